@@ -1,0 +1,18 @@
+#!/usr/bin/env bash
+# The README's run command: installs what is missing, builds, makes the demo program folder
+# demo/ with a SQLite plant and starts the terminal on it. Without a display it runs the
+# terminal under Xvfb, saves demo/screenshot.png and ends it.
+set -euo pipefail
+top=$(cd "$(dirname "$0")/.." && pwd)
+cd "$top"
+scripts/install-deps.sh
+scripts/build.sh
+[ -f demo/plant.db ] || build/src/app/vorta-db init-demo demo
+export VORTA_HOME="$top/demo"
+if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
+  exec build/src/app/vorta "$@"
+fi
+rm -f demo/screenshot.png
+VORTA_SCREENSHOT="$top/demo/screenshot.png" VORTA_SCREENSHOT_DELAY="${VORTA_SCREENSHOT_DELAY:-4000}" \
+  xvfb-run -a -s "-screen 0 1280x1024x24" build/src/app/vorta "$@"
+[ -f demo/screenshot.png ] && echo "No display: the terminal ran under Xvfb; see demo/screenshot.png"

@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# The README's test command: installs what is missing, builds, starts a private PostgreSQL
+# cluster (Unix socket only, removed afterwards) and runs every test on SQLite and PostgreSQL.
+set -euo pipefail
+top=$(cd "$(dirname "$0")/.." && pwd)
+cd "$top"
+scripts/install-deps.sh
+scripts/build.sh
+
+pgbin=$(ls -d /usr/lib/postgresql/*/bin 2>/dev/null | sort -V | tail -n 1)
+[ -x "$pgbin/initdb" ] || { echo "PostgreSQL server binaries not found" >&2; exit 1; }
+pgdir=$(mktemp -d /tmp/vorta-pg.XXXXXX)
+chmod 755 "$pgdir"
+as_pg=()
+pguser=$(id -un)
+if [ "$(id -u)" -eq 0 ]; then
+  # initdb refuses to run as root: the cluster belongs to the postgres user.
+  chown postgres: "$pgdir"
+  as_pg=(runuser -u postgres --)
+  pguser=postgres
+fi
+cleanup() {
+  "${as_pg[@]}" "$pgbin/pg_ctl" -D "$pgdir/data" -m immediate stop >/dev/null 2>&1 || true
+  rm -rf "$pgdir"
+}
+trap cleanup EXIT
+"${as_pg[@]}" "$pgbin/initdb" -D "$pgdir/data" -U "$pguser" -A trust -E UTF8 --locale=C.UTF-8 >/dev/null
+"${as_pg[@]}" "$pgbin/pg_ctl" -D "$pgdir/data" -l "$pgdir/log" -w -o \
+  "-c listen_addresses='' -c unix_socket_directories='$pgdir' -c fsync=off -c synchronous_commit=off -c full_page_writes=off -c max_connections=300" \
+  start >/dev/null
+export VORTA_TEST_PG="Driver=PostgreSQL;Server=$pgdir;Port=5432;Database=postgres;UID=$pguser"
+
+cd build
+ctest --output-on-failure --parallel "$(nproc)" --timeout 300
+pg=$(ctest -N -R '/PostgreSQL$' | sed -n 's/^Total Tests: //p')
+sl=$(ctest -N -R '/SQLite$' | sed -n 's/^Total Tests: //p')
+echo "Database tests passed on both engines: SQLite ${sl:-0}, PostgreSQL ${pg:-0}"
+[ "${pg:-0}" -gt 0 ] && [ "${sl:-0}" -gt 0 ]

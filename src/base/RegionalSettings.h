@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QChar>
+#include <QString>
+
+class QLocale;
+
+// The machine's regional settings as the number and time routines read them.
+// Taken from QLocale::system() on first use; tests (or a terminal configured otherwise)
+// install their own with SetCurrent. User-interface thread only.
+struct RegionalSettings
+{
+    QChar decimalMark = QLatin1Char('.');
+    QChar groupMark = QLatin1Char(',');
+    QString timeSeparator = QStringLiteral(":");
+
+    // The marks of a Qt locale; the time separator is the text between the hours and
+    // the minutes of its short time format (":" when the format has none).
+    static RegionalSettings FromLocale(const QLocale &locale);
+
+    static RegionalSettings Current();
+    static void SetCurrent(const RegionalSettings &settings);
+    // Goes back to the system's settings.
+    static void ResetToSystem();
+};

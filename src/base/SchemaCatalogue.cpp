@@ -1,0 +1,157 @@
+#include "SchemaCatalogue.h"
+
+#include "platform/db/Connection.h"
+
+namespace {
+
+ColumnDef numeric(const QString &name, ColumnType type, bool nullable)
+{
+    return ColumnDef{name, type, 0, nullable, QStringLiteral("0")};
+}
+
+} // namespace
+
+TableDef &TableDef::Column(const ColumnDef &column)
+{
+    m_columns.append(column);
+    return *this;
+}
+
+TableDef &TableDef::Identity(const QString &column)
+{
+    return Column(ColumnDef{column, ColumnType::Identity, 0, false, {}});
+}
+
+TableDef &TableDef::Int(const QString &column, bool nullable)
+{
+    return Column(numeric(column, ColumnType::Int, nullable));
+}
+
+TableDef &TableDef::SmallInt(const QString &column, bool nullable)
+{
+    return Column(numeric(column, ColumnType::SmallInt, nullable));
+}
+
+TableDef &TableDef::Money(const QString &column, bool nullable)
+{
+    return Column(numeric(column, ColumnType::Money, nullable));
+}
+
+TableDef &TableDef::Float(const QString &column, bool nullable)
+{
+    return Column(numeric(column, ColumnType::Float, nullable));
+}
+
+TableDef &TableDef::Text(const QString &column, int size, bool nullable, const QString &defaultValue)
+{
+    return Column(ColumnDef{column, ColumnType::Text, size, nullable, defaultValue});
+}
+
+TableDef &TableDef::Memo(const QString &column)
+{
+    return Column(ColumnDef{column, ColumnType::Memo, 0, true, {}});
+}
+
+TableDef &TableDef::Date(const QString &column)
+{
+    return Column(ColumnDef{column, ColumnType::Date, 0, true, {}});
+}
+
+TableDef &TableDef::DateTime(const QString &column)
+{
+    return Column(ColumnDef{column, ColumnType::DateTime, 0, true, {}});
+}
+
+TableDef &TableDef::Blob(const QString &column)
+{
+    return Column(ColumnDef{column, ColumnType::Blob, 0, true, {}});
+}
+
+TableDef &TableDef::Key(const QStringList &columns)
+{
+    m_key = columns;
+    return *this;
+}
+
+TableDef &TableDef::Index(const QString &name, const QStringList &columns, bool unique)
+{
+    m_indexes.append(IndexDef{name, columns, unique});
+    return *this;
+}
+
+const ColumnDef *TableDef::FindColumn(const QString &name) const
+{
+    for (const ColumnDef &c : m_columns) {
+        if (c.name.compare(name, Qt::CaseInsensitive) == 0)
+            return &c;
+    }
+    return nullptr;
+}
+
+QString TableDef::ColumnSql(const ColumnDef &column, const cls2004MotorSQL &dialect)
+{
+    QString sql = column.name + QLatin1Char(' ') + dialect.ColumnTypeName(column.type, column.size);
+    if (column.type == ColumnType::Identity)
+        return sql;
+    if (!column.defaultValue.isEmpty())
+        sql += QStringLiteral(" DEFAULT ") + column.defaultValue;
+    sql += column.nullable ? QStringLiteral(" NULL") : QStringLiteral(" NOT NULL");
+    return sql;
+}
+
+QStringList TableDef::CreateStatements(const cls2004MotorSQL &dialect) const
+{
+    QStringList items;
+    QString identity;
+    for (const ColumnDef &c : m_columns) {
+        items.append(ColumnSql(c, dialect));
+        if (c.type == ColumnType::Identity)
+            identity = c.name;
+    }
+    // On SQLite the identity column is the primary key itself; saying so twice is an error.
+    const bool keyIsInline = dialect.IsSQLite() && !identity.isEmpty();
+    if (!m_key.isEmpty() && !keyIsInline)
+        items.append(QStringLiteral("CONSTRAINT PK_%1 PRIMARY KEY (%2)").arg(m_name, m_key.join(QStringLiteral(", "))));
+
+    QStringList statements;
+    statements.append(QStringLiteral("CREATE TABLE %1 (%2)").arg(m_name, items.join(QStringLiteral(", "))));
+    for (const IndexDef &index : m_indexes) {
+        statements.append(QStringLiteral("CREATE %1INDEX %2 ON %3 (%4)")
+                              .arg(index.unique ? QStringLiteral("UNIQUE ") : QString(), index.name, m_name,
+                                   index.columns.join(QStringLiteral(", "))));
+    }
+    return statements;
+}
+
+void SchemaCatalogue::Add(const TableDef &table)
+{
+    for (TableDef &t : m_tables) {
+        if (t.Name().compare(table.Name(), Qt::CaseInsensitive) == 0) {
+            t = table;
+            return;
+        }
+    }
+    m_tables.append(table);
+}
+
+const TableDef *SchemaCatalogue::Find(const QString &name) const
+{
+    for (const TableDef &t : m_tables) {
+        if (t.Name().compare(name, Qt::CaseInsensitive) == 0)
+            return &t;
+    }
+    return nullptr;
+}
+
+QStringList SchemaCatalogue::Create(Connection &db, const cls2004MotorSQL &dialect) const
+{
+    QStringList created;
+    for (const TableDef &t : m_tables) {
+        if (dialect.TableExists(db, t.Name()))
+            continue;
+        for (const QString &statement : t.CreateStatements(dialect))
+            db.Execute(statement);
+        created.append(t.Name());
+    }
+    return created;
+}

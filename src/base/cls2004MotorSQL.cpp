@@ -1,0 +1,296 @@
+#include "cls2004MotorSQL.h"
+
+#include "platform/db/Connection.h"
+#include "platform/system/RuntimeError.h"
+
+int cls2004MotorSQL::KindFor(ConnectionString::Engine engine)
+{
+    switch (engine) {
+    case ConnectionString::Engine::SQLite:
+        return MotorSQLite;
+    case ConnectionString::Engine::PostgreSQL:
+        return MotorPostgreSQL;
+    case ConnectionString::Engine::SqlServer:
+    case ConnectionString::Engine::Unknown:
+        break;
+    }
+    return MotorSqlServer;
+}
+
+cls2004MotorSQL::cls2004MotorSQL()
+{
+    m_monoPosto = false;
+}
+
+void cls2004MotorSQL::Iniciar(int kind)
+{
+    m_disco.clear();
+    m_numUsers = 5;
+    m_monoPosto = false;
+    switch (kind) {
+    case MotorSqlServer:
+    case MotorSqlServerDesktop:
+        m_sqlEngine = kind;
+        m_juntar = QStringLiteral(" + ");
+        m_meio = QStringLiteral("SUBSTRING");
+        m_primaryKey = QStringLiteral("Int Identity(1,1)");
+        m_typeDouble = QStringLiteral("Money");
+        m_typeInteger = QStringLiteral("SmallInt ");
+        m_typeLong = QStringLiteral("Int");
+        m_typeText = QStringLiteral("nvarchar");
+        break;
+    case MotorSQLite:
+        m_sqlEngine = kind;
+        m_juntar = QStringLiteral(" || ");
+        m_meio = QStringLiteral("SUBSTR");
+        m_primaryKey = QStringLiteral("INTEGER PRIMARY KEY AUTOINCREMENT");
+        m_typeDouble = QStringLiteral("NUMERIC");
+        m_typeInteger = QStringLiteral("SmallInt ");
+        m_typeLong = QStringLiteral("Int");
+        m_typeText = QStringLiteral("varchar");
+        break;
+    case MotorPostgreSQL:
+        m_sqlEngine = kind;
+        m_juntar = QStringLiteral(" || ");
+        m_meio = QStringLiteral("SUBSTRING");
+        m_primaryKey = QStringLiteral("SERIAL");
+        m_typeDouble = QStringLiteral("NUMERIC(19,4)");
+        m_typeInteger = QStringLiteral("SmallInt ");
+        m_typeLong = QStringLiteral("Int");
+        m_typeText = QStringLiteral("varchar");
+        break;
+    default:
+        m_sqlEngine = MotorAccess;
+        m_juntar = QStringLiteral(" & ");
+        m_meio = QStringLiteral("MID");
+        m_primaryKey = QStringLiteral("AutoIncrement");
+        m_typeDouble = QStringLiteral("Currency");
+        m_typeInteger = QStringLiteral("Short");
+        m_typeLong = QStringLiteral("Integer");
+        m_typeText = QStringLiteral("Text");
+        break;
+    }
+}
+
+QString cls2004MotorSQL::SelectTop(int n, const QString &rest) const
+{
+    if (IsSQLite() || IsPostgreSQL())
+        return QStringLiteral("SELECT %1 LIMIT %2").arg(rest).arg(n);
+    return QStringLiteral("SELECT TOP %1 %2").arg(n).arg(rest);
+}
+
+QString cls2004MotorSQL::ServerDateText() const
+{
+    if (IsSQLite())
+        return QStringLiteral("strftime('%Y-%m-%d', 'now', 'localtime')");
+    if (IsPostgreSQL())
+        return QStringLiteral("to_char(LOCALTIMESTAMP, 'YYYY-MM-DD')");
+    return QStringLiteral("CONVERT(varchar(10), GETDATE(), 120)");
+}
+
+QString cls2004MotorSQL::ServerTimeText() const
+{
+    if (IsSQLite())
+        return QStringLiteral("strftime('%H:%M', 'now', 'localtime')");
+    if (IsPostgreSQL())
+        return QStringLiteral("to_char(LOCALTIMESTAMP, 'HH24:MI')");
+    return QStringLiteral("CONVERT(varchar(5), GETDATE(), 108)");
+}
+
+QString cls2004MotorSQL::ServerNow() const
+{
+    if (IsSQLite())
+        return QStringLiteral("strftime('%Y-%m-%d %H:%M:%S', 'now', 'localtime')");
+    if (IsPostgreSQL())
+        return QStringLiteral("to_char(LOCALTIMESTAMP, 'YYYY-MM-DD HH24:MI:SS')");
+    return QStringLiteral("GETDATE()");
+}
+
+QString cls2004MotorSQL::Concat(const QStringList &parts) const
+{
+    const QString op = (IsSQLite() || IsPostgreSQL()) ? QStringLiteral(" || ") : QStringLiteral(" + ");
+    return parts.join(op);
+}
+
+QString cls2004MotorSQL::Substring(const QString &expr, const QString &start, const QString &length) const
+{
+    if (IsSQLite())
+        return QStringLiteral("SUBSTR(%1, %2, %3)").arg(expr, start, length);
+    return QStringLiteral("SUBSTRING(%1, %2, %3)").arg(expr, start, length);
+}
+
+QString cls2004MotorSQL::Coalesce(const QString &expr, const QString &fallback) const
+{
+    return QStringLiteral("COALESCE(%1, %2)").arg(expr, fallback);
+}
+
+QString cls2004MotorSQL::Length(const QString &expr) const
+{
+    if (IsSQLite() || IsPostgreSQL())
+        return QStringLiteral("LENGTH(RTRIM(%1))").arg(expr);
+    return QStringLiteral("LEN(%1)").arg(expr);
+}
+
+QString cls2004MotorSQL::DayDiff(const QString &from, const QString &to) const
+{
+    if (IsSQLite())
+        return QStringLiteral("CAST(julianday(date(%2)) - julianday(date(%1)) AS INTEGER)").arg(from, to);
+    if (IsPostgreSQL())
+        return QStringLiteral("(CAST(%2 AS date) - CAST(%1 AS date))").arg(from, to);
+    return QStringLiteral("DATEDIFF(day, %1, %2)").arg(from, to);
+}
+
+QString cls2004MotorSQL::SelectInto(const QString &columns, const QString &table, const QString &rest) const
+{
+    if (IsSQLite() || IsPostgreSQL())
+        return QStringLiteral("CREATE TABLE %1 AS SELECT %2 %3").arg(table, columns, rest);
+    return QStringLiteral("SELECT %1 INTO %2 %3").arg(columns, table, rest);
+}
+
+QString cls2004MotorSQL::DropTableIfExists(const QString &table) const
+{
+    if (IsSQLite() || IsPostgreSQL())
+        return QStringLiteral("DROP TABLE IF EXISTS ") + table;
+    // DROP ... IF EXISTS arrived with SQL Server 2016; plants still run older servers.
+    return QStringLiteral("IF OBJECT_ID('%1', 'U') IS NOT NULL DROP TABLE %1").arg(table);
+}
+
+QString cls2004MotorSQL::DropViewIfExists(const QString &view) const
+{
+    if (IsSQLite() || IsPostgreSQL())
+        return QStringLiteral("DROP VIEW IF EXISTS ") + view;
+    return QStringLiteral("IF OBJECT_ID('%1', 'V') IS NOT NULL DROP VIEW %1").arg(view);
+}
+
+QString cls2004MotorSQL::ColumnTypeName(ColumnType type, int size) const
+{
+    const QString n = QString::number(size > 0 ? size : 255);
+    if (IsSQLite()) {
+        switch (type) {
+        case ColumnType::Identity: return QStringLiteral("INTEGER PRIMARY KEY AUTOINCREMENT");
+        case ColumnType::Int: return QStringLiteral("INTEGER");
+        case ColumnType::SmallInt: return QStringLiteral("SMALLINT");
+        case ColumnType::Money: return QStringLiteral("NUMERIC");
+        case ColumnType::Float: return QStringLiteral("REAL");
+        // SQL Server compares texts without regard to case; so must SQLite.
+        case ColumnType::Text: return QStringLiteral("VARCHAR(%1) COLLATE NOCASE").arg(n);
+        case ColumnType::Memo: return QStringLiteral("TEXT COLLATE NOCASE");
+        case ColumnType::Date: return QStringLiteral("VARCHAR(10)");
+        case ColumnType::DateTime: return QStringLiteral("VARCHAR(19)");
+        case ColumnType::Blob: return QStringLiteral("BLOB");
+        }
+    } else if (IsPostgreSQL()) {
+        switch (type) {
+        case ColumnType::Identity: return QStringLiteral("SERIAL");
+        case ColumnType::Int: return QStringLiteral("INTEGER");
+        case ColumnType::SmallInt: return QStringLiteral("SMALLINT");
+        case ColumnType::Money: return QStringLiteral("NUMERIC(19,4)");
+        case ColumnType::Float: return QStringLiteral("DOUBLE PRECISION");
+        case ColumnType::Text: return QStringLiteral("VARCHAR(%1)").arg(n);
+        case ColumnType::Memo: return QStringLiteral("TEXT");
+        case ColumnType::Date: return QStringLiteral("VARCHAR(10)");
+        case ColumnType::DateTime: return QStringLiteral("VARCHAR(19)");
+        case ColumnType::Blob: return QStringLiteral("BYTEA");
+        }
+    } else if (m_sqlEngine == MotorAccess) {
+        switch (type) {
+        case ColumnType::Identity: return QStringLiteral("COUNTER");
+        case ColumnType::Int: return QStringLiteral("LONG");
+        case ColumnType::SmallInt: return QStringLiteral("SHORT");
+        case ColumnType::Money: return QStringLiteral("CURRENCY");
+        case ColumnType::Float: return QStringLiteral("DOUBLE");
+        case ColumnType::Text: return QStringLiteral("TEXT(%1)").arg(n);
+        case ColumnType::Memo: return QStringLiteral("MEMO");
+        case ColumnType::Date:
+        case ColumnType::DateTime: return QStringLiteral("DATETIME");
+        case ColumnType::Blob: return QStringLiteral("LONGBINARY");
+        }
+    }
+    switch (type) {
+    case ColumnType::Identity: return QStringLiteral("INT IDENTITY(1,1)");
+    case ColumnType::Int: return QStringLiteral("INT");
+    case ColumnType::SmallInt: return QStringLiteral("SMALLINT");
+    case ColumnType::Money: return QStringLiteral("MONEY");
+    case ColumnType::Float: return QStringLiteral("FLOAT");
+    case ColumnType::Text: return QStringLiteral("NVARCHAR(%1)").arg(n);
+    case ColumnType::Memo: return QStringLiteral("NVARCHAR(MAX)");
+    case ColumnType::Date:
+    case ColumnType::DateTime: return QStringLiteral("DATETIME");
+    case ColumnType::Blob: return QStringLiteral("VARBINARY(MAX)");
+    }
+    return {};
+}
+
+QString cls2004MotorSQL::EqualsNoCase(const QString &left, const QString &right) const
+{
+    if (IsSQLite())
+        return QStringLiteral("%1 = %2 COLLATE NOCASE").arg(left, right);
+    if (IsPostgreSQL())
+        return QStringLiteral("LOWER(%1) = LOWER(%2)").arg(left, right);
+    return QStringLiteral("%1 = %2").arg(left, right);
+}
+
+QString cls2004MotorSQL::LikeNoCase(const QString &expr, const QString &pattern) const
+{
+    if (IsPostgreSQL())
+        return QStringLiteral("%1 ILIKE %2").arg(expr, pattern);
+    // SQLite's LIKE ignores case already; SQL Server's collation does.
+    return QStringLiteral("%1 LIKE %2").arg(expr, pattern);
+}
+
+QString cls2004MotorSQL::CrossDatabaseName(const QString &database, const QString &table) const
+{
+    if (!IsPlainName(database))
+        throw RuntimeError(RuntimeError::InvalidProcedureCall,
+                           QStringLiteral("Invalid database name \"%1\".").arg(database));
+    if (!IsPlainName(table))
+        throw RuntimeError(RuntimeError::InvalidProcedureCall,
+                           QStringLiteral("Invalid table name \"%1\".").arg(table));
+    // SQLite reaches a second database by ATTACH, PostgreSQL by a schema of that name.
+    if (IsSQLite() || IsPostgreSQL())
+        return database + QLatin1Char('.') + table;
+    return database + QStringLiteral("..") + table;
+}
+
+QString cls2004MotorSQL::ColumnExistsQuery() const
+{
+    if (IsSQLite())
+        return QStringLiteral("SELECT COUNT(*) FROM pragma_table_info(?) WHERE name = ? COLLATE NOCASE");
+    if (IsPostgreSQL())
+        return QStringLiteral("SELECT COUNT(*) FROM information_schema.columns WHERE table_schema = current_schema() "
+                              "AND LOWER(table_name) = LOWER(?) AND LOWER(column_name) = LOWER(?)");
+    return QStringLiteral("SELECT COUNT(*) FROM INFORMATION_SCHEMA.COLUMNS WHERE TABLE_NAME = ? AND COLUMN_NAME = ?");
+}
+
+QString cls2004MotorSQL::TableExistsQuery() const
+{
+    if (IsSQLite())
+        return QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type IN ('table', 'view') AND name = ? COLLATE NOCASE");
+    if (IsPostgreSQL())
+        return QStringLiteral("SELECT COUNT(*) FROM information_schema.tables WHERE table_schema = current_schema() "
+                              "AND LOWER(table_name) = LOWER(?)");
+    return QStringLiteral("SELECT COUNT(*) FROM INFORMATION_SCHEMA.TABLES WHERE TABLE_NAME = ?");
+}
+
+bool cls2004MotorSQL::ColumnExists(Connection &db, const QString &table, const QString &column) const
+{
+    return db.Scalar(ColumnExistsQuery(), {table, column}).toInt() > 0;
+}
+
+bool cls2004MotorSQL::TableExists(Connection &db, const QString &table) const
+{
+    return db.Scalar(TableExistsQuery(), {table}).toInt() > 0;
+}
+
+bool cls2004MotorSQL::IsPlainName(const QString &name)
+{
+    if (name.isEmpty())
+        return false;
+    for (const QChar c : name) {
+        const char16_t u = c.unicode();
+        const bool ok = (u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z') || (u >= u'0' && u <= u'9') || u == u'_';
+        if (!ok)
+            return false;
+    }
+    return true;
+}

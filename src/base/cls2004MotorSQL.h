@@ -1,0 +1,121 @@
+#pragma once
+
+#include "platform/db/ConnectionString.h"
+
+#include <QString>
+#include <QStringList>
+
+class Connection;
+
+// Portable column types; the dialect renders them for its engine.
+enum class ColumnType { Identity, Int, SmallInt, Money, Float, Text, Memo, Date, DateTime, Blob };
+
+// The SQL dialect of the installation's database engine.
+//
+// Kinds 1 (Access), 2 (SQL Server) and 3 (desktop SQL Server) keep the texts the ERP's
+// other programs use when they create tables; kinds MotorSQLite and MotorPostgreSQL are the
+// engines this system also runs on. The helpers below return SQL fragments for the engine;
+// every kind but SQLite and PostgreSQL gets the SQL Server text, which is what the
+// system's statements are written in. Before Iniciar, SQLEngine is 0, which readers treat
+// like SQL Server.
+class cls2004MotorSQL
+{
+public:
+    static constexpr int MotorAccess = 1;
+    static constexpr int MotorSqlServer = 2;
+    static constexpr int MotorSqlServerDesktop = 3;
+    static constexpr int MotorSQLite = 101;
+    static constexpr int MotorPostgreSQL = 102;
+
+    // The engine kind that belongs to a connection string's driver.
+    static int KindFor(ConnectionString::Engine engine);
+
+    cls2004MotorSQL();
+
+    // Fills every property from the engine kind; may be called again.
+    void Iniciar(int kind);
+
+    QString Disco() const { return m_disco; }
+    void setDisco(const QString &v) { m_disco = v; }
+    qint16 NumUsers() const { return m_numUsers; }
+    void setNumUsers(qint16 v) { m_numUsers = v; }
+    QString TypeText() const { return m_typeText; }
+    void setTypeText(const QString &v) { m_typeText = v; }
+    QString TypeLong() const { return m_typeLong; }
+    void setTypeLong(const QString &v) { m_typeLong = v; }
+    QString PrimaryKey() const { return m_primaryKey; }
+    void setPrimaryKey(const QString &v) { m_primaryKey = v; }
+    QString TypeDouble() const { return m_typeDouble; }
+    void setTypeDouble(const QString &v) { m_typeDouble = v; }
+    QString TypeInteger() const { return m_typeInteger; }
+    void setTypeInteger(const QString &v) { m_typeInteger = v; }
+    bool MonoPosto() const { return m_monoPosto; }
+    void setMonoPosto(bool v) { m_monoPosto = v; }
+    qint32 SQLEngine() const { return m_sqlEngine; }
+    void setSQLEngine(qint32 v) { m_sqlEngine = v; }
+    QString Juntar() const { return m_juntar; }
+    void setJuntar(const QString &v) { m_juntar = v; }
+    QString Meio() const { return m_meio; }
+    void setMeio(const QString &v) { m_meio = v; }
+
+    bool IsSQLite() const { return m_sqlEngine == MotorSQLite; }
+    bool IsPostgreSQL() const { return m_sqlEngine == MotorPostgreSQL; }
+
+    // --- Fragments that differ between engines -------------------------------------------
+
+    // "SELECT TOP n rest" or "SELECT rest LIMIT n"; `rest` is everything after SELECT,
+    // ORDER BY included.
+    QString SelectTop(int n, const QString &rest) const;
+    // Today on the server as 'yyyy-MM-dd' text, and the time as 'HH:mm'.
+    QString ServerDateText() const;
+    QString ServerTimeText() const;
+    // The server's date and time as a value of the engine's date-time type.
+    QString ServerNow() const;
+    // Text concatenation of the expressions.
+    QString Concat(const QStringList &parts) const;
+    // Substring from a 1-based start.
+    QString Substring(const QString &expr, const QString &start, const QString &length) const;
+    QString Coalesce(const QString &expr, const QString &fallback) const;
+    // Length without trailing blanks, as SQL Server's LEN counts.
+    QString Length(const QString &expr) const;
+    // Whole days from `from` to `to` (positive when `to` is later).
+    QString DayDiff(const QString &from, const QString &to) const;
+    // Makes `table` from a query: SELECT ... INTO, or CREATE TABLE ... AS.
+    // `columns` is the select list, `rest` everything from FROM on.
+    QString SelectInto(const QString &columns, const QString &table, const QString &rest) const;
+    QString DropTableIfExists(const QString &table) const;
+    QString DropViewIfExists(const QString &view) const;
+    // The column type text; `size` is the length of Text columns.
+    QString ColumnTypeName(ColumnType type, int size = 0) const;
+    // Case-insensitive equality and LIKE, as SQL Server's default collation compares.
+    QString EqualsNoCase(const QString &left, const QString &right) const;
+    QString LikeNoCase(const QString &expr, const QString &pattern) const;
+    // A table of another database on the same server ("[BD]..table"). Throws
+    // RuntimeError when `database` is not a plain name.
+    QString CrossDatabaseName(const QString &database, const QString &table) const;
+
+    // A catalogue query with two bound parameters (table, column) whose first column counts
+    // the matching columns.
+    QString ColumnExistsQuery() const;
+    // A catalogue query with one bound parameter (table) counting tables and views of that name.
+    QString TableExistsQuery() const;
+    // Catalogue probes: never provoke a failure, so they are safe inside a transaction.
+    bool ColumnExists(Connection &db, const QString &table, const QString &column) const;
+    bool TableExists(Connection &db, const QString &table) const;
+
+    // True when `name` is a plain identifier ([A-Za-z0-9_], not empty).
+    static bool IsPlainName(const QString &name);
+
+private:
+    QString m_disco;
+    qint16 m_numUsers = 0;
+    QString m_typeText;
+    QString m_typeLong;
+    QString m_primaryKey;
+    QString m_typeDouble;
+    QString m_typeInteger;
+    bool m_monoPosto = false;
+    qint32 m_sqlEngine = 0;
+    QString m_juntar;
+    QString m_meio;
+};

@@ -1,0 +1,334 @@
+#include "Connection.h"
+
+#include "DbError.h"
+
+#include "platform/system/ProgramFolder.h"
+
+#include <QAtomicInteger>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QLoggingCategory>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+Q_LOGGING_CATEGORY(lcDb, "vorta.db", QtWarningMsg)
+Q_LOGGING_CATEGORY(lcSql, "vorta.db.sql", QtWarningMsg)
+
+namespace {
+
+QAtomicInteger<quint64> g_serial;
+bool g_tracing = false;
+
+// Prepared statements kept per connection; enough for the loops of the engines, small
+// enough that a connection that runs many different texts does not pile them up.
+constexpr int MaxPrepared = 32;
+
+QString sqliteFilePath(const ConnectionString &cs)
+{
+    const QString file = cs.value({"Database", "Data Source", "DBQ"});
+    if (file == u":memory:")
+        return file;
+    return QFileInfo(QDir(ProgramFolder::Path()), file).absoluteFilePath();
+}
+
+// Inserts OUTPUT INSERTED.<key> after the column list of an INSERT statement.
+QString withOutputClause(const QString &sql, const QString &key)
+{
+    const int open = sql.indexOf(QLatin1Char('('));
+    const int close = open < 0 ? -1 : sql.indexOf(QLatin1Char(')'), open);
+    if (close < 0)
+        throw DbError(QStringLiteral("InsertReturningId needs an INSERT with a column list: %1").arg(sql));
+    return sql.left(close + 1) + QStringLiteral(" OUTPUT INSERTED.") + key + sql.mid(close + 1);
+}
+
+bool validIdentifier(const QString &name)
+{
+    if (name.isEmpty())
+        return false;
+    for (const QChar c : name) {
+        if (!(c.isLetterOrNumber() && c.unicode() < 128) && c != QLatin1Char('_'))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+Connection::Connection(const QString &connectionString, int timeoutSeconds, Create create)
+    : m_cs(ConnectionString::Parse(connectionString))
+    , m_name(QStringLiteral("vorta-%1").arg(++g_serial))
+    , m_timeout(timeoutSeconds)
+    , m_create(create)
+{
+}
+
+Connection::~Connection()
+{
+    try {
+        Close();
+    } catch (...) {
+        // Closing must not throw out of a destructor.
+    }
+    QSqlDatabase::removeDatabase(m_name);
+}
+
+QString Connection::SQLiteFile() const
+{
+    return m_cs.engine() == ConnectionString::Engine::SQLite ? sqliteFilePath(m_cs) : QString();
+}
+
+void Connection::Open()
+{
+    if (IsOpen())
+        return;
+    if (!m_cs.isValid())
+        throw DbError(m_cs.error());
+
+    QSqlDatabase db = QSqlDatabase::contains(m_name) ? QSqlDatabase::database(m_name, false)
+                                                     : QSqlDatabase::addDatabase(m_cs.qtDriver(), m_name);
+    if (!db.isValid())
+        throw DbError(QStringLiteral("The database driver %1 is not installed.").arg(m_cs.qtDriver()));
+
+    switch (m_cs.engine()) {
+    case ConnectionString::Engine::SQLite: {
+        const QString file = sqliteFilePath(m_cs);
+        if (file != u":memory:" && m_create == Create::No && !QFileInfo::exists(file))
+            throw DbError(QStringLiteral("The database file \"%1\" does not exist.").arg(file));
+        db.setDatabaseName(file);
+        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(m_timeout * 1000));
+        break;
+    }
+    case ConnectionString::Engine::PostgreSQL: {
+        // A Server that is a folder is the Unix-socket folder; libpq tells them apart itself.
+        db.setHostName(m_cs.value({"Server", "Host"}));
+        const QString port = m_cs.value({"Port"});
+        if (!port.isEmpty())
+            db.setPort(port.toInt());
+        db.setDatabaseName(m_cs.value({"Database"}));
+        db.setUserName(m_cs.value({"UID", "User", "User ID"}));
+        db.setPassword(m_cs.value({"PWD", "Password"}));
+        db.setConnectOptions(QStringLiteral("connect_timeout=%1").arg(m_timeout));
+        break;
+    }
+    case ConnectionString::Engine::SqlServer:
+        db.setDatabaseName(m_cs.odbcText());
+        db.setConnectOptions(QStringLiteral("SQL_ATTR_LOGIN_TIMEOUT=%1;SQL_ATTR_CONNECTION_TIMEOUT=%1").arg(m_timeout));
+        break;
+    case ConnectionString::Engine::Unknown:
+        break;
+    }
+
+    if (!db.open()) {
+        const QSqlError err = db.lastError();
+        QString text = err.databaseText().trimmed();
+        if (text.isEmpty())
+            text = err.driverText().trimmed();
+        // The connection string goes into the message with its password masked.
+        throw DbError(QStringLiteral("%1 (%2)").arg(text, m_cs.masked()), err.nativeErrorCode(), -1, true);
+    }
+    try {
+        setUpSession();
+    } catch (...) {
+        db.close();
+        throw;
+    }
+}
+
+void Connection::setUpSession()
+{
+    switch (m_cs.engine()) {
+    case ConnectionString::Engine::SQLite:
+        Query(QStringLiteral("PRAGMA journal_mode=WAL"));
+        Execute(QStringLiteral("PRAGMA foreign_keys=ON"));
+        break;
+    case ConnectionString::Engine::PostgreSQL:
+        // Qt's option string cannot carry it, so the session sets its own command time-out.
+        Execute(QStringLiteral("SET statement_timeout = %1").arg(m_timeout * 1000));
+        break;
+    case ConnectionString::Engine::SqlServer:
+        Execute(QStringLiteral("SET DATEFORMAT ymd"));
+        Execute(QStringLiteral("SET NOCOUNT OFF"));
+        break;
+    case ConnectionString::Engine::Unknown:
+        break;
+    }
+}
+
+bool Connection::IsOpen() const
+{
+    return QSqlDatabase::contains(m_name) && QSqlDatabase::database(m_name, false).isOpen();
+}
+
+void Connection::Close()
+{
+    qDeleteAll(m_prepared);
+    m_prepared.clear();
+    if (!QSqlDatabase::contains(m_name))
+        return;
+    QSqlDatabase db = QSqlDatabase::database(m_name, false);
+    if (db.isOpen()) {
+        if (m_inTransaction)
+            db.rollback();
+        db.close();
+    }
+    m_inTransaction = false;
+}
+
+QSqlDatabase Connection::Database() const
+{
+    return QSqlDatabase::database(m_name, false);
+}
+
+void Connection::ensureOpen()
+{
+    if (!IsOpen())
+        Open();
+}
+
+void Connection::fail(const QSqlQuery &query, const QString &sql)
+{
+    DbError error = DbError::FromQt(query.lastError(), sql.left(500),
+                                    m_cs.engine() == ConnectionString::Engine::PostgreSQL);
+    qCWarning(lcDb).noquote() << "Statement failed:" << error.Text();
+    throw error;
+}
+
+QSqlQuery &Connection::run(const QString &sql, const QVariantList &params, std::unique_ptr<QSqlQuery> &holder)
+{
+    ensureOpen();
+    QElapsedTimer timer;
+    if (g_tracing)
+        timer.start();
+
+    QSqlQuery *query = nullptr;
+    if (params.isEmpty()) {
+        holder = std::make_unique<QSqlQuery>(Database());
+        query = holder.get();
+        query->setForwardOnly(true);
+        if (!query->exec(sql))
+            fail(*query, sql);
+    } else {
+        // Statements with parameters are the ones run in loops; keep them prepared.
+        query = m_prepared.value(sql);
+        if (!query) {
+            if (m_prepared.size() >= MaxPrepared) {
+                qDeleteAll(m_prepared);
+                m_prepared.clear();
+            }
+            auto prepared = std::make_unique<QSqlQuery>(Database());
+            prepared->setForwardOnly(true);
+            if (!prepared->prepare(sql))
+                fail(*prepared, sql);
+            query = prepared.release();
+            m_prepared.insert(sql, query);
+        }
+        for (int i = 0; i < params.size(); ++i)
+            query->bindValue(i, params.at(i));
+        if (!query->exec())
+            fail(*query, sql);
+    }
+    if (g_tracing)
+        qCDebug(lcSql).noquote() << timer.elapsed() << "ms" << sql;
+    return *query;
+}
+
+int Connection::Execute(const QString &sql, const QVariantList &params)
+{
+    std::unique_ptr<QSqlQuery> holder;
+    QSqlQuery &q = run(sql, params, holder);
+    const int n = q.numRowsAffected();
+    q.finish();
+    return n < 0 ? 0 : n;
+}
+
+Recordset Connection::Query(const QString &sql, const QVariantList &params)
+{
+    std::unique_ptr<QSqlQuery> holder;
+    QSqlQuery &q = run(sql, params, holder);
+    Recordset rs = Recordset::FromQuery(q);
+    q.finish();
+    return rs;
+}
+
+QVariant Connection::Scalar(const QString &sql, const QVariantList &params)
+{
+    std::unique_ptr<QSqlQuery> holder;
+    QSqlQuery &q = run(sql, params, holder);
+    QVariant v;
+    if (q.next())
+        v = q.value(0);
+    q.finish();
+    return v;
+}
+
+qint64 Connection::InsertReturningId(const QString &insertSql, const QVariantList &params,
+                                     const QString &keyColumn)
+{
+    if (!validIdentifier(keyColumn))
+        throw DbError(QStringLiteral("Invalid key column name \"%1\".").arg(keyColumn));
+    switch (m_cs.engine()) {
+    case ConnectionString::Engine::PostgreSQL:
+        return Scalar(insertSql + QStringLiteral(" RETURNING ") + keyColumn, params).toLongLong();
+    case ConnectionString::Engine::SqlServer:
+        return Scalar(withOutputClause(insertSql, keyColumn), params).toLongLong();
+    case ConnectionString::Engine::SQLite: {
+        std::unique_ptr<QSqlQuery> holder;
+        QSqlQuery &q = run(insertSql, params, holder);
+        const qint64 id = q.lastInsertId().toLongLong();
+        q.finish();
+        return id;
+    }
+    case ConnectionString::Engine::Unknown:
+        break;
+    }
+    throw DbError(m_cs.error());
+}
+
+void Connection::BeginTrans()
+{
+    ensureOpen();
+    if (m_inTransaction)
+        throw DbError(QStringLiteral("A transaction is already open on this connection."));
+    QSqlDatabase db = Database();
+    if (!db.transaction())
+        throw DbError::FromQt(db.lastError(), QStringLiteral("BEGIN TRANSACTION"));
+    m_inTransaction = true;
+}
+
+void Connection::CommitTrans()
+{
+    if (!m_inTransaction)
+        throw DbError(QStringLiteral("No transaction is open on this connection."));
+    QSqlDatabase db = Database();
+    // Finished statements still hold SQLite read cursors open otherwise.
+    for (QSqlQuery *q : std::as_const(m_prepared))
+        q->finish();
+    if (!db.commit()) {
+        const DbError error = DbError::FromQt(db.lastError(), QStringLiteral("COMMIT"));
+        db.rollback();
+        m_inTransaction = false;
+        throw error;
+    }
+    m_inTransaction = false;
+}
+
+void Connection::RollbackTrans()
+{
+    if (!m_inTransaction)
+        throw DbError(QStringLiteral("No transaction is open on this connection."));
+    m_inTransaction = false;
+    QSqlDatabase db = Database();
+    for (QSqlQuery *q : std::as_const(m_prepared))
+        q->finish();
+    if (!db.rollback())
+        throw DbError::FromQt(db.lastError(), QStringLiteral("ROLLBACK"));
+}
+
+void Connection::SetTracing(bool on)
+{
+    g_tracing = on;
+    if (on)
+        QLoggingCategory::setFilterRules(QStringLiteral("vorta.db.sql.debug=true"));
+}

@@ -1,0 +1,87 @@
+#pragma once
+
+#include "ConnectionString.h"
+#include "Recordset.h"
+
+#include <QHash>
+#include <QSqlDatabase>
+#include <QString>
+#include <QVariantList>
+
+#include <memory>
+
+class QSqlQuery;
+
+// One database connection, opened from a connection string. Each object has a Qt
+// connection of its own, removed again by the destructor. Not thread-safe: the terminal
+// uses its connections on the user-interface thread only.
+//
+// Every failure throws DbError. Values from outside are passed as `params` and bound to
+// the "?" placeholders of the statement, in order.
+class Connection
+{
+public:
+    static constexpr int DefaultTimeout = 120;
+
+    enum class Create { No, IfMissing };
+
+    // Does not connect yet; Open() does. `timeoutSeconds` is both the connection and the
+    // command time-out.
+    explicit Connection(const QString &connectionString, int timeoutSeconds = DefaultTimeout,
+                        Create create = Create::No);
+    ~Connection();
+    Connection(const Connection &) = delete;
+    Connection &operator=(const Connection &) = delete;
+
+    // Connects and sets up the session. A SQLite string whose file does not exist is refused
+    // (and nothing is created) unless the object was made with Create::IfMissing.
+    void Open();
+    bool IsOpen() const;
+    // Rolls back an open transaction and disconnects. Safe to call twice.
+    void Close();
+
+    ConnectionString::Engine Engine() const { return m_cs.engine(); }
+    const ConnectionString &Settings() const { return m_cs; }
+    QString DriverName() const { return m_cs.qtDriver(); }
+    // The file of a SQLite connection, absolute; "" for the other engines.
+    QString SQLiteFile() const;
+
+    // Runs one statement and returns the number of rows it changed.
+    int Execute(const QString &sql, const QVariantList &params = {});
+    // Runs one query and fetches all of its rows.
+    Recordset Query(const QString &sql, const QVariantList &params = {});
+    // The first column of the first row, or an invalid QVariant when there is no row.
+    QVariant Scalar(const QString &sql, const QVariantList &params = {});
+
+    // Runs an "INSERT INTO table (columns) VALUES/SELECT ..." and returns the key that the
+    // database gave the new row in `keyColumn` (RETURNING on PostgreSQL, OUTPUT INSERTED on
+    // SQL Server, the last rowid on SQLite). The statement must carry a column list.
+    qint64 InsertReturningId(const QString &insertSql, const QVariantList &params,
+                             const QString &keyColumn);
+
+    // Transactions do not nest: BeginTrans inside a transaction throws.
+    void BeginTrans();
+    void CommitTrans();
+    void RollbackTrans();
+    bool InTransaction() const { return m_inTransaction; }
+
+    // The Qt connection, for the few callers that need it (benchmarks, models).
+    QSqlDatabase Database() const;
+
+    // Logs every statement with its time under "vorta.db.sql" (debug level).
+    static void SetTracing(bool on);
+
+private:
+    // Runs a statement; the query is either in `holder` or one of the prepared ones.
+    QSqlQuery &run(const QString &sql, const QVariantList &params, std::unique_ptr<QSqlQuery> &holder);
+    void ensureOpen();
+    void setUpSession();
+    [[noreturn]] void fail(const QSqlQuery &query, const QString &sql);
+
+    ConnectionString m_cs;
+    QString m_name;
+    int m_timeout;
+    Create m_create;
+    bool m_inTransaction = false;
+    QHash<QString, QSqlQuery *> m_prepared;
+};

@@ -1,0 +1,22 @@
+#pragma once
+
+class Connection;
+
+// Begins a transaction and rolls it back when it goes out of scope uncommitted, so that an
+// exception between BeginTrans and CommitTrans never leaves a half-done change behind.
+class Transaction
+{
+public:
+    explicit Transaction(Connection &connection);
+    ~Transaction();
+    Transaction(const Transaction &) = delete;
+    Transaction &operator=(const Transaction &) = delete;
+
+    void Commit();
+    void Rollback();
+    bool IsActive() const { return m_active; }
+
+private:
+    Connection &m_connection;
+    bool m_active = false;
+};

@@ -1,0 +1,71 @@
+#include "QtPrinters.h"
+
+#include "admin/AdminTool.h"
+
+#include "platform/system/ProgramFolder.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Captured
+{
+    QStringList out, err;
+    AdminTool tool{[this](const QString &s) { out << s; }, [this](const QString &s) { err << s; }};
+};
+
+TEST(AdminTool, InitDemoMakesAProgramFolderWithPlantAndConnectionFile)
+{
+    QTemporaryDir dir;
+    Captured c;
+    const QString folder = dir.filePath(QStringLiteral("demo"));
+    ASSERT_EQ(c.tool.Run({QStringLiteral("init-demo"), folder}), 0) << c.err.join(u'\n').toStdString();
+    EXPECT_TRUE(QFileInfo::exists(folder + QStringLiteral("/plant.db")));
+    QFile inst(folder + QStringLiteral("/InstMV.txt"));
+    ASSERT_TRUE(inst.open(QIODevice::ReadOnly));
+    EXPECT_EQ(inst.readAll(), QByteArray("Driver=SQLite3;Database=plant.db\r\n"));
+
+    // A second run keeps the plant unless told otherwise.
+    EXPECT_NE(c.tool.Run({QStringLiteral("init-demo"), folder}), 0);
+    ASSERT_EQ(c.err.size(), 1);
+    EXPECT_TRUE(c.err.first().contains(QStringLiteral("--force")));
+    EXPECT_EQ(c.tool.Run({QStringLiteral("init-demo"), QStringLiteral("--force"), folder}), 0);
+    ProgramFolder::SetPath({});
+}
+
+struct BadInput
+{
+    const char *name;
+    QStringList arguments;
+};
+
+class AdminToolBadInput : public ::testing::TestWithParam<BadInput>
+{
+};
+
+TEST_P(AdminToolBadInput, ExitsNonZeroWithOneLineReason)
+{
+    Captured c;
+    EXPECT_NE(c.tool.Run(GetParam().arguments), 0);
+    ASSERT_FALSE(c.err.isEmpty());
+    EXPECT_FALSE(c.err.first().split(u'\n').first().isEmpty());
+    EXPECT_FALSE(c.err.join(u' ').contains(QStringLiteral("hunter2")));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, AdminToolBadInput,
+    ::testing::Values(BadInput{"no_command", {}},
+                      BadInput{"unknown_command", {QStringLiteral("frobnicate")}},
+                      BadInput{"create_schema_without_string", {QStringLiteral("create-schema")}},
+                      BadInput{"unknown_driver", {QStringLiteral("create-schema"), QStringLiteral("Driver=Nope;PWD=hunter2")}},
+                      BadInput{"unreachable_server",
+                               {QStringLiteral("create-schema"),
+                                QStringLiteral("Driver=PostgreSQL;Server=127.0.0.1;Port=1;Database=x;UID=u;PWD=hunter2")}},
+                      BadInput{"init_demo_without_folder", {QStringLiteral("init-demo")}}),
+    [](const auto &p) { return std::string(p.param.name); });
+
+} // namespace

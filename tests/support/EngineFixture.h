@@ -1,0 +1,47 @@
+#pragma once
+
+#include "QtPrinters.h"
+
+#include "platform/db/Connection.h"
+
+#include <QString>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+// Database tests are written once and run on every engine: SQLite always, PostgreSQL when
+// VORTA_TEST_PG holds a connection string to a server where databases may be created
+// (the test command starts a private cluster for it). Each test gets a fresh, empty
+// database of its own and a temporary program folder.
+enum class TestEngine { SQLite, PostgreSQL };
+
+std::string EngineParamName(const ::testing::TestParamInfo<TestEngine> &info);
+
+class EngineTest : public ::testing::TestWithParam<TestEngine>
+{
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // The connection string of this test's database.
+    QString ConnectionText() const { return m_connectionText; }
+    // The temporary program folder of this test.
+    QString Folder() const { return m_dir.path(); }
+    // An open connection on this test's database, owned by the fixture.
+    Connection &Db() { return *m_db; }
+
+    TestEngine Engine() const { return GetParam(); }
+
+private:
+    QTemporaryDir m_dir;
+    QString m_connectionText;
+    QString m_pgDatabase;
+    std::unique_ptr<Connection> m_db;
+};
+
+#define VORTA_INSTANTIATE_ENGINES(Suite)                                                           \
+    INSTANTIATE_TEST_SUITE_P(Engines, Suite,                                                       \
+                             ::testing::Values(TestEngine::SQLite, TestEngine::PostgreSQL),         \
+                             EngineParamName)
