@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <limits>
+#include <ostream>
 
 namespace {
 
@@ -17,6 +18,14 @@ template <typename Case>
 std::string caseName(const testing::TestParamInfo<Case> &info)
 {
     return info.param.name;
+}
+
+// Failure messages name the case instead of dumping its bytes.
+template <typename Case>
+    requires requires(const Case &c) { c.name; }
+void PrintTo(const Case &c, std::ostream *os)
+{
+    *os << c.name;
 }
 
 // ---- from double ---------------------------------------------------------------------

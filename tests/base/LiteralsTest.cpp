@@ -11,7 +11,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <limits>
+#include <ostream>
 
 namespace {
 
@@ -29,6 +31,14 @@ template <typename Case>
 std::string caseName(const testing::TestParamInfo<Case> &info)
 {
     return info.param.name;
+}
+
+// Failure messages name the case instead of dumping its bytes.
+template <typename Case>
+    requires requires(const Case &c) { c.name; }
+void PrintTo(const Case &c, std::ostream *os)
+{
+    *os << c.name;
 }
 
 // Installs regional settings for one test and puts the previous ones back.
@@ -606,10 +616,13 @@ TEST(RetiraEspacos, RemovesOnlySpaces)
     EXPECT_EQ(str(RetiraEspacos(QString())), "");
 }
 
-// The kept date lives for the whole process: the first test must run before any store.
 TEST(DataGuardada, StartsAsTheZeroDate)
 {
-    EXPECT_EQ(iso(DataGuardada(false, QDate(2024, 1, 1))), "1899-12-30");
+    // The kept date lives as long as the process, and other tests store one: look at it
+    // in a freshly started copy of this program.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(std::exit(DataGuardada(false, QDate(2024, 1, 1)) == QDate(1899, 12, 30) ? 0 : 1),
+                testing::ExitedWithCode(0), "");
 }
 
 TEST(DataGuardada, KeepsTheStoredDateUntilTheNextStore)

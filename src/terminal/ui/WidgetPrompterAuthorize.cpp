@@ -1,0 +1,7 @@
+// The supervisor authorisation.
+#include "WidgetPrompter.h"
+
+AuthorizationAnswer WidgetPrompter::Authorize(const AuthorizationRequest &)
+{
+    return {};
+}

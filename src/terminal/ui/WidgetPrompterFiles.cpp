@@ -1,0 +1,7 @@
+// The open and save dialogs.
+#include "WidgetPrompter.h"
+
+FileDialogAnswer WidgetPrompter::AskFile(const FileDialogRequest &)
+{
+    return {};
+}
