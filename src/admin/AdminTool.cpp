@@ -2,11 +2,16 @@
 
 #include "Catalogue.h"
 
+#include "base/IdentitySchema.h"
+#include "base/MV2004RotinasBaseLigacao.h"
 #include "base/SchemaCatalogue.h"
 #include "base/cls2004MotorSQL.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
+#include "config/ConfigSchema.h"
+#include "config/CriaUtilizador.h"
 #include "platform/system/ProgramFolder.h"
+#include "terminal/TerminalDemo.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -41,11 +46,32 @@ bool writeProgramFile(const QString &path, const QStringList &lines, QString *er
     return true;
 }
 
+// Makes `path` a file that only its owner may read and write before QSaveFile replaces it;
+// QSaveFile gives the new file the permissions of the one it replaces.
+bool makePrivate(const QString &path, QString *error)
+{
+    const QFileDevice::Permissions ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+    if (QFileInfo::exists(path)) {
+        if (!QFile::setPermissions(path, ownerOnly)) {
+            *error = QStringLiteral("cannot restrict the permissions of %1").arg(path);
+            return false;
+        }
+        return true;
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly, ownerOnly)) {
+        *error = file.errorString();
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
-AdminTool::AdminTool(Output out, Output err)
+AdminTool::AdminTool(Output out, Output err, Input in)
     : m_out(std::move(out))
     , m_err(std::move(err))
+    , m_in(std::move(in))
 {
 }
 
@@ -53,7 +79,10 @@ QString AdminTool::Usage()
 {
     return QStringLiteral(
         "usage: vorta-db create-schema \"<connection string>\"\n"
-        "       vorta-db init-demo [--force] <folder>");
+        "       vorta-db init-demo [--force] <folder>\n"
+        "       vorta-db set-connection <folder> \"<connection string>\"\n"
+        "       vorta-db add-user \"<connection string>\" <code> \"<name>\" <level> [<right>,<right>...]\n"
+        "                (the password is read from the first line of standard input)");
 }
 
 int AdminTool::Run(const QStringList &arguments)
@@ -80,6 +109,20 @@ int AdminTool::Run(const QStringList &arguments)
             return 2;
         }
         return InitDemo(folders.first(), force);
+    }
+    if (command == u"set-connection") {
+        if (rest.size() != 2) {
+            m_err(QStringLiteral("set-connection takes two arguments: the program folder and the connection string"));
+            return 2;
+        }
+        return SetConnection(rest.at(0), rest.at(1));
+    }
+    if (command == u"add-user") {
+        if (rest.size() < 4 || rest.size() > 5) {
+            m_err(QStringLiteral("add-user takes the connection string, the code, the name, the level and the rights"));
+            return 2;
+        }
+        return AddUser(rest.at(0), rest.at(1), rest.at(2), rest.at(3), rest.value(4));
     }
     if (command == u"--help" || command == u"help") {
         m_out(Usage());
@@ -132,11 +175,143 @@ int AdminTool::InitDemo(const QString &folder, bool force)
     const QString connectionText = QStringLiteral("Driver=SQLite3;Database=") + QLatin1String(DemoDatabase);
     if (const int rc = CreateSchema(connectionText))
         return rc;
+    try {
+        // The demo data goes through the system's own classes, so it stays true as they grow.
+        Connection db(connectionText);
+        db.Open();
+        SeedDemoCompany(db);
+        SeedDemoConfig(db);
+        SeedDemoUsers(db);
+        SeedDemoStations(db);
+    } catch (const RuntimeError &e) {
+        m_err(QStringLiteral("cannot seed the demo plant: %1").arg(e.Description().simplified()));
+        return 1;
+    }
     QString error;
     if (!writeProgramFile(dir.filePath(QStringLiteral("InstMV.txt")), {connectionText}, &error)) {
         m_err(QStringLiteral("cannot write InstMV.txt: %1").arg(error));
         return 1;
     }
+    if (!WriteDemoCfgVorta(dir.absolutePath())) {
+        m_err(QStringLiteral("cannot write CFGVORTA.txt in %1").arg(dir.absolutePath()));
+        return 1;
+    }
     m_out(QStringLiteral("demo plant ready in %1").arg(dir.absolutePath()));
+    return 0;
+}
+
+int AdminTool::SetConnection(const QString &folder, const QString &connectionText)
+{
+    const QString text = connectionText.trimmed();
+    const ConnectionString cs = ConnectionString::Parse(text);
+    if (!cs.isValid()) {
+        m_err(cs.error());
+        return 1;
+    }
+    // The terminal reads the items up to each ";", and the marked password to the end of
+    // the line: braced values would not survive.
+    if (text.contains(u'{') || text.contains(u'}')) {
+        m_err(QStringLiteral("set-connection does not take braced values: %1").arg(cs.masked()));
+        return 1;
+    }
+    QStringList items;
+    QString password;
+    bool hasPassword = false;
+    for (const QString &item : text.split(u';', Qt::SkipEmptyParts)) {
+        const QString key = item.section(u'=', 0, 0).trimmed();
+        if (key.compare(u"PWD", Qt::CaseInsensitive) == 0 || key.compare(u"Password", Qt::CaseInsensitive) == 0) {
+            hasPassword = true;
+            password = item.section(u'=', 1).trimmed();
+        } else {
+            items << item.trimmed();
+        }
+    }
+    if (hasPassword && password.startsWith(QLatin1StringView(MarcadorSenha))) {
+        m_err(QStringLiteral("the password is already marked; give the password itself"));
+        return 1;
+    }
+    if (!password.isEmpty()) {
+        QString error;
+        const QString marked = MarkConnectionPassword(password, &error);
+        if (marked.isEmpty()) {
+            m_err(QStringLiteral("cannot encipher the password: %1").arg(error));
+            return 1;
+        }
+        // The marked password runs to the end of the line, so it is the last item.
+        items << QStringLiteral("PWD=") + marked;
+    } else if (hasPassword) {
+        items << QStringLiteral("PWD=");
+    }
+    const QString line = items.join(u';');
+    const QString restored = DescodificaSenhaLigacao(line);
+    if (!password.isEmpty() && restored != QStringList(items.mid(0, items.size() - 1)).join(u';') + QStringLiteral(";PWD=") + password) {
+        m_err(QStringLiteral("the enciphered password does not read back; nothing written"));
+        return 1;
+    }
+
+    auto encode = QStringEncoder("windows-1252");
+    const QByteArray encoded = encode(line);
+    if (encode.hasError()) {
+        m_err(QStringLiteral("the connection string holds characters that Windows-1252 cannot store"));
+        return 1;
+    }
+
+    QDir dir(folder);
+    if (!dir.mkpath(QStringLiteral("."))) {
+        m_err(QStringLiteral("cannot create the folder %1").arg(folder));
+        return 1;
+    }
+    const QString path = dir.filePath(FicheiroDaChave(QStringLiteral("OBDC")));
+    QString error;
+    if (!makePrivate(path, &error) || !writeProgramFile(path, {line}, &error)) {
+        m_err(QStringLiteral("cannot write %1: %2").arg(path, error));
+        return 1;
+    }
+    m_out(QStringLiteral("wrote %1: %2").arg(path, ConnectionString::Mask(restored)));
+    return 0;
+}
+
+int AdminTool::AddUser(const QString &connectionText, const QString &code, const QString &name,
+                       const QString &level, const QString &rights)
+{
+    bool ok = false;
+    const int nivel = level.toInt(&ok);
+    if (!ok) {
+        m_err(QStringLiteral("the level must be a number from 0 to 999: %1").arg(level));
+        return 1;
+    }
+    QString direitos(1000, QLatin1Char('0'));
+    for (const QString &item : rights.split(u',', Qt::SkipEmptyParts)) {
+        const int n = item.trimmed().toInt(&ok);
+        if (!ok || n < 1 || n > 1000) {
+            m_err(QStringLiteral("a right is a number from 1 to 1000: %1").arg(item));
+            return 1;
+        }
+        direitos[n - 1] = QLatin1Char('1');
+    }
+    // The password never goes on the command line, where other users could read it.
+    const QString password = m_in ? m_in().trimmed() : QString();
+    if (password.isEmpty()) {
+        m_err(QStringLiteral("no password on standard input"));
+        return 1;
+    }
+    const ConnectionString cs = ConnectionString::Parse(connectionText);
+    if (!cs.isValid()) {
+        m_err(cs.error());
+        return 1;
+    }
+    try {
+        Connection db(connectionText);
+        db.Open();
+        QString error;
+        if (!CriaUtilizador(db, code, name, password, nivel, direitos, true, &error)) {
+            m_err(error.simplified());
+            return 1;
+        }
+    } catch (const RuntimeError &e) {
+        m_err(e.Description().simplified());
+        return 1;
+    }
+    m_out(QStringLiteral("user %1 added").arg(code.trimmed().toUpper()));
     return 0;
 }

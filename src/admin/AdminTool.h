@@ -13,17 +13,27 @@ class AdminTool
 public:
     using Output = std::function<void(const QString &)>;
 
-    AdminTool(Output out, Output err);
+    using Input = std::function<QString()>;
+
+    // `in` reads one line of standard input (the password of add-user).
+    AdminTool(Output out, Output err, Input in = {});
 
     // Runs the command line (without the program name).
     int Run(const QStringList &arguments);
 
     int CreateSchema(const QString &connectionText);
     int InitDemo(const QString &folder, bool force);
+    // Writes the folder's InstMV.txt with the connection string, its password replaced by
+    // the marked cipher text that the terminal restores (mode 0600).
+    int SetConnection(const QString &folder, const QString &connectionText);
 
     static QString Usage();
+
+    int AddUser(const QString &connectionText, const QString &code, const QString &name, const QString &level,
+                const QString &rights);
 
 private:
     Output m_out;
     Output m_err;
+    Input m_in;
 };

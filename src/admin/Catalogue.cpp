@@ -1,10 +1,22 @@
 #include "Catalogue.h"
 
+#include "base/IdentitySchema.h"
 #include "base/SchemaCatalogue.h"
+#include "config/ArkivSchema.h"
+#include "config/ConfigSchema.h"
+#include "config/UserSchema.h"
+#include "terminal/TerminalSchema.h"
 
 SchemaCatalogue FullCatalogue()
 {
     SchemaCatalogue catalogue;
-    // Each subsystem adds its tables here as it is built, lowest first.
+    // Each subsystem adds its tables here as it is built, lowest first, so that a later
+    // subsystem's full definition of a table replaces the few columns a lower one reads.
+    AddIdentityTables(catalogue);
+    AddOperationLogTables(catalogue);
+    AddConfigTables(catalogue);
+    AddUserTables(catalogue);
+    AddArkivTables(catalogue);
+    AddTerminalTables(catalogue);
     return catalogue;
 }

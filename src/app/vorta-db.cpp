@@ -1,6 +1,7 @@
 #include "admin/AdminTool.h"
 
 #include <QCoreApplication>
+#include <QTextStream>
 
 #include <cstdio>
 
@@ -8,6 +9,10 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     AdminTool tool([](const QString &s) { std::fprintf(stdout, "%s\n", qPrintable(s)); },
-                   [](const QString &s) { std::fprintf(stderr, "vorta-db: %s\n", qPrintable(s)); });
+                   [](const QString &s) { std::fprintf(stderr, "vorta-db: %s\n", qPrintable(s)); },
+                   [] {
+                       QTextStream in(stdin);
+                       return in.readLine();
+                   });
     return tool.Run(QCoreApplication::arguments().mid(1));
 }

@@ -1,8 +1,9 @@
 #include "platform/ui/ScreenCapture.h"
+#include "platform/ui/Twips.h"
+#include "touch/ui/frmMain.h"
 
 #include <QApplication>
-#include <QLabel>
-#include <QMainWindow>
+#include <QSettings>
 
 #include <cstdio>
 #include <cstring>
@@ -18,13 +19,10 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("vorta"));
     QApplication::setOrganizationName(QStringLiteral("Marovell"));
+    QApplication::setApplicationVersion(QStringLiteral(VORTA_VERSION));
 
-    QMainWindow window;
-    window.setWindowTitle(QStringLiteral("vorta"));
-    auto *label = new QLabel(QStringLiteral("vorta %1").arg(QStringLiteral(VORTA_VERSION)));
-    label->setAlignment(Qt::AlignCenter);
-    window.setCentralWidget(label);
-    window.resize(1024, 768);
+    Twips::LoadScale(*frmMain::OpenSettings());
+    frmMain window;
     window.show();
 
     ScreenCapture::ArmFromEnvironment();

@@ -88,3 +88,7 @@ QString RetiraEspacos(const QString &texto);
 // (an invalid date keeps the zero date); always returns the kept date, which starts as
 // the zero date, 30 December 1899.
 QDate DataGuardada(bool guardar, const QDate &data = QDate());
+
+// The module's other sections: messages and the error log, connection strings and probes.
+#include "MV2004RotinasBaseLigacao.h"
+#include "MV2004RotinasBaseMensagens.h"

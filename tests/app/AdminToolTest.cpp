@@ -1,6 +1,7 @@
 #include "QtPrinters.h"
 
 #include "admin/AdminTool.h"
+#include "platform/db/Connection.h"
 
 #include "platform/system/ProgramFolder.h"
 
@@ -9,6 +10,8 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <utility>
 
 namespace {
 
@@ -67,5 +70,54 @@ INSTANTIATE_TEST_SUITE_P(
                                 QStringLiteral("Driver=PostgreSQL;Server=127.0.0.1;Port=1;Database=x;UID=u;PWD=hunter2")}},
                       BadInput{"init_demo_without_folder", {QStringLiteral("init-demo")}}),
     [](const auto &p) { return std::string(p.param.name); });
+
+} // namespace
+
+namespace {
+
+TEST(AdminTool, InitDemoSeedsThePlantThroughTheSystemsClasses)
+{
+    QTemporaryDir dir;
+    Captured c;
+    ASSERT_EQ(c.tool.Run({QStringLiteral("init-demo"), dir.path()}), 0) << c.err.join(u'\n').toStdString();
+    EXPECT_TRUE(QFileInfo::exists(dir.filePath(QStringLiteral("CFGVORTA.txt"))));
+    Connection db(QStringLiteral("Driver=SQLite3;Database=") + dir.filePath(QStringLiteral("plant.db")));
+    EXPECT_GE(db.Scalar(QStringLiteral("SELECT COUNT(*) FROM Users")).toInt(), 3);
+    EXPECT_GE(db.Scalar(QStringLiteral("SELECT COUNT(*) FROM WorkPT")).toInt(), 4);
+    EXPECT_EQ(db.Scalar(QStringLiteral("SELECT COUNT(*) FROM Config")).toInt(), 1);
+    ProgramFolder::SetPath({});
+}
+
+TEST(AdminTool, AddUserReadsThePasswordFromInputAndNeverStoresItInClear)
+{
+    QTemporaryDir dir;
+    QStringList out, err;
+    QString input = QStringLiteral("s3gr3do\n");
+    AdminTool tool([&](const QString &s) { out << s; }, [&](const QString &s) { err << s; },
+                   [&] { return std::exchange(input, QString()); });
+    ASSERT_EQ(tool.Run({QStringLiteral("init-demo"), dir.path()}), 0) << err.join(u'\n').toStdString();
+    const QString cs = QStringLiteral("Driver=SQLite3;Database=") + dir.filePath(QStringLiteral("plant.db"));
+    ASSERT_EQ(tool.Run({QStringLiteral("add-user"), cs, QStringLiteral("zeca"), QStringLiteral("José Silva"),
+                        QStringLiteral("0"), QStringLiteral("443,445,452")}),
+              0)
+        << err.join(u'\n').toStdString();
+    Connection db(cs);
+    const Recordset rs = db.Query(QStringLiteral("SELECT * FROM Users WHERE CodUsr = 'ZECA'"));
+    ASSERT_EQ(rs.RecordCount(), 1);
+    for (const QString &field : rs.FieldNames())
+        EXPECT_FALSE(rs.Text(field).contains(QStringLiteral("s3gr3do"), Qt::CaseInsensitive)) << field.toStdString();
+
+    // Nothing left on the input: refused, nothing written.
+    EXPECT_NE(tool.Run({QStringLiteral("add-user"), cs, QStringLiteral("OUTRO"), QStringLiteral("Outro"),
+                        QStringLiteral("0")}),
+              0);
+    EXPECT_EQ(db.Scalar(QStringLiteral("SELECT COUNT(*) FROM Users WHERE CodUsr = 'OUTRO'")).toInt(), 0);
+    // A taken code is refused with a reason.
+    input = QStringLiteral("x\n");
+    EXPECT_NE(tool.Run({QStringLiteral("add-user"), cs, QStringLiteral("ZECA"), QStringLiteral("Outro"),
+                        QStringLiteral("0")}),
+              0);
+    ProgramFolder::SetPath({});
+}
 
 } // namespace

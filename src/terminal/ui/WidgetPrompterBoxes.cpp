@@ -1,23 +1,33 @@
 // The error box and the information box.
 #include "WidgetPrompter.h"
 
-#include <QMessageBox>
-#include <QPushButton>
+#include "base/ui/frm2004Info.h"
+#include "base/ui/frm2004Msg.h"
+
+#include <QApplication>
+#include <QWidget>
+
+namespace {
+
+// The boxes belong to the main window; before it exists, to whatever window is active.
+QWidget *mainWindow()
+{
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    for (QWidget *w : windows) {
+        if (w->objectName() == QLatin1String("frmMain"))
+            return w;
+    }
+    return QApplication::activeWindow();
+}
+
+} // namespace
 
 bool WidgetPrompter::ErrorBox(const QString &message, int number, const QString &description, bool canQuit)
 {
-    QMessageBox box(QMessageBox::Critical, QStringLiteral("Ocorrência/Anomalia"),
-                    message + QStringLiteral("\n\nErro Nº : %1\n%2").arg(number).arg(description));
-    QPushButton *quit = canQuit ? box.addButton(QStringLiteral("TERMINAR"), QMessageBox::DestructiveRole) : nullptr;
-    box.addButton(QMessageBox::Ok);
-    box.exec();
-    return quit && box.clickedButton() == static_cast<QAbstractButton *>(quit);
+    return frm2004Msg::Mostra(message, number, description, canQuit, mainWindow());
 }
 
-bool WidgetPrompter::InfoBox(const QString &message, const QString &title, int kind, int, QWidget *owner)
+bool WidgetPrompter::InfoBox(const QString &message, const QString &title, int kind, int helpId, QWidget *owner)
 {
-    if (kind == 3 || kind == 5)
-        return QMessageBox::question(owner, title, message) == QMessageBox::Yes;
-    QMessageBox::information(owner, title, message);
-    return false;
+    return frm2004Info::Mostra(kind, message, helpId, title, owner ? owner : mainWindow());
 }

@@ -1,0 +1,65 @@
+#include "Principal.h"
+
+#include "ErroTerminal.h"
+
+#include "base/MV2004RotinasBaseMensagens.h"
+#include "platform/db/Connection.h"
+#include "platform/db/DbError.h"
+
+QDate DataTrabalho = QDate(1900, 1, 1);
+bool ReiniciarPrograma = false;
+QString FicheiroAjudaGeral;
+QString FicheiroAjudaEditor;
+QString SQLGrelhaImpressao;
+
+QDate DataTrabalhoVazia()
+{
+    return QDate(1900, 1, 1);
+}
+
+bool LigaServidor(std::unique_ptr<Connection> &adoCn)
+{
+    try {
+        if (adoCn && adoCn->Settings().text() != TextoLigacao) {
+            adoCn->Close();
+            adoCn.reset();
+        }
+        if (!adoCn)
+            adoCn = std::make_unique<Connection>(TextoLigacao, TempoLigacao);
+        // Every call yields a freshly opened connection.
+        adoCn->Close();
+        adoCn->Open();
+        adoCn->Query(MotorSQL.SelectTop(1, QStringLiteral("* FROM CONFIG")));
+        return true;
+    } catch (const RuntimeError &e) {
+        // A connection that did not answer the probe is not accepted, whatever the open did.
+        if (adoCn)
+            adoCn->Close();
+        const auto *db = dynamic_cast<const DbError *>(&e);
+        if (db && db->IsConnectionLost()) {
+            MostraMensagem(QStringLiteral("Falha ao comunicar com o servidor.")
+                               + QStringLiteral("Aplicação vai ser reiniciada, aguarde um momento por favor!"),
+                           QStringLiteral("Marovell"), 1, 0);
+            ReiniciarPrograma = true;
+        } else {
+            MostraErroTerminal(QStringLiteral("ERRO AO ESTABELECER LIGAÇÃO"), e);
+        }
+        return false;
+    }
+}
+
+void FechaLigacao(Connection *adoCn)
+{
+    if (!adoCn)
+        return;
+    try {
+        adoCn->Close();
+    } catch (...) {
+        // Closing never fails for the caller: the connection is being given up anyway.
+    }
+}
+
+void FechaLigacao(std::unique_ptr<Connection> &adoCn)
+{
+    FechaLigacao(adoCn.get());
+}

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "base/MVGlobais.h"
+
+#include <QDate>
+#include <QString>
+
+#include <memory>
+
+class Connection;
+
+// Program globals of the start-up module (one copy per process; the connection string,
+// the time-outs and the main help file are in base/MVGlobais.h).
+
+// The work date; on or before 1900-01-01 means none is set yet. Starts at 1900-01-01.
+extern QDate DataTrabalho;
+// Restart request: set when the server is lost at a connection or login attempt; the
+// start-up starts the relaunch program after the main loop. Never cleared during a run.
+extern bool ReiniciarPrograma;
+// Help files of the shared dialogs and of the listing editor.
+extern QString FicheiroAjudaGeral;
+extern QString FicheiroAjudaEditor;
+// SQL source of the list an order-list screen is printing as a grid report.
+extern QString SQLGrelhaImpressao;
+
+// The unset work date, 1900-01-01.
+QDate DataTrabalhoVazia();
+
+// (Re)opens a screen's connection with TextoLigacao and the global time-outs and proves it
+// with the probe "SELECT TOP 1 * FROM CONFIG". An empty variable gets a new connection; an
+// open one is closed and opened again (the same object is kept while its connection string
+// is TextoLigacao, so pointers to it stay valid).
+// True: the connection is open and answered. False: the operator has been told why (a lost
+// server: the information box and ReiniciarPrograma set; any other failure: the error box
+// "ERRO AO ESTABELECER LIGAÇÃO"), and the connection is closed.
+bool LigaServidor(std::unique_ptr<Connection> &adoCn);
+
+// Closes the connection; an empty variable or a closed connection is no failure. Never fails.
+void FechaLigacao(std::unique_ptr<Connection> &adoCn);
+void FechaLigacao(Connection *adoCn);

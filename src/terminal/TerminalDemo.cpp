@@ -1,0 +1,66 @@
+#include "TerminalDemo.h"
+
+#include "clsCfgVorta.h"
+
+#include "platform/db/Connection.h"
+
+#include <QVariant>
+
+namespace {
+
+struct DemoStation
+{
+    const char *codigo;
+    const char *descricao;
+    int tipo;
+    int final;
+    int activo;
+};
+
+const DemoStation Stations[] = {
+    {"CORTE", "Corte por Peças", 0, 0, 1},
+    {"MONT", "Montagem de Posições", 1, 0, 1},
+    {"TEMP", "Têmpera", 2, 0, 1},
+    {"TEMPP", "Têmpera - Peças", 0, 0, 1},
+    {"EXPED", "Expedição", 3, 1, 1},
+    {"EMBAL", "Embalagem", 3, 1, 1},
+    {"ANTIGO", "Posto Desactivado", 0, 0, 0},
+};
+
+qint64 stationId(Connection &db, const QString &codigo)
+{
+    const QVariant id = db.Scalar(QStringLiteral("SELECT IdWPT FROM WorkPT WHERE CodWPT = ?"), {codigo});
+    return id.isValid() ? id.toLongLong() : 0;
+}
+
+} // namespace
+
+void SeedDemoStations(Connection &db)
+{
+    for (const DemoStation &s : Stations) {
+        const QString codigo = QString::fromUtf8(s.codigo);
+        if (stationId(db, codigo) != 0)
+            continue;
+        db.InsertReturningId(QStringLiteral("INSERT INTO WorkPT (CodWPT, DescWPT, TipoWPT, IdAssWPT, FinalWPT, ActivoWPT) "
+                                            "VALUES (?, ?, ?, 0, ?, ?)"),
+                             {codigo, QString::fromUtf8(s.descricao), s.tipo, s.final, s.activo},
+                             QStringLiteral("IdWPT"));
+    }
+    // The twin pair: each names the other as its associated station.
+    const qint64 temp = stationId(db, QStringLiteral("TEMP"));
+    const qint64 tempp = stationId(db, QStringLiteral("TEMPP"));
+    db.Execute(QStringLiteral("UPDATE WorkPT SET IdAssWPT = ? WHERE IdWPT = ?"), {tempp, temp});
+    db.Execute(QStringLiteral("UPDATE WorkPT SET IdAssWPT = ? WHERE IdWPT = ?"), {temp, tempp});
+}
+
+bool WriteDemoCfgVorta(const QString &folder)
+{
+    clsCfgVorta cfg;
+    cfg.SaveLista({QStringLiteral("CORTE"), QStringLiteral("MONT"), QStringLiteral("TEMP"), QStringLiteral("EXPED")});
+    cfg.setNumeroPosto(1);
+    cfg.setEmbalagemPosto(QStringLiteral("EMBAL"));
+    cfg.setDiasVisiveis(10);
+    cfg.setTempoRefresh(5);
+    cfg.setMenuOutros(false);
+    return cfg.EscreverCFgRecolha(folder);
+}

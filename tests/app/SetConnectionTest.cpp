@@ -1,0 +1,131 @@
+#include "QtPrinters.h"
+
+#include "admin/AdminTool.h"
+
+#include "base/MV2004RotinasBaseLigacao.h"
+#include "platform/system/ProgramFolder.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Tool
+{
+    QStringList out, err;
+    AdminTool tool{[this](const QString &s) { out << s; }, [this](const QString &s) { err << s; }};
+};
+
+QByteArray readAll(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// Mode 0600: the owner reads and writes, nobody else does anything.
+bool ownerOnly(const QString &path)
+{
+    const QFileDevice::Permissions p = QFileInfo(path).permissions();
+    const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup
+        | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+    return (p & others) == 0 && p.testFlag(QFileDevice::ReadOwner) && p.testFlag(QFileDevice::WriteOwner)
+        && !p.testFlag(QFileDevice::ExeOwner);
+}
+
+// What the terminal's start-up makes of the folder's InstMV.txt.
+QString startUpReads(const QString &folder)
+{
+    ProgramFolder::SetPath(folder);
+    const QString line = LerFicheiroChave(QStringLiteral("OBDC"), QString());
+    ProgramFolder::SetPath({});
+    return DescodificaSenhaLigacao(line);
+}
+
+TEST(SetConnection, WritesAMarkedPasswordThatTheTerminalReadsBack)
+{
+    QTemporaryDir dir;
+    Tool t;
+    const QString folder = dir.filePath(QStringLiteral("prog"));
+    ASSERT_EQ(t.tool.Run({QStringLiteral("set-connection"), folder,
+                          QStringLiteral("Driver=PostgreSQL;Server=db;pwd=Ação hunter2;Database=Produção;UID=ops")}),
+              0)
+        << t.err.join(u'\n').toStdString();
+
+    const QString path = folder + QStringLiteral("/InstMV.txt");
+    const QByteArray bytes = readAll(path);
+    EXPECT_TRUE(bytes.startsWith("Driver=PostgreSQL;Server=db;Database=Produ\xE7\xE3o;UID=ops;PWD=[MV]"));
+    EXPECT_TRUE(bytes.endsWith("\r\n"));
+    EXPECT_EQ(bytes.count('\n'), 1);
+    EXPECT_FALSE(bytes.contains("hunter2"));
+    EXPECT_TRUE(ownerOnly(path));
+    EXPECT_FALSE((t.out + t.err).join(u' ').contains(QStringLiteral("hunter2")));
+
+    EXPECT_EQ(startUpReads(folder),
+              QStringLiteral("Driver=PostgreSQL;Server=db;Database=Produção;UID=ops;PWD=Ação hunter2"));
+}
+
+TEST(SetConnection, ReplacingAReadableFileMakesItPrivate)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("InstMV.txt"));
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("old\r\n");
+        f.setPermissions(f.permissions() | QFileDevice::ReadOther | QFileDevice::ReadGroup);
+    }
+    Tool t;
+    ASSERT_EQ(t.tool.Run({QStringLiteral("set-connection"), dir.path(), QStringLiteral("DSN=erp;UID=sa;PWD=x")}), 0);
+    EXPECT_TRUE(ownerOnly(path));
+    EXPECT_EQ(startUpReads(dir.path()), QStringLiteral("DSN=erp;UID=sa;PWD=x"));
+}
+
+TEST(SetConnection, AStringWithoutPasswordIsWrittenAsGiven)
+{
+    QTemporaryDir dir;
+    Tool t;
+    ASSERT_EQ(t.tool.Run({QStringLiteral("set-connection"), dir.path(), QStringLiteral("Driver=SQLite3;Database=plant.db")}),
+              0);
+    EXPECT_EQ(readAll(dir.filePath(QStringLiteral("InstMV.txt"))), QByteArray("Driver=SQLite3;Database=plant.db\r\n"));
+}
+
+struct BadCase
+{
+    const char *name;
+    QString connection;
+};
+
+class SetConnectionRefuses : public ::testing::TestWithParam<BadCase>
+{
+};
+
+TEST_P(SetConnectionRefuses, WritesNothing)
+{
+    QTemporaryDir dir;
+    Tool t;
+    EXPECT_NE(t.tool.Run({QStringLiteral("set-connection"), dir.path(), GetParam().connection}), 0);
+    ASSERT_FALSE(t.err.isEmpty());
+    EXPECT_FALSE(t.err.join(u' ').contains(QStringLiteral("hunter2")));
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("InstMV.txt"))));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SetConnectionRefuses,
+    ::testing::Values(BadCase{"unknown_driver", QStringLiteral("Driver=Nope;PWD=hunter2")},
+                      BadCase{"password_outside_the_code_page", QStringLiteral("DSN=erp;PWD=hunter2密")},
+                      BadCase{"item_outside_the_code_page", QStringLiteral("DSN=erp密;PWD=hunter2")},
+                      BadCase{"braced_value", QStringLiteral("DSN=erp;PWD={hunter2;x}")},
+                      BadCase{"already_marked", QStringLiteral("DSN=erp;PWD=[MV]abc")}),
+    [](const auto &p) { return std::string(p.param.name); });
+
+TEST(SetConnection, NeedsFolderAndString)
+{
+    Tool t;
+    EXPECT_NE(t.tool.Run({QStringLiteral("set-connection"), QStringLiteral("/tmp")}), 0);
+    EXPECT_TRUE(AdminTool::Usage().contains(QStringLiteral("set-connection")));
+}
+
+} // namespace
