@@ -1,9 +1,7 @@
 #include "platform/ui/ScreenCapture.h"
-#include "platform/ui/Twips.h"
-#include "touch/ui/frmMain.h"
+#include "terminal/ui/ArranquePrograma.h"
 
 #include <QApplication>
-#include <QSettings>
 
 #include <cstdio>
 #include <cstring>
@@ -21,10 +19,6 @@ int main(int argc, char **argv)
     QApplication::setOrganizationName(QStringLiteral("Marovell"));
     QApplication::setApplicationVersion(QStringLiteral(VORTA_VERSION));
 
-    Twips::LoadScale(*frmMain::OpenSettings());
-    frmMain window;
-    window.show();
-
     ScreenCapture::ArmFromEnvironment();
-    return app.exec();
+    return ExecutaTerminal();
 }

@@ -101,9 +101,14 @@ void DefineCodigoUtilizadorLog(std::function<QString()> codigo)
     codigoUtilizador() = std::move(codigo);
 }
 
+QString CodigoUtilizadorLog()
+{
+    return codigoUtilizador() ? codigoUtilizador()() : QString();
+}
+
 QStringList CabecalhoLog()
 {
-    const QString codigo = codigoUtilizador() ? codigoUtilizador()() : QString();
+    const QString codigo = CodigoUtilizadorLog();
     return {QString(80, QLatin1Char('x')),
             DadosEmpresa().AppTitulo(),
             DadosEmpresa().AppTitular(),
@@ -122,8 +127,8 @@ bool AcrescentaLog(const QString &caminho, const QStringList &linhas)
     QByteArray bytes;
     for (const QString &linha : linhas)
         bytes += encode(comCrLf(linha) + QStringLiteral("\r\n"));
-    // One write of the whole record, so a full disk leaves no half record behind it more
-    // often than the file system itself does.
+    // The record goes out in one write, so two terminals sharing a program folder do not
+    // interleave their lines.
     QFile file(caminho);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
         return false;

@@ -58,6 +58,8 @@ void DefineFicheiroAjudaAplicacao(const QString &ficheiro);
 // The code of the logged-in operator for the logs; the login installs it, an empty
 // function (the default) means nobody is logged in.
 void DefineCodigoUtilizadorLog(std::function<QString()> codigo);
+// The code of the logged-in operator as the logs stamp it ("" while nobody is logged in).
+QString CodigoUtilizadorLog();
 
 // The first five lines of every log record: 80 "x", the application title, the second
 // identification line, the date and time as "MM-dd-yyyyhh:mm:ss" (Clock::Now()) and
@@ -70,7 +72,8 @@ QStringList RegistoErro(const QString &mensagem, int numero, const QString &desc
 
 // Appends the lines to the file (created when missing) in Windows-1252, each ended by
 // CR LF; a CR, LF or CR LF inside a line is written as CR LF. Characters outside
-// Windows-1252 become "?". False on any failure; never throws, never asks.
+// Windows-1252 are replaced, the rest of the record is kept. False on any failure; never
+// throws, never asks.
 bool AcrescentaLog(const QString &caminho, const QStringList &linhas);
 
 // Appends the error record to LOG_ERROS_MV.txt of the program folder; false on failure.

@@ -33,6 +33,18 @@ QString timeSeparatorOf(const QString &format)
     return separator.isEmpty() || pos == format.size() ? QStringLiteral(":") : separator;
 }
 
+QString dateSeparatorOf(const QString &format)
+{
+    qsizetype pos = 0;
+    while (pos < format.size() && format.at(pos).isLetter())
+        ++pos;
+    const qsizetype start = pos;
+    while (pos < format.size() && !format.at(pos).isLetter())
+        ++pos;
+    const QString separator = format.mid(start, pos - start);
+    return separator.isEmpty() || pos == format.size() ? QStringLiteral("/") : separator;
+}
+
 } // namespace
 
 RegionalSettings RegionalSettings::FromLocale(const QLocale &locale)
@@ -41,6 +53,8 @@ RegionalSettings RegionalSettings::FromLocale(const QLocale &locale)
     settings.decimalMark = firstOr(locale.decimalPoint(), QLatin1Char('.'));
     settings.groupMark = firstOr(locale.groupSeparator(), QLatin1Char(','));
     settings.timeSeparator = timeSeparatorOf(locale.timeFormat(QLocale::ShortFormat));
+    settings.dateSeparator = dateSeparatorOf(locale.dateFormat(QLocale::ShortFormat));
+    settings.localeName = locale.name();
     return settings;
 }
 

@@ -1,5 +1,7 @@
 #include "clsControloLog.h"
 
+#include "MV2004RotinasBaseMensagens.h"
+
 #include "Cls2004DadosEmpresa.h"
 #include "IdentitySchema.h"
 #include "SchemaCatalogue.h"
@@ -11,18 +13,6 @@
 #include <limits>
 
 namespace {
-
-std::function<QString()> &userCodeSource()
-{
-    static std::function<QString()> source;
-    return source;
-}
-
-QString userCode()
-{
-    const auto &source = userCodeSource();
-    return source ? source() : QString();
-}
 
 // The texts are stored as the text literals of the system store them: every apostrophe
 // becomes an acute accent. They are bound, not spliced into the statement.
@@ -45,11 +35,6 @@ const QString InsertColumns =
     QStringLiteral("INSERT INTO InfoBase (DataST, HoraST, UserST, LocalST, IdRefST, EstadoST, DescST, ValorST, ObsST) ");
 
 } // namespace
-
-void clsControloLog::SetUserCodeSource(std::function<QString()> source)
-{
-    userCodeSource() = std::move(source);
-}
 
 qint32 clsControloLog::VersionReference(int major, int minor, int revision)
 {
@@ -86,7 +71,7 @@ bool clsControloLog::inserirRegisto(qint16 local, qint32 idRef, qint16 estado, c
                                        .arg(idRef)
                                        .arg(estado)
                                        .arg(valor.ToString());
-        const int rows = m_adoCn->Execute(sql, {stored(userCode()), stored(descricao), stored(obs)});
+        const int rows = m_adoCn->Execute(sql, {stored(CodigoUtilizadorLog()), stored(descricao), stored(obs)});
         if (rows != 1) {
             m_status = false;
             m_message = QStringLiteral("Falha ao inserir registo(002).");
@@ -109,7 +94,7 @@ bool clsControloLog::inserirOrdensDocumento(qint32 idDocumento)
             + QStringLiteral(", ?, -2, IdOrdem, EstadoOrdem, ?, 0, '' FROM OrdemProducao "
                              "WHERE TipodestOrdem = 2 AND IdEntidade = %1")
                   .arg(idDocumento);
-        const int rows = m_adoCn->Execute(sql, {stored(userCode()), QStringLiteral("ENVIAR PRODUÇÃO")});
+        const int rows = m_adoCn->Execute(sql, {stored(CodigoUtilizadorLog()), QStringLiteral("ENVIAR PRODUÇÃO")});
         if (rows >= 1)
             return true;
         m_message = QStringLiteral("LOG:Não foram encontradas ordens para o documento");

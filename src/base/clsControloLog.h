@@ -25,10 +25,6 @@ class Connection;
 class clsControloLog
 {
 public:
-    // The code of the logged-in user that UserST carries. The operator subsystem installs
-    // its reader at start-up; without one the rows carry an empty user code.
-    static void SetUserCodeSource(std::function<QString()> source);
-
     bool Status() const { return m_status; }
     void setStatus(bool v) { m_status = v; }
     QString Message() const { return m_message; }

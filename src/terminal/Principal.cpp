@@ -2,9 +2,11 @@
 
 #include "ErroTerminal.h"
 
+#include "base/MV2004RotinasBaseLigacao.h"
 #include "base/MV2004RotinasBaseMensagens.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
+#include "platform/system/ProgramFolder.h"
 
 QDate DataTrabalho = QDate(1900, 1, 1);
 bool ReiniciarPrograma = false;
@@ -15,6 +17,26 @@ QString SQLGrelhaImpressao;
 QDate DataTrabalhoVazia()
 {
     return QDate(1900, 1, 1);
+}
+
+void IniciaGlobaisPrincipal()
+{
+    ReiniciarPrograma = false;
+    FicheiroAjuda = ProgramFolder::File(QString::fromLatin1(NomeAjuda));
+    DefineFicheiroAjudaAplicacao(FicheiroAjuda);
+    FicheiroAjudaGeral = ProgramFolder::File(QString::fromLatin1(NomeAjudaGeral));
+    FicheiroAjudaEditor = ProgramFolder::File(QString::fromLatin1(NomeAjudaEditor));
+    TempoComando = 120;
+    TempoLigacao = 120;
+    TextoLigacao.clear();
+}
+
+QString LeTextoLigacao()
+{
+    const QString linha = LerFicheiroChave(QStringLiteral("OBDC"), QString());
+    if (linha.trimmed().isEmpty())
+        return {};
+    return DescodificaSenhaLigacao(linha);
 }
 
 bool LigaServidor(std::unique_ptr<Connection> &adoCn)

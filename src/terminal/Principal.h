@@ -26,6 +26,20 @@ extern QString SQLGrelhaImpressao;
 // The unset work date, 1900-01-01.
 QDate DataTrabalhoVazia();
 
+// The help files of the program folder, by their installed names.
+inline constexpr auto NomeAjuda = "HelpVortaMV.chm";
+inline constexpr auto NomeAjudaGeral = "VOZezodEdir.chm";
+inline constexpr auto NomeAjudaEditor = "EditorLista.chm";
+
+// The globals' start-up values: no restart request, the help paths of the program folder
+// (FicheiroAjuda also made the application's help file), both time-outs 120 seconds and no
+// connection string. Never fails.
+void IniciaGlobaisPrincipal();
+
+// The connection string of InstMV.txt (key "OBDC"): its first line with a marked password
+// restored, or "" when the file is missing or its first line is blank. Never fails.
+QString LeTextoLigacao();
+
 // (Re)opens a screen's connection with TextoLigacao and the global time-outs and proves it
 // with the probe "SELECT TOP 1 * FROM CONFIG". An empty variable gets a new connection; an
 // open one is closed and opened again (the same object is kept while its connection string

@@ -3,6 +3,7 @@
 
 #include "base/IdentitySchema.h"
 #include "base/SchemaCatalogue.h"
+#include "base/MV2004RotinasBaseMensagens.h"
 #include "base/clsControloLog.h"
 #include "base/cls2004MotorSQL.h"
 #include "base/Cls2004DadosEmpresa.h"
@@ -48,13 +49,13 @@ protected:
         if (IsSkipped())
             return;
         m_dialect.Iniciar(cls2004MotorSQL::KindFor(Db().Engine()));
-        clsControloLog::SetUserCodeSource([] { return QStringLiteral("OP7"); });
+        DefineCodigoUtilizadorLog([] { return QStringLiteral("OP7"); });
         m_log.setAdoCn(&Db());
     }
 
     void TearDown() override
     {
-        clsControloLog::SetUserCodeSource({});
+        DefineCodigoUtilizadorLog({});
         EngineTest::TearDown();
     }
 

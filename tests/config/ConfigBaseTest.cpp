@@ -357,7 +357,8 @@ TEST_P(ConfigBaseDb, OnlyTheMissingOnesOfTheMarginColumnsAreAdded)
     EXPECT_TRUE(dialectOf(Db()).ColumnExists(Db(), QStringLiteral("ConfigBase"), QStringLiteral("CtrPVPMinimo")));
     EXPECT_EQ(RowText(QStringLiteral("CtrPVPMinimo")).toInt(), 0) << "the added column starts at 0";
     EXPECT_EQ(RowText(QStringLiteral("CtrMargemMinima")).toInt(), 1) << "the existing ones keep their values";
-    EXPECT_EQ(cfg.ControlaMargMin(), 0) << "the rest of the failed read stays 0";
+    EXPECT_EQ(cfg.ControlaMargMin(), 1) << "read before the missing column";
+    EXPECT_EQ(cfg.ControlaPVPMin(), 0);
 }
 
 // A column that exists but holds a value its member cannot take is no reason to alter the

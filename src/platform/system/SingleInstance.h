@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+#include <memory>
+
+class QLocalServer;
+class QLockFile;
+
+// One running copy of a program per user: the first copy holds a lock file and listens on a
+// local socket; a later copy finds the lock held, asks the first (over the socket) to come
+// to the front, and ends. The lock is what decides; the socket only carries the request,
+// so a copy that crashed leaves a stale lock that the next start takes over.
+//
+// Both files live in `folder` (by default the user's runtime folder) under names made from
+// `key`. The object must live as long as the copy runs. User-interface thread only.
+class SingleInstance : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit SingleInstance(const QString &key, const QString &folder = {}, QObject *parent = nullptr);
+    ~SingleInstance() override;
+
+    // The key of a program's instance: one per executable file, so two installations in
+    // different folders run side by side. The relaunch program computes the same key.
+    static QString KeyForExecutable(const QString &executablePath);
+    // The default folder of the lock and the socket (the user's runtime folder).
+    static QString DefaultFolder();
+
+    // True when this is the first copy: it now holds the lock and listens for the
+    // requests of later copies (activationRequested). False when another copy holds it.
+    // Calling it again after success answers true.
+    bool TryRun();
+    bool IsRunning() const { return m_running; }
+
+    // Asks the copy that holds the lock to come to the front; true when the request was
+    // delivered within `timeoutMs`. Never blocks longer than that.
+    bool ActivateRunning(int timeoutMs = 2000) const;
+
+    // Waits until no copy holds the lock of `key` in `folder`, polling, for at most
+    // `timeoutMs`; true when it was free (or became free) in that time.
+    static bool WaitUntilFree(const QString &key, const QString &folder, int timeoutMs);
+
+    QString LockPath() const;
+    QString ServerPath() const;
+
+signals:
+    // A later copy asked this one to come to the front.
+    void activationRequested();
+
+private:
+    void onNewConnection();
+
+    QString m_key;
+    QString m_folder;
+    std::unique_ptr<QLockFile> m_lock;
+    QLocalServer *m_server = nullptr;
+    bool m_running = false;
+};

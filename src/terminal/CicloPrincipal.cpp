@@ -1,0 +1,209 @@
+#include "CicloPrincipal.h"
+
+#include "MsgBoxToque.h"
+#include "clsCfgVorta.h"
+
+#include "base/MV2004RotinasBaseMensagens.h"
+
+LoopScreen::~LoopScreen() = default;
+ScreenFactory::~ScreenFactory() = default;
+
+QString ScreenName(ListScreen screen)
+{
+    switch (screen) {
+    case ListScreen::frmListaGrpEnc: return QStringLiteral("frmListaGrpEnc");
+    case ListScreen::frmListaGrpPos: return QStringLiteral("frmListaGrpPos");
+    case ListScreen::frmListaEnc: return QStringLiteral("frmListaEnc");
+    case ListScreen::frmListaEncExp: return QStringLiteral("frmListaEncExp");
+    }
+    return {};
+}
+
+QString ScreenName(WorkScreen screen)
+{
+    switch (screen) {
+    case WorkScreen::frmListaPecaPeca: return QStringLiteral("frmListaPecaPeca");
+    case WorkScreen::frmListaPecaPos: return QStringLiteral("frmListaPecaPos");
+    case WorkScreen::frmListaPecaExp: return QStringLiteral("frmListaPecaExp");
+    }
+    return {};
+}
+
+QString TextoLigacaoPerdida()
+{
+    return QStringLiteral("FOI PERDIDA A LIGAÇÃO COM O SERVIDOR/REDE") + QStringLiteral("\r\n")
+        + QStringLiteral("VAMOS REINICAR O PROCESSO.");
+}
+
+QString TextoTipoSemImplementacao()
+{
+    return QStringLiteral("ESTE TIPO DE POSTO NÃO TEM IMPLEMENTAÇÃO");
+}
+
+QString TextoEcrasIndisponiveis()
+{
+    return QStringLiteral("OS ECRÃS DESTE POSTO AINDA NÃO ESTÃO DISPONÍVEIS NESTA VERSÃO DO TERMINAL.");
+}
+
+namespace {
+
+const QString Marovell = QStringLiteral("Marovell");
+
+// Shows a screen and answers the exit value it left; false when the factory has none.
+// The screen is released before the value is acted on, as the loop unloads every screen
+// before it creates the next.
+template <typename Create>
+bool mostra(Create create, qint16 &statusSaida)
+{
+    std::unique_ptr<LoopScreen> ecra = create();
+    if (!ecra)
+        return false;
+    ecra->Show();
+    statusSaida = CfgVorta().StatusSaida();
+    ecra.reset();
+    return true;
+}
+
+void avisaIndisponivel()
+{
+    QString texto = TextoEcrasIndisponiveis();
+    const QString posto = CfgVorta().Titulo().trimmed();
+    if (!posto.isEmpty() && posto != QStringLiteral("-"))
+        texto += QStringLiteral("\r\n") + posto;
+    MsgBoxToque(texto, 0, QString());
+}
+
+class Ciclo
+{
+public:
+    explicit Ciclo(ScreenFactory &fabrica)
+        : m_fabrica(fabrica)
+    {
+    }
+
+    void corre()
+    {
+        while (!m_fim) {
+            try {
+                switch (m_estado) {
+                case EstadoCiclo::Acesso: acesso(); break;
+                case EstadoCiclo::EscolhaPosto: escolhaPosto(); break;
+                case EstadoCiclo::Trabalho: trabalho(); break;
+                }
+            } catch (...) {
+                const ErroEmCurso erro = ErroCorrente();
+                // The log keeps what the operator's box cannot: the error itself.
+                EscreveLogErros(TextoLigacaoPerdida(), erro.Numero, erro.Descricao);
+                MostraMensagem(TextoLigacaoPerdida(), Marovell, 1, 0);
+                m_estado = EstadoCiclo::Acesso;
+                m_fim = false;
+            }
+        }
+    }
+
+private:
+    void acesso()
+    {
+        qint16 status = 0;
+        if (!mostra([this] { return m_fabrica.CreateAccess(); }, status)) {
+            // Without an access screen nobody can log in: nothing left to do.
+            m_fim = true;
+            return;
+        }
+        if (status == 1)
+            m_estado = EstadoCiclo::Trabalho;
+        else if (status == 2)
+            m_estado = EstadoCiclo::EscolhaPosto;
+        else
+            m_fim = true;
+    }
+
+    void escolhaPosto()
+    {
+        qint16 status = 0;
+        if (!mostra([this] { return m_fabrica.CreateStationChoice(); }, status)) {
+            avisaIndisponivel();
+            m_estado = EstadoCiclo::Acesso;
+            return;
+        }
+        m_estado = status == 1 ? EstadoCiclo::Trabalho : EstadoCiclo::Acesso;
+    }
+
+    // Shows the list, then on a chosen row its work screen; stays in state 1 so the list
+    // is shown anew after the work screen. `negativoTermina`: a negative exit value of the
+    // list ends the program instead of opening the work screen.
+    void listaETrabalho(ListScreen lista, bool negativoTermina)
+    {
+        qint16 status = 0;
+        if (!mostra([&] { return m_fabrica.CreateList(lista); }, status)) {
+            avisaIndisponivel();
+            m_estado = EstadoCiclo::Acesso;
+            return;
+        }
+        if (status == 0) {
+            m_estado = EstadoCiclo::Acesso;
+            return;
+        }
+        if (negativoTermina && status < 0) {
+            m_fim = true;
+            return;
+        }
+        // Which work screen opens is known only once the list has left: the type-0 group
+        // list tells whether the chosen order belongs to the twin station.
+        const bool gemeo = lista == ListScreen::frmListaGrpEnc && CfgVorta().Gemeo();
+        const WorkScreen trabalho = ecraTrabalho(lista, gemeo);
+        qint16 ignorado = 0;
+        if (!mostra([&] { return m_fabrica.CreateWork(trabalho); }, ignorado)) {
+            avisaIndisponivel();
+            m_estado = EstadoCiclo::Acesso;
+            return;
+        }
+        if (gemeo)
+            CfgVorta().setGemeo(false);
+        m_estado = EstadoCiclo::Trabalho;
+    }
+
+    static WorkScreen ecraTrabalho(ListScreen lista, bool gemeo)
+    {
+        switch (lista) {
+        case ListScreen::frmListaGrpEnc:
+            return gemeo ? WorkScreen::frmListaPecaPos : WorkScreen::frmListaPecaPeca;
+        case ListScreen::frmListaEncExp:
+            return WorkScreen::frmListaPecaExp;
+        case ListScreen::frmListaGrpPos:
+        case ListScreen::frmListaEnc:
+            break;
+        }
+        return WorkScreen::frmListaPecaPos;
+    }
+
+    void trabalho()
+    {
+        const clsCfgVorta &cfg = CfgVorta();
+        const qint16 tipo = cfg.Tipo();
+        // The first matching row wins: shipping before groups, so the shipping station
+        // never shows the group list.
+        if (tipo == 0)
+            listaETrabalho(ListScreen::frmListaGrpEnc, false);
+        else if (tipo < 0 || tipo > 3) {
+            MostraMensagem(TextoTipoSemImplementacao(), Marovell, 1, 0);
+            m_estado = EstadoCiclo::Acesso;
+        } else if (cfg.Expedicao())
+            listaETrabalho(ListScreen::frmListaEncExp, true);
+        else if (tipo == 3 && cfg.MostraGrupo())
+            listaETrabalho(ListScreen::frmListaGrpPos, false);
+        else
+            listaETrabalho(ListScreen::frmListaEnc, true);
+    }
+
+    ScreenFactory &m_fabrica;
+    EstadoCiclo m_estado = EstadoCiclo::Acesso;
+    bool m_fim = false;
+};
+
+} // namespace
+
+void CicloPrincipal(ScreenFactory &fabrica)
+{
+    Ciclo(fabrica).corre();
+}

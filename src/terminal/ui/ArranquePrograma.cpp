@@ -1,0 +1,157 @@
+#include "ArranquePrograma.h"
+
+#include "FabricaEcrasTerminal.h"
+#include "WidgetPrompter.h"
+
+#include "base/Cls2004DadosEmpresa.h"
+#include "base/MV2004RotinasBaseMensagens.h"
+#include "base/MVGlobais.h"
+#include "base/cls07Connection.h"
+#include "base/ui/frm07Conn.h"
+#include "base/ui/frm2004Erro.h"
+#include "config/ClsArkivTabelas.h"
+#include "config/ConfigBase.h"
+#include "config/Tarvo2004Rotinas.h"
+#include "config/cls2004ListaCfg.h"
+#include "platform/db/ConnectionString.h"
+#include "platform/system/RuntimeError.h"
+#include "platform/system/SingleInstance.h"
+#include "platform/ui/Twips.h"
+#include "terminal/CicloPrincipal.h"
+#include "terminal/MsgBoxToque.h"
+#include "terminal/Principal.h"
+#include "terminal/clsCfgVorta.h"
+#include "touch/ui/frmMain.h"
+
+#include <QApplication>
+#include <QProcess>
+#include <QSettings>
+
+#include <memory>
+
+ArranquePrograma::Opcoes ArranquePrograma::OpcoesDoProcesso()
+{
+    Opcoes o;
+    o.executavel = QCoreApplication::applicationFilePath();
+    o.chaveInstancia = SingleInstance::KeyForExecutable(o.executavel);
+    o.argumentos = QCoreApplication::arguments().mid(1);
+    return o;
+}
+
+ArranquePrograma::ArranquePrograma(ScreenFactory &fabrica, Opcoes opcoes)
+    : m_fabrica(fabrica)
+    , m_opcoes(std::move(opcoes))
+{
+}
+
+ArranquePrograma::~ArranquePrograma() = default;
+
+bool ArranquePrograma::TestaLigacao(const QString &textoLigacao)
+{
+    cls07Connection teste;
+    return teste.ShowConnect(textoLigacao);
+}
+
+void ArranquePrograma::MostraErroLigacao(const QString &textoLigacao)
+{
+    frm2004Erro janela;
+    janela.setLigacao(textoLigacao);
+    janela.exec();
+}
+
+void ArranquePrograma::PreencheIdentidade()
+{
+    DadosEmpresa().PreencherArranque();
+}
+
+void ArranquePrograma::CarregaConfiguracao()
+{
+    ConfigBase &config = ConfigGlobal();
+    config.setAdoConnection(TextoLigacao);
+    config.setCfgLista(&ListaCfg());
+    config.LoadConfig();
+    if (config.GerirDoc())
+        ArkivTabelas().setBD(config.BDArkiv());
+}
+
+bool ArranquePrograma::IniciaRelancamento(const RelaunchCommand &comando)
+{
+    return QProcess::startDetached(comando.program, comando.arguments);
+}
+
+int ArranquePrograma::Main()
+{
+    std::unique_ptr<frmMain> janela;
+    try {
+        m_passo = -1;
+        IniciaGlobaisPrincipal();
+        CfgVorta().LoadCfgRecolha();
+
+        // Before anything touches the database: a second copy only brings the first forward.
+        SingleInstance instancia(m_opcoes.chaveInstancia, m_opcoes.pastaInstancia);
+        if (!instancia.TryRun()) {
+            instancia.ActivateRunning();
+            return SaidaNormal;
+        }
+        QObject::connect(&instancia, &SingleInstance::activationRequested, [] {
+            QWidget *frente = QApplication::activeModalWidget();
+            if (!frente)
+                frente = frmMain::Instance();
+            if (frente) {
+                frente->showNormal();
+                frente->raise();
+                frente->activateWindow();
+            }
+        });
+
+        TextoLigacao = LeTextoLigacao();
+        if (!TestaLigacao(TextoLigacao)) {
+            MostraErroLigacao(TextoLigacao);
+            return SaidaSemLigacao;
+        }
+
+        MotorSQL.Iniciar(cls2004MotorSQL::KindFor(ConnectionString::Parse(TextoLigacao).engine()));
+        IniciaNomesTabelas();
+
+        janela = std::make_unique<frmMain>();
+        DataTrabalho = DataTrabalhoVazia();
+        janela->MostraDataTrabalho(DataTrabalho);
+        janela->show();
+
+        PreencheIdentidade();
+        CarregaConfiguracao();
+        janela->Activa();
+
+        CicloPrincipal(m_fabrica);
+
+        janela->close();
+        janela.reset();
+
+        if (ReiniciarPrograma) {
+            m_passo = 2;
+            const RelaunchCommand comando = RelaunchCommandFor(m_opcoes.executavel, m_opcoes.argumentos);
+            if (!IniciaRelancamento(comando))
+                throw RuntimeError(53, QStringLiteral("Não foi possível iniciar ") + comando.program);
+            m_passo = 3;
+        }
+        return SaidaNormal;
+    } catch (...) {
+        const ErroEmCurso erro = ErroCorrente();
+        janela.reset();
+        MsgBoxToque(QStringLiteral("(") + QString::number(m_passo) + QStringLiteral(")") + erro.Descricao, 0,
+                    QString());
+        return SaidaErro;
+    }
+}
+
+int ExecutaTerminal()
+{
+    static WidgetPrompter prompter;
+    Prompter::Install(&prompter);
+    frm07Conn::Instala();
+    Twips::LoadScale(*frmMain::OpenSettings());
+
+    FabricaEcrasTerminal fabrica;
+    ArranquePrograma arranque(fabrica, ArranquePrograma::OpcoesDoProcesso());
+    return arranque.Main();
+}

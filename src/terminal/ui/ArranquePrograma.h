@@ -1,0 +1,70 @@
+#pragma once
+
+#include "platform/system/Relaunch.h"
+
+#include <QString>
+#include <QStringList>
+
+class ScreenFactory;
+
+// The terminal's start-up (Main of the module Principal): help paths and globals, the
+// terminal configuration file, one running copy, the connection test, the dialect and the
+// table names, the main window, the company identity and the ERP configuration, the main
+// loop, and the relaunch after a lost server.
+//
+// The windows and the outside world it touches are virtual, so tests replace them; the
+// defaults show the real windows. User-interface thread only; needs a QApplication.
+class ArranquePrograma
+{
+public:
+    struct Opcoes
+    {
+        QString chaveInstancia;   // the single-instance key
+        QString pastaInstancia;   // where its lock and socket live ("" the default folder)
+        QString executavel;       // this program's executable
+        QStringList argumentos;   // this process's arguments, passed on unchanged
+    };
+    // The options of the running process.
+    static Opcoes OpcoesDoProcesso();
+
+    // Process exit codes of Main.
+    static constexpr int SaidaNormal = 0;       // the loop ended, or another copy was running
+    static constexpr int SaidaSemLigacao = 1;   // the connection test failed
+    static constexpr int SaidaErro = 2;         // a run-time error ended the start-up
+
+    // `fabrica` creates the main loop's screens; not owned.
+    ArranquePrograma(ScreenFactory &fabrica, Opcoes opcoes);
+    virtual ~ArranquePrograma();
+
+    // Runs the whole start-up and the main loop; answers the process exit code. Every
+    // error is shown ("(" step ")" description on the touch message box) and answered with
+    // SaidaErro; nothing throws. A restart request seen after the loop starts the relaunch
+    // program once the main window is gone.
+    int Main();
+
+    // The step number the error report shows: -1 until the relaunch, 2 while starting it,
+    // 3 after.
+    int Passo() const { return m_passo; }
+
+protected:
+    // The connection test behind its progress window (cls07Connection::ShowConnect).
+    virtual bool TestaLigacao(const QString &textoLigacao);
+    // The connection error window frm2004Erro, modal, with "DSN(ODBC)=" and the string.
+    virtual void MostraErroLigacao(const QString &textoLigacao);
+    // The company identity (DadosEmpresa().PreencherArranque). Throws on failure.
+    virtual void PreencheIdentidade();
+    // The ERP configuration (ConfigGlobal().LoadConfig) and the document store's prefix.
+    // Throws on failure.
+    virtual void CarregaConfiguracao();
+    // Starts the relaunch program without waiting; false when it could not be started.
+    virtual bool IniciaRelancamento(const RelaunchCommand &comando);
+
+private:
+    ScreenFactory &m_fabrica;
+    Opcoes m_opcoes;
+    int m_passo = -1;
+};
+
+// The terminal's main() after the QApplication exists: installs the touch prompter and
+// the connection test's progress window, and runs the start-up with the real screens.
+int ExecutaTerminal();
