@@ -183,6 +183,7 @@ int AdminTool::InitDemo(const QString &folder, bool force)
         SeedDemoConfig(db);
         SeedDemoUsers(db);
         SeedDemoStations(db);
+        SeedDemoStationUsers(db);
     } catch (const RuntimeError &e) {
         m_err(QStringLiteral("cannot seed the demo plant: %1").arg(e.Description().simplified()));
         return 1;

@@ -384,4 +384,65 @@ QString NineMessage(qint16 error)
     }
 }
 
+
+QString NineDigitCipher::CodigoSeguranca() const
+{
+    return SecurityCode(m_check);
+}
+
+QString NineDigitCipher::MsgErro() const
+{
+    return NineMessage(m_numErro);
+}
+
+void NineDigitCipher::asNew()
+{
+    m_texto.clear();
+    m_check = 0;
+    m_numErro = 3;
+}
+
+void NineDigitCipher::DoEncrypta(const QString &texto, const QString &chave)
+{
+    m_chave = NormaliseKey(chave);
+    const QString plain = TrimSpaces(texto);
+    if (plain.isEmpty()) {
+        m_texto.clear();
+        m_numErro = 1;
+        return;
+    }
+    try {
+        const NineOutcome out = SealNine(plain, m_chave, m_weights, m_keyInside);
+        m_passo1 = out.steps.first;
+        m_passo2 = out.steps.second;
+        m_texto = out.text;
+        m_check = out.check;
+        m_numErro = 0;
+    } catch (const RuntimeError &) {
+        asNew();
+        throw;
+    }
+}
+
+void NineDigitCipher::DoDescrypta(const QString &texto, const QString &chave)
+{
+    m_chave = NormaliseKey(chave);
+    if (texto.isEmpty()) {
+        m_texto.clear();
+        m_numErro = 1;
+        return;
+    }
+    try {
+        const NineOutcome out = OpenNine(texto, m_chave, m_weights, m_keyInside);
+        m_passo1 = out.steps.first;
+        m_passo2 = out.steps.second;
+        m_texto = out.text;
+        m_check = out.check;
+        m_numErro = out.error;
+    } catch (const RuntimeError &) {
+        asNew();
+        throw;
+    }
+}
+
 } // namespace CriptarComum

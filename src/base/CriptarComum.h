@@ -165,4 +165,49 @@ NineOutcome OpenNine(const QString &cipher, const QString &key, const std::array
 // The error texts of cls2004Criptar and cls0000Criptar by number ("" for 0 and unknown).
 QString NineMessage(qint16 error);
 
+// The state and the two operations shared by cls2004Criptar and cls0000Criptar, which differ
+// only in their check weights and in whether the key travels inside the text. Failure is
+// reported through NumErro, MsgErro and Valido; a key of more than 128 characters or a text
+// whose check sum leaves 32 bits throws RuntimeError::overflow() and leaves the object as
+// new (NumErro 3).
+class NineDigitCipher
+{
+public:
+    // "ddd-dddddd", computed from the check value of the last text.
+    QString CodigoSeguranca() const;
+    // The working text: the cipher text after DoEncrypta, the plain text after DoDescrypta,
+    // empty after a failure.
+    QString Texto() const { return m_texto; }
+    QString Cripta() const { return m_texto; }
+    // The text of the current error number ("" for 0).
+    QString MsgErro() const;
+    qint16 NumErro() const { return m_numErro; }
+    bool Valido() const { return m_numErro == 0; }
+
+    // Enciphers the text without its leading and trailing spaces under the key (trimmed,
+    // lower case). An empty text gives error 1, an empty Texto and keeps the check value.
+    void DoEncrypta(const QString &texto, const QString &chave);
+    // Deciphers the text as given (not trimmed) under the key (trimmed, lower case).
+    void DoDescrypta(const QString &texto, const QString &chave);
+
+protected:
+    NineDigitCipher(const std::array<int, 5> &weights, bool keyInside)
+        : m_weights(weights)
+        , m_keyInside(keyInside)
+    {
+    }
+    qint32 m_check = 0;
+
+private:
+    void asNew();
+
+    const std::array<int, 5> m_weights;
+    const bool m_keyInside;
+    QString m_chave;
+    QString m_texto;
+    qint16 m_numErro = 3;
+    qint32 m_passo1 = 0;
+    qint32 m_passo2 = 0;
+};
+
 } // namespace CriptarComum

@@ -92,3 +92,5 @@ QDate DataGuardada(bool guardar, const QDate &data = QDate());
 // The module's other sections: messages and the error log, connection strings and probes.
 #include "MV2004RotinasBaseLigacao.h"
 #include "MV2004RotinasBaseMensagens.h"
+#include "MV2004RotinasBaseFormatos.h"
+#include "MV2004RotinasBaseFicheiros.h"

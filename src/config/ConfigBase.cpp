@@ -1,5 +1,7 @@
 #include "ConfigBase.h"
 
+#include "base/MV2004RotinasBaseFormatos.h"
+
 #include "ConfigSchema.h"
 #include "cls2004ListaCfg.h"
 #include "cls2004UserTarvo.h"
@@ -254,7 +256,10 @@ void ConfigBase::LoadConfig()
 
     if (!m_BDArkiv.isEmpty() && m_GerirDoc) {
         try {
-            m_arkiv->setAdoConnection(DefineBaseDados(m_AdoConnection, m_BDArkiv));
+            // The store is reached from the ERP connection by its name (a database prefix on
+            // SQL Server, an attached file on SQLite, a schema on PostgreSQL), so the store
+            // object gets the ERP string itself, not one rewritten to the store's database.
+            m_arkiv->setAdoConnection(m_AdoConnection);
             m_arkiv->setBD(m_BDArkiv);
             m_arkiv->LoadConfig();
         } catch (...) {
@@ -668,6 +673,16 @@ bool ConfigBase::SaveDataPMC()
 
 ConfigBase &ConfigGlobal()
 {
-    static ConfigBase instance;
+    static ConfigBase &instance = [] () -> ConfigBase & {
+        static ConfigBase config;
+        // The report value formats of the base routines read the company's formats from
+        // the one ERP configuration of the run.
+        DefineFormatosEmpresa([] {
+            const ConfigBase &c = ConfigGlobal();
+            return FormatosEmpresa{c.VendasFormato(), c.PvpFormato(), c.PrFinFormato(), c.QuantidadeFormato(),
+                                   c.PesoFormato(), c.PercentagemFormato()};
+        });
+        return config;
+    }();
     return instance;
 }

@@ -2,8 +2,10 @@
 
 #include "clsCfgVorta.h"
 
+#include "base/cls2004MotorSQL.h"
 #include "platform/db/Connection.h"
 
+#include <QStringList>
 #include <QVariant>
 
 namespace {
@@ -51,6 +53,40 @@ void SeedDemoStations(Connection &db)
     const qint64 tempp = stationId(db, QStringLiteral("TEMPP"));
     db.Execute(QStringLiteral("UPDATE WorkPT SET IdAssWPT = ? WHERE IdWPT = ?"), {tempp, temp});
     db.Execute(QStringLiteral("UPDATE WorkPT SET IdAssWPT = ? WHERE IdWPT = ?"), {temp, tempp});
+}
+
+void SeedDemoStationUsers(Connection &db)
+{
+    struct Link
+    {
+        const char *user;
+        QStringList stations;
+    };
+    const Link links[] = {
+        {"SUP", {QStringLiteral("CORTE"), QStringLiteral("MONT"), QStringLiteral("TEMP"), QStringLiteral("EXPED")}},
+        {"ANA", {QStringLiteral("CORTE"), QStringLiteral("MONT")}},
+        {"RUI", {QStringLiteral("TEMP"), QStringLiteral("EXPED")}},
+    };
+    cls2004MotorSQL motor;
+    motor.Iniciar(cls2004MotorSQL::KindFor(db.Engine()));
+    for (const Link &l : links) {
+        const QVariant user = db.Scalar(QStringLiteral("SELECT IdUsr FROM Users WHERE CodUsr = ?"),
+                                        {QString::fromLatin1(l.user)});
+        if (!user.isValid() || user.isNull())
+            continue;
+        for (const QString &codigo : l.stations) {
+            const qint64 station = stationId(db, codigo);
+            if (station == 0)
+                continue;
+            const QVariant linked = db.Scalar(
+                QStringLiteral("SELECT COUNT(*) FROM WorkUserPT WHERE IdWUser = ? AND IdWPT = ?"), {user, station});
+            if (linked.toLongLong() > 0)
+                continue;
+            db.Execute(QStringLiteral("INSERT INTO WorkUserPT (IdWUser, IdWPT, Registo) VALUES (?, ?, ")
+                           + motor.ServerNow() + QLatin1Char(')'),
+                       {user, station});
+        }
+    }
 }
 
 bool WriteDemoCfgVorta(const QString &folder)

@@ -12,6 +12,12 @@ class Connection;
 // alone, so running it twice changes nothing. Throws DbError on failure.
 void SeedDemoStations(Connection &db);
 
+// Links the demo operators (SeedDemoUsers) to the demo stations in WorkUserPT: SUP to every
+// station of terminal 1, ANA to CORTE and MONT, RUI to TEMP and EXPED. Users or stations
+// missing are skipped, links already there are kept, so running it twice changes nothing.
+// Throws DbError on failure.
+void SeedDemoStationUsers(Connection &db);
+
 // Writes CFGVORTA.txt of terminal 1 into `folder`, naming the demo stations and the
 // packing station, through the terminal configuration's own writer. False (after the
 // error box) when the file could not be written.

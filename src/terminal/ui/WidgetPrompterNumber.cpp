@@ -1,16 +1,25 @@
 // Numeric entry.
 #include "WidgetPrompter.h"
 
-#include <QInputDialog>
+#include "config/ConfigBase.h"
+#include "touch/ui/frmMain.h"
+#include "touch/ui/frmPedidoNum.h"
 
 NumberAnswer WidgetPrompter::AskNumber(const NumberRequest &request)
 {
-    bool ok = false;
-    const double v = QInputDialog::getDouble(nullptr, request.Titulo, request.Titulo, request.ValorIN.toDouble(), -1e9,
-                                             1e9, request.UsoDecimal ? 4 : 0, &ok);
-    NumberAnswer a;
-    a.Valido = ok;
-    if (ok)
-        a.ValorOUT = Currency(v);
-    return a;
+    frmPedidoNum dialog(frmMain::Instance());
+    dialog.Titulo = request.Titulo;
+    dialog.ValorIN = request.ValorIN;
+    dialog.UsoDecimal = request.UsoDecimal;
+    dialog.TeclaAnula = request.TeclaAnula;
+    dialog.TeclaFeito = request.TeclaFeito;
+    dialog.FormatoQuantidade = ConfigGlobal().QuantidadeFormato();
+    dialog.exec();
+
+    NumberAnswer answer;
+    answer.Valido = dialog.Valido;
+    answer.AnularValor = dialog.AnularValor;
+    answer.FeitoValor = dialog.FeitoValor;
+    answer.ValorOUT = dialog.ValorOUT;
+    return answer;
 }

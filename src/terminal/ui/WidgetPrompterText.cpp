@@ -1,9 +1,15 @@
 // The text viewer.
 #include "WidgetPrompter.h"
 
-#include <QMessageBox>
+#include "frmVerTexto.h"
 
-void WidgetPrompter::ShowText(const QString &text, int, qint32)
+#include "touch/ui/frmMain.h"
+
+void WidgetPrompter::ShowText(const QString &text, int kind, qint32 backColor)
 {
-    QMessageBox::information(nullptr, QString(), text);
+    frmVerTexto dlg(frmMain::Instance());
+    dlg.Texto = text;
+    dlg.Tipo = kind;
+    dlg.MyColor = backColor;
+    dlg.exec();
 }

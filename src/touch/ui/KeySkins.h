@@ -65,7 +65,7 @@ struct KeyTemplate
     bool BorderVisible = true;
     int BorderWidth = 1;
     qint32 BorderColor = OleColor::Rgb(64, 64, 64);
-    QMargins ContentMargins{4, 4, 4, 4};
+    QMargins ContentMargins{3, 3, 3, 3};
     QSize PictureSize{32, 32};    // glyphs are drawn at this size, pixels at touch scale 1
 
     friend bool operator==(const KeyTemplate &, const KeyTemplate &) = default;

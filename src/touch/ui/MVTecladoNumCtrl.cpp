@@ -5,10 +5,12 @@
 #include "platform/ui/Twips.h"
 
 #include <QEvent>
+#include <QFontMetrics>
 #include <QLoggingCategory>
 #include <QSettings>
 
 #include <exception>
+#include <limits>
 
 Q_LOGGING_CATEGORY(lcKeypad, "vorta.touch.keypad")
 
@@ -73,21 +75,33 @@ void writeIfNot(QSettings &s, const char *key, const T &value, const T &dflt)
         s.setValue(QLatin1String(key), value);
 }
 
+// The host chooses the command captions; a long one ("Executar" on a third of the row)
+// gets a smaller font rather than being cut at both ends.
+void fitCaption(TouchButton *key, const QFont &wanted)
+{
+    QFont f = wanted;
+    const int room = key->width() - key->contentMargins().left() - key->contentMargins().right() - 2 * key->depth() - 4;
+    while (f.pointSizeF() > 6 && QFontMetrics(f).horizontalAdvance(key->caption()) > room)
+        f.setPointSizeF(f.pointSizeF() - 0.5);
+    key->setFont(f);
+}
+
 } // namespace
 
 MVTecladoNumCtrl::MVTecladoNumCtrl(QWidget *parent)
     : QFrame(parent)
     , m_bloco(new QWidget(this))
 {
+    // The class fonts start as the host's font; the keys' captions use the keypad's own.
+    m_letra.Font = font();
+    m_especial.Font = font();
+    m_letra.Fundo = DefaultLetraFundo;
+    m_letra.Cor = DefaultLetraCor;
+    m_especial.Fundo = DefaultEspecialFundo;
     QFont f = font();
     f.setBold(true);
     f.setPointSizeF(Twips::FontPoints(18));
     setFont(f);
-    m_letra.Fundo = DefaultLetraFundo;
-    m_letra.Cor = DefaultLetraCor;
-    m_letra.Font = font();
-    m_especial.Fundo = DefaultEspecialFundo;
-    m_especial.Font = font();
 
     m_bloco->setAutoFillBackground(true);
     m_bloco->resize(Twips::ToPixels(QSizeF(BlockWidth, BlockHeight)));
@@ -161,9 +175,9 @@ void MVTecladoNumCtrl::AplicaLayout()
     m_inLayout = true;
     m_layout = Compute(m_options);
 
-    TouchButton *esc = m_outras[Escape];
-    TouchButton *anula = m_outras[Anula];
-    TouchButton *executa = m_outras[Executa];
+    TouchButton *esc = m_outras[NumericKeypadLayout::Escape];
+    TouchButton *anula = m_outras[NumericKeypadLayout::Anula];
+    TouchButton *executa = m_outras[NumericKeypadLayout::Executa];
     anula->setCaption(m_textoAnula);
     executa->setCaption(m_textoExecuta);
     const auto place = [](TouchButton *key, const QRectF &rect) {
@@ -174,6 +188,11 @@ void MVTecladoNumCtrl::AplicaLayout()
     place(esc, m_layout.escape);
     place(anula, m_layout.anula);
     place(executa, m_layout.executa);
+    for (TouchButton *key : {esc, anula, executa}) {
+        QFont f = font();
+        f.setBold(key->font().bold());
+        fitCaption(key, f);
+    }
     for (const KeyDef &def : Keys()) {
         if (def.operatorKey)
             m_teclas[def.index]->setVisible(m_options.operadores);
@@ -228,9 +247,11 @@ void MVTecladoNumCtrl::AplicaSkin()
         }
         KeySkins::ApplyCommon(*key, m_backColor, true, true);
     }
+    for (int i : {NumericKeypadLayout::Escape, NumericKeypadLayout::Anula, NumericKeypadLayout::Executa})
+        fitCaption(m_outras[i], m_outras[i]->font());
     KeySkins::SetGlyph(*m_outras[Enter], QStringLiteral("ENTER"), m_simbPretos);
     KeySkins::SetGlyph(*m_outras[Backspace], QStringLiteral("LEFT"), m_simbPretos);
-    for (int i : {Escape, Anula, Executa})
+    for (int i : {NumericKeypadLayout::Escape, NumericKeypadLayout::Anula, NumericKeypadLayout::Executa})
         m_outras[i]->setDescriptionColor(OleColor::ToColor(symbol, palette()));
 }
 

@@ -139,6 +139,9 @@ void SendHalf(const cls2004Keyboard::KeyInfo &info, bool down)
 {
     KeyboardState &s = State();
     const int vk = GenericVk(info.vk);
+    // Qt reports a modifier key's own event with the state before it (QKeyEvent::modifiers()
+    // flips the key's own bit), as the window system does.
+    Qt::KeyboardModifiers mods = cls2004Keyboard::HeldModifiers();
     if (down) {
         if (vk == cls2004Keyboard::VK_CAPITAL)
             s.caps = !s.caps;
@@ -150,7 +153,6 @@ void SendHalf(const cls2004Keyboard::KeyInfo &info, bool down)
     } else {
         s.held.remove(vk);
     }
-    Qt::KeyboardModifiers mods = cls2004Keyboard::HeldModifiers();
     const bool shift = mods.testFlag(Qt::ShiftModifier);
     QString text = shift ? info.shiftedText : info.text;
     if (IsLetterKey(info.vk) && s.caps)

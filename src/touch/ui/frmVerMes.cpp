@@ -9,6 +9,7 @@
 #include <QCalendarWidget>
 #include <QLabel>
 #include <QTableView>
+#include <QTextCharFormat>
 #include <QToolButton>
 
 namespace {
@@ -57,11 +58,19 @@ frmVerMes::frmVerMes(QWidget *parent)
     m_verMes->setFirstDayOfWeek(Qt::Monday);
     m_verMes->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
     m_verMes->setHorizontalHeaderFormat(QCalendarWidget::ShortDayNames);
-    m_verMes->setLocale(QLocale(QLocale::Portuguese, QLocale::Portugal));
+    // Portuguese names; the Brazilian table is taken for its short weekday names ("seg.",
+    // "ter."), which fit a column where the European ones are written out in full.
+    m_verMes->setLocale(QLocale(QLocale::Portuguese, QLocale::Brazil));
     QFont cf = m_verMes->font();
     cf.setPointSizeF(Twips::FontPoints(13));
     cf.setBold(true);
     m_verMes->setFont(cf);
+    // The weekday names in a smaller type, so that they fit their column whole.
+    QTextCharFormat header = m_verMes->headerTextFormat();
+    QFont hf = cf;
+    hf.setPointSizeF(Twips::FontPoints(11));
+    header.setFont(hf);
+    m_verMes->setHeaderTextFormat(header);
     // The calendar's own small arrows give way to the touch buttons laid over its title row,
     // which is made as tall as they are.
     for (const char *name : {"qt_calendar_prevmonth", "qt_calendar_nextmonth"}) {

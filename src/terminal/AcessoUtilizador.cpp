@@ -1,0 +1,284 @@
+#include "AcessoUtilizador.h"
+
+#include "base/Cls2001Criptar.h"
+#include "base/cls2004MotorSQL.h"
+#include "config/cls2004UserTarvo.h"
+#include "platform/db/Connection.h"
+#include "platform/db/DbError.h"
+#include "platform/db/Recordset.h"
+
+#include <QVariant>
+
+#include <cmath>
+#include <exception>
+
+namespace {
+
+cls2004MotorSQL motorDe(Connection &db)
+{
+    cls2004MotorSQL motor;
+    motor.Iniciar(cls2004MotorSQL::KindFor(db.Engine()));
+    return motor;
+}
+
+// "U.Permissoes" character n is "1": compared as a character, since the column is text.
+QString temDireito(const cls2004MotorSQL &motor, int direito)
+{
+    return motor.Substring(QStringLiteral("U.Permissoes"), QString::number(direito), QStringLiteral("1"))
+        + QStringLiteral(" = '1'");
+}
+
+// "(code matches one of the stations)" with one bound value per station; no station matches
+// nothing.
+QString condicaoPostos(const cls2004MotorSQL &motor, const QStringList &postos, QVariantList &params)
+{
+    QStringList partes;
+    for (const QString &p : postos) {
+        partes << motor.EqualsNoCase(QStringLiteral("WP.CodWPT"), QStringLiteral("?"));
+        params << p.trimmed();
+    }
+    if (partes.isEmpty())
+        return QStringLiteral("1 = 0");
+    return QLatin1Char('(') + partes.join(QStringLiteral(" OR ")) + QLatin1Char(')');
+}
+
+const QString LigacaoPostos = QStringLiteral(" FROM Users U"
+                                             " INNER JOIN WorkUserPT W ON U.IdUsr = W.IdWUser"
+                                             " INNER JOIN WorkPT WP ON W.IdWPT = WP.IdWPT"
+                                             " WHERE U.ActivoUsr = 1");
+
+// The password stored in a row, deciphered under the code followed by its seal; false when
+// the cipher refuses it.
+bool decifraSenha(const QString &cifrada, const QString &codigo, const QString &selo, QString &senha)
+{
+    Cls2001Criptar cripta;
+    cripta.DoDescrypta(cifrada, codigo + selo);
+    if (!cripta.Valido())
+        return false;
+    senha = cripta.Texto();
+    return true;
+}
+
+// The user row of a code, compared without regard to case; an exact match wins where the
+// engine keeps two codes that differ only in case.
+Recordset linhaUtilizador(Connection &db, const QString &codigo, bool soActivos)
+{
+    const cls2004MotorSQL motor = motorDe(db);
+    Recordset rs = db.Query(QStringLiteral("SELECT * FROM Users WHERE ")
+                                + (soActivos ? QStringLiteral("ActivoUsr = 1 AND ") : QString())
+                                + motor.EqualsNoCase(QStringLiteral("CodUsr"), QStringLiteral("?"))
+                                + QStringLiteral(" ORDER BY CodUsr"),
+                            {codigo});
+    for (int i = 0; i < rs.RecordCount(); ++i) {
+        rs.Move(i);
+        if (rs.Text(QStringLiteral("CodUsr")).trimmed() == codigo) {
+            return rs;
+        }
+    }
+    rs.MoveFirst();
+    return rs;
+}
+
+int inteiroDe(const QString &texto)
+{
+    bool ok = false;
+    const double v = texto.trimmed().toDouble(&ok);
+    return ok ? static_cast<int>(std::lround(v)) : 0;
+}
+
+} // namespace
+
+QList<UtilizadorLista> CarregaUtilizadores(Connection &db, const QStringList &postos)
+{
+    const cls2004MotorSQL motor = motorDe(db);
+    QVariantList params;
+    const QString sql = QStringLiteral("SELECT DISTINCT U.CodUsr, U.NomeUsr") + LigacaoPostos + QStringLiteral(" AND ")
+        + temDireito(motor, DireitoTrabalhaPostos) + QStringLiteral(" AND ") + temDireito(motor, DireitoListaAcesso)
+        + QStringLiteral(" AND ") + condicaoPostos(motor, postos, params) + QStringLiteral(" ORDER BY U.CodUsr");
+    Recordset rs = db.Query(sql, params);
+    QList<UtilizadorLista> lista;
+    for (rs.MoveFirst(); !rs.IsEOF(); rs.MoveNext())
+        lista.append({rs.Text(QStringLiteral("CodUsr")).trimmed(), rs.Text(QStringLiteral("NomeUsr")).trimmed()});
+    return lista;
+}
+
+ResultadoLogin ValidaLogin(Connection &db, const QString &codigoTeclado, const QString &senhaTeclada,
+                           bool testaPostos, const QStringList &postos, cls2004UserTarvo &user, QString &mensagem)
+{
+    mensagem.clear();
+    user.IniciaLogin();
+    const QString codigo = codigoTeclado.trimmed().toUpper();
+    if (codigo.isEmpty()) {
+        mensagem = QStringLiteral("Tem de Indicar o código de utilizador!");
+        return ResultadoLogin::SemCodigo;
+    }
+    mensagem = QStringLiteral("Utilizador não existe ou sem permissão.");
+    Recordset rs = linhaUtilizador(db, codigo, true);
+    if (rs.IsEmpty())
+        return ResultadoLogin::Recusado;
+
+    const QString codigoGuardado = rs.Text(QStringLiteral("CodUsr")).trimmed();
+    const QString selo = rs.Text(QStringLiteral("CtrlUsr")).trimmed();
+    QString senhaGuardada;
+    if (!decifraSenha(rs.Text(QStringLiteral("PasswordUsr")), codigo, selo, senhaGuardada))
+        return ResultadoLogin::Recusado;
+    if (senhaGuardada.toUpper() != senhaTeclada.trimmed().toUpper()) {
+        mensagem = QStringLiteral("Senha ou Utilizador inválido.");
+        return ResultadoLogin::Recusado;
+    }
+
+    user.setCODIGO(codigoGuardado);
+    user.setNome(rs.Text(QStringLiteral("NomeUsr")).trimmed());
+    Cls2001Criptar cripta;
+    cripta.DoDescrypta(rs.Text(QStringLiteral("NivelUsr")).trimmed(), codigoGuardado);
+    // A level that does not decipher gives no level flags, as an empty level code does.
+    user.Permissao(cripta.Valido() ? cripta.Texto() : QString());
+    QString controlo;
+    user.setPropriedades(user.CarregadadosUser(rs, controlo));
+
+    if (!selo.isEmpty() && selo != cls2004UserTarvo::SeloControlo(codigoGuardado, controlo)) {
+        mensagem = QStringLiteral("PERMISÕES DO UTILIZADOR FORAM MANIPULADAS!");
+        return ResultadoLogin::Recusado;
+    }
+
+    if (testaPostos)
+        return ValidaAcessoPostos(db, codigoGuardado, postos, mensagem) ? ResultadoLogin::Aceite
+                                                                         : ResultadoLogin::Recusado;
+    if (user.StatusProp(DireitoFerramentas)) {
+        mensagem.clear();
+        return ResultadoLogin::Aceite;
+    }
+    mensagem = QStringLiteral("Não tem permissões para esta operação");
+    return ResultadoLogin::Recusado;
+}
+
+bool ValidaAcessoPostos(Connection &db, const QString &codigo, const QStringList &postos, QString &mensagem)
+{
+    const cls2004MotorSQL motor = motorDe(db);
+    QVariantList params;
+    const QString sql = QStringLiteral("SELECT COUNT(*)") + LigacaoPostos + QStringLiteral(" AND ")
+        + temDireito(motor, DireitoTrabalhaPostos) + QStringLiteral(" AND ") + condicaoPostos(motor, postos, params)
+        + QStringLiteral(" AND ") + motor.EqualsNoCase(QStringLiteral("U.CodUsr"), QStringLiteral("?"));
+    params << codigo.trimmed();
+    if (db.Scalar(sql, params).toLongLong() > 0) {
+        mensagem.clear();
+        return true;
+    }
+    mensagem = QStringLiteral("Utilizador sem permissão de acesso.");
+    return false;
+}
+
+bool AcessoPosto(Connection &db, const QString &posto, const QString &codigo)
+{
+    const cls2004MotorSQL motor = motorDe(db);
+    const QString sql = QStringLiteral("SELECT COUNT(*)") + LigacaoPostos + QStringLiteral(" AND ")
+        + motor.EqualsNoCase(QStringLiteral("WP.CodWPT"), QStringLiteral("?")) + QStringLiteral(" AND ")
+        + motor.EqualsNoCase(QStringLiteral("U.CodUsr"), QStringLiteral("?"));
+    return db.Scalar(sql, {posto.trimmed(), codigo.trimmed()}).toLongLong() > 0;
+}
+
+bool ValidaAutorizacao(Connection &db, const QString &codigoTeclado, const QString &senha, qint16 direito,
+                       cls2004UserTarvo &user)
+{
+    try {
+        const QString codigo = codigoTeclado.trimmed();
+        if (codigo.isEmpty())
+            return false;
+        Recordset rs = linhaUtilizador(db, codigo, true);
+        if (rs.IsEmpty())
+            return false;
+        const QString selo = rs.Text(QStringLiteral("CtrlUsr")).trimmed();
+        QString senhaGuardada;
+        if (!decifraSenha(rs.Text(QStringLiteral("PasswordUsr")), codigo, selo, senhaGuardada))
+            return false;
+        if (senhaGuardada.toUpper() != senha.trimmed().toUpper())
+            return false;
+        Cls2001Criptar cripta;
+        cripta.DoDescrypta(rs.Text(QStringLiteral("NivelUsr")).trimmed(), codigo);
+        if (!cripta.Valido())
+            return false;
+        // The same seal test as the login: rights written around the ERP do not authorise.
+        const QString controlo = cls2004UserTarvo::TextoControlo(
+            inteiroDe(rs.Text(QStringLiteral("ActivoUsr"))) == 1, inteiroDe(rs.Text(QStringLiteral("LivrePwdUsr"))) == 1,
+            rs.Text(QStringLiteral("Permissoes")));
+        if (!selo.isEmpty() && selo != cls2004UserTarvo::SeloControlo(codigo, controlo))
+            return false;
+        user.LogOff();
+        user.setCODIGO(codigo);
+        user.setNome(rs.Text(QStringLiteral("NomeUsr")).trimmed());
+        user.Permissao(cripta.Texto());
+        user.setPropriedades(rs.Text(QStringLiteral("Permissoes")).trimmed());
+        return user.StatusProp(direito);
+    } catch (const std::exception &) {
+        return false;
+    }
+}
+
+bool GravaNovaSenha(Connection &db, const QString &codigo, const QString &senhaActual, const QString &nova,
+                    const QString &confirmacao, QString &mensagem)
+{
+    const QString novaLimpa = nova.trimmed();
+    // The access screen's password box takes nine characters: a longer password could never
+    // be typed back.
+    if (novaLimpa.isEmpty() || novaLimpa.size() > TamanhoMaximoSenha) {
+        mensagem = QStringLiteral("Senha inválida ou não permitida");
+        return false;
+    }
+    try {
+        Recordset rs = linhaUtilizador(db, codigo.trimmed(), false);
+        if (rs.IsEmpty()) {
+            mensagem = QStringLiteral("Utilizador não existe ou é inválido!?");
+            return false;
+        }
+        const QString codigoGuardado = rs.Text(QStringLiteral("CodUsr")).trimmed();
+        const QString selo = rs.Text(QStringLiteral("CtrlUsr")).trimmed();
+        // Without a seal the new password would be enciphered under a key the login never
+        // builds; such a user's password is changed where the seal is written, in the ERP.
+        if (selo.isEmpty()) {
+            mensagem = QStringLiteral("Utilizador sem código de controlo: altere a senha na gestão de utilizadores.");
+            return false;
+        }
+        QString senhaGuardada;
+        if (!decifraSenha(rs.Text(QStringLiteral("PasswordUsr")), codigo.trimmed(), selo, senhaGuardada)) {
+            mensagem = QStringLiteral("Os Dados da senha foram adulterados!");
+            return false;
+        }
+        if (senhaGuardada.toUpper() != senhaActual.toUpper()) {
+            mensagem = QStringLiteral("Alteração inválida");
+            return false;
+        }
+        if (nova.trimmed().toUpper() != confirmacao.trimmed().toUpper()) {
+            mensagem = QStringLiteral("Nova senha não está correcta!");
+            return false;
+        }
+        const QString controlo = cls2004UserTarvo::TextoControlo(
+            inteiroDe(rs.Text(QStringLiteral("ActivoUsr"))) == 1, inteiroDe(rs.Text(QStringLiteral("LivrePwdUsr"))) == 1,
+            rs.Text(QStringLiteral("Permissoes")));
+        // The login deciphers under the stored seal: a seal that no longer matches the row
+        // would leave a password nobody can use.
+        if (cls2004UserTarvo::SeloControlo(codigoGuardado, controlo) != selo) {
+            mensagem = QStringLiteral("Os Dados da senha foram adulterados!");
+            return false;
+        }
+        Cls2001Criptar cripta;
+        cripta.DoEncrypta(novaLimpa, codigoGuardado + selo);
+        if (!cripta.Valido()) {
+            mensagem = QStringLiteral("Senha inválida ou não permitida");
+            return false;
+        }
+        const int n = db.Execute(QStringLiteral("UPDATE Users SET PasswordUsr = ? WHERE CodUsr = ?"),
+                                 {cripta.Cripta(), rs.Text(QStringLiteral("CodUsr"))});
+        if (n < 1) {
+            mensagem = QStringLiteral("Utilizador não existe ou é inválido!?");
+            return false;
+        }
+        mensagem.clear();
+        return true;
+    } catch (const DbError &e) {
+        mensagem = QStringLiteral("ERRO SQL: ") + e.Description();
+        return false;
+    } catch (const std::exception &e) {
+        mensagem = QStringLiteral("ERRO SQL: ") + QString::fromLocal8Bit(e.what());
+        return false;
+    }
+}
