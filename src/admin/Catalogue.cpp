@@ -3,6 +3,7 @@
 #include "base/IdentitySchema.h"
 #include "base/SchemaCatalogue.h"
 #include "config/ArkivSchema.h"
+#include "config/ArkivVersaoSchema.h"
 #include "config/ConfigSchema.h"
 #include "config/UserSchema.h"
 #include "terminal/TerminalSchema.h"
@@ -17,6 +18,7 @@ SchemaCatalogue FullCatalogue()
     AddConfigTables(catalogue);
     AddUserTables(catalogue);
     AddArkivTables(catalogue);
+    AddArkivVersaoTables(catalogue);
     AddTerminalTables(catalogue);
     return catalogue;
 }

@@ -9,6 +9,7 @@
 
 #include <QVariant>
 
+#include <algorithm>
 #include <cmath>
 #include <exception>
 
@@ -99,6 +100,10 @@ QList<UtilizadorLista> CarregaUtilizadores(Connection &db, const QStringList &po
     QList<UtilizadorLista> lista;
     for (rs.MoveFirst(); !rs.IsEOF(); rs.MoveNext())
         lista.append({rs.Text(QStringLiteral("CodUsr")).trimmed(), rs.Text(QStringLiteral("NomeUsr")).trimmed()});
+    // By code without regard to case, as SQL Server's collation orders it on every engine.
+    std::stable_sort(lista.begin(), lista.end(), [](const UtilizadorLista &a, const UtilizadorLista &b) {
+        return a.codigo.compare(b.codigo, Qt::CaseInsensitive) < 0;
+    });
     return lista;
 }
 

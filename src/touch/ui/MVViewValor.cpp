@@ -2,7 +2,7 @@
 
 #include "platform/ui/OleColor.h"
 #include "platform/ui/Twips.h"
-#include "touch/FormatoNumero.h"
+#include "base/FormatoPadrao.h"
 
 #include <QEvent>
 #include <QLabel>
@@ -149,7 +149,7 @@ void MVViewValor::ColocaTextos()
 
 void MVViewValor::Formata()
 {
-    m_mostra->setText(FormatoNumero(m_valor, m_valorFormat));
+    m_mostra->setText(FormatNumber(m_valor, m_valorFormat));
     ColocaTextos();
 }
 
@@ -424,7 +424,7 @@ void MVViewValor::ReadProperties(const QSettings &s)
     asInt("ValorBackColor", m_valorBackColor);
     AplicaBordas();
     AplicaCores();
-    m_mostra->setText(FormatoNumero(m_valor, m_valorFormat));
+    m_mostra->setText(FormatNumber(m_valor, m_valorFormat));
     LayoutCompleto();
 }
 

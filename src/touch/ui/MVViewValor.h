@@ -9,7 +9,7 @@
 class QLabel;
 class QSettings;
 
-// Shows one number, formatted with a pattern (FormatoNumero, in the regional settings'
+// Shows one number, formatted with a pattern (FormatNumber, in the regional settings'
 // marks), in a bordered value box, with an optional label box (a short text such as "€") on
 // its right. A display only: touches become the signals below. Lengths are twips (converted
 // with Twips::ToPixels); colours are stored 32-bit values (&H00BBGGRR or &H800000nn).

@@ -1,7 +1,7 @@
 #include "QtPrinters.h"
 #include "base/RegionalSettings.h"
 #include "platform/ui/Twips.h"
-#include "touch/FormatoNumero.h"
+#include "base/FormatoPadrao.h"
 #include "touch/ui/MVViewValor.h"
 
 #include <QLabel>
@@ -36,7 +36,7 @@ TEST_P(NumberPatterns, FormatsWithTheRegionalMarks)
     const RegionalSettings regiao = RegionalSettings::FromLocale(QLocale(QString::fromLatin1(c.locale)));
     QString expected = QString::fromUtf8(c.expected);
     expected.replace(QLatin1Char('_'), regiao.groupMark);
-    EXPECT_EQ(FormatoNumero(c.value, QString::fromUtf8(c.pattern), regiao), expected);
+    EXPECT_EQ(FormatNumber(c.value, QString::fromUtf8(c.pattern), regiao), expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -58,9 +58,10 @@ INSTANTIATE_TEST_SUITE_P(
         FormatCase{"SmallFraction", "en_US", 0.05, "#,##0.000", "0.050"},
         FormatCase{"OptionalDecimalsDropTrailingZeros", "en_US", 1.5, "0.0#", "1.5"},
         FormatCase{"OptionalDecimalsShownWhenSignificant", "en_US", 1.256, "0.0#", "1.26"},
-        FormatCase{"NoDecimalMarkWithoutDecimals", "en_US", 5, "#.##", "5"},
+        FormatCase{"DecimalMarkStaysWithoutDecimals", "en_US", 5, "#.##", "5."},
         FormatCase{"NegativeSection", "en_US", -2, "0.00;(0.00)", "(2.00)"},
-        FormatCase{"ZeroSection", "en_US", 0.001, "0.00;(0.00);\"nada\"", "nada"},
+        FormatCase{"ZeroSectionOnlyForZeroItself", "en_US", 0.001, "0.00;(0.00);\"nada\"", "0.00"},
+        FormatCase{"ZeroSection", "en_US", 0, "0.00;(0.00);\"nada\"", "nada"},
         FormatCase{"PercentAndLiterals", "pt_PT", 0.256, "0.0%", "25,6%"},
         FormatCase{"QuotedSuffix", "en_US", 3, "0 \"kg\"", "3 kg"},
         FormatCase{"LargeValue", "en_US", 1e15, "#,##0", "1,000,000,000,000,000"}),
