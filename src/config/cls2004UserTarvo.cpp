@@ -37,12 +37,9 @@ cls2004UserTarvo::cls2004UserTarvo()
 
 void cls2004UserTarvo::reset()
 {
-    m_codigo.clear();
-    m_nome.clear();
-    m_supervisor = m_reflete = m_iva = m_anularDoc = m_reclassifica = false;
-    m_leftMargin = m_rightMargin = m_topMargin = m_bottomMargin = MargemInicial;
-    m_propriedades = QString(500, QLatin1Char('0'));
-    m_onLine = m_logOn = m_activo = m_alteraPWD = false;
+    m_r = Registo{};
+    m_r.propriedades = QString(500, QLatin1Char('0'));
+    m_activo = m_alteraPWD = false;
     m_codeErro.clear();
 }
 
@@ -64,24 +61,14 @@ bool cls2004UserTarvo::GestorArkiv() const
     return StatusProp(399) && m_arkiv.GestorArkiv();
 }
 
-void cls2004UserTarvo::Permissao(const QString &nivel)
-{
-    // Reflete and RECLASSIFICA are cleared too: the global operator is filled again at
-    // every login, and a flag of the previous operator must not stay with the next one.
-    const NivelUtilizador n = LerNivel(nivel);
-    m_supervisor = n.Supervisor;
-    m_iva = m_reflete = n.Iva;
-    m_anularDoc = m_reclassifica = n.AnularDoc;
-    m_logOn = true;
-}
-
 bool cls2004UserTarvo::StatusProp(qint32 n) const
 {
     if (n < 1)
         return false;
-    if (m_supervisor && std::find(ExcecoesSupervisor.begin(), ExcecoesSupervisor.end(), n) == ExcecoesSupervisor.end())
+    if (m_r.supervisor
+        && std::find(ExcecoesSupervisor.begin(), ExcecoesSupervisor.end(), n) == ExcecoesSupervisor.end())
         return true;
-    return DireitoNoTexto(m_propriedades, n);
+    return DireitoNoTexto(m_r.propriedades, n);
 }
 
 bool cls2004UserTarvo::PropArkiv(qint32 n) const
@@ -93,49 +80,18 @@ bool cls2004UserTarvo::PropArkiv(qint32 n) const
 
 void cls2004UserTarvo::GuardaValores()
 {
-    Valores &v = m_guardados;
-    v.codigo = m_codigo;
-    v.nome = m_nome;
-    v.propriedades = m_propriedades;
-    v.email = m_email;
-    v.notas = m_notas;
-    v.supervisor = m_supervisor;
-    v.reflete = m_reflete;
-    v.iva = m_iva;
-    v.anularDoc = m_anularDoc;
-    v.reclassifica = m_reclassifica;
-    v.left = m_leftMargin;
-    v.right = m_rightMargin;
-    v.top = m_topMargin;
-    v.bottom = m_bottomMargin;
-    v.onLine = m_onLine;
-    v.logOn = m_logOn;
-    v.activo = m_activo;
-    v.alteraPWD = m_alteraPWD;
+    RegistoUtilizador::GuardaValores();
+    m_guardados = {m_email, m_notas, m_activo, m_alteraPWD};
     m_arkiv.GuardaValores();
 }
 
 void cls2004UserTarvo::ReporValores()
 {
-    const Valores &v = m_guardados;
-    m_codigo = v.codigo;
-    m_nome = v.nome;
-    m_propriedades = v.propriedades;
-    m_email = v.email;
-    m_notas = v.notas;
-    m_supervisor = v.supervisor;
-    m_reflete = v.reflete;
-    m_iva = v.iva;
-    m_anularDoc = v.anularDoc;
-    m_reclassifica = v.reclassifica;
-    m_leftMargin = v.left;
-    m_rightMargin = v.right;
-    m_topMargin = v.top;
-    m_bottomMargin = v.bottom;
-    m_onLine = v.onLine;
-    m_logOn = v.logOn;
-    m_activo = v.activo;
-    m_alteraPWD = v.alteraPWD;
+    RegistoUtilizador::ReporValores();
+    m_email = m_guardados.email;
+    m_notas = m_guardados.notas;
+    m_activo = m_guardados.activo;
+    m_alteraPWD = m_guardados.alteraPWD;
     m_arkiv.ReporValores();
 }
 
@@ -146,8 +102,8 @@ void cls2004UserTarvo::SaveConfigUsr()
         db.Open();
         db.Execute(QStringLiteral("UPDATE Users SET MarginLeft = ?, MarginRight = ?, MarginTop = ?, MarginBottom = ?"
                                   " WHERE CodUsr = ?"),
-                   {double(m_leftMargin), double(m_rightMargin), double(m_topMargin), double(m_bottomMargin),
-                    m_codigo});
+                   {double(m_r.leftMargin), double(m_r.rightMargin), double(m_r.topMargin), double(m_r.bottomMargin),
+                    m_r.codigo});
     } catch (const std::exception &e) {
         MostraErroUser(QStringLiteral("FALHA AO ACTUALIZAR UTILIZADORES"), e);
     }
@@ -222,12 +178,12 @@ bool cls2004UserTarvo::ConnectarUser(const QString &ligacao, const QString &bdAr
 {
     m_arkiv.Iniciar();
     m_codeErro.clear();
-    const QString c = m_codigo;
+    const QString c = m_r.codigo;
     const auto recusa = [&](const char *codigo) {
         m_codeErro = QLatin1String(codigo);
         // The global operator's code is stamped on every row written; it must not keep a
         // half-checked store code.
-        m_codigo = c;
+        m_r.codigo = c;
         m_arkiv.Iniciar();
         return false;
     };
@@ -251,20 +207,20 @@ bool cls2004UserTarvo::ConnectarUser(const QString &ligacao, const QString &bdAr
         cripta.DoDescrypta(rs.Text(QStringLiteral("NumUsr")).trimmed(), ChaveNumeroArkiv);
         if (!cripta.Valido())
             return recusa("#NI#");
-        m_codigo = cripta.Texto().trimmed().toUpper();
+        m_r.codigo = cripta.Texto().trimmed().toUpper();
 
         const QString ctrl = rs.Text(QStringLiteral("CtrlUsr")).trimmed();
         const QString permissoes = rs.Text(QStringLiteral("Permissoes")).trimmed();
-        cripta.DoEncrypta(permissoes, m_codigo);
+        cripta.DoEncrypta(permissoes, m_r.codigo);
         if (!cripta.Valido())
             return recusa("#CV#");
         if (ctrl != cripta.CodigoSeguranca())
             return recusa("#CS#");
 
         m_arkiv.setPropriedades(permissoes);
-        m_arkiv.setCODIGO(m_codigo);
-        m_arkiv.setNome(m_nome);
-        cripta.DoDescrypta(rs.Text(QStringLiteral("NivelUsr")).trimmed(), m_codigo);
+        m_arkiv.setCODIGO(m_r.codigo);
+        m_arkiv.setNome(m_r.nome);
+        cripta.DoDescrypta(rs.Text(QStringLiteral("NivelUsr")).trimmed(), m_r.codigo);
         if (!cripta.Valido())
             return recusa("#NI#");
         m_arkiv.Permissao(cripta.Texto());

@@ -18,11 +18,10 @@ class Recordset;
 // ConnectarUser show the error box themselves; CarregadadosUser shows the information box
 // "Tem de Actualizar a Base de Dados" for a row it cannot read. Nothing else fails.
 // User-interface thread only.
-class cls2004UserTarvo
+class cls2004UserTarvo : public RegistoUtilizador
 {
 public:
     static constexpr int TamanhoDireitos = 1000;
-    static constexpr float MargemInicial = clsArkivUsr::MargemInicial;
 
     cls2004UserTarvo();
 
@@ -35,42 +34,13 @@ public:
     // Right 399 (the document store) and the store user's own flag.
     bool GestorArkiv() const;
     bool UseArkiv() const { return StatusProp(399); }
-    bool LogOn() const { return m_logOn; }
-    bool OnLine() const { return m_onLine; }
-    void setOnLine(bool v) { m_onLine = v; }
-    QString Propriedades() const { return m_propriedades; }
-    void setPropriedades(const QString &v) { m_propriedades = v; }
-    void setPropriedadesArkiv(const QString &v) { m_arkiv.setPropriedades(v); }
-    float BottomMargin() const { return m_bottomMargin; }
-    void setBottomMargin(float v) { m_bottomMargin = v; }
-    float TopMargin() const { return m_topMargin; }
-    void setTopMargin(float v) { m_topMargin = v; }
-    float RightMargin() const { return m_rightMargin; }
-    void setRightMargin(float v) { m_rightMargin = v; }
-    float LeftMargin() const { return m_leftMargin; }
-    void setLeftMargin(float v) { m_leftMargin = v; }
-    bool Reflete() const { return m_reflete; }
-    void setReflete(bool v) { m_reflete = v; }
-    bool AnularDoc() const { return m_anularDoc; }
-    void setAnularDoc(bool v) { m_anularDoc = v; }
-    bool Iva() const { return m_iva; }
-    void setIva(bool v) { m_iva = v; }
-    bool RECLASSIFICA() const { return m_reclassifica; }
-    void setRECLASSIFICA(bool v) { m_reclassifica = v; }
-    QString nome() const { return m_nome; }
-    void setNome(const QString &v) { m_nome = v; }
-    QString CODIGO() const { return m_codigo; }
-    void setCODIGO(const QString &v) { m_codigo = v; }
-    bool Supervisor() const { return m_supervisor; }
-    void setSupervisor(bool v) { m_supervisor = v; }
     bool Activo() const { return m_activo; }
     void setActivo(bool v) { m_activo = v; }
     bool AlteraPWD() const { return m_alteraPWD; }
     void setAlteraPWD(bool v) { m_alteraPWD = v; }
+    void setPropriedadesArkiv(const QString &v) { m_arkiv.setPropriedades(v); }
 
-    // Applies a deciphered level code. Every level flag (Supervisor, Iva, Reflete,
-    // AnularDoc, RECLASSIFICA) is set from this code alone; LogOn becomes true.
-    void Permissao(const QString &nivel);
+    // The shared record plus Email, Notas, Activo, AlteraPWD, and the store user's own copy.
     void GuardaValores();
     void ReporValores();
     // Writes the four margins to the operator's Users row on a connection of its own
@@ -115,20 +85,6 @@ public:
 private:
     void reset();
 
-    QString m_codigo;
-    QString m_nome;
-    bool m_supervisor = false;
-    bool m_reflete = false;
-    bool m_iva = false;
-    bool m_anularDoc = false;
-    bool m_reclassifica = false;
-    float m_leftMargin = MargemInicial;
-    float m_rightMargin = MargemInicial;
-    float m_topMargin = MargemInicial;
-    float m_bottomMargin = MargemInicial;
-    QString m_propriedades;
-    bool m_onLine = false;
-    bool m_logOn = false;
     bool m_activo = false;
     bool m_alteraPWD = false;
     QString m_email;
@@ -136,14 +92,13 @@ private:
     QString m_codeErro;
     clsArkivUsr m_arkiv;
 
-    struct Valores
+    // What GuardaValores keeps beyond the shared record.
+    struct Proprios
     {
-        QString codigo, nome, propriedades, email, notas;
-        bool supervisor = false, reflete = false, iva = false, anularDoc = false, reclassifica = false;
-        float left = MargemInicial, right = MargemInicial, top = MargemInicial, bottom = MargemInicial;
-        bool onLine = false, logOn = false, activo = false, alteraPWD = false;
+        QString email, notas;
+        bool activo = false, alteraPWD = false;
     };
-    Valores m_guardados;
+    Proprios m_guardados;
 };
 
 // The operator of the run, created on first use. Its first use also hands the error log the

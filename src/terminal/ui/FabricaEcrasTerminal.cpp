@@ -1,19 +1,47 @@
 #include "FabricaEcrasTerminal.h"
 
-#include "terminal/MsgBoxToque.h"
-#include "terminal/clsCfgVorta.h"
+#include "DialogScreen.h"
+#include "FrmAcesso.h"
+#include "frmSelPosto.h"
+
+#include <QPointer>
+
+namespace {
+
+// The station choice keeps a database failure of its VISTO until it has closed; the loop
+// gets it here, outside exec(), and handles it as a lost connection.
+class EscolhaPostoScreen : public LoopScreen
+{
+public:
+    explicit EscolhaPostoScreen(frmSelPosto *dialog) : m_dialog(dialog) {}
+    ~EscolhaPostoScreen() override { delete m_dialog.data(); }
+    void Show() override
+    {
+        if (!m_dialog)
+            return;
+        m_dialog->exec();
+        if (m_dialog && m_dialog->Falha())
+            std::rethrow_exception(m_dialog->Falha());
+    }
+
+private:
+    QPointer<frmSelPosto> m_dialog;
+};
+
+} // namespace
 
 std::unique_ptr<LoopScreen> FabricaEcrasTerminal::CreateAccess()
 {
-    // TEMPORARY: replace with DialogScreen::Of(new FrmAcesso(...)) when the access screen
-    // lands; the stand-in only ends the loop.
-    return std::make_unique<AcessoProvisorio>();
+    auto screen = std::make_unique<FrmAcesso>();
+    screen->Carregar();
+    return DialogScreen::Of(screen.release());
 }
 
 std::unique_ptr<LoopScreen> FabricaEcrasTerminal::CreateStationChoice()
 {
-    // TEMPORARY: the station choice frmSelPosto plugs in here.
-    return nullptr;
+    auto screen = std::make_unique<frmSelPosto>();
+    screen->Carregar();
+    return std::make_unique<EscolhaPostoScreen>(screen.release());
 }
 
 std::unique_ptr<LoopScreen> FabricaEcrasTerminal::CreateList(ListScreen)
@@ -27,16 +55,4 @@ std::unique_ptr<LoopScreen> FabricaEcrasTerminal::CreateWork(WorkScreen)
 {
     // The work screens (frmListaPecaPeca, frmListaPecaPos, frmListaPecaExp) plug in here.
     return nullptr;
-}
-
-QString AcessoProvisorio::Texto()
-{
-    return QStringLiteral("O ECRÃ DE ACESSO AINDA NÃO ESTÁ DISPONÍVEL NESTA VERSÃO DO TERMINAL.")
-        + QStringLiteral("\r\n") + QStringLiteral("O PROGRAMA VAI TERMINAR.");
-}
-
-void AcessoProvisorio::Show()
-{
-    MsgBoxToque(Texto(), 0, QString());
-    CfgVorta().setStatusSaida(-1);
 }

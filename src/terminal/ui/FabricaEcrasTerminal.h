@@ -3,9 +3,10 @@
 #include "terminal/CicloPrincipal.h"
 
 // The screens of the running terminal, for the main loop. Each Create makes the real
-// screen where this build has it (wrapped with DialogScreen) and answers nullptr where it
-// has not: the loop then tells the operator that the station's screens are not available
-// and goes back to the access screen.
+// screen where this build has it and answers nullptr where it has not: the loop then tells
+// the operator that the station's screens are not available and goes back to the access
+// screen. The access screen and the station choice load in Create, so that a failure while
+// loading (a server that does not answer) reaches the loop, which recovers.
 class FabricaEcrasTerminal : public ScreenFactory
 {
 public:
@@ -13,15 +14,4 @@ public:
     std::unique_ptr<LoopScreen> CreateStationChoice() override;
     std::unique_ptr<LoopScreen> CreateList(ListScreen screen) override;
     std::unique_ptr<LoopScreen> CreateWork(WorkScreen screen) override;
-};
-
-// TEMPORARY, until the access screen FrmAcesso exists: tells the operator that the login
-// is not available in this build and leaves with -1, which ends the main loop (and so the
-// program). Remove it, and its use in FabricaEcrasTerminal::CreateAccess, when FrmAcesso
-// plugs in.
-class AcessoProvisorio : public LoopScreen
-{
-public:
-    static QString Texto();
-    void Show() override;
 };

@@ -119,6 +119,7 @@ private:
     bool m_saiu = false;
     QWidget *m_campoActivo = nullptr;
     bool m_codigoActivo = true;
+    bool m_enterMudouCampo = false;
     QString m_mensagemAcesso;
 
     QWidget *m_ref = nullptr;

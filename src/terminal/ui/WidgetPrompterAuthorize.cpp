@@ -1,7 +1,9 @@
 // The supervisor authorisation.
 #include "WidgetPrompter.h"
 
-AuthorizationAnswer WidgetPrompter::Authorize(const AuthorizationRequest &)
+#include "frmAutoriza.h"
+
+AuthorizationAnswer WidgetPrompter::Authorize(const AuthorizationRequest &request)
 {
-    return {};
+    return frmAutoriza::Pede(request);
 }

@@ -1,16 +1,13 @@
 #include "KeySkins.h"
 
+#include "SvgGlyphEngine.h"
 #include "platform/ui/TouchButton.h"
 #include "platform/ui/Twips.h"
 
 #include <QFileInfo>
-#include <QIconEngine>
-#include <QPainter>
-#include <QPixmap>
 #include <QSvgRenderer>
 
 #include <memory>
-#include <utility>
 
 static void InitKeyboardGlyphs()
 {
@@ -20,46 +17,14 @@ static void InitKeyboardGlyphs()
 
 namespace {
 
-// Draws a glyph's SVG at whatever size is asked, in one colour, so glyphs stay sharp on
-// scaled touch screens and the black and white versions come from one drawing.
-class GlyphEngine : public QIconEngine
+// One colour, so that the black and white versions come from one drawing; a disabled key
+// fades its glyph.
+QIcon KeyGlyph(const std::shared_ptr<QSvgRenderer> &renderer, QColor colour)
 {
-public:
-    GlyphEngine(std::shared_ptr<QSvgRenderer> renderer, QColor color)
-        : m_renderer(std::move(renderer))
-        , m_color(color)
-    {
-    }
-
-    void paint(QPainter *painter, const QRect &rect, QIcon::Mode mode, QIcon::State state) override
-    {
-        painter->drawPixmap(rect, pixmap(rect.size() * painter->device()->devicePixelRatioF(), mode, state));
-    }
-
-    QPixmap pixmap(const QSize &size, QIcon::Mode mode, QIcon::State) override
-    {
-        QPixmap pm(size);
-        pm.fill(Qt::transparent);
-        if (size.isEmpty())
-            return pm;
-        QPainter p(&pm);
-        p.setRenderHint(QPainter::Antialiasing);
-        m_renderer->render(&p, QRectF(QPointF(0, 0), QSizeF(size)));
-        p.setCompositionMode(QPainter::CompositionMode_SourceIn);
-        QColor c = m_color;
-        if (mode == QIcon::Disabled)
-            c.setAlpha(110);
-        p.fillRect(pm.rect(), c);
-        return pm;
-    }
-
-    QIconEngine *clone() const override { return new GlyphEngine(m_renderer, m_color); }
-    QString key() const override { return QStringLiteral("vorta-key-glyph"); }
-
-private:
-    std::shared_ptr<QSvgRenderer> m_renderer;
-    QColor m_color;
-};
+    QColor faded = colour;
+    faded.setAlpha(110);
+    return QIcon(new SvgGlyphEngine(renderer, colour, faded));
+}
 
 const char *const GlyphNames[] = {"ENTER", "LEFT", "RIGHT", "UP", "DOWN", "TAB", "STAB", "DEL", "CLOSE"};
 
@@ -73,8 +38,8 @@ ImageList BuildGlyphList()
         auto renderer = std::make_shared<QSvgRenderer>(path);
         if (!renderer->isValid())
             continue;
-        list.Add(KeySkins::GlyphKey(glyph, true), QIcon(new GlyphEngine(renderer, Qt::black)));
-        list.Add(KeySkins::GlyphKey(glyph, false), QIcon(new GlyphEngine(renderer, Qt::white)));
+        list.Add(KeySkins::GlyphKey(glyph, true), KeyGlyph(renderer, Qt::black));
+        list.Add(KeySkins::GlyphKey(glyph, false), KeyGlyph(renderer, Qt::white));
     }
     return list;
 }

@@ -1,5 +1,6 @@
 #include "MVFundoStar.h"
 
+#include "SingleBorder.h"
 #include "platform/ui/OleColor.h"
 #include "platform/ui/Twips.h"
 
@@ -160,8 +161,7 @@ MVFundoStar::PanelLayout MVFundoStar::LayoutPanel(const PanelInput &in)
 
 QRectF MVFundoStar::InnerTwips() const
 {
-    const int b = m_borderStyle == 1 ? 1 : 0;
-    return Twips::FromPixels(rect().adjusted(b, b, -b, -b));
+    return Twips::FromPixels(SingleBorder::Inner(rect(), m_borderStyle));
 }
 
 void MVFundoStar::resizeEvent(QResizeEvent *event)
@@ -224,12 +224,7 @@ void MVFundoStar::paintEvent(QPaintEvent *)
         const QLineF l = m_lines[size_t(i)].translated(origin);
         p.drawLine(QLineF(Twips::ToPixels(l.p1()), Twips::ToPixels(l.p2())));
     }
-    if (m_borderStyle == 1) {
-        p.setRenderHint(QPainter::Antialiasing, false);
-        p.setPen(QPen(palette().color(QPalette::WindowText), 1));
-        p.setBrush(Qt::NoBrush);
-        p.drawRect(rect().adjusted(0, 0, -1, -1));
-    }
+    SingleBorder::Paint(p, *this, m_borderStyle);
 }
 
 void MVFundoStar::mousePressEvent(QMouseEvent *event)
@@ -314,7 +309,7 @@ bool MVFundoStar::AnimationRunning() const
 
 void MVFundoStar::setBorderStyle(int style)
 {
-    m_borderStyle = style == 1 ? 1 : 0;
+    m_borderStyle = SingleBorder::Width(style);
     LayoutAll();
     update();
     Changed("BorderStyle");

@@ -1,6 +1,7 @@
 #include "MVVisto3D.h"
 
 #include "DialogGlyphs.h"
+#include "SingleBorder.h"
 #include "platform/ui/OleColor.h"
 #include "platform/ui/TouchButton.h"
 #include "platform/ui/Twips.h"
@@ -90,10 +91,8 @@ void MVVisto3D::setFont(const QFont &font)
 
 void MVVisto3D::setBorderStyle(int style)
 {
-    m_borderStyle = style == 1 ? 1 : 0;
-    const int b = m_borderStyle;
-    m_frame->setGeometry(rect().adjusted(b, b, -b, -b));
-    m_botao->setGeometry(m_frame->rect());
+    m_borderStyle = SingleBorder::Width(style);
+    PlaceFrame();
     update();
     Changed("BorderStyle");
 }
@@ -196,8 +195,12 @@ void MVVisto3D::setContorno(bool visible)
 void MVVisto3D::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
-    const int b = m_borderStyle;
-    m_frame->setGeometry(rect().adjusted(b, b, -b, -b));
+    PlaceFrame();
+}
+
+void MVVisto3D::PlaceFrame()
+{
+    m_frame->setGeometry(SingleBorder::Inner(rect(), m_borderStyle));
     m_botao->setGeometry(m_frame->rect());
 }
 
@@ -206,8 +209,7 @@ void MVVisto3D::paintEvent(QPaintEvent *)
     if (m_borderStyle != 1)
         return;
     QPainter p(this);
-    p.setPen(palette().color(QPalette::WindowText));
-    p.drawRect(rect().adjusted(0, 0, -1, -1));
+    SingleBorder::Paint(p, *this, m_borderStyle);
 }
 
 void MVVisto3D::changeEvent(QEvent *event)

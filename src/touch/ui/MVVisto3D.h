@@ -71,6 +71,7 @@ protected:
 private:
     void Pressed();
     void ApplyFace();
+    void PlaceFrame();
     void Changed(const char *name);
 
     QFrame *m_frame;

@@ -1,9 +1,8 @@
 #include "TouchPictures.h"
 
+#include "SvgGlyphEngine.h"
+
 #include <QFile>
-#include <QIconEngine>
-#include <QPainter>
-#include <QPixmap>
 #include <QSvgRenderer>
 
 #include <initializer_list>
@@ -17,47 +16,6 @@ static void InitTouchGlyphs()
 }
 
 namespace {
-
-// Draws an SVG at whatever size is asked, so glyphs stay sharp on scaled touch screens.
-class SvgIconEngine : public QIconEngine
-{
-public:
-    SvgIconEngine(std::shared_ptr<QSvgRenderer> renderer, bool greyed)
-        : m_renderer(std::move(renderer))
-        , m_greyed(greyed)
-    {
-    }
-
-    void paint(QPainter *painter, const QRect &rect, QIcon::Mode mode, QIcon::State) override
-    {
-        painter->drawPixmap(rect, pixmap(rect.size() * painter->device()->devicePixelRatioF(), mode, QIcon::Off));
-    }
-
-    QPixmap pixmap(const QSize &size, QIcon::Mode mode, QIcon::State) override
-    {
-        QPixmap pm(size);
-        pm.fill(Qt::transparent);
-        if (size.isEmpty())
-            return pm;
-        {
-            QPainter p(&pm);
-            p.setRenderHint(QPainter::Antialiasing);
-            m_renderer->render(&p, QRectF(QPointF(0, 0), QSizeF(size)));
-            if (m_greyed || mode == QIcon::Disabled) {
-                p.setCompositionMode(QPainter::CompositionMode_SourceIn);
-                p.fillRect(pm.rect(), QColor(128, 136, 146, 170));
-            }
-        }
-        return pm;
-    }
-
-    QIconEngine *clone() const override { return new SvgIconEngine(m_renderer, m_greyed); }
-    QString key() const override { return QStringLiteral("vorta-svg"); }
-
-private:
-    std::shared_ptr<QSvgRenderer> m_renderer;
-    bool m_greyed;
-};
 
 using Pairs = std::initializer_list<std::pair<const char *, const char *>>;
 
@@ -83,7 +41,8 @@ QIcon Glyph(const QString &name, bool greyed)
     auto renderer = std::make_shared<QSvgRenderer>(path);
     if (!renderer->isValid())
         return {};
-    return QIcon(new SvgIconEngine(std::move(renderer), greyed));
+    const QColor grey(128, 136, 146, 170);
+    return QIcon(new SvgGlyphEngine(std::move(renderer), greyed ? grey : QColor(), grey));
 }
 
 ImageList Menus()

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QDialog>
+#include <QRectF>
+#include <QString>
+
+#include <exception>
+#include <memory>
+
+class Connection;
+class QListWidget;
+class TouchButton;
+
+// The station choice: the operator who has just logged in picks one of the terminal's loaded
+// stations; VISTO checks in WorkUserPT that the operator (UserTarvo()) is active and linked to
+// it. Exit value in CfgVorta().StatusSaida(): 1 with Posto set to the station, or 0 with
+// Posto 1 (SAIR, or refused and then left).
+//
+// Owns one connection (TextoLigacao), opened by Carregar(), which throws when it cannot (the
+// main loop then shows its lost-connection message). A database failure during VISTO closes
+// the screen with 0 and keeps the error in Falha(), which the loop's wrapper rethrows after
+// exec() so that the loop handles it as a lost connection. User-interface thread only.
+class frmSelPosto : public QDialog
+{
+    Q_OBJECT
+
+public:
+    explicit frmSelPosto(QWidget *owner = nullptr);
+    ~frmSelPosto() override;
+
+    static constexpr double Width = 6870;
+    static constexpr double Height = 6000;
+    // Design places, twips, by Botao index (0 DOWN, 1 UP, 2 TOP, 3 BOTTOM, 4 SAIR, 5 VISTO).
+    static QRectF PosicaoBotao(int index);
+    static QString TagBotao(int index);
+
+    // The load steps: colours, centring, connection, the station list. Throws DbError.
+    void Carregar();
+
+    // A touch on a button, by index.
+    void Toque(int index);
+
+    QListWidget *ListaPosto() const { return m_lista; }
+    TouchButton *Botao(int index) const { return m_botao[index]; }
+    std::exception_ptr Falha() const { return m_falha; }
+
+protected:
+    void reject() override;
+
+private:
+    void CarregaListaPostos();
+    void CancelaPosto();
+    void ConfirmaPosto();
+
+    std::unique_ptr<Connection> m_cn;
+    QListWidget *m_lista;
+    TouchButton *m_botao[6] = {};
+    std::exception_ptr m_falha;
+    bool m_loaded = false;
+};
