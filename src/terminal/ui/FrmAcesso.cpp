@@ -198,6 +198,8 @@ void FrmAcesso::build()
         m_bt[i] = b;
     }
     m_bt[4]->setFaceColor(QColor(120, 220, 90));
+    for (int i = 4; i < 6; ++i)
+        m_bt[i]->setBackgroundColor(QColor(160, 52, 0));
 
     const QString caixa = QStringLiteral("QLabel { background: rgb(120, 36, 0); color: white; border: 2px solid white;"
                                          " border-radius: 8px; }");
@@ -241,7 +243,7 @@ void FrmAcesso::build()
         // taken the operator from the code to the password, the password is still to come.
         if (std::exchange(m_enterMudouCampo, false))
             return;
-        guard(QStringLiteral("ACESSO"), [&] { Confirma(); });
+        guard(QStringLiteral("FALHA NA LIGAÇÃO"), [&] { Confirma(); });
     });
     connect(m_teclado, &MVTecladoIncCtrl::OnAnula, this, [this] {
         guard(QStringLiteral("TECLADO"), [&] { anula(); });
@@ -544,12 +546,17 @@ bool FrmAcesso::ValidaUtilizador(bool testaPostos)
         r = ValidaLogin(*m_cn, m_codigo->text(), m_visor->text(), testaPostos, CfgVorta().LoadLista(), UserTarvo(),
                         m_mensagemAcesso);
     } catch (const DbError &e) {
-        if (!e.IsConnectionLost())
-            throw;
+        if (!e.IsConnectionLost()) {
+            MostraErro(QStringLiteral("FALHA NA LIGAÇÃO"), 0);
+            return false;
+        }
         MostraMensagem(QStringLiteral("Falha ao comunicar com o servidor.") + QStringLiteral("\r\n")
                            + QStringLiteral("Aplicação vai ser reiniciada, aguarde um momento por favor!"),
                        QStringLiteral("Marovell"), 1, 0);
         ReiniciarPrograma = true;
+        return false;
+    } catch (const std::exception &) {
+        MostraErro(QStringLiteral("FALHA NA LIGAÇÃO"), 0);
         return false;
     }
     switch (r) {
@@ -572,14 +579,7 @@ void FrmAcesso::Confirma()
         MostraMensagem(QStringLiteral("Tem de indicar o nº Interno de cada Posto"), QStringLiteral("Marovell"), 1, 0);
         return;
     }
-    bool valido = false;
-    try {
-        valido = ValidaUtilizador(true);
-    } catch (const std::exception &) {
-        MostraErro(QStringLiteral("FALHA NA LIGAÇÃO"), 0);
-        return;
-    }
-    if (!valido)
+    if (!ValidaUtilizador(true))
         return;
     if (DataTrabalho != DataServidor(*m_cn)
         && MsgBoxToque(QStringLiteral("Data de trabalho diferente da data do sistema. Continua?"), 4, QString()) != 6)

@@ -49,6 +49,8 @@ frmAutoriza::frmAutoriza(QWidget *owner)
     , m_visto(new MVVisto3D(this))
 {
     setWindowTitle(QStringLiteral("Autorização"));
+    setObjectName(QStringLiteral("frmAutoriza"));
+    setStyleSheet(QStringLiteral("#frmAutoriza { border: 2px solid rgb(70, 70, 70); }"));
     setProperty("BackColor", BackColor);
     setFixedSize(Twips::ToPixels(QSizeF(Width, Height)));
     m_frUser->setGeometry(Twips::ToPixels(FrUserRect));
@@ -87,8 +89,9 @@ frmAutoriza::frmAutoriza(QWidget *owner)
         m_bt[i] = new TouchButton(QString::fromLatin1(captions[i]), this);
         m_bt[i]->setPicture(TouchPictures::Glyph(QString::fromLatin1(glyphs[i])));
         m_bt[i]->setPictureSide(TouchButton::PictureSide::Left);
-        m_bt[i]->setPictureSize(QSize(36, 36));
-        m_bt[i]->setFont(fonte(13));
+        m_bt[i]->setPictureSize(QSize(26, 26));
+        m_bt[i]->setContentMargins(QMargins(4, 4, 4, 4));
+        m_bt[i]->setFont(fonte(11));
         m_bt[i]->setFocusPolicy(Qt::NoFocus);
         m_bt[i]->setCornerRadius(10);
         connect(m_bt[i], &TouchButton::clicked, this, [this, i] {

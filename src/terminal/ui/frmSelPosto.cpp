@@ -15,7 +15,9 @@
 #include "touch/ui/frmMain.h"
 
 #include <QLabel>
+#include <QFontMetrics>
 #include <QListWidget>
+#include <QScrollBar>
 
 frmSelPosto::frmSelPosto(QWidget *owner)
     : QDialog(owner ? owner : frmMain::Instance(), Qt::Dialog | Qt::FramelessWindowHint)
@@ -29,9 +31,10 @@ frmSelPosto::frmSelPosto(QWidget *owner)
     m_lista->setFont(f);
     m_lista->setGeometry(Twips::ToPixels(QRectF(240, 300, 5145, 4500)));
     m_lista->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+
     m_lista->setStyleSheet(QStringLiteral(
         "QListWidget { background: white; color: black; border: 2px solid rgb(90, 90, 90); border-radius: 8px; }"
-        "QListWidget::item { padding: 10px 8px; border-bottom: 1px solid rgb(220, 220, 220); }"
+        "QListWidget::item { padding: 16px 8px; border-bottom: 1px solid rgb(220, 220, 220); }"
         "QListWidget::item:selected { background: rgb(255, 255, 0); color: black; }"
         "QScrollBar:vertical { width: 28px; }"));
     auto *moldura = new QLabel(this);
@@ -104,6 +107,36 @@ void frmSelPosto::CarregaListaPostos()
     }
     if (m_lista->count() > 0)
         m_lista->setCurrentRow(0);
+    AjustaLetra();
+}
+
+void frmSelPosto::AjustaLetra()
+{
+    // The design's 24 points, made smaller (not below 18) only as far as the longest station
+    // name needs to be read whole.
+    QStringList textos;
+    for (int i = 0; i < m_lista->count(); ++i)
+        textos << m_lista->item(i)->text();
+    QFont f = m_lista->font();
+    f.setPointSizeF(TamanhoLetra(f, textos, m_lista->viewport()->width() - 28));
+    m_lista->setFont(f);
+}
+
+double frmSelPosto::TamanhoLetra(const QFont &base, const QStringList &textos, int largura)
+{
+    const double maximo = Twips::FontPoints(24);
+    const double minimo = Twips::FontPoints(18);
+    QFont f = base;
+    for (double pontos = maximo; pontos > minimo; pontos -= 1) {
+        f.setPointSizeF(pontos);
+        const QFontMetrics fm(f);
+        bool cabe = true;
+        for (const QString &t : textos)
+            cabe = cabe && fm.horizontalAdvance(t) <= largura;
+        if (cabe)
+            return pontos;
+    }
+    return minimo;
 }
 
 void frmSelPosto::Toque(int index)

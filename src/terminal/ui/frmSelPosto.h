@@ -2,7 +2,9 @@
 
 #include <QDialog>
 #include <QRectF>
+#include <QFont>
 #include <QString>
+#include <QStringList>
 
 #include <exception>
 #include <memory>
@@ -34,6 +36,10 @@ public:
     static QRectF PosicaoBotao(int index);
     static QString TagBotao(int index);
 
+    // The largest point size from 24 down to 18 (touch-scaled) at which every text fits in
+    // `largura` pixels; 18 when none does (longer texts are elided).
+    static double TamanhoLetra(const QFont &base, const QStringList &textos, int largura);
+
     // The load steps: colours, centring, connection, the station list. Throws DbError.
     void Carregar();
 
@@ -49,6 +55,7 @@ protected:
 
 private:
     void CarregaListaPostos();
+    void AjustaLetra();
     void CancelaPosto();
     void ConfirmaPosto();
 

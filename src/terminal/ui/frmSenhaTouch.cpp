@@ -57,6 +57,7 @@ frmSenhaTouch::frmSenhaTouch(QWidget *owner)
     }
     m_teclado->setEscape(true);
     m_teclado->setLetraFundo(0x0000FFFF);
+    m_teclado->setLetraCor(0); // black digits: white ones do not read on yellow
     m_teclado->setFont(fonte(14));
     m_teclado->move(Twips::ToPixels(QPointF(990, 1800)));
     connect(m_teclado, &MVTecladoNumCtrl::OnCaracter, this, [this](const QString &c) {

@@ -1,0 +1,373 @@
+#include "EngineFixture.h"
+#include "QtPrinters.h"
+#include "ScriptedPrompter.h"
+
+#include "admin/Catalogue.h"
+#include "base/MVGlobais.h"
+#include "base/SchemaCatalogue.h"
+#include "config/CriaUtilizador.h"
+#include "config/cls2004UserTarvo.h"
+#include "platform/system/ProgramFolder.h"
+#include "platform/ui/TouchButton.h"
+#include "terminal/AcessoUtilizador.h"
+#include "terminal/Principal.h"
+#include "terminal/TerminalDemo.h"
+#include "terminal/clsCfgVorta.h"
+#include "terminal/ui/FrmAcesso.h"
+#include "terminal/ui/ListaUtilizadoresModel.h"
+#include "terminal/ui/frmAutoriza.h"
+#include "terminal/ui/frmSelPosto.h"
+#include "terminal/ui/frmSenhaTouch.h"
+#include "touch/ui/MVTecladoIncCtrl.h"
+#include "touch/ui/MVVisto3D.h"
+#include "touch/ui/cls2004Keyboard.h"
+#include "touch/ui/frmMain.h"
+
+#include <QAbstractItemModelTester>
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QListWidget>
+#include <QTest>
+#include <QTimer>
+
+#include <cmath>
+
+namespace {
+
+// Presses the on-screen keyboard's keys that type `text` (digits on the number panel,
+// letters on the letter panel), as an operator's finger does.
+void touchKeys(MVTecladoIncCtrl *kb, const QString &text)
+{
+    for (const QChar c : text) {
+        if (c.isDigit())
+            kb->MostraNumerico();
+        else
+            kb->MostraAlfaNumerico();
+        TouchButton *key = kb->TeclaOf(QString(c));
+        ASSERT_NE(key, nullptr) << QString(c).toStdString();
+        QTest::mouseClick(key, Qt::LeftButton);
+    }
+}
+
+void touchEnter(MVTecladoIncCtrl *kb)
+{
+    const auto panel = kb->Numerico() ? MVTecladoIncCtrl::Panel::Numeros : MVTecladoIncCtrl::Panel::Letras;
+    for (const MVTecladoIncCtrl::KeyPlace &k : MVTecladoIncCtrl::KeyPlaces()) {
+        if (!k.character && k.panel == panel && k.command == MVTecladoIncCtrl::Command::Return) {
+            QTest::mouseClick(kb->Outra(k.index), Qt::LeftButton);
+            return;
+        }
+    }
+    FAIL() << "no ENTER key";
+}
+
+// The demo plant on the test's engine: operators SUP (supervisor), ANA (CORTE, MONT) and RUI
+// (TEMP, EXPED), all with "1234"; terminal 1 serves CORTE, MONT, TEMP and EXPED.
+class AccessScreen : public EngineTest
+{
+protected:
+    void SetUp() override
+    {
+        EngineTest::SetUp();
+        if (IsSkipped())
+            return;
+        MotorSQL.Iniciar(cls2004MotorSQL::KindFor(Db().Engine()));
+        FullCatalogue().Create(Db(), MotorSQL);
+        SeedDemoUsers(Db());
+        SeedDemoStations(Db());
+        SeedDemoStationUsers(Db());
+        ProgramFolder::SetPath(Folder());
+        frmMain::SetSettingsFile(Folder() + QStringLiteral("/settings.ini"));
+        ASSERT_TRUE(WriteDemoCfgVorta(Folder()));
+        TextoLigacao = ConnectionText();
+        DataTrabalho = DataTrabalhoVazia();
+        ReiniciarPrograma = false;
+        UserTarvo().LogOff();
+        cls2004Keyboard::ResetState();
+    }
+    void TearDown() override
+    {
+        TextoLigacao.clear();
+        DataTrabalho = DataTrabalhoVazia();
+        ReiniciarPrograma = false;
+        UserTarvo().LogOff();
+        NovaCfgVorta();
+        MotorSQL = cls2004MotorSQL();
+        frmMain::SetSettingsFile(QString());
+        ProgramFolder::SetPath({});
+        EngineTest::TearDown();
+    }
+
+    std::unique_ptr<FrmAcesso> open()
+    {
+        auto f = std::make_unique<FrmAcesso>();
+        f->Carregar();
+        f->show();
+        f->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(f.get()));
+        // The 50 ms timer gives the code box the focus.
+        QTest::qWait(120);
+        return f;
+    }
+    void loginAs(const QString &code)
+    {
+        NovaCfgVorta();
+        CfgVorta().LoadCfgRecolha(Folder());
+        CfgVorta().setAdoCn(&Db());
+        CfgVorta().LoadDadosPontos();
+        QString message;
+        ASSERT_EQ(ValidaLogin(Db(), code, QStringLiteral("1234"), true, CfgVorta().LoadLista(), UserTarvo(), message),
+                  ResultadoLogin::Aceite);
+    }
+    bool sqlite() const { return Engine() == TestEngine::SQLite; }
+
+    ScriptedPrompter prompter;
+};
+
+TEST_P(AccessScreen, LoadsTheTerminalsOperatorsAndTheServerDate)
+{
+    auto f = open();
+    QAbstractItemModelTester tester(f->Utilizadores(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+    QStringList codes;
+    for (int r = 0; r < f->Utilizadores()->rowCount(); ++r)
+        codes << f->Utilizadores()->Codigo(r);
+    EXPECT_EQ(codes, (QStringList{"ANA", "RUI", "SUP"}));
+    EXPECT_EQ(f->InfoBarra(1)->text(), QStringLiteral("RECOLHA DE VÁRIOS PONTOS DE TRABALHO"));
+    EXPECT_EQ(DataTrabalho, QDate::currentDate());
+    EXPECT_EQ(CfgVorta().NumLocais(), 4);
+    EXPECT_EQ(f->CampoActivo(), f->EcrCodigo());
+    EXPECT_TRUE(prompter.asked.isEmpty()) << prompter.Messages().join(u'|').toStdString();
+    if (sqlite()) {
+        f->EscolheLinha(0);
+        f->grab().save(QStringLiteral("/tmp/FrmAcesso.png"));
+    }
+}
+
+TEST_P(AccessScreen, TouchKeysLogInAndSendTheOperatorToTheStationChoice)
+{
+    auto f = open();
+    touchKeys(f->Teclado(), QStringLiteral("ANA"));
+    EXPECT_EQ(f->EcrCodigo()->text().toUpper(), QStringLiteral("ANA"));
+    // ENTER in the code box moves to the password and logs nobody in yet.
+    touchEnter(f->Teclado());
+    EXPECT_EQ(f->CampoActivo(), f->Visor());
+    EXPECT_TRUE(prompter.asked.isEmpty()) << prompter.Messages().join(u'|').toStdString();
+    touchKeys(f->Teclado(), QStringLiteral("1234"));
+    EXPECT_EQ(f->Visor()->text(), QStringLiteral("1234"));
+    touchEnter(f->Teclado());
+    EXPECT_EQ(CfgVorta().StatusSaida(), 2);
+    EXPECT_FALSE(f->isVisible());
+    EXPECT_EQ(UserTarvo().CODIGO(), QStringLiteral("ANA"));
+    EXPECT_TRUE(prompter.asked.isEmpty()) << prompter.Messages().join(u'|').toStdString();
+}
+
+TEST_P(AccessScreen, RefusedLoginKeepsTheScreenAndItsEntries)
+{
+    auto f = open();
+    f->EscolheLinha(1);
+    EXPECT_EQ(f->EcrCodigo()->text(), QStringLiteral("RUI"));
+    EXPECT_EQ(f->CampoActivo(), f->Visor());
+    f->Visor()->setText(QStringLiteral("9999"));
+    f->Confirma();
+    EXPECT_EQ(prompter.Messages(), QStringList{QStringLiteral("Senha ou Utilizador inválido.")});
+    EXPECT_TRUE(f->isVisible());
+    EXPECT_EQ(CfgVorta().StatusSaida(), 1);
+    EXPECT_EQ(f->EcrCodigo()->text(), QStringLiteral("RUI"));
+}
+
+TEST_P(AccessScreen, ToolKeysNeedALoginWithRight444)
+{
+    auto f = open();
+    EXPECT_TRUE(f->TeclaFuncao(Qt::Key_F4));
+    f->EcrCodigo()->setText(QStringLiteral("ANA"));
+    f->Visor()->setText(QStringLiteral("1234"));
+    EXPECT_TRUE(f->TeclaFuncao(Qt::Key_F3));
+    f->EcrCodigo()->setText(QStringLiteral("SUP"));
+    EXPECT_TRUE(f->TeclaFuncao(Qt::Key_F5));
+    EXPECT_EQ(prompter.Messages(),
+              (QStringList{QStringLiteral("Tem de Indicar o código de utilizador!"),
+                           QStringLiteral("Não tem permissões para esta operação"), FrmAcesso::TextoEditorIndisponivel()}));
+    EXPECT_TRUE(f->isVisible());
+}
+
+TEST_P(AccessScreen, AnotherWorkDateAsksAndNoKeepsTheScreen)
+{
+    auto f = open();
+    DataTrabalho = QDate(2001, 1, 1);
+    prompter.touchAnswers = {7};
+    f->EcrCodigo()->setText(QStringLiteral("SUP"));
+    f->Visor()->setText(QStringLiteral("1234"));
+    f->Confirma();
+    EXPECT_EQ(prompter.Messages(), QStringList{QStringLiteral("Data de trabalho diferente da data do sistema. Continua?")});
+    EXPECT_TRUE(f->isVisible());
+    EXPECT_EQ(CfgVorta().StatusSaida(), 1);
+}
+
+TEST_P(AccessScreen, StationChoiceAllowedAndRefused)
+{
+    loginAs(QStringLiteral("ANA"));
+    frmSelPosto s;
+    s.Carregar();
+    s.show();
+    // Stations by code: CORTE, EXPED, MONT, TEMP. ANA works at CORTE and MONT.
+    ASSERT_EQ(s.ListaPosto()->count(), 4);
+    EXPECT_EQ(s.ListaPosto()->item(0)->text(), QStringLiteral("CORTE - Corte por Peças"));
+    s.Toque(1); // UP on the first entry stays
+    EXPECT_EQ(s.ListaPosto()->currentRow(), 0);
+    s.Toque(3); // BOTTOM
+    s.Toque(0); // DOWN on the last entry stays
+    EXPECT_EQ(s.ListaPosto()->currentRow(), 3);
+    s.Toque(5); // VISTO on TEMP
+    EXPECT_EQ(prompter.Messages(), QStringList{QStringLiteral("Não tem permissão de acesso a este posto.")});
+    EXPECT_EQ(CfgVorta().StatusSaida(), 0);
+    EXPECT_EQ(CfgVorta().Posto(), 1);
+    EXPECT_TRUE(s.isVisible());
+    s.Toque(1); // UP to MONT
+    s.Toque(5);
+    EXPECT_EQ(CfgVorta().StatusSaida(), 1);
+    EXPECT_EQ(CfgVorta().Posto(), 3);
+    EXPECT_EQ(CfgVorta().CODIGO(), QStringLiteral("MONT"));
+    EXPECT_FALSE(s.isVisible());
+    EXPECT_FALSE(s.Falha());
+    if (sqlite()) {
+        frmSelPosto shot;
+        shot.Carregar();
+        shot.show();
+        QTest::qWait(20);
+        shot.grab().save(QStringLiteral("/tmp/frmSelPosto.png"));
+    }
+}
+
+TEST_P(AccessScreen, AuthorisationForARightTheOperatorLacks)
+{
+    loginAs(QStringLiteral("ANA"));
+    frmAutoriza a;
+    a.AdoCn = &Db();
+    a.Titulo = QStringLiteral("CONCLUIR TODO O TRABALHO?");
+    a.Autorizacao = 447;
+    a.PedeAutorizacao = !UserTarvo().StatusProp(447);
+    ASSERT_TRUE(a.PedeAutorizacao);
+    a.VerVisto = true;
+    // Mostra without its exec: prepared and shown, then driven.
+    QTimer::singleShot(0, &a, [&] {
+        a.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&a));
+        a.TxtUser()->setFocus();
+        touchKeys(a.Teclado(), QStringLiteral("SUP"));
+        touchEnter(a.Teclado()); // ENTER switches to the password
+        touchKeys(a.Teclado(), QStringLiteral("1234"));
+        if (sqlite())
+            a.grab().save(QStringLiteral("/tmp/frmAutoriza.png"));
+        a.Toque(0);
+    });
+    a.Mostra(nullptr);
+    EXPECT_TRUE(a.Confirmou);
+    EXPECT_TRUE(a.Concluir);
+    EXPECT_EQ(a.CodigoUsr, QStringLiteral("SUP"));
+    EXPECT_EQ(UserTarvo().CODIGO(), QStringLiteral("ANA"));
+
+    // ANA herself does not hold it; a second use starts with empty fields.
+    QTimer::singleShot(0, &a, [&] {
+        EXPECT_TRUE(a.TxtUser()->text().isEmpty());
+        EXPECT_TRUE(a.CodigoUsr.isEmpty());
+        a.TxtUser()->setText(QStringLiteral("ANA"));
+        a.txtSenha()->setText(QStringLiteral("1234"));
+        a.Toque(0);
+    });
+    a.Mostra(nullptr);
+    EXPECT_FALSE(a.Confirmou);
+    EXPECT_EQ(prompter.Messages(), QStringList{QStringLiteral("UTILIZADOR/SENHA INVÁLIDO(A)")});
+
+    // Confirmation only: no database, the operator's own code.
+    a.PedeAutorizacao = false;
+    a.VerVisto = false;
+    a.AdoCn = nullptr;
+    QTimer::singleShot(0, &a, [&] {
+        EXPECT_FALSE(a.frUser()->isEnabled());
+        a.Toque(0);
+    });
+    a.Mostra(nullptr);
+    EXPECT_TRUE(a.Confirmou);
+    EXPECT_FALSE(a.Concluir);
+    EXPECT_EQ(a.CodigoUsr, QStringLiteral("ANA"));
+}
+
+TEST_P(AccessScreen, PasswordChangeThenLoginWithTheNewPassword)
+{
+    loginAs(QStringLiteral("ANA"));
+    frmSenhaTouch s;
+    s.AdoCn = &Db();
+    s.LastSenha = QStringLiteral("1234");
+    if (sqlite()) {
+        s.show();
+        QTest::qWait(20);
+        s.grab().save(QStringLiteral("/tmp/frmSenhaTouch.png"));
+    }
+    s.Texto(0)->setText(QStringLiteral("1"));
+    s.Texto(1)->setText(QStringLiteral("2"));
+    s.Confirma();
+    EXPECT_FALSE(s.MudouSenha);
+    EXPECT_TRUE(s.Texto(0)->text().isEmpty());
+    s.Texto(0)->setText(QStringLiteral("4321"));
+    s.Texto(1)->setText(QStringLiteral("4321"));
+    s.Confirma();
+    EXPECT_TRUE(s.MudouSenha);
+    EXPECT_EQ(prompter.Messages(), QStringList{QStringLiteral("Nova senha não está correcta!")});
+    cls2004UserTarvo u;
+    QString message;
+    EXPECT_EQ(ValidaLogin(Db(), QStringLiteral("ANA"), QStringLiteral("4321"), true, CfgVorta().LoadLista(), u, message),
+              ResultadoLogin::Aceite);
+}
+
+VORTA_INSTANTIATE_ENGINES(AccessScreen);
+
+TEST(AccessScreenLayout, OkCoversMenusPlaceWhenThereIsNoMenu)
+{
+    const QSizeF kb(9960, 2385);
+    const auto with = FrmAcesso::Arrange(QSizeF(15000, 11000), kb, true);
+    const auto without = FrmAcesso::Arrange(QSizeF(15000, 11000), kb, false);
+    EXPECT_EQ(without.ok.top(), with.ok.top());
+    EXPECT_EQ(without.ok.bottom(), with.menu.bottom());
+    EXPECT_FALSE(with.ok.intersects(with.menu));
+    // The panel is as wide as the keyboard and centred; the keyboard lies 30 twips under the list.
+    EXPECT_EQ(with.ref.width(), kb.width());
+    EXPECT_EQ(with.ref.left(), std::trunc((15000 - kb.width()) / 2));
+    EXPECT_EQ(with.teclado.top(), with.lista.bottom() + 30);
+    EXPECT_EQ(with.in.right(), with.ref.width());
+    EXPECT_EQ(with.barra.bottom(), with.ref.height());
+    for (const QRectF &n : with.nav)
+        EXPECT_TRUE(QRectF(QPointF(0, 0), with.lista.size()).contains(n));
+    EXPECT_LE(with.nome.bottom(), with.senha.height());
+}
+
+TEST(AuthorisationLayout, ButtonsRunDownToThePasswordField)
+{
+    const auto plain = frmAutoriza::ArrangeButtons(false);
+    EXPECT_EQ(plain.confirmar.top(), 60 + 630);
+    // frUser lies 60 twips down the form.
+    EXPECT_EQ(plain.confirmar.bottom(), 60 + 1320 + 585);
+    EXPECT_EQ(plain.cancelar.top(), plain.confirmar.top());
+    const auto tick = frmAutoriza::ArrangeButtons(true);
+    EXPECT_EQ(tick.confirmar.top(), 570 + 465 + 45);
+    EXPECT_EQ(tick.visto.left(), tick.confirmar.left());
+    EXPECT_EQ(tick.visto.right(), tick.cancelar.right());
+}
+
+TEST(UserListModel, PassesTheModelTester)
+{
+    ListaUtilizadoresModel m;
+    QAbstractItemModelTester tester(&m, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    m.setUtilizadores({{QStringLiteral("ANA"), QStringLiteral("Ana")}, {QStringLiteral("SUP"), QStringLiteral("Supervisor")}});
+    m.setRowHeight(57);
+    EXPECT_EQ(m.rowCount(), 2);
+    EXPECT_EQ(m.index(1).data().toString(), QStringLiteral("SUP"));
+    EXPECT_EQ(m.index(1).data(ListaUtilizadoresModel::NomeRole).toString(), QStringLiteral("Supervisor"));
+    EXPECT_EQ(m.index(0).data(Qt::SizeHintRole).toSize().height(), 57);
+    EXPECT_EQ(m.Codigo(5), QString());
+    m.setUtilizadores({});
+    EXPECT_EQ(m.rowCount(), 0);
+}
+
+} // namespace

@@ -1,0 +1,156 @@
+#include "QtPrinters.h"
+#include "ScriptedPrompter.h"
+
+#include "admin/AdminTool.h"
+#include "base/MVGlobais.h"
+#include "config/cls2004UserTarvo.h"
+#include "platform/system/ProgramFolder.h"
+#include "platform/ui/TouchButton.h"
+#include "terminal/CicloPrincipal.h"
+#include "terminal/Principal.h"
+#include "terminal/clsCfgVorta.h"
+#include "terminal/ui/ArranquePrograma.h"
+#include "terminal/ui/FabricaEcrasTerminal.h"
+#include "terminal/ui/FrmAcesso.h"
+#include "terminal/ui/frmSelPosto.h"
+#include "terminal/ui/frmStop.h"
+#include "touch/ui/MVTecladoIncCtrl.h"
+#include "touch/ui/cls2004Keyboard.h"
+#include "touch/ui/frmMain.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+void touch(MVTecladoIncCtrl *kb, const QString &text)
+{
+    for (const QChar c : text) {
+        if (c.isDigit())
+            kb->MostraNumerico();
+        else
+            kb->MostraAlfaNumerico();
+        if (TouchButton *key = kb->TeclaOf(QString(c)))
+            QTest::mouseClick(key, Qt::LeftButton);
+    }
+}
+
+void enter(MVTecladoIncCtrl *kb)
+{
+    const auto panel = kb->Numerico() ? MVTecladoIncCtrl::Panel::Numeros : MVTecladoIncCtrl::Panel::Letras;
+    for (const MVTecladoIncCtrl::KeyPlace &k : MVTecladoIncCtrl::KeyPlaces()) {
+        if (!k.character && k.panel == panel && k.command == MVTecladoIncCtrl::Command::Return) {
+            QTest::mouseClick(kb->Outra(k.index), Qt::LeftButton);
+            return;
+        }
+    }
+}
+
+// The real program on a demo plant made by the administrator's tool: start-up, the main loop
+// with the real screens; an operator logs in through the touch keys, chooses a station,
+// meets the placeholder of the station's list and leaves with F12.
+TEST(EndToEnd, DemoOperatorLogsInThroughTheTouchKeysAndReachesTheStationChoice)
+{
+    QTemporaryDir home;
+    QTemporaryDir locks;
+    QStringList out;
+    AdminTool tool([&](const QString &s) { out << s; }, [&](const QString &s) { out << s; });
+    ASSERT_EQ(tool.Run({QStringLiteral("init-demo"), home.path()}), 0) << out.join(u'\n').toStdString();
+    ProgramFolder::SetPath(home.path());
+    frmMain::SetSettingsFile(home.filePath(QStringLiteral("settings.ini")));
+    DataTrabalho = DataTrabalhoVazia();
+    ReiniciarPrograma = false;
+    cls2004Keyboard::ResetState();
+    ScriptedPrompter prompter;
+
+    QStringList seen;
+    int stage = 0;
+    std::function<void()> step;
+    step = [&] {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (auto *access = qobject_cast<FrmAcesso *>(modal); access && access->isVisible()) {
+            if (stage == 0 && access->CampoActivo() == access->EcrCodigo()) {
+                seen << QStringLiteral("access");
+                touch(access->Teclado(), QStringLiteral("RUI"));
+                enter(access->Teclado());
+                touch(access->Teclado(), QStringLiteral("1234"));
+                stage = 1;
+                QTimer::singleShot(20, step);
+                enter(access->Teclado());
+                return;
+            }
+            if (stage == 2) {
+                seen << QStringLiteral("access again");
+                stage = 3;
+                QTimer::singleShot(20, step);
+                access->TeclaFuncao(Qt::Key_F12);
+                return;
+            }
+        }
+        if (auto *choice = qobject_cast<frmSelPosto *>(modal); choice && choice->isVisible() && stage == 1) {
+            seen << QStringLiteral("station choice: ") + choice->ListaPosto()->currentItem()->text();
+            stage = 2;
+            QTimer::singleShot(20, step);
+            // RUI works at TEMP and EXPED: BOTTOM selects TEMP.
+            QTest::mouseClick(choice->Botao(3), Qt::LeftButton);
+            QTest::mouseClick(choice->Botao(5), Qt::LeftButton);
+            return;
+        }
+        if (auto *stop = qobject_cast<frmStop *>(modal); stop && stop->isVisible() && stage == 3) {
+            seen << QStringLiteral("exit choice");
+            stage = 4;
+            QTest::mouseClick(stop->Botao(2), Qt::LeftButton);
+            return;
+        }
+        if (stage < 4)
+            QTimer::singleShot(20, step);
+    };
+    QTimer::singleShot(0, step);
+    // Whatever happens, the test ends.
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, [] {
+        if (QWidget *w = QApplication::activeModalWidget())
+            w->close();
+        CfgVorta().setStatusSaida(-1);
+    });
+    guard.start(60000);
+
+    FabricaEcrasTerminal fabrica;
+    ArranquePrograma::Opcoes opcoes;
+    opcoes.chaveInstancia = QStringLiteral("vorta-end-to-end-test");
+    opcoes.pastaInstancia = locks.path();
+    opcoes.executavel = QStringLiteral("vorta");
+    ArranquePrograma arranque(fabrica, opcoes);
+    EXPECT_EQ(arranque.Main(), ArranquePrograma::SaidaNormal);
+    EXPECT_TRUE(guard.isActive()) << "the run was ended by the guard";
+
+    EXPECT_EQ(seen, (QStringList{QStringLiteral("access"), QStringLiteral("station choice: CORTE - Corte por Peças"),
+                                 QStringLiteral("access again"), QStringLiteral("exit choice")}));
+    EXPECT_EQ(UserTarvo().CODIGO(), QStringLiteral("RUI"));
+    EXPECT_EQ(CfgVorta().StatusSaida(), -1);
+    // The station's list is not in this build yet: the loop said so and went back.
+    bool placeholder = false;
+    for (const QString &m : prompter.Messages())
+        placeholder = placeholder || m.startsWith(TextoEcrasIndisponiveis());
+    EXPECT_TRUE(placeholder) << prompter.Messages().join(u'|').toStdString();
+    EXPECT_TRUE(prompter.Messages().join(u'|').contains(QStringLiteral("TEMP"))) << prompter.Messages().join(u'|').toStdString();
+
+    UserTarvo().LogOff();
+    NovaCfgVorta();
+    TextoLigacao.clear();
+    DataTrabalho = DataTrabalhoVazia();
+    MotorSQL = cls2004MotorSQL();
+    frmMain::SetSettingsFile(QString());
+    ProgramFolder::SetPath({});
+}
+
+} // namespace
