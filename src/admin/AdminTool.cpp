@@ -143,9 +143,7 @@ int AdminTool::CreateSchema(const QString &connectionText)
         // Only this tool may create a SQLite file; the terminal refuses a missing one.
         Connection db(connectionText, Connection::DefaultTimeout, Connection::Create::IfMissing);
         db.Open();
-        cls2004MotorSQL dialect;
-        dialect.Iniciar(cls2004MotorSQL::KindFor(cs.engine()));
-        const QStringList created = FullCatalogue().Create(db, dialect);
+        const QStringList created = FullCatalogue().Create(db, cls2004MotorSQL::For(db));
         m_out(QStringLiteral("created %1 tables").arg(created.size()));
         return 0;
     } catch (const RuntimeError &e) {

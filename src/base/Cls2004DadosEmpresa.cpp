@@ -1,5 +1,6 @@
 #include "Cls2004DadosEmpresa.h"
 
+#include "CriptarComum.h"
 #include "MVGlobais.h"
 #include "SchemaCatalogue.h"
 #include "cls2004MotorSQL.h"
@@ -13,18 +14,6 @@
 #include <limits>
 
 namespace {
-
-// The company texts are trimmed of blanks only, as the ERP stores and compares them.
-QString trimSpaces(const QString &text)
-{
-    qsizetype begin = 0;
-    qsizetype end = text.size();
-    while (begin < end && text.at(begin) == QLatin1Char(' '))
-        ++begin;
-    while (end > begin && text.at(end - 1) == QLatin1Char(' '))
-        --end;
-    return text.mid(begin, end - begin);
-}
 
 ColumnDef optionalText(const char *name, int size)
 {
@@ -77,7 +66,7 @@ const cls2004MotorSQL &Cls2004DadosEmpresa::dialect(cls2004MotorSQL &fallback) c
 {
     if (m_motor && m_motor->SQLEngine() != 0)
         return *m_motor;
-    fallback.Iniciar(cls2004MotorSQL::KindFor(m_adoCn->Engine()));
+    fallback = cls2004MotorSQL::For(*m_adoCn);
     return fallback;
 }
 
@@ -157,7 +146,10 @@ bool Cls2004DadosEmpresa::CarregarEmpresa()
         const Recordset rs = db.Query(QStringLiteral("SELECT * FROM ") + m_appConfig + QStringLiteral(" WHERE Id = 2 "));
         if (rs.IsEmpty())
             return false;
-        const auto text = [&rs](const char *field) { return trimSpaces(rs.Text(QString::fromLatin1(field))); };
+        // The company texts are trimmed of spaces only, as the ERP stores and compares them.
+        const auto text = [&rs](const char *field) {
+            return CriptarComum::TrimSpaces(rs.Text(QString::fromLatin1(field)));
+        };
         m_empresaNome = text("NomeEmpresa");
         m_empresaMorada = text("MoradaEmpresa");
         m_empresaCPostal = text("CodPostalEmpresa");

@@ -1,6 +1,7 @@
 #include "MV2004RotinasBaseFormatos.h"
 
 #include "base/Cls2004DadosEmpresa.h"
+#include "base/CriptarComum.h"
 #include "base/FormatoPadrao.h"
 #include "base/MV2004RotinasBase.h"
 #include "platform/system/RuntimeError.h"
@@ -12,15 +13,7 @@
 namespace {
 
 // Trim() of the listings: spaces only, tabs and line ends stay.
-QString trimSpaces(const QString &text)
-{
-    qsizetype from = 0, to = text.size();
-    while (from < to && text.at(from) == QLatin1Char(' '))
-        ++from;
-    while (to > from && text.at(to - 1) == QLatin1Char(' '))
-        --to;
-    return text.mid(from, to - from);
-}
+using CriptarComum::TrimSpaces;
 
 void requireNonNegative(qint16 n)
 {
@@ -39,7 +32,7 @@ QString blanks(qint16 n)
 // empty name has none, and the words then go without it.
 bool singularOf(const QString &plural, QString *singular)
 {
-    const qsizetype k = trimSpaces(plural).size() - 1;
+    const qsizetype k = TrimSpaces(plural).size() - 1;
     if (k < 0)
         return false;
     *singular = plural.left(k);
@@ -121,7 +114,7 @@ QString ValorExtenso(Currency valor, const QString &moeda, const QString &centim
             }
         }
     }
-    if (trimSpaces(moeda).toUpper() == QLatin1String("EUROS"))
+    if (TrimSpaces(moeda).toUpper() == QLatin1String("EUROS"))
         nomeCentimos = QStringLiteral("cêntimos");
 
     // Beyond the three groups the words would drop the thousands of millions.
@@ -181,7 +174,7 @@ QString ValorExtenso(Currency valor, const QString &moeda, const QString &centim
 
 QString ItemLista(qint16 indice, const QString &lista)
 {
-    const QString s = trimSpaces(lista);
+    const QString s = TrimSpaces(lista);
     const qsizetype L = s.size();
     if (!s.startsWith(QLatin1Char('{')) || !s.endsWith(QLatin1Char('}')))
         return QStringLiteral("#DEF#");
@@ -208,18 +201,18 @@ QString ItemLista(qint16 indice, const QString &lista)
 
 QString AlinhaEsquerda(const QString &texto, qint16 n)
 {
-    return QString(trimSpaces(texto) + blanks(n)).left(n);
+    return QString(TrimSpaces(texto) + blanks(n)).left(n);
 }
 
 QString AlinhaDireita(const QString &texto, qint16 n)
 {
-    return QString(blanks(n) + trimSpaces(texto)).right(n);
+    return QString(blanks(n) + TrimSpaces(texto)).right(n);
 }
 
 QString CentraTexto(const QString &texto, qint16 n)
 {
     requireNonNegative(n);
-    const QString t = trimSpaces(texto);
+    const QString t = TrimSpaces(texto);
     if (t.size() > n)
         return t.left(n);
     return QString(QString((n - t.size()) / 2, QLatin1Char(' ')) + t + blanks(n)).left(n);
@@ -259,7 +252,7 @@ QString FormatoCodigo(const QString &codigo, const FormatosEmpresa &formatos, qi
         {"F%T", R, T},       {"F%0", R, Zero},   {"F%N", R, N},      {"F%%", RPercent, Plain},
         {"F%%N", RPercent, N}, {"F%%0", RPercent, Zero}, {"F%%T", RPercent, T},
     };
-    const QString c = trimSpaces(codigo).toUpper();
+    const QString c = TrimSpaces(codigo).toUpper();
     for (const Code &entry : codes) {
         if (c != QLatin1String(entry.code))
             continue;
@@ -294,7 +287,7 @@ QString FormatoCodigo(const QString &codigo, const FormatosEmpresa &formatos, qi
 QString EspacaDigitos(const QString &valor, const QString &formato, const qint16 &n)
 {
     requireNonNegative(n);
-    const QString t = trimSpaces(valor);
+    const QString t = TrimSpaces(valor);
     if (TextoParaValor(t) == Currency())
         return QString();
     QString s = spread(FormatValue(t, formato), n);
@@ -304,18 +297,18 @@ QString EspacaDigitos(const QString &valor, const QString &formato, const qint16
     const qsizetype dot = s.indexOf(QLatin1Char('.'));
     if (dot >= 0)
         s.remove(dot, n > 1 ? 2 : 1);
-    return trimSpaces(s);
+    return TrimSpaces(s);
 }
 
 QString EspacaTexto(const QString &texto, const qint16 &n)
 {
-    return trimSpaces(spread(trimSpaces(texto), n));
+    return TrimSpaces(spread(TrimSpaces(texto), n));
 }
 
 QString EspacaFormatado(const QString &texto, const QString &formato, const qint16 &n)
 {
     requireNonNegative(n);
-    const QString t = trimSpaces(texto);
+    const QString t = TrimSpaces(texto);
     if (t.size() <= 5)
         return QString();
     QString s = spread(FormatValue(t, formato), n);
@@ -328,5 +321,5 @@ QString EspacaFormatado(const QString &texto, const QString &formato, const qint
         s.remove(dash, 1 + k);
         from = dash;
     }
-    return trimSpaces(s);
+    return TrimSpaces(s);
 }

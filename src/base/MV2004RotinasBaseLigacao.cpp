@@ -42,17 +42,6 @@ constexpr qint64 MaxLine = 64 * 1024;
 
 QString chaveSenha = QStringLiteral("qj");
 
-QString trimSpaces(const QString &text)
-{
-    qsizetype first = 0;
-    qsizetype last = text.size();
-    while (first < last && text.at(first) == u' ')
-        ++first;
-    while (last > first && text.at(last - 1) == u' ')
-        --last;
-    return text.mid(first, last - first);
-}
-
 // The value of a key found without regard to case: from just after the key to the next
 // ";" or the end. `found` tells an absent key from an empty value.
 QString itemValue(const QString &text, QLatin1StringView key, bool *found = nullptr)
@@ -88,13 +77,6 @@ QString unshift(const QString &inner)
     return CriptarComum::FromAnsi(plain);
 }
 
-cls2004MotorSQL dialectOf(const Connection &db)
-{
-    cls2004MotorSQL dialect;
-    dialect.Iniciar(cls2004MotorSQL::KindFor(db.Engine()));
-    return dialect;
-}
-
 bool dropObject(Connection &db, QLatin1StringView kind, const QString &name)
 {
     if (!cls2004MotorSQL::IsPlainName(name)) {
@@ -102,7 +84,7 @@ bool dropObject(Connection &db, QLatin1StringView kind, const QString &name)
         return false;
     }
     try {
-        const cls2004MotorSQL dialect = dialectOf(db);
+        const cls2004MotorSQL dialect = cls2004MotorSQL::For(db);
         if (!dialect.TableExists(db, name))
             return false;
         const QString sql = QStringLiteral("DROP ") + kind + u' ' + name;
@@ -161,7 +143,7 @@ QString LerFicheiroChave(const QString &chave, const QString &senha)
     QString line = decode(raw);
     if (!senha.isEmpty())
         line += QStringLiteral(";PWD=") + senha;
-    return trimSpaces(line);
+    return CriptarComum::TrimSpaces(line);
 }
 
 // --- Marked password ---------------------------------------------------------------------
@@ -280,7 +262,7 @@ bool DecompoeLigacao(const QString &ligacao, QString &dataSource, QString &servi
 
 QString DefineBaseDados(const QString &ligacao, const QString &nomeBaseDados)
 {
-    if (trimSpaces(ligacao).isEmpty())
+    if (CriptarComum::TrimSpaces(ligacao).isEmpty())
         return {};
     // A name is one value: a ";" or a brace would add or change other items.
     for (const QChar c : nomeBaseDados) {
@@ -290,7 +272,7 @@ QString DefineBaseDados(const QString &ligacao, const QString &nomeBaseDados)
     const QLatin1StringView key("DATABASE=");
     const qsizetype at = ligacao.indexOf(key, 0, Qt::CaseInsensitive);
     if (at < 0) {
-        QString text = trimSpaces(ligacao);
+        QString text = CriptarComum::TrimSpaces(ligacao);
         if (!text.endsWith(u';'))
             text += u';';
         return text + key + nomeBaseDados;
@@ -347,7 +329,7 @@ bool ExisteCampo(const QString &campo, const QString &tabela, Connection &db)
     if (campo.isEmpty() || tabela.isEmpty())
         return false;
     try {
-        return dialectOf(db).ColumnExists(db, tabela, campo);
+        return cls2004MotorSQL::For(db).ColumnExists(db, tabela, campo);
     } catch (const RuntimeError &) {
         return false;
     }
@@ -365,7 +347,7 @@ bool ApagaVista(const QString &vista, Connection &db)
 
 QDate DataServidor(Connection &db)
 {
-    const Recordset rs = db.Query(QStringLiteral("SELECT ") + dialectOf(db).ServerDateText()
+    const Recordset rs = db.Query(QStringLiteral("SELECT ") + cls2004MotorSQL::For(db).ServerDateText()
                                   + QStringLiteral(" AS DataSys"));
     return TextoParaData(rs.IsEOF() ? QString() : rs.Text(QStringLiteral("DataSys")));
 }

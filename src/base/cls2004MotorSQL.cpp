@@ -17,6 +17,13 @@ int cls2004MotorSQL::KindFor(ConnectionString::Engine engine)
     return MotorSqlServer;
 }
 
+cls2004MotorSQL cls2004MotorSQL::For(const Connection &db)
+{
+    cls2004MotorSQL dialect;
+    dialect.Iniciar(KindFor(db.Engine()));
+    return dialect;
+}
+
 cls2004MotorSQL::cls2004MotorSQL()
 {
     m_monoPosto = false;
@@ -284,13 +291,5 @@ bool cls2004MotorSQL::TableExists(Connection &db, const QString &table) const
 
 bool cls2004MotorSQL::IsPlainName(const QString &name)
 {
-    if (name.isEmpty())
-        return false;
-    for (const QChar c : name) {
-        const char16_t u = c.unicode();
-        const bool ok = (u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z') || (u >= u'0' && u <= u'9') || u == u'_';
-        if (!ok)
-            return false;
-    }
-    return true;
+    return Connection::IsPlainIdentifier(name);
 }

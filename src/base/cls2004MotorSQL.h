@@ -29,6 +29,8 @@ public:
 
     // The engine kind that belongs to a connection string's driver.
     static int KindFor(ConnectionString::Engine engine);
+    // The dialect of the engine behind an open or closed connection.
+    static cls2004MotorSQL For(const Connection &db);
 
     cls2004MotorSQL();
 

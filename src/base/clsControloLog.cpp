@@ -23,14 +23,6 @@ QString stored(const QString &text)
     return s;
 }
 
-// The statements run on the caller's connection, so they follow its engine.
-cls2004MotorSQL dialectOf(const Connection &db)
-{
-    cls2004MotorSQL d;
-    d.Iniciar(cls2004MotorSQL::KindFor(db.Engine()));
-    return d;
-}
-
 const QString InsertColumns =
     QStringLiteral("INSERT INTO InfoBase (DataST, HoraST, UserST, LocalST, IdRefST, EstadoST, DescST, ValorST, ObsST) ");
 
@@ -43,7 +35,7 @@ qint32 clsControloLog::VersionReference(int major, int minor, int revision)
 
 bool clsControloLog::criarTabela()
 {
-    const cls2004MotorSQL d = dialectOf(*m_adoCn);
+    const cls2004MotorSQL d = cls2004MotorSQL::For(*m_adoCn);
     // Probed before the insert rather than discovered by a failing one: a failed statement
     // would abort the caller's PostgreSQL transaction.
     if (d.TableExists(*m_adoCn, QStringLiteral("InfoBase")))
@@ -64,7 +56,7 @@ bool clsControloLog::inserirRegisto(qint16 local, qint32 idRef, qint16 estado, c
     }
     try {
         criarTabela();
-        const cls2004MotorSQL d = dialectOf(*m_adoCn);
+        const cls2004MotorSQL d = cls2004MotorSQL::For(*m_adoCn);
         const QString sql = InsertColumns + QStringLiteral("VALUES (") + d.ServerDateText() + QStringLiteral(", ")
             + d.ServerTimeText() + QStringLiteral(", ?, %1, %2, %3, ?, %4, ?)")
                                        .arg(local)
@@ -86,7 +78,7 @@ bool clsControloLog::inserirRegisto(qint16 local, qint32 idRef, qint16 estado, c
 bool clsControloLog::inserirOrdensDocumento(qint32 idDocumento)
 {
     try {
-        const cls2004MotorSQL d = dialectOf(*m_adoCn);
+        const cls2004MotorSQL d = cls2004MotorSQL::For(*m_adoCn);
         // Nothing reads these rows; LocalST -2 and the order's own state are what the ERP's
         // other programs write for them.
         const QString sql = InsertColumns + QStringLiteral("SELECT ") + d.ServerDateText() + QStringLiteral(", ")

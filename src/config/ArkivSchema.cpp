@@ -75,8 +75,7 @@ QStringList CriaBaseArkiv(const QString &ligacao, const QString &bd)
     AddArkivStoreTables(catalogue);
 
     Connection erp(ligacao);
-    cls2004MotorSQL motor;
-    motor.Iniciar(cls2004MotorSQL::KindFor(erp.Engine()));
+    cls2004MotorSQL motor = cls2004MotorSQL::For(erp);
     switch (erp.Engine()) {
     case ConnectionString::Engine::SQLite: {
         // The store's file is a database of its own: its tables are made there under their

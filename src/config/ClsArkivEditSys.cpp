@@ -322,8 +322,7 @@ bool ClsArkivEditSys::Versionar(Connection &AdoCn, qint32 ID, bool bZipado, cons
     if (!GetDocumento(AdoCn, TipoDocumento, ID, bytes, false, false))
         return false;
     try {
-        cls2004MotorSQL motor;
-        motor.Iniciar(cls2004MotorSQL::KindFor(AdoCn.Engine()));
+        cls2004MotorSQL motor = cls2004MotorSQL::For(AdoCn);
         const QString tabela = m_tarkiv->Versao();
 
         Transaction trans(AdoCn);

@@ -70,15 +70,18 @@ bool ClsArkivTabelas::ExisteTabela(Connection &db, const cls2004MotorSQL &motor,
     if (!cls2004MotorSQL::IsPlainName(name) || !cls2004MotorSQL::IsPlainName(tabela))
         throw RuntimeError(RuntimeError::InvalidProcedureCall,
                            QStringLiteral("Invalid table name \"%1.%2\".").arg(name, tabela));
-    QString sql;
-    if (motor.IsSQLite())
-        sql = QStringLiteral("SELECT COUNT(*) FROM %1.sqlite_master WHERE type IN ('table', 'view') "
-                             "AND name = ? COLLATE NOCASE").arg(name);
-    else if (motor.IsPostgreSQL())
-        sql = QStringLiteral("SELECT COUNT(*) FROM information_schema.tables WHERE table_schema = LOWER('%1') "
-                             "AND LOWER(table_name) = LOWER(?)").arg(name);
-    else
-        sql = QStringLiteral("SELECT COUNT(*) FROM %1.INFORMATION_SCHEMA.TABLES WHERE TABLE_NAME = ?").arg(name);
+    // The store's name is a prefix on SQLite and SQL Server; PostgreSQL keeps it as a schema,
+    // which the catalogue is asked for as a value.
+    if (motor.IsPostgreSQL())
+        return db.Scalar(QStringLiteral("SELECT COUNT(*) FROM information_schema.tables WHERE table_schema = LOWER(?) "
+                                        "AND LOWER(table_name) = LOWER(?)"),
+                         {name, tabela})
+                   .toInt()
+               > 0;
+    const QString sql = motor.IsSQLite()
+        ? QStringLiteral("SELECT COUNT(*) FROM %1.sqlite_master WHERE type IN ('table', 'view') "
+                         "AND name = ? COLLATE NOCASE").arg(name)
+        : QStringLiteral("SELECT COUNT(*) FROM %1.INFORMATION_SCHEMA.TABLES WHERE TABLE_NAME = ?").arg(name);
     return db.Scalar(sql, {tabela}).toInt() > 0;
 }
 

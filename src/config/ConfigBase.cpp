@@ -68,8 +68,7 @@ T inteiro(double v)
 // The engine's dialect for a connection of this object.
 cls2004MotorSQL dialecto(const Connection &db)
 {
-    cls2004MotorSQL motor;
-    motor.Iniciar(cls2004MotorSQL::KindFor(db.Engine()));
+    cls2004MotorSQL motor = cls2004MotorSQL::For(db);
     return motor;
 }
 

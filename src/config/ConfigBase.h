@@ -293,8 +293,10 @@ public:
     // incorrecto." and returns 0.
     qint32 NumSeqMapa();
     // The same on the caller's open connection, inside the caller's transaction when one is
-    // open (else in one of its own). Throws on failure.
-    static qint32 NumSeqMapa(Connection &db);
+    // open (else in one of its own). `tabela` is the ConfigBase to count in: the ERP's, or
+    // the document store's as ClsArkivTabelas names it (never a name from outside). Throws
+    // on failure, a number past the 32-bit range included.
+    static qint32 NumSeqMapa(Connection &db, const QString &tabela = QStringLiteral("ConfigBase"));
     // Reads row EXPNUM into ExportNum and returns it (1 without the row). Throws on failure.
     qint32 GetNumExport(Connection &db);
     // Compare-and-set: EXPNUM from ExportNum to ExportNum + 1; true when the row changed.

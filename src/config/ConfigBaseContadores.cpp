@@ -37,16 +37,17 @@ auto numaTransaccao(Connection &db, F trabalho)
 
 } // namespace
 
-qint32 ConfigBase::NumSeqMapa(Connection &db)
+qint32 ConfigBase::NumSeqMapa(Connection &db, const QString &tabela)
 {
-    return numaTransaccao(db, [&db] {
+    return numaTransaccao(db, [&db, &tabela] {
         // The UPDATE takes the row's write lock first, so a second terminal waits and then
         // raises the number this one stored: both never see the same value.
-        const int linhas = db.Execute(
-            QStringLiteral("UPDATE ConfigBase SET NumMapa = COALESCE(NumMapa, 0) + 1 WHERE IdConf = 1"));
+        const int linhas = db.Execute(QStringLiteral("UPDATE ") + tabela
+                                      + QStringLiteral(" SET NumMapa = COALESCE(NumMapa, 0) + 1 WHERE IdConf = 1"));
         if (linhas == 0)
             return qint32(1);
-        const QVariant novo = db.Scalar(QStringLiteral("SELECT NumMapa FROM ConfigBase WHERE IdConf = 1"));
+        const QVariant novo = db.Scalar(QStringLiteral("SELECT NumMapa FROM ") + tabela
+                                        + QStringLiteral(" WHERE IdConf = 1"));
         return inteiro32(novo.toString());
     });
 }

@@ -267,8 +267,7 @@ QStringList ConfigBase::ChavesConfigParam()
 void ConfigBase::criarTabela(Connection &db, const QString &tabela, const QString &contextoErro)
 {
     try {
-        cls2004MotorSQL motor;
-        motor.Iniciar(cls2004MotorSQL::KindFor(db.Engine()));
+        cls2004MotorSQL motor = cls2004MotorSQL::For(db);
         const TableDef def = tabela == QLatin1String("ConfigParam") ? ConfigParamTable() : ConfigBIGTable();
         for (const QString &sql : def.CreateStatements(motor))
             db.Execute(sql);

@@ -66,8 +66,7 @@ bool CriaUtilizador(Connection &db, const NovoUtilizador &u, QString *erro)
         return recusa(erro, QStringLiteral("Não foi possível cifrar o nível: %1").arg(cripta.Erro()));
     const QString nivelCifrado = cripta.Cripta();
 
-    cls2004MotorSQL motor;
-    motor.Iniciar(cls2004MotorSQL::KindFor(db.Engine()));
+    cls2004MotorSQL motor = cls2004MotorSQL::For(db);
     const QVariant existe = db.Scalar(QStringLiteral("SELECT COUNT(*) FROM Users WHERE ")
                                           + motor.EqualsNoCase(QStringLiteral("CodUsr"), QStringLiteral("?")),
                                       {codigo});

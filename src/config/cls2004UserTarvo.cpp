@@ -150,16 +150,15 @@ QString cls2004UserTarvo::CarregadadosUser(Recordset &row, QString &check)
 
 bool cls2004UserTarvo::ReconverterTabelaUsers(Connection &db)
 {
-    cls2004MotorSQL motor;
-    motor.Iniciar(cls2004MotorSQL::KindFor(db.Engine()));
+    cls2004MotorSQL motor = cls2004MotorSQL::For(db);
 
     Transaction trans(db);
-    // SQLite keeps no declared width, so there is nothing to widen there.
-    if (motor.IsPostgreSQL()) {
-        db.Execute(QStringLiteral("ALTER TABLE Users ALTER COLUMN Permissoes TYPE ")
+    // SQLite keeps no declared width, so there is nothing to widen there. PostgreSQL alone
+    // wants TYPE before the new type.
+    if (!motor.IsSQLite()) {
+        db.Execute(QStringLiteral("ALTER TABLE Users ALTER COLUMN Permissoes ")
+                   + (motor.IsPostgreSQL() ? QStringLiteral("TYPE ") : QString())
                    + motor.ColumnTypeName(ColumnType::Text, TamanhoDireitos));
-    } else if (!motor.IsSQLite()) {
-        db.Execute(QStringLiteral(" ALTER TABLE USERS ALTER COLUMN PERMISSOES NVARCHAR(1000)"));
     }
     // Probed, not provoked: a failing ADD would abort the transaction on PostgreSQL.
     if (!motor.ColumnExists(db, QStringLiteral("Users"), QStringLiteral("CtrlUsr"))) {
@@ -191,8 +190,7 @@ bool cls2004UserTarvo::ConnectarUser(const QString &ligacao, const QString &bdAr
     try {
         Connection db(ligacao, TempoLigacao);
         db.Open();
-        cls2004MotorSQL motor;
-        motor.Iniciar(cls2004MotorSQL::KindFor(db.Engine()));
+        cls2004MotorSQL motor = cls2004MotorSQL::For(db);
         ClsArkivTabelas tabelas(&motor);
         tabelas.setBD(bdArkiv);
         ClsArkivTabelas::LigaArkiv(db, bdArkiv);

@@ -1,6 +1,7 @@
 #include "clsArkivCfgBase.h"
 
 #include "ClsArkivTabelas.h"
+#include "ConfigBase.h"
 #include "UserErros.h"
 #include "cls2004UserTarvo.h"
 
@@ -268,21 +269,7 @@ qint32 clsArkivCfgBase::NumSeqMapa()
 {
     try {
         LigacaoArkiv ligacao(*this);
-        Connection &db = ligacao.db;
-        const QString configBase = ligacao.tabelas.ConfigBase();
-        Transaction trans(db);
-        // Raised and read in one transaction: the update locks the row, so a second
-        // terminal waits and then receives the next number.
-        const int linhas = db.Execute(QStringLiteral("UPDATE ") + configBase
-                                      + QStringLiteral(" SET NumMapa = COALESCE(NumMapa, 0) + 1 WHERE IdConf = 1"));
-        qint32 numero = 1;
-        if (linhas > 0) {
-            Recordset rs = db.Query(QStringLiteral("SELECT NumMapa FROM ") + configBase
-                                    + QStringLiteral(" WHERE IdConf = 1"));
-            numero = static_cast<qint32>(rs.Int(QStringLiteral("NumMapa")));
-        }
-        trans.Commit();
-        return numero;
+        return ConfigBase::NumSeqMapa(ligacao.db, ligacao.tabelas.ConfigBase());
     } catch (const std::exception &) {
         Prompter::Current().TouchMessage(QStringLiteral("Número sequêncial da Listagem incorrecto.\r"
                                                         "Contacte o seu revendedor ou os n/ serviços técnicos."),

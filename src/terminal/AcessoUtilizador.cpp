@@ -17,8 +17,7 @@ namespace {
 
 cls2004MotorSQL motorDe(Connection &db)
 {
-    cls2004MotorSQL motor;
-    motor.Iniciar(cls2004MotorSQL::KindFor(db.Engine()));
+    cls2004MotorSQL motor = cls2004MotorSQL::For(db);
     return motor;
 }
 
@@ -229,8 +228,9 @@ bool GravaNovaSenha(Connection &db, const QString &codigo, const QString &senhaA
         mensagem = QStringLiteral("Senha inválida ou não permitida");
         return false;
     }
+    const QString codigoLimpo = codigo.trimmed();
     try {
-        Recordset rs = linhaUtilizador(db, codigo.trimmed(), false);
+        Recordset rs = linhaUtilizador(db, codigoLimpo, false);
         if (rs.IsEmpty()) {
             mensagem = QStringLiteral("Utilizador não existe ou é inválido!?");
             return false;
@@ -244,7 +244,7 @@ bool GravaNovaSenha(Connection &db, const QString &codigo, const QString &senhaA
             return false;
         }
         QString senhaGuardada;
-        if (!decifraSenha(rs.Text(QStringLiteral("PasswordUsr")), codigo.trimmed(), selo, senhaGuardada)) {
+        if (!decifraSenha(rs.Text(QStringLiteral("PasswordUsr")), codigoLimpo, selo, senhaGuardada)) {
             mensagem = QStringLiteral("Os Dados da senha foram adulterados!");
             return false;
         }
@@ -252,7 +252,7 @@ bool GravaNovaSenha(Connection &db, const QString &codigo, const QString &senhaA
             mensagem = QStringLiteral("Alteração inválida");
             return false;
         }
-        if (nova.trimmed().toUpper() != confirmacao.trimmed().toUpper()) {
+        if (novaLimpa.toUpper() != confirmacao.trimmed().toUpper()) {
             mensagem = QStringLiteral("Nova senha não está correcta!");
             return false;
         }

@@ -34,7 +34,7 @@ enum class ListScreen {
 
 // The work screens, by the system's form names.
 enum class WorkScreen {
-    frmListaPecaPeca, // piece by piece, type-0 station
+    frmListaPecaPeca, // part by part, type-0 station
     frmListaPecaPos,  // positions: types 1 to 3 and the twin of a type-0 station
     frmListaPecaExp,  // shipping station
 };

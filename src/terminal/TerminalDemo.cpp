@@ -67,8 +67,7 @@ void SeedDemoStationUsers(Connection &db)
         {"ANA", {QStringLiteral("CORTE"), QStringLiteral("MONT")}},
         {"RUI", {QStringLiteral("TEMP"), QStringLiteral("EXPED")}},
     };
-    cls2004MotorSQL motor;
-    motor.Iniciar(cls2004MotorSQL::KindFor(db.Engine()));
+    cls2004MotorSQL motor = cls2004MotorSQL::For(db);
     for (const Link &l : links) {
         const QVariant user = db.Scalar(QStringLiteral("SELECT IdUsr FROM Users WHERE CodUsr = ?"),
                                         {QString::fromLatin1(l.user)});

@@ -6,7 +6,7 @@ class Connection;
 
 // The demo plant's work stations and the configuration of its terminal 1.
 
-// Adds the demo stations to WorkPT: one of each type (CORTE 0 cutting by pieces, MONT 1,
+// Adds the demo stations to WorkPT: one of each type (CORTE 0 cutting by parts, MONT 1,
 // TEMP 2, EXPED 3), TEMP's twin TEMPP (type 0; the two name each other), the packing
 // station EMBAL and an inactive station. Stations whose code is already there are left
 // alone, so running it twice changes nothing. Throws DbError on failure.

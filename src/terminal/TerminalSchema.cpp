@@ -4,7 +4,7 @@
 
 void AddTerminalTables(SchemaCatalogue &catalogue)
 {
-    // TipoWPT: 0 pieces only, 1 and 3 position with its pieces, 2 position only.
+    // TipoWPT: 0 parts only, 1 and 3 position with its parts, 2 position only.
     // IdAssWPT names the associated (twin) station, another row; 0 for none.
     catalogue.Add(TableDef(QStringLiteral("WorkPT"))
                       .Identity(QStringLiteral("IdWPT"))

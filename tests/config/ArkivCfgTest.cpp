@@ -253,6 +253,21 @@ TEST_P(ArkivCfgTest, ListingNumbersFollowEachOther)
     EXPECT_EQ(cfg.NumSeqMapa(), 3);
 }
 
+// A number past the 32-bit range must not come back wrapped round to a negative one: the
+// operator is told, and the stored number stays as it was.
+TEST_P(ArkivCfgTest, ListingNumberAtTheMaximumShowsTheMessageAndGivesZero)
+{
+    UseSeparateStore();
+    clsArkivCfgBase cfg = Cfg();
+    ASSERT_TRUE(cfg.SaveConfig());
+    const QString configBase = Tabelas().ConfigBase();
+    StoreDb()->Execute(QStringLiteral("UPDATE ") + configBase + QStringLiteral(" SET NumMapa = 2147483647"));
+    ScriptedPrompter prompter;
+    EXPECT_EQ(cfg.NumSeqMapa(), 0);
+    EXPECT_EQ(prompter.Count(QStringLiteral("TouchMessage")), 1);
+    EXPECT_EQ(StoreDb()->Scalar(QStringLiteral("SELECT NumMapa FROM ") + configBase).toLongLong(), 2147483647LL);
+}
+
 VORTA_INSTANTIATE_ENGINES(ArkivCfgTest);
 
 } // namespace

@@ -130,7 +130,7 @@ std::vector<LoopCase> Cases()
         {"Type3GroupListNegativeOpensWork", 3, false, true, {{A, 1}, {GrpPos, -100}, {PecaPos}, {GrpPos, 0}, {A, -1}},
          {A, GrpPos, PecaPos, GrpPos, A}, {}},
         {"Type1GroupsFlagIgnored", 1, false, true, {{A, 1}, {Enc, 0}, {A, -1}}, {A, Enc, A}, {}},
-        {"Type0GroupListOpensPieceScreen", 0, false, false, {{A, 1}, {GrpEnc, 2}, {PecaPeca}, {GrpEnc, 0}, {A, -1}},
+        {"Type0GroupListOpensPartByPartScreen", 0, false, false, {{A, 1}, {GrpEnc, 2}, {PecaPeca}, {GrpEnc, 0}, {A, -1}},
          {A, GrpEnc, PecaPeca, GrpEnc, A}, {}},
         {"Type0NegativeValueOpensWorkToo", 0, false, false, {{A, 1}, {GrpEnc, -100}, {PecaPeca}, {GrpEnc, 0}, {A, -1}},
          {A, GrpEnc, PecaPeca, GrpEnc, A}, {}},

@@ -43,17 +43,6 @@ QString withOutputClause(const QString &sql, const QString &key)
     return sql.left(close + 1) + QStringLiteral(" OUTPUT INSERTED.") + key + sql.mid(close + 1);
 }
 
-bool validIdentifier(const QString &name)
-{
-    if (name.isEmpty())
-        return false;
-    for (const QChar c : name) {
-        if (!(c.isLetterOrNumber() && c.unicode() < 128) && c != QLatin1Char('_'))
-            return false;
-    }
-    return true;
-}
-
 } // namespace
 
 Connection::Connection(const QString &connectionString, int timeoutSeconds, Create create)
@@ -266,7 +255,7 @@ QVariant Connection::Scalar(const QString &sql, const QVariantList &params)
 qint64 Connection::InsertReturningId(const QString &insertSql, const QVariantList &params,
                                      const QString &keyColumn)
 {
-    if (!validIdentifier(keyColumn))
+    if (!IsPlainIdentifier(keyColumn))
         throw DbError(QStringLiteral("Invalid key column name \"%1\".").arg(keyColumn));
     switch (m_cs.engine()) {
     case ConnectionString::Engine::PostgreSQL:
@@ -324,6 +313,19 @@ void Connection::RollbackTrans()
         q->finish();
     if (!db.rollback())
         throw DbError::FromQt(db.lastError(), QStringLiteral("ROLLBACK"));
+}
+
+bool Connection::IsPlainIdentifier(const QString &name)
+{
+    if (name.isEmpty())
+        return false;
+    for (const QChar c : name) {
+        const char16_t u = c.unicode();
+        const bool ok = (u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z') || (u >= u'0' && u <= u'9') || u == u'_';
+        if (!ok)
+            return false;
+    }
+    return true;
 }
 
 void Connection::SetTracing(bool on)

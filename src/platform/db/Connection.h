@@ -68,6 +68,10 @@ public:
     // The Qt connection, for the few callers that need it (benchmarks, models).
     QSqlDatabase Database() const;
 
+    // True when `name` may stand in SQL as an identifier built from data: [A-Za-z0-9_],
+    // not empty.
+    static bool IsPlainIdentifier(const QString &name);
+
     // Logs every statement with its time under "vorta.db.sql" (debug level).
     static void SetTracing(bool on);
 

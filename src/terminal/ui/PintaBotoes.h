@@ -11,7 +11,7 @@ class clsCfgVorta;
 // key (each button's tag) from the main window's lists, colours from the terminal's colour
 // slot of the screen kind. User-interface thread only.
 
-// The colour slot of a screen kind: 0 order screens (9), 1 position screens (10), 2 piece
+// The colour slot of a screen kind: 0 order screens (9), 1 position screens (10), 2 part
 // screens (13), any other value 9.
 int SlotPintura(int tipo);
 

@@ -1,5 +1,7 @@
 #include "frmSenhaTouch.h"
 
+#include "frmStop.h"
+
 #include "base/MV2004RotinasBaseMensagens.h"
 #include "base/MVGlobais.h"
 #include "config/cls2004UserTarvo.h"
@@ -13,7 +15,6 @@
 #include <QLabel>
 #include <QLineEdit>
 
-#include <cmath>
 #include <exception>
 
 namespace {
@@ -82,12 +83,6 @@ frmSenhaTouch::frmSenhaTouch(QWidget *owner)
     resize(Twips::ToPixels(QSizeF(Width, Height)));
 }
 
-QPointF frmSenhaTouch::CentraMoldura(const QSizeF &inner, const QSizeF &frame)
-{
-    return {std::trunc(std::nearbyint(inner.width() - frame.width()) / 2),
-            std::trunc(std::nearbyint(inner.height() - frame.height()) / 2)};
-}
-
 void frmSenhaTouch::Confirma()
 {
     const QString marovell = QStringLiteral("Marovell");
@@ -128,7 +123,8 @@ bool frmSenhaTouch::eventFilter(QObject *watched, QEvent *event)
 void frmSenhaTouch::resizeEvent(QResizeEvent *event)
 {
     QDialog::resizeEvent(event);
-    m_fundo->move(Twips::ToPixels(CentraMoldura(Twips::FromPixels(size()), QSizeF(FrameWidth, FrameHeight))));
+    // Centred as the exit choice centres its frame.
+    m_fundo->move(Twips::ToPixels(frmStop::CentraMoldura(Twips::FromPixels(size()), QSizeF(FrameWidth, FrameHeight))));
     m_msg->setGeometry(Twips::ToPixels(QRectF(120, 120, FrameWidth - 240, 315)));
 }
 

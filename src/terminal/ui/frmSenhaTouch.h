@@ -1,8 +1,6 @@
 #pragma once
 
 #include <QDialog>
-#include <QPointF>
-#include <QSizeF>
 #include <QString>
 
 class Connection;
@@ -34,9 +32,6 @@ public:
     static constexpr double Height = 5940;
     static constexpr double FrameWidth = 5025;
     static constexpr double FrameHeight = 5835;
-
-    // Where frFundo goes: each difference rounded to whole twips, then halved (the half dropped).
-    static QPointF CentraMoldura(const QSizeF &inner, const QSizeF &frame);
 
     QLineEdit *Texto(int i) const { return m_texto[i]; }
     MVTecladoNumCtrl *Teclado() const { return m_teclado; }
