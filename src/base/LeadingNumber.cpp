@@ -1,5 +1,7 @@
 #include "LeadingNumber.h"
 
+#include "Currency.h"
+
 #include "platform/system/RuntimeError.h"
 
 #include <QString>
@@ -155,4 +157,12 @@ double LeadingNumber(const QString &text)
         return 0.0;
     }
     return error == std::errc() ? result : 0.0;
+}
+
+qint64 RoundedWhole(double value, qint64 min, qint64 max)
+{
+    const double r = Currency::RoundHalfEven(value);
+    if (!(r >= double(min) && r <= double(max)))
+        throw RuntimeError::overflow();
+    return static_cast<qint64>(r);
 }

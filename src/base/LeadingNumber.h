@@ -20,3 +20,31 @@ class QString;
 // ("1E400") or a hexadecimal or octal number needs more than 32 bits. A number too small
 // for a double reads as 0.
 double LeadingNumber(const QString &text);
+
+#include <QtGlobal>
+
+#include <limits>
+
+// A number rounded to a whole number, a half going to the even neighbour, as the system
+// turns numbers into integers. Throws RuntimeError::overflow() outside [min, max].
+qint64 RoundedWhole(double value, qint64 min, qint64 max);
+
+template<typename T>
+T RoundedInteger(double value)
+{
+    return static_cast<T>(RoundedWhole(value, std::numeric_limits<T>::min(), std::numeric_limits<T>::max()));
+}
+
+// The leading number of a text as an integer of type T: how counters, switches and levels
+// kept as text are read.
+template<typename T>
+T LeadingInteger(const QString &text)
+{
+    return RoundedInteger<T>(LeadingNumber(text));
+}
+
+// The switches kept as text are on when their leading number is exactly 1.
+inline bool LeadingNumberIsOne(const QString &text)
+{
+    return LeadingNumber(text) == 1.0;
+}

@@ -86,6 +86,12 @@ Currency toPlaces(Currency valor, qint16 n, bool roundHalfUp)
 
 } // namespace
 
+QString TextoComoGravado(QString texto)
+{
+    texto.replace(Apostrophe, AcuteAccent);
+    return texto;
+}
+
 QString TextoSQL(QString &texto)
 {
     texto.replace(Apostrophe, AcuteAccent);

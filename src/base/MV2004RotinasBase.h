@@ -20,6 +20,11 @@ class QTime;
 // a dot as decimal mark. None of the literal routines can fail.
 // ---------------------------------------------------------------------------------------
 
+// The text as the literal routines store it, without the apostrophes around it: every "'"
+// becomes "´". For values bound as parameters that must reach the database exactly as
+// TextoSQL would have written them.
+QString TextoComoGravado(QString texto);
+
 // Replaces every "'" of the caller's variable by "´" (the variable keeps the
 // replacement) and returns it wrapped in "'".
 QString TextoSQL(QString &texto);

@@ -1,5 +1,6 @@
 #include "clsControloLog.h"
 
+#include "MV2004RotinasBase.h"
 #include "MV2004RotinasBaseMensagens.h"
 
 #include "Cls2004DadosEmpresa.h"
@@ -13,15 +14,6 @@
 #include <limits>
 
 namespace {
-
-// The texts are stored as the text literals of the system store them: every apostrophe
-// becomes an acute accent. They are bound, not spliced into the statement.
-QString stored(const QString &text)
-{
-    QString s = text;
-    s.replace(QLatin1Char('\''), QChar(u'\u00B4'));
-    return s;
-}
 
 const QString InsertColumns =
     QStringLiteral("INSERT INTO InfoBase (DataST, HoraST, UserST, LocalST, IdRefST, EstadoST, DescST, ValorST, ObsST) ");
@@ -63,7 +55,7 @@ bool clsControloLog::inserirRegisto(qint16 local, qint32 idRef, qint16 estado, c
                                        .arg(idRef)
                                        .arg(estado)
                                        .arg(valor.ToString());
-        const int rows = m_adoCn->Execute(sql, {stored(CodigoUtilizadorLog()), stored(descricao), stored(obs)});
+        const int rows = m_adoCn->Execute(sql, {TextoComoGravado(CodigoUtilizadorLog()), TextoComoGravado(descricao), TextoComoGravado(obs)});
         if (rows != 1) {
             m_status = false;
             m_message = QStringLiteral("Falha ao inserir registo(002).");
@@ -86,7 +78,7 @@ bool clsControloLog::inserirOrdensDocumento(qint32 idDocumento)
             + QStringLiteral(", ?, -2, IdOrdem, EstadoOrdem, ?, 0, '' FROM OrdemProducao "
                              "WHERE TipodestOrdem = 2 AND IdEntidade = %1")
                   .arg(idDocumento);
-        const int rows = m_adoCn->Execute(sql, {stored(CodigoUtilizadorLog()), QStringLiteral("ENVIAR PRODUÇÃO")});
+        const int rows = m_adoCn->Execute(sql, {TextoComoGravado(CodigoUtilizadorLog()), QStringLiteral("ENVIAR PRODUÇÃO")});
         if (rows >= 1)
             return true;
         m_message = QStringLiteral("LOG:Não foram encontradas ordens para o documento");

@@ -45,24 +45,10 @@ QString rtrim(const QString &s)
     return s.left(n);
 }
 
-bool flagUm(const QString &s)
-{
-    return LeadingNumber(s) == 1.0;
-}
-
 bool flagMaisMenosUm(const QString &s)
 {
     const double v = LeadingNumber(s);
     return v == 1.0 || v == -1.0;
-}
-
-template<typename T>
-T inteiro(double v)
-{
-    const double r = Currency::RoundHalfEven(v);
-    if (!(r >= double(std::numeric_limits<T>::min()) && r <= double(std::numeric_limits<T>::max())))
-        throw RuntimeError::overflow();
-    return static_cast<T>(r);
 }
 
 // The engine's dialect for a connection of this object.
@@ -73,17 +59,10 @@ cls2004MotorSQL dialecto(const Connection &db)
 }
 
 // A text written as the ERP's literal routines write it: every "'" becomes "´".
-QString comoGravado(const QString &s)
-{
-    QString v = s;
-    v.replace(QLatin1Char('\''), QChar(0x00B4));
-    return v;
-}
-
 // The same, and the member keeps the replacement, as the ERP's save leaves it.
 QString comoGravadoMembro(QString &membro)
 {
-    membro = comoGravado(membro);
+    membro = TextoComoGravado(membro);
     return membro;
 }
 
@@ -92,7 +71,7 @@ QString cortaGravado(const QString &s, int n)
     QString v = s.left(n);
     if (v.size() == n && v.at(n - 1).isHighSurrogate())
         v.chop(1);
-    return comoGravado(v);
+    return TextoComoGravado(v);
 }
 
 } // namespace
@@ -341,17 +320,17 @@ void ConfigBase::lerLinha(Connection &db)
     passo0([&] { seDefinido(m_VendasEscudos, txt("FormatoVendasEsc").trimmed()); });
     passo0([&] { seDefinido(m_VendasEuros, txt("FormatoVendasEuro").trimmed()); });
     passo0([&] { seDefinido(m_VendasOutras, txt("FormatoVendasOutras").trimmed()); });
-    passo0([&] { m_IncIvaPvp = inteiro<qint16>(LeadingNumber(txt("IncIvaPvp"))); });
-    passo0([&] { m_IncIvaPvp1 = inteiro<qint16>(LeadingNumber(txt("IncIvaPvp1"))); });
-    passo0([&] { m_IncIvaPvp2 = inteiro<qint16>(LeadingNumber(txt("IncIvaPvp2"))); });
-    passo0([&] { m_IncIvaPvp3 = inteiro<qint16>(LeadingNumber(txt("IncIvaPvp3"))); });
-    passo0([&] { m_CalculoIvaFinal = flagUm(txt("CalcIvaFinal")); });
+    passo0([&] { m_IncIvaPvp = LeadingInteger<qint16>((txt("IncIvaPvp"))); });
+    passo0([&] { m_IncIvaPvp1 = LeadingInteger<qint16>((txt("IncIvaPvp1"))); });
+    passo0([&] { m_IncIvaPvp2 = LeadingInteger<qint16>((txt("IncIvaPvp2"))); });
+    passo0([&] { m_IncIvaPvp3 = LeadingInteger<qint16>((txt("IncIvaPvp3"))); });
+    passo0([&] { m_CalculoIvaFinal = LeadingNumberIsOne(txt("CalcIvaFinal")); });
     passo0([&] { m_LimiteCredito = TextoParaValor(txt("LimiteCredito")).toDouble(); });
-    passo0([&] { m_MaxDiasCredito = inteiro<qint16>(TextoParaValor(txt("NDiasCredito")).toDouble()); });
-    passo0([&] { m_UsaLimiteCredito = flagUm(txt("UsaLimiteCredito")); });
-    passo0([&] { m_GestaoStock = flagUm(txt("GestaoStock")); });
-    passo0([&] { m_ExistenciaNegativa = flagUm(txt("ExistNegativa")); });
-    passo0([&] { m_RefFornecedor = flagUm(txt("FlagConf1")); });
+    passo0([&] { m_MaxDiasCredito = RoundedInteger<qint16>(TextoParaValor(txt("NDiasCredito")).toDouble()); });
+    passo0([&] { m_UsaLimiteCredito = LeadingNumberIsOne(txt("UsaLimiteCredito")); });
+    passo0([&] { m_GestaoStock = LeadingNumberIsOne(txt("GestaoStock")); });
+    passo0([&] { m_ExistenciaNegativa = LeadingNumberIsOne(txt("ExistNegativa")); });
+    passo0([&] { m_RefFornecedor = LeadingNumberIsOne(txt("FlagConf1")); });
     passo0([&] { m_TextoArea = rtrim(txt("Obs1")); });
     passo0([&] { m_TextoVolume = rtrim(txt("Obs2")); });
     passo0([&] {
@@ -359,7 +338,7 @@ void ConfigBase::lerLinha(Connection &db)
         if (m_PmcData.isEmpty())
             m_PmcData = QStringLiteral("1900-01-01");
     });
-    passo0([&] { m_CtrPrint = flagUm(txt("CtrPrint")); });
+    passo0([&] { m_CtrPrint = LeadingNumberIsOne(txt("CtrPrint")); });
     passo0([&] {
         m_DirFiles = txt("DirFiles").trimmed();
         if (m_DirFiles.isEmpty())
@@ -373,7 +352,7 @@ void ConfigBase::lerLinha(Connection &db)
     passo0([&] { m_FileLogo = txt("FileLogo").trimmed(); });
     passo0([&] { m_ChaveLogo = txt("ChaveLogo").trimmed(); });
     passo0([&] { m_LigacaoCTB = txt("LigacaoCTB").trimmed(); });
-    passo0([&] { m_TipoLigacao = inteiro<qint16>(LeadingNumber(txt("TpLigCTB"))); });
+    passo0([&] { m_TipoLigacao = LeadingInteger<qint16>((txt("TpLigCTB"))); });
 
     passo0([&] {
         switch (m_TipoLigacao) {
@@ -423,7 +402,7 @@ void ConfigBase::lerLinha(Connection &db)
     // catalogue says it is missing; any other failure (a value out of range, a lost
     // connection) must not try to alter the table.
     try {
-        m_PeriodoDias = inteiro<qint16>(LeadingNumber(txt("PeriodoDias")));
+        m_PeriodoDias = LeadingInteger<qint16>((txt("PeriodoDias")));
     } catch (...) {
         const QStringList falta = emFalta({"PeriodoDias"});
         if (!falta.isEmpty())
@@ -435,7 +414,7 @@ void ConfigBase::lerLinha(Connection &db)
 
     m_ReservaData = false;
     try {
-        m_ReservaData = flagUm(txt("ReservasData"));
+        m_ReservaData = LeadingNumberIsOne(txt("ReservasData"));
     } catch (...) {
         const QStringList falta = emFalta({"ReservasData"});
         if (!falta.isEmpty())
@@ -447,8 +426,8 @@ void ConfigBase::lerLinha(Connection &db)
     m_ControlaMargMin = m_ControlaPVPMin = 0;
     try {
         m_MargemMinima = TextoParaValor(txt("MargemMinima"));
-        m_ControlaMargMin = inteiro<qint16>(TextoParaValor(txt("CtrMargemMinima")).toDouble());
-        m_ControlaPVPMin = inteiro<qint16>(TextoParaValor(txt("CtrPVPMinimo")).toDouble());
+        m_ControlaMargMin = RoundedInteger<qint16>(TextoParaValor(txt("CtrMargemMinima")).toDouble());
+        m_ControlaPVPMin = RoundedInteger<qint16>(TextoParaValor(txt("CtrPVPMinimo")).toDouble());
     } catch (...) {
         const QStringList falta = emFalta({"MargemMinima", "CtrMargemMinima", "CtrPVPMinimo"});
         if (!falta.isEmpty())
@@ -457,9 +436,9 @@ void ConfigBase::lerLinha(Connection &db)
             MostraErro(ContextoLer, 0);
     }
 
-    passo0([&] { m_Comissoes = inteiro<qint32>(LeadingNumber(txt("FlagConf2"))); });
+    passo0([&] { m_Comissoes = LeadingInteger<qint32>((txt("FlagConf2"))); });
     passo0([&] {
-        m_DiasComissoes = inteiro<qint32>(LeadingNumber(txt("FlagConf3")));
+        m_DiasComissoes = LeadingInteger<qint32>((txt("FlagConf3")));
         if (m_DiasComissoes == 0)
             m_DiasComissoes = 90;
     });
@@ -501,7 +480,7 @@ void ConfigBase::lerLinha(Connection &db)
         }
     }
     try {
-        m_LetraCliente = flagUm(txt("UsaLetraCliente"));
+        m_LetraCliente = LeadingNumberIsOne(txt("UsaLetraCliente"));
     } catch (...) {
         m_LetraCliente = false;
     }
@@ -591,7 +570,7 @@ bool ConfigBase::SaveConfig()
             b("GestaoStock", m_GestaoStock);
             b("UsaLimiteCredito", m_UsaLimiteCredito);
             colunas << QStringLiteral("Obs1") << QStringLiteral("Obs2");
-            valores << comoGravado(m_TextoArea + QLatin1Char(' ')) << comoGravado(m_TextoVolume + QLatin1Char(' '));
+            valores << TextoComoGravado(m_TextoArea + QLatin1Char(' ')) << TextoComoGravado(m_TextoVolume + QLatin1Char(' '));
             b("FlagConf1", m_RefFornecedor);
             b("CtrPrint", m_CtrPrint);
             t("DirFiles", m_DirFiles);
@@ -605,7 +584,7 @@ bool ConfigBase::SaveConfig()
             i("FlagConf3", m_DiasComissoes);
             i("PeriodoDias", m_PeriodoDias);
             colunas << QStringLiteral("Registo") << QStringLiteral("ControloUser");
-            valores << Clock::Today().toString(QStringLiteral("yyyy-MM-dd")) << comoGravado(UserTarvo().CODIGO());
+            valores << Clock::Today().toString(QStringLiteral("yyyy-MM-dd")) << TextoComoGravado(UserTarvo().CODIGO());
             t("ControloData", m_PmcData);
             n("MargemMinima", m_MargemMinima.toDouble());
             i("CtrPVPMinimo", m_ControlaPVPMin);

@@ -15,14 +15,6 @@
 
 namespace {
 
-qint32 inteiro32(const QString &texto)
-{
-    const double r = Currency::RoundHalfEven(LeadingNumber(texto));
-    if (!(r >= double(std::numeric_limits<qint32>::min()) && r <= double(std::numeric_limits<qint32>::max())))
-        throw RuntimeError::overflow();
-    return static_cast<qint32>(r);
-}
-
 // Runs `trabalho` inside the caller's transaction when one is open, else inside one of its own.
 template<typename F>
 auto numaTransaccao(Connection &db, F trabalho)
@@ -48,7 +40,7 @@ qint32 ConfigBase::NumSeqMapa(Connection &db, const QString &tabela)
             return qint32(1);
         const QVariant novo = db.Scalar(QStringLiteral("SELECT NumMapa FROM ") + tabela
                                         + QStringLiteral(" WHERE IdConf = 1"));
-        return inteiro32(novo.toString());
+        return LeadingInteger<qint32>(novo.toString());
     });
 }
 
@@ -69,7 +61,7 @@ qint32 ConfigBase::NumSeqMapa()
 qint32 ConfigBase::GetNumExport(Connection &db)
 {
     const Recordset rs = db.Query(QStringLiteral("SELECT ValueCFG FROM ConfigParam WHERE FieldCFG = 'EXPNUM'"));
-    const qint32 v = rs.IsEOF() ? 1 : inteiro32(rs.Text(QStringLiteral("ValueCFG")));
+    const qint32 v = rs.IsEOF() ? 1 : LeadingInteger<qint32>(rs.Text(QStringLiteral("ValueCFG")));
     m_ExportNum = v;
     return v;
 }
@@ -97,7 +89,7 @@ qint32 ConfigBase::ProximoNumExport(Connection &db)
         }
         const QVariant actual =
             db.Scalar(QStringLiteral("SELECT ValueCFG FROM ConfigParam WHERE FieldCFG = 'EXPNUM'"));
-        const qint32 n = inteiro32(actual.toString());
+        const qint32 n = LeadingInteger<qint32>(actual.toString());
         if (n == std::numeric_limits<qint32>::max())
             throw RuntimeError::overflow();
         db.Execute(QStringLiteral("UPDATE ConfigParam SET ValueCFG = ? WHERE FieldCFG = 'EXPNUM'"),

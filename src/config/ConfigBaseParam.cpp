@@ -39,33 +39,12 @@ std::optional<QString> &chaveEmailDefinida()
     return chave;
 }
 
-bool flagUm(const QString &s)
-{
-    return LeadingNumber(s) == 1.0;
-}
-
-template<typename T>
-T inteiro(double v)
-{
-    const double r = Currency::RoundHalfEven(v);
-    if (!(r >= double(std::numeric_limits<T>::min()) && r <= double(std::numeric_limits<T>::max())))
-        throw RuntimeError::overflow();
-    return static_cast<T>(r);
-}
-
-qint16 i16(const QString &v) { return inteiro<qint16>(LeadingNumber(v)); }
-qint32 i32(const QString &v) { return inteiro<qint32>(LeadingNumber(v)); }
+qint16 i16(const QString &v) { return LeadingInteger<qint16>(v); }
+qint32 i32(const QString &v) { return LeadingInteger<qint32>(v); }
 QString um(bool v) { return v ? QStringLiteral("1") : QStringLiteral("0"); }
 QString num(qint64 v) { return QString::number(v); }
 
 // What the ERP's literal routines store for a text: every "'" as "´".
-QString comoGravado(const QString &s)
-{
-    QString v = s;
-    v.replace(QLatin1Char('\''), QChar(0x00B4));
-    return v;
-}
-
 // One key of ConfigParam: how its stored text becomes the property and back.
 struct Chave
 {
@@ -75,10 +54,10 @@ struct Chave
 };
 
 #define K_BOOL(k, Name)                                                                           \
-    Chave{QStringLiteral(k), [](ConfigBase &c, const QString &v) { c.set##Name(flagUm(v)); },      \
+    Chave{QStringLiteral(k), [](ConfigBase &c, const QString &v) { c.set##Name(LeadingNumberIsOne(v)); },      \
           [](ConfigBase &c) { return um(c.Name()); }}
 #define K_BOOLI(k, Name, i)                                                                       \
-    Chave{QStringLiteral(k), [](ConfigBase &c, const QString &v) { c.set##Name(i, flagUm(v)); },   \
+    Chave{QStringLiteral(k), [](ConfigBase &c, const QString &v) { c.set##Name(i, LeadingNumberIsOne(v)); },   \
           [](ConfigBase &c) { return um(c.Name(i)); }}
 #define K_I16(k, Name)                                                                            \
     Chave{QStringLiteral(k), [](ConfigBase &c, const QString &v) { c.set##Name(i16(v)); },         \
@@ -101,10 +80,10 @@ struct Chave
           [](ConfigBase &c) { return c.Name(i).ToString(); }}
 #define K_TXT(k, Name)                                                                            \
     Chave{QStringLiteral(k), [](ConfigBase &c, const QString &v) { c.set##Name(v); },              \
-          [](ConfigBase &c) { return comoGravado(c.Name()); }}
+          [](ConfigBase &c) { return TextoComoGravado(c.Name()); }}
 #define K_TXTI(k, Name, i)                                                                        \
     Chave{QStringLiteral(k), [](ConfigBase &c, const QString &v) { c.set##Name(i, v); },           \
-          [](ConfigBase &c) { return comoGravado(c.Name(i)); }}
+          [](ConfigBase &c) { return TextoComoGravado(c.Name(i)); }}
 
 const std::vector<Chave> &chaves()
 {
@@ -120,12 +99,12 @@ const std::vector<Chave> &chaves()
         K_I16("EXPTIPO", ExportTipo),
         K_CUR("IVA", IvaDefault),
         Chave{QStringLiteral("DEPTRF"),
-              [](ConfigBase &c, const QString &v) { c.setDepTrf(inteiro<qint16>(TextoParaValor(v).toDouble())); },
+              [](ConfigBase &c, const QString &v) { c.setDepTrf(RoundedInteger<qint16>(TextoParaValor(v).toDouble())); },
               [](ConfigBase &c) { return num(c.DepTrf()); }},
         K_TXT("QTASS", TextoAssociado),
         K_TXTI("ST3PRD", StProd, 3), K_TXTI("ST4PRD", StProd, 4),
         K_I16("CARGA", MapaCarga),
-        Chave{QStringLiteral("BARAUTO"), [](ConfigBase &c, const QString &v) { c.setCodBarraAuto(flagUm(v) ? 1 : 0); },
+        Chave{QStringLiteral("BARAUTO"), [](ConfigBase &c, const QString &v) { c.setCodBarraAuto(LeadingNumberIsOne(v) ? 1 : 0); },
               [](ConfigBase &c) { return um(c.CodBarraAuto()); }},
         K_I16("BARTAM", CodBarraDig),
         K_TXT("VERSAO", UltimaVersao),
@@ -210,12 +189,12 @@ void inserir(Connection &db, const QString &tabela, const QString &chave, const 
 {
     db.Execute(QStringLiteral("INSERT INTO ") + tabela
                    + QStringLiteral(" (FieldCFG, ValueCFG, RegistoCFG, UserCFG) VALUES (?, ?, ?, ?)"),
-               {chave, valor, Clock::Today().toString(QStringLiteral("yyyy-MM-dd")), comoGravado(UserTarvo().CODIGO())});
+               {chave, valor, Clock::Today().toString(QStringLiteral("yyyy-MM-dd")), TextoComoGravado(UserTarvo().CODIGO())});
 }
 
 void verificaUtilizador()
 {
-    if (comoGravado(UserTarvo().CODIGO()).size() > LarguraUtilizador)
+    if (TextoComoGravado(UserTarvo().CODIGO()).size() > LarguraUtilizador)
         throw RuntimeError(RuntimeError::InvalidProcedureCall,
                            QStringLiteral("O código do utilizador tem mais de %1 caracteres.").arg(LarguraUtilizador));
 }
@@ -377,7 +356,7 @@ void ConfigBase::GravarConfigBIG(Connection &db)
         QString v = s.left(LarguraBIG);
         if (v.size() == LarguraBIG && v.at(LarguraBIG - 1).isHighSurrogate())
             v.chop(1);
-        return comoGravado(v);
+        return TextoComoGravado(v);
     };
     db.Execute(QStringLiteral("DELETE FROM ConfigBIG"));
     for (int i = 1; i <= 12; ++i)

@@ -8,10 +8,7 @@
 
 NivelUtilizador LerNivel(const QString &nivel)
 {
-    const double lido = Currency::RoundHalfEven(LeadingNumber(nivel));
-    if (lido < std::numeric_limits<qint16>::min() || lido > std::numeric_limits<qint16>::max())
-        throw RuntimeError::overflow();
-    const int v = static_cast<int>(lido);
+    const int v = LeadingInteger<qint16>(nivel);
     const int r = v % 100;
     NivelUtilizador n;
     n.Supervisor = v / 100 == 1;

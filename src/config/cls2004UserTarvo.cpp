@@ -23,10 +23,6 @@ constexpr std::array<qint32, 7> ExcecoesSupervisor = {313, 329, 330, 340, 370, 3
 // The key of the store users' numbers.
 const QString ChaveNumeroArkiv = QStringLiteral("zxqv");
 
-bool lidoIgualUm(const QString &texto)
-{
-    return LeadingNumber(texto) == 1.0;
-}
 
 } // namespace
 
@@ -132,8 +128,8 @@ QString cls2004UserTarvo::CarregadadosUser(Recordset &row, QString &check)
     try {
         direitos = DireitosCompletos(row.Text(QStringLiteral("Permissoes")));
         check = direitos;
-        m_activo = lidoIgualUm(row.Text(QStringLiteral("ActivoUsr")));
-        m_alteraPWD = lidoIgualUm(row.Text(QStringLiteral("LivrePwdUsr")));
+        m_activo = LeadingNumberIsOne(row.Text(QStringLiteral("ActivoUsr")));
+        m_alteraPWD = LeadingNumberIsOne(row.Text(QStringLiteral("LivrePwdUsr")));
         m_email = row.Text(QStringLiteral("EmailUsr")).trimmed();
         m_notas = row.Text(QStringLiteral("ObsUsr")).trimmed();
         check = QLatin1String(m_activo ? "1" : "0") + QLatin1String(m_alteraPWD ? "1" : "0") + direitos;

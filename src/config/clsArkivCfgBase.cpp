@@ -25,27 +25,12 @@
 
 namespace {
 
-// A value read as the system reads numbers kept as text, rounded to a 16-bit integer.
-qint16 inteiro16(const QString &texto)
-{
-    const double v = Currency::RoundHalfEven(LeadingNumber(texto));
-    if (v < std::numeric_limits<qint16>::min() || v > std::numeric_limits<qint16>::max())
-        throw RuntimeError::overflow();
-    return static_cast<qint16>(v);
-}
-
-bool igualUm(const QString &texto)
-{
-    return LeadingNumber(texto) == 1.0;
-}
 
 // What the literal routines would have written, so that the stored texts keep their form:
 // apostrophes as acute accents, cut to n characters.
 QString valorGuardado(const QString &texto, int n = -1)
 {
-    QString v = n < 0 ? texto : texto.left(n);
-    v.replace(QLatin1Char('\''), QChar(0x00B4));
-    return v;
+    return TextoComoGravado(n < 0 ? texto : texto.left(n));
 }
 
 struct LigacaoArkiv
@@ -160,21 +145,21 @@ void clsArkivCfgBase::lerConfigParam(Connection &db, const cls2004MotorSQL &moto
         else if (chave == QLatin1String("DIR_F2"))
             m_dirFiles += valor;
         else if (chave == QLatin1String("MCOD_0"))
-            m_codigoPastas = igualUm(valor);
+            m_codigoPastas = LeadingNumberIsOne(valor);
         else if (chave == QLatin1String("MCOD_1"))
-            m_codigoSeparadores = igualUm(valor);
+            m_codigoSeparadores = LeadingNumberIsOne(valor);
         else if (chave == QLatin1String("MCOD_2"))
-            m_codigoClassificacao = igualUm(valor);
+            m_codigoClassificacao = LeadingNumberIsOne(valor);
         else if (chave == QLatin1String("ZIP"))
-            m_compactar = igualUm(valor);
+            m_compactar = LeadingNumberIsOne(valor);
         else if (chave == QLatin1String("TMP"))
             m_pastaTmp = valor;
         else if (chave == QLatin1String("PERMI"))
-            m_autorizacao = inteiro16(valor);
+            m_autorizacao = LeadingInteger<qint16>(valor);
         else if (chave == QLatin1String("DELO"))
-            m_eliminar = igualUm(valor);
+            m_eliminar = LeadingNumberIsOne(valor);
         else if (chave == QLatin1String("DARKIV"))
-            m_diasArkiv = inteiro16(valor);
+            m_diasArkiv = LeadingInteger<qint16>(valor);
     }
 
     if (!ClsArkivTabelas::ExisteTabela(db, motor, tabelas.BD(), QStringLiteral("ConfigBIG"))) {
@@ -186,7 +171,7 @@ void clsArkivCfgBase::lerConfigParam(Connection &db, const cls2004MotorSQL &moto
         const QString chave = big.Text(QStringLiteral("FieldCFG")).trimmed().toUpper();
         if (!chave.startsWith(QLatin1Char('P')))
             continue;
-        const qint16 n = inteiro16(chave.mid(1));
+        const qint16 n = LeadingInteger<qint16>(chave.mid(1));
         if (n >= 1 && n <= 10)
             m_parametroBIG.at(n - 1) = RepoeApostrofos(big.Text(QStringLiteral("ValueCFG")));
     }

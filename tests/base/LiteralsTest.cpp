@@ -634,3 +634,15 @@ TEST(DataGuardada, KeepsTheStoredDateUntilTheNextStore)
 }
 
 } // namespace
+
+namespace {
+
+TEST(TextoComoGravado, StoresWhatTextoSQLWouldWriteWithoutTheQuotes)
+{
+    const QString typed = QStringLiteral("D'Ávila 'x'");
+    EXPECT_EQ(QStringLiteral("'") + TextoComoGravado(typed) + QStringLiteral("'"), TextoSQL(typed));
+    EXPECT_EQ(TextoComoGravado(typed), QStringLiteral("D´Ávila ´x´"));
+    EXPECT_EQ(TextoComoGravado(QString()), QString());
+}
+
+} // namespace
