@@ -7,6 +7,8 @@
 #include "production/ProductionSchema.h"
 #include "terminal/TerminalSchema.h"
 
+#include <utility>
+
 namespace {
 
 // Rows 1..n of a counter, in front of an INSERT ... SELECT on every engine.
@@ -47,14 +49,15 @@ void PlantGenerator::Generate(Connection &db, qint64 pieceLines)
     db.Execute(numbers(productionOrders)
                + QStringLiteral("INSERT INTO OrdemFase (IdFase, IdOrdem, NumFase, DescFase, SituacaoFase) "
                                 "SELECT i, i, 1, '', 2 FROM n"));
-    db.Execute(numbers(productionOrders)
-               + QStringLiteral("INSERT INTO WorkOrdem (IdOrdem, IdWPT, OrdWork, NotasWork, ActivoWork, EstadoWork, TipoWork, "
-                                "Registo, ControloUser, ControloData) "
-                                "SELECT i, 1, 1, '', 1, -1, 0, '2026-12-01', 'SYS', '2026-12-01' FROM n"));
-    db.Execute(numbers(productionOrders)
-               + QStringLiteral("INSERT INTO WorkOrdem (IdOrdem, IdWPT, OrdWork, NotasWork, ActivoWork, EstadoWork, TipoWork, "
-                                "Registo, ControloUser, ControloData) "
-                                "SELECT i, 2, 2, '', 1, -1, 2, '2026-12-01', 'SYS', '2026-12-01' FROM n"));
+    // The route: step 1 at CORTE (type 0), step 2 at MONT (type 2).
+    for (const auto &[post, type] : {std::pair{Corte, 0}, std::pair{Mont, 2}}) {
+        db.Execute(numbers(productionOrders)
+                   + QStringLiteral("INSERT INTO WorkOrdem (IdOrdem, IdWPT, OrdWork, NotasWork, ActivoWork, EstadoWork, "
+                                    "TipoWork, Registo, ControloUser, ControloData) "
+                                    "SELECT i, %1, %1, '', 1, -1, %2, '2026-12-01', 'SYS', '2026-12-01' FROM n")
+                         .arg(post)
+                         .arg(type));
+    }
     db.Execute(numbers(productionOrders)
                + QStringLiteral("INSERT INTO WorkPeca (IdWPeca, IdWPT, IdDoc, IdLinha, IdProd, Tipo, Estado, Qt, QtFeito, Notas, "
                                 "IdGlin, Directa, IdPrio, Ctr, DataExp) "

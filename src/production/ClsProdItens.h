@@ -7,11 +7,13 @@
 #include <QVariantList>
 #include <QtGlobal>
 
+#include <functional>
 #include <memory>
 
 class ClsProdItensEventos;
 class Connection;
 class MovimentoProducao;
+class Recordset;
 struct ContagemEstados;
 
 // The production work engine: the one class through which the terminal changes the work
@@ -109,6 +111,15 @@ public:
 
 private:
     bool ColocarOrdensProducao(qint32 idGrupo, qint32 idDoc);
+    // Puts in line, one after the other, the (order, line, type, post) rows of a finder.
+    bool colocarEncontradas(const QString &sql, const QVariantList &valores, const char *rotulo, const QString &nenhuma,
+                            bool encomendaToda);
+    // Counts the open items of `filtro` (alias W of `tabela`), announces them and hands each
+    // row with its remaining quantity to `registar` until one fails. `nenhum` is set when
+    // there is none, which is refused with `textoNenhum`.
+    bool concluirTodos(const QString &tabela, const QString &colunas, const QString &filtro, const QVariantList &valores,
+                       const QString &campoId, const QString &textoNenhum, bool &nenhum,
+                       const std::function<bool(const Recordset &, Currency)> &registar);
     bool AvancarPostoSeguinte(qint32 idDoc, qint32 idWPT);
 
     // Registration stages shared by the piece-line and position variants.

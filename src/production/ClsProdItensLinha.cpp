@@ -6,22 +6,6 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
 
-namespace {
-
-// Puts in line, one after the other, the (order, line, type, post) rows a finder read.
-template <typename Colocar>
-bool colocarLinhas(Recordset &linhas, Colocar colocar)
-{
-    bool feito = true;
-    for (linhas.MoveFirst(); feito && !linhas.IsEOF(); linhas.MoveNext()) {
-        feito = colocar(qint32(linhas.Int(QStringLiteral("IdDoc"))), qint32(linhas.Int(QStringLiteral("IdLinha"))),
-                        qint16(linhas.Int(QStringLiteral("Tipo"))), qint32(linhas.Int(QStringLiteral("IdWPT"))));
-    }
-    return feito;
-}
-
-} // namespace
-
 bool ClsProdItens::ColocarEmLinha(qint32 idDoc, qint32 idLinha, qint16 tipo, qint32 idWPT)
 {
     try {
@@ -56,69 +40,69 @@ bool ClsProdItens::ColocarEmLinha(qint32 idDoc, qint32 idLinha, qint16 tipo, qin
     }
 }
 
-bool ClsProdItens::ColocarEncomendaLinha(qint32 idDoc, qint32 idWPT, qint16 tipo)
+bool ClsProdItens::colocarEncontradas(const QString &sql, const QVariantList &valores, const char *rotulo,
+                                      const QString &nenhuma, bool encomendaToda)
 {
     Recordset linhas;
     try {
-        if (tipo != 0) {
-            linhas = db().Query(QStringLiteral("SELECT IdDoc, IdLinha, Tipo, IdWPT FROM WorkPeca "
-                                               "WHERE Estado = -1 AND IdDoc = ? AND IdWPT = ? AND Tipo = ? "
-                                               "ORDER BY IdLinha"),
-                                {idDoc, idWPT, int(tipo)});
-        } else {
-            linhas = db().Query(QStringLiteral("SELECT IdDoc, Tipo, IdWPT, 0 AS IdLinha FROM WorkPecaLinha "
-                                               "WHERE Estado = -1 AND IdDoc = ? AND IdWPT = ? AND Tipo = 0 "
-                                               "GROUP BY IdDoc, Tipo, IdWPT"),
-                                {idDoc, idWPT});
-        }
+        linhas = db().Query(sql, valores);
     } catch (const std::exception &e) {
-        return erro("ENCOMEDA EM LINHA", e);
+        return erro(rotulo, e);
     }
     if (linhas.IsEmpty())
-        return recusa(QStringLiteral("Não foi encontrada a encomenda na Linha!"));
-    return colocarLinhas(linhas, [this](qint32 d, qint32 l, qint16 t, qint32 p) { return ColocarEmLinha(d, l, t, p); });
+        return recusa(nenhuma);
+    bool feito = true;
+    for (; feito && !linhas.IsEOF(); linhas.MoveNext()) {
+        const qint32 idDoc = qint32(linhas.Int(QStringLiteral("IdDoc")));
+        const qint32 idWPT = qint32(linhas.Int(QStringLiteral("IdWPT")));
+        // A group of pieces puts the whole order in line at the post, its pieces of other
+        // groups too.
+        feito = encomendaToda ? ColocarEmLinha(idDoc, 0, 0, idWPT)
+                              : ColocarEmLinha(idDoc, qint32(linhas.Int(QStringLiteral("IdLinha"))),
+                                               qint16(linhas.Int(QStringLiteral("Tipo"))), idWPT);
+    }
+    return feito;
+}
+
+bool ClsProdItens::ColocarEncomendaLinha(qint32 idDoc, qint32 idWPT, qint16 tipo)
+{
+    const QString nenhuma = QStringLiteral("Não foi encontrada a encomenda na Linha!");
+    if (tipo != 0) {
+        return colocarEncontradas(QStringLiteral("SELECT IdDoc, IdLinha, Tipo, IdWPT FROM WorkPeca "
+                                                 "WHERE Estado = -1 AND IdDoc = ? AND IdWPT = ? AND Tipo = ? ORDER BY IdLinha"),
+                                  {idDoc, idWPT, int(tipo)}, "ENCOMEDA EM LINHA", nenhuma, false);
+    }
+    return colocarEncontradas(QStringLiteral("SELECT IdDoc, Tipo, IdWPT, 0 AS IdLinha FROM WorkPecaLinha "
+                                             "WHERE Estado = -1 AND IdDoc = ? AND IdWPT = ? AND Tipo = 0 "
+                                             "GROUP BY IdDoc, Tipo, IdWPT"),
+                              {idDoc, idWPT}, "ENCOMEDA EM LINHA", nenhuma, false);
 }
 
 bool ClsProdItens::ColocarGrupoPecasLinha(qint32 idGrp, qint32 idWPT, qint16 tipo)
 {
     if (tipo != 0)
         return recusa(QStringLiteral("Utilização inválida - Colocar Grupo em Linha"));
-    Recordset linhas;
-    try {
-        linhas = db().Query(QStringLiteral("SELECT IdDoc, Tipo, IdWPT, 0 AS IdLinha FROM WorkPecaLinha "
-                                           "WHERE Estado = -1 AND IdGrp = ? AND IdWPT = ? AND Tipo = 0 "
-                                           "GROUP BY IdGrp, IdDoc, Tipo, IdWPT ORDER BY IdDoc"),
-                            {idGrp, idWPT});
-    } catch (const std::exception &e) {
-        return erro("GRUPO EM LINHA", e);
-    }
-    if (linhas.IsEmpty())
-        return recusa(QStringLiteral("Grupo não encontrado para colocar em Linha!"));
-    // Each call puts the whole order in line at the post, its pieces of other groups too.
-    return colocarLinhas(linhas, [this](qint32 d, qint32, qint16, qint32 p) { return ColocarEmLinha(d, 0, 0, p); });
+    return colocarEncontradas(QStringLiteral("SELECT IdDoc, Tipo, IdWPT, 0 AS IdLinha FROM WorkPecaLinha "
+                                             "WHERE Estado = -1 AND IdGrp = ? AND IdWPT = ? AND Tipo = 0 "
+                                             "GROUP BY IdGrp, IdDoc, Tipo, IdWPT ORDER BY IdDoc"),
+                              {idGrp, idWPT}, "GRUPO EM LINHA", QStringLiteral("Grupo não encontrado para colocar em Linha!"),
+                              true);
 }
 
 bool ClsProdItens::ColocarGrupoPosicaoLinha(qint32 idGrupo, qint32 idWPT, qint16 tipo)
 {
     if (tipo != 3)
         return recusa(QStringLiteral("Utilização inválida - Colocar Grupo Posição em Linha"));
-    Recordset linhas;
-    try {
-        // Every order with a waiting position at the post, paired with each of its lines
-        // that has a production order in the group.
-        linhas = db().Query(QStringLiteral("SELECT W.IdDoc, W.Tipo, W.IdWPT, P.IdLinhaDoc AS IdLinha "
-                                           "FROM WorkPeca AS W INNER JOIN OrdemProducao AS P "
-                                           "ON (P.TipoDestOrdem = 2 AND W.IdDoc = P.IdEntidade) "
-                                           "WHERE W.Estado = -1 AND P.IdGrupo = ? AND W.IdWPT = ? AND W.Tipo = 3 "
-                                           "GROUP BY P.IdGrupo, P.IdLinhaDoc, W.IdDoc, W.Tipo, W.IdWPT "
-                                           "ORDER BY W.IdDoc, P.IdLinhaDoc"),
-                            {idGrupo, idWPT});
-    } catch (const std::exception &e) {
-        return erro("GRUPO POSICAO EM LINHA", e);
-    }
-    if (linhas.IsEmpty())
-        return recusa(QStringLiteral("Grupo de posição não encontrado para colocar em Linha!"));
-    return colocarLinhas(linhas, [this](qint32 d, qint32 l, qint16 t, qint32 p) { return ColocarEmLinha(d, l, t, p); });
+    // Every order with a waiting position at the post, paired with each of its lines that
+    // has a production order in the group.
+    return colocarEncontradas(QStringLiteral("SELECT W.IdDoc, W.Tipo, W.IdWPT, P.IdLinhaDoc AS IdLinha "
+                                             "FROM WorkPeca AS W INNER JOIN OrdemProducao AS P "
+                                             "ON (P.TipoDestOrdem = 2 AND W.IdDoc = P.IdEntidade) "
+                                             "WHERE W.Estado = -1 AND P.IdGrupo = ? AND W.IdWPT = ? AND W.Tipo = 3 "
+                                             "GROUP BY P.IdGrupo, P.IdLinhaDoc, W.IdDoc, W.Tipo, W.IdWPT "
+                                             "ORDER BY W.IdDoc, P.IdLinhaDoc"),
+                              {idGrupo, idWPT}, "GRUPO POSICAO EM LINHA",
+                              QStringLiteral("Grupo de posição não encontrado para colocar em Linha!"), false);
 }
 
 bool ClsProdItens::AvancarPostoSeguinte(qint32 idDoc, qint32 idWPT)

@@ -357,6 +357,27 @@ bool ClsProdItens::RegistoSimplesProduto(qint32 idDoc, qint32 idLinha, qint32 id
 
 // --- Concluding all --------------------------------------------------------------------------
 
+bool ClsProdItens::concluirTodos(const QString &tabela, const QString &colunas, const QString &filtro,
+                                 const QVariantList &valores, const QString &campoId, const QString &textoNenhum,
+                                 bool &nenhum, const std::function<bool(const Recordset &, Currency)> &registar)
+{
+    const QString de = QStringLiteral(" FROM ") + tabela + QStringLiteral(" AS W WHERE ") + filtro;
+    const qint64 abertos = contar(QStringLiteral("SELECT COUNT(*)") + de, valores);
+    nenhum = abertos < 1;
+    if (nenhum)
+        return recusa(textoNenhum);
+    eventos().OnGroupBegin(qint32(abertos));
+    Recordset linhas = db().Query(QStringLiteral("SELECT ") + colunas + de + QStringLiteral(" ORDER BY W.") + campoId, valores);
+    bool feito = true;
+    for (; feito && !linhas.IsEOF(); linhas.MoveNext()) {
+        const Currency resto = TextoParaValor(linhas.Text(QStringLiteral("Qt"))) - TextoParaValor(linhas.Text(QStringLiteral("QtFeito")));
+        eventos().OnGroupDo(QStringLiteral("Processar a Linha ") + linhas.Text(campoId));
+        feito = registar(linhas, resto);
+    }
+    eventos().OnGroupStop();
+    return feito;
+}
+
 bool ClsProdItens::ConcluirTodasPecas(qint32 idGrp, qint32 idDoc, qint32 idLinha, qint32 idWPT)
 {
     try {
@@ -373,25 +394,17 @@ bool ClsProdItens::ConcluirTodasPecas(qint32 idGrp, qint32 idDoc, qint32 idLinha
                                     "(SELECT R.IdWPeca FROM WorkPeca AS R WHERE R.IdDoc = ? AND R.IdLinha = ? AND R.IdWPT = ?)");
             valores = {idDoc, idLinha, idWPT};
         }
-        const qint64 abertas = contar(QStringLiteral("SELECT COUNT(*) FROM WorkPecaLinha AS W WHERE ") + filtro, valores);
-        if (abertas < 1) {
+        bool nenhuma = false;
+        const bool feito = concluirTodos(
+            QStringLiteral("WorkPecaLinha"), QStringLiteral("W.IdGrp, W.IdDoc, W.IdWPT, W.IdWPecaLin, W.IdWPeca, W.Qt, W.QtFeito"),
+            filtro, valores, QStringLiteral("IdWPecaLin"), QStringLiteral("Não existem trabalhos para concluir."), nenhuma,
+            [this](const Recordset &l, Currency resto) {
+                return RegistarPecaPeca(qint32(l.Int(QStringLiteral("IdWPeca"))), qint32(l.Int(QStringLiteral("IdGrp"))),
+                                        qint32(l.Int(QStringLiteral("IdDoc"))), qint32(l.Int(QStringLiteral("IdWPT"))),
+                                        qint32(l.Int(QStringLiteral("IdWPecaLin"))), 1, resto, -1);
+            });
+        if (nenhuma)
             m_tudoFeito = false;
-            return recusa(QStringLiteral("Não existem trabalhos para concluir."));
-        }
-        eventos().OnGroupBegin(qint32(abertas));
-        Recordset linhas = db().Query(QStringLiteral("SELECT W.IdGrp, W.IdDoc, W.IdWPT, W.IdWPecaLin, W.IdWPeca, W.Qt, W.QtFeito "
-                                                     "FROM WorkPecaLinha AS W WHERE ")
-                                          + filtro + QStringLiteral(" ORDER BY W.IdWPecaLin"),
-                                      valores);
-        bool feito = true;
-        for (; feito && !linhas.IsEOF(); linhas.MoveNext()) {
-            const Currency resto = TextoParaValor(linhas.Text(QStringLiteral("Qt"))) - TextoParaValor(linhas.Text(QStringLiteral("QtFeito")));
-            eventos().OnGroupDo(QStringLiteral("Processar a Linha ") + linhas.Text(QStringLiteral("IdWPecaLin")));
-            feito = RegistarPecaPeca(qint32(linhas.Int(QStringLiteral("IdWPeca"))), qint32(linhas.Int(QStringLiteral("IdGrp"))),
-                                     qint32(linhas.Int(QStringLiteral("IdDoc"))), qint32(linhas.Int(QStringLiteral("IdWPT"))),
-                                     qint32(linhas.Int(QStringLiteral("IdWPecaLin"))), 1, resto, -1);
-        }
-        eventos().OnGroupStop();
         return feito;
     } catch (const std::exception &e) {
         return erro("CONCLUIR TODAS AS PEÇAS", e);
@@ -412,30 +425,16 @@ bool ClsProdItens::ConcluirTodosProdutos(qint32 id, qint32 idWPT, bool grupo, bo
         } else {
             filtro += QStringLiteral("W.IdDoc = ?");
         }
-        const QVariantList valores{idWPT, id};
-        const qint64 abertas = contar(QStringLiteral("SELECT COUNT(*) FROM WorkPeca AS W WHERE ") + filtro, valores);
-        if (abertas < 1) {
-            m_tudoFeito = true;
-            return recusa(QStringLiteral("Não existem Produtos para concluir."));
-        }
-        eventos().OnGroupBegin(qint32(abertas));
-        Recordset posicoes = db().Query(QStringLiteral("SELECT W.IdDoc, W.IdWPT, W.IdLinha, W.Qt, W.QtFeito, W.IdWPeca "
-                                                       "FROM WorkPeca AS W WHERE ")
-                                            + filtro + QStringLiteral(" ORDER BY W.IdDoc, W.IdLinha, W.IdWPeca"),
-                                        valores);
-        bool feito = true;
-        for (; feito && !posicoes.IsEOF(); posicoes.MoveNext()) {
-            const Currency resto = TextoParaValor(posicoes.Text(QStringLiteral("Qt"))) - TextoParaValor(posicoes.Text(QStringLiteral("QtFeito")));
-            const qint32 idWPeca = qint32(posicoes.Int(QStringLiteral("IdWPeca")));
-            eventos().OnGroupDo(QStringLiteral("Processar a Linha ") + QString::number(idWPeca));
-            const qint32 doc = qint32(posicoes.Int(QStringLiteral("IdDoc")));
-            const qint32 linha = qint32(posicoes.Int(QStringLiteral("IdLinha")));
-            const qint32 posto = qint32(posicoes.Int(QStringLiteral("IdWPT")));
-            feito = expedicao ? RegistoSimplesProduto(doc, linha, posto, idWPeca, 1, resto, -1)
-                              : RegistarPoduto(doc, linha, posto, idWPeca, 1, resto, -1);
-        }
-        eventos().OnGroupStop();
-        return feito;
+        return concluirTodos(QStringLiteral("WorkPeca"), QStringLiteral("W.IdDoc, W.IdWPT, W.IdLinha, W.Qt, W.QtFeito, W.IdWPeca"),
+                             filtro, {idWPT, id}, QStringLiteral("IdWPeca"), QStringLiteral("Não existem Produtos para concluir."),
+                             m_tudoFeito, [this, expedicao](const Recordset &p, Currency resto) {
+                                 const qint32 doc = qint32(p.Int(QStringLiteral("IdDoc")));
+                                 const qint32 linha = qint32(p.Int(QStringLiteral("IdLinha")));
+                                 const qint32 posto = qint32(p.Int(QStringLiteral("IdWPT")));
+                                 const qint32 idWPeca = qint32(p.Int(QStringLiteral("IdWPeca")));
+                                 return expedicao ? RegistoSimplesProduto(doc, linha, posto, idWPeca, 1, resto, -1)
+                                                  : RegistarPoduto(doc, linha, posto, idWPeca, 1, resto, -1);
+                             });
     } catch (const std::exception &e) {
         return erro("CONCLUIR TODOS OS PRODUTOS", e);
     }
