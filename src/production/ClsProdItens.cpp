@@ -65,6 +65,21 @@ bool ClsProdItens::erro(const char *rotulo, const std::exception &e)
     return false;
 }
 
+void ClsProdItens::objMov_OnExecute(const QString &texto)
+{
+    eventos().OnMensagem(texto);
+}
+
+void ClsProdItens::objMov_OnExecuteDetail(const QString &texto)
+{
+    eventos().OnMensagem(texto);
+}
+
+void ClsProdItens::objMov_OnMessagem(const QString &texto)
+{
+    eventos().OnMensagem(texto);
+}
+
 // --- Order changes ---------------------------------------------------------------------
 
 bool ClsProdItens::AlterarPrioEncomenda(qint32 idDoc, qint32 idPrio)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/Currency.h"
+#include "stock/clsMoveStock.h"
 
 #include <QDate>
 #include <QString>
@@ -122,6 +123,22 @@ private:
                        const std::function<bool(const Recordset &, Currency)> &registar);
     bool AvancarPostoSeguinte(qint32 idDoc, qint32 idWPT);
 
+    // The stock poster's progress texts, relayed as event 3.
+    void objMov_OnExecute(const QString &texto);
+    void objMov_OnExecuteDetail(const QString &texto);
+    void objMov_OnMessagem(const QString &texto);
+    class RelayMov : public clsMoveStockEventos
+    {
+    public:
+        explicit RelayMov(ClsProdItens &motor) : m_motor(motor) {}
+        void OnExecute(QString &texto) override { m_motor.objMov_OnExecute(texto); }
+        void OnExecuteDetail(QString &texto) override { m_motor.objMov_OnExecuteDetail(texto); }
+        void OnMessagem(QString &texto) override { m_motor.objMov_OnMessagem(texto); }
+
+    private:
+        ClsProdItens &m_motor;
+    };
+
     // Registration stages shared by the piece-line and position variants.
     bool ordensEmProducao(qint32 idDoc, const QString &recusa);
     void reservarPosto(qint32 idDoc, qint32 idWPT);
@@ -152,5 +169,6 @@ private:
     QString m_tabelaProduto;
     QString m_tabelaPecas;
     bool m_tudoFeito = false;
+    RelayMov m_relayMov{*this};
     std::unique_ptr<MovimentoProducao> m_objMov;
 };

@@ -65,7 +65,7 @@ bool ClsProdItens::ordensEmProducao(qint32 idDoc, const QString &recusaTexto)
 bool ClsProdItens::ColocarOrdensProducao(qint32 idGrupo, qint32 idDoc)
 {
     try {
-        m_objMov = MovimentoProducao::Novo(db(), [this](const QString &texto) { eventos().OnMensagem(texto); });
+        m_objMov = MovimentoProducao::Novo(db(), &m_relayMov);
         const QString ambito = idGrupo < 1 ? QStringLiteral("OP.IdEntidade = ?") : QStringLiteral("OP.IdGrupo = ?");
         Recordset fases = db().Query(QStringLiteral("SELECT OP.IdOrdem, OP.FactorOrdem, OP.CodOrdem, FI.IdFase, FI.NumFase "
                                                     "FROM OrdemProducao AS OP INNER JOIN OrdemFase AS FI ON OP.IdOrdem = FI.IdOrdem "

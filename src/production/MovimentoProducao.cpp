@@ -27,10 +27,10 @@ QString MovimentoProducao::TextoIndisponivel()
     return QStringLiteral("A mudança de situação das fases de produção não está disponível.");
 }
 
-std::unique_ptr<MovimentoProducao> MovimentoProducao::Novo(Connection &db, Relay relay)
+std::unique_ptr<MovimentoProducao> MovimentoProducao::Novo(Connection &db, clsMoveStockEventos *eventos)
 {
     if (fabricaInstalada())
-        return fabricaInstalada()(db, std::move(relay));
+        return fabricaInstalada()(db, eventos);
     return std::make_unique<SemMovimentoProducao>();
 }
 

@@ -8,6 +8,7 @@
 #include <memory>
 
 class Connection;
+class clsMoveStockEventos;
 
 // What the work engine asks of the production side of the stock poster: moving a phase of
 // a production order from one situation to another (a scheduled phase into production
@@ -20,10 +21,10 @@ class Connection;
 class MovimentoProducao
 {
 public:
-    // Relays the stock poster's progress texts (its OnExecute, OnExecuteDetail and
-    // OnMessagem) as the engine's event 3.
-    using Relay = std::function<void(const QString &)>;
-    using Fabrica = std::function<std::unique_ptr<MovimentoProducao>(Connection &, Relay)>;
+    // The object works on the connection given and raises the stock poster's events to
+    // the listener given (the engine, which relays OnExecute, OnExecuteDetail and
+    // OnMessagem as its event 3); both are the engine's and outlive the object.
+    using Fabrica = std::function<std::unique_ptr<MovimentoProducao>(Connection &, clsMoveStockEventos *)>;
 
     virtual ~MovimentoProducao();
 
@@ -34,7 +35,7 @@ public:
     virtual QString MsgErro() const = 0;
 
     // A new object on `db` from the installed factory (or the refusing one).
-    static std::unique_ptr<MovimentoProducao> Novo(Connection &db, Relay relay);
+    static std::unique_ptr<MovimentoProducao> Novo(Connection &db, clsMoveStockEventos *eventos);
     // Installs the factory of the whole program; an empty one restores the refusing default.
     static void DefineFabrica(Fabrica fabrica);
 

@@ -7,6 +7,7 @@
 #include "config/cls2004UserTarvo.h"
 #include "platform/db/Transaction.h"
 #include "production/ProductionSchema.h"
+#include "stock/clsMoveStock.h"
 #include "terminal/Principal.h"
 #include "terminal/TerminalSchema.h"
 
@@ -15,10 +16,9 @@ namespace {
 class FakePhaseChange : public MovimentoProducao
 {
 public:
-    FakePhaseChange(Connection &db, Relay relay, PlantTest *test, bool *refuse, QStringList *log)
-        : m_db(db), m_relay(std::move(relay)), m_refuse(refuse), m_log(log)
+    FakePhaseChange(Connection &db, clsMoveStockEventos *events, bool *refuse, QStringList *log)
+        : m_db(db), m_events(events), m_refuse(refuse), m_log(log)
     {
-        Q_UNUSED(test);
     }
 
     bool MudaSituacaoFase(qint32 estadoOrdem, qint32 actual, qint32 nova, qint32, qint32 idFase, qint32 idOrdem,
@@ -26,7 +26,12 @@ public:
     {
         *m_log << QStringLiteral("%1/%2 %3:%4->%5 %6").arg(idOrdem).arg(idFase).arg(estadoOrdem).arg(actual).arg(nova)
                       .arg(data.toString(Qt::ISODate));
-        m_relay(QStringLiteral("Validar a mudança de estado."));
+        QString validating = QStringLiteral("Validar a mudança de estado.");
+        m_events->OnExecute(validating);
+        QString detail = QStringLiteral("Registar data da Produção");
+        m_events->OnExecuteDetail(detail);
+        qint32 steps = 3;
+        m_events->OnBegin(steps); // not one of the relayed events
         if (*m_refuse) {
             m_msg = QStringLiteral("Fase bloqueada.");
             return false;
@@ -40,7 +45,7 @@ public:
 
 private:
     Connection &m_db;
-    Relay m_relay;
+    clsMoveStockEventos *m_events;
     bool *m_refuse;
     QStringList *m_log;
     QString m_msg;
@@ -62,8 +67,8 @@ void PlantTest::SetUp()
     UserTarvo().setCODIGO(QStringLiteral("ANA"));
     DefineCodigoUtilizadorLog([] { return QStringLiteral("ANA"); });
     DataTrabalho = QDate(2026, 12, 14);
-    MovimentoProducao::DefineFabrica([this](Connection &db, MovimentoProducao::Relay relay) {
-        return std::make_unique<FakePhaseChange>(db, std::move(relay), this, &refuseChange, &phaseChanges);
+    MovimentoProducao::DefineFabrica([this](Connection &db, clsMoveStockEventos *events) {
+        return std::make_unique<FakePhaseChange>(db, events, &refuseChange, &phaseChanges);
     });
 
     corte = AddPost(QStringLiteral("CORTE"), 0);

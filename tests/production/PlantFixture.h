@@ -31,7 +31,9 @@ public:
 // per line at MONT, everything waiting (-1) as the generation leaves it.
 //
 // The phase change of the stock poster is a fake that moves the phase into production
-// and its order to state 2, unless `refuseChange` is set; it relays one progress text.
+// and its order to state 2, unless `refuseChange` is set; it raises the stock poster's
+// OnExecute "Validar a mudança de estado.", OnExecuteDetail "Registar data da Produção"
+// and OnBegin, of which the engine relays the first two.
 class PlantTest : public EngineTest
 {
 protected:

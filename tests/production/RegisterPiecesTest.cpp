@@ -192,7 +192,8 @@ TEST_P(RegisterPiecesTest, EventsComeInOrderWithTheirTexts)
     ASSERT_TRUE(Register(piece1, 1, 1));
     EXPECT_EQ(recorder.events,
               (QStringList{QStringLiteral("1:5"), QStringLiteral("2:Colocar em produção..."),
-                           QStringLiteral("3:Validar a mudança de estado."), QStringLiteral("3:Validar a mudança de estado."),
+                           QStringLiteral("3:Validar a mudança de estado."), QStringLiteral("3:Registar data da Produção"),
+                           QStringLiteral("3:Validar a mudança de estado."), QStringLiteral("3:Registar data da Produção"),
                            QStringLiteral("2:Verificar se estão em produção..."), QStringLiteral("2:Manutenção do histórico..."),
                            QStringLiteral("2:Actualizar registo..."), QStringLiteral("2:Actualizar registo superiores..."),
                            QStringLiteral("5")}));
