@@ -233,32 +233,38 @@ TEST_P(Numeracao, TwoTerminalsShareOneSeriesWithoutDuplicatesOrGaps)
 }
 
 // Without a transaction the compare-and-set itself keeps the terminals apart: a lost race
-// is read again and retried.
+// is read again and retried, and the per-entity series, which both terminals start at the
+// same moment, is started once.
 TEST_P(Numeracao, CompareAndSetRetriesOutsideTransactions)
 {
-    Db().Execute(QStringLiteral("UPDATE TipoDocumento SET NumUltDoc = 0 WHERE IdTipoDoc = 10"));
     const QString texto = ConnectionText();
-    const auto terminal = [&texto](std::vector<qint32> &numeros) {
+    const auto terminal = [&texto](std::vector<qint32> &numeros, std::vector<qint32> &entidade) {
         Connection db(texto);
         db.Open();
         Cls2004Numeracao t;
         t.setadoNum(&db);
-        if (!t.CarregaDocumento(10))
+        if (!t.CarregaDocumento(12))
             return;
         for (int i = 0; i < 100; ++i) {
-            if (t.CarregaNovoNumero())
+            if (t.CarregaNovoNumero()) {
                 numeros.push_back(t.NumeroGerado());
+                entidade.push_back(t.NumeroGeradoEntidade());
+            }
         }
     };
-    std::vector<qint32> a, b;
-    std::thread t1(terminal, std::ref(a));
-    std::thread t2(terminal, std::ref(b));
+    std::vector<qint32> a, b, ea, eb;
+    std::thread t1(terminal, std::ref(a), std::ref(ea));
+    std::thread t2(terminal, std::ref(b), std::ref(eb));
     t1.join();
     t2.join();
+    EXPECT_EQ(a.size() + b.size(), 200u);
     QSet<qint32> todos(a.begin(), a.end());
     todos.unite(QSet<qint32>(b.begin(), b.end()));
+    QSet<qint32> entidades(ea.begin(), ea.end());
+    entidades.unite(QSet<qint32>(eb.begin(), eb.end()));
     EXPECT_EQ(todos.size(), static_cast<qsizetype>(a.size() + b.size())) << "no number twice";
-    EXPECT_EQ(static_cast<qint64>(a.size() + b.size()), Contador(10)) << "every move of the counter was handed out";
+    EXPECT_EQ(entidades.size(), static_cast<qsizetype>(a.size() + b.size())) << "no per-entity number twice";
+    EXPECT_EQ(static_cast<qint64>(a.size() + b.size()), Contador(12)) << "every move of the counter was handed out";
 }
 
 // --- Checks of a document against its type -----------------------------------------------
