@@ -407,7 +407,18 @@ QVariant GridTreeModel::data(const QModelIndex &index, int role) const
                 else
                     text = node->value.toString();
                 const QString prefix = g->groupPrefix.isEmpty() ? g->caption + QStringLiteral(": ") : g->groupPrefix;
-                return QStringLiteral("%1%2 (%3)").arg(prefix, text).arg(node->leafCount);
+                QString header = QStringLiteral("%1%2 (%3)").arg(prefix, text).arg(node->leafCount);
+                // The header spans the row: the group's totals follow its name.
+                for (int mc = 0; mc < columnCount(); ++mc) {
+                    const GridColumnLayout *t = m_layout.ColumnByIndex(ColumnIndexAt(mc));
+                    if (!t || t->totalFunction == 0)
+                        continue;
+                    const QVariant v = total(*t, node->firstLeaf, node->leafCount);
+                    header += QStringLiteral("     %1: %2").arg(
+                        t->caption, m_format ? m_format(v, t->totalFormat.isEmpty() ? t->format : t->totalFormat)
+                                             : v.toString());
+                }
+                return header;
             }
             if (column->totalFunction != 0) {
                 const QVariant t = total(*column, node->firstLeaf, node->leafCount);
