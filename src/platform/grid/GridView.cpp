@@ -390,8 +390,8 @@ void GridView::drawRow(QPainter *painter, const QStyleOptionViewItem &option, co
     const QRect r = option.rect;
     if (m_layout.gridLines == -1 || m_layout.gridLines == 2)
         painter->drawLine(r.left(), r.bottom(), r.right(), r.bottom());
-    const bool header = index.data(GridTreeModel::KindRole).toInt() == int(GridTreeModel::Kind::Group);
-    if (!header && (m_layout.gridLines == -1 || m_layout.gridLines == 1))
+    const bool groupRow = index.data(GridTreeModel::KindRole).toInt() == int(GridTreeModel::Kind::Group);
+    if (!groupRow && (m_layout.gridLines == -1 || m_layout.gridLines == 1))
         for (int s = 0; s < header()->count(); ++s) {
             const int x = header()->sectionViewportPosition(s) + header()->sectionSize(s) - 1;
             painter->drawLine(x, r.top(), x, r.bottom());
