@@ -6,7 +6,9 @@
 #include "config/ArkivVersaoSchema.h"
 #include "config/ConfigSchema.h"
 #include "config/UserSchema.h"
+#include "documents/DocumentSchema.h"
 #include "gridviews/GridViewsSchema.h"
+#include "stock/StockSchema.h"
 #include "terminal/TerminalSchema.h"
 
 SchemaCatalogue FullCatalogue()
@@ -21,6 +23,8 @@ SchemaCatalogue FullCatalogue()
     AddArkivTables(catalogue);
     AddArkivVersaoTables(catalogue);
     AddTerminalTables(catalogue);
+    AddStockTables(catalogue);
+    AddDocumentTables(catalogue);
     AddGridViewTables(catalogue);
     return catalogue;
 }
