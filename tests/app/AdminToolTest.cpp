@@ -121,3 +121,15 @@ TEST(AdminTool, AddUserReadsThePasswordFromInputAndNeverStoresItInClear)
 }
 
 } // namespace
+
+TEST(AdminTool, InitDemoWritesTheSystemViewsOfTheGroupLists)
+{
+    QTemporaryDir dir;
+    Captured c;
+    ASSERT_EQ(c.tool.Run({QStringLiteral("init-demo"), dir.path()}), 0) << c.err.join(u'\n').toStdString();
+    Connection db(QStringLiteral("Driver=SQLite3;Database=") + dir.filePath(QStringLiteral("plant.db")));
+    EXPECT_EQ(db.Scalar(QStringLiteral("SELECT COUNT(*) FROM Layout WHERE CodUsr = 'ACMV' AND IdForm IN (305001, 305010)"))
+                  .toInt(),
+              2);
+    ProgramFolder::SetPath({});
+}
