@@ -237,6 +237,24 @@ QString cls2004MotorSQL::EqualsNoCase(const QString &left, const QString &right)
     return QStringLiteral("%1 = %2").arg(left, right);
 }
 
+QString cls2004MotorSQL::InNoCase(const QString &column, int count) const
+{
+    if (count <= 0)
+        return QStringLiteral("1 = 0");
+    const bool lower = IsPostgreSQL();
+    QStringList marks;
+    marks.reserve(count);
+    for (int i = 0; i < count; ++i)
+        marks << (lower ? QStringLiteral("LOWER(?)") : QStringLiteral("?"));
+    QString left = column;
+    if (lower)
+        left = QStringLiteral("LOWER(%1)").arg(column);
+    else if (IsSQLite())
+        left += QStringLiteral(" COLLATE NOCASE");
+    return left + QStringLiteral(" IN (")
+        + marks.join(QStringLiteral(", ")) + QLatin1Char(')');
+}
+
 QString cls2004MotorSQL::LikeNoCase(const QString &expr, const QString &pattern) const
 {
     if (IsPostgreSQL())
