@@ -241,17 +241,21 @@ QString cls2004MotorSQL::InNoCase(const QString &column, int count) const
 {
     if (count <= 0)
         return QStringLiteral("1 = 0");
-    const bool lower = IsPostgreSQL();
     QStringList marks;
     marks.reserve(count);
+    if (IsPostgreSQL()) {
+        // The values lowered once, in a subquery: a prepared statement's generic plan would
+        // otherwise lower every one of them again for each row it filters.
+        for (int i = 0; i < count; ++i)
+            marks << QStringLiteral("(?)");
+        return QStringLiteral("LOWER(%1) IN (SELECT LOWER(v) FROM (VALUES %2) AS vorta_lista(v))")
+            .arg(column, marks.join(QStringLiteral(", ")));
+    }
     for (int i = 0; i < count; ++i)
-        marks << (lower ? QStringLiteral("LOWER(?)") : QStringLiteral("?"));
-    QString left = column;
-    if (lower)
-        left = QStringLiteral("LOWER(%1)").arg(column);
-    else if (IsSQLite())
-        left += QStringLiteral(" COLLATE NOCASE");
-    return left + QStringLiteral(" IN (")
+        marks << QStringLiteral("?");
+    // SQLite compares in the column's NOCASE collation (and its index serves it); SQL
+    // Server's collation ignores case.
+    return column + (IsSQLite() ? QStringLiteral(" COLLATE NOCASE IN (") : QStringLiteral(" IN ("))
         + marks.join(QStringLiteral(", ")) + QLatin1Char(')');
 }
 

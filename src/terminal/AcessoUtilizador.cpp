@@ -93,10 +93,14 @@ QList<UtilizadorLista> CarregaUtilizadores(Connection &db, const QStringList &po
     QList<UtilizadorLista> lista;
     QSet<QString> vistos;
     for (const QStringList &lote : LotesPostos(postos)) {
-        const QString sql = QStringLiteral("SELECT DISTINCT U.CodUsr, U.NomeUsr") + LigacaoPostos
-            + QStringLiteral(" AND ") + temDireito(motor, DireitoTrabalhaPostos) + QStringLiteral(" AND ")
-            + temDireito(motor, DireitoListaAcesso) + QStringLiteral(" AND ")
-            + motor.InNoCase(QStringLiteral("WP.CodWPT"), int(lote.size()));
+        // Each user once: a link to the stations is asked for with EXISTS, so the rights are
+        // read once per user and no link rows are sorted away (DISTINCT over the join costs
+        // PostgreSQL a sort of every link of the plant).
+        const QString sql = QStringLiteral("SELECT U.CodUsr, U.NomeUsr FROM Users U WHERE U.ActivoUsr = 1 AND ")
+            + temDireito(motor, DireitoTrabalhaPostos) + QStringLiteral(" AND ") + temDireito(motor, DireitoListaAcesso)
+            + QStringLiteral(" AND EXISTS (SELECT 1 FROM WorkUserPT W INNER JOIN WorkPT WP ON W.IdWPT = WP.IdWPT"
+                             " WHERE W.IdWUser = U.IdUsr AND ")
+            + motor.InNoCase(QStringLiteral("WP.CodWPT"), int(lote.size())) + QLatin1Char(')');
         Recordset rs = db.Query(sql, QVariantList(lote.cbegin(), lote.cend()));
         for (rs.MoveFirst(); !rs.IsEOF(); rs.MoveNext()) {
             const QString codigo = rs.Text(QStringLiteral("CodUsr")).trimmed();
