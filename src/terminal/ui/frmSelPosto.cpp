@@ -122,10 +122,14 @@ void frmSelPosto::AjustaLetra()
     for (int i = 0; i < m_lista->count(); ++i)
         textos << m_lista->item(i)->text();
     QFont f = m_lista->font();
-    // The room of an item: the list inside its border, less the scroll bar and the item's
-    // padding (the style sheet's), known before the list is first shown.
-    f.setPointSizeF(TamanhoLetra(f, textos, m_lista->contentsRect().width() - 28 - 16));
+    // The room of an item's text: the list inside its border, less the scroll bar, the
+    // item's padding (the style sheet's) and the style's text margins; known before the list
+    // is first shown.
+    f.setPointSizeF(TamanhoLetra(f, textos, m_lista->contentsRect().width() - 28 - 16 - 12));
     m_lista->setFont(f);
+    // Rows measured again with the letter they are drawn in, so that a wrapped name gets
+    // its second line.
+    m_lista->doItemsLayout();
 }
 
 double frmSelPosto::TamanhoLetra(const QFont &base, const QStringList &textos, int largura)
