@@ -22,6 +22,8 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include "RatioReporter.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -148,20 +150,6 @@ BENCHMARK_CAPTURE(UserList, SQLite, false)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(UserList, PostgreSQL, true)->Unit(benchmark::kMillisecond);
 BENCHMARK(LoginPlainIndex)->Unit(benchmark::kMillisecond);
 
-class RatioReporter : public benchmark::ConsoleReporter
-{
-public:
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run &run : runs) {
-            if (!run.error_occurred)
-                times[run.benchmark_name()] = run.GetAdjustedRealTime();
-        }
-    }
-    std::map<std::string, double> times;
-};
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -194,11 +182,8 @@ int main(int argc, char **argv)
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
 
-    const auto time = [&](const char *name) {
-        const auto it = reporter.times.find(name);
-        return it == reporter.times.end() ? 0.0 : it->second;
-    };
-    const auto ratio = [&](const char *a, const char *b) { return time(b) > 0 ? time(a) / time(b) : 0.0; };
+    const auto time = [&](const char *name) { return reporter.Time(name); };
+    const auto ratio = [&](const char *a, const char *b) { return reporter.Ratio(a, b); };
     std::printf("\n%d operators, %d stations (ms):      SQLite   PostgreSQL   PostgreSQL / SQLite\n", Operators,
                 Stations);
     std::printf("login                                  %7.3f   %10.3f   %6.2f\n", time("Login/SQLite"),
