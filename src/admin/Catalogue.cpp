@@ -6,6 +6,8 @@
 #include "config/ArkivVersaoSchema.h"
 #include "config/ConfigSchema.h"
 #include "config/UserSchema.h"
+#include "documents/DocumentSchema.h"
+#include "stock/StockSchema.h"
 #include "terminal/TerminalSchema.h"
 
 SchemaCatalogue FullCatalogue()
@@ -20,5 +22,7 @@ SchemaCatalogue FullCatalogue()
     AddArkivTables(catalogue);
     AddArkivVersaoTables(catalogue);
     AddTerminalTables(catalogue);
+    AddStockTables(catalogue);
+    AddDocumentTables(catalogue);
     return catalogue;
 }
