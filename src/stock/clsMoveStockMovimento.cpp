@@ -101,7 +101,7 @@ bool clsMoveStock::RegistaMovimento()
 bool clsMoveStock::InsereMovimento(RegistoMovimento &reg)
 {
     return ComErroStock(*this, 1020, [&] {
-    const auto valores = [](const RegistoMovimento &r, bool espelho) {
+    const auto valores = [](const RegistoMovimento &r, bool espelho) -> QString {
     const QString s = QStringLiteral(", ");
         return Id(r.IdProduto) + s + Id(r.TipoEntMov) + s + Id(espelho ? r.IdArmazemMov : r.IdEntidade) + s
                + Texto(r.DataMov) + s + Id(r.TipoOpMov) + s + Num(espelho ? r.QtOutMov : r.QtInMov) + s
