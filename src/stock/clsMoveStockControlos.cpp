@@ -69,7 +69,7 @@ bool clsMoveStock::VerificaPVPMinimo()
             }
             Recordset rs = m_AdoST->Query(sql);
             const double custo = rs.IsEOF() ? 0.0 : TextoParaValor(rs.Text(QStringLiteral("PvpMov"))).toDouble();
-            clausulas << Num(custo) + QStringLiteral(" * (1 + MargMinProduto / 100 ) <= ") + p
+            clausulas << Num(custo) + QStringLiteral(" * (1 + MargMinProduto / 100.0 ) <= ") + p
                              + QStringLiteral(" AND PUCProduto >= 0");
         }
         if (m_ControloPVP != 0)

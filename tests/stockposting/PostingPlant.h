@@ -46,7 +46,7 @@ struct LinhaDoc
     double qtOrigem = 0;
     bool processa = false;
     bool reserva = false;
-    QString extra; // further "Column = value" pairs, comma separated, for an UPDATE after the insert
+    QString extra = QString(); // further "Column = value" pairs, comma separated, for an UPDATE after the insert
 };
 
 class PostingPlant : public EngineTest
