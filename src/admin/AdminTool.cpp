@@ -10,6 +10,8 @@
 #include "platform/db/DbError.h"
 #include "config/ConfigSchema.h"
 #include "config/CriaUtilizador.h"
+#include "documents/DocumentDemo.h"
+#include "stock/StockDemo.h"
 #include "platform/system/ProgramFolder.h"
 #include "terminal/TerminalDemo.h"
 
@@ -179,6 +181,8 @@ int AdminTool::InitDemo(const QString &folder, bool force)
         db.Open();
         SeedDemoCompany(db);
         SeedDemoConfig(db);
+        SeedDemoDocuments(db);
+        SeedDemoProducts(db);
         SeedDemoUsers(db);
         SeedDemoStations(db);
         SeedDemoStationUsers(db);

@@ -404,22 +404,27 @@ bool Cls2004Numeracao::CarregaDocumento(qint32 IdTipoDoc, QString &CodDoc)
 
 // --- Probes of the load -----------------------------------------------------------------------
 
+namespace {
+
+// Whether an automatic-processing rule names the type in `coluna` (origin or destination).
+bool existeRegraAuto(Connection &db, const QString &coluna, qint32 id)
+{
+    const cls2004MotorSQL dialecto = cls2004MotorSQL::For(db);
+    return !db.Query(dialecto.SelectTop(1, coluna + QStringLiteral(" FROM ") + TbAutoProcessa + QStringLiteral(" WHERE ")
+                                               + coluna + QStringLiteral(" = ") + QString::number(id)))
+                .IsEOF();
+}
+
+} // namespace
+
 bool Cls2004Numeracao::ExisteOrigemAuto(qint32 id)
 {
-    const cls2004MotorSQL dialecto = cls2004MotorSQL::For(*m_adoNum);
-    return !m_adoNum
-                ->Query(dialecto.SelectTop(1, QStringLiteral("IdTipoDocOrig FROM ") + TbAutoProcessa
-                                                  + QStringLiteral(" WHERE IdTipoDocOrig =") + QString::number(id)))
-                .IsEOF();
+    return existeRegraAuto(*m_adoNum, QStringLiteral("IdTipoDocOrig"), id);
 }
 
 bool Cls2004Numeracao::ExisteDestinoAuto(qint32 id)
 {
-    const cls2004MotorSQL dialecto = cls2004MotorSQL::For(*m_adoNum);
-    return !m_adoNum
-                ->Query(dialecto.SelectTop(1, QStringLiteral("IdTipoDocDest FROM ") + TbAutoProcessa
-                                                  + QStringLiteral(" WHERE IdTipoDocDest = ") + QString::number(id)))
-                .IsEOF();
+    return existeRegraAuto(*m_adoNum, QStringLiteral("IdTipoDocDest"), id);
 }
 
 bool Cls2004Numeracao::UtilizadorUsaDoc(qint32 id)

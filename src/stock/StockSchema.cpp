@@ -1,51 +1,15 @@
 #include "StockSchema.h"
 
-#include "base/SchemaCatalogue.h"
+#include "base/SchemaColumns.h"
 
 #include <initializer_list>
 
 namespace {
 
-using Nomes = std::initializer_list<const char *>;
-
-QString n(const char *nome)
-{
-    return QString::fromLatin1(nome);
-}
-
-void quantidades(TableDef &t, Nomes nomes)
-{
-    for (const char *c : nomes)
-        t.Money(n(c));
-}
-
-void inteiros(TableDef &t, Nomes nomes)
-{
-    for (const char *c : nomes)
-        t.Int(n(c));
-}
-
-void flags(TableDef &t, Nomes nomes)
-{
-    for (const char *c : nomes)
-        t.SmallInt(n(c));
-}
-
-void datas(TableDef &t, Nomes nomes)
-{
-    for (const char *c : nomes)
-        t.Date(n(c));
-}
-
-void auditoria(TableDef &t)
-{
-    t.Date(QStringLiteral("Registo")).Date(QStringLiteral("ControloData")).Text(QStringLiteral("ControloUser"), 10);
-}
-
 // The per-warehouse stock columns that Produto and ArmProd share.
 void colunasStock(TableDef &t)
 {
-    quantidades(t, {"QtStockProduto", "QtResProduto", "QtExtProduto", "AcQtEncCliProduto", "AcQtEncForProduto",
+    AddColumns(t, ColumnType::Money, {"QtStockProduto", "QtResProduto", "QtExtProduto", "AcQtEncCliProduto", "AcQtEncForProduto",
                     "AcQtEncIntProduto", "AcQtCompProduto", "ValAcCompProduto", "PUCProduto", "QtPorValProduto",
                     "AcQtDevForProduto", "AcQtVendProduto",
                     "ValAcVendProduto", "PUVProduto", "QtPorFactProduto", "AcQtDevCliProduto",
@@ -53,9 +17,9 @@ void colunasStock(TableDef &t)
                     "ValAcInProduto", "PUInProduto", "AcQtOutProduto", "ValAcOutProduto", "PUOutProduto",
                     "PontoEncProduto", "StockMinProduto", "QtAcOutProdProduto", "ValAcOutProdProduto",
                     "QtAcInProdProduto", "ValAcInProdProduto", "QtResProdProduto", "QtEmProdProduto"});
-    datas(t, {"DtUltEncCliProduto", "DtUltEncForProduto", "DtUltCompProduto", "DtUltDevForProduto",
+    AddColumns(t, ColumnType::Date, {"DtUltEncCliProduto", "DtUltEncForProduto", "DtUltCompProduto", "DtUltDevForProduto",
               "DtUltVendProduto", "DtUltDevCliProduto", "DtUltExiProduto", "DtUltInProduto", "DtUltOutProduto"});
-    flags(t, {"CtrStockProduto"});
+    AddColumns(t, ColumnType::SmallInt, {"CtrStockProduto"});
 }
 
 } // namespace
@@ -67,13 +31,13 @@ TableDef ProdutoTable()
         .Text(QStringLiteral("RefProduto"), 30)
         .Text(QStringLiteral("DescProduto"), 100)
         .Text(QStringLiteral("UnidProduto"), 10);
-    flags(t, {"ControlaStock", "StockNegativo", "CompostoProduto", "PapelariaProduto", "CtrPVPMinProduto",
+    AddColumns(t, ColumnType::SmallInt, {"ControlaStock", "StockNegativo", "CompostoProduto", "PapelariaProduto", "CtrPVPMinProduto",
               "CtrMargMinProduto", "ExportProduto"});
-    quantidades(t, {"QtBaseCompostoProduto", "PVPProduto", "PVP1Produto", "PVP2Produto", "PVP3Produto",
+    AddColumns(t, ColumnType::Money, {"QtBaseCompostoProduto", "PVPProduto", "PVP1Produto", "PVP2Produto", "PVP3Produto",
                     "PVPMinimoProduto", "MargMinProduto", "ValAcCVProduto", "PMCProduto", "QtAcCompPMC",
                     "ValAcCompPMC", "QtAcIniPMC", "ValAcIniPMC"});
     colunasStock(t);
-    auditoria(t);
+    AddAuditColumns(t);
     t.Key({QStringLiteral("IdProduto")}).Index(QStringLiteral("IX_Produto_RefProduto"), {QStringLiteral("RefProduto")});
     return t;
 }
@@ -82,12 +46,12 @@ TableDef MovimentoTable()
 {
     TableDef t(QStringLiteral("Movimento"));
     t.Identity(QStringLiteral("IdMov"));
-    inteiros(t, {"IdProduto", "IdEntidade", "IdDocQtMov", "IdLinDocQtMov", "IdDocValMov", "IdLinDocValMov",
+    AddColumns(t, ColumnType::Int, {"IdProduto", "IdEntidade", "IdDocQtMov", "IdLinDocQtMov", "IdDocValMov", "IdLinDocValMov",
                  "IdArmazemMov", "IdProdPaiMov", "IdLote"});
-    flags(t, {"TipoEntMov", "TipoOpMov", "IntCTBMov", "ActCVMov", "ProcMov", "PCOpMov"});
+    AddColumns(t, ColumnType::SmallInt, {"TipoEntMov", "TipoOpMov", "IntCTBMov", "ActCVMov", "ProcMov", "PCOpMov"});
     t.Date(QStringLiteral("DataMov"));
-    quantidades(t, {"QtInMov", "QtOutMov", "PvPMov", "ValInMov", "ValOutMov", "CustoVendaMov"});
-    auditoria(t);
+    AddColumns(t, ColumnType::Money, {"QtInMov", "QtOutMov", "PvPMov", "ValInMov", "ValOutMov", "CustoVendaMov"});
+    AddAuditColumns(t);
     // The undo of a line names the two line indexes as table hints: they keep these names.
     t.Key({QStringLiteral("IdMov")})
         .Index(QStringLiteral("ChaveMovimentoLinhaQt"), {QStringLiteral("IdLinDocQtMov")})
@@ -105,37 +69,37 @@ void AddStockTables(SchemaCatalogue &catalogue)
 
     {
         TableDef t(QStringLiteral("ArmProd"));
-        inteiros(t, {"IdProduto", "IdArmazem"});
+        AddColumns(t, ColumnType::Int, {"IdProduto", "IdArmazem"});
         colunasStock(t);
-        auditoria(t);
+        AddAuditColumns(t);
         t.Key({QStringLiteral("IdProduto"), QStringLiteral("IdArmazem")})
             .Index(QStringLiteral("IX_ArmProd_Armazem"), {QStringLiteral("IdArmazem")});
         catalogue.Add(t);
     }
     {
         TableDef t(QStringLiteral("ProdutoComposto"));
-        inteiros(t, {"IdProduto", "IdProdutoCompoe"});
-        quantidades(t, {"QtProdutoComposto", "PrProdutoComposto"});
-        flags(t, {"OpStProdutoComposto", "TPProdutoComposto", "Linha"});
+        AddColumns(t, ColumnType::Int, {"IdProduto", "IdProdutoCompoe"});
+        AddColumns(t, ColumnType::Money, {"QtProdutoComposto", "PrProdutoComposto"});
+        AddColumns(t, ColumnType::SmallInt, {"OpStProdutoComposto", "TPProdutoComposto", "Linha"});
         t.Index(QStringLiteral("IX_ProdutoComposto_Produto"), {QStringLiteral("IdProduto"), QStringLiteral("Linha")});
         catalogue.Add(t);
     }
     catalogue.Add(MovimentoTable());
     {
         TableDef t(QStringLiteral("MovimentoEnc"));
-        inteiros(t, {"IdLinhaDoc", "IdProduto", "IdEntidade"});
-        quantidades(t, {"QtMovEnc", "QtProcMovEnc"});
-        flags(t, {"TipoMovEnc"});
+        AddColumns(t, ColumnType::Int, {"IdLinhaDoc", "IdProduto", "IdEntidade"});
+        AddColumns(t, ColumnType::Money, {"QtMovEnc", "QtProcMovEnc"});
+        AddColumns(t, ColumnType::SmallInt, {"TipoMovEnc"});
         t.Index(QStringLiteral("IX_MovimentoEnc_Linha"), {QStringLiteral("IdLinhaDoc")});
         catalogue.Add(t);
     }
     {
         TableDef t(QStringLiteral("Reservas"));
-        flags(t, {"TipoRes"});
-        inteiros(t, {"IdprodutoRes", "IdEntidadeRes", "IdArmazemRes"});
+        AddColumns(t, ColumnType::SmallInt, {"TipoRes"});
+        AddColumns(t, ColumnType::Int, {"IdprodutoRes", "IdEntidadeRes", "IdArmazemRes"});
         t.Text(QStringLiteral("DataEntregaRes"), 10, false, QStringLiteral("'9999-99-99'"));
-        quantidades(t, {"QuantidadeRes"});
-        auditoria(t);
+        AddColumns(t, ColumnType::Money, {"QuantidadeRes"});
+        AddAuditColumns(t);
         t.Key({QStringLiteral("TipoRes"), QStringLiteral("IdprodutoRes"), QStringLiteral("IdEntidadeRes"),
                QStringLiteral("IdArmazemRes"), QStringLiteral("DataEntregaRes")})
             .Index(QStringLiteral("IX_Reservas_Produto"),
@@ -144,75 +108,75 @@ void AddStockTables(SchemaCatalogue &catalogue)
     }
     {
         TableDef t(QStringLiteral("EncomendaProduto"));
-        inteiros(t, {"IdProduto", "IdArmazem", "IdLinha", "IdDocumento"});
-        auditoria(t);
+        AddColumns(t, ColumnType::Int, {"IdProduto", "IdArmazem", "IdLinha", "IdDocumento"});
+        AddAuditColumns(t);
         t.Index(QStringLiteral("IX_EncomendaProduto_Produto"), {QStringLiteral("IdProduto"), QStringLiteral("IdArmazem")});
         catalogue.Add(t);
     }
     {
         TableDef t(QStringLiteral("FornecedorProduto"));
-        inteiros(t, {"IdProduto", "IdFornecedor", "UltIdMoeda"});
-        quantidades(t, {"AcQtCompForn", "PUCArtForn", "PUCArtFornMd", "PUCArtFornSemDesc", "PUCArtFornSemDescMd",
+        AddColumns(t, ColumnType::Int, {"IdProduto", "IdFornecedor", "UltIdMoeda"});
+        AddColumns(t, ColumnType::Money, {"AcQtCompForn", "PUCArtForn", "PUCArtFornMd", "PUCArtFornSemDesc", "PUCArtFornSemDescMd",
                         "DescUltArtForn", "Desc2UltArtForn", "CambioMd", "QtEncForn", "TotDiasEncForn",
                         "PrazoMedioForn"});
-        flags(t, {"PUCIvaIncArtForn"});
+        AddColumns(t, ColumnType::SmallInt, {"PUCIvaIncArtForn"});
         t.Text(QStringLiteral("EtiqMd"), 10);
-        datas(t, {"DtUltCompraForn", "DtUltEncForn"});
-        auditoria(t);
+        AddColumns(t, ColumnType::Date, {"DtUltCompraForn", "DtUltEncForn"});
+        AddAuditColumns(t);
         t.Key({QStringLiteral("IdProduto"), QStringLiteral("IdFornecedor")});
         catalogue.Add(t);
     }
     {
         TableDef t(QStringLiteral("FornecedorCompra"));
-        inteiros(t, {"IdEntidade", "Idproduto"});
-        flags(t, {"ForcaFornCmp"});
-        quantidades(t, {"QtFornCmp"});
+        AddColumns(t, ColumnType::Int, {"IdEntidade", "Idproduto"});
+        AddColumns(t, ColumnType::SmallInt, {"ForcaFornCmp"});
+        AddColumns(t, ColumnType::Money, {"QtFornCmp"});
         t.Key({QStringLiteral("IdEntidade"), QStringLiteral("Idproduto")});
         catalogue.Add(t);
     }
     {
         TableDef t(QStringLiteral("ProdutoLinear"));
-        inteiros(t, {"IdProduto", "IdArmazem"});
-        quantidades(t, {"DimXProduto", "NumElemProduto"});
+        AddColumns(t, ColumnType::Int, {"IdProduto", "IdArmazem"});
+        AddColumns(t, ColumnType::Money, {"DimXProduto", "NumElemProduto"});
         t.Text(QStringLiteral("DescElemProduto"), 100);
-        auditoria(t);
+        AddAuditColumns(t);
         t.Key({QStringLiteral("IdProduto"), QStringLiteral("IdArmazem"), QStringLiteral("DimXProduto")});
         catalogue.Add(t);
     }
     {
         TableDef t(QStringLiteral("ProdutoLote"));
         t.Identity(QStringLiteral("IdLote"));
-        inteiros(t, {"IdProduto", "IdEntidade"});
-        quantidades(t, {"QtInLote", "QtOutLote", "QtDevLote"});
-        flags(t, {"CloseLote", "TipoEntLote"});
-        auditoria(t);
+        AddColumns(t, ColumnType::Int, {"IdProduto", "IdEntidade"});
+        AddColumns(t, ColumnType::Money, {"QtInLote", "QtOutLote", "QtDevLote"});
+        AddColumns(t, ColumnType::SmallInt, {"CloseLote", "TipoEntLote"});
+        AddAuditColumns(t);
         t.Key({QStringLiteral("IdLote")}).Index(QStringLiteral("IX_ProdutoLote_Produto"), {QStringLiteral("IdProduto")});
         catalogue.Add(t);
     }
     {
         TableDef t(QStringLiteral("ArmazemLote"));
-        inteiros(t, {"IdLote", "IdProduto", "IdArmazem"});
-        quantidades(t, {"QtInLote", "QtOutLote", "QtDevLote"});
-        auditoria(t);
+        AddColumns(t, ColumnType::Int, {"IdLote", "IdProduto", "IdArmazem"});
+        AddColumns(t, ColumnType::Money, {"QtInLote", "QtOutLote", "QtDevLote"});
+        AddAuditColumns(t);
         t.Key({QStringLiteral("IdLote"), QStringLiteral("IdProduto"), QStringLiteral("IdArmazem")});
         catalogue.Add(t);
     }
     {
         TableDef t(QStringLiteral("MovimentoLote"));
-        inteiros(t, {"IdLinhaDoc", "IdLote", "IdProduto", "IdArmazem"});
-        quantidades(t, {"QtMovLT"});
-        flags(t, {"OpMovLT"});
-        auditoria(t);
+        AddColumns(t, ColumnType::Int, {"IdLinhaDoc", "IdLote", "IdProduto", "IdArmazem"});
+        AddColumns(t, ColumnType::Money, {"QtMovLT"});
+        AddColumns(t, ColumnType::SmallInt, {"OpMovLT"});
+        AddAuditColumns(t);
         t.Index(QStringLiteral("IX_MovimentoLote_Linha"), {QStringLiteral("IdLinhaDoc")})
             .Index(QStringLiteral("IX_MovimentoLote_Lote"), {QStringLiteral("IdLote")});
         catalogue.Add(t);
     }
     {
         TableDef t(QStringLiteral("Processa"));
-        inteiros(t, {"IdDocOrigem", "IdLinOrigem", "IdDocDestino", "IdLinDestino"});
-        quantidades(t, {"QtProc"});
-        flags(t, {"StatusProc", "TipoDocProc"});
-        auditoria(t);
+        AddColumns(t, ColumnType::Int, {"IdDocOrigem", "IdLinOrigem", "IdDocDestino", "IdLinDestino"});
+        AddColumns(t, ColumnType::Money, {"QtProc"});
+        AddColumns(t, ColumnType::SmallInt, {"StatusProc", "TipoDocProc"});
+        AddAuditColumns(t);
         t.Index(QStringLiteral("IX_Processa_LinDestino"), {QStringLiteral("IdLinDestino")})
             .Index(QStringLiteral("IX_Processa_LinOrigem"), {QStringLiteral("IdLinOrigem")})
             .Index(QStringLiteral("IX_Processa_DocOrigem"), {QStringLiteral("IdDocOrigem")})
@@ -221,28 +185,28 @@ void AddStockTables(SchemaCatalogue &catalogue)
     }
     {
         TableDef t(QStringLiteral("ProcessoREQ"));
-        inteiros(t, {"IdLinhaDoc", "Idproduto"});
-        quantidades(t, {"QtReq", "QtProcReq"});
-        flags(t, {"EstadoReq"});
-        auditoria(t);
+        AddColumns(t, ColumnType::Int, {"IdLinhaDoc", "Idproduto"});
+        AddColumns(t, ColumnType::Money, {"QtReq", "QtProcReq"});
+        AddColumns(t, ColumnType::SmallInt, {"EstadoReq"});
+        AddAuditColumns(t);
         t.Index(QStringLiteral("IX_ProcessoREQ_Linha"), {QStringLiteral("IdLinhaDoc")});
         catalogue.Add(t);
     }
     {
         TableDef t(QStringLiteral("ProcessoOUT"));
-        inteiros(t, {"IdLinhaDoc", "IdLinhaProc", "Idproduto"});
-        quantidades(t, {"QtOut", "QtProcOut"});
-        flags(t, {"EstadoOut"});
-        auditoria(t);
+        AddColumns(t, ColumnType::Int, {"IdLinhaDoc", "IdLinhaProc", "Idproduto"});
+        AddColumns(t, ColumnType::Money, {"QtOut", "QtProcOut"});
+        AddColumns(t, ColumnType::SmallInt, {"EstadoOut"});
+        AddAuditColumns(t);
         t.Index(QStringLiteral("IX_ProcessoOUT_Linha"), {QStringLiteral("IdLinhaDoc")})
             .Index(QStringLiteral("IX_ProcessoOUT_LinhaProc"), {QStringLiteral("IdLinhaProc")});
         catalogue.Add(t);
     }
     {
         TableDef t(QStringLiteral("ProcessoIN"));
-        inteiros(t, {"IdLinhaDoc", "IdLinhaProc", "IdProduto"});
-        quantidades(t, {"QtIN"});
-        auditoria(t);
+        AddColumns(t, ColumnType::Int, {"IdLinhaDoc", "IdLinhaProc", "IdProduto"});
+        AddColumns(t, ColumnType::Money, {"QtIN"});
+        AddAuditColumns(t);
         t.Index(QStringLiteral("IX_ProcessoIN_Linha"), {QStringLiteral("IdLinhaDoc")})
             .Index(QStringLiteral("IX_ProcessoIN_LinhaProc"), {QStringLiteral("IdLinhaProc")});
         catalogue.Add(t);
