@@ -330,6 +330,9 @@ private:
     bool VerificaComposto(qint32 idProduto);
     bool LancaProdutoAssociado(qint16 &marca);
     bool ExplodeComposto(qint16 &marca);
+    struct LinhaGuardada;
+    LinhaGuardada GuardaLinha() const;
+    void RepoeLinha(const LinhaGuardada &g);
 
     // Accumulators by movement kind.
     bool RetornoExterior();
@@ -346,6 +349,8 @@ private:
     bool LancaSaida();
     // The average cost that the statement just run on Produto used for the cost of sales.
     void LePMCVenda();
+    struct FechoAcumulado;
+    bool FechaAcumulado(const QString &sqlProduto, const QString &sqlArmazem, const FechoAcumulado &f);
 
     // Movement ledger.
     struct RegistoMovimento;

@@ -9,6 +9,8 @@
 #include "config/Tarvo2004Rotinas.h"
 #include "platform/db/Connection.h"
 
+#include <functional>
+
 using namespace StockSql;
 
 namespace {
@@ -47,17 +49,57 @@ struct Par
 {
     QString p, a, gp, ga;
 };
-int executaProduto(Connection &db, const Par &s, qint32 produto)
+QString sqlProduto(const Par &s, qint32 produto)
 {
-    return db.Execute(QStringLiteral("UPDATE ") + TbProduto + s.p + QStringLiteral(" WHERE IdProduto = ") + Id(produto)
-                      + s.gp);
+    return QStringLiteral("UPDATE ") + TbProduto + s.p + QStringLiteral(" WHERE IdProduto = ") + Id(produto) + s.gp;
 }
-int executaArmazem(Connection &db, const Par &s, qint32 produto, qint32 armazem)
+QString sqlArmazem(const Par &s, qint32 produto, qint32 armazem)
 {
-    return db.Execute(QStringLiteral("UPDATE ") + TbArmProd + s.a + QStringLiteral(" WHERE IdProduto = ") + Id(produto)
-                      + QStringLiteral(" AND IdArmazem = ") + Id(armazem) + s.ga);
+    return QStringLiteral("UPDATE ") + TbArmProd + s.a + QStringLiteral(" WHERE IdProduto = ") + Id(produto)
+           + QStringLiteral(" AND IdArmazem = ") + Id(armazem) + s.ga;
 }
 } // namespace
+
+// The common end of the stock updaters: the product statement decides, then the average
+// cost, the ledger row, the warehouse statement, a last step of the kind and the batch
+// movement, each only while the ones before went through.
+struct clsMoveStock::FechoAcumulado
+{
+    QString textoProduto;
+    QString textoArmazem;
+    bool produtoExacto = false; // the product statement must change exactly one row
+    bool armazemExacto = true;
+    bool lePMC = false;         // the cost of sales was added at the product's average cost
+    qint32 opLote = 0;
+    std::function<bool()> depois;
+};
+
+bool clsMoveStock::FechaAcumulado(const QString &sqlProduto, const QString &sqlArmazem, const FechoAcumulado &f)
+{
+    const int n = m_AdoST->Execute(sqlProduto);
+    if (f.produtoExacto ? n != 1 : n < 1) {
+        m_MsgErro = f.textoProduto;
+        return false;
+    }
+    if (m_ActValor) {
+        if (f.lePMC)
+            LePMCVenda();
+        RecalculaPMC();
+    }
+    bool r = RegistaMovimento();
+    if (m_FazMovArmazem && r) {
+        const int a = m_AdoST->Execute(sqlArmazem);
+        if (f.armazemExacto ? a != 1 : a < 1) {
+            m_MsgErro = f.textoArmazem;
+            r = false;
+        }
+    }
+    if (r && f.depois)
+        r = f.depois();
+    if (!m_ProcStock && m_LoteID != 0 && m_ActQt && r)
+        r = FazMovimentoLote(f.opLote);
+    return r;
+}
 
 void clsMoveStock::LePMCVenda()
 {
@@ -82,11 +124,11 @@ bool clsMoveStock::RetornoExterior()
         }
         const QString texto = QStringLiteral("Não foi encontrado o produto ou Quantidade Inválida do produto [")
                               + m_RefProduto + u']';
-        if (executaProduto(*m_AdoST, s, m_Produto) < 1) {
+        if (m_AdoST->Execute(sqlProduto(s, m_Produto)) < 1) {
             m_MsgErro = texto;
             return false;
         }
-        if (m_FazMovArmazem && executaArmazem(*m_AdoST, s, m_Produto, m_ArmazemID) < 1) {
+        if (m_FazMovArmazem && m_AdoST->Execute(sqlArmazem(s, m_Produto, m_ArmazemID)) < 1) {
             m_MsgErro = QStringLiteral("PRODUTO/ARMAZEM - ") + texto;
             return false;
         }
@@ -109,11 +151,11 @@ bool clsMoveStock::EnvioExterior()
         }
         const QString texto = QStringLiteral("Não foi encontrado o produto ou Quantidade Inválida do produto [")
                               + m_RefProduto + u']';
-        if (executaProduto(*m_AdoST, s, m_Produto) < 1) {
+        if (m_AdoST->Execute(sqlProduto(s, m_Produto)) < 1) {
             m_MsgErro = texto;
             return false;
         }
-        if (m_FazMovArmazem && executaArmazem(*m_AdoST, s, m_Produto, m_ArmazemID) < 1) {
+        if (m_FazMovArmazem && m_AdoST->Execute(sqlArmazem(s, m_Produto, m_ArmazemID)) < 1) {
             m_MsgErro = QStringLiteral("PRODUTO/ARMAZEM - ") + texto;
             return false;
         }
@@ -131,13 +173,13 @@ bool clsMoveStock::LancaEncomendaFornecedor()
         Par s;
         s.p = QStringLiteral(" SET ExportProduto = 0") + mais("AcQtEncForproduto", q) + igual("DtUltEncForProduto", d);
         s.a = QStringLiteral(" SET AcQtEncForproduto = AcQtEncForproduto + ") + q + igual("DtUltEncForProduto", d);
-        if (executaProduto(*m_AdoST, s, m_Produto) != 1) {
+        if (m_AdoST->Execute(sqlProduto(s, m_Produto)) != 1) {
             m_MsgErro = QStringLiteral("Falha na actualização da ficha do produto [") + m_RefProduto + u']';
             return false;
         }
         if (!RegistaEncomendaFornecedor())
             return false;
-        if (m_FazMovArmazem && executaArmazem(*m_AdoST, s, m_Produto, m_ArmazemID) != 1) {
+        if (m_FazMovArmazem && m_AdoST->Execute(sqlArmazem(s, m_Produto, m_ArmazemID)) != 1) {
             m_MsgErro = QStringLiteral("[PRODUTO/ARMAZEM] - Falha na actualização da ficha do produto [") + m_RefProduto
                         + u']';
             return false;
@@ -191,11 +233,11 @@ bool clsMoveStock::LancaEncomendaComReserva(qint16 tipo)
         r = VerificaPVPMinimo();
     if (!r)
         return false;
-    if (executaProduto(*m_AdoST, s, m_Produto) != 1) {
+    if (m_AdoST->Execute(sqlProduto(s, m_Produto)) != 1) {
         m_MsgErro = QStringLiteral("Falha na actualização da ficha do produto [") + m_RefProduto + u']';
         return false;
     }
-    if (m_FazMovArmazem && executaArmazem(*m_AdoST, s, m_Produto, m_ArmazemID) != 1) {
+    if (m_FazMovArmazem && m_AdoST->Execute(sqlArmazem(s, m_Produto, m_ArmazemID)) != 1) {
         m_MsgErro = QStringLiteral("[PRODUTO/ARMAZEM] - Falha na actualização da ficha do produto [") + m_RefProduto
                     + u']';
         return false;
@@ -248,23 +290,13 @@ bool clsMoveStock::LancaDevolucaoFornecedor()
         if (m_GereStock && m_ActValor)
             s.gp += QStringLiteral(" AND ") + R4(QStringLiteral("ValAcCompPMC + ValAcIniPMC")) + QStringLiteral(" >= ") + v;
         VerificaStockMinimo();
-        if (executaProduto(*m_AdoST, s, m_Produto) < 1) {
-            m_MsgErro = QStringLiteral("[P]:ACUMULADOS DE QUANTIDADE OU VALOR SÃO INFERIORES À DEVOLUÇÃO EM [")
-                        + m_RefProduto + u']';
-            return false;
-        }
-        if (m_ActValor)
-            RecalculaPMC();
-        bool r = RegistaMovimento();
-        if (m_FazMovArmazem && r && executaArmazem(*m_AdoST, s, m_Produto, m_ArmazemID) != 1) {
-            m_MsgErro = QStringLiteral("[P/A]:NÃO EXISTE NO ARMAZEM A QT. A DEVOLVER [") + m_RefProduto + u']';
-            r = false;
-        }
-        if (r)
-            r = RegistaDevolucaoFornecedor();
-        if (!m_ProcStock && m_LoteID != 0 && m_ActQt && r)
-            r = FazMovimentoLote(5);
-        return r;
+        FechoAcumulado f;
+        f.textoProduto = QStringLiteral("[P]:ACUMULADOS DE QUANTIDADE OU VALOR SÃO INFERIORES À DEVOLUÇÃO EM [")
+                         + m_RefProduto + u']';
+        f.textoArmazem = QStringLiteral("[P/A]:NÃO EXISTE NO ARMAZEM A QT. A DEVOLVER [") + m_RefProduto + u']';
+        f.opLote = 5;
+        f.depois = [this] { return RegistaDevolucaoFornecedor(); };
+        return FechaAcumulado(sqlProduto(s, m_Produto), sqlArmazem(s, m_Produto, m_ArmazemID), f);
     });
 }
 
@@ -296,24 +328,12 @@ bool clsMoveStock::LancaDevolucaoCliente()
             s.ga = g;
         else
             s.gp = g;
-        const QString texto = QStringLiteral("Acumulados de Vendas inferiores aos da devolução de [") + m_RefProduto
-                              + u']';
-        if (executaProduto(*m_AdoST, s, m_Produto) < 1) {
-            m_MsgErro = texto;
-            return false;
-        }
-        if (m_ActValor) {
-            LePMCVenda();
-            RecalculaPMC();
-        }
-        bool r = RegistaMovimento();
-        if (m_FazMovArmazem && r && executaArmazem(*m_AdoST, s, m_Produto, m_ArmazemID) != 1) {
-            m_MsgErro = QStringLiteral("[PRODUTO/ARMAZEM] - ") + texto;
-            r = false;
-        }
-        if (!m_ProcStock && m_LoteID != 0 && m_ActQt && r)
-            r = FazMovimentoLote(2);
-        return r;
+        FechoAcumulado f;
+        f.textoProduto = QStringLiteral("Acumulados de Vendas inferiores aos da devolução de [") + m_RefProduto + u']';
+        f.textoArmazem = QStringLiteral("[PRODUTO/ARMAZEM] - ") + f.textoProduto;
+        f.lePMC = true;
+        f.opLote = 2;
+        return FechaAcumulado(sqlProduto(s, m_Produto), sqlArmazem(s, m_Produto, m_ArmazemID), f);
     });
 }
 
@@ -348,22 +368,14 @@ bool clsMoveStock::LancaCompra()
         }
         if (!RegistaCompraFornecedor())
             return false;
-        const int n = executaProduto(*m_AdoST, s, m_Produto);
-        if (m_ActValor && n >= 1)
-            RecalculaPMC();
-        if (n != 1) {
-            m_MsgErro = QStringLiteral("Falha na actualização da ficha do produto [") + m_RefProduto + u']';
-            return false;
-        }
-        bool r = RegistaMovimento();
-        if (m_FazMovArmazem && r && executaArmazem(*m_AdoST, s, m_Produto, m_ArmazemID) < 1) {
-            m_MsgErro = QStringLiteral("[PRODUTO/ARMAZEM] - Falha na actualização da Ficha de armazem do Produto [")
-                        + m_RefProduto + u']';
-            r = false;
-        }
-        if (!m_ProcStock && m_LoteID != 0 && m_ActQt && r)
-            r = FazMovimentoLote(4);
-        return r;
+        FechoAcumulado f;
+        f.textoProduto = QStringLiteral("Falha na actualização da ficha do produto [") + m_RefProduto + u']';
+        f.textoArmazem = QStringLiteral("[PRODUTO/ARMAZEM] - Falha na actualização da Ficha de armazem do Produto [")
+                         + m_RefProduto + u']';
+        f.produtoExacto = true;
+        f.armazemExacto = false;
+        f.opLote = 4;
+        return FechaAcumulado(sqlProduto(s, m_Produto), sqlArmazem(s, m_Produto, m_ArmazemID), f);
     });
 }
 
@@ -401,24 +413,15 @@ bool clsMoveStock::LancaVenda()
                         + QStringLiteral("] ");
             return false;
         }
-        if (executaProduto(*m_AdoST, s, m_Produto) != 1) {
-            m_MsgErro = QStringLiteral("Quantidade em armazem do produto [") + m_RefProduto
-                        + QStringLiteral("] não é suficiente.");
-            return false;
-        }
-        if (m_ActValor) {
-            LePMCVenda();
-            RecalculaPMC();
-        }
-        bool r = RegistaMovimento();
-        if (m_FazMovArmazem && r && executaArmazem(*m_AdoST, s, m_Produto, m_ArmazemID) != 1) {
-            m_MsgErro = QStringLiteral("[PRODUTO/ARMAZEM] - Existência no armazem deste Produto [") + m_RefProduto
-                        + QStringLiteral("] não é suficiente.");
-            r = false;
-        }
-        if (!m_ProcStock && m_LoteID != 0 && m_ActQt && r)
-            r = FazMovimentoLote(1);
-        return r;
+        FechoAcumulado f;
+        f.textoProduto = QStringLiteral("Quantidade em armazem do produto [") + m_RefProduto
+                         + QStringLiteral("] não é suficiente.");
+        f.textoArmazem = QStringLiteral("[PRODUTO/ARMAZEM] - Existência no armazem deste Produto [") + m_RefProduto
+                         + QStringLiteral("] não é suficiente.");
+        f.produtoExacto = true;
+        f.lePMC = true;
+        f.opLote = 1;
+        return FechaAcumulado(sqlProduto(s, m_Produto), sqlArmazem(s, m_Produto, m_ArmazemID), f);
     });
 }
 
@@ -459,20 +462,11 @@ bool clsMoveStock::LancaEntrada()
             textoA = QStringLiteral("[PRODUTO/ARMAZEM] - Falha na actualização da ficha do produto [") + m_RefProduto
                      + u']';
         }
-        if (executaProduto(*m_AdoST, s, m_Produto) < 1) {
-            m_MsgErro = textoP;
-            return false;
-        }
-        if (m_ActValor)
-            RecalculaPMC();
-        bool r = RegistaMovimento();
-        if (m_FazMovArmazem && r && executaArmazem(*m_AdoST, s, m_Produto, m_ArmazemID) != 1) {
-            m_MsgErro = textoA;
-            r = false;
-        }
-        if (!m_ProcStock && m_LoteID != 0 && m_ActQt && r)
-            r = FazMovimentoLote(7);
-        return r;
+        FechoAcumulado f;
+        f.textoProduto = textoP;
+        f.textoArmazem = textoA;
+        f.opLote = 7;
+        return FechaAcumulado(sqlProduto(s, m_Produto), sqlArmazem(s, m_Produto, m_ArmazemID), f);
     });
 }
 
@@ -520,22 +514,11 @@ bool clsMoveStock::LancaSaida()
             (m_FazMovArmazem ? s.ga : s.gp) = g;
         }
         VerificaStockMinimo();
-        if (executaProduto(*m_AdoST, s, m_Produto) < 1) {
-            m_MsgErro = textoP;
-            return false;
-        }
-        if (m_ActValor) {
-            if (!m_ActExi)
-                LePMCVenda();
-            RecalculaPMC();
-        }
-        bool r = RegistaMovimento();
-        if (m_FazMovArmazem && r && executaArmazem(*m_AdoST, s, m_Produto, m_ArmazemID) != 1) {
-            m_MsgErro = textoA;
-            r = false;
-        }
-        if (!m_ProcStock && m_LoteID != 0 && m_ActQt && r)
-            r = FazMovimentoLote(6);
-        return r;
+        FechoAcumulado f;
+        f.textoProduto = textoP;
+        f.textoArmazem = textoA;
+        f.lePMC = !m_ActExi;
+        f.opLote = 6;
+        return FechaAcumulado(sqlProduto(s, m_Produto), sqlArmazem(s, m_Produto, m_ArmazemID), f);
     });
 }

@@ -17,8 +17,17 @@ using namespace StockSql;
 
 namespace {
 
+double arredondaVendas(double valor)
+{
+    const qint16 casas = NumeroDecimais(ConfigGlobal().VendasFormato());
+    const double escala = std::pow(10.0, casas);
+    return Currency::RoundHalfEven(valor * escala) / escala;
+}
+
+} // namespace
+
 // What a component or an associated product borrows of the line while it is posted.
-struct LinhaGuardada
+struct clsMoveStock::LinhaGuardada
 {
     double Preco, qt, ValorLiq;
     qint32 Produto;
@@ -28,14 +37,26 @@ struct LinhaGuardada
     Currency PMCVenda;
 };
 
-double arredondaVendas(double valor)
+clsMoveStock::LinhaGuardada clsMoveStock::GuardaLinha() const
 {
-    const qint16 casas = NumeroDecimais(ConfigGlobal().VendasFormato());
-    const double escala = std::pow(10.0, casas);
-    return Currency::RoundHalfEven(valor * escala) / escala;
+    return {m_Preco,         m_qt,          m_ValorLiq,           m_Produto,   m_ControloCompra, m_ControloMargem,
+            m_ControloPVP,   m_ExistenciaNegativa, m_GereStock,   m_RefProduto, m_PMCVenda};
 }
 
-} // namespace
+void clsMoveStock::RepoeLinha(const LinhaGuardada &g)
+{
+    m_Preco = g.Preco;
+    m_qt = g.qt;
+    m_ValorLiq = g.ValorLiq;
+    m_Produto = g.Produto;
+    m_ControloCompra = g.ControloCompra;
+    m_ControloMargem = g.ControloMargem;
+    m_ControloPVP = g.ControloPVP;
+    m_ExistenciaNegativa = g.ExistenciaNegativa;
+    m_GereStock = g.GereStock;
+    m_RefProduto = g.RefProduto;
+    m_PMCVenda = g.PMCVenda;
+}
 
 bool clsMoveStock::ActualizaStock()
 {
@@ -83,9 +104,7 @@ bool clsMoveStock::LancaProdutoAssociado(qint16 &marca)
         m_ValorLiq = (Currency(m_ValorLiq) - m_CustosAssociados).toDouble();
         m_Preco = (Currency(m_ValorLiq) / m_qt).toDouble();
 
-        const LinhaGuardada g{m_Preco,          m_qt,          m_ValorLiq,       m_Produto,
-                              m_ControloCompra, m_ControloMargem, m_ControloPVP, m_ExistenciaNegativa,
-                              m_GereStock,      m_RefProduto,  m_PMCVenda};
+        const LinhaGuardada g = GuardaLinha();
         m_ProdutoPai = m_Produto;
         m_ControloCompra = 0;
         m_ControloMargem = 0;
@@ -110,17 +129,7 @@ bool clsMoveStock::LancaProdutoAssociado(qint16 &marca)
         marca = 3;
         const bool r = LancaStock();
 
-        m_Preco = g.Preco;
-        m_qt = g.qt;
-        m_ValorLiq = g.ValorLiq;
-        m_Produto = g.Produto;
-        m_ControloCompra = g.ControloCompra;
-        m_ControloMargem = g.ControloMargem;
-        m_ControloPVP = g.ControloPVP;
-        m_ExistenciaNegativa = g.ExistenciaNegativa;
-        m_GereStock = g.GereStock;
-        m_RefProduto = g.RefProduto;
-        m_PMCVenda = g.PMCVenda;
+        RepoeLinha(g);
         m_OperacaoComposto = 1;
         m_ProdutoPai = 0;
         return r;
@@ -130,9 +139,7 @@ bool clsMoveStock::LancaProdutoAssociado(qint16 &marca)
 bool clsMoveStock::ExplodeComposto(qint16 &marca)
 {
     m_ProdutoPai = m_Produto;
-    const LinhaGuardada g{m_Preco,          m_qt,          m_ValorLiq,       m_Produto,
-                          m_ControloCompra, m_ControloMargem, m_ControloPVP, m_ExistenciaNegativa,
-                          m_GereStock,      m_RefProduto,  m_PMCVenda};
+    const LinhaGuardada g = GuardaLinha();
     m_ControloCompra = 0;
     m_ControloMargem = 0;
     m_ControloPVP = 0;
@@ -174,21 +181,10 @@ bool clsMoveStock::ExplodeComposto(qint16 &marca)
         }
     } catch (...) {
         // Put the line back before the error reaches ActualizaStock's handler.
-        m_Preco = g.Preco, m_qt = g.qt, m_ValorLiq = g.ValorLiq, m_Produto = g.Produto;
-        m_RefProduto = g.RefProduto, m_PMCVenda = g.PMCVenda;
+        RepoeLinha(g);
         throw;
     }
-    m_Preco = g.Preco;
-    m_qt = g.qt;
-    m_ValorLiq = g.ValorLiq;
-    m_Produto = g.Produto;
-    m_ControloCompra = g.ControloCompra;
-    m_ControloMargem = g.ControloMargem;
-    m_ControloPVP = g.ControloPVP;
-    m_ExistenciaNegativa = g.ExistenciaNegativa;
-    m_GereStock = g.GereStock;
-    m_RefProduto = g.RefProduto;
-    m_PMCVenda = g.PMCVenda;
+    RepoeLinha(g);
     if (marca != 0)
         m_OperacaoComposto = 1;
     m_ProdutoPai = 0;

@@ -49,6 +49,7 @@ bool clsMoveStock::ProcessaLinhaOrigem()
     return ComErroStock(*this, 1021, [this] {
         const qint16 n = m_DocProcessados != nullptr ? m_DocProcessados->NumeroDocProcessados(m_Linha) : 0;
         const qint32 docDaLinha = m_DocProc;
+        const bool stockDaLinha = m_ProcStock, encomendaDaLinha = m_ProcEncomenda;
         const ConfigBase &cfg = ConfigGlobal();
         for (qint16 i = 1; i <= n; ++i) {
             qint32 doc = 0, lin = 0;
@@ -59,7 +60,10 @@ bool clsMoveStock::ProcessaLinhaOrigem()
             m_qtProc = qtd;
             // An entry from another origin document is of its own kind: an order, or a
             // document that already moved the stock.
-            if (doc != docDaLinha && !(m_Requisicao >= 2)) {
+            if (m_Requisicao >= 2 || doc == docDaLinha) {
+                m_ProcStock = stockDaLinha;
+                m_ProcEncomenda = encomendaDaLinha;
+            } else {
                 const QVariant op = m_AdoST->Scalar(
                     QStringLiteral("SELECT (10 * T.TipoMovDoc + T.TipoStockDoc ) FROM ") + TbDocumento
                     + QStringLiteral(" AS D INNER JOIN ") + TbTipoDocumento

@@ -406,6 +406,73 @@ TEST_P(DocumentPosting, TwoTerminalsRacingForTheLastUnitsNeverTakeStockBelowZero
     EXPECT_EQ(Numero(QStringLiteral("SELECT COUNT(*) FROM Movimento")), 1);
 }
 
+TEST_P(DocumentPosting, CancellingAReservationNeverLeavesItBelowZeroAndAMissingOneRefusesTheLine)
+{
+    Tipo(7, Venda);
+    Tipo(8, EncCliente);
+    Documento(50, 8, 5);
+    Linha(50, LinhaDoc{.id = 500, .qt = 4, .valor = 16, .reserva = true});
+    ASSERT_TRUE(Posta(50, 8, 1)) << lastMsg.toStdString();
+    // Someone else's change left less reserved than the order line delivers.
+    Exec(QStringLiteral("UPDATE Reservas SET QuantidadeRes = 1"));
+    Documento(100, 7, 5);
+    Linha(100, LinhaDoc{.id = 1000, .docOrigem = 50, .linOrigem = 500, .qtOrigem = 2, .processa = true});
+    ASSERT_TRUE(Posta(100, 7, 1)) << lastMsg.toStdString();
+    EXPECT_EQ(Numero(QStringLiteral("SELECT COUNT(*) FROM Reservas")), 0);
+
+    // No reservation row at all: the line is refused, not posted past it.
+    Documento(101, 7, 5);
+    Linha(101, LinhaDoc{.id = 1001, .docOrigem = 50, .linOrigem = 500, .qtOrigem = 2, .processa = true});
+    clsMoveStock ms;
+    EXPECT_FALSE(Posta(101, 7, 1, &ms));
+    EXPECT_EQ(ms.MsgErroLinha(1), QStringLiteral("FALHA AO ANULAR RESERVA NO PRODUTO P1"));
+}
+
+TEST_P(DocumentPosting, ClosingRefusesWhenNoListedDocumentIsStillOpen)
+{
+    Tipo(7, Venda);
+    Tipo(8, EncCliente);
+    Documento(50, 8, 5);
+    Linha(50, LinhaDoc{.id = 500, .qt = 10, .valor = 40});
+    ASSERT_TRUE(Posta(50, 8, 1)) << lastMsg.toStdString();
+    Exec(QStringLiteral("UPDATE Documento SET JaProcDoc = 2 WHERE IdDocumento = 50"));
+    Documento(100, 7, 5);
+    Linha(100, LinhaDoc{.id = 1000, .docOrigem = 50, .linOrigem = 500, .qtOrigem = 2, .processa = true});
+    clsMoveStock ms;
+    EXPECT_FALSE(Posta(100, 7, 1, &ms));
+    EXPECT_EQ(Resultado(ms), (QList<QList<qint32>>{{1, 1000, 0}}));
+    EXPECT_EQ(ms.MsgErro(), QStringLiteral("ERRO NO PROCESSAMENTO DOS SEGUINTES DOCUMENTOS :50"));
+}
+
+TEST_P(DocumentPosting, EachOriginEntryIsTakenByItsOwnDocumentKind)
+{
+    // The line's own origin is a delivery (stock already moved); the caller adds a second
+    // entry from a customer order, whose open quantity must come off.
+    Tipo(7, Venda);
+    Tipo(8, EncCliente);
+    Tipo(9, TipoDoc{1, 1, 0, true, false});
+    Tipo(10, TipoDoc{1, 1, 0, false, true});
+    Documento(50, 8, 5);
+    Linha(50, LinhaDoc{.id = 500, .qt = 3, .valor = 12});
+    ASSERT_TRUE(Posta(50, 8, 1)) << lastMsg.toStdString();
+    Documento(60, 9, 5);
+    Linha(60, LinhaDoc{.id = 600});
+    ASSERT_TRUE(Posta(60, 9, 1)) << lastMsg.toStdString();
+
+    Documento(100, 10, 5);
+    Linha(100, LinhaDoc{.id = 1000, .docOrigem = 60, .linOrigem = 600, .qtOrigem = 2, .processa = true});
+    clsProcessa origens;
+    origens.InserirProcessamento(1, 50, 500, 1);
+    origens.InserirProcessamento(1, 60, 600, 2);
+    ASSERT_TRUE(Posta(100, 10, 1, nullptr, &origens)) << lastMsg.toStdString();
+    EXPECT_EQ(Numero(QStringLiteral("SELECT AcQtEncCliProduto FROM Produto WHERE IdProduto = 1")), 2);
+    EXPECT_EQ(Numero(QStringLiteral("SELECT QtProcMovEnc FROM MovimentoEnc WHERE IdLinhaDoc = 500")), 1);
+    EXPECT_EQ(Numero(QStringLiteral("SELECT QuantGastaLinhaDoc FROM LinhaDocumento WHERE IdLinhaDoc = 600")), 2);
+    // The delivery row got the invoice's value.
+    EXPECT_EQ(Numero(QStringLiteral("SELECT ValOutMov FROM Movimento WHERE IdLinDocQtMov = 600")), 8);
+    EXPECT_EQ(Numero(QStringLiteral("SELECT COUNT(*) FROM Processa WHERE IdLinDestino = 1000")), 2);
+}
+
 VORTA_INSTANTIATE_ENGINES(DocumentPosting);
 
 } // namespace
