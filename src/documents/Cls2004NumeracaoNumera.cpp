@@ -97,9 +97,11 @@ bool Cls2004Numeracao::CarregaNovoNumero()
         }
         const QString chave = QStringLiteral(" WHERE IdTipoDoc = ") + QString::number(contador);
 
-        // Claim the counter row first: inside the caller's transaction a second terminal
-        // waits here until this one ends, so the compare-and-set below does not lose.
-        db.Execute(QStringLiteral("UPDATE TipoDocumento SET NumUltDoc = NumUltDoc") + chave);
+        // Inside the caller's transaction the counter row is claimed first: a second
+        // terminal waits here until this one ends, so the compare-and-set below does not
+        // lose. Outside one, the compare-and-set and its retry are enough.
+        if (db.InTransaction())
+            db.Execute(QStringLiteral("UPDATE TipoDocumento SET NumUltDoc = NumUltDoc") + chave);
 
         for (int tentativa = 0; tentativa < TentativasNumeracao; ++tentativa) {
             const Recordset rs =
@@ -143,7 +145,8 @@ bool Cls2004Numeracao::CarregaNovoProcessamento()
     try {
         Connection &db = ligacao(m_adoNum);
         const QString chave = QStringLiteral(" WHERE IdTipoDoc = ") + QString::number(m_IdTipoDoc);
-        db.Execute(QStringLiteral("UPDATE ") + TbTipoDocumento + QStringLiteral(" SET NumSeqProcDoc = NumSeqProcDoc") + chave);
+        if (db.InTransaction())
+            db.Execute(QStringLiteral("UPDATE ") + TbTipoDocumento + QStringLiteral(" SET NumSeqProcDoc = NumSeqProcDoc") + chave);
         for (int tentativa = 0; tentativa < TentativasNumeracao; ++tentativa) {
             const Recordset rs = db.Query(QStringLiteral("SELECT NumSeqProcDoc FROM ") + TbTipoDocumento + chave);
             if (rs.IsEOF()) {
@@ -187,7 +190,8 @@ bool Cls2004Numeracao::GeraNumeroEntidade()
                               + QStringLiteral(" AND TipoEntidade = ") + QString::number(m_TipoEntidade);
         bool insercaoRecusada = false;
         for (int tentativa = 0; tentativa < TentativasNumeracao; ++tentativa) {
-            db.Execute(QStringLiteral("UPDATE NumeraDoc SET UltNumeroDoc = UltNumeroDoc") + chave);
+            if (db.InTransaction())
+                db.Execute(QStringLiteral("UPDATE NumeraDoc SET UltNumeroDoc = UltNumeroDoc") + chave);
             const Recordset rs = db.Query(QStringLiteral("SELECT UltNumeroDoc ") + QStringLiteral(" FROM NumeraDoc ") + chave);
             if (rs.IsEOF()) {
                 if (!insercaoRecusada) {

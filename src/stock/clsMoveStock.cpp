@@ -167,6 +167,8 @@ QString clsMoveStock::ListaDocProcessados() const
 
 void clsMoveStock::PrepararComandos()
 {
+    if (TbMovimento.isEmpty())
+        IniciaNomesTabelas();
     const auto prepara = [this](Command &cmd, const QString &sql) {
         cmd.setCommandText(sql);
         cmd.setPrepared(true);
