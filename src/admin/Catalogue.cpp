@@ -7,6 +7,7 @@
 #include "config/ConfigSchema.h"
 #include "config/UserSchema.h"
 #include "documents/DocumentSchema.h"
+#include "production/ProductionSchema.h"
 #include "stock/StockSchema.h"
 #include "terminal/TerminalSchema.h"
 
@@ -24,5 +25,6 @@ SchemaCatalogue FullCatalogue()
     AddTerminalTables(catalogue);
     AddStockTables(catalogue);
     AddDocumentTables(catalogue);
+    AddProductionTables(catalogue);
     return catalogue;
 }
