@@ -15,8 +15,11 @@ public:
     {
         ConsoleReporter::ReportRuns(runs);
         for (const Run &run : runs) {
-            if (!run.error_occurred)
-                times[run.benchmark_name()] = run.GetAdjustedRealTime();
+            if (run.error_occurred)
+                continue;
+            times[run.benchmark_name()] = run.GetAdjustedRealTime();
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
+                medians[run.run_name.function_name] = run.GetAdjustedRealTime();
         }
     }
     // 0 for a benchmark that did not run.
@@ -31,5 +34,13 @@ public:
         return Time(a) > 0 && Time(b) > 0 ? Time(a) / Time(b) : 0.0;
     }
 
+    // Median of the repetitions of each benchmark, by its name without the aggregate suffix.
+    double Median(const std::string &name) const
+    {
+        const auto it = medians.find(name);
+        return it == medians.end() ? 0.0 : it->second;
+    }
+
     std::map<std::string, double> times;
+    std::map<std::string, double> medians;
 };

@@ -3,6 +3,7 @@
 // moved by one UPDATE). Each figure is the median of 100 single calls. PostgreSQL runs
 // when VORTA_BENCH_PG (else VORTA_TEST_PG) holds a connection string to a server where a
 // database may be created.
+#include "RatioReporter.h"
 #include "base/SchemaCatalogue.h"
 #include "base/cls2004MotorSQL.h"
 #include "config/Tarvo2004Rotinas.h"
@@ -104,20 +105,6 @@ void ContadorSimples(benchmark::State &state, const Motor *m)
     }
 }
 
-class RatioReporter : public benchmark::ConsoleReporter
-{
-public:
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run &run : runs) {
-            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
-                times[run.run_name.function_name] = run.GetAdjustedRealTime();
-        }
-    }
-    std::map<std::string, double> times;
-};
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -162,7 +149,7 @@ int main(int argc, char **argv)
     std::printf("\nmedian of 100 calls, microseconds\n%-12s %12s %12s %12s %12s\n", "engine", "load type", "plain read",
                 "take number", "plain update");
     for (const Motor &m : g_motores) {
-        const auto t = [&](const char *nome) { return reporter.times[std::string(nome) + "/" + m.nome]; };
+        const auto t = [&](const char *nome) { return reporter.medians[std::string(nome) + "/" + m.nome]; };
         std::printf("%-12s %12.1f %12.1f %12.1f %12.1f   ratios %.2f %.2f\n", m.nome.c_str(), t("LoadType"),
                     t("PlainSelect"), t("TakeNumber"), t("PlainUpdate"), t("LoadType") / t("PlainSelect"),
                     t("TakeNumber") / t("PlainUpdate"));

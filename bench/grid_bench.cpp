@@ -2,6 +2,7 @@
 // showing the grid, regrouping, and sorting (medians of 10 runs), beside a plain Qt tree
 // view over a QStandardItemModel holding the same rows (flat, no groups), and the memory
 // the grid's rows take. Runs offscreen.
+#include "RatioReporter.h"
 #include "platform/grid/GridView.h"
 
 #include <QApplication>
@@ -158,19 +159,6 @@ BENCHMARK(GridRegroup)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetition
 BENCHMARK(GridSort)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(10)->ReportAggregatesOnly(true);
 BENCHMARK(PlainSort)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(10)->ReportAggregatesOnly(true);
 
-class MedianReporter : public benchmark::ConsoleReporter
-{
-public:
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run &run : runs)
-            if (run.aggregate_name == "median")
-                medians[run.run_name.function_name] = run.GetAdjustedRealTime();
-    }
-    std::map<std::string, double> medians;
-};
-
 long ResidentKiB()
 {
     std::ifstream status("/proc/self/status");
@@ -206,7 +194,7 @@ int main(int argc, char **argv)
     }
 
     benchmark::Initialize(&argc, argv);
-    MedianReporter reporter;
+    RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
 

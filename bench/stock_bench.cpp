@@ -4,6 +4,7 @@
 // posting runs in a transaction that is rolled back, so every run meets the same plant.
 // PostgreSQL runs when VORTA_BENCH_PG (else VORTA_TEST_PG) holds a connection string to a
 // server where a database may be created.
+#include "RatioReporter.h"
 #include "base/SchemaCatalogue.h"
 #include "base/cls2004MotorSQL.h"
 #include "config/ConfigBase.h"
@@ -127,20 +128,6 @@ void Posta(benchmark::State &state, const Plant *p)
     }
 }
 
-class RatioReporter : public benchmark::ConsoleReporter
-{
-public:
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run &run : runs) {
-            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
-                times[run.run_name.function_name] = run.GetAdjustedRealTime();
-        }
-    }
-    std::map<std::string, double> times;
-};
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -206,8 +193,8 @@ int main(int argc, char **argv)
     std::printf("\nposting a 20-line document, median of 20, milliseconds\n%-12s %14s %14s %8s\n", "engine",
                 "10,000 rows", "1,000,000 rows", "ratio");
     for (const std::string &m : motores) {
-        const double pequena = reporter.times["Post20Lines/" + m + "/small"];
-        const double grande = reporter.times["Post20Lines/" + m + "/large"];
+        const double pequena = reporter.medians["Post20Lines/" + m + "/small"];
+        const double grande = reporter.medians["Post20Lines/" + m + "/large"];
         std::printf("%-12s %14.2f %14.2f %8.2f\n", m.c_str(), pequena, grande, pequena > 0 ? grande / pequena : 0.0);
     }
     g_plantas.clear();
