@@ -148,10 +148,12 @@ private:
     // Places a section in the flow, starting a new page first when it does not fit.
     void Place(Section &section, int row)
     {
-        if (section.visible && m_hasBody && m_y + section.height > m_bodyBottom)
+        // Sections without height take no room: they neither break a page nor fill one.
+        const bool takesRoom = section.visible && section.height > 0;
+        if (takesRoom && m_hasBody && m_y + section.height > m_bodyBottom)
             NewPage(row);
         Emit(section, row, false);
-        if (section.visible)
+        if (takesRoom)
             m_hasBody = true;
     }
 
@@ -179,7 +181,8 @@ private:
                         c.text = m_def.formatter(s.acc->Result(), c.outputFormat);
                 continue;
             }
-            if (c.kind != ControlKind::Field && c.kind != ControlKind::CheckBox)
+            // A repeated header shows its group's first occurrence as the handlers left it.
+            if (repeated || (c.kind != ControlKind::Field && c.kind != ControlKind::CheckBox))
                 continue;
             const int f = FieldIndex(c.dataField);
             if (f == -2)
