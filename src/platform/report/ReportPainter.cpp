@@ -7,6 +7,8 @@
 #include <QPdfWriter>
 #include <QSaveFile>
 
+#include <optional>
+
 namespace report {
 
 namespace {
@@ -37,6 +39,13 @@ int TextFlags(const PageItem &item)
 
 void DrawBorder(QPainter &p, const QRectF &r, const Border &b)
 {
+    if (b.top.style != Qt::NoPen && b.top == b.bottom && b.top == b.left && b.top == b.right) {
+        // One rectangle instead of four lines: grids of cells are most of a report's strokes.
+        p.setPen(QPen(b.top.color, PenTwips, b.top.style));
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(r);
+        return;
+    }
     auto side = [&p](const BorderLine &l, QPointF a, QPointF z) {
         if (l.style == Qt::NoPen)
             return;
@@ -49,16 +58,38 @@ void DrawBorder(QPainter &p, const QRectF &r, const Border &b)
     side(b.right, r.topRight(), r.bottomRight());
 }
 
-void DrawText(QPainter &p, const PageItem &item)
+// The font of the last text drawn, in twips, with its metrics: a page holds a few fonts over
+// thousands of texts, and building fonts and metrics for each costs more than drawing.
+struct FontCache
+{
+    QFont source;
+    QFont twips;
+    std::optional<QFontMetricsF> metrics;
+    bool valid = false;
+
+    const QFontMetricsF &Use(QPainter &p, const QFont &font)
+    {
+        if (!valid || !(font == source)) {
+            source = font;
+            twips = TwipsFont(font);
+            metrics.emplace(twips);
+            valid = true;
+            p.setFont(twips);
+        }
+        return *metrics;
+    }
+};
+
+void DrawText(QPainter &p, const PageItem &item, FontCache &fonts)
 {
     if (item.opaque)
         p.fillRect(item.rect, item.backColor);
     if (!item.text.isEmpty()) {
-        const QFont font = TwipsFont(item.font);
-        p.setFont(font);
-        p.setPen(item.foreColor);
-        const bool overflows = QFontMetricsF(font).horizontalAdvance(item.text) > item.rect.width()
-            || QFontMetricsF(font).height() > item.rect.height() + 1;
+        const QFontMetricsF &metrics = fonts.Use(p, item.font);
+        if (p.pen().color() != item.foreColor || p.pen().widthF() != 0)
+            p.setPen(QPen(item.foreColor, 0));
+        const bool overflows = metrics.horizontalAdvance(item.text) > item.rect.width()
+            || metrics.height() > item.rect.height() + 1;
         if (overflows) {
             p.save();
             p.setClipRect(item.rect, Qt::IntersectClip);
@@ -106,9 +137,10 @@ void PaintPage(QPainter &painter, const ReportDocument &document, int page, cons
     painter.scale(scale, scale);
     painter.setRenderHint(QPainter::Antialiasing, false);
     painter.setRenderHint(QPainter::TextAntialiasing, true);
+    FontCache fonts;
     for (const PageItem &item : document.pages.at(page).items) {
         switch (item.kind) {
-        case PageItem::Kind::Text: DrawText(painter, item); break;
+        case PageItem::Kind::Text: DrawText(painter, item, fonts); break;
         case PageItem::Kind::Line:
             painter.setPen(QPen(item.foreColor, PenTwips));
             painter.drawLine(item.line);
