@@ -8,9 +8,11 @@
 #include "base/cls2004MotorSQL.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
+#include "platform/db/Transaction.h"
 #include "config/ConfigSchema.h"
 #include "config/CriaUtilizador.h"
 #include "platform/system/ProgramFolder.h"
+#include "gridviews/VistasSistema.h"
 #include "terminal/TerminalDemo.h"
 
 #include <QDir>
@@ -82,7 +84,9 @@ QString AdminTool::Usage()
         "       vorta-db init-demo [--force] <folder>\n"
         "       vorta-db set-connection <folder> \"<connection string>\"\n"
         "       vorta-db add-user \"<connection string>\" <code> \"<name>\" <level> [<right>,<right>...]\n"
-        "                (the password is read from the first line of standard input)");
+        "                (the password is read from the first line of standard input)\n"
+        "       vorta-db system-views \"<connection string>\"\n"
+        "                (writes this terminal's system views, replacing the ACMV views of its list screens)");
 }
 
 int AdminTool::Run(const QStringList &arguments)
@@ -123,6 +127,24 @@ int AdminTool::Run(const QStringList &arguments)
             return 2;
         }
         return AddUser(rest.at(0), rest.at(1), rest.at(2), rest.at(3), rest.value(4));
+    }
+    if (command == u"system-views") {
+        if (rest.size() != 1) {
+            m_err(QStringLiteral("system-views takes one argument: the connection string"));
+            return 2;
+        }
+        try {
+            Connection db(rest.first());
+            db.Open();
+            Transaction t(db);
+            const int n = RecriaVistasSistema(db);
+            t.Commit();
+            m_out(QStringLiteral("%1 system views written").arg(n));
+            return 0;
+        } catch (const RuntimeError &e) {
+            m_err(QStringLiteral("cannot write the system views: %1").arg(e.Description().simplified()));
+            return 1;
+        }
     }
     if (command == u"--help" || command == u"help") {
         m_out(Usage());
@@ -182,6 +204,7 @@ int AdminTool::InitDemo(const QString &folder, bool force)
         SeedDemoUsers(db);
         SeedDemoStations(db);
         SeedDemoStationUsers(db);
+        RecriaVistasSistema(db);
     } catch (const RuntimeError &e) {
         m_err(QStringLiteral("cannot seed the demo plant: %1").arg(e.Description().simplified()));
         return 1;

@@ -6,6 +6,7 @@
 #include "config/ArkivVersaoSchema.h"
 #include "config/ConfigSchema.h"
 #include "config/UserSchema.h"
+#include "gridviews/GridViewsSchema.h"
 #include "terminal/TerminalSchema.h"
 
 SchemaCatalogue FullCatalogue()
@@ -20,5 +21,6 @@ SchemaCatalogue FullCatalogue()
     AddArkivTables(catalogue);
     AddArkivVersaoTables(catalogue);
     AddTerminalTables(catalogue);
+    AddGridViewTables(catalogue);
     return catalogue;
 }
