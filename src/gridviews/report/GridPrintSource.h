@@ -12,6 +12,8 @@
 
 #include <array>
 
+class GridLayout;
+
 // What the grid-view report reads of the grid whose view it prints: the columns in the
 // grid's own terms, its group levels and sort keys, heights, fonts, grid lines, printer
 // strings and pictures. The grid fills it from its layout; the report reads nothing else
@@ -66,7 +68,12 @@ struct GridPrintSource
     int gridLines = -1;              // -1 all, 0 none, 1 vertical, 2 horizontal
     // 1 centred title, 2 print options (40 characters of "0"/"1"), 3 right-hand title.
     std::array<QString, 3> printerStrings;
-    QHash<QString, QImage> images;   // the grid's pictures by key
+    QHash<QString, QImage> images;   // the grid's pictures by key, trimmed and upper case
+
+    // What the report reads of a grid's layout; `images` are the grid's pictures by key.
+    static GridPrintSource FromLayout(const GridLayout &layout, const QHash<QString, QImage> &images = {});
+    // The picture of a value-list entry's key (any case); null when there is none.
+    QImage Image(const QString &key) const;
 
     const GridPrintColumn *ColumnByIndex(int index) const;
     // Null when no column stands at that display position.

@@ -7,6 +7,8 @@
 #include "base/LeadingNumber.h"
 #include "base/MV2004RotinasBaseMensagens.h"
 #include "config/ConfigBase.h"
+#include "gridviews/GrelhaRascunho.h"
+#include "gridviews/MV2004RotinasGrelha.h"
 #include "config/cls2004UserTarvo.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
@@ -197,6 +199,11 @@ GridReportContext ar2004Mapas::ContextoTerminal()
     return c;
 }
 
+GridPrintSource ar2004Mapas::GrelhaTerminal()
+{
+    return GridPrintSource::FromLayout(GrelhaLogo().Layout());
+}
+
 QString ar2004Mapas::Caption() const
 {
     return m_def.caption;
@@ -204,7 +211,7 @@ QString ar2004Mapas::Caption() const
 
 bool ar2004Mapas::Opcao(int n) const
 {
-    return n >= 1 && n <= m_opcoes.size() && m_opcoes.at(n - 1) == u'1';
+    return OpcaoActiva(m_opcoes, n);
 }
 
 void ar2004Mapas::ConstroiDesenho()
@@ -601,7 +608,7 @@ void ar2004Mapas::Linhas_Format(FormatEvent &e)
             campo.rect.setLeft(slot.esquerda + d.height);
             campo.rect.setWidth(slot.largura - d.height);
             if (entrada) {
-                foto.picture = m_grelha.images.value(entrada->imageKey);
+                foto.picture = m_grelha.Image(entrada->imageKey);
                 campo.text = entrada->text;
             }
         } else {

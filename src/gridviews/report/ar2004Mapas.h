@@ -26,6 +26,9 @@ public:
     // The context of the running terminal: connection string, the list SQL being printed
     // (SQLGrelhaImpressao), identity, work date, the operator and the page margins.
     static GridReportContext ContextoTerminal();
+    // The printed list's grid as the scratch grid holds it (GrelhaLogo()); pictures of value
+    // lists are not part of a layout, so a caller that prints them passes its grid's own.
+    static GridPrintSource GrelhaTerminal();
 
     QString Caption() const override;
     report::ReportDocument Run() override;

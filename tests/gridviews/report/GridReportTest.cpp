@@ -4,6 +4,7 @@
 #include "ScriptedPrompter.h"
 #include "base/FormatoPadrao.h"
 #include "gridviews/report/ar2004Mapas.h"
+#include "platform/grid/GridLayout.h"
 #include "platform/report/ReportPainter.h"
 
 #include <poppler-qt6.h>
@@ -393,3 +394,68 @@ TEST_P(GridReportRun, TheFirstPageMatchesTheStoredPicture)
 }
 
 VORTA_INSTANTIATE_ENGINES(GridReportRun);
+
+TEST(GridReportSource, ReadsTheGridLayoutInTheReportsTerms)
+{
+    GridLayout layout;
+    GridColumnLayout a;
+    a.key = QStringLiteral("EST");
+    a.index = 1;
+    a.position = 2;
+    a.dataField = QStringLiteral("Estado");
+    a.valueList = {{QStringLiteral("Aberta"), 1, QStringLiteral("verde")}};
+    a.valueListIcons = true;
+    GridColumnLayout b;
+    b.key = QStringLiteral("OK");
+    b.index = 2;
+    b.position = 1;
+    b.dataType = GridDataType::Boolean;
+    layout.columns = {a, b};
+    GridSortKey g;
+    g.columnKey = QStringLiteral("est");
+    g.columnIndex = 9;
+    g.order = -1;
+    layout.groups = {g};
+    layout.dataFont.name = QStringLiteral("DejaVu Sans");
+    layout.dataFont.size = 10;
+    layout.dataFont.bold = true;
+    layout.print.printerStrings = {QStringLiteral("T"), QStringLiteral("01"), QStringLiteral("D")};
+    QImage verde(4, 4, QImage::Format_RGB32);
+    const GridPrintSource s = GridPrintSource::FromLayout(layout, {{QStringLiteral("Verde"), verde}});
+    ASSERT_EQ(s.columns.size(), 2);
+    EXPECT_EQ(s.columns.at(0).type, 1);
+    EXPECT_TRUE(s.columns.at(0).hasValueList);
+    EXPECT_EQ(s.columns.at(0).Entry(1)->text, QStringLiteral("Aberta"));
+    EXPECT_EQ(s.columns.at(1).type, 3);
+    EXPECT_EQ(s.ColumnAtPosition(1)->index, 2);
+    ASSERT_EQ(s.groups.size(), 1);
+    EXPECT_EQ(s.groups.at(0).columnIndex, 1);   // found by key, not by the stale index
+    EXPECT_EQ(s.groups.at(0).order, -1);
+    EXPECT_EQ(s.dataFont.family(), QStringLiteral("DejaVu Sans"));
+    EXPECT_TRUE(s.dataFont.bold());
+    EXPECT_EQ(s.printerStrings[1], QStringLiteral("01"));
+    EXPECT_FALSE(s.Image(QStringLiteral(" verde ")).isNull());
+}
+
+TEST_P(GridReportRun, IconsPutTheValuesPictureBeforeItsTextOnEveryRow)
+{
+    GridPrintSource g = GridReportFixture::Grid();
+    g.printerStrings[1][18] = u'1';
+    QImage aberta(8, 8, QImage::Format_RGB32);
+    aberta.fill(Qt::green);
+    g.columns[1].valueList[0].imageKey = QStringLiteral("ABERTA");
+    g.images.insert(QStringLiteral("ABERTA"), aberta);
+    auto r = Report(g);
+    const report::ReportDocument doc = r->Run();
+    int pictures = 0;
+    for (const report::PageItem &item : doc.pages.at(0).items) {
+        if (item.kind == report::PageItem::Kind::Image) {
+            ++pictures;
+            EXPECT_DOUBLE_EQ(item.rect.left(), 567 + 301);
+        }
+        if (item.kind == report::PageItem::Kind::Text && item.text == QLatin1String("Aberta")) {
+            EXPECT_DOUBLE_EQ(item.rect.left(), 567 + 301 + 285);
+        }
+    }
+    EXPECT_EQ(pictures, 24);   // the rows of state 1 on the first page
+}
