@@ -266,7 +266,10 @@ void ar2004Mapas::ConstroiDesenho()
         cont.font.setPointSizeF(6);
         cont.alignment = Align::Right;
         gh.Add(cont);
-        gh.onFormat = [this, n](FormatEvent &e) { GroupHeader_Format(n, e); };
+        static constexpr void (ar2004Mapas::*Handlers[NiveisDesenho])(FormatEvent &) = {
+            &ar2004Mapas::GroupHeader1_Format, &ar2004Mapas::GroupHeader2_Format, &ar2004Mapas::GroupHeader3_Format,
+            &ar2004Mapas::GroupHeader4_Format, &ar2004Mapas::GroupHeader5_Format, &ar2004Mapas::GroupHeader6_Format};
+        gh.onFormat = [this, n](FormatEvent &e) { (this->*Handlers[n - 1])(e); };
 
         Section &gf = m_def.groups[n - 1].footer;
         gf.name = Nivel("GroupFooter", n);
@@ -312,7 +315,7 @@ void ar2004Mapas::ConstroiDesenho()
     rf.Add(Linha(QStringLiteral("LineFooter"), 0, 45, 10395, 45));
 }
 
-void ar2004Mapas::setPrinterDevice(const QString &nome)
+void ar2004Mapas::PrinterDevice(const QString &nome)
 {
     m_configurado = true;
     m_nomeImpressora = nome.trimmed().isEmpty() ? m_ctx.impressoraPadrao : nome;
@@ -630,8 +633,7 @@ void ar2004Mapas::Linhas_Format(FormatEvent &e)
 
 report::ReportDocument ar2004Mapas::Run()
 {
-    if (!m_configurado)
-        setPrinterDevice(m_ctx.impressoraPadrao);
+    ActiveReport_DataInitialize();
     Recordset linhas;
     try {
         Connection cn(m_ctx.connectionString);
@@ -641,6 +643,12 @@ report::ReportDocument ar2004Mapas::Run()
         MostraErro(QStringLiteral("FALHA AO LER OS DADOS DA LISTAGEM"), 0, erro.Number(), erro.Description());
     }
     return RunReport(m_def, linhas);
+}
+
+void ar2004Mapas::ActiveReport_DataInitialize()
+{
+    if (!m_configurado)
+        PrinterDevice(m_ctx.impressoraPadrao);
 }
 
 void ar2004Mapas::LimpaQuebrasLinha(QString &texto)

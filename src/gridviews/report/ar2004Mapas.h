@@ -16,7 +16,8 @@
 //
 // One object serves one print. The set-up runs once (PrinterDevice, or the first Run());
 // Run() reads the rows and lays out the pages; a failure to read them is shown with the
-// error box and yields the pages built without rows. User-interface thread only.
+// error box and yields the pages built without rows. Levels 5 and 6 of the design exist
+// but are never used (at most four group levels print). User-interface thread only.
 class ar2004Mapas : public report::Report
 {
 public:
@@ -33,8 +34,11 @@ public:
     QString Caption() const override;
     report::ReportDocument Run() override;
 
+    // The engine's data initialisation: runs the set-up with the default printer unless it
+    // has run already. Run() calls it first.
+    void ActiveReport_DataInitialize();
     // Runs the whole set-up with that printer device name (blank: the default printer).
-    void setPrinterDevice(const QString &nome);
+    void PrinterDevice(const QString &nome);
     bool Configurado() const { return m_configurado; }
 
     // The definition as built (for tests and the listing engine's reuse).
@@ -71,6 +75,12 @@ private:
     QString ConstroiGrupos(const QString &sql);
     void ConstroiColunas();
     void GroupHeader_Format(int nivel, report::FormatEvent &e);
+    void GroupHeader1_Format(report::FormatEvent &e) { GroupHeader_Format(1, e); }
+    void GroupHeader2_Format(report::FormatEvent &e) { GroupHeader_Format(2, e); }
+    void GroupHeader3_Format(report::FormatEvent &e) { GroupHeader_Format(3, e); }
+    void GroupHeader4_Format(report::FormatEvent &e) { GroupHeader_Format(4, e); }
+    void GroupHeader5_Format(report::FormatEvent &e) { GroupHeader_Format(5, e); }
+    void GroupHeader6_Format(report::FormatEvent &e) { GroupHeader_Format(6, e); }
     void Linhas_Format(report::FormatEvent &e);
     bool Opcao(int n) const;
 

@@ -53,9 +53,8 @@ struct ReportDocument
     QStringList PageTexts(int page) const;
 };
 
-// A report a viewer can show: it has a caption and makes its pages when run. Run() may be
-// called more than once (each call starts from the definition anew). Failures inside a run
-// are the report's to report; Run() never throws.
+// A report a viewer can show: it has a caption and makes its pages when run. Failures
+// inside a run are the report's to report; Run() never throws.
 class Report
 {
 public:

@@ -180,7 +180,7 @@ TEST(GridReportLayout, HiddenAndTooWideColumnsAreSkippedAndTheNextOnesMoveUp)
     g.columns[1].visible = false;
     g.groups = {{1, 1}, {2, 1}};
     ar2004Mapas r(g, GridReportFixture::Context(QString(), &sql));
-    r.setPrinterDevice(QString());
+    r.PrinterDevice(QString());
     const QList<report::Control> cells = Cells(r);
     ASSERT_EQ(cells.size(), 2);
     EXPECT_EQ(cells.at(0).dataField, QStringLiteral("F1"));
@@ -198,7 +198,7 @@ TEST(GridReportLayout, AnEleventhValueListColumnIsLeftOutWhole)
         g.columns.append(Column(i, 500, true));
     g.columns.append(Column(12, 500));
     ar2004Mapas r(g, GridReportFixture::Context(QString(), &sql));
-    r.setPrinterDevice(QString());
+    r.PrinterDevice(QString());
     const QList<report::Control> cells = Cells(r);
     ASSERT_EQ(cells.size(), 11);
     EXPECT_EQ(cells.at(9).dataField, QStringLiteral("F10"));
@@ -226,7 +226,7 @@ TEST_P(GridReportLines, CellBordersFollowTheGridLineMode)
     opcoes[8] = GetParam().flag9 ? u'1' : u'0';
     g.printerStrings[1] = opcoes;
     ar2004Mapas r(g, GridReportFixture::Context(QString(), &sql));
-    r.setPrinterDevice(QString());
+    r.PrinterDevice(QString());
     const report::Border b = Cells(r).at(0).border;
     EXPECT_EQ(b.top.style != Qt::NoPen, GetParam().top);
     EXPECT_EQ(b.bottom.style != Qt::NoPen, GetParam().top);
@@ -249,7 +249,7 @@ TEST(GridReportLayout, ASumUnderTwoLevelsGivesAGrandTotalAndASubtotalPerLevel)
     QString sql = QStringLiteral("SELECT * FROM t");
     GridPrintSource g = GridReportFixture::Grid();
     ar2004Mapas r(g, GridReportFixture::Context(QString(), &sql));
-    r.setPrinterDevice(QString());
+    r.PrinterDevice(QString());
     auto sums = [](const report::Section &s) {
         QStringList out;
         for (const report::Control &c : s.controls)

@@ -61,21 +61,20 @@ frm2004ArPreview::frm2004ArPreview(QWidget *parent) : QDialog(parent)
     QFont fonteToque = font();
     fonteToque.setPointSizeF(Twips::FontPoints(12));
 
-    QStyle *st = style();
-    auto botao = [&](const QString &chave, const QString &dica, QStyle::StandardPixmap figura, const QString &texto = {}) {
-        QAction *a = m_toolbar->addAction(st->standardIcon(figura), texto.isEmpty() ? dica : texto);
+    auto botao = [&](const QString &chave, const QString &dica, const QString &texto = {}) {
+        QAction *a = m_toolbar->addAction(texto.isEmpty() ? dica : texto);
         a->setObjectName(chave);
         a->setToolTip(dica);
         connect(a, &QAction::triggered, this, [this, chave] { Toolbar1_ButtonClick(chave); });
         return a;
     };
-    botao(QStringLiteral("CONTEUDOS"), QStringLiteral("Conteúdo (On/Off)"), QStyle::SP_FileDialogListView);
-    botao(QStringLiteral("IMPRIMIR"), QStringLiteral("Imprimir Tudo"), QStyle::SP_DialogSaveButton);
-    botao(QStringLiteral("PRINT"), QStringLiteral("Imprimir com Selecção de Páginas"), QStyle::SP_FileDialogDetailedView);
-    botao(QStringLiteral("SETUP"), QStringLiteral("Configuar Página"), QStyle::SP_FileDialogInfoView);
+    botao(QStringLiteral("CONTEUDOS"), QStringLiteral("Conteúdo (On/Off)"));
+    botao(QStringLiteral("IMPRIMIR"), QStringLiteral("Imprimir Tudo"));
+    botao(QStringLiteral("PRINT"), QStringLiteral("Imprimir com Selecção de Páginas"));
+    botao(QStringLiteral("SETUP"), QStringLiteral("Configuar Página"));
     m_toolbar->addSeparator();
-    botao(QStringLiteral("ZOOM-"), QString(), QStyle::SP_ArrowDown, QStringLiteral("-"));
-    botao(QStringLiteral("ZOOM+"), QString(), QStyle::SP_ArrowUp, QStringLiteral("+"));
+    botao(QStringLiteral("ZOOM-"), QString(), QStringLiteral("-"));
+    botao(QStringLiteral("ZOOM+"), QString(), QStringLiteral("+"));
     m_listZoom = new QComboBox(m_toolbar);
     m_listZoom->setObjectName(QStringLiteral("ListZoom"));
     m_listZoom->setEditable(true);
@@ -85,11 +84,12 @@ frm2004ArPreview::frm2004ArPreview(QWidget *parent) : QDialog(parent)
     m_listZoom->setMinimumWidth(Twips::ToPixels(2000));
     m_listZoom->installEventFilter(this);
     m_listZoom->lineEdit()->installEventFilter(this);
-    m_toolbar->addWidget(m_listZoom)->setObjectName(QStringLiteral("ZOOM"));
+    m_zoomPlaceholder = m_toolbar->addWidget(m_listZoom);
+    m_zoomPlaceholder->setObjectName(QStringLiteral("ZOOM"));
     connect(m_listZoom, &QComboBox::activated, this, [this] { ZoomDaLista(); });
     m_toolbar->addSeparator();
-    botao(QStringLiteral("FIRSTPAGE"), QStringLiteral("1ª Página"), QStyle::SP_MediaSkipBackward);
-    botao(QStringLiteral("PREVIEWPAGE"), QStringLiteral("Página Anterior"), QStyle::SP_MediaSeekBackward);
+    botao(QStringLiteral("FIRSTPAGE"), QStringLiteral("1ª Página"));
+    botao(QStringLiteral("PREVIEWPAGE"), QStringLiteral("Página Anterior"));
     auto *caixa = new QWidget(m_toolbar);
     auto *linha = new QHBoxLayout(caixa);
     linha->setContentsMargins(0, 0, 0, 0);
@@ -107,20 +107,19 @@ frm2004ArPreview::frm2004ArPreview(QWidget *parent) : QDialog(parent)
     for (QLineEdit *e : {m_numPag, m_pagDe, m_maxPag}) {
         e->setFont(fonteToque);
         e->setAlignment(Qt::AlignCenter);
-        e->setFixedWidth(Twips::ToPixels(e == m_pagDe ? 500 : 1000));
         linha->addWidget(e);
     }
     m_numPag->installEventFilter(this);
     connect(m_numPag, &QLineEdit::editingFinished, this, [this] { ValidaNumPag(); });
+    m_numPagPlaceholder = caixa;
     m_toolbar->addWidget(caixa)->setObjectName(QStringLiteral("NUMPAG"));
-    botao(QStringLiteral("NEXTPAGE"), QStringLiteral("Página Seguinte"), QStyle::SP_MediaSeekForward);
-    botao(QStringLiteral("LASTPAGE"), QStringLiteral("Última Página"), QStyle::SP_MediaSkipForward);
+    botao(QStringLiteral("NEXTPAGE"), QStringLiteral("Página Seguinte"));
+    botao(QStringLiteral("LASTPAGE"), QStringLiteral("Última Página"));
     m_toolbar->addSeparator();
 
     auto *exportar = new QToolButton(m_toolbar);
     exportar->setObjectName(QStringLiteral("EXPORT"));
     exportar->setToolTip(QStringLiteral("Exportar Documento"));
-    exportar->setIcon(st->standardIcon(QStyle::SP_DialogSaveButton));
     exportar->setPopupMode(QToolButton::MenuButtonPopup);
     auto *menu = new QMenu(exportar);
     const QList<QPair<QString, QString>> entradas = {
@@ -142,8 +141,8 @@ frm2004ArPreview::frm2004ArPreview(QWidget *parent) : QDialog(parent)
     }
     exportar->setMenu(menu);
     m_toolbar->addWidget(exportar);
-    botao(QStringLiteral("HELP"), QString(), QStyle::SP_DialogHelpButton, QStringLiteral("?"));
-    botao(QStringLiteral("SAIR"), QString(), QStyle::SP_DialogCloseButton, QStringLiteral("Sair"));
+    botao(QStringLiteral("HELP"), QString(), QStringLiteral("?"));
+    botao(QStringLiteral("SAIR"), QString(), QStringLiteral("Sair"));
     layout->addWidget(m_toolbar);
 
     m_arv = new report::ReportViewer(this);
@@ -185,7 +184,9 @@ frm2004ArPreview::frm2004ArPreview(QWidget *parent) : QDialog(parent)
     tecla(Qt::Key_PageDown, [this] { Toolbar1_ButtonClick(QStringLiteral("NEXTPAGE")); });
     tecla(Qt::Key_PageUp, [this] { Toolbar1_ButtonClick(QStringLiteral("PREVIEWPAGE")); });
 
+    AjustaBarra();
     setMinimumSize(Twips::ToPixels(QSizeF(LarguraMinima, AlturaMinima)));
+    CarregaImagensBarra();
     Redimensionar(true);
 }
 
@@ -388,6 +389,44 @@ void frm2004ArPreview::changeEvent(QEvent *event)
 void frm2004ArPreview::resizeEvent(QResizeEvent *event)
 {
     QDialog::resizeEvent(event);
+    Redimensionar(false);
+}
+
+void frm2004ArPreview::AjustaBarra()
+{
+    // The zoom list and the page row "n de N" sit in the toolbar in place of their buttons.
+    m_listZoom->setFixedWidth(Twips::ToPixels(1800));
+    m_numPag->setFixedWidth(Twips::ToPixels(900));
+    m_pagDe->setFixedWidth(Twips::ToPixels(450));
+    m_maxPag->setFixedWidth(Twips::ToPixels(900));
+    m_numPagPlaceholder->setFixedWidth(m_numPag->width() + m_pagDe->width() + m_maxPag->width() + 8);
+}
+
+void frm2004ArPreview::CarregaImagensBarra()
+{
+    // The toolbar's pictures by button key; placeholders and separators get none.
+    QStyle *st = style();
+    const QList<QPair<QString, QStyle::StandardPixmap>> figuras = {
+        {QStringLiteral("CONTEUDOS"), QStyle::SP_FileDialogListView},
+        {QStringLiteral("IMPRIMIR"), QStyle::SP_DialogSaveButton},
+        {QStringLiteral("PRINT"), QStyle::SP_FileDialogDetailedView},
+        {QStringLiteral("SETUP"), QStyle::SP_FileDialogInfoView},
+        {QStringLiteral("ZOOM-"), QStyle::SP_ArrowDown},
+        {QStringLiteral("ZOOM+"), QStyle::SP_ArrowUp},
+        {QStringLiteral("FIRSTPAGE"), QStyle::SP_MediaSkipBackward},
+        {QStringLiteral("PREVIEWPAGE"), QStyle::SP_MediaSeekBackward},
+        {QStringLiteral("NEXTPAGE"), QStyle::SP_MediaSeekForward},
+        {QStringLiteral("LASTPAGE"), QStyle::SP_MediaSkipForward},
+        {QStringLiteral("EXPORT"), QStyle::SP_DialogSaveButton},
+        {QStringLiteral("HELP"), QStyle::SP_DialogHelpButton},
+        {QStringLiteral("SAIR"), QStyle::SP_DialogCloseButton}};
+    for (const auto &[chave, figura] : figuras)
+        ImageList1.Add(chave, st->standardIcon(figura));
+    for (QAction *a : m_toolbar->actions())
+        if (ImageList1.Contains(a->objectName()))
+            a->setIcon(ImageList1.Icon(a->objectName()));
+    if (auto *exportar = m_toolbar->findChild<QToolButton *>(QStringLiteral("EXPORT")))
+        exportar->setIcon(ImageList1.Icon(QStringLiteral("EXPORT")));
 }
 
 void frm2004ArPreview::Redimensionar(bool centrar)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ui/ImageList.h"
+
 #include <QDialog>
 #include <QString>
 
@@ -89,6 +91,8 @@ private:
     void ValidaNumPag();
     void ImprimirDocumento();
     void Redimensionar(bool centrar);
+    void AjustaBarra();
+    void CarregaImagensBarra();
     void DocumentoCompleto();
 
     report::ReportViewer *m_arv = nullptr;
@@ -99,5 +103,8 @@ private:
     QLineEdit *m_pagDe = nullptr;
     QLineEdit *m_maxPag = nullptr;
     QStatusBar *m_status = nullptr;
+    QAction *m_zoomPlaceholder = nullptr;
+    QWidget *m_numPagPlaceholder = nullptr;
+    ImageList ImageList1;
     bool m_cursorOcupado = false;
 };
