@@ -1,6 +1,7 @@
 // Compares our data-access layer with plain Qt SQL doing the same work on the same SQLite
 // file: fetching 100,000 rows into memory, and 10,000 single-row updates. The ratios that
 // matter are printed at the end (ours / plain); the goal is 1.3 or less.
+#include "RatioReporter.h"
 #include "platform/db/Connection.h"
 #include "platform/system/ProgramFolder.h"
 
@@ -123,19 +124,6 @@ BENCHMARK(OursFetch)->Unit(benchmark::kMillisecond);
 BENCHMARK(PlainFetch)->Unit(benchmark::kMillisecond);
 BENCHMARK(OursUpdate)->Unit(benchmark::kMillisecond);
 BENCHMARK(PlainUpdate)->Unit(benchmark::kMillisecond);
-
-// Collects the mean real time of each benchmark to print the ratios.
-class RatioReporter : public benchmark::ConsoleReporter
-{
-public:
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run &run : runs)
-            times[run.benchmark_name()] = run.GetAdjustedRealTime();
-    }
-    std::map<std::string, double> times;
-};
 
 } // namespace
 

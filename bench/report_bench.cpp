@@ -3,12 +3,12 @@
 // baseline draws the same rows' texts straight onto a PDF writer, one line each, without
 // groups, totals, borders or page furniture. Five repetitions each; the medians and their
 // ratio are printed at the end, with the page count. Goal: under 2 s for the report.
+#include "RatioReporter.h"
 #include "gridviews/report/ar2004Mapas.h"
 #include "platform/db/Connection.h"
 #include "platform/report/ReportPainter.h"
 
 #include <QApplication>
-#include <QBuffer>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QTemporaryDir>
@@ -118,18 +118,6 @@ void PlainPdf(benchmark::State &state)
         }
     }
 }
-
-class RatioReporter : public benchmark::ConsoleReporter
-{
-public:
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run &run : runs)
-            times[run.benchmark_name()] = run.GetAdjustedRealTime();
-    }
-    std::map<std::string, double> times;
-};
 
 } // namespace
 
