@@ -128,8 +128,9 @@ ReportDefinition::ReportDefinition()
 
 QSizeF ReportDefinition::PaperSize() const
 {
-    const QSizeF points = pageSize.size(QPageSize::Point);
-    QSizeF twips(points.width() * 20, points.height() * 20);
+    // Whole twips from the exact size (A4 is 11906 x 16838), not from whole points.
+    const QSizeF mm = pageSize.size(QPageSize::Millimeter);
+    QSizeF twips(qRound(mm.width() / 25.4 * 1440), qRound(mm.height() / 25.4 * 1440));
     if (landscape)
         twips.transpose();
     return twips;

@@ -383,14 +383,19 @@ TEST_P(GridReportRun, TheFirstPageMatchesTheStoredPicture)
     ASSERT_FALSE(expected.isNull()) << "missing " << stored.toStdString();
     expected = expected.convertToFormat(page.format());
     ASSERT_EQ(expected.size(), page.size());
+    // Compared a third of the size, averaged: a glyph drawn a fraction of a pixel aside does
+    // not count, a missing line, cell, total or title does.
+    const QSize small = page.size() / 3;
+    const QImage a = page.scaled(small, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    const QImage b = expected.scaled(small, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     qint64 differing = 0;
-    for (int y = 0; y < page.height(); ++y)
-        for (int x = 0; x < page.width(); ++x) {
-            const QColor a = page.pixelColor(x, y), b = expected.pixelColor(x, y);
-            if (qAbs(a.red() - b.red()) + qAbs(a.green() - b.green()) + qAbs(a.blue() - b.blue()) > 96)
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const QColor p = a.pixelColor(x, y), q = b.pixelColor(x, y);
+            if (qAbs(p.red() - q.red()) + qAbs(p.green() - q.green()) + qAbs(p.blue() - q.blue()) > 96)
                 ++differing;
         }
-    EXPECT_LT(double(differing) / (page.width() * page.height()), 0.01) << differing << " pixels differ";
+    EXPECT_LT(double(differing) / (a.width() * a.height()), 0.005) << differing << " pixels differ";
 }
 
 VORTA_INSTANTIATE_ENGINES(GridReportRun);
@@ -458,4 +463,23 @@ TEST_P(GridReportRun, IconsPutTheValuesPictureBeforeItsTextOnEveryRow)
         }
     }
     EXPECT_EQ(pictures, 24);   // the rows of state 1 on the first page
+}
+
+TEST_P(GridReportRun, LandscapeTakesItsPrintWidthFromTheTurnedPaper)
+{
+    GridPrintSource g = GridReportFixture::Grid();
+    g.printerStrings[1][0] = u'1';
+    auto r = Report(g);
+    const report::ReportDocument doc = r->Run();
+    EXPECT_DOUBLE_EQ(r->Definicao().PrintWidth(), 16838 - 2 * 567);
+    const report::Control *titulo = r->Definicao().pageHeader.Find(QStringLiteral("txtTitulo"));
+    EXPECT_DOUBLE_EQ(titulo->rect.width(), 16838 - 2 * 567);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("largo.pdf"));
+    ASSERT_TRUE(report::WritePdf(doc, path));
+    std::unique_ptr<Poppler::Document> pdf = Poppler::Document::load(path);
+    ASSERT_TRUE(pdf);
+    const QSizeF size = pdf->page(0)->pageSizeF();
+    EXPECT_GT(size.width(), size.height());
+    EXPECT_NEAR(size.width(), 16838 / 20.0, 1.0);
 }
