@@ -430,12 +430,7 @@ QString cls2004ViewGrelha::ConstroiFiltro()
             int kind = 0;
         };
         std::array<Slot, 4> condicoes;
-        QList<const GridColumnLayout *> porIndice;
-        for (const GridColumnLayout &c : vista->columns)
-            porIndice.append(&c);
-        std::stable_sort(porIndice.begin(), porIndice.end(),
-                         [](const GridColumnLayout *a, const GridColumnLayout *b) { return a->index < b->index; });
-        for (const GridColumnLayout *c : porIndice) {
+        for (const GridColumnLayout *c : vista->InIndexOrder()) {
             qint16 n = 0, op = 0, conn = 0;
             QString valor, limite;
             if (!LeFiltroColuna(c->filterText, n, op, valor, limite, conn))

@@ -1,6 +1,7 @@
 #include "DialogoGrelha.h"
 
 #include "base/MV2004RotinasBase.h"
+#include "platform/grid/GridView.h"
 #include "platform/ui/TouchButton.h"
 #include "platform/ui/Twips.h"
 #include "terminal/Principal.h"
@@ -8,7 +9,10 @@
 
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QBoxLayout>
+#include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLabel>
 
 DialogoGrelha::DialogoGrelha(QWidget *parent, int topicoAjuda) : QDialog(parent), m_topico(topicoAjuda)
 {
@@ -80,4 +84,39 @@ void DialogoGrelha::keyPressEvent(QKeyEvent *event)
         return;
     }
     QDialog::keyPressEvent(event);
+}
+
+void DialogoGrelha::Cabecalho(QBoxLayout *layout, const QString &texto)
+{
+    auto *heading = new QLabel(texto, this);
+    QFont f = heading->font();
+    f.setBold(true);
+    heading->setFont(f);
+    layout->addWidget(heading);
+}
+
+QList<TouchButton *> DialogoGrelha::Botoes(QBoxLayout *layout, const QStringList &captions, const QString &prefixo,
+                                           const std::function<void(int)> &clique)
+{
+    auto *row = new QHBoxLayout;
+    QList<TouchButton *> botoes;
+    for (int i = 0; i < captions.size(); ++i) {
+        TouchButton *b = Botao(captions.at(i));
+        b->setObjectName(prefixo + QString::number(i));
+        connect(b, &TouchButton::clicked, this, [clique, i] { clique(i); });
+        row->addWidget(b);
+        botoes.append(b);
+    }
+    layout->addLayout(row);
+    return botoes;
+}
+
+int DialogoGrelha::IndiceTitulo(const GridView *grid, const QString &caption)
+{
+    if (!grid)
+        return 0;
+    for (const GridColumnLayout *c : grid->CurrentLayout().InIndexOrder())
+        if (c->caption == caption)
+            return c->index;
+    return 0;
 }

@@ -2,6 +2,12 @@
 
 #include <QDialog>
 
+#include <QStringList>
+
+#include <functional>
+
+class GridView;
+class QBoxLayout;
 class QComboBox;
 class TouchButton;
 
@@ -21,6 +27,14 @@ public:
     TouchButton *Botao(const QString &caption);
     // A drop-down list with tall rows.
     static void TouchCombo(QComboBox *combo);
+    // The bold heading line of the dialog, added to the layout.
+    void Cabecalho(QBoxLayout *layout, const QString &texto);
+    // A row of touch buttons named prefix0, prefix1...; a press calls `clique` with its index.
+    QList<TouchButton *> Botoes(QBoxLayout *layout, const QStringList &captions, const QString &prefixo,
+                                const std::function<void(int)> &clique);
+    // The index of the grid's first column (in index order) whose caption is exactly the
+    // text; 0 when none.
+    static int IndiceTitulo(const GridView *grid, const QString &caption);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -29,11 +29,7 @@ frm2004Filtrar::frm2004Filtrar(QWidget *parent) : DialogoGrelha(parent, 10029)
 {
     setWindowTitle(QStringLiteral("Definição do filtro"));
     auto *top = new QVBoxLayout(this);
-    auto *heading = new QLabel(QStringLiteral("Definir filtro a aplicar na grelha"), this);
-    QFont hf = heading->font();
-    hf.setBold(true);
-    heading->setFont(hf);
-    top->addWidget(heading);
+    Cabecalho(top, QStringLiteral("Definir filtro a aplicar na grelha"));
     for (int i = 0; i < 4; ++i) {
         Linha r;
         auto *line = new QHBoxLayout;
@@ -93,15 +89,8 @@ frm2004Filtrar::frm2004Filtrar(QWidget *parent) : DialogoGrelha(parent, 10029)
         connect(r.listaLimite, &QComboBox::activated, this, [this, i](int) { ListaLimite_Click(i); });
         m_rows.append(r);
     }
-    auto *buttons = new QHBoxLayout;
-    const QStringList captions = {QStringLiteral("&Aplicar"), QStringLiteral("&Limpar"), QStringLiteral("Cancelar")};
-    for (int b = 0; b < 3; ++b) {
-        TouchButton *button = Botao(captions.at(b));
-        button->setObjectName(QStringLiteral("Botao%1").arg(b));
-        connect(button, &TouchButton::clicked, this, [this, b] { Botao_Click(b); });
-        buttons->addWidget(button);
-    }
-    top->addLayout(buttons);
+    Botoes(top, {QStringLiteral("&Aplicar"), QStringLiteral("&Limpar"), QStringLiteral("Cancelar")},
+           QStringLiteral("Botao"), [this](int i) { Botao_Click(i); });
 }
 
 QRadioButton *frm2004Filtrar::Option1(int k) const
@@ -127,12 +116,7 @@ void frm2004Filtrar::Form_Load()
         for (int i = 0; i < 4; ++i) {
             Linha &r = m_rows[i];
             r.field->clear();
-            QList<const GridColumnLayout *> porIndice;
-            for (const GridColumnLayout &c : l.columns)
-                porIndice.append(&c);
-            std::stable_sort(porIndice.begin(), porIndice.end(),
-                             [](auto *a, auto *b) { return a->index < b->index; });
-            for (const GridColumnLayout *c : porIndice)
+            for (const GridColumnLayout *c : l.InIndexOrder())
                 if (Oferecida(*c))
                     r.field->addItem(c->caption);
             if (r.field->count() == 0)
@@ -159,11 +143,7 @@ void frm2004Filtrar::Form_Load()
 void frm2004Filtrar::CarregaFiltros()
 {
     const GridLayout l = grid->CurrentLayout();
-    QList<const GridColumnLayout *> porIndice;
-    for (const GridColumnLayout &c : l.columns)
-        porIndice.append(&c);
-    std::stable_sort(porIndice.begin(), porIndice.end(), [](auto *a, auto *b) { return a->index < b->index; });
-    for (const GridColumnLayout *c : porIndice) {
+    for (const GridColumnLayout *c : l.InIndexOrder()) {
         if (!Oferecida(*c))
             continue;
         FiltroColuna::Condicao f;
@@ -197,12 +177,7 @@ void frm2004Filtrar::CarregaFiltros()
 
 int frm2004Filtrar::IndiceColuna(const QString &caption) const
 {
-    const GridLayout l = grid->CurrentLayout();
-    int best = 0;
-    for (const GridColumnLayout &c : l.columns)
-        if (c.caption == caption && (best == 0 || c.index < best))
-            best = c.index;
-    return best;
+    return IndiceTitulo(grid, caption);
 }
 
 int frm2004Filtrar::IndiceCampo(const QString &caption) const

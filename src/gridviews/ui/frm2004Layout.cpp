@@ -19,11 +19,7 @@ frm2004Layout::frm2004Layout(QWidget *parent) : DialogoGrelha(parent, 0)
 {
     setWindowTitle(QStringLiteral(" Gestão de Vistas"));
     auto *top = new QVBoxLayout(this);
-    auto *heading = new QLabel(QStringLiteral("Gestão de Vistas da Grelha"), this);
-    QFont hf = heading->font();
-    hf.setBold(true);
-    heading->setFont(hf);
-    top->addWidget(heading);
+    Cabecalho(top, QStringLiteral("Gestão de Vistas da Grelha"));
     auto *frame = new QGroupBox(QStringLiteral(" Nome da Vista "), this);
     auto *fl = new QVBoxLayout(frame);
     fl->addWidget(new QLabel(QStringLiteral(" NOME PARA A VISTA"), frame));
@@ -36,16 +32,12 @@ frm2004Layout::frm2004Layout(QWidget *parent) : DialogoGrelha(parent, 0)
     m_sys->hide();
     fl->addWidget(m_sys);
     top->addWidget(frame);
-    auto *buttons = new QHBoxLayout;
-    const QStringList captions = {QStringLiteral("&Actualizar"), QStringLiteral("&Eliminar"), QStringLiteral("&Nova"),
-                                  QStringLiteral("Cancelar")};
-    for (int b = 0; b < 4; ++b) {
-        m_botoes[b] = Botao(captions.at(b));
-        m_botoes[b]->setObjectName(QStringLiteral("Botao%1").arg(b));
-        connect(m_botoes[b], &TouchButton::clicked, this, [this, b] { Botao_Click(b); });
-        buttons->addWidget(m_botoes[b]);
-    }
-    top->addLayout(buttons);
+    const QList<TouchButton *> botoes =
+        Botoes(top, {QStringLiteral("&Actualizar"), QStringLiteral("&Eliminar"), QStringLiteral("&Nova"),
+                     QStringLiteral("Cancelar")},
+               QStringLiteral("Botao"), [this](int i) { Botao_Click(i); });
+    for (int b = 0; b < 4; ++b)
+        m_botoes[b] = botoes.at(b);
 }
 
 frm2004Layout::~frm2004Layout()

@@ -21,13 +21,8 @@ frm2004Ordenar::frm2004Ordenar(QWidget *parent, bool grupos) : DialogoGrelha(par
 {
     setWindowTitle(grupos ? QStringLiteral("Definir Grupos") : QStringLiteral("Ordenar Colunas"));
     auto *top = new QVBoxLayout(this);
-    auto *heading = new QLabel(grupos ? QStringLiteral("Definir Grupos na Lista de Dados")
-                                      : QStringLiteral("Ordenação de Colunas na Grelha"),
-                               this);
-    QFont hf = heading->font();
-    hf.setBold(true);
-    heading->setFont(hf);
-    top->addWidget(heading);
+    Cabecalho(top, grupos ? QStringLiteral("Definir Grupos na Lista de Dados")
+                          : QStringLiteral("Ordenação de Colunas na Grelha"));
     for (int i = 0; i < 4; ++i) {
         auto *frame = new QGroupBox(i == 0 ? (grupos ? QStringLiteral("Agrupar por") : QStringLiteral("Ordenar por"))
                                            : QStringLiteral("Depois por"),
@@ -51,15 +46,8 @@ frm2004Ordenar::frm2004Ordenar(QWidget *parent, bool grupos) : DialogoGrelha(par
         m_frame << frame;
         top->addWidget(frame);
     }
-    auto *buttons = new QHBoxLayout;
-    const QStringList captions = {QStringLiteral("&Aplicar"), QStringLiteral("Cancelar"), QStringLiteral("Limpar")};
-    for (int i = 0; i < 3; ++i) {
-        TouchButton *b = Botao(captions.at(i));
-        b->setObjectName(QStringLiteral("botao%1").arg(i));
-        connect(b, &TouchButton::clicked, this, [this, i] { Botao_Click(i); });
-        buttons->addWidget(b);
-    }
-    top->addLayout(buttons);
+    Botoes(top, {QStringLiteral("&Aplicar"), QStringLiteral("Cancelar"), QStringLiteral("Limpar")},
+           QStringLiteral("botao"), [this](int i) { Botao_Click(i); });
 }
 
 void frm2004Ordenar::showEvent(QShowEvent *event)
@@ -126,13 +114,7 @@ int frm2004Ordenar::IndiceColuna(int item, int row) const
 {
     if (row < 0 || row >= m_cb.size() || !grid)
         return 0;
-    const QString text = m_cb[row]->itemText(item);
-    const GridLayout l = grid->CurrentLayout();
-    int best = 0;
-    for (const GridColumnLayout &c : l.columns)
-        if (c.caption == text && (best == 0 || c.index < best))
-            best = c.index;
-    return best;
+    return IndiceTitulo(grid, m_cb[row]->itemText(item));
 }
 
 void frm2004Ordenar::Botao_Click(int index)

@@ -22,15 +22,11 @@ frm2004Procurar::frm2004Procurar(QWidget *parent) : DialogoGrelha(parent, 10027)
 {
     setWindowTitle(QStringLiteral(" Pesquisa"));
     auto *top = new QVBoxLayout(this);
-    auto *heading = new QLabel(QStringLiteral(" Pesquisa de valores na lista de dados"), this);
-    QFont hf = heading->font();
-    hf.setBold(true);
-    heading->setFont(hf);
-    top->addWidget(heading);
-    auto *grid = new QGridLayout;
-    grid->addWidget(new QLabel(QStringLiteral(" Coluna"), this), 0, 0);
-    grid->addWidget(new QLabel(QStringLiteral(" Operador"), this), 0, 1);
-    grid->addWidget(new QLabel(QStringLiteral(" Valor(es)"), this), 0, 2);
+    Cabecalho(top, QStringLiteral(" Pesquisa de valores na lista de dados"));
+    auto *campos = new QGridLayout;
+    campos->addWidget(new QLabel(QStringLiteral(" Coluna"), this), 0, 0);
+    campos->addWidget(new QLabel(QStringLiteral(" Operador"), this), 0, 1);
+    campos->addWidget(new QLabel(QStringLiteral(" Valor(es)"), this), 0, 2);
     m_field = new QComboBox(this);
     m_op = new QComboBox(this);
     m_valor = new QLineEdit(this);
@@ -48,29 +44,22 @@ frm2004Procurar::frm2004Procurar(QWidget *parent) : DialogoGrelha(parent, 10027)
     }
     m_field->setMinimumWidth(230);
     m_op->setMinimumWidth(230);
-    grid->addWidget(m_field, 1, 0);
-    grid->addWidget(m_op, 1, 1);
+    campos->addWidget(m_field, 1, 0);
+    campos->addWidget(m_op, 1, 1);
     auto *values = new QHBoxLayout;
     values->addWidget(m_valor, 1);
     values->addWidget(m_listaValor, 1);
     values->addWidget(m_a);
     values->addWidget(m_limite, 1);
     values->addWidget(m_listaLimite, 1);
-    grid->addLayout(values, 1, 2);
-    grid->setColumnStretch(2, 1);
-    top->addLayout(grid);
+    campos->addLayout(values, 1, 2);
+    campos->setColumnStretch(2, 1);
+    top->addLayout(campos);
     m_msg = new QLabel(QStringLiteral("  MANTEVE POSIÇÃO NA LISTA"), this);
     m_msg->setStyleSheet(QStringLiteral("color: #B00000; font-weight: bold;"));
     top->addWidget(m_msg);
-    auto *buttons = new QHBoxLayout;
-    const QStringList captions = {QStringLiteral("&Seguinte"), QStringLiteral("&Anterior"), QStringLiteral("&Fechar")};
-    for (int b = 0; b < 3; ++b) {
-        TouchButton *button = Botao(captions.at(b));
-        button->setObjectName(QStringLiteral("Botao%1").arg(b));
-        connect(button, &TouchButton::clicked, this, [this, b] { Botao_Click(b); });
-        buttons->addWidget(button);
-    }
-    top->addLayout(buttons);
+    Botoes(top, {QStringLiteral("&Seguinte"), QStringLiteral("&Anterior"), QStringLiteral("&Fechar")},
+           QStringLiteral("Botao"), [this](int i) { Botao_Click(i); });
     connect(m_field, &QComboBox::activated, this, [this](int) { cbField_LostFocus(); });
     connect(m_op, &QComboBox::activated, this, [this](int) { Operador_LostFocus(); });
     connect(m_listaValor, &QComboBox::currentIndexChanged, this,
@@ -99,12 +88,7 @@ int frm2004Procurar::TraduzOperador(int index)
 
 int frm2004Procurar::IndiceColuna(const QString &caption) const
 {
-    const GridLayout l = grid->CurrentLayout();
-    int best = 0;
-    for (const GridColumnLayout &c : l.columns)
-        if (c.caption == caption && (best == 0 || c.index < best))
-            best = c.index;
-    return best;
+    return IndiceTitulo(grid, caption);
 }
 
 void frm2004Procurar::Form_Load()

@@ -9,6 +9,7 @@
 #include "base/MV2004RotinasBase.h"
 #include "platform/grid/GridView.h"
 #include "platform/ui/TouchButton.h"
+#include "platform/ui/Twips.h"
 #include "terminal/MsgBoxToque.h"
 
 #include <QCheckBox>
@@ -100,11 +101,7 @@ frm2004VerColunas::frm2004VerColunas(QWidget *parent) : DialogoGrelha(parent, 10
         return Fonte{f, c.isValid() ? c : actual.cor};
     };
     auto *top = new QVBoxLayout(this);
-    auto *heading = new QLabel(QStringLiteral("Configuração da Grelha de Dados"), this);
-    QFont hf = heading->font();
-    hf.setBold(true);
-    heading->setFont(hf);
-    top->addWidget(heading);
+    Cabecalho(top, QStringLiteral("Configuração da Grelha de Dados"));
     m_tabs = new QTabWidget(this);
     top->addWidget(m_tabs, 1);
 
@@ -122,7 +119,8 @@ frm2004VerColunas::frm2004VerColunas(QWidget *parent) : DialogoGrelha(parent, 10
     m_table->setHorizontalHeaderLabels(captions);
     for (int c = 0; c < 10; ++c) {
         m_table->horizontalHeaderItem(c)->setToolTip(tips.at(c));
-        m_table->setColumnWidth(c, std::max(40, widths[c] / 15));
+        // The design widths were for a small font; the touch font needs more room.
+        m_table->setColumnWidth(c, std::max(40, Twips::ToPixels(widths[c] * 1.5)));
     }
     m_table->verticalHeader()->setDefaultSectionSize(34);
     m_table->horizontalHeader()->setFixedHeight(285 / 15 + 10);
@@ -271,7 +269,7 @@ frm2004VerColunas::frm2004VerColunas(QWidget *parent) : DialogoGrelha(parent, 10
     buttons->addWidget(m_guardar);
     buttons->addWidget(m_cancelar);
     top->addLayout(buttons);
-    resize(1000, 640);
+    resize(1250, 660);
 }
 
 TouchButton *frm2004VerColunas::botao(int i) const
@@ -595,7 +593,7 @@ void frm2004VerColunas::botao_Click(int index)
 void frm2004VerColunas::ExportarVista_Click()
 {
     QString caminho;
-    if (!GravaFicheiroCFS(caminho, this))
+    if (!MV2004CommonDlg::GravaFicheiroCFS(caminho, this))
         return;
     GrelhaLogo().CarregaTexto(grid->LayoutString());
     QString porque;
@@ -606,7 +604,7 @@ void frm2004VerColunas::ExportarVista_Click()
 void frm2004VerColunas::ImportVista_Click()
 {
     QString caminho;
-    if (!EscolheFicheiroCFS(caminho, this))
+    if (!MV2004CommonDlg::EscolheFicheiroCFS(caminho, this))
         return;
     QString porque;
     const auto layout = GridLayout::ReadFile(caminho + QStringLiteral(".CFS"), &porque);

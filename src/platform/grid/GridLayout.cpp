@@ -243,6 +243,16 @@ GridColumnLayout *GridLayout::ColumnAtPosition(int position)
     return const_cast<GridColumnLayout *>(std::as_const(*this).ColumnAtPosition(position));
 }
 
+QList<const GridColumnLayout *> GridLayout::InIndexOrder() const
+{
+    QList<const GridColumnLayout *> ordered;
+    for (const GridColumnLayout &c : columns)
+        ordered.append(&c);
+    std::stable_sort(ordered.begin(), ordered.end(),
+                     [](const GridColumnLayout *a, const GridColumnLayout *b) { return a->index < b->index; });
+    return ordered;
+}
+
 QList<const GridColumnLayout *> GridLayout::InDisplayOrder() const
 {
     QList<const GridColumnLayout *> ordered;

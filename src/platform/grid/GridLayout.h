@@ -155,6 +155,8 @@ public:
     GridColumnLayout *ColumnByIndex(int index);
     const GridColumnLayout *ColumnAtPosition(int position) const;
     GridColumnLayout *ColumnAtPosition(int position);
+    // The columns by collection index.
+    QList<const GridColumnLayout *> InIndexOrder() const;
     // The columns in display order (ties by index).
     QList<const GridColumnLayout *> InDisplayOrder() const;
     // The column a group or sort key refers to: by key first, then by index.

@@ -39,10 +39,12 @@ SortValue Prepare(const QVariant &v)
     default:
         break;
     }
-    s.text = v.toString();
+    const QString text = v.toString();
+    // Compared without regard to case: folded once here, not at every comparison.
+    s.text = text.toCaseFolded();
     // Engines hand back NUMERIC columns as text; they still sort as numbers.
     bool ok = false;
-    const double d = s.text.toDouble(&ok);
+    const double d = text.toDouble(&ok);
     if (ok) {
         s.numeric = true;
         s.number = d;
@@ -56,7 +58,7 @@ int Compare(const SortValue &a, const SortValue &b)
         return a.null == b.null ? 0 : (a.null ? -1 : 1);
     if (a.numeric && b.numeric)
         return a.number < b.number ? -1 : (a.number > b.number ? 1 : 0);
-    return a.text.compare(b.text, Qt::CaseInsensitive);
+    return a.text.compare(b.text);
 }
 
 QColor ColorOf(qint32 stored)
@@ -82,6 +84,26 @@ Qt::Alignment AlignmentOf(int code)
 
 } // namespace
 
+struct GridTreeModel::SortColumn
+{
+    std::vector<SortValue> values;
+};
+
+const GridTreeModel::SortColumn &GridTreeModel::sortColumn(int field)
+{
+    auto it = m_sortColumns.find(field);
+    if (it == m_sortColumns.end()) {
+        auto column = std::make_shared<SortColumn>();
+        const int n = m_rows.RecordCount();
+        column->values.resize(size_t(n));
+        if (field >= 0)
+            for (int i = 0; i < n; ++i)
+                column->values[size_t(i)] = Prepare(m_rows.At(i, field));
+        it = m_sortColumns.insert(field, column);
+    }
+    return **it;
+}
+
 GridTreeModel::GridTreeModel(QObject *parent) : QAbstractItemModel(parent)
 {
     m_nodes.resize(1);
@@ -91,6 +113,7 @@ void GridTreeModel::SetRows(const Recordset &rows)
 {
     m_rows = rows;
     m_styleCache.clear();
+    m_sortColumns.clear();
     mapColumns();
     rebuild();
 }
@@ -135,7 +158,7 @@ void GridTreeModel::rebuild()
     // Group levels first, then the sort keys: rows of one group stay together.
     struct Key
     {
-        std::vector<SortValue> values;
+        const std::vector<SortValue> *values = nullptr;
         int order = 1;
         int column = 0;
     };
@@ -147,12 +170,8 @@ void GridTreeModel::rebuild()
         Key key;
         key.order = k.order < 0 ? -1 : 1;
         key.column = c->index;
-        const int f = m_fieldOf.value(c->index, -1);
-        key.values.resize(size_t(n));
-        if (f >= 0)
-            for (int i = 0; i < n; ++i)
-                key.values[size_t(i)] = Prepare(m_rows.At(i, f));
-        keys.push_back(std::move(key));
+        key.values = &sortColumn(m_fieldOf.value(c->index, -1)).values;
+        keys.push_back(key);
         return true;
     };
     std::vector<int> groupColumns;
@@ -165,7 +184,7 @@ void GridTreeModel::rebuild()
     if (!keys.empty())
         std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
             for (const Key &k : keys) {
-                const int c = Compare(k.values[size_t(a)], k.values[size_t(b)]);
+                const int c = Compare((*k.values)[size_t(a)], (*k.values)[size_t(b)]);
                 if (c != 0)
                     return k.order * c < 0;
             }
@@ -188,7 +207,7 @@ void GridTreeModel::rebuild()
         bool changed = false;
         for (size_t lvl = 0; lvl < groupKeys; ++lvl) {
             if (changed || pos == 0
-                || Compare(keys[lvl].values[size_t(src)], keys[lvl].values[size_t(order[size_t(pos - 1)])]) != 0) {
+                || Compare((*keys[lvl].values)[size_t(src)], (*keys[lvl].values)[size_t(order[size_t(pos - 1)])]) != 0) {
                 changed = true;
                 Node h;
                 h.source = -1;
@@ -407,7 +426,18 @@ QVariant GridTreeModel::data(const QModelIndex &index, int role) const
                 else
                     text = node->value.toString();
                 const QString prefix = g->groupPrefix.isEmpty() ? g->caption + QStringLiteral(": ") : g->groupPrefix;
-                return QStringLiteral("%1%2 (%3)").arg(prefix, text).arg(node->leafCount);
+                QString header = QStringLiteral("%1%2 (%3)").arg(prefix, text).arg(node->leafCount);
+                // The header spans the row: the group's totals follow its name.
+                for (int mc = 0; mc < columnCount(); ++mc) {
+                    const GridColumnLayout *t = m_layout.ColumnByIndex(ColumnIndexAt(mc));
+                    if (!t || t->totalFunction == 0)
+                        continue;
+                    const QVariant v = total(*t, node->firstLeaf, node->leafCount);
+                    header += QStringLiteral("     %1: %2").arg(
+                        t->caption, m_format ? m_format(v, t->totalFormat.isEmpty() ? t->format : t->totalFormat)
+                                             : v.toString());
+                }
+                return header;
             }
             if (column->totalFunction != 0) {
                 const QVariant t = total(*column, node->firstLeaf, node->leafCount);

@@ -9,6 +9,7 @@
 #include <QIcon>
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 // The rows of a grid as the view shows them: the recordset's rows, sorted by the sort keys,
@@ -106,4 +107,9 @@ private:
     QList<int> m_shown;             // grid column index of each model column
     QHash<int, int> m_fieldOf;      // grid column index -> recordset field, -1 none
     mutable QHash<int, RowStyle> m_styleCache;
+    // Cell values of a field prepared for comparing, kept until the rows change: regrouping
+    // and re-sorting then only compare.
+    struct SortColumn;
+    const SortColumn &sortColumn(int field);
+    QHash<int, std::shared_ptr<SortColumn>> m_sortColumns;
 };

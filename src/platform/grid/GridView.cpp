@@ -156,17 +156,7 @@ void GridView::ClearGroups()
 
 bool GridView::AddGroup(int columnIndex, int order, int position)
 {
-    const GridColumnLayout *c = m_layout.ColumnByIndex(columnIndex);
-    if (!c || m_layout.groups.size() >= GridLayout::MaxLevels)
-        return false;
-    for (const GridSortKey &g : m_layout.groups)
-        if (g.columnIndex == columnIndex)
-            return false;
-    GridLayout l = m_layout;
-    const int at = std::clamp(position - 1, 0, int(l.groups.size()));
-    l.groups.insert(at, GridSortKey{columnIndex, c->key, order < 0 ? -1 : 1});
-    ApplyLayout(l);
-    return true;
+    return addKey(&GridLayout::groups, columnIndex, order, position, false);
 }
 
 void GridView::ClearSortKeys()
@@ -178,14 +168,26 @@ void GridView::ClearSortKeys()
 
 bool GridView::AddSortKey(int columnIndex, int order, int position)
 {
+    // A column sorts once; the later key replaces the earlier.
+    return addKey(&GridLayout::sortKeys, columnIndex, order, position, true);
+}
+
+bool GridView::addKey(QList<GridSortKey> GridLayout::*keys, int columnIndex, int order, int position, bool replace)
+{
     const GridColumnLayout *c = m_layout.ColumnByIndex(columnIndex);
-    if (!c || m_layout.sortKeys.size() >= GridLayout::MaxLevels)
+    if (!c)
         return false;
     GridLayout l = m_layout;
-    // A column sorts once; the later key replaces the earlier.
-    l.sortKeys.removeIf([&](const GridSortKey &k) { return k.columnIndex == columnIndex; });
-    const int at = std::clamp(position - 1, 0, int(l.sortKeys.size()));
-    l.sortKeys.insert(at, GridSortKey{columnIndex, c->key, order < 0 ? -1 : 1});
+    QList<GridSortKey> &list = l.*keys;
+    const bool repeated =
+        std::any_of(list.begin(), list.end(), [&](const GridSortKey &k) { return k.columnIndex == columnIndex; });
+    if (repeated && !replace)
+        return false;
+    list.removeIf([&](const GridSortKey &k) { return k.columnIndex == columnIndex; });
+    if (list.size() >= GridLayout::MaxLevels)
+        return false;
+    const int at = std::clamp(position - 1, 0, int(list.size()));
+    list.insert(at, GridSortKey{columnIndex, c->key, order < 0 ? -1 : 1});
     ApplyLayout(l);
     return true;
 }
@@ -230,8 +232,22 @@ void GridView::applyToView()
         hp.setColor(QPalette::ButtonText, c);
     header()->setPalette(hp);
     setRootIsDecorated(!m_layout.groups.isEmpty());
+    setIndentation(m_layout.groups.isEmpty() ? 0 : Twips::ToPixels(150));
+    spanGroupHeaders(QModelIndex());
     expandAll();
     m_applying = false;
+}
+
+void GridView::spanGroupHeaders(const QModelIndex &parent)
+{
+    // A group header reads across the whole row, as its text names the group and its totals.
+    for (int r = 0; r < m_model->rowCount(parent); ++r) {
+        const QModelIndex i = m_model->index(r, 0, parent);
+        if (i.data(GridTreeModel::KindRole).toInt() != int(GridTreeModel::Kind::Group))
+            continue;
+        setFirstColumnSpanned(r, parent, true);
+        spanGroupHeaders(i);
+    }
 }
 
 int GridView::CurrentRow() const
@@ -374,7 +390,8 @@ void GridView::drawRow(QPainter *painter, const QStyleOptionViewItem &option, co
     const QRect r = option.rect;
     if (m_layout.gridLines == -1 || m_layout.gridLines == 2)
         painter->drawLine(r.left(), r.bottom(), r.right(), r.bottom());
-    if (m_layout.gridLines == -1 || m_layout.gridLines == 1)
+    const bool groupRow = index.data(GridTreeModel::KindRole).toInt() == int(GridTreeModel::Kind::Group);
+    if (!groupRow && (m_layout.gridLines == -1 || m_layout.gridLines == 1))
         for (int s = 0; s < header()->count(); ++s) {
             const int x = header()->sectionViewportPosition(s) + header()->sectionSize(s) - 1;
             painter->drawLine(x, r.top(), x, r.bottom());

@@ -108,6 +108,8 @@ protected:
 
 private:
     void applyToView();
+    void spanGroupHeaders(const QModelIndex &parent);
+    bool addKey(QList<GridSortKey> GridLayout::*keys, int columnIndex, int order, int position, bool replace);
 
     GridTreeModel *m_model;
     GridLayout m_layout;

@@ -11,6 +11,7 @@
 #include "gridviews/ui/frm2004Ordenar.h"
 #include "gridviews/ui/frm2004Procurar.h"
 #include "gridviews/ui/frm2004VerColunas.h"
+#include "gridviews/ui/PreparaGrelha.h"
 #include "platform/grid/DataCombo.h"
 #include "platform/grid/GridView.h"
 #include "platform/ui/TouchButton.h"
@@ -77,7 +78,7 @@ TEST(SortDialog, ShowsKeysPerRowAndApplyReplacesThemWithoutGaps)
     frm2004Ordenar dlg;
     dlg.grid = &g;
     dlg.Form_Load();
-    EXPECT_EQ(Items(dlg.cbField(0)), QStringList({"(Nenhum)", "Coluna A", "Coluna C", "Estado", "Fora"}));
+    EXPECT_EQ(Items(dlg.cbField(0)), QStringList({"(Nenhum)", "Coluna A", "Coluna C", "Estado", "Sem largura", "Fora"}));
     EXPECT_EQ(dlg.cbField(0)->currentText(), "Coluna C");
     EXPECT_TRUE(dlg.OptOrd(1)->isChecked());
     EXPECT_EQ(dlg.cbField(1)->currentIndex(), 0) << "a key on a hidden column shows as (Nenhum)";
@@ -255,8 +256,9 @@ TEST(ColumnsDialog, FrozenCountCountsVisibleColumnsAndHiddenOnesBetween)
         frm2004VerColunas dlg;
         dlg.grid = &g;
         dlg.Form_Load();
-        if (c.typed == 2)
+        if (c.typed == 2) {
             EXPECT_EQ(dlg.Colunas()->value(), 2) << "three frozen positions, one hidden";
+        }
         dlg.Colunas()->setValue(c.typed);
         dlg.botao_Click(0);
         EXPECT_EQ(g.CurrentLayout().frozenColumns, c.frozen) << c.typed;
@@ -511,15 +513,17 @@ TEST(Screenshots, GridAndDialogs)
                    .arg(i % 4 - 1);
     ASSERT_TRUE(q.exec(sql));
     GridView g;
+    PreparaGrelha(g);
     g.resize(1000, 560);
     g.AddColumn("DescTipo", "Tipo", "DescTipo", 1200);
     g.AddColumn("Numero", "Nº", "Numero", 900, GridDataType::Number).format = "000000";
     g.AddColumn("Cliente", "Cliente", "Cliente", 2600);
     g.AddColumn("Designacao", "Designação", "Designacao", 2000);
-    g.AddColumn("DataX", "Entrega", "DataX", 1300, GridDataType::Date);
+    g.AddColumn("DataX", "Entrega", "DataX", 1300, GridDataType::Date).format = "dd-mm-yyyy";
     GridColumnLayout &qt = g.AddColumn("Qt", "Quantidade", "Qt", 1300, GridDataType::Number);
     qt.totalFunction = 2;
     qt.textAlignment = 2;
+    qt.format = "#,##0.00";
     GridColumnLayout &st = g.AddColumn("MyState", "Estado", "MyState", 1600, GridDataType::Number);
     st.valueList = {{"Em linha", QVariant(-1), ""}, {"No posto", QVariant(0), ""}, {"Em curso", QVariant(1), ""},
                     {"Feito", QVariant(2), ""}};

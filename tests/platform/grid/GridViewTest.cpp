@@ -81,7 +81,7 @@ TEST(GridView, GroupsKeepTheirRowsTogetherInGroupOrderThenSortOrder)
     EXPECT_GE(regrouped.count(), 1);
     // Three group headers at the top, each with its row count.
     ASSERT_EQ(g.Model()->rowCount(), 3);
-    EXPECT_EQ(g.Model()->index(0, 0).data().toString(), "Cliente: Rui (2)");
+    EXPECT_EQ(g.Model()->index(0, 0).data().toString(), "Cliente: Rui (2)     Quantidade: 5");
     // The group's total of the summed column.
     EXPECT_EQ(g.Model()->index(2, 2).data().toString(), "17.5");
 }
