@@ -15,6 +15,7 @@
 #include "platform/db/Recordset.h"
 #include "platform/report/ReportEngine.h"
 #include "platform/system/Clock.h"
+#include "platform/system/RuntimeError.h"
 #include "terminal/Principal.h"
 
 using namespace report;
@@ -639,10 +640,13 @@ report::ReportDocument ar2004Mapas::Run()
         Connection cn(m_ctx.connectionString);
         cn.Open();
         linhas = cn.Query(m_sqlRelatorio);
-    } catch (const DbError &erro) {
+        return RunReport(m_def, linhas);
+    } catch (const RuntimeError &erro) {
+        // A database failure, or a total beyond the range of money: the error box says which,
+        // and the preview still opens on the pages of the report without rows.
         MostraErro(QStringLiteral("FALHA AO LER OS DADOS DA LISTAGEM"), 0, erro.Number(), erro.Description());
     }
-    return RunReport(m_def, linhas);
+    return RunReport(m_def, Recordset());
 }
 
 void ar2004Mapas::ActiveReport_DataInitialize()

@@ -1,6 +1,7 @@
 #include "GridReportFixture.h"
 
 #include "EngineFixture.h"
+#include "ScriptedPrompter.h"
 #include "gridviews/report/ar2004Mapas.h"
 #include "gridviews/report/ui/frm2004ArPreview.h"
 #include "platform/report/ui/ReportViewer.h"
@@ -8,6 +9,8 @@
 #include <QAction>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QLineEdit>
 #include <QMenu>
 #include <QTest>
@@ -271,3 +274,22 @@ TEST_P(PreviewOfGridReport, ShowsTheGridReportsPages)
 }
 
 VORTA_INSTANTIATE_ENGINES(PreviewOfGridReport);
+
+TEST_F(Preview, WithoutAnExportDialogTheExportAsksForAFileAndWritesIt)
+{
+    QTemporaryDir dir;
+    ScriptedPrompter prompter;
+    FileDialogAnswer escolha;
+    escolha.Ok = true;
+    escolha.Path = dir.filePath(QStringLiteral("lista.txt"));
+    prompter.fileAnswers.push_back(escolha);
+    escolha.Path = QStringLiteral("/nonexistent-folder/lista.pdf");
+    prompter.fileAnswers.push_back(escolha);
+    form->AbrirExportacao(QStringLiteral("TXT"), false);
+    QFile f(dir.filePath(QStringLiteral("lista.txt")));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(f.readAll().startsWith("Página 1"));
+    EXPECT_EQ(prompter.Count(QStringLiteral("ErrorBox")), 0);
+    form->AbrirExportacao(QStringLiteral("PDF"), false);
+    EXPECT_EQ(prompter.Messages().last(), QStringLiteral("FALHA AO EXPORTAR DOCUMENTO"));
+}

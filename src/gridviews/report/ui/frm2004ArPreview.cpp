@@ -354,7 +354,9 @@ void frm2004ArPreview::ExportacaoPorOmissao(const PedidoExportacao &pedido)
     const FileDialogAnswer resposta = Prompter::Current().AskFile(pergunta);
     if (!resposta.Ok || resposta.Path.isEmpty())
         return;
-    report::ExportDocument(pedido.Folhas->Document(), tipo, resposta.Path);
+    QString porque;
+    if (!report::ExportDocument(pedido.Folhas->Document(), tipo, resposta.Path, 0, -1, &porque))
+        MostraErro(QStringLiteral("FALHA AO EXPORTAR DOCUMENTO"), 0, 0, porque);
 }
 
 bool frm2004ArPreview::eventFilter(QObject *watched, QEvent *event)
