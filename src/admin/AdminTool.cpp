@@ -11,6 +11,8 @@
 #include "platform/db/Transaction.h"
 #include "config/ConfigSchema.h"
 #include "config/CriaUtilizador.h"
+#include "documents/DocumentDemo.h"
+#include "stock/StockDemo.h"
 #include "platform/system/ProgramFolder.h"
 #include "gridviews/VistasSistema.h"
 #include "terminal/TerminalDemo.h"
@@ -201,6 +203,8 @@ int AdminTool::InitDemo(const QString &folder, bool force)
         db.Open();
         SeedDemoCompany(db);
         SeedDemoConfig(db);
+        SeedDemoDocuments(db);
+        SeedDemoProducts(db);
         SeedDemoUsers(db);
         SeedDemoStations(db);
         SeedDemoStationUsers(db);

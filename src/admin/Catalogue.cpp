@@ -7,6 +7,9 @@
 #include "config/ConfigSchema.h"
 #include "config/UserSchema.h"
 #include "gridviews/GridViewsSchema.h"
+#include "documents/DocumentSchema.h"
+#include "production/ProductionSchema.h"
+#include "stock/StockSchema.h"
 #include "terminal/TerminalSchema.h"
 
 SchemaCatalogue FullCatalogue()
@@ -22,5 +25,8 @@ SchemaCatalogue FullCatalogue()
     AddArkivVersaoTables(catalogue);
     AddTerminalTables(catalogue);
     AddGridViewTables(catalogue);
+    AddStockTables(catalogue);
+    AddDocumentTables(catalogue);
+    AddProductionTables(catalogue);
     return catalogue;
 }
