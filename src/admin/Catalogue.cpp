@@ -6,9 +6,9 @@
 #include "config/ArkivVersaoSchema.h"
 #include "config/ConfigSchema.h"
 #include "config/UserSchema.h"
-#include "gridviews/GridViewsSchema.h"
 #include "documents/DocumentSchema.h"
 #include "production/ProductionSchema.h"
+#include "gridviews/GridViewsSchema.h"
 #include "stock/StockSchema.h"
 #include "terminal/TerminalSchema.h"
 
@@ -24,9 +24,9 @@ SchemaCatalogue FullCatalogue()
     AddArkivTables(catalogue);
     AddArkivVersaoTables(catalogue);
     AddTerminalTables(catalogue);
-    AddGridViewTables(catalogue);
     AddStockTables(catalogue);
     AddDocumentTables(catalogue);
     AddProductionTables(catalogue);
+    AddGridViewTables(catalogue);
     return catalogue;
 }

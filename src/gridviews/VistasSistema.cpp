@@ -42,17 +42,10 @@ GridLayout ListaGrupos()
     };
     GridLayout l;
     for (const Coluna &c : colunas) {
-        GridColumnLayout col;
-        col.key = QString::fromUtf8(c.key);
-        col.dataField = col.key;
-        col.caption = QString::fromUtf8(c.caption);
-        col.width = c.width;
+        GridColumnLayout &col = l.AddColumn(QString::fromUtf8(c.key), QString::fromUtf8(c.caption),
+                                            QString::fromUtf8(c.key), c.width, c.type);
         col.visible = c.width > 0;
-        col.dataType = c.type;
         col.format = QString::fromUtf8(c.format);
-        col.index = int(l.columns.size()) + 1;
-        col.position = col.index;
-        l.columns.append(col);
     }
     l.groups = {{9, QStringLiteral("DescTipo"), -1}};
     l.sortKeys = {{5, QStringLiteral("DataX"), 1}};

@@ -18,13 +18,21 @@
 
 namespace {
 
-QString ViewsQuery(const QString &tabela, qint32 idForm, qint16 uso, const QString &owner)
+// The views an owner sees on a screen: its own and the system's (ACMV), in id order;
+// With `nome` only the views of that name.
+QString ViewsQuery(const QString &tabela, qint32 idForm, qint16 uso, const QString &owner,
+                   const QString *nome = nullptr)
 {
     QString dono = owner.trimmed();
-    return QStringLiteral("SELECT * ") + QStringLiteral(" FROM ") + tabela + QStringLiteral(" ")
-           + QStringLiteral(" WHERE IdForm = ") + QString::number(idForm) + QStringLiteral(" AND UsoLayout = ")
-           + QString::number(uso) + QStringLiteral(" AND ( CodUsr = 'ACMV' ") + QStringLiteral(" OR CodUSR = ")
-           + TextoSQL(dono) + QStringLiteral(" ) ") + QStringLiteral(" ORDER BY IdLayout");
+    QString sql = QStringLiteral("SELECT * ") + QStringLiteral(" FROM ") + tabela + QStringLiteral(" ")
+                  + QStringLiteral(" WHERE IdForm = ") + QString::number(idForm) + QStringLiteral(" AND UsoLayout = ")
+                  + QString::number(uso) + QStringLiteral(" AND ( CodUsr = 'ACMV' ") + QStringLiteral(" OR CodUSR = ")
+                  + TextoSQL(dono) + QStringLiteral(" ) ");
+    if (nome) {
+        QString n = nome->trimmed();
+        sql += QStringLiteral(" AND DescLayout = ") + TextoSQL(n);
+    }
+    return sql + QStringLiteral(" ORDER BY IdLayout");
 }
 
 QString LayoutText(const Recordset &r)
@@ -148,14 +156,7 @@ bool cls2004ViewGrelha::ActivarVista(QString &sCodVista, bool &bEspecial)
     // list is never shown unfiltered because a name was not found.
     const bool activaAntes = m_activa;
     try {
-        QString dono = m_localUser.trimmed();
-        QString nome = sCodVista.trimmed();
-        const QString sql = QStringLiteral("SELECT * ") + QStringLiteral(" FROM ") + NomeTabelaLayout()
-                            + QStringLiteral(" ") + QStringLiteral(" WHERE IdForm = ") + QString::number(m_idForm)
-                            + QStringLiteral(" AND UsoLayout = ") + QString::number(m_uso)
-                            + QStringLiteral(" AND ( CodUSR = ") + TextoSQL(dono)
-                            + QStringLiteral(" OR CodUSR = 'ACMV' ) ") + QStringLiteral(" AND DescLayout = ")
-                            + TextoSQL(nome) + QStringLiteral(" ORDER BY IdLayout");
+        const QString sql = ViewsQuery(NomeTabelaLayout(), m_idForm, m_uso, m_localUser, &sCodVista);
         Recordset r = m_adoCn->Query(sql);
         m_activa = false;
         if (r.IsEmpty()) {

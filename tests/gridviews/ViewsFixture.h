@@ -36,15 +36,7 @@ public:
     {
         GridLayout l;
         auto add = [&](const QString &key, const QString &field, GridDataType type, const QString &qualifier) {
-            GridColumnLayout c;
-            c.key = key;
-            c.caption = key;
-            c.dataField = field;
-            c.dataType = type;
-            c.sqlQualifier = qualifier;
-            c.index = int(l.columns.size()) + 1;
-            c.position = c.index;
-            l.columns.append(c);
+            l.AddColumn(key, key, field, 1200, type).sqlQualifier = qualifier;
         };
         add("Numero", "Numero", GridDataType::Number, "E");
         add("Cliente", "Cliente", GridDataType::Text, "");

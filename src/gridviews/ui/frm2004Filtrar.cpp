@@ -8,6 +8,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -97,6 +98,22 @@ QRadioButton *frm2004Filtrar::Option1(int k) const
 {
     const Linha &r = m_rows[k / 2 + 1];
     return k % 2 == 0 ? r.e : r.ou;
+}
+
+bool frm2004Filtrar::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::FocusOut)
+        for (int i = 0; i < m_rows.size(); ++i) {
+            if (watched == m_rows[i].field)
+                cbField_LostFocus(i);
+            else if (watched == m_rows[i].op)
+                Operador_Click(i);
+            else if (watched == m_rows[i].listaValor)
+                ListaValor_Click(i);
+            else if (watched == m_rows[i].listaLimite)
+                ListaLimite_Click(i);
+        }
+    return DialogoGrelha::eventFilter(watched, event);
 }
 
 void frm2004Filtrar::showEvent(QShowEvent *event)

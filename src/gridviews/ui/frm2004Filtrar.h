@@ -57,6 +57,8 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    // Leaving a row's column list or operator list lays the row out again.
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     struct Linha

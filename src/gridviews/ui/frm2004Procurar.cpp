@@ -5,6 +5,7 @@
 #include "touch/ui/cls2004Keyboard.h"
 
 #include <QComboBox>
+#include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -66,6 +67,19 @@ frm2004Procurar::frm2004Procurar(QWidget *parent) : DialogoGrelha(parent, 10027)
             [this](int) { m_valor->setText(m_listaValor->currentText().trimmed()); });
     connect(m_listaLimite, &QComboBox::activated, this,
             [this](int) { m_limite->setText(m_listaLimite->currentText().trimmed()); });
+}
+
+bool frm2004Procurar::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::FocusOut) {
+        if (watched == m_field)
+            cbField_LostFocus();
+        else if (watched == m_op)
+            Operador_LostFocus();
+        else if (watched == m_listaLimite)
+            m_limite->setText(m_listaLimite->currentText().trimmed());
+    }
+    return DialogoGrelha::eventFilter(watched, event);
 }
 
 void frm2004Procurar::showEvent(QShowEvent *event)

@@ -39,6 +39,8 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    // Leaving the column list fills the value lists; leaving the operator list lays out.
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void Escape() override { Botao_Click(2); }
 
 private:

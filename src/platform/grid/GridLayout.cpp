@@ -273,6 +273,21 @@ const GridColumnLayout *GridLayout::ColumnOf(const GridSortKey &key) const
     return ColumnByIndex(key.columnIndex);
 }
 
+GridColumnLayout &GridLayout::AddColumn(const QString &key, const QString &caption, const QString &dataField,
+                                        double widthTwips, GridDataType type)
+{
+    GridColumnLayout c;
+    c.key = key;
+    c.caption = caption;
+    c.dataField = dataField;
+    c.width = widthTwips;
+    c.dataType = type;
+    c.index = int(columns.size()) + 1;
+    c.position = c.index;
+    columns.append(c);
+    return columns.last();
+}
+
 void GridLayout::Renumber()
 {
     QList<GridColumnLayout *> ordered;

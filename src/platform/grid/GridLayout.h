@@ -162,6 +162,10 @@ public:
     // The column a group or sort key refers to: by key first, then by index.
     const GridColumnLayout *ColumnOf(const GridSortKey &key) const;
 
+    // Appends a column with the next index and display position.
+    GridColumnLayout &AddColumn(const QString &key, const QString &caption, const QString &dataField,
+                                double widthTwips = 1200, GridDataType type = GridDataType::Text);
+
     // Gives every column its index (1..n in list order) and makes positions a permutation
     // of 1..n keeping their order; used after columns are added or removed.
     void Renumber();

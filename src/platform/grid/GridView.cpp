@@ -130,16 +130,7 @@ bool GridView::SetLayoutString(const QString &text)
 GridColumnLayout &GridView::AddColumn(const QString &key, const QString &caption, const QString &dataField,
                                       double widthTwips, GridDataType type)
 {
-    GridColumnLayout c;
-    c.key = key;
-    c.caption = caption;
-    c.dataField = dataField;
-    c.width = widthTwips;
-    c.dataType = type;
-    c.index = int(m_layout.columns.size()) + 1;
-    c.position = c.index;
-    m_layout.columns.append(c);
-    return m_layout.columns.last();
+    return m_layout.AddColumn(key, caption, dataField, widthTwips, type);
 }
 
 void GridView::Refresh()
