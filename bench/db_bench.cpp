@@ -1,6 +1,7 @@
 // Compares our data-access layer with plain Qt SQL doing the same work on the same SQLite
 // file: fetching 100,000 rows into memory, and 10,000 single-row updates. The ratios that
 // matter are printed at the end (ours / plain); the goal is 1.3 or less.
+#include "RatioReporter.h"
 #include "platform/db/Connection.h"
 #include "platform/system/ProgramFolder.h"
 

@@ -1,0 +1,448 @@
+#include "gridviews/report/ui/frm2004ArPreview.h"
+
+#include "base/MV2004RotinasBaseFicheiros.h"
+#include "base/MV2004RotinasBaseMensagens.h"
+#include "base/Prompter.h"
+#include "platform/report/ReportExport.h"
+#include "platform/report/ui/ReportViewer.h"
+#include "platform/ui/Twips.h"
+#include "terminal/Principal.h"
+#include "touch/ui/frmMain.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QShortcut>
+#include <QStatusBar>
+#include <QStyle>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace {
+
+constexpr int LarguraMinima = 10200;   // twips
+constexpr int AlturaMinima = 6000;
+constexpr int TopicoAjuda = 10008;
+
+const QStringList EntradasZoom = {
+    QStringLiteral("800 %"), QStringLiteral("400 %"), QStringLiteral("200 %"), QStringLiteral("100 %"),
+    QStringLiteral("75 %"),  QStringLiteral("50 %"),  QStringLiteral("25 %"),  QStringLiteral("10 %"),
+    QStringLiteral("Pág.Inteira"), QStringLiteral("Larg.Página")};
+
+frm2004ArPreview::Exportador &ExportadorActual()
+{
+    static frm2004ArPreview::Exportador e = &frm2004ArPreview::ExportacaoPorOmissao;
+    return e;
+}
+
+} // namespace
+
+frm2004ArPreview::frm2004ArPreview(QWidget *parent) : QDialog(parent)
+{
+    setWindowTitle(QStringLiteral("Pré-Visualização de Documentos"));
+    setObjectName(QStringLiteral("frm2004ArPreview"));
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    m_cursorOcupado = true;
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    m_toolbar = new QToolBar(this);
+    m_toolbar->setObjectName(QStringLiteral("Toolbar1"));
+    const int icone = Twips::ToPixels(600);
+    m_toolbar->setIconSize(QSize(icone, icone));
+    QFont fonteToque = font();
+    fonteToque.setPointSizeF(Twips::FontPoints(12));
+
+    auto botao = [&](const QString &chave, const QString &dica, const QString &texto = {}) {
+        QAction *a = m_toolbar->addAction(texto.isEmpty() ? dica : texto);
+        a->setObjectName(chave);
+        a->setToolTip(dica);
+        connect(a, &QAction::triggered, this, [this, chave] { Toolbar1_ButtonClick(chave); });
+        return a;
+    };
+    botao(QStringLiteral("CONTEUDOS"), QStringLiteral("Conteúdo (On/Off)"));
+    botao(QStringLiteral("IMPRIMIR"), QStringLiteral("Imprimir Tudo"));
+    botao(QStringLiteral("PRINT"), QStringLiteral("Imprimir com Selecção de Páginas"));
+    botao(QStringLiteral("SETUP"), QStringLiteral("Configuar Página"));
+    m_toolbar->addSeparator();
+    botao(QStringLiteral("ZOOM-"), QString(), QStringLiteral("-"));
+    botao(QStringLiteral("ZOOM+"), QString(), QStringLiteral("+"));
+    m_listZoom = new QComboBox(m_toolbar);
+    m_listZoom->setObjectName(QStringLiteral("ListZoom"));
+    m_listZoom->setEditable(true);
+    m_listZoom->setInsertPolicy(QComboBox::NoInsert);
+    m_listZoom->addItems(EntradasZoom);
+    m_listZoom->setFont(fonteToque);
+    m_listZoom->setMinimumWidth(Twips::ToPixels(2000));
+    m_listZoom->installEventFilter(this);
+    m_listZoom->lineEdit()->installEventFilter(this);
+    m_zoomPlaceholder = m_toolbar->addWidget(m_listZoom);
+    m_zoomPlaceholder->setObjectName(QStringLiteral("ZOOM"));
+    connect(m_listZoom, &QComboBox::activated, this, [this] { ZoomDaLista(); });
+    m_toolbar->addSeparator();
+    botao(QStringLiteral("FIRSTPAGE"), QStringLiteral("1ª Página"));
+    botao(QStringLiteral("PREVIEWPAGE"), QStringLiteral("Página Anterior"));
+    auto *caixa = new QWidget(m_toolbar);
+    auto *linha = new QHBoxLayout(caixa);
+    linha->setContentsMargins(0, 0, 0, 0);
+    m_numPag = new QLineEdit(QStringLiteral("1"), caixa);
+    m_numPag->setObjectName(QStringLiteral("NumPag"));
+    m_pagDe = new QLineEdit(QStringLiteral("de"), caixa);
+    m_pagDe->setObjectName(QStringLiteral("PagDe"));
+    m_pagDe->setEnabled(false);
+    m_pagDe->setReadOnly(true);
+    m_pagDe->setFrame(false);
+    m_maxPag = new QLineEdit(QStringLiteral("<Ler>"), caixa);
+    m_maxPag->setObjectName(QStringLiteral("MaxPag"));
+    m_maxPag->setEnabled(false);
+    m_maxPag->setReadOnly(true);
+    for (QLineEdit *e : {m_numPag, m_pagDe, m_maxPag}) {
+        e->setFont(fonteToque);
+        e->setAlignment(Qt::AlignCenter);
+        linha->addWidget(e);
+    }
+    m_numPag->installEventFilter(this);
+    connect(m_numPag, &QLineEdit::editingFinished, this, [this] { ValidaNumPag(); });
+    m_numPagPlaceholder = caixa;
+    m_toolbar->addWidget(caixa)->setObjectName(QStringLiteral("NUMPAG"));
+    botao(QStringLiteral("NEXTPAGE"), QStringLiteral("Página Seguinte"));
+    botao(QStringLiteral("LASTPAGE"), QStringLiteral("Última Página"));
+    m_toolbar->addSeparator();
+
+    auto *exportar = new QToolButton(m_toolbar);
+    exportar->setObjectName(QStringLiteral("EXPORT"));
+    exportar->setToolTip(QStringLiteral("Exportar Documento"));
+    exportar->setPopupMode(QToolButton::MenuButtonPopup);
+    auto *menu = new QMenu(exportar);
+    const QList<QPair<QString, QString>> entradas = {
+        {QStringLiteral("Microsoft &Excel"), QStringLiteral("EXCEL")},
+        {QStringLiteral("Formato &HTML"), QStringLiteral("HTML")},
+        {QStringLiteral("Documento &PDF"), QStringLiteral("PDF")},
+        {QStringLiteral("Documento RTF"), QStringLiteral("RTF")},
+        {QString(), QString()},
+        {QStringLiteral("Documento &Texto (;)"), QStringLiteral("TXT")},
+        {QStringLiteral("Documento Te&xto Plano"), QStringLiteral("TXT2")}};
+    for (const auto &[texto, chave] : entradas) {
+        if (chave.isEmpty()) {
+            menu->addSeparator();
+            continue;
+        }
+        QAction *a = menu->addAction(texto);
+        a->setObjectName(chave);
+        connect(a, &QAction::triggered, this, [this, chave] { AbrirExportacao(chave.toUpper(), false); });
+    }
+    exportar->setMenu(menu);
+    m_toolbar->addWidget(exportar);
+    botao(QStringLiteral("HELP"), QString(), QStringLiteral("?"));
+    botao(QStringLiteral("SAIR"), QString(), QStringLiteral("Sair"));
+    layout->addWidget(m_toolbar);
+
+    m_arv = new report::ReportViewer(this);
+    m_arv->setObjectName(QStringLiteral("arv"));
+    layout->addWidget(m_arv, 1);
+    connect(m_arv, &report::ReportViewer::documentComplete, this, [this] { DocumentoCompleto(); });
+    connect(m_arv, &report::ReportViewer::pageChanged, this, [this] { MostraPagina(); });
+
+    m_status = new QStatusBar(this);
+    m_status->setObjectName(QStringLiteral("StBarView"));
+    m_status->setSizeGripEnabled(false);
+    for (const char *painel : {"F5 - Imprimir", "F4 - Maximizar/Restaurar", "F10 - Larg. Página",
+                               "F3 - Conteúdo ON/OFF", "F11 - 200%", "F9 - 100%", "F8 - Pág. Inteira"}) {
+        auto *l = new QLabel(QString::fromUtf8(painel), m_status);
+        l->setFont(fonteToque);
+        m_status->addWidget(l, 1);
+    }
+    layout->addWidget(m_status);
+
+    // The window sees these keys before the control that has the focus.
+    auto tecla = [this](QKeySequence k, std::function<void()> f) {
+        auto *s = new QShortcut(k, this);
+        s->setContext(Qt::WindowShortcut);
+        connect(s, &QShortcut::activated, this, std::move(f));
+    };
+    tecla(Qt::Key_Escape, [this] { close(); });
+    tecla(Qt::Key_F1, [this] { Toolbar1_ButtonClick(QStringLiteral("HELP")); });
+    tecla(Qt::Key_F3, [this] { Toolbar1_ButtonClick(QStringLiteral("CONTEUDOS")); });
+    tecla(Qt::Key_F4, [this] { setWindowState(isMaximized() ? Qt::WindowNoState : Qt::WindowMaximized); });
+    tecla(Qt::Key_F5, [this] { ImprimirDocumento(); });
+    auto entrada = [this](int i) {
+        m_listZoom->setCurrentIndex(i);
+        ZoomDaLista();
+    };
+    tecla(Qt::Key_F8, [entrada] { entrada(8); });
+    tecla(Qt::Key_F9, [entrada] { entrada(3); });
+    tecla(Qt::Key_F10, [entrada] { entrada(9); });
+    tecla(Qt::Key_F11, [entrada] { entrada(2); });
+    tecla(Qt::Key_PageDown, [this] { Toolbar1_ButtonClick(QStringLiteral("NEXTPAGE")); });
+    tecla(Qt::Key_PageUp, [this] { Toolbar1_ButtonClick(QStringLiteral("PREVIEWPAGE")); });
+
+    AjustaBarra();
+    setMinimumSize(Twips::ToPixels(QSizeF(LarguraMinima, AlturaMinima)));
+    CarregaImagensBarra();
+    Redimensionar(true);
+}
+
+frm2004ArPreview::~frm2004ArPreview()
+{
+    if (m_cursorOcupado)
+        QApplication::restoreOverrideCursor();
+}
+
+QAction *frm2004ArPreview::Botao(const QString &chave) const
+{
+    for (QAction *a : m_toolbar->actions())
+        if (a->objectName() == chave)
+            return a;
+    return nullptr;
+}
+
+void frm2004ArPreview::RunReport(report::Report *relatorio)
+{
+    m_relatorio = relatorio;
+    if (relatorio)
+        m_arv->SetDocument(relatorio->Run());
+    m_arv->SetZoom(75);
+    m_listZoom->setCurrentIndex(9);
+    ZoomDaLista();
+    if (relatorio)
+        setWindowTitle(relatorio->Caption());
+    if (frmMain *principal = frmMain::Instance())
+        principal->PosicionarForm(this);
+}
+
+void frm2004ArPreview::DocumentoCompleto()
+{
+    m_maxPag->setText(QString::number(m_arv->PageCount()));
+    MostraPagina();
+    if (m_cursorOcupado) {
+        QApplication::restoreOverrideCursor();
+        m_cursorOcupado = false;
+    }
+    if (UsoMail)
+        AbrirExportacao(QStringLiteral("PDF"), true);
+}
+
+int frm2004ArPreview::ZoomDoTexto(const QString &texto)
+{
+    if (texto == QStringLiteral("Pág.Inteira"))
+        return report::ReportViewer::ZoomWholePage;
+    if (texto == QStringLiteral("Larg.Página"))
+        return report::ReportViewer::ZoomPageWidth;
+    QString limpo = texto;
+    for (QChar &c : limpo)
+        if (c < u'0' || c > u'9')
+            c = u' ';
+    QString digitos = limpo.left(3);
+    digitos.remove(u' ');
+    const int zoom = digitos.toInt();
+    return (zoom <= 10 || zoom > 800) ? 10 : zoom;
+}
+
+int frm2004ArPreview::PaginaDoTexto(const QString &texto, const QString &maxPag)
+{
+    bool ok = false;
+    const double lido = texto.trimmed().toDouble(&ok);
+    const qint64 pagina = ok && std::isfinite(lido) ? qint64(std::trunc(lido)) : 0;
+    const qint64 maximo = maxPag.trimmed().toLongLong();
+    return (pagina <= 0 || pagina > maximo) ? 1 : int(pagina);
+}
+
+void frm2004ArPreview::ZoomDaLista()
+{
+    m_arv->SetZoom(ZoomDoTexto(m_listZoom->currentText()));
+    const int zoom = m_arv->Zoom();
+    if (zoom != report::ReportViewer::ZoomPageWidth && zoom != report::ReportViewer::ZoomWholePage)
+        m_listZoom->setEditText(QString::number(zoom) + QStringLiteral(" %"));
+}
+
+void frm2004ArPreview::MostraPagina()
+{
+    m_numPag->setText(QString::number(m_arv->CurrentPage() + 1));
+}
+
+void frm2004ArPreview::ValidaNumPag()
+{
+    const int pagina = PaginaDoTexto(m_numPag->text(), m_maxPag->text());
+    m_numPag->setText(QString::number(pagina));
+    m_arv->SetCurrentPage(pagina - 1);
+}
+
+void frm2004ArPreview::ImprimirDocumento()
+{
+    m_arv->PrintWithDialog();
+}
+
+void frm2004ArPreview::Toolbar1_ButtonClick(const QString &chave)
+{
+    const int actual = m_arv->CurrentPage();
+    if (chave == QLatin1String("CONTEUDOS")) {
+        m_arv->SetContentsVisible(!m_arv->ContentsVisible());
+    } else if (chave == QLatin1String("IMPRIMIR")) {
+        if (m_relatorio)
+            m_arv->Print();
+        else
+            m_arv->PrintWithDialog();
+    } else if (chave == QLatin1String("PRINT")) {
+        ImprimirDocumento();
+    } else if (chave == QLatin1String("SETUP")) {
+        m_arv->PageSetup();
+    } else if (chave == QLatin1String("ZOOM-") || chave == QLatin1String("ZOOM+")) {
+        int zoom = m_arv->Zoom() + (chave == QLatin1String("ZOOM+") ? 10 : -10);
+        m_arv->SetZoom(qBound(10, zoom, 800));
+        m_listZoom->setEditText(QString::number(m_arv->Zoom()) + QStringLiteral(" %"));
+    } else if (chave == QLatin1String("FIRSTPAGE")) {
+        if (m_arv->SetCurrentPage(0))
+            MostraPagina();
+    } else if (chave == QLatin1String("PREVIEWPAGE")) {
+        if (m_arv->SetCurrentPage(actual - 1))
+            MostraPagina();
+    } else if (chave == QLatin1String("NEXTPAGE")) {
+        if (m_arv->SetCurrentPage(actual + 1))
+            MostraPagina();
+    } else if (chave == QLatin1String("LASTPAGE")) {
+        if (m_arv->SetCurrentPage(m_arv->PageCount() - 1))
+            MostraPagina();
+    } else if (chave == QLatin1String("HELP")) {
+        QString ficheiro;
+        MostraAjuda(this, TopicoAjuda, ficheiro);
+    } else if (chave == QLatin1String("SAIR")) {
+        close();
+    }
+}
+
+void frm2004ArPreview::AbrirExportacao(const QString &tipo, bool directo)
+{
+    PedidoExportacao pedido;
+    pedido.Folhas = m_arv;
+    pedido.Directo = directo;
+    pedido.MailAdress = MailAdress;
+    pedido.NomeFicheiro = NomeFicheiroValido(Ficheiro);
+    pedido.DocID = DocID;
+    pedido.PagActual = qint32(std::lround(m_numPag->text().trimmed().toDouble()));
+    pedido.TipoExport = tipo;
+    pedido.Dono = frmMain::Instance() ? static_cast<QWidget *>(frmMain::Instance()) : this;
+    if (ExportadorActual())
+        ExportadorActual()(pedido);
+}
+
+void frm2004ArPreview::DefineExportador(Exportador exportador)
+{
+    ExportadorActual() = exportador ? std::move(exportador) : Exportador(&ExportacaoPorOmissao);
+}
+
+void frm2004ArPreview::ExportacaoPorOmissao(const PedidoExportacao &pedido)
+{
+    report::ExportKind tipo;
+    if (!pedido.Folhas || !report::ExportKindFromKey(pedido.TipoExport, &tipo))
+        return;
+    FileDialogRequest pergunta;
+    pergunta.Save = true;
+    pergunta.OverwritePrompt = true;
+    const QString extensao = report::ExportExtension(tipo);
+    pergunta.FileName = pedido.NomeFicheiro.isEmpty() ? QString() : pedido.NomeFicheiro + extensao;
+    pergunta.DefaultExtension = extensao.mid(1);
+    pergunta.Filter = pedido.TipoExport + QStringLiteral("|*") + extensao;
+    pergunta.Owner = pedido.Dono;
+    const FileDialogAnswer resposta = Prompter::Current().AskFile(pergunta);
+    if (!resposta.Ok || resposta.Path.isEmpty())
+        return;
+    QString porque;
+    if (!report::ExportDocument(pedido.Folhas->Document(), tipo, resposta.Path, 0, -1, &porque))
+        MostraErro(QStringLiteral("FALHA AO EXPORTAR DOCUMENTO"), 0, 0, porque);
+}
+
+bool frm2004ArPreview::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        const int k = static_cast<QKeyEvent *>(event)->key();
+        if (k == Qt::Key_Return || k == Qt::Key_Enter) {
+            // Enter moves on, as on every touch dialog; leaving the box applies what was typed.
+            if (watched == m_listZoom || watched == m_listZoom->lineEdit())
+                AplicaZoomTexto();
+            focusNextChild();
+            return true;
+        }
+    } else if (event->type() == QEvent::FocusOut && (watched == m_listZoom || watched == m_listZoom->lineEdit())) {
+        AplicaZoomTexto();
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void frm2004ArPreview::AplicaZoomTexto()
+{
+    ZoomDaLista();
+}
+
+void frm2004ArPreview::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        DefineFicheiroAjudaAplicacao(FicheiroAjudaGeral);
+    QDialog::changeEvent(event);
+}
+
+void frm2004ArPreview::resizeEvent(QResizeEvent *event)
+{
+    QDialog::resizeEvent(event);
+    Redimensionar(false);
+}
+
+void frm2004ArPreview::AjustaBarra()
+{
+    // The zoom list and the page row "n de N" sit in the toolbar in place of their buttons.
+    m_listZoom->setFixedWidth(Twips::ToPixels(1800));
+    m_numPag->setFixedWidth(Twips::ToPixels(900));
+    m_pagDe->setFixedWidth(Twips::ToPixels(450));
+    m_maxPag->setFixedWidth(Twips::ToPixels(900));
+    m_numPagPlaceholder->setFixedWidth(m_numPag->width() + m_pagDe->width() + m_maxPag->width() + 8);
+}
+
+void frm2004ArPreview::CarregaImagensBarra()
+{
+    // The toolbar's pictures by button key; placeholders and separators get none.
+    QStyle *st = style();
+    const QList<QPair<QString, QStyle::StandardPixmap>> figuras = {
+        {QStringLiteral("CONTEUDOS"), QStyle::SP_FileDialogListView},
+        {QStringLiteral("IMPRIMIR"), QStyle::SP_DialogSaveButton},
+        {QStringLiteral("PRINT"), QStyle::SP_FileDialogDetailedView},
+        {QStringLiteral("SETUP"), QStyle::SP_FileDialogInfoView},
+        {QStringLiteral("ZOOM-"), QStyle::SP_ArrowDown},
+        {QStringLiteral("ZOOM+"), QStyle::SP_ArrowUp},
+        {QStringLiteral("FIRSTPAGE"), QStyle::SP_MediaSkipBackward},
+        {QStringLiteral("PREVIEWPAGE"), QStyle::SP_MediaSeekBackward},
+        {QStringLiteral("NEXTPAGE"), QStyle::SP_MediaSeekForward},
+        {QStringLiteral("LASTPAGE"), QStyle::SP_MediaSkipForward},
+        {QStringLiteral("EXPORT"), QStyle::SP_DialogSaveButton},
+        {QStringLiteral("HELP"), QStyle::SP_DialogHelpButton},
+        {QStringLiteral("SAIR"), QStyle::SP_DialogCloseButton}};
+    for (const auto &[chave, figura] : figuras)
+        ImageList1.Add(chave, st->standardIcon(figura));
+    for (QAction *a : m_toolbar->actions())
+        if (ImageList1.Contains(a->objectName()))
+            a->setIcon(ImageList1.Icon(a->objectName()));
+    if (auto *exportar = m_toolbar->findChild<QToolButton *>(QStringLiteral("EXPORT")))
+        exportar->setIcon(ImageList1.Icon(QStringLiteral("EXPORT")));
+}
+
+void frm2004ArPreview::Redimensionar(bool centrar)
+{
+    if (isMinimized())
+        return;
+    const QSize minimo = Twips::ToPixels(QSizeF(LarguraMinima, AlturaMinima));
+    if (centrar) {
+        resize(minimo);
+        if (frmMain *principal = frmMain::Instance()) {
+            const QRect area = principal->contentsRect();
+            move(principal->mapToGlobal(QPoint((area.width() - minimo.width()) / 2, (area.height() - minimo.height()) / 2)));
+        }
+    } else if (width() < minimo.width() || height() < minimo.height()) {
+        resize(qMax(width(), minimo.width()), qMax(height(), minimo.height()));
+    }
+}

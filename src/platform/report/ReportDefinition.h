@@ -1,0 +1,179 @@
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QImage>
+#include <QLineF>
+#include <QList>
+#include <QMarginsF>
+#include <QPageSize>
+#include <QRectF>
+#include <QString>
+#include <QVariant>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+class Recordset;
+
+// A run-time report definition in the manner of a banded report designer: sections that
+// print top to bottom, controls placed in each section, group levels over an ordered data
+// source, summaries and a page-number block. Every position and size is in twips
+// (1440 a inch, 20 a point). The engine (ReportEngine) turns a definition and its rows into
+// pages; nothing here knows what the report is about.
+namespace report {
+
+enum class ControlKind { Label, Field, CheckBox, Image, Line };
+
+// The values a designer stores: 0 left, 1 right, 2 centre.
+enum class Align { Left = 0, Right = 1, Center = 2 };
+
+enum class SummaryType { None = 0, GrandTotal = 1, SubTotal = 3 };
+// Codes as a designer stores them (0 sum ... 11 distinct count).
+enum class SummaryFunc { Sum = 0, Average = 1, Count = 2, Minimum = 3, Maximum = 4, DistinctCount = 11 };
+
+// A field that shows the running page number or, once the last page is known, the count.
+enum class PageField { None, PageNumber, PageCount };
+
+struct BorderLine
+{
+    Qt::PenStyle style = Qt::NoPen;
+    QColor color = Qt::black;
+    bool operator==(const BorderLine &) const = default;
+};
+
+struct Border
+{
+    BorderLine top, bottom, left, right;
+    bool IsEmpty() const;
+    bool operator==(const Border &) const = default;
+};
+
+// The designer's default font: Arial 8 regular.
+QFont DefaultFont();
+
+struct Control
+{
+    QString name;
+    ControlKind kind = ControlKind::Label;
+    QRectF rect;                 // relative to the section's top-left corner
+    QLineF line;                 // Line controls only (x1, y1, x2, y2)
+    QString text;                // caption of a label; a field's text for the occurrence
+    QString dataField;           // field of the data source bound to a Field or CheckBox
+    QString outputFormat;        // display pattern for bound values and summaries
+    QFont font = DefaultFont();
+    Align alignment = Align::Left;
+    bool verticalCenter = false;
+    QColor foreColor = Qt::black;
+    QColor backColor = Qt::white;
+    bool opaque = false;         // paints backColor behind the text
+    Border border;
+    bool visible = true;
+    QVariant tag;
+    QImage picture;              // Image controls, drawn scaled into rect keeping its aspect
+    bool checked = false;        // CheckBox controls, from the bound value
+    SummaryType summaryType = SummaryType::None;
+    SummaryFunc summaryFunc = SummaryFunc::Sum;
+    int summaryGroup = -1;       // group level (0 outermost) that resets a subtotal
+    PageField pageField = PageField::None;
+};
+
+enum class SectionKind { ReportHeader, PageHeader, GroupHeader, Detail, GroupFooter, PageFooter, ReportFooter };
+
+struct Section;
+
+// Handed to a section's format handler before each occurrence is printed. Bound fields
+// already hold the occurrence's values; the handler may change any control of the section
+// (what it sets stays set for later occurrences).
+struct FormatEvent
+{
+    Section &section;
+    const Recordset &data;
+    int row = 0;                 // row the occurrence is bound to
+    bool repeated = false;       // a group header printed again on a following page
+    int page = 0;                // page (from 1) the occurrence prints on
+    // Adds a table-of-contents entry, a "\"-separated path, tied to this page.
+    std::function<void(const QString &path)> addContents;
+};
+
+struct Section
+{
+    QString name;
+    SectionKind kind = SectionKind::Detail;
+    double height = 0;
+    bool visible = true;
+    QList<Control> controls;
+
+    // Group headers: the data field whose change starts a new group (empty: the level is
+    // not used), whether the header prints again at the top of every page its group
+    // continues on, and whether each group of the level starts a new page.
+    QString groupField;
+    bool repeatOnEveryPage = false;
+    bool newPageBefore = false;
+
+    std::function<void(FormatEvent &)> onFormat;
+
+    // Null when the section has no control of that name (exact match).
+    Control *Find(const QString &controlName);
+    const Control *Find(const QString &controlName) const;
+    // Appends a control and answers it (valid until the next append).
+    Control &Add(const Control &control);
+};
+
+// Collects the values of one summary control over its range (a group or the report).
+class SummaryAccumulator
+{
+public:
+    virtual ~SummaryAccumulator();
+    virtual void Add(const QVariant &value) = 0;
+    virtual QVariant Result() const = 0;
+    virtual void Reset() = 0;
+};
+
+// Double arithmetic; null values are skipped, texts are read in the C locale (texts that
+// are not numbers count for Count and DistinctCount only).
+std::unique_ptr<SummaryAccumulator> MakeDefaultAccumulator(SummaryFunc func);
+
+struct GroupLevel
+{
+    Section header;
+    Section footer;
+};
+
+class ReportDefinition
+{
+public:
+    ReportDefinition();
+
+    QString caption;
+    QPageSize pageSize = QPageSize(QPageSize::A4);
+    bool landscape = false;
+    QMarginsF margins = QMarginsF(1440, 1440, 1440, 1440);   // left, top, right, bottom
+    // The design print width, until the paper and margins give one (PrintWidth()).
+    double designPrintWidth = 10350;
+
+    Section reportHeader;
+    Section pageHeader;
+    std::vector<GroupLevel> groups;   // level 0 is the outermost
+    Section detail;
+    Section pageFooter;
+    Section reportFooter;
+
+    // Turns a bound value or a summary result into a field's text; the default prints
+    // the value's plain text and ignores the pattern.
+    std::function<QString(const QVariant &value, const QString &pattern)> formatter;
+    // Makes the accumulator of a summary control; the default is MakeDefaultAccumulator.
+    std::function<std::unique_ptr<SummaryAccumulator>(const Control &)> accumulatorFactory;
+
+    // Paper size in twips, after the orientation.
+    QSizeF PaperSize() const;
+    // Paper width less the left and right margins.
+    double PrintWidth() const;
+    // Null when no section has that name.
+    Section *FindSection(const QString &sectionName);
+    // Every section in print order (headers outer to inner, footers inner to outer).
+    QList<Section *> Sections();
+};
+
+} // namespace report

@@ -1,0 +1,66 @@
+#pragma once
+
+#include "platform/report/ReportDefinition.h"
+
+#include <QList>
+#include <QSizeF>
+#include <QString>
+
+// The pages a report run produced, as display lists in twips from the paper's top-left
+// corner. Painting, printing and every export read these and nothing else, so what the
+// preview shows is what prints and what is exported.
+namespace report {
+
+struct PageItem
+{
+    enum class Kind { Text, Line, Image, CheckBox };
+    Kind kind = Kind::Text;
+    QRectF rect;
+    QLineF line;
+    QString text;
+    QFont font;
+    Align alignment = Align::Left;
+    bool verticalCenter = false;
+    QColor foreColor = Qt::black;
+    QColor backColor = Qt::white;
+    bool opaque = false;
+    Border border;
+    QImage image;
+    bool checked = false;
+    PageField pageField = PageField::None;
+};
+
+struct Page
+{
+    QList<PageItem> items;
+};
+
+struct ContentsEntry
+{
+    QString path;   // "\"-separated levels, outermost first
+    int page = 0;   // counted from 0
+};
+
+struct ReportDocument
+{
+    QString caption;
+    QSizeF paperSize;            // twips
+    QList<Page> pages;
+    QList<ContentsEntry> contents;
+
+    int PageCount() const { return int(pages.size()); }
+    // The non-empty texts of a page, top to bottom and left to right.
+    QStringList PageTexts(int page) const;
+};
+
+// A report a viewer can show: it has a caption and makes its pages when run. Failures
+// inside a run are the report's to report; Run() never throws.
+class Report
+{
+public:
+    virtual ~Report();
+    virtual QString Caption() const = 0;
+    virtual ReportDocument Run() = 0;
+};
+
+} // namespace report

@@ -1,0 +1,218 @@
+#include "platform/report/ReportPainter.h"
+
+#include <QFileInfo>
+#include <QFontMetricsF>
+#include <QPageLayout>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QSaveFile>
+
+#include <optional>
+
+namespace report {
+
+namespace {
+
+constexpr double TwipsPerInch = 1440.0;
+constexpr double PenTwips = 10.0;
+
+// Fonts are drawn in twips: a point is 20 twips, whatever the device's resolution.
+QFont TwipsFont(const QFont &font)
+{
+    QFont f(font);
+    const double points = font.pointSizeF() > 0 ? font.pointSizeF() : font.pixelSize() * 0.75;
+    f.setPixelSize(qMax(1, qRound(points * 20)));
+    return f;
+}
+
+int TextFlags(const PageItem &item)
+{
+    int flags = Qt::TextSingleLine;
+    switch (item.alignment) {
+    case Align::Right: flags |= Qt::AlignRight; break;
+    case Align::Center: flags |= Qt::AlignHCenter; break;
+    default: flags |= Qt::AlignLeft; break;
+    }
+    flags |= item.verticalCenter ? Qt::AlignVCenter : Qt::AlignTop;
+    return flags;
+}
+
+void DrawBorder(QPainter &p, const QRectF &r, const Border &b)
+{
+    if (b.top.style != Qt::NoPen && b.top == b.bottom && b.top == b.left && b.top == b.right) {
+        // One rectangle instead of four lines: grids of cells are most of a report's strokes.
+        p.setPen(QPen(b.top.color, PenTwips, b.top.style));
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(r);
+        return;
+    }
+    auto side = [&p](const BorderLine &l, QPointF a, QPointF z) {
+        if (l.style == Qt::NoPen)
+            return;
+        p.setPen(QPen(l.color, PenTwips, l.style));
+        p.drawLine(a, z);
+    };
+    side(b.top, r.topLeft(), r.topRight());
+    side(b.bottom, r.bottomLeft(), r.bottomRight());
+    side(b.left, r.topLeft(), r.bottomLeft());
+    side(b.right, r.topRight(), r.bottomRight());
+}
+
+// The font of the last text drawn, in twips, with its metrics: a page holds a few fonts over
+// thousands of texts, and building fonts and metrics for each costs more than drawing.
+struct FontCache
+{
+    QFont source;
+    QFont twips;
+    std::optional<QFontMetricsF> metrics;
+    bool valid = false;
+
+    const QFontMetricsF &Use(QPainter &p, const QFont &font)
+    {
+        if (!valid || !(font == source)) {
+            source = font;
+            twips = TwipsFont(font);
+            metrics.emplace(twips);
+            valid = true;
+            p.setFont(twips);
+        }
+        return *metrics;
+    }
+};
+
+void DrawText(QPainter &p, const PageItem &item, FontCache &fonts)
+{
+    if (item.opaque)
+        p.fillRect(item.rect, item.backColor);
+    if (!item.text.isEmpty()) {
+        const QFontMetricsF &metrics = fonts.Use(p, item.font);
+        if (p.pen().color() != item.foreColor || p.pen().widthF() != 0)
+            p.setPen(QPen(item.foreColor, 0));
+        const bool overflows = metrics.horizontalAdvance(item.text) > item.rect.width()
+            || metrics.height() > item.rect.height() + 1;
+        if (overflows) {
+            p.save();
+            p.setClipRect(item.rect, Qt::IntersectClip);
+        }
+        p.drawText(item.rect, TextFlags(item), item.text);
+        if (overflows)
+            p.restore();
+    }
+    DrawBorder(p, item.rect, item.border);
+}
+
+void DrawCheckBox(QPainter &p, const PageItem &item)
+{
+    const double side = qMin(150.0, item.rect.height());
+    const QRectF box(item.rect.left(), item.rect.center().y() - side / 2, side, side);
+    p.setPen(QPen(item.foreColor, PenTwips));
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(box);
+    if (item.checked) {
+        const QPointF pts[3] = {{box.left() + side * 0.2, box.top() + side * 0.5},
+                                {box.left() + side * 0.42, box.top() + side * 0.75},
+                                {box.left() + side * 0.82, box.top() + side * 0.22}};
+        p.setPen(QPen(item.foreColor, PenTwips * 2));
+        p.drawPolyline(pts, 3);
+    }
+    DrawBorder(p, item.rect, item.border);
+}
+
+void DrawImage(QPainter &p, const PageItem &item)
+{
+    QSizeF size = item.image.size();
+    size.scale(item.rect.size(), Qt::KeepAspectRatio);
+    p.drawImage(QRectF(item.rect.topLeft(), size), item.image);
+}
+
+} // namespace
+
+void PaintPage(QPainter &painter, const ReportDocument &document, int page, const QRectF &target)
+{
+    if (page < 0 || page >= document.PageCount() || document.paperSize.width() <= 0)
+        return;
+    painter.save();
+    painter.translate(target.topLeft());
+    const double scale = target.width() / document.paperSize.width();
+    painter.scale(scale, scale);
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setRenderHint(QPainter::TextAntialiasing, true);
+    FontCache fonts;
+    for (const PageItem &item : document.pages.at(page).items) {
+        switch (item.kind) {
+        case PageItem::Kind::Text: DrawText(painter, item, fonts); break;
+        case PageItem::Kind::Line:
+            painter.setPen(QPen(item.foreColor, PenTwips));
+            painter.drawLine(item.line);
+            break;
+        case PageItem::Kind::Image: DrawImage(painter, item); break;
+        case PageItem::Kind::CheckBox: DrawCheckBox(painter, item); break;
+        }
+    }
+    painter.restore();
+}
+
+bool PaintPages(QPagedPaintDevice &device, const ReportDocument &document, int first, int last)
+{
+    first = qMax(0, first);
+    last = (last < 0 || last >= document.PageCount()) ? document.PageCount() - 1 : last;
+    QPainter painter;
+    if (!painter.begin(&device))
+        return false;
+    const double dpi = device.logicalDpiX();
+    const QRectF target(0, 0, document.paperSize.width() / TwipsPerInch * dpi,
+                        document.paperSize.height() / TwipsPerInch * dpi);
+    for (int page = first; page <= last; ++page) {
+        if (page > first && !device.newPage())
+            return false;
+        PaintPage(painter, document, page, target);
+    }
+    return painter.end();
+}
+
+bool WritePdf(const ReportDocument &document, const QString &path, int first, int last, QString *error)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        if (error)
+            *error = file.errorString();
+        return false;
+    }
+    {
+        QPdfWriter writer(&file);
+        writer.setCreator(QStringLiteral("vorta"));
+        writer.setTitle(document.caption);
+        writer.setResolution(600);
+        const QSizeF paper = document.paperSize / TwipsPerInch * 72.0;
+        writer.setPageLayout(QPageLayout(QPageSize(paper, QPageSize::Point, QString(), QPageSize::ExactMatch),
+                                         QPageLayout::Portrait, QMarginsF()));
+        if (document.PageCount() == 0) {
+            // An empty document is still a valid file of one blank page.
+            QPainter blank(&writer);
+        } else if (!PaintPages(writer, document, first, last)) {
+            if (error)
+                *error = QStringLiteral("cannot paint the pages");
+            file.cancelWriting();
+            return false;
+        }
+    }
+    if (!file.commit()) {
+        if (error)
+            *error = file.errorString();
+        return false;
+    }
+    return true;
+}
+
+QImage RenderPage(const ReportDocument &document, int page, double dotsPerInch)
+{
+    const QSize size(qRound(document.paperSize.width() / TwipsPerInch * dotsPerInch),
+                     qRound(document.paperSize.height() / TwipsPerInch * dotsPerInch));
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    PaintPage(painter, document, page, QRectF(QPointF(0, 0), QSizeF(size)));
+    return image;
+}
+
+} // namespace report

@@ -1,0 +1,295 @@
+#include "GridReportFixture.h"
+
+#include "EngineFixture.h"
+#include "ScriptedPrompter.h"
+#include "gridviews/report/ar2004Mapas.h"
+#include "gridviews/report/ui/frm2004ArPreview.h"
+#include "platform/report/ui/ReportViewer.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QLineEdit>
+#include <QMenu>
+#include <QTest>
+#include <QToolBar>
+#include <QToolButton>
+#include <QTreeWidget>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Five pages, each with one text and a contents entry.
+class FivePages : public report::Report
+{
+public:
+    QString Caption() const override { return QStringLiteral("Cinco Páginas"); }
+    report::ReportDocument Run() override
+    {
+        report::ReportDocument doc;
+        doc.caption = Caption();
+        doc.paperSize = QSizeF(11906, 16838);
+        for (int i = 0; i < 5; ++i) {
+            report::PageItem item;
+            item.rect = QRectF(1000, 1000, 4000, 300);
+            item.text = QStringLiteral("Página %1").arg(i + 1);
+            item.font = report::DefaultFont();
+            doc.pages.append({{item}});
+            doc.contents.append({QStringLiteral("Grupo %1").arg(i + 1), i});
+        }
+        return doc;
+    }
+};
+
+struct Exports
+{
+    QList<PedidoExportacao> asked;
+    Exports()
+    {
+        frm2004ArPreview::DefineExportador([this](const PedidoExportacao &p) { asked.append(p); });
+    }
+    ~Exports() { frm2004ArPreview::DefineExportador({}); }
+};
+
+class Preview : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        form = std::make_unique<frm2004ArPreview>();
+        form->RunReport(&report);
+        form->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    }
+
+    void Click(const char *key)
+    {
+        QAction *a = form->Botao(QLatin1String(key));
+        ASSERT_NE(a, nullptr) << key;
+        a->trigger();
+    }
+
+    void Key(int key, Qt::KeyboardModifiers mods = Qt::NoModifier)
+    {
+        QTest::keyClick(form->NumPag(), Qt::Key(key), mods);
+    }
+
+    FivePages report;
+    std::unique_ptr<frm2004ArPreview> form;
+};
+
+} // namespace
+
+TEST_F(Preview, OpensAtPageWidthWithTheReportsCaptionAndPageCount)
+{
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("Cinco Páginas"));
+    EXPECT_EQ(form->arv()->Zoom(), report::ReportViewer::ZoomPageWidth);
+    EXPECT_EQ(form->ListZoom()->currentText(), QStringLiteral("Larg.Página"));
+    EXPECT_EQ(form->MaxPag()->text(), QStringLiteral("5"));
+    EXPECT_EQ(form->NumPag()->text(), QStringLiteral("1"));
+}
+
+TEST_F(Preview, PageButtonsAndKeysMoveAndShowThePage)
+{
+    Click("NEXTPAGE");
+    EXPECT_EQ(form->NumPag()->text(), QStringLiteral("2"));
+    Click("LASTPAGE");
+    EXPECT_EQ(form->NumPag()->text(), QStringLiteral("5"));
+    Click("NEXTPAGE");   // refused past the last page: nothing moves
+    EXPECT_EQ(form->NumPag()->text(), QStringLiteral("5"));
+    Click("FIRSTPAGE");
+    Click("PREVIEWPAGE");
+    EXPECT_EQ(form->NumPag()->text(), QStringLiteral("1"));
+    Key(Qt::Key_PageDown);
+    Key(Qt::Key_PageDown);
+    EXPECT_EQ(form->arv()->CurrentPage(), 2);
+    Key(Qt::Key_PageUp);
+    EXPECT_EQ(form->NumPag()->text(), QStringLiteral("2"));
+}
+
+TEST_F(Preview, ATypedPageIsValidatedWhenEnterLeavesTheBox)
+{
+    form->NumPag()->setFocus();
+    form->NumPag()->setText(QStringLiteral("4"));
+    QTest::keyClick(form->NumPag(), Qt::Key_Return);
+    EXPECT_EQ(form->arv()->CurrentPage(), 3);
+    form->NumPag()->setFocus();
+    form->NumPag()->setText(QStringLiteral("9"));
+    QTest::keyClick(form->NumPag(), Qt::Key_Return);
+    EXPECT_EQ(form->arv()->CurrentPage(), 0);
+    EXPECT_EQ(form->NumPag()->text(), QStringLiteral("1"));
+}
+
+struct PageTextCase
+{
+    const char *name;
+    const char *typed;
+    const char *max;
+    int page;
+};
+
+class PreviewPageBox : public ::testing::TestWithParam<PageTextCase> {};
+
+TEST_P(PreviewPageBox, GoesToTheTypedPageOrTheFirst)
+{
+    EXPECT_EQ(frm2004ArPreview::PaginaDoTexto(QLatin1String(GetParam().typed), QLatin1String(GetParam().max)), GetParam().page);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PreviewPageBox,
+    ::testing::Values(PageTextCase{"Zero", "0", "5", 1}, PageTextCase{"Negative", "-3", "5", 1},
+                      PageTextCase{"Text", "x", "5", 1}, PageTextCase{"BeyondTheCount", "6", "5", 1},
+                      PageTextCase{"FractionDropped", "3.7", "5", 3}, PageTextCase{"BeforeTheDocumentIsComplete", "2", "<Ler>", 1}),
+    [](const auto &tc) { return std::string(tc.param.name); });
+
+struct ZoomCase
+{
+    const char *name;
+    const char *typed;
+    int zoom;
+};
+
+class PreviewZoomText : public ::testing::TestWithParam<ZoomCase> {};
+
+TEST_P(PreviewZoomText, ReadsTheFirstThreeCharacters)
+{
+    EXPECT_EQ(frm2004ArPreview::ZoomDoTexto(QString::fromUtf8(GetParam().typed)), GetParam().zoom);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PreviewZoomText,
+    ::testing::Values(ZoomCase{"Thousand", "1000", 100}, ZoomCase{"NineHundred", "900", 10}, ZoomCase{"Five", "5", 10},
+                      ZoomCase{"Letters", "abc", 10}, ZoomCase{"SevenBlankFive", "7 5", 75},
+                      ZoomCase{"Entry", "75 %", 75}, ZoomCase{"WholePage", "Pág.Inteira", -2},
+                      ZoomCase{"PageWidth", "Larg.Página", -1}),
+    [](const auto &tc) { return std::string(tc.param.name); });
+
+TEST_F(Preview, ZoomButtonsStopAtTheirBoundsAndFunctionKeysPickEntries)
+{
+    Click("ZOOM-");   // from page width
+    EXPECT_EQ(form->arv()->Zoom(), 10);
+    EXPECT_EQ(form->ListZoom()->currentText(), QStringLiteral("10 %"));
+    Click("ZOOM-");
+    EXPECT_EQ(form->arv()->Zoom(), 10);
+    Key(Qt::Key_F9);
+    EXPECT_EQ(form->arv()->Zoom(), 100);
+    EXPECT_EQ(form->ListZoom()->currentText(), QStringLiteral("100 %"));
+    Key(Qt::Key_F11);
+    EXPECT_EQ(form->arv()->Zoom(), 200);
+    form->arv()->SetZoom(800);
+    Click("ZOOM+");
+    EXPECT_EQ(form->arv()->Zoom(), 800);
+    Key(Qt::Key_F8);
+    EXPECT_EQ(form->arv()->Zoom(), report::ReportViewer::ZoomWholePage);
+    EXPECT_EQ(form->ListZoom()->currentText(), QStringLiteral("Pág.Inteira"));
+    Key(Qt::Key_F10);
+    EXPECT_EQ(form->arv()->Zoom(), report::ReportViewer::ZoomPageWidth);
+    form->ListZoom()->setFocus();
+    form->ListZoom()->setEditText(QStringLiteral("1000"));
+    QTest::keyClick(form->ListZoom()->lineEdit(), Qt::Key_Return);
+    EXPECT_EQ(form->arv()->Zoom(), 100);
+    EXPECT_EQ(form->ListZoom()->currentText(), QStringLiteral("100 %"));
+}
+
+TEST_F(Preview, F3AndTheContentsButtonSwitchTheContentsPane)
+{
+    EXPECT_FALSE(form->arv()->ContentsVisible());
+    Key(Qt::Key_F3);
+    EXPECT_TRUE(form->arv()->ContentsVisible());
+    EXPECT_EQ(form->arv()->ContentsTree()->topLevelItemCount(), 5);
+    Click("CONTEUDOS");
+    EXPECT_FALSE(form->arv()->ContentsVisible());
+}
+
+TEST_F(Preview, ShiftF4DoesNothingAndF4Maximises)
+{
+    Key(Qt::Key_F4, Qt::ShiftModifier);
+    EXPECT_FALSE(form->isMaximized());
+    Key(Qt::Key_F4);
+    EXPECT_TRUE(form->windowState() & Qt::WindowMaximized);
+}
+
+TEST_F(Preview, ExportMenuHandsTheKindPageAndCleanFileName)
+{
+    Exports exports;
+    Click("NEXTPAGE");
+    form->Ficheiro = QStringLiteral("a/b*c");
+    auto *button = form->Toolbar1()->findChild<QToolButton *>(QStringLiteral("EXPORT"));
+    ASSERT_NE(button, nullptr);
+    button->click();   // the button part does nothing
+    EXPECT_TRUE(exports.asked.isEmpty());
+    QAction *plain = button->menu()->findChild<QAction *>(QStringLiteral("TXT2"));
+    ASSERT_NE(plain, nullptr);
+    plain->trigger();
+    ASSERT_EQ(exports.asked.size(), 1);
+    EXPECT_EQ(exports.asked.at(0).TipoExport, QStringLiteral("TXT2"));
+    EXPECT_EQ(exports.asked.at(0).PagActual, 2);
+    EXPECT_EQ(exports.asked.at(0).NomeFicheiro, QStringLiteral("a_b_c"));
+    EXPECT_FALSE(exports.asked.at(0).Directo);
+    EXPECT_EQ(exports.asked.at(0).Folhas, form->arv());
+}
+
+TEST(PreviewMail, MailModeOpensThePdfExportOnceWhenTheDocumentIsComplete)
+{
+    Exports exports;
+    FivePages report;
+    frm2004ArPreview form;
+    form.UsoMail = true;
+    form.MailAdress = QStringLiteral("compras@exemplo.pt");
+    form.RunReport(&report);
+    ASSERT_EQ(exports.asked.size(), 1);
+    EXPECT_EQ(exports.asked.at(0).TipoExport, QStringLiteral("PDF"));
+    EXPECT_TRUE(exports.asked.at(0).Directo);
+    EXPECT_EQ(exports.asked.at(0).MailAdress, QStringLiteral("compras@exemplo.pt"));
+}
+
+TEST_F(Preview, EscapeClosesTheWindow)
+{
+    Key(Qt::Key_Escape);
+    EXPECT_FALSE(form->isVisible());
+}
+
+class PreviewOfGridReport : public EngineTest {};
+
+TEST_P(PreviewOfGridReport, ShowsTheGridReportsPages)
+{
+    GridReportFixture::CreateOrders(Db());
+    QString sql = GridReportFixture::Sql();
+    ar2004Mapas report(GridReportFixture::Grid(), GridReportFixture::Context(ConnectionText(), &sql));
+    frm2004ArPreview form;
+    form.RunReport(&report);
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("Visualizar Diário"));
+    EXPECT_EQ(form.MaxPag()->text(), QStringLiteral("2"));
+    QTest::keyClick(&form, Qt::Key_F3);
+    EXPECT_EQ(form.arv()->ContentsTree()->topLevelItemCount(), 3);
+    form.resize(1280, 800);
+    QTest::qWait(50);
+    if (qEnvironmentVariableIsSet("VORTA_SCREENSHOTS"))
+        form.grab().save(QDir(qEnvironmentVariable("VORTA_SCREENSHOTS")).filePath(QStringLiteral("frm2004ArPreview.png")));
+}
+
+VORTA_INSTANTIATE_ENGINES(PreviewOfGridReport);
+
+TEST_F(Preview, WithoutAnExportDialogTheExportAsksForAFileAndWritesIt)
+{
+    QTemporaryDir dir;
+    ScriptedPrompter prompter;
+    FileDialogAnswer escolha;
+    escolha.Ok = true;
+    escolha.Path = dir.filePath(QStringLiteral("lista.txt"));
+    prompter.fileAnswers.push_back(escolha);
+    escolha.Path = QStringLiteral("/nonexistent-folder/lista.pdf");
+    prompter.fileAnswers.push_back(escolha);
+    form->AbrirExportacao(QStringLiteral("TXT"), false);
+    QFile f(dir.filePath(QStringLiteral("lista.txt")));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(f.readAll().startsWith("Página 1"));
+    EXPECT_EQ(prompter.Count(QStringLiteral("ErrorBox")), 0);
+    form->AbrirExportacao(QStringLiteral("PDF"), false);
+    EXPECT_EQ(prompter.Messages().last(), QStringLiteral("FALHA AO EXPORTAR DOCUMENTO"));
+}

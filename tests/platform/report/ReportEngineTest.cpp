@@ -1,0 +1,373 @@
+#include "platform/db/Recordset.h"
+#include "platform/report/ReportEngine.h"
+#include "platform/report/ReportExport.h"
+#include "platform/report/ReportPainter.h"
+#include "platform/report/ui/ReportViewer.h"
+#include "QtPrinters.h"
+
+#include <poppler-qt6.h>
+
+#include <QFile>
+#include <QPrinter>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QTreeWidget>
+#include <QUuid>
+
+#include <gtest/gtest.h>
+
+using namespace report;
+
+namespace {
+
+// Rows of a query on a private in-memory SQLite database: the engine only needs an ordered
+// recordset.
+Recordset Rows(const QStringList &statements, const QString &select)
+{
+    const QString name = QUuid::createUuid().toString();
+    Recordset rs;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(QStringLiteral(":memory:"));
+        EXPECT_TRUE(db.open());
+        QSqlQuery q(db);
+        for (const QString &s : statements)
+            EXPECT_TRUE(q.exec(s)) << s.toStdString();
+        EXPECT_TRUE(q.exec(select));
+        rs = Recordset::FromQuery(q);
+    }
+    QSqlDatabase::removeDatabase(name);
+    return rs;
+}
+
+// Three regions, two towns each, five rows a town: 30 rows.
+Recordset Sales()
+{
+    QStringList s{QStringLiteral("CREATE TABLE t (region TEXT, town TEXT, n INTEGER, amount REAL)")};
+    int n = 0;
+    for (const char *region : {"North", "South", "West"})
+        for (const char *town : {"Alpha", "Beta"})
+            for (int i = 0; i < 5; ++i, ++n)
+                s << QStringLiteral("INSERT INTO t VALUES ('%1', '%2', %3, %4)").arg(QLatin1String(region), QLatin1String(town)).arg(n).arg(n * 1.5);
+    return Rows(s, QStringLiteral("SELECT * FROM t ORDER BY region, town, n"));
+}
+
+Control Text(const QString &name, double x, double w, const QString &text = {})
+{
+    Control c;
+    c.name = name;
+    c.rect = QRectF(x, 0, w, 240);
+    c.text = text;
+    return c;
+}
+
+Control Bound(const QString &name, double x, const QString &field)
+{
+    Control c = Text(name, x, 1500);
+    c.kind = ControlKind::Field;
+    c.dataField = field;
+    return c;
+}
+
+Control Summary(const QString &field, SummaryType type, int group, SummaryFunc f = SummaryFunc::Sum)
+{
+    Control c = Bound(QStringLiteral("sum"), 6000, field);
+    c.summaryType = type;
+    c.summaryGroup = group;
+    c.summaryFunc = f;
+    return c;
+}
+
+// A small banded report: page header, region and town groups with subtotals, detail rows
+// of 1000 twips so that few fit a page, page footer "Page n of N", grand total.
+struct SalesReport
+{
+    ReportDefinition def;
+    SalesReport(bool repeatRegion)
+    {
+        def.caption = QStringLiteral("Sales");
+        def.pageHeader.height = 400;
+        def.pageHeader.Add(Text(QStringLiteral("title"), 0, 4000, QStringLiteral("SALES BY TOWN")));
+        def.groups.resize(2);
+        GroupLevel &region = def.groups[0];
+        region.header.height = 300;
+        region.header.groupField = QStringLiteral("region");
+        region.header.repeatOnEveryPage = repeatRegion;
+        region.header.Add(Bound(QStringLiteral("r"), 0, QStringLiteral("region")));
+        region.header.onFormat = [](FormatEvent &e) {
+            Control *c = e.section.Find(QStringLiteral("r"));
+            if (e.repeated) {
+                c->text = c->text + QStringLiteral(" (cont.)");
+                return;
+            }
+            e.addContents(c->text);
+        };
+        region.footer.height = 300;
+        region.footer.Add(Text(QStringLiteral("l"), 0, 2000, QStringLiteral("Region total")));
+        region.footer.Add(Summary(QStringLiteral("amount"), SummaryType::SubTotal, 0));
+        GroupLevel &town = def.groups[1];
+        town.header.height = 300;
+        town.header.groupField = QStringLiteral("town");
+        town.header.Add(Bound(QStringLiteral("t"), 300, QStringLiteral("town")));
+        town.header.onFormat = [](FormatEvent &e) {
+            if (!e.repeated)
+                e.addContents(Recordset::ToText(e.data.At(e.row, e.data.FieldIndex(QStringLiteral("region"))))
+                              + QStringLiteral("\\") + e.section.Find(QStringLiteral("t"))->text);
+        };
+        town.footer.height = 300;
+        town.footer.Add(Summary(QStringLiteral("amount"), SummaryType::SubTotal, 1));
+        def.detail.height = 1000;
+        def.detail.Add(Bound(QStringLiteral("n"), 600, QStringLiteral("n")));
+        def.pageFooter.height = 300;
+        Control page = Text(QStringLiteral("p"), 0, 500);
+        page.kind = ControlKind::Field;
+        page.pageField = PageField::PageNumber;
+        def.pageFooter.Add(Text(QStringLiteral("pl"), 0, 500, QStringLiteral("Page")));
+        page.rect.moveLeft(600);
+        def.pageFooter.Add(page);
+        def.pageFooter.Add(Text(QStringLiteral("of"), 1200, 300, QStringLiteral("of")));
+        Control count = page;
+        count.pageField = PageField::PageCount;
+        count.rect.moveLeft(1600);
+        def.pageFooter.Add(count);
+        def.reportFooter.height = 300;
+        def.reportFooter.Add(Summary(QStringLiteral("amount"), SummaryType::GrandTotal, -1));
+    }
+};
+
+QStringList Joined(const ReportDocument &doc, int page)
+{
+    return doc.PageTexts(page);
+}
+
+} // namespace
+
+TEST(ReportEngine, PagesCarryGroupsSubtotalsAndPageCountOfTheLastPage)
+{
+    SalesReport r(true);
+    const ReportDocument doc = RunReport(r.def, Sales());
+    // A4 minus 1440 margins and header/footer leaves 13,698 twips: at most 13 rows a page.
+    ASSERT_GE(doc.PageCount(), 3);
+    const QString count = QString::number(doc.PageCount());
+    for (int p = 0; p < doc.PageCount(); ++p) {
+        const QStringList texts = Joined(doc, p);
+        EXPECT_EQ(texts.first(), QStringLiteral("SALES BY TOWN")) << p;
+        EXPECT_EQ(texts.mid(texts.size() - 4), (QStringList{QStringLiteral("Page"), QString::number(p + 1), QStringLiteral("of"), count}));
+    }
+    const QStringList first = Joined(doc, 0);
+    EXPECT_EQ(first.at(1), QStringLiteral("North"));
+    EXPECT_EQ(first.at(2), QStringLiteral("Alpha"));
+    // Subtotal of North/Alpha: rows 0..4 amount 1.5 * (0+1+2+3+4) = 15.
+    EXPECT_TRUE(first.contains(QStringLiteral("15")));
+    // The grand total of 1.5 * (0 + ... + 29) = 652.5 ends the last page.
+    const QStringList last = Joined(doc, doc.PageCount() - 1);
+    EXPECT_EQ(last.at(last.size() - 5), QStringLiteral("652.5"));
+}
+
+TEST(ReportEngine, ARepeatedHeaderOpensTheFollowingPageOnlyWhileItsGroupGoesOn)
+{
+    SalesReport r(true);
+    const ReportDocument doc = RunReport(r.def, Sales());
+    int repeats = 0;
+    for (int p = 1; p < doc.PageCount(); ++p) {
+        const QStringList texts = Joined(doc, p);
+        if (texts.at(1).endsWith(QStringLiteral(" (cont.)")))
+            ++repeats;
+    }
+    EXPECT_GE(repeats, 1);
+    SalesReport plain(false);
+    const ReportDocument none = RunReport(plain.def, Sales());
+    for (int p = 0; p < none.PageCount(); ++p)
+        for (const QString &t : Joined(none, p))
+            EXPECT_FALSE(t.endsWith(QStringLiteral(" (cont.)")));
+}
+
+TEST(ReportEngine, ContentsHoldEachFreshHeaderOnceWithItsPage)
+{
+    SalesReport r(true);
+    const ReportDocument doc = RunReport(r.def, Sales());
+    QStringList paths;
+    for (const ContentsEntry &e : doc.contents) {
+        paths << e.path;
+        EXPECT_TRUE(doc.PageTexts(e.page).contains(e.path.section(u'\\', -1))) << e.path.toStdString();
+    }
+    EXPECT_EQ(paths, (QStringList{"North", "North\\Alpha", "North\\Beta", "South", "South\\Alpha", "South\\Beta", "West",
+                            "West\\Alpha", "West\\Beta"}));
+}
+
+struct SummaryCase
+{
+    const char *name;
+    SummaryFunc func;
+    QString expected;
+};
+
+class SummaryFunctions : public ::testing::TestWithParam<SummaryCase> {};
+
+TEST_P(SummaryFunctions, SkipNullsAndTakeTheWholeRange)
+{
+    const Recordset rows = Rows({QStringLiteral("CREATE TABLE v (x REAL)"),
+                                 QStringLiteral("INSERT INTO v VALUES (4), (NULL), (1.5), (4), (-2)")},
+                                QStringLiteral("SELECT x FROM v"));
+    ReportDefinition def;
+    def.reportFooter.height = 300;
+    def.reportFooter.Add(Summary(QStringLiteral("x"), SummaryType::GrandTotal, -1, GetParam().func));
+    const ReportDocument doc = RunReport(def, rows);
+    EXPECT_EQ(doc.PageTexts(0), QStringList{GetParam().expected});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Functions, SummaryFunctions,
+    ::testing::Values(SummaryCase{"Sum", SummaryFunc::Sum, QStringLiteral("7.5")},
+                      SummaryCase{"Average", SummaryFunc::Average, QStringLiteral("1.875")},
+                      SummaryCase{"Count", SummaryFunc::Count, QStringLiteral("4")},
+                      SummaryCase{"Minimum", SummaryFunc::Minimum, QStringLiteral("-2")},
+                      SummaryCase{"Maximum", SummaryFunc::Maximum, QStringLiteral("4")},
+                      SummaryCase{"DistinctCount", SummaryFunc::DistinctCount, QStringLiteral("3")}),
+    [](const auto &tc) { return std::string(tc.param.name); });
+
+TEST(ReportEngine, ANewPageBeforeEachGroupAndASectionTallerThanAPageStillEnd)
+{
+    SalesReport r(false);
+    r.def.groups[0].header.newPageBefore = true;
+    const ReportDocument doc = RunReport(r.def, Sales());
+    // Each region starts a page: every region's first page opens with its name.
+    QStringList openers;
+    for (int p = 0; p < doc.PageCount(); ++p)
+        openers << doc.PageTexts(p).at(1);
+    for (const char *region : {"North", "South", "West"})
+        EXPECT_TRUE(openers.contains(QLatin1String(region))) << region;
+
+    ReportDefinition tall;
+    tall.detail.height = 40000;
+    tall.detail.Add(Bound(QStringLiteral("n"), 0, QStringLiteral("n")));
+    const ReportDocument clipped = RunReport(tall, Sales());
+    EXPECT_EQ(clipped.PageCount(), 30);
+}
+
+TEST(ReportEngine, AnEmptyRecordsetGivesOnePageWithHeadersAndFooters)
+{
+    SalesReport r(true);
+    const ReportDocument doc = RunReport(r.def, Rows({QStringLiteral("CREATE TABLE t (region TEXT, town TEXT, n INTEGER, amount REAL)")},
+                                                     QStringLiteral("SELECT * FROM t")));
+    ASSERT_EQ(doc.PageCount(), 1);
+    EXPECT_EQ(doc.PageTexts(0), (QStringList{"SALES BY TOWN", "0", "Page", "1", "of", "1"}));
+}
+
+namespace {
+
+QStringList PdfPageLines(const QString &path, int page)
+{
+    std::unique_ptr<Poppler::Document> pdf = Poppler::Document::load(path);
+    if (!pdf)
+        return {};
+    std::unique_ptr<Poppler::Page> p = pdf->page(page);
+    QStringList lines = p->text(QRectF()).split(u'\n', Qt::SkipEmptyParts);
+    for (QString &l : lines)
+        l = l.simplified();
+    return lines;
+}
+
+int PdfPages(const QString &path)
+{
+    std::unique_ptr<Poppler::Document> pdf = Poppler::Document::load(path);
+    return pdf ? pdf->numPages() : -1;
+}
+
+} // namespace
+
+TEST(ReportPainter, APdfHoldsTheSamePagesAndTextsAsTheDocument)
+{
+    SalesReport r(true);
+    const ReportDocument doc = RunReport(r.def, Sales());
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("sales.pdf"));
+    QString why;
+    ASSERT_TRUE(WritePdf(doc, path, 0, -1, &why)) << why.toStdString();
+    ASSERT_EQ(PdfPages(path), doc.PageCount());
+    const QStringList lines = PdfPageLines(path, 0);
+    ASSERT_FALSE(lines.isEmpty());
+    EXPECT_EQ(lines.first(), QStringLiteral("SALES BY TOWN"));
+    EXPECT_EQ(lines.last(), QStringLiteral("Page 1 of ") + QString::number(doc.PageCount()));
+
+    // A range writes only its pages.
+    ASSERT_TRUE(WritePdf(doc, path, 1, 1));
+    EXPECT_EQ(PdfPages(path), 1);
+    EXPECT_EQ(PdfPageLines(path, 0).last(), QStringLiteral("Page 2 of ") + QString::number(doc.PageCount()));
+}
+
+TEST(ReportPainter, AFileThatCannotBeWrittenIsRefusedWithAReason)
+{
+    SalesReport r(true);
+    const ReportDocument doc = RunReport(r.def, Sales());
+    QString why;
+    EXPECT_FALSE(WritePdf(doc, QStringLiteral("/nonexistent-folder/x.pdf"), 0, -1, &why));
+    EXPECT_FALSE(why.isEmpty());
+    EXPECT_FALSE(ExportDocument(doc, ExportKind::Excel, QStringLiteral("/nonexistent-folder/x.xlsx"), 0, -1, &why));
+}
+
+TEST(ReportPainter, ThePrinterPathPrintsTheChosenPages)
+{
+    SalesReport r(true);
+    const ReportDocument doc = RunReport(r.def, Sales());
+    QTemporaryDir dir;
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(dir.filePath(QStringLiteral("printed.pdf")));
+    ASSERT_TRUE(PrintDocument(doc, printer, 0, 1));
+    EXPECT_EQ(PdfPages(printer.outputFileName()), 2);
+}
+
+TEST(ReportExport, TextKindsWriteEachRowOfEachPage)
+{
+    SalesReport r(true);
+    const ReportDocument doc = RunReport(r.def, Sales());
+    QTemporaryDir dir;
+    struct Case { const char *key; const char *expect; } cases[] = {
+        {"TXT", "Page;1;of;"}, {"txt2", "SALES BY TOWN"}, {"HTML", "<td>Page</td><td>1</td>"}, {"RTF", "Page\\tab 1\\tab of"}};
+    for (const Case &c : cases) {
+        ExportKind kind;
+        ASSERT_TRUE(ExportKindFromKey(QLatin1String(c.key), &kind)) << c.key;
+        const QString path = dir.filePath(QLatin1String(c.key));
+        ASSERT_TRUE(ExportDocument(doc, kind, path)) << c.key;
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(QString::fromUtf8(f.readAll()).contains(QLatin1String(c.expect))) << c.key;
+    }
+    ExportKind kind;
+    EXPECT_FALSE(ExportKindFromKey(QStringLiteral("DOC"), &kind));
+    const QString xlsx = dir.filePath(QStringLiteral("sales.xlsx"));
+    ASSERT_TRUE(ExportDocument(doc, ExportKind::Excel, xlsx));
+    QFile f(xlsx);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.read(2), QByteArray("PK"));
+}
+
+TEST(ReportViewer, MovesPagesZoomsAndFillsTheContentsTree)
+{
+    SalesReport r(true);
+    ReportViewer viewer;
+    viewer.resize(800, 600);
+    int complete = 0;
+    QObject::connect(&viewer, &ReportViewer::documentComplete, [&] { ++complete; });
+    viewer.SetDocument(RunReport(r.def, Sales()));
+    viewer.show();
+    EXPECT_EQ(complete, 1);
+    EXPECT_TRUE(viewer.SetCurrentPage(2));
+    EXPECT_EQ(viewer.CurrentPage(), 2);
+    EXPECT_FALSE(viewer.SetCurrentPage(viewer.PageCount()));
+    EXPECT_FALSE(viewer.SetCurrentPage(-1));
+    EXPECT_EQ(viewer.CurrentPage(), 2);
+    viewer.SetZoom(900);
+    EXPECT_EQ(viewer.Zoom(), 800);
+    viewer.SetZoom(ReportViewer::ZoomWholePage);
+    EXPECT_EQ(viewer.Zoom(), ReportViewer::ZoomWholePage);
+    QTreeWidget *tree = viewer.ContentsTree();
+    ASSERT_EQ(tree->topLevelItemCount(), 3);
+    // Each region holds its own towns.
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(tree->topLevelItem(i)->childCount(), 2);
+    EXPECT_EQ(tree->topLevelItem(1)->text(0), QStringLiteral("South"));
+    EXPECT_EQ(tree->topLevelItem(1)->child(1)->text(0), QStringLiteral("Beta"));
+}
