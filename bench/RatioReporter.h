@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-// The console report, keeping the mean real time of each benchmark that ran to the end, so
-// that a program can print its ratios after the run.
+// The console report, keeping the real time of each benchmark that ran to the end (and the
+// median of repeated ones), so that a program can print its ratios after the run.
 class RatioReporter : public benchmark::ConsoleReporter
 {
 public:

@@ -149,13 +149,7 @@ int main(int argc, char **argv)
         db.Execute(QStringLiteral("DROP TABLE IF EXISTS BenchEncomendas"));
     }
 
-    // Names carry the run settings ("GridReportPdf/SQLite/iterations:1/repeats:5_median").
-    const auto median = [&](const std::string &name) {
-        for (const auto &[key, time] : reporter.times)
-            if (key.rfind(name + "/", 0) == 0 && key.size() > 7 && key.compare(key.size() - 7, 7, "_median") == 0)
-                return time;
-        return 0.0;
-    };
+    const auto median = [&](const std::string &name) { return reporter.Median(name); };
     const double plain = median("PlainPdf/SQLite");
     std::printf("\ngrid-view report, %d rows, two group levels, to PDF: %d pages\n", Rows, g_pages);
     for (const char *engine : {"SQLite", "PostgreSQL"}) {
