@@ -8,6 +8,7 @@
 #include "config/UserSchema.h"
 #include "documents/DocumentSchema.h"
 #include "production/ProductionSchema.h"
+#include "gridviews/GridViewsSchema.h"
 #include "stock/StockSchema.h"
 #include "terminal/TerminalSchema.h"
 
@@ -26,5 +27,6 @@ SchemaCatalogue FullCatalogue()
     AddStockTables(catalogue);
     AddDocumentTables(catalogue);
     AddProductionTables(catalogue);
+    AddGridViewTables(catalogue);
     return catalogue;
 }

@@ -5,10 +5,13 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QtGlobal>
 
+class Cls2004Numeracao;
 class Connection;
 class clsProcessa;
+class QDate;
 
 #define VORTA_MS_PROP(Type, Name)                                                                  \
 public:                                                                                            \
@@ -277,6 +280,134 @@ private:
     Command m_CmdMovimentoPorValorizar;
     Command m_CmdExisteArmProd;
     Command m_CmdFaseEntrada;
+
+    // ===== Posting documents and lines ==========================================================
+    // (clsMoveStockDocumento.cpp, clsMoveStockLinha.cpp, clsMoveStockAcumulados.cpp,
+    // clsMoveStockMovimento.cpp, clsMoveStockOrigem.cpp, clsMoveStockFornecedor.cpp,
+    // clsMoveStockArmazem.cpp, clsMoveStockControlos.cpp, clsMoveStockLotes.cpp,
+    // clsMoveStockServicos.cpp)
+public:
+    // Posts every product line of the stored document IdDoc, in line order, on AdoST.
+    // True when the document has at least one product line, every line posted and the
+    // origin documents were closed; false with MsgErro otherwise (a failed line does not
+    // stop the others, and the closing is then skipped). ErrosLinhas holds one row per
+    // product line read, and MsgErroLinha the refusal text of each failed one. myProc
+    // becomes DocProcessados and must outlive the call. FaseControlo is read only for
+    // entity kind 4; mRowCount and ProcST are only read.
+    bool ActualizarStockDoc(qint32 IdDoc, const Cls2004Numeracao &myDoc, clsProcessa &myProc, qint16 myRecolha,
+                            const QDate &myData, qint32 &FaseControlo, qint16 &mRowCount, bool &ProcST);
+    // The refusal text of result row iLinha (1-based) of the last ActualizarStockDoc; "" for
+    // a posted line or an index outside the list.
+    QString MsgErroLinha(qint16 iLinha) const;
+    // Posts the current line (lock date, origin lines, associated product, components, the
+    // line itself). True when every step succeeded and CancelarTudo is still false.
+    bool ActualizaStock();
+    // Posts the current properties as one movement of kind ModoMovimento.
+    bool LancaStock();
+    // Advances the processed quantity and state of the origin service record.
+    bool RegistarProcessamentoRequisicao();
+    // Marks the processed origin documents partly or fully processed.
+    bool FecharProcessamentos();
+    // Keeps the elements of a linear-unit product per warehouse and length.
+    bool InsereMovUnidadeLinear();
+    // Batch movement of the current line with batch operation OpLT, and its undo.
+    bool FazMovimentoLote(qint32 OpLT);
+    bool AnulaMovimentoLote(qint32 OpLT);
+    bool LimpaMovLote();
+    // Posts only the batch movements of the batch-managed lines of a document.
+    bool ActualizarLotesDoc(qint32 IdDoc, const Cls2004Numeracao &myDoc, clsProcessa &myProc, qint16 myRecolha,
+                            const QDate &myData, qint32 FaseControlo, qint16 &mRowCount);
+
+    // The production postings of entity kind 4 (the production side of the class).
+    bool LancaEntradaProducao();
+    bool LancaSaidaProducao();
+
+    // --- Undo of a transfer (warehouse rows) -------------------------------------------------
+    bool AnulaTransferencia();
+
+private:
+    bool ModoEncomenda() const { return m_ModoMovimento >= 10 && m_ModoMovimento <= 12; }
+    bool VerificaComposto(qint32 idProduto);
+    bool LancaProdutoAssociado(qint16 &marca);
+    bool ExplodeComposto(qint16 &marca);
+    struct LinhaGuardada;
+    LinhaGuardada GuardaLinha() const;
+    void RepoeLinha(const LinhaGuardada &g);
+
+    // Accumulators by movement kind.
+    bool RetornoExterior();
+    bool EnvioExterior();
+    bool LancaEncomendaFornecedor();
+    bool LancaEncomendaCliente();
+    bool LancaEncomendaInterna();
+    bool LancaEncomendaComReserva(qint16 tipo);
+    bool LancaDevolucaoFornecedor();
+    bool LancaDevolucaoCliente();
+    bool LancaCompra();
+    bool LancaVenda();
+    bool LancaEntrada();
+    bool LancaSaida();
+    // The average cost that the statement just run on Produto used for the cost of sales.
+    void LePMCVenda();
+    struct FechoAcumulado;
+    bool FechaAcumulado(const QString &sqlProduto, const QString &sqlArmazem, const FechoAcumulado &f);
+
+    // Movement ledger.
+    struct RegistoMovimento;
+    bool RegistaMovimento();
+    bool InsereMovimento(RegistoMovimento &reg);
+    bool ValorizaMovimentoOrigem(RegistoMovimento &reg);
+    bool ValorizaMovimento(qint64 IdMov, RegistoMovimento &reg);
+    Currency CalculaCustoVenda() const;
+
+    // Origin lines.
+    bool DeterminaTipoProcessamento();
+    bool ProcessaLinhaOrigem();
+    bool InsereProcessa(qint16 TipoDocProc);
+    bool TiraEncomendaOrigem(qint16 reserva);
+
+    // Average cost and supplier figures.
+    bool RecalculaPMC();
+    bool RegistaCompraFornecedor();
+    bool RegistaDevolucaoFornecedor();
+    bool RegistaEncomendaFornecedor();
+
+    // Warehouse rows, transfers and reservations.
+    bool GaranteArmProd();
+    bool GaranteArmProdDestino();
+    bool LancaTransferencia();
+    double TotalReservado();
+    double TotalReservadoEntidade(qint16 tipo);
+    bool RegistaReserva(double quantidade, const QString &dataEntrega, qint16 tipo);
+    bool AnulaReserva(double quantidade, const QString &dataEntrega, qint16 tipo);
+
+    // Stock controls.
+    bool VerificaStockMinimo();
+    bool VerificaPVPMinimo();
+    bool VerificaCondicaoCompra();
+
+    // Batches.
+    bool ProcessaMovimentoLote();
+    bool InsereMovimentoLote();
+    bool ApagaMovimentoLote();
+    bool LancaSaidaLote(bool Inverte);
+    bool LancaEntradaLote(bool Inverte);
+    bool LancaDevolucaoLote(bool Inverte);
+    bool LancaQuantidadeLote(bool Inverte, int coluna, qint16 numeroErro);
+    bool LancaTransferenciaLote(bool Inverte);
+    bool ActualizaFechoLote();
+    bool GaranteArmazemLote();
+    bool VerificaArmazemLote();
+
+    // Service requisition records.
+    bool InsereProcessoREQ();
+    bool InsereProcessoOUT();
+    bool InsereProcessoIN();
+    bool RemoveProcessoREQ();
+    bool RemoveProcessoOUT();
+    bool RemoveProcessoIN();
+
+    QStringList m_MsgErrosLinhas;
 };
 
 #undef VORTA_MS_PROP
