@@ -330,6 +330,37 @@ TEST_P(SendTest, ADirectOrderGoesStraightToItsPost)
     EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM WorkPeca WHERE IdDoc = ?"), {direct}), 0);
 }
 
+TEST_P(SendTest, TakingALineOutLowersTheSummedPiecesButNeverBelowWhatIsDone)
+{
+    ASSERT_TRUE(InTransaction([&] { return engine.ColocarEncomenda(order, 7, true); })) << engine.Mensagem().toStdString();
+    // Piece 1 at CORTE sums A's 2 and B's 1; two are already cut.
+    Db().Execute(QStringLiteral("UPDATE WorkPecaLinha SET QtFeito = 2, Estado = 1 WHERE IdDoc = ? AND IdWPT = ? AND IdPeca = 1"),
+                 {order, corte});
+    const qint32 tempB = Count(QStringLiteral("SELECT IdWPeca FROM WorkPeca WHERE IdWPT = ? AND IdLinha = ?"), {temp, lineB});
+    const qint32 tempPiece = Count(QStringLiteral("SELECT IdWPecaLin FROM WorkPecaLinha WHERE IdWPeca = ?"), {tempB});
+    Db().Execute(QStringLiteral("INSERT INTO WorkHist (TipoWHT, IdTipo, OpWHT, QtWHT) VALUES (0, ?, 1, 1)"), {tempPiece});
+
+    ASSERT_TRUE(InTransaction([&] { return engine.LimparPosicao(0, order, lineB); })) << engine.Mensagem().toStdString();
+    EXPECT_EQ(Rows(QStringLiteral("SELECT IdPeca, Qt, QtFeito, Estado FROM WorkPecaLinha WHERE IdDoc = ? AND IdWPT = ?"), {order, corte}),
+              (QStringList{QStringLiteral("1|2|2|2"), QStringLiteral("2|4|0|0")}))
+        << "B's one piece comes off; what is left is done";
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM WorkPeca WHERE IdDoc = ? AND IdLinha = ?"), {order, lineB}), 0);
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM WorkPecaLinha WHERE IdWPeca = ?"), {tempB}), 0);
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM WorkHist")), 0);
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM WorkPeca WHERE IdDoc = ? AND IdLinha = ?"), {order, lineC}), 2)
+        << "the order still has generated items, so its direct lines stay";
+
+    // Sending the line again adds its piece back to the summed item.
+    Db().Execute(QStringLiteral("UPDATE OrdemProducao SET StatusOrdem = 0 WHERE IdOrdem = ?"), {opB});
+    qint32 group = 9;
+    ASSERT_TRUE(InTransaction([&] { return engine.ColocarPosicao(group, order, lineB); })) << engine.Mensagem().toStdString();
+    EXPECT_EQ(group, 0);
+    EXPECT_EQ(Rows(QStringLiteral("SELECT IdPeca, Qt, QtFeito, Estado FROM WorkPecaLinha WHERE IdDoc = ? AND IdWPT = ?"), {order, corte}),
+              (QStringList{QStringLiteral("1|3|2|1"), QStringLiteral("2|4|0|0")}));
+    EXPECT_EQ(StepState(opB, corte), 0);
+    EXPECT_EQ(StepState(opB, temp), EstadoTrabalho::Espera);
+}
+
 VORTA_INSTANTIATE_ENGINES(SendTest);
 
 } // namespace
