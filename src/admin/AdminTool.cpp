@@ -12,6 +12,7 @@
 #include "config/ConfigSchema.h"
 #include "config/CriaUtilizador.h"
 #include "documents/DocumentDemo.h"
+#include "production/ProductionDemo.h"
 #include "stock/StockDemo.h"
 #include "platform/system/ProgramFolder.h"
 #include "gridviews/VistasSistema.h"
@@ -281,6 +282,7 @@ int AdminTool::InitDemo(const QString &folder, bool force)
         SeedDemoUsers(db);
         SeedDemoStations(db);
         SeedDemoStationUsers(db);
+        SeedDemoProduction(db);
         RecriaVistasSistema(db);
     } catch (const RuntimeError &e) {
         m_err(QStringLiteral("cannot seed the demo plant: %1").arg(e.Description().simplified()));

@@ -162,6 +162,23 @@ QString cls2004MotorSQL::DropTableIfExists(const QString &table) const
     return QStringLiteral("IF OBJECT_ID('%1', 'U') IS NOT NULL DROP TABLE %1").arg(table);
 }
 
+QString cls2004MotorSQL::TempTableName(const QString &table) const
+{
+    if (IsSQLite() || IsPostgreSQL())
+        return table;
+    return QLatin1Char('#') + table;
+}
+
+QStringList cls2004MotorSQL::RecreateTempTable(const QString &table, const QString &columns) const
+{
+    const QString name = TempTableName(table);
+    if (IsSQLite() || IsPostgreSQL())
+        return {QStringLiteral("DROP TABLE IF EXISTS ") + name,
+                QStringLiteral("CREATE TEMPORARY TABLE %1 ( %2 )").arg(name, columns)};
+    return {QStringLiteral("IF OBJECT_ID('tempdb..%1') IS NOT NULL DROP TABLE %1").arg(name),
+            QStringLiteral("CREATE TABLE %1 ( %2 )").arg(name, columns)};
+}
+
 QString cls2004MotorSQL::DropViewIfExists(const QString &view) const
 {
     if (IsSQLite() || IsPostgreSQL())

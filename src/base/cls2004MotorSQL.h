@@ -87,6 +87,11 @@ public:
     QString SelectInto(const QString &columns, const QString &table, const QString &rest) const;
     QString DropTableIfExists(const QString &table) const;
     QString DropViewIfExists(const QString &view) const;
+    // A scratch table that only this connection sees and that goes with it: its name in
+    // statements ("#name" on SQL Server) and the statements that make it anew, empty, with
+    // the column list given ("a INTEGER, b ...").
+    QString TempTableName(const QString &table) const;
+    QStringList RecreateTempTable(const QString &table, const QString &columns) const;
     // The column type text; `size` is the length of Text columns.
     QString ColumnTypeName(ColumnType type, int size = 0) const;
     // Case-insensitive equality and LIKE, as SQL Server's default collation compares.

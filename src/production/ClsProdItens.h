@@ -110,7 +110,64 @@ public:
     // Kind 0 priority, 2 delivery date and priority, anything else delivery date.
     bool RegistarLogAlteracao(qint32 idDoc, qint16 tipo);
 
+    // --- Sending to production -----------------------------------------------------------
+    // Every customer order of a production group, each whole; nothing is generated unless
+    // every order can be marked sent. ActivoGrupo becomes 2.
+    bool ColocarGrupo(qint32 idGrupo, qint32 idPrio);
+    // The whole order (every production order confirmed, none sent) or, with `toda` false,
+    // only the lines whose production orders are confirmed and not yet sent.
+    bool ColocarEncomenda(qint32 idDoc, qint32 idPrio, bool toda);
+    // One order line; `idGrupo` is set to 0.
+    bool ColocarPosicao(qint32 &idGrupo, qint32 idDoc, qint32 idLinha);
+    // Clears and regenerates all the work of the order; checks and marks nothing.
+    bool EnvioDaEncomenda(qint32 idGrupo, qint32 idDoc, qint32 idPrio);
+    // True when no production order of the order is marked sent.
+    bool FoiEnviada(qint32 idDoc);
+
+    // --- Direct orders -------------------------------------------------------------------
+    // An order without production orders or produced products: one waiting item per line
+    // at the position-only post named in the line's cost centre.
+    bool EnvioDirectoEncomenda(qint32 idDoc, qint32 idPrio);
+    bool RemoverEncomendaDirecta(qint32 idDoc);
+
+    // --- Withdrawal ----------------------------------------------------------------------
+    bool RetirarEncomenda(qint32 idDoc);
+    bool LimparPosicao(qint32 idGrupo, qint32 idDoc, qint32 idLinha);
+    // The highest work priority of the order's production orders; 0 or less when none,
+    // -1 after an error.
+    qint32 GetPrioridade(qint32 idDoc);
+
 private:
+    // Sending (one file), generation and cut-list pieces (another).
+    bool ColocarEncomendaToda(qint32 idDoc, qint32 idPrio);
+    bool ColocarParteEncomenda(qint32 idDoc, qint32 idPrio);
+    bool EnviarParteEncomenda(qint32 idGrupo, qint32 idDoc, qint32 idPrio);
+    bool EnviarPosicao(qint32 idDoc, qint32 idLinha);
+    bool GerarTrabalhosPosicao(qint32 idGrupo, qint32 idDoc, qint32 idLinha);
+    bool MarcarOrdensEnviadas(qint32 idDoc, qint32 idPrio);
+    bool MarcarParteEnviada(qint32 idDoc, qint32 idPrio);
+    bool RegistarLogProducao(qint32 idDoc);
+    bool VerificarEncomendaDirecta(qint32 idDoc, qint32 idPrio);
+    bool VerificarEncomendaProcessada(qint32 idDoc);
+    bool VerificarRemocao(qint32 idDoc);
+    bool LimparTabelasApoio(qint32 idDoc, qint32 idLinha);
+    bool LimparWorkOrdem(qint32 idDoc, qint32 idLinha);
+    bool RemoverLinhasDirectas(qint32 idDoc);
+    bool GerarWorkOrdem(qint32 idDoc, qint32 idLinha);
+    bool GerarDescritivos(qint32 idDoc);
+    bool GerarResumoTrabalho(qint32 idGrupo, qint32 idDoc, qint32 idLinha);
+    bool GerarPosicao(qint32 idDoc, qint32 idWPT, qint16 tipo, qint32 idLinha, qint32 &idWPeca);
+    bool GerarLinhasDirectas(qint32 idDoc, qint32 idPrio, bool directa);
+    bool GerarResumoPecas(qint32 idGrupo, qint32 idDoc, qint32 idLinha, qint32 idWPT, qint16 tipo, qint32 ctrCol,
+                          qint32 tipoFiltro, const QString &filtro, bool incAss, qint32 idWPeca, bool soResumo);
+    bool ResumoPecasAlterar(qint32 idGrupo, qint32 idDoc, qint32 idLinha, bool remover);
+    // "SELECT IdOrdem FROM OrdemProducao ..." of the order's (line's) production orders for
+    // customer orders, with its values appended to `valores`.
+    static QString ordensDaEncomenda(qint32 idDoc, qint32 idLinha, QVariantList &valores);
+    // The statement's name for a scratch table of this connection.
+    QString tabelaTemporaria(const char *nome);
+    void recriarTemporaria(const char *nome, const QString &colunas);
+
     bool ColocarOrdensProducao(qint32 idGrupo, qint32 idDoc);
     // Puts in line, one after the other, the (order, line, type, post) rows of a finder.
     bool colocarEncontradas(const QString &sql, const QVariantList &valores, const char *rotulo, const QString &nenhuma,

@@ -1,5 +1,6 @@
 #include "ProductionSchema.h"
 
+#include "ProductionOrderSchema.h"
 #include "base/SchemaCatalogue.h"
 
 namespace {
@@ -168,4 +169,5 @@ void AddProductionTables(SchemaCatalogue &catalogue)
     // The documents subsystem owns the order headers; the engine only dates them.
     if (!catalogue.Find(s("Documento")))
         catalogue.Add(documentoDataCarga());
+    AddProductionOrderTables(catalogue);
 }

@@ -1,0 +1,116 @@
+#include "ProductionDemo.h"
+
+#include "ClsProdItens.h"
+
+#include "platform/db/Connection.h"
+#include "platform/db/Transaction.h"
+#include "platform/system/RuntimeError.h"
+
+#include <QStringList>
+
+
+namespace {
+
+qint32 idDe(Connection &db, const QString &sql, const QVariantList &valores)
+{
+    return db.Scalar(sql, valores).toInt();
+}
+
+qint32 inserir(Connection &db, const QString &sql, const QVariantList &valores, const QString &chave)
+{
+    return qint32(db.InsertReturningId(sql, valores, chave));
+}
+
+qint32 produto(Connection &db, const QString &ref, const QString &desc, int produzido)
+{
+    const qint32 id = idDe(db, QStringLiteral("SELECT IdProduto FROM Produto WHERE RefProduto = ?"), {ref});
+    if (id > 0) {
+        db.Execute(QStringLiteral("UPDATE Produto SET TipoProdProduto = ? WHERE IdProduto = ?"), {produzido, id});
+        return id;
+    }
+    return inserir(db, QStringLiteral("INSERT INTO Produto (RefProduto, DescProduto, TipoProdProduto) VALUES (?, ?, ?)"),
+                   {ref, desc, produzido}, QStringLiteral("IdProduto"));
+}
+
+qint32 rota(Connection &db, const QString &nome, const QStringList &postos)
+{
+    const qint32 id = inserir(db, QStringLiteral("INSERT INTO WorkFL (DescWFL) VALUES (?)"), {nome}, QStringLiteral("IdWFL"));
+    int ordem = 0;
+    for (const QString &codigo : postos) {
+        const qint32 posto = idDe(db, QStringLiteral("SELECT IdWPT FROM WorkPT WHERE CodWPT = ?"), {codigo});
+        if (posto <= 0)
+            throw RuntimeError(RuntimeError::InvalidProcedureCall, QStringLiteral("Posto de demonstração em falta: ") + codigo);
+        db.Execute(QStringLiteral("INSERT INTO WorkFLPT (IdWFL, IdWPT, OrdWFLPT, NotasWFLPT) VALUES (?, ?, ?, '')"),
+                   {id, posto, ++ordem});
+    }
+    return id;
+}
+
+struct PecaDemo
+{
+    int peca;
+    double qt, comp, larg;
+};
+
+} // namespace
+
+void SeedDemoProduction(Connection &db)
+{
+    const qint32 mdf = produto(db, QStringLiteral("MDF19"), QStringLiteral("Painel MDF 19 mm"), 0);
+    const qint32 puxador = produto(db, QStringLiteral("PUX128"), QStringLiteral("Puxador 128 mm"), 0);
+    const qint32 roupeiro = produto(db, QStringLiteral("ROUP2P"), QStringLiteral("Roupeiro 2 portas"), 1);
+    const qint32 comoda = produto(db, QStringLiteral("COM4G"), QStringLiteral("Cómoda 4 gavetas"), 1);
+    const qint32 lacado = rota(db, QStringLiteral("Lacado"),
+                               {QStringLiteral("CORTE"), QStringLiteral("MONT"), QStringLiteral("TEMP"), QStringLiteral("EMBAL"),
+                                QStringLiteral("EXPED")});
+    const qint32 pecas = rota(db, QStringLiteral("Têmpera de peças"),
+                              {QStringLiteral("CORTE"), QStringLiteral("MONT"), QStringLiteral("TEMPP"), QStringLiteral("EMBAL"),
+                               QStringLiteral("EXPED")});
+    const qint32 prioridade = inserir(db, QStringLiteral("INSERT INTO WorkPrio (DescWPrio, OrdWPrio) VALUES ('Normal', 1)"), {},
+                                      QStringLiteral("IdWPrio"));
+
+    const PecaDemo corpo[] = {{1, 2, 2000, 580}, {2, 2, 900, 580}, {3, 4, 1960, 445}};
+    const PecaDemo gavetas[] = {{1, 2, 800, 450}, {4, 8, 740, 160}};
+    for (int n = 1; n <= 3; ++n) {
+        Transaction t(db);
+        const qint32 enc = inserir(db,
+                                   QStringLiteral("INSERT INTO Documento (TxtNumDocumento, NomeCliente, DataCarga, JaProcDoc) "
+                                                  "VALUES (?, ?, ?, 0)"),
+                                   {QStringLiteral("ENC 2026/%1").arg(n), QStringLiteral("Cliente de demonstração %1").arg(n),
+                                    QStringLiteral("2026-12-%1").arg(20 + n)},
+                                   QStringLiteral("IdDocumento"));
+        auto linha = [&](int num, qint32 prod, const QString &desc, double qt, qint32 posto) {
+            return inserir(db,
+                           QStringLiteral("INSERT INTO LinhaDocumento (IdDocumento, NumLinhaDoc, IdProduto, DesProduto, "
+                                          "QuantLinhaDoc, IdCCustoLinhaDoc) VALUES (?, ?, ?, ?, ?, ?)"),
+                           {enc, num, prod, desc, qt, posto}, QStringLiteral("IdLinhaDoc"));
+        };
+        auto ordem = [&](qint32 idLinha, qint32 prod, qint32 idRota, const auto &lista) {
+            const qint32 op = inserir(db,
+                                      QStringLiteral("INSERT INTO OrdemProducao (CodOrdem, TipoDestOrdem, IdEntidade, IdLinhaDoc, "
+                                                     "IdProduto, EstadoOrdem, StatusOrdem, IdWFL, SetWorkOrdem) "
+                                                     "VALUES (?, 2, ?, ?, ?, 1, 0, ?, 1)"),
+                                      {QStringLiteral("OP %1/%2").arg(n).arg(idLinha), enc, idLinha, prod, idRota},
+                                      QStringLiteral("IdOrdem"));
+            const qint32 fase = inserir(db, QStringLiteral("INSERT INTO OrdemFase (IdOrdem, NumFase, DescFase, SituacaoFase) "
+                                                           "VALUES (?, 1, 'Corte e montagem', 1)"),
+                                        {op}, QStringLiteral("IdFase"));
+            for (const PecaDemo &p : lista)
+                db.Execute(QStringLiteral("INSERT INTO OrdemFase_In (IdFase, IdProduto, IdPeca, TipoFaseIN, QtuFaseIN, CompFaseIn, "
+                                          "LargFaseIn, AltuFaseIn, tCFaseIn, OrC1FaseIn, ObsIN) VALUES (?, ?, ?, 1, ?, ?, ?, 19, 2, 1, '')"),
+                           {fase, mdf, p.peca, p.qt * n, p.comp, p.larg});
+        };
+        const qint32 l1 = linha(1, roupeiro, QStringLiteral("Roupeiro 2 portas"), n, 0);
+        linha(2, 0, QStringLiteral("Lacado branco mate"), 0, 0);
+        const qint32 l3 = linha(3, comoda, QStringLiteral("Cómoda 4 gavetas"), 1, 0);
+        linha(4, puxador, QStringLiteral("Puxador 128 mm"), 4 * n, 0);
+        ordem(l1, roupeiro, lacado, corpo);
+        ordem(l3, comoda, pecas, gavetas);
+
+        ClsProdItens motor;
+        motor.setAdoCn(&db);
+        if (!motor.ColocarEncomenda(enc, prioridade, true))
+            throw RuntimeError(RuntimeError::InvalidProcedureCall, motor.Mensagem());
+        t.Commit();
+    }
+}

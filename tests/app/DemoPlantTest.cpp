@@ -1,0 +1,43 @@
+#include "admin/AdminTool.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Recordset.h"
+#include "platform/system/ProgramFolder.h"
+
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// The demo plant's orders are in production: the first station of each route has work in
+// line and every later station of the routes has work waiting.
+TEST(DemoPlant, EveryStationOfTheRoutesHasWork)
+{
+    QTemporaryDir dir;
+    QStringList out, err;
+    AdminTool tool([&](const QString &s) { out << s; }, [&](const QString &s) { err << s; });
+    ASSERT_EQ(tool.Run({QStringLiteral("init-demo"), dir.path()}), 0) << err.join(u'\n').toStdString();
+    Connection db(QStringLiteral("Driver=SQLite3;Database=") + dir.filePath(QStringLiteral("plant.db")));
+    db.Open();
+
+    Recordset r = db.Query(QStringLiteral(
+        "SELECT P.CodWPT, SUM(CASE WHEN W.Estado = 0 THEN 1 ELSE 0 END) AS EmLinha, "
+        "SUM(CASE WHEN W.Estado = -1 THEN 1 ELSE 0 END) AS Espera "
+        "FROM WorkPT AS P INNER JOIN (SELECT IdWPT, Estado FROM WorkPeca UNION ALL SELECT IdWPT, Estado FROM WorkPecaLinha) AS W "
+        "ON P.IdWPT = W.IdWPT GROUP BY P.CodWPT ORDER BY P.CodWPT"));
+    QStringList stations;
+    for (; !r.IsEOF(); r.MoveNext())
+        stations << QStringLiteral("%1 %2/%3").arg(r.Text(QStringLiteral("CodWPT")), r.Text(QStringLiteral("EmLinha")),
+                                                    r.Text(QStringLiteral("Espera")));
+    // Three orders of a wardrobe (three cut pieces) and a chest (two), sent whole: CORTE
+    // sums each order's pieces; MONT, EMBAL and EXPED take each line with its pieces;
+    // TEMP the wardrobes and the handles that have no production order; TEMPP the chest's
+    // pieces.
+    EXPECT_EQ(stations, (QStringList{QStringLiteral("CORTE 15/0"), QStringLiteral("EMBAL 0/21"), QStringLiteral("EXPED 0/21"),
+                                     QStringLiteral("MONT 0/21"), QStringLiteral("TEMP 0/6"), QStringLiteral("TEMPP 0/6")}));
+    EXPECT_EQ(db.Scalar(QStringLiteral("SELECT COUNT(*) FROM OrdemProducao WHERE StatusOrdem = 1 AND IdWPrio > 0")).toInt(), 6);
+    ProgramFolder::SetPath({});
+}
+
+} // namespace
