@@ -409,10 +409,15 @@ void frm2004VerColunas::preencheTabela()
         m_table->setCellWidget(r, cConteudo, ListaValores(Alinhamentos, l.conteudo));
         pintaLinha(r);
     }
-    connect(m_table, &QTableWidget::itemChanged, this, [this](QTableWidgetItem *item) {
-        if (item->column() == cVer)
-            pintaLinha(item->row());
-    }, Qt::UniqueConnection);
+    // The grid is filled again on every load: connect once (Qt cannot keep a lambda's
+    // connection unique by itself).
+    if (!m_pintaLigada) {
+        connect(m_table, &QTableWidget::itemChanged, this, [this](QTableWidgetItem *item) {
+            if (item->column() == cVer)
+                pintaLinha(item->row());
+        });
+        m_pintaLigada = true;
+    }
 }
 
 void frm2004VerColunas::pintaLinha(int r)

@@ -105,6 +105,7 @@ private:
     QList<Linha> m_linhas_;
     QTabWidget *m_tabs;
     QTableWidget *m_table;
+    bool m_pintaLigada = false;
     TouchButton *m_btTab;
     QSpinBox *m_colunas;
     QRadioButton *m_linhas[4];
