@@ -37,6 +37,10 @@ void handler(QtMsgType type, const QMessageLogContext &context, const QString &m
         return;
     if (context.category && std::strncmp(context.category, "vorta.", 6) == 0)
         return;
+    // The offscreen platform the tests run on lacks a few window-system features and says
+    // so; the program asks nothing wrong of Qt there.
+    if (message.startsWith(QStringLiteral("This plugin does not support ")))
+        return;
     if (ExpectedQtMessage::Match(message))
         return;
     // Outside a test (discovery, static set-up) there is nothing to fail.

@@ -185,6 +185,18 @@ bool Connection::IsOpen() const
 
 void Connection::Close()
 {
+    if (m_lost) {
+        // The server is gone: the driver goes before the prepared statements, which would
+        // otherwise try to free themselves on the dead line.
+        {
+            QSqlDatabase db = QSqlDatabase::database(m_name, false);
+            if (db.isOpen())
+                db.close();
+        }
+        QSqlDatabase::removeDatabase(m_name);
+        m_lost = false;
+        m_inTransaction = false;
+    }
     qDeleteAll(m_prepared);
     m_prepared.clear();
     if (!QSqlDatabase::contains(m_name))
@@ -217,7 +229,8 @@ int Connection::serverSocket() const
     if (!db.isOpen() || !db.driver())
         return -1;
     const QVariant handle = db.driver()->handle();
-    if (!handle.isValid() || qstrcmp(handle.typeName(), "PGconn*") != 0)
+    // Qt names the type by the struct behind libpq's typedef.
+    if (!handle.isValid() || (qstrcmp(handle.typeName(), "PGconn*") != 0 && qstrcmp(handle.typeName(), "pg_conn*") != 0))
         return -1;
     PGconn *pg = *static_cast<PGconn *const *>(handle.constData());
     return pg ? PQsocket(pg) : -1;
@@ -228,7 +241,8 @@ void Connection::applyQueryTimeout(const QSqlQuery &query) const
     if (m_cs.engine() != ConnectionString::Engine::SqlServer || !query.result())
         return;
     const QVariant handle = query.result()->handle();
-    if (!handle.isValid() || qstrcmp(handle.typeName(), "SQLHANDLE") != 0)
+    // SQLHANDLE is a void pointer, and Qt may name it so.
+    if (!handle.isValid() || (qstrcmp(handle.typeName(), "SQLHANDLE") != 0 && qstrcmp(handle.typeName(), "void*") != 0))
         return;
     SQLHANDLE statement = *static_cast<const SQLHANDLE *>(handle.constData());
     if (statement)
@@ -240,6 +254,7 @@ void Connection::fail(const QSqlQuery &query, const QString &sql)
 {
     DbError error = DbError::FromQt(query.lastError(), sql.left(500),
                                     m_cs.engine() == ConnectionString::Engine::PostgreSQL);
+    m_lost = m_lost || error.IsConnectionLost();
     qCWarning(lcDb).noquote() << "Statement failed:" << error.Text();
     throw error;
 }
@@ -258,9 +273,11 @@ QSqlQuery &Connection::run(const QString &sql, const QVariantList &params, std::
     const StatementWatchdog::Ticket watch = StatementWatchdog::Instance().Watch(
         serverSocket(), std::chrono::seconds(m_timeout + SilenceGraceSeconds));
     const auto failed = [&](const QSqlQuery &q) {
-        if (watch.Fired())
+        if (watch.Fired()) {
+            m_lost = true;
             throw DbError(QStringLiteral("The server did not answer within %1 seconds [%2]").arg(m_timeout).arg(sql.left(500)),
                           QStringLiteral("HYT00"), -1, true);
+        }
         fail(q, sql);
     };
 

@@ -110,5 +110,6 @@ private:
     int m_timeout;
     Create m_create;
     bool m_inTransaction = false;
+    bool m_lost = false; // the server dropped the connection: Close() lets the driver go first
     QHash<QString, QSqlQuery *> m_prepared;
 };
