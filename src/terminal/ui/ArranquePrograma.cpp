@@ -168,13 +168,15 @@ int ArranquePrograma::Main()
 
 void InstalaServicosTerminal()
 {
-    static WidgetPrompter prompter;
-    Prompter::Install(&prompter);
+    // Alive until the process ends, past the application object: never destroyed, so that
+    // nothing of theirs runs after the widgets are gone.
+    static auto *prompter = new WidgetPrompter;
+    Prompter::Install(prompter);
     frm07Conn::Instala();
-    static LogindSystemPower power;
-    SystemPower::Install(&power);
-    static EsperaServidor espera;
-    Connection::SetActivity(&espera);
+    static auto *power = new LogindSystemPower;
+    SystemPower::Install(power);
+    static auto *espera = new EsperaServidor;
+    Connection::SetActivity(espera);
     QuitRequest::InstallSignalHandlers();
 }
 
