@@ -10,6 +10,8 @@
 #include <QTemporaryDir>
 #include <QVariant>
 
+#include "RatioReporter.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -124,19 +126,6 @@ BENCHMARK(PlainFetch)->Unit(benchmark::kMillisecond);
 BENCHMARK(OursUpdate)->Unit(benchmark::kMillisecond);
 BENCHMARK(PlainUpdate)->Unit(benchmark::kMillisecond);
 
-// Collects the mean real time of each benchmark to print the ratios.
-class RatioReporter : public benchmark::ConsoleReporter
-{
-public:
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run &run : runs)
-            times[run.benchmark_name()] = run.GetAdjustedRealTime();
-    }
-    std::map<std::string, double> times;
-};
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -151,10 +140,7 @@ int main(int argc, char **argv)
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
 
-    const auto ratio = [&](const char *ours, const char *plain) {
-        const auto o = reporter.times.find(ours), p = reporter.times.find(plain);
-        return (o == reporter.times.end() || p == reporter.times.end() || p->second <= 0) ? 0.0 : o->second / p->second;
-    };
+    const auto ratio = [&](const char *ours, const char *plain) { return reporter.Ratio(ours, plain); };
     std::printf("\nratio fetch %d rows (ours / plain Qt SQL): %.2f\n", FetchRows, ratio("OursFetch", "PlainFetch"));
     std::printf("ratio %d single-row updates (ours / plain Qt SQL): %.2f\n", UpdateCount, ratio("OursUpdate", "PlainUpdate"));
     return 0;

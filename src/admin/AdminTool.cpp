@@ -8,9 +8,13 @@
 #include "base/cls2004MotorSQL.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
+#include "platform/db/Transaction.h"
 #include "config/ConfigSchema.h"
 #include "config/CriaUtilizador.h"
+#include "documents/DocumentDemo.h"
+#include "stock/StockDemo.h"
 #include "platform/system/ProgramFolder.h"
+#include "gridviews/VistasSistema.h"
 #include "terminal/TerminalDemo.h"
 
 #include <QDir>
@@ -78,11 +82,65 @@ AdminTool::AdminTool(Output out, Output err, Input in)
 QString AdminTool::Usage()
 {
     return QStringLiteral(
-        "usage: vorta-db create-schema \"<connection string>\"\n"
+        "usage: vorta-db create-schema <connection>\n"
         "       vorta-db init-demo [--force] <folder>\n"
-        "       vorta-db set-connection <folder> \"<connection string>\"\n"
-        "       vorta-db add-user \"<connection string>\" <code> \"<name>\" <level> [<right>,<right>...]\n"
-        "                (the password is read from the first line of standard input)");
+        "       vorta-db set-connection <folder> -\n"
+        "       vorta-db add-user <connection> <code> \"<name>\" <level> [<right>,<right>...]\n"
+        "       vorta-db system-views <connection>\n"
+        "                (writes this terminal's system views, replacing the ACMV views of its list screens)\n"
+        "  <connection> is --folder <program folder> (the first line of its InstMV.txt, enciphered\n"
+        "  password included), - (the first line of standard input), or a connection string\n"
+        "  without a password. set-connection reads the string from standard input; add-user\n"
+        "  reads the new operator's password from the next line of standard input.");
+}
+
+// A password given on the command line is visible to every user of the machine (ps,
+// /proc/<pid>/cmdline), so only strings without one are taken from there.
+int AdminTool::takeConnection(QStringList &arguments, QString &connectionText)
+{
+    const qsizetype flag = arguments.indexOf(QStringLiteral("--folder"));
+    if (flag >= 0) {
+        if (flag + 1 >= arguments.size()) {
+            m_err(QStringLiteral("--folder takes the program folder that holds InstMV.txt"));
+            return 2;
+        }
+        const QString folder = arguments.at(flag + 1);
+        arguments.remove(flag, 2);
+        const QString path = QDir(folder).filePath(FicheiroDaChave(QStringLiteral("OBDC")));
+        if (!QFileInfo(path).isFile()) {
+            m_err(QStringLiteral("no InstMV.txt in %1").arg(folder));
+            return 1;
+        }
+        // A SQLite database named in the file is relative to that folder, as for the terminal.
+        ProgramFolder::SetPath(QDir(folder).absolutePath());
+        connectionText = DescodificaSenhaLigacao(LerFicheiroChave(QStringLiteral("OBDC"), QString()));
+        if (connectionText.isEmpty()) {
+            m_err(QStringLiteral("the first line of %1 is empty").arg(path));
+            return 1;
+        }
+        return 0;
+    }
+    if (arguments.isEmpty()) {
+        m_err(QStringLiteral("no connection: give --folder <program folder>, - (standard input) or a connection string"));
+        return 2;
+    }
+    const QString given = arguments.takeFirst();
+    if (given == u"-") {
+        connectionText = DescodificaSenhaLigacao((m_in ? m_in() : QString()).trimmed());
+        if (connectionText.isEmpty()) {
+            m_err(QStringLiteral("no connection string on standard input"));
+            return 1;
+        }
+        return 0;
+    }
+    const ConnectionString cs = ConnectionString::Parse(given);
+    if (!cs.value({"PWD", "Password"}).isEmpty()) {
+        m_err(QStringLiteral("a password on the command line is visible to every user: give the connection string "
+                             "on standard input (-) or through --folder"));
+        return 2;
+    }
+    connectionText = given;
+    return 0;
 }
 
 int AdminTool::Run(const QStringList &arguments)
@@ -94,11 +152,15 @@ int AdminTool::Run(const QStringList &arguments)
     const QString command = arguments.first();
     const QStringList rest = arguments.mid(1);
     if (command == u"create-schema") {
-        if (rest.size() != 1) {
-            m_err(QStringLiteral("create-schema takes one argument: the connection string"));
+        QStringList args = rest;
+        QString connectionText;
+        if (const int rc = takeConnection(args, connectionText))
+            return rc;
+        if (!args.isEmpty()) {
+            m_err(QStringLiteral("create-schema takes one argument: the connection"));
             return 2;
         }
-        return CreateSchema(rest.first());
+        return CreateSchema(connectionText);
     }
     if (command == u"init-demo") {
         const bool force = rest.contains(QStringLiteral("--force"));
@@ -112,17 +174,52 @@ int AdminTool::Run(const QStringList &arguments)
     }
     if (command == u"set-connection") {
         if (rest.size() != 2) {
-            m_err(QStringLiteral("set-connection takes two arguments: the program folder and the connection string"));
+            m_err(QStringLiteral("set-connection takes two arguments: the program folder and - (the connection string "
+                                 "on standard input)"));
             return 2;
         }
-        return SetConnection(rest.at(0), rest.at(1));
+        QString connectionText = rest.at(1);
+        if (connectionText == u"-") {
+            connectionText = (m_in ? m_in() : QString()).trimmed();
+        } else if (!ConnectionString::Parse(connectionText).value({"PWD", "Password"}).isEmpty()) {
+            m_err(QStringLiteral("a password on the command line is visible to every user: give the connection string "
+                                 "on standard input (-)"));
+            return 2;
+        }
+        return SetConnection(rest.at(0), connectionText);
     }
     if (command == u"add-user") {
-        if (rest.size() < 4 || rest.size() > 5) {
-            m_err(QStringLiteral("add-user takes the connection string, the code, the name, the level and the rights"));
+        QStringList args = rest;
+        QString connectionText;
+        if (const int rc = takeConnection(args, connectionText))
+            return rc;
+        if (args.size() < 3 || args.size() > 4) {
+            m_err(QStringLiteral("add-user takes the connection, the code, the name, the level and the rights"));
             return 2;
         }
-        return AddUser(rest.at(0), rest.at(1), rest.at(2), rest.at(3), rest.value(4));
+        return AddUser(connectionText, args.at(0), args.at(1), args.at(2), args.value(3));
+    }
+    if (command == u"system-views") {
+        QStringList args = rest;
+        QString connectionText;
+        if (const int rc = takeConnection(args, connectionText))
+            return rc;
+        if (!args.isEmpty()) {
+            m_err(QStringLiteral("system-views takes one argument: the connection"));
+            return 2;
+        }
+        try {
+            Connection db(connectionText);
+            db.Open();
+            Transaction t(db);
+            const int n = RecriaVistasSistema(db);
+            t.Commit();
+            m_out(QStringLiteral("%1 system views written").arg(n));
+            return 0;
+        } catch (const RuntimeError &e) {
+            m_err(QStringLiteral("cannot write the system views: %1").arg(e.Description().simplified()));
+            return 1;
+        }
     }
     if (command == u"--help" || command == u"help") {
         m_out(Usage());
@@ -179,9 +276,12 @@ int AdminTool::InitDemo(const QString &folder, bool force)
         db.Open();
         SeedDemoCompany(db);
         SeedDemoConfig(db);
+        SeedDemoDocuments(db);
+        SeedDemoProducts(db);
         SeedDemoUsers(db);
         SeedDemoStations(db);
         SeedDemoStationUsers(db);
+        RecriaVistasSistema(db);
     } catch (const RuntimeError &e) {
         m_err(QStringLiteral("cannot seed the demo plant: %1").arg(e.Description().simplified()));
         return 1;
@@ -261,6 +361,12 @@ int AdminTool::SetConnection(const QString &folder, const QString &connectionTex
         return 1;
     }
     const QString path = dir.filePath(FicheiroDaChave(QStringLiteral("OBDC")));
+    // Changing the mode of a link and saving through it would rewrite whatever file the link
+    // names (a dangling one would even be created): the key file is never a link.
+    if (QFileInfo(path).isSymLink()) {
+        m_err(QStringLiteral("%1 is a symbolic link; nothing written (remove the link first)").arg(path));
+        return 1;
+    }
     QString error;
     if (!makePrivate(path, &error) || !writeProgramFile(path, {line}, &error)) {
         m_err(QStringLiteral("cannot write %1: %2").arg(path, error));

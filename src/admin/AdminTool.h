@@ -15,7 +15,8 @@ public:
 
     using Input = std::function<QString()>;
 
-    // `in` reads one line of standard input (the password of add-user).
+    // `in` reads one line of standard input (a connection string given as "-", the password
+    // of add-user).
     AdminTool(Output out, Output err, Input in = {});
 
     // Runs the command line (without the program name).
@@ -33,6 +34,10 @@ public:
                 const QString &rights);
 
 private:
+    // Takes the connection of a command from its arguments ("--folder <dir>", "-" or a
+    // string without a password); 0, or the exit code after a one-line reason.
+    int takeConnection(QStringList &arguments, QString &connectionText);
+
     Output m_out;
     Output m_err;
     Input m_in;

@@ -6,6 +6,10 @@
 #include "config/ArkivVersaoSchema.h"
 #include "config/ConfigSchema.h"
 #include "config/UserSchema.h"
+#include "documents/DocumentSchema.h"
+#include "production/ProductionSchema.h"
+#include "gridviews/GridViewsSchema.h"
+#include "stock/StockSchema.h"
 #include "terminal/TerminalSchema.h"
 
 SchemaCatalogue FullCatalogue()
@@ -20,5 +24,9 @@ SchemaCatalogue FullCatalogue()
     AddArkivTables(catalogue);
     AddArkivVersaoTables(catalogue);
     AddTerminalTables(catalogue);
+    AddStockTables(catalogue);
+    AddDocumentTables(catalogue);
+    AddProductionTables(catalogue);
+    AddGridViewTables(catalogue);
     return catalogue;
 }

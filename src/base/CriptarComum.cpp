@@ -86,6 +86,11 @@ QByteArray ToAnsi(const QString &text)
     return bytes;
 }
 
+bool IsAnsi(const QString &text)
+{
+    return FromAnsi(ToAnsi(text)) == text;
+}
+
 QString FromAnsi(const QByteArray &bytes)
 {
     const CodePage &page = codePage();

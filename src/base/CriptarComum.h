@@ -77,6 +77,9 @@ constexpr std::array<int, 5> Weights0000 = {2, 7, 1, 5, 3};
 // bytes -> text -> bytes is exact.
 QByteArray ToAnsi(const QString &text);
 QString FromAnsi(const QByteArray &bytes);
+// True when every character of `text` has a Windows-1252 code, so that ToAnsi keeps it:
+// two texts that differ only outside the code page would encipher alike.
+bool IsAnsi(const QString &text);
 
 // The text without leading and trailing spaces (code 32 only; other blanks stay).
 QString TrimSpaces(const QString &text);

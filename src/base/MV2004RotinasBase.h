@@ -70,11 +70,20 @@ QDate TextoParaData(QString texto);
 
 // The value cut down (towards minus infinity) to n decimal places: -1.231 at 2 places
 // is -1.24. Throws RuntimeError::overflow() only if the result leaves the currency range.
+//
+// Both routines work on the exact ten-thousandths. For n from 0 to 3 that is what the
+// ERP's own steps give (value x 10^n, taken to four places, cut or rounded, divided back).
+// For a negative n the ERP's steps take value x 10^n to four places before cutting or
+// rounding, which loses the last digits and gives results such as TruncaValor(19.9999, -1)
+// = 20 and ArredondaValor(14.9999, -1) = 20; here they are the exact 10 and 10. For n of
+// 4 or more the value is returned unchanged, where the ERP's steps overflowed for large
+// values (10^n times the value leaving the currency range).
 Currency TruncaValor(Currency valor, qint16 n);
 
 // The value rounded to n decimal places, a half going towards plus infinity: 2.345 is
-// 2.35, -2.345 is -2.34. n may be negative (tens, hundreds...). Throws
-// RuntimeError::overflow() only if the result leaves the currency range.
+// 2.35, -2.345 is -2.34. n may be negative (tens, hundreds...): see TruncaValor for how
+// those differ from the ERP's steps. Throws RuntimeError::overflow() only if the result
+// leaves the currency range.
 Currency ArredondaValor(Currency valor, qint16 n);
 
 // "hh:mm", 00 to 23 hours, with the regional time separator. An invalid time is

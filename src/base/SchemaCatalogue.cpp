@@ -75,7 +75,13 @@ TableDef &TableDef::Key(const QStringList &columns)
 
 TableDef &TableDef::Index(const QString &name, const QStringList &columns, bool unique)
 {
-    m_indexes.append(IndexDef{name, columns, unique});
+    m_indexes.append(IndexDef{name, columns, unique, false});
+    return *this;
+}
+
+TableDef &TableDef::IndexNoCase(const QString &name, const QStringList &columns, bool unique)
+{
+    m_indexes.append(IndexDef{name, columns, unique, true});
     return *this;
 }
 
@@ -116,9 +122,16 @@ QStringList TableDef::CreateStatements(const cls2004MotorSQL &dialect) const
     QStringList statements;
     statements.append(QStringLiteral("CREATE TABLE %1 (%2)").arg(m_name, items.join(QStringLiteral(", "))));
     for (const IndexDef &index : m_indexes) {
+        QStringList keys;
+        for (const QString &column : index.columns) {
+            const ColumnDef *c = FindColumn(column);
+            const bool text = c && (c->type == ColumnType::Text || c->type == ColumnType::Memo);
+            keys << (index.noCase && text && dialect.IsPostgreSQL() ? QStringLiteral("LOWER(%1)").arg(column)
+                                                                     : column);
+        }
         statements.append(QStringLiteral("CREATE %1INDEX %2 ON %3 (%4)")
                               .arg(index.unique ? QStringLiteral("UNIQUE ") : QString(), index.name, m_name,
-                                   index.columns.join(QStringLiteral(", "))));
+                                   keys.join(QStringLiteral(", "))));
     }
     return statements;
 }

@@ -24,6 +24,11 @@ struct IndexDef
     QString name;
     QStringList columns;
     bool unique = false;
+    // The columns are compared without regard to case (cls2004MotorSQL::EqualsNoCase,
+    // InNoCase): on PostgreSQL the index is on LOWER(column) of each text column, which is
+    // what those comparisons read; SQLite's text columns are NOCASE and SQL Server's
+    // collation ignores case, so there the index is the plain one.
+    bool noCase = false;
 };
 
 // A table as data: rendered into DDL for the connected engine.
@@ -46,6 +51,9 @@ public:
     TableDef &Column(const ColumnDef &column);
     TableDef &Key(const QStringList &columns);
     TableDef &Index(const QString &name, const QStringList &columns, bool unique = false);
+    // An index for columns compared without regard to case (see IndexDef::noCase); a unique
+    // one refuses two values that differ only in case.
+    TableDef &IndexNoCase(const QString &name, const QStringList &columns, bool unique = false);
 
     QString Name() const { return m_name; }
     const QList<ColumnDef> &Columns() const { return m_columns; }

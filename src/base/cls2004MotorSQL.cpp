@@ -237,6 +237,28 @@ QString cls2004MotorSQL::EqualsNoCase(const QString &left, const QString &right)
     return QStringLiteral("%1 = %2").arg(left, right);
 }
 
+QString cls2004MotorSQL::InNoCase(const QString &column, int count) const
+{
+    if (count <= 0)
+        return QStringLiteral("1 = 0");
+    QStringList marks;
+    marks.reserve(count);
+    if (IsPostgreSQL()) {
+        // The values lowered once, in a subquery: a prepared statement's generic plan would
+        // otherwise lower every one of them again for each row it filters.
+        for (int i = 0; i < count; ++i)
+            marks << QStringLiteral("(?)");
+        return QStringLiteral("LOWER(%1) IN (SELECT LOWER(v) FROM (VALUES %2) AS vorta_lista(v))")
+            .arg(column, marks.join(QStringLiteral(", ")));
+    }
+    for (int i = 0; i < count; ++i)
+        marks << QStringLiteral("?");
+    // SQLite compares in the column's NOCASE collation (and its index serves it); SQL
+    // Server's collation ignores case.
+    return column + (IsSQLite() ? QStringLiteral(" COLLATE NOCASE IN (") : QStringLiteral(" IN ("))
+        + marks.join(QStringLiteral(", ")) + QLatin1Char(')');
+}
+
 QString cls2004MotorSQL::LikeNoCase(const QString &expr, const QString &pattern) const
 {
     if (IsPostgreSQL())

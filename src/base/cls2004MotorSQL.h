@@ -92,6 +92,12 @@ public:
     // Case-insensitive equality and LIKE, as SQL Server's default collation compares.
     QString EqualsNoCase(const QString &left, const QString &right) const;
     QString LikeNoCase(const QString &expr, const QString &pattern) const;
+    // "`column` is one of `count` bound values", case-insensitive, written so that the
+    // column's case-insensitive index serves it (LOWER(column) on PostgreSQL, the column's
+    // own NOCASE collation on SQLite). `count` 0 matches nothing. Callers keep `count` at
+    // most MaxBoundList: SQL Server takes 2,100 parameters a statement.
+    QString InNoCase(const QString &column, int count) const;
+    static constexpr int MaxBoundList = 500;
     // A table of another database on the same server ("[BD]..table"). Throws
     // RuntimeError when `database` is not a plain name.
     QString CrossDatabaseName(const QString &database, const QString &table) const;

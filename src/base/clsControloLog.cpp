@@ -27,11 +27,18 @@ qint32 clsControloLog::VersionReference(int major, int minor, int revision)
 
 bool clsControloLog::criarTabela()
 {
-    const cls2004MotorSQL d = cls2004MotorSQL::For(*m_adoCn);
     // Probed before the insert rather than discovered by a failing one: a failed statement
-    // would abort the caller's PostgreSQL transaction.
-    if (d.TableExists(*m_adoCn, QStringLiteral("InfoBase")))
+    // would abort the caller's PostgreSQL transaction. The probe costs more than the insert,
+    // so a table found is remembered for the connection; one created here is not, as the
+    // caller may roll its creation back.
+    const QString fact = QStringLiteral("table InfoBase");
+    if (m_adoCn->Knows(fact))
         return false;
+    const cls2004MotorSQL d = cls2004MotorSQL::For(*m_adoCn);
+    if (d.TableExists(*m_adoCn, QStringLiteral("InfoBase"))) {
+        m_adoCn->Learn(fact);
+        return false;
+    }
     for (const QString &statement : InfoBaseTable().CreateStatements(d))
         m_adoCn->Execute(statement);
     return true;

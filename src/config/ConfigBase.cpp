@@ -269,15 +269,49 @@ void ConfigBase::lerLinha(Connection &db)
             MostraErro(ContextoLer, 0);
         }
     };
-    const auto seDefinido = [](QString &membro, const QString &valor) {
-        if (!valor.isEmpty())
-            membro = valor;
+    // Step 0 as a table: the column, and what its text does to its member.
+    using Leitor = std::function<void(const QString &)>;
+    struct Leitura
+    {
+        const char *coluna;
+        Leitor ler;
+    };
+    const auto lerTabela = [&](std::initializer_list<Leitura> leituras) {
+        for (const Leitura &l : leituras)
+            passo0([&] { l.ler(txt(l.coluna)); });
+    };
+    const auto decimal = [](float &m) -> Leitor { return [&m](const QString &v) { m = float(TextoParaValor(v).toDouble()); }; };
+    const auto inteiro = [](qint16 &m) -> Leitor { return [&m](const QString &v) { m = LeadingInteger<qint16>(v); }; };
+    const auto sinal = [](bool &m) -> Leitor { return [&m](const QString &v) { m = LeadingNumberIsOne(v); }; };
+    // Texts: cut at the right only (captions) or at both ends (formats, paths); "SeDefinido"
+    // keeps the default when the column is empty.
+    const auto texto = [](QString &m) -> Leitor { return [&m](const QString &v) { m = rtrim(v); }; };
+    const auto aparado = [](QString &m) -> Leitor { return [&m](const QString &v) { m = v.trimmed(); }; };
+    const auto textoSeDefinido = [](QString &m) -> Leitor {
+        return [&m](const QString &v) {
+            if (!rtrim(v).isEmpty())
+                m = rtrim(v);
+        };
+    };
+    const auto aparadoSeDefinido = [](QString &m) -> Leitor {
+        return [&m](const QString &v) {
+            if (!v.trimmed().isEmpty())
+                m = v.trimmed();
+        };
+    };
+    // A folder: the program folder when none is set.
+    const auto pasta = [](QString &m) -> Leitor {
+        return [&m](const QString &v) {
+            m = v.trimmed();
+            if (m.isEmpty())
+                m = ProgramFolder::Path();
+        };
     };
 
-    passo0([&] { m_MargInf = float(TextoParaValor(txt("MargInf")).toDouble()); });
-    passo0([&] { m_MargSup = float(TextoParaValor(txt("MargSup")).toDouble()); });
-    passo0([&] { m_MargEsq = float(TextoParaValor(txt("MargEsq")).toDouble()); });
-    passo0([&] { m_MargDir = float(TextoParaValor(txt("MargDir")).toDouble()); });
+    lerTabela({{"MargInf", decimal(m_MargInf)},
+               {"MargSup", decimal(m_MargSup)},
+               {"MargEsq", decimal(m_MargEsq)},
+               {"MargDir", decimal(m_MargDir)}});
 
     m_TxtPVP = QStringLiteral("PVP");
     m_txtPvp1 = QStringLiteral("PVP1");
@@ -301,58 +335,52 @@ void ConfigBase::lerLinha(Connection &db)
     m_TemArmazens = m_CalculoIvaFinal = m_AutoEncCliente = m_AutoEncFornecedor = false;
     m_RefFornecedor = true;
 
-    passo0([&] { seDefinido(m_TxtPVP, rtrim(txt("TextPVP"))); });
-    passo0([&] { seDefinido(m_txtPvp1, rtrim(txt("TextPVP1"))); });
-    passo0([&] { seDefinido(m_txtPvp2, rtrim(txt("TextPVP2"))); });
-    passo0([&] { seDefinido(m_txtPvp3, rtrim(txt("TextPVP3"))); });
-    passo0([&] { seDefinido(m_OBSProd.at(1), rtrim(txt("TextObs1"))); });
-    passo0([&] { seDefinido(m_OBSProd.at(2), rtrim(txt("TextObs2"))); });
-    passo0([&] { seDefinido(m_OBSProd.at(3), rtrim(txt("TextObs3"))); });
-    passo0([&] { seDefinido(m_PercentagemFormato, txt("FormatoBasePercentagem").trimmed()); });
-    passo0([&] { seDefinido(m_PesoFormato, txt("FormatoBasePrecoUnitario").trimmed()); });
-    passo0([&] { seDefinido(m_QuantidadeFormato, txt("FormatoBaseQuantidade").trimmed()); });
-    passo0([&] { seDefinido(m_PVPEscudos, txt("FormatoPVPEsc").trimmed()); });
-    passo0([&] { seDefinido(m_PVPEuros, txt("FormatoPVPEuro").trimmed()); });
-    passo0([&] { seDefinido(m_PVPOutras, txt("FormatoPVPOutras").trimmed()); });
-    passo0([&] { seDefinido(m_PrFinEscudos, txt("FormatoPMCEsc").trimmed()); });
-    passo0([&] { seDefinido(m_PRFinEuros, txt("FormatoPMCEuro").trimmed()); });
-    passo0([&] { seDefinido(m_PrFinOutras, txt("FormatoPMCOutras").trimmed()); });
-    passo0([&] { seDefinido(m_VendasEscudos, txt("FormatoVendasEsc").trimmed()); });
-    passo0([&] { seDefinido(m_VendasEuros, txt("FormatoVendasEuro").trimmed()); });
-    passo0([&] { seDefinido(m_VendasOutras, txt("FormatoVendasOutras").trimmed()); });
-    passo0([&] { m_IncIvaPvp = LeadingInteger<qint16>((txt("IncIvaPvp"))); });
-    passo0([&] { m_IncIvaPvp1 = LeadingInteger<qint16>((txt("IncIvaPvp1"))); });
-    passo0([&] { m_IncIvaPvp2 = LeadingInteger<qint16>((txt("IncIvaPvp2"))); });
-    passo0([&] { m_IncIvaPvp3 = LeadingInteger<qint16>((txt("IncIvaPvp3"))); });
-    passo0([&] { m_CalculoIvaFinal = LeadingNumberIsOne(txt("CalcIvaFinal")); });
-    passo0([&] { m_LimiteCredito = TextoParaValor(txt("LimiteCredito")).toDouble(); });
-    passo0([&] { m_MaxDiasCredito = RoundedInteger<qint16>(TextoParaValor(txt("NDiasCredito")).toDouble()); });
-    passo0([&] { m_UsaLimiteCredito = LeadingNumberIsOne(txt("UsaLimiteCredito")); });
-    passo0([&] { m_GestaoStock = LeadingNumberIsOne(txt("GestaoStock")); });
-    passo0([&] { m_ExistenciaNegativa = LeadingNumberIsOne(txt("ExistNegativa")); });
-    passo0([&] { m_RefFornecedor = LeadingNumberIsOne(txt("FlagConf1")); });
-    passo0([&] { m_TextoArea = rtrim(txt("Obs1")); });
-    passo0([&] { m_TextoVolume = rtrim(txt("Obs2")); });
-    passo0([&] {
-        m_PmcData = txt("ControloData").trimmed();
-        if (m_PmcData.isEmpty())
-            m_PmcData = QStringLiteral("1900-01-01");
-    });
-    passo0([&] { m_CtrPrint = LeadingNumberIsOne(txt("CtrPrint")); });
-    passo0([&] {
-        m_DirFiles = txt("DirFiles").trimmed();
-        if (m_DirFiles.isEmpty())
-            m_DirFiles = ProgramFolder::Path();
-    });
-    passo0([&] {
-        m_DirImagens = txt("DirImagens").trimmed();
-        if (m_DirImagens.isEmpty())
-            m_DirImagens = ProgramFolder::Path();
-    });
-    passo0([&] { m_FileLogo = txt("FileLogo").trimmed(); });
-    passo0([&] { m_ChaveLogo = txt("ChaveLogo").trimmed(); });
-    passo0([&] { m_LigacaoCTB = txt("LigacaoCTB").trimmed(); });
-    passo0([&] { m_TipoLigacao = LeadingInteger<qint16>((txt("TpLigCTB"))); });
+    lerTabela({{"TextPVP", textoSeDefinido(m_TxtPVP)},
+               {"TextPVP1", textoSeDefinido(m_txtPvp1)},
+               {"TextPVP2", textoSeDefinido(m_txtPvp2)},
+               {"TextPVP3", textoSeDefinido(m_txtPvp3)},
+               {"TextObs1", textoSeDefinido(m_OBSProd.at(1))},
+               {"TextObs2", textoSeDefinido(m_OBSProd.at(2))},
+               {"TextObs3", textoSeDefinido(m_OBSProd.at(3))},
+               {"FormatoBasePercentagem", aparadoSeDefinido(m_PercentagemFormato)},
+               {"FormatoBasePrecoUnitario", aparadoSeDefinido(m_PesoFormato)},
+               {"FormatoBaseQuantidade", aparadoSeDefinido(m_QuantidadeFormato)},
+               {"FormatoPVPEsc", aparadoSeDefinido(m_PVPEscudos)},
+               {"FormatoPVPEuro", aparadoSeDefinido(m_PVPEuros)},
+               {"FormatoPVPOutras", aparadoSeDefinido(m_PVPOutras)},
+               {"FormatoPMCEsc", aparadoSeDefinido(m_PrFinEscudos)},
+               {"FormatoPMCEuro", aparadoSeDefinido(m_PRFinEuros)},
+               {"FormatoPMCOutras", aparadoSeDefinido(m_PrFinOutras)},
+               {"FormatoVendasEsc", aparadoSeDefinido(m_VendasEscudos)},
+               {"FormatoVendasEuro", aparadoSeDefinido(m_VendasEuros)},
+               {"FormatoVendasOutras", aparadoSeDefinido(m_VendasOutras)},
+               {"IncIvaPvp", inteiro(m_IncIvaPvp)},
+               {"IncIvaPvp1", inteiro(m_IncIvaPvp1)},
+               {"IncIvaPvp2", inteiro(m_IncIvaPvp2)},
+               {"IncIvaPvp3", inteiro(m_IncIvaPvp3)},
+               {"CalcIvaFinal", sinal(m_CalculoIvaFinal)},
+               {"LimiteCredito", [this](const QString &v) { m_LimiteCredito = TextoParaValor(v).toDouble(); }},
+               {"NDiasCredito",
+                [this](const QString &v) { m_MaxDiasCredito = RoundedInteger<qint16>(TextoParaValor(v).toDouble()); }},
+               {"UsaLimiteCredito", sinal(m_UsaLimiteCredito)},
+               {"GestaoStock", sinal(m_GestaoStock)},
+               {"ExistNegativa", sinal(m_ExistenciaNegativa)},
+               {"FlagConf1", sinal(m_RefFornecedor)},
+               {"Obs1", texto(m_TextoArea)},
+               {"Obs2", texto(m_TextoVolume)},
+               {"ControloData",
+                [this](const QString &v) {
+                    m_PmcData = v.trimmed();
+                    if (m_PmcData.isEmpty())
+                        m_PmcData = QStringLiteral("1900-01-01");
+                }},
+               {"CtrPrint", sinal(m_CtrPrint)},
+               {"DirFiles", pasta(m_DirFiles)},
+               {"DirImagens", pasta(m_DirImagens)},
+               {"FileLogo", aparado(m_FileLogo)},
+               {"ChaveLogo", aparado(m_ChaveLogo)},
+               {"LigacaoCTB", aparado(m_LigacaoCTB)},
+               {"TpLigCTB", inteiro(m_TipoLigacao)}});
 
     passo0([&] {
         switch (m_TipoLigacao) {
@@ -384,19 +412,10 @@ void ConfigBase::lerLinha(Connection &db)
         m_PrFinFormato = m_PrFinEscudos;
     }
 
-    passo0([&] { m_AutoEncCliente = flagMaisMenosUm(txt("AutoEncCliente")); });
-    passo0([&] { m_AutoEncFornecedor = flagMaisMenosUm(txt("AutoEncFornecedor")); });
-    passo0([&] { m_TemArmazens = flagMaisMenosUm(txt("TemArmazens")); });
-
-    const cls2004MotorSQL motor = dialecto(db);
-    const auto emFalta = [&](std::initializer_list<const char *> colunas) {
-        QStringList falta;
-        for (const char *c : colunas) {
-            if (!motor.ColumnExists(db, QStringLiteral("ConfigBase"), QString::fromLatin1(c)))
-                falta << QString::fromLatin1(c);
-        }
-        return falta;
-    };
+    const auto sinalMaisMenosUm = [](bool &m) -> Leitor { return [&m](const QString &v) { m = flagMaisMenosUm(v); }; };
+    lerTabela({{"AutoEncCliente", sinalMaisMenosUm(m_AutoEncCliente)},
+               {"AutoEncFornecedor", sinalMaisMenosUm(m_AutoEncFornecedor)},
+               {"TemArmazens", sinalMaisMenosUm(m_TemArmazens)}});
 
     // Steps 1 to 3: a column that older databases lack. The column is added only when the
     // catalogue says it is missing; any other failure (a value out of range, a lost
@@ -404,9 +423,7 @@ void ConfigBase::lerLinha(Connection &db)
     try {
         m_PeriodoDias = LeadingInteger<qint16>((txt("PeriodoDias")));
     } catch (...) {
-        const QStringList falta = emFalta({"PeriodoDias"});
-        if (!falta.isEmpty())
-            criaCamposEmFalta(db, falta, QStringLiteral("30"));
+        CriaCampoPeriodoDias(db);
         MostraErro(ContextoLer, 0);
     }
     if (m_PeriodoDias == 0)
@@ -416,9 +433,7 @@ void ConfigBase::lerLinha(Connection &db)
     try {
         m_ReservaData = LeadingNumberIsOne(txt("ReservasData"));
     } catch (...) {
-        const QStringList falta = emFalta({"ReservasData"});
-        if (!falta.isEmpty())
-            criaCamposEmFalta(db, falta, QStringLiteral("0"));
+        CriaCampoReservasData(db);
         MostraErro(ContextoLer, 0);
     }
 
@@ -429,10 +444,8 @@ void ConfigBase::lerLinha(Connection &db)
         m_ControlaMargMin = RoundedInteger<qint16>(TextoParaValor(txt("CtrMargemMinima")).toDouble());
         m_ControlaPVPMin = RoundedInteger<qint16>(TextoParaValor(txt("CtrPVPMinimo")).toDouble());
     } catch (...) {
-        const QStringList falta = emFalta({"MargemMinima", "CtrMargemMinima", "CtrPVPMinimo"});
-        if (!falta.isEmpty())
-            criaCamposEmFalta(db, falta, QStringLiteral("0"));
-        else
+        // A missing column is the expected upgrade and says nothing; anything else does.
+        if (!CriaCamposMargem(db))
             MostraErro(ContextoLer, 0);
     }
 
@@ -486,19 +499,42 @@ void ConfigBase::lerLinha(Connection &db)
     }
 }
 
-// Adds the columns an older ConfigBase lacks and gives every row `valor` in them. Money for
-// MargemMinima, a 16-bit integer for the others, in the type words of the engine.
-void ConfigBase::criaCamposEmFalta(Connection &db, const QStringList &colunas, const QString &valor)
+bool ConfigBase::CriaCamposMargem(Connection &db)
+{
+    return criaCamposEmFalta(db, {QStringLiteral("MargemMinima"), QStringLiteral("CtrMargemMinima"),
+                                  QStringLiteral("CtrPVPMinimo")},
+                             QStringLiteral("0"));
+}
+
+bool ConfigBase::CriaCampoReservasData(Connection &db)
+{
+    return criaCamposEmFalta(db, {QStringLiteral("ReservasData")}, QStringLiteral("0"));
+}
+
+bool ConfigBase::CriaCampoPeriodoDias(Connection &db)
+{
+    return criaCamposEmFalta(db, {QStringLiteral("PeriodoDias")}, QStringLiteral("30"));
+}
+
+// Adds those of `colunas` that the catalogue says are missing and gives every row `valor` in
+// them. Money for MargemMinima, a 16-bit integer for the others, in the type words of the
+// engine.
+bool ConfigBase::criaCamposEmFalta(Connection &db, const QStringList &colunas, const QString &valor)
 {
     const cls2004MotorSQL motor = dialecto(db);
     QStringList atribuicoes;
     for (const QString &c : colunas) {
+        if (motor.ColumnExists(db, QStringLiteral("ConfigBase"), c))
+            continue;
         const ColumnType tipo = c == QLatin1String("MargemMinima") ? ColumnType::Money : ColumnType::SmallInt;
         db.Execute(QStringLiteral("ALTER TABLE ConfigBase ADD ") + c + QLatin1Char(' ')
                    + motor.ColumnTypeName(tipo) + QStringLiteral(" NULL"));
         atribuicoes << c + QStringLiteral(" = ") + valor;
     }
+    if (atribuicoes.isEmpty())
+        return false;
     db.Execute(QStringLiteral("UPDATE ConfigBase SET ") + atribuicoes.join(QStringLiteral(", ")));
+    return true;
 }
 
 // ---------------------------------------------------------------------------------------

@@ -329,7 +329,14 @@ private:
     static int checkIndex(qint32 i, int count);
     void lerLinha(Connection &db);
     void criarTabela(Connection &db, const QString &tabela, const QString &contextoErro);
-    void criaCamposEmFalta(Connection &db, const QStringList &colunas, const QString &valor);
+    // The upgrades of an older ConfigBase: each adds its columns (those the catalogue says
+    // are missing) and sets them in every row, MargemMinima, CtrMargemMinima and CtrPVPMinimo
+    // to 0, ReservasData to 0, PeriodoDias to 30. True when a column was added; DbError
+    // escapes when the table cannot be altered.
+    bool CriaCamposMargem(Connection &db);
+    bool CriaCampoReservasData(Connection &db);
+    bool CriaCampoPeriodoDias(Connection &db);
+    bool criaCamposEmFalta(Connection &db, const QStringList &colunas, const QString &valor);
 
     std::unique_ptr<clsArkivCfgBase> m_arkiv;
     cls2004ListaCfg *m_CfgLista = nullptr;

@@ -3,8 +3,11 @@
 #include "cls2004UserTarvo.h"
 
 #include "base/Cls2001Criptar.h"
+#include "base/CriptarComum.h"
+#include "base/MV2004RotinasBase.h"
 #include "base/cls2004MotorSQL.h"
 #include "platform/db/Connection.h"
+#include "platform/db/DbError.h"
 
 #include <QRegularExpression>
 
@@ -12,6 +15,24 @@ namespace {
 
 constexpr int TamanhoCodigo = 10;
 constexpr int TamanhoSenha = 9;
+constexpr int TamanhoNome = 50; // Users.NomeUsr
+
+// The cipher works on Windows-1252 codes: a character outside it would be stored as "?",
+// so two different codes would get the same seal and password key. Control characters
+// cannot be typed at the terminal.
+bool guardavel(const QString &texto)
+{
+    for (const QChar c : texto) {
+        if (c.category() == QChar::Other_Control)
+            return false;
+    }
+    return CriptarComum::IsAnsi(texto);
+}
+
+QString textoJaExiste(const QString &codigo)
+{
+    return QStringLiteral("Já existe um utilizador com o código %1.").arg(codigo);
+}
 
 bool recusa(QString *erro, const QString &texto)
 {
@@ -34,13 +55,27 @@ QString TextoDireitos(std::initializer_list<int> direitos)
 
 bool CriaUtilizador(Connection &db, const NovoUtilizador &u, QString *erro)
 {
-    const QString codigo = u.codigo.trimmed().toUpper();
+    // Stored as the ERP's literal routines store it ("'" as "´"): the login looks the typed
+    // code up, and builds the password key, in that form.
+    const QString codigo = TextoComoGravado(u.codigo.trimmed().toUpper());
     const QString senha = u.senha.trimmed();
     if (codigo.isEmpty())
         return recusa(erro, QStringLiteral("Tem de Indicar o código de utilizador!"));
     if (codigo.size() > TamanhoCodigo || codigo.contains(QRegularExpression(QStringLiteral("\\s"))))
         return recusa(erro, QStringLiteral("O código de utilizador tem de ter até %1 caracteres, sem espaços.")
                                 .arg(TamanhoCodigo));
+    if (!guardavel(codigo))
+        return recusa(erro, QStringLiteral("O código de utilizador só pode ter caracteres do alfabeto ocidental "
+                                           "(Windows-1252), sem caracteres de controlo."));
+    const QString nome = u.nome.trimmed();
+    if (nome.size() > TamanhoNome)
+        return recusa(erro, QStringLiteral("O nome tem de ter até %1 caracteres.").arg(TamanhoNome));
+    if (!guardavel(nome))
+        return recusa(erro, QStringLiteral("O nome só pode ter caracteres do alfabeto ocidental (Windows-1252), "
+                                           "sem caracteres de controlo."));
+    if (!guardavel(senha))
+        return recusa(erro, QStringLiteral("A senha só pode ter caracteres do alfabeto ocidental (Windows-1252), "
+                                           "sem caracteres de controlo."));
     // The access screen takes at most nine characters of password.
     if (senha.isEmpty() || senha.size() > TamanhoSenha)
         return recusa(erro, QStringLiteral("A senha tem de ter de 1 a %1 caracteres.").arg(TamanhoSenha));
@@ -67,20 +102,27 @@ bool CriaUtilizador(Connection &db, const NovoUtilizador &u, QString *erro)
     const QString nivelCifrado = cripta.Cripta();
 
     cls2004MotorSQL motor = cls2004MotorSQL::For(db);
-    const QVariant existe = db.Scalar(QStringLiteral("SELECT COUNT(*) FROM Users WHERE ")
-                                          + motor.EqualsNoCase(QStringLiteral("CodUsr"), QStringLiteral("?")),
-                                      {codigo});
-    if (existe.toInt() > 0)
-        return recusa(erro, QStringLiteral("Já existe um utilizador com o código %1.").arg(codigo));
+    const QString jaExisteSql = QStringLiteral("SELECT COUNT(*) FROM Users WHERE ")
+        + motor.EqualsNoCase(QStringLiteral("CodUsr"), QStringLiteral("?"));
+    if (db.Scalar(jaExisteSql, {codigo}).toInt() > 0)
+        return recusa(erro, textoJaExiste(codigo));
 
-    // One statement: the row is written whole or not at all.
-    db.Execute(QStringLiteral("INSERT INTO Users (CodUsr, NomeUsr, PasswordUsr, NivelUsr, CtrlUsr, Permissoes,"
-                              " ActivoUsr, LivrePwdUsr, EmailUsr, ObsUsr, MarginLeft, MarginRight, MarginTop,"
-                              " MarginBottom) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-               {codigo, u.nome.trimmed(), senhaCifrada, nivelCifrado, ctrl, permissoes, u.activo ? 1 : 0,
-                u.alteraSenha ? 1 : 0, u.email.trimmed(), u.notas.trimmed(), double(cls2004UserTarvo::MargemInicial),
-                double(cls2004UserTarvo::MargemInicial), double(cls2004UserTarvo::MargemInicial),
-                double(cls2004UserTarvo::MargemInicial)});
+    // One statement: the row is written whole or not at all. The unique index on the code
+    // decides between two administrators adding the same code at once; the loser is told
+    // the code exists, whatever words its engine used.
+    try {
+        db.Execute(QStringLiteral("INSERT INTO Users (CodUsr, NomeUsr, PasswordUsr, NivelUsr, CtrlUsr, Permissoes,"
+                                  " ActivoUsr, LivrePwdUsr, EmailUsr, ObsUsr, MarginLeft, MarginRight, MarginTop,"
+                                  " MarginBottom) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                   {codigo, nome, senhaCifrada, nivelCifrado, ctrl, permissoes, u.activo ? 1 : 0,
+                    u.alteraSenha ? 1 : 0, u.email.trimmed(), u.notas.trimmed(),
+                    double(cls2004UserTarvo::MargemInicial), double(cls2004UserTarvo::MargemInicial),
+                    double(cls2004UserTarvo::MargemInicial), double(cls2004UserTarvo::MargemInicial)});
+    } catch (const DbError &) {
+        if (!db.InTransaction() && db.Scalar(jaExisteSql, {codigo}).toInt() > 0)
+            return recusa(erro, textoJaExiste(codigo));
+        throw;
+    }
     if (erro)
         erro->clear();
     return true;

@@ -9,7 +9,9 @@ class Connection;
 // A new operator for table Users, as the administrator's tool takes it.
 struct NovoUtilizador
 {
-    QString codigo;          // stored trimmed and in capitals, at most 10 characters
+    QString codigo;          // stored trimmed, in capitals and with "´" for "'", at most 10
+                             // Windows-1252 characters without blanks or control characters
+    // At most 50 Windows-1252 characters without control characters.
     QString nome;
     QString senha;           // 1 to 9 characters; the login compares it without regard to case
     int nivel = 0;           // level code 0 to 999: hundreds 1 supervisor, tens 1 Iva, units 1 AnularDoc
@@ -26,7 +28,8 @@ struct NovoUtilizador
 // under the code.
 //
 // Returns false and leaves a message in `erro` (if given) for bad input or a code that is
-// taken already; nothing is written then. Throws DbError when the database fails.
+// taken already ("Já existe ...", also when another writer took it a moment before);
+// nothing is written then. Throws DbError when the database fails.
 bool CriaUtilizador(Connection &db, const NovoUtilizador &utilizador, QString *erro = nullptr);
 bool CriaUtilizador(Connection &db, const QString &codigo, const QString &nome, const QString &senha, int nivel,
                     const QString &direitos, bool activo, QString *erro = nullptr);

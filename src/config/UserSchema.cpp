@@ -23,7 +23,7 @@ TableDef UsersTable()
         .Float(QStringLiteral("MarginTop"))
         .Float(QStringLiteral("MarginBottom"))
         .Key({QStringLiteral("IdUsr")})
-        .Index(QStringLiteral("IX_Users_CodUsr"), {QStringLiteral("CodUsr")}, true);
+        .IndexNoCase(QStringLiteral("IX_Users_CodUsr"), {QStringLiteral("CodUsr")}, true);
     return t;
 }
 

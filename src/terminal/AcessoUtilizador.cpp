@@ -1,12 +1,14 @@
 #include "AcessoUtilizador.h"
 
 #include "base/Cls2001Criptar.h"
+#include "base/MV2004RotinasBase.h"
 #include "base/cls2004MotorSQL.h"
 #include "config/cls2004UserTarvo.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Recordset.h"
 
+#include <QSet>
 #include <QVariant>
 
 #include <algorithm>
@@ -26,20 +28,6 @@ QString temDireito(const cls2004MotorSQL &motor, int direito)
 {
     return motor.Substring(QStringLiteral("U.Permissoes"), QString::number(direito), QStringLiteral("1"))
         + QStringLiteral(" = '1'");
-}
-
-// "(code matches one of the stations)" with one bound value per station; no station matches
-// nothing.
-QString condicaoPostos(const cls2004MotorSQL &motor, const QStringList &postos, QVariantList &params)
-{
-    QStringList partes;
-    for (const QString &p : postos) {
-        partes << motor.EqualsNoCase(QStringLiteral("WP.CodWPT"), QStringLiteral("?"));
-        params << p.trimmed();
-    }
-    if (partes.isEmpty())
-        return QStringLiteral("1 = 0");
-    return QLatin1Char('(') + partes.join(QStringLiteral(" OR ")) + QLatin1Char(')');
 }
 
 const QString LigacaoPostos = QStringLiteral(" FROM Users U"
@@ -88,17 +76,41 @@ int inteiroDe(const QString &texto)
 
 } // namespace
 
+QList<QStringList> LotesPostos(const QStringList &postos)
+{
+    QList<QStringList> lotes;
+    for (const QString &p : postos) {
+        if (lotes.isEmpty() || lotes.last().size() >= cls2004MotorSQL::MaxBoundList)
+            lotes.append(QStringList());
+        lotes.last() << TextoComoGravado(p.trimmed());
+    }
+    return lotes;
+}
+
 QList<UtilizadorLista> CarregaUtilizadores(Connection &db, const QStringList &postos)
 {
     const cls2004MotorSQL motor = motorDe(db);
-    QVariantList params;
-    const QString sql = QStringLiteral("SELECT DISTINCT U.CodUsr, U.NomeUsr") + LigacaoPostos + QStringLiteral(" AND ")
-        + temDireito(motor, DireitoTrabalhaPostos) + QStringLiteral(" AND ") + temDireito(motor, DireitoListaAcesso)
-        + QStringLiteral(" AND ") + condicaoPostos(motor, postos, params) + QStringLiteral(" ORDER BY U.CodUsr");
-    Recordset rs = db.Query(sql, params);
     QList<UtilizadorLista> lista;
-    for (rs.MoveFirst(); !rs.IsEOF(); rs.MoveNext())
-        lista.append({rs.Text(QStringLiteral("CodUsr")).trimmed(), rs.Text(QStringLiteral("NomeUsr")).trimmed()});
+    QSet<QString> vistos;
+    for (const QStringList &lote : LotesPostos(postos)) {
+        // Each user once: a link to the stations is asked for with EXISTS, so the rights are
+        // read once per user and no link rows are sorted away (DISTINCT over the join costs
+        // PostgreSQL a sort of every link of the plant).
+        const QString sql = QStringLiteral("SELECT U.CodUsr, U.NomeUsr FROM Users U WHERE U.ActivoUsr = 1 AND ")
+            + temDireito(motor, DireitoTrabalhaPostos) + QStringLiteral(" AND ") + temDireito(motor, DireitoListaAcesso)
+            + QStringLiteral(" AND EXISTS (SELECT 1 FROM WorkUserPT W INNER JOIN WorkPT WP ON W.IdWPT = WP.IdWPT"
+                             " WHERE W.IdWUser = U.IdUsr AND ")
+            + motor.InNoCase(QStringLiteral("WP.CodWPT"), int(lote.size())) + QLatin1Char(')');
+        Recordset rs = db.Query(sql, QVariantList(lote.cbegin(), lote.cend()));
+        for (rs.MoveFirst(); !rs.IsEOF(); rs.MoveNext()) {
+            const QString codigo = rs.Text(QStringLiteral("CodUsr")).trimmed();
+            // A user linked to stations of two slices is listed once.
+            if (!vistos.contains(codigo)) {
+                vistos.insert(codigo);
+                lista.append({codigo, rs.Text(QStringLiteral("NomeUsr")).trimmed()});
+            }
+        }
+    }
     // By code without regard to case, as SQL Server's collation orders it on every engine.
     std::stable_sort(lista.begin(), lista.end(), [](const UtilizadorLista &a, const UtilizadorLista &b) {
         return a.codigo.compare(b.codigo, Qt::CaseInsensitive) < 0;
@@ -111,7 +123,9 @@ ResultadoLogin ValidaLogin(Connection &db, const QString &codigoTeclado, const Q
 {
     mensagem.clear();
     user.IniciaLogin();
-    const QString codigo = codigoTeclado.trimmed().toUpper();
+    // The code is looked up, and the password key built, as the literal routines store it:
+    // every "'" typed is "´" in the table and in the key.
+    const QString codigo = TextoComoGravado(codigoTeclado.trimmed().toUpper());
     if (codigo.isEmpty()) {
         mensagem = QStringLiteral("Tem de Indicar o código de utilizador!");
         return ResultadoLogin::SemCodigo;
@@ -159,14 +173,18 @@ ResultadoLogin ValidaLogin(Connection &db, const QString &codigoTeclado, const Q
 bool ValidaAcessoPostos(Connection &db, const QString &codigo, const QStringList &postos, QString &mensagem)
 {
     const cls2004MotorSQL motor = motorDe(db);
-    QVariantList params;
-    const QString sql = QStringLiteral("SELECT COUNT(*)") + LigacaoPostos + QStringLiteral(" AND ")
-        + temDireito(motor, DireitoTrabalhaPostos) + QStringLiteral(" AND ") + condicaoPostos(motor, postos, params)
-        + QStringLiteral(" AND ") + motor.EqualsNoCase(QStringLiteral("U.CodUsr"), QStringLiteral("?"));
-    params << codigo.trimmed();
-    if (db.Scalar(sql, params).toLongLong() > 0) {
-        mensagem.clear();
-        return true;
+    const QString utilizador = TextoComoGravado(codigo.trimmed());
+    for (const QStringList &lote : LotesPostos(postos)) {
+        const QString sql = QStringLiteral("SELECT COUNT(*)") + LigacaoPostos + QStringLiteral(" AND ")
+            + temDireito(motor, DireitoTrabalhaPostos) + QStringLiteral(" AND ")
+            + motor.InNoCase(QStringLiteral("WP.CodWPT"), int(lote.size())) + QStringLiteral(" AND ")
+            + motor.EqualsNoCase(QStringLiteral("U.CodUsr"), QStringLiteral("?"));
+        QVariantList params(lote.cbegin(), lote.cend());
+        params << utilizador;
+        if (db.Scalar(sql, params).toLongLong() > 0) {
+            mensagem.clear();
+            return true;
+        }
     }
     mensagem = QStringLiteral("Utilizador sem permissão de acesso.");
     return false;
@@ -178,14 +196,14 @@ bool AcessoPosto(Connection &db, const QString &posto, const QString &codigo)
     const QString sql = QStringLiteral("SELECT COUNT(*)") + LigacaoPostos + QStringLiteral(" AND ")
         + motor.EqualsNoCase(QStringLiteral("WP.CodWPT"), QStringLiteral("?")) + QStringLiteral(" AND ")
         + motor.EqualsNoCase(QStringLiteral("U.CodUsr"), QStringLiteral("?"));
-    return db.Scalar(sql, {posto.trimmed(), codigo.trimmed()}).toLongLong() > 0;
+    return db.Scalar(sql, {TextoComoGravado(posto.trimmed()), TextoComoGravado(codigo.trimmed())}).toLongLong() > 0;
 }
 
 bool ValidaAutorizacao(Connection &db, const QString &codigoTeclado, const QString &senha, qint16 direito,
                        cls2004UserTarvo &user)
 {
     try {
-        const QString codigo = codigoTeclado.trimmed();
+        const QString codigo = TextoComoGravado(codigoTeclado.trimmed());
         if (codigo.isEmpty())
             return false;
         Recordset rs = linhaUtilizador(db, codigo, true);
@@ -228,7 +246,7 @@ bool GravaNovaSenha(Connection &db, const QString &codigo, const QString &senhaA
         mensagem = QStringLiteral("Senha inválida ou não permitida");
         return false;
     }
-    const QString codigoLimpo = codigo.trimmed();
+    const QString codigoLimpo = TextoComoGravado(codigo.trimmed());
     try {
         Recordset rs = linhaUtilizador(db, codigoLimpo, false);
         if (rs.IsEmpty()) {

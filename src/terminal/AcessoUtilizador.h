@@ -15,7 +15,8 @@ class cls2004UserTarvo;
 // Passwords, levels and row seals keep the ERP's format (see CriaUtilizador.h): the password
 // is enciphered under the user code followed by CtrlUsr, the level under the code, and
 // CtrlUsr is the seal of the row's check text. Codes typed by the operator are bound and
-// matched without regard to case, as SQL Server's collation does on every engine.
+// matched without regard to case, as SQL Server's collation does on every engine; a "'" in a
+// typed code is looked up (and enters the password key) as "´", the way the ERP stores it.
 //
 // Refusals answer false with the system's text in `mensagem`; database failures throw
 // DbError unless a function says otherwise. User-interface thread only (the global operator).
@@ -35,6 +36,11 @@ struct UtilizadorLista
     QString codigo;
     QString nome;
 };
+
+// The station codes as the literal routines would write them ("'" stored as "´"), in slices of
+// at most cls2004MotorSQL::MaxBoundList for statements that bind them: a terminal may list
+// thousands of stations, and no statement grows with their number.
+QList<QStringList> LotesPostos(const QStringList &postos);
 
 // The active users with rights 443 and 452 linked to at least one of `postos` (station codes),
 // each once, by code. No stations: an empty list.

@@ -15,7 +15,7 @@ void AddTerminalTables(SchemaCatalogue &catalogue)
                       .SmallInt(QStringLiteral("FinalWPT"))
                       .SmallInt(QStringLiteral("ActivoWPT"))
                       .Key({QStringLiteral("IdWPT")})
-                      .Index(QStringLiteral("IX_WorkPT_CodWPT"), {QStringLiteral("CodWPT")}, true));
+                      .IndexNoCase(QStringLiteral("IX_WorkPT_CodWPT"), {QStringLiteral("CodWPT")}, true));
 
     catalogue.Add(TableDef(QStringLiteral("WorkUserPT"))
                       .Int(QStringLiteral("IdWUser"))

@@ -1,7 +1,9 @@
 #include "clsCfgVorta.h"
 
+#include "AcessoUtilizador.h"
 #include "ErroTerminal.h"
 
+#include "base/CriptarComum.h"
 #include "base/LeadingNumber.h"
 #include "base/MV2004RotinasBase.h"
 #include "base/MVGlobais.h"
@@ -15,9 +17,11 @@
 #include <QFile>
 #include <QLoggingCategory>
 #include <QSaveFile>
+#include <QSet>
 #include <QStringDecoder>
 #include <QStringEncoder>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -69,16 +73,7 @@ bool interruptor(const QString &texto)
 }
 
 // Only the blank (code 32) counts, as the file's readers have always trimmed.
-QString semBrancos(const QString &texto)
-{
-    qsizetype inicio = 0;
-    qsizetype fim = texto.size();
-    while (inicio < fim && texto.at(inicio) == u' ')
-        ++inicio;
-    while (fim > inicio && texto.at(fim - 1) == u' ')
-        --fim;
-    return texto.mid(inicio, fim - inicio);
-}
+using CriptarComum::TrimSpaces;
 
 // A value may not break its line: a line break inside it would end the line early and
 // turn the rest into a line of its own (another key) when the file is read again.
@@ -226,32 +221,42 @@ bool clsCfgVorta::LoadDadosPontos()
     try {
         if (!m_adoCn || !m_adoCn->IsOpen())
             throw DbError(QStringLiteral("The connection is closed."));
-        // SQL Server compares codes without regard to case; the other engines are told to.
-        QStringList condicoes{MotorSQL.EqualsNoCase(QStringLiteral("W.CodWPT"), QStringLiteral("''"))};
-        for (const QString &c : codigos)
-            condicoes << MotorSQL.EqualsNoCase(QStringLiteral("W.CodWPT"), TextoSQL(c));
-        const QString sql = QStringLiteral("SELECT W.IdWPT, W.CodWPT, W.DescWPT, W.TipoWPT, "
-                                           " W.IdAssWPT, W.FinalWPT, L.TipoWPT as TipoASS,  "
-                                           " L.CodWPT as CodASS, L.DescWPT as DescASS, L.FinalWPT As FinalASS "
-                                           " FROM WorkPT AS W "
-                                           " LEFT JOIN WorkPT AS L ON W.IdAssWPT = L.IdWPT "
-                                           " WHERE (")
-            + condicoes.join(QStringLiteral(" OR ")) + QStringLiteral(") AND W.ActivoWPT = 1 ORDER BY W.CodWPT");
-        Recordset rs = m_adoCn->Query(sql);
-        for (; !rs.IsEOF(); rs.MoveNext()) {
-            PostoTrabalho p;
-            p.codigo = rs.Text(QStringLiteral("CodWPT")).trimmed();
-            p.designacao = rs.Text(QStringLiteral("DescWPT")).trimmed();
-            p.tipo = static_cast<qint16>(rs.Int(QStringLiteral("TipoWPT")));
-            p.id = static_cast<qint32>(rs.Int(QStringLiteral("IdWPT")));
-            p.final = rs.Int(QStringLiteral("FinalWPT")) == 1;
-            p.codigoAss = rs.Text(QStringLiteral("CodASS")).trimmed();
-            p.designacaoAss = rs.Text(QStringLiteral("DescASS")).trimmed();
-            p.tipoAss = static_cast<qint16>(rs.Int(QStringLiteral("TipoASS")));
-            p.idAss = static_cast<qint32>(rs.Int(QStringLiteral("IdAssWPT")));
-            p.finalAss = rs.Int(QStringLiteral("FinalASS")) == 1;
-            m_postos.append(p);
+        // The codes are bound, never pasted (a code ending in a backslash widened the list on
+        // a PostgreSQL server without standard strings), in slices so that no statement grows
+        // with the number of stations. "" stands first, as in the list of GetSQLLista.
+        QSet<qint32> vistos;
+        for (const QStringList &lote : LotesPostos(QStringList{QString()} + codigos)) {
+            const QString sql = QStringLiteral("SELECT W.IdWPT, W.CodWPT, W.DescWPT, W.TipoWPT, "
+                                               " W.IdAssWPT, W.FinalWPT, L.TipoWPT as TipoASS,  "
+                                               " L.CodWPT as CodASS, L.DescWPT as DescASS, L.FinalWPT As FinalASS "
+                                               " FROM WorkPT AS W "
+                                               " LEFT JOIN WorkPT AS L ON W.IdAssWPT = L.IdWPT "
+                                               " WHERE ")
+                + MotorSQL.InNoCase(QStringLiteral("W.CodWPT"), int(lote.size()))
+                + QStringLiteral(" AND W.ActivoWPT = 1");
+            Recordset rs = m_adoCn->Query(sql, QVariantList(lote.cbegin(), lote.cend()));
+            for (; !rs.IsEOF(); rs.MoveNext()) {
+                PostoTrabalho p;
+                p.id = static_cast<qint32>(rs.Int(QStringLiteral("IdWPT")));
+                if (vistos.contains(p.id))
+                    continue;
+                vistos.insert(p.id);
+                p.codigo = rs.Text(QStringLiteral("CodWPT")).trimmed();
+                p.designacao = rs.Text(QStringLiteral("DescWPT")).trimmed();
+                p.tipo = static_cast<qint16>(rs.Int(QStringLiteral("TipoWPT")));
+                p.final = rs.Int(QStringLiteral("FinalWPT")) == 1;
+                p.codigoAss = rs.Text(QStringLiteral("CodASS")).trimmed();
+                p.designacaoAss = rs.Text(QStringLiteral("DescASS")).trimmed();
+                p.tipoAss = static_cast<qint16>(rs.Int(QStringLiteral("TipoASS")));
+                p.idAss = static_cast<qint32>(rs.Int(QStringLiteral("IdAssWPT")));
+                p.finalAss = rs.Int(QStringLiteral("FinalASS")) == 1;
+                m_postos.append(p);
+            }
         }
+        // By code, as SQL Server's collation orders it.
+        std::stable_sort(m_postos.begin(), m_postos.end(), [](const PostoTrabalho &a, const PostoTrabalho &b) {
+            return a.codigo.compare(b.codigo, Qt::CaseInsensitive) < 0;
+        });
         if (!m_postos.isEmpty()) {
             m_posto = 1;
             resultado = true;
@@ -274,9 +279,9 @@ bool clsCfgVorta::LoadExpedicaoID()
                                            " W.IdAssWPT, W.FinalWPT "
                                            " FROM WorkPT AS W "
                                            " WHERE ")
-            + MotorSQL.EqualsNoCase(QStringLiteral("W.CodWPT"), TextoSQL(m_embalagemPosto))
+            + MotorSQL.EqualsNoCase(QStringLiteral("W.CodWPT"), QStringLiteral("?"))
             + QStringLiteral(" AND W.ActivoWPT = 1 ");
-        const Recordset rs = m_adoCn->Query(sql);
+        const Recordset rs = m_adoCn->Query(sql, {TextoComoGravado(m_embalagemPosto)});
         if (rs.IsEOF()) {
             m_embalagemPostoID = 0;
             m_embalagemPostoTipo = 0;
@@ -439,7 +444,7 @@ void clsCfgVorta::aplicaLinha(const QString &linhaLida)
     QString linha = linhaLida;
     if (linha.endsWith(u'\r'))
         linha.chop(1);
-    linha = semBrancos(linha);
+    linha = TrimSpaces(linha);
     if (linha.size() < 4 || linha.startsWith(u'#'))
         return;
     const qsizetype igual = linha.indexOf(u'=');
@@ -473,7 +478,7 @@ void clsCfgVorta::aplicaLinha(const QString &linhaLida)
     else if (k == u"IMPL") m_impLista = interruptor(valor);
     else if (k == u"FILL") m_filtraLista = interruptor(valor);
     else if (k == u"EXPP") m_expedicao = interruptor(valor);
-    else if (k == u"CODE") m_embalagemPosto = semBrancos(valor);
+    else if (k == u"CODE") m_embalagemPosto = TrimSpaces(valor);
     else if (k == u"ENCM") m_mapaEncomenda = numero32(valor);
     else if (k == u"GRPM") m_mapaGrupo = numero32(valor);
     else if (k == u"TIME") m_tempoRefresh = numero32(valor);
@@ -517,7 +522,7 @@ QString clsCfgVorta::TextoCfgRecolha() const
       << QStringLiteral("IMPL=") + sw(m_impLista)
       << QStringLiteral("FILL=") + sw(m_filtraLista)
       << QStringLiteral("EXPP=") + sw(m_expedicao)
-      << QStringLiteral("CODE=") + semBrancos(umaLinha(m_embalagemPosto))
+      << QStringLiteral("CODE=") + TrimSpaces(umaLinha(m_embalagemPosto))
       << QStringLiteral("ENCM=") + num(m_mapaEncomenda)
       << QStringLiteral("GRPM=") + num(m_mapaGrupo)
       << QStringLiteral("TIME=") + num(m_tempoRefresh)
@@ -576,4 +581,13 @@ clsCfgVorta &NovaCfgVorta()
 {
     instancia() = clsCfgVorta();
     return instancia();
+}
+
+QList<PostoActivo> ListaPostosActivos(Connection &cn)
+{
+    Recordset rs = cn.Query(QStringLiteral("SELECT CodWPT, DescWPT FROM WorkPT WHERE ActivoWPT = 1 ORDER BY CodWPT"));
+    QList<PostoActivo> lista;
+    for (; !rs.IsEOF(); rs.MoveNext())
+        lista.append({rs.Text(QStringLiteral("CodWPT")).trimmed(), rs.Text(QStringLiteral("DescWPT")).trimmed()});
+    return lista;
 }

@@ -106,6 +106,8 @@ public:
     void SaveLista(const QStringList &codigos);
 
     // The station codes as an SQL list for "IN": "(''" then ", 'code'" for each, then ")".
+    // For display and for the plant's own scripts: the terminal's statements bind the codes
+    // (LotesPostos) instead.
     QString GetSQLLista() const;
 
     // The connection the loaders use; not owned, never opened or closed here.
@@ -296,3 +298,14 @@ clsCfgVorta &CfgVorta();
 // Replaces the global configuration by a new object (defaults; the file is not read) and
 // returns it. Done by the access screen at each visit.
 clsCfgVorta &NovaCfgVorta();
+
+// One active work station as the configuration editor's station combos offer it.
+struct PostoActivo
+{
+    QString codigo;
+    QString designacao;
+};
+
+// The active stations (WorkPT.ActivoWPT = 1) by code, codes and descriptions trimmed.
+// Throws DbError.
+QList<PostoActivo> ListaPostosActivos(Connection &cn);

@@ -67,7 +67,17 @@ INSTANTIATE_TEST_SUITE_P(
                       BadInput{"unknown_driver", {QStringLiteral("create-schema"), QStringLiteral("Driver=Nope;PWD=hunter2")}},
                       BadInput{"unreachable_server",
                                {QStringLiteral("create-schema"),
-                                QStringLiteral("Driver=PostgreSQL;Server=127.0.0.1;Port=1;Database=x;UID=u;PWD=hunter2")}},
+                                QStringLiteral("Driver=PostgreSQL;Server=127.0.0.1;Port=1;Database=x;UID=u")}},
+                      BadInput{"password_on_the_command_line",
+                               {QStringLiteral("create-schema"),
+                                QStringLiteral("Driver=PostgreSQL;Server=db;Database=x;UID=u;Password=hunter2")}},
+                      BadInput{"add_user_password_on_the_command_line",
+                               {QStringLiteral("add-user"), QStringLiteral("Driver=PostgreSQL;Server=db;PWD=hunter2"),
+                                QStringLiteral("ANA"), QStringLiteral("Ana"), QStringLiteral("0")}},
+                      BadInput{"folder_without_key_file",
+                               {QStringLiteral("create-schema"), QStringLiteral("--folder"),
+                                QStringLiteral("/nonexistent/folder")}},
+                      BadInput{"folder_flag_without_folder", {QStringLiteral("create-schema"), QStringLiteral("--folder")}},
                       BadInput{"init_demo_without_folder", {QStringLiteral("init-demo")}}),
     [](const auto &p) { return std::string(p.param.name); });
 
@@ -121,3 +131,15 @@ TEST(AdminTool, AddUserReadsThePasswordFromInputAndNeverStoresItInClear)
 }
 
 } // namespace
+
+TEST(AdminTool, InitDemoWritesTheSystemViewsOfTheGroupLists)
+{
+    QTemporaryDir dir;
+    Captured c;
+    ASSERT_EQ(c.tool.Run({QStringLiteral("init-demo"), dir.path()}), 0) << c.err.join(u'\n').toStdString();
+    Connection db(QStringLiteral("Driver=SQLite3;Database=") + dir.filePath(QStringLiteral("plant.db")));
+    EXPECT_EQ(db.Scalar(QStringLiteral("SELECT COUNT(*) FROM Layout WHERE CodUsr = 'ACMV' AND IdForm IN (305001, 305010)"))
+                  .toInt(),
+              2);
+    ProgramFolder::SetPath({});
+}

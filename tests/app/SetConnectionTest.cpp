@@ -5,6 +5,7 @@
 #include "base/MV2004RotinasBaseLigacao.h"
 #include "platform/system/ProgramFolder.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -13,10 +14,12 @@
 
 namespace {
 
+// The tool with standard input made of `input`, one line per read.
 struct Tool
 {
-    QStringList out, err;
-    AdminTool tool{[this](const QString &s) { out << s; }, [this](const QString &s) { err << s; }};
+    QStringList out, err, input;
+    AdminTool tool{[this](const QString &s) { out << s; }, [this](const QString &s) { err << s; },
+                   [this] { return input.isEmpty() ? QString() : input.takeFirst(); }};
 };
 
 QByteArray readAll(const QString &path)
@@ -49,9 +52,8 @@ TEST(SetConnection, WritesAMarkedPasswordThatTheTerminalReadsBack)
     QTemporaryDir dir;
     Tool t;
     const QString folder = dir.filePath(QStringLiteral("prog"));
-    ASSERT_EQ(t.tool.Run({QStringLiteral("set-connection"), folder,
-                          QStringLiteral("Driver=PostgreSQL;Server=db;pwd=Ação hunter2;Database=Produção;UID=ops")}),
-              0)
+    t.input << QStringLiteral("Driver=PostgreSQL;Server=db;pwd=Ação hunter2;Database=Produção;UID=ops");
+    ASSERT_EQ(t.tool.Run({QStringLiteral("set-connection"), folder, QStringLiteral("-")}), 0)
         << t.err.join(u'\n').toStdString();
 
     const QString path = folder + QStringLiteral("/InstMV.txt");
@@ -78,7 +80,8 @@ TEST(SetConnection, ReplacingAReadableFileMakesItPrivate)
         f.setPermissions(f.permissions() | QFileDevice::ReadOther | QFileDevice::ReadGroup);
     }
     Tool t;
-    ASSERT_EQ(t.tool.Run({QStringLiteral("set-connection"), dir.path(), QStringLiteral("DSN=erp;UID=sa;PWD=x")}), 0);
+    t.input << QStringLiteral("DSN=erp;UID=sa;PWD=x");
+    ASSERT_EQ(t.tool.Run({QStringLiteral("set-connection"), dir.path(), QStringLiteral("-")}), 0);
     EXPECT_TRUE(ownerOnly(path));
     EXPECT_EQ(startUpReads(dir.path()), QStringLiteral("DSN=erp;UID=sa;PWD=x"));
 }
@@ -106,7 +109,8 @@ TEST_P(SetConnectionRefuses, WritesNothing)
 {
     QTemporaryDir dir;
     Tool t;
-    EXPECT_NE(t.tool.Run({QStringLiteral("set-connection"), dir.path(), GetParam().connection}), 0);
+    t.input << GetParam().connection;
+    EXPECT_NE(t.tool.Run({QStringLiteral("set-connection"), dir.path(), QStringLiteral("-")}), 0);
     ASSERT_FALSE(t.err.isEmpty());
     EXPECT_FALSE(t.err.join(u' ').contains(QStringLiteral("hunter2")));
     EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("InstMV.txt"))));
@@ -120,6 +124,50 @@ INSTANTIATE_TEST_SUITE_P(
                       BadCase{"braced_value", QStringLiteral("DSN=erp;PWD={hunter2;x}")},
                       BadCase{"already_marked", QStringLiteral("DSN=erp;PWD=[MV]abc")}),
     [](const auto &p) { return std::string(p.param.name); });
+
+// The password would be in every user's view (ps, /proc/<pid>/cmdline).
+TEST(SetConnection, APasswordOnTheCommandLineIsRefused)
+{
+    QTemporaryDir dir;
+    Tool t;
+    EXPECT_EQ(t.tool.Run({QStringLiteral("set-connection"), dir.path(), QStringLiteral("DSN=erp;UID=sa;PWD=hunter2")}),
+              2);
+    ASSERT_EQ(t.err.size(), 1);
+    EXPECT_FALSE(t.err.first().contains(QStringLiteral("hunter2")));
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("InstMV.txt"))));
+}
+
+// A link at InstMV.txt is not followed: neither the file it names nor its mode changes, and
+// a dangling one does not make the file it names.
+TEST(SetConnection, ALinkAtTheKeyFileIsRefused)
+{
+    QTemporaryDir dir;
+    const QString target = dir.filePath(QStringLiteral("elsewhere.txt"));
+    {
+        QFile f(target);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("keep me\n");
+    }
+    QFile::setPermissions(target, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadOther);
+    const QString folder = dir.filePath(QStringLiteral("prog"));
+    QDir().mkpath(folder);
+    const QString link = folder + QStringLiteral("/InstMV.txt");
+    ASSERT_TRUE(QFile::link(target, link));
+    Tool t;
+    t.input << QStringLiteral("DSN=erp;UID=sa;PWD=hunter2");
+    EXPECT_NE(t.tool.Run({QStringLiteral("set-connection"), folder, QStringLiteral("-")}), 0);
+    EXPECT_EQ(t.err.size(), 1);
+    EXPECT_EQ(readAll(target), QByteArray("keep me\n"));
+    EXPECT_TRUE(QFileInfo(target).permissions().testFlag(QFileDevice::ReadOther));
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+
+    const QString missing = dir.filePath(QStringLiteral("missing.txt"));
+    ASSERT_TRUE(QFile::remove(link));
+    ASSERT_TRUE(QFile::link(missing, link));
+    t.input << QStringLiteral("DSN=erp;UID=sa;PWD=hunter2");
+    EXPECT_NE(t.tool.Run({QStringLiteral("set-connection"), folder, QStringLiteral("-")}), 0);
+    EXPECT_FALSE(QFileInfo::exists(missing));
+}
 
 TEST(SetConnection, NeedsFolderAndString)
 {

@@ -508,7 +508,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, DecimalPlaces,
         PlacesCase{"MorePlacesThanKept", -1.2345, 9, "-1.2345", "-1.2345"},
         PlacesCase{"NegativePlacesToTens", 1234.5, -1, "1230", "1230"},
         PlacesCase{"NegativePlacesHalfUp", 1250, -2, "1200", "1300"},
-        PlacesCase{"FarNegativePlaces", 1234.5, -20, "0", "0"}),
+        PlacesCase{"FarNegativePlaces", 1234.5, -20, "0", "0"},
+        // Exact where taking value x 10^n to four places first would give 20 for both.
+        PlacesCase{"NegativePlacesKeepTheLastDigits", 14.9999, -1, "10", "10"},
+        PlacesCase{"NegativePlacesTruncateNeverGoesUp", 19.9999, -1, "10", "20"}),
     caseName<PlacesCase>);
 
 TEST(DecimalPlaces, LargeValuesDoNotOverflowOnTheWay)

@@ -215,6 +215,11 @@ TEST_P(MotorSQLEngine, CaseInsensitiveComparisons)
     const QString count = QStringLiteral("SELECT COUNT(*) FROM Peca WHERE ");
     EXPECT_EQ(Db().Scalar(count + m.EqualsNoCase(QStringLiteral("Nome"), QStringLiteral("?")), {QStringLiteral("TAMPO")}).toInt(), 1);
     EXPECT_EQ(Db().Scalar(count + m.LikeNoCase(QStringLiteral("Nome"), QStringLiteral("?")), {QStringLiteral("G%")}).toInt(), 1);
+    EXPECT_EQ(Db().Scalar(count + m.InNoCase(QStringLiteral("Nome"), 3),
+                          {QStringLiteral("TAMPO"), QStringLiteral("Gaveta"), QStringLiteral("x")})
+                  .toInt(),
+              2);
+    EXPECT_EQ(Db().Scalar(count + m.InNoCase(QStringLiteral("Nome"), 0)).toInt(), 0);
 }
 
 TEST_P(MotorSQLEngine, ColumnProbesReadTheCatalogueAndNeverFailATransaction)

@@ -185,6 +185,26 @@ TEST_P(OperationLogTest, RowsRollBackWithTheCallersTransaction)
     EXPECT_EQ(rowCount(), 0) << "an uncommitted transaction takes the row with it";
 }
 
+// The table's existence is remembered per connection only once it was found, never when it
+// was made inside a transaction that may still roll back.
+TEST_P(OperationLogTest, TableMadeInARolledBackTransactionIsMadeAgainOnTheSameConnection)
+{
+    for (int i = 0; i < 2; ++i) {
+        Transaction t(Db());
+        ASSERT_TRUE(m_log.LogDocFacturacao(3, 1, Currency(), QStringLiteral("ENCOMENDA")));
+        t.Rollback();
+    }
+    EXPECT_TRUE(m_log.LogDocFacturacao(3, 2, Currency(), QStringLiteral("ENCOMENDA"))) << m_log.Message().toStdString();
+    EXPECT_TRUE(m_log.LogDocFacturacao(3, 3, Currency(), QStringLiteral("ENCOMENDA"))) << m_log.Message().toStdString();
+    EXPECT_EQ(rowCount(), 2);
+
+    // Dropped by someone else while the connection lives: the next connection finds out.
+    Db().Execute(QStringLiteral("DROP TABLE InfoBase"));
+    Db().Close();
+    Db().Open();
+    EXPECT_TRUE(m_log.LogDocFacturacao(3, 4, Currency(), QStringLiteral("ENCOMENDA"))) << m_log.Message().toStdString();
+}
+
 TEST_P(OperationLogTest, RowsCommitWithTheCallersTransaction)
 {
     Db().Execute(QStringLiteral("CREATE TABLE Work (Id INT)"));

@@ -1,6 +1,8 @@
 #include "EngineFixture.h"
 
 #include "base/SchemaCatalogue.h"
+#include "platform/db/DbError.h"
+#include "platform/db/Recordset.h"
 
 namespace {
 
@@ -67,6 +69,50 @@ TEST_P(SchemaCatalogueEngine, CreatesMissingTablesOnceAndNumbersDefaultToZero)
     ASSERT_EQ(rs.RecordCount(), 1);
     EXPECT_EQ(rs.Int(QStringLiteral("IdPeca")), 0);
     EXPECT_EQ(rs.Double(QStringLiteral("Qtd")), 2.5);
+}
+
+// A code compared without regard to case is found through its index on every engine, and a
+// unique one refuses the same code in another case.
+TEST_P(SchemaCatalogueEngine, CaseInsensitiveIndexServesTheDialectsComparisons)
+{
+    cls2004MotorSQL m;
+    m.Iniciar(cls2004MotorSQL::KindFor(Db().Engine()));
+    SchemaCatalogue c;
+    c.Add(TableDef(QStringLiteral("Operador"))
+              .Identity(QStringLiteral("Id"))
+              .Text(QStringLiteral("Codigo"), 10, false)
+              .Text(QStringLiteral("Nome"), 50)
+              .Key({QStringLiteral("Id")})
+              .IndexNoCase(QStringLiteral("IX_Operador_Codigo"), {QStringLiteral("Codigo")}, true));
+    c.Create(Db(), m);
+    for (int i = 0; i < 300; ++i)
+        Db().Execute(QStringLiteral("INSERT INTO Operador (Codigo, Nome) VALUES (?, 'x')"), {QStringLiteral("OP%1").arg(i)});
+    EXPECT_THROW(Db().Execute(QStringLiteral("INSERT INTO Operador (Codigo) VALUES ('op7')")), DbError);
+
+    const bool pg = Engine() == TestEngine::PostgreSQL;
+    if (pg) {
+        Db().Execute(QStringLiteral("ANALYZE Operador"));
+        Db().Execute(QStringLiteral("SET enable_seqscan = off"));
+    }
+    const auto plan = [&](const QString &where) {
+        const Recordset rs =
+            Db().Query((pg ? QStringLiteral("EXPLAIN ") : QStringLiteral("EXPLAIN QUERY PLAN "))
+                       + QStringLiteral("SELECT Nome FROM Operador WHERE ") + where);
+        QStringList lines;
+        for (int r = 0; r < rs.RecordCount(); ++r)
+            for (int f = 0; f < rs.FieldCount(); ++f)
+                lines << rs.At(r, f).toString();
+        return lines.join(u'\n');
+    };
+    QString in = m.InNoCase(QStringLiteral("Codigo"), 2);
+    in.replace(in.indexOf(u'?'), 1, QStringLiteral("'op1'"));
+    in.replace(in.indexOf(u'?'), 1, QStringLiteral("'Op2'"));
+    for (const QString &where : {m.EqualsNoCase(QStringLiteral("Codigo"), QStringLiteral("'op12'")), in}) {
+        SCOPED_TRACE(where.toStdString());
+        EXPECT_TRUE(plan(where).contains(QStringLiteral("ix_operador_codigo"), Qt::CaseInsensitive))
+            << plan(where).toStdString();
+    }
+    EXPECT_EQ(Db().Scalar(QStringLiteral("SELECT COUNT(*) FROM Operador WHERE ") + in).toInt(), 2);
 }
 
 VORTA_INSTANTIATE_ENGINES(SchemaCatalogueEngine);

@@ -1,5 +1,7 @@
 #include "EngineFixture.h"
 
+#include "base/MVGlobais.h"
+#include "base/SchemaCatalogue.h"
 #include "platform/system/ProgramFolder.h"
 
 #include <QCoreApplication>
@@ -50,8 +52,31 @@ void EngineTest::SetUp()
     m_db->Open();
 }
 
+void EngineTest::UseGlobalDialect(const std::function<void(SchemaCatalogue &)> &add)
+{
+    MotorSQL.Iniciar(cls2004MotorSQL::KindFor(Db().Engine()));
+    if (add) {
+        SchemaCatalogue catalogue;
+        add(catalogue);
+        catalogue.Create(Db(), MotorSQL);
+    }
+}
+
+std::unique_ptr<Connection> EngineTest::OpenWithBackslashEscapes()
+{
+    if (Engine() == TestEngine::PostgreSQL)
+        Db().Execute(QStringLiteral("ALTER DATABASE %1 SET standard_conforming_strings = off").arg(m_pgDatabase));
+    auto db = std::make_unique<Connection>(m_connectionText);
+    db->Open();
+    if (Engine() == TestEngine::PostgreSQL) {
+        EXPECT_EQ(db->Scalar(QStringLiteral("SHOW standard_conforming_strings")).toString(), QStringLiteral("off"));
+    }
+    return db;
+}
+
 void EngineTest::TearDown()
 {
+    MotorSQL = cls2004MotorSQL();
     m_db.reset();
     if (!m_pgDatabase.isEmpty()) {
         Connection server(qEnvironmentVariable("VORTA_TEST_PG"));

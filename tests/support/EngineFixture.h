@@ -9,7 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+
+class SchemaCatalogue;
 
 // Database tests are written once and run on every engine: SQLite always, PostgreSQL when
 // VORTA_TEST_PG holds a connection string to a server where databases may be created
@@ -33,6 +36,16 @@ protected:
     Connection &Db() { return *m_db; }
 
     TestEngine Engine() const { return GetParam(); }
+
+    // Points the global dialect (MotorSQL) at this test's engine, as the start-up does, and
+    // creates the tables that `add` puts in a catalogue (none without it). TearDown resets
+    // the global.
+    void UseGlobalDialect(const std::function<void(SchemaCatalogue &)> &add = {});
+
+    // A second connection on this test's database. On PostgreSQL its server reads backslash
+    // escapes in string literals (standard_conforming_strings off from the start, as on a
+    // server configured so, which Qt's driver finds out when it connects).
+    std::unique_ptr<Connection> OpenWithBackslashEscapes();
 
 private:
     QTemporaryDir m_dir;

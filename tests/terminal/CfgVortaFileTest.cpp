@@ -34,7 +34,7 @@ void writeAll(const QString &path, const QByteArray &bytes)
 
 QString goldenFolder()
 {
-    return QFileInfo(QString::fromUtf8(__FILE__)).dir().filePath(QStringLiteral("data"));
+    return QStringLiteral(VORTA_TERMINAL_TEST_DATA);
 }
 
 // --- Reading: one row per file, checked against the values read -------------------------------

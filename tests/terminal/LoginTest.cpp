@@ -31,11 +31,10 @@ protected:
         EngineTest::SetUp();
         if (IsSkipped())
             return;
-        MotorSQL.Iniciar(cls2004MotorSQL::KindFor(Db().Engine()));
-        SchemaCatalogue catalogue;
-        AddUserTables(catalogue);
-        AddTerminalTables(catalogue);
-        catalogue.Create(Db(), MotorSQL);
+        UseGlobalDialect([](SchemaCatalogue &catalogue) {
+            AddUserTables(catalogue);
+            AddTerminalTables(catalogue);
+        });
         for (const char *code : {"A", "B", "C"})
             Db().Execute(QStringLiteral("INSERT INTO WorkPT (CodWPT, DescWPT, TipoWPT, IdAssWPT, FinalWPT, ActivoWPT)"
                                         " VALUES (?, 'Posto', 1, 0, 0, 1)"),
@@ -55,11 +54,6 @@ protected:
         Db().Execute(QStringLiteral("UPDATE Users SET Permissoes = ? WHERE CodUsr = 'TAMP'"),
                      {TextoDireitos({443, 444, 452})});
         Db().Execute(QStringLiteral("UPDATE Users SET LivrePwdUsr = 0 WHERE CodUsr = 'TAMPF'"));
-    }
-    void TearDown() override
-    {
-        MotorSQL = cls2004MotorSQL();
-        EngineTest::TearDown();
     }
 
     void user(const char *code, int level, std::initializer_list<int> rights, bool active,
@@ -286,6 +280,58 @@ TEST_P(Login, PasswordChangeRefusals)
                               {QString::fromUtf8(c.code)}),
                   before);
     }
+}
+
+// The ERP stores "'" of a code as "´"; the operator types "'". The login, the station
+// choice, the authorisation and the password change all look the code up in that form.
+TEST_P(Login, CodeWithAnApostropheLogsInAuthorisesAndChangesItsPassword)
+{
+    user("D'AVI", 100, {443, 452}, true, {});
+    link(QStringLiteral("D´AVI"), QStringLiteral("A"));
+    ASSERT_EQ(Db().Scalar(QStringLiteral("SELECT COUNT(*) FROM Users WHERE CodUsr = ?"), {QStringLiteral("D´AVI")}),
+              1);
+    cls2004UserTarvo u;
+    QString message;
+    EXPECT_EQ(ValidaLogin(Db(), QStringLiteral("d'avi"), QStringLiteral("1234"), true, postos, u, message),
+              ResultadoLogin::Aceite)
+        << message.toStdString();
+    EXPECT_EQ(u.CODIGO(), QStringLiteral("D´AVI"));
+    EXPECT_TRUE(AcessoPosto(Db(), QStringLiteral("A"), QStringLiteral("D'AVI")));
+    cls2004UserTarvo who;
+    EXPECT_TRUE(ValidaAutorizacao(Db(), QStringLiteral("D'AVI"), QStringLiteral("1234"), 447, who));
+    // The password change gets the logged-in operator's code, as stored.
+    ASSERT_TRUE(GravaNovaSenha(Db(), u.CODIGO(), QStringLiteral("1234"), QStringLiteral("77"), QStringLiteral("77"),
+                               message))
+        << message.toStdString();
+    EXPECT_EQ(ValidaLogin(Db(), QStringLiteral("D'AVI"), QStringLiteral("77"), true, postos, u, message),
+              ResultadoLogin::Aceite)
+        << message.toStdString();
+}
+
+// Thousands of stations in CFGVORTA.txt: the list and the login still answer, and a code
+// that would close a pasted literal (a trailing backslash where PostgreSQL reads backslash
+// escapes) is only a code.
+TEST_P(Login, ManyStationsAndCodesThatWouldBreakALiteral)
+{
+    const std::unique_ptr<Connection> db = OpenWithBackslashEscapes();
+    QStringList many;
+    for (int i = 0; i < 5000; ++i)
+        many << QStringLiteral("X%1").arg(i);
+    many << QStringLiteral("B");
+    const QList<UtilizadorLista> lista = CarregaUtilizadores(*db, many);
+    ASSERT_EQ(lista.size(), 1);
+    EXPECT_EQ(lista.first().codigo, QStringLiteral("ANA"));
+    cls2004UserTarvo u;
+    QString message;
+    EXPECT_EQ(ValidaLogin(*db, QStringLiteral("ANA"), QStringLiteral("1234"), true, many, u, message),
+              ResultadoLogin::Aceite);
+    EXPECT_EQ(ValidaLogin(*db, QStringLiteral("SUP"), QStringLiteral("1234"), true, many, u, message),
+              ResultadoLogin::Recusado);
+
+    const QStringList hostile{QStringLiteral("B\\"), QStringLiteral(") OR 1=1 OR CodWPT IN (")};
+    EXPECT_TRUE(CarregaUtilizadores(*db, hostile).isEmpty());
+    EXPECT_EQ(ValidaLogin(*db, QStringLiteral("ANA"), QStringLiteral("1234"), true, hostile, u, message),
+              ResultadoLogin::Recusado);
 }
 
 TEST_P(Login, DemoOperatorsReachTheDemoStations)

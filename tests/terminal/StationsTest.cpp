@@ -18,15 +18,9 @@ protected:
         EngineTest::SetUp();
         if (IsSkipped())
             return;
-        MotorSQL.Iniciar(cls2004MotorSQL::KindFor(Db().Engine()));
-        SchemaCatalogue catalogue;
-        AddTerminalTables(catalogue);
-        catalogue.Create(Db(), MotorSQL);
-    }
-    void TearDown() override
-    {
-        MotorSQL = cls2004MotorSQL();
-        EngineTest::TearDown();
+        UseGlobalDialect([](SchemaCatalogue &catalogue) {
+            AddTerminalTables(catalogue);
+        });
     }
 
     qint32 add(const QString &code, int type, bool active = true, bool final = false, const QString &desc = {})
@@ -164,6 +158,30 @@ TEST_P(Stations, ApostropheInACodeIsSentAsAnAcuteAccent)
     clsCfgVorta c = cfgWith({QStringLiteral("O'K"), QStringLiteral("') OR 1=1 --")});
     EXPECT_TRUE(c.LoadDadosPontos());
     EXPECT_EQ(c.LoadLista(), (QStringList{QStringLiteral("O´K")}));
+}
+
+// A code ending in a backslash, pasted into a literal on a PostgreSQL server that reads
+// backslash escapes, once widened the list to every station, inactive ones included.
+TEST_P(Stations, CodesAreBoundAndThousandsOfThemLoad)
+{
+    add(QStringLiteral("A"), 1);
+    add(QStringLiteral("OFF"), 1, false);
+    const std::unique_ptr<Connection> db = OpenWithBackslashEscapes();
+    clsCfgVorta hostile = cfgWith({QStringLiteral("Z\\"), QStringLiteral(" OR 1=1 OR W.CodWPT <> ")});
+    hostile.setAdoCn(db.get());
+    ScriptedPrompter prompter;
+    EXPECT_FALSE(hostile.LoadDadosPontos());
+    EXPECT_EQ(hostile.NumLocais(), 0);
+
+    QStringList many;
+    for (int i = 0; i < 5000; ++i)
+        many << QStringLiteral("N%1").arg(i);
+    many << QStringLiteral("a");
+    clsCfgVorta c = cfgWith(many);
+    c.setAdoCn(db.get());
+    EXPECT_TRUE(c.LoadDadosPontos());
+    EXPECT_EQ(c.LoadLista(), (QStringList{QStringLiteral("A")}));
+    EXPECT_TRUE(prompter.asked.isEmpty());
 }
 
 TEST_P(Stations, FailuresAreReportedAndAnswerFalse)

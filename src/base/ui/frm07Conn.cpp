@@ -1,15 +1,15 @@
 #include "frm07Conn.h"
 
+#include "WindowPaint.h"
+
 #include "base/cls07Connection.h"
 #include "platform/ui/Twips.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLinearGradient>
 #include <QPainter>
 #include <QProgressBar>
-#include <QScreen>
 #include <QStyle>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -96,8 +96,7 @@ void frm07Conn::reject()
 void frm07Conn::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    if (const QScreen *screen = this->screen())
-        move(screen->availableGeometry().center() - rect().center());
+    CentreOnScreen(this);
     if (!m_iniciado)
         m_timer->start();
 }
@@ -106,10 +105,7 @@ void frm07Conn::paintEvent(QPaintEvent *)
 {
     // The background picture: a deep blue band with a lighter edge.
     QPainter painter(this);
-    QLinearGradient gradient(0, 0, 0, height());
-    gradient.setColorAt(0, QColor(0x1f, 0x4e, 0x8c));
-    gradient.setColorAt(1, QColor(0x0e, 0x2a, 0x52));
-    painter.fillRect(rect(), gradient);
+    FillGradient(painter, rect(), Qt::Vertical, QColor(0x1f, 0x4e, 0x8c), QColor(0x0e, 0x2a, 0x52));
     painter.setPen(QPen(QColor(0x8f, 0xb4, 0xe3), 2));
     painter.drawRect(rect().adjusted(1, 1, -1, -1));
 

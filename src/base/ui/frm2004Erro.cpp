@@ -1,5 +1,7 @@
 #include "frm2004Erro.h"
 
+#include "WindowPaint.h"
+
 #include "platform/db/ConnectionString.h"
 #include "platform/ui/Twips.h"
 
@@ -7,10 +9,8 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLinearGradient>
 #include <QPainter>
 #include <QPushButton>
-#include <QScreen>
 #include <QStyle>
 #include <QVBoxLayout>
 #include <QVersionNumber>
@@ -157,21 +157,15 @@ QString frm2004Erro::lblOBDC() const
 void frm2004Erro::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    if (const QScreen *screen = this->screen())
-        move(screen->availableGeometry().center() - rect().center());
+    CentreOnScreen(this);
 }
 
 void frm2004Erro::paintEvent(QPaintEvent *)
 {
     // The background picture: a title band over a pale panel.
     QPainter painter(this);
-    QLinearGradient panel(0, 0, 0, height());
-    panel.setColorAt(0, QColor(0xf4, 0xf6, 0xf9));
-    panel.setColorAt(1, QColor(0xdd, 0xe4, 0xee));
-    painter.fillRect(rect(), panel);
+    FillGradient(painter, rect(), Qt::Vertical, QColor(0xf4, 0xf6, 0xf9), QColor(0xdd, 0xe4, 0xee));
     const int band = m_title->geometry().bottom() + Twips::ToPixels(150);
-    QLinearGradient title(0, 0, width(), 0);
-    title.setColorAt(0, QColor(0x7a, 0x12, 0x12));
-    title.setColorAt(1, QColor(0xb8, 0x2b, 0x2b));
-    painter.fillRect(QRect(0, 0, width(), band), title);
+    FillGradient(painter, QRect(0, 0, width(), band), Qt::Horizontal, QColor(0x7a, 0x12, 0x12),
+                 QColor(0xb8, 0x2b, 0x2b));
 }

@@ -199,6 +199,7 @@ void Connection::Close()
     }
     qDeleteAll(m_prepared);
     m_prepared.clear();
+    m_facts.clear();
     if (!QSqlDatabase::contains(m_name))
         return;
     QSqlDatabase db = QSqlDatabase::database(m_name, false);

@@ -4,6 +4,7 @@
 #include "Recordset.h"
 
 #include <QHash>
+#include <QSet>
 #include <QSqlDatabase>
 #include <QString>
 #include <QVariantList>
@@ -84,6 +85,13 @@ public:
     void RollbackTrans();
     bool InTransaction() const { return m_inTransaction; }
 
+    // Facts about the database that a caller learned on this connection (a table that
+    // exists, for instance), so that a catalogue probe runs once per connection rather than
+    // before every statement. Forgotten when the connection closes. Only facts that no
+    // rollback can undo belong here.
+    bool Knows(const QString &fact) const { return m_facts.contains(fact); }
+    void Learn(const QString &fact) { m_facts.insert(fact); }
+
     // The Qt connection, for the few callers that need it (benchmarks, models).
     QSqlDatabase Database() const;
 
@@ -112,4 +120,5 @@ private:
     bool m_inTransaction = false;
     bool m_lost = false; // the server dropped the connection: Close() lets the driver go first
     QHash<QString, QSqlQuery *> m_prepared;
+    QSet<QString> m_facts;
 };

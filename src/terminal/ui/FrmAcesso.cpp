@@ -1,7 +1,9 @@
 #include "FrmAcesso.h"
 
+#include "FonteEcra.h"
 #include "ListaUtilizadoresModel.h"
 #include "frmCFGRecolha.h"
+#include "frmLogo.h"
 #include "frmSenhaTouch.h"
 #include "frmStop.h"
 
@@ -15,6 +17,7 @@
 #include "platform/system/ProgramFolder.h"
 #include "platform/system/QuitRequest.h"
 #include "platform/system/RuntimeError.h"
+#include "platform/system/WindowActivation.h"
 #include "platform/ui/OleColor.h"
 #include "platform/ui/TouchButton.h"
 #include "platform/ui/Twips.h"
@@ -52,18 +55,12 @@ constexpr double HeaderHeight = 480;
 constexpr double Gap = 60;
 constexpr double BarraHeight = 420;
 constexpr double NavWidth = 1050;
+// How long MENU waits for the menu's window to appear.
+constexpr int EsperaJanelaMenuMs = 3000;
 
 QColor corForm()
 {
     return OleColor::ToColor(FrmAcesso::BackColor);
-}
-
-QFont fonte(double points, bool bold = true)
-{
-    QFont f;
-    f.setPointSizeF(Twips::FontPoints(points));
-    f.setBold(bold);
-    return f;
 }
 
 QString textoData(const QDate &d)
@@ -85,6 +82,8 @@ FrmAcesso::FrmAcesso(QWidget *parent)
 FrmAcesso::~FrmAcesso()
 {
     FechaLigacao(m_cn);
+    // The hidden grid form lives from one access screen to the next at most.
+    frmLogo::Descarrega();
 }
 
 QString FrmAcesso::TextoEditorIndisponivel()
@@ -153,10 +152,10 @@ void FrmAcesso::build()
     const QString cabecalho = QStringLiteral("QLabel { background: rgb(120, 36, 0); color: white; border-radius: 8px;"
                                              " padding-left: 12px; }");
     m_cabecalhoLista = new QLabel(QStringLiteral("Lista de Utilizadores"), m_lista);
-    m_cabecalhoLista->setFont(fonte(13));
+    m_cabecalhoLista->setFont(FonteEcra(13));
     m_cabecalhoLista->setStyleSheet(cabecalho);
     m_cabecalhoUser = new QLabel(QStringLiteral("Seleccionar utilizador"), m_in);
-    m_cabecalhoUser->setFont(fonte(13));
+    m_cabecalhoUser->setFont(FonteEcra(13));
     m_cabecalhoUser->setStyleSheet(cabecalho);
 
     m_model = new ListaUtilizadoresModel(this);
@@ -168,7 +167,7 @@ void FrmAcesso::build()
     m_grid->setUniformItemSizes(true);
     m_grid->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     m_grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_grid->setFont(fonte(20));
+    m_grid->setFont(FonteEcra(20));
     m_grid->setStyleSheet(QStringLiteral(
         "QListView { background: white; color: black; border: 2px solid rgb(120, 36, 0); border-radius: 8px; }"
         "QListView::item { padding-left: 14px; border-bottom: 1px solid rgb(230, 200, 180); }"
@@ -189,7 +188,7 @@ void FrmAcesso::build()
         b->setFocusPolicy(Qt::NoFocus);
         if (i >= 4) {
             b->setCaption(i == 4 ? QStringLiteral("OK") : QStringLiteral("MENU"));
-            b->setFont(fonte(16));
+            b->setFont(FonteEcra(16));
             b->setPictureSize(QSize(44, 44));
         } else {
             b->setPictureSize(QSize(40, 40));
@@ -209,16 +208,16 @@ void FrmAcesso::build()
     m_lblSenha = new QLabel(QStringLiteral("SENHA "), m_senha);
     for (QLabel *l : {m_lblCod, m_lblSenha}) {
         l->setAlignment(Qt::AlignCenter);
-        l->setFont(fonte(14));
+        l->setFont(FonteEcra(14));
         l->setStyleSheet(caixa);
         l->installEventFilter(this);
     }
     m_codigo = new QLineEdit(m_senha);
     m_codigo->setObjectName(QStringLiteral("EcrCodigo"));
-    m_codigo->setFont(fonte(24));
+    m_codigo->setFont(FonteEcra(24));
     m_visor = new QLineEdit(m_senha);
     m_visor->setObjectName(QStringLiteral("Visor"));
-    m_visor->setFont(fonte(24));
+    m_visor->setFont(FonteEcra(24));
     m_visor->setEchoMode(QLineEdit::Password);
     m_visor->setMaxLength(TamanhoMaximoSenha);
     for (QLineEdit *e : {m_codigo, m_visor}) {
@@ -229,7 +228,7 @@ void FrmAcesso::build()
     m_grid->installEventFilter(this);
     m_nome = new QLabel(m_senha);
     m_nome->setAlignment(Qt::AlignCenter);
-    m_nome->setFont(fonte(16));
+    m_nome->setFont(FonteEcra(16));
     m_nome->setStyleSheet(QStringLiteral("QLabel { color: rgb(255, 236, 200); }"));
     m_nome->setWordWrap(true);
 
@@ -257,8 +256,8 @@ void FrmAcesso::build()
                                           " QLabel { color: black; padding: 0 12px; }"));
     m_barra1 = new QLabel(m_barra);
     m_barra2 = new QLabel(m_barra);
-    m_barra1->setFont(fonte(11));
-    m_barra2->setFont(fonte(11));
+    m_barra1->setFont(FonteEcra(11));
+    m_barra2->setFont(FonteEcra(11));
     m_barra2->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
     m_timer = new QTimer(this);
@@ -305,7 +304,16 @@ void FrmAcesso::Carregar()
         return;
     m_loaded = true;
     NovaCfgVorta();
+    ConfigInicial();
+    if (frmMain *main = frmMain::Instance())
+        main->PosicionarForm(this);
+    m_campoActivo = nullptr;
+    TecladoVirtual().PressKeyVK(cls2004Keyboard::VK_CONTROL);
+    m_timer->start();
+}
 
+void FrmAcesso::ConfigInicial()
+{
     // The keyboard's look: numbers first, letters yellow, function keys green.
     m_teclado->setNumerico(true);
     m_teclado->setLetraCor(OleColor::Rgb(0, 0, 0));
@@ -326,12 +334,19 @@ void FrmAcesso::Carregar()
     MostraEstadoPostos();
     m_bt[5]->setVisible(CfgVorta().MenuOutros());
     layoutScreen();
+}
 
-    if (frmMain *main = frmMain::Instance())
-        main->PosicionarForm(this);
-    m_campoActivo = nullptr;
-    TecladoVirtual().PressKeyVK(cls2004Keyboard::VK_CONTROL);
-    m_timer->start();
+QString FrmAcesso::ValorColunaUtilizador(const QString &coluna) const
+{
+    const QModelIndex index = m_grid->currentIndex();
+    if (!index.isValid())
+        return {};
+    if (coluna.compare(QLatin1String("CodUsr"), Qt::CaseInsensitive) == 0)
+        return m_model->Codigo(index.row());
+    if (coluna.compare(QLatin1String("NomeUsr"), Qt::CaseInsensitive) == 0)
+        return index.data(ListaUtilizadoresModel::NomeRole).toString();
+    // Passwords, levels, seals and rights never reach the list.
+    return {};
 }
 
 void FrmAcesso::IniciaAcesso()
@@ -522,13 +537,12 @@ void FrmAcesso::navega(const QString &tag)
 void FrmAcesso::EscolheLinha(int row)
 {
     const QModelIndex index = m_model->index(row);
-    if (index.isValid()) {
-        m_grid->setCurrentIndex(index);
+    m_grid->setCurrentIndex(index);
+    if (index.isValid())
         m_grid->scrollTo(index);
-    }
-    const QString codigo = m_model->Codigo(row).trimmed();
+    const QString codigo = ValorColunaUtilizador(QStringLiteral("CodUsr")).trimmed();
     m_codigo->setText(codigo);
-    m_nome->setText(index.data(ListaUtilizadoresModel::NomeRole).toString());
+    m_nome->setText(ValorColunaUtilizador(QStringLiteral("NomeUsr")));
     if (codigo.isEmpty())
         return;
     m_codigoActivo = false;
@@ -713,9 +727,15 @@ void FrmAcesso::PedidoSaida()
 void FrmAcesso::AbreMenu()
 {
     const QString programa = QDir(ProgramFolder::Path()).filePath(QStringLiteral("menu.exe"));
-    // Started with an argument list, never through a shell; the menu runs on its own.
+    QString erro;
+    // Started with an argument list, never through a shell; the menu runs on its own. Its
+    // window may take a moment to appear after the start.
     if (!QProcess::startDetached(programa, {}))
-        MostraErro(QStringLiteral("CHAMADA INVÁLIDA"), 0, 53, QStringLiteral("File not found: ") + programa);
+        erro = QStringLiteral("File not found: ") + programa;
+    else
+        ActivateWindowByTitle(QStringLiteral("MENU"), EsperaJanelaMenuMs, {}, &erro);
+    if (!erro.isEmpty())
+        MostraErro(QStringLiteral("CHAMADA INVÁLIDA"), 0, 5, erro);
 }
 
 // --- Window ----------------------------------------------------------------------------------

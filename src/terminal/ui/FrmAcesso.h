@@ -62,6 +62,13 @@ public:
     // date). Run by the factory right after construction so that a failure reaches the main
     // loop; run at the first show otherwise. Throws what the server-date query throws.
     void Carregar();
+    // The screen's set-up within the load: keyboard colours, empty entry boxes, the
+    // connection, stations, user list and work date (IniciaAcesso), the status bar, the MENU
+    // button shown only with MenuOutros (OK covering its place otherwise), the layout.
+    void ConfigInicial();
+    // The value of a column ("CodUsr", "NomeUsr") in the user list's current row as text;
+    // "" without a current row or for any other column.
+    QString ValorColunaUtilizador(const QString &coluna) const;
 
     // The login check; true when access is granted. Refusals are shown.
     bool ValidaUtilizador(bool testaPostos);

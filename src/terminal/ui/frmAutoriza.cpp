@@ -1,5 +1,7 @@
 #include "frmAutoriza.h"
 
+#include "FonteEcra.h"
+
 #include "base/GuardaHandler.h"
 
 #include "base/MV2004RotinasBaseMensagens.h"
@@ -21,14 +23,6 @@
 #include <exception>
 
 namespace {
-
-QFont fonte(double points)
-{
-    QFont f;
-    f.setPointSizeF(Twips::FontPoints(points));
-    f.setBold(true);
-    return f;
-}
 
 // Design places inside frUser, twips.
 const QRectF TxtUserRect(1650, 630, 4155, 585);
@@ -58,22 +52,22 @@ frmAutoriza::frmAutoriza(QWidget *owner)
     m_frUser->setGeometry(Twips::ToPixels(FrUserRect));
     m_titulo->setGeometry(Twips::ToPixels(QRectF(0, 30, 10005, 465)));
     m_titulo->setAlignment(Qt::AlignCenter);
-    m_titulo->setFont(fonte(13.5));
+    m_titulo->setFont(FonteEcra(13.5));
     m_titulo->setStyleSheet(QStringLiteral("QLabel { background: palette(highlight); color: palette(highlighted-text);"
                                            " border: 1px solid black; }"));
     auto *l1 = new QLabel(QStringLiteral("Utilizador"), m_frUser);
-    l1->setFont(fonte(13.5));
+    l1->setFont(FonteEcra(13.5));
     l1->setGeometry(Twips::ToPixels(QRectF(120, 630, 1500, 585)));
     l1->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     auto *l2 = new QLabel(QStringLiteral("Senha"), m_frUser);
-    l2->setFont(fonte(13.5));
+    l2->setFont(FonteEcra(13.5));
     l2->setGeometry(Twips::ToPixels(QRectF(120, 1320, 1500, 585)));
     l2->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_user->setGeometry(Twips::ToPixels(TxtUserRect));
     m_senha->setGeometry(Twips::ToPixels(TxtSenhaRect));
     m_senha->setEchoMode(QLineEdit::Password);
     for (QLineEdit *e : {m_user, m_senha}) {
-        e->setFont(fonte(18));
+        e->setFont(FonteEcra(18));
         e->setTextMargins(8, 0, 8, 0);
         e->installEventFilter(this);
     }
@@ -81,7 +75,7 @@ frmAutoriza::frmAutoriza(QWidget *owner)
     m_teclado->setNumerico(false);
 
     m_visto->setCaption(QStringLiteral("Concluir Encomenda"));
-    m_visto->setFont(fonte(13.5));
+    m_visto->setFont(FonteEcra(13.5));
     m_visto->setBackColor(OleColor::System(1));
     m_visto->setForeColor(OleColor::System(5));
 
@@ -93,7 +87,7 @@ frmAutoriza::frmAutoriza(QWidget *owner)
         m_bt[i]->setPictureSide(TouchButton::PictureSide::Left);
         m_bt[i]->setPictureSize(QSize(26, 26));
         m_bt[i]->setContentMargins(QMargins(4, 4, 4, 4));
-        m_bt[i]->setFont(fonte(11));
+        m_bt[i]->setFont(FonteEcra(11));
         m_bt[i]->setFocusPolicy(Qt::NoFocus);
         m_bt[i]->setCornerRadius(10);
         connect(m_bt[i], &TouchButton::clicked, this, [this, i] {

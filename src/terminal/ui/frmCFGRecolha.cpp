@@ -397,7 +397,7 @@ void frmCFGRecolha::build()
     for (int i = 0; i < 7; ++i)
         m_ecrValor[i] = Number(i < 5 ? m_frames[1] : m_frames[2]);
     m_ecrValor[2]->setSuffix(QStringLiteral(" minutos"));
-    m_ecrValor[4]->setSuffix(QStringLiteral(" Dias"));
+    m_ecrValor[4]->setSuffix(QStringLiteral("Dias"));
     m_ecrTxt[0] = Text(p);
     m_chkAutoImp = Check(QStringLiteral("Imp. Automática"), p);
     m_chkGrupo = Check(QStringLiteral("Mostra Grupos"), p);
@@ -595,11 +595,9 @@ void frmCFGRecolha::arrangePages()
 
 QList<TouchComboBox::Choice> frmCFGRecolha::PostosActivos(Connection &cn)
 {
-    Recordset rs = cn.Query(QStringLiteral("SELECT CodWPT, DescWPT, ActivoWPT, CodWPT AS IDWPT FROM WorkPT "
-                                           "WHERE ActivoWPT = 1 ORDER BY CodWPT"));
     QList<TouchComboBox::Choice> list;
-    for (; !rs.IsEOF(); rs.MoveNext())
-        list.append({rs.Text(QStringLiteral("IDWPT")).trimmed(), rs.Text(QStringLiteral("DescWPT")).trimmed()});
+    for (const PostoActivo &p : ListaPostosActivos(cn))
+        list.append({p.codigo, p.designacao});
     return list;
 }
 

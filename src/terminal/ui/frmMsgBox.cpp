@@ -44,7 +44,7 @@ frmMsgBox::frmMsgBox(QWidget *owner)
 
     m_img->setGeometry(Twips::ToPixels(IconRect));
     m_img->setScaledContents(true);
-    m_msgText->setFont(BoxFont(12));
+    m_msgText->setFont(BoxFont(9.75));
     QPalette white = m_msgText->palette();
     white.setColor(QPalette::WindowText, Qt::white);
     m_msgText->setPalette(white);

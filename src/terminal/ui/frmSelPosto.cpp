@@ -32,6 +32,10 @@ frmSelPosto::frmSelPosto(QWidget *owner)
     m_lista->setFont(f);
     m_lista->setGeometry(Twips::ToPixels(QRectF(240, 300, 5145, 4500)));
     m_lista->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // A name longer than the list at the smallest letter wraps onto a second line: a station
+    // is never shown cut.
+    m_lista->setWordWrap(true);
+    m_lista->setTextElideMode(Qt::ElideNone);
 
     m_lista->setStyleSheet(QStringLiteral(
         "QListWidget { background: white; color: black; border: 2px solid rgb(90, 90, 90); border-radius: 8px; }"
@@ -121,8 +125,14 @@ void frmSelPosto::AjustaLetra()
     for (int i = 0; i < m_lista->count(); ++i)
         textos << m_lista->item(i)->text();
     QFont f = m_lista->font();
-    f.setPointSizeF(TamanhoLetra(f, textos, m_lista->viewport()->width() - 28));
+    // The room of an item's text: the list inside its border, less the scroll bar, the
+    // item's padding (the style sheet's) and the style's text margins; known before the list
+    // is first shown.
+    f.setPointSizeF(TamanhoLetra(f, textos, m_lista->contentsRect().width() - 28 - 16 - 12));
     m_lista->setFont(f);
+    // Rows measured again with the letter they are drawn in, so that a wrapped name gets
+    // its second line.
+    m_lista->doItemsLayout();
 }
 
 double frmSelPosto::TamanhoLetra(const QFont &base, const QStringList &textos, int largura)

@@ -1,5 +1,7 @@
 #include "frmSenhaTouch.h"
 
+#include "FonteEcra.h"
+
 #include "base/GuardaHandler.h"
 
 #include "frmStop.h"
@@ -19,18 +21,6 @@
 
 #include <exception>
 
-namespace {
-
-QFont fonte(double points)
-{
-    QFont f;
-    f.setPointSizeF(Twips::FontPoints(points));
-    f.setBold(true);
-    return f;
-}
-
-} // namespace
-
 frmSenhaTouch::frmSenhaTouch(QWidget *owner)
     : QDialog(owner ? owner : frmMain::Instance(), Qt::Dialog | Qt::FramelessWindowHint)
     , m_fundo(new QWidget(this))
@@ -42,26 +32,26 @@ frmSenhaTouch::frmSenhaTouch(QWidget *owner)
     m_fundo->setStyleSheet(QStringLiteral("#frFundo { border: 2px solid rgb(90, 90, 90); border-radius: 10px; }"));
     m_fundo->resize(Twips::ToPixels(QSizeF(FrameWidth, FrameHeight)));
     m_msg->setAlignment(Qt::AlignCenter);
-    m_msg->setFont(fonte(11));
+    m_msg->setFont(FonteEcra(11));
     m_msg->setStyleSheet(QStringLiteral("QLabel { background: palette(highlight); color: palette(highlighted-text);"
                                         " border-radius: 6px; }"));
     const char *captions[2] = {"Nova Senha:", "Confirmação:"};
     for (int i = 0; i < 2; ++i) {
         auto *l = new QLabel(QString::fromUtf8(captions[i]), m_fundo);
-        l->setFont(fonte(12));
+        l->setFont(FonteEcra(12));
         l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         l->setGeometry(Twips::ToPixels(QRectF(60, 510 + i * 660, 1860, 570)));
         m_texto[i] = new QLineEdit(m_fundo);
         m_texto[i]->setEchoMode(QLineEdit::Password);
         m_texto[i]->setMaxLength(TamanhoMaximoSenha);
-        m_texto[i]->setFont(fonte(16));
+        m_texto[i]->setFont(FonteEcra(16));
         m_texto[i]->setGeometry(Twips::ToPixels(QRectF(2040, 510 + i * 660, 2625, 570)));
         m_texto[i]->installEventFilter(this);
     }
     m_teclado->setEscape(true);
     m_teclado->setLetraFundo(0x0000FFFF);
     m_teclado->setLetraCor(0); // black digits: white ones do not read on yellow
-    m_teclado->setFont(fonte(14));
+    m_teclado->setFont(FonteEcra(14));
     m_teclado->move(Twips::ToPixels(QPointF(990, 1800)));
     connect(m_teclado, &MVTecladoNumCtrl::OnCaracter, this, [this](const QString &c) {
         GuardaHandler(QStringLiteral("TECLADO"), [&] {

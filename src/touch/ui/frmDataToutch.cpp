@@ -19,23 +19,6 @@ constexpr qint32 DesktopColor = OleColor::System(1);
 constexpr qint32 ActiveTitleColor = OleColor::System(2);
 constexpr qint32 ActiveTitleTextColor = OleColor::System(9);
 
-TouchButton *MakeButton(QWidget *parent, const QString &caption, const QString &glyph)
-{
-    auto *b = new TouchButton(caption, parent);
-    b->setPicture(DialogGlyphs::Glyph(glyph));
-    b->setPictureSide(TouchButton::PictureSide::Left);
-    const int side = Twips::ToPixels(600);
-    b->setPictureSize(QSize(side, side));
-    b->setFaceColor(QColor(238, 241, 246));
-    b->setTextColor(QColor(24, 38, 56));
-    b->setShadowDepth(2);
-    QFont f = b->font();
-    f.setPointSizeF(Twips::FontPoints(12));
-    f.setBold(true);
-    b->setFont(f);
-    return b;
-}
-
 } // namespace
 
 frmDataToutch::Arrangement frmDataToutch::Arrange()
@@ -100,13 +83,13 @@ frmDataToutch::frmDataToutch(QWidget *parent)
     m_ecrData->setFont(df);
     m_ecrData->installEventFilter(this);
 
-    m_btData = MakeButton(this, QString(), QStringLiteral("calendar"));
+    m_btData = DialogGlyphs::Button(this, QString(), QStringLiteral("calendar"));
     m_btData->setAccessibleName(QStringLiteral("Calendário"));
     m_btData->setGeometry(Twips::ToPixels(a.btData));
     connect(m_btData, &TouchButton::clicked, this, &frmDataToutch::EscolheData);
 
-    m_botao[0] = MakeButton(this, QStringLiteral("OK"), QStringLiteral("confirm"));
-    m_botao[1] = MakeButton(this, QStringLiteral("Sair"), QStringLiteral("exit_arrow"));
+    m_botao[0] = DialogGlyphs::Button(this, QStringLiteral("OK"), QStringLiteral("confirm"));
+    m_botao[1] = DialogGlyphs::Button(this, QStringLiteral("Sair"), QStringLiteral("exit_arrow"));
     for (int i = 0; i < 2; ++i)
         m_botao[i]->setGeometry(Twips::ToPixels(a.botao[i]));
     connect(m_botao[0], &TouchButton::clicked, this, [this] {

@@ -18,18 +18,7 @@ constexpr qint32 ActiveTitleColor = OleColor::System(2);
 
 TouchButton *MakeButton(QWidget *parent, const QString &caption, const QString &glyph, const QRectF &twips)
 {
-    auto *b = new TouchButton(caption, parent);
-    b->setPicture(DialogGlyphs::Glyph(glyph));
-    b->setPictureSide(TouchButton::PictureSide::Left);
-    const int side = Twips::ToPixels(std::min(twips.height() - 180, 600.0));
-    b->setPictureSize(QSize(side, side));
-    b->setFaceColor(QColor(238, 241, 246));
-    b->setTextColor(QColor(24, 38, 56));
-    b->setShadowDepth(2);
-    QFont f = b->font();
-    f.setPointSizeF(Twips::FontPoints(12));
-    f.setBold(true);
-    b->setFont(f);
+    auto *b = DialogGlyphs::Button(parent, caption, glyph, std::min(twips.height() - 180, 600.0));
     b->setFocusPolicy(Qt::StrongFocus);
     b->setGeometry(Twips::ToPixels(twips));
     return b;

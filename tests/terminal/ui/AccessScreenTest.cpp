@@ -16,6 +16,7 @@
 #include "terminal/ui/FrmAcesso.h"
 #include "terminal/ui/ListaUtilizadoresModel.h"
 #include "terminal/ui/frmAutoriza.h"
+#include "terminal/ui/frmLogo.h"
 #include "terminal/ui/frmSelPosto.h"
 #include "terminal/ui/frmSenhaTouch.h"
 #include "touch/ui/MVTecladoIncCtrl.h"
@@ -31,6 +32,7 @@
 #include <QListWidget>
 #include <QTest>
 #include <QTimer>
+#include <QTreeView>
 
 #include <cmath>
 
@@ -77,8 +79,7 @@ protected:
         EngineTest::SetUp();
         if (IsSkipped())
             return;
-        MotorSQL.Iniciar(cls2004MotorSQL::KindFor(Db().Engine()));
-        FullCatalogue().Create(Db(), MotorSQL);
+        UseGlobalDialect([](SchemaCatalogue &catalogue) { catalogue = FullCatalogue(); });
         SeedDemoUsers(Db());
         SeedDemoStations(Db());
         SeedDemoStationUsers(Db());
@@ -98,7 +99,6 @@ protected:
         ReiniciarPrograma = false;
         UserTarvo().LogOff();
         NovaCfgVorta();
-        MotorSQL = cls2004MotorSQL();
         frmMain::SetSettingsFile(QString());
         ProgramFolder::SetPath({});
         EngineTest::TearDown();
@@ -194,6 +194,36 @@ TEST_P(AccessScreen, ToolKeysNeedALoginWithRight444)
               (QStringList{QStringLiteral("Tem de Indicar o código de utilizador!"),
                            QStringLiteral("Não tem permissões para esta operação"), FrmAcesso::TextoEditorIndisponivel()}));
     EXPECT_TRUE(f->isVisible());
+}
+
+// MENU starts menu.exe of the program folder and brings its window to the front; without
+// the program (or without its window) the error box says "CHAMADA INVÁLIDA".
+TEST_P(AccessScreen, MenuWithoutTheMenuProgramIsAnInvalidCall)
+{
+    auto f = open();
+    f->Bt(5)->click();
+    ASSERT_EQ(prompter.asked.size(), 1);
+    EXPECT_EQ(prompter.asked.first().kind, QStringLiteral("ErrorBox"));
+    EXPECT_EQ(prompter.asked.first().message, QStringLiteral("CHAMADA INVÁLIDA"));
+    EXPECT_TRUE(prompter.asked.first().detail.contains(QStringLiteral("menu.exe")));
+    EXPECT_TRUE(f->isVisible());
+}
+
+// The hidden grid form is loaded by whoever needs it and unloaded when the access screen
+// goes; the next use loads it again.
+TEST_P(AccessScreen, ClosingTheScreenUnloadsTheHiddenGridForm)
+{
+    auto f = open();
+    frmLogo &logo = frmLogo::Instancia();
+    EXPECT_FALSE(logo.isVisible());
+    EXPECT_FALSE(logo.isEnabled());
+    EXPECT_FALSE(logo.GridEX1()->isVisibleTo(&logo));
+    EXPECT_EQ(logo.LblTituloSombra()->text(), QStringLiteral("Procedimentos Gerais"));
+    f.reset();
+    EXPECT_FALSE(frmLogo::Carregado());
+    EXPECT_EQ(frmLogo::Instancia().LblTituloSombra()->text(), QStringLiteral("Procedimentos Gerais"));
+    EXPECT_TRUE(frmLogo::Carregado());
+    frmLogo::Descarrega();
 }
 
 TEST_P(AccessScreen, AnotherWorkDateAsksAndNoKeepsTheScreen)

@@ -68,10 +68,9 @@ protected:
         EngineTest::SetUp();
         if (IsSkipped())
             return;
-        MotorSQL.Iniciar(cls2004MotorSQL::KindFor(Db().Engine()));
-        SchemaCatalogue catalogue;
-        AddTerminalTables(catalogue);
-        catalogue.Create(Db(), MotorSQL);
+        UseGlobalDialect([](SchemaCatalogue &catalogue) {
+            AddTerminalTables(catalogue);
+        });
         addStation("CORTE", "Corte de barras");
         addStation("EMB", "Embalagem");
         addStation("SOLD", "Soldadura");
@@ -109,7 +108,6 @@ protected:
     {
         frmCFGRecolha::SetColourChooser({});
         Clock::SetSource({});
-        MotorSQL = cls2004MotorSQL();
         EngineTest::TearDown();
     }
 

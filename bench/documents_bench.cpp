@@ -1,0 +1,174 @@
+// Loading a document type and taking a number, on SQLite and on PostgreSQL, next to plain
+// Qt SQL doing the bare part of the same work (the type's row read whole; the counter
+// moved by one UPDATE). Each figure is the median of 100 single calls. PostgreSQL runs
+// when VORTA_BENCH_PG (else VORTA_TEST_PG) holds a connection string to a server where a
+// database may be created.
+#include "base/SchemaCatalogue.h"
+#include "base/cls2004MotorSQL.h"
+#include "config/Tarvo2004Rotinas.h"
+#include "config/cls2004UserTarvo.h"
+#include "documents/Cls2004Numeracao.h"
+#include "documents/DocumentDemo.h"
+#include "documents/DocumentSchema.h"
+#include "platform/db/Connection.h"
+
+#include <QCoreApplication>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTemporaryDir>
+#include <QRegularExpression>
+#include <QUuid>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <string>
+
+namespace {
+
+struct Motor
+{
+    std::string nome;
+    QString ligacao;
+};
+
+std::vector<Motor> g_motores;
+
+const QString selectTipo = QStringLiteral("SELECT T.*, TextoA, TextoB, TextoC FROM TipoDocumento AS T "
+                                          "LEFT JOIN TipoDocAnexo AS A ON T.IdTipoDoc = A.IdTipoDoc WHERE T.IdTipoDoc = 1");
+const QString moveContador = QStringLiteral("UPDATE TipoDocumento SET NumUltDoc = NumUltDoc + 1 WHERE IdTipoDoc = 2");
+
+void prepara(const QString &ligacao)
+{
+    Connection db(ligacao, Connection::DefaultTimeout, Connection::Create::IfMissing);
+    db.Open();
+    cls2004MotorSQL dialecto;
+    dialecto.Iniciar(cls2004MotorSQL::KindFor(db.Engine()));
+    SchemaCatalogue catalogo;
+    AddDocumentTables(catalogo);
+    catalogo.Create(db, dialecto);
+    SeedDemoDocuments(db);
+}
+
+void CarregaTipo(benchmark::State &state, const Motor *m)
+{
+    Connection db(m->ligacao);
+    db.Open();
+    Cls2004Numeracao t;
+    t.setadoNum(&db);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(t.CarregaDocumento(1));
+}
+
+void LeituraSimples(benchmark::State &state, const Motor *m)
+{
+    Connection db(m->ligacao);
+    db.Open();
+    QSqlDatabase qdb = db.Database();
+    for (auto _ : state) {
+        QSqlQuery q(qdb);
+        q.setForwardOnly(true);
+        q.exec(selectTipo);
+        QList<QVariant> valores;
+        const int colunas = q.record().count();
+        while (q.next()) {
+            for (int i = 0; i < colunas; ++i)
+                valores.append(q.value(i));
+        }
+        benchmark::DoNotOptimize(valores.size());
+    }
+}
+
+void TiraNumero(benchmark::State &state, const Motor *m)
+{
+    Connection db(m->ligacao);
+    db.Open();
+    Cls2004Numeracao t;
+    t.setadoNum(&db);
+    t.CarregaDocumento(2);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(t.CarregaNovoNumero());
+}
+
+void ContadorSimples(benchmark::State &state, const Motor *m)
+{
+    Connection db(m->ligacao);
+    db.Open();
+    QSqlDatabase qdb = db.Database();
+    for (auto _ : state) {
+        QSqlQuery q(qdb);
+        benchmark::DoNotOptimize(q.exec(moveContador));
+    }
+}
+
+class RatioReporter : public benchmark::ConsoleReporter
+{
+public:
+    void ReportRuns(const std::vector<Run> &runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run &run : runs) {
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
+                times[run.run_name.function_name] = run.GetAdjustedRealTime();
+        }
+    }
+    std::map<std::string, double> times;
+};
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    IniciaNomesTabelas();
+    UserTarvo().setCODIGO(QStringLiteral("SUP"));
+    QTemporaryDir dir;
+    g_motores.push_back({"SQLite", QStringLiteral("Driver=SQLite3;Database=") + dir.filePath(QStringLiteral("bench.db"))});
+
+    QString pg = qEnvironmentVariable("VORTA_BENCH_PG", qEnvironmentVariable("VORTA_TEST_PG"));
+    QString pgBase;
+    std::unique_ptr<Connection> pgAdmin;
+    if (!pg.isEmpty()) {
+        pgAdmin = std::make_unique<Connection>(pg);
+        pgAdmin->Open();
+        pgBase = QStringLiteral("vb_%1").arg(QUuid::createUuid().toString(QUuid::Id128).left(12));
+        pgAdmin->Execute(QStringLiteral("CREATE DATABASE ") + pgBase);
+        QString ligacao = pg;
+        ligacao.replace(QRegularExpression(QStringLiteral("Database=[^;]*")), QStringLiteral("Database=") + pgBase);
+        g_motores.push_back({"PostgreSQL", ligacao});
+    }
+    for (const Motor &m : g_motores)
+        prepara(m.ligacao);
+
+    for (const Motor &m : g_motores) {
+        for (const auto &[nome, f] : {std::pair{"LoadType", &CarregaTipo}, std::pair{"PlainSelect", &LeituraSimples},
+                                      std::pair{"TakeNumber", &TiraNumero}, std::pair{"PlainUpdate", &ContadorSimples}}) {
+            benchmark::RegisterBenchmark((std::string(nome) + "/" + m.nome).c_str(), f, &m)
+                ->Iterations(1)
+                ->Repetitions(100)
+                ->ReportAggregatesOnly(true)
+                ->Unit(benchmark::kMicrosecond);
+        }
+    }
+
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+
+    std::printf("\nmedian of 100 calls, microseconds\n%-12s %12s %12s %12s %12s\n", "engine", "load type", "plain read",
+                "take number", "plain update");
+    for (const Motor &m : g_motores) {
+        const auto t = [&](const char *nome) { return reporter.times[std::string(nome) + "/" + m.nome]; };
+        std::printf("%-12s %12.1f %12.1f %12.1f %12.1f   ratios %.2f %.2f\n", m.nome.c_str(), t("LoadType"),
+                    t("PlainSelect"), t("TakeNumber"), t("PlainUpdate"), t("LoadType") / t("PlainSelect"),
+                    t("TakeNumber") / t("PlainUpdate"));
+    }
+    g_motores.clear();
+    if (pgAdmin)
+        pgAdmin->Execute(QStringLiteral("DROP DATABASE IF EXISTS ") + pgBase);
+    return 0;
+}

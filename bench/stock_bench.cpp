@@ -1,0 +1,217 @@
+// Posting a 20-line sale document at a large plant (100,000 products, 1,000,000 ledger
+// rows) and at a small one (1,000 products, 10,000 ledger rows), on SQLite and PostgreSQL:
+// the median of 20 postings each, and the ratio of the large plant to the small one. Each
+// posting runs in a transaction that is rolled back, so every run meets the same plant.
+// PostgreSQL runs when VORTA_BENCH_PG (else VORTA_TEST_PG) holds a connection string to a
+// server where a database may be created.
+#include "base/SchemaCatalogue.h"
+#include "base/cls2004MotorSQL.h"
+#include "config/ConfigBase.h"
+#include "config/Tarvo2004Rotinas.h"
+#include "config/cls2004UserTarvo.h"
+#include "documents/Cls2004Numeracao.h"
+#include "documents/DocumentSchema.h"
+#include "platform/db/Connection.h"
+#include "stock/StockSchema.h"
+#include "stock/clsMoveStock.h"
+#include "stock/clsProcessa.h"
+
+#include <QCoreApplication>
+#include <QDate>
+#include <QElapsedTimer>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QUuid>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <string>
+
+namespace {
+
+struct Plant
+{
+    std::string nome;
+    QString ligacao;
+    int produtos;
+    int movimentos;
+};
+
+std::vector<Plant> g_plantas;
+constexpr int Linhas = 20;
+
+// The plant: products with stock in warehouse 1, their ledger history spread evenly over
+// them, some reservations, a sale type with the margin control on, and the document.
+void geraPlanta(const Plant &p)
+{
+    QElapsedTimer relogio;
+    relogio.start();
+    Connection db(p.ligacao, Connection::DefaultTimeout, Connection::Create::IfMissing);
+    db.Open();
+    cls2004MotorSQL dialecto;
+    dialecto.Iniciar(cls2004MotorSQL::KindFor(db.Engine()));
+    SchemaCatalogue catalogo;
+    AddStockTables(catalogo);
+    AddDocumentTables(catalogo);
+    catalogo.Create(db, dialecto);
+    const auto serie = [](int n) {
+        return QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) ").arg(n);
+    };
+    db.BeginTrans();
+    db.Execute(QStringLiteral("INSERT INTO Armazem (IdArmazem, CodArmazem) VALUES (1, 'A1')"));
+    db.Execute(QStringLiteral("INSERT INTO Moeda (IdMoeda, CodMoeda) VALUES (1, 'EUR')"));
+    db.Execute(serie(p.produtos)
+               + QStringLiteral("INSERT INTO Produto (IdProduto, RefProduto, ControlaStock, StockNegativo, "
+                                "CtrMargMinProduto, MargMinProduto, CtrStockProduto, PontoEncProduto, QtStockProduto, "
+                                "PMCProduto, QtAcCompPMC, ValAcCompPMC, AcQtCompProduto, ValAcCompProduto) "
+                                "SELECT i, 'R' || i, 1, 0, 1, 10, 1, 5, 1000, 2, 1000, 2000, 1000, 2000 FROM n"));
+    db.Execute(serie(p.produtos)
+               + QStringLiteral("INSERT INTO ArmProd (IdProduto, IdArmazem, QtStockProduto, CtrStockProduto, "
+                                "PontoEncProduto, AcQtCompProduto, ValAcCompProduto) SELECT i, 1, 1000, 1, 5, 1000, "
+                                "2000 FROM n"));
+    db.Execute(serie(p.movimentos)
+               + QStringLiteral("INSERT INTO Movimento (IdProduto, TipoEntMov, IdEntidade, DataMov, TipoOpMov, QtInMov, "
+                                "QtOutMov, PvPMov, ValInMov, ValOutMov, IdDocQtMov, IdDocValMov, IdLinDocQtMov, "
+                                "IdLinDocValMov, CustoVendaMov, IntCTBMov, ActCVMov, ProcMov, IdArmazemMov, PCOpMov, "
+                                "IdProdPaiMov, IdLote) SELECT (i % %1) + 1, 2, 5, '2024-01-01', 1, 1, 0, 2, 2, 0, "
+                                "i / 10 + 1, i / 10 + 1, i + 100, i + 100, 0, 0, 0, 0, 1, 0, 0, 0 FROM n")
+                     .arg(p.produtos));
+    db.Execute(serie(p.produtos / 10)
+               + QStringLiteral("INSERT INTO Reservas (TipoRes, IdprodutoRes, IdEntidadeRes, IdArmazemRes, DataEntregaRes, "
+                                "QuantidadeRes) SELECT 1, i * 10, 5, 1, '9999-99-99', 3 FROM n"));
+    db.Execute(QStringLiteral("INSERT INTO TipoDocumento (IdTipoDoc, CodTipoDoc, DesTipoDoc, ActivoDoc, TodosUsamDoc, "
+                              "MovStockDoc, DestTipoDoc, TipoMovDoc, TipoStockDoc, ActQuantDoc, ActValorDoc, ActExiDoc, "
+                              "ServicoTipoDoc, ControloPVPDoc, ControloMargDoc) VALUES (1, 'FT', 'Factura', 1, 1, 1, 1, "
+                              "1, 0, 1, 1, 0, 0, 1, 1)"));
+    db.Execute(QStringLiteral("INSERT INTO Documento (IdDocumento, IdTipoDoc, IdEntidade, DataEmiDocumento, "
+                              "IdMoedaDocumento, CambioDocumento, JaProcDoc) VALUES (1, 1, 5, '2025-03-10', 1, 1, 0)"));
+    for (int l = 1; l <= Linhas; ++l) {
+        const int produto = 1 + (l - 1) * (p.produtos / Linhas);
+        db.Execute(QStringLiteral("INSERT INTO LinhaDocumento (IdLinhaDoc, IdDocumento, NumLinhaDoc, IdProduto, "
+                                  "RefProduto, QuantLinhaDoc, LiquidoLinhaDoc, PVPLinhaDoc, IdArmazemLinhaDoc) VALUES "
+                                  "(%1, 1, %1, %2, 'R%2', 2, 10, 5, 1)")
+                       .arg(l)
+                       .arg(produto));
+    }
+    db.CommitTrans();
+    db.Execute(QStringLiteral("ANALYZE"));
+    std::fprintf(stderr, "%s: plant of %d products and %d ledger rows made in %.1f s\n", p.nome.c_str(), p.produtos,
+                 p.movimentos, relogio.elapsed() / 1000.0);
+}
+
+void Posta(benchmark::State &state, const Plant *p)
+{
+    Connection db(p->ligacao);
+    db.Open();
+    Cls2004Numeracao tipo;
+    tipo.setadoNum(&db);
+    tipo.CarregaDocumento(1);
+    clsMoveStock ms;
+    ms.setAdoST(&db);
+    clsProcessa proc;
+    for (auto _ : state) {
+        qint32 fase = 0;
+        qint16 passos = 0;
+        bool procST = true;
+        db.BeginTrans();
+        const bool r = ms.ActualizarStockDoc(1, tipo, proc, 1, QDate(2025, 3, 10), fase, passos, procST);
+        db.RollbackTrans();
+        if (!r) {
+            static std::string erro;
+            erro = ms.MsgErro().toStdString();
+            state.SkipWithError(erro.c_str());
+        }
+    }
+}
+
+class RatioReporter : public benchmark::ConsoleReporter
+{
+public:
+    void ReportRuns(const std::vector<Run> &runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run &run : runs) {
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
+                times[run.run_name.function_name] = run.GetAdjustedRealTime();
+        }
+    }
+    std::map<std::string, double> times;
+};
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    IniciaNomesTabelas();
+    UserTarvo().setCODIGO(QStringLiteral("SUP"));
+    ConfigBase &cfg = ConfigGlobal();
+    cfg.setTemArmazens(true);
+    cfg.setPmcData(QStringLiteral("1900-01-01"));
+    cfg.setIgnoraMesProc(true);
+    cfg.setVendasFormato(QStringLiteral("#,##0.00"));
+    const int grandesProdutos = qEnvironmentVariableIntValue("VORTA_BENCH_PRODUTOS") > 0
+                                    ? qEnvironmentVariableIntValue("VORTA_BENCH_PRODUTOS")
+                                    : 100000;
+    const int grandesMovimentos = grandesProdutos * 10;
+
+    QTemporaryDir dir;
+    std::vector<std::string> motores = {"SQLite"};
+    QString pg = qEnvironmentVariable("VORTA_BENCH_PG", qEnvironmentVariable("VORTA_TEST_PG"));
+    std::unique_ptr<Connection> pgAdmin;
+    QStringList pgBases;
+    const auto ligacaoPg = [&](const QString &nome) {
+        const QString base = QStringLiteral("vs_%1_%2").arg(nome, QUuid::createUuid().toString(QUuid::Id128).left(8));
+        pgAdmin->Execute(QStringLiteral("CREATE DATABASE ") + base);
+        pgBases << base;
+        QString ligacao = pg;
+        ligacao.replace(QRegularExpression(QStringLiteral("Database=[^;]*")), QStringLiteral("Database=") + base);
+        return ligacao;
+    };
+    for (const auto &[nome, produtos, movimentos] :
+         {std::tuple{"small", 1000, 10000}, std::tuple{"large", grandesProdutos, grandesMovimentos}}) {
+        g_plantas.push_back({std::string("SQLite/") + nome,
+                             QStringLiteral("Driver=SQLite3;Database=") + dir.filePath(QString::fromLatin1(nome) + ".db"),
+                             produtos, movimentos});
+    }
+    if (!pg.isEmpty()) {
+        pgAdmin = std::make_unique<Connection>(pg);
+        pgAdmin->Open();
+        motores.push_back("PostgreSQL");
+        for (const auto &[nome, produtos, movimentos] :
+             {std::tuple{"small", 1000, 10000}, std::tuple{"large", grandesProdutos, grandesMovimentos}})
+            g_plantas.push_back({std::string("PostgreSQL/") + nome, ligacaoPg(QString::fromLatin1(nome)), produtos,
+                                 movimentos});
+    }
+    for (const Plant &p : g_plantas)
+        geraPlanta(p);
+    // VORTA_BENCH_TRACE=1 (with QT_LOGGING_RULES="vorta.db.sql.debug=true") lists every statement.
+    Connection::SetTracing(qEnvironmentVariableIsSet("VORTA_BENCH_TRACE"));
+    for (const Plant &p : g_plantas) {
+        benchmark::RegisterBenchmark(("Post20Lines/" + p.nome).c_str(), Posta, &p)
+            ->Iterations(1)
+            ->Repetitions(20)
+            ->ReportAggregatesOnly(true)
+            ->Unit(benchmark::kMillisecond);
+    }
+
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+
+    std::printf("\nposting a 20-line document, median of 20, milliseconds\n%-12s %14s %14s %8s\n", "engine",
+                "10,000 rows", "1,000,000 rows", "ratio");
+    for (const std::string &m : motores) {
+        const double pequena = reporter.times["Post20Lines/" + m + "/small"];
+        const double grande = reporter.times["Post20Lines/" + m + "/large"];
+        std::printf("%-12s %14.2f %14.2f %8.2f\n", m.c_str(), pequena, grande, pequena > 0 ? grande / pequena : 0.0);
+    }
+    g_plantas.clear();
+    for (const QString &b : pgBases)
+        pgAdmin->Execute(QStringLiteral("DROP DATABASE IF EXISTS ") + b);
+    return 0;
+}

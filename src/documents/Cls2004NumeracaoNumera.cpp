@@ -1,0 +1,343 @@
+// Numbering: the type's counter, the processing counter, the per-entity counter, and the
+// checks of a document against its type.
+
+#include "Cls2004Numeracao.h"
+
+#include "base/LeadingNumber.h"
+#include "base/MV2004RotinasBase.h"
+#include "base/MV2004RotinasBaseMensagens.h"
+#include "config/Tarvo2004Rotinas.h"
+#include "config/cls2004UserTarvo.h"
+#include "platform/db/Connection.h"
+#include "platform/db/DbError.h"
+#include "platform/system/Clock.h"
+#include "platform/system/RuntimeError.h"
+
+#include <exception>
+#include <limits>
+
+namespace {
+
+const QChar CR(13);
+
+QString descricaoDe(const std::exception &e)
+{
+    if (const auto *r = dynamic_cast<const RuntimeError *>(&e))
+        return r->Description();
+    return QString::fromLocal8Bit(e.what());
+}
+
+// The next value of a counter read as text (NULL and "" count as 0).
+qint32 seguinte(const QString &texto)
+{
+    const qint32 actual = LeadingInteger<qint32>(texto);
+    if (actual == std::numeric_limits<qint32>::max())
+        throw RuntimeError::overflow();
+    return actual + 1;
+}
+
+Connection &ligacao(Connection *db)
+{
+    if (db == nullptr)
+        throw DbError(QStringLiteral("No connection"));
+    return *db;
+}
+
+// Runs an INSERT that a second terminal may beat to the same key. Inside a transaction the
+// attempt is wrapped in a savepoint, so that a refused insert leaves the caller's work
+// usable on every engine. Returns the rows inserted, or -1 when the statement failed.
+int insereProtegido(Connection &db, const QString &sql)
+{
+    if (!db.InTransaction()) {
+        try {
+            return db.Execute(sql);
+        } catch (const DbError &) {
+            return -1;
+        }
+    }
+    const bool sqlServer = db.Engine() == ConnectionString::Engine::SqlServer;
+    db.Execute(sqlServer ? QStringLiteral("SAVE TRANSACTION vorta_numera") : QStringLiteral("SAVEPOINT vorta_numera"));
+    try {
+        const int linhas = db.Execute(sql);
+        if (!sqlServer)
+            db.Execute(QStringLiteral("RELEASE SAVEPOINT vorta_numera"));
+        return linhas;
+    } catch (const DbError &) {
+        db.Execute(sqlServer ? QStringLiteral("ROLLBACK TRANSACTION vorta_numera")
+                             : QStringLiteral("ROLLBACK TO SAVEPOINT vorta_numera"));
+        if (!sqlServer)
+            db.Execute(QStringLiteral("RELEASE SAVEPOINT vorta_numera"));
+        return -1;
+    }
+}
+
+} // namespace
+
+// --- The type's counter -------------------------------------------------------------------------
+
+bool Cls2004Numeracao::CarregaNovoNumero()
+{
+    if (TbTipoDocumento.isEmpty())
+        IniciaNomesTabelas();
+    const auto recusa = [this](const QString &texto) {
+        m_Erro = 2;
+        m_DescErro = texto;
+        m_NumeroGerado = 0;
+        return false;
+    };
+    try {
+        Connection &db = ligacao(m_adoNum);
+        qint32 contador = m_IdTipoDoc;
+        if (m_DocAssociado > 0) {
+            if (m_AssinaSAFT)
+                return recusa(QStringLiteral("Documento certificado não pode ter numeração associada."));
+            if (!AssociadoNaoCertificado())
+                return recusa(QStringLiteral("Documento de numeração associada não pode ser certificado."));
+            contador = m_DocAssociado;
+        }
+        const QString chave = QStringLiteral(" WHERE IdTipoDoc = ") + QString::number(contador);
+
+        // Inside the caller's transaction the counter row is claimed first: a second
+        // terminal waits here until this one ends, so the compare-and-set below does not
+        // lose. Outside one, the compare-and-set and its retry are enough.
+        if (db.InTransaction())
+            db.Execute(QStringLiteral("UPDATE TipoDocumento SET NumUltDoc = NumUltDoc") + chave);
+
+        for (int tentativa = 0; tentativa < TentativasNumeracao; ++tentativa) {
+            const Recordset rs =
+                db.Query(QStringLiteral("SELECT NumUltDoc, DestTipoDoc ") + QStringLiteral(" FROM ") + TbTipoDocumento + chave);
+            if (rs.IsEOF()) {
+                m_Erro = 1;
+                m_DescErro = QStringLiteral("TIPO DE Documento NÃO ENCONTRADO.") + CR
+                             + QStringLiteral("(Numeração de Documentos, Ocorrência Nº 102 )");
+                m_NumeroGerado = 0;
+                return false;
+            }
+            const qint32 n = seguinte(rs.Text(QStringLiteral("NumUltDoc")));
+            // A counter that was never set (NULL) counts as 0.
+            const int linhas = db.Execute(QStringLiteral("UPDATE TipoDocumento SET NumUltDoc = ") + QString::number(n) + chave
+                                          + QStringLiteral(" and COALESCE(NumUltDoc, 0) = ") + QString::number(n - 1));
+            if (linhas != 1)
+                continue; // another terminal moved it between the read and the write
+            m_TipoEntidade = LeadingInteger<qint16>(rs.Text(QStringLiteral("DestTipoDoc")));
+            m_NumeroGerado = n;
+            const bool resultado = m_NumeraEntidade ? GeraNumeroEntidade() : true;
+            m_Erro = resultado ? 0 : 2;
+            return resultado;
+        }
+        m_Erro = 3;
+        m_DescErro = QStringLiteral("FALHA AO GERAR Nº SEQUÊNCIAL PARA Documento") + CR
+                     + QStringLiteral("(Numeração de Documentos, Ocorrência Nº 101 )");
+        m_NumeroGerado = 0;
+        return false;
+    } catch (const std::exception &e) {
+        m_Erro = -2;
+        m_NumeroGerado = 0;
+        m_DescErro = QStringLiteral("FALHA AO GERAR NÚMERO SEQUÊNCIAL:") + descricaoDe(e);
+        return false;
+    }
+}
+
+bool Cls2004Numeracao::CarregaNovoProcessamento()
+{
+    if (TbTipoDocumento.isEmpty())
+        IniciaNomesTabelas();
+    try {
+        Connection &db = ligacao(m_adoNum);
+        const QString chave = QStringLiteral(" WHERE IdTipoDoc = ") + QString::number(m_IdTipoDoc);
+        if (db.InTransaction())
+            db.Execute(QStringLiteral("UPDATE ") + TbTipoDocumento + QStringLiteral(" SET NumSeqProcDoc = NumSeqProcDoc") + chave);
+        for (int tentativa = 0; tentativa < TentativasNumeracao; ++tentativa) {
+            const Recordset rs = db.Query(QStringLiteral("SELECT NumSeqProcDoc FROM ") + TbTipoDocumento + chave);
+            if (rs.IsEOF()) {
+                m_Erro = 1;
+                m_DescErro = QStringLiteral("Tipo de Documento não existe.");
+                m_ProcessamentoGerado = 0;
+                return false;
+            }
+            const qint32 n = seguinte(rs.Text(QStringLiteral("NumSeqProcDoc")));
+            const int linhas = db.Execute(QStringLiteral("UPDATE ") + TbTipoDocumento + QStringLiteral(" SET NumSeqProcDoc = ")
+                                          + QString::number(n) + chave + QStringLiteral(" and COALESCE(NumSeqProcDoc, 0) = ")
+                                          + QString::number(n - 1));
+            if (linhas == 1) {
+                m_Erro = 0;
+                m_DescErro.clear();
+                m_ProcessamentoGerado = n;
+                return true;
+            }
+        }
+        m_Erro = 3;
+        m_DescErro = QStringLiteral("FALHA AO GERAR Nº SEQUÊNCIAL PARA Documento") + CR
+                     + QStringLiteral("(Numeração de Documentos, Ocorrência Nº 101 )");
+        m_ProcessamentoGerado = 0;
+        return false;
+    } catch (const std::exception &) {
+        m_Erro = -2;
+        m_ProcessamentoGerado = 0;
+        m_DescErro = QStringLiteral("Não foi possível estabelecer a ligação.");
+        return false;
+    }
+}
+
+// --- Per-entity numbering -------------------------------------------------------------------
+
+bool Cls2004Numeracao::GeraNumeroEntidade()
+{
+    try {
+        Connection &db = ligacao(m_adoNum);
+        const QString chave = QStringLiteral(" WHERE IdTipoDoc = ") + QString::number(m_IdTipoDoc)
+                              + QStringLiteral(" AND IdEntidade = ") + QString::number(m_EntidadeID)
+                              + QStringLiteral(" AND TipoEntidade = ") + QString::number(m_TipoEntidade);
+        bool insercaoRecusada = false;
+        for (int tentativa = 0; tentativa < TentativasNumeracao; ++tentativa) {
+            if (db.InTransaction())
+                db.Execute(QStringLiteral("UPDATE NumeraDoc SET UltNumeroDoc = UltNumeroDoc") + chave);
+            const Recordset rs = db.Query(QStringLiteral("SELECT UltNumeroDoc ") + QStringLiteral(" FROM NumeraDoc ") + chave);
+            if (rs.IsEOF()) {
+                if (!insercaoRecusada) {
+                    const QString hoje = DataSQL(Clock::Today());
+                    const int linhas = insereProtegido(
+                        db, QStringLiteral("INSERT INTO NumeraDoc ( TipoEntidade, IdEntidade, IdTipoDoc, UltNumeroDoc, ")
+                                + QStringLiteral(" Registo, ControloUser, ControloData )") + QStringLiteral(" VALUES ( ")
+                                + QString::number(m_TipoEntidade) + QStringLiteral(", ") + QString::number(m_EntidadeID)
+                                + QStringLiteral(", ") + QString::number(m_IdTipoDoc) + QStringLiteral(", 1, ") + hoje
+                                + QStringLiteral(", ") + TextoSQL(UserTarvo().CODIGO()) + QStringLiteral(", ") + hoje
+                                + QStringLiteral(" ) "));
+                    if (linhas == 1) {
+                        m_NumeroGeradoEntidade = 1;
+                        return true;
+                    }
+                    // The key was taken by a second terminal that started the series at the
+                    // same time: read its row again and follow it.
+                    insercaoRecusada = linhas < 0;
+                    if (insercaoRecusada)
+                        continue;
+                }
+                m_NumeroGeradoEntidade = -1;
+                m_DescErro = QStringLiteral("FALHA AO REGISTAR NUMERAÇÃO PARA ESTA ENTIDADE") + CR
+                             + QStringLiteral("(Numeração por Entidades Ocorrência Nº002 )");
+                return false;
+            }
+            const qint32 u = seguinte(rs.Text(QStringLiteral("UltNumeroDoc"))) - 1;
+            const int linhas = db.Execute(QStringLiteral("UPDATE NumeraDoc SET UltNumeroDoc = ") + QString::number(u + 1)
+                                          + chave + QStringLiteral(" AND COALESCE(UltNumeroDoc, 0) = ") + QString::number(u));
+            if (linhas == 1) {
+                m_NumeroGeradoEntidade = u + 1;
+                return true;
+            }
+        }
+        m_NumeroGeradoEntidade = -1;
+        m_DescErro = QStringLiteral("FALHA AO ACTUALIZAR NUMERAÇÃO PARA ESTA ENTIDADE") + CR
+                     + QStringLiteral("(Numeração por Entidades Ocorrência Nº001)");
+        return false;
+    } catch (const std::exception &) {
+        m_DescErro = QStringLiteral("FALHA AO OBTER Nº SEQ. PARA ESTA ENTIDADE") + CR
+                     + QStringLiteral("(Numeração por Entidades Ocorrência Nº003)");
+        return false;
+    }
+}
+
+bool Cls2004Numeracao::AssociadoNaoCertificado()
+{
+    return ligacao(m_adoNum).Execute(QStringLiteral(" UPDATE TipoDocumento SET Registo = Registo ")
+                                     + QStringLiteral(" WHERE IdTipoDoc = ") + QString::number(m_DocAssociado)
+                                     + QStringLiteral(" AND DestTipoDoc = 1 "))
+           == 0;
+}
+
+// --- Checks of a document against its type -------------------------------------------------
+
+bool Cls2004Numeracao::EntidadeValida(qint32 mEntidade)
+{
+    if (m_FiltroEntSQL.trimmed().isEmpty() || m_TodasEntidades)
+        return true;
+    try {
+        QString tabela;
+        switch (m_TipoEntidade) {
+        case 0: tabela = TbEntidade; break;
+        case 1: tabela = TbCliente; break;
+        case 2: tabela = TbFornecedor; break;
+        default: break;
+        }
+        // The filter is the type's own SQL, kept by the ERP's administrators.
+        return ligacao(m_adoNum).Execute(QStringLiteral("UPDATE ") + tabela
+                                         + QStringLiteral(" SET ActivaEntidade = ActivaEntidade") + QStringLiteral(" WHERE ")
+                                         + RepoeApostrofos(m_FiltroEntSQL) + QStringLiteral(" AND IdEntidade = ")
+                                         + QString::number(mEntidade))
+               > 0;
+    } catch (const std::exception &) {
+        MostraErro(QStringLiteral("ERRO NO SQL DE FILTRO DA ENTIDADE"), 0);
+        return false;
+    }
+}
+
+bool Cls2004Numeracao::ValidarDataDocumento(const QDate &DataEmissao, const bool &DocDeAdiantamento)
+{
+    if (DocDeAdiantamento || m_ControloData == 0)
+        return true;
+    QString coluna;
+    switch (m_ControloData) {
+    case 1: coluna = QStringLiteral("NaoFacturar"); break;
+    case 2: coluna = QStringLiteral("NaoStocks"); break;
+    case 3: coluna = QStringLiteral("NaoCCorrente"); break;
+    default: coluna = QStringLiteral("NaoTesouraria"); break;
+    }
+    const QString data = DataSQL(DataEmissao);
+    const int linhas = ligacao(m_adoNum).Execute(
+        QStringLiteral("UPDATE ") + TbPeriodo + QStringLiteral(" SET Registo = Registo ")
+        + QStringLiteral(" WHERE ( ActivoPeriodo = 0 OR AbertoPeriodo = 0 OR ") + QStringLiteral(" ( AbertoPeriodo = 1 AND ")
+        + coluna + QStringLiteral(" = 1  ) ) ") + QStringLiteral(" AND DtIniPeriodo <= ") + data
+        + QStringLiteral(" AND DtFimPeriodo >= ") + data);
+    if (linhas > 0) {
+        m_DescErro = QStringLiteral("Data pertence a um período encerrado ou inactivo.!");
+        return false;
+    }
+    return true;
+}
+
+bool Cls2004Numeracao::ValidarNumeracao(qint32 Numero, const QDate &DataEmissao)
+{
+    const bool r = ValidarDataDocumento(DataEmissao, false);
+    if (!m_NumeracaoSeq || !r)
+        return r;
+    const QString numero = QString::number(Numero);
+    const QString data = DataSQL(DataEmissao);
+    QString sql;
+    if (m_TipoDocumento == 0) {
+        sql = QStringLiteral("UPDATE ") + TbDocumento + QStringLiteral(" SET Registo = Registo ")
+              + QStringLiteral(" WHERE IdTipoDoc = ") + QString::number(m_IdTipoDoc) + QStringLiteral(" AND Facturado <> 2 ")
+              + QStringLiteral(" AND ( ") + QStringLiteral(" ( NumDocumento < ") + numero
+              + QStringLiteral(" AND DataEmiDocumento > ") + data + QStringLiteral(" ) ") + QStringLiteral(" OR ( NumDocumento > ")
+              + numero + QStringLiteral(" AND DataEmiDocumento < ") + data + QStringLiteral(" ) ") + QStringLiteral(" ) ");
+    } else {
+        sql = QStringLiteral("UPDATE ") + TbCCorrente + QStringLiteral(" SET Registo = Registo ")
+              + QStringLiteral(" WHERE IdTipoDocCC = ") + QString::number(m_IdTipoDoc)
+              + QStringLiteral(" AND SituacaoCC <> -2 ") + QStringLiteral(" AND ") + QStringLiteral(" ( ")
+              + QStringLiteral(" ( NumDocCC < ") + numero + QStringLiteral(" AND DatEmiDocCC > ") + data + QStringLiteral(" ) ")
+              + QStringLiteral(" OR ") + QStringLiteral(" ( NumDocCC > ") + numero + QStringLiteral(" AND DatEmiDocCC < ") + data
+              + QStringLiteral(" ) ") + QStringLiteral(")");
+    }
+    if (ligacao(m_adoNum).Execute(sql) == 0)
+        return true;
+    m_DescErro = QStringLiteral("Sequência de numeração/Data de emissão é inválida.");
+    return false;
+}
+
+bool Cls2004Numeracao::PodeImprimir(qint32 EntID)
+{
+    if (m_TipoImpressao == 0)
+        return true;
+    try {
+        const bool listadas = m_TipoImpressao == 1;
+        const int linhas = ligacao(m_adoNum).Execute(
+            QStringLiteral("UPDATE EntidadeImp SET Registo=Registo ")
+            + (listadas ? QStringLiteral(" WHERE TipoDoc  = 0 AND StatusImp = 1 ")
+                        : QStringLiteral(" WHERE TipoDoc  = 0 AND StatusImp = 0 "))
+            + QStringLiteral(" AND IdEntidade = ") + QString::number(EntID) + QStringLiteral(" AND IdTipoDoc = ")
+            + QString::number(m_IdTipoDoc));
+        return listadas ? linhas == 1 : linhas == 0;
+    } catch (const std::exception &) {
+        MostraErro(QStringLiteral("CONTROLO DE IMPRESSÃO EM TIPO DE DOCUMENTO"), 0);
+        return true;
+    }
+}

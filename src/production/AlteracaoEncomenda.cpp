@@ -1,0 +1,31 @@
+#include "AlteracaoEncomenda.h"
+
+#include "ClsProdItens.h"
+
+#include "platform/db/Connection.h"
+#include "platform/db/Transaction.h"
+#include "platform/system/RuntimeError.h"
+
+bool GravarAlteracaoEncomenda(ClsProdItens &motor, qint32 idDoc, std::optional<qint32> idPrio,
+                              std::optional<QDate> dataEntrega)
+{
+    if (!idPrio && !dataEntrega)
+        return true;
+    try {
+        Connection *db = motor.AdoCn();
+        if (!db)
+            throw RuntimeError(RuntimeError::InvalidProcedureCall, QStringLiteral("Ligação à base de dados não estabelecida."));
+        Transaction transaccao(*db);
+        bool feito = !idPrio || motor.AlterarPrioEncomenda(idDoc, *idPrio);
+        feito = feito && (!dataEntrega || motor.AlterarDataEncomenda(idDoc, *dataEntrega));
+        // Kind 0: priority; 2: both; 1: delivery date.
+        feito = feito && motor.RegistarLogAlteracao(idDoc, qint16(!dataEntrega ? 0 : idPrio ? 2 : 1));
+        if (feito)
+            transaccao.Commit();
+        return feito;
+    } catch (const std::exception &e) {
+        const auto *re = dynamic_cast<const RuntimeError *>(&e);
+        motor.setMensagem(QStringLiteral("(ER)ALTERAR PRIO:") + (re ? re->Description() : QString::fromUtf8(e.what())));
+        return false;
+    }
+}

@@ -1,0 +1,174 @@
+#pragma once
+
+#include "base/Currency.h"
+#include "stock/clsMoveStock.h"
+
+#include <QDate>
+#include <QString>
+#include <QVariantList>
+#include <QtGlobal>
+
+#include <functional>
+#include <memory>
+
+class ClsProdItensEventos;
+class Connection;
+class MovimentoProducao;
+class Recordset;
+struct ContagemEstados;
+
+// The production work engine: the one class through which the terminal changes the work
+// data of customer orders in production (route steps WorkOrdem, position items WorkPeca,
+// piece items WorkPecaLinha, history WorkHist).
+//
+// The caller makes one engine per operation (or per dialog), hands it its open connection
+// (AdoCn) on which it has begun a transaction, calls one operation and commits on true or
+// rolls back on false. The engine never begins, commits or rolls back, never shows a
+// window and never throws: every public operation answers true or false (PostoFinal a post
+// id) and, on false, leaves a refusal text or "(ER)" + the operation's label + ":" + the
+// error's description in Mensagem. Operations do not clear Mensagem: after true it may
+// hold an older text. After a database error the transaction may be unusable (PostgreSQL
+// aborts it): the caller rolls back, as it does on every false.
+//
+// Concurrency: every registration first claims the order's route steps at the post with a
+// no-op UPDATE, so that two terminals working on one order at one post take turns and
+// every count of a roll-up sees the other's committed work; quantity bounds are guards in
+// the WHERE of the UPDATE that changes the item, so of two registrations of the last
+// pieces of one line exactly one gets through.
+//
+// Scratch copies: TabelaProduto and TabelaPecas name the work screen's copies of WorkPeca
+// and WorkPecaLinha (plain identifiers, same columns). Each statement that changes the
+// state or quantity of a position or piece line runs a second time with the table's name
+// replaced by the copy's (every occurrence, exact case); its row count is not checked.
+//
+// User-interface thread only.
+class ClsProdItens
+{
+public:
+    ClsProdItens();
+    ~ClsProdItens();
+    ClsProdItens(const ClsProdItens &) = delete;
+    ClsProdItens &operator=(const ClsProdItens &) = delete;
+
+    void setTabelaProduto(const QString &nome) { m_tabelaProduto = nome; }
+    void setTabelaPecas(const QString &nome) { m_tabelaPecas = nome; }
+    // True when ConcluirTodosProdutos found nothing open.
+    bool Tudofeito() const { return m_tudoFeito; }
+    QString Mensagem() const { return m_mensagem; }
+    void setMensagem(const QString &texto) { m_mensagem = texto; }
+    // Borrowed; must be set and open before any operation.
+    Connection *AdoCn() const { return m_adoCn; }
+    void setAdoCn(Connection *ligacao) { m_adoCn = ligacao; }
+    // Where the events go (borrowed; none by default).
+    void setEventos(ClsProdItensEventos *eventos) { m_eventos = eventos; }
+
+    // --- Putting work in line ------------------------------------------------------------
+    // Every waiting item of the order at the post (type 0: its piece lines; otherwise its
+    // positions), each line through ColocarEmLinha. False with "Não foi encontrada a
+    // encomenda na Linha!" when nothing waits there.
+    bool ColocarEncomendaLinha(qint32 idDoc, qint32 idWPT, qint16 tipo);
+    // The waiting piece lines of a production group at a pieces-only post (tipo 0).
+    bool ColocarGrupoPecasLinha(qint32 idGrp, qint32 idWPT, qint16 tipo);
+    // The waiting positions of the orders of a production group at a post of type 3.
+    bool ColocarGrupoPosicaoLinha(qint32 idGrupo, qint32 idWPT, qint16 tipo);
+    // One order line (or, with idLinha 0 or less, the whole order) at one post: the route
+    // steps there and the items of the line (type 0: every piece line of the order) that
+    // are still waiting go in line. Items that are in line, registered or annulled keep
+    // their state.
+    bool ColocarEmLinha(qint32 idDoc, qint32 idLinha, qint16 tipo, qint32 idWPT);
+
+    // --- Registration --------------------------------------------------------------------
+    // Operations: 0 annul, 1 add `quantidade` (negative: reverse the history entry
+    // idHistorico of that quantity), 2 reopen (idHistorico: the annulment entry). The line
+    // must belong to the order, post and position given (position 0: to the group given).
+    bool RegistarPecaPeca(qint32 idWPeca, qint32 idGrp, qint32 idDoc, qint32 idWPT, qint32 idWPecaLin,
+                          qint16 operacao, Currency quantidade, qint32 idHistorico);
+    // The same for a position (found by its line, post, id and order).
+    bool RegistarPoduto(qint32 idDoc, qint32 idLinha, qint32 idWPT, qint32 idWPeca, qint16 operacao,
+                        Currency quantidade, qint32 idHistorico);
+    // The shipping variant: history, quantity, state and shipping date of the position
+    // (found by line, post and id; the order is not used); no route step, no next post.
+    bool RegistoSimplesProduto(qint32 idDoc, qint32 idLinha, qint32 idWPT, qint32 idWPeca, qint16 operacao,
+                               Currency quantidade, qint32 idHistorico);
+
+    // --- Concluding all ------------------------------------------------------------------
+    // The open piece lines (0, 1) of a group (idGrp >= 1), of an order at a pieces-only
+    // post (idLinha < 1) or of an order line's position, each with its remaining quantity.
+    bool ConcluirTodasPecas(qint32 idGrp, qint32 idDoc, qint32 idLinha, qint32 idWPT);
+    // The open positions (-1, 0, 1; types 2 and 3) of an order or of a production group.
+    bool ConcluirTodosProdutos(qint32 id, qint32 idWPT, bool grupo, bool expedicao);
+
+    // --- Final station -------------------------------------------------------------------
+    // The post of the last step of the order's routes: 0 without steps, -1 after an error.
+    qint32 PostoFinal(qint32 idDoc);
+
+    // --- Order changes -------------------------------------------------------------------
+    // Each statement takes effect in the caller's transaction; the order-change dialog
+    // runs the three in one (see AlteracaoEncomenda.h).
+    bool AlterarPrioEncomenda(qint32 idDoc, qint32 idPrio);
+    bool AlterarDataEncomenda(qint32 idDoc, const QDate &data);
+    // Kind 0 priority, 2 delivery date and priority, anything else delivery date.
+    bool RegistarLogAlteracao(qint32 idDoc, qint16 tipo);
+
+private:
+    bool ColocarOrdensProducao(qint32 idGrupo, qint32 idDoc);
+    // Puts in line, one after the other, the (order, line, type, post) rows of a finder.
+    bool colocarEncontradas(const QString &sql, const QVariantList &valores, const char *rotulo, const QString &nenhuma,
+                            bool encomendaToda);
+    // Counts the open items of `filtro` (alias W of `tabela`), announces them and hands each
+    // row with its remaining quantity to `registar` until one fails. `nenhum` is set when
+    // there is none, which is refused with `textoNenhum`.
+    bool concluirTodos(const QString &tabela, const QString &colunas, const QString &filtro, const QVariantList &valores,
+                       const QString &campoId, const QString &textoNenhum, bool &nenhum,
+                       const std::function<bool(const Recordset &, Currency)> &registar);
+    bool AvancarPostoSeguinte(qint32 idDoc, qint32 idWPT);
+
+    // The stock poster's progress texts, relayed as event 3.
+    void objMov_OnExecute(const QString &texto);
+    void objMov_OnExecuteDetail(const QString &texto);
+    void objMov_OnMessagem(const QString &texto);
+    class RelayMov : public clsMoveStockEventos
+    {
+    public:
+        explicit RelayMov(ClsProdItens &motor) : m_motor(motor) {}
+        void OnExecute(QString &texto) override { m_motor.objMov_OnExecute(texto); }
+        void OnExecuteDetail(QString &texto) override { m_motor.objMov_OnExecuteDetail(texto); }
+        void OnMessagem(QString &texto) override { m_motor.objMov_OnMessagem(texto); }
+
+    private:
+        ClsProdItens &m_motor;
+    };
+
+    // Registration stages shared by the piece-line and position variants.
+    bool ordensEmProducao(qint32 idDoc, const QString &recusa);
+    void reservarPosto(qint32 idDoc, qint32 idWPT);
+    bool manterHistorico(qint16 tipoWHT, qint32 idTipo, qint16 operacao, Currency quantidade, qint32 idHistorico);
+    bool actualizarPecaLinha(qint32 idWPeca, qint32 idGrp, qint32 idDoc, qint32 idWPT, qint32 idWPecaLin,
+                             qint16 operacao, Currency quantidade);
+    bool actualizarSuperiores(qint32 idWPeca, qint32 idGrp, qint32 idDoc, qint32 idWPT, qint32 idWPecaLin);
+    bool actualizarPosicao(qint32 idDoc, qint32 idLinha, qint32 idWPT, qint32 idWPeca, qint16 operacao,
+                           Currency quantidade, bool expedicao);
+    bool postoCompleto(const QString &tabela, qint32 idDoc, qint32 idWPT);
+    ContagemEstados contarEstados(const QString &filtro, const QVariantList &valores);
+
+    // Statement helpers.
+    Connection &db();
+    int executar(const QString &sql, const QVariantList &valores = {});
+    // Runs the statement, then again on the scratch copy named `copia` (when set).
+    int executarComCopia(const QString &sql, const QVariantList &valores, const QString &tabela,
+                         const QString &copia);
+    qint64 contar(const QString &sql, const QVariantList &valores);
+    bool recusa(const QString &texto);
+    bool erro(const char *rotulo, const std::exception &e);
+
+    ClsProdItensEventos &eventos();
+
+    Connection *m_adoCn = nullptr;
+    ClsProdItensEventos *m_eventos = nullptr;
+    QString m_mensagem;
+    QString m_tabelaProduto;
+    QString m_tabelaPecas;
+    bool m_tudoFeito = false;
+    RelayMov m_relayMov{*this};
+    std::unique_ptr<MovimentoProducao> m_objMov;
+};

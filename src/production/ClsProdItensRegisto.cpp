@@ -1,0 +1,441 @@
+// Registration of piece lines and positions, their roll-up, and concluding all.
+#include "ClsProdItens.h"
+
+#include "ClsProdItensEventos.h"
+#include "EstadosTrabalho.h"
+#include "MovimentoProducao.h"
+
+#include "base/MV2004RotinasBase.h"
+#include "base/cls2004MotorSQL.h"
+#include "config/cls2004UserTarvo.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Recordset.h"
+#include "terminal/Principal.h"
+
+namespace {
+
+// A quantity bound as text and read as a decimal of four places on every engine.
+const QString Qtd = QStringLiteral("CAST(? AS DECIMAL(19,4))");
+
+// The production orders of a customer order.
+const QString OrdensDaEncomenda =
+    QStringLiteral("SELECT IdOrdem FROM OrdemProducao WHERE IdEntidade = ? AND TipoDestOrdem = 2");
+
+// An item's state from its quantities; an annulled item is left alone by the WHERE.
+const QString EstadoDasQuantidades = QStringLiteral(
+    "Estado = CASE WHEN ROUND(QtFeito, 4) = 0 THEN 0 WHEN ROUND(Qt, 4) = ROUND(QtFeito, 4) THEN 2 ELSE 1 END");
+
+// The quantity bounds of a registration: QtFeito stays between 0 and Qt.
+const QString LimitesQuantidade = QStringLiteral(" AND ROUND(Qt, 4) >= ROUND(QtFeito + ") + Qtd
+    + QStringLiteral(", 4) AND ROUND(QtFeito + ") + Qtd + QStringLiteral(", 4) >= 0");
+
+const QString FalhaHistorico = QStringLiteral("FALHA AO INSERIR REGISTO HISTÓRICO");
+const QString QuantidadeSuperior = QStringLiteral("Quantidade indicada superior à que pode ser registada.");
+const QString OperacaoInvalida = QStringLiteral("Operação inválida.");
+
+bool operacaoValida(qint16 operacao)
+{
+    return operacao >= 0 && operacao <= 2;
+}
+
+} // namespace
+
+// --- Stages shared by the registrations --------------------------------------------------
+
+void ClsProdItens::reservarPosto(qint32 idDoc, qint32 idWPT)
+{
+    // Claims the order's steps at the post before anything is read for a roll-up: a
+    // second terminal registering work of the same order at the same post waits here until
+    // this transaction ends, and then counts with what it committed.
+    executar(QStringLiteral("UPDATE WorkOrdem SET EstadoWork = EstadoWork WHERE IdWPT = ? AND IdOrdem IN (")
+                 + OrdensDaEncomenda + QLatin1Char(')'),
+             {idWPT, idDoc});
+}
+
+bool ClsProdItens::ordensEmProducao(qint32 idDoc, const QString &recusaTexto)
+{
+    if (contar(QStringLiteral("SELECT COUNT(*) FROM OrdemProducao "
+                              "WHERE IdEntidade = ? AND TipoDestOrdem = 2 AND EstadoOrdem NOT IN (2, 3, 5, 6)"),
+               {idDoc})
+        > 0)
+        return recusa(recusaTexto);
+    return true;
+}
+
+bool ClsProdItens::ColocarOrdensProducao(qint32 idGrupo, qint32 idDoc)
+{
+    try {
+        m_objMov = MovimentoProducao::Novo(db(), &m_relayMov);
+        const QString ambito = idGrupo < 1 ? QStringLiteral("OP.IdEntidade = ?") : QStringLiteral("OP.IdGrupo = ?");
+        Recordset fases = db().Query(QStringLiteral("SELECT OP.IdOrdem, OP.FactorOrdem, OP.CodOrdem, FI.IdFase, FI.NumFase "
+                                                    "FROM OrdemProducao AS OP INNER JOIN OrdemFase AS FI ON OP.IdOrdem = FI.IdOrdem "
+                                                    "WHERE ")
+                                         + ambito
+                                         + QStringLiteral(" AND OP.TipoDestOrdem = 2 AND OP.EstadoOrdem = 1 AND FI.SituacaoFase = 1 "
+                                                          "ORDER BY OP.IdOrdem, FI.NumFase"),
+                                     {idGrupo < 1 ? idDoc : idGrupo});
+        if (fases.IsEmpty())
+            return recusa(QStringLiteral("Não existem ordens associadas para colocar em produção."));
+        for (; !fases.IsEOF(); fases.MoveNext()) {
+            if (!m_objMov->MudaSituacaoFase(1, 1, 2, qint32(fases.Int(QStringLiteral("NumFase"))),
+                                            qint32(fases.Int(QStringLiteral("IdFase"))),
+                                            qint32(fases.Int(QStringLiteral("IdOrdem"))), DataTrabalho, false, false)) {
+                return recusa(QStringLiteral("Falha ao alterar estado da ordem [") + fases.Text(QStringLiteral("CodOrdem")).trimmed()
+                              + QStringLiteral("]\r\n(") + m_objMov->MsgErro() + QLatin1Char(')'));
+            }
+        }
+        return true;
+    } catch (const std::exception &e) {
+        return erro("COLOCAR EM PRODUÇÃO", e);
+    }
+}
+
+bool ClsProdItens::manterHistorico(qint16 tipoWHT, qint32 idTipo, qint16 operacao, Currency quantidade,
+                                   qint32 idHistorico)
+{
+    int linhas = 0;
+    if (operacao == 2) {
+        // Reopening takes away the annulment entry of this item, and only that.
+        linhas = executar(QStringLiteral("DELETE FROM WorkHist WHERE IdWHT = ? AND TipoWHT = ? AND IdTipo = ? AND OpWHT = 0"),
+                          {idHistorico, int(tipoWHT), idTipo});
+    } else if (quantidade < Currency()) {
+        // A reversal takes away the quantity entry it reverses, which must be this item's
+        // and of this quantity (a second reversal of the same entry finds nothing), and
+        // with it every annulment entry of the item.
+        linhas = executar(QStringLiteral("DELETE FROM WorkHist WHERE IdWHT = ? AND TipoWHT = ? AND IdTipo = ? AND OpWHT = 1 "
+                                         "AND ROUND(QtWHT, 4) = ROUND(")
+                              + Qtd + QStringLiteral(", 4)"),
+                          {idHistorico, int(tipoWHT), idTipo, (-quantidade).ToString()});
+        if (linhas > 0)
+            executar(QStringLiteral("DELETE FROM WorkHist WHERE TipoWHT = ? AND IdTipo = ? AND OpWHT = 0"), {int(tipoWHT), idTipo});
+    } else {
+        const cls2004MotorSQL dialecto = cls2004MotorSQL::For(db());
+        linhas = executar(QStringLiteral("INSERT INTO WorkHist (TipoWHT, IdTipo, OpWHT, QtWHT, ControloUser, ControloData, "
+                                         "ControloHora) VALUES (?, ?, ?, ")
+                              + Qtd + QStringLiteral(", ?, ") + dialecto.ServerDateText() + QStringLiteral(", ")
+                              + dialecto.ServerTimeText() + QLatin1Char(')'),
+                          {int(tipoWHT), idTipo, int(operacao), quantidade.ToString(), TextoComoGravado(UserTarvo().CODIGO())});
+    }
+    if (linhas < 1)
+        return recusa(FalhaHistorico);
+    return true;
+}
+
+ContagemEstados ClsProdItens::contarEstados(const QString &filtro, const QVariantList &valores)
+{
+    Recordset r = db().Query(QStringLiteral("SELECT SUM(CASE WHEN Estado = 0 THEN 1 ELSE 0 END) AS E0, "
+                                            "SUM(CASE WHEN Estado = 1 THEN 1 ELSE 0 END) AS E1, "
+                                            "SUM(CASE WHEN Estado = 2 THEN 1 ELSE 0 END) AS E2, "
+                                            "SUM(CASE WHEN Estado = 3 THEN 1 ELSE 0 END) AS E3, "
+                                            "COUNT(*) AS EE FROM WorkPecaLinha WHERE ")
+                                 + filtro,
+                             valores);
+    ContagemEstados c;
+    if (!r.IsEmpty()) {
+        c.e0 = r.Int(QStringLiteral("E0"));
+        c.e1 = r.Int(QStringLiteral("E1"));
+        c.e2 = r.Int(QStringLiteral("E2"));
+        c.e3 = r.Int(QStringLiteral("E3"));
+        c.todas = r.Int(QStringLiteral("EE"));
+    }
+    return c;
+}
+
+bool ClsProdItens::postoCompleto(const QString &tabela, qint32 idDoc, qint32 idWPT)
+{
+    Recordset r = db().Query(QStringLiteral("SELECT COUNT(*) AS Todos, SUM(CASE WHEN Estado >= 2 THEN 1 ELSE 0 END) AS Feitos "
+                                            "FROM ")
+                                 + tabela + QStringLiteral(" WHERE IdDoc = ? AND IdWPT = ?"),
+                             {idDoc, idWPT});
+    const qint64 todos = r.Int(QStringLiteral("Todos"));
+    return todos > 0 && r.Int(QStringLiteral("Feitos")) == todos;
+}
+
+// --- Piece lines ---------------------------------------------------------------------------
+
+bool ClsProdItens::actualizarPecaLinha(qint32 idWPeca, qint32 idGrp, qint32 idDoc, qint32 idWPT, qint32 idWPecaLin,
+                                       qint16 operacao, Currency quantidade)
+{
+    // The line must be the one the caller sees: of this order, post and position (at a
+    // pieces-only post, of this group), so that the roll-up reaches its own steps.
+    QString guarda = QStringLiteral(" WHERE IdWPecaLin = ? AND IdDoc = ? AND IdWPT = ? AND IdWPeca = ?");
+    QVariantList valores{idWPecaLin, idDoc, idWPT, idWPeca};
+    if (idWPeca == 0) {
+        guarda += QStringLiteral(" AND IdGrp = ?");
+        valores.append(idGrp);
+    }
+    QString sql;
+    QString falha = QStringLiteral("FALHA AO ANULAR LINHA DA TABELA TIPO 1");
+    if (operacao == 0) {
+        sql = QStringLiteral("UPDATE WorkPecaLinha SET Estado = 3") + guarda;
+    } else if (operacao == 2) {
+        sql = QStringLiteral("UPDATE WorkPecaLinha SET Estado = 0") + guarda;
+    } else {
+        const QString q = quantidade.ToString();
+        sql = QStringLiteral("UPDATE WorkPecaLinha SET Estado = 1, QtFeito = QtFeito + ") + Qtd + guarda + LimitesQuantidade;
+        valores.prepend(q);
+        valores << q << q;
+        falha = QuantidadeSuperior;
+    }
+    if (executarComCopia(sql, valores, QStringLiteral("WorkPecaLinha"), m_tabelaPecas) < 1)
+        return recusa(falha);
+    executarComCopia(QStringLiteral("UPDATE WorkPecaLinha SET ") + EstadoDasQuantidades
+                         + QStringLiteral(" WHERE IdWPecaLin = ? AND Estado <> 3"),
+                     {idWPecaLin}, QStringLiteral("WorkPecaLinha"), m_tabelaPecas);
+    return true;
+}
+
+bool ClsProdItens::actualizarSuperiores(qint32 idWPeca, qint32 idGrp, qint32 idDoc, qint32 idWPT, qint32)
+{
+    // Route steps at the post: those of the position's order line, or, at a pieces-only
+    // post, those of the order's production orders of the group (group 0: in no group).
+    if (idWPeca != 0) {
+        const ContagemEstados c = contarEstados(QStringLiteral("IdWPeca = ? AND IdDoc = ? AND IdWPT = ?"),
+                                                {idWPeca, idDoc, idWPT});
+        const QVariant linha = db().Scalar(QStringLiteral("SELECT IdLinha FROM WorkPeca WHERE IdWPeca = ?"), {idWPeca});
+        if (c.todas > 0 && linha.isValid() && !linha.isNull()) {
+            executar(QStringLiteral("UPDATE WorkOrdem SET EstadoWork = ? WHERE IdWPT = ? AND IdOrdem IN (") + OrdensDaEncomenda
+                         + QStringLiteral(" AND IdLinhaDoc = ?)"),
+                     {int(EstadoPassoDasPecas(c)), idWPT, idDoc, linha});
+        }
+    } else {
+        const ContagemEstados c = contarEstados(QStringLiteral("IdGrp = ? AND IdDoc = ? AND IdWPT = ?"), {idGrp, idDoc, idWPT});
+        if (c.todas > 0) {
+            executar(QStringLiteral("UPDATE WorkOrdem SET EstadoWork = ? WHERE IdWPT = ? AND IdOrdem IN (") + OrdensDaEncomenda
+                         + QStringLiteral(" AND IdGrupo = ?)"),
+                     {int(EstadoPassoDasPecas(c)), idWPT, idDoc, idGrp});
+        }
+    }
+
+    if (idWPeca > 0) {
+        if (idGrp >= 1)
+            return recusa(QStringLiteral("Grupo de Peças com ligação superior"));
+        const ContagemEstados c = contarEstados(QStringLiteral("IdWPeca = ?"), {idWPeca});
+        if (c.todas < 1
+            || executar(QStringLiteral("UPDATE WorkPeca SET Estado = ? WHERE IdWPeca = ?"), {int(EstadoPosicaoDasPecas(c)), idWPeca}) < 1)
+            return recusa(QStringLiteral("Linha com dados da posição não encontrada"));
+    }
+    return true;
+}
+
+bool ClsProdItens::RegistarPecaPeca(qint32 idWPeca, qint32 idGrp, qint32 idDoc, qint32 idWPT, qint32 idWPecaLin,
+                                    qint16 operacao, Currency quantidade, qint32 idHistorico)
+{
+    bool feito = true;
+    eventos().OnComeca(5);
+    try {
+        if (!operacaoValida(operacao)) {
+            feito = recusa(OperacaoInvalida);
+        } else {
+            reservarPosto(idDoc, idWPT);
+            eventos().OnExecute(QStringLiteral("Colocar em produção..."));
+            if (contar(QStringLiteral("SELECT COUNT(*) FROM OrdemProducao "
+                                      "WHERE IdEntidade = ? AND TipoDestOrdem = 2 AND EstadoOrdem = 1"),
+                       {idDoc})
+                > 0)
+                feito = ColocarOrdensProducao(0, idDoc);
+        }
+        if (feito) {
+            eventos().OnExecute(QStringLiteral("Verificar se estão em produção..."));
+            feito = ordensEmProducao(idDoc, QStringLiteral("Existem ordens que não estão em produção"));
+        }
+        if (feito) {
+            eventos().OnExecute(QStringLiteral("Manutenção do histórico..."));
+            feito = manterHistorico(0, idWPecaLin, operacao, quantidade, idHistorico);
+        }
+        if (feito) {
+            eventos().OnExecute(QStringLiteral("Actualizar registo..."));
+            feito = actualizarPecaLinha(idWPeca, idGrp, idDoc, idWPT, idWPecaLin, operacao, quantidade);
+        }
+        if (feito) {
+            eventos().OnExecute(QStringLiteral("Actualizar registo superiores..."));
+            feito = actualizarSuperiores(idWPeca, idGrp, idDoc, idWPT, idWPecaLin);
+        }
+        // Only forward work completes a post: never a reversal or a reopening.
+        if (feito && quantidade >= Currency() && operacao != 2 && postoCompleto(QStringLiteral("WorkPecaLinha"), idDoc, idWPT))
+            feito = AvancarPostoSeguinte(idDoc, idWPT);
+    } catch (const std::exception &e) {
+        feito = erro("REGISTAR PEÇA", e);
+    }
+    eventos().OnFim();
+    return feito;
+}
+
+// --- Positions -------------------------------------------------------------------------------
+
+bool ClsProdItens::actualizarPosicao(qint32 idDoc, qint32 idLinha, qint32 idWPT, qint32 idWPeca, qint16 operacao,
+                                     Currency quantidade, bool expedicao)
+{
+    QString guarda = QStringLiteral(" WHERE IdLinha = ? AND IdWPT = ? AND IdWPeca = ?");
+    QVariantList valores{idLinha, idWPT, idWPeca};
+    if (!expedicao) {
+        guarda += QStringLiteral(" AND IdDoc = ?");
+        valores.append(idDoc);
+    }
+    const QString dataExp = expedicao
+        ? QStringLiteral(", DataExp = ") + cls2004MotorSQL::For(db()).ServerDateText()
+        : QString();
+    QString sql;
+    QString falha;
+    QVariantList valoresActualizar = valores;
+    if (operacao == 0) {
+        sql = QStringLiteral("UPDATE WorkPeca SET Estado = 3") + dataExp + guarda;
+        falha = QStringLiteral("Falha ao anular esta posição!");
+    } else if (operacao == 2) {
+        sql = QStringLiteral("UPDATE WorkPeca SET Estado = 0") + dataExp + guarda;
+        falha = QStringLiteral("Falha ao remover a anulação!");
+    } else {
+        const QString q = quantidade.ToString();
+        sql = QStringLiteral("UPDATE WorkPeca SET Estado = 1, QtFeito = QtFeito + ") + Qtd + dataExp + guarda + LimitesQuantidade;
+        valoresActualizar.prepend(q);
+        valoresActualizar << q << q;
+        falha = QuantidadeSuperior;
+    }
+    const QString tabela = QStringLiteral("WorkPeca");
+    if (executarComCopia(sql, valoresActualizar, tabela, m_tabelaProduto) < 1)
+        return recusa(falha);
+    executarComCopia(QStringLiteral("UPDATE WorkPeca SET ") + EstadoDasQuantidades + guarda + QStringLiteral(" AND Estado <> 3"),
+                     valores, tabela, m_tabelaProduto);
+    if (expedicao) {
+        // Nothing shipped (any more): no shipping date.
+        executarComCopia(QStringLiteral("UPDATE WorkPeca SET DataExp = ''") + guarda
+                             + QStringLiteral(" AND Estado IN (0, 3) AND ROUND(QtFeito, 4) = 0"),
+                         valores, tabela, m_tabelaProduto);
+    }
+    return true;
+}
+
+bool ClsProdItens::RegistarPoduto(qint32 idDoc, qint32 idLinha, qint32 idWPT, qint32 idWPeca, qint16 operacao,
+                                  Currency quantidade, qint32 idHistorico)
+{
+    try {
+        if (!operacaoValida(operacao))
+            return recusa(OperacaoInvalida);
+        reservarPosto(idDoc, idWPT);
+        if (contar(QStringLiteral("SELECT COUNT(*) FROM OrdemProducao "
+                                  "WHERE IdEntidade = ? AND TipoDestOrdem = 2 AND EstadoOrdem = 1"),
+                   {idDoc})
+                > 0
+            && !ColocarOrdensProducao(0, idDoc))
+            return false;
+        if (!ordensEmProducao(idDoc, QStringLiteral("Existem ordens em estado inválido para esta operação")))
+            return false;
+        if (!manterHistorico(1, idWPeca, operacao, quantidade, idHistorico))
+            return false;
+        if (!actualizarPosicao(idDoc, idLinha, idWPT, idWPeca, operacao, quantidade, false))
+            return false;
+
+        // The steps at the post of the line's production orders take the position's state.
+        const QVariant estado = db().Scalar(QStringLiteral("SELECT Estado FROM WorkPeca WHERE IdWPeca = ?"), {idWPeca});
+        executar(QStringLiteral("UPDATE WorkOrdem SET EstadoWork = ? WHERE IdWPT = ? AND IdOrdem IN (") + OrdensDaEncomenda
+                     + QStringLiteral(" AND IdLinhaDoc = ?)"),
+                 {estado.toInt(), idWPT, idDoc, idLinha});
+
+        if (quantidade < Currency() || operacao == 2)
+            return true;
+        if (postoCompleto(QStringLiteral("WorkPeca"), idDoc, idWPT))
+            return AvancarPostoSeguinte(idDoc, idWPT);
+        return true;
+    } catch (const std::exception &e) {
+        return erro("REGISTAR PRODUTO", e);
+    }
+}
+
+bool ClsProdItens::RegistoSimplesProduto(qint32 idDoc, qint32 idLinha, qint32 idWPT, qint32 idWPeca, qint16 operacao,
+                                         Currency quantidade, qint32 idHistorico)
+{
+    try {
+        if (!operacaoValida(operacao))
+            return recusa(OperacaoInvalida);
+        if (!manterHistorico(1, idWPeca, operacao, quantidade, idHistorico))
+            return false;
+        return actualizarPosicao(idDoc, idLinha, idWPT, idWPeca, operacao, quantidade, true);
+    } catch (const std::exception &e) {
+        return erro("REGISTO SIMPLES PRODUTO", e);
+    }
+}
+
+// --- Concluding all --------------------------------------------------------------------------
+
+bool ClsProdItens::concluirTodos(const QString &tabela, const QString &colunas, const QString &filtro,
+                                 const QVariantList &valores, const QString &campoId, const QString &textoNenhum,
+                                 bool &nenhum, const std::function<bool(const Recordset &, Currency)> &registar)
+{
+    const QString de = QStringLiteral(" FROM ") + tabela + QStringLiteral(" AS W WHERE ") + filtro;
+    const qint64 abertos = contar(QStringLiteral("SELECT COUNT(*)") + de, valores);
+    nenhum = abertos < 1;
+    if (nenhum)
+        return recusa(textoNenhum);
+    eventos().OnGroupBegin(qint32(abertos));
+    Recordset linhas = db().Query(QStringLiteral("SELECT ") + colunas + de + QStringLiteral(" ORDER BY W.") + campoId, valores);
+    bool feito = true;
+    for (; feito && !linhas.IsEOF(); linhas.MoveNext()) {
+        const Currency resto = TextoParaValor(linhas.Text(QStringLiteral("Qt"))) - TextoParaValor(linhas.Text(QStringLiteral("QtFeito")));
+        eventos().OnGroupDo(QStringLiteral("Processar a Linha ") + linhas.Text(campoId));
+        feito = registar(linhas, resto);
+    }
+    eventos().OnGroupStop();
+    return feito;
+}
+
+bool ClsProdItens::ConcluirTodasPecas(qint32 idGrp, qint32 idDoc, qint32 idLinha, qint32 idWPT)
+{
+    try {
+        QString filtro;
+        QVariantList valores;
+        if (idGrp >= 1) {
+            filtro = QStringLiteral("W.IdGrp = ? AND W.IdWPT = ? AND W.Tipo = 0 AND W.Estado IN (0, 1)");
+            valores = {idGrp, idWPT};
+        } else if (idLinha < 1) {
+            filtro = QStringLiteral("W.IdDoc = ? AND W.IdWPT = ? AND W.Tipo = 0 AND W.Estado IN (0, 1)");
+            valores = {idDoc, idWPT};
+        } else {
+            filtro = QStringLiteral("W.Tipo = 1 AND W.Estado IN (0, 1) AND W.IdWPeca IN "
+                                    "(SELECT R.IdWPeca FROM WorkPeca AS R WHERE R.IdDoc = ? AND R.IdLinha = ? AND R.IdWPT = ?)");
+            valores = {idDoc, idLinha, idWPT};
+        }
+        bool nenhuma = false;
+        const bool feito = concluirTodos(
+            QStringLiteral("WorkPecaLinha"), QStringLiteral("W.IdGrp, W.IdDoc, W.IdWPT, W.IdWPecaLin, W.IdWPeca, W.Qt, W.QtFeito"),
+            filtro, valores, QStringLiteral("IdWPecaLin"), QStringLiteral("Não existem trabalhos para concluir."), nenhuma,
+            [this](const Recordset &l, Currency resto) {
+                return RegistarPecaPeca(qint32(l.Int(QStringLiteral("IdWPeca"))), qint32(l.Int(QStringLiteral("IdGrp"))),
+                                        qint32(l.Int(QStringLiteral("IdDoc"))), qint32(l.Int(QStringLiteral("IdWPT"))),
+                                        qint32(l.Int(QStringLiteral("IdWPecaLin"))), 1, resto, -1);
+            });
+        if (nenhuma)
+            m_tudoFeito = false;
+        return feito;
+    } catch (const std::exception &e) {
+        return erro("CONCLUIR TODAS AS PEÇAS", e);
+    }
+}
+
+bool ClsProdItens::ConcluirTodosProdutos(qint32 id, qint32 idWPT, bool grupo, bool expedicao)
+{
+    m_tudoFeito = false;
+    try {
+        QString filtro = QStringLiteral("W.IdWPT = ? AND W.Tipo IN (2, 3) AND W.Estado IN (-1, 0, 1) AND ");
+        if (grupo) {
+            // The positions of the order lines that have a production order in the group.
+            filtro += QStringLiteral("W.IdWPeca IN (SELECT X.IdWPeca FROM OrdemProducao AS OP "
+                                     "INNER JOIN PrdGrupo AS R ON R.IdGrupo = OP.IdGrupo "
+                                     "INNER JOIN WorkPeca AS X ON (OP.IdEntidade = X.IdDoc AND OP.IdLinhaDoc = X.IdLinha) "
+                                     "WHERE OP.IdGrupo = ? AND OP.TipoDestOrdem = 2)");
+        } else {
+            filtro += QStringLiteral("W.IdDoc = ?");
+        }
+        return concluirTodos(QStringLiteral("WorkPeca"), QStringLiteral("W.IdDoc, W.IdWPT, W.IdLinha, W.Qt, W.QtFeito, W.IdWPeca"),
+                             filtro, {idWPT, id}, QStringLiteral("IdWPeca"), QStringLiteral("Não existem Produtos para concluir."),
+                             m_tudoFeito, [this, expedicao](const Recordset &p, Currency resto) {
+                                 const qint32 doc = qint32(p.Int(QStringLiteral("IdDoc")));
+                                 const qint32 linha = qint32(p.Int(QStringLiteral("IdLinha")));
+                                 const qint32 posto = qint32(p.Int(QStringLiteral("IdWPT")));
+                                 const qint32 idWPeca = qint32(p.Int(QStringLiteral("IdWPeca")));
+                                 return expedicao ? RegistoSimplesProduto(doc, linha, posto, idWPeca, 1, resto, -1)
+                                                  : RegistarPoduto(doc, linha, posto, idWPeca, 1, resto, -1);
+                             });
+    } catch (const std::exception &e) {
+        return erro("CONCLUIR TODOS OS PRODUTOS", e);
+    }
+}

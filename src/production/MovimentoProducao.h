@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+#include <QtGlobal>
+
+#include <functional>
+#include <memory>
+
+class Connection;
+class clsMoveStockEventos;
+
+// What the work engine asks of the production side of the stock poster: moving a phase of
+// a production order from one situation to another (a scheduled phase into production
+// before work is registered). The engine creates one through MovimentoProducao::Novo on
+// its own connection, inside the caller's transaction, and reads MsgErro after a refusal.
+//
+// The stock poster's production side plugs in here by installing its factory with
+// DefineFabrica; until it does, every change is refused with a text that says so, and
+// a registration that needs one fails with that text. Tests install fakes.
+class MovimentoProducao
+{
+public:
+    // The object works on the connection given and raises the stock poster's events to
+    // the listener given (the engine, which relays OnExecute, OnExecuteDetail and
+    // OnMessagem as its event 3); both are the engine's and outlive the object.
+    using Fabrica = std::function<std::unique_ptr<MovimentoProducao>(Connection &, clsMoveStockEventos *)>;
+
+    virtual ~MovimentoProducao();
+
+    // True when the phase moved; false with MsgErro set otherwise.
+    virtual bool MudaSituacaoFase(qint32 estadoOrdem, qint32 situacaoActual, qint32 novaSituacao, qint32 numFase,
+                                  qint32 idFase, qint32 idOrdem, const QDate &data, bool interno,
+                                  bool valorizacaoOpcional) = 0;
+    virtual QString MsgErro() const = 0;
+
+    // A new object on `db` from the installed factory (or the refusing one).
+    static std::unique_ptr<MovimentoProducao> Novo(Connection &db, clsMoveStockEventos *eventos);
+    // Installs the factory of the whole program; an empty one restores the refusing default.
+    static void DefineFabrica(Fabrica fabrica);
+
+    // The refusal of the default object.
+    static QString TextoIndisponivel();
+};

@@ -1,0 +1,233 @@
+// Posting a whole stored document: each product line is read into the current-line
+// properties and posted; the origin documents are closed when every line went through.
+
+#include "clsMoveStock.h"
+#include "clsMoveStockSql.h"
+#include "clsProcessa.h"
+
+#include "base/LeadingNumber.h"
+#include "base/MV2004RotinasBase.h"
+#include "config/ConfigBase.h"
+#include "config/Tarvo2004Rotinas.h"
+#include "documents/Cls2004Numeracao.h"
+#include "platform/db/Connection.h"
+
+#include <QDate>
+
+#include <cmath>
+
+using namespace StockSql;
+
+namespace {
+
+// The select list of the line query: the columns the posting reads and the three it does not.
+QString consultaLinhas(const cls2004MotorSQL &m, qint32 idDoc)
+{
+    const QString zeros = QStringLiteral("'%1'").arg(QString(50, QLatin1Char('0')));
+    const QString credito = m.Substring(m.Concat({QStringLiteral("T.OpcoesTipoDoc"), zeros}), QStringLiteral("10"),
+                                        QStringLiteral("1"));
+    const QString composto = m.Substring(m.Concat({QStringLiteral("T.Extra3Doc"), zeros}), QStringLiteral("49"),
+                                         QStringLiteral("1"));
+    return QStringLiteral(" SELECT D.IdEntidade, M.Idproduto, M.QuantLinhaDoc, M.LiquidoLinhaDoc, M.PvpLinhaDoc, "
+                          " M.AEspLinhaDoc, M.IdArmazemLinhaDoc AS ArmazemOrigem, M.IdLote, M.QtAssLinhaDoc, "
+                          " M.CustosAdicLinhaDoc, M.IdAssLinhaDoc, M.NUmLinhaDoc, M.IdLinhaDoc, M.RefProduto, "
+                          " M.IliquidoLinhaDoc, M.LiquidoLinhaDocMd, M.IliquidoLinhaDocMd, M.IvaIncLinhaDoc, "
+                          " M.Desc1LinhaDoc, M.Desc2LinhaDoc, M.PvpLinhaDocMd, D.IdMoedaDocumento, D.CambioDocumento, "
+                          " BaseMoeda.CodMoeda, M.LinProcOrigem, M.IdDocOrigem, M.IdLinOrigem, M.QtProcOrigem, "
+                          " LinP.IdArmazemLinhaDoc AS ArmazemProc, "
+                          " (10 * BT.TipoMovDoc + BT.TipoStockDoc ) AS OpStockProc, "
+                          " LinP.DtLimiteEncLinhaDoc as DataEntrega, Abs(LinP.FoiResLinhaDoc) As FoiReservada, "
+                          " PMCProduto, P.CtrMargMinProduto, P.CtrPVPMinProduto, P.CtrStockProduto, P.MargMinProduto, "
+                          " P.ControlaStock, P.StockNegativo, ")
+           + credito + QStringLiteral(" AS IgnoraArmCredito, ")
+           + QStringLiteral(" M.NumElemLinhaDoc, M.DimXLinhaDoc, M.DescElemLinhaDoc, M.FoiResLinhaDoc, "
+                            " M.DtLimiteEncLinhaDoc, P.CompostoProduto, ")
+           + composto + QStringLiteral(" AS UseComposto, ")
+           + QStringLiteral(" P.QtBaseCompostoProduto, M.TotIvaLinhaDoc, M.TotIvaLinhaDocMd, "
+                            " T.ServicoTipoDoc AS ReqExterna ")
+           + QStringLiteral(" FROM ") + TbDocumento + QStringLiteral(" AS D ") + QStringLiteral(" LEFT JOIN ")
+           + TbLinhaDocumento + QStringLiteral(" AS M ON D.IdDocumento = M.IdDocumento  ")
+           + QStringLiteral(" LEFT JOIN ") + TbTipoDocumento + QStringLiteral(" AS T ON D.IdTipoDoc = T.IdTipoDoc  ")
+           + QStringLiteral(" LEFT JOIN ") + TbProduto + QStringLiteral(" AS P ON M.IdProduto = P.IdProduto  ")
+           + QStringLiteral(" LEFT JOIN ") + TbDocumento
+           + QStringLiteral(" AS DocP ON M.IdDocOrigem = DocP.IdDocumento  ") + QStringLiteral(" LEFT JOIN ")
+           + TbLinhaDocumento + QStringLiteral(" AS LinP ON M.IdLinOrigem = LinP.IdLinhaDoc  ")
+           + QStringLiteral(" LEFT JOIN ") + TbTipoDocumento + QStringLiteral(" AS BT ON DocP.IdTipoDoc = BT.IdTipoDoc  ")
+           + QStringLiteral(" LEFT JOIN ") + TbMoeda
+           + QStringLiteral(" AS BaseMoeda ON D.IdMoedaDocumento = BaseMoeda.IdMoeda  ")
+           + QStringLiteral(" WHERE D.IdDocumento = ") + Id(idDoc) + QStringLiteral(" AND M.IdProduto > 0 ")
+           + QStringLiteral(" ORDER BY M.NumLinhaDoc ");
+}
+
+// The reading conventions of a result row: every column as text, then converted.
+struct LeLinha
+{
+    const Recordset &rs;
+    QString texto(const char *c) const { return rs.Text(QString::fromLatin1(c)); }
+    double numero(const char *c) const { return std::round(LeadingNumber(texto(c))); }
+    qint32 id(const char *c) const { return RoundedInteger<qint32>(LeadingNumber(texto(c))); }
+    qint16 curto(const char *c) const { return RoundedInteger<qint16>(LeadingNumber(texto(c))); }
+    double valor(const char *c) const { return TextoParaValor(texto(c)).toDouble(); }
+    Currency moeda(const char *c) const { return TextoParaValor(texto(c)); }
+    bool um(const char *c) const { return LeadingNumber(texto(c)) == 1.0; }
+    QString limpo(const char *c) const { return texto(c).trimmed(); }
+};
+
+} // namespace
+
+QString clsMoveStock::MsgErroLinha(qint16 iLinha) const
+{
+    if (iLinha < 1 || iLinha > m_MsgErrosLinhas.size())
+        return {};
+    return m_MsgErrosLinhas.at(iLinha - 1);
+}
+
+bool clsMoveStock::VerificaComposto(qint32 idProduto)
+{
+    return m_AdoST->Execute(QStringLiteral("UPDATE ") + TbProduto
+                            + QStringLiteral(" SET CompostoProduto = CompostoProduto ")
+                            + QStringLiteral(" WHERE IdProduto = ") + Id(idProduto)
+                            + QStringLiteral(" AND CompostoProduto = 1 "))
+           == 1;
+}
+
+bool clsMoveStock::ActualizarStockDoc(qint32 IdDoc, const Cls2004Numeracao &myDoc, clsProcessa &myProc,
+                                      qint16 myRecolha, const QDate &myData, qint32 &FaseControlo,
+                                      qint16 &mRowCount, bool &ProcST)
+{
+    int falhas = 0;
+    bool resultado = false;
+    try {
+        m_Simular = false;
+        LimparLinhasErro();
+        m_MsgErrosLinhas.clear();
+
+        Recordset rs = m_AdoST->Query(consultaLinhas(Motor(*m_AdoST), IdDoc));
+        if (rs.IsEOF()) {
+            AvancaBarra(mRowCount);
+            return false;
+        }
+        AvancaBarra(static_cast<qint16>(mRowCount - rs.RecordCount()));
+        m_ActExi = myDoc.ActExi();
+        m_ActQt = myDoc.ActQuantidade();
+        m_ActValor = myDoc.ActValor();
+        setOperacao(myDoc.OperacaoStock());
+        m_DATA = myData.toString(QStringLiteral("yyyy-MM-dd"));
+        m_DocActual = IdDoc;
+        setTipoEntidade(myRecolha);
+        if (myRecolha == 4)
+            m_FaseControlo = FaseControlo;
+        setRequisicao(myDoc.Requisicao());
+        PrepararProcessamento();
+        setDocProcessados(&myProc);
+
+        const ConfigBase &cfg = ConfigGlobal();
+        const LeLinha l{rs};
+        for (; !rs.IsEOF(); rs.MoveNext()) {
+            m_Entidade = l.id("IdEntidade");
+            const qint32 produto = l.id("Idproduto");
+            if (produto <= 0) {
+                AvancaBarra(1);
+                continue;
+            }
+            const QString flags = QStringLiteral("%1").arg(qint64(l.numero("AEspLinhaDoc")), 3, 10, QLatin1Char('0')).right(3);
+            const int u = flags.at(2).digitValue();
+            const int t = flags.at(1).digitValue();
+
+            m_TemArmazens = cfg.TemArmazens();
+            m_ArmazemID = l.id("ArmazemOrigem");
+            m_Produto = produto;
+            m_qt = l.valor("QuantLinhaDoc");
+            m_LoteID = l.id("IdLote");
+            m_QtAssociada = l.valor("QtAssLinhaDoc");
+            m_CustosAssociados = l.moeda("CustosAdicLinhaDoc");
+            m_IdAssociado = l.id("IdAssLinhaDoc");
+            m_ValorLiq = l.valor("LiquidoLinhaDoc");
+            m_Preco = l.valor("PvpLinhaDoc");
+            m_Linha = l.curto("NumLinhaDoc");
+            m_LinActual = l.id("IdLinhaDoc");
+            m_RefProduto = l.limpo("RefProduto");
+            m_ValorIli = l.valor("IliquidoLinhaDoc");
+            m_ValorLiqMd = l.valor("LiquidoLinhaDocMd");
+            m_ValorIliMd = l.valor("IliquidoLinhaDocMd");
+            m_PrecoUltCompIVA = l.um("IvaIncLinhaDoc");
+            m_Desconto1 = l.valor("Desc1LinhaDoc");
+            m_Desconto2 = l.valor("Desc2LinhaDoc");
+            m_PrecoMd = l.valor("PvpLinhaDocMd");
+            m_IdMoeda = l.id("IdMoedaDocumento");
+            m_CambioMoeda = l.valor("CambioDocumento");
+            m_SiglaMoeda = l.limpo("CodMoeda");
+            m_FazProc = l.um("LinProcOrigem") && ProcST;
+            m_DocProc = l.id("IdDocOrigem");
+            m_LinProc = l.id("IdLinOrigem");
+            m_qtProc = l.valor("QtProcOrigem");
+            m_ArmazemProc = l.id("ArmazemProc");
+            m_OpStockProc = l.curto("OpStockProc");
+            m_DataEntrega = l.limpo("DataEntrega");
+            m_ReservaProc = std::fabs(l.numero("FoiReservada")) == 1.0;
+            m_PMCVenda = l.moeda("PMCProduto");
+
+            // The caller may have entered several origins for the line; otherwise the line's
+            // own origin stands in the ledger while the line is posted.
+            const qint16 n = myProc.NumeroDocProcessados(m_Linha);
+            if (n == 0)
+                myProc.InserirProcessamento(m_Linha, m_DocProc, m_LinProc, m_qtProc);
+
+            if (m_SemControlo) {
+                m_ControloCompra = 0;
+                m_ControloMargem = 0;
+                m_ControloPVP = 0;
+                m_ControloStockMinimo = 0;
+                m_GereStock = false;
+                m_ExistenciaNegativa = true;
+            } else {
+                const qint64 isento = std::abs(1 - u);
+                m_ControloMargem = RoundedInteger<qint16>(l.numero("CtrMargMinProduto") * myDoc.ControlaMargemMinima()
+                                                          * double(isento));
+                m_ControloPVP = RoundedInteger<qint16>(l.numero("CtrPVPMinProduto") * myDoc.ControlaPvpMinimo()
+                                                       * double(isento));
+                m_ControloStockMinimo = l.curto("CtrStockProduto");
+                m_MargemMinima = l.moeda("MargMinProduto");
+                m_ControloCompra = (myDoc.ValidarCompra() && t == 0) ? 1 : 0;
+                m_GereStock = l.um("ControlaStock");
+                m_ExistenciaNegativa = l.um("StockNegativo");
+            }
+
+            m_CreditoArmOFF = l.um("IgnoraArmCredito");
+            m_UniLinear = l.valor("NumElemLinhaDoc") > 0;
+            m_ElementoQt = l.valor("NumElemLinhaDoc");
+            m_ElementoDimX = l.valor("DimXLinhaDoc");
+            m_ElementoDesc = l.limpo("DescElemLinhaDoc");
+            m_Reserva = l.numero("FoiResLinhaDoc") != 0;
+            m_DataEntregaEnc = l.limpo("DtLimiteEncLinhaDoc");
+            m_Composto = l.um("CompostoProduto") && l.um("UseComposto");
+            setQtBaseproduto(l.valor("QtBaseCompostoProduto"));
+            if (m_DataEntrega.size() < 8)
+                m_DataEntrega = m_DATA;
+
+            resultado = ActualizaStock();
+            if (n == 0)
+                myProc.EliminarLinha(m_Linha);
+            if (resultado) {
+                LoadValoresErros(m_Linha, m_LinActual, 0);
+                m_MsgErrosLinhas.append(QString());
+            } else {
+                LoadValoresErros(m_Linha, m_LinActual, 1);
+                m_MsgErrosLinhas.append(m_MsgErro);
+                ++falhas;
+            }
+            AvancaBarra(1);
+        }
+        if (falhas == 0 && !FecharProcessamentos())
+            ++falhas;
+    } catch (const DbError &e) {
+        m_MsgErro = QStringLiteral("FALHA AO GRAVAR STOCK") + QChar(13) + e.Description();
+        if (e.IsConnectionLost())
+            throw;
+        return false;
+    } catch (const RuntimeError &e) {
+        m_MsgErro = QStringLiteral("FALHA AO GRAVAR STOCK") + QChar(13) + e.Description();
+        return false;
+    }
+    return falhas == 0 && resultado;
+}

@@ -1,0 +1,269 @@
+// Origin lines: a posted line consumes the lines it was made from, takes the order figures
+// of an order origin off again, and at the end of the document the origin documents are
+// marked partly or fully processed.
+
+#include "clsMoveStock.h"
+#include "clsMoveStockSql.h"
+#include "clsProcessa.h"
+
+#include "base/LeadingNumber.h"
+#include "config/ConfigBase.h"
+#include "config/Tarvo2004Rotinas.h"
+#include "platform/db/Connection.h"
+
+using namespace StockSql;
+
+namespace {
+
+// ProcStock and ProcEncomenda of an origin document by its type's stock operation.
+void tipoDaOrigem(qint32 docProc, qint16 opStock, bool &procStock, bool &procEncomenda)
+{
+    procStock = false;
+    procEncomenda = false;
+    if (docProc != 0) {
+        if (opStock == 0 || opStock == 10)
+            procStock = true;
+        else if (opStock == 12)
+            procEncomenda = true;
+    } else {
+        procEncomenda = true;
+    }
+}
+
+} // namespace
+
+bool clsMoveStock::DeterminaTipoProcessamento()
+{
+    return ComErroStock(*this, 1024, [this] {
+        m_ProcStock = false;
+        m_ProcEncomenda = false;
+        if (!m_FazProc || m_Requisicao >= 2)
+            return true;
+        tipoDaOrigem(m_DocProc, m_OpStockProc, m_ProcStock, m_ProcEncomenda);
+        return true;
+    });
+}
+
+bool clsMoveStock::ProcessaLinhaOrigem()
+{
+    return ComErroStock(*this, 1021, [this] {
+        const qint16 n = m_DocProcessados != nullptr ? m_DocProcessados->NumeroDocProcessados(m_Linha) : 0;
+        const qint32 docDaLinha = m_DocProc;
+        const bool stockDaLinha = m_ProcStock, encomendaDaLinha = m_ProcEncomenda;
+        const ConfigBase &cfg = ConfigGlobal();
+        for (qint16 i = 1; i <= n; ++i) {
+            qint32 doc = 0, lin = 0;
+            double qtd = 0;
+            m_DocProcessados->DocumentoProcessado(m_Linha, i, doc, lin, qtd);
+            m_DocProc = doc;
+            m_LinProc = lin;
+            m_qtProc = qtd;
+            // An entry from another origin document is of its own kind: an order, or a
+            // document that already moved the stock.
+            if (m_Requisicao >= 2 || doc == docDaLinha) {
+                m_ProcStock = stockDaLinha;
+                m_ProcEncomenda = encomendaDaLinha;
+            } else {
+                const QVariant op = m_AdoST->Scalar(
+                    QStringLiteral("SELECT (10 * T.TipoMovDoc + T.TipoStockDoc ) FROM ") + TbDocumento
+                    + QStringLiteral(" AS D INNER JOIN ") + TbTipoDocumento
+                    + QStringLiteral(" AS T ON D.IdTipoDoc = T.IdTipoDoc WHERE D.IdDocumento = ") + Id(doc));
+                tipoDaOrigem(doc, RoundedInteger<qint16>(LeadingNumber(Recordset::ToText(op))), m_ProcStock,
+                             m_ProcEncomenda);
+            }
+            const QString q = Num(qtd);
+
+            if (m_AdoST->Execute(QStringLiteral(" UPDATE ") + TbLinhaDocumento
+                                 + QStringLiteral(" SET QuantGastaLinhaDoc = QuantGastaLinhaDoc + ") + q
+                                 + QStringLiteral(", ProcLinhaDoc = 1 ") + QStringLiteral(" WHERE IdLinhaDoc = ")
+                                 + Id(lin) + QStringLiteral(" AND ") + R4(QStringLiteral("QuantLinhaDoc"))
+                                 + QStringLiteral(" >= ") + R4(QStringLiteral("QuantGastaLinhaDoc + ") + q)
+                                 + QStringLiteral(" AND ProcLinhaDoc < 2 "))
+                != 1) {
+                m_MsgErro = QStringLiteral("A linha Nº ") + QString::number(m_Linha)
+                            + QStringLiteral(" c/ informação Inválida de Processamento");
+                return false;
+            }
+
+            const bool semMes = cfg.IgnoraMesProc() || m_ProcEncomenda;
+            QString probe = QStringLiteral("UPDATE ") + TbDocumento + QStringLiteral(" SET Registo = Registo ")
+                            + QStringLiteral(" WHERE IdDocumento = ") + Id(doc)
+                            + QStringLiteral(" AND ( DataEmiDocumento > ") + Texto(m_DATA);
+            if (semMes)
+                probe += QStringLiteral(" )");
+            else
+                probe += QStringLiteral(" OR ")
+                         + Motor(*m_AdoST).Substring(QStringLiteral("DataEmiDocumento"), QStringLiteral("1"),
+                                                     QStringLiteral("7"))
+                         + QStringLiteral(" <> ") + Texto(m_DATA.left(7)) + QStringLiteral(" ) ");
+            if (m_AdoST->Execute(probe) > 0) {
+                m_MsgErro = QStringLiteral("Documento da linha Nº ") + QString::number(m_Linha)
+                            + (semMes ? QStringLiteral(" c/ data posterior à data deste documento")
+                                      : QStringLiteral(" c/ data posterior à data deste documento ou o mês não o mesmo"));
+                return false;
+            }
+
+            m_AdoST->Execute(QStringLiteral(" UPDATE ") + TbLinhaDocumento + QStringLiteral(" SET ProcLinhaDoc = 2,  ")
+                             + QStringLiteral(" DtFimEncLinhaDoc = ") + Texto(m_DATA)
+                             + QStringLiteral(" WHERE IdLinhaDoc = ") + Id(lin) + QStringLiteral(" AND ")
+                             + R4(QStringLiteral("QuantLinhaDoc")) + QStringLiteral(" = ")
+                             + R4(QStringLiteral("QuantGastaLinhaDoc")));
+
+            // An origin line without a document has nothing to close.
+            if (doc > 0)
+                AddProcessamento(doc);
+
+            bool r;
+            if (UsaRequisicao()) {
+                r = RegistarProcessamentoRequisicao();
+            } else {
+                m_ProcReserva = false;
+                qint16 reserva = 0;
+                if (m_ProcEncomenda && m_ReservaProc) {
+                    reserva = 1;
+                    m_ProcReserva = true;
+                }
+                r = InsereProcessa(reserva);
+                if (r && m_ProcEncomenda)
+                    r = TiraEncomendaOrigem(reserva);
+                if (r && m_ProcEncomenda) {
+                    if (m_AdoST->Execute(QStringLiteral("UPDATE MovimentoEnc SET QtProcMovEnc = QtProcMovEnc + ") + q
+                                         + QStringLiteral(" WHERE ") + R4(QStringLiteral("QtMovEnc"))
+                                         + QStringLiteral(" >= ") + R4(QStringLiteral("QtProcMovEnc + ") + q)
+                                         + QStringLiteral(" AND IdLinhaDoc = ") + Id(lin))
+                        == 1) {
+                        m_AdoST->Execute(QStringLiteral("DELETE FROM MovimentoEnc ") + QStringLiteral(" WHERE ")
+                                         + R4(QStringLiteral("QtMovEnc")) + QStringLiteral(" = ")
+                                         + R4(QStringLiteral("QtProcMovEnc")) + QStringLiteral(" AND IdLinhaDoc = ")
+                                         + Id(lin));
+                    } else {
+                        m_MsgErro = QStringLiteral("Falha ao actualizar processamento da encomenda do [") + m_RefProduto
+                                    + QStringLiteral("].");
+                        r = false;
+                    }
+                }
+            }
+            if (!r)
+                return false;
+        }
+        return true;
+    });
+}
+
+// The order figures that an order origin put on the product come off again.
+bool clsMoveStock::TiraEncomendaOrigem(qint16 reserva)
+{
+    const QString q = Num(m_qtProc);
+    const QString ref = m_RefProduto + QStringLiteral("].");
+    const bool armazem = m_TemArmazens && m_ArmazemProc > 0;
+    if (m_TipoEntidade == 2) {
+        if (m_AdoST->Execute(QStringLiteral(" UPDATE ") + TbProduto
+                             + QStringLiteral(" SET ExportProduto = 0, AcQtEncForProduto = AcQtEncForProduto - ") + q
+                             + QStringLiteral(" WHERE IdProduto = ") + Id(m_Produto))
+            < 1) {
+            m_MsgErro = QStringLiteral("Falha ao actualizar os Acumulados de Encomendas de [") + ref;
+            return false;
+        }
+        if (m_AdoST->Execute(QStringLiteral(" UPDATE ") + TbFornecedorProduto
+                             + QStringLiteral(" SET QtEncForn = QtEncForn - ") + q
+                             + QStringLiteral(" WHERE Idproduto = ") + Id(m_Produto)
+                             + QStringLiteral(" AND IdFornecedor = ") + Id(m_Entidade))
+            < 1) {
+            m_MsgErro = QStringLiteral("Falha ao actualizar Encomendas Pendentes") + QChar(13)
+                        + QStringLiteral("de Fornecedores do produto [") + ref;
+            return false;
+        }
+        if (armazem
+            && m_AdoST->Execute(QStringLiteral(" UPDATE ") + TbArmProd
+                                + QStringLiteral(" SET AcQtEncForProduto = AcQtEncForProduto - ") + q
+                                + QStringLiteral(" WHERE IdProduto = ") + Id(m_Produto)
+                                + QStringLiteral(" AND idArmazem = ") + Id(m_ArmazemProc))
+                   < 1) {
+            m_MsgErro = QStringLiteral("[PRODUTO/ARMAZEM]-Falha ao actualizar os Acumulados de Encomendas de [") + ref;
+            return false;
+        }
+        return true;
+    }
+    const bool cliente = m_TipoEntidade == 1;
+    const QString coluna = QString::fromLatin1(cliente ? "AcQtEncCliProduto" : "AcQtEncIntProduto");
+    QString sets = coluna + QStringLiteral(" = ") + coluna + QStringLiteral(" - ") + q;
+    if (reserva == 1) {
+        sets += QStringLiteral(", QtResProduto = QtResProduto - ") + q;
+        // The reservation stands under the order line's warehouse; its cancellation must
+        // find it.
+        const qint32 armazemLinha = m_ArmazemID;
+        if (m_ArmazemProc > 0)
+            m_ArmazemID = m_ArmazemProc;
+        const bool anulada = AnulaReserva(m_qtProc, m_DataEntrega, cliente ? 1 : 0);
+        m_ArmazemID = armazemLinha;
+        if (!anulada)
+            return false;
+    }
+    if (m_AdoST->Execute(QStringLiteral(" UPDATE ") + TbProduto + QStringLiteral(" SET ExportProduto = 0, ") + sets
+                         + QStringLiteral(" WHERE IdProduto = ") + Id(m_Produto))
+        < 1) {
+        m_MsgErro = QStringLiteral("Falha ao actualizar os Acumulados de Encomendas de [") + ref;
+        return false;
+    }
+    if (armazem
+        && m_AdoST->Execute(QStringLiteral(" UPDATE ") + TbArmProd + QStringLiteral(" SET ") + sets
+                            + QStringLiteral(" WHERE IdProduto = ") + Id(m_Produto)
+                            + QStringLiteral(" AND IdArmazem = ") + Id(m_ArmazemProc))
+               != 1) {
+        m_MsgErro = QStringLiteral("[PRODUTO/ARMAMZEM]-Falha ao actualizar os Acumulados de Encomendas de [") + ref;
+        return false;
+    }
+    if (!cliente && m_ModoMovimento == 9 && reserva == 1) {
+        m_MsgErro = QStringLiteral("TRANSF. ARMAZEM NÃO PODEM PROCESSAR ENCOMENDAS COM RESERVAS");
+        return false;
+    }
+    return true;
+}
+
+bool clsMoveStock::InsereProcessa(qint16 TipoDocProc)
+{
+    return ComErroStock(*this, 1023, [&] {
+        const QString hoje = Hoje();
+        if (m_AdoST->Execute(QStringLiteral("INSERT INTO ") + TbProcessa
+                             + QStringLiteral(" ( IdDocOrigem, IdDocDestino, IdLinOrigem, IdLinDestino, ")
+                             + QStringLiteral(" QtProc, ControloUser, ControloData, Registo, StatusProc, TipoDocProc ) ")
+                             + QStringLiteral(" VALUES (") + Id(m_DocProc) + u',' + Id(m_DocActual) + QStringLiteral(", ")
+                             + Id(m_LinProc) + QStringLiteral(", ") + Id(m_LinActual) + QStringLiteral(", ")
+                             + Num(m_qtProc) + QStringLiteral(", ") + Utilizador() + QStringLiteral(", ") + hoje
+                             + QStringLiteral(", ") + hoje + QStringLiteral(", 1,") + Id(TipoDocProc)
+                             + QStringLiteral("  )"))
+            != 1) {
+            m_MsgErro = QStringLiteral("(I32)-Falha ao adiccionar processamento referente à Linha nº ")
+                        + QString::number(m_LinActual);
+            return false;
+        }
+        return true;
+    });
+}
+
+bool clsMoveStock::FecharProcessamentos()
+{
+    return ComErroStock(*this, 1022, [this] {
+        const QString lista = ListaDocProcessados();
+        if (lista.isEmpty())
+            return true;
+        if (m_AdoST->Execute(QStringLiteral(" UPDATE ") + TbDocumento + QStringLiteral(" SET JaProcDoc = 1 ")
+                             + QStringLiteral(" WHERE IdDocumento IN ( ") + lista + QStringLiteral(" ) ")
+                             + QStringLiteral(" AND JaProcDoc < 2 "))
+            < 1) {
+            m_MsgErro = QStringLiteral("ERRO NO PROCESSAMENTO DOS SEGUINTES DOCUMENTOS :") + lista;
+            return false;
+        }
+        // The listed documents are filtered before grouping, so that only their lines are read.
+        m_AdoST->Execute(QStringLiteral(" UPDATE ") + TbDocumento + QStringLiteral(" SET JaProcDoc = 2, DataFimDocumento = ")
+                         + Texto(m_DATA) + QStringLiteral(" WHERE ") + QStringLiteral(" IdDocumento IN (")
+                         + QStringLiteral(" SELECT D.IdDocumento ") + QStringLiteral(" FROM ") + TbDocumento
+                         + QStringLiteral(" AS D ") + QStringLiteral(" INNER JOIN ") + TbLinhaDocumento
+                         + QStringLiteral(" AS L ON D.IdDocumento = L.IdDocumento ")
+                         + QStringLiteral(" WHERE ProcLinhaDoc < 3 AND D.IdDocumento IN ( ") + lista
+                         + QStringLiteral(" ) ") + QStringLiteral(" GROUP BY D.IdDocumento")
+                         + QStringLiteral(" HAVING ") + R4(QStringLiteral("SUM(QuantLinhaDoc - QuantGastaLinhaDoc)"))
+                         + QStringLiteral(" = 0 )"));
+        return true;
+    });
+}

@@ -1,0 +1,154 @@
+// Service requisition records: requisitions, goods sent out for a service and goods back
+// from it, and the processing that links each to its origin.
+
+#include "clsMoveStock.h"
+#include "clsMoveStockSql.h"
+
+#include "platform/db/Connection.h"
+
+using namespace StockSql;
+
+namespace {
+
+QString dataServidor(Connection &db)
+{
+    return Motor(db).ServerDateText();
+}
+
+} // namespace
+
+bool clsMoveStock::InsereProcessoREQ()
+{
+    return ComErroStock(*this, 2002, [this] {
+        const QString d = dataServidor(*m_AdoST);
+        if (m_AdoST->Execute(QStringLiteral("INSERT INTO ProcessoREQ ( IdLinhaDoc, Idproduto, QtReq, QtProcReq, EstadoReq, "
+                                            "Registo, ControloData, ControloUser ) ")
+                             + QStringLiteral(" VALUES ( ") + Id(m_LinActual) + QStringLiteral(", ") + Id(m_Produto)
+                             + QStringLiteral(", ") + Num(m_qt) + QStringLiteral(", 0, 0 ") + QStringLiteral(", ") + d
+                             + QStringLiteral(", ") + d + QStringLiteral(", ") + Utilizador() + QStringLiteral(")"))
+            != 1) {
+            m_MsgErro = QStringLiteral("Falha ao inserir registo da requisição do produto [") + m_RefProduto + u']';
+            return false;
+        }
+        return true;
+    });
+}
+
+bool clsMoveStock::InsereProcessoOUT()
+{
+    return ComErroStock(*this, 2003, [this] {
+        const QString d = dataServidor(*m_AdoST);
+        if (m_AdoST->Execute(QStringLiteral("INSERT INTO ProcessoOUT ( IdLinhaDoc, IdLinhaProc, Idproduto, ")
+                             + QStringLiteral(" QtOut, QtProcOut, EstadoOut, Registo, ControloData, ControloUser ) ")
+                             + QStringLiteral(" VALUES ( ") + Id(m_LinActual) + QStringLiteral(", ") + Id(m_LinProc)
+                             + QStringLiteral(", ") + Id(m_Produto) + QStringLiteral(", ") + Num(m_qt)
+                             + QStringLiteral(", 0, 0 ") + QStringLiteral(", ") + d + QStringLiteral(", ") + d
+                             + QStringLiteral(", ") + Utilizador() + QStringLiteral(")"))
+            != 1) {
+            m_MsgErro = QStringLiteral("Falha ao inserir registo da saida para serviço do produto [") + m_RefProduto
+                        + u']';
+            return false;
+        }
+        return true;
+    });
+}
+
+bool clsMoveStock::InsereProcessoIN()
+{
+    return ComErroStock(*this, 2004, [this] {
+        const QString d = dataServidor(*m_AdoST);
+        if (m_AdoST->Execute(QStringLiteral("INSERT INTO ProcessoIN ( IdLinhaDoc, IdLinhaProc, IdProduto, ")
+                             + QStringLiteral(" QtIN, Registo, ControloData, ControloUser ) ") + QStringLiteral(" VALUES ( ")
+                             + Id(m_LinActual) + QStringLiteral(", ") + Id(m_LinProc) + QStringLiteral(", ")
+                             + Id(m_Produto) + QStringLiteral(", ") + Num(m_qt) + QStringLiteral(", ") + d
+                             + QStringLiteral(", ") + d + QStringLiteral(", ") + Utilizador() + QStringLiteral(")"))
+            != 1) {
+            m_MsgErro = QStringLiteral("Falha ao inserir entrada de serviço do produto [") + m_RefProduto + u']';
+            return false;
+        }
+        return true;
+    });
+}
+
+namespace {
+
+bool remove(Connection &db, const char *tabela, qint32 linha, qint32 produto)
+{
+    return db.Execute(QStringLiteral("DELETE FROM ") + QString::fromLatin1(tabela) + QStringLiteral(" ")
+                      + QStringLiteral(" WHERE IdLinhaDoc = ") + Id(linha) + QStringLiteral(" AND Idproduto =  ")
+                      + Id(produto))
+           == 1;
+}
+
+} // namespace
+
+bool clsMoveStock::RemoveProcessoREQ()
+{
+    return ComErroStock(*this, 2007, [this] {
+        if (remove(*m_AdoST, "ProcessoREQ", m_LinActual, m_Produto))
+            return true;
+        m_MsgErro = QStringLiteral("Falha ao remover da requisição o produto [") + m_RefProduto + u']';
+        return false;
+    });
+}
+
+bool clsMoveStock::RemoveProcessoOUT()
+{
+    return ComErroStock(*this, 2006, [this] {
+        if (remove(*m_AdoST, "ProcessoOUT", m_LinActual, m_Produto))
+            return true;
+        m_MsgErro = QStringLiteral("Falha ao remover da saida para serviço o produto [") + m_RefProduto + u']';
+        return false;
+    });
+}
+
+bool clsMoveStock::RemoveProcessoIN()
+{
+    return ComErroStock(*this, 2005, [this] {
+        if (remove(*m_AdoST, "ProcessoIN", m_LinActual, m_Produto))
+            return true;
+        m_MsgErro = QStringLiteral("Falha ao remover da entrada de serviço o produto [") + m_RefProduto + u']';
+        return false;
+    });
+}
+
+bool clsMoveStock::RegistarProcessamentoRequisicao()
+{
+    return ComErroStock(*this, 2001, [this] {
+        m_MsgErro = QStringLiteral("Processar requisição - não implementado");
+        const QString q = Num(m_qt);
+        const auto processa = [&](const QString &tabela, const QString &qt, const QString &qtProc,
+                                  const QString &estado, const QString &falha) {
+            if (m_AdoST->Execute(QStringLiteral("UPDATE ") + tabela + QStringLiteral(" SET ") + qtProc
+                                 + QStringLiteral(" = ") + qtProc + QStringLiteral(" + ") + q + QStringLiteral(" , ")
+                                 + estado + QStringLiteral(" = 1 ") + QStringLiteral(" WHERE IdLinhaDoc = ")
+                                 + Id(m_LinProc) + QStringLiteral(" AND IdProduto = ") + Id(m_Produto)
+                                 + QStringLiteral(" AND ") + R4(qt) + QStringLiteral(" >= ")
+                                 + R4(qtProc + QStringLiteral(" + ") + q) + QStringLiteral(" AND ") + estado
+                                 + QStringLiteral(" <= 1 "))
+                != 1) {
+                m_MsgErro = falha + m_RefProduto + u']';
+                return false;
+            }
+            m_AdoST->Execute(QStringLiteral("UPDATE ") + tabela + QStringLiteral(" SET ") + estado
+                             + QStringLiteral(" = 2 ") + QStringLiteral(" WHERE IdLinhaDoc = ") + Id(m_LinProc)
+                             + QStringLiteral(" AND IdProduto = ") + Id(m_Produto) + QStringLiteral(" AND ") + R4(qt)
+                             + QStringLiteral(" = ") + R4(qtProc));
+            return true;
+        };
+        switch (m_ModoMovimento) {
+        case 14:
+            return processa(QStringLiteral("ProcessoREQ"), QStringLiteral("QtReq"), QStringLiteral("QtProcReq"),
+                            QStringLiteral("EstadoReq"),
+                            QStringLiteral("Falha ao actualizar processamento da requisição do produto ["));
+        case 15:
+        case 1:
+            return processa(QStringLiteral("ProcessoOUT"), QStringLiteral("QtOut"), QStringLiteral("QtProcOut"),
+                            QStringLiteral("EstadoOut"),
+                            QStringLiteral("Falha ao actualizar processamento da saida para serviço do produto ["));
+        default:
+            m_MsgErro = QStringLiteral("Processamento de requisição: Sequência Inválida!");
+            return false;
+        }
+    });
+}

@@ -1,0 +1,156 @@
+#include "EngineFixture.h"
+#include "QtPrinters.h"
+
+#include "admin/AdminTool.h"
+#include "base/MV2004RotinasBaseLigacao.h"
+#include "platform/db/Connection.h"
+#include "platform/system/ProgramFolder.h"
+
+#include <QFile>
+#include <QMutex>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+// The tool with standard input made of `input`, one line per read.
+struct Tool
+{
+    QStringList out, err, input;
+    AdminTool tool{[this](const QString &s) { out << s; }, [this](const QString &s) { err << s; },
+                   [this] { return input.isEmpty() ? QString() : input.takeFirst(); }};
+};
+
+// An empty database of the test's engine with the system's tables; the connection string
+// reaches the tool the ways an administrator gives it, never with a password in the
+// arguments.
+class AddUser : public EngineTest
+{
+protected:
+    void SetUp() override
+    {
+        EngineTest::SetUp();
+        if (IsSkipped())
+            return;
+        Tool t;
+        t.input << ConnectionText();
+        ASSERT_EQ(t.tool.Run({QStringLiteral("create-schema"), QStringLiteral("-")}), 0) << t.err.join(u'\n').toStdString();
+    }
+    void TearDown() override
+    {
+        ProgramFolder::SetPath({});
+        EngineTest::TearDown();
+    }
+
+    // add-user with the connection on standard input, then the password.
+    int add(Tool &t, const QString &code, const QString &name, const QString &password = QStringLiteral("1234"))
+    {
+        t.input = QStringList{ConnectionText(), password};
+        return t.tool.Run({QStringLiteral("add-user"), QStringLiteral("-"), code, name, QStringLiteral("0"),
+                           QStringLiteral("443,452")});
+    }
+    int users() { return Db().Scalar(QStringLiteral("SELECT COUNT(*) FROM Users")).toInt(); }
+};
+
+// The program folder's InstMV.txt, as set-connection writes it with the password
+// enciphered, is what --folder reads.
+TEST_P(AddUser, ReadsTheConnectionFromTheFoldersKeyFileWithItsEncipheredPassword)
+{
+    Tool t;
+    t.input << ConnectionText() + QStringLiteral(";PWD=segredo");
+    ASSERT_EQ(t.tool.Run({QStringLiteral("set-connection"), Folder(), QStringLiteral("-")}), 0)
+        << t.err.join(u'\n').toStdString();
+    QFile key(Folder() + QStringLiteral("/InstMV.txt"));
+    ASSERT_TRUE(key.open(QIODevice::ReadOnly));
+    ASSERT_TRUE(key.readAll().contains(QByteArray("PWD=").append(MarcadorSenha)));
+
+    t.input = QStringList{QStringLiteral("1234")};
+    ASSERT_EQ(t.tool.Run({QStringLiteral("add-user"), QStringLiteral("--folder"), Folder(), QStringLiteral("zeca"),
+                          QStringLiteral("José"), QStringLiteral("0")}),
+              0)
+        << t.err.join(u'\n').toStdString();
+    EXPECT_EQ(Db().Scalar(QStringLiteral("SELECT NomeUsr FROM Users WHERE CodUsr = 'ZECA'")).toString(),
+              QStringLiteral("José"));
+    EXPECT_FALSE((t.out + t.err).join(u' ').contains(QStringLiteral("segredo")));
+}
+
+struct Refusal
+{
+    const char *name;
+    QString code;
+    QString userName;
+};
+
+// Codes the cipher cannot tell apart, characters nobody can type at the terminal and names
+// longer than the column are refused with one line; nothing is written.
+TEST_P(AddUser, RefusesWhatTheTableOrTheCipherCannotKeep)
+{
+    const Refusal refusals[] = {
+        {"cyrillic code", QStringLiteral("ЖУК"), QStringLiteral("Nome")},
+        {"another cyrillic code", QStringLiteral("ЖУЛ"), QStringLiteral("Nome")},
+        {"control character in the code", QStringLiteral("AB\u0007C"), QStringLiteral("Nome")},
+        {"name beyond 50 characters", QStringLiteral("LONGO"), QString(51, u'x')},
+        {"control character in the name", QStringLiteral("CTRL"), QStringLiteral("Nome\u001bX")},
+        {"name outside Windows-1252", QStringLiteral("CHN"), QStringLiteral("名字")},
+    };
+    for (const Refusal &r : refusals) {
+        SCOPED_TRACE(r.name);
+        Tool t;
+        EXPECT_EQ(add(t, r.code, r.userName), 1);
+        ASSERT_EQ(t.err.size(), 1);
+        EXPECT_FALSE(t.err.first().contains(u'\n')) << t.err.first().toStdString();
+        EXPECT_FALSE(t.err.first().contains(QStringLiteral("INSERT"), Qt::CaseInsensitive)) << t.err.first().toStdString();
+    }
+    EXPECT_EQ(users(), 0);
+    // Fifty characters of Western text are kept whole.
+    Tool t;
+    ASSERT_EQ(add(t, QStringLiteral("ÇÃO"), QString(50, u'é')), 0) << t.err.join(u'\n').toStdString();
+    EXPECT_EQ(Db().Scalar(QStringLiteral("SELECT NomeUsr FROM Users")).toString(), QString(50, u'é'));
+}
+
+// Administrators adding the same code at once: one wins, every other one is told the code
+// exists, whichever check caught it.
+TEST_P(AddUser, ADuplicateIsAlwaysAlreadyExistsEvenWhenRacing)
+{
+    constexpr int Racers = 6;
+    std::vector<std::unique_ptr<Tool>> tools;
+    std::vector<int> results(Racers, -1);
+    std::vector<std::unique_ptr<QThread>> threads;
+    for (int i = 0; i < Racers; ++i) {
+        tools.push_back(std::make_unique<Tool>());
+        Tool *t = tools.back().get();
+        t->input = QStringList{ConnectionText(), QStringLiteral("1234")};
+        threads.emplace_back(QThread::create([t, &results, i] {
+            results[i] = t->tool.Run({QStringLiteral("add-user"), QStringLiteral("-"), QStringLiteral("IGUAL"),
+                                      QStringLiteral("Igual"), QStringLiteral("0")});
+        }));
+    }
+    for (auto &th : threads)
+        th->start();
+    for (auto &th : threads)
+        th->wait();
+    int winners = 0;
+    for (int i = 0; i < Racers; ++i) {
+        if (results[i] == 0) {
+            ++winners;
+            continue;
+        }
+        ASSERT_EQ(tools[i]->err.size(), 1);
+        EXPECT_TRUE(tools[i]->err.first().startsWith(QStringLiteral("Já existe"))) << tools[i]->err.first().toStdString();
+    }
+    EXPECT_EQ(winners, 1);
+    EXPECT_EQ(users(), 1);
+
+    Tool again;
+    EXPECT_EQ(add(again, QStringLiteral("igual"), QStringLiteral("Outra")), 1);
+    ASSERT_EQ(again.err.size(), 1);
+    EXPECT_TRUE(again.err.first().startsWith(QStringLiteral("Já existe")));
+}
+
+VORTA_INSTANTIATE_ENGINES(AddUser);
+
+} // namespace

@@ -1,0 +1,573 @@
+#include "EngineFixture.h"
+#include "ScriptedPrompter.h"
+
+#include "base/MVGlobais.h"
+#include "base/SchemaCatalogue.h"
+#include "gridviews/FiltroColuna.h"
+#include "gridviews/GridViewsSchema.h"
+#include "gridviews/MV2004RotinasGrelha.h"
+#include "gridviews/ui/frm2004Filtrar.h"
+#include "gridviews/ui/frm2004Layout.h"
+#include "gridviews/ui/frm2004Ordenar.h"
+#include "gridviews/ui/frm2004Procurar.h"
+#include "gridviews/ui/frm2004VerColunas.h"
+#include "gridviews/ui/PreparaGrelha.h"
+#include "platform/grid/DataCombo.h"
+#include "platform/grid/GridView.h"
+#include "platform/ui/TouchButton.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTabWidget>
+#include <QTest>
+#include <QApplication>
+
+namespace {
+
+Recordset Rows()
+{
+    QSqlDatabase db = QSqlDatabase::contains("dlgtest") ? QSqlDatabase::database("dlgtest")
+                                                         : QSqlDatabase::addDatabase("QSQLITE", "dlgtest");
+    db.setDatabaseName(":memory:");
+    EXPECT_TRUE(db.open());
+    QSqlQuery q(db);
+    EXPECT_TRUE(q.exec("SELECT 1 AS A, 'Ana' AS B, 5 AS C, 0 AS D UNION ALL SELECT 2, 'Rui', 3, 1"
+                       " UNION ALL SELECT 3, 'Bia', 9, 2"));
+    return Recordset::FromQuery(q);
+}
+
+// Columns A, B (hidden), C, D (value list), E (no width), F (kept out of filters).
+void Build(GridView &g)
+{
+    g.AddColumn("A", "Coluna A", "A", 900, GridDataType::Number);
+    g.AddColumn("B", "Coluna B", "B", 1500).visible = false;
+    g.AddColumn("C", "Coluna C", "C", 900, GridDataType::Number);
+    GridColumnLayout &d = g.AddColumn("D", "Estado", "D", 900, GridDataType::Number);
+    d.valueList = {{"Aberto", QVariant(0), ""}, {"Fechado", QVariant(1), ""}, {"Parado", QVariant(2), ""}};
+    g.AddColumn("E", "Sem largura", "A", 0);
+    g.AddColumn("F", "Fora", "A", 800).sqlQualifier = "-";
+    g.Refresh();
+    g.SetRecordset(Rows());
+}
+
+QStringList Items(QComboBox *cb)
+{
+    QStringList out;
+    for (int i = 0; i < cb->count(); ++i)
+        out << cb->itemText(i);
+    return out;
+}
+
+} // namespace
+
+TEST(SortDialog, ShowsKeysPerRowAndApplyReplacesThemWithoutGaps)
+{
+    GridView g;
+    Build(g);
+    g.AddSortKey(3, -1, 1);
+    g.AddSortKey(2, 1, 2); // on the hidden column
+    frm2004Ordenar dlg;
+    dlg.grid = &g;
+    dlg.Form_Load();
+    EXPECT_EQ(Items(dlg.cbField(0)), QStringList({"(Nenhum)", "Coluna A", "Coluna C", "Estado", "Sem largura", "Fora"}));
+    EXPECT_EQ(dlg.cbField(0)->currentText(), "Coluna C");
+    EXPECT_TRUE(dlg.OptOrd(1)->isChecked());
+    EXPECT_EQ(dlg.cbField(1)->currentIndex(), 0) << "a key on a hidden column shows as (Nenhum)";
+    EXPECT_TRUE(dlg.OptOrd(2)->isChecked());
+    dlg.cbField(0)->setCurrentIndex(0);
+    dlg.cbField(1)->setCurrentIndex(1);
+    dlg.cbField(3)->setCurrentIndex(3);
+    dlg.OptOrd(7)->setChecked(true);
+    dlg.Botao_Click(0);
+    const QList<GridSortKey> keys = g.SortKeys();
+    ASSERT_EQ(keys.size(), 2);
+    EXPECT_EQ(keys[0].columnIndex, 1);
+    EXPECT_EQ(keys[0].order, 1);
+    EXPECT_EQ(keys[1].columnIndex, 4);
+    EXPECT_EQ(keys[1].order, -1);
+}
+
+TEST(SortDialog, EscEmptiesTheRowsAndStaysOpenCancelTouchesNothing)
+{
+    GridView g;
+    Build(g);
+    g.AddSortKey(1, 1, 1);
+    frm2004Ordenar dlg;
+    dlg.grid = &g;
+    dlg.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+    QTest::keyClick(&dlg, Qt::Key_Escape);
+    EXPECT_TRUE(dlg.isVisible());
+    EXPECT_EQ(dlg.cbField(0)->currentIndex(), 0);
+    dlg.Botao_Click(1);
+    EXPECT_FALSE(dlg.isVisible());
+    EXPECT_EQ(g.SortKeys().size(), 1);
+}
+
+TEST(GroupDialog, OffersColumnsWithWidthAndCaptionAndReportsOk)
+{
+    GridView g;
+    Build(g);
+    g.AddGroup(2, -1, 1);
+    frm2004Agrupar dlg;
+    dlg.grid = &g;
+    dlg.Form_Load();
+    EXPECT_EQ(Items(dlg.cbField(0)), QStringList({"(Nenhum)", "Coluna A", "Coluna B", "Coluna C", "Estado", "Fora"}));
+    EXPECT_EQ(dlg.cbField(0)->currentText(), "Coluna B");
+    dlg.Botao_Click(1);
+    EXPECT_FALSE(dlg.Ok);
+    EXPECT_EQ(g.Groups().size(), 1);
+    frm2004Agrupar again;
+    again.grid = &g;
+    again.Form_Load();
+    again.Botao_Click(2);
+    again.Botao_Click(0);
+    EXPECT_TRUE(again.Ok);
+    EXPECT_TRUE(g.Groups().isEmpty());
+}
+
+TEST(FilterDialog, OpensOnTheFirstOfferedColumnAndWritesRowOneOnApply)
+{
+    GridView g;
+    Build(g);
+    GridLayout l = g.CurrentLayout();
+    l.ColumnByKey("F")->filterText = FiltroColuna::Codifica(2, 2, "1", "", 0);
+    l.ColumnByKey("E")->filterText = FiltroColuna::Codifica(3, 2, "1", "", 0);
+    g.ApplyLayout(l);
+    frm2004Filtrar dlg;
+    dlg.grid = &g;
+    dlg.Form_Load();
+    EXPECT_EQ(Items(dlg.cbField(0)), QStringList({"Coluna A", "Coluna B", "Coluna C", "Estado"}));
+    EXPECT_EQ(dlg.Operador(0)->currentText(), "No Intervalo ");
+    EXPECT_FALSE(dlg.Check1(1)->isChecked());
+    EXPECT_TRUE(dlg.Option1(0)->isChecked());
+    dlg.Botao_Click(0);
+    EXPECT_TRUE(dlg.Ok);
+    const GridLayout out = g.CurrentLayout();
+    EXPECT_EQ(out.ColumnByKey("A")->filterText, FiltroColuna::Codifica(1, 0, "", "", -1));
+    EXPECT_EQ(out.ColumnByKey("F")->filterText, "") << "a filter on a column kept out is removed";
+    EXPECT_EQ(out.ColumnByKey("E")->filterText, "");
+}
+
+TEST(FilterDialog, ValueListRowsStoreTheEntryValueAndReadBack)
+{
+    GridView g;
+    Build(g);
+    {
+        frm2004Filtrar dlg;
+        dlg.grid = &g;
+        dlg.Form_Load();
+        dlg.Operador(0)->setCurrentIndex(2);
+        dlg.Operador_Click(0);
+        dlg.txtValor(0)->setText("3");
+        dlg.cbField(0)->setCurrentIndex(2); // Coluna C
+        dlg.cbField_LostFocus(0);
+        dlg.Check1(1)->setChecked(true);
+        dlg.Check1_Click(1);
+        dlg.Option1(1)->setChecked(true); // Ou
+        dlg.cbField(1)->setCurrentIndex(3); // Estado
+        dlg.cbField_LostFocus(1);
+        EXPECT_TRUE(dlg.bLista(1));
+        EXPECT_TRUE(dlg.txtValor(1)->isHidden());
+        dlg.Operador(1)->setCurrentIndex(2);
+        dlg.Operador_Click(1);
+        dlg.ListaValor(1)->setCurrentIndex(2);
+        dlg.ListaValor_Click(1);
+        dlg.Botao_Click(0);
+    }
+    const GridLayout l = g.CurrentLayout();
+    EXPECT_EQ(l.ColumnByKey("C")->filterText, FiltroColuna::Codifica(1, 2, "3", "", -1));
+    EXPECT_EQ(l.ColumnByKey("D")->filterText, FiltroColuna::Codifica(2, 2, "2", "0", 1));
+    frm2004Filtrar again;
+    again.grid = &g;
+    again.Form_Load();
+    EXPECT_EQ(again.cbField(1)->currentText(), "Estado");
+    EXPECT_TRUE(again.Check1(1)->isChecked());
+    EXPECT_TRUE(again.Option1(1)->isChecked());
+    EXPECT_EQ(again.ListaValor(1)->currentText(), "Parado");
+    EXPECT_EQ(again.txtValor(0)->text(), "3");
+    again.Botao_Click(2);
+    EXPECT_FALSE(again.Ok);
+    EXPECT_EQ(g.CurrentLayout(), l);
+    frm2004Filtrar clear;
+    clear.grid = &g;
+    clear.Form_Load();
+    clear.Botao_Click(1);
+    EXPECT_TRUE(clear.Ok);
+    for (const GridColumnLayout &c : g.CurrentLayout().columns)
+        EXPECT_EQ(c.filterText, "");
+}
+
+TEST(FindDialog, SaysWhenTheRowStayedAndMovesWhenFound)
+{
+    GridView g;
+    Build(g);
+    g.SetCurrentRow(1);
+    g.SetCurrentColumnIndex(3);
+    frm2004Procurar dlg;
+    dlg.grid = &g;
+    dlg.Form_Load();
+    EXPECT_EQ(dlg.cbField()->currentText(), "Coluna C");
+    EXPECT_EQ(dlg.Operador()->currentText(), "Contem ");
+    EXPECT_TRUE(dlg.MSG()->isHidden());
+    dlg.Operador()->setCurrentIndex(0); // "Maior ou Iqual a "
+    dlg.txtValor()->setText("9");
+    dlg.Botao_Click(0);
+    EXPECT_EQ(g.CurrentRow(), 3);
+    EXPECT_TRUE(dlg.MSG()->isHidden());
+    dlg.Botao_Click(0);
+    EXPECT_EQ(g.CurrentRow(), 3);
+    EXPECT_FALSE(dlg.MSG()->isHidden());
+    EXPECT_EQ(dlg.MSG()->text(), QString::fromUtf8("  MANTEVE POSIÇÃO NA LISTA"));
+    dlg.Operador()->setCurrentIndex(4); // "Iqual a "
+    dlg.cbField()->setCurrentIndex(2); // Estado: searched by its text
+    dlg.cbField_LostFocus();
+    dlg.ListaValor()->setCurrentIndex(0);
+    dlg.Botao_Click(1);
+    EXPECT_EQ(g.CurrentRow(), 1);
+    EXPECT_EQ(frm2004Procurar::TraduzOperador(42), 0);
+}
+
+TEST(ColumnsDialog, FrozenCountCountsVisibleColumnsAndHiddenOnesBetween)
+{
+    GridView g;
+    g.AddColumn("A", "A", "A");
+    g.AddColumn("B", "B", "B").visible = false;
+    g.AddColumn("C", "C", "C");
+    g.AddColumn("D", "D", "D");
+    GridLayout l = g.CurrentLayout();
+    l.frozenColumns = 3;
+    g.ApplyLayout(l);
+    struct Case
+    {
+        int typed;
+        int frozen;
+    };
+    for (const Case c : {Case{2, 3}, Case{1, 2}, Case{0, 0}}) {
+        frm2004VerColunas dlg;
+        dlg.grid = &g;
+        dlg.Form_Load();
+        if (c.typed == 2) {
+            EXPECT_EQ(dlg.Colunas()->value(), 2) << "three frozen positions, one hidden";
+        }
+        dlg.Colunas()->setValue(c.typed);
+        dlg.botao_Click(0);
+        EXPECT_EQ(g.CurrentLayout().frozenColumns, c.frozen) << c.typed;
+    }
+}
+
+TEST(ColumnsDialog, NoVisibleColumnIsRefusedAndTheDialogStays)
+{
+    ScriptedPrompter prompter;
+    GridView g;
+    Build(g);
+    const GridLayout before = g.CurrentLayout();
+    frm2004VerColunas dlg;
+    dlg.grid = &g;
+    dlg.Form_Load();
+    dlg.btSel_Click(0);
+    dlg.botao_Click(0);
+    ASSERT_EQ(prompter.Count("TouchMessage"), 1);
+    EXPECT_EQ(prompter.asked.at(0).message, "Tem de seleccionar, pelo menos, uma coluna.");
+    EXPECT_EQ(g.CurrentLayout().columns.size(), before.columns.size());
+    EXPECT_TRUE(g.CurrentLayout().ColumnByKey("A")->visible);
+}
+
+TEST(ColumnsDialog, ApplyWritesColumnsTitlesOptionsAndHeights)
+{
+    GridView g;
+    Build(g);
+    GridLayout l = g.CurrentLayout();
+    l.print.printerStrings = {QString(QChar(13)) + "Titulo", "0000000001", "Dir"};
+    g.ApplyLayout(l);
+    frm2004VerColunas dlg;
+    dlg.grid = &g;
+    dlg.Form_Load();
+    EXPECT_EQ(dlg.Titulo(0)->text(), "Titulo");
+    EXPECT_TRUE(dlg.chkResumo()->isChecked());
+    QTableWidget *t = dlg.GridEX1();
+    ASSERT_EQ(t->rowCount(), 5) << "the column without width is not listed";
+    EXPECT_EQ(t->item(1, 0)->text(), "Coluna B") << "an empty description takes the caption";
+    t->item(1, 1)->setCheckState(Qt::Checked);
+    t->item(0, 2)->setText("Número");
+    dlg.chkGrp(0)->setChecked(true);
+    dlg.chkGrp(1)->setChecked(true);
+    dlg.chkGrp_Click(1);
+    EXPECT_FALSE(dlg.chkGrp(0)->isChecked());
+    dlg.optOri(1)->setChecked(true);
+    dlg.AltRow()->setValue(285.5);
+    dlg.AltCol()->setValue(284.5);
+    dlg.botao_Click(0);
+    const GridLayout out = g.CurrentLayout();
+    EXPECT_EQ(out.ColumnByKey("A")->caption, "Número");
+    EXPECT_TRUE(out.ColumnByKey("B")->visible);
+    EXPECT_EQ(out.print.printerStrings[0], "Titulo");
+    const QString opcoes = out.print.printerStrings[1];
+    EXPECT_EQ(opcoes.size(), 40);
+    EXPECT_TRUE(OpcaoActiva(opcoes, 1));
+    EXPECT_TRUE(OpcaoActiva(opcoes, 3));
+    EXPECT_FALSE(OpcaoActiva(opcoes, 2));
+    EXPECT_TRUE(OpcaoActiva(opcoes, 10));
+    EXPECT_EQ(out.rowHeight, 286);
+    EXPECT_EQ(out.headerHeight, 284);
+    EXPECT_EQ(dlg.Operacao, 0);
+}
+
+TEST(ColumnsDialog, FontCaptionsRoundHalfToEven)
+{
+    EXPECT_EQ(frm2004VerColunas::LegendaFonte(8.25, "MS Sans Serif"), "8 pt. MS Sans Serif");
+    EXPECT_EQ(frm2004VerColunas::LegendaFonte(10.5, "A"), "10 pt. A");
+    EXPECT_EQ(frm2004VerColunas::LegendaFonte(11.5, "A"), "12 pt. A");
+}
+
+TEST(ColumnsDialog, ExportThenImportCarriesTheLayoutAndAForeignFileIsRefused)
+{
+    ScriptedPrompter prompter;
+    QTemporaryDir dir;
+    GridView g;
+    Build(g);
+    GridLayout l = g.CurrentLayout();
+    l.ColumnByKey("C")->caption = "Exportada";
+    g.ApplyLayout(l);
+    {
+        frm2004VerColunas dlg;
+        dlg.grid = &g;
+        dlg.Form_Load();
+        prompter.fileAnswers.push_back({true, dir.filePath("vista.CFS"), "vista.CFS", 1});
+        dlg.ExportarVista_Click();
+        dlg.botao_Click(1);
+    }
+    GridLayout changed = g.CurrentLayout();
+    changed.ColumnByKey("C")->caption = "Mudada";
+    g.ApplyLayout(changed);
+    frm2004VerColunas dlg;
+    dlg.grid = &g;
+    dlg.Form_Load();
+    prompter.fileAnswers.push_back({true, dir.filePath("vista.CFS"), "vista.CFS", 1});
+    dlg.ImportVista_Click();
+    EXPECT_EQ(g.CurrentLayout().ColumnByKey("C")->caption, "Exportada");
+
+    QFile foreign(dir.filePath("outro.CFS"));
+    ASSERT_TRUE(foreign.open(QIODevice::WriteOnly));
+    foreign.write("GridEX layout file");
+    foreign.close();
+    frm2004VerColunas third;
+    third.grid = &g;
+    third.Form_Load();
+    prompter.fileAnswers.push_back({true, foreign.fileName(), "outro.CFS", 1});
+    third.ImportVista_Click();
+    EXPECT_EQ(prompter.Count("TouchMessage"), 1);
+    EXPECT_EQ(g.CurrentLayout().ColumnByKey("C")->caption, "Exportada");
+}
+
+// The view manager on both engines.
+class ViewManager : public EngineTest
+{
+protected:
+    void SetUp() override
+    {
+        EngineTest::SetUp();
+        if (IsSkipped())
+            return;
+        cls2004MotorSQL motor;
+        motor.Iniciar(cls2004MotorSQL::KindFor(Db().Engine()));
+        SchemaCatalogue catalogue;
+        AddGridViewTables(catalogue);
+        catalogue.Create(Db(), motor);
+        TextoLigacao = ConnectionText();
+        Build(grid);
+    }
+    void TearDown() override
+    {
+        TextoLigacao.clear();
+        EngineTest::TearDown();
+    }
+    void List()
+    {
+        combo.SetRowSource(Db().Query("SELECT * FROM Layout WHERE IdForm = 305001 AND (CodUsr = 'CORTE' OR CodUsr = "
+                                      "'ACMV') ORDER BY IdLayout"),
+                           "Desclayout", "IdLayout");
+        if (combo.VisibleCount() > 0)
+            combo.setCurrentIndex(0);
+    }
+    void Open(frm2004Layout &dlg)
+    {
+        dlg.bFixa = true;
+        dlg.NomeVista = "CORTE";
+        dlg.LocalUser = "CORTE";
+        dlg.setMyIdForm(305001);
+        dlg.myGrelha = &grid;
+        dlg.myObj = &combo;
+        dlg.Form_Load();
+    }
+    ScriptedPrompter prompter;
+    GridView grid;
+    DataCombo combo;
+};
+
+TEST_P(ViewManager, FixedNameWithoutViewsCreatesTheOwnersView)
+{
+    List();
+    frm2004Layout dlg;
+    Open(dlg);
+    EXPECT_EQ(dlg.txtVista()->text(), "CORTE");
+    EXPECT_FALSE(dlg.BotaoN(0)->isEnabled());
+    EXPECT_FALSE(dlg.BotaoN(1)->isEnabled());
+    EXPECT_TRUE(dlg.BotaoN(2)->isEnabled());
+    dlg.Botao_Click(2);
+    const Recordset r = Db().Query("SELECT * FROM Layout");
+    ASSERT_EQ(r.RecordCount(), 1);
+    EXPECT_EQ(r.Text("CodUsr"), "CORTE");
+    EXPECT_EQ(r.Text("DescLayout"), "CORTE");
+    EXPECT_EQ(GridLayout::FromText(GridLayout::TextFromBytes(r.Value("TxtLayout").toByteArray())),
+              grid.CurrentLayout());
+    EXPECT_EQ(combo.Text(), "CORTE");
+    EXPECT_TRUE(combo.isEnabled());
+}
+
+TEST_P(ViewManager, SystemViewIsNeverUpdatedNorDeleted)
+{
+    Db().InsertReturningId("INSERT INTO Layout (IdForm, UsoLayout, CodUsr, DescLayout, TxtLayout) VALUES (305001, 0, "
+                           "'ACMV', 'Sistema', ?)",
+                           {GridLayout::TextToBytes(grid.LayoutString())}, "IdLayout");
+    List();
+    {
+        frm2004Layout dlg;
+        Open(dlg);
+        EXPECT_FALSE(dlg.BotaoN(2)->isEnabled()) << "a fixed name keeps one view";
+        dlg.Botao_Click(0);
+    }
+    {
+        frm2004Layout dlg;
+        Open(dlg);
+        dlg.Botao_Click(1);
+    }
+    ASSERT_EQ(prompter.Count("TouchMessage"), 2);
+    EXPECT_EQ(prompter.asked.at(0).message, QString::fromUtf8("Não Pode Actualizar! Vista do Sistema."));
+    EXPECT_EQ(prompter.asked.at(1).message, QString::fromUtf8("Não Pode Eliminar! Vista do Sistema."));
+    EXPECT_EQ(Db().Scalar("SELECT COUNT(*) FROM Layout WHERE CodUsr = 'ACMV'").toInt(), 1);
+}
+
+TEST_P(ViewManager, OwnViewIsUpdatedAndDeleted)
+{
+    Db().InsertReturningId("INSERT INTO Layout (IdForm, UsoLayout, CodUsr, DescLayout, TxtLayout) VALUES (305001, 0, "
+                           "'CORTE', 'CORTE', ?)",
+                           {GridLayout::TextToBytes(QStringLiteral("old"))}, "IdLayout");
+    List();
+    {
+        frm2004Layout dlg;
+        Open(dlg);
+        dlg.Botao_Click(0);
+    }
+    const Recordset r = Db().Query("SELECT * FROM Layout");
+    EXPECT_TRUE(GridLayout::FromText(GridLayout::TextFromBytes(r.Value("TxtLayout").toByteArray())).has_value());
+    {
+        frm2004Layout dlg;
+        Open(dlg);
+        dlg.Botao_Click(1);
+    }
+    EXPECT_EQ(Db().Scalar("SELECT COUNT(*) FROM Layout").toInt(), 0);
+    EXPECT_FALSE(combo.isEnabled());
+    EXPECT_EQ(prompter.Count("TouchMessage"), 0);
+}
+
+VORTA_INSTANTIATE_ENGINES(ViewManager);
+
+// Pictures of the grid and of each dialog for the documentation, written only when
+// VORTA_SCREENSHOTS names a folder.
+TEST(Screenshots, GridAndDialogs)
+{
+    const QString folder = qEnvironmentVariable("VORTA_SCREENSHOTS");
+    if (folder.isEmpty())
+        GTEST_SKIP() << "VORTA_SCREENSHOTS is not set";
+    auto save = [&](QWidget &w, const char *name) {
+        w.show();
+        QApplication::processEvents();
+        EXPECT_TRUE(w.grab().save(folder + "/" + name + ".png"));
+    };
+    QSqlDatabase db = QSqlDatabase::contains("shots") ? QSqlDatabase::database("shots")
+                                                      : QSqlDatabase::addDatabase("QSQLITE", "shots");
+    db.setDatabaseName(":memory:");
+    ASSERT_TRUE(db.open());
+    QSqlQuery q(db);
+    QString sql = "SELECT 'Encomenda' AS DescTipo, 1001 AS Numero, 'Carpintaria Silva' AS Cliente, 'Porta 2F' AS "
+                  "Designacao, '2024-03-05' AS DataX, 12.5 AS Qt, 0 AS MyState";
+    const char *clientes[] = {"Carpintaria Silva", "Móveis Norte", "Obras & Cia", "Lar Doce Lar"};
+    for (int i = 1; i < 24; ++i)
+        sql += QString(" UNION ALL SELECT '%1', %2, '%3', 'Posição %4', '2024-03-%5', %6, %7")
+                   .arg(i % 5 == 0 ? "Grupo" : "Encomenda")
+                   .arg(1001 + i)
+                   .arg(QString::fromUtf8(clientes[i % 4]))
+                   .arg(i)
+                   .arg(10 + i % 18, 2, 10, QChar('0'))
+                   .arg(i * 1.75)
+                   .arg(i % 4 - 1);
+    ASSERT_TRUE(q.exec(sql));
+    GridView g;
+    PreparaGrelha(g);
+    g.resize(1000, 560);
+    g.AddColumn("DescTipo", "Tipo", "DescTipo", 1200);
+    g.AddColumn("Numero", "Nº", "Numero", 900, GridDataType::Number).format = "000000";
+    g.AddColumn("Cliente", "Cliente", "Cliente", 2600);
+    g.AddColumn("Designacao", "Designação", "Designacao", 2000);
+    g.AddColumn("DataX", "Entrega", "DataX", 1300, GridDataType::Date).format = "dd-mm-yyyy";
+    GridColumnLayout &qt = g.AddColumn("Qt", "Quantidade", "Qt", 1300, GridDataType::Number);
+    qt.totalFunction = 2;
+    qt.textAlignment = 2;
+    qt.format = "#,##0.00";
+    GridColumnLayout &st = g.AddColumn("MyState", "Estado", "MyState", 1600, GridDataType::Number);
+    st.valueList = {{"Em linha", QVariant(-1), ""}, {"No posto", QVariant(0), ""}, {"Em curso", QVariant(1), ""},
+                    {"Feito", QVariant(2), ""}};
+    g.Refresh();
+    g.AddFormatStyle({"ATRASO", qint32(0xC0C0FF), -1, 1});
+    g.SetStyleHandler([](int row, GridTreeModel::RowStyle &s) {
+        if (row % 7 == 3)
+            s.row = "ATRASO";
+    });
+    g.SetRecordset(Recordset::FromQuery(q));
+    g.AddGroup(1, 1, 1);
+    g.AddGroup(3, 1, 2);
+    GridLayout l = g.CurrentLayout();
+    l.totalsRow = 2;
+    l.rowHeight = 420;
+    g.ApplyLayout(l);
+    g.collapse(g.model()->index(1, 0));
+    save(g, "grid");
+
+    frm2004VerColunas cols;
+    cols.grid = &g;
+    save(cols, "dialog-columns");
+    cols.Tabs()->setCurrentIndex(1);
+    save(cols, "dialog-columns-page");
+    frm2004Filtrar filtro;
+    filtro.grid = &g;
+    save(filtro, "dialog-filter");
+    frm2004Ordenar ordem;
+    ordem.grid = &g;
+    save(ordem, "dialog-sort");
+    frm2004Agrupar grupos;
+    grupos.grid = &g;
+    save(grupos, "dialog-group");
+    g.SetCurrentRow(2);
+    frm2004Procurar procura;
+    procura.grid = &g;
+    save(procura, "dialog-find");
+    DataCombo combo;
+    frm2004Layout vistas;
+    vistas.bFixa = true;
+    vistas.NomeVista = "CORTE";
+    vistas.LocalUser = "CORTE";
+    vistas.myGrelha = &g;
+    vistas.myObj = &combo;
+    ScriptedPrompter quiet;
+    save(vistas, "dialog-views");
+}

@@ -1,0 +1,105 @@
+#include "PlantFixture.h"
+
+#include "production/ClsProdItens.h"
+
+#include <QElapsedTimer>
+#include <QThread>
+
+#include <future>
+
+namespace {
+
+struct Outcome
+{
+    bool done = false;
+    QString message;
+};
+
+// Two terminals on two connections: the first registers and holds its transaction open,
+// the second registers on its own thread and must wait for it; the first then commits.
+class ConcurrencyTest : public PlantTest
+{
+protected:
+    void SetUp() override
+    {
+        PlantTest::SetUp();
+        if (IsSkipped())
+            return;
+        if (Engine() != TestEngine::PostgreSQL)
+            GTEST_SKIP() << "SQLite lets one writer at a time in: nothing runs side by side";
+        Db().Execute(QStringLiteral("UPDATE OrdemProducao SET EstadoOrdem = 3"));
+        ClsProdItens put;
+        put.setAdoCn(&Db());
+        ASSERT_TRUE(put.ColocarEncomendaLinha(doc, corte, 0));
+    }
+
+    using Work = std::function<bool(ClsProdItens &)>;
+
+    Outcome Race(const Work &first, const Work &second)
+    {
+        ClsProdItens a;
+        a.setAdoCn(&Db());
+        Db().BeginTrans();
+        EXPECT_TRUE(first(a)) << a.Mensagem().toStdString();
+
+        const QString text = ConnectionText();
+        auto other = std::async(std::launch::async, [text, second] {
+            Outcome out;
+            Connection db(text);
+            db.Open();
+            db.BeginTrans();
+            ClsProdItens b;
+            b.setAdoCn(&db);
+            out.done = second(b);
+            out.message = b.Mensagem();
+            if (out.done)
+                db.CommitTrans();
+            else
+                db.RollbackTrans();
+            return out;
+        });
+
+        // The second terminal must really be waiting for the first before it commits.
+        Connection watcher(text);
+        watcher.Open();
+        QElapsedTimer clock;
+        clock.start();
+        bool waiting = false;
+        while (!waiting && clock.elapsed() < 20000) {
+            waiting = watcher.Scalar(QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity "
+                                                    "WHERE datname = current_database() AND wait_event_type = 'Lock'"))
+                          .toInt()
+                > 0;
+            if (!waiting)
+                QThread::msleep(20);
+        }
+        EXPECT_TRUE(waiting) << "the second terminal never waited";
+        Db().CommitTrans();
+        return other.get();
+    }
+};
+
+TEST_P(ConcurrencyTest, OfTwoRegistrationsOfTheLastPiecesOfALineExactlyOneGetsThrough)
+{
+    auto rest = [&](ClsProdItens &e) { return e.RegistarPecaPeca(0, 0, doc, corte, piece1, 1, Currency(4.0), -1); };
+    const Outcome second = Race(rest, rest);
+    EXPECT_FALSE(second.done);
+    EXPECT_EQ(second.message, QStringLiteral("Quantidade indicada superior à que pode ser registada."));
+    EXPECT_DOUBLE_EQ(Done(QStringLiteral("WorkPecaLinha"), QStringLiteral("IdWPecaLin"), piece1), 4);
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM WorkHist")), 1);
+}
+
+TEST_P(ConcurrencyTest, TheSecondOfTwoLastLinesSeesTheFirstAndCompletesThePost)
+{
+    Db().Execute(QStringLiteral("UPDATE WorkPecaLinha SET Estado = 2, QtFeito = Qt WHERE IdWPecaLin = ?"), {piece3});
+    const Outcome second = Race([&](ClsProdItens &e) { return e.RegistarPecaPeca(0, 0, doc, corte, piece1, 1, Currency(4.0), -1); },
+                                [&](ClsProdItens &e) { return e.RegistarPecaPeca(0, 0, doc, corte, piece2, 1, Currency(2.0), -1); });
+    ASSERT_TRUE(second.done) << second.message.toStdString();
+    EXPECT_EQ(StepState(op1, corte), 2) << "counted with the first terminal's line done";
+    EXPECT_EQ(StepState(op1, mont), 0) << "and so put the next post in line";
+    EXPECT_EQ(State(QStringLiteral("WorkPeca"), QStringLiteral("IdWPeca"), pos1), 0);
+}
+
+VORTA_INSTANTIATE_ENGINES(ConcurrencyTest);
+
+} // namespace
