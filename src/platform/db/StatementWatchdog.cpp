@@ -4,8 +4,10 @@
 
 StatementWatchdog &StatementWatchdog::Instance()
 {
-    static StatementWatchdog watchdog;
-    return watchdog;
+    // Never destroyed: a watch may still be disarmed while the process ends, and the
+    // watcher thread ends with the process.
+    static auto *watchdog = new StatementWatchdog;
+    return *watchdog;
 }
 
 StatementWatchdog::~StatementWatchdog()

@@ -14,7 +14,7 @@
 // statement shuts the socket down once its limit has passed, so that the blocked call
 // returns at once with a lost connection.
 //
-// One watcher thread for the process, started on first use. Watch and the Ticket's end may
+// One watcher thread for the process, started on first use and ended with the process. Watch and the Ticket's end may
 // be called from any thread.
 class StatementWatchdog
 {
