@@ -1,11 +1,19 @@
 #!/usr/bin/env bash
 # The README's test command: installs what is missing, builds, starts a private PostgreSQL
-# cluster (Unix socket only, removed afterwards) and runs every test on SQLite and PostgreSQL.
+# cluster (Unix socket only, removed afterwards) and runs every test on SQLite and PostgreSQL,
+# first in the normal build (build/), then in a build with AddressSanitizer and
+# UndefinedBehaviorSanitizer (build-asan/, VORTA_SKIP_ASAN=1 leaves it out).
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 cd "$top"
 scripts/install-deps.sh
 scripts/build.sh
+if [ "${VORTA_SKIP_ASAN:-0}" != 1 ]; then
+  # Its own folder and compiler flags; ccache keeps both builds' objects.
+  [ -f build-asan/build.ninja ] || cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DVORTA_SANITIZE=ON -DVORTA_BUILD_BENCH=OFF
+  ASAN_OPTIONS=detect_leaks=0 cmake --build build-asan --parallel "$(nproc)"
+fi
 
 pgbin=$(ls -d /usr/lib/postgresql/*/bin 2>/dev/null | sort -V | tail -n 1)
 [ -x "$pgbin/initdb" ] || { echo "PostgreSQL server binaries not found" >&2; exit 1; }
@@ -30,9 +38,21 @@ trap cleanup EXIT
   start >/dev/null
 export VORTA_TEST_PG="Driver=PostgreSQL;Server=$pgdir;Port=5432;Database=postgres;UID=$pguser"
 
-cd build
-ctest --output-on-failure --parallel "$(nproc)" --timeout 300
-pg=$(ctest -N -R '/PostgreSQL$' | sed -n 's/^Total Tests: //p')
-sl=$(ctest -N -R '/SQLite$' | sed -n 's/^Total Tests: //p')
-echo "Database tests passed on both engines: SQLite ${sl:-0}, PostgreSQL ${pg:-0}"
-[ "${pg:-0}" -gt 0 ] && [ "${sl:-0}" -gt 0 ]
+# Runs one build's tests and tells how many database tests ran on each engine.
+run_suite() {
+  local build=$1 label=$2
+  (cd "$build" && ctest --output-on-failure --parallel "$(nproc)" --timeout 300)
+  local pg sl
+  pg=$(cd "$build" && ctest -N -R '/PostgreSQL$' | sed -n 's/^Total Tests: //p')
+  sl=$(cd "$build" && ctest -N -R '/SQLite$' | sed -n 's/^Total Tests: //p')
+  echo "$label: database tests passed on both engines: SQLite ${sl:-0}, PostgreSQL ${pg:-0}"
+  [ "${pg:-0}" -gt 0 ] && [ "${sl:-0}" -gt 0 ]
+}
+
+run_suite build "Normal build"
+if [ "${VORTA_SKIP_ASAN:-0}" != 1 ]; then
+  # Leaks are not looked for: Qt and the font and display libraries keep what they allocate
+  # for the life of the process. Every other finding aborts its test.
+  ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+    run_suite build-asan "AddressSanitizer and UBSan build"
+fi

@@ -2,6 +2,7 @@
 
 #include "platform/db/Connection.h"
 #include "platform/db/ConnectionString.h"
+#include "platform/system/RuntimeError.h"
 
 #include <QLoggingCategory>
 
@@ -52,10 +53,20 @@ bool cls07Connection::Connect()
         db.Close();
         m_msgErro = QStringLiteral("LIGAÇÃO ESTABELECIDA C/ SUCESSO");
         m_activa = true;
+        m_erroNumero = 0;
+        m_erroDescricao.clear();
         return true;
+    } catch (const RuntimeError &e) {
+        m_erroNumero = e.Number();
+        m_erroDescricao = e.Description();
     } catch (const std::exception &e) {
-        qCWarning(lcLigacao).noquote() << "Connection test failed:" << QString::fromUtf8(e.what());
+        m_erroNumero = -1;
+        m_erroDescricao = QString::fromLocal8Bit(e.what());
     }
+    // The engine's text may quote the string: never with the password.
+    if (!m_connString.isEmpty())
+        m_erroDescricao.replace(m_connString, ConnectionString::Mask(m_connString));
+    qCWarning(lcLigacao).noquote() << "Connection test failed:" << m_erroDescricao;
     // The outcome may reach a screen or a log: never with the password.
     m_msgErro = QStringLiteral("LIGAÇÃO ESTABELECIDA N/ESTABELECIDA.\r\n(") + ConnectionString::Mask(m_connString)
         + u')';

@@ -29,6 +29,10 @@ public:
     // text followed by the connection string with its password masked.
     QString MsgErro() const { return m_msgErro; }
     void setMsgErro(const QString &texto) { m_msgErro = texto; }
+    // The failure of the last test: the error's number and description (the connection
+    // string in it has its password masked); 0 and "" after a successful test.
+    int ErroNumero() const { return m_erroNumero; }
+    QString ErroDescricao() const { return m_erroDescricao; }
     // True after a successful test.
     bool Activa() const { return m_activa; }
     void setActiva(bool activa) { m_activa = activa; }
@@ -48,4 +52,6 @@ private:
     bool m_activa = false;
     QString m_connString;
     int m_tempoLigacao;
+    int m_erroNumero = 0;
+    QString m_erroDescricao;
 };

@@ -1,9 +1,11 @@
 #include "CicloPrincipal.h"
 
 #include "MsgBoxToque.h"
+#include "Principal.h"
 #include "clsCfgVorta.h"
 
 #include "base/MV2004RotinasBaseMensagens.h"
+#include "platform/system/QuitRequest.h"
 
 LoopScreen::~LoopScreen() = default;
 ScreenFactory::~ScreenFactory() = default;
@@ -49,17 +51,16 @@ namespace {
 
 const QString Marovell = QStringLiteral("Marovell");
 
-// Shows a screen and answers the exit value it left; false when the factory has none.
-// The screen is released before the value is acted on, as the loop unloads every screen
+// Shows a screen and answers what it answered; false when the factory has none. The
+// screen is released before its answer is acted on, as the loop unloads every screen
 // before it creates the next.
 template <typename Create>
-bool mostra(Create create, qint16 &statusSaida)
+bool mostra(Create create, ScreenAnswer &resposta)
 {
     std::unique_ptr<LoopScreen> ecra = create();
     if (!ecra)
         return false;
-    ecra->Show();
-    statusSaida = CfgVorta().StatusSaida();
+    resposta = ecra->Show();
     ecra.reset();
     return true;
 }
@@ -83,36 +84,55 @@ public:
 
     void corre()
     {
-        while (!m_fim) {
+        while (!m_fim && !QuitRequest::Requested()) {
+            const bool reiniciarAntes = ReiniciarPrograma;
             try {
                 switch (m_estado) {
                 case EstadoCiclo::Acesso: acesso(); break;
                 case EstadoCiclo::EscolhaPosto: escolhaPosto(); break;
                 case EstadoCiclo::Trabalho: trabalho(); break;
                 }
+                m_falhas = 0;
             } catch (...) {
                 const ErroEmCurso erro = ErroCorrente();
+                if (QuitRequest::Requested())
+                    break;
                 // The log keeps what the operator's box cannot: the error itself.
                 EscreveLogErros(TextoLigacaoPerdida(), erro.Numero, erro.Descricao);
                 MostraMensagem(TextoLigacaoPerdida(), Marovell, 1, 0);
                 m_estado = EstadoCiclo::Acesso;
                 m_fim = false;
+                if (++m_falhas >= LimiteFalhasSeguidas) {
+                    // The server stays away: the relaunch starts over instead of the loop
+                    // showing failing screens without end.
+                    ReiniciarPrograma = true;
+                    m_fim = true;
+                }
             }
+            // A restart announced while a screen was open happens now, not at some later touch.
+            if (ReiniciarPrograma && !reiniciarAntes)
+                m_fim = true;
         }
     }
 
 private:
+    // True when the screen answered; a quit request counts as no answer.
+    static bool respondeu(const ScreenAnswer &resposta)
+    {
+        return resposta.has_value() && !QuitRequest::Requested();
+    }
+
     void acesso()
     {
-        qint16 status = 0;
-        if (!mostra([this] { return m_fabrica.CreateAccess(); }, status)) {
-            // Without an access screen nobody can log in: nothing left to do.
+        ScreenAnswer resposta;
+        if (!mostra([this] { return m_fabrica.CreateAccess(); }, resposta) || !respondeu(resposta)) {
+            // Without an access screen, or without its answer, nobody has logged in.
             m_fim = true;
             return;
         }
-        if (status == 1)
+        if (*resposta == 1)
             m_estado = EstadoCiclo::Trabalho;
-        else if (status == 2)
+        else if (*resposta == 2)
             m_estado = EstadoCiclo::EscolhaPosto;
         else
             m_fim = true;
@@ -120,13 +140,13 @@ private:
 
     void escolhaPosto()
     {
-        qint16 status = 0;
-        if (!mostra([this] { return m_fabrica.CreateStationChoice(); }, status)) {
+        ScreenAnswer resposta;
+        if (!mostra([this] { return m_fabrica.CreateStationChoice(); }, resposta)) {
             avisaIndisponivel();
             m_estado = EstadoCiclo::Acesso;
             return;
         }
-        m_estado = status == 1 ? EstadoCiclo::Trabalho : EstadoCiclo::Acesso;
+        m_estado = respondeu(resposta) && *resposta == 1 ? EstadoCiclo::Trabalho : EstadoCiclo::Acesso;
     }
 
     // Shows the list, then on a chosen row its work screen; stays in state 1 so the list
@@ -134,17 +154,18 @@ private:
     // list ends the program instead of opening the work screen.
     void listaETrabalho(ListScreen lista, bool negativoTermina)
     {
-        qint16 status = 0;
-        if (!mostra([&] { return m_fabrica.CreateList(lista); }, status)) {
+        ScreenAnswer resposta;
+        if (!mostra([&] { return m_fabrica.CreateList(lista); }, resposta)) {
             avisaIndisponivel();
             m_estado = EstadoCiclo::Acesso;
             return;
         }
-        if (status == 0) {
+        // Only a row the operator chose opens the work screen.
+        if (!respondeu(resposta) || *resposta == 0) {
             m_estado = EstadoCiclo::Acesso;
             return;
         }
-        if (negativoTermina && status < 0) {
+        if (negativoTermina && *resposta < 0) {
             m_fim = true;
             return;
         }
@@ -152,7 +173,7 @@ private:
         // list tells whether the chosen order belongs to the twin station.
         const bool gemeo = lista == ListScreen::frmListaGrpEnc && CfgVorta().Gemeo();
         const WorkScreen trabalho = ecraTrabalho(lista, gemeo);
-        qint16 ignorado = 0;
+        ScreenAnswer ignorado;
         if (!mostra([&] { return m_fabrica.CreateWork(trabalho); }, ignorado)) {
             avisaIndisponivel();
             m_estado = EstadoCiclo::Acesso;
@@ -199,6 +220,7 @@ private:
     ScreenFactory &m_fabrica;
     EstadoCiclo m_estado = EstadoCiclo::Acesso;
     bool m_fim = false;
+    int m_falhas = 0; // failures since a screen last answered
 };
 
 } // namespace

@@ -3,14 +3,20 @@
 #include <QString>
 
 #include <memory>
+#include <optional>
 
 // The terminal's screen loop: the access screen, the station choice, then the list and
 // work screens of the chosen station's type, one modal screen at a time. Screens tell the
-// loop how they ended through CfgVorta().StatusSaida(); the loop reads nothing else from
+// loop how they ended with the answer Show() returns (the same value they leave in
+// CfgVorta().StatusSaida() for the screens that read it); the loop reads nothing else from
 // them but the station's Tipo, Expedicao, MostraGrupo and Gemeo.
 //
 // The loop knows screens only through the ScreenFactory, so the screens of each subsystem
 // plug in without the loop linking a widget, and tests drive it with fake screens.
+
+// How a screen ended: the exit value it chose, or no answer (std::nullopt) when its modal
+// showing ended without the screen choosing one, as when the program is asked to quit.
+using ScreenAnswer = std::optional<qint16>;
 
 // A screen the loop shows. Created new for each showing; the loop calls Show() once and
 // then destroys the object, which unloads the screen when it is still loaded.
@@ -19,9 +25,9 @@ class LoopScreen
 public:
     virtual ~LoopScreen();
     // Shows the screen modally over the main window; returns once the screen has hidden or
-    // unloaded itself, having left its exit value in CfgVorta().StatusSaida(). An exception
-    // (a lost connection while loading, for instance) reaches the loop, which recovers.
-    virtual void Show() = 0;
+    // unloaded itself, with the exit value it chose or no answer. An exception (a lost
+    // connection while loading, for instance) reaches the loop, which recovers.
+    virtual ScreenAnswer Show() = 0;
 };
 
 // The list screens, by the system's form names.
@@ -70,9 +76,21 @@ QString TextoLigacaoPerdida();   // the lost-connection message, two lines
 QString TextoTipoSemImplementacao();
 QString TextoEcrasIndisponiveis(); // a station whose screens this build does not have
 
+// Failures in a row (no screen answering in between) after which the loop stops retrying.
+inline constexpr int LimiteFalhasSeguidas = 3;
+
 // Runs the loop until the access screen leaves with a value other than 1 and 2, or an
-// order list or shipping list leaves with a negative value. An error raised while a screen
-// is created, shown or unloaded never ends the loop: the information box shows the
-// lost-connection message, the error is written to the error log, and the loop goes back
-// to the access screen. Returns nothing; throws nothing but what the message boxes throw.
+// order list or shipping list leaves with a negative value.
+//
+// The loop acts only on an answer a screen gave: a screen without an answer never opens
+// the next one (the access screen's, the list's or the station choice's lack of an answer
+// ends the program or goes back as a refusal would). A quit request (QuitRequest) ends the
+// loop as soon as the screen showing returns, whatever it answered; no screen is created
+// after it. A restart request (ReiniciarPrograma) set while a screen was open ends the loop
+// once that screen has closed, so that the start-up relaunches the terminal as announced.
+//
+// An error raised while a screen is created, shown or unloaded shows the lost-connection
+// message (the error goes to the error log too) and the loop goes back to the access
+// screen; after LimiteFalhasSeguidas failures in a row it also sets the restart request and
+// ends, instead of retrying without end. Throws nothing but what the message boxes throw.
 void CicloPrincipal(ScreenFactory &fabrica);

@@ -8,6 +8,8 @@
 #include "platform/db/DbError.h"
 #include "platform/system/ProgramFolder.h"
 
+#include <QFile>
+
 QDate DataTrabalho = QDate(1900, 1, 1);
 bool ReiniciarPrograma = false;
 QString FicheiroAjudaGeral;
@@ -39,6 +41,25 @@ QString LeTextoLigacao()
     return DescodificaSenhaLigacao(linha);
 }
 
+QString TextoReinicio()
+{
+    return QStringLiteral("Falha ao comunicar com o servidor.")
+        + QStringLiteral("Aplicação vai ser reiniciada, aguarde um momento por favor!");
+}
+
+QString ProblemaFicheiroLigacao()
+{
+    const QString caminho = ProgramFolder::File(FicheiroDaChave(QStringLiteral("OBDC")));
+    QFile ficheiro(caminho);
+    if (!ficheiro.exists())
+        return QStringLiteral("O ficheiro %1 não existe.").arg(caminho);
+    if (!ficheiro.open(QIODevice::ReadOnly))
+        return QStringLiteral("O ficheiro %1 não pode ser lido: %2").arg(caminho, ficheiro.errorString());
+    if (QString::fromLatin1(ficheiro.readLine(4096)).trimmed().isEmpty())
+        return QStringLiteral("A primeira linha do ficheiro %1 está vazia.").arg(caminho);
+    return {};
+}
+
 bool LigaServidor(std::unique_ptr<Connection> &adoCn)
 {
     try {
@@ -59,9 +80,7 @@ bool LigaServidor(std::unique_ptr<Connection> &adoCn)
             adoCn->Close();
         const auto *db = dynamic_cast<const DbError *>(&e);
         if (db && db->IsConnectionLost()) {
-            MostraMensagem(QStringLiteral("Falha ao comunicar com o servidor.")
-                               + QStringLiteral("Aplicação vai ser reiniciada, aguarde um momento por favor!"),
-                           QStringLiteral("Marovell"), 1, 0);
+            MostraMensagem(TextoReinicio(), QStringLiteral("Marovell"), 1, 0);
             ReiniciarPrograma = true;
         } else {
             MostraErroTerminal(QStringLiteral("ERRO AO ESTABELECER LIGAÇÃO"), e);

@@ -14,8 +14,9 @@ class Connection;
 
 // The work date; on or before 1900-01-01 means none is set yet. Starts at 1900-01-01.
 extern QDate DataTrabalho;
-// Restart request: set when the server is lost at a connection or login attempt; the
-// start-up starts the relaunch program after the main loop. Never cleared during a run.
+// Restart request: set when the server is lost at a connection or login attempt; the main
+// loop ends once the screen that set it has closed, and the start-up starts the relaunch
+// program and clears it.
 extern bool ReiniciarPrograma;
 // Help files of the shared dialogs and of the listing editor.
 extern QString FicheiroAjudaGeral;
@@ -39,6 +40,13 @@ void IniciaGlobaisPrincipal();
 // The connection string of InstMV.txt (key "OBDC"): its first line with a marked password
 // restored, or "" when the file is missing or its first line is blank. Never fails.
 QString LeTextoLigacao();
+// What keeps InstMV.txt from giving a connection string: that it is missing, cannot be read
+// (with the system's reason) or has a blank first line; "" when it gives one. Never fails.
+QString ProblemaFicheiroLigacao();
+
+// What the operator is told when the server is lost and the terminal restarts: the two
+// sentences joined with nothing between them.
+QString TextoReinicio();
 
 // (Re)opens a screen's connection with TextoLigacao and the global time-outs and proves it
 // with the probe "SELECT TOP 1 * FROM CONFIG". An empty variable gets a new connection; an

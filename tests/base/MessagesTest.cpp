@@ -2,6 +2,7 @@
 #include "ScriptedPrompter.h"
 
 #include "base/Cls2004DadosEmpresa.h"
+#include "base/GuardaHandler.h"
 #include "base/MV2004RotinasBaseMensagens.h"
 #include "base/MVGlobais.h"
 #include "platform/db/DbError.h"
@@ -186,6 +187,32 @@ TEST_F(Messages, ShowsTheErrorTheCallerIsHandling)
     EXPECT_EQ(prompter.asked[2].code, 0);
     EXPECT_EQ(prompter.asked[2].detail, QString());
     EXPECT_TRUE(Log().endsWith("SEM ERRO\r\nERRO:0\r\n\r\n\r\n"));
+}
+
+// Every screen handler runs in the one guard: the failure is shown with the handler's
+// context and its number and description, logged, and never leaves the handler.
+TEST_F(Messages, TheHandlerGuardShowsTheFailureWithItsContextAndGoesOn)
+{
+    bool ranAfter = false;
+    GuardaHandler(QStringLiteral("ACESSO AO POSTO"), [] {
+        throw DbError(QStringLiteral("server closed the connection unexpectedly"), QStringLiteral("08006"));
+    });
+    GuardaHandler(QStringLiteral("TECLADO"), [] { throw 42; });
+    GuardaHandler(QStringLiteral("NADA"), [&] { ranAfter = true; });
+    EXPECT_TRUE(ranAfter);
+    ASSERT_EQ(prompter.asked.size(), 2);
+    EXPECT_EQ(prompter.asked[0].kind, QStringLiteral("ErrorBox"));
+    EXPECT_EQ(prompter.asked[0].message, QStringLiteral("ACESSO AO POSTO"));
+    EXPECT_EQ(prompter.asked[0].detail, QStringLiteral("server closed the connection unexpectedly"));
+    EXPECT_EQ(prompter.asked[1].message, QStringLiteral("TECLADO"));
+    EXPECT_TRUE(Log().contains("ACESSO AO POSTO"));
+
+    // Not even a failing error box gets out.
+    struct FailingBox : ScriptedPrompter
+    {
+        bool ErrorBox(const QString &, int, const QString &, bool) override { throw std::runtime_error("no box"); }
+    } failing;
+    GuardaHandler(QStringLiteral("OUTRO"), [] { throw std::runtime_error("x"); });
 }
 
 TEST_F(Messages, MostraErroMakesTheProgramHelpCurrent)

@@ -17,7 +17,9 @@
 
 namespace {
 
-const QByteArray Pdf("%PDF-1.4\n1 0 obj << /Type /Catalog >> endobj\n\xff\xfe\x00\x01 trailer\n", 60);
+// Binary content (a NUL inside): its length is the literal's, never a number typed beside it.
+const char PdfBytes[] = "%PDF-1.4\n1 0 obj << /Type /Catalog >> endobj\n\xff\xfe\x00\x01 trailer\n";
+const QByteArray Pdf(PdfBytes, sizeof PdfBytes - 1);
 
 // The document store either in a store database of its own ("Docs": an attached file on
 // SQLite, a schema on PostgreSQL) or in the ERP database itself.

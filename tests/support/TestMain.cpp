@@ -1,11 +1,15 @@
+#include "QtMessageGuard.h"
+
 #include <QCoreApplication>
 
 #include <gtest/gtest.h>
 
 // Test main for the headless libraries. Widget tests have their own main that creates a
-// QApplication on the offscreen platform.
+// QApplication on the offscreen platform. Qt warnings fail the running test.
 int main(int argc, char **argv)
 {
+    InstallQtMessageGuard();
+    UsePrivateRuntimeFolder();
     QCoreApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

@@ -1,11 +1,16 @@
+#include "QtMessageGuard.h"
+
 #include <QApplication>
 
 #include <gtest/gtest.h>
 
 // Test main for widget tests: a QApplication on the offscreen platform unless the caller
-// chose another one, so that test discovery at build time needs no display.
+// chose another one, so that test discovery at build time needs no display. Qt warnings
+// fail the running test.
 int main(int argc, char **argv)
 {
+    InstallQtMessageGuard();
+    UsePrivateRuntimeFolder();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);

@@ -1,5 +1,6 @@
 #include "EngineFixture.h"
 #include "QtPrinters.h"
+#include "QuitRequestReset.h"
 #include "ScriptedPrompter.h"
 
 #include "base/MV2004RotinasBaseMensagens.h"
@@ -7,7 +8,9 @@
 #include "base/SchemaCatalogue.h"
 #include "platform/system/ProgramFolder.h"
 #include "platform/system/RuntimeError.h"
+#include "platform/system/QuitRequest.h"
 #include "terminal/CicloPrincipal.h"
+#include "terminal/Principal.h"
 #include "terminal/TerminalSchema.h"
 #include "terminal/clsCfgVorta.h"
 
@@ -37,6 +40,9 @@ struct Step
     int exit = 0;
     bool gemeo = false;
     bool throws = false;
+    bool noAnswer = false;    // the showing ends without the screen answering
+    bool quits = false;       // the program is asked to quit while the screen shows
+    bool restarts = false;    // the screen announces a restart (ReiniciarPrograma)
 };
 
 class FakeFactory : public ScreenFactory
@@ -58,14 +64,23 @@ public:
             ++m_f.live;
         }
         ~Screen() override { --m_f.live; }
-        void Show() override
+        ScreenAnswer Show() override
         {
             m_f.shown << m_s.screen + (CfgVorta().Gemeo() ? Twin : QString());
             if (m_s.throws)
                 throw RuntimeError(3709, QStringLiteral("A ligação não pode ser usada"));
             if (m_s.gemeo)
                 CfgVorta().setGemeo(true);
+            if (m_s.restarts)
+                ReiniciarPrograma = true;
+            if (m_s.quits)
+                QuitRequest::Request(0);
+            // A screen that does not answer leaves the value a new configuration starts
+            // with: the loop must not take it for one.
+            if (m_s.noAnswer)
+                return std::nullopt;
             CfgVorta().setStatusSaida(static_cast<qint16>(m_s.exit));
+            return static_cast<qint16>(m_s.exit);
         }
 
     private:
@@ -98,6 +113,34 @@ private:
         return std::make_unique<Screen>(*this, step);
     }
 };
+
+Step NoAnswer(const QString &screen)
+{
+    Step s{screen};
+    s.noAnswer = true;
+    return s;
+}
+
+Step Restarts(const QString &screen, int exit)
+{
+    Step s{screen, exit};
+    s.restarts = true;
+    return s;
+}
+
+Step Quits(const QString &screen, int exit)
+{
+    Step s{screen, exit};
+    s.quits = true;
+    return s;
+}
+
+Step Fails(const QString &screen)
+{
+    Step s{screen};
+    s.throws = true;
+    return s;
+}
 
 struct LoopCase
 {
@@ -149,6 +192,24 @@ std::vector<LoopCase> Cases()
         {"ErrorInAccessScreenDoesNotEndTheLoop", 1, false, false, {{A, 1, false, true}, {A, -1}}, {A, A}, {LostText}},
         {"ErrorInWorkScreenBackToAccess", 1, false, false, {{A, 1}, {Enc, 2}, {PecaPos, 0, false, true}, {A, -1}},
          {A, Enc, PecaPos, A}, {LostText}},
+        // A screen that gives no answer is never taken for a login or a chosen row.
+        {"AccessWithoutAnswerEndsAndOpensNothing", 1, false, false, {NoAnswer(A)}, {A}, {}},
+        {"GroupListWithoutAnswerOpensNoWorkScreen", 0, false, false, {{A, 1}, NoAnswer(GrpEnc), {A, -1}},
+         {A, GrpEnc, A}, {}},
+        {"OrderListWithoutAnswerGoesBackToAccess", 1, false, false, {{A, 1}, NoAnswer(Enc), {A, -1}}, {A, Enc, A}, {}},
+        {"StationChoiceWithoutAnswerGoesBackToAccess", 1, false, false, {{A, 2}, NoAnswer(Sel), {A, -1}},
+         {A, Sel, A}, {}},
+        {"WorkScreenWithoutAnswerReturnsToItsList", 1, false, false, {{A, 1}, {Enc, 2}, NoAnswer(PecaPos), {Enc, 0}, {A, -1}},
+         {A, Enc, PecaPos, Enc, A}, {}},
+        // A restart a screen announces happens once that screen has closed.
+        {"RestartAnnouncedByAListEndsTheLoop", 1, false, false, {{A, 1}, Restarts(Enc, 0)}, {A, Enc}, {}},
+        {"RestartAnnouncedByTheStationChoiceEndsTheLoop", 1, false, false, {{A, 2}, Restarts(Sel, 0)}, {A, Sel}, {}},
+        // Failures in a row end in the restart, not in screens failing without end.
+        {"FailuresInARowEndInARestart", 1, false, false, {Fails(A), Fails(A), Fails(A)}, {A, A, A},
+         {LostText, LostText, LostText}},
+        {"AnAnswerBetweenFailuresStartsTheCountAgain", 1, false, false,
+         {Fails(A), Fails(A), {A, 1}, Fails(Enc), Fails(A), {A, -1}}, {A, A, A, Enc, A, A},
+         {LostText, LostText, LostText, LostText}},
     };
 }
 
@@ -206,6 +267,7 @@ TEST_P(MainLoop, RoutesEveryCase)
 {
     for (const LoopCase &c : Cases()) {
         SCOPED_TRACE(c.name);
+        ReiniciarPrograma = false;
         Db().Execute(QStringLiteral("DELETE FROM WorkPT"));
         station(c.tipo, c.expedicao, c.mostraGrupo);
         ScriptedPrompter prompter;
@@ -217,6 +279,43 @@ TEST_P(MainLoop, RoutesEveryCase)
         EXPECT_EQ(factory.live, 0) << "a screen was not unloaded";
         EXPECT_EQ(factory.createdWhileAnotherLive, 0) << "a screen was created before the last one was unloaded";
         EXPECT_EQ(messages(prompter), c.messages);
+        bool restart = false;
+        for (const Step &step : c.script)
+            restart = restart || step.restarts;
+        if (QString::fromLatin1(c.name).startsWith(QStringLiteral("FailuresInARow")))
+            restart = true;
+        EXPECT_EQ(ReiniciarPrograma, restart);
+    }
+    ReiniciarPrograma = false;
+}
+
+TEST_P(MainLoop, QuitRequestEndsTheLoopWhateverTheScreenAnswered)
+{
+    struct Quit
+    {
+        const char *name;
+        std::deque<Step> script;
+        QStringList shown;
+    };
+    const std::vector<Quit> cases = {
+        {"WhileTheAccessScreenShows", {Quits(A, 1)}, {A}},
+        {"WhileTheListShows", {{A, 1}, Quits(Enc, 2)}, {A, Enc}},
+        {"WhileTheWorkScreenShows", {{A, 1}, {Enc, 2}, Quits(PecaPos, 0)}, {A, Enc, PecaPos}},
+        {"WhileTheStationChoiceShows", {{A, 2}, Quits(Sel, 1)}, {A, Sel}},
+    };
+    for (const Quit &q : cases) {
+        SCOPED_TRACE(q.name);
+        Db().Execute(QStringLiteral("DELETE FROM WorkPT"));
+        station(1, false, false);
+        ScriptedPrompter prompter;
+        FakeFactory factory;
+        factory.script = q.script;
+        CicloPrincipal(factory);
+        EXPECT_TRUE(QuitRequest::Requested());
+        ResetQuitRequest();
+        EXPECT_EQ(factory.shown, q.shown);
+        EXPECT_TRUE(prompter.asked.isEmpty());
+        EXPECT_FALSE(ReiniciarPrograma);
     }
 }
 

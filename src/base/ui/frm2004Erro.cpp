@@ -68,6 +68,10 @@ frm2004Erro::frm2004Erro(QWidget *parent)
     m_obdc = label(QString(), 14, true, QStringLiteral("#9c1c1c"), this);
     m_obdc->setTextInteractionFlags(Qt::TextSelectableByMouse);
     m_obdc->setTextFormat(Qt::PlainText);
+    m_motivo = label(QString(), 11, false, QStringLiteral("#9c1c1c"), this);
+    m_motivo->setTextFormat(Qt::PlainText);
+    m_motivo->setWordWrap(true);
+    m_motivo->hide();
     auto *linha1 = label(QStringLiteral("Canal de comunicação com a  Base de Dados não foi encontrada ou está em uso exclusivo."),
                          12, false, QStringLiteral("#1a1a1a"), this);
     auto *linha2 = label(QStringLiteral("Contacte os nossos serviços técnicos ou o revendedor desta Licença."), 12,
@@ -113,6 +117,7 @@ frm2004Erro::frm2004Erro(QWidget *parent)
     layout->addLayout(cabecalho);
     layout->addSpacing(Twips::ToPixels(150));
     layout->addWidget(m_obdc);
+    layout->addWidget(m_motivo);
     layout->addWidget(linha1);
     layout->addWidget(linha2);
     layout->addStretch(1);
@@ -126,6 +131,17 @@ void frm2004Erro::setLigacao(const QString &ligacao)
     QString shown = m_obdcText;
     shown.replace(u';', QStringLiteral(";\u200B"));
     m_obdc->setText(shown);
+}
+
+void frm2004Erro::setMotivo(const QString &motivo)
+{
+    m_motivo->setText(motivo);
+    m_motivo->setVisible(!motivo.isEmpty());
+}
+
+QString frm2004Erro::lblMotivo() const
+{
+    return m_motivo->text();
 }
 
 QString frm2004Erro::lblTitle() const

@@ -20,6 +20,10 @@ public:
 
     // Shows "DSN(ODBC)=" followed by the connection string, its password masked.
     void setLigacao(const QString &ligacao);
+    // A line under it that says why there is no string (what is wrong with InstMV.txt);
+    // hidden while empty.
+    void setMotivo(const QString &motivo);
+    QString lblMotivo() const;
     // What the operator reads in lblTitle and lblOBDC.
     QString lblTitle() const;
     QString lblOBDC() const;
@@ -36,6 +40,7 @@ protected:
 private:
     QLabel *m_title;
     QLabel *m_obdc;
+    QLabel *m_motivo;
     QPushButton *m_ok;
     QString m_obdcText;
 };

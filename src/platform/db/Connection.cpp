@@ -2,6 +2,8 @@
 
 #include "DbError.h"
 
+#include "StatementWatchdog.h"
+
 #include "platform/system/ProgramFolder.h"
 
 #include <QAtomicInteger>
@@ -11,7 +13,13 @@
 #include <QLoggingCategory>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlDriver>
 #include <QSqlRecord>
+#include <QSqlResult>
+
+#include <libpq-fe.h>
+#include <sql.h>
+#include <sqlext.h>
 
 Q_LOGGING_CATEGORY(lcDb, "vorta.db", QtWarningMsg)
 Q_LOGGING_CATEGORY(lcSql, "vorta.db.sql", QtWarningMsg)
@@ -20,6 +28,13 @@ namespace {
 
 QAtomicInteger<quint64> g_serial;
 bool g_tracing = false;
+Connection::Activity *g_activity = nullptr;
+
+void tellActivity()
+{
+    if (g_activity)
+        g_activity->StatementStarting();
+}
 
 // Prepared statements kept per connection; enough for the loops of the engines, small
 // enough that a connection that runs many different texts does not pile them up.
@@ -44,6 +59,13 @@ QString withOutputClause(const QString &sql, const QString &key)
 }
 
 } // namespace
+
+Connection::Activity::~Activity() = default;
+
+void Connection::SetActivity(Activity *activity)
+{
+    g_activity = activity;
+}
 
 Connection::Connection(const QString &connectionString, int timeoutSeconds, Create create)
     : m_cs(ConnectionString::Parse(connectionString))
@@ -98,17 +120,28 @@ void Connection::Open()
         db.setDatabaseName(m_cs.value({"Database"}));
         db.setUserName(m_cs.value({"UID", "User", "User ID"}));
         db.setPassword(m_cs.value({"PWD", "Password"}));
-        db.setConnectOptions(QStringLiteral("connect_timeout=%1").arg(m_timeout));
+        // The server's statement_timeout cannot fire on a server that is gone: the client
+        // notices a silent peer itself. Keepalives probe an idle socket (a statement
+        // waiting for its result) and tcp_user_timeout drops data left unacknowledged,
+        // both well within the time-out.
+        db.setConnectOptions(QStringLiteral("connect_timeout=%1;keepalives=1;keepalives_idle=%2;"
+                                            "keepalives_interval=%3;keepalives_count=3;tcp_user_timeout=%4")
+                                 .arg(qMax(2, m_timeout))
+                                 .arg(qMax(1, m_timeout / 3))
+                                 .arg(qMax(1, m_timeout / 9))
+                                 .arg(m_timeout * 1000));
         break;
     }
     case ConnectionString::Engine::SqlServer:
         db.setDatabaseName(m_cs.odbcText());
+        // Login and every request but a query; the query time-out is set per statement.
         db.setConnectOptions(QStringLiteral("SQL_ATTR_LOGIN_TIMEOUT=%1;SQL_ATTR_CONNECTION_TIMEOUT=%1").arg(m_timeout));
         break;
     case ConnectionString::Engine::Unknown:
         break;
     }
 
+    tellActivity();
     if (!db.open()) {
         const QSqlError err = db.lastError();
         QString text = err.databaseText().trimmed();
@@ -152,6 +185,18 @@ bool Connection::IsOpen() const
 
 void Connection::Close()
 {
+    if (m_lost) {
+        // The server is gone: the driver goes before the prepared statements, which would
+        // otherwise try to free themselves on the dead line.
+        {
+            QSqlDatabase db = QSqlDatabase::database(m_name, false);
+            if (db.isOpen())
+                db.close();
+        }
+        QSqlDatabase::removeDatabase(m_name);
+        m_lost = false;
+        m_inTransaction = false;
+    }
     qDeleteAll(m_prepared);
     m_prepared.clear();
     m_facts.clear();
@@ -177,10 +222,40 @@ void Connection::ensureOpen()
         Open();
 }
 
+int Connection::serverSocket() const
+{
+    if (m_cs.engine() != ConnectionString::Engine::PostgreSQL)
+        return -1;
+    const QSqlDatabase db = Database();
+    if (!db.isOpen() || !db.driver())
+        return -1;
+    const QVariant handle = db.driver()->handle();
+    // Qt names the type by the struct behind libpq's typedef.
+    if (!handle.isValid() || (qstrcmp(handle.typeName(), "PGconn*") != 0 && qstrcmp(handle.typeName(), "pg_conn*") != 0))
+        return -1;
+    PGconn *pg = *static_cast<PGconn *const *>(handle.constData());
+    return pg ? PQsocket(pg) : -1;
+}
+
+void Connection::applyQueryTimeout(const QSqlQuery &query) const
+{
+    if (m_cs.engine() != ConnectionString::Engine::SqlServer || !query.result())
+        return;
+    const QVariant handle = query.result()->handle();
+    // SQLHANDLE is a void pointer, and Qt may name it so.
+    if (!handle.isValid() || (qstrcmp(handle.typeName(), "SQLHANDLE") != 0 && qstrcmp(handle.typeName(), "void*") != 0))
+        return;
+    SQLHANDLE statement = *static_cast<const SQLHANDLE *>(handle.constData());
+    if (statement)
+        SQLSetStmtAttr(statement, SQL_ATTR_QUERY_TIMEOUT, reinterpret_cast<SQLPOINTER>(static_cast<SQLULEN>(m_timeout)),
+                       SQL_IS_UINTEGER);
+}
+
 void Connection::fail(const QSqlQuery &query, const QString &sql)
 {
     DbError error = DbError::FromQt(query.lastError(), sql.left(500),
                                     m_cs.engine() == ConnectionString::Engine::PostgreSQL);
+    m_lost = m_lost || error.IsConnectionLost();
     qCWarning(lcDb).noquote() << "Statement failed:" << error.Text();
     throw error;
 }
@@ -188,17 +263,39 @@ void Connection::fail(const QSqlQuery &query, const QString &sql)
 QSqlQuery &Connection::run(const QString &sql, const QVariantList &params, std::unique_ptr<QSqlQuery> &holder)
 {
     ensureOpen();
+    tellActivity();
     QElapsedTimer timer;
     if (g_tracing)
         timer.start();
+
+    // SQL Server keeps its command time-out on the statement handle, which exists only
+    // once the statement is prepared.
+    const bool prepareAlways = m_cs.engine() == ConnectionString::Engine::SqlServer;
+    const StatementWatchdog::Ticket watch = StatementWatchdog::Instance().Watch(
+        serverSocket(), std::chrono::seconds(m_timeout + SilenceGraceSeconds));
+    const auto failed = [&](const QSqlQuery &q) {
+        if (watch.Fired()) {
+            m_lost = true;
+            throw DbError(QStringLiteral("The server did not answer within %1 seconds [%2]").arg(m_timeout).arg(sql.left(500)),
+                          QStringLiteral("HYT00"), -1, true);
+        }
+        fail(q, sql);
+    };
 
     QSqlQuery *query = nullptr;
     if (params.isEmpty()) {
         holder = std::make_unique<QSqlQuery>(Database());
         query = holder.get();
         query->setForwardOnly(true);
-        if (!query->exec(sql))
-            fail(*query, sql);
+        if (prepareAlways) {
+            if (!query->prepare(sql))
+                failed(*query);
+            applyQueryTimeout(*query);
+            if (!query->exec())
+                failed(*query);
+        } else if (!query->exec(sql)) {
+            failed(*query);
+        }
     } else {
         // Statements with parameters are the ones run in loops; keep them prepared.
         query = m_prepared.value(sql);
@@ -210,14 +307,15 @@ QSqlQuery &Connection::run(const QString &sql, const QVariantList &params, std::
             auto prepared = std::make_unique<QSqlQuery>(Database());
             prepared->setForwardOnly(true);
             if (!prepared->prepare(sql))
-                fail(*prepared, sql);
+                failed(*prepared);
+            applyQueryTimeout(*prepared);
             query = prepared.release();
             m_prepared.insert(sql, query);
         }
         for (int i = 0; i < params.size(); ++i)
             query->bindValue(i, params.at(i));
         if (!query->exec())
-            fail(*query, sql);
+            failed(*query);
     }
     if (g_tracing)
         qCDebug(lcSql).noquote() << timer.elapsed() << "ms" << sql;

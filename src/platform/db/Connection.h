@@ -24,10 +24,29 @@ class Connection
 public:
     static constexpr int DefaultTimeout = 120;
 
+    // Told before every connect and every statement, on the calling thread: the screens'
+    // busy overlay shows while the user-interface thread waits on the database.
+    class Activity
+    {
+    public:
+        virtual ~Activity();
+        virtual void StatementStarting() = 0;
+    };
+    // Installs the observer (not owned); nullptr removes it.
+    static void SetActivity(Activity *activity);
+
+    // How long past the command time-out a statement may wait on a server that sends
+    // nothing before the client gives the connection up as lost.
+    static constexpr int SilenceGraceSeconds = 2;
+
     enum class Create { No, IfMissing };
 
     // Does not connect yet; Open() does. `timeoutSeconds` is both the connection and the
-    // command time-out.
+    // command time-out, and the client keeps to it on its own, so that a server that stops
+    // answering becomes a lost connection (DbError::IsConnectionLost) within it:
+    // PostgreSQL connect_timeout, TCP keepalives and tcp_user_timeout, and a statement
+    // watchdog a little past the server's statement_timeout; ODBC login, connection and
+    // query time-outs.
     explicit Connection(const QString &connectionString, int timeoutSeconds = DefaultTimeout,
                         Create create = Create::No);
     ~Connection();
@@ -87,6 +106,10 @@ private:
     // Runs a statement; the query is either in `holder` or one of the prepared ones.
     QSqlQuery &run(const QString &sql, const QVariantList &params, std::unique_ptr<QSqlQuery> &holder);
     void ensureOpen();
+    // The PostgreSQL connection's socket; -1 for the other engines or when closed.
+    int serverSocket() const;
+    // SQL Server: the command time-out on the statement handle of a prepared query.
+    void applyQueryTimeout(const QSqlQuery &query) const;
     void setUpSession();
     [[noreturn]] void fail(const QSqlQuery &query, const QString &sql);
 
@@ -95,6 +118,7 @@ private:
     int m_timeout;
     Create m_create;
     bool m_inTransaction = false;
+    bool m_lost = false; // the server dropped the connection: Close() lets the driver go first
     QHash<QString, QSqlQuery *> m_prepared;
     QSet<QString> m_facts;
 };

@@ -8,9 +8,11 @@ bool looksLost(const QString &sqlState, const QString &text)
 {
     // SQLSTATE class 08 is "connection exception" on every engine; 57P01..57P03 are
     // PostgreSQL's administrator shutdown and crash states; HYT01 is an ODBC
-    // connection time-out.
+    // connection time-out and HYT00 its query time-out: a statement the server has not
+    // answered within the command time-out is handled as a server that is gone.
     if (sqlState.startsWith(u"08") || sqlState == u"57P01" || sqlState == u"57P02"
-        || sqlState == u"57P03" || sqlState == u"HYT01")
+        || sqlState == u"57P03" || sqlState == u"HYT01"
+        || sqlState == u"HYT00")
         return true;
     const QString t = text.toLower();
     return t.contains(u"server closed the connection") || t.contains(u"no connection to the server")

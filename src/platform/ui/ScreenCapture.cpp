@@ -1,5 +1,7 @@
 #include "ScreenCapture.h"
 
+#include "platform/system/QuitRequest.h"
+
 #include <QApplication>
 #include <QPixmap>
 #include <QScreen>
@@ -37,7 +39,9 @@ void ArmFromEnvironment()
         const bool saved = SaveScreen(file);
         std::fprintf(stderr, saved ? "screenshot saved to %s\n" : "could not save screenshot to %s\n",
                      qPrintable(file));
-        QCoreApplication::exit(saved ? 0 : 1);
+        // A quit request, not a bare exit: the terminal's loop must end, not read the screen
+        // that the exit closed as if it had answered.
+        QuitRequest::Request(saved ? 0 : 1);
     });
 }
 

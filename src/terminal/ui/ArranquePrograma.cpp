@@ -14,13 +14,16 @@
 #include "config/Tarvo2004Rotinas.h"
 #include "config/cls2004ListaCfg.h"
 #include "platform/db/ConnectionString.h"
+#include "platform/system/QuitRequest.h"
 #include "platform/system/RuntimeError.h"
+#include "platform/system/SystemPower.h"
 #include "platform/system/SingleInstance.h"
 #include "platform/ui/Twips.h"
 #include "terminal/CicloPrincipal.h"
 #include "terminal/MsgBoxToque.h"
 #include "terminal/Principal.h"
 #include "terminal/clsCfgVorta.h"
+#include "touch/ui/EsperaServidor.h"
 #include "touch/ui/frmMain.h"
 
 #include <QApplication>
@@ -46,16 +49,21 @@ ArranquePrograma::ArranquePrograma(ScreenFactory &fabrica, Opcoes opcoes)
 
 ArranquePrograma::~ArranquePrograma() = default;
 
-bool ArranquePrograma::TestaLigacao(const QString &textoLigacao)
+bool ArranquePrograma::TestaLigacao(const QString &textoLigacao, ErroEmCurso &falha)
 {
     cls07Connection teste;
-    return teste.ShowConnect(textoLigacao);
+    if (teste.ShowConnect(textoLigacao))
+        return true;
+    falha.Numero = teste.ErroNumero();
+    falha.Descricao = teste.ErroDescricao();
+    return false;
 }
 
-void ArranquePrograma::MostraErroLigacao(const QString &textoLigacao)
+void ArranquePrograma::MostraErroLigacao(const QString &textoLigacao, const QString &motivo)
 {
     frm2004Erro janela;
     janela.setLigacao(textoLigacao);
+    janela.setMotivo(motivo);
     janela.exec();
 }
 
@@ -105,8 +113,16 @@ int ArranquePrograma::Main()
         });
 
         TextoLigacao = LeTextoLigacao();
-        if (!TestaLigacao(TextoLigacao)) {
-            MostraErroLigacao(TextoLigacao);
+        ErroEmCurso falha;
+        const bool ligou = TestaLigacao(TextoLigacao, falha);
+        if (QuitRequest::Requested())
+            return QuitRequest::RequestedExitCode();
+        if (!ligou) {
+            // An empty string says nothing of its own: the file is what is wrong.
+            const QString motivo = TextoLigacao.isEmpty() ? ProblemaFicheiroLigacao() : QString();
+            EscreveLogErros(ContextoFalhaLigacao(), motivo.isEmpty() ? falha.Numero : 53,
+                            motivo.isEmpty() ? falha.Descricao : motivo);
+            MostraErroLigacao(TextoLigacao, motivo);
             return SaidaSemLigacao;
         }
 
@@ -127,28 +143,46 @@ int ArranquePrograma::Main()
         janela->close();
         janela.reset();
 
+        // Asked to quit (the session ends, the system stops the program): never come back.
+        if (QuitRequest::Requested())
+            return QuitRequest::RequestedExitCode();
         if (ReiniciarPrograma) {
             m_passo = 2;
             const RelaunchCommand comando = RelaunchCommandFor(m_opcoes.executavel, m_opcoes.argumentos);
             if (!IniciaRelancamento(comando))
                 throw RuntimeError(53, QStringLiteral("Não foi possível iniciar ") + comando.program);
+            ReiniciarPrograma = false;
             m_passo = 3;
         }
         return SaidaNormal;
     } catch (...) {
         const ErroEmCurso erro = ErroCorrente();
         janela.reset();
+        if (QuitRequest::Requested())
+            return QuitRequest::RequestedExitCode();
         MsgBoxToque(QStringLiteral("(") + QString::number(m_passo) + QStringLiteral(")") + erro.Descricao, 0,
                     QString());
         return SaidaErro;
     }
 }
 
+void InstalaServicosTerminal()
+{
+    // Alive until the process ends, past the application object: never destroyed, so that
+    // nothing of theirs runs after the widgets are gone.
+    static auto *prompter = new WidgetPrompter;
+    Prompter::Install(prompter);
+    frm07Conn::Instala();
+    static auto *power = new LogindSystemPower;
+    SystemPower::Install(power);
+    static auto *espera = new EsperaServidor;
+    Connection::SetActivity(espera);
+    QuitRequest::InstallSignalHandlers();
+}
+
 int ExecutaTerminal()
 {
-    static WidgetPrompter prompter;
-    Prompter::Install(&prompter);
-    frm07Conn::Instala();
+    InstalaServicosTerminal();
     Twips::LoadScale(*frmMain::OpenSettings());
 
     FabricaEcrasTerminal fabrica;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/MV2004RotinasBaseMensagens.h"
 #include "platform/system/Relaunch.h"
 
 #include <QString>
@@ -27,10 +28,14 @@ public:
     // The options of the running process.
     static Opcoes OpcoesDoProcesso();
 
-    // Process exit codes of Main.
+    // Process exit codes of Main. A quit request (QuitRequest) ends the program with the
+    // exit value it carries (0, or the screenshot's 0 or 1) and never relaunches it.
     static constexpr int SaidaNormal = 0;       // the loop ended, or another copy was running
     static constexpr int SaidaSemLigacao = 1;   // the connection test failed
     static constexpr int SaidaErro = 2;         // a run-time error ended the start-up
+
+    // The context of the error-log record of a failed connection test.
+    static QString ContextoFalhaLigacao() { return QStringLiteral("FALHA NA LIGAÇÃO À BASE DE DADOS"); }
 
     // `fabrica` creates the main loop's screens; not owned.
     ArranquePrograma(ScreenFactory &fabrica, Opcoes opcoes);
@@ -38,8 +43,10 @@ public:
 
     // Runs the whole start-up and the main loop; answers the process exit code. Every
     // error is shown ("(" step ")" description on the touch message box) and answered with
-    // SaidaErro; nothing throws. A restart request seen after the loop starts the relaunch
-    // program once the main window is gone.
+    // SaidaErro; nothing throws. A failed connection test is written to the error log (the
+    // engine's reason, or what is wrong with InstMV.txt; the password masked) before its
+    // window shows. A restart request seen after the loop starts the relaunch program once
+    // the main window is gone, and is then cleared.
     int Main();
 
     // The step number the error report shows: -1 until the relaunch, 2 while starting it,
@@ -47,10 +54,12 @@ public:
     int Passo() const { return m_passo; }
 
 protected:
-    // The connection test behind its progress window (cls07Connection::ShowConnect).
-    virtual bool TestaLigacao(const QString &textoLigacao);
-    // The connection error window frm2004Erro, modal, with "DSN(ODBC)=" and the string.
-    virtual void MostraErroLigacao(const QString &textoLigacao);
+    // The connection test behind its progress window (cls07Connection::ShowConnect); on
+    // failure fills `falha` with the error's number and description (password masked).
+    virtual bool TestaLigacao(const QString &textoLigacao, ErroEmCurso &falha);
+    // The connection error window frm2004Erro, modal, with "DSN(ODBC)=" and the string, and
+    // under it `motivo` (what is wrong with InstMV.txt) when there is one.
+    virtual void MostraErroLigacao(const QString &textoLigacao, const QString &motivo);
     // The company identity (DadosEmpresa().PreencherArranque). Throws on failure.
     virtual void PreencheIdentidade();
     // The ERP configuration (ConfigGlobal().LoadConfig) and the document store's prefix.
@@ -65,6 +74,12 @@ private:
     int m_passo = -1;
 };
 
-// The terminal's main() after the QApplication exists: installs the touch prompter and
-// the connection test's progress window, and runs the start-up with the real screens.
+// The services of the running terminal, installed for the rest of the process: the touch
+// prompter, the connection test's progress window, the system power service (logind) of
+// the exit choice, the busy overlay while the database is waited on, and SIGTERM, SIGINT
+// and SIGHUP as quit requests.
+void InstalaServicosTerminal();
+
+// The terminal's main() after the QApplication exists: installs the terminal's services
+// and runs the start-up with the real screens.
 int ExecutaTerminal();

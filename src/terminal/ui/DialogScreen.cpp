@@ -1,8 +1,16 @@
 #include "DialogScreen.h"
 
-#include <QDialog>
+#include "terminal/clsCfgVorta.h"
 
-DialogScreen::DialogScreen(QDialog *dialog)
+void LoopDialog::Responde(qint16 statusSaida)
+{
+    CfgVorta().setStatusSaida(statusSaida);
+    m_resposta = statusSaida;
+    hide();
+    done(QDialog::Accepted);
+}
+
+DialogScreen::DialogScreen(LoopDialog *dialog)
     : m_dialog(dialog)
 {
 }
@@ -12,13 +20,17 @@ DialogScreen::~DialogScreen()
     delete m_dialog.data();
 }
 
-void DialogScreen::Show()
+ScreenAnswer DialogScreen::Show()
 {
-    if (m_dialog)
+    if (!m_dialog)
+        return std::nullopt;
+    // A screen that answered while it loaded (a restart at once) is not shown at all.
+    if (!m_dialog->Resposta())
         m_dialog->exec();
+    return m_dialog ? m_dialog->Resposta() : std::nullopt;
 }
 
-std::unique_ptr<LoopScreen> DialogScreen::Of(QDialog *dialog)
+std::unique_ptr<LoopScreen> DialogScreen::Of(LoopDialog *dialog)
 {
     return std::make_unique<DialogScreen>(dialog);
 }

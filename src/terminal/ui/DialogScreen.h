@@ -2,24 +2,45 @@
 
 #include "terminal/CicloPrincipal.h"
 
+#include <QDialog>
 #include <QPointer>
 
-class QDialog;
 
-// A screen of the main loop that is a QDialog: Show() runs it modally; destroying the
-// object deletes the dialog unless it already deleted itself (WA_DeleteOnClose).
-// Takes ownership of the dialog.
+// A screen of the main loop that is a dialog. It answers the loop by closing itself with
+// Responde(); a modal showing that ends any other way (the program asked to quit, a window
+// system close) leaves it without an answer.
+class LoopDialog : public QDialog
+{
+    Q_OBJECT
+
+public:
+    using QDialog::QDialog;
+
+    // The exit value given with Responde(), or no answer.
+    ScreenAnswer Resposta() const { return m_resposta; }
+
+protected:
+    // Leaves `statusSaida` in CfgVorta().StatusSaida() (the screens that read it still
+    // find it there), records it as the answer, hides the screen and ends its showing.
+    void Responde(qint16 statusSaida);
+
+private:
+    ScreenAnswer m_resposta;
+};
+
+// Runs a LoopDialog modally for the loop: Show() answers the dialog's answer; destroying the object deletes the dialog unless it already deleted
+// itself. Takes ownership of the dialog.
 class DialogScreen : public LoopScreen
 {
 public:
-    explicit DialogScreen(QDialog *dialog);
+    explicit DialogScreen(LoopDialog *dialog);
     ~DialogScreen() override;
 
-    void Show() override;
+    ScreenAnswer Show() override;
 
-    // Wraps a new dialog for a factory: `return DialogScreen::Of(new frmAcesso(parent));`
-    static std::unique_ptr<LoopScreen> Of(QDialog *dialog);
+    // Wraps a new dialog for a factory: `return DialogScreen::Of(new frmSelPosto(parent));`
+    static std::unique_ptr<LoopScreen> Of(LoopDialog *dialog);
 
 private:
-    QPointer<QDialog> m_dialog;
+    QPointer<LoopDialog> m_dialog;
 };

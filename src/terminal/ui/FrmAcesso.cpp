@@ -7,6 +7,7 @@
 #include "frmSenhaTouch.h"
 #include "frmStop.h"
 
+#include "base/GuardaHandler.h"
 #include "base/MV2004RotinasBaseLigacao.h"
 #include "base/MV2004RotinasBaseMensagens.h"
 #include "base/Prompter.h"
@@ -14,6 +15,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/system/ProgramFolder.h"
+#include "platform/system/QuitRequest.h"
 #include "platform/system/RuntimeError.h"
 #include "platform/system/WindowActivation.h"
 #include "platform/ui/OleColor.h"
@@ -69,7 +71,7 @@ QString textoData(const QDate &d)
 } // namespace
 
 FrmAcesso::FrmAcesso(QWidget *parent)
-    : QDialog(parent ? parent : frmMain::Instance(), Qt::Dialog | Qt::FramelessWindowHint)
+    : LoopDialog(parent ? parent : frmMain::Instance(), Qt::Dialog | Qt::FramelessWindowHint)
 {
     setWindowTitle(QStringLiteral("Acesso"));
     setProperty("BackColor", BackColor);
@@ -172,7 +174,7 @@ void FrmAcesso::build()
         "QListView::item:selected { background: rgb(255, 255, 0); color: black; }"
         "QScrollBar:vertical { width: 28px; }"));
     connect(m_grid, &QListView::clicked, this, [this](const QModelIndex &i) {
-        guard(QStringLiteral("SELECCIONAR UTILIZADOR"), [&] { EscolheLinha(i.row()); });
+        GuardaHandler(QStringLiteral("SELECCIONAR UTILIZADOR"), [&] { EscolheLinha(i.row()); });
     });
 
     for (int i = 0; i < 6; ++i) {
@@ -192,7 +194,7 @@ void FrmAcesso::build()
             b->setPictureSize(QSize(40, 40));
         }
         connect(b, &TouchButton::clicked, this, [this, i] {
-            guard(QStringLiteral("ACESSO"), [&] { toqueBotao(i); });
+            GuardaHandler(QStringLiteral("ACESSO"), [&] { toqueBotao(i); });
         });
         m_bt[i] = b;
     }
@@ -232,20 +234,20 @@ void FrmAcesso::build()
 
     m_teclado = new MVTecladoIncCtrl(m_ref);
     connect(m_teclado, &MVTecladoIncCtrl::OnCaracter, this, [this](const QString &c) {
-        guard(QStringLiteral("TECLADO"), [&] { caracter(c); });
+        GuardaHandler(QStringLiteral("TECLADO"), [&] { caracter(c); });
     });
     connect(m_teclado, &MVTecladoIncCtrl::OnKeyDown, this, [this](int keyCode, int) {
-        guard(QStringLiteral("TECLADO"), [&] { teclaDown(keyCode); });
+        GuardaHandler(QStringLiteral("TECLADO"), [&] { teclaDown(keyCode); });
     });
     connect(m_teclado, &MVTecladoIncCtrl::OnReturn, this, [this] {
         // The keyboard's ENTER sends its key code and then Return: when the key code has just
         // taken the operator from the code to the password, the password is still to come.
         if (std::exchange(m_enterMudouCampo, false))
             return;
-        guard(QStringLiteral("FALHA NA LIGAÇÃO"), [&] { Confirma(); });
+        GuardaHandler(QStringLiteral("FALHA NA LIGAÇÃO"), [&] { Confirma(); });
     });
     connect(m_teclado, &MVTecladoIncCtrl::OnAnula, this, [this] {
-        guard(QStringLiteral("TECLADO"), [&] { anula(); });
+        GuardaHandler(QStringLiteral("TECLADO"), [&] { anula(); });
     });
 
     m_barra = new QWidget(m_ref);
@@ -357,7 +359,12 @@ void FrmAcesso::IniciaAcesso()
         CarregaUtilizadores();
     } else {
         cfg.LoadCfgRecolha();
+        // The opener has just told the operator that the terminal restarts: it does.
+        if (ReiniciarPrograma)
+            SairParaReiniciar();
     }
+    if (Resposta())
+        return;
     if (DataTrabalho <= DataTrabalhoVazia()) {
         if (!m_cn || !m_cn->IsOpen())
             throw RuntimeError(3704, QStringLiteral("Operation is not allowed when the object is closed."));
@@ -369,17 +376,18 @@ void FrmAcesso::IniciaAcesso()
 
 void FrmAcesso::CarregaUtilizadores()
 {
+    // The list is read on a connection proved just now; when the server has gone, the
+    // opener says so, and a restart it announces happens at once.
+    if (!LigaServidor(m_cn)) {
+        if (ReiniciarPrograma)
+            SairParaReiniciar();
+        return;
+    }
+    CfgVorta().setAdoCn(m_cn.get());
     try {
         // Only code and name reach the screen: passwords, levels, seals and rights stay in
         // the database.
         m_model->setUtilizadores(::CarregaUtilizadores(*m_cn, CfgVorta().LoadLista()));
-    } catch (const DbError &e) {
-        if (e.IsConnectionLost()) {
-            ReiniciarPrograma = true;
-            SairParaReiniciar();
-            return;
-        }
-        MostraErro(QStringLiteral("FALHA NA LIGAÇÃO"), 0);
     } catch (const std::exception &) {
         MostraErro(QStringLiteral("FALHA NA LIGAÇÃO"), 0);
     }
@@ -415,7 +423,7 @@ bool FrmAcesso::eventFilter(QObject *watched, QEvent *event)
         auto *k = static_cast<QKeyEvent *>(event);
         if (k->key() >= Qt::Key_F3 && k->key() <= Qt::Key_F12) {
             bool handled = false;
-            guard(QStringLiteral("ACESSO"), [&] { handled = TeclaFuncao(k->key()); });
+            GuardaHandler(QStringLiteral("ACESSO"), [&] { handled = TeclaFuncao(k->key()); });
             if (handled)
                 return true;
         }
@@ -457,7 +465,7 @@ bool FrmAcesso::eventFilter(QObject *watched, QEvent *event)
 void FrmAcesso::keyPressEvent(QKeyEvent *event)
 {
     bool handled = false;
-    guard(QStringLiteral("ACESSO"), [&] { handled = TeclaFuncao(event->key()); });
+    GuardaHandler(QStringLiteral("ACESSO"), [&] { handled = TeclaFuncao(event->key()); });
     if (!handled)
         QDialog::keyPressEvent(event);
 }
@@ -541,8 +549,6 @@ void FrmAcesso::EscolheLinha(int row)
     RealcaCampoActivo();
     m_visor->clear();
     m_visor->setFocus(Qt::OtherFocusReason);
-    if (ReiniciarPrograma)
-        SairParaReiniciar();
 }
 
 // --- Login -----------------------------------------------------------------------------------
@@ -551,8 +557,11 @@ bool FrmAcesso::ValidaUtilizador(bool testaPostos)
 {
     m_mensagemAcesso.clear();
     if (!m_cn || !m_cn->IsOpen()) {
-        if (!LigaServidor(m_cn))
+        if (!LigaServidor(m_cn)) {
+            if (ReiniciarPrograma)
+                SairParaReiniciar();
             return false;
+        }
         CfgVorta().setAdoCn(m_cn.get());
     }
     ResultadoLogin r;
@@ -564,10 +573,10 @@ bool FrmAcesso::ValidaUtilizador(bool testaPostos)
             MostraErro(QStringLiteral("FALHA NA LIGAÇÃO"), 0);
             return false;
         }
-        MostraMensagem(QStringLiteral("Falha ao comunicar com o servidor.") + QStringLiteral("\r\n")
-                           + QStringLiteral("Aplicação vai ser reiniciada, aguarde um momento por favor!"),
-                       QStringLiteral("Marovell"), 1, 0);
+        MostraMensagem(TextoReinicio(), QStringLiteral("Marovell"), 1, 0);
         ReiniciarPrograma = true;
+        // Restarted as the box has just said, not at some later touch.
+        SairParaReiniciar();
         return false;
     } catch (const std::exception &) {
         MostraErro(QStringLiteral("FALHA NA LIGAÇÃO"), 0);
@@ -617,9 +626,7 @@ void FrmAcesso::FechaAcesso()
     FechaLigacao(m_cn);
     m_cn.reset();
     CfgVorta().setAdoCn(nullptr);
-    m_saiu = true;
-    hide();
-    done(QDialog::Accepted);
+    Responde(CfgVorta().StatusSaida());
 }
 
 void FrmAcesso::SairParaReiniciar()
@@ -711,7 +718,7 @@ void FrmAcesso::PedidoSaida()
         // The system is going down: leave the loop and the program at once.
         CfgVorta().setStatusSaida(-1);
         FechaAcesso();
-        QCoreApplication::quit();
+        QuitRequest::Request();
         return;
     }
     MostraMensagem(mensagem, QStringLiteral("Marovell"), 1, 0);
@@ -735,9 +742,9 @@ void FrmAcesso::AbreMenu()
 
 void FrmAcesso::showEvent(QShowEvent *event)
 {
-    guard(QStringLiteral("FALHA NA LIGAÇÃO"), [&] { Carregar(); });
+    GuardaHandler(QStringLiteral("FALHA NA LIGAÇÃO"), [&] { Carregar(); });
     QDialog::showEvent(event);
-    if (m_saiu)
+    if (Resposta())
         QTimer::singleShot(0, this, [this] { done(QDialog::Accepted); });
     DefineFicheiroAjudaAplicacao(FicheiroAjuda);
 }
@@ -751,16 +758,4 @@ void FrmAcesso::resizeEvent(QResizeEvent *event)
 void FrmAcesso::reject()
 {
     // No control box: Esc and the window's close leave the screen open.
-}
-
-void FrmAcesso::guard(const QString &context, const std::function<void()> &work)
-{
-    try {
-        work();
-    } catch (const std::exception &) {
-        try {
-            MostraErro(context, 0);
-        } catch (...) {
-        }
-    }
 }

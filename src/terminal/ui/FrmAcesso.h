@@ -1,11 +1,11 @@
 #pragma once
 
-#include <QDialog>
+#include "DialogScreen.h"
+
 #include <QRectF>
 #include <QSizeF>
 #include <QString>
 
-#include <functional>
 #include <memory>
 
 class Connection;
@@ -23,13 +23,14 @@ class TouchButton;
 // the server's date as work date while none is set. The operator picks a name or types a
 // code, types the password on the on-screen keyboard and touches OK.
 //
-// Exit value in CfgVorta().StatusSaida(): 1 work at the one station, 2 choose a station,
-// -1 quit or restart. Function keys: F3 configuration editor, F4 work date, F5 listing
+// Answer (also left in CfgVorta().StatusSaida()): 1 work at the one station, 2 choose a
+// station, -1 quit or restart. When LigaServidor announces a restart (while loading or at the
+// login check) the screen leaves with -1 at once, the restart request standing. Function keys: F3 configuration editor, F4 work date, F5 listing
 // editor, F6 password change (each after a login check with right 444), F11 move the main
 // window, F12 exit choice. Esc and the window's close do nothing: the screen has no control
-// box. Owns its connection. No exception leaves a handler: the error box shows it.
+// box. Owns its connection. Every handler runs inside GuardaHandler.
 // User-interface thread only.
-class FrmAcesso : public QDialog
+class FrmAcesso : public LoopDialog
 {
     Q_OBJECT
 
@@ -119,11 +120,9 @@ private:
     void MudaSenha();
     void PedidoSaida();
     void AbreMenu();
-    void guard(const QString &context, const std::function<void()> &work);
 
     std::unique_ptr<Connection> m_cn;
     bool m_loaded = false;
-    bool m_saiu = false;
     QWidget *m_campoActivo = nullptr;
     bool m_codigoActivo = true;
     bool m_enterMudouCampo = false;

@@ -2,6 +2,8 @@
 
 #include "FonteEcra.h"
 
+#include "base/GuardaHandler.h"
+
 #include "base/MV2004RotinasBaseMensagens.h"
 #include "config/cls2004UserTarvo.h"
 #include "platform/ui/OleColor.h"
@@ -89,20 +91,18 @@ frmAutoriza::frmAutoriza(QWidget *owner)
         m_bt[i]->setFocusPolicy(Qt::NoFocus);
         m_bt[i]->setCornerRadius(10);
         connect(m_bt[i], &TouchButton::clicked, this, [this, i] {
-            try {
-                Toque(i);
-            } catch (const std::exception &) {
-                Confirmou = false;
-                hide();
-                done(QDialog::Rejected);
-            }
+            GuardaHandler(QStringLiteral("AUTORIZAÇÃO"), [&] { Toque(i); });
         });
     }
     m_bt[0]->setFaceColor(QColor(150, 225, 120));
     m_bt[1]->setFaceColor(QColor(255, 190, 170));
 
-    connect(m_teclado, &MVTecladoIncCtrl::OnCaracter, this, &frmAutoriza::caracter);
-    connect(m_teclado, &MVTecladoIncCtrl::OnKeyDown, this, [this](int keyCode, int) { teclaDown(keyCode); });
+    connect(m_teclado, &MVTecladoIncCtrl::OnCaracter, this, [this](const QString &c) {
+        GuardaHandler(QStringLiteral("TECLADO"), [&] { caracter(c); });
+    });
+    connect(m_teclado, &MVTecladoIncCtrl::OnKeyDown, this, [this](int keyCode, int) {
+        GuardaHandler(QStringLiteral("TECLADO"), [&] { teclaDown(keyCode); });
+    });
     connect(m_teclado, &MVTecladoIncCtrl::OnAnula, this, [this] {
         if (m_campo) {
             m_campo->setFocus(Qt::OtherFocusReason);

@@ -1,5 +1,7 @@
 #include "frmCFGRecolha.h"
 
+#include "base/GuardaHandler.h"
+
 #include "base/Currency.h"
 #include "base/MV2004RotinasBaseMensagens.h"
 #include "base/Prompter.h"
@@ -493,11 +495,17 @@ void frmCFGRecolha::build()
     m_cancel->setPictureSize(QSize(36, 36));
     m_cancel->setGeometry(Twips::ToPixels(a.cancel));
 
-    connect(m_btOp[0], &TouchButton::clicked, this, &frmCFGRecolha::AdicionaPosto);
-    connect(m_btOp[1], &TouchButton::clicked, this, &frmCFGRecolha::RemovePosto);
-    connect(m_btOp[2], &TouchButton::clicked, this, &frmCFGRecolha::AdicionaMapa);
-    connect(m_btOp[3], &TouchButton::clicked, this, &frmCFGRecolha::RemoveMapa);
-    connect(m_ok, &TouchButton::clicked, this, &frmCFGRecolha::Aplicar);
+    // Every handler in the shared guard: a failure is shown and the editor stays open.
+    const auto guarded = [this](TouchButton *button, void (frmCFGRecolha::*handler)()) {
+        connect(button, &TouchButton::clicked, this, [this, handler] {
+            GuardaHandler(QStringLiteral("CONFIGURAÇÃO DO TERMINAL"), [this, handler] { (this->*handler)(); });
+        });
+    };
+    guarded(m_btOp[0], &frmCFGRecolha::AdicionaPosto);
+    guarded(m_btOp[1], &frmCFGRecolha::RemovePosto);
+    guarded(m_btOp[2], &frmCFGRecolha::AdicionaMapa);
+    guarded(m_btOp[3], &frmCFGRecolha::RemoveMapa);
+    guarded(m_ok, &frmCFGRecolha::Aplicar);
     connect(m_cancel, &TouchButton::clicked, this, &frmCFGRecolha::reject);
     connect(m_help, &TouchButton::clicked, this, [this] {
         QString ficheiro;
@@ -515,7 +523,9 @@ void frmCFGRecolha::build()
     for (const auto &[campo, titulo] : keypad) {
         TouchSpinBox *c = campo;
         const QString t = QString::fromUtf8(titulo);
-        connect(c, &TouchSpinBox::fieldTapped, this, [this, c, t] { pedeNumero(c, t); });
+        connect(c, &TouchSpinBox::fieldTapped, this, [this, c, t] {
+            GuardaHandler(QStringLiteral("CONFIGURAÇÃO DO TERMINAL"), [&] { pedeNumero(c, t); });
+        });
     }
 }
 

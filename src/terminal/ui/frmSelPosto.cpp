@@ -2,6 +2,7 @@
 
 #include "PintaBotoes.h"
 
+#include "base/GuardaHandler.h"
 #include "base/MV2004RotinasBaseMensagens.h"
 #include "base/MVGlobais.h"
 #include "config/cls2004UserTarvo.h"
@@ -20,7 +21,7 @@
 #include <QScrollBar>
 
 frmSelPosto::frmSelPosto(QWidget *owner)
-    : QDialog(owner ? owner : frmMain::Instance(), Qt::Dialog | Qt::FramelessWindowHint)
+    : LoopDialog(owner ? owner : frmMain::Instance(), Qt::Dialog | Qt::FramelessWindowHint)
     , m_lista(new QListWidget(this))
 {
     setWindowTitle(QStringLiteral("Posto de trabalho"));
@@ -49,7 +50,9 @@ frmSelPosto::frmSelPosto(QWidget *owner)
         b->setTag(TagBotao(i));
         b->setFocusPolicy(Qt::NoFocus);
         b->setGeometry(Twips::ToPixels(PosicaoBotao(i)));
-        connect(b, &TouchButton::clicked, this, [this, i] { Toque(i); });
+        connect(b, &TouchButton::clicked, this, [this, i] {
+            GuardaHandler(QStringLiteral("ACESSO AO POSTO"), [&] { Toque(i); });
+        });
         m_botao[i] = b;
     }
 }
@@ -175,10 +178,8 @@ void frmSelPosto::Toque(int index)
 
 void frmSelPosto::CancelaPosto()
 {
-    CfgVorta().setStatusSaida(0);
     CfgVorta().setPosto(1);
-    hide();
-    done(QDialog::Rejected);
+    Responde(0);
 }
 
 void frmSelPosto::ConfirmaPosto()
@@ -194,17 +195,13 @@ void frmSelPosto::ConfirmaPosto()
             throw DbError(QStringLiteral("Operation is not allowed when the object is closed."));
         permitido = AcessoPosto(*m_cn, cfg.CODIGO(), UserTarvo().CODIGO());
     } catch (...) {
-        // The loop handles it as a lost connection, after the screen has closed.
-        m_falha = std::current_exception();
+        // No station is taken on a check that did not run; the guard shows the failure.
         cfg.setStatusSaida(0);
         cfg.setPosto(1);
-        hide();
-        done(QDialog::Rejected);
-        return;
+        throw;
     }
     if (permitido) {
-        hide();
-        done(QDialog::Accepted);
+        Responde(1);
         return;
     }
     MostraMensagem(QStringLiteral("Não tem permissão de acesso a este posto."), QStringLiteral("Marovell"), 1, 0);

@@ -1,12 +1,12 @@
 #pragma once
 
-#include <QDialog>
+#include "DialogScreen.h"
+
 #include <QRectF>
 #include <QFont>
 #include <QString>
 #include <QStringList>
 
-#include <exception>
 #include <memory>
 
 class Connection;
@@ -15,14 +15,14 @@ class TouchButton;
 
 // The station choice: the operator who has just logged in picks one of the terminal's loaded
 // stations; VISTO checks in WorkUserPT that the operator (UserTarvo()) is active and linked to
-// it. Exit value in CfgVorta().StatusSaida(): 1 with Posto set to the station, or 0 with
-// Posto 1 (SAIR, or refused and then left).
+// it. Answer (also left in CfgVorta().StatusSaida()): 1 with Posto set to the station, or 0
+// with Posto 1 (SAIR).
 //
 // Owns one connection (TextoLigacao), opened by Carregar(), which throws when it cannot (the
-// main loop then shows its lost-connection message). A database failure during VISTO closes
-// the screen with 0 and keeps the error in Falha(), which the loop's wrapper rethrows after
-// exec() so that the loop handles it as a lost connection. User-interface thread only.
-class frmSelPosto : public QDialog
+// main loop then shows its lost-connection message). The buttons run inside GuardaHandler:
+// a database failure during VISTO shows the error box ("ACESSO AO POSTO") and the screen
+// stays, with Posto 1, for another try or SAIR. User-interface thread only.
+class frmSelPosto : public LoopDialog
 {
     Q_OBJECT
 
@@ -48,7 +48,6 @@ public:
 
     QListWidget *ListaPosto() const { return m_lista; }
     TouchButton *Botao(int index) const { return m_botao[index]; }
-    std::exception_ptr Falha() const { return m_falha; }
 
 protected:
     void reject() override;
@@ -62,6 +61,5 @@ private:
     std::unique_ptr<Connection> m_cn;
     QListWidget *m_lista;
     TouchButton *m_botao[6] = {};
-    std::exception_ptr m_falha;
     bool m_loaded = false;
 };

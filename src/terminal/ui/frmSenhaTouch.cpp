@@ -1,6 +1,9 @@
 #include "frmSenhaTouch.h"
 
 #include "FonteEcra.h"
+
+#include "base/GuardaHandler.h"
+
 #include "frmStop.h"
 
 #include "base/MV2004RotinasBaseMensagens.h"
@@ -51,22 +54,22 @@ frmSenhaTouch::frmSenhaTouch(QWidget *owner)
     m_teclado->setFont(FonteEcra(14));
     m_teclado->move(Twips::ToPixels(QPointF(990, 1800)));
     connect(m_teclado, &MVTecladoNumCtrl::OnCaracter, this, [this](const QString &c) {
-        if (!m_campo)
-            return;
-        m_campo->setFocus(Qt::OtherFocusReason);
-        TecladoVirtual().PressString(c, true);
+        GuardaHandler(QStringLiteral("TECLADO"), [&] {
+            if (!m_campo)
+                return;
+            m_campo->setFocus(Qt::OtherFocusReason);
+            TecladoVirtual().PressString(c, true);
+        });
     });
     connect(m_teclado, &MVTecladoNumCtrl::OnKeyDown, this, [this](qint32 keyCode, qint16) {
-        if (m_campo)
-            m_campo->setFocus(Qt::OtherFocusReason);
-        TecladoVirtual().PressKeyVK(keyCode);
+        GuardaHandler(QStringLiteral("TECLADO"), [&] {
+            if (m_campo)
+                m_campo->setFocus(Qt::OtherFocusReason);
+            TecladoVirtual().PressKeyVK(keyCode);
+        });
     });
     connect(m_teclado, &MVTecladoNumCtrl::OnReturn, this, [this] {
-        try {
-            Confirma();
-        } catch (const std::exception &) {
-            MostraErro(QStringLiteral("ALTERAR SENHA"), 0);
-        }
+        GuardaHandler(QStringLiteral("ALTERAR SENHA"), [this] { Confirma(); });
     });
     connect(m_teclado, &MVTecladoNumCtrl::OnEscape, this, [this] { hide(); done(QDialog::Rejected); });
     resize(Twips::ToPixels(QSizeF(Width, Height)));

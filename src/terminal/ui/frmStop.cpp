@@ -1,5 +1,7 @@
 #include "frmStop.h"
 
+#include "base/GuardaHandler.h"
+
 #include "platform/ui/OleColor.h"
 #include "platform/ui/TouchButton.h"
 #include "platform/ui/Twips.h"
@@ -88,7 +90,9 @@ frmStop::frmStop(QWidget *owner)
             b->setBorderColor(OleColor::ToColor(0));
         });
         const int index = f.index;
-        connect(b, &TouchButton::clicked, this, [this, index] { Pressiona(index); });
+        connect(b, &TouchButton::clicked, this, [this, index] {
+            GuardaHandler(QStringLiteral("SAIR DO PROGRAMA"), [&] { Pressiona(index); });
+        });
         m_botao[f.index] = b;
     }
     resize(Twips::ToPixels(QSizeF(DefaultWidth, DefaultHeight)));

@@ -1,5 +1,7 @@
 #include "frmMain.h"
 
+#include "platform/system/QuitRequest.h"
+
 #include "Frm2004Move.h"
 #include "MVFrame3D.h"
 #include "MVTitulo.h"
@@ -308,4 +310,8 @@ void frmMain::closeEvent(QCloseEvent *event)
 {
     GuardarPosicao();
     QWidget::closeEvent(event);
+    // Closed by the operator or the window system (not by the start-up at its end): the
+    // program is being asked to end, whatever screen is open over the window.
+    if (event->spontaneous())
+        QuitRequest::Request();
 }

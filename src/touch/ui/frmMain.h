@@ -20,7 +20,8 @@ class QStatusBar;
 // its geometry in the settings store (application "VORTA09", section "Settings", twips).
 //
 // One instance for the run (Instance() answers it, or nullptr while there is none); created
-// by the start-up, which owns it. User-interface thread only.
+// by the start-up, which owns it. Closed by the operator or the window system, it asks the
+// program to end (QuitRequest). User-interface thread only.
 class frmMain : public QWidget
 {
     Q_OBJECT

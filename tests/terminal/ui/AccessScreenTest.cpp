@@ -38,6 +38,10 @@
 
 namespace {
 
+// A PostgreSQL socket folder where no server listens: the server cannot be reached.
+const QString UnreachableServer = QStringLiteral("Driver=PostgreSQL;Server=/nonexistent/vorta-socket;Port=5432;"
+                                                 "Database=erp;UID=u");
+
 // Presses the on-screen keyboard's keys that type `text` (digits on the number panel,
 // letters on the letter panel), as an operator's finger does.
 void touchKeys(MVTecladoIncCtrl *kb, const QString &text)
@@ -260,7 +264,7 @@ TEST_P(AccessScreen, StationChoiceAllowedAndRefused)
     EXPECT_EQ(CfgVorta().Posto(), 3);
     EXPECT_EQ(CfgVorta().CODIGO(), QStringLiteral("MONT"));
     EXPECT_FALSE(s.isVisible());
-    EXPECT_FALSE(s.Falha());
+    EXPECT_EQ(s.Resposta(), ScreenAnswer(1));
     if (sqlite()) {
         frmSelPosto shot;
         shot.Carregar();
@@ -268,6 +272,26 @@ TEST_P(AccessScreen, StationChoiceAllowedAndRefused)
         QTest::qWait(20);
         shot.grab().save(QStringLiteral("/tmp/frmSelPosto.png"));
     }
+}
+
+// A failure in a handler is shown with its context and the screen stays usable: the
+// operator may try again or leave with SAIR.
+TEST_P(AccessScreen, StationChoiceFailureIsShownAndTheScreenStays)
+{
+    loginAs(QStringLiteral("ANA"));
+    frmSelPosto s;
+    s.Carregar();
+    s.show();
+    Db().Execute(QStringLiteral("DROP TABLE WorkUserPT"));
+    QTest::mouseClick(s.Botao(5), Qt::LeftButton); // VISTO
+    ASSERT_EQ(prompter.Count(QStringLiteral("ErrorBox")), 1);
+    EXPECT_EQ(prompter.asked.first().message, QStringLiteral("ACESSO AO POSTO"));
+    EXPECT_TRUE(s.isVisible());
+    EXPECT_FALSE(s.Resposta().has_value());
+    EXPECT_EQ(CfgVorta().Posto(), 1);
+    QTest::mouseClick(s.Botao(4), Qt::LeftButton); // SAIR
+    EXPECT_EQ(s.Resposta(), ScreenAnswer(0));
+    EXPECT_FALSE(s.isVisible());
 }
 
 TEST_P(AccessScreen, AuthorisationForARightTheOperatorLacks)
@@ -349,6 +373,60 @@ TEST_P(AccessScreen, PasswordChangeThenLoginWithTheNewPassword)
     QString message;
     EXPECT_EQ(ValidaLogin(Db(), QStringLiteral("ANA"), QStringLiteral("4321"), true, CfgVorta().LoadLista(), u, message),
               ResultadoLogin::Aceite);
+}
+
+// The server lost while the screen loads: the opener's message, then the restart it
+// announces, at once; nothing is asked of the closed connection.
+TEST_P(AccessScreen, ServerGoneWhileLoadingRestartsAtOnce)
+{
+    TextoLigacao = UnreachableServer;
+    FrmAcesso f;
+    f.Carregar();
+    EXPECT_EQ(f.Resposta(), ScreenAnswer(-1));
+    EXPECT_EQ(CfgVorta().StatusSaida(), -1);
+    EXPECT_TRUE(ReiniciarPrograma);
+    EXPECT_EQ(prompter.Messages(), QStringList{TextoReinicio()});
+    EXPECT_EQ(DataTrabalho, DataTrabalhoVazia());
+}
+
+// The server lost at the login check: one message, the two sentences joined with nothing
+// between them, and the restart it announces happens then, not at some later touch.
+TEST_P(AccessScreen, ServerGoneAtLoginRestartsAsTheMessageSays)
+{
+    auto f = open();
+    f->EscolheLinha(0);
+    f->Visor()->setText(QStringLiteral("1234"));
+    if (sqlite()) {
+        // The screen's connection closed, and the server gone when it reopens it.
+        f->AdoCn()->Close();
+        TextoLigacao = UnreachableServer;
+    } else {
+        // The server ends the screen's session under it.
+        Db().Execute(QStringLiteral("SELECT pg_terminate_backend(pid) FROM pg_stat_activity "
+                                    "WHERE datname = current_database() AND pid <> pg_backend_pid()"));
+    }
+    f->Confirma();
+    EXPECT_EQ(prompter.Messages(), QStringList{TextoReinicio()});
+    EXPECT_EQ(TextoReinicio(), QStringLiteral("Falha ao comunicar com o servidor.Aplicação vai ser reiniciada, aguarde um "
+                                              "momento por favor!"));
+    EXPECT_TRUE(ReiniciarPrograma);
+    EXPECT_EQ(f->Resposta(), ScreenAnswer(-1));
+    EXPECT_FALSE(f->isVisible());
+    EXPECT_TRUE(UserTarvo().CODIGO().isEmpty()) << "nobody logged in";
+}
+
+// A restart happens when it is announced and only then: a request left standing from an
+// earlier outage does not turn a touch on the operator list into a relaunch.
+TEST_P(AccessScreen, AStandingRestartRequestDoesNotTurnATouchIntoARestart)
+{
+    ReiniciarPrograma = true;
+    auto f = open();
+    f->EscolheLinha(0);
+    f->EscolheLinha(1);
+    EXPECT_TRUE(f->isVisible());
+    EXPECT_FALSE(f->Resposta().has_value());
+    EXPECT_EQ(f->EcrCodigo()->text(), QStringLiteral("RUI"));
+    EXPECT_TRUE(prompter.asked.isEmpty()) << prompter.Messages().join(u'|').toStdString();
 }
 
 VORTA_INSTANTIATE_ENGINES(AccessScreen);

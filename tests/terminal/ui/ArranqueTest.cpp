@@ -1,8 +1,14 @@
 #include "QtPrinters.h"
+#include "QuitRequestReset.h"
 #include "ScriptedPrompter.h"
 
 #include "base/MVGlobais.h"
+#include "base/Prompter.h"
+#include "base/cls07Connection.h"
+#include "platform/db/Connection.h"
 #include "platform/system/ProgramFolder.h"
+#include "platform/system/QuitRequest.h"
+#include "platform/system/SystemPower.h"
 #include "platform/system/RuntimeError.h"
 #include "platform/system/SingleInstance.h"
 #include "terminal/CicloPrincipal.h"
@@ -11,7 +17,9 @@
 #include "terminal/ui/ArranquePrograma.h"
 #include "touch/ui/frmMain.h"
 
+#include <QDir>
 #include <QFile>
+#include <QStringDecoder>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -25,17 +33,21 @@ class LeavingFactory : public ScreenFactory
 {
 public:
     bool restart = false;
+    bool quit = false;
     int accessShown = 0;
     class Leave : public LoopScreen
     {
     public:
         explicit Leave(LeavingFactory &f) : m_f(f) {}
-        void Show() override
+        ScreenAnswer Show() override
         {
             ++m_f.accessShown;
             if (m_f.restart)
                 ReiniciarPrograma = true;
+            if (m_f.quit)
+                QuitRequest::Request(0);
             CfgVorta().setStatusSaida(-1);
+            return -1;
         }
         LeavingFactory &m_f;
     };
@@ -51,19 +63,27 @@ public:
     using ArranquePrograma::ArranquePrograma;
     QStringList tested;
     std::optional<QString> errorWindow;
+    QString errorReason;
     bool connects = true;
+    bool realTest = false; // the real connection test instead of `connects`
     bool throwInConfig = false;
     bool relaunchStarts = true;
     std::optional<RelaunchCommand> relaunched;
     bool mainWindowAtRelaunch = true;
 
 protected:
-    bool TestaLigacao(const QString &t) override
+    bool TestaLigacao(const QString &t, ErroEmCurso &falha) override
     {
         tested << t;
+        if (realTest)
+            return ArranquePrograma::TestaLigacao(t, falha);
         return connects;
     }
-    void MostraErroLigacao(const QString &t) override { errorWindow = t; }
+    void MostraErroLigacao(const QString &t, const QString &motivo) override
+    {
+        errorWindow = t;
+        errorReason = motivo;
+    }
     void PreencheIdentidade() override {}
     void CarregaConfiguracao() override
     {
@@ -161,6 +181,91 @@ TEST_F(Startup, RestartRequestedInTheLoopRelaunchesAfterTheMainWindowIsGone)
     EXPECT_EQ(s.relaunched->arguments, (QStringList{QStringLiteral("/opt/Chão de Fábrica/vorta"),
                                                     QStringLiteral("--posto"), QStringLiteral("linha 2")}));
     EXPECT_EQ(s.Passo(), 3);
+    EXPECT_FALSE(ReiniciarPrograma) << "the request is cleared once acted on";
+}
+
+TEST_F(Startup, QuitRequestEndsWithItsExitValueAndNeverRelaunches)
+{
+    writeConnection(QStringLiteral("Driver=SQLite3;Database=plant.db"));
+    m_factory.restart = true;
+    m_factory.quit = true;
+    FakeStartup s(m_factory, m_options);
+    const int code = s.Main();
+    ResetQuitRequest();
+    EXPECT_EQ(code, QuitRequest::ExitCode);
+    EXPECT_EQ(m_factory.accessShown, 1);
+    EXPECT_FALSE(s.relaunched.has_value());
+    EXPECT_EQ(frmMain::Instance(), nullptr);
+}
+
+// The start-up's connection failures reach the error log, with the reason and never the
+// password; a file that cannot be read is named as such.
+TEST_F(Startup, ConnectionFailuresAreWrittenToTheErrorLog)
+{
+    struct Case
+    {
+        const char *name;
+        QString line;          // first line of InstMV.txt; empty: see `file`
+        enum { Line, Missing, Directory } file;
+        QString reasonInLog;   // part of the record
+        QString reasonShown;   // part of the window's reason line ("" none)
+    };
+    const QString secret = QStringLiteral("s3gr3d0");
+    const std::vector<Case> cases = {
+        {"UnknownDriver", QStringLiteral("Driver=Nothing;Database=x;UID=u;PWD=") + secret, Case::Line,
+         QStringLiteral("Unknown database driver"), QString()},
+        {"MissingDatabaseFile", QStringLiteral("Driver=SQLite3;Database=nao-existe.db;PWD=") + secret, Case::Line,
+         QStringLiteral("does not exist"), QString()},
+        {"UnreachableServer", QStringLiteral("Driver=PostgreSQL;Server=/nonexistent/vorta;Database=erp;UID=u;PWD=") + secret,
+         Case::Line, QStringLiteral("/nonexistent/vorta"), QString()},
+        {"MissingInstMV", QString(), Case::Missing, QStringLiteral("não existe"), QStringLiteral("não existe")},
+        {"UnreadableInstMV", QString(), Case::Directory, QStringLiteral("não pode ser lido"),
+         QStringLiteral("não pode ser lido")},
+        {"BlankInstMV", QStringLiteral("   "), Case::Line, QStringLiteral("está vazia"), QStringLiteral("está vazia")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString instMV = m_home.filePath(QStringLiteral("InstMV.txt"));
+        const QString log = m_home.filePath(QStringLiteral("LOG_ERROS_MV.txt"));
+        QFile::remove(log);
+        QFile::remove(instMV);
+        QDir(instMV).removeRecursively();
+        if (c.file == Case::Line) {
+            writeConnection(c.line);
+        } else if (c.file == Case::Directory) {
+            ASSERT_TRUE(QDir().mkpath(instMV));
+        }
+
+        FakeStartup s(m_factory, m_options);
+        s.realTest = true;
+        EXPECT_EQ(s.Main(), ArranquePrograma::SaidaSemLigacao);
+        EXPECT_TRUE(s.errorWindow.has_value());
+        if (c.reasonShown.isEmpty()) {
+            EXPECT_TRUE(s.errorReason.isEmpty()) << s.errorReason.toStdString();
+        } else {
+            EXPECT_TRUE(s.errorReason.contains(c.reasonShown)) << s.errorReason.toStdString();
+        }
+
+        QFile f(log);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << "nothing was written to the error log";
+        auto decode = QStringDecoder("windows-1252");
+        const QString text = decode(f.readAll());
+        EXPECT_TRUE(text.contains(ArranquePrograma::ContextoFalhaLigacao())) << text.toStdString();
+        EXPECT_TRUE(text.contains(c.reasonInLog)) << text.toStdString();
+        EXPECT_FALSE(text.contains(secret)) << "the password reached the log";
+        EXPECT_FALSE(text.contains(QStringLiteral("connection string is empty"))) << text.toStdString();
+    }
+    QDir(m_home.filePath(QStringLiteral("InstMV.txt"))).removeRecursively();
+}
+
+TEST(TerminalServices, TheRealProgramHasTheLogindPowerService)
+{
+    InstalaServicosTerminal();
+    EXPECT_NE(dynamic_cast<LogindSystemPower *>(&SystemPower::Current()), nullptr);
+    SystemPower::Install(nullptr);
+    Prompter::Install(nullptr);
+    Connection::SetActivity(nullptr);
+    cls07Connection::SetProgressShower({});
 }
 
 TEST_F(Startup, FailuresShowTheStepAndTheDescription)

@@ -1,10 +1,12 @@
 #include "QtPrinters.h"
+#include "QuitRequestReset.h"
 #include "ScriptedPrompter.h"
 
 #include "admin/AdminTool.h"
 #include "base/MVGlobais.h"
 #include "config/cls2004UserTarvo.h"
 #include "platform/system/ProgramFolder.h"
+#include "platform/system/QuitRequest.h"
 #include "platform/ui/TouchButton.h"
 #include "terminal/CicloPrincipal.h"
 #include "terminal/Principal.h"
@@ -117,11 +119,7 @@ TEST(EndToEnd, DemoOperatorLogsInThroughTheTouchKeysAndReachesTheStationChoice)
     // Whatever happens, the test ends.
     QTimer guard;
     guard.setSingleShot(true);
-    QObject::connect(&guard, &QTimer::timeout, [] {
-        if (QWidget *w = QApplication::activeModalWidget())
-            w->close();
-        CfgVorta().setStatusSaida(-1);
-    });
+    QObject::connect(&guard, &QTimer::timeout, [] { QuitRequest::Request(0); });
     guard.start(60000);
 
     FabricaEcrasTerminal fabrica;
@@ -132,6 +130,8 @@ TEST(EndToEnd, DemoOperatorLogsInThroughTheTouchKeysAndReachesTheStationChoice)
     ArranquePrograma arranque(fabrica, opcoes);
     EXPECT_EQ(arranque.Main(), ArranquePrograma::SaidaNormal);
     EXPECT_TRUE(guard.isActive()) << "the run was ended by the guard";
+    if (QuitRequest::Requested())
+        ResetQuitRequest();
 
     EXPECT_EQ(seen, (QStringList{QStringLiteral("access"), QStringLiteral("station choice: CORTE - Corte por Peças"),
                                  QStringLiteral("access again"), QStringLiteral("exit choice")}));

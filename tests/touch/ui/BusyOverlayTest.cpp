@@ -1,5 +1,7 @@
 #include "QtPrinters.h"
 #include "platform/ui/Twips.h"
+#include "platform/db/Connection.h"
+#include "touch/ui/EsperaServidor.h"
 #include "touch/ui/MVFundoStar.h"
 
 #include <QFrame>
@@ -360,6 +362,56 @@ TEST(MVFundoStar, Screenshot)
     o.AnimationTick();
     EXPECT_TRUE(h.screen.grab().save(QStringLiteral("/tmp/MVFundoStar.png")));
     o.EndBusy();
+}
+
+} // namespace
+
+// --- Waiting on the database ----------------------------------------------------------------------
+
+namespace {
+
+// The overlay covers the screen in front while a statement runs on its thread, and is gone
+// as soon as the event loop runs again.
+TEST(ServerWait, OverlayShowsWhileAStatementRunsAndGoesWithTheNextEventLoopPass)
+{
+    QWidget screen;
+    screen.setWindowModality(Qt::ApplicationModal);
+    screen.resize(640, 480);
+    screen.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&screen));
+
+    EsperaServidor espera;
+    Connection::SetActivity(&espera);
+    Connection cn(QStringLiteral("Driver=SQLite3;Database=:memory:"));
+    cn.Open();
+    // Opening is waiting on the database too: the overlay of that burst stands.
+    ASSERT_NE(espera.Overlay(), nullptr);
+    MVFundoStar *overlay = espera.Overlay();
+    EXPECT_EQ(overlay->parentWidget(), &screen);
+    EXPECT_TRUE(overlay->isVisible());
+    EXPECT_EQ(overlay->geometry(), screen.rect());
+    EXPECT_EQ(overlay->Mensagem(), EsperaServidor::Texto());
+    EXPECT_EQ(cn.Scalar(QStringLiteral("SELECT 1")).toInt(), 1);
+    EXPECT_EQ(espera.Overlay(), overlay) << "one overlay for the whole burst";
+
+    QCoreApplication::processEvents();
+    EXPECT_EQ(espera.Overlay(), nullptr);
+    // The next burst gets its own.
+    cn.Scalar(QStringLiteral("SELECT 2"));
+    EXPECT_NE(espera.Overlay(), nullptr);
+    Connection::SetActivity(nullptr);
+    cn.Close();
+}
+
+TEST(ServerWait, NothingIsShownWithoutAWindow)
+{
+    EsperaServidor espera;
+    Connection::SetActivity(&espera);
+    Connection cn(QStringLiteral("Driver=SQLite3;Database=:memory:"));
+    cn.Open();
+    EXPECT_EQ(cn.Scalar(QStringLiteral("SELECT 1")).toInt(), 1);
+    EXPECT_EQ(espera.Overlay(), nullptr);
+    Connection::SetActivity(nullptr);
 }
 
 } // namespace

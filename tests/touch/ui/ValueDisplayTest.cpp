@@ -1,3 +1,4 @@
+#include "QtMessageGuard.h"
 #include "QtPrinters.h"
 #include "base/RegionalSettings.h"
 #include "platform/ui/Twips.h"
@@ -186,8 +187,11 @@ TEST_F(ValueDisplay, ADisabledDisplayRaisesNothing)
 {
     QSignalSpy clicks(&view, &MVViewValor::Click);
     view.setEnabled(false);
+    // Qt Test says so when the disabled widget refuses the touch, as it must.
+    ExpectedQtMessage refused(QRegularExpression(QStringLiteral("not accepted by receiving widget")));
     QTest::mouseClick(view.BaseV(), Qt::LeftButton);
     EXPECT_EQ(clicks.count(), 0);
+    EXPECT_EQ(refused.Count(), 2);
 }
 
 TEST_F(ValueDisplay, StoredSettingsLoadWithDefaultsForMissingKeys)

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QRegularExpression>
+
+// Every test executable's main installs a Qt message handler that turns each Qt warning,
+// critical or fatal message raised while a test runs into a failure of that test: a
+// program that misuses Qt (a recursive exec, a connection still in use, a widget without
+// a parent window) prints a warning that nobody reads unless a test fails on it. Messages
+// of the program's own "vorta.*" logging categories are its diagnostics of failures the
+// tests provoke on purpose; they are printed, not failed. Debug and info messages are
+// printed only.
+void InstallQtMessageGuard();
+
+// Where XDG_RUNTIME_DIR is not set (a CI shell, a container), points it at a folder of the
+// test user's own (mode 0700), so that what asks Qt for the runtime folder finds one
+// without a warning. Call before the application object exists.
+void UsePrivateRuntimeFolder();
+
+// For the life of the object, a Qt warning whose text matches `pattern` is expected: it is
+// printed, not failed. For a test that provokes one on purpose.
+class ExpectedQtMessage
+{
+public:
+    explicit ExpectedQtMessage(const QRegularExpression &pattern);
+    ~ExpectedQtMessage();
+    ExpectedQtMessage(const ExpectedQtMessage &) = delete;
+    ExpectedQtMessage &operator=(const ExpectedQtMessage &) = delete;
+
+    // How many matching messages arrived.
+    int Count() const { return m_count; }
+
+    // Used by the handler: true when one of the living expectations matches (and counts it).
+    static bool Match(const QString &message);
+
+private:
+    QRegularExpression m_pattern;
+    int m_count = 0;
+};
