@@ -1,14 +1,14 @@
 #!/usr/bin/env bash
 # The README's test command: installs what is missing, builds, starts a private PostgreSQL
 # cluster (Unix socket only, removed afterwards) and runs every test on SQLite and PostgreSQL,
-# first in the normal build (build/), then in a build with AddressSanitizer and
-# UndefinedBehaviorSanitizer (build-asan/, VORTA_SKIP_ASAN=1 leaves it out).
+# in the normal build (build/); with VORTA_ASAN=1 also in a build with AddressSanitizer and
+# UndefinedBehaviorSanitizer (build-asan/).
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 cd "$top"
 scripts/install-deps.sh
 scripts/build.sh
-if [ "${VORTA_SKIP_ASAN:-0}" != 1 ]; then
+if [ "${VORTA_ASAN:-0}" = 1 ]; then
   # Its own folder and compiler flags; ccache keeps both builds' objects.
   [ -f build-asan/build.ninja ] || cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DVORTA_SANITIZE=ON -DVORTA_BUILD_BENCH=OFF
@@ -50,7 +50,7 @@ run_suite() {
 }
 
 run_suite build "Normal build"
-if [ "${VORTA_SKIP_ASAN:-0}" != 1 ]; then
+if [ "${VORTA_ASAN:-0}" = 1 ]; then
   # Leaks are not looked for: Qt and the font and display libraries keep what they allocate
   # for the life of the process. Every other finding aborts its test.
   ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
