@@ -181,6 +181,24 @@ TEST_P(Undo, DeliveriesOfAReservedOrderGiveBackItsOpenQuantityReservationAndOrde
               0);
 }
 
+TEST_P(Undo, ADeliveryFromAnotherWarehouseGivesTheReservationBackWhereTheOrderHoldsIt)
+{
+    Tipo(7, Venda);
+    Tipo(8, EncCliente);
+    Exec(QStringLiteral("UPDATE ArmProd SET QtStockProduto = 5, AcQtVendProduto = 5, ValAcVendProduto = 50 "
+                        "WHERE IdArmazem = 2"));
+    Documento(50, 8, 5);
+    Linha(50, LinhaDoc{.id = 500, .qt = 6, .valor = 24, .reserva = true});
+    ASSERT_TRUE(Posta(50, 8, 1)) << lastMsg.toStdString();
+    const auto antes = Snapshot();
+    Documento(100, 7, 5);
+    Linha(100, LinhaDoc{.id = 1000, .armazem = 2, .docOrigem = 50, .linOrigem = 500, .qtOrigem = 2, .processa = true});
+    ASSERT_TRUE(Posta(100, 7, 1)) << lastMsg.toStdString();
+    ASSERT_EQ(Numero(QStringLiteral("SELECT QuantidadeRes FROM Reservas WHERE IdArmazemRes = 1")), 4);
+    ASSERT_TRUE(Desfaz(100, 7, 1, 1000)) << lastMsg.toStdString();
+    EXPECT_EQ(Figuras(Diff(antes, Snapshot())), QStringList());
+}
+
 TEST_P(Undo, ALineOfAClosedOrderGetsItsQuantityBackButTheOrderFiguresStay)
 {
     Tipo(7, Venda);
@@ -208,30 +226,44 @@ TEST_P(Undo, ALineOfAClosedOrderGetsItsQuantityBackButTheOrderFiguresStay)
     EXPECT_EQ(Numero(QStringLiteral("SELECT QtProcMovEnc FROM MovimentoEnc WHERE IdLinhaDoc = 500")), 2);
 }
 
+struct Valorizacao
+{
+    const char *nome;
+    qint16 dest;
+    qint16 mov;
+};
+
 TEST_P(Undo, AnInvoiceTakesBackOnlyTheValueItPutOnTheDeliveryRow)
 {
-    Tipo(9, TipoDoc{1, 1, 0, true, false});
-    Tipo(10, TipoDoc{1, 1, 0, false, true});
-    Documento(60, 9, 5);
-    Linha(60, LinhaDoc{.id = 600});
-    ASSERT_TRUE(Posta(60, 9, 1)) << lastMsg.toStdString();
-    const auto entregue = Snapshot();
-    Documento(100, 10, 5);
-    Linha(100, LinhaDoc{.id = 1000, .docOrigem = 60, .linOrigem = 600, .qtOrigem = 2, .processa = true});
-    ASSERT_TRUE(Posta(100, 10, 1)) << lastMsg.toStdString();
+    // A delivery (or a receipt) moves the quantity; the invoice made from it values that
+    // same ledger row.
+    const QList<Valorizacao> casos = {{"sale", 1, 1}, {"purchase", 2, 0}};
+    for (const Valorizacao &c : casos) {
+        SCOPED_TRACE(c.nome);
+        Reset();
+        Tipo(9, TipoDoc{c.dest, c.mov, 0, true, false});
+        Tipo(10, TipoDoc{c.dest, c.mov, 0, false, true});
+        Documento(60, 9, 5);
+        Linha(60, LinhaDoc{.id = 600});
+        ASSERT_TRUE(Posta(60, 9, c.dest)) << lastMsg.toStdString();
+        const auto entregue = Snapshot();
+        Documento(100, 10, 5);
+        Linha(100, LinhaDoc{.id = 1000, .docOrigem = 60, .linOrigem = 600, .qtOrigem = 2, .processa = true});
+        ASSERT_TRUE(Posta(100, 10, c.dest)) << lastMsg.toStdString();
 
-    // The delivery's quantity was valued by the invoice: the delivery cannot go first.
-    {
-        Transaction t(Db());
-        EXPECT_FALSE(Desfaz(60, 9, 1, 600));
-        EXPECT_EQ(lastMsg, QStringLiteral("ACTUALIZAÇÃO INVÁLIDA NO MOVIMENTO DE STOCK."));
-        t.Rollback();
+        // The delivery's quantity was valued by the invoice: the delivery cannot go first.
+        {
+            Transaction t(Db());
+            EXPECT_FALSE(Desfaz(60, 9, c.dest, 600));
+            EXPECT_EQ(lastMsg, QStringLiteral("ACTUALIZAÇÃO INVÁLIDA NO MOVIMENTO DE STOCK."));
+            t.Rollback();
+        }
+        ASSERT_TRUE(Desfaz(100, 10, c.dest, 1000)) << lastMsg.toStdString();
+        EXPECT_EQ(Figuras(Diff(entregue, Snapshot())), QStringList());
+        EXPECT_EQ(Numero(QStringLiteral("SELECT COUNT(*) FROM Movimento WHERE IdLinDocQtMov = 600")), 1);
+        ASSERT_TRUE(Desfaz(60, 9, c.dest, 600)) << lastMsg.toStdString();
+        EXPECT_EQ(Numero(QStringLiteral("SELECT COUNT(*) FROM Movimento")), 0);
     }
-    ASSERT_TRUE(Desfaz(100, 10, 1, 1000)) << lastMsg.toStdString();
-    EXPECT_EQ(Figuras(Diff(entregue, Snapshot())), QStringList());
-    EXPECT_EQ(Numero(QStringLiteral("SELECT COUNT(*) FROM Movimento WHERE IdLinDocQtMov = 600")), 1);
-    ASSERT_TRUE(Desfaz(60, 9, 1, 600)) << lastMsg.toStdString();
-    EXPECT_EQ(Numero(QStringLiteral("SELECT COUNT(*) FROM Movimento")), 0);
 }
 
 TEST_P(Undo, ServiceDocumentsGiveBackWhatTheyProcessedOnTheirOriginRecords)
