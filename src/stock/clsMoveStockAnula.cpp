@@ -104,51 +104,40 @@ bool clsMoveStock::LimpaMovStock()
 bool clsMoveStock::VerificaLancamentoLinha()
 {
     const QString linha = Id(m_LinActual);
-    const auto conta = [this](const QString &sql) { return m_AdoST->Scalar(sql).toLongLong(); };
-    const auto registo = [&](const char *tabela) {
-        return conta(QStringLiteral("SELECT COUNT(*) FROM ") + QString::fromLatin1(tabela)
-                     + QStringLiteral(" WHERE IdLinhaDoc = ") + linha)
-               > 0;
-    };
-    switch (m_ModoMovimento) {
-    case 1:
-    case 2:
-    case 3:
-    case 4:
-    case 5:
-    case 6:
-    case 9:
-        if (conta(QStringLiteral("SELECT ( SELECT COUNT(*) FROM ") + TbMovimento
-                  + QStringLiteral(" WHERE IdLinDocQtMov = ") + linha + QStringLiteral(" ) + ( SELECT COUNT(*) FROM ")
-                  + TbMovimento + QStringLiteral(" WHERE IdLinDocValMov = ") + linha + QStringLiteral(" )"))
-            > 0)
+    const auto existe = [this](const QString &sql) { return m_AdoST->Scalar(sql).toLongLong() > 0; };
+    if ((m_ModoMovimento >= 1 && m_ModoMovimento <= 6) || m_ModoMovimento == 9) {
+        if (existe(QStringLiteral("SELECT ( SELECT COUNT(*) FROM ") + TbMovimento
+                   + QStringLiteral(" WHERE IdLinDocQtMov = ") + linha + QStringLiteral(" ) + ( SELECT COUNT(*) FROM ")
+                   + TbMovimento + QStringLiteral(" WHERE IdLinDocValMov = ") + linha + QStringLiteral(" )")))
             return true;
         m_MsgErro = QStringLiteral("Linha s/ Movimento de Stock Associado.");
         return false;
-    case 10:
-    case 11:
-    case 12:
-        if (registo("MovimentoEnc"))
-            return true;
-        m_MsgErro = QStringLiteral("Falha ao eliminar o registo de encomenda do produto [") + m_RefProduto + u']';
-        return false;
-    case 13:
-        if (registo("ProcessoREQ"))
-            return true;
-        m_MsgErro = QStringLiteral("Falha ao remover da requisição o produto [") + m_RefProduto + u']';
-        return false;
-    case 14:
-        if (registo("ProcessoOUT"))
-            return true;
-        m_MsgErro = QStringLiteral("Falha ao remover da saida para serviço o produto [") + m_RefProduto + u']';
-        return false;
-    case 15:
-        if (registo("ProcessoIN"))
-            return true;
-        m_MsgErro = QStringLiteral("Falha ao remover da entrada de serviço o produto [") + m_RefProduto + u']';
-        return false;
-    default: return true;
     }
+    // The record each kind keeps of the line, and the text its removal fails with.
+    struct Registo
+    {
+        qint16 modo;
+        const char *tabela;
+        const char *texto;
+    };
+    static const Registo registos[] = {
+        {10, "MovimentoEnc", "Falha ao eliminar o registo de encomenda do produto ["},
+        {11, "MovimentoEnc", "Falha ao eliminar o registo de encomenda do produto ["},
+        {12, "MovimentoEnc", "Falha ao eliminar o registo de encomenda do produto ["},
+        {13, "ProcessoREQ", "Falha ao remover da requisição o produto ["},
+        {14, "ProcessoOUT", "Falha ao remover da saida para serviço o produto ["},
+        {15, "ProcessoIN", "Falha ao remover da entrada de serviço o produto ["},
+    };
+    for (const Registo &r : registos) {
+        if (r.modo != m_ModoMovimento)
+            continue;
+        if (existe(QStringLiteral("SELECT COUNT(*) FROM ") + QString::fromLatin1(r.tabela)
+                   + QStringLiteral(" WHERE IdLinhaDoc = ") + linha))
+            return true;
+        m_MsgErro = QString::fromUtf8(r.texto) + m_RefProduto + u']';
+        return false;
+    }
+    return true;
 }
 
 // Gives quantity q back to origin line `linha` and reopens its document. True when the

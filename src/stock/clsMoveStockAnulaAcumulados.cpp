@@ -15,18 +15,6 @@ using namespace StockSql;
 
 namespace {
 
-QString mais(const char *coluna, const QString &valor)
-{
-    const QString c = QString::fromLatin1(coluna);
-    return QStringLiteral(", ") + c + QStringLiteral(" = ") + c + QStringLiteral(" + ") + valor;
-}
-
-QString menos(const char *coluna, const QString &valor)
-{
-    const QString c = QString::fromLatin1(coluna);
-    return QStringLiteral(", ") + c + QStringLiteral(" = ") + c + QStringLiteral(" - ") + valor;
-}
-
 // The bases of the average cost never go below nothing: a reversal that would take more
 // than they hold (possible where no guard stands) leaves them at 0, and the average cost
 // then keeps its last value.
@@ -109,9 +97,9 @@ bool clsMoveStock::AnulaExistenciaInicial()
         r.precoColuna = "PUExiProduto";
         r.texto = QStringLiteral("Existencia Inicial Inferior aos valores a movimentar [") + m_RefProduto + u']';
         if (m_qt >= 0 && m_ValorLiq >= 0) {
-            r.qtArmazem = menos("AcQtExiProduto", q) + menos("QtStockProduto", q);
+            r.qtArmazem = Menos("AcQtExiProduto", q) + Menos("QtStockProduto", q);
             r.qtProduto = r.qtArmazem + menosBase("QtAcCompPMC", q);
-            r.valArmazem = menos("ValAcExiProduto", v);
+            r.valArmazem = Menos("ValAcExiProduto", v);
             r.valProduto = r.valArmazem + menosBase("ValAcCompPMC", v);
             if (!ExistenciaNegativa()) {
                 // The guards stand on the row that holds the stock: the warehouse row when
@@ -130,10 +118,10 @@ bool clsMoveStock::AnulaExistenciaInicial()
             }
         } else {
             // An exit posted as a negative initial-stock entry: everything goes the other way.
-            r.qtArmazem = mais("AcQtExiProduto", q) + mais("QtStockProduto", q);
-            r.qtProduto = r.qtArmazem + mais("QtAcCompPMC", q);
-            r.valArmazem = mais("ValAcExiProduto", v);
-            r.valProduto = r.valArmazem + mais("ValAcCompPMC", v);
+            r.qtArmazem = Mais("AcQtExiProduto", q) + Mais("QtStockProduto", q);
+            r.qtProduto = r.qtArmazem + Mais("QtAcCompPMC", q);
+            r.valArmazem = Mais("ValAcExiProduto", v);
+            r.valProduto = r.valArmazem + Mais("ValAcCompPMC", v);
         }
         return ExecutaReversao(r);
     });
@@ -147,17 +135,17 @@ bool clsMoveStock::AnulaCompra()
         const QString q = Num(m_qt), v = Num(m_ValorLiq);
         Reversao r;
         r.precoColuna = "PUCProduto";
-        r.qtArmazem = menos("AcQtCompProduto", q) + menos("QtStockProduto", q);
+        r.qtArmazem = Menos("AcQtCompProduto", q) + Menos("QtStockProduto", q);
         r.qtProduto = r.qtArmazem + menosBase("QtAcCompPMC", q);
         if (!m_ActValor) {
-            r.qtArmazem += menos("QtPorValProduto", q);
-            r.qtProduto += menos("QtPorValProduto", q);
+            r.qtArmazem += Menos("QtPorValProduto", q);
+            r.qtProduto += Menos("QtPorValProduto", q);
         }
-        r.valArmazem = menos("ValAcCompProduto", v);
+        r.valArmazem = Menos("ValAcCompProduto", v);
         r.valProduto = r.valArmazem + menosBase("ValAcCompPMC", v);
         if (!m_ActQt) {
-            r.valArmazem += mais("QtPorValProduto", q);
-            r.valProduto += mais("QtPorValProduto", q);
+            r.valArmazem += Mais("QtPorValProduto", q);
+            r.valProduto += Mais("QtPorValProduto", q);
         }
         if (!ExistenciaNegativa()) {
             if (m_ActQt)
@@ -183,9 +171,9 @@ bool clsMoveStock::AnulaEntrada()
         const char *valCol = m_ActExi ? "ValAcExiProduto" : "ValAcInProduto";
         Reversao r;
         r.precoColuna = m_ActExi ? "PUExiProduto" : "PUInProduto";
-        r.qtArmazem = menos(qtCol, q) + menos("QtStockProduto", q);
+        r.qtArmazem = Menos(qtCol, q) + Menos("QtStockProduto", q);
         r.qtProduto = r.qtArmazem + menosBase("QtAcCompPMC", q);
-        r.valArmazem = menos(valCol, v);
+        r.valArmazem = Menos(valCol, v);
         r.valProduto = r.valArmazem + menosBase("ValAcCompPMC", v);
         if (!ExistenciaNegativa()) {
             if (m_ActQt) {
@@ -213,17 +201,17 @@ bool clsMoveStock::AnulaDevolucaoCompra()
         const QString q = Num(std::fabs(m_qt)), v = Num(std::fabs(m_ValorLiq));
         Reversao r;
         r.precoColuna = "PUCProduto";
-        r.qtArmazem = menos("AcQtDevForProduto", q) + mais("QtStockProduto", q) + mais("AcQtCompProduto", q);
-        r.qtProduto = r.qtArmazem + mais("QtAcCompPMC", q);
+        r.qtArmazem = Menos("AcQtDevForProduto", q) + Mais("QtStockProduto", q) + Mais("AcQtCompProduto", q);
+        r.qtProduto = r.qtArmazem + Mais("QtAcCompPMC", q);
         if (!m_ActValor) {
-            r.qtArmazem += mais("QtPorValProduto", q);
-            r.qtProduto += mais("QtPorValProduto", q);
+            r.qtArmazem += Mais("QtPorValProduto", q);
+            r.qtProduto += Mais("QtPorValProduto", q);
         }
-        r.valArmazem = mais("ValAcCompProduto", v);
-        r.valProduto = r.valArmazem + mais("ValAcCompPMC", v);
+        r.valArmazem = Mais("ValAcCompProduto", v);
+        r.valProduto = r.valArmazem + Mais("ValAcCompPMC", v);
         if (!m_ActQt) {
-            r.valArmazem += menos("QtPorValProduto", q);
-            r.valProduto += menos("QtPorValProduto", q);
+            r.valArmazem += Menos("QtPorValProduto", q);
+            r.valProduto += Menos("QtPorValProduto", q);
         }
         if (!ExistenciaNegativa() && m_ActQt)
             (m_CreditoArmOFF || !m_FazMovArmazem ? r.guardaProduto : r.guardaArmazem) = guarda({"AcQtDevForProduto"}, q);
@@ -241,14 +229,14 @@ bool clsMoveStock::AnulaVenda()
         const QString q = Num(m_qt), v = Num(m_ValorLiq);
         Reversao r;
         r.precoColuna = "PUVProduto";
-        r.qtArmazem = menos("AcQtVendProduto", q) + mais("QtStockProduto", q);
+        r.qtArmazem = Menos("AcQtVendProduto", q) + Mais("QtStockProduto", q);
         if (!m_ActValor)
-            r.qtArmazem += menos("QtPorFactProduto", q);
+            r.qtArmazem += Menos("QtPorFactProduto", q);
         r.qtProduto = r.qtArmazem;
-        r.valArmazem = menos("ValAcVendProduto", v);
+        r.valArmazem = Menos("ValAcVendProduto", v);
         if (!m_ActQt && m_qtProc != 0)
-            r.valArmazem += mais("QtPorFactProduto", q);
-        r.valProduto = r.valArmazem + menos("ValAcCVProduto", Num(m_CustoVendaMovimento));
+            r.valArmazem += Mais("QtPorFactProduto", q);
+        r.valProduto = r.valArmazem + Menos("ValAcCVProduto", Num(m_CustoVendaMovimento));
         if (!ExistenciaNegativa()) {
             QString &g = m_FazMovArmazem ? r.guardaArmazem : r.guardaProduto;
             if (m_ActQt)
@@ -269,10 +257,10 @@ bool clsMoveStock::AnulaSaida()
         const QString q = Num(m_qt), v = Num(m_ValorLiq);
         Reversao r;
         r.precoColuna = "PUOutProduto";
-        r.qtArmazem = menos("AcQtOutProduto", q) + mais("QtStockProduto", q);
+        r.qtArmazem = Menos("AcQtOutProduto", q) + Mais("QtStockProduto", q);
         r.qtProduto = r.qtArmazem;
-        r.valArmazem = menos("ValAcOutProduto", v);
-        r.valProduto = r.valArmazem + menos("ValAcCVProduto", Num(m_CustoVendaMovimento));
+        r.valArmazem = Menos("ValAcOutProduto", v);
+        r.valProduto = r.valArmazem + Menos("ValAcCVProduto", Num(m_CustoVendaMovimento));
         if (!ExistenciaNegativa()) {
             QString &g = m_FazMovArmazem ? r.guardaArmazem : r.guardaProduto;
             if (m_ActQt)
@@ -293,10 +281,10 @@ bool clsMoveStock::AnulaDevolucaoCliente()
         const QString q = Num(std::fabs(m_qt)), v = Num(std::fabs(m_ValorLiq));
         Reversao r;
         r.precoColuna = "PUCProduto";
-        r.qtArmazem = menos("AcQtDevCliProduto", q) + menos("QtStockProduto", q) + mais("AcQtVendProduto", q);
+        r.qtArmazem = Menos("AcQtDevCliProduto", q) + Menos("QtStockProduto", q) + Mais("AcQtVendProduto", q);
         r.qtProduto = r.qtArmazem;
-        r.valArmazem = mais("ValAcVendProduto", v);
-        r.valProduto = r.valArmazem + mais("ValAcCVProduto", Num(std::fabs(m_CustoVendaMovimento)));
+        r.valArmazem = Mais("ValAcVendProduto", v);
+        r.valProduto = r.valArmazem + Mais("ValAcCVProduto", Num(std::fabs(m_CustoVendaMovimento)));
         if (!ExistenciaNegativa() && m_ActQt)
             (m_CreditoArmOFF || !m_FazMovArmazem ? r.guardaProduto : r.guardaArmazem) = guarda({"AcQtDevCliProduto"}, q);
         r.texto = QStringLiteral("Quantidades/Valores da devolução de [") + m_RefProduto
