@@ -203,6 +203,14 @@ bool PostingPlant::Posta(qint32 doc, qint32 tipo, qint16 entidade, clsMoveStock 
     return r;
 }
 
+void PostingPlant::EncomendaReservada()
+{
+    Documento(50, 8, 5, QStringLiteral("2025-03-01"));
+    Linha(50, LinhaDoc{.id = 500, .qt = 6, .valor = 24, .reserva = true,
+                       .extra = QStringLiteral("DtLimiteEncLinhaDoc = '2025-03-20'")});
+    ASSERT_TRUE(Posta(50, 8, 1)) << lastMsg.toStdString();
+}
+
 void PostingPlant::Descreve(clsMoveStock &ms, qint32 doc, qint32 tipo, qint16 entidade, qint32 linha)
 {
     Cls2004Numeracao t;

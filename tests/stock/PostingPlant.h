@@ -65,6 +65,9 @@ protected:
     bool Posta(qint32 doc, qint32 tipo, qint16 entidade, clsMoveStock *ms = nullptr, clsProcessa *proc = nullptr,
                Connection *db = nullptr);
 
+    // Order 50 of customer 5 (type 8, a customer order type the caller made), dated
+    // 2025-03-01: line 500 of 6 worth 24, reserved for 2025-03-20; posted.
+    void EncomendaReservada();
     // Describes stored line `linha` of document `doc` (type `tipo`, entity kind `entidade`) on
     // `ms` as a document writer does before posting or undoing it, on Db().
     void Descreve(clsMoveStock &ms, qint32 doc, qint32 tipo, qint16 entidade, qint32 linha);

@@ -145,10 +145,7 @@ TEST_P(Undo, DeliveriesOfAReservedOrderGiveBackItsOpenQuantityReservationAndOrde
 {
     Tipo(7, Venda);
     Tipo(8, EncCliente);
-    Documento(50, 8, 5, QStringLiteral("2025-03-01"));
-    Linha(50, LinhaDoc{.id = 500, .qt = 6, .valor = 24, .reserva = true,
-                       .extra = QStringLiteral("DtLimiteEncLinhaDoc = '2025-03-20'")});
-    ASSERT_TRUE(Posta(50, 8, 1)) << lastMsg.toStdString();
+    EncomendaReservada();
     const auto encomendada = Snapshot();
 
     // A partial delivery, then the rest: the order line is used up, its order row and its
