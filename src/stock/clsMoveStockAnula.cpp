@@ -367,7 +367,7 @@ bool clsMoveStock::AnulaMovimentoStock()
             }
             m_Produto = produto;
             m_ModoMovimento = tipo;
-            m_CustoVendaMovimento = valorDe(rs, "CustoVendaMov");
+            m_CustoVendaMov = valorDe(rs, "CustoVendaMov");
             m_LoteID = idDe(rs, "IdLote");
 
             const bool partilhada = val != qty && val != 0 && qty != 0 && tipo != 9;

@@ -236,7 +236,7 @@ bool clsMoveStock::AnulaVenda()
         r.valArmazem = Menos("ValAcVendProduto", v);
         if (!m_ActQt && m_qtProc != 0)
             r.valArmazem += Mais("QtPorFactProduto", q);
-        r.valProduto = r.valArmazem + Menos("ValAcCVProduto", Num(m_CustoVendaMovimento));
+        r.valProduto = r.valArmazem + Menos("ValAcCVProduto", Num(m_CustoVendaMov));
         if (!ExistenciaNegativa()) {
             QString &g = m_FazMovArmazem ? r.guardaArmazem : r.guardaProduto;
             if (m_ActQt)
@@ -260,7 +260,7 @@ bool clsMoveStock::AnulaSaida()
         r.qtArmazem = Menos("AcQtOutProduto", q) + Mais("QtStockProduto", q);
         r.qtProduto = r.qtArmazem;
         r.valArmazem = Menos("ValAcOutProduto", v);
-        r.valProduto = r.valArmazem + Menos("ValAcCVProduto", Num(m_CustoVendaMovimento));
+        r.valProduto = r.valArmazem + Menos("ValAcCVProduto", Num(m_CustoVendaMov));
         if (!ExistenciaNegativa()) {
             QString &g = m_FazMovArmazem ? r.guardaArmazem : r.guardaProduto;
             if (m_ActQt)
@@ -284,7 +284,7 @@ bool clsMoveStock::AnulaDevolucaoCliente()
         r.qtArmazem = Menos("AcQtDevCliProduto", q) + Menos("QtStockProduto", q) + Mais("AcQtVendProduto", q);
         r.qtProduto = r.qtArmazem;
         r.valArmazem = Mais("ValAcVendProduto", v);
-        r.valProduto = r.valArmazem + Mais("ValAcCVProduto", Num(std::fabs(m_CustoVendaMovimento)));
+        r.valProduto = r.valArmazem + Mais("ValAcCVProduto", Num(std::fabs(m_CustoVendaMov)));
         if (!ExistenciaNegativa() && m_ActQt)
             (m_CreditoArmOFF || !m_FazMovArmazem ? r.guardaProduto : r.guardaArmazem) = guarda({"AcQtDevCliProduto"}, q);
         r.texto = QStringLiteral("Quantidades/Valores da devolução de [") + m_RefProduto
