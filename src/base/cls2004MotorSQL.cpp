@@ -86,6 +86,13 @@ QString cls2004MotorSQL::SelectTop(int n, const QString &rest) const
     return QStringLiteral("SELECT TOP %1 %2").arg(n).arg(rest);
 }
 
+QString cls2004MotorSQL::TableWithIndex(const QString &table, const QString &index) const
+{
+    if (IsSQLite() || IsPostgreSQL() || m_sqlEngine == MotorAccess)
+        return table;
+    return table + QStringLiteral(" WITH (INDEX(") + index + QStringLiteral("))");
+}
+
 QString cls2004MotorSQL::ServerDateText() const
 {
     if (IsSQLite())

@@ -86,6 +86,10 @@ public:
     // `columns` is the select list, `rest` everything from FROM on.
     QString SelectInto(const QString &columns, const QString &table, const QString &rest) const;
     QString DropTableIfExists(const QString &table) const;
+    // The table named in a FROM with a hint to read it through `index`: SQL Server's
+    // "table WITH (INDEX(index))"; the other engines choose their index themselves and get
+    // the plain name.
+    QString TableWithIndex(const QString &table, const QString &index) const;
     QString DropViewIfExists(const QString &view) const;
     // A scratch table that only this connection sees and that goes with it: its name in
     // statements ("#name" on SQL Server) and the statements that make it anew, empty, with

@@ -327,6 +327,62 @@ public:
     // --- Undo of a transfer (warehouse rows) -------------------------------------------------
     bool AnulaTransferencia();
 
+    // ===== Undoing a posted line and closing order lines =========================================
+    // (clsMoveStockAnula.cpp, clsMoveStockAnulaAcumulados.cpp, clsMoveStockAnulaEncomendas.cpp,
+    // clsMoveStockEncerrar.cpp)
+    //
+    // Takes back everything that posting the current line did: the processing of its origin
+    // lines or service records, its ledger rows with the accumulators they carried, the
+    // outside quantity, the order figures and the service records. The caller describes the
+    // line exactly as for a posting. True when every step went through and CancelarTudo is
+    // still false; false with MsgErro otherwise, the statements already run left for the
+    // caller to roll back. A line that shows no trace of its posting (never posted, or undone
+    // already) is refused before anything is written.
+    bool LimpaMovStock();
+    // Closes the current line of an order: qt, the quantity still open, comes off the order
+    // figure and the reservation, the line is marked closed (ProcLinhaDoc 3) on DATA, and the
+    // document is closed with an audit row when it was its last open product line.
+    bool EncerrarLinhaEncomenda();
+    // Closes every open product line of order document IdDoc and then the document.
+    bool EncerrarEncomenda(qint32 IdDoc, qint32 IdEntidade, qint16 TipoEntidade, const QDate &Data);
+
+private:
+    bool VerificaLancamentoLinha();
+    bool AnulaProcessamentoOrigem();
+    bool AnulaProcessamentoRequisicao();
+    bool DevolveLinhaOrigem(qint32 linha, qint32 documento, double quantidade);
+    bool RepoeProcessoServico(qint16 requisicao, qint32 linha, double quantidade);
+    bool LimpaOrigemLinha();
+    bool AnulaMovimentoStock();
+    bool AnulaOperacaoMovimento(qint16 tipo);
+
+    // Reversers of the accumulators, one per ledger operation type.
+    bool AnulaExistenciaInicial();
+    bool AnulaCompra();
+    bool AnulaEntrada();
+    bool AnulaDevolucaoCompra();
+    bool AnulaVenda();
+    bool AnulaSaida();
+    bool AnulaDevolucaoCliente();
+    struct Reversao;
+    bool ExecutaReversao(const Reversao &r);
+
+    // Orders and supplier figures taken back.
+    bool AnulaEncomendaFornecedor();
+    bool AnulaEncomendaCliente();
+    bool AnulaEncomendaInterna();
+    bool AnulaEncomendaComReserva(qint16 tipo);
+    bool ApagaMovimentoEncomenda();
+    bool AnulaEncomendaFornecedorProduto();
+    bool AnulaCompraFornecedor();
+    bool AnulaDevolucaoFornecedor();
+    bool RepoeQtEncomenda(double quantidade, qint32 armazem, qint16 tipoProcessamento, qint32 linhaOrigem,
+                          const QString &dataEntrega);
+
+    // Closing order lines.
+    bool EncerraDocumento(bool todasLinhas);
+    bool FechaLinhaEncomenda();
+
 private:
     bool ModoEncomenda() const { return m_ModoMovimento >= 10 && m_ModoMovimento <= 12; }
     bool VerificaComposto(qint32 idProduto);

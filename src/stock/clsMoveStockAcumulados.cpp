@@ -15,18 +15,6 @@ using namespace StockSql;
 
 namespace {
 
-QString mais(const char *coluna, const QString &valor)
-{
-    const QString c = QString::fromLatin1(coluna);
-    return QStringLiteral(", ") + c + QStringLiteral(" = ") + c + QStringLiteral(" + ") + valor;
-}
-
-QString menos(const char *coluna, const QString &valor)
-{
-    const QString c = QString::fromLatin1(coluna);
-    return QStringLiteral(", ") + c + QStringLiteral(" = ") + c + QStringLiteral(" - ") + valor;
-}
-
 QString igual(const char *coluna, const QString &valor)
 {
     return QStringLiteral(", ") + QString::fromLatin1(coluna) + QStringLiteral(" = ") + valor;
@@ -171,7 +159,7 @@ bool clsMoveStock::LancaEncomendaFornecedor()
         const QString q = Num(m_qt);
         const QString d = Texto(m_DATA);
         Par s;
-        s.p = QStringLiteral(" SET ExportProduto = 0") + mais("AcQtEncForproduto", q) + igual("DtUltEncForProduto", d);
+        s.p = QStringLiteral(" SET ExportProduto = 0") + Mais("AcQtEncForproduto", q) + igual("DtUltEncForProduto", d);
         s.a = QStringLiteral(" SET AcQtEncForproduto = AcQtEncForproduto + ") + q + igual("DtUltEncForProduto", d);
         if (m_AdoST->Execute(sqlProduto(s, m_Produto)) != 1) {
             m_MsgErro = QStringLiteral("Falha na actualização da ficha do produto [") + m_RefProduto + u']';
@@ -221,12 +209,12 @@ bool clsMoveStock::LancaEncomendaComReserva(qint16 tipo)
     const char *coluna = tipo == 1 ? "AcQtEncCliproduto" : "AcQtEncIntProduto";
     const QString data = tipo == 1 ? igual("DtUltEncCliProduto", Texto(m_DATA)) : QString();
     Par s;
-    s.p = QStringLiteral(" SET ExportProduto = 0") + mais(coluna, q) + data;
-    s.a = QStringLiteral(" SET ") + mais(coluna, q).mid(2) + data;
+    s.p = QStringLiteral(" SET ExportProduto = 0") + Mais(coluna, q) + data;
+    s.a = QStringLiteral(" SET ") + Mais(coluna, q).mid(2) + data;
     bool r = true;
     if (m_Reserva) {
-        s.p += mais("QtResProduto", q);
-        s.a += mais("QtResProduto", q);
+        s.p += Mais("QtResProduto", q);
+        s.a += Mais("QtResProduto", q);
         r = RegistaReserva(m_qt, m_DataEntregaEnc, tipo);
     }
     if (tipo == 1 && ControloPrecoLigado() && r)
@@ -263,21 +251,21 @@ bool clsMoveStock::LancaDevolucaoFornecedor()
         s.p = QStringLiteral(" SET ExportProduto = 0") + igual("DtUltDevForProduto", d);
         s.a = QStringLiteral(" SET DtUltDevForProduto = ") + d;
         if (Q) {
-            s.p += mais("AcQtDevForProduto", q) + menos("QtStockProduto", q) + menos("AcQtCompProduto", q)
-                   + menos("QtAcCompPMC", q);
-            s.a += mais("AcQtDevForProduto", q) + menos("QtStockProduto", q) + menos("AcQtCompProduto", q);
+            s.p += Mais("AcQtDevForProduto", q) + Menos("QtStockProduto", q) + Menos("AcQtCompProduto", q)
+                   + Menos("QtAcCompPMC", q);
+            s.a += Mais("AcQtDevForProduto", q) + Menos("QtStockProduto", q) + Menos("AcQtCompProduto", q);
             if (!m_ActValor) {
-                s.p += menos("QtPorValProduto", q);
-                s.a += menos("QtPorValProduto", q);
+                s.p += Menos("QtPorValProduto", q);
+                s.a += Menos("QtPorValProduto", q);
             }
         }
         if (m_ActValor) {
-            s.p += menos("ValAcCompProduto", v) + menos("ValAcCompPMC", v);
-            s.a += menos("ValAcCompProduto", v);
+            s.p += Menos("ValAcCompProduto", v) + Menos("ValAcCompPMC", v);
+            s.a += Menos("ValAcCompProduto", v);
             if (m_ProcStock) {
-                s.p += mais("QtPorValProduto", q);
+                s.p += Mais("QtPorValProduto", q);
                 if (!m_CreditoArmOFF && m_TemArmazens)
-                    s.a += mais("QtPorValProduto", q);
+                    s.a += Mais("QtPorValProduto", q);
             }
         }
         if (Q && !ExistenciaNegativa()) {
@@ -309,14 +297,14 @@ bool clsMoveStock::LancaDevolucaoCliente()
         s.p = QStringLiteral(" SET ExportProduto = 0") + igual("DtUltDevCliProduto", d);
         s.a = QStringLiteral(" SET DtUltDevCliProduto = ") + d;
         if (Q) {
-            const QString c = mais("AcQtDevCliProduto", q) + mais("QtStockProduto", q) + menos("AcQtVendProduto", q);
+            const QString c = Mais("AcQtDevCliProduto", q) + Mais("QtStockProduto", q) + Menos("AcQtVendProduto", q);
             s.p += c;
             s.a += c;
         }
         if (m_ActValor) {
-            s.p += menos("ValAcVendProduto", v)
+            s.p += Menos("ValAcVendProduto", v)
                    + QStringLiteral(", ValAcCVProduto = ValAcCVProduto - ( ") + q + QStringLiteral(" * PMCProduto ) ");
-            s.a += menos("ValAcVendProduto", v);
+            s.a += Menos("ValAcVendProduto", v);
         }
         // The guard stands on the statement that runs: the warehouse row when there is one.
         QString g;
@@ -347,23 +335,23 @@ bool clsMoveStock::LancaCompra()
         s.p = QStringLiteral(" SET ExportProduto = 0") + igual("DtUltCompProduto", d);
         s.a = QStringLiteral(" SET DtUltCompProduto = ") + d;
         if (!m_ProcStock && m_ActQt) {
-            s.p += mais("AcQtCompProduto", q) + mais("QtStockProduto", q) + mais("QtAcCompPMC", q);
-            s.a += mais("AcQtCompProduto", q) + mais("QtStockProduto", q);
+            s.p += Mais("AcQtCompProduto", q) + Mais("QtStockProduto", q) + Mais("QtAcCompPMC", q);
+            s.a += Mais("AcQtCompProduto", q) + Mais("QtStockProduto", q);
             if (!m_ActValor) {
-                s.p += mais("QtPorValProduto", q);
-                s.a += mais("QtPorValProduto", q);
+                s.p += Mais("QtPorValProduto", q);
+                s.a += Mais("QtPorValProduto", q);
             }
         }
         if (m_ActValor) {
-            s.p += mais("ValAcCompProduto", v) + mais("ValAcCompPMC", v);
-            s.a += mais("ValAcCompProduto", v);
+            s.p += Mais("ValAcCompProduto", v) + Mais("ValAcCompPMC", v);
+            s.a += Mais("ValAcCompProduto", v);
             if (m_ActQt || m_ProcStock) {
                 s.p += igual("PUCProduto", p);
                 s.a += igual("PUCProduto", p);
             }
             if (m_ProcStock) {
-                s.p += menos("QtPorValProduto", q);
-                s.a += menos("QtPorValProduto", q);
+                s.p += Menos("QtPorValProduto", q);
+                s.a += Menos("QtPorValProduto", q);
             }
         }
         if (!RegistaCompraFornecedor())
@@ -388,16 +376,16 @@ bool clsMoveStock::LancaVenda()
         s.p = QStringLiteral(" SET ExportProduto = 0") + igual("DtUltVendProduto", d);
         s.a = QStringLiteral(" SET DtUltVendProduto = ") + d;
         if (Q) {
-            QString c = mais("AcQtVendProduto", q) + menos("QtStockProduto", q);
+            QString c = Mais("AcQtVendProduto", q) + Menos("QtStockProduto", q);
             if (!m_ActValor)
-                c += mais("QtPorFactProduto", q);
+                c += Mais("QtPorFactProduto", q);
             s.p += c;
             s.a += c;
         }
         if (m_ActValor) {
-            QString c = mais("ValAcVendProduto", v) + igual("PUVProduto", p);
+            QString c = Mais("ValAcVendProduto", v) + igual("PUVProduto", p);
             if (m_ProcStock)
-                c += menos("QtPorFactProduto", q);
+                c += Menos("QtPorFactProduto", q);
             s.p += c + QStringLiteral(", ValAcCVProduto = ValAcCVProduto + ( ") + q + QStringLiteral(" * PMCProduto ) ");
             s.a += c;
         }
@@ -437,12 +425,12 @@ bool clsMoveStock::LancaEntrada()
             s.p = QStringLiteral(" SET ExportProduto = 0") + igual("DtUltExiProduto", d);
             s.a = QStringLiteral(" SET DtUltExiProduto = ") + d;
             if (m_ActQt) {
-                s.p += mais("AcQtExiProduto", q) + mais("QtStockProduto", q) + mais("QtAcCompPMC", q);
-                s.a += mais("AcQtExiProduto", q) + mais("QtStockProduto", q);
+                s.p += Mais("AcQtExiProduto", q) + Mais("QtStockProduto", q) + Mais("QtAcCompPMC", q);
+                s.a += Mais("AcQtExiProduto", q) + Mais("QtStockProduto", q);
             }
             if (m_ActValor) {
-                s.p += mais("ValAcExiProduto", v) + igual("PUExiProduto", p) + mais("ValAcCompPMC", v);
-                s.a += mais("ValAcExiProduto", v) + igual("PUExiProduto", p);
+                s.p += Mais("ValAcExiProduto", v) + igual("PUExiProduto", p) + Mais("ValAcCompPMC", v);
+                s.a += Mais("ValAcExiProduto", v) + igual("PUExiProduto", p);
             }
             textoP = QStringLiteral("Falha na actualização exstencial Inicial do produto [") + m_RefProduto + u']';
             textoA = QStringLiteral("[PRODUTO/ARMAZEM] - Falha na actualização existencial Inicial do produto [")
@@ -451,12 +439,12 @@ bool clsMoveStock::LancaEntrada()
             s.p = QStringLiteral(" SET ExportProduto = 0") + igual("DtUltInProduto", d);
             s.a = QStringLiteral(" SET DtUltInProduto = ") + d;
             if (m_ActQt) {
-                s.p += mais("AcQtInProduto", q) + mais("QtStockProduto", q) + mais("QtAcCompPMC", q);
-                s.a += mais("AcQtInProduto", q) + mais("QtStockProduto", q);
+                s.p += Mais("AcQtInProduto", q) + Mais("QtStockProduto", q) + Mais("QtAcCompPMC", q);
+                s.a += Mais("AcQtInProduto", q) + Mais("QtStockProduto", q);
             }
             if (m_ActValor) {
-                s.p += mais("ValAcInProduto", v) + igual("PUInProduto", p) + mais("ValAcCompPMC", v);
-                s.a += mais("ValAcInProduto", v) + igual("PUInProduto", p);
+                s.p += Mais("ValAcInProduto", v) + igual("PUInProduto", p) + Mais("ValAcCompPMC", v);
+                s.a += Mais("ValAcInProduto", v) + igual("PUInProduto", p);
             }
             textoP = QStringLiteral("Falha na actualização da ficha do produto [") + m_RefProduto + u']';
             textoA = QStringLiteral("[PRODUTO/ARMAZEM] - Falha na actualização da ficha do produto [") + m_RefProduto
@@ -482,12 +470,12 @@ bool clsMoveStock::LancaSaida()
             s.p = QStringLiteral(" SET ExportProduto = 0") + igual("DtUltExiProduto", d);
             s.a = QStringLiteral(" SET DtUltExiProduto = ") + d;
             if (m_ActQt) {
-                s.p += menos("AcQtExiProduto", q) + menos("QtStockProduto", q) + menos("QtAcCompPMC", q);
-                s.a += menos("AcQtExiProduto", q) + menos("QtStockProduto", q);
+                s.p += Menos("AcQtExiProduto", q) + Menos("QtStockProduto", q) + Menos("QtAcCompPMC", q);
+                s.a += Menos("AcQtExiProduto", q) + Menos("QtStockProduto", q);
             }
             if (m_ActValor) {
-                s.p += menos("ValAcExiProduto", v) + igual("PUExiProduto", p) + menos("ValAcCompPMC", v);
-                s.a += menos("ValAcExiProduto", v);
+                s.p += Menos("ValAcExiProduto", v) + igual("PUExiProduto", p) + Menos("ValAcCompPMC", v);
+                s.a += Menos("ValAcExiProduto", v);
             }
             textoP = QStringLiteral("Falha na actualização exstencial Inicial do produto [") + m_RefProduto + u']';
             textoA = QStringLiteral("[PRODUTO/ARMAZEM] - Falha na actualização existencial Inicial do produto [")
@@ -496,14 +484,14 @@ bool clsMoveStock::LancaSaida()
             s.p = QStringLiteral(" SET ExportProduto = 0") + igual("DtUltOutProduto", d);
             s.a = QStringLiteral(" SET DtUltOutProduto = ") + d;
             if (m_ActQt) {
-                s.p += mais("AcQtOutProduto", q) + menos("QtStockProduto", q);
-                s.a += mais("AcQtOutProduto", q) + menos("QtStockProduto", q);
+                s.p += Mais("AcQtOutProduto", q) + Menos("QtStockProduto", q);
+                s.a += Mais("AcQtOutProduto", q) + Menos("QtStockProduto", q);
             }
             if (m_ActValor) {
-                s.p += mais("ValAcOutProduto", v) + igual("PUOutProduto", p)
+                s.p += Mais("ValAcOutProduto", v) + igual("PUOutProduto", p)
                        + QStringLiteral(", ValAcCVProduto = ValAcCVProduto + ( ") + q
                        + QStringLiteral(" * PMCProduto ) ");
-                s.a += mais("ValAcOutProduto", v) + igual("PUOutProduto", p);
+                s.a += Mais("ValAcOutProduto", v) + igual("PUOutProduto", p);
             }
             textoP = QStringLiteral("Quantidade em armazem do produto [") + m_RefProduto
                      + QStringLiteral("] não é suficiente.");

@@ -15,6 +15,18 @@ QString Num(double v)
     return PontoDecimal(QString::number(v, 'g', 15));
 }
 
+QString Mais(const char *coluna, const QString &valor)
+{
+    const QString c = QString::fromLatin1(coluna);
+    return QStringLiteral(", ") + c + QStringLiteral(" = ") + c + QStringLiteral(" + ") + valor;
+}
+
+QString Menos(const char *coluna, const QString &valor)
+{
+    const QString c = QString::fromLatin1(coluna);
+    return QStringLiteral(", ") + c + QStringLiteral(" = ") + c + QStringLiteral(" - ") + valor;
+}
+
 QString Texto(const QString &t)
 {
     return TextoSQL(t);

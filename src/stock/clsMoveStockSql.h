@@ -27,6 +27,9 @@ QString Hoje();
 QString Utilizador();
 // The dialect of the connection.
 cls2004MotorSQL Motor(const Connection &db);
+// ", col = col + valor" and ", col = col - valor": one assignment of an accumulator update.
+QString Mais(const char *coluna, const QString &valor);
+QString Menos(const char *coluna, const QString &valor);
 // "ROUND(expr, 4)": decimal figures compared in SQL are rounded on both sides.
 inline QString R4(const QString &expr) { return QStringLiteral("ROUND(") + expr + QStringLiteral(", 4)"); }
 

@@ -106,6 +106,8 @@ TEST(MotorSQL, SqlServerHelperTexts)
     EXPECT_EQ(m.EqualsNoCase(s("CODIGO"), s("?")), s("CODIGO = ?"));
     EXPECT_EQ(m.LikeNoCase(s("Nome"), s("?")), s("Nome LIKE ?"));
     EXPECT_EQ(m.CrossDatabaseName(s("Arkiv"), s("ArkivDoc")), s("Arkiv..ArkivDoc"));
+    EXPECT_EQ(m.TableWithIndex(s("Movimento"), s("ChaveMovimentoLinhaQt")),
+              s("Movimento WITH (INDEX(ChaveMovimentoLinhaQt))"));
     EXPECT_EQ(m.ColumnExistsQuery(),
               s("SELECT COUNT(*) FROM INFORMATION_SCHEMA.COLUMNS WHERE TABLE_NAME = ? AND COLUMN_NAME = ?"));
     EXPECT_EQ(m.TableExistsQuery(), s("SELECT COUNT(*) FROM INFORMATION_SCHEMA.TABLES WHERE TABLE_NAME = ?"));

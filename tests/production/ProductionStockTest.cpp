@@ -726,4 +726,41 @@ TEST_P(ProductionStockTest, ProductionDocumentPostsThroughTheIssue)
               1);
 }
 
+// The undo of that document's line, described as for its posting, goes through the ledger
+// row to the undo of the issue.
+TEST_P(ProductionStockTest, UndoingTheLineOfAProductionDocumentTakesTheIssueBack)
+{
+    Exec("INSERT INTO Documento (IdDocumento, IdTipoDoc, IdEntidade, TipoDestDocumento, DataEmiDocumento, JaProcDoc) "
+         "VALUES (70, 7, 1, 4, '2026-12-14', 0)");
+    Exec("INSERT INTO LinhaDocumento (IdLinhaDoc, IdDocumento, NumLinhaDoc, IdProduto, RefProduto, QuantLinhaDoc, "
+         "IdArmazemLinhaDoc) VALUES (701, 70, 1, 1, 'MAT', 4, 1)");
+    EmProducao(11);
+    const auto linha = [this](clsMoveStock &ms) {
+        Saida(ms, 11, 1, 1, 4);
+        ms.setDocActual(70);
+        ms.setLinActual(701);
+        ms.setLinha(1);
+    };
+    clsMoveStock ms;
+    linha(ms);
+    ASSERT_TRUE(ms.ActualizaStock()) << ms.MsgErro().toStdString();
+    ASSERT_EQ(In(11, 1), 4);
+    ASSERT_EQ(Conta(QStringLiteral("SELECT COUNT(*) FROM Movimento WHERE IdLinDocQtMov = 701")), 1);
+
+    clsMoveStock undo;
+    linha(undo);
+    ASSERT_TRUE(undo.LimpaMovStock()) << undo.MsgErro().toStdString();
+    EXPECT_EQ(In(11, 1), 0);
+    EXPECT_EQ(Prod(1, "QtStockProduto"), 100);
+    EXPECT_EQ(Arm(1, 1, "QtStockProduto"), 100);
+    EXPECT_EQ(Prod(1, "AcQtOutProduto"), 0);
+    EXPECT_EQ(Prod(1, "QtResProdProduto"), 10);
+    EXPECT_EQ(Conta(QStringLiteral("SELECT COUNT(*) FROM Movimento")), 0);
+
+    clsMoveStock outra;
+    linha(outra);
+    EXPECT_FALSE(outra.LimpaMovStock());
+    EXPECT_EQ(outra.MsgErro(), QStringLiteral("Linha s/ Movimento de Stock Associado."));
+}
+
 VORTA_INSTANTIATE_ENGINES(ProductionStockTest);

@@ -138,10 +138,7 @@ TEST_P(DocumentPosting, OrderWithReservationIsConsumedByItsDeliveriesAndClosed)
 {
     Tipo(7, Venda);
     Tipo(8, EncCliente);
-    Documento(50, 8, 5, QStringLiteral("2025-03-01"));
-    Linha(50, LinhaDoc{.id = 500, .qt = 6, .valor = 24, .reserva = true,
-                       .extra = QStringLiteral("DtLimiteEncLinhaDoc = '2025-03-20'")});
-    ASSERT_TRUE(Posta(50, 8, 1)) << lastMsg.toStdString();
+    EncomendaReservada();
     EXPECT_EQ(Valor(QStringLiteral("SELECT QuantidadeRes FROM Reservas WHERE DataEntregaRes = '9999-99-99'")).toDouble(),
               6);
 

@@ -203,6 +203,72 @@ bool PostingPlant::Posta(qint32 doc, qint32 tipo, qint16 entidade, clsMoveStock 
     return r;
 }
 
+void PostingPlant::EncomendaReservada()
+{
+    Documento(50, 8, 5, QStringLiteral("2025-03-01"));
+    Linha(50, LinhaDoc{.id = 500, .qt = 6, .valor = 24, .reserva = true,
+                       .extra = QStringLiteral("DtLimiteEncLinhaDoc = '2025-03-20'")});
+    ASSERT_TRUE(Posta(50, 8, 1)) << lastMsg.toStdString();
+}
+
+void PostingPlant::Descreve(clsMoveStock &ms, qint32 doc, qint32 tipo, qint16 entidade, qint32 linha)
+{
+    Cls2004Numeracao t;
+    t.setadoNum(&Db());
+    EXPECT_TRUE(t.CarregaDocumento(tipo)) << t.DescErro().toStdString();
+    ms.setAdoST(&Db());
+    ms.setActExi(t.ActExi());
+    ms.setActQt(t.ActQuantidade());
+    ms.setActValor(t.ActValor());
+    ms.setOperacao(t.OperacaoStock());
+    ms.setTipoEntidade(entidade);
+    ms.setRequisicao(t.Requisicao());
+    Recordset l = Db().Query(QStringLiteral("SELECT D.IdEntidade, D.DataEmiDocumento, L.*, P.ControlaStock, "
+                                            "P.StockNegativo FROM LinhaDocumento AS L INNER JOIN Documento AS D ON "
+                                            "L.IdDocumento = D.IdDocumento LEFT JOIN Produto AS P ON L.IdProduto = "
+                                            "P.IdProduto WHERE L.IdLinhaDoc = ")
+                             + QString::number(linha));
+    ASSERT_FALSE(l.IsEOF()) << "line " << linha;
+    const auto n = [&l](const char *c) { return l.Double(QString::fromLatin1(c)); };
+    const auto i = [&l](const char *c) { return static_cast<qint32>(l.Int(QString::fromLatin1(c))); };
+    ms.setDATA(l.Text(QStringLiteral("DataEmiDocumento")));
+    ms.setDocActual(doc);
+    ms.setEntidade(i("IdEntidade"));
+    ms.setTemArmazens(ConfigGlobal().TemArmazens());
+    ms.setArmazemID(i("IdArmazemLinhaDoc"));
+    ms.setProduto(i("IdProduto"));
+    ms.setRefProduto(l.Text(QStringLiteral("RefProduto")).trimmed());
+    ms.setqt(n("QuantLinhaDoc"));
+    ms.setValorLiq(n("LiquidoLinhaDoc"));
+    ms.setPreco(n("PvpLinhaDoc"));
+    ms.setLoteID(i("IdLote"));
+    ms.setLinha(static_cast<qint16>(i("NumLinhaDoc")));
+    ms.setLinActual(linha);
+    ms.setGereStock(i("ControlaStock") == 1);
+    ms.setExistenciaNegativa(i("StockNegativo") == 1);
+    ms.setUniLinear(n("NumElemLinhaDoc") > 0);
+    ms.setElementoQt(n("NumElemLinhaDoc"));
+    ms.setElementoDimX(n("DimXLinhaDoc"));
+    ms.setElementoDesc(l.Text(QStringLiteral("DescElemLinhaDoc")).trimmed());
+    ms.setReserva(i("FoiResLinhaDoc") != 0);
+    ms.setDataEntregaEnc(l.Text(QStringLiteral("DtLimiteEncLinhaDoc")).trimmed());
+    ms.setqtProc(n("QtProcOrigem"));
+}
+
+bool PostingPlant::Desfaz(qint32 doc, qint32 tipo, qint16 entidade, qint32 linha, clsMoveStock *ms)
+{
+    std::unique_ptr<clsMoveStock> proprio;
+    if (ms == nullptr) {
+        proprio = std::make_unique<clsMoveStock>();
+        ms = proprio.get();
+    }
+    Descreve(*ms, doc, tipo, entidade, linha);
+    const bool r = ms->LimpaMovStock();
+    lastMsg = ms->MsgErro();
+    EXPECT_FALSE(ms->Anular());
+    return r;
+}
+
 QMap<QString, QString> PostingPlant::Snapshot()
 {
     QMap<QString, QString> s;

@@ -65,6 +65,15 @@ protected:
     bool Posta(qint32 doc, qint32 tipo, qint16 entidade, clsMoveStock *ms = nullptr, clsProcessa *proc = nullptr,
                Connection *db = nullptr);
 
+    // Order 50 of customer 5 (type 8, a customer order type the caller made), dated
+    // 2025-03-01: line 500 of 6 worth 24, reserved for 2025-03-20; posted.
+    void EncomendaReservada();
+    // Describes stored line `linha` of document `doc` (type `tipo`, entity kind `entidade`) on
+    // `ms` as a document writer does before posting or undoing it, on Db().
+    void Descreve(clsMoveStock &ms, qint32 doc, qint32 tipo, qint16 entidade, qint32 linha);
+    // Undoes that line with `ms` (a fresh poster unless one is given); lastMsg gets its text.
+    bool Desfaz(qint32 doc, qint32 tipo, qint16 entidade, qint32 linha, clsMoveStock *ms = nullptr);
+
     // Every figure of the stock and document tables, by "Table[key].Column".
     QMap<QString, QString> Snapshot();
     // What changed between two snapshots, sorted: "key=value" (new rows without their zero

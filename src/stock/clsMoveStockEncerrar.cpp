@@ -1,0 +1,138 @@
+// Closing order lines without delivering them: the open part of a line comes off the order
+// figures and the reservation, the line is marked closed, and the document is closed, with
+// an audit row, once every product line of it is done or closed.
+
+#include "clsMoveStock.h"
+#include "clsMoveStockSql.h"
+
+#include "base/LeadingNumber.h"
+#include "base/MV2004RotinasBase.h"
+#include "base/clsControloLog.h"
+#include "config/Tarvo2004Rotinas.h"
+#include "platform/db/Connection.h"
+
+#include <QDate>
+
+#include <cmath>
+
+using namespace StockSql;
+
+// The line-closing statement: an open line with something left to deliver, or a line of
+// quantity 0 with nothing delivered.
+bool clsMoveStock::FechaLinhaEncomenda()
+{
+    if (m_AdoST->Execute(QStringLiteral("UPDATE ") + TbLinhaDocumento + QStringLiteral(" SET DtFimEncLinhaDoc = ")
+                         + Texto(m_DATA) + QStringLiteral(", ProcLinhaDoc = 3 WHERE IdLinhaDoc = ") + Id(m_LinActual)
+                         + QStringLiteral(" AND ( ( ") + R4(QStringLiteral("QuantLinhaDoc")) + QStringLiteral(" > ")
+                         + R4(QStringLiteral("QuantGastaLinhaDoc")) + QStringLiteral(" AND ProcLinhaDoc < 2 ) OR ( ")
+                         + R4(QStringLiteral("QuantLinhaDoc")) + QStringLiteral(" = 0 AND ")
+                         + R4(QStringLiteral("QuantGastaLinhaDoc")) + QStringLiteral(" = 0 ) )"))
+        == 1)
+        return true;
+    m_MsgErro = QStringLiteral("A linha Nº") + QString::number(m_Linha)
+                + QStringLiteral(" c/ informação Inválida de Processamento");
+    return false;
+}
+
+bool clsMoveStock::EncerrarLinhaEncomenda()
+{
+    return ComErroStock(*this, 1050, [this] {
+        if (m_TemArmazens)
+            GaranteArmProd();
+        else
+            m_FazMovArmazem = false;
+        bool r;
+        switch (m_TipoEntidade) {
+        case 1: r = AnulaEncomendaCliente(); break;
+        case 2: r = AnulaEncomendaFornecedor(); break;
+        default: r = AnulaEncomendaInterna(); break;
+        }
+        return r && EncerraDocumento(false);
+    });
+}
+
+bool clsMoveStock::EncerraDocumento(bool todasLinhas)
+{
+    return ComErroStock(*this, 1100, [&] {
+        const QString doc = Id(m_DocActual);
+        if (!todasLinhas) {
+            if (!FechaLinhaEncomenda())
+                return false;
+            if (m_AdoST->Execute(QStringLiteral("UPDATE ") + TbDocumento
+                                 + QStringLiteral(" SET JaProcDoc = 1 WHERE IdDocumento = ") + doc
+                                 + QStringLiteral(" AND JaProcDoc < 2"))
+                < 1) {
+                m_MsgErro = QStringLiteral("A Linha Nº ") + Id(m_LinActual)
+                            + QStringLiteral(" está a processar Documento Encerrado.");
+                return false;
+            }
+        }
+        // Every product line done or closed, and at least one of them: a document without
+        // product lines does not close.
+        const QString linhas = QStringLiteral(" ( SELECT 1 FROM ") + TbLinhaDocumento
+                               + QStringLiteral(" WHERE IdDocumento = ") + doc
+                               + QStringLiteral(" AND IdProduto > 0 AND COALESCE(ProcLinhaDoc, 0) ");
+        const int n = m_AdoST->Execute(QStringLiteral("UPDATE ") + TbDocumento
+                                       + QStringLiteral(" SET JaProcDoc = 3, DataFimDocumento = ") + Texto(m_DATA)
+                                       + QStringLiteral(" WHERE IdDocumento = ") + doc
+                                       + QStringLiteral(" AND JaProcDoc < 2 AND EXISTS") + linhas
+                                       + QStringLiteral(">= 2 ) AND NOT EXISTS") + linhas + QStringLiteral("< 2 )"));
+        if (n == 1) {
+            clsControloLog log;
+            log.setAdoCn(m_AdoST);
+            if (log.LogDocFacturacao(3, m_DocActual, Currency(), QStringLiteral("ENCOMENDA")))
+                return true;
+            m_MsgErro = log.Message();
+            return false;
+        }
+        if (!todasLinhas)
+            return true;
+        m_MsgErro = QStringLiteral("Falhou o encerramento final da encomenda.");
+        return false;
+    });
+}
+
+bool clsMoveStock::EncerrarEncomenda(qint32 IdDoc, qint32 IdEntidade, qint16 TipoEntidade, const QDate &Data)
+{
+    return ComErroStock(*this, 1055, [&] {
+        m_DocActual = IdDoc;
+        m_Entidade = IdEntidade;
+        setTipoEntidade(TipoEntidade);
+        m_DATA = Data.toString(QStringLiteral("yyyy-MM-dd"));
+        const QString aberto = R4(QStringLiteral("QuantLinhaDoc - QuantGastaLinhaDoc"));
+        // In line order, so that a refused line always stops the same ones.
+        Recordset rs = m_AdoST->Query(
+            QStringLiteral("SELECT RefProduto, (QuantLinhaDoc-QuantGastaLinhaDoc) as QtAnular, IdArmazemLinhaDoc, "
+                           "IdProduto, IdLinhaDoc, IdDocumento, FoiResLinhaDoc, DtLimiteEncLinhaDoc, NumLinhaDoc "
+                           "FROM LinhaDocumento WHERE IdDocumento = ")
+            + Id(IdDoc) + QStringLiteral(" AND IdProduto > 0 AND ProcLinhaDoc < 2 AND ( ") + aberto
+            + QStringLiteral(" > 0 OR ") + R4(QStringLiteral("QuantLinhaDoc"))
+            + QStringLiteral(" = 0 ) ORDER BY NumLinhaDoc, IdLinhaDoc"));
+        const auto numero = [&rs](const char *c) { return LeadingNumber(rs.Text(QString::fromLatin1(c))); };
+        for (; !rs.IsEOF(); rs.MoveNext()) {
+            m_qt = TextoParaValor(rs.Text(QStringLiteral("QtAnular"))).toDouble();
+            m_Produto = RoundedInteger<qint32>(numero("IdProduto"));
+            m_ArmazemID = RoundedInteger<qint32>(numero("IdArmazemLinhaDoc"));
+            m_LinActual = RoundedInteger<qint32>(numero("IdLinhaDoc"));
+            m_Linha = RoundedInteger<qint16>(numero("NumLinhaDoc"));
+            m_Reserva = std::fabs(numero("FoiResLinhaDoc")) != 0;
+            m_DataEntregaEnc = rs.Text(QStringLiteral("DtLimiteEncLinhaDoc")).trimmed();
+            m_RefProduto = rs.Text(QStringLiteral("RefProduto")).trimmed();
+            if (m_TemArmazens)
+                GaranteArmProd();
+            else
+                m_FazMovArmazem = false;
+            bool r = true;
+            if (m_qt != 0) {
+                switch (m_TipoEntidade) {
+                case 1: r = AnulaEncomendaCliente(); break;
+                case 2: r = AnulaEncomendaFornecedor(); break;
+                default: r = AnulaEncomendaInterna(); break;
+                }
+            }
+            if (!r || !FechaLinhaEncomenda())
+                return false;
+        }
+        return EncerraDocumento(true);
+    });
+}
