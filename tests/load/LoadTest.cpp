@@ -55,7 +55,7 @@ protected:
     void ExpectSound(const QList<TerminalLog> &logs)
     {
         const QStringList violations = CheckInvariants(Db());
-        EXPECT_TRUE(violations.isEmpty()) << violations.mid(0, 20).join(u'\n').toStdString();
+        EXPECT_TRUE(violations.isEmpty()) << violations.mid(0, 40).join(u'\n').toStdString();
         const QStringList ledger = CheckLedger(Db(), logs);
         EXPECT_TRUE(ledger.isEmpty()) << ledger.join(u'\n').toStdString();
     }
@@ -82,6 +82,12 @@ TEST_P(LoadTest, ManyTerminalsOnSharedOrdersKeepEveryInvariant)
     // The work went all the way: orders done at the final post.
     EXPECT_GT(Count(QStringLiteral("SELECT COUNT(*) FROM WorkPeca WHERE Tipo = 2 AND Estado = 2")), 0);
     std::cout << LoadFigures::Of(logs, 6).Text().toStdString() << std::endl;
+    QMap<QString, int> refusals;
+    for (const TerminalLog &log : logs)
+        for (auto it = log.refusals.cbegin(); it != log.refusals.cend(); ++it)
+            refusals[it.key()] += it.value();
+    for (auto it = refusals.cbegin(); it != refusals.cend(); ++it)
+        std::cout << "  refused " << it.value() << "x: " << it.key().toStdString() << std::endl;
 }
 
 TEST_P(LoadTest, ATerminalKilledBetweenItsWorkAndItsCommitLosesThatWorkOnly)
@@ -113,10 +119,13 @@ TEST_P(LoadTest, AConnectionEndedByTheServerMidTransactionRollsBackAndTheTermina
 
     const TerminalLog &victim = logs.first();
     EXPECT_EQ(victim.lost, 1);
-    EXPECT_TRUE(victim.inDoubt.isEmpty());
     EXPECT_GT(victim.CommittedAfter(QStringLiteral("LOST")), 0) << "the terminal connected again and worked on";
     expectOnlyRefusals(logs);
-    ExpectSound(logs);
+    // Its connection ended before it asked to commit: what it held is gone, certainly.
+    ASSERT_EQ(victim.inDoubt.size(), 1) << "the terminal learnt of the loss at its commit";
+    QList<TerminalLog> certain = logs;
+    certain.first().inDoubt.clear();
+    ExpectSound(certain);
 }
 
 // SQLite lets one writer in at a time: the others wait their busy time-out, and a wait
@@ -172,12 +181,12 @@ TEST(LoadOnARestartedServer, CommittedWorkOutlivesTheRestartAndEveryTerminalCarr
     for (const TerminalLog &log : logs) {
         EXPECT_TRUE(log.ended) << log.code.toStdString();
         EXPECT_GE(log.connects, 2) << log.code.toStdString() << " never noticed the restart";
-        EXPECT_GT(log.CommittedAfter(QStringLiteral("LOST")), 0) << log.code.toStdString();
+        EXPECT_GT(log.CommittedAfter(QStringLiteral("CONNECT"), 1), 0) << log.code.toStdString() << " did not work on";
     }
     expectOnlyRefusals(logs);
     Connection db(text);
     const QStringList violations = CheckInvariants(db);
-    EXPECT_TRUE(violations.isEmpty()) << violations.mid(0, 20).join(u'\n').toStdString();
+    EXPECT_TRUE(violations.isEmpty()) << violations.mid(0, 40).join(u'\n').toStdString();
     const QStringList ledger = CheckLedger(db, logs);
     EXPECT_TRUE(ledger.isEmpty()) << ledger.join(u'\n').toStdString();
 }

@@ -412,7 +412,10 @@ void Connection::CommitTrans()
         q->finish();
     if (!db.commit()) {
         const DbError error = DbError::FromQt(db.lastError(), QStringLiteral("COMMIT"));
-        db.rollback();
+        // A server that is gone has rolled back itself; the statements are let go with it.
+        m_lost = m_lost || error.IsConnectionLost();
+        if (!m_lost)
+            db.rollback();
         m_inTransaction = false;
         throw error;
     }
@@ -427,8 +430,13 @@ void Connection::RollbackTrans()
     QSqlDatabase db = Database();
     for (QSqlQuery *q : std::as_const(m_prepared))
         q->finish();
-    if (!db.rollback())
-        throw DbError::FromQt(db.lastError(), QStringLiteral("ROLLBACK"));
+    if (m_lost)
+        throw DbError(QStringLiteral("The connection to the server was lost; the server has rolled the work back."), {}, -1, true);
+    if (!db.rollback()) {
+        const DbError error = DbError::FromQt(db.lastError(), QStringLiteral("ROLLBACK"));
+        m_lost = error.IsConnectionLost();
+        throw error;
+    }
 }
 
 bool Connection::IsPlainIdentifier(const QString &name)

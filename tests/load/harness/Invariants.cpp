@@ -8,6 +8,7 @@
 #include "platform/db/Recordset.h"
 
 #include <QHash>
+#include <QSet>
 
 #include <functional>
 
@@ -89,7 +90,9 @@ QList<Item> items(Connection &db, bool pieces)
     return out;
 }
 
-void checkItems(const QList<Item> &list, const QHash<qint32, Currency> &sums, const QString &what, QStringList &out)
+// `rolledUp`: items whose state follows their piece lines, not their own quantities.
+void checkItems(const QList<Item> &list, const QHash<qint32, Currency> &sums, const QString &what, QStringList &out,
+                const QSet<qint32> &rolledUp = {})
 {
     for (const Item &i : list) {
         const QString name = QStringLiteral("%1 %2").arg(what).arg(i.id);
@@ -101,7 +104,7 @@ void checkItems(const QList<Item> &list, const QHash<qint32, Currency> &sums, co
             out << name + QStringLiteral(": unknown state %1").arg(i.state);
         else if (i.state == -1 && i.done != Currency())
             out << name + QStringLiteral(": waiting with %1 done").arg(i.done.ToString());
-        else if (i.state >= 0 && i.state <= 2 && i.state != stateFromQuantities(i))
+        else if (i.state >= 0 && i.state <= 2 && !rolledUp.contains(i.id) && i.state != stateFromQuantities(i))
             out << name + QStringLiteral(": state %1, its quantities give %2").arg(i.state).arg(stateFromQuantities(i));
     }
 }
@@ -151,8 +154,12 @@ QStringList CheckInvariants(Connection &db, const QMap<qint32, double> &openingS
     QStringList out;
     const QList<Item> lines = items(db, true);
     const QList<Item> positions = items(db, false);
+    QSet<qint32> withPieces;
+    for (const Item &l : lines)
+        if (l.position > 0)
+            withPieces.insert(l.position);
     checkItems(lines, history(db, 0), QStringLiteral("piece line"), out);
-    checkItems(positions, history(db, 1), QStringLiteral("position"), out);
+    checkItems(positions, history(db, 1), QStringLiteral("position"), out, withPieces);
 
     QHash<qint32, int> postType;
     for (Recordset r = db.Query(QStringLiteral("SELECT IdWPT, TipoWPT FROM WorkPT")); !r.IsEOF(); r.MoveNext())

@@ -76,14 +76,14 @@ TerminalLog TerminalLog::Parse(const QString &code, const QStringList &lines)
     return log;
 }
 
-int TerminalLog::CommittedAfter(const QString &prefix) const
+int TerminalLog::CommittedAfter(const QString &prefix, int skip) const
 {
     int n = 0;
-    bool after = false;
+    int seen = 0;
     for (const QString &line : lines) {
-        if (after && line.startsWith(u"OK "))
+        if (seen > skip && line.startsWith(u"OK "))
             ++n;
-        after = after || line.startsWith(prefix);
+        seen += line.startsWith(prefix);
     }
     return n;
 }

@@ -42,8 +42,8 @@ struct TerminalLog
     bool ended = false;          // wrote END (ran to its end)
 
     static TerminalLog Parse(const QString &code, const QStringList &lines);
-    // Lines written after the first line that starts with `prefix`.
-    int CommittedAfter(const QString &prefix) const;
+    // Actions committed after the (skip + 1)-th line that starts with `prefix`.
+    int CommittedAfter(const QString &prefix, int skip = 0) const;
 };
 
 // Figures of a run, over every terminal.
