@@ -49,6 +49,7 @@ TerminalLog TerminalLog::Parse(const QString &code, const QStringList &lines)
             pending = TextoParaValor(w.at(1));
         } else if (kind == u"OK" && w.size() >= 5) {
             ++log.committed;
+            ++log.committedByKind[w.at(1)];
             log.ledger += TextoParaValor(w.at(2));
             log.waitsUs << w.at(3).toLongLong();
             log.totalsUs << w.at(4).toLongLong();
@@ -56,6 +57,7 @@ TerminalLog TerminalLog::Parse(const QString &code, const QStringList &lines)
         } else if (kind == u"NO" && w.size() >= 4) {
             log.waitsUs << w.at(2).toLongLong();
             ++log.refusals[w.mid(4).join(QLatin1Char(' '))];
+            ++log.refusedByKind[w.at(1)];
         } else if (kind == u"BUSY" && w.size() >= 2) {
             log.waitsUs << w.at(1).toLongLong();
             ++log.failures[w.mid(2).join(QLatin1Char(' '))];
@@ -101,6 +103,10 @@ LoadFigures LoadFigures::Of(const QList<TerminalLog> &logs, double seconds)
             f.refused += n;
         for (const int n : log.failures)
             f.failed += n;
+        for (auto it = log.committedByKind.cbegin(); it != log.committedByKind.cend(); ++it)
+            f.byKind[it.key()].first += it.value();
+        for (auto it = log.refusedByKind.cbegin(); it != log.refusedByKind.cend(); ++it)
+            f.byKind[it.key()].second += it.value();
     }
     f.perSecond = seconds > 0 ? f.committed / seconds : 0;
     f.medianMs = percentileMs(totals, 0.5);
@@ -113,8 +119,11 @@ LoadFigures LoadFigures::Of(const QList<TerminalLog> &logs, double seconds)
 
 QString LoadFigures::Text() const
 {
+    QString kinds;
+    for (auto it = byKind.cbegin(); it != byKind.cend(); ++it)
+        kinds += QStringLiteral(" %1 %2/%3").arg(it.key()).arg(it->first).arg(it->second);
     return QStringLiteral("%1 committed (%2/s), one action median %3 ms, p99 %4 ms; begin waited median %5 ms, p99 %6 ms, "
-                          "max %7 ms; %8 refused, %9 failed, %10 connections lost")
+                          "max %7 ms; %8 refused, %9 failed, %10 connections lost; committed/refused by action:%11")
         .arg(committed)
         .arg(perSecond, 0, 'f', 1)
         .arg(medianMs, 0, 'f', 2)
@@ -124,7 +133,8 @@ QString LoadFigures::Text() const
         .arg(waitMaxMs, 0, 'f', 2)
         .arg(refused)
         .arg(failed)
-        .arg(lost);
+        .arg(lost)
+        .arg(kinds);
 }
 
 LoadRun::LoadRun(QString terminalProgram, QString connectionText)

@@ -36,6 +36,8 @@ struct TerminalLog
     QList<qint64> totalsUs;   // begin to commit of every committed action
     QList<qint64> waitsUs;    // how long each begin waited for the database
     QMap<QString, int> refusals; // engine's refusal text -> times
+    QMap<QString, int> refusedByKind; // "P", "C"... (the action's letter) -> times
+    QMap<QString, int> committedByKind;
     QMap<QString, int> failures; // database errors outside the engine -> times
     Currency ledger;             // sum of the committed deltas
     QList<Currency> inDoubt;     // deltas whose commit may or may not have happened
@@ -54,6 +56,7 @@ struct LoadFigures
     double medianMs = 0, p99Ms = 0;
     double waitMedianMs = 0, waitP99Ms = 0, waitMaxMs = 0;
     int refused = 0, failed = 0, lost = 0;
+    QMap<QString, QPair<int, int>> byKind; // action letter -> committed, refused
 
     static LoadFigures Of(const QList<TerminalLog> &logs, double seconds);
     QString Text() const;

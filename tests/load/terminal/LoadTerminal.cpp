@@ -51,7 +51,7 @@ struct Options
 // so it may be stale by the time it runs: the engine's guards judge).
 struct Action
 {
-    char kind = 0; // P piece, S position, C conclude all, R reversal, A annul, O reopen
+    char kind = 0; // P piece, S position, C/K conclude all positions/pieces, R reversal, A annul, O reopen
     std::function<bool(ClsProdItens &)> run;
     Currency delta;
     qint32 order = 0;
@@ -184,11 +184,17 @@ std::optional<Action> Terminal::pieceAction()
     const qint32 line = qint32(l.Int(QStringLiteral("IdWPecaLin"))), pos = qint32(l.Int(QStringLiteral("IdWPeca")));
     const qint32 grp = qint32(l.Int(QStringLiteral("IdGrp")));
     const Currency rest = TextoParaValor(l.Text(QStringLiteral("Qt"))) - TextoParaValor(l.Text(QStringLiteral("QtFeito")));
-    if (roll < 16)
+    if (roll < 19) {
+        // Concluding every open piece of the order (at a post with positions: of the line).
+        const qint32 orderLine = pos > 0 ? qint32(m_db->Scalar(QStringLiteral("SELECT IdLinha FROM WorkPeca WHERE IdWPeca = ?"), {pos}).toInt())
+                                         : 0;
+        return Action{'K', [=](ClsProdItens &e) { return e.ConcluirTodasPecas(0, doc, orderLine, post); }, Currency(), doc};
+    }
+    if (roll < 22)
         return Action{'A', [=](ClsProdItens &e) { return e.RegistarPecaPeca(pos, grp, doc, post, line, 0, Currency(), -1); },
                       Currency(), doc};
     // Mostly the rest (the done key), else one piece, now and then one too many.
-    Currency q = roll < 70 ? rest : Currency(1.0);
+    Currency q = roll < 72 ? rest : Currency(1.0);
     if (roll >= 94)
         q = rest + Currency(1.0);
     if (q > rest && roll < 94)
@@ -240,10 +246,16 @@ std::optional<Action> Terminal::choose()
 
 void Terminal::perform(Action &action)
 {
+    // What this operator has registered of the order at the post, read inside the
+    // transaction, around a conclusion (whose quantities the engine reads itself).
+    const bool conclusion = action.kind == 'C' || action.kind == 'K';
     const auto sumOwn = [&] {
+        const QString items = action.kind == 'C'
+            ? QStringLiteral("1 AND H.IdTipo IN (SELECT IdWPeca FROM WorkPeca WHERE IdDoc = ? AND IdWPT = ?)")
+            : QStringLiteral("0 AND H.IdTipo IN (SELECT IdWPecaLin FROM WorkPecaLinha WHERE IdDoc = ? AND IdWPT = ?)");
         return TextoParaValor(m_db->Scalar(QStringLiteral("SELECT COALESCE(SUM(H.QtWHT), 0) FROM WorkHist AS H "
-                                                          "WHERE H.TipoWHT = 1 AND H.OpWHT = 1 AND H.ControloUser = ? AND H.IdTipo IN "
-                                                          "(SELECT IdWPeca FROM WorkPeca WHERE IdDoc = ? AND IdWPT = ?)"),
+                                                          "WHERE H.OpWHT = 1 AND H.ControloUser = ? AND H.TipoWHT = ")
+                                               + items,
                                            {m_o.code, action.order, m_post})
                                   .toString());
     };
@@ -254,11 +266,11 @@ void Terminal::perform(Action &action)
     try {
         m_db->BeginTrans();
         wait = clock.nsecsElapsed() / 1000;
-        const Currency before = action.kind == 'C' ? sumOwn() : Currency();
+        const Currency before = conclusion ? sumOwn() : Currency();
         ClsProdItens engine;
         engine.setAdoCn(m_db.get());
         const bool done = action.run(engine);
-        if (done && action.kind == 'C')
+        if (done && conclusion)
             action.delta = sumOwn() - before;
         if (done && m_o.holdEvery > 0 && ++m_actions % m_o.holdEvery == 0) {
             // A terminal that stops between its work and its commit (the moment a fault
