@@ -57,6 +57,14 @@ struct Action
     qint32 order = 0;
 };
 
+// One row of a query, chosen at random among its rows, as the operator's finger does.
+struct Row
+{
+    Recordset r;
+    qint32 Id(const char *field) const { return qint32(r.Int(QString::fromLatin1(field))); }
+    Currency Qt(const char *field) const { return TextoParaValor(r.Text(QString::fromLatin1(field))); }
+};
+
 class Terminal
 {
 public:
@@ -87,6 +95,7 @@ private:
     template <typename T>
     const T &pick(const QList<T> &list) { return list.at(m_random.bounded(int(list.size()))); }
     QList<qint32> openOrders(const QString &table);
+    std::optional<Row> anyRow(const QString &sql, const QVariantList &values);
 
     Options m_o;
     QFile &m_log;
@@ -136,38 +145,41 @@ QList<qint32> Terminal::openOrders(const QString &table)
     return orders;
 }
 
+std::optional<Row> Terminal::anyRow(const QString &sql, const QVariantList &values)
+{
+    Recordset r = m_db->Query(sql, values);
+    if (r.IsEmpty())
+        return {};
+    r.Move(m_random.bounded(r.RecordCount()));
+    return Row{std::move(r)};
+}
+
 std::optional<Action> Terminal::pieceAction()
 {
     const int roll = percent();
     const qint32 post = m_post;
     if (roll < 10) {
         // A correction: one of this operator's own quantity entries at the post, reversed.
-        Recordset h = m_db->Query(QStringLiteral("SELECT H.IdWHT, H.QtWHT, L.IdWPecaLin, L.IdDoc, L.IdWPeca, L.IdGrp "
-                                                 "FROM WorkHist AS H INNER JOIN WorkPecaLinha AS L ON H.IdTipo = L.IdWPecaLin "
-                                                 "WHERE H.TipoWHT = 0 AND H.OpWHT = 1 AND H.QtWHT > 0 AND H.ControloUser = ? "
-                                                 "AND L.IdWPT = ?"),
-                                  {m_o.code, post});
-        if (h.IsEmpty())
+        const auto h = anyRow(QStringLiteral("SELECT H.IdWHT, H.QtWHT, L.IdWPecaLin, L.IdDoc, L.IdWPeca, L.IdGrp "
+                                             "FROM WorkHist AS H INNER JOIN WorkPecaLinha AS L ON H.IdTipo = L.IdWPecaLin "
+                                             "WHERE H.TipoWHT = 0 AND H.OpWHT = 1 AND H.QtWHT > 0 AND H.ControloUser = ? "
+                                             "AND L.IdWPT = ?"),
+                              {m_o.code, post});
+        if (!h)
             return {};
-        h.Move(int(m_random.bounded(h.RecordCount())));
-        const Currency q = TextoParaValor(h.Text(QStringLiteral("QtWHT")));
-        const qint32 id = qint32(h.Int(QStringLiteral("IdWHT"))), line = qint32(h.Int(QStringLiteral("IdWPecaLin")));
-        const qint32 doc = qint32(h.Int(QStringLiteral("IdDoc"))), pos = qint32(h.Int(QStringLiteral("IdWPeca")));
-        const qint32 grp = qint32(h.Int(QStringLiteral("IdGrp")));
+        const Currency q = h->Qt("QtWHT");
+        const qint32 id = h->Id("IdWHT"), line = h->Id("IdWPecaLin"), doc = h->Id("IdDoc"), pos = h->Id("IdWPeca"), grp = h->Id("IdGrp");
         return Action{'R', [=](ClsProdItens &e) { return e.RegistarPecaPeca(pos, grp, doc, post, line, 1, -q, id); }, -q, doc};
     }
     if (roll < 13) {
         // Reopening an annulled line.
-        Recordset h = m_db->Query(QStringLiteral("SELECT H.IdWHT, L.IdWPecaLin, L.IdDoc, L.IdWPeca, L.IdGrp "
-                                                 "FROM WorkHist AS H INNER JOIN WorkPecaLinha AS L ON H.IdTipo = L.IdWPecaLin "
-                                                 "WHERE H.TipoWHT = 0 AND H.OpWHT = 0 AND L.Estado = 3 AND L.IdWPT = ?"),
-                                  {post});
-        if (h.IsEmpty())
+        const auto h = anyRow(QStringLiteral("SELECT H.IdWHT, L.IdWPecaLin, L.IdDoc, L.IdWPeca, L.IdGrp "
+                                             "FROM WorkHist AS H INNER JOIN WorkPecaLinha AS L ON H.IdTipo = L.IdWPecaLin "
+                                             "WHERE H.TipoWHT = 0 AND H.OpWHT = 0 AND L.Estado = 3 AND L.IdWPT = ?"),
+                              {post});
+        if (!h)
             return {};
-        h.Move(int(m_random.bounded(h.RecordCount())));
-        const qint32 id = qint32(h.Int(QStringLiteral("IdWHT"))), line = qint32(h.Int(QStringLiteral("IdWPecaLin")));
-        const qint32 doc = qint32(h.Int(QStringLiteral("IdDoc"))), pos = qint32(h.Int(QStringLiteral("IdWPeca")));
-        const qint32 grp = qint32(h.Int(QStringLiteral("IdGrp")));
+        const qint32 id = h->Id("IdWHT"), line = h->Id("IdWPecaLin"), doc = h->Id("IdDoc"), pos = h->Id("IdWPeca"), grp = h->Id("IdGrp");
         return Action{'O', [=](ClsProdItens &e) { return e.RegistarPecaPeca(pos, grp, doc, post, line, 2, Currency(), id); },
                       Currency(), doc};
     }
@@ -175,15 +187,13 @@ std::optional<Action> Terminal::pieceAction()
     if (orders.isEmpty())
         return {};
     const qint32 doc = pick(orders);
-    Recordset l = m_db->Query(QStringLiteral("SELECT IdWPecaLin, IdWPeca, IdGrp, Qt, QtFeito FROM WorkPecaLinha "
-                                             "WHERE IdDoc = ? AND IdWPT = ? AND Estado IN (0, 1)"),
-                              {doc, post});
-    if (l.IsEmpty())
+    const auto l = anyRow(QStringLiteral("SELECT IdWPecaLin, IdWPeca, IdGrp, Qt, QtFeito FROM WorkPecaLinha "
+                                         "WHERE IdDoc = ? AND IdWPT = ? AND Estado IN (0, 1)"),
+                          {doc, post});
+    if (!l)
         return {};
-    l.Move(int(m_random.bounded(l.RecordCount())));
-    const qint32 line = qint32(l.Int(QStringLiteral("IdWPecaLin"))), pos = qint32(l.Int(QStringLiteral("IdWPeca")));
-    const qint32 grp = qint32(l.Int(QStringLiteral("IdGrp")));
-    const Currency rest = TextoParaValor(l.Text(QStringLiteral("Qt"))) - TextoParaValor(l.Text(QStringLiteral("QtFeito")));
+    const qint32 line = l->Id("IdWPecaLin"), pos = l->Id("IdWPeca"), grp = l->Id("IdGrp");
+    const Currency rest = l->Qt("Qt") - l->Qt("QtFeito");
     if (roll < 19) {
         // Concluding every open piece of the order (at a post with positions: of the line).
         const qint32 orderLine = pos > 0 ? qint32(m_db->Scalar(QStringLiteral("SELECT IdLinha FROM WorkPeca WHERE IdWPeca = ?"), {pos}).toInt())
@@ -207,17 +217,15 @@ std::optional<Action> Terminal::positionAction()
     const int roll = percent();
     const qint32 post = m_post;
     if (roll < 8) {
-        Recordset h = m_db->Query(QStringLiteral("SELECT H.IdWHT, H.QtWHT, P.IdWPeca, P.IdDoc, P.IdLinha "
-                                                 "FROM WorkHist AS H INNER JOIN WorkPeca AS P ON H.IdTipo = P.IdWPeca "
-                                                 "WHERE H.TipoWHT = 1 AND H.OpWHT = 1 AND H.QtWHT > 0 AND H.ControloUser = ? "
-                                                 "AND P.IdWPT = ?"),
-                                  {m_o.code, post});
-        if (h.IsEmpty())
+        const auto h = anyRow(QStringLiteral("SELECT H.IdWHT, H.QtWHT, P.IdWPeca, P.IdDoc, P.IdLinha "
+                                             "FROM WorkHist AS H INNER JOIN WorkPeca AS P ON H.IdTipo = P.IdWPeca "
+                                             "WHERE H.TipoWHT = 1 AND H.OpWHT = 1 AND H.QtWHT > 0 AND H.ControloUser = ? "
+                                             "AND P.IdWPT = ?"),
+                              {m_o.code, post});
+        if (!h)
             return {};
-        h.Move(int(m_random.bounded(h.RecordCount())));
-        const Currency q = TextoParaValor(h.Text(QStringLiteral("QtWHT")));
-        const qint32 id = qint32(h.Int(QStringLiteral("IdWHT"))), pos = qint32(h.Int(QStringLiteral("IdWPeca")));
-        const qint32 doc = qint32(h.Int(QStringLiteral("IdDoc"))), line = qint32(h.Int(QStringLiteral("IdLinha")));
+        const Currency q = h->Qt("QtWHT");
+        const qint32 id = h->Id("IdWHT"), pos = h->Id("IdWPeca"), doc = h->Id("IdDoc"), line = h->Id("IdLinha");
         return Action{'R', [=](ClsProdItens &e) { return e.RegistarPoduto(doc, line, post, pos, 1, -q, id); }, -q, doc};
     }
     const QList<qint32> orders = openOrders(QStringLiteral("WorkPeca"));
@@ -228,14 +236,13 @@ std::optional<Action> Terminal::positionAction()
         // Concluding all at the final post; its quantities are read in the transaction.
         return Action{'C', [=](ClsProdItens &e) { return e.ConcluirTodosProdutos(doc, post, false, false); }, Currency(), doc};
     }
-    Recordset p = m_db->Query(QStringLiteral("SELECT IdWPeca, IdLinha, Qt, QtFeito FROM WorkPeca "
-                                             "WHERE IdDoc = ? AND IdWPT = ? AND Estado IN (0, 1)"),
-                              {doc, post});
-    if (p.IsEmpty())
+    const auto p = anyRow(QStringLiteral("SELECT IdWPeca, IdLinha, Qt, QtFeito FROM WorkPeca "
+                                         "WHERE IdDoc = ? AND IdWPT = ? AND Estado IN (0, 1)"),
+                          {doc, post});
+    if (!p)
         return {};
-    p.Move(int(m_random.bounded(p.RecordCount())));
-    const qint32 pos = qint32(p.Int(QStringLiteral("IdWPeca"))), line = qint32(p.Int(QStringLiteral("IdLinha")));
-    const Currency q = TextoParaValor(p.Text(QStringLiteral("Qt"))) - TextoParaValor(p.Text(QStringLiteral("QtFeito")));
+    const qint32 pos = p->Id("IdWPeca"), line = p->Id("IdLinha");
+    const Currency q = p->Qt("Qt") - p->Qt("QtFeito");
     return Action{'S', [=](ClsProdItens &e) { return e.RegistarPoduto(doc, line, post, pos, 1, q, -1); }, q, doc};
 }
 
