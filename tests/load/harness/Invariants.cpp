@@ -257,6 +257,16 @@ QStringList CheckInvariants(Connection &db, const QMap<qint32, double> &openingS
     return out;
 }
 
+QMap<qint32, double> OpeningStock(Connection &db)
+{
+    QMap<qint32, double> opening;
+    for (Recordset r = db.Query(QStringLiteral("SELECT P.IdProduto, P.QtStockProduto - COALESCE((SELECT SUM(M.QtInMov - M.QtOutMov) "
+                                               "FROM Movimento AS M WHERE M.IdProduto = P.IdProduto), 0) AS Abertura FROM Produto AS P"));
+         !r.IsEOF(); r.MoveNext())
+        opening[qint32(r.Int(QStringLiteral("IdProduto")))] = TextoParaValor(r.Text(QStringLiteral("Abertura"))).toDouble();
+    return opening;
+}
+
 QStringList CheckLedger(Connection &db, const QList<TerminalLog> &logs)
 {
     QStringList out;

@@ -102,6 +102,9 @@ private:
 //    concluded production order with its documents, numbers distinct and gap-free per type;
 //  - stock of every product = its opening stock + the sum of its Movimento rows.
 QStringList CheckInvariants(Connection &db, const QMap<qint32, double> &openingStock = {});
+// Each product's stock less what its Movimento rows explain, taken before a run: the
+// opening stock that CheckInvariants adds the run's movements to.
+QMap<qint32, double> OpeningStock(Connection &db);
 
 // Nothing committed lost, nothing rolled back kept: each terminal's registered quantities
 // in the history equal what its log says it committed (give or take the commits in doubt).
