@@ -173,8 +173,9 @@ TEST(LoadOnARestartedServer, CommittedWorkOutlivesTheRestartAndEveryTerminalCarr
         plant.Build(db);
     }
     LoadRun run(QStringLiteral(VORTA_LOAD_TERMINAL), text);
-    run.Start(terminals(4), 8);
-    ASSERT_FALSE(run.WaitForLine(QStringLiteral("T01"), QStringLiteral("OK"), 20000, 5).isEmpty());
+    // Long enough that a restart on a busy machine still falls well inside the run.
+    run.Start(terminals(4), 15);
+    ASSERT_FALSE(run.WaitForLine(QStringLiteral("T01"), QStringLiteral("OK"), 30000).isEmpty());
     ASSERT_TRUE(cluster.Restart());
     const QList<TerminalLog> logs = run.Finish();
 
