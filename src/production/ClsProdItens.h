@@ -199,6 +199,8 @@ private:
     // Registration stages shared by the piece-line and position variants.
     bool ordensEmProducao(qint32 idDoc, const QString &recusa);
     void reservarPosto(qint32 idDoc, qint32 idWPT);
+    // The same claim before concluding all, of an order's or a production group's steps.
+    void reservarConclusao(qint32 id, qint32 idWPT, bool grupo);
     bool manterHistorico(qint16 tipoWHT, qint32 idTipo, qint16 operacao, Currency quantidade, qint32 idHistorico);
     bool actualizarPecaLinha(qint32 idWPeca, qint32 idGrp, qint32 idDoc, qint32 idWPT, qint32 idWPecaLin,
                              qint16 operacao, Currency quantidade);

@@ -378,9 +378,25 @@ bool ClsProdItens::concluirTodos(const QString &tabela, const QString &colunas, 
     return feito;
 }
 
+void ClsProdItens::reservarConclusao(qint32 id, qint32 idWPT, bool grupo)
+{
+    // Concluding all reads the open items with what remains of each before registering
+    // them: it first claims the steps at the post as every registration does, so that it
+    // reads after a registration of the same work in progress elsewhere has committed,
+    // instead of registering a remainder that is no longer there and being refused.
+    if (!grupo) {
+        reservarPosto(id, idWPT);
+        return;
+    }
+    executar(QStringLiteral("UPDATE WorkOrdem SET EstadoWork = EstadoWork WHERE IdWPT = ? AND IdOrdem IN "
+                            "(SELECT IdOrdem FROM OrdemProducao WHERE IdGrupo = ? AND TipoDestOrdem = 2)"),
+             {idWPT, id});
+}
+
 bool ClsProdItens::ConcluirTodasPecas(qint32 idGrp, qint32 idDoc, qint32 idLinha, qint32 idWPT)
 {
     try {
+        reservarConclusao(idGrp >= 1 ? idGrp : idDoc, idWPT, idGrp >= 1);
         QString filtro;
         QVariantList valores;
         if (idGrp >= 1) {
@@ -415,6 +431,7 @@ bool ClsProdItens::ConcluirTodosProdutos(qint32 id, qint32 idWPT, bool grupo, bo
 {
     m_tudoFeito = false;
     try {
+        reservarConclusao(id, idWPT, grupo);
         QString filtro = QStringLiteral("W.IdWPT = ? AND W.Tipo IN (2, 3) AND W.Estado IN (-1, 0, 1) AND ");
         if (grupo) {
             // The positions of the order lines that have a production order in the group.

@@ -5,6 +5,7 @@
 #include <QElapsedTimer>
 #include <QThread>
 
+#include <functional>
 #include <future>
 
 namespace {
@@ -98,6 +99,37 @@ TEST_P(ConcurrencyTest, TheSecondOfTwoLastLinesSeesTheFirstAndCompletesThePost)
     EXPECT_EQ(StepState(op1, corte), 2) << "counted with the first terminal's line done";
     EXPECT_EQ(StepState(op1, mont), 0) << "and so put the next post in line";
     EXPECT_EQ(State(QStringLiteral("WorkPeca"), QStringLiteral("IdWPeca"), pos1), 0);
+}
+
+// Concluding all reads what remains of each open item: it waits for a registration of the
+// same order at the post to commit first, and concludes what is left after it (it was
+// refused with "Quantidade indicada superior..." when it read before waiting).
+TEST_P(ConcurrencyTest, ConcludingAllWaitsForARegistrationOfTheOrderAtThePostAndConcludesWhatIsLeft)
+{
+    struct Case
+    {
+        const char *what;
+        std::function<void()> prepare;
+        Work registration, conclusion;
+        std::function<double()> done;
+        double whole;
+    };
+    const QList<Case> cases{
+        {"pieces", [] {}, [&](ClsProdItens &e) { return e.RegistarPecaPeca(0, 0, doc, corte, piece1, 1, Currency(1.0), -1); },
+         [&](ClsProdItens &e) { return e.ConcluirTodasPecas(0, doc, 0, corte); },
+         [&] { return Done(QStringLiteral("WorkPecaLinha"), QStringLiteral("IdWPecaLin"), piece1); }, 4},
+        // Concluding CORTE above put MONT in line.
+        {"positions", [&] { ASSERT_EQ(State(QStringLiteral("WorkPeca"), QStringLiteral("IdWPeca"), pos1), 0); },
+         [&](ClsProdItens &e) { return e.RegistarPoduto(doc, line1, mont, pos1, 1, Currency(1.0), -1); },
+         [&](ClsProdItens &e) { return e.ConcluirTodosProdutos(doc, mont, false, false); },
+         [&] { return Done(QStringLiteral("WorkPeca"), QStringLiteral("IdWPeca"), pos1); }, 2},
+    };
+    for (const Case &c : cases) {
+        c.prepare();
+        const Outcome second = Race(c.registration, c.conclusion);
+        EXPECT_TRUE(second.done) << c.what << ": " << second.message.toStdString();
+        EXPECT_DOUBLE_EQ(c.done(), c.whole) << c.what;
+    }
 }
 
 VORTA_INSTANTIATE_ENGINES(ConcurrencyTest);

@@ -380,8 +380,25 @@ void Connection::BeginTrans()
     if (m_inTransaction)
         throw DbError(QStringLiteral("A transaction is already open on this connection."));
     QSqlDatabase db = Database();
-    if (!db.transaction())
+    if (m_cs.engine() == ConnectionString::Engine::SQLite) {
+        // A deferred transaction takes the write lock at its first write; one that read
+        // before that cannot wait for a writer that commits in between (its snapshot is
+        // stale) and fails at once. Taking the lock at the start lets a second terminal
+        // wait its busy time-out for the first, then read what the first committed.
+        tellActivity();
+        QSqlQuery begin(db);
+        if (!begin.exec(QStringLiteral("BEGIN IMMEDIATE"))) {
+            const QSqlError err = begin.lastError();
+            if (err.nativeErrorCode() == u"5" || err.nativeErrorCode() == u"6")
+                throw DbError(QStringLiteral("The database is busy: another terminal has been writing to it for %1 seconds. "
+                                             "Nothing was changed; try again.")
+                                  .arg(m_timeout),
+                              {}, err.nativeErrorCode().toInt());
+            throw DbError::FromQt(err, QStringLiteral("BEGIN IMMEDIATE"));
+        }
+    } else if (!db.transaction()) {
         throw DbError::FromQt(db.lastError(), QStringLiteral("BEGIN TRANSACTION"));
+    }
     m_inTransaction = true;
 }
 
@@ -395,7 +412,10 @@ void Connection::CommitTrans()
         q->finish();
     if (!db.commit()) {
         const DbError error = DbError::FromQt(db.lastError(), QStringLiteral("COMMIT"));
-        db.rollback();
+        // A server that is gone has rolled back itself; the statements are let go with it.
+        m_lost = m_lost || error.IsConnectionLost();
+        if (!m_lost)
+            db.rollback();
         m_inTransaction = false;
         throw error;
     }
@@ -410,8 +430,13 @@ void Connection::RollbackTrans()
     QSqlDatabase db = Database();
     for (QSqlQuery *q : std::as_const(m_prepared))
         q->finish();
-    if (!db.rollback())
-        throw DbError::FromQt(db.lastError(), QStringLiteral("ROLLBACK"));
+    if (m_lost)
+        throw DbError(QStringLiteral("The connection to the server was lost; the server has rolled the work back."), {}, -1, true);
+    if (!db.rollback()) {
+        const DbError error = DbError::FromQt(db.lastError(), QStringLiteral("ROLLBACK"));
+        m_lost = error.IsConnectionLost();
+        throw error;
+    }
 }
 
 bool Connection::IsPlainIdentifier(const QString &name)

@@ -7,6 +7,10 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QThread>
+
+#include <atomic>
+#include <future>
 
 namespace {
 
@@ -196,6 +200,69 @@ TEST_P(ConnectionTest, ASecondConnectionSeesCommittedWork)
     EXPECT_FALSE(other.IsOpen());
     // A closed connection opens again on its next statement.
     EXPECT_EQ(other.Scalar(QStringLiteral("SELECT COUNT(*) FROM Peca")).toInt(), 1);
+}
+
+// A second terminal whose transaction reads before it writes, while a first one holds
+// its write: it waits for the first to commit, then writes on what the first committed.
+// (On SQLite a deferred transaction failed here at once with "database is locked".)
+TEST_P(ConnectionTest, AWriterThatReadsFirstWaitsForTheOtherWriterAndBuildsOnItsWork)
+{
+    Db().Execute(QStringLiteral("INSERT INTO Peca (Id, Qtd) VALUES (1, 0)"));
+    Db().BeginTrans();
+    Db().Execute(QStringLiteral("UPDATE Peca SET Qtd = Qtd + 1 WHERE Id = 1"));
+
+    std::atomic<bool> started{false};
+    auto second = std::async(std::launch::async, [text = ConnectionText(), &started]() -> QString {
+        try {
+            Connection db(text);
+            db.Open();
+            started = true;
+            Transaction tx(db);
+            db.Scalar(QStringLiteral("SELECT COUNT(*) FROM Peca"));
+            db.Execute(QStringLiteral("UPDATE Peca SET Qtd = Qtd + 10 WHERE Id = 1"));
+            tx.Commit();
+            return {};
+        } catch (const DbError &e) {
+            return e.Text();
+        }
+    });
+    while (!started)
+        QThread::msleep(5);
+    QThread::msleep(300);
+    Db().CommitTrans();
+    EXPECT_EQ(second.get(), QString());
+    EXPECT_EQ(Db().Scalar(QStringLiteral("SELECT Qtd FROM Peca WHERE Id = 1")).toInt(), 11);
+}
+
+// A waiter whose time-out runs out before the writer commits gets a clear refusal and
+// leaves nothing behind; the writer's work stands.
+TEST_P(ConnectionTest, AWaiterWhoseTimeOutEndsIsRefusedClearlyAndChangesNothing)
+{
+    Db().Execute(QStringLiteral("INSERT INTO Peca (Id, Qtd) VALUES (1, 0)"));
+    Db().BeginTrans();
+    Db().Execute(QStringLiteral("UPDATE Peca SET Qtd = Qtd + 1 WHERE Id = 1"));
+
+    auto second = std::async(std::launch::async, [text = ConnectionText()]() -> std::pair<QString, bool> {
+        try {
+            Connection db(text, 1);
+            db.Open();
+            Transaction tx(db);
+            db.Execute(QStringLiteral("UPDATE Peca SET Qtd = Qtd + 10 WHERE Id = 1"));
+            tx.Commit();
+            return {};
+        } catch (const DbError &e) {
+            return {e.Text(), e.IsConnectionLost()};
+        }
+    });
+    const auto [text, lost] = second.get();
+    Db().CommitTrans();
+    ASSERT_FALSE(text.isEmpty()) << "the waiter was let in while the writer held its lock";
+    EXPECT_FALSE(lost);
+    if (Engine() == TestEngine::SQLite) {
+        EXPECT_EQ(text, QStringLiteral("The database is busy: another terminal has been writing to it for 1 seconds. "
+                                       "Nothing was changed; try again."));
+    }
+    EXPECT_EQ(Db().Scalar(QStringLiteral("SELECT Qtd FROM Peca WHERE Id = 1")).toInt(), 1);
 }
 
 VORTA_INSTANTIATE_ENGINES(ConnectionTest);

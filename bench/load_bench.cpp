@@ -1,0 +1,104 @@
+// The long run of the load harness: 50 terminals on PostgreSQL (VORTA_BENCH_PG, a
+// connection string to a server where the database vorta_load may be made afresh) and 5
+// on SQLite, side by side, each its own process registering, correcting and concluding
+// the work of shared orders for VORTA_LOAD_SECONDS (default 30). Reported: committed
+// actions a second, the median and 99th percentile of one action (begin to commit), how
+// long a begin waited, refusals, database failures, and the invariant violations found
+// afterwards (which must be 0).
+#include "LoadPlant.h"
+#include "LoadRun.h"
+
+#include "config/cls2004UserTarvo.h"
+#include "platform/db/Connection.h"
+#include "platform/system/ProgramFolder.h"
+
+#include <QCoreApplication>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+int seconds()
+{
+    const int s = qEnvironmentVariableIntValue("VORTA_LOAD_SECONDS");
+    return s > 0 ? s : 30;
+}
+
+QString freshPostgres(const QString &admin)
+{
+    Connection server(admin);
+    server.Open();
+    server.Execute(QStringLiteral("DROP DATABASE IF EXISTS vorta_load WITH (FORCE)"));
+    server.Execute(QStringLiteral("CREATE DATABASE vorta_load"));
+    static const QRegularExpression database(QStringLiteral("(^|;)\\s*Database\\s*=[^;]*"), QRegularExpression::CaseInsensitiveOption);
+    QString text = admin;
+    text.replace(database, QStringLiteral("\\1Database=vorta_load"));
+    return text;
+}
+
+void load(benchmark::State &state, QString connection, int terminals, int window)
+{
+    static const char *const posts[] = {LoadPlant::Corte, LoadPlant::Mont, LoadPlant::Embal};
+    for (auto _ : state) {
+        LoadPlant plant;
+        plant.orders = 40 * seconds();
+        {
+            Connection db(connection);
+            plant.Build(db);
+        }
+        QList<TerminalSpec> specs;
+        for (int i = 0; i < terminals; ++i) {
+            TerminalSpec t{QStringLiteral("T%1").arg(i + 1, 2, 10, QLatin1Char('0')), QString::fromLatin1(posts[i % 3])};
+            t.window = window;
+            specs << t;
+        }
+        LoadRun run(QStringLiteral(VORTA_LOAD_TERMINAL), connection);
+        run.Start(specs, seconds());
+        const QList<TerminalLog> logs = run.Finish();
+        Connection db(connection);
+        const qsizetype violations = CheckInvariants(db).size() + CheckLedger(db, logs).size();
+        const LoadFigures f = LoadFigures::Of(logs, seconds());
+        state.SetIterationTime(seconds());
+        state.counters["committed/s"] = f.perSecond;
+        state.counters["median_ms"] = f.medianMs;
+        state.counters["p99_ms"] = f.p99Ms;
+        state.counters["wait_p99_ms"] = f.waitP99Ms;
+        state.counters["wait_max_ms"] = f.waitMaxMs;
+        state.counters["refused"] = f.refused;
+        state.counters["failed"] = f.failed;
+        state.counters["violations"] = double(violations);
+    }
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    QTemporaryDir dir;
+    ProgramFolder::SetPath(dir.path());
+    UserTarvo().setCODIGO(QStringLiteral("SYS"));
+
+    const QString sqlite = QStringLiteral("Driver=SQLite3;Database=%1/load.db").arg(dir.path());
+    {
+        Connection create(sqlite, Connection::DefaultTimeout, Connection::Create::IfMissing);
+        create.Open();
+    }
+    if (!qEnvironmentVariable("VORTA_BENCH_PG").isEmpty()) {
+        const QString pg = freshPostgres(qEnvironmentVariable("VORTA_BENCH_PG"));
+        benchmark::RegisterBenchmark("PostgreSQL/50 terminals", [pg](benchmark::State &s) { load(s, pg, 50, 12); })
+            ->UseManualTime()
+            ->Iterations(1)
+            ->Unit(benchmark::kSecond);
+    }
+    benchmark::RegisterBenchmark("SQLite/5 terminals", [sqlite](benchmark::State &s) { load(s, sqlite, 5, 3); })
+        ->UseManualTime()
+        ->Iterations(1)
+        ->Unit(benchmark::kSecond);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

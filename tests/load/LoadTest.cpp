@@ -1,0 +1,195 @@
+// Many terminals on shared orders, each its own process with its own connection, and the
+// faults of the shop floor struck while they work: a terminal killed, its connection ended
+// by the server, the server restarted. Afterwards the work data keep every invariant and
+// every terminal's committed work is there, nothing more.
+#include "EngineFixture.h"
+#include "LoadPlant.h"
+#include "LoadRun.h"
+#include "PrivateCluster.h"
+
+#include "config/cls2004UserTarvo.h"
+
+#include <QThread>
+
+#include <iostream>
+
+namespace {
+
+const QString BusyText = QStringLiteral("The database is busy: another terminal has been writing to it for 1 seconds. "
+                                        "Nothing was changed; try again.");
+
+QList<TerminalSpec> terminals(int n, const QList<TerminalSpec> &special = {})
+{
+    // A third of the terminals at each post, the final post with the fewest.
+    static const char *const posts[] = {LoadPlant::Corte, LoadPlant::Mont, LoadPlant::Embal};
+    QList<TerminalSpec> out = special;
+    for (int i = int(special.size()); i < n; ++i)
+        out << TerminalSpec{QStringLiteral("T%1").arg(i + 1, 2, 10, QLatin1Char('0')), QString::fromLatin1(posts[i % 3])};
+    return out;
+}
+
+// Every refusal of the engine that a terminal may meet when another got there first, and
+// nothing else: an "(ER)" text is a database error inside an operation.
+void expectOnlyRefusals(const QList<TerminalLog> &logs)
+{
+    for (const TerminalLog &log : logs) {
+        for (auto it = log.refusals.cbegin(); it != log.refusals.cend(); ++it)
+            EXPECT_FALSE(it.key().startsWith(u"(ER)")) << log.code.toStdString() << ": " << it.key().toStdString();
+    }
+}
+
+class LoadTest : public EngineTest
+{
+protected:
+    void SetUp() override
+    {
+        EngineTest::SetUp();
+        if (IsSkipped())
+            return;
+        UserTarvo().setCODIGO(QStringLiteral("SYS"));
+        LoadPlant plant;
+        plant.orders = Engine() == TestEngine::PostgreSQL ? 150 : 60;
+        plant.Build(Db());
+    }
+
+    void ExpectSound(const QList<TerminalLog> &logs)
+    {
+        const QStringList violations = CheckInvariants(Db());
+        EXPECT_TRUE(violations.isEmpty()) << violations.mid(0, 40).join(u'\n').toStdString();
+        const QStringList ledger = CheckLedger(Db(), logs);
+        EXPECT_TRUE(ledger.isEmpty()) << ledger.join(u'\n').toStdString();
+    }
+
+    int Count(const QString &sql) { return Db().Scalar(sql).toInt(); }
+
+    LoadRun Run() { return LoadRun(QStringLiteral(VORTA_LOAD_TERMINAL), ConnectionText()); }
+};
+
+TEST_P(LoadTest, ManyTerminalsOnSharedOrdersKeepEveryInvariant)
+{
+    const int n = Engine() == TestEngine::PostgreSQL ? 8 : 4;
+    LoadRun run = Run();
+    run.Start(terminals(n), 6);
+    const QList<TerminalLog> logs = run.Finish();
+
+    for (const TerminalLog &log : logs) {
+        EXPECT_TRUE(log.ended) << log.code.toStdString();
+        EXPECT_GT(log.committed, 0) << log.code.toStdString();
+        EXPECT_TRUE(log.failures.isEmpty()) << log.code.toStdString() << ": " << log.failures.firstKey().toStdString();
+    }
+    expectOnlyRefusals(logs);
+    ExpectSound(logs);
+    // The work went all the way: orders done at the final post.
+    EXPECT_GT(Count(QStringLiteral("SELECT COUNT(*) FROM WorkPeca WHERE Tipo = 2 AND Estado = 2")), 0);
+    std::cout << LoadFigures::Of(logs, 6).Text().toStdString() << std::endl;
+    QMap<QString, int> refusals;
+    for (const TerminalLog &log : logs)
+        for (auto it = log.refusals.cbegin(); it != log.refusals.cend(); ++it)
+            refusals[it.key()] += it.value();
+    for (auto it = refusals.cbegin(); it != refusals.cend(); ++it)
+        std::cout << "  refused " << it.value() << "x: " << it.key().toStdString() << std::endl;
+}
+
+TEST_P(LoadTest, ATerminalKilledBetweenItsWorkAndItsCommitLosesThatWorkOnly)
+{
+    LoadRun run = Run();
+    run.Start(terminals(4, {{QStringLiteral("V1"), QString::fromLatin1(LoadPlant::Corte), 120, 1500, 3}}), 6);
+    ASSERT_FALSE(run.WaitForLine(QStringLiteral("V1"), QStringLiteral("HOLD"), 20000).isEmpty());
+    run.Kill(QStringLiteral("V1"));
+    // The others are not held up by what the dead terminal had open.
+    EXPECT_FALSE(run.WaitForLine(QStringLiteral("T04"), QStringLiteral("OK"), 10000, 3).isEmpty());
+    const QList<TerminalLog> logs = run.Finish();
+
+    EXPECT_FALSE(logs.first().ended);
+    EXPECT_TRUE(logs.first().inDoubt.isEmpty()) << "killed before it asked to commit";
+    expectOnlyRefusals(logs);
+    ExpectSound(logs);
+}
+
+TEST_P(LoadTest, AConnectionEndedByTheServerMidTransactionRollsBackAndTheTerminalCarriesOn)
+{
+    if (Engine() != TestEngine::PostgreSQL)
+        GTEST_SKIP() << "an embedded database has no server to end a connection";
+    LoadRun run = Run();
+    run.Start(terminals(4, {{QStringLiteral("V1"), QString::fromLatin1(LoadPlant::Corte), 120, 800, 3}}), 6);
+    const QString hold = run.WaitForLine(QStringLiteral("V1"), QStringLiteral("HOLD"), 20000);
+    ASSERT_FALSE(hold.isEmpty());
+    EXPECT_TRUE(Db().Scalar(QStringLiteral("SELECT pg_terminate_backend(?)"), {hold.section(u' ', 1).toInt()}).toBool());
+    const QList<TerminalLog> logs = run.Finish();
+
+    const TerminalLog &victim = logs.first();
+    EXPECT_EQ(victim.lost, 1);
+    EXPECT_GT(victim.CommittedAfter(QStringLiteral("LOST")), 0) << "the terminal connected again and worked on";
+    expectOnlyRefusals(logs);
+    // Its connection ended before it asked to commit: what it held is gone, certainly.
+    ASSERT_EQ(victim.inDoubt.size(), 1) << "the terminal learnt of the loss at its commit";
+    QList<TerminalLog> certain = logs;
+    certain.first().inDoubt.clear();
+    ExpectSound(certain);
+}
+
+// SQLite lets one writer in at a time: the others wait their busy time-out, and a wait
+// that runs out is a clear refusal that changed nothing.
+TEST_P(LoadTest, OnSQLiteAWaitThatRunsOutEndsInAClearMessage)
+{
+    if (Engine() != TestEngine::SQLite)
+        GTEST_SKIP() << "the server's row locks make no terminal wait for a whole database";
+    QList<TerminalSpec> specs = terminals(4, {{QStringLiteral("V1"), QString::fromLatin1(LoadPlant::Corte), 1, 1500, 2}});
+    for (TerminalSpec &t : specs)
+        t.timeoutSeconds = 1;
+    LoadRun run = Run();
+    run.Start(specs, 5);
+    const QList<TerminalLog> logs = run.Finish();
+
+    int busy = 0;
+    for (const TerminalLog &log : logs) {
+        EXPECT_TRUE(log.ended) << log.code.toStdString();
+        for (auto it = log.failures.cbegin(); it != log.failures.cend(); ++it) {
+            EXPECT_EQ(it.key(), BusyText) << log.code.toStdString();
+            busy += it.value();
+        }
+    }
+    EXPECT_GT(busy, 0) << "no terminal waited out its time-out";
+    expectOnlyRefusals(logs);
+    ExpectSound(logs);
+    std::cout << LoadFigures::Of(logs, 5).Text().toStdString() << std::endl;
+}
+
+VORTA_INSTANTIATE_ENGINES(LoadTest);
+
+TEST(LoadOnARestartedServer, CommittedWorkOutlivesTheRestartAndEveryTerminalCarriesOn)
+{
+    if (qEnvironmentVariable("VORTA_TEST_PG").isEmpty())
+        GTEST_SKIP() << "PostgreSQL not available: VORTA_TEST_PG is not set";
+    PrivateCluster cluster;
+    QString why;
+    ASSERT_TRUE(cluster.Start(why)) << why.toStdString();
+    const QString text = cluster.ConnectionText(QStringLiteral("plant"));
+    UserTarvo().setCODIGO(QStringLiteral("SYS"));
+    {
+        Connection db(text);
+        LoadPlant plant;
+        plant.orders = 150;
+        plant.Build(db);
+    }
+    LoadRun run(QStringLiteral(VORTA_LOAD_TERMINAL), text);
+    // Long enough that a restart on a busy machine still falls well inside the run.
+    run.Start(terminals(4), 15);
+    ASSERT_FALSE(run.WaitForLine(QStringLiteral("T01"), QStringLiteral("OK"), 30000).isEmpty());
+    ASSERT_TRUE(cluster.Restart());
+    const QList<TerminalLog> logs = run.Finish();
+
+    for (const TerminalLog &log : logs) {
+        EXPECT_TRUE(log.ended) << log.code.toStdString();
+        EXPECT_GE(log.connects, 2) << log.code.toStdString() << " never noticed the restart";
+        EXPECT_GT(log.CommittedAfter(QStringLiteral("CONNECT"), 1), 0) << log.code.toStdString() << " did not work on";
+    }
+    expectOnlyRefusals(logs);
+    Connection db(text);
+    const QStringList violations = CheckInvariants(db);
+    EXPECT_TRUE(violations.isEmpty()) << violations.mid(0, 40).join(u'\n').toStdString();
+    const QStringList ledger = CheckLedger(db, logs);
+    EXPECT_TRUE(ledger.isEmpty()) << ledger.join(u'\n').toStdString();
+}
+
+} // namespace

@@ -1,0 +1,93 @@
+#include "LoadPlant.h"
+
+#include "base/IdentitySchema.h"
+#include "base/SchemaCatalogue.h"
+#include "base/cls2004MotorSQL.h"
+#include "documents/DocumentSchema.h"
+#include "platform/db/Connection.h"
+#include "platform/db/DbError.h"
+#include "platform/db/Transaction.h"
+#include "production/ClsProdItens.h"
+#include "production/ProductionSchema.h"
+#include "stock/StockSchema.h"
+#include "terminal/TerminalSchema.h"
+
+#include <utility>
+
+namespace {
+
+qint32 insert(Connection &db, const QString &sql, const QVariantList &values, const char *key)
+{
+    return qint32(db.InsertReturningId(sql, values, QString::fromLatin1(key)));
+}
+
+qint32 addPieceLine(Connection &db, qint32 order, qint32 post, int type, qint32 position, double qt)
+{
+    return insert(db,
+                  QStringLiteral("INSERT INTO WorkPecaLinha (IdGrp, IdOrd, IdDoc, IdWPT, IdProd, IdPeca, Accao, Tipo, Estado, Qt, "
+                                 "QtFeito, Notas, Info, Ctr, IdWPeca) VALUES (0, 0, ?, ?, 0, 0, 0, ?, -1, ?, 0, '', '', 0, ?)"),
+                  {order, post, type, qt, position}, "IdWPecaLin");
+}
+
+qint32 addPosition(Connection &db, qint32 order, qint32 line, qint32 post, int type)
+{
+    return insert(db,
+                  QStringLiteral("INSERT INTO WorkPeca (IdWPT, IdDoc, IdLinha, IdProd, Tipo, Estado, Qt, QtFeito, Notas, IdGlin, "
+                                 "Directa, IdPrio, Ctr, DataExp) VALUES (?, ?, ?, 0, ?, -1, 1, 0, '', 0, 0, 0, 0, '')"),
+                  {post, order, line, type}, "IdWPeca");
+}
+
+} // namespace
+
+void LoadPlant::Build(Connection &db) const
+{
+    SchemaCatalogue catalogue;
+    AddOperationLogTables(catalogue);
+    AddTerminalTables(catalogue);
+    AddStockTables(catalogue);
+    AddDocumentTables(catalogue);
+    AddProductionTables(catalogue);
+    catalogue.Create(db, cls2004MotorSQL::For(db));
+
+    Transaction t(db);
+    const QString post = QStringLiteral("INSERT INTO WorkPT (CodWPT, DescWPT, TipoWPT, ActivoWPT) VALUES (?, ?, ?, 1)");
+    const qint32 corte = insert(db, post, {QString::fromLatin1(Corte), QStringLiteral("Corte"), 0}, "IdWPT");
+    const qint32 mont = insert(db, post, {QString::fromLatin1(Mont), QStringLiteral("Montagem"), 1}, "IdWPT");
+    const qint32 embal = insert(db, post, {QString::fromLatin1(Embal), QStringLiteral("Embalagem"), 2}, "IdWPT");
+
+    QList<qint32> orderIds;
+    for (int o = 1; o <= orders; ++o) {
+        const qint32 order = insert(db, QStringLiteral("INSERT INTO Documento (TxtNumDocumento, DataCarga) VALUES (?, '2026-12-20')"),
+                                    {QStringLiteral("ENC %1").arg(o)}, "IdDocumento");
+        orderIds << order;
+        for (int p = 0; p < piecesPerOrder; ++p)
+            addPieceLine(db, order, corte, 0, 0, pieceQt);
+        for (int l = 1; l <= 2; ++l) {
+            const qint32 line = order * 10 + l;
+            const qint32 op = insert(db,
+                                     QStringLiteral("INSERT INTO OrdemProducao (CodOrdem, DescOrdem, TipoDestOrdem, IdEntidade, "
+                                                    "IdLinhaDoc, IdGrupo, EstadoOrdem, IdWPrio, FactorOrdem, Registo) "
+                                                    "VALUES (?, '', 2, ?, ?, 0, 3, 0, 1, '2026-12-01')"),
+                                     {QStringLiteral("OP %1/%2").arg(o).arg(l), order, line}, "IdOrdem");
+            db.Execute(QStringLiteral("INSERT INTO OrdemFase (IdOrdem, NumFase, DescFase, SituacaoFase) VALUES (?, 1, '', 2)"), {op});
+            int step = 0;
+            for (const auto &[id, type] : {std::pair{corte, 0}, std::pair{mont, 1}, std::pair{embal, 2}}) {
+                db.Execute(QStringLiteral("INSERT INTO WorkOrdem (IdOrdem, IdWPT, OrdWork, NotasWork, ActivoWork, EstadoWork, "
+                                          "TipoWork, Registo, ControloUser, ControloData) "
+                                          "VALUES (?, ?, ?, '', 1, -1, ?, '2026-12-01', 'SYS', '2026-12-01')"),
+                           {op, id, ++step, type});
+            }
+            const qint32 position = addPosition(db, order, line, mont, 1);
+            for (int p = 0; p < piecesPerPosition; ++p)
+                addPieceLine(db, order, mont, 1, position, 1);
+            addPosition(db, order, line, embal, 2);
+        }
+    }
+    for (const qint32 order : std::as_const(orderIds)) {
+        ClsProdItens engine;
+        engine.setAdoCn(&db);
+        if (!engine.ColocarEncomendaLinha(order, corte, 0))
+            throw DbError(QStringLiteral("The load plant's first post could not be put in line: ") + engine.Mensagem());
+    }
+    t.Commit();
+}

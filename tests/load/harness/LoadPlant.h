@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QString>
+#include <QtGlobal>
+
+class Connection;
+
+// The plant the load runs on: customer orders of two lines, each line made by a production
+// order in production (state 3, its phase in situation 2) along the route
+// CORTE (pieces only) -> MONT (positions with their pieces) -> EMBAL (positions only, the
+// final post). CORTE has the order's pieces summed, MONT one position per line with its
+// pieces, EMBAL one position per line; everything waits (-1) as the generation leaves it,
+// and CORTE is put in line through the engine, as the send does for a route's first post.
+struct LoadPlant
+{
+    int orders = 40;
+    int piecesPerOrder = 6;     // at CORTE
+    double pieceQt = 2;         // of each CORTE piece
+    int piecesPerPosition = 2;  // at MONT, Qt 1 each
+
+    static constexpr const char *Corte = "CORTE";
+    static constexpr const char *Mont = "MONT";
+    static constexpr const char *Embal = "EMBAL";
+
+    // Creates the schema on an empty database and the plant's rows.
+    void Build(Connection &db) const;
+};

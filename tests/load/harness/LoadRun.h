@@ -1,0 +1,111 @@
+#pragma once
+
+#include "base/Currency.h"
+
+#include <QList>
+#include <QMap>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <memory>
+#include <vector>
+
+class Connection;
+class QProcess;
+
+// One simulated terminal of a run: its operator code, its post and how it misbehaves.
+struct TerminalSpec
+{
+    QString code;
+    QString station;
+    int timeoutSeconds = 120;
+    int holdMs = 0;    // pause between the work and the commit...
+    int holdEvery = 0; // ...every n-th action (0: never)
+    int window = 3;    // how many of the post's open orders its operator looks at
+};
+
+// What one terminal's log says it did.
+struct TerminalLog
+{
+    QString code;
+    QStringList lines;
+    int committed = 0;
+    int lost = 0;
+    int connects = 0;
+    QList<qint64> totalsUs;   // begin to commit of every committed action
+    QList<qint64> waitsUs;    // how long each begin waited for the database
+    QMap<QString, int> refusals; // engine's refusal text -> times
+    QMap<QString, int> refusedByKind; // "P", "C"... (the action's letter) -> times
+    QMap<QString, int> committedByKind;
+    QMap<QString, int> failures; // database errors outside the engine -> times
+    Currency ledger;             // sum of the committed deltas
+    QList<Currency> inDoubt;     // deltas whose commit may or may not have happened
+    bool ended = false;          // wrote END (ran to its end)
+
+    static TerminalLog Parse(const QString &code, const QStringList &lines);
+    // Actions committed after the (skip + 1)-th line that starts with `prefix`.
+    int CommittedAfter(const QString &prefix, int skip = 0) const;
+};
+
+// Figures of a run, over every terminal.
+struct LoadFigures
+{
+    int committed = 0;
+    double perSecond = 0;
+    double medianMs = 0, p99Ms = 0;
+    double waitMedianMs = 0, waitP99Ms = 0, waitMaxMs = 0;
+    int refused = 0, failed = 0, lost = 0;
+    QMap<QString, QPair<int, int>> byKind; // action letter -> committed, refused
+
+    static LoadFigures Of(const QList<TerminalLog> &logs, double seconds);
+    QString Text() const;
+};
+
+// Starts the simulated terminals (each its own process, on the connection string given)
+// for a fixed time, lets a test strike them while they run, and collects their logs.
+class LoadRun
+{
+public:
+    LoadRun(QString terminalProgram, QString connectionText);
+    ~LoadRun();
+
+    void Start(const QList<TerminalSpec> &terminals, int seconds, quint32 seed = 1);
+    // Waits until the terminal's log has a line starting with `prefix` beyond the first
+    // `skip` such lines; returns that line ("" after `timeoutMs`).
+    QString WaitForLine(const QString &code, const QString &prefix, int timeoutMs, int skip = 0);
+    void Kill(const QString &code);
+    // Waits for every terminal to end (a little past the run's end) and reads the logs.
+    QList<TerminalLog> Finish();
+
+private:
+    QString logFile(const QString &code) const;
+
+    QString m_program;
+    QString m_connection;
+    QTemporaryDir m_dir;
+    std::vector<std::unique_ptr<QProcess>> m_processes;
+    QStringList m_codes;
+    qint64 m_until = 0;
+};
+
+// The invariants of the work data after any run, whatever was struck: one text per
+// violation, empty when all hold.
+//  - every piece line's and position's QtFeito is the sum of its quantity history, and
+//    lies between 0 and Qt;
+//  - every item not annulled has the state its quantities give;
+//  - every position with piece lines, once in line, has the state its lines give;
+//  - every route step in line has the state its post's items give (the pieces of the
+//    order at a pieces-only post, the position's pieces, or the position itself);
+//  - the order's work at a post complete means the next steps and their items are in line;
+//  - production documents: none twice for one production order, phase and type, every
+//    concluded production order with its documents, numbers distinct and gap-free per type;
+//  - stock of every product = its opening stock + the sum of its Movimento rows.
+QStringList CheckInvariants(Connection &db, const QMap<qint32, double> &openingStock = {});
+// Each product's stock less what its Movimento rows explain, taken before a run: the
+// opening stock that CheckInvariants adds the run's movements to.
+QMap<qint32, double> OpeningStock(Connection &db);
+
+// Nothing committed lost, nothing rolled back kept: each terminal's registered quantities
+// in the history equal what its log says it committed (give or take the commits in doubt).
+QStringList CheckLedger(Connection &db, const QList<TerminalLog> &logs);
