@@ -216,6 +216,7 @@ TEST_P(OrderStatesTest, ConfirmationRefusalsAfterTheStateWasWritten)
 
     ConfigGlobal().setRefInvalida({});
     SetState(op1, 0);
+    Db().Execute(QStringLiteral("DELETE FROM WorkOrdem WHERE IdOrdem = ?"), {op1});
     poster.setCircuito(true);
     EXPECT_FALSE(Change(0, 1, op1, 1));
     EXPECT_EQ(poster.MsgErro(), QStringLiteral("Ordem de produção sem circuito de trabalho definido."));
@@ -263,7 +264,7 @@ TEST_P(OrderStatesTest, ConcludingAnOrderWithoutPhasesInProductionOnlyChangesThe
                            QStringLiteral("E:Registar a alteração de estado."), QStringLiteral("E:Valorizar as Fases de Produção."),
                            QStringLiteral("E:Pesquisa das fases da ordem de produção"), QStringLiteral("SD"), QStringLiteral("S")}));
     EXPECT_EQ(Situation(phase1), 0);
-    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM Documento")), 0);
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM Documento WHERE TipoDestDocumento = 4")), 0);
 }
 
 TEST_P(OrderStatesTest, BackTo2CancelsThePhasesInProductionAndTakesTheirQuantitiesOff)

@@ -73,7 +73,7 @@ TEST_P(PhaseSituationsTest, SchedulingReservesTheOpenExternalInputsAndLaunchingR
     Db().Execute(QStringLiteral("UPDATE OrdemFase_In SET QtReal = 1.5 WHERE IdFase = ? AND IdProduto = ?"), {phase2, dobradica});
     const qint32 offStock = AddInput(phase2, mdf, 7);
     Db().Execute(QStringLiteral("UPDATE OrdemFase_In SET OffStFaseIN = 1 WHERE IdFaseIn = ?"), {offStock});
-    AddInput(phase2, mdf, 9, 1, 1);                                       // made by phase 1
+    AddInput(phase2, mdf, 9, 1, 2);                                       // made by a phase 2
 
     posterEvents.events.clear();
     ASSERT_TRUE(Move(phase2, 0, 1)) << poster.MsgErro().toStdString();
@@ -121,7 +121,7 @@ TEST_P(PhaseSituationsTest, APhaseFeedingAScheduledPhaseCannotGoBackToLaunched)
 {
     const qint32 later = AddPhase(op1, 1, 2);
     AddInput(later, armario, 2, 2, 1);
-    SetSituation(phase1, 1);
+    ASSERT_TRUE(Move(phase1, 0, 1)) << poster.MsgErro().toStdString();
     EXPECT_FALSE(Move(phase1, 1, 0));
     EXPECT_EQ(poster.MsgErro(), QStringLiteral("SAÍDAS DESTA FASE SÃO ENTRADAS DE FASE(S) SEGUINTE(S)."));
     EXPECT_EQ(Situation(phase1), 1);
@@ -144,7 +144,7 @@ TEST_P(PhaseSituationsTest, ADependencySearchThatFailsRefusesTheMove)
 
 TEST_P(PhaseSituationsTest, EnteringAndLeavingProductionMoveThePlannedOutputsAndTheOrder)
 {
-    SetSituation(phase1, 1);
+    ASSERT_TRUE(Move(phase1, 0, 1)) << poster.MsgErro().toStdString();
     ASSERT_TRUE(Move(phase1, 1, 2)) << poster.MsgErro().toStdString();
     EXPECT_EQ(Situation(phase1), 2);
     EXPECT_EQ(OrderState(op1), 3);
@@ -156,14 +156,16 @@ TEST_P(PhaseSituationsTest, EnteringAndLeavingProductionMoveThePlannedOutputsAnd
     EXPECT_EQ(OrderState(op1), 1) << "its only phase left production";
     EXPECT_DOUBLE_EQ(InProduction(armario, 2), 0);
 
-    EXPECT_FALSE(Move(phase1, 2, 0, 3));
+    EXPECT_FALSE(Move(phase1, 2, 0, 3)) << "refused by the check";
+    EXPECT_EQ(poster.MsgErro(), NotAllowed);
+    EXPECT_FALSE(Move(phase1, 2, 0, 3, true)) << "and by the move itself";
     EXPECT_EQ(poster.MsgErro(), QStringLiteral("Alteraçao de situação inválida."));
 }
 
 TEST_P(PhaseSituationsTest, ConcludingTheLastOpenPhaseConcludesTheOrder)
 {
     for (qint32 phase : {phase1, phase2}) {
-        SetSituation(phase, 1);
+        ASSERT_TRUE(Move(phase, 0, 1)) << poster.MsgErro().toStdString();
         ASSERT_TRUE(Move(phase, 1, 2)) << poster.MsgErro().toStdString();
     }
     // Nothing was consumed: concluding asks for a valuation unless it is optional.

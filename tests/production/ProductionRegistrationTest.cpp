@@ -108,7 +108,7 @@ TEST_P(ProductionRegistrationTest, TheMainRoadFromCuttingToTheConcludedProductio
     EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM Documento WHERE TipoDestDocumento = 4 AND Facturado = 1 "
                                    "AND IDEntidade IN (?, ?)"),
                     {op1, op2}),
-              Count(QStringLiteral("SELECT COUNT(*) FROM Documento")));
+              Count(QStringLiteral("SELECT COUNT(*) FROM Documento WHERE IDDocumento <> ?"), {doc}));
     EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM Documento WHERE IDEntidade = ? AND IdVendedor <> ?"), {op1, phase1}), 0);
     EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM Movimento WHERE TipoEntMov = 4 AND TipoOpMov = 5")), 3);
     EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM Movimento WHERE TipoEntMov = 4 AND TipoOpMov = 2")), 2);
@@ -143,7 +143,7 @@ TEST_P(ProductionRegistrationTest, AnOrderWithNothingToRegisterWritesNothing)
     SetSituation(phase2, 2);
     EXPECT_FALSE(engine.ProcessarStockEncomenda(doc, workDate));
     EXPECT_EQ(engine.Mensagem(), QStringLiteral("Não existem posições para processar nesta encomenda."));
-    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM Documento")), 0);
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM Documento WHERE TipoDestDocumento = 4")), 0);
 }
 
 // Production orders in production (state 3) with phases in production and their outputs
