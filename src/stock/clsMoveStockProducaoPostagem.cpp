@@ -183,7 +183,7 @@ bool clsMoveStock::AnulaEntradaProducao()
         QString sa = QStringLiteral(" SET PUInProduto = PUInProduto + 0 ");
         QString gp, ga;
         const bool guarda = !ExistenciaNegativa() && m_GereStock;
-        const auto minimo = [](const char *coluna, const QString &valor) {
+        const auto minimo = [](const char *coluna, const QString &valor) -> QString {
             return QStringLiteral(" AND ") + R4(QString::fromLatin1(coluna)) + QStringLiteral(" >= ") + valor;
         };
         if (m_ActQt) {

@@ -299,37 +299,44 @@ struct Recusa
     bool semControlo;
     const char *texto; // "" when the entry passes
     int estadoDepois;
+    int situacaoDepois;
 };
 
-
-TEST_P(ProductionStockTest, EnteringProductionRefusals)
+TEST_P(ProductionStockTest, EnteringProductionByOrderStateAndPhaseSituation)
 {
+    const QString ordem = QStringLiteral("Ordem de produção não aceita movimentos.Verifique estado da ordem de produção...");
     const Recusa casos[] = {
-        {"order concluded", 5, 1, false,
-         "Ordem de produção não aceita movimentos.Verifique estado da ordem de produção...", 5},
-        {"order concluded without controls", 5, 1, true, "", 5},
-        {"order suspended without controls", 4, 1, true, "", 3},
-        {"order launched", 0, 1, false,
-         "Ordem de produção não aceita movimentos.Verifique estado da ordem de produção...", 0},
-        {"phase cancelled", 1, 3, false, "Fase não permite movimentos.Verifique a situação da fase de produção.", 1},
-        {"phase concluded without controls", 1, 5, true, "", 3},
+        {"order concluded", 5, 1, false, "order", 5, 1},
+        {"order concluded without controls", 5, 1, true, "", 5, 2},
+        {"order suspended", 4, 1, false, "order", 4, 1},
+        {"order suspended without controls", 4, 1, true, "", 3, 2},
+        {"order launched", 0, 1, false, "order", 0, 1},
+        {"order already in production", 3, 1, false, "", 3, 2},
+        {"phase cancelled", 1, 3, false, "Fase não permite movimentos.Verifique a situação da fase de produção.", 1, 3},
+        {"phase concluded without controls", 1, 5, true, "", 3, 5},
+        {"phase already in production", 3, 2, false, "", 3, 2},
     };
     for (const Recusa &c : casos) {
         SCOPED_TRACE(c.nome);
+        Transaction t(Db());
         Exec(QStringLiteral("UPDATE OrdemProducao SET EstadoOrdem = %1").arg(c.estadoOrdem));
         Exec(QStringLiteral("UPDATE OrdemFase SET SituacaoFase = %1 WHERE IdFase = 11").arg(c.situacaoFase));
         clsMoveStock ms;
         Linha(ms, 10, 11, 1, 1, 0);
         ms.setSemControlo(c.semControlo);
         bool entrou = true;
+        const QString texto = QByteArray(c.texto) == "order" ? ordem : QString::fromUtf8(c.texto);
         const bool r = ms.RegistarEntradaProducao(entrou);
-        EXPECT_FALSE(entrou);
-        EXPECT_EQ(r, QString::fromUtf8(c.texto).isEmpty());
-        if (!r)
-            EXPECT_EQ(ms.MsgErro(), QString::fromUtf8(c.texto));
+        EXPECT_EQ(r, texto.isEmpty());
+        if (!r) {
+            EXPECT_EQ(ms.MsgErro(), texto);
+        }
+        const bool faseEntrou = c.situacaoFase == 1 && c.situacaoDepois == 2;
+        EXPECT_EQ(entrou, faseEntrou);
         EXPECT_EQ(Num(QStringLiteral("SELECT EstadoOrdem FROM OrdemProducao")), c.estadoDepois);
-        EXPECT_EQ(Num(QStringLiteral("SELECT SituacaoFase FROM OrdemFase WHERE IdFase = 11")), c.situacaoFase);
-        EXPECT_EQ(Prod(2, "QtEmProdProduto"), 0);
+        EXPECT_EQ(Num(QStringLiteral("SELECT SituacaoFase FROM OrdemFase WHERE IdFase = 11")), c.situacaoDepois);
+        EXPECT_EQ(Prod(2, "QtEmProdProduto"), faseEntrou ? 5 : 0);
+        t.Rollback();
     }
 }
 
@@ -470,6 +477,7 @@ TEST_P(ProductionStockTest, IssueIsSharedOverLinesOfOneProductAndWarehouse)
 TEST_P(ProductionStockTest, IssueOfAnEarlierPhasesPartIsLimitedToWhatItProduced)
 {
     Exec("UPDATE OrdemFase_Out SET QtReal = 5, QtInterna = 3 WHERE IdFase = 11");
+    Exec("INSERT INTO ArmProd (IdProduto, IdArmazem) VALUES (2, 1)");
     clsMoveStock ms;
     Saida(ms, 12, 2, 1, 2);
     ms.setExistenciaNegativa(true);
@@ -596,6 +604,8 @@ TEST_P(ProductionStockTest, ReceiptIsSharedOverOutputLinesOfOneProductAndWarehou
 
 TEST_P(ProductionStockTest, ReceiptIsRefusedBeforeTheOrderOrPhaseIsInProduction)
 {
+    Exec("INSERT INTO ArmProd (IdProduto, IdArmazem) VALUES (2, 1)");
+    Exec("INSERT INTO ArmProd (IdProduto, IdArmazem) VALUES (2, 2)");
     clsMoveStock ms;
     Receita(ms, 11, 2, 1, 1);
     EXPECT_FALSE(ms.LancaEntradaProducao());
