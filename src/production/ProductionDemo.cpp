@@ -95,6 +95,11 @@ void SeedDemoProduction(Connection &db)
             const qint32 fase = inserir(db, QStringLiteral("INSERT INTO OrdemFase (IdOrdem, NumFase, DescFase, SituacaoFase) "
                                                            "VALUES (?, 1, 'Corte e montagem', 1)"),
                                         {op}, QStringLiteral("IdFase"));
+            // What the phase makes, into the finished-goods warehouse: a phase enters
+            // production with its planned outputs.
+            db.Execute(QStringLiteral("INSERT INTO OrdemFase_Out (IdFase, NumFase, NumLinha, IdProduto, IdArmazem, Qt) "
+                                      "VALUES (?, 1, 1, ?, 2, (SELECT QuantLinhaDoc FROM LinhaDocumento WHERE IdLinhaDoc = ?))"),
+                       {fase, prod, idLinha});
             for (const PecaDemo &p : lista)
                 db.Execute(QStringLiteral("INSERT INTO OrdemFase_In (IdFase, IdProduto, IdPeca, TipoFaseIN, QtuFaseIN, CompFaseIn, "
                                           "LargFaseIn, AltuFaseIn, tCFaseIn, OrC1FaseIn, ObsIN) VALUES (?, ?, ?, 1, ?, ?, ?, 19, 2, 1, '')"),

@@ -25,6 +25,10 @@ TableDef ordemProducao()
     AddColumns(t, ColumnType::Money, {"QtOrdem"});
     t.Float(s("FactorOrdem"));
     AddColumns(t, ColumnType::Date, {"DataIniOrdem", "DataFimOrdem"});
+    // State dates: entry into production, confirmation ('' once the factor is taken off),
+    // end (concluded or ended). StatusIN 0: the order's entries are still registered here.
+    AddColumns(t, ColumnType::Date, {"DtIniOrdem", "DtConfirmacaoOrdem", "DtFimOrdem"});
+    t.Int(s("IdOrdemRef")).SmallInt(s("StatusIN"));
     t.Text(s("Registo"), 10).Text(s("ControloUser"), 10).Text(s("ControloData"), 10);
     t.Key({s("IdOrdem")})
         .Index(s("IX_OrdemProducao_Entidade"), {s("IdEntidade"), s("TipoDestOrdem")})
@@ -37,6 +41,9 @@ TableDef ordemFase()
     TableDef t(s("OrdemFase"));
     t.Identity(s("IdFase")).Int(s("IdOrdem")).Int(s("NumFase")).Text(s("DescFase"), 100).SmallInt(s("SituacaoFase"));
     AddColumns(t, ColumnType::Date, {"DataIniFase", "DataFimFase"});
+    // Real start (entering production) and end (concluded or cancelled from production).
+    AddColumns(t, ColumnType::Date, {"DtRealIniFase", "DtRealFimfase"});
+    t.Text(s("ObsFase"), 250);
     t.Text(s("Registo"), 10).Text(s("ControloUser"), 10).Text(s("ControloData"), 10);
     t.Key({s("IdFase")}).Index(s("IX_OrdemFase_Ordem"), {s("IdOrdem"), s("NumFase")});
     return t;
@@ -55,6 +62,16 @@ TableDef ordemFaseIn()
     t.Text(s("ObsIN"), 500).Text(s("NotasFaseIn"), 50).Text(s("InfoFaseIn"), 50).Text(s("OrlaFaseIn"), 100);
     AddTextColumns(t, 100, {"Col1FaseIn", "Col2FaseIn", "Col3FaseIn", "Col4FaseIn", "Col5FaseIn"});
     t.Key({s("IdFaseIn")}).Index(s("IX_OrdemFase_In_Fase"), {s("IdFase")});
+    return t;
+}
+
+// The net final outputs of a production order, one row per product, rebuilt with the factor.
+TableDef ordemSaidasFinais()
+{
+    TableDef t(s("OrdemSaidas_Finais"));
+    t.Int(s("IdOrdem")).Int(s("IdProduto")).Money(s("Qt"));
+    AddAuditColumns(t);
+    t.Index(s("IX_OrdemSaidas_Finais_Ordem"), {s("IdOrdem")});
     return t;
 }
 
@@ -103,6 +120,7 @@ void AddProductionOrderTables(SchemaCatalogue &catalogue)
     catalogue.Add(ordemProducao());
     catalogue.Add(ordemFase());
     catalogue.Add(ordemFaseIn());
+    catalogue.Add(ordemSaidasFinais());
     catalogue.Add(workFL());
     catalogue.Add(workFLPT());
     catalogue.Add(workPrio());
