@@ -7,6 +7,7 @@
 #include "config/ConfigSchema.h"
 #include "config/UserSchema.h"
 #include "documents/DocumentSchema.h"
+#include "documents/EntidadeSchema.h"
 #include "production/ProductionSchema.h"
 #include "gridviews/GridViewsSchema.h"
 #include "stock/StockSchema.h"
@@ -26,6 +27,7 @@ SchemaCatalogue FullCatalogue()
     AddTerminalTables(catalogue);
     AddStockTables(catalogue);
     AddDocumentTables(catalogue);
+    AddEntityTables(catalogue);
     AddProductionTables(catalogue);
     AddGridViewTables(catalogue);
     return catalogue;

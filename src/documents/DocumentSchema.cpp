@@ -50,10 +50,12 @@ TableDef linhaDocumento()
                 "TotDescLinhaDoc", "TotDescLinhaDocMd", "IliquidoLinhaDoc", "LiquidoLinhaDoc", "IliquidoLinhaDocMd",
                 "LiquidoLinhaDocMd", "IvaLinhaDoc", "TotIvaLinhaDoc", "TotIvaLinhaDocMd", "PVPRefLinhaDoc",
                 "ComiLinhaDoc", "ValComiLinhaDoc", "NumElemLinhaDoc", "DimXLinhaDoc", "DimYLinhaDoc",
-                "DimZLinhaDoc", "QtProcOrigem", "CustosAdicLinhaDoc", "QtAssLinhaDoc", "VolumeLinhaDoc",
+                "DimZLinhaDoc", "QtProcOrigem", "CustosAdicLinhaDoc", "QtAssLinhaDoc",
                 "QtRealLinhaDoc", "FactorLinhaDoc"});
     AddColumns(t, ColumnType::Date, {"DtFimEncLinhaDoc", "DtLimiteEncLinhaDoc"});
     t.Text(QStringLiteral("DescElemLinhaDoc"), 100).Text(QStringLiteral("DescDocOrigem"), 100);
+    // The shipping volume code: "", "U", "V<n>" or any code shared by the lines of a volume.
+    t.Text(QStringLiteral("VolumeLinhaDoc"), 20);
     t.Memo(QStringLiteral("ObsLinhaDoc"));
     AddAuditColumns(t);
     t.Key({QStringLiteral("IdLinhaDoc")})
