@@ -7,7 +7,7 @@
 #include "config/ConfigSchema.h"
 #include "config/UserSchema.h"
 #include "documents/DocumentSchema.h"
-#include "documents/EntidadeSchema.h"
+#include "documents/GeneralDocumentSchema.h"
 #include "production/ProductionSchema.h"
 #include "gridviews/GridViewsSchema.h"
 #include "stock/StockSchema.h"
@@ -27,7 +27,7 @@ SchemaCatalogue FullCatalogue()
     AddTerminalTables(catalogue);
     AddStockTables(catalogue);
     AddDocumentTables(catalogue);
-    AddEntityTables(catalogue);
+    AddGeneralDocumentTables(catalogue);
     AddProductionTables(catalogue);
     AddGridViewTables(catalogue);
     return catalogue;

@@ -1,5 +1,8 @@
 #include "Tarvo2004RotinasDoc.h"
 
+#include "clsMoeda.h"
+
+#include "base/Cls2004DadosEmpresa.h"
 #include "base/LeadingNumber.h"
 #include "base/MV2004RotinasBase.h"
 #include "base/cls2004MotorSQL.h"
@@ -49,6 +52,13 @@ Currency ArredondaPar(Currency valor, qint16 n)
     for (int i = 0; i < std::min(4 - int(n), 38); ++i)
         divisor *= 10;
     return fromWide(divideHalfEven(valor.raw(), divisor) * divisor);
+}
+
+Currency TotalEmEuros(Currency total)
+{
+    if (DadosEmpresa().MoedaBase() != 1)
+        return total;
+    return Currency(clsMoeda::ArredondaPar(total.toDouble() / clsMoeda::TaxaEscudo, 2));
 }
 
 Currency ArredondaProduto(bool zero, Currency valor, Currency multiplicador, qint16 decimais)

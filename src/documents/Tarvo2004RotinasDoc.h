@@ -19,6 +19,11 @@ Currency ProdutoMoeda(Currency a, Currency b);
 // the totals in euros and how the older VAT recalculation reads an incidence.
 Currency ArredondaPar(Currency valor, qint16 n);
 
+// TotDocEuros of a document header, one formula for every writer: the total itself with
+// a Euro base currency; with the Escudo (DadosEmpresa().MoedaBase() 1) the total / 200.482
+// rounded to the cent, a tie going to the even digit.
+Currency TotalEmEuros(Currency total);
+
 // 0 when `zero` is set, else value x multiplier (held to four decimals) rounded half up
 // (towards plus infinity) to `decimais`: the VAT of a line or group, taxable value x
 // Currency(rate x 0.01), rounded once.

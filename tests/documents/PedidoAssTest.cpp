@@ -6,7 +6,7 @@
 #include "base/SchemaCatalogue.h"
 #include "config/cls2004UserTarvo.h"
 #include "documents/ClsPedidoAss.h"
-#include "documents/EntidadeSchema.h"
+#include "documents/GeneralDocumentSchema.h"
 #include "platform/db/Connection.h"
 #include "platform/system/Clock.h"
 #include "terminal/Principal.h"
@@ -74,7 +74,7 @@ protected:
         if (IsSkipped())
             return;
         SchemaCatalogue c;
-        AddEntityTables(c);
+        AddGeneralDocumentTables(c);
         c.Create(Db(), Dialecto());
         // Supplier 500 stands for customer 7 (code C7); supplier 501 for no customer.
         Db().Execute(QStringLiteral("INSERT INTO Cliente (IdEntidade, CodEntidade) VALUES (7, 'C7')"));

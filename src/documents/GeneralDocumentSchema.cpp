@@ -1,4 +1,4 @@
-#include "EntidadeSchema.h"
+#include "GeneralDocumentSchema.h"
 
 #include "base/SchemaColumns.h"
 
@@ -18,10 +18,37 @@ TableDef entidade(const char *nome)
     return t;
 }
 
+// Adds the columns of `extra` that the catalogue's table of that name lacks.
+void completa(SchemaCatalogue &catalogue, const TableDef &extra)
+{
+    const TableDef *actual = catalogue.Find(extra.Name());
+    if (actual == nullptr) {
+        catalogue.Add(extra);
+        return;
+    }
+    TableDef t = *actual;
+    for (const ColumnDef &c : extra.Columns()) {
+        if (!t.FindColumn(c.name))
+            t.Column(c);
+    }
+    catalogue.Add(t);
+}
+
 } // namespace
 
-void AddEntityTables(SchemaCatalogue &catalogue)
+void AddGeneralDocumentTables(SchemaCatalogue &catalogue)
 {
+    // Weight, area and volume per unit: the writer sums them over a document's lines.
+    completa(catalogue, TableDef(QStringLiteral("Produto"))
+                            .Float(QStringLiteral("PesoUnidProduto"))
+                            .Float(QStringLiteral("DimYProduto"))
+                            .Float(QStringLiteral("DimZProduto")));
+    completa(catalogue, TableDef(QStringLiteral("Documento"))
+                            .Money(QStringLiteral("TotalComiDoc"))
+                            .SmallInt(QStringLiteral("PagasComiDoc"))
+                            .SmallInt(QStringLiteral("EstadoComissaoDoc"))
+                            .Int(QStringLiteral("TipoOriDocumento"))
+                            .Int(QStringLiteral("IdOriDocumento")));
     catalogue.Add(entidade("Entidade"));
     catalogue.Add(entidade("Cliente"));
     catalogue.Add(entidade("Fornecedor"));
