@@ -8,6 +8,7 @@
 #include "config/UserSchema.h"
 #include "documents/DocumentSchema.h"
 #include "documents/GeneralDocumentSchema.h"
+#include "documents/production/ProductionDocumentSchema.h"
 #include "production/ProductionSchema.h"
 #include "gridviews/GridViewsSchema.h"
 #include "stock/StockSchema.h"
@@ -29,6 +30,7 @@ SchemaCatalogue FullCatalogue()
     AddDocumentTables(catalogue);
     AddGeneralDocumentTables(catalogue);
     AddProductionTables(catalogue);
+    AddProductionDocumentTables(catalogue);
     AddGridViewTables(catalogue);
     return catalogue;
 }
