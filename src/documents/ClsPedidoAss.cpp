@@ -113,71 +113,55 @@ void ClsPedidoAss::PedidoUnico(qint32 Pedido, qint16 Estado)
     m_Unico = true;
 }
 
-QString ClsPedidoAss::SQLValidarPedido(qint32 Pedido, qint32 EntidadeID) const
+// The conditions of a kind on request N for entity E. Closing accepts a closed request
+// (state 3) besides the states validation accepts, and kind 3 closes only the request's own
+// entity's.
+QString ClsPedidoAss::condicoes(bool fechar, qint32 Pedido, qint32 EntidadeID) const
 {
     const QString N = numero(Pedido);
     const QString E = numero(EntidadeID);
+    const QString onde = QStringLiteral(" WHERE NumPedido = ") + N;
     switch (m_TipoDocAss) {
-    case 1:
-        return validacao() + QStringLiteral(" WHERE NumPedido = ") + N + QStringLiteral(" AND ( ")
-               + QStringLiteral(" ( SituacaoPedido = 1 AND GarantiaPedido = 0 ")
-               + QStringLiteral(" AND EstadoPedido IN (1,2) AND IdEntidade = ") + E + QStringLiteral(" ) ")
-               + QStringLiteral(" OR ( SituacaoPedido = 2 AND EstadoPedido IN (1,2) AND ")
-               + clienteDoFornecedor(EntidadeID) + QStringLiteral(" ) ") + QStringLiteral(" )");
+    case 1: {
+        const QString estados = fechar ? QStringLiteral("(1,2,3)") : QStringLiteral("(1,2)");
+        return onde + QStringLiteral(" AND ( ") + QStringLiteral(" ( SituacaoPedido = 1 AND GarantiaPedido = 0 ")
+               + QStringLiteral(" AND EstadoPedido IN ") + estados + QStringLiteral(" AND IdEntidade = ") + E
+               + QStringLiteral(" ) ") + QStringLiteral(" OR ( SituacaoPedido = 2 AND EstadoPedido IN ") + estados
+               + QStringLiteral(" AND ") + clienteDoFornecedor(EntidadeID) + QStringLiteral(" ) ")
+               + QStringLiteral(" )");
+    }
     case 2:
     case 4:
-        return validacao() + QStringLiteral(" WHERE NumPedido = ") + N
-               + QStringLiteral(" AND SituacaoPedido IN (1, 3)  AND GarantiaPedido = 1 ")
-               + QStringLiteral(" AND EstadoPedido IN ( 1,2) ");
+        return onde + QStringLiteral(" AND SituacaoPedido IN (1, 3)  AND GarantiaPedido = 1 ")
+               + (fechar ? QStringLiteral(" AND EstadoPedido IN ( 1,2,3) ") : QStringLiteral(" AND EstadoPedido IN ( 1,2) "));
     case 3:
-        return validacao() + QStringLiteral(" WHERE NumPedido = ") + N
-               + QStringLiteral(" AND SituacaoPedido = 4 AND GarantiaPedido = 1 ")
-               + QStringLiteral(" AND EstadoPedido IN (1,2) AND ") + QStringLiteral(" ( IdEntidade = ") + E
-               + QStringLiteral(" OR ") + clienteDoFornecedor(EntidadeID) + QStringLiteral(" )");
+        return onde + QStringLiteral(" AND SituacaoPedido = 4 AND GarantiaPedido = 1 ")
+               + (fechar ? QString(QStringLiteral(" AND EstadoPedido IN (1,2,3) AND ") + QStringLiteral(" IdEntidade = ") + E)
+                         : QString(QStringLiteral(" AND EstadoPedido IN (1,2) AND ") + QStringLiteral(" ( IdEntidade = ") + E
+                                   + QStringLiteral(" OR ") + clienteDoFornecedor(EntidadeID) + QStringLiteral(" )")));
     case 5:
-        return validacao() + QStringLiteral(" WHERE NumPedido = ") + N
-               + QStringLiteral(" AND SituacaoPedido = 1 AND GarantiaPedido = 1 ")
-               + QStringLiteral(" AND EstadoPedido = 3 AND IdFornecedor = ") + E;
+        return onde + QStringLiteral(" AND SituacaoPedido = 1 AND GarantiaPedido = 1 ")
+               + (fechar ? QStringLiteral(" AND EstadoPedido IN (2,3)") : QStringLiteral(" AND EstadoPedido = 3"))
+               + QStringLiteral(" AND IdFornecedor = ") + E;
     case 6:
-        return validacao() + QStringLiteral(" WHERE NumPedido = ") + N
-               + QStringLiteral(" AND ( SituacaoPedido = 1 OR ( SituacaoPedido = 3 AND GarantiaPedido = 1) ) ")
-               + QStringLiteral(" AND EstadoPedido IN (2) AND ") + QStringLiteral(" IdEntidade = ") + E;
+        return onde + QStringLiteral(" AND ( SituacaoPedido = 1 OR ( SituacaoPedido = 3 AND GarantiaPedido = 1) ) ")
+               + (fechar ? QStringLiteral(" AND EstadoPedido IN (2,3) AND ") : QStringLiteral(" AND EstadoPedido IN (2) AND "))
+               + QStringLiteral(" IdEntidade = ") + E;
     default:
         return QString();
     }
 }
 
+QString ClsPedidoAss::SQLValidarPedido(qint32 Pedido, qint32 EntidadeID) const
+{
+    const QString onde = condicoes(false, Pedido, EntidadeID);
+    return onde.isEmpty() ? QString() : validacao() + onde;
+}
+
 QString ClsPedidoAss::SQLFecharPedido(qint32 Pedido, qint32 EntidadeID) const
 {
-    const QString N = numero(Pedido);
-    const QString E = numero(EntidadeID);
-    switch (m_TipoDocAss) {
-    case 1:
-        return encerramento() + QStringLiteral(" WHERE NumPedido = ") + N + QStringLiteral(" AND ( ")
-               + QStringLiteral(" ( SituacaoPedido = 1 AND GarantiaPedido = 0 ")
-               + QStringLiteral(" AND EstadoPedido IN (1,2,3) AND IdEntidade = ") + E + QStringLiteral(" ) ")
-               + QStringLiteral(" OR ( SituacaoPedido = 2 AND EstadoPedido IN (1,2,3) AND ")
-               + clienteDoFornecedor(EntidadeID) + QStringLiteral(" ) ") + QStringLiteral(" )");
-    case 2:
-    case 4:
-        return encerramento() + QStringLiteral(" WHERE NumPedido = ") + N
-               + QStringLiteral(" AND SituacaoPedido IN (1, 3)  AND GarantiaPedido = 1 ")
-               + QStringLiteral(" AND EstadoPedido IN ( 1,2,3) ");
-    case 3:
-        return encerramento() + QStringLiteral(" WHERE NumPedido = ") + N
-               + QStringLiteral(" AND SituacaoPedido = 4 AND GarantiaPedido = 1 ")
-               + QStringLiteral(" AND EstadoPedido IN (1,2,3) AND ") + QStringLiteral(" IdEntidade = ") + E;
-    case 5:
-        return encerramento() + QStringLiteral(" WHERE NumPedido = ") + N
-               + QStringLiteral(" AND SituacaoPedido = 1 AND GarantiaPedido = 1 ")
-               + QStringLiteral(" AND EstadoPedido IN (2,3) AND IdFornecedor = ") + E;
-    case 6:
-        return encerramento() + QStringLiteral(" WHERE NumPedido = ") + N
-               + QStringLiteral(" AND ( SituacaoPedido = 1 OR ( SituacaoPedido = 3 AND GarantiaPedido = 1) ) ")
-               + QStringLiteral(" AND EstadoPedido IN (2,3) AND ") + QStringLiteral(" IdEntidade = ") + E;
-    default:
-        return QString();
-    }
+    const QString onde = condicoes(true, Pedido, EntidadeID);
+    return onde.isEmpty() ? QString() : encerramento() + onde;
 }
 
 // Runs a statement that must affect exactly one request; a kind with no statement

@@ -67,6 +67,7 @@ private:
         qint32 Pedido;
         qint16 Estado;
     };
+    QString condicoes(bool fechar, qint32 Pedido, qint32 EntidadeID) const;
     QString SQLValidarPedido(qint32 Pedido, qint32 EntidadeID) const;
     QString SQLFecharPedido(qint32 Pedido, qint32 EntidadeID) const;
     bool executa(const QString &sql, const QString &recusa);

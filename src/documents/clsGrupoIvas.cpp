@@ -401,22 +401,25 @@ Currency clsGrupoIvas::TotalIVA() const
     return somaGrupos(&clsGrupoIvas::valor);
 }
 
-Currency clsGrupoIvas::DescontoFinanceiro() const
+// What the settlement discount took off the groups it reached: their incidence (column 8)
+// or their VAT (column 9) before it less after it.
+Currency clsGrupoIvas::descontado(int coluna) const
 {
     Currency soma;
     for (int l = 1; l <= 4; ++l)
         if (emUso(l) && marcada(l, 7))
-            soma += IncidenciaCalculada(l) - cel(l, 8);
+            soma += (coluna == 8 ? IncidenciaCalculada(l) : ValorCalculado(l)) - cel(l, coluna);
     return soma;
+}
+
+Currency clsGrupoIvas::DescontoFinanceiro() const
+{
+    return descontado(8);
 }
 
 Currency clsGrupoIvas::DescontoFinanceiroIVA() const
 {
-    Currency soma;
-    for (int l = 1; l <= 4; ++l)
-        if (emUso(l) && marcada(l, 7))
-            soma += ValorCalculado(l) - cel(l, 9);
-    return soma;
+    return descontado(9);
 }
 
 bool clsGrupoIvas::HouveDescontos() const

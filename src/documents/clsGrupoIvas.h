@@ -118,6 +118,7 @@ private:
     Currency ivaEm(Currency valor, int linha) const;
     Currency somaGrupos(Currency (clsGrupoIvas::*valorDe)(const qint16 &) const) const;
     Currency somaColuna(int coluna) const;
+    Currency descontado(int coluna) const;
 
     qint16 UltimaLinhaIva() const;
     Currency IncidenciaCalculada(int linha) const;
