@@ -7,6 +7,7 @@
 #include "config/ConfigSchema.h"
 #include "config/UserSchema.h"
 #include "documents/DocumentSchema.h"
+#include "documents/GeneralDocumentSchema.h"
 #include "documents/production/ProductionDocumentSchema.h"
 #include "production/ProductionSchema.h"
 #include "gridviews/GridViewsSchema.h"
@@ -27,6 +28,7 @@ SchemaCatalogue FullCatalogue()
     AddTerminalTables(catalogue);
     AddStockTables(catalogue);
     AddDocumentTables(catalogue);
+    AddGeneralDocumentTables(catalogue);
     AddProductionTables(catalogue);
     AddProductionDocumentTables(catalogue);
     AddGridViewTables(catalogue);

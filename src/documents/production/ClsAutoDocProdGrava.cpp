@@ -10,6 +10,7 @@
 #include "config/Tarvo2004Rotinas.h"
 #include "config/cls2004UserTarvo.h"
 #include "documents/Cls2004Numeracao.h"
+#include "documents/Tarvo2004RotinasDoc.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/system/Clock.h"
@@ -79,9 +80,7 @@ QString hora(qint16 h, qint16 m)
 // rounded to the cent, a tie to the even digit.
 Currency emEuros(Currency total)
 {
-    if (DadosEmpresa().MoedaBase() != 1)
-        return total;
-    return Currency(clsMoeda::ArredondaPar(total.toDouble() / clsMoeda::TaxaEscudo, 2));
+    return TotalEmEuros(total);
 }
 
 // Builds "INSERT INTO table (c1, ...) VALUES (v1, ...)" from pairs kept in order; texts

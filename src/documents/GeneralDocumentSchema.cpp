@@ -1,0 +1,65 @@
+#include "GeneralDocumentSchema.h"
+
+#include "base/SchemaColumns.h"
+
+namespace {
+
+TableDef entidade(const char *nome)
+{
+    TableDef t(QString::fromLatin1(nome));
+    t.Int(QStringLiteral("IdEntidade"));
+    t.Text(QStringLiteral("CodEntidade"), 20).Text(QStringLiteral("CodOutraEntidade"), 20);
+    AddTextColumns(t, 100, {"NomeEntidade", "MoraEntidade", "LocaEntidade"});
+    AddTextColumns(t, 20, {"CPostalEntidade", "NCtrEntidade"});
+    AddColumns(t, ColumnType::SmallInt, {"IvaIsentoEntidade", "MercCEEEntidade"});
+    AddAuditColumns(t);
+    t.Key({QStringLiteral("IdEntidade")})
+        .Index(QStringLiteral("IX_") + QString::fromLatin1(nome) + QStringLiteral("_Codigo"), {QStringLiteral("CodEntidade")});
+    return t;
+}
+
+// Adds the columns of `extra` that the catalogue's table of that name lacks.
+void completa(SchemaCatalogue &catalogue, const TableDef &extra)
+{
+    const TableDef *actual = catalogue.Find(extra.Name());
+    if (actual == nullptr) {
+        catalogue.Add(extra);
+        return;
+    }
+    TableDef t = *actual;
+    for (const ColumnDef &c : extra.Columns()) {
+        if (!t.FindColumn(c.name))
+            t.Column(c);
+    }
+    catalogue.Add(t);
+}
+
+} // namespace
+
+void AddGeneralDocumentTables(SchemaCatalogue &catalogue)
+{
+    // Weight, area and volume per unit: the writer sums them over a document's lines.
+    completa(catalogue, TableDef(QStringLiteral("Produto"))
+                            .Float(QStringLiteral("PesoUnidProduto"))
+                            .Float(QStringLiteral("DimYProduto"))
+                            .Float(QStringLiteral("DimZProduto")));
+    completa(catalogue, TableDef(QStringLiteral("Documento"))
+                            .Money(QStringLiteral("TotalComiDoc"))
+                            .SmallInt(QStringLiteral("PagasComiDoc"))
+                            .SmallInt(QStringLiteral("EstadoComissaoDoc"))
+                            .Int(QStringLiteral("TipoOriDocumento"))
+                            .Int(QStringLiteral("IdOriDocumento")));
+    catalogue.Add(entidade("Entidade"));
+    catalogue.Add(entidade("Cliente"));
+    catalogue.Add(entidade("Fornecedor"));
+    TableDef t(QStringLiteral("PedidoAssistencia"));
+    AddColumns(t, ColumnType::Int, {"NumPedido", "IdEntidade", "IdFornecedor"});
+    AddColumns(t, ColumnType::SmallInt, {"EstadoPedido", "SituacaoPedido", "GarantiaPedido"});
+    AddTextColumns(t, 10, {"EncerradoUser", "ResolvidoUser"});
+    AddColumns(t, ColumnType::Date, {"EncerradoData", "ResolvidoData"});
+    AddAuditColumns(t);
+    t.Key({QStringLiteral("NumPedido")})
+        .Index(QStringLiteral("IX_PedidoAssistencia_Entidade"), {QStringLiteral("IdEntidade")})
+        .Index(QStringLiteral("IX_PedidoAssistencia_Fornecedor"), {QStringLiteral("IdFornecedor")});
+    catalogue.Add(t);
+}

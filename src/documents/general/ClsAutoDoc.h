@@ -1,0 +1,187 @@
+#pragma once
+
+#include "base/Currency.h"
+#include "documents/clsFichaEntidade.h"
+#include "documents/clsGrupoIvas.h"
+#include "documents/clsMoeda.h"
+
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QtGlobal>
+
+#include <memory>
+
+class Cls2004Numeracao;
+class Connection;
+class clsMoveStock;
+
+// One line of a general document while it is kept in the writer's memory.
+struct LinhaAutoDoc
+{
+    qint32 IdProduto = 0;
+    QString RefProduto;
+    QString DescProduto;
+    double qt = 0;
+    qint32 IdArmazem = 0;
+    qint32 LoteID = 0;
+    Currency Pvp;
+    Currency TxD1;
+    Currency TxD2;
+    Currency ValD1;
+    Currency ValD2;
+    QString unidade;
+    QString Observacoes;
+    Currency TxIva;
+    qint16 IvaInc = 0;
+    Currency Iliquido;
+    Currency DimY;
+    Currency DimZ;
+};
+
+// What the writer tells its caller. The default does nothing; a change the handler makes to
+// the text does not reach DocTexto.
+class ClsAutoDocEventos
+{
+public:
+    virtual ~ClsAutoDocEventos() = default;
+    virtual void Concluido(QString & /*DocTexto*/) {}
+};
+
+// The general document writer: one internal (entity from Entidade, type of entity kind 0)
+// or customer document (entity from Cliente, kind 1) per call, with its header, its product
+// lines worked out by the line calculation, the VAT summary and totals, the stock posting
+// and the mark that it was posted (Facturado 1).
+//
+// The caller sets AdoCn, puts the lines in with InserirLinha and calls one write
+// operation inside its own transaction: true, commit; false, roll back (rows may have been
+// written) and show MsgErro. The writer never begins, commits or rolls back, shows nothing
+// and keeps its lines, entity, document type and running totals between calls (LimpaLinhas
+// empties the lines). A lost connection is passed on as the DbError it is, once MsgErro
+// says what failed; every other failure is false with MsgErro.
+// User-interface thread only; the connection must outlive the writer.
+class ClsAutoDoc
+{
+public:
+    ClsAutoDoc();
+    ~ClsAutoDoc();
+    ClsAutoDoc(const ClsAutoDoc &) = delete;
+    ClsAutoDoc &operator=(const ClsAutoDoc &) = delete;
+
+    void setEventos(ClsAutoDocEventos *eventos) { m_eventos = eventos; }
+
+    bool IgnoraStock() const { return m_IgnoraStock; }
+    void setIgnoraStock(bool v) { m_IgnoraStock = v; }
+    qint32 OrigemID() const { return m_OrigemID; }
+    void setOrigemID(qint32 v) { m_OrigemID = v; }
+    qint32 OrigemTipo() const { return m_OrigemTipo; }
+    void setOrigemTipo(qint32 v) { m_OrigemTipo = v; }
+    qint32 DocNumero() const { return m_DocNumero; }
+    void setDocNumero(qint32 v) { m_DocNumero = v; }
+    qint32 ArmazemID() const { return m_ArmazemID; }
+    void setArmazemID(qint32 v) { m_ArmazemID = v; }
+    QString DocTexto() const { return m_DocTexto; }
+    void setDocTexto(const QString &v) { m_DocTexto = v; }
+    QString MsgErro() const { return m_MsgErro; }
+    void setMsgErro(const QString &v) { m_MsgErro = v; }
+    // The id of the entity whose record the writer holds, as text; "0" in a new writer.
+    QString EntidadeID() const { return m_EntidadeID; }
+    void setEntidadeID(const QString &v) { m_EntidadeID = v; }
+    QString EntidadeCodigo() const { return m_EntidadeCodigo; }
+    void setEntidadeCodigo(const QString &v) { m_EntidadeCodigo = v; }
+    qint32 DocID() const { return m_DocID; }
+    void setDocID(qint32 v) { m_DocID = v; }
+    QDate DocData() const { return m_DocData; }
+    void setDocData(const QDate &v) { m_DocData = v; }
+    QString RefInterna() const { return m_RefInterna; }
+    void setRefInterna(const QString &v) { m_RefInterna = v; }
+    QString RefExterna() const { return m_RefExterna; }
+    void setRefExterna(const QString &v) { m_RefExterna = v; }
+    QString Notas() const { return m_Notas; }
+    void setNotas(const QString &v) { m_Notas = v; }
+    Connection *AdoCn() const { return m_AdoCn; }
+    // Also hands the connection to the numbering object, the stock poster and the currency.
+    void setAdoCn(Connection *db);
+
+    // The owned objects, for callers that read what the last write left in them.
+    const clsGrupoIvas &GrupoIvas() const { return m_ivas; }
+    const clsFichaEntidade &FichaEntidade() const { return m_entidade; }
+
+    // Empties the line store and puts the document currency back to the base currency.
+    void LimpaLinhas();
+    // Stores a line at position Linha (1-based), growing the store as needed; positions
+    // skipped stay empty and are not written. Always true. A Linha below 1 throws
+    // RuntimeError 9 (subscript out of range).
+    bool InserirLinha(const qint16 &Linha, const qint32 &IdProduto, const QString &RefProduto,
+                      const QString &DescProduto, const Currency &qt, const Currency &Pvp, const Currency &TxIva,
+                      const Currency &Iliquido, const QString &unidade, const QString &Observacoes,
+                      const qint32 &IdArmazem, const qint32 &LoteID);
+    // The lines in store, positions 1 to the highest (index 0 is position 1).
+    const QList<LinhaAutoDoc> &Linhas() const { return m_linhas; }
+
+    bool GravarDocumentoInterno(const QDate &DataEmi, const qint32 &IdTipoDoc, const qint32 &EntID,
+                                const qint32 &TipoOrigem, const qint32 &IdOrigem);
+    bool GravarDocumentoCliente(const QDate &DataEmi, const qint32 &IdTipoDoc, const qint32 &EntID,
+                                const qint32 &TipoOrigem, const qint32 &IdOrigem);
+
+    // Lines whose pending statements pass this many characters are sent before the next.
+    static constexpr int TamanhoLote = 10000;
+
+private:
+    bool gravar(qint16 destino, const QDate &DataEmi, qint32 IdTipoDoc, qint32 EntID, qint32 TipoOrigem,
+                qint32 IdOrigem);
+    bool leEntidade(qint16 destino, qint32 EntID);
+    bool InserirCabecalho();
+    bool GravarLinhas();
+    void ActualizarTotais(qint32 IdDocumento);
+    QString linhaSql(const LinhaAutoDoc &l, qint16 posicao, Currency iliquido, Currency liquido, Currency iva,
+                     Currency desconto) const;
+
+    std::unique_ptr<Cls2004Numeracao> m_doc;
+    std::unique_ptr<clsMoveStock> m_stock;
+    clsMoeda m_moeda;
+    clsGrupoIvas m_ivas;
+    clsFichaEntidade m_entidade;
+    ClsAutoDocEventos *m_eventos = nullptr;
+
+    QList<LinhaAutoDoc> m_linhas;
+    bool m_tipoCarregado = false;
+
+    bool m_IgnoraStock = true;
+    qint32 m_OrigemID = 0;
+    qint32 m_OrigemTipo = 0;
+    qint32 m_DocNumero = 0;
+    qint32 m_ArmazemID = 0;
+    QString m_DocTexto;
+    QString m_MsgErro;
+    QString m_EntidadeID = QStringLiteral("0");
+    QString m_EntidadeCodigo;
+    qint32 m_DocID = 0;
+    QDate m_DocData;
+    QString m_RefInterna;
+    QString m_RefExterna;
+    QString m_Notas;
+    Connection *m_AdoCn = nullptr;
+
+    // Header values.
+    qint16 m_TipoDestino = 0;
+    qint16 m_HoraCarga = 0;
+    qint16 m_MinutoCarga = 0;
+    qint16 m_HoraDescarga = 0;
+    qint16 m_MinutoDescarga = 0;
+    QString m_LocalCarga;
+    QString m_LocalDescarga;
+    QString m_MeioExpedicao;
+    QString m_DescPagamento;
+    qint16 m_DiasPagamento = 0;
+    qint16 m_TipoPreco = 0;
+    qint16 m_TipoDesconto = 0;
+    qint16 m_IsentoIva = 0;
+    qint16 m_MercadoCEE = 0;
+    qint16 m_CalculoIva = 0;
+    qint32 m_IdVendedor = 0;
+    Currency m_TotalIliquido;
+    Currency m_TotalDesconto;
+    Currency m_TotalIva;
+};
