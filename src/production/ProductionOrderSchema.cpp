@@ -1,4 +1,5 @@
 #include "ProductionOrderSchema.h"
+#include "ProductionPhaseLinesSchema.h"
 
 #include "base/SchemaCatalogue.h"
 #include "base/SchemaColumns.h"
@@ -152,4 +153,5 @@ void AddProductionOrderTables(SchemaCatalogue &catalogue)
         t.SmallInt(s("NumLinhaDoc")).Text(s("DesProduto"), 100).Money(s("QuantLinhaDoc")).Memo(s("ObsLinhaDoc"));
         t.Date(s("Registo"));
     });
+    AddPhaseLineTables(catalogue);
 }
