@@ -27,8 +27,8 @@ protected:
         AddDocumentTables(catalogue);
         AddProductionTables(catalogue);
         catalogue.Create(Db(), cls2004MotorSQL::For(Db()));
-        ec = Insert(QStringLiteral("INSERT INTO TipoDocumento (CodTipoDoc) VALUES ('EC')"), {}, QStringLiteral("IdTipoDoc"));
-        other = Insert(QStringLiteral("INSERT INTO TipoDocumento (CodTipoDoc) VALUES ('ECF')"), {}, QStringLiteral("IdTipoDoc"));
+        Db().Execute(QStringLiteral("INSERT INTO TipoDocumento (IdTipoDoc, CodTipoDoc) VALUES (?, 'EC')"), {ec});
+        Db().Execute(QStringLiteral("INSERT INTO TipoDocumento (IdTipoDoc, CodTipoDoc) VALUES (?, 'ECF')"), {other});
         panel = Product(QStringLiteral("MDF19"), QStringLiteral("Painel MDF"), QString());
         edge = Product(QStringLiteral("ORL22"), QStringLiteral("Orla"), QStringLiteral("ORL-ALT"));
         side = Piece(QStringLiteral("LAT"));
@@ -94,7 +94,8 @@ protected:
         return rows;
     }
 
-    qint32 ec = 0, other = 0, panel = 0, edge = 0, side = 0, top = 0;
+    const qint32 ec = 4, other = 5;
+    qint32 panel = 0, edge = 0, side = 0, top = 0;
 };
 
 TEST_P(PieceTableTest, PiecesOfTheFirstPhaseAreSummedPerPieceNotesAndSize)
@@ -126,10 +127,10 @@ TEST_P(PieceTableTest, PiecesOfTheFirstPhaseAreSummedPerPieceNotesAndSize)
                       }));
     // Products by description (the edge has an alternative code and no designation), then
     // by cut length. 4 January 2026 is the Sunday that opens week 2.
-    QStringList order;
+    QStringList sequence;
     for (const QString &row : rows)
-        order << row.section(QLatin1Char('|'), 0, 0) + QLatin1Char(' ') + row.section(QLatin1Char('|'), 5, 5);
-    EXPECT_EQ(order, (QStringList{QStringLiteral("ORL-ALT 302"), QStringLiteral("MDF19 502"), QStringLiteral("MDF19 702"),
+        sequence << row.section(QLatin1Char('|'), 0, 0) + QLatin1Char(' ') + row.section(QLatin1Char('|'), 5, 5);
+    EXPECT_EQ(sequence, (QStringList{QStringLiteral("ORL-ALT 302"), QStringLiteral("MDF19 502"), QStringLiteral("MDF19 702"),
                                   QStringLiteral("MDF19 702"), QStringLiteral("MDF19 1202")}));
     // The summed rows are all that is left in the table.
     EXPECT_EQ(Db().Scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE CTR <> 0").arg(ClsPontoW::NomeTabela(Db()))).toInt(), 0);
