@@ -137,7 +137,19 @@ public:
     // -1 after an error.
     qint32 GetPrioridade(qint32 idDoc);
 
+    // --- Production registration ---------------------------------------------------------
+    // For every production order of the customer order in production (state 3) with output
+    // still to enter: the consumption of its inputs still to consume and the entry of the
+    // whole missing output, written and posted, and the production order concluded (3 -> 5);
+    // documents and changes dated `data`. Stops at the first failure, whose text is left in
+    // Mensagem; the caller then rolls back everything.
+    bool ProcessarStockEncomenda(qint32 idDoc, const QDate &data);
+
 private:
+    // One production order: `quantidade` entered (negative: the whole missing quantity,
+    // which it then receives); the order is concluded when the whole output has entered.
+    bool RegistarProducao(qint32 idOrdem, Currency &quantidade, const QDate &data);
+
     // Sending (one file), generation and cut-list pieces (another).
     bool ColocarEncomendaToda(qint32 idDoc, qint32 idPrio);
     bool ColocarParteEncomenda(qint32 idDoc, qint32 idPrio);

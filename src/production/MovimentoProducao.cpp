@@ -1,15 +1,29 @@
 #include "MovimentoProducao.h"
 
+#include "stock/clsMoveStock.h"
+
 namespace {
 
-class SemMovimentoProducao : public MovimentoProducao
+// The stock poster's own phase change, on the engine's connection.
+class MovimentoProducaoStock : public MovimentoProducao
 {
 public:
-    bool MudaSituacaoFase(qint32, qint32, qint32, qint32, qint32, qint32, const QDate &, bool, bool) override
+    MovimentoProducaoStock(Connection &db, clsMoveStockEventos *eventos)
     {
-        return false;
+        m_mov.setAdoST(&db);
+        m_mov.setEventos(eventos);
     }
-    QString MsgErro() const override { return TextoIndisponivel(); }
+
+    bool MudaSituacaoFase(qint32 estadoOrdem, qint32 situacaoActual, qint32 novaSituacao, qint32 numFase, qint32 idFase,
+                          qint32 idOrdem, const QDate &data, bool interno, bool valorizacaoOpcional) override
+    {
+        return m_mov.MudaSituacaoFase(estadoOrdem, situacaoActual, novaSituacao, numFase, idFase, idOrdem, data, interno,
+                                      valorizacaoOpcional);
+    }
+    QString MsgErro() const override { return m_mov.MsgErro(); }
+
+private:
+    clsMoveStock m_mov;
 };
 
 MovimentoProducao::Fabrica &fabricaInstalada()
@@ -22,16 +36,11 @@ MovimentoProducao::Fabrica &fabricaInstalada()
 
 MovimentoProducao::~MovimentoProducao() = default;
 
-QString MovimentoProducao::TextoIndisponivel()
-{
-    return QStringLiteral("A mudança de situação das fases de produção não está disponível.");
-}
-
 std::unique_ptr<MovimentoProducao> MovimentoProducao::Novo(Connection &db, clsMoveStockEventos *eventos)
 {
     if (fabricaInstalada())
         return fabricaInstalada()(db, eventos);
-    return std::make_unique<SemMovimentoProducao>();
+    return std::make_unique<MovimentoProducaoStock>(db, eventos);
 }
 
 void MovimentoProducao::DefineFabrica(Fabrica fabrica)

@@ -15,9 +15,8 @@ class clsMoveStockEventos;
 // before work is registered). The engine creates one through MovimentoProducao::Novo on
 // its own connection, inside the caller's transaction, and reads MsgErro after a refusal.
 //
-// The stock poster's production side plugs in here by installing its factory with
-// DefineFabrica; until it does, every change is refused with a text that says so, and
-// a registration that needs one fails with that text. Tests install fakes.
+// By default the object is the stock poster's own phase change (clsMoveStock
+// ::MudaSituacaoFase); tests install fakes with DefineFabrica.
 class MovimentoProducao
 {
 public:
@@ -34,11 +33,8 @@ public:
                                   bool valorizacaoOpcional) = 0;
     virtual QString MsgErro() const = 0;
 
-    // A new object on `db` from the installed factory (or the refusing one).
+    // A new object on `db` from the installed factory (or the stock poster's).
     static std::unique_ptr<MovimentoProducao> Novo(Connection &db, clsMoveStockEventos *eventos);
-    // Installs the factory of the whole program; an empty one restores the refusing default.
+    // Installs a factory for the whole program; an empty one restores the stock poster's.
     static void DefineFabrica(Fabrica fabrica);
-
-    // The refusal of the default object.
-    static QString TextoIndisponivel();
 };

@@ -25,6 +25,10 @@ TableDef ordemProducao()
     AddColumns(t, ColumnType::Money, {"QtOrdem"});
     t.Float(s("FactorOrdem"));
     AddColumns(t, ColumnType::Date, {"DataIniOrdem", "DataFimOrdem"});
+    // State dates: entry into production, confirmation ('' once the factor is taken off),
+    // end (concluded or ended). StatusIN 0: the order's entries are still registered here.
+    AddColumns(t, ColumnType::Date, {"DtIniOrdem", "DtConfirmacaoOrdem", "DtFimOrdem"});
+    t.Int(s("IdOrdemRef")).SmallInt(s("StatusIN"));
     t.Text(s("Registo"), 10).Text(s("ControloUser"), 10).Text(s("ControloData"), 10);
     t.Key({s("IdOrdem")})
         .Index(s("IX_OrdemProducao_Entidade"), {s("IdEntidade"), s("TipoDestOrdem")})
@@ -37,6 +41,9 @@ TableDef ordemFase()
     TableDef t(s("OrdemFase"));
     t.Identity(s("IdFase")).Int(s("IdOrdem")).Int(s("NumFase")).Text(s("DescFase"), 100).SmallInt(s("SituacaoFase"));
     AddColumns(t, ColumnType::Date, {"DataIniFase", "DataFimFase"});
+    // Real start (entering production) and end (concluded or cancelled from production).
+    AddColumns(t, ColumnType::Date, {"DtRealIniFase", "DtRealFimfase"});
+    t.Text(s("ObsFase"), 250);
     t.Text(s("Registo"), 10).Text(s("ControloUser"), 10).Text(s("ControloData"), 10);
     t.Key({s("IdFase")}).Index(s("IX_OrdemFase_Ordem"), {s("IdOrdem"), s("NumFase")});
     return t;
@@ -55,6 +62,16 @@ TableDef ordemFaseIn()
     t.Text(s("ObsIN"), 500).Text(s("NotasFaseIn"), 50).Text(s("InfoFaseIn"), 50).Text(s("OrlaFaseIn"), 100);
     AddTextColumns(t, 100, {"Col1FaseIn", "Col2FaseIn", "Col3FaseIn", "Col4FaseIn", "Col5FaseIn"});
     t.Key({s("IdFaseIn")}).Index(s("IX_OrdemFase_In_Fase"), {s("IdFase")});
+    return t;
+}
+
+// The net final outputs of a production order, one row per product, rebuilt with the factor.
+TableDef ordemSaidasFinais()
+{
+    TableDef t(s("OrdemSaidas_Finais"));
+    t.Int(s("IdOrdem")).Int(s("IdProduto")).Money(s("Qt"));
+    AddAuditColumns(t);
+    t.Index(s("IX_OrdemSaidas_Finais_Ordem"), {s("IdOrdem")});
     return t;
 }
 
@@ -102,23 +119,6 @@ TableDef prdGrupoDetail()
         .Key({s("IdGrupo"), s("IdOrdem")})
         .Index(s("IX_PrdGrupoDetail_Ordem"), {s("IdOrdem")});
 }
-
-// Copies the lower subsystem's definition (when there is one) and adds what is missing.
-void extend(SchemaCatalogue &catalogue, const QString &name, const QString &key,
-            const std::function<void(TableDef &)> &columns)
-{
-    TableDef t = catalogue.Find(name) ? *catalogue.Find(name) : TableDef(name);
-    if (t.Columns().isEmpty())
-        t.Identity(key).Key({key});
-    TableDef extra(name);
-    columns(extra);
-    for (const ColumnDef &c : extra.Columns()) {
-        if (!t.FindColumn(c.name))
-            t.Column(c);
-    }
-    catalogue.Add(t);
-}
-
 } // namespace
 
 void AddProductionOrderTables(SchemaCatalogue &catalogue)
@@ -126,6 +126,7 @@ void AddProductionOrderTables(SchemaCatalogue &catalogue)
     catalogue.Add(ordemProducao());
     catalogue.Add(ordemFase());
     catalogue.Add(ordemFaseIn());
+    catalogue.Add(ordemSaidasFinais());
     catalogue.Add(workFL());
     catalogue.Add(workFLPT());
     catalogue.Add(workPrio());
@@ -133,22 +134,22 @@ void AddProductionOrderTables(SchemaCatalogue &catalogue)
     catalogue.Add(prdGrupoDetail());
     catalogue.Add(tabPrdPeca());
     // How a post sees the pieces: the information column shown and the filter applied.
-    extend(catalogue, s("WorkPT"), s("IdWPT"), [](TableDef &t) {
+    CompletaTabela(catalogue, s("WorkPT"), s("IdWPT"), [](TableDef &t) {
         t.Text(s("CodWPT"), 20, false, s("''")).Text(s("DescWPT"), 50).SmallInt(s("TipoWPT"));
         AddColumns(t, ColumnType::SmallInt, {"CtrColWPT", "TipoFiltroWPT", "IncAssWPT"});
         t.Text(s("FiltroWPT"), 255, true, s("''"));
     });
     // Above 0: a product made by production orders.
-    extend(catalogue, s("Produto"), s("IdProduto"), [](TableDef &t) {
+    CompletaTabela(catalogue, s("Produto"), s("IdProduto"), [](TableDef &t) {
         t.Text(s("RefProduto"), 30).Text(s("DescProduto"), 100).SmallInt(s("TipoProdProduto"));
         // An alternative code that listings show instead of the reference; blank when none.
         t.Text(s("Obs4Produto"), 50, true, s("''"));
     });
     // The customer orders and their lines, as far as sending reads them.
-    extend(catalogue, s("Documento"), s("IdDocumento"), [](TableDef &t) {
+    CompletaTabela(catalogue, s("Documento"), s("IdDocumento"), [](TableDef &t) {
         t.Text(s("TxtNumDocumento"), 50).SmallInt(s("JaProcDoc")).Date(s("Registo"));
     });
-    extend(catalogue, s("LinhaDocumento"), s("IdLinhaDoc"), [](TableDef &t) {
+    CompletaTabela(catalogue, s("LinhaDocumento"), s("IdLinhaDoc"), [](TableDef &t) {
         AddColumns(t, ColumnType::Int, {"IdDocumento", "IdProduto", "IdCCustoLinhaDoc"});
         t.SmallInt(s("NumLinhaDoc")).Text(s("DesProduto"), 100).Money(s("QuantLinhaDoc")).Memo(s("ObsLinhaDoc"));
         t.Date(s("Registo"));

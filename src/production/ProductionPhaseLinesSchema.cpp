@@ -12,10 +12,18 @@ QString s(const char *text)
     return QString::fromLatin1(text);
 }
 
-// Adds the columns and indexes of `extra` that the catalogue's table lacks (the table
-// itself, with `key` as its identity, when it is missing).
-void completa(SchemaCatalogue &catalogue, const QString &name, const QString &key,
-              const std::function<void(TableDef &)> &columns)
+// The posting columns that input and output lines share.
+void colunasLinha(TableDef &t)
+{
+    AddColumns(t, ColumnType::Int, {"IdFase", "NumFase", "NumLinha", "IdProduto", "IdArmazem"});
+    AddColumns(t, ColumnType::Money, {"Qt", "QtReal", "QtTmp"});
+    AddAuditColumns(t);
+}
+
+} // namespace
+
+void CompletaTabela(SchemaCatalogue &catalogue, const QString &name, const QString &key,
+                    const std::function<void(TableDef &)> &columns)
 {
     TableDef t = catalogue.Find(name) ? *catalogue.Find(name) : TableDef(name);
     if (t.Columns().isEmpty())
@@ -36,43 +44,33 @@ void completa(SchemaCatalogue &catalogue, const QString &name, const QString &ke
     catalogue.Add(t);
 }
 
-// The posting columns that input and output lines share.
-void colunasLinha(TableDef &t)
-{
-    AddColumns(t, ColumnType::Int, {"IdFase", "NumFase", "NumLinha", "IdProduto", "IdArmazem"});
-    AddColumns(t, ColumnType::Money, {"Qt", "QtReal", "QtTmp"});
-    AddAuditColumns(t);
-}
-
-} // namespace
-
 void AddPhaseLineTables(SchemaCatalogue &catalogue)
 {
-    completa(catalogue, s("OrdemProducao"), s("IdOrdem"), [](TableDef &t) { t.Date(s("DtIniOrdem")); });
-    completa(catalogue, s("OrdemFase"), s("IdFase"), [](TableDef &t) {
+    CompletaTabela(catalogue, s("OrdemProducao"), s("IdOrdem"), [](TableDef &t) { t.Date(s("DtIniOrdem")); });
+    CompletaTabela(catalogue, s("OrdemFase"), s("IdFase"), [](TableDef &t) {
         t.Date(s("DtRealIniFase"));
         AddAuditColumns(t);
     });
-    completa(catalogue, s("OrdemFase_In"), s("IdFaseIn"), [](TableDef &t) {
+    CompletaTabela(catalogue, s("OrdemFase_In"), s("IdFaseIn"), [](TableDef &t) {
         colunasLinha(t);
         t.Int(s("Origem")).Money(s("QtDisp"));
         // Lines outside the stock flow; the postings ignore them.
         AddColumns(t, ColumnType::SmallInt, {"FixaFaseIn", "NCatFaseIn", "OffStFaseIN"});
         t.Index(s("IX_OrdemFase_In_Produto"), {s("IdFase"), s("IdProduto"), s("IdArmazem")});
     });
-    completa(catalogue, s("OrdemFase_Out"), s("IdFaseOut"), [](TableDef &t) {
+    CompletaTabela(catalogue, s("OrdemFase_Out"), s("IdFaseOut"), [](TableDef &t) {
         colunasLinha(t);
         AddColumns(t, ColumnType::Money, {"QtInterna", "QtConsumida"});
         t.Index(s("IX_OrdemFase_Out_Produto"), {s("IdFase"), s("IdProduto"), s("IdArmazem")});
         t.Index(s("IX_OrdemFase_Out_Fase"), {s("IdFase"), s("NumFase")});
     });
-    completa(catalogue, s("OrdemFase_Pessoa"), s("IdFasePessoa"), [](TableDef &t) {
+    CompletaTabela(catalogue, s("OrdemFase_Pessoa"), s("IdFasePessoa"), [](TableDef &t) {
         AddColumns(t, ColumnType::Int, {"IdFase", "NumFase", "NumLinha", "TipoPessoa", "IdPessoa"});
         AddColumns(t, ColumnType::Money, {"Tempo", "Quantidade", "TempoReal", "QuantidadeReal", "TempoTmp", "QuantidadeTmp"});
         AddAuditColumns(t);
         t.Index(s("IX_OrdemFase_Pessoa_Fase"), {s("IdFase")});
     });
-    completa(catalogue, s("OrdemFase_Equip"), s("IdFaseEquip"), [](TableDef &t) {
+    CompletaTabela(catalogue, s("OrdemFase_Equip"), s("IdFaseEquip"), [](TableDef &t) {
         AddColumns(t, ColumnType::Int, {"IdFase", "NumFase", "NumLinha", "TipoEquip", "IdEquip"});
         AddColumns(t, ColumnType::Money, {"Tempo", "TempoReal", "TempoTmp"});
         AddAuditColumns(t);

@@ -14,6 +14,7 @@ class Cls2004Numeracao;
 class Connection;
 class clsProcessa;
 class QDate;
+class Recordset;
 
 #define VORTA_MS_PROP(Type, Name)                                                                  \
 public:                                                                                            \
@@ -92,7 +93,7 @@ public:
     VORTA_MS_PROP(bool, Circuito)
     VORTA_MS_PROP(bool, ReferenciasInvalidas)
 public:
-    bool CircuitoErro() const { return false; }
+    bool CircuitoErro() const { return m_CircuitoErro; }
 
     // --- Document, entity and movement kind ---------------------------------------------
     // Each of the three setters stores its value, recomputes ModoMovimento with the two
@@ -476,6 +477,80 @@ private:
 
     // The tests reach the private routines of the production side through it.
     friend class clsMoveStockProducaoTeste;
+
+    // ===== Production order states and phase situations ===========================================
+    // (clsMoveStockOrdens.cpp, clsMoveStockFases.cpp, clsMoveStockFactor.cpp) Like the rest
+    // of the production side: on AdoST inside the caller's transaction, false with MsgErro,
+    // and a false result may leave earlier writes of the same call behind (the caller rolls
+    // back).
+public:
+    // Moves production order IdOrdem from EstadoActual (as the caller knows it; not read)
+    // to NovoEstado under the transition table, writes the state with its audit row and
+    // carries out the transition: the factor on confirming (0 -> 1) and returning (1 -> 0,
+    // 2 -> 0), the phases cancelled (3 -> 2, 3 -> 6), concluded and valued (3 -> 5) or
+    // reopened (5 -> 3). Data dates the phase changes and valuation documents.
+    // ValorizacaoOpcional lets a phase with nothing to value conclude; SemControlo true
+    // turns the property on (never off); IgnorarEnvio lets 1 -> 0 through for a sent order.
+    bool MudaEstadoOrdem(qint32 EstadoActual, qint32 NovoEstado, qint32 IdOrdem, double Factor, const QDate &Data,
+                         bool ValorizacaoOpcional, bool SemControlo, bool IgnorarEnvio);
+    // Moves phase IdFase of order IdOrdem from SituacaoActual (as the caller knows it) to
+    // NovaSituacao, with what the move implies on reservations, the quantity in production,
+    // valuation and the order's state. Interno (a call of the order state change) skips the
+    // check, the operation's events and the order's state.
+    bool MudaSituacaoFase(qint32 EstadoOrdem, qint32 SituacaoActual, qint32 NovaSituacao, qint32 NumFase, qint32 IdFase,
+                          qint32 IdOrdem, const QDate &Data, bool Interno, bool ValorizacaoOpcional);
+    // Every phase of the order to scheduled (1), in phase order, until one fails; dated with
+    // the work date. An unexpected error outside the phase moves is thrown to the caller.
+    bool AgendarTodasFases(qint32 &IdOrdem);
+    // Every phase of the order from scheduled back to launched (0); refused unless every
+    // phase is scheduled; true for an order without phases. Errors as AgendarTodasFases.
+    bool MudaAgendadasLancadas(qint32 &IdOrdem);
+
+private:
+    // Order states.
+    bool ValidaTransicaoOrdem(qint32 EstadoActual, qint32 NovoEstado, qint32 IdOrdem, bool IgnorarEnvio);
+    bool OrdemSemMovimentos(qint32 IdOrdem);
+    bool FasesTodasLancadas(qint32 IdOrdem);
+    bool ActualizaEstadoOrdem(qint32 NovoEstado, qint32 IdOrdem);
+    bool ValidaReferenciasOrdem(qint32 IdOrdem);
+    bool VerificaCircuitoOrdem(qint32 IdOrdem);
+    // 9: the phase is left as it is.
+    static qint32 SituacaoFaseParaEstado(qint32 NovoEstado, qint32 SituacaoActual);
+    bool naoEnviada(qint32 IdOrdem);
+    bool efeitosTransicao(qint32 EstadoActual, qint32 NovoEstado, qint32 IdOrdem, double Factor, const QDate &Data,
+                          bool ValorizacaoOpcional);
+    bool cancelaFasesEmProducao(qint32 IdOrdem);
+    bool mudaFasesDaOrdem(qint32 EstadoActual, qint32 NovoEstado, qint32 IdOrdem, const QDate &Data,
+                          bool ValorizacaoOpcional);
+
+    // Phase situations.
+    bool ActualizaSituacaoFase(qint32 Situacao, qint32 Id, bool PorOrdem);
+    bool AnulaRestanteEmProducao(qint32 IdFase);
+    bool AnulaReservaProducao(qint32 IdFase);
+    bool ValidaMudancaSituacao(qint32 EstadoOrdem, qint32 IdOrdem, qint32 SituacaoActual, qint32 NovaSituacao,
+                               qint32 NumFase);
+    // True (a refusal, text in MsgErro) when a later phase of the order fed by phase NumFase
+    // is at situation Nivel or beyond, and also when the search itself fails.
+    bool TemFasesDependentes(qint16 Nivel, qint32 NumFase, qint32 IdOrdem);
+    bool ReservaParaProducao(qint32 IdFase);
+    bool ValorizaFase(qint32 IdOrdem, qint32 IdFase, bool ValorizacaoObrigatoria);
+    bool entraEmProducao(qint32 IdOrdem, qint32 IdFase);
+    bool saiDeProducao(qint32 IdOrdem, qint32 IdFase, bool Interno);
+    bool fechaFase(qint32 IdOrdem, qint32 IdFase, qint32 NovaSituacao, bool Interno, bool ValorizacaoOpcional);
+    bool movePorEntradas(qint32 IdFase, int sinal, const QString &falha, const QString &contexto, qint16 passo);
+    // Adds (sinal > 0) or takes off (guarded, never below zero) `quantidade` of the current
+    // Produto and ArmazemID in `coluna` of Produto and ArmProd; true when both rows moved.
+    bool moveQuantidadeProduto(const QString &coluna, int sinal, Currency quantidade);
+    bool cadaFase(Recordset &rs, qint32 IdOrdem, qint32 nova);
+
+    // Order factor and final outputs.
+    bool AplicaFactorOrdem(qint32 IdOrdem, double Factor);
+    bool RetiraFactorOrdem(qint32 IdOrdem, double Factor);
+    bool GeraSaidasFinais(qint32 IdOrdem);
+    bool RegistaConsumosInternos(qint32 IdOrdem);
+    bool refazSaidasEConsumos(qint32 IdOrdem);
+
+    bool m_CircuitoErro = false;
 
     // ===== People and equipment time on a phase ===================================================
     // (clsMoveStockRecursos.cpp) Real time on the people lines (OrdemFase_Pessoa) and the

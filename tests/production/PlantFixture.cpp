@@ -59,9 +59,7 @@ void PlantTest::SetUp()
     if (IsSkipped())
         return;
     SchemaCatalogue catalogue;
-    AddOperationLogTables(catalogue);
-    AddTerminalTables(catalogue);
-    AddProductionTables(catalogue);
+    AddTables(catalogue);
     catalogue.Create(Db(), cls2004MotorSQL::For(Db()));
 
     UserTarvo().setCODIGO(QStringLiteral("ANA"));
@@ -87,6 +85,13 @@ void PlantTest::SetUp()
     piece3 = AddPieceLine(doc, corte, 1);
     pos1 = AddPosition(doc, line1, mont, 2);
     pos2 = AddPosition(doc, line2, mont, 1);
+}
+
+void PlantTest::AddTables(SchemaCatalogue &catalogue)
+{
+    AddOperationLogTables(catalogue);
+    AddTerminalTables(catalogue);
+    AddProductionTables(catalogue);
 }
 
 void PlantTest::TearDown()

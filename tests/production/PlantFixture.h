@@ -7,6 +7,8 @@
 
 #include <QStringList>
 
+class SchemaCatalogue;
+
 #include <functional>
 
 // Records every event of the engine as one text per event ("1:5", "2:Colocar...", "5").
@@ -39,6 +41,8 @@ class PlantTest : public EngineTest
 protected:
     void SetUp() override;
     void TearDown() override;
+    // The tables the plant is made in; a fixture that needs more adds them here.
+    virtual void AddTables(SchemaCatalogue &catalogue);
 
     // Rows of the standard plant.
     qint32 corte = 0, mont = 0;          // posts

@@ -259,17 +259,6 @@ TEST_P(RegisterPiecesTest, OrdersThatCannotEnterProductionRefuseTheRegistration)
     EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM WorkHist")), 0);
 }
 
-TEST_P(RegisterPiecesTest, WithoutThePhaseChangeInstalledTheRegistrationSaysWhy)
-{
-    MovimentoProducao::DefineFabrica({});
-    EXPECT_FALSE(Register(piece1, 1, 1));
-    EXPECT_EQ(Message(), QStringLiteral("Falha ao alterar estado da ordem [OP1]\r\n(") + MovimentoProducao::TextoIndisponivel()
-                             + QLatin1Char(')'));
-
-    Db().Execute(QStringLiteral("UPDATE OrdemProducao SET EstadoOrdem = 3"));
-    EXPECT_TRUE(Register(piece1, 1, 1)) << "orders already in production need no change";
-}
-
 TEST_P(RegisterPiecesTest, TheScratchCopyFollowsEveryChangeOfTheLine)
 {
     Db().Execute(QStringLiteral("CREATE TABLE Z_WorkPecaLinha_7 (IdWPecaLin INTEGER, IdGrp INTEGER, IdDoc INTEGER, "

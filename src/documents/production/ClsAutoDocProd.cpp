@@ -1,0 +1,189 @@
+// The writer object, its line list and the writing of one production document.
+
+#include "ClsAutoDocProd.h"
+#include "ClsAutoDocProdComum.h"
+
+#include "config/ConfigBase.h"
+#include "config/Tarvo2004Rotinas.h"
+#include "config/cls2004UserTarvo.h"
+#include "documents/Cls2004Numeracao.h"
+#include "platform/db/Connection.h"
+#include "platform/db/DbError.h"
+#include "platform/system/Clock.h"
+#include "stock/clsMoveStock.h"
+#include "stock/clsProcessa.h"
+
+#include "base/Cls2004DadosEmpresa.h"
+#include "base/LeadingNumber.h"
+
+#include <exception>
+
+using namespace AutoDocProd;
+
+ClsAutoDocProd::ClsAutoDocProd()
+    : m_numeracaoPropria(std::make_unique<Cls2004Numeracao>())
+    , m_stock(std::make_unique<clsMoveStock>())
+{
+    m_doc = m_numeracaoPropria.get();
+    LimpaLinhas();
+}
+
+ClsAutoDocProd::~ClsAutoDocProd() = default;
+
+void ClsAutoDocProd::setAdoCn(Connection *db)
+{
+    m_AdoCn = db;
+    m_stock->setAdoST(db);
+    m_moeda.setmAdoCn(db);
+}
+
+void ClsAutoDocProd::LimpaLinhas()
+{
+    m_Linhas.clear();
+    for (auto &linha : m_ResumoIva)
+        linha.fill(Currency());
+    m_moeda.setMoedaActual(DadosEmpresa().MoedaBase());
+    m_moeda.setIdMoedaActual(0);
+}
+
+void ClsAutoDocProd::AddLinha(qint32, qint32) {}
+
+LinhaProducao &ClsAutoDocProd::NovaLinha()
+{
+    m_Linhas.append(LinhaProducao());
+    return m_Linhas.last();
+}
+
+void ClsAutoDocProd::Falha(const QString &texto)
+{
+    m_MsgErro = texto;
+    if (m_eventos != nullptr) {
+        QString t = m_MsgErro;
+        m_eventos->OnError(t);
+    }
+}
+
+bool ClsAutoDocProd::GeraDocumentoProducao(Cls2004Numeracao &myDoc, qint32 IdOrdem, qint32 IdFase, qint16 TipoDoc,
+                                           const Currency &QtProd)
+{
+    const auto recusa = [this](const QString &texto) {
+        m_MsgErro = texto;
+        return false;
+    };
+    try {
+        m_FaseVazia = false;
+        m_FalhaValorizar = false;
+        m_TipoDestino = 4;
+        clsProcessa processados;
+        m_doc = &myDoc;
+        const qint32 idTipoDoc = myDoc.IdTipoDoc();
+        if (m_AdoCn == nullptr)
+            throw DbError(QStringLiteral("No connection"));
+        if (TbOrdemProducao.isEmpty())
+            IniciaNomesTabelas();
+
+        const Recordset ordem = m_AdoCn->Query(QStringLiteral("SELECT * ") + QStringLiteral(" FROM ") + TbOrdemProducao
+                                               + QStringLiteral(" WHERE IdOrdem = ") + QString::number(IdOrdem));
+        if (ordem.IsEOF())
+            return recusa(QStringLiteral("ORDEM DE PRODUÇÃO NÃO ENCONTRADA"));
+
+        m_entidade.setmIdEntidade(LeadingInteger<qint32>(ordem.Text(QStringLiteral("IdOrdem"))));
+        m_entidade.setmCodEntidade(ordem.Text(QStringLiteral("CodOrdem")));
+        m_entidade.setmNomeEntidade(ordem.Text(QStringLiteral("DescOrdem")));
+        m_entidade.setmIdVendedor(IdFase);
+        m_EntidadeID = QString::number(m_entidade.mIdEntidade());
+        m_IdVendedor = m_entidade.mIdVendedor();
+
+        const QTime carga = Clock::Now().time();
+        m_HoraCarga = qint16(carga.hour());
+        m_MinutoCarga = qint16(carga.minute());
+        const QTime descarga = Clock::Now().time();
+        m_HoraDescarga = qint16(descarga.hour());
+        m_MinutoDescarga = qint16(descarga.minute());
+        m_LocalCarga = QStringLiteral("AUTOMÁTICO");
+        m_LocalDescarga = QStringLiteral("AUTOMÁTICO");
+        m_MeioExpedicao = UserTarvo().CODIGO();
+        m_DescPagamento = QStringLiteral("-X-");
+        m_IsentoIva = 1;
+        m_CalculoIva = ConfigGlobal().CalculoIvaFinal() ? -1 : 0;
+        m_MercadoCEE = 0;
+        m_TipoPreco = -1;
+
+        if (!myDoc.CarregaDocumento(idTipoDoc, QString()))
+            return recusa(myDoc.DescErro());
+        const QString X = QStringLiteral("O Documento [") + myDoc.CODIGO();
+        if (!myDoc.MovStock())
+            return recusa(X + QStringLiteral("] não movimenta stock."));
+
+        bool construidas = false;
+        switch (TipoDoc) {
+        case 0:
+            if (myDoc.OperacaoStock() != 10)
+                return recusa(X + QStringLiteral("] não regista consumos de stock."));
+            if (myDoc.ActValor())
+                return recusa(X + QStringLiteral("] é de valorização de stock."));
+            if (!myDoc.ActQuantidade())
+                return recusa(X + QStringLiteral("] só valoriza stock."));
+            construidas = GeraLinhasConsumo(IdFase);
+            break;
+        case 1:
+            if (myDoc.OperacaoStock() != 10)
+                return recusa(X + QStringLiteral("] não regista consumos de stock."));
+            if (!myDoc.ActValor())
+                return recusa(X + QStringLiteral("] não valoriza o stock."));
+            construidas = GeraLinhasValorConsumo(IdOrdem, IdFase);
+            break;
+        case 2:
+            if (myDoc.OperacaoStock() != 0)
+                return recusa(X + QStringLiteral("] não regista entradas em stock."));
+            if (!myDoc.ActValor())
+                return recusa(X + QStringLiteral("] não valoriza o stock."));
+            construidas = GeraLinhasValorEntrada(IdOrdem, IdFase);
+            break;
+        case 3:
+            if (myDoc.OperacaoStock() != 0)
+                return recusa(X + QStringLiteral("] não regista entradas em stock."));
+            if (myDoc.ActValor())
+                return recusa(X + QStringLiteral("] é de valorização de stock."));
+            if (!myDoc.ActQuantidade())
+                return recusa(X + QStringLiteral("] só valoriza stock."));
+            construidas = GeraLinhasEntrada(IdFase, QtProd);
+            break;
+        default:
+            return recusa(QStringLiteral("Operação inválida para documento de produção."));
+        }
+        if (!construidas)
+            return false;
+        // A document none of whose lines would be written (or posted) is not written at all:
+        // no number is taken for it.
+        if (!TemLinhasDeProduto(m_Linhas))
+            return recusa(X + QStringLiteral("] não tem linhas de produtos para gravar."));
+
+        if (!myDoc.CarregaNovoNumero())
+            return recusa(myDoc.DescErro());
+        m_DocNumero = myDoc.NumeroGerado();
+
+        if (!GravaCabecalho())
+            return false;
+        if (!GravaLinhas())
+            return false;
+
+        m_stock->setSemControlo(true);
+        qint32 faseControlo = IdFase;
+        qint16 contagem = 0;
+        bool processaSemOrigem = true;
+        if (!m_stock->ActualizarStockDoc(m_DocID, myDoc, processados, m_TipoDestino, m_DocData, faseControlo, contagem,
+                                         processaSemOrigem)) {
+            m_MsgErro = m_stock->MsgErro();
+            return false;
+        }
+
+        m_AdoCn->Execute(QStringLiteral("UPDATE ") + TbDocumento + QStringLiteral(" SET Facturado = 1 WHERE IdDocumento = ")
+                         + QString::number(m_DocID));
+        return true;
+    } catch (const std::exception &e) {
+        Falha(QStringLiteral("Falha ao Gravar documento de produção.") + QStringLiteral("(") + CR + QStringLiteral(")"));
+        PassaLigacaoPerdida(e);
+        return false;
+    }
+}

@@ -1,0 +1,217 @@
+#pragma once
+
+#include "base/Currency.h"
+#include "documents/clsFichaEntidade.h"
+#include "documents/clsMoeda.h"
+
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <QtGlobal>
+
+#include <array>
+#include <memory>
+
+class Cls2004Numeracao;
+class Connection;
+class clsMoveStock;
+
+// One line of a production document while it is built in memory. Every field starts zero
+// or empty; the line builders fill the product, quantity, warehouse, price, values and
+// origin fields, the others stay zero or empty in every production document.
+struct LinhaProducao
+{
+    qint32 IdProduto = 0;
+    QString RefProduto;
+    QString DescProduto;
+    QString Unidade;
+    double Quantidade = 0;
+    double QtProcOrigem = 0;
+    qint32 IdArmazem = 0;
+    Currency Preco;
+    Currency Desc1;
+    Currency Desc2;
+    Currency ValDesc1;
+    Currency ValDesc2;
+    QString DescElem;
+    Currency Comissao;
+    double DimY = 0;
+    double DimZ = 0;
+    Currency TaxaIva;
+    qint16 IvaIncluido = 0;
+    Currency Iliquido;
+    // The line's value before the phase cost is spread (valuation of produced goods only);
+    // never written to the database.
+    Currency ValorBase;
+    Currency TotDesc;
+    Currency TotIva;
+    Currency Liquido;
+    qint16 LinProcOrigem = 0;
+    qint32 IdDocOrigem = 0;
+    qint32 IdLinOrigem = 0;
+    QString DescDocOrigem;
+};
+
+// What the writer tells its caller while it works. The default does nothing.
+class ClsAutoDocProdEventos
+{
+public:
+    virtual ~ClsAutoDocProdEventos() = default;
+    // An unexpected failure: the text is MsgErro at that moment. Refusals (a wrong document
+    // type, a missing order, a numbering or stock refusal) raise nothing.
+    virtual void OnError(QString &) {}
+};
+
+// The production document writer: writes the documents of one phase of a production order
+// (consumption of materials, entry of produced goods, and the valuation of both) into
+// Documento and LinhaDocumento and posts them to stock through its own clsMoveStock. The
+// document's entity is the production order (IDEntidade = IdOrdem, TipoDestDocumento 4) and
+// its seller column IdVendedor carries the phase, which is how the valuations find the
+// movements of a phase.
+//
+// The writer never opens, commits or rolls back a transaction and shows no window: every
+// statement runs on AdoCn inside the caller's transaction, and the caller commits when
+// GeraDocumentoProducao answers true and rolls back when it answers false (from the header
+// insert on, a failure leaves rows behind for that rollback). It never throws; a refusal or
+// failure is false with the reason in MsgErro.
+//
+// Every document is in the company's base currency. User-interface thread only; AdoCn,
+// the numbering object handed to GeraDocumentoProducao and the event listener are the
+// caller's and must outlive the writer's use of them.
+class ClsAutoDocProd
+{
+public:
+    ClsAutoDocProd();
+    ~ClsAutoDocProd();
+    ClsAutoDocProd(const ClsAutoDocProd &) = delete;
+    ClsAutoDocProd &operator=(const ClsAutoDocProd &) = delete;
+
+    // The last GeraDocumentoProducao found nothing to consume or produce in the phase.
+    bool FaseVazia() const { return m_FaseVazia; }
+    // The last GeraDocumentoProducao found nothing to value ("Fase de produção sem consumos
+    // de material").
+    bool FalhaValorizar() const { return m_FalhaValorizar; }
+    qint32 DocNumero() const { return m_DocNumero; }
+    void setDocNumero(qint32 v) { m_DocNumero = v; }
+    // Warehouse of the header: that of the last line built.
+    qint32 ArmazemID() const { return m_ArmazemID; }
+    void setArmazemID(qint32 v) { m_ArmazemID = v; }
+    // The formatted number of the last document written.
+    QString DocTexto() const { return m_DocTexto; }
+    void setDocTexto(const QString &v) { m_DocTexto = v; }
+    QString MsgErro() const { return m_MsgErro; }
+    void setMsgErro(const QString &v) { m_MsgErro = v; }
+    // The production order id as text.
+    QString EntidadeID() const { return m_EntidadeID; }
+    void setEntidadeID(const QString &v) { m_EntidadeID = v; }
+    QString EntidadeCodigo() const { return m_EntidadeCodigo; }
+    void setEntidadeCodigo(const QString &v) { m_EntidadeCodigo = v; }
+    // IdDocumento of the last header inserted.
+    qint32 DocID() const { return m_DocID; }
+    void setDocID(qint32 v) { m_DocID = v; }
+    // Date of the documents to write; the caller sets it.
+    QDate DocData() const { return m_DocData; }
+    void setDocData(const QDate &v) { m_DocData = v; }
+    QString RefInterna() const { return m_RefInterna; }
+    void setRefInterna(const QString &v) { m_RefInterna = v; }
+    QString RefExterna() const { return m_RefExterna; }
+    void setRefExterna(const QString &v) { m_RefExterna = v; }
+    QString Observacoes() const { return m_Observacoes; }
+    void setObservacoes(const QString &v) { m_Observacoes = v; }
+    // The connection; also handed to the stock poster and the currency object.
+    Connection *AdoCn() const { return m_AdoCn; }
+    void setAdoCn(Connection *db);
+
+    // The listener of OnError (not owned); nullptr for none.
+    void setEventos(ClsAutoDocProdEventos *eventos) { m_eventos = eventos; }
+
+    // Empties the line list and sets the document currency to the base currency.
+    void LimpaLinhas();
+    // Does nothing; kept with the class's members.
+    void AddLinha(qint32 Linha, qint32 Valor);
+
+    // Writes one production document of phase IdFase of order IdOrdem: TipoDoc 0 consumption
+    // of materials, 1 valuation of consumptions, 2 valuation of produced goods, 3 entry of
+    // produced goods (QtProd the produced quantity; 0 takes each output's remaining
+    // quantity). myDoc is loaded with the document type to use and stays on the caller's
+    // connection; afterwards it holds the type and the number taken. The document is
+    // checked against the type, its lines built, numbered, written with its totals, posted
+    // to stock without controls and marked processed (Facturado 1).
+    // True: DocID, DocNumero and DocTexto describe it. False: MsgErro says why (a phase
+    // with nothing to consume or produce sets FaseVazia and leaves MsgErro as it was).
+    bool GeraDocumentoProducao(Cls2004Numeracao &myDoc, qint32 IdOrdem, qint32 IdFase, qint16 TipoDoc,
+                               const Currency &QtProd);
+
+    // The lines of the last document built (0 to NumeroLinhas() - 1).
+    qint16 NumeroLinhas() const { return qint16(m_Linhas.size()); }
+    const LinhaProducao &Linha(qint16 i) const { return m_Linhas.at(i); }
+
+private:
+    // Header, lines and totals.
+    bool GravaCabecalho();
+    bool GravaLinhas();
+    bool GravaTotais(qint32 IdDocumento);
+    // Line builders and the phase cost.
+    bool GeraLinhasConsumo(qint32 IdFase);
+    bool GeraLinhasEntrada(qint32 IdFase, const Currency &QuantidadeProduzida);
+    bool GeraLinhasValorConsumo(qint32 IdOrdem, qint32 IdFase);
+    bool CustoFase(qint32 IdOrdem, qint32 IdFase);
+    bool GeraLinhasValorEntrada(qint32 IdOrdem, qint32 IdFase);
+    // The unvalued consumption (consumos) or entry movements of the phase's documents.
+    bool CarregaMovimentos(qint32 IdOrdem, qint32 IdFase, bool consumos);
+
+    LinhaProducao &NovaLinha();
+    void Falha(const QString &texto);
+
+    std::unique_ptr<Cls2004Numeracao> m_numeracaoPropria;
+    Cls2004Numeracao *m_doc = nullptr;
+    std::unique_ptr<clsMoveStock> m_stock;
+    clsMoeda m_moeda;
+    clsFichaEntidade m_entidade;
+    ClsAutoDocProdEventos *m_eventos = nullptr;
+    Connection *m_AdoCn = nullptr;
+
+    QList<LinhaProducao> m_Linhas;
+    // Rates, incidences and VAT amounts of the header's four VAT slots: always 0 here.
+    std::array<std::array<Currency, 4>, 3> m_ResumoIva{};
+    Currency m_TotalIliquido;
+    Currency m_TotalDesconto;
+    Currency m_TotalIva;
+
+    // Header values set by GeraDocumentoProducao.
+    qint16 m_HoraCarga = 0;
+    qint16 m_MinutoCarga = 0;
+    qint16 m_HoraDescarga = 0;
+    qint16 m_MinutoDescarga = 0;
+    QString m_LocalCarga;
+    QString m_LocalDescarga;
+    QString m_MeioExpedicao;
+    QString m_DescPagamento;
+    qint16 m_DiasPagamento = 0;
+    qint16 m_TipoPreco = 0;
+    qint16 m_TipoDesconto = 0;
+    qint16 m_IsentoIva = 0;
+    qint16 m_MercadoCEE = 0;
+    qint16 m_CalculoIva = 0;
+    qint16 m_TipoDestino = 0;
+    qint32 m_IdVendedor = 0;
+
+    // The phase cost, from CustoFase.
+    Currency m_CustoConsumos;
+    Currency m_CustoPessoal;
+    Currency m_CustoEquipamento;
+
+    bool m_FaseVazia = false;
+    bool m_FalhaValorizar = false;
+    qint32 m_DocNumero = 0;
+    qint32 m_ArmazemID = 0;
+    QString m_DocTexto;
+    QString m_MsgErro;
+    QString m_EntidadeID;
+    QString m_EntidadeCodigo;
+    qint32 m_DocID = 0;
+    QDate m_DocData;
+    QString m_RefInterna;
+    QString m_RefExterna;
+    QString m_Observacoes;
+};

@@ -1,0 +1,34 @@
+#pragma once
+
+// What the sources of the production document writer share: the line-break characters of
+// its texts, numbers and texts as its statements carry them, and its error conventions.
+
+#include "ClsAutoDocProd.h"
+
+#include <QChar>
+#include <QString>
+#include <QVariant>
+
+#include <exception>
+
+namespace AutoDocProd {
+
+inline const QChar CR(13);
+inline const QString CRLF = QStringLiteral("\r\n");
+
+// A quantity or measure as SQL text: up to 15 significant digits, "." as decimal mark.
+QString Num(double v);
+// A currency amount as SQL text, with its four decimals.
+inline QString Num(Currency v) { return v.ToString(); }
+// A text bound as a parameter, as TextoSQLTamanho would have written it (apostrophes as
+// acute accents, cut to `tamanho` characters; no cut when tamanho is 0). Never NULL.
+QVariant Texto(const QString &t, qint16 tamanho = 0);
+// The description of an error, as the error box shows it.
+QString Descricao(const std::exception &e);
+// A lost connection is passed on once the writer has said what failed, so that the
+// terminal can restart.
+void PassaLigacaoPerdida(const std::exception &e);
+// At least one line names a product: a document without one is not written.
+bool TemLinhasDeProduto(const QList<LinhaProducao> &linhas);
+
+} // namespace AutoDocProd

@@ -1,0 +1,141 @@
+// Production registration of a customer order concluded at its final post: for each of its
+// production orders in production with output still to enter, the consumption of what is
+// left to consume and the entry of the missing output are written and posted, and the
+// production order is concluded.
+#include "ClsProdItens.h"
+
+#include "ClsProdItensEventos.h"
+
+#include "base/MV2004RotinasBase.h"
+#include "config/ConfigBase.h"
+#include "documents/Cls2004Numeracao.h"
+#include "documents/production/ClsAutoDocProd.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Recordset.h"
+
+#include <functional>
+
+namespace {
+
+// The document writer's error text, relayed as the engine's event 3.
+class RelayDoc : public ClsAutoDocProdEventos
+{
+public:
+    explicit RelayDoc(std::function<void(const QString &)> relay) : m_relay(std::move(relay)) {}
+    void OnError(QString &texto) override { m_relay(texto); }
+
+private:
+    std::function<void(const QString &)> m_relay;
+};
+
+} // namespace
+
+bool ClsProdItens::ProcessarStockEncomenda(qint32 idDoc, const QDate &data)
+{
+    try {
+        // One row per production order: an order with several phases still short of output
+        // is registered once, for the phase whose output is missing.
+        Recordset ordens = db().Query(
+            QStringLiteral("SELECT OP.IdOrdem FROM OrdemProducao AS OP "
+                           "WHERE OP.IdEntidade = ? AND OP.TipoDestOrdem = 2 AND OP.EstadoOrdem IN ( 3 ) "
+                           "AND OP.StatusIN = 0 AND EXISTS (SELECT 1 FROM OrdemFase AS F "
+                           "INNER JOIN OrdemFase_Out AS OFO ON F.IdFase = OFO.IdFase "
+                           "WHERE F.IdOrdem = OP.IdOrdem AND F.SituacaoFase IN ( 1, 2) "
+                           "AND ROUND(OFO.Qt - OFO.QtReal, 4) > 0) "
+                           "ORDER BY OP.IdOrdem"),
+            {idDoc});
+        if (ordens.IsEmpty())
+            return recusa(QStringLiteral("Não existem posições para processar nesta encomenda."));
+        eventos().OnGroupBegin(ordens.RecordCount());
+        bool ok = true;
+        for (; ok && !ordens.IsEOF(); ordens.MoveNext()) {
+            const qint32 idOrdem = qint32(ordens.Int(QStringLiteral("IdOrdem")));
+            eventos().OnGroupDo(QStringLiteral("processar a Ordem ID Interno = ") + QString::number(idOrdem));
+            Currency quantidade(-1.0);
+            ok = RegistarProducao(idOrdem, quantidade, data);
+        }
+        eventos().OnGroupStop();
+        return ok;
+    } catch (const std::exception &e) {
+        return erro("PROCESSAR STOCK", e);
+    }
+}
+
+bool ClsProdItens::RegistarProducao(qint32 idOrdem, Currency &quantidade, const QDate &data)
+{
+    try {
+        ClsAutoDocProd objDoc;
+        objDoc.setAdoCn(&db());
+        RelayDoc relayDoc([this](const QString &texto) { eventos().OnMensagem(texto); });
+        objDoc.setEventos(&relayDoc);
+        clsMoveStock objMov;
+        objMov.setAdoST(&db());
+        objMov.setEventos(&m_relayMov);
+        Cls2004Numeracao tipo;
+        tipo.setadoNum(&db());
+
+        Recordset falta = db().Query(
+            QStringLiteral("SELECT ( M.Qt - M.QtReal ) AS Qtfalta, F.IdFase FROM OrdemProducao AS P "
+                           "INNER JOIN OrdemFase AS F ON P.IdOrdem = F.IdOrdem "
+                           "INNER JOIN OrdemFase_Out AS M ON F.IdFase = M.IdFase "
+                           "WHERE ROUND(M.Qt, 4) > ROUND(M.QtReal, 4) AND F.SituacaoFase IN ( 2 ) "
+                           "AND P.EstadoOrdem IN (3) AND P.IdOrdem = ?"),
+            {idOrdem});
+        if (falta.IsEmpty())
+            return recusa(QStringLiteral("Ordem com produção está completa."));
+        if (falta.RecordCount() > 1)
+            return recusa(QStringLiteral("Produção de vários produtos. Não pode ser manipulada neste ponto."));
+        const Currency emFalta = TextoParaValor(falta.Text(QStringLiteral("Qtfalta")));
+        const qint32 faseSaida = qint32(falta.Int(QStringLiteral("IdFase")));
+        if (quantidade < Currency())
+            quantidade = emFalta;
+        if (quantidade > emFalta)
+            return recusa(QStringLiteral("Quantidade produzida superior à esperada."));
+        const bool completa = quantidade == emFalta;
+
+        objDoc.setDocData(data);
+        objDoc.setRefExterna(QString());
+        objDoc.setRefInterna(QStringLiteral("PROCESSAMENTO LOCAL"));
+        objDoc.setObservacoes(QString());
+
+        // The writer leaves its text unchanged on some refusals; an empty text would tell
+        // the operator nothing.
+        auto falhaDocumento = [&](const QString &quando) {
+            const QString texto = objDoc.MsgErro().trimmed().isEmpty()
+                                      ? QStringLiteral("Falha ao gravar o documento de ") + quando
+                                            + QStringLiteral(" [") + tipo.CODIGO() + QStringLiteral("].")
+                                      : objDoc.MsgErro();
+            return recusa(texto);
+        };
+
+        Recordset entradas = db().Query(
+            QStringLiteral("SELECT P.IdOrdem, F.IdFase FROM OrdemProducao AS P "
+                           "INNER JOIN OrdemFase AS F ON P.IdOrdem = F.IdOrdem "
+                           "INNER JOIN OrdemFase_In AS M ON F.IdFase = M.IdFase "
+                           "WHERE ROUND(M.Qt, 4) > ROUND(M.QtReal, 4) AND M.Origem = 0 AND F.SituacaoFase IN ( 2 ) "
+                           "AND P.EstadoOrdem IN ( 3) AND ABS(COALESCE(M.NCatFaseIN,0)) <> 1 "
+                           "AND ABS(COALESCE(M.OffStFaseIN,0)) <> 1 AND P.IdOrdem = ? ORDER BY F.NumFase, F.IdFase"),
+            {idOrdem});
+        if (!entradas.IsEmpty()) {
+            if (!tipo.CarregaDocumento(0, ConfigGlobal().DocOutQt()))
+                return recusa(tipo.DescErro());
+            Currency nada;
+            if (!objDoc.GeraDocumentoProducao(tipo, idOrdem, qint32(entradas.Int(QStringLiteral("IdFase"))), 0, nada))
+                return falhaDocumento(QStringLiteral("consumo"));
+        }
+
+        // The entry goes to the phase whose output is missing.
+        if (!tipo.CarregaDocumento(0, ConfigGlobal().DocInQt()))
+            return recusa(tipo.DescErro());
+        if (!objDoc.GeraDocumentoProducao(tipo, idOrdem, faseSaida, 3, quantidade))
+            return falhaDocumento(QStringLiteral("entrada"));
+        if (!completa)
+            return true;
+
+        const bool ok = objMov.MudaEstadoOrdem(3, 5, idOrdem, 0, data, true, false, false);
+        m_mensagem = objMov.MsgErro();
+        return ok;
+    } catch (const std::exception &e) {
+        return erro("REGISTAR PRODUÇÃO", e);
+    }
+}
