@@ -186,17 +186,7 @@ void writeWork(Connection &db)
 void PlantGenerator::Generate(Connection &db, qint64 pieceLines)
 {
     // Indexes are made after the rows, which is how a large plant is loaded fastest.
-    SchemaCatalogue catalogue;
-    AddOperationLogTables(catalogue);
-    AddTerminalTables(catalogue);
-    AddProductionTables(catalogue);
-    const cls2004MotorSQL dialect = cls2004MotorSQL::For(db);
-    QStringList indexes;
-    for (const TableDef &t : catalogue.Tables()) {
-        const QStringList statements = t.CreateStatements(dialect);
-        db.Execute(statements.first());
-        indexes << statements.mid(1);
-    }
+    const QStringList indexes = createTables(db, engineCatalogue());
 
     const qint64 orders = Orders(pieceLines);
     const qint64 productionOrders = 2 * orders;
