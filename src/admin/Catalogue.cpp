@@ -7,6 +7,7 @@
 #include "config/ConfigSchema.h"
 #include "config/UserSchema.h"
 #include "documents/DocumentSchema.h"
+#include "documents/production/ProductionDocumentSchema.h"
 #include "production/ProductionSchema.h"
 #include "gridviews/GridViewsSchema.h"
 #include "stock/StockSchema.h"
@@ -27,6 +28,7 @@ SchemaCatalogue FullCatalogue()
     AddStockTables(catalogue);
     AddDocumentTables(catalogue);
     AddProductionTables(catalogue);
+    AddProductionDocumentTables(catalogue);
     AddGridViewTables(catalogue);
     return catalogue;
 }

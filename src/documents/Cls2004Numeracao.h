@@ -83,6 +83,9 @@ public:
     bool CarregaNovoProcessamento();
 
     // --- Checks against the type --------------------------------------------------------
+    // EntidadeValida and PodeImprimir run their probe under a savepoint inside a transaction,
+    // so that a broken entity filter or a missing EntidadeImp table leaves the caller's work
+    // usable; on such an error they show the error box and answer false.
     bool EntidadeValida(qint32 mEntidade);
     bool ValidarNumeracao(qint32 Numero, const QDate &DataEmissao);
     bool ValidarDataDocumento(const QDate &DataEmissao, const bool &DocDeAdiantamento);

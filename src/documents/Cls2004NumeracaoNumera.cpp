@@ -43,18 +43,14 @@ Connection &ligacao(Connection *db)
     return *db;
 }
 
-// Runs an INSERT that a second terminal may beat to the same key. Inside a transaction the
-// attempt is wrapped in a savepoint, so that a refused insert leaves the caller's work
-// usable on every engine. Returns the rows inserted, or -1 when the statement failed.
-int insereProtegido(Connection &db, const QString &sql)
+// Runs a statement that may fail on purpose (a key a second terminal took first, an entity
+// filter written by the ERP's administrators). Inside a transaction it runs under a
+// savepoint, so that a failure leaves the caller's work usable on every engine (PostgreSQL
+// aborts the whole transaction on any error). The error is passed on.
+int executaProtegido(Connection &db, const QString &sql)
 {
-    if (!db.InTransaction()) {
-        try {
-            return db.Execute(sql);
-        } catch (const DbError &) {
-            return -1;
-        }
-    }
+    if (!db.InTransaction())
+        return db.Execute(sql);
     const bool sqlServer = db.Engine() == ConnectionString::Engine::SqlServer;
     db.Execute(sqlServer ? QStringLiteral("SAVE TRANSACTION vorta_numera") : QStringLiteral("SAVEPOINT vorta_numera"));
     try {
@@ -67,6 +63,19 @@ int insereProtegido(Connection &db, const QString &sql)
                              : QStringLiteral("ROLLBACK TO SAVEPOINT vorta_numera"));
         if (!sqlServer)
             db.Execute(QStringLiteral("RELEASE SAVEPOINT vorta_numera"));
+        throw;
+    }
+}
+
+// An INSERT that a second terminal may beat to the same key: the rows inserted, or -1 when
+// the statement failed.
+int insereProtegido(Connection &db, const QString &sql)
+{
+    try {
+        return executaProtegido(db, sql);
+    } catch (const DbError &e) {
+        if (e.IsConnectionLost())
+            throw;
         return -1;
     }
 }
@@ -260,7 +269,7 @@ bool Cls2004Numeracao::EntidadeValida(qint32 mEntidade)
         default: break;
         }
         // The filter is the type's own SQL, kept by the ERP's administrators.
-        return ligacao(m_adoNum).Execute(QStringLiteral("UPDATE ") + tabela
+        return executaProtegido(ligacao(m_adoNum), QStringLiteral("UPDATE ") + tabela
                                          + QStringLiteral(" SET ActivaEntidade = ActivaEntidade") + QStringLiteral(" WHERE ")
                                          + RepoeApostrofos(m_FiltroEntSQL) + QStringLiteral(" AND IdEntidade = ")
                                          + QString::number(mEntidade))
@@ -329,7 +338,7 @@ bool Cls2004Numeracao::PodeImprimir(qint32 EntID)
         return true;
     try {
         const bool listadas = m_TipoImpressao == 1;
-        const int linhas = ligacao(m_adoNum).Execute(
+        const int linhas = executaProtegido(ligacao(m_adoNum),
             QStringLiteral("UPDATE EntidadeImp SET Registo=Registo ")
             + (listadas ? QStringLiteral(" WHERE TipoDoc  = 0 AND StatusImp = 1 ")
                         : QStringLiteral(" WHERE TipoDoc  = 0 AND StatusImp = 0 "))
@@ -337,7 +346,8 @@ bool Cls2004Numeracao::PodeImprimir(qint32 EntID)
             + QString::number(m_IdTipoDoc));
         return listadas ? linhas == 1 : linhas == 0;
     } catch (const std::exception &) {
+        // A check that could not be made does not allow the printing.
         MostraErro(QStringLiteral("CONTROLO DE IMPRESSÃO EM TIPO DE DOCUMENTO"), 0);
-        return true;
+        return false;
     }
 }

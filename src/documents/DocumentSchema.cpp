@@ -13,12 +13,14 @@ TableDef documento()
     AddColumns(t, ColumnType::Int, {"IdTipoDoc", "NumDocumento", "IdEntidade", "NDiasPagDocumento", "IdMoedaDocumento", "IdArmazemRef",
                  "IdVendedor", "NumSeqEntidadeDoc"});
     t.Text(QStringLiteral("TxtNumDocumento"), 50);
-    AddColumns(t, ColumnType::SmallInt, {"TipoDestDocumento", "Facturado", "TipoPvpDocumento", "TipoDescDocumento", "MeioExpDocumento",
+    AddColumns(t, ColumnType::SmallInt, {"TipoDestDocumento", "Facturado", "TipoPvpDocumento", "TipoDescDocumento",
                "IsentoIva", "MercCEEDoc", "MoedaDocumento", "ImportDoc", "ExportDoc", "IntegradoDoc", "PrintDoc",
                "CalculoIvaDoc", "ST1Doc", "JaProcDoc"});
     AddTextColumns(t, 100, {"NomeCliente", "MoradaCliente", "LocalidadeCliente", "LocalCarga", "LocalDescarga",
                     "DescPagDocumento"});
     AddTextColumns(t, 20, {"CPostalCliente", "NContribuinteCliente"});
+    // The shipping means: the production writer stores the operator's code here.
+    t.Text(QStringLiteral("MeioExpDocumento"), 50);
     AddTextColumns(t, 5, {"HoraCarga", "HoraDescarga"});
     AddColumns(t, ColumnType::Date, {"DataEmiDocumento", "DataVencDocumento", "DataCarga", "DataDescarga", "DataFimDocumento"});
     AddColumns(t, ColumnType::Money, {"TotIli", "TotDesc", "TotIva", "TotDoc", "TotDocEuros", "TotOutrosDesc", "Iva1", "Iva2", "Iva3",
@@ -50,11 +52,13 @@ TableDef linhaDocumento()
                 "TotDescLinhaDoc", "TotDescLinhaDocMd", "IliquidoLinhaDoc", "LiquidoLinhaDoc", "IliquidoLinhaDocMd",
                 "LiquidoLinhaDocMd", "IvaLinhaDoc", "TotIvaLinhaDoc", "TotIvaLinhaDocMd", "PVPRefLinhaDoc",
                 "ComiLinhaDoc", "ValComiLinhaDoc", "NumElemLinhaDoc", "DimXLinhaDoc", "DimYLinhaDoc",
-                "DimZLinhaDoc", "QtProcOrigem", "CustosAdicLinhaDoc", "QtAssLinhaDoc", "VolumeLinhaDoc",
+                "DimZLinhaDoc", "QtProcOrigem", "CustosAdicLinhaDoc", "QtAssLinhaDoc",
                 "QtRealLinhaDoc", "FactorLinhaDoc"});
     AddColumns(t, ColumnType::Date, {"DtFimEncLinhaDoc", "DtLimiteEncLinhaDoc"});
     t.Text(QStringLiteral("DescElemLinhaDoc"), 100).Text(QStringLiteral("DescDocOrigem"), 100);
     t.Memo(QStringLiteral("ObsLinhaDoc"));
+    // The shipping volume code: "", "U", "V" and a number, or a code shared by lines.
+    t.Text(QStringLiteral("VolumeLinhaDoc"), 20);
     AddAuditColumns(t);
     t.Key({QStringLiteral("IdLinhaDoc")})
         .Index(QStringLiteral("IX_LinhaDocumento_Documento"), {QStringLiteral("IdDocumento"), QStringLiteral("NumLinhaDoc")})

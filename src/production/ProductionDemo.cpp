@@ -110,9 +110,6 @@ void SeedDemoProduction(Connection &db)
     const qint32 prioridade = inserir(db, QStringLiteral("INSERT INTO WorkPrio (DescWPrio, OrdWPrio) VALUES ('Normal', 1)"), {},
                                       QStringLiteral("IdWPrio"));
 
-    // What the production orders make, into the finished goods warehouse: a phase without
-    // a planned output cannot enter production.
-    const qint32 acabados = idDe(db, QStringLiteral("SELECT IdArmazem FROM Armazem WHERE CodArmazem = 'PA'"), {});
     QList<qint32> encomendas, roupeiros;
     const PecaDemo corpo[] = {{1, 2, 2000, 580}, {2, 2, 900, 580}, {3, 4, 1960, 445}};
     const PecaDemo gavetas[] = {{1, 2, 800, 450}, {4, 8, 740, 160}};
@@ -140,15 +137,15 @@ void SeedDemoProduction(Connection &db)
             const qint32 fase = inserir(db, QStringLiteral("INSERT INTO OrdemFase (IdOrdem, NumFase, DescFase, SituacaoFase) "
                                                            "VALUES (?, 1, 'Corte e montagem', 1)"),
                                         {op}, QStringLiteral("IdFase"));
+            // What the phase makes, into the finished-goods warehouse: a phase enters
+            // production with its planned outputs.
+            db.Execute(QStringLiteral("INSERT INTO OrdemFase_Out (IdFase, NumFase, NumLinha, IdProduto, IdArmazem, Qt) "
+                                      "VALUES (?, 1, 1, ?, 2, (SELECT QuantLinhaDoc FROM LinhaDocumento WHERE IdLinhaDoc = ?))"),
+                       {fase, prod, idLinha});
             for (const PecaDemo &p : lista)
                 db.Execute(QStringLiteral("INSERT INTO OrdemFase_In (IdFase, IdProduto, IdPeca, TipoFaseIN, QtuFaseIN, CompFaseIn, "
                                           "LargFaseIn, AltuFaseIn, tCFaseIn, OrC1FaseIn, ObsIN) VALUES (?, ?, ?, 1, ?, ?, ?, 19, 2, 1, '')"),
                            {fase, mdf, p.peca, p.qt * n, p.comp, p.larg});
-            db.Execute(QStringLiteral("INSERT INTO OrdemFase_Out (IdFase, NumFase, NumLinha, IdProduto, IdArmazem, Qt) "
-                                      "VALUES (?, 1, 1, ?, ?, ?)"),
-                       {fase, prod, acabados, db.Scalar(QStringLiteral("SELECT QuantLinhaDoc FROM LinhaDocumento "
-                                                                       "WHERE IdLinhaDoc = ?"),
-                                                        {idLinha})});
         };
         const qint32 l1 = linha(1, roupeiro, QStringLiteral("Roupeiro 2 portas"), n, 0);
         linha(2, 0, QStringLiteral("Lacado branco mate"), 0, 0);

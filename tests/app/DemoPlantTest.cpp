@@ -1,7 +1,12 @@
 #include "admin/AdminTool.h"
+#include "config/Tarvo2004Rotinas.h"
+#include "config/cls2004UserTarvo.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
+#include "platform/db/Transaction.h"
 #include "platform/system/ProgramFolder.h"
+#include "production/ClsProdItens.h"
+#include "terminal/Principal.h"
 
 #include <QStringList>
 #include <QTemporaryDir>
@@ -43,6 +48,47 @@ TEST(DemoPlant, EveryStationOfTheRoutesHasWork)
     EXPECT_EQ(db.Scalar(QStringLiteral("SELECT COUNT(*) FROM OrdemProducao WHERE EstadoOrdem = 3")).toInt(), 4);
     EXPECT_EQ(db.Scalar(QStringLiteral("SELECT COUNT(*) FROM OrdemFase WHERE SituacaoFase = 2")).toInt(), 4);
     EXPECT_EQ(db.Scalar(QStringLiteral("SELECT COUNT(*) FROM OrdemProducao WHERE StatusOrdem = 1 AND IdWPrio > 0")).toInt(), 6);
+    ProgramFolder::SetPath({});
+}
+
+// The first registration of an order at CORTE puts its scheduled phases into production
+// through the stock poster: the production orders go to 3 and their planned products
+// count as in production in the finished-goods warehouse. The demo's third order is the
+// one nothing was registered for yet.
+TEST(DemoPlant, TheFirstPieceCutPutsTheOrdersPhasesIntoProduction)
+{
+    QTemporaryDir dir;
+    QStringList out, err;
+    AdminTool tool([&](const QString &s) { out << s; }, [&](const QString &s) { err << s; });
+    ASSERT_EQ(tool.Run({QStringLiteral("init-demo"), dir.path()}), 0) << err.join(u'\n').toStdString();
+    Connection db(QStringLiteral("Driver=SQLite3;Database=") + dir.filePath(QStringLiteral("plant.db")));
+    db.Open();
+    IniciaNomesTabelas();
+    UserTarvo().setCODIGO(QStringLiteral("ANA"));
+    DataTrabalho = QDate(2026, 12, 14);
+
+    Recordset piece = db.Query(QStringLiteral(
+        "SELECT L.IdWPecaLin, L.IdDoc, L.IdWPT FROM WorkPecaLinha AS L INNER JOIN WorkPT AS P ON L.IdWPT = P.IdWPT "
+        "WHERE P.CodWPT = 'CORTE' ORDER BY L.IdDoc DESC, L.IdWPecaLin"));
+    ASSERT_FALSE(piece.IsEmpty());
+    const qint32 order = qint32(piece.Int(QStringLiteral("IdDoc")));
+    ClsProdItens engine;
+    engine.setAdoCn(&db);
+    {
+        Transaction t(db);
+        ASSERT_TRUE(engine.RegistarPecaPeca(0, 0, order, qint32(piece.Int(QStringLiteral("IdWPT"))),
+                                            qint32(piece.Int(QStringLiteral("IdWPecaLin"))), 1, Currency(1.0), -1))
+            << engine.Mensagem().toStdString();
+        t.Commit();
+    }
+    EXPECT_EQ(db.Scalar(QStringLiteral("SELECT COUNT(*) FROM OrdemProducao WHERE IdEntidade = ? AND EstadoOrdem = 3"), {order})
+                  .toInt(),
+              2);
+    // With the first two orders' phases, put into production by the demo's own work: 2 + 3 + 4
+    // pieces of furniture.
+    EXPECT_EQ(db.Scalar(QStringLiteral("SELECT COUNT(*) FROM OrdemFase WHERE SituacaoFase = 2")).toInt(), 6);
+    EXPECT_DOUBLE_EQ(db.Scalar(QStringLiteral("SELECT SUM(QtEmProdProduto) FROM ArmProd WHERE IdArmazem = 2")).toDouble(), 9);
+    UserTarvo().setCODIGO({});
     ProgramFolder::SetPath({});
 }
 

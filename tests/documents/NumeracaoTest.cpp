@@ -346,6 +346,22 @@ TEST_P(VerificacoesTipo, BrokenEntityFilterShowsTheErrorBox)
     EXPECT_EQ(prompter.asked.at(0).message, QStringLiteral("ERRO NO SQL DE FILTRO DA ENTIDADE"));
 }
 
+TEST_P(VerificacoesTipo, FailedChecksRefuseAndLeaveTheTransactionUsable)
+{
+    Db().Execute(QStringLiteral("UPDATE TipoDocumento SET FiltroSQLDoc = 'Zona = 1', DImpTipoDoc = 2"));
+    ASSERT_TRUE(t.CarregaDocumento(1));
+    Db().Execute(QStringLiteral("DROP TABLE EntidadeImp"));
+    Db().BeginTrans();
+    Db().Execute(QStringLiteral("INSERT INTO Documento (IdTipoDoc, NumDocumento) VALUES (1, 5)"));
+    EXPECT_FALSE(t.PodeImprimir(4)) << "a print control that could not be checked does not allow printing";
+    EXPECT_FALSE(t.EntidadeValida(4));
+    ASSERT_EQ(prompter.Count(QStringLiteral("ErrorBox")), 2);
+    EXPECT_EQ(prompter.asked.at(0).message, QStringLiteral("CONTROLO DE IMPRESSÃO EM TIPO DE DOCUMENTO"));
+    EXPECT_EQ(Db().Execute(QStringLiteral("UPDATE Documento SET Facturado = 1 WHERE NumDocumento = 5")), 1)
+        << "the caller's work goes on";
+    Db().CommitTrans();
+}
+
 VORTA_INSTANTIATE_ENGINES(Numeracao);
 VORTA_INSTANTIATE_ENGINES(VerificacoesTipo);
 

@@ -213,6 +213,16 @@ TEST_P(RegistrationCasesTest, TheEntryGoesToThePhaseWhoseOutputIsMissing)
     EXPECT_EQ(OrderState(op1), 5);
 }
 
+TEST_P(RegistrationCasesTest, ADocumentWithNothingToWriteSaysWhichDocumentFailed)
+{
+    // The only input left to consume is of a product that is gone: the consumption finds no
+    // line to write and the writer leaves no text of its own.
+    Db().Execute(QStringLiteral("UPDATE OrdemFase_In SET QtReal = Qt WHERE IdFase = ?"), {phase1});
+    AddInput(phase1, 999, 1);
+    EXPECT_FALSE(InTransaction([&] { return engine.ProcessarStockEncomenda(doc, workDate); }));
+    EXPECT_EQ(engine.Mensagem(), QStringLiteral("Falha ao gravar o documento de consumo [CPR]."));
+}
+
 VORTA_INSTANTIATE_ENGINES(ProductionRegistrationTest);
 VORTA_INSTANTIATE_ENGINES(RegistrationCasesTest);
 

@@ -600,6 +600,18 @@ TEST_P(ProductionStockTest, ReceiptIsSharedOverOutputLinesOfOneProductAndWarehou
     EXPECT_EQ(Out(11, 1), 5);
     EXPECT_EQ(Out(11, 2), 1);
     EXPECT_EQ(Prod(2, "QtEmProdProduto"), 2);
+
+    // The undo takes it back from the last line first; what each plan misses again is in
+    // production again.
+    Exec("UPDATE Produto SET QtStockProduto = 6, AcQtInProduto = 6, QtAcCompPMC = 6 WHERE IdProduto = 2");
+    Exec("UPDATE ArmProd SET QtStockProduto = 6, AcQtInProduto = 6 WHERE IdProduto = 2");
+    clsMoveStock undo;
+    Receita(undo, 11, 2, 1, 3);
+    ASSERT_TRUE(T::AnulaEntradaProducao(undo)) << undo.MsgErro().toStdString();
+    EXPECT_EQ(Out(11, 1), 3);
+    EXPECT_EQ(Out(11, 2), 0);
+    EXPECT_EQ(Prod(2, "QtEmProdProduto"), 5);
+    EXPECT_EQ(Arm(2, 1, "QtEmProdProduto"), 5);
 }
 
 TEST_P(ProductionStockTest, ReceiptIsRefusedBeforeTheOrderOrPhaseIsInProduction)

@@ -7,6 +7,7 @@
 #include "config/Tarvo2004Rotinas.h"
 #include "documents/DocumentDemo.h"
 #include "documents/DocumentSchema.h"
+#include "documents/production/ProductionDocumentSchema.h"
 #include "platform/db/Recordset.h"
 #include "production/ProductionSchema.h"
 #include "stock/StockDemo.h"
@@ -22,6 +23,7 @@ void StockPlantTest::AddTables(SchemaCatalogue &catalogue)
     AddStockTables(catalogue);
     AddDocumentTables(catalogue);
     AddProductionTables(catalogue);
+    AddProductionDocumentTables(catalogue);
 }
 
 void StockPlantTest::SetUp()

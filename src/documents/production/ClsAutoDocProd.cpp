@@ -54,13 +54,17 @@ LinhaProducao &ClsAutoDocProd::NovaLinha()
     return m_Linhas.last();
 }
 
-void ClsAutoDocProd::Falha(const QString &texto)
+bool ClsAutoDocProd::Falha(const QString &texto, const std::exception &e)
 {
     m_MsgErro = texto;
     if (m_eventos != nullptr) {
         QString t = m_MsgErro;
         m_eventos->OnError(t);
     }
+    // The terminal restarts on a lost connection: the error goes on once it has been told.
+    if (const auto *d = dynamic_cast<const DbError *>(&e); d != nullptr && d->IsConnectionLost())
+        throw *d;
+    return false;
 }
 
 bool ClsAutoDocProd::GeraDocumentoProducao(Cls2004Numeracao &myDoc, qint32 IdOrdem, qint32 IdFase, qint16 TipoDoc,
@@ -182,8 +186,6 @@ bool ClsAutoDocProd::GeraDocumentoProducao(Cls2004Numeracao &myDoc, qint32 IdOrd
                          + QString::number(m_DocID));
         return true;
     } catch (const std::exception &e) {
-        Falha(QStringLiteral("Falha ao Gravar documento de produção.") + QStringLiteral("(") + CR + QStringLiteral(")"));
-        PassaLigacaoPerdida(e);
-        return false;
+        return Falha(SemDescricao(QStringLiteral("Falha ao Gravar documento de produção.")), e);
     }
 }

@@ -10,6 +10,7 @@
 #include <QtGlobal>
 
 #include <array>
+#include <exception>
 #include <memory>
 
 class Cls2004Numeracao;
@@ -72,8 +73,9 @@ public:
 // The writer never opens, commits or rolls back a transaction and shows no window: every
 // statement runs on AdoCn inside the caller's transaction, and the caller commits when
 // GeraDocumentoProducao answers true and rolls back when it answers false (from the header
-// insert on, a failure leaves rows behind for that rollback). It never throws; a refusal or
-// failure is false with the reason in MsgErro.
+// insert on, a failure leaves rows behind for that rollback). A refusal or failure is false
+// with the reason in MsgErro; the one error passed on is a lost connection (DbError), after
+// MsgErro and OnError, so that the terminal can restart.
 //
 // Every document is in the company's base currency. User-interface thread only; AdoCn,
 // the numbering object handed to GeraDocumentoProducao and the event listener are the
@@ -161,7 +163,9 @@ private:
     bool CarregaMovimentos(qint32 IdOrdem, qint32 IdFase, bool consumos);
 
     LinhaProducao &NovaLinha();
-    void Falha(const QString &texto);
+    // An unexpected failure: MsgErro becomes the text and OnError is raised with it; a lost
+    // connection is then passed on. Answers false.
+    bool Falha(const QString &texto, const std::exception &e);
 
     std::unique_ptr<Cls2004Numeracao> m_numeracaoPropria;
     Cls2004Numeracao *m_doc = nullptr;

@@ -25,9 +25,10 @@ inline QString Num(Currency v) { return v.ToString(); }
 QVariant Texto(const QString &t, qint16 tamanho = 0);
 // The description of an error, as the error box shows it.
 QString Descricao(const std::exception &e);
-// A lost connection is passed on once the writer has said what failed, so that the
-// terminal can restart.
-void PassaLigacaoPerdida(const std::exception &e);
+// The failure texts: the context, a line break and the error's description in parentheses;
+// or the context and a carriage return in parentheses, without the description.
+QString ComDescricao(const QString &contexto, const QString &quebra, const std::exception &e);
+QString SemDescricao(const QString &contexto);
 // At least one line names a product: a document without one is not written.
 bool TemLinhasDeProduto(const QList<LinhaProducao> &linhas);
 

@@ -44,10 +44,14 @@ QString Descricao(const std::exception &e)
     return QString::fromLocal8Bit(e.what());
 }
 
-void PassaLigacaoPerdida(const std::exception &e)
+QString ComDescricao(const QString &contexto, const QString &quebra, const std::exception &e)
 {
-    if (const auto *d = dynamic_cast<const DbError *>(&e); d != nullptr && d->IsConnectionLost())
-        throw *d;
+    return contexto + quebra + QStringLiteral("(") + Descricao(e) + QStringLiteral(")");
+}
+
+QString SemDescricao(const QString &contexto)
+{
+    return contexto + QStringLiteral("(") + CR + QStringLiteral(")");
 }
 
 bool TemLinhasDeProduto(const QList<LinhaProducao> &linhas)
@@ -198,10 +202,7 @@ bool ClsAutoDocProd::GravaCabecalho()
                                                     QStringLiteral("IdDocumento")));
         return true;
     } catch (const std::exception &e) {
-        Falha(QStringLiteral("Falha ao gravar cabeçalho do Documento.") + CRLF + QStringLiteral("(") + Descricao(e)
-              + QStringLiteral(")"));
-        PassaLigacaoPerdida(e);
-        return false;
+        return Falha(ComDescricao(QStringLiteral("Falha ao gravar cabeçalho do Documento."), CRLF, e), e);
     }
 }
 
@@ -289,10 +290,9 @@ bool ClsAutoDocProd::GravaLinhas()
         }
         posicao = total + 1;
     } catch (const std::exception &e) {
-        Falha(QStringLiteral("FALHA AO INSERIR Linha nº ") + QString::number(posicao) + QStringLiteral(" no Documento ")
-              + QStringLiteral("(") + CR + QStringLiteral(")"));
-        PassaLigacaoPerdida(e);
-        return false;
+        return Falha(SemDescricao(QStringLiteral("FALHA AO INSERIR Linha nº ") + QString::number(posicao)
+                                  + QStringLiteral(" no Documento ")),
+                     e);
     }
     return GravaTotais(m_DocID);
 }
@@ -324,8 +324,6 @@ bool ClsAutoDocProd::GravaTotais(qint32 IdDocumento)
                          + QStringLiteral(" WHERE IdDocumento = ") + id);
         return true;
     } catch (const std::exception &e) {
-        Falha(QStringLiteral("Falha ao gravar totais do documento.") + QStringLiteral("(") + CR + QStringLiteral(")"));
-        PassaLigacaoPerdida(e);
-        return false;
+        return Falha(SemDescricao(QStringLiteral("Falha ao gravar totais do documento.")), e);
     }
 }

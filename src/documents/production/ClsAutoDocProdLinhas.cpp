@@ -178,10 +178,7 @@ bool ClsAutoDocProd::GeraLinhasValorConsumo(qint32 IdOrdem, qint32 IdFase)
     try {
         return CarregaMovimentos(IdOrdem, IdFase, true);
     } catch (const std::exception &e) {
-        Falha(QStringLiteral("Falha ao Ler registos para valorizar.") + CR + QStringLiteral("(") + Descricao(e)
-              + QStringLiteral(")"));
-        PassaLigacaoPerdida(e);
-        return false;
+        return Falha(ComDescricao(QStringLiteral("Falha ao Ler registos para valorizar."), CR, e), e);
     }
 }
 
@@ -232,10 +229,7 @@ bool ClsAutoDocProd::CustoFase(qint32 IdOrdem, qint32 IdFase)
         }
         return true;
     } catch (const std::exception &e) {
-        Falha(QStringLiteral("Falha ao processar custo fase.") + CR + QStringLiteral("(") + Descricao(e)
-              + QStringLiteral(")"));
-        PassaLigacaoPerdida(e);
-        return false;
+        return Falha(ComDescricao(QStringLiteral("Falha ao processar custo fase."), CR, e), e);
     }
 }
 
@@ -251,10 +245,7 @@ bool ClsAutoDocProd::GeraLinhasValorEntrada(qint32 IdOrdem, qint32 IdFase)
                           NumeroDecimais(c.PrFinFormato()), NumeroDecimais(c.VendasFormato()));
         return true;
     } catch (const std::exception &e) {
-        Falha(QStringLiteral("Falha ao Ler registos para valorizar.") + CR + QStringLiteral("(") + Descricao(e)
-              + QStringLiteral(")"));
-        PassaLigacaoPerdida(e);
-        return false;
+        return Falha(ComDescricao(QStringLiteral("Falha ao Ler registos para valorizar."), CR, e), e);
     }
 }
 
