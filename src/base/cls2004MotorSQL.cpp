@@ -154,6 +154,21 @@ QString cls2004MotorSQL::DayDiff(const QString &from, const QString &to) const
     return QStringLiteral("DATEDIFF(day, %1, %2)").arg(from, to);
 }
 
+QString cls2004MotorSQL::WeekOfYear(const QString &dateText) const
+{
+    // Days before the first Sunday belong to week 1, so the week is the day of the year
+    // shifted by the weekday of 1 January (Sunday 0), in whole weeks.
+    if (IsSQLite())
+        return QStringLiteral("((CAST(strftime('%j', %1) AS INTEGER) + CAST(strftime('%w', %1, 'start of year') AS INTEGER) "
+                              "- 1) / 7 + 1)")
+            .arg(dateText);
+    if (IsPostgreSQL())
+        return QStringLiteral("((CAST(EXTRACT(DOY FROM CAST(NULLIF(%1, '') AS date)) AS INTEGER) "
+                              "+ CAST(EXTRACT(DOW FROM date_trunc('year', CAST(NULLIF(%1, '') AS date))) AS INTEGER) - 1) / 7 + 1)")
+            .arg(dateText);
+    return QStringLiteral("DATEPART(WW, CONVERT(DateTime, %1, 120))").arg(dateText);
+}
+
 QString cls2004MotorSQL::SelectInto(const QString &columns, const QString &table, const QString &rest) const
 {
     if (IsSQLite() || IsPostgreSQL())

@@ -82,6 +82,10 @@ public:
     QString Length(const QString &expr) const;
     // Whole days from `from` to `to` (positive when `to` is later).
     QString DayDiff(const QString &from, const QString &to) const;
+    // The week of the year of a 'yyyy-MM-dd' date text, as SQL Server's DATEPART(WW) counts it:
+    // week 1 holds 1 January and every week starts on a Sunday. NULL for a blank text where
+    // dates are kept as text.
+    QString WeekOfYear(const QString &dateText) const;
     // Makes `table` from a query: SELECT ... INTO, or CREATE TABLE ... AS.
     // `columns` is the select list, `rest` everything from FROM on.
     QString SelectInto(const QString &columns, const QString &table, const QString &rest) const;

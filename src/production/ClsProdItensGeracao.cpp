@@ -158,32 +158,34 @@ bool ClsProdItens::GerarPosicao(qint32 idDoc, qint32 idWPT, qint16 tipo, qint32 
 {
     try {
         const QString z = tabelaTemporaria("Z_Work02");
-        QString sql = QStringLiteral("INSERT INTO WorkPeca (IdWPT, IdDoc, IdLinha, IdProd, Tipo, Estado, Qt, QtFeito, Notas, IdGlin) "
-                                     "SELECT %1, IdDoc, IdLinha, IdProd, %2, -1, Qt, 0, Notas, IdGLin FROM %3 WHERE IdDoc = ?")
-                          .arg(numero(idWPT), numero(tipo), z);
-        QVariantList valores{idDoc};
-        if (idLinha == -1) {
-            sql += QStringLiteral(" AND Op = 1");
-        } else {
-            sql += QStringLiteral(" AND IdLinha = ?");
-            valores.append(idLinha);
-        }
-        const int inseridas = executar(sql, valores);
         idWPeca = -1;
-        if (inseridas == 0 && idLinha == -1)
-            return true; // every product line has its production order
-        // The item just inserted, found by its own order, line and post rather than as the
-        // highest id of the table.
-        QString maior = QStringLiteral("SELECT MAX(IdWPeca) FROM WorkPeca WHERE IdDoc = ? AND IdWPT = ?");
-        QVariantList chave{idDoc, idWPT};
-        if (idLinha != -1) {
-            maior += QStringLiteral(" AND IdLinha = ?");
-            chave.append(idLinha);
+        if (idLinha == -1) {
+            // Every product line without a production order: there may be none, or many, so
+            // there is no one item to hand back.
+            executar(QStringLiteral("INSERT INTO WorkPeca (IdWPT, IdDoc, IdLinha, IdProd, Tipo, Estado, Qt, QtFeito, Notas, IdGlin) "
+                                    "SELECT %1, IdDoc, IdLinha, IdProd, %2, -1, Qt, 0, Notas, IdGLin FROM %3 "
+                                    "WHERE IdDoc = ? AND Op = 1")
+                         .arg(numero(idWPT), numero(tipo), z),
+                     {idDoc});
+            return true;
         }
-        const QVariant id = inseridas > 0 ? db().Scalar(maior, chave) : QVariant();
-        if (id.isNull())
+        // One line: its item's key is the one the database gives the inserted row, never the
+        // highest of the table, which another terminal's item may be.
+        Recordset r = db().Query(QStringLiteral("SELECT IdDoc, IdLinha, IdProd, Qt, Notas, IdGLin FROM %1 "
+                                                "WHERE IdDoc = ? AND IdLinha = ?")
+                                     .arg(z),
+                                 {idDoc, idLinha});
+        if (r.IsEOF())
             return recusa(QStringLiteral("GERAR POSIÇÃO: Falha ao obter ID do registo"));
-        idWPeca = id.toInt();
+        const qint64 id = db().InsertReturningId(
+            QStringLiteral("INSERT INTO WorkPeca (IdWPT, IdDoc, IdLinha, IdProd, Tipo, Estado, Qt, QtFeito, Notas, IdGlin) "
+                           "VALUES (?, ?, ?, ?, ?, -1, ?, 0, ?, ?)"),
+            {idWPT, r.Value(QStringLiteral("IdDoc")), r.Value(QStringLiteral("IdLinha")), r.Value(QStringLiteral("IdProd")),
+             int(tipo), r.Value(QStringLiteral("Qt")), r.Value(QStringLiteral("Notas")), r.Value(QStringLiteral("IdGLin"))},
+            QStringLiteral("IdWPeca"));
+        if (id <= 0)
+            return recusa(QStringLiteral("GERAR POSIÇÃO: Falha ao obter ID do registo"));
+        idWPeca = qint32(id);
         return true;
     } catch (const std::exception &e) {
         return erro("GERAR POSIÇÃO", e);

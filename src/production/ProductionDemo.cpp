@@ -2,12 +2,14 @@
 
 #include "ClsProdItens.h"
 
+#include "config/cls2004UserTarvo.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Transaction.h"
 #include "platform/system/RuntimeError.h"
 
 #include <QStringList>
 
+#include <functional>
 
 namespace {
 
@@ -52,6 +54,45 @@ struct PecaDemo
     double qt, comp, larg;
 };
 
+// One registration of an operator at a station, in its own transaction as the work screens
+// do it; a refusal stops the seeding with the engine's text.
+void registar(Connection &db, const std::function<bool(ClsProdItens &)> &accao)
+{
+    Transaction t(db);
+    ClsProdItens motor;
+    motor.setAdoCn(&db);
+    if (!accao(motor))
+        throw RuntimeError(RuntimeError::InvalidProcedureCall, motor.Mensagem());
+    t.Commit();
+}
+
+qint32 posto(Connection &db, const char *codigo)
+{
+    return idDe(db, QStringLiteral("SELECT IdWPT FROM WorkPT WHERE CodWPT = ?"), {QString::fromLatin1(codigo)});
+}
+
+// Work partly done: ENC 2026/1 is cut and its wardrobe assembled (MONT still has the chest
+// of drawers to do); ENC 2026/2 has the first panels of one piece cut; ENC 2026/3 waits
+// untouched at CORTE.
+void RegistarTrabalhoFeito(Connection &db, const QList<qint32> &encomendas, const QList<qint32> &roupeiros)
+{
+    const qint32 corte = posto(db, "CORTE");
+    const qint32 mont = posto(db, "MONT");
+    // The history shows who registered: the demo's supervisor.
+    const QString antes = UserTarvo().CODIGO();
+    UserTarvo().setCODIGO(QStringLiteral("SUP"));
+    registar(db, [&](ClsProdItens &m) { return m.ConcluirTodasPecas(0, encomendas[0], 0, corte); });
+    const qint32 posicao = idDe(db, QStringLiteral("SELECT IdWPeca FROM WorkPeca WHERE IdDoc = ? AND IdLinha = ? AND IdWPT = ?"),
+                                {encomendas[0], roupeiros[0], mont});
+    registar(db, [&](ClsProdItens &m) {
+        return m.RegistarPoduto(encomendas[0], roupeiros[0], mont, posicao, 1, Currency(1.0), -1);
+    });
+    const qint32 peca = idDe(db, QStringLiteral("SELECT MIN(IdWPecaLin) FROM WorkPecaLinha WHERE IdDoc = ? AND IdWPT = ?"),
+                             {encomendas[1], corte});
+    registar(db, [&](ClsProdItens &m) { return m.RegistarPecaPeca(0, 0, encomendas[1], corte, peca, 1, Currency(2.0), -1); });
+    UserTarvo().setCODIGO(antes);
+}
+
 } // namespace
 
 void SeedDemoProduction(Connection &db)
@@ -69,6 +110,7 @@ void SeedDemoProduction(Connection &db)
     const qint32 prioridade = inserir(db, QStringLiteral("INSERT INTO WorkPrio (DescWPrio, OrdWPrio) VALUES ('Normal', 1)"), {},
                                       QStringLiteral("IdWPrio"));
 
+    QList<qint32> encomendas, roupeiros;
     const PecaDemo corpo[] = {{1, 2, 2000, 580}, {2, 2, 900, 580}, {3, 4, 1960, 445}};
     const PecaDemo gavetas[] = {{1, 2, 800, 450}, {4, 8, 740, 160}};
     for (int n = 1; n <= 3; ++n) {
@@ -117,5 +159,8 @@ void SeedDemoProduction(Connection &db)
         if (!motor.ColocarEncomenda(enc, prioridade, true))
             throw RuntimeError(RuntimeError::InvalidProcedureCall, motor.Mensagem());
         t.Commit();
+        encomendas << enc;
+        roupeiros << l1;
     }
+    RegistarTrabalhoFeito(db, encomendas, roupeiros);
 }

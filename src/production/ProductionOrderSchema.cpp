@@ -105,6 +105,12 @@ TableDef prdGrupo()
         .Key({s("IdGrupo")});
 }
 
+// The pieces that cut lists name.
+TableDef tabPrdPeca()
+{
+    return TableDef(s("TabPrdPeca")).Identity(s("IdPeca")).Text(s("CodPeca"), 30).Text(s("DescPeca"), 100).Key({s("IdPeca")});
+}
+
 TableDef prdGrupoDetail()
 {
     return TableDef(s("PrdGrupoDetail"))
@@ -126,6 +132,7 @@ void AddProductionOrderTables(SchemaCatalogue &catalogue)
     catalogue.Add(workPrio());
     catalogue.Add(prdGrupo());
     catalogue.Add(prdGrupoDetail());
+    catalogue.Add(tabPrdPeca());
     // How a post sees the pieces: the information column shown and the filter applied.
     CompletaTabela(catalogue, s("WorkPT"), s("IdWPT"), [](TableDef &t) {
         t.Text(s("CodWPT"), 20, false, s("''")).Text(s("DescWPT"), 50).SmallInt(s("TipoWPT"));
@@ -135,6 +142,8 @@ void AddProductionOrderTables(SchemaCatalogue &catalogue)
     // Above 0: a product made by production orders.
     CompletaTabela(catalogue, s("Produto"), s("IdProduto"), [](TableDef &t) {
         t.Text(s("RefProduto"), 30).Text(s("DescProduto"), 100).SmallInt(s("TipoProdProduto"));
+        // An alternative code that listings show instead of the reference; blank when none.
+        t.Text(s("Obs4Produto"), 50, true, s("''"));
     });
     // The customer orders and their lines, as far as sending reads them.
     CompletaTabela(catalogue, s("Documento"), s("IdDocumento"), [](TableDef &t) {

@@ -607,6 +607,34 @@ private:
     bool refazSaidasEConsumos(qint32 IdOrdem);
 
     bool m_CircuitoErro = false;
+
+    // ===== People and equipment time on a phase ===================================================
+    // (clsMoveStockRecursos.cpp) Real time on the people lines (OrdemFase_Pessoa) and the
+    // equipment lines (OrdemFase_Equip) of a phase, kind 1. On AdoST inside the caller's
+    // transaction; false with MsgErro, after which earlier writes of the call may remain
+    // (the caller rolls back). A negative time is refused before anything is written.
+public:
+    // Puts order IdOrdem and phase IdFase into production (RegistarEntradaProducao, dated
+    // Data) and adds Tempo to the real time of person IdPessoa and, when IdEquip is above 0,
+    // of that equipment; a person or equipment without a line on the phase gets one
+    // (numbered after the phase's last, user "SYS", the server's date).
+    bool ActualizarRecursosPessoa(qint32 IdPessoa, qint32 IdOrdem, qint32 IdFase, const QDate &Data, qint32 IdEquip,
+                                  Currency Tempo);
+    // Takes Tempo off the person's line (and, when IdEquip is above 0, the equipment's) of a
+    // phase in production; a line left with no planned or real figure goes. More time than
+    // a line holds is refused.
+    bool AnularRecursosPessoa(qint32 IdOrdem, qint32 IdFase, qint32 IdPessoa, qint32 IdEquip, Currency Tempo);
+    // Takes Tempo off the equipment's line, whatever the state of the order; the arguments
+    // are not changed.
+    bool AnularRecursosEquipamentos(qint32 IdFase, qint32 &IdEquip, Currency &Tempo);
+
+private:
+    bool ActualizaTempoPessoa(qint32 IdPessoa, Currency Tempo);
+    bool ActualizaTempoEquipamento(qint32 IdEquip, Currency Tempo);
+    bool ActualizaTempoLinha(const QString &tabela, const QString &tipo, const QString &chave, qint32 IdRecurso,
+                             const QString &zeraTemporarios, Currency Tempo);
+    // True, with the refusal in MsgErro, when Tempo is below zero.
+    bool recusaTempoNegativo(Currency Tempo);
 };
 
 #undef VORTA_MS_PROP

@@ -16,7 +16,7 @@
 namespace {
 
 // The demo plant's orders are in production: the first station of each route has work in
-// line and every later station of the routes has work waiting.
+// line, every later station of the routes has work waiting, and some is done.
 TEST(DemoPlant, EveryStationOfTheRoutesHasWork)
 {
     QTemporaryDir dir;
@@ -28,26 +28,33 @@ TEST(DemoPlant, EveryStationOfTheRoutesHasWork)
 
     Recordset r = db.Query(QStringLiteral(
         "SELECT P.CodWPT, SUM(CASE WHEN W.Estado = 0 THEN 1 ELSE 0 END) AS EmLinha, "
-        "SUM(CASE WHEN W.Estado = -1 THEN 1 ELSE 0 END) AS Espera "
+        "SUM(CASE WHEN W.Estado = -1 THEN 1 ELSE 0 END) AS Espera, "
+        "SUM(CASE WHEN W.Estado IN (1, 2) THEN 1 ELSE 0 END) AS Feito "
         "FROM WorkPT AS P INNER JOIN (SELECT IdWPT, Estado FROM WorkPeca UNION ALL SELECT IdWPT, Estado FROM WorkPecaLinha) AS W "
         "ON P.IdWPT = W.IdWPT GROUP BY P.CodWPT ORDER BY P.CodWPT"));
     QStringList stations;
     for (; !r.IsEOF(); r.MoveNext())
-        stations << QStringLiteral("%1 %2/%3").arg(r.Text(QStringLiteral("CodWPT")), r.Text(QStringLiteral("EmLinha")),
-                                                    r.Text(QStringLiteral("Espera")));
+        stations << QStringLiteral("%1 %2/%3/%4").arg(r.Text(QStringLiteral("CodWPT")), r.Text(QStringLiteral("EmLinha")),
+                                                       r.Text(QStringLiteral("Espera")), r.Text(QStringLiteral("Feito")));
     // Three orders of a wardrobe (three cut pieces) and a chest (two), sent whole: CORTE
     // sums each order's pieces; MONT, EMBAL and EXPED take each line with its pieces;
     // TEMP the wardrobes and the handles that have no production order; TEMPP the chest's
-    // pieces.
-    EXPECT_EQ(stations, (QStringList{QStringLiteral("CORTE 15/0"), QStringLiteral("EMBAL 0/21"), QStringLiteral("EXPED 0/21"),
-                                     QStringLiteral("MONT 0/21"), QStringLiteral("TEMP 0/6"), QStringLiteral("TEMPP 0/6")}));
+    // pieces (in line / waiting / partly or wholly done). The first order is cut, so MONT
+    // has it in line, its wardrobe done; the second has one piece partly cut.
+    EXPECT_EQ(stations, (QStringList{QStringLiteral("CORTE 9/0/6"), QStringLiteral("EMBAL 0/21/0"),
+                                     QStringLiteral("EXPED 0/21/0"), QStringLiteral("MONT 6/14/1"),
+                                     QStringLiteral("TEMP 0/6/0"), QStringLiteral("TEMPP 0/6/0")}));
+    // Registering put the production orders of the first two orders into production.
+    EXPECT_EQ(db.Scalar(QStringLiteral("SELECT COUNT(*) FROM OrdemProducao WHERE EstadoOrdem = 3")).toInt(), 4);
+    EXPECT_EQ(db.Scalar(QStringLiteral("SELECT COUNT(*) FROM OrdemFase WHERE SituacaoFase = 2")).toInt(), 4);
     EXPECT_EQ(db.Scalar(QStringLiteral("SELECT COUNT(*) FROM OrdemProducao WHERE StatusOrdem = 1 AND IdWPrio > 0")).toInt(), 6);
     ProgramFolder::SetPath({});
 }
 
 // The first registration of an order at CORTE puts its scheduled phases into production
 // through the stock poster: the production orders go to 3 and their planned products
-// count as in production in the finished-goods warehouse.
+// count as in production in the finished-goods warehouse. The demo's third order is the
+// one nothing was registered for yet.
 TEST(DemoPlant, TheFirstPieceCutPutsTheOrdersPhasesIntoProduction)
 {
     QTemporaryDir dir;
@@ -62,7 +69,7 @@ TEST(DemoPlant, TheFirstPieceCutPutsTheOrdersPhasesIntoProduction)
 
     Recordset piece = db.Query(QStringLiteral(
         "SELECT L.IdWPecaLin, L.IdDoc, L.IdWPT FROM WorkPecaLinha AS L INNER JOIN WorkPT AS P ON L.IdWPT = P.IdWPT "
-        "WHERE P.CodWPT = 'CORTE' ORDER BY L.IdDoc, L.IdWPecaLin"));
+        "WHERE P.CodWPT = 'CORTE' ORDER BY L.IdDoc DESC, L.IdWPecaLin"));
     ASSERT_FALSE(piece.IsEmpty());
     const qint32 order = qint32(piece.Int(QStringLiteral("IdDoc")));
     ClsProdItens engine;
@@ -77,8 +84,10 @@ TEST(DemoPlant, TheFirstPieceCutPutsTheOrdersPhasesIntoProduction)
     EXPECT_EQ(db.Scalar(QStringLiteral("SELECT COUNT(*) FROM OrdemProducao WHERE IdEntidade = ? AND EstadoOrdem = 3"), {order})
                   .toInt(),
               2);
-    EXPECT_EQ(db.Scalar(QStringLiteral("SELECT COUNT(*) FROM OrdemFase WHERE SituacaoFase = 2")).toInt(), 2);
-    EXPECT_DOUBLE_EQ(db.Scalar(QStringLiteral("SELECT SUM(QtEmProdProduto) FROM ArmProd WHERE IdArmazem = 2")).toDouble(), 2);
+    // With the first two orders' phases, put into production by the demo's own work: 2 + 3 + 4
+    // pieces of furniture.
+    EXPECT_EQ(db.Scalar(QStringLiteral("SELECT COUNT(*) FROM OrdemFase WHERE SituacaoFase = 2")).toInt(), 6);
+    EXPECT_DOUBLE_EQ(db.Scalar(QStringLiteral("SELECT SUM(QtEmProdProduto) FROM ArmProd WHERE IdArmazem = 2")).toDouble(), 9);
     UserTarvo().setCODIGO({});
     ProgramFolder::SetPath({});
 }

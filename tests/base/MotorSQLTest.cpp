@@ -99,6 +99,7 @@ TEST(MotorSQL, SqlServerHelperTexts)
     EXPECT_EQ(m.Coalesce(s("Qtd"), s("0")), s("COALESCE(Qtd, 0)"));
     EXPECT_EQ(m.Length(s("Nome")), s("LEN(Nome)"));
     EXPECT_EQ(m.DayDiff(s("DataA"), s("DataB")), s("DATEDIFF(day, DataA, DataB)"));
+    EXPECT_EQ(m.WeekOfYear(s("DataCarga")), s("DATEPART(WW, CONVERT(DateTime, DataCarga, 120))"));
     EXPECT_EQ(m.SelectInto(s("Id, Nome"), s("Z_Lista1"), s("FROM Peca WHERE Id > 1")),
               s("SELECT Id, Nome INTO Z_Lista1 FROM Peca WHERE Id > 1"));
     EXPECT_EQ(m.DropTableIfExists(s("Z_Lista1")), s("IF OBJECT_ID('Z_Lista1', 'U') IS NOT NULL DROP TABLE Z_Lista1"));
@@ -194,6 +195,17 @@ TEST_P(MotorSQLEngine, DayDifferenceCountsWholeDaysAcrossMonthAndYearEnds)
                           {QStringLiteral("2024-03-01")})
                   .toInt(),
               61);
+}
+
+TEST_P(MotorSQLEngine, WeekOfYearCountsSundayWeeksFromTheOneHoldingTheFirstOfJanuary)
+{
+    // 2026 starts on a Thursday, 2023 on a Sunday.
+    const std::pair<const char *, int> cases[] = {{"2026-01-01", 1}, {"2026-01-03", 1}, {"2026-01-04", 2},
+                                                  {"2026-12-31", 53}, {"2023-01-01", 1}, {"2023-01-07", 1},
+                                                  {"2023-01-08", 2},  {"2024-12-31", 53}};
+    for (const auto &[date, week] : cases)
+        EXPECT_EQ(scalar(m.WeekOfYear(QStringLiteral("'%1'").arg(QLatin1String(date)))).toInt(), week) << date;
+    EXPECT_TRUE(scalar(m.WeekOfYear(QStringLiteral("''"))).isNull());
 }
 
 TEST_P(MotorSQLEngine, SelectIntoMakesAScratchTableAndDropIfExistsIsQuietWhenAbsent)

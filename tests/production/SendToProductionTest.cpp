@@ -242,6 +242,9 @@ TEST_P(SendTest, RefusedSendsWriteNothing)
          QStringLiteral("Circuito de trabalho com posto de trabalho inexistente")},
         {"a cut list with a zero quantity", [&] { AddPiece(opB, 3, 0, 100, 100); },
          QStringLiteral("Lista de corte com quantidades a zero")},
+        {"a production order on a line without a product",
+         [&] { Db().Execute(QStringLiteral("UPDATE LinhaDocumento SET IdProduto = 0 WHERE IdLinhaDoc = ?"), {lineB}); },
+         QStringLiteral("GERAR POSIÇÃO: Falha ao obter ID do registo")},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

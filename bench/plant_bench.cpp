@@ -1,0 +1,152 @@
+// What making a realistic plant costs: a plant of N piece lines (orders of 5-50 positions,
+// 2-20 pieces a position, routes of 3-5 steps) written in bulk, and the small one also
+// sent order by order through the work engine, on SQLite and (with VORTA_BENCH_PG set to
+// an administrator's connection string) on PostgreSQL, side by side. Each run makes a new
+// database.
+//
+// Before measuring, a plant of a few thousand lines is made both ways on each engine and
+// their work rows compared: the bulk plant must be what sending would have left.
+//
+// Sizes: VORTA_BENCH_PLANT_LINES, comma-separated (default 10000); the million-line plant
+// is asked for with VORTA_BENCH_PLANT_LINES=10000,1000000 (a few minutes).
+#include "PlantGenerator.h"
+#include "RatioReporter.h"
+
+#include "config/cls2004UserTarvo.h"
+#include "platform/db/Connection.h"
+#include "platform/system/ProgramFolder.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr qint64 CheckLines = 3000;
+constexpr qint64 SendLines = 10000;
+
+QString withDatabase(const QString &text, const QString &database)
+{
+    static const QRegularExpression re(QStringLiteral("(^|;)\\s*Database\\s*=[^;]*"), QRegularExpression::CaseInsensitiveOption);
+    QString out = text;
+    out.replace(re, QStringLiteral("\\1Database=") + database);
+    return out;
+}
+
+// A new, empty database of the engine, open.
+std::unique_ptr<Connection> freshDatabase(const std::string &engine, const QString &folder)
+{
+    static int serial = 0;
+    ++serial;
+    QString text;
+    if (engine == "SQLite") {
+        text = QStringLiteral("Driver=SQLite3;Database=%1/plant_%2.db").arg(folder).arg(serial);
+        Connection create(text, Connection::DefaultTimeout, Connection::Create::IfMissing);
+        create.Open();
+    } else {
+        const QString admin = qEnvironmentVariable("VORTA_BENCH_PG");
+        const QString name = QStringLiteral("vorta_plant_%1").arg(serial);
+        Connection server(admin);
+        server.Open();
+        server.Execute(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(name));
+        server.Execute(QStringLiteral("CREATE DATABASE ") + name);
+        text = withDatabase(admin, name);
+    }
+    auto db = std::make_unique<Connection>(text);
+    db->Open();
+    return db;
+}
+
+void checkBulkMatchesSending(const std::string &engine, const QString &folder)
+{
+    auto sent = freshDatabase(engine, folder);
+    auto bulk = freshDatabase(engine, folder);
+    PlantGenerator::GenerateRealistic(*sent, CheckLines, PlantGenerator::Filling::Send);
+    PlantGenerator::GenerateRealistic(*bulk, CheckLines, PlantGenerator::Filling::Bulk);
+    const QStringList a = PlantGenerator::WorkRows(*sent);
+    const QStringList b = PlantGenerator::WorkRows(*bulk);
+    if (a == b) {
+        std::fprintf(stderr, "%s: the bulk plant of %lld piece lines has the %lld work rows that sending leaves\n", engine.c_str(),
+                     static_cast<long long>(CheckLines), static_cast<long long>(a.size()));
+        return;
+    }
+    std::fprintf(stderr, "%s: the bulk plant differs from the sent one (%lld rows against %lld)\n", engine.c_str(),
+                 static_cast<long long>(b.size()), static_cast<long long>(a.size()));
+    for (qsizetype i = 0, shown = 0; i < std::max(a.size(), b.size()) && shown < 10; ++i) {
+        const QString x = a.value(i), y = b.value(i);
+        if (x != y) {
+            std::fprintf(stderr, "  sent: %s\n  bulk: %s\n", qPrintable(x), qPrintable(y));
+            ++shown;
+        }
+    }
+    std::exit(1);
+}
+
+void generate(benchmark::State &state, const std::string &engine, const QString &folder, qint64 lines,
+              PlantGenerator::Filling filling)
+{
+    for (auto _ : state) {
+        auto db = freshDatabase(engine, folder);
+        QElapsedTimer clock;
+        clock.start();
+        const PlantGenerator::Shape shape = PlantGenerator::GenerateRealistic(*db, lines, filling);
+        state.SetIterationTime(clock.nsecsElapsed() / 1e9);
+        state.counters["orders"] = double(shape.orders);
+        state.counters["positions"] = double(shape.positions);
+        state.counters["steps"] = double(shape.steps);
+    }
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    QTemporaryDir dir;
+    ProgramFolder::SetPath(dir.path());
+    UserTarvo().setCODIGO(QStringLiteral("BENCH"));
+
+    std::vector<qint64> sizes;
+    const QString asked = qEnvironmentVariable("VORTA_BENCH_PLANT_LINES", QStringLiteral("10000"));
+    for (const QString &size : asked.split(QLatin1Char(','), Qt::SkipEmptyParts))
+        sizes.push_back(size.trimmed().toLongLong());
+    std::vector<std::string> engines{"SQLite"};
+    if (!qEnvironmentVariable("VORTA_BENCH_PG").isEmpty())
+        engines.push_back("PostgreSQL");
+
+    const QString folder = dir.path();
+    for (const std::string &engine : engines) {
+        checkBulkMatchesSending(engine, folder);
+        for (qint64 lines : sizes) {
+            benchmark::RegisterBenchmark((engine + "/generate " + std::to_string(lines) + " piece lines in bulk").c_str(),
+                                         [=](benchmark::State &s) { generate(s, engine, folder, lines, PlantGenerator::Filling::Bulk); })
+                ->UseManualTime()
+                ->Iterations(lines > 100000 ? 1 : 3)
+                ->Unit(benchmark::kSecond);
+        }
+        benchmark::RegisterBenchmark((engine + "/generate " + std::to_string(SendLines) + " piece lines by sending").c_str(),
+                                     [=](benchmark::State &s) { generate(s, engine, folder, SendLines, PlantGenerator::Filling::Send); })
+            ->UseManualTime()
+            ->Iterations(1)
+            ->Unit(benchmark::kSecond);
+    }
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    std::printf("\nTime to make a plant (s)\n%-12s %-40s %10s\n", "engine", "plant", "seconds");
+    for (const auto &[name, seconds] : reporter.times) {
+        const auto slash = name.find('/');
+        const auto end = name.find("/iterations");
+        std::printf("%-12s %-40s %10.2f\n", name.substr(0, slash).c_str(), name.substr(slash + 1, end - slash - 1).c_str(), seconds);
+    }
+    benchmark::Shutdown();
+    return 0;
+}
