@@ -238,6 +238,19 @@ TEST_P(ProducaoDoc, InputsOfProductsThatDoNotExistAreNoLines)
     EXPECT_EQ(linhas(Db(), w->DocID()).keys(), QStringList({QStringLiteral("MDF19")}));
 }
 
+TEST_P(ProducaoDoc, DocumentWithoutProductLinesIsNotWritten)
+{
+    Db().Execute(QStringLiteral("INSERT INTO Produto (IdProduto, RefProduto, DescProduto, UnidProduto, PUCProduto) "
+                                "VALUES (0, 'TXT', 'Nota de corte', 'UN', 1)"));
+    const qint32 outra = Fase(ordem);
+    Entrada(outra, 0, 2, 0);
+    auto w = Escritor();
+    EXPECT_FALSE(Gera(*w, 0, QStringLiteral("CPR"), Currency(), outra));
+    EXPECT_EQ(w->MsgErro(), QStringLiteral("O Documento [CPR] não tem linhas de produtos para gravar."));
+    EXPECT_EQ(UltimoNumero(1), 0);
+    EXPECT_EQ(Contagem(QStringLiteral("Documento")), 0);
+}
+
 TEST_P(ProducaoDoc, ConsumptionValuationPricesUnvaluedMovementsOfThePhase)
 {
     const qint64 m1 = Movimento(fase, 5, mdf, 2.5);
