@@ -1,4 +1,5 @@
 #include "ProductionOrderSchema.h"
+#include "ProductionPhaseLinesSchema.h"
 
 #include "base/SchemaCatalogue.h"
 #include "base/SchemaColumns.h"
@@ -95,23 +96,6 @@ TableDef prdGrupoDetail()
         .Key({s("IdGrupo"), s("IdOrdem")})
         .Index(s("IX_PrdGrupoDetail_Ordem"), {s("IdOrdem")});
 }
-
-// Copies the lower subsystem's definition (when there is one) and adds what is missing.
-void extend(SchemaCatalogue &catalogue, const QString &name, const QString &key,
-            const std::function<void(TableDef &)> &columns)
-{
-    TableDef t = catalogue.Find(name) ? *catalogue.Find(name) : TableDef(name);
-    if (t.Columns().isEmpty())
-        t.Identity(key).Key({key});
-    TableDef extra(name);
-    columns(extra);
-    for (const ColumnDef &c : extra.Columns()) {
-        if (!t.FindColumn(c.name))
-            t.Column(c);
-    }
-    catalogue.Add(t);
-}
-
 } // namespace
 
 void AddProductionOrderTables(SchemaCatalogue &catalogue)
@@ -125,22 +109,23 @@ void AddProductionOrderTables(SchemaCatalogue &catalogue)
     catalogue.Add(prdGrupo());
     catalogue.Add(prdGrupoDetail());
     // How a post sees the pieces: the information column shown and the filter applied.
-    extend(catalogue, s("WorkPT"), s("IdWPT"), [](TableDef &t) {
+    CompletaTabela(catalogue, s("WorkPT"), s("IdWPT"), [](TableDef &t) {
         t.Text(s("CodWPT"), 20, false, s("''")).Text(s("DescWPT"), 50).SmallInt(s("TipoWPT"));
         AddColumns(t, ColumnType::SmallInt, {"CtrColWPT", "TipoFiltroWPT", "IncAssWPT"});
         t.Text(s("FiltroWPT"), 255, true, s("''"));
     });
     // Above 0: a product made by production orders.
-    extend(catalogue, s("Produto"), s("IdProduto"), [](TableDef &t) {
+    CompletaTabela(catalogue, s("Produto"), s("IdProduto"), [](TableDef &t) {
         t.Text(s("RefProduto"), 30).Text(s("DescProduto"), 100).SmallInt(s("TipoProdProduto"));
     });
     // The customer orders and their lines, as far as sending reads them.
-    extend(catalogue, s("Documento"), s("IdDocumento"), [](TableDef &t) {
+    CompletaTabela(catalogue, s("Documento"), s("IdDocumento"), [](TableDef &t) {
         t.Text(s("TxtNumDocumento"), 50).SmallInt(s("JaProcDoc")).Date(s("Registo"));
     });
-    extend(catalogue, s("LinhaDocumento"), s("IdLinhaDoc"), [](TableDef &t) {
+    CompletaTabela(catalogue, s("LinhaDocumento"), s("IdLinhaDoc"), [](TableDef &t) {
         AddColumns(t, ColumnType::Int, {"IdDocumento", "IdProduto", "IdCCustoLinhaDoc"});
         t.SmallInt(s("NumLinhaDoc")).Text(s("DesProduto"), 100).Money(s("QuantLinhaDoc")).Memo(s("ObsLinhaDoc"));
         t.Date(s("Registo"));
     });
+    AddPhaseLineTables(catalogue);
 }

@@ -203,9 +203,12 @@ void clsMoveStock::PrepararComandos()
                 + QStringLiteral(" WHERE IdLinDocQtMov = ? AND IdArmazemMov = ? ")
                 + QStringLiteral(" AND IdProduto = ? AND IdLinDocValMov = 0 AND IdEntidade = ? ")
                 + QStringLiteral(" ORDER BY IdLinDocQtMov "));
-    prepara(m_CmdFaseEntrada, QStringLiteral("SELECT Qt, QtReal, Origem ") + QStringLiteral(" FROM OrdemFase_In ")
+    // The production side addresses each line by its key and shares a quantity over the
+    // lines of one product and warehouse in key order.
+    prepara(m_CmdFaseEntrada, QStringLiteral("SELECT Qt, QtReal, Origem, IdFaseIn ") + QStringLiteral(" FROM OrdemFase_In ")
                                   + QStringLiteral(" WHERE IdFase = ? AND Idproduto = ? AND IdArmazem = ? ")
-                                  + QStringLiteral(" AND ABS(NCatfaseIn) = 0 AND ABS(OffStFaseIN) = 0  "));
+                                  + QStringLiteral(" AND ABS(NCatfaseIn) = 0 AND ABS(OffStFaseIN) = 0  ")
+                                  + QStringLiteral(" ORDER BY IdFaseIn "));
 }
 
 // --- Error handler --------------------------------------------------------------------------

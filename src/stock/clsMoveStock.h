@@ -8,6 +8,8 @@
 #include <QStringList>
 #include <QtGlobal>
 
+#include <functional>
+
 class Cls2004Numeracao;
 class Connection;
 class clsProcessa;
@@ -408,6 +410,72 @@ private:
     bool RemoveProcessoIN();
 
     QStringList m_MsgErrosLinhas;
+
+    // ===== Production side ======================================================================
+    // (clsMoveStockProducao*.cpp) The postings of production documents (entity kind 4) and
+    // the production order and phase changes. Every routine works on the current-line
+    // properties (Entidade the production order, FaseControlo the phase, Produto, ArmazemID,
+    // qt, DATA, ...), runs on AdoST inside the caller's transaction and answers false with
+    // its text in MsgErro; an unexpected error goes through RegistaErroProducao.
+public:
+    // Order Entidade and phase FaseControlo into production: refuses an order in state 0, 2,
+    // 4, 5 or 6 and a phase in situation 0, 3, 4 or 5 (unless SemControlo), logs the entry,
+    // moves the order from 1 or 4 to 3 and the phase from 1 to 2 and then puts the phase's
+    // planned outputs in production. EntrouProducao is true only when the phase entered
+    // production in this call. True also when the phase already was in production.
+    bool RegistarEntradaProducao(bool &EntrouProducao);
+    // The cost of sales of the movement row an undo of an issue reverses (Movimento
+    // .CustoVendaMov); the undo path of the stock side sets it before AnulaSaidaProducao.
+    VORTA_MS_PROP(double, CustoVendaMov)
+
+private:
+    // The production error handler: MsgErro = Texto CR "(" Descricao ")" CR
+    // "Processo da produção Nº " and Passo formatted "0000"; Erro = Passo; CancelarTudo.
+    void RegistaErroProducao(const QString &Texto, qint16 Passo, const QString &Descricao);
+    // Runs `corpo`; an error it does not handle itself goes to RegistaErroProducao with
+    // Texto and Passo and the answer is false. A lost connection is registered, then passed on.
+    bool ComErroProducao(const QString &Texto, qint16 Passo, const std::function<bool()> &corpo);
+    // The six progress events; each does nothing when no listener is set.
+    void RaiseOnBegin(qint32 passos);
+    void RaiseOnExecute(const QString &texto);
+    void RaiseOnStop();
+    void RaiseOnBeginDetail(qint32 passos);
+    void RaiseOnExecuteDetail(const QString &texto);
+    void RaiseOnStopDetail();
+    // Makes sure ArmProd holds (IdProduto, IdArmazem); warehouse 0 or less does nothing.
+    // Inside a transaction the insert runs under a savepoint, so a refused insert leaves the
+    // caller's transaction usable. False (step 8008) only when the row could not be made.
+    bool GaranteArmazemProduto(qint32 IdArmazem, qint32 IdProduto);
+
+    // Issue to and receipt from production, undone.
+    bool AnulaSaidaProducao();
+    bool AnulaEntradaProducao();
+
+    // Phase input and output lines.
+    bool RegistaFaseEntrada();
+    bool RegistaFaseSaida();
+    bool AnulaFaseEntrada();
+    bool AnulaFaseSaida();
+    // True when order IdOrdem is in state 3 and phase IdFase in situation 2.
+    bool VerificaOrdemFaseEmProducao(qint32 IdOrdem, qint32 IdFase);
+    // Consumes (or, with `anular`, gives back) `quantidade` of Produto on the output lines of
+    // phase number `origem` of order Entidade: the internal consumption of an earlier
+    // phase's part.
+    bool ConsomeInterno(qint32 origem, Currency quantidade, bool anular);
+
+    // Entering and leaving production.
+    bool LancaQuantidadesEmProducao();
+    // Refuses while phase FaseControlo shows production, consumption or time; otherwise
+    // takes its planned outputs off the quantities in production. The caller changes the
+    // phase's situation itself.
+    bool RetiraFaseProducao();
+    bool AnulaQuantidadesEmProducao();
+    // Adds (sinal +1) or subtracts (-1) the planned outputs of FaseControlo; the two texts
+    // are the refusals for a phase without planned outputs and for a missing stock row.
+    bool MoveQuantidadesEmProducao(int sinal, const QString &semSaidas, const QString &falha);
+
+    // The tests reach the private routines of the production side through it.
+    friend class clsMoveStockProducaoTeste;
 };
 
 #undef VORTA_MS_PROP

@@ -318,7 +318,9 @@ TEST_P(DocumentPosting, LinearElementsFollowTheSaleAndTheTransfer)
     EXPECT_EQ(Numero(QStringLiteral("SELECT NumElemProduto FROM ProdutoLinear WHERE IdArmazem = 2")), 2);
 }
 
-TEST_P(DocumentPosting, WorksAndProductionLinesAreRefusedWithoutPosting)
+// Production lines (entity kind 4) go to the production side of the poster, tested with
+// the production tables.
+TEST_P(DocumentPosting, WorksLinesAreRefusedWithoutPosting)
 {
     Tipo(7, TipoDoc{5, 0, 0});
     Documento(100, 7, 5);
@@ -328,13 +330,6 @@ TEST_P(DocumentPosting, WorksAndProductionLinesAreRefusedWithoutPosting)
     EXPECT_FALSE(Posta(100, 7, 5, &obra));
     EXPECT_EQ(prompter.Messages(), QStringList{QStringLiteral("NÃO DEFENIDA - ENTRADA DE OBRA ")});
     EXPECT_EQ(obra.MsgErroLinha(1), QStringLiteral("NÃO DEFENIDA - ENTRADA DE OBRA "));
-
-    Tipo(8, TipoDoc{4, 1, 0});
-    Documento(101, 8, 5);
-    Linha(101, LinhaDoc{.id = 1001});
-    clsMoveStock producao;
-    EXPECT_FALSE(Posta(101, 8, 4, &producao));
-    EXPECT_EQ(producao.MsgErroLinha(1), QStringLiteral("Saída para produção do produto [P1] não disponível neste posto."));
     EXPECT_EQ(Diff(antes, Snapshot()), QStringList());
 }
 

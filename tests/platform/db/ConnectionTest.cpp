@@ -1,6 +1,7 @@
 #include "EngineFixture.h"
 
 #include "platform/db/DbError.h"
+#include "platform/db/Savepoint.h"
 #include "platform/db/Transaction.h"
 
 #include <QDir>
@@ -128,6 +129,41 @@ TEST_P(ConnectionTest, FailedStatementInsideTransactionRollsBackWhole)
     EXPECT_EQ(db.Scalar(QStringLiteral("SELECT COUNT(*) FROM Peca")).toInt(), 0);
     // The connection is usable again after the rollback.
     EXPECT_EQ(db.Execute(QStringLiteral("INSERT INTO Peca (Id) VALUES (5)")), 1);
+}
+
+// A statement refused under a savepoint leaves the transaction usable on every engine: the
+// work before and after it commits, the refused and the rolled-back work does not.
+TEST_P(ConnectionTest, SavepointKeepsTheTransactionThroughARefusedStatement)
+{
+    auto &db = Db();
+    {
+        Transaction tx(db);
+        db.Execute(QStringLiteral("INSERT INTO Peca (Id) VALUES (1)"));
+        try {
+            Savepoint sp(db, QStringLiteral("vorta_teste"));
+            db.Execute(QStringLiteral("INSERT INTO Peca (Id) VALUES (2)"));
+            db.Execute(QStringLiteral("INSERT INTO Peca (Id) VALUES (1)")); // duplicate key
+            sp.Release();
+            FAIL() << "duplicate key accepted";
+        } catch (const DbError &) {
+        }
+        {
+            Savepoint sp(db, QStringLiteral("vorta_teste"));
+            db.Execute(QStringLiteral("INSERT INTO Peca (Id) VALUES (3)"));
+            sp.Release();
+        }
+        db.Execute(QStringLiteral("INSERT INTO Peca (Id) VALUES (4)"));
+        tx.Commit();
+    }
+    EXPECT_EQ(db.Scalar(QStringLiteral("SELECT COUNT(*) FROM Peca")).toInt(), 3);
+    EXPECT_EQ(db.Scalar(QStringLiteral("SELECT COUNT(*) FROM Peca WHERE Id = 2")).toInt(), 0);
+    // Outside a transaction there is nothing to guard: each statement stands on its own.
+    {
+        Savepoint sp(db, QStringLiteral("vorta_teste"));
+        db.Execute(QStringLiteral("INSERT INTO Peca (Id) VALUES (5)"));
+    }
+    EXPECT_EQ(db.Scalar(QStringLiteral("SELECT COUNT(*) FROM Peca WHERE Id = 5")).toInt(), 1);
+    EXPECT_THROW(Savepoint(db, QStringLiteral("x; DROP TABLE Peca")), DbError);
 }
 
 TEST_P(ConnectionTest, TransactionsDoNotNest)
