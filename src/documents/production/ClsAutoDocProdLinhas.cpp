@@ -42,6 +42,16 @@ Currency vezes(Currency preco, double quantidade)
     return Currency(preco.toDouble() * quantidade);
 }
 
+// Warehouse, last purchase price and values of a phase input or output line, once its
+// quantity is known.
+void valorizaLinhaFase(LinhaProducao &linha, const Le &l)
+{
+    linha.IdArmazem = l.id(QStringLiteral("IdArmazem"));
+    linha.Preco = l.valor(QStringLiteral("PUC"));
+    linha.Iliquido = vezes(linha.Preco, linha.Quantidade);
+    linha.Liquido = linha.Iliquido;
+}
+
 // The phase inputs (consumption) and outputs (entry) still to consume or produce.
 QString consultaFase(const QString &tabela, qint32 idFase, const QString &condicoes)
 {
@@ -98,10 +108,7 @@ bool ClsAutoDocProd::GeraLinhasConsumo(qint32 IdFase)
         LinhaProducao &linha = NovaLinha();
         produto(linha, l);
         linha.Quantidade = l.quantidade(QStringLiteral("Quantidade"));
-        linha.IdArmazem = l.id(QStringLiteral("IdArmazem"));
-        linha.Preco = l.valor(QStringLiteral("PUC"));
-        linha.Iliquido = vezes(linha.Preco, linha.Quantidade);
-        linha.Liquido = linha.Iliquido;
+        valorizaLinhaFase(linha, l);
         m_ArmazemID = linha.IdArmazem;
     }
     return true;
@@ -131,10 +138,7 @@ bool ClsAutoDocProd::GeraLinhasEntrada(qint32 IdFase, const Currency &Quantidade
             }
             linha.Quantidade = QuantidadeProduzida.toDouble();
         }
-        linha.IdArmazem = l.id(QStringLiteral("IdArmazem"));
-        linha.Preco = l.valor(QStringLiteral("PUC"));
-        linha.Iliquido = vezes(linha.Preco, linha.Quantidade);
-        linha.Liquido = linha.Iliquido;
+        valorizaLinhaFase(linha, l);
         m_ArmazemID = linha.IdArmazem;
     }
     return true;

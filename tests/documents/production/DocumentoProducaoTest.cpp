@@ -42,7 +42,7 @@ TEST_P(ProducaoDoc, ConsumptionDocumentHeaderLinesAndTotals)
     w->setRefExterna(QStringLiteral("Cliente d'Ouro"));
     w->setObservacoes(QStringLiteral("Nota d'obra ") + QString(300, u'x'));
     const bool ok = Gera(*w, 0, QStringLiteral("CPR"));
-    ASSERT_TRUE(ok || PostagemPendente(*w)) << w->MsgErro().toStdString();
+    ASSERT_TRUE(ok) << w->MsgErro().toStdString();
 
     EXPECT_EQ(UltimoNumero(1), 1);
     EXPECT_EQ(w->DocNumero(), 1);
@@ -85,7 +85,7 @@ TEST_P(ProducaoDoc, ConsumptionDocumentHeaderLinesAndTotals)
     EXPECT_EQ(v("CambioDocumento"), Currency(1));
     EXPECT_EQ(t("IdMoedaDocumento").toInt(), 0);
     EXPECT_EQ(t("IdArmazemRef").toInt(), 1);
-    EXPECT_EQ(t("Facturado").toInt(), ok ? 1 : 0);
+    EXPECT_EQ(t("Facturado").toInt(), 1);
     // 2.5 x 12.5 + 12 x 0.35
     EXPECT_EQ(v("TotIli"), Currency(35.45));
     EXPECT_EQ(v("TotDoc"), Currency(35.45));
@@ -145,13 +145,25 @@ TEST_P(ProducaoDoc, EntryDocumentTakesTheProducedQuantity)
         auto w = Escritor();
         const bool ok = Gera(*w, 3, QStringLiteral("EPR"), Currency(c.produzida));
         if (c.valida) {
-            ASSERT_TRUE(ok || PostagemPendente(*w)) << w->MsgErro().toStdString();
+            ASSERT_TRUE(ok) << w->MsgErro().toStdString();
             EXPECT_EQ(Valor(QStringLiteral("SELECT QuantLinhaDoc FROM LinhaDocumento WHERE IdDocumento = ?"), {w->DocID()}),
                       Currency(c.quantidade));
             EXPECT_EQ(Valor(QStringLiteral("SELECT TotIli FROM Documento WHERE IdDocumento = ?"), {w->DocID()}),
                       Currency(7.5 * c.quantidade));
             EXPECT_EQ(Texto(QStringLiteral("SELECT IdArmazemRef FROM Documento WHERE IdDocumento = ?"), {w->DocID()}),
                       QStringLiteral("2"));
+            // Received into warehouse 2, onto the phase's output line, and out of production.
+            EXPECT_EQ(Valor(QStringLiteral("SELECT QtStockProduto FROM ArmProd WHERE IdProduto = ? AND IdArmazem = 2"), {arm}),
+                      Currency(100 + c.quantidade));
+            EXPECT_EQ(Valor(QStringLiteral("SELECT QtEmProdProduto FROM ArmProd WHERE IdProduto = ? AND IdArmazem = 2"), {arm}),
+                      Currency(2 - c.quantidade));
+            EXPECT_EQ(Valor(QStringLiteral("SELECT QtEmProdProduto FROM Produto WHERE IdProduto = ?"), {arm}),
+                      Currency(2 - c.quantidade));
+            EXPECT_EQ(Valor(QStringLiteral("SELECT QtReal FROM OrdemFase_Out WHERE IdFase = ?"), {fase}), Currency(c.quantidade));
+            EXPECT_EQ(Valor(QStringLiteral("SELECT SUM(QtInMov) FROM Movimento WHERE IdDocQtMov = ? AND TipoEntMov = 4 AND "
+                                           "TipoOpMov = 2 AND IdEntidade = ? AND IdArmazemMov = 2 AND IdProduto = ?"),
+                            {w->DocID(), ordem, arm}),
+                      Currency(c.quantidade));
         } else {
             EXPECT_FALSE(ok);
             EXPECT_EQ(w->MsgErro(), QStringLiteral("Quantidade produzida é inválida."));
@@ -234,8 +246,21 @@ TEST_P(ProducaoDoc, InputsOfProductsThatDoNotExistAreNoLines)
     EXPECT_FALSE(Gera(*w, 0, QStringLiteral("CPR"), Currency(), outra));
     EXPECT_TRUE(w->FaseVazia());
     Entrada(outra, mdf, 1, 0);
-    ASSERT_TRUE(Gera(*w, 0, QStringLiteral("CPR"), Currency(), outra) || PostagemPendente(*w));
+    ASSERT_TRUE(Gera(*w, 0, QStringLiteral("CPR"), Currency(), outra));
     EXPECT_EQ(linhas(Db(), w->DocID()).keys(), QStringList({QStringLiteral("MDF19")}));
+}
+
+TEST_P(ProducaoDoc, DocumentWithoutProductLinesIsNotWritten)
+{
+    Db().Execute(QStringLiteral("INSERT INTO Produto (IdProduto, RefProduto, DescProduto, UnidProduto, PUCProduto) "
+                                "VALUES (0, 'TXT', 'Nota de corte', 'UN', 1)"));
+    const qint32 outra = Fase(ordem);
+    Entrada(outra, 0, 2, 0);
+    auto w = Escritor();
+    EXPECT_FALSE(Gera(*w, 0, QStringLiteral("CPR"), Currency(), outra));
+    EXPECT_EQ(w->MsgErro(), QStringLiteral("O Documento [CPR] não tem linhas de produtos para gravar."));
+    EXPECT_EQ(UltimoNumero(1), 0);
+    EXPECT_EQ(Contagem(QStringLiteral("Documento")), 0);
 }
 
 TEST_P(ProducaoDoc, ConsumptionValuationPricesUnvaluedMovementsOfThePhase)
@@ -257,7 +282,7 @@ TEST_P(ProducaoDoc, ConsumptionValuationPricesUnvaluedMovementsOfThePhase)
         Db().BeginTrans();
         Db().Execute(QStringLiteral("UPDATE TipoDocumento SET TpPvpTipoDoc = ? WHERE IdTipoDoc = 3"), {c.tipoPreco});
         auto w = Escritor();
-        ASSERT_TRUE(Gera(*w, 1, QStringLiteral("VSP")) || PostagemPendente(*w)) << w->MsgErro().toStdString();
+        ASSERT_TRUE(Gera(*w, 1, QStringLiteral("VSP"))) << w->MsgErro().toStdString();
         const auto l = linhas(Db(), w->DocID());
         ASSERT_EQ(l.keys(), QStringList({QStringLiteral("MDF19")}));
         const QVariantMap &m = l.first();
@@ -319,7 +344,7 @@ TEST_P(ProducaoDoc, EntryValuationSpreadsThePhaseCostToTheCent)
     Movimento(fase, 2, mdf, 1);
 
     auto w = Escritor();
-    ASSERT_TRUE(Gera(*w, 2, QStringLiteral("VEP")) || PostagemPendente(*w)) << w->MsgErro().toStdString();
+    ASSERT_TRUE(Gera(*w, 2, QStringLiteral("VEP"))) << w->MsgErro().toStdString();
     const auto l = linhas(Db(), w->DocID());
     ASSERT_EQ(l.size(), 2);
     // 285 x 98.55 / 296.8 = 94.629..., the rest 3.92 to the last line.
@@ -338,7 +363,7 @@ TEST_P(ProducaoDoc, PhaseWithoutCostValuesItsGoodsAtZero)
 {
     Movimento(fase, 2, arm, 3);
     auto w = Escritor();
-    ASSERT_TRUE(Gera(*w, 2, QStringLiteral("VEP")) || PostagemPendente(*w)) << w->MsgErro().toStdString();
+    ASSERT_TRUE(Gera(*w, 2, QStringLiteral("VEP"))) << w->MsgErro().toStdString();
     EXPECT_EQ(Valor(QStringLiteral("SELECT PVPLinhaDoc FROM LinhaDocumento WHERE IdDocumento = ?"), {w->DocID()}), Currency());
     EXPECT_EQ(Valor(QStringLiteral("SELECT TotDoc FROM Documento WHERE IdDocumento = ?"), {w->DocID()}), Currency());
 }
@@ -370,7 +395,7 @@ TEST_P(ProducaoDoc, EscudoBaseGivesTheTotalInEuros)
     const qint32 outra = Fase(ordem);
     Entrada(outra, Produto(QStringLiteral("CAIXA"), QStringLiteral("Caixa"), QStringLiteral("UN"), 1002.41, 0), 1, 0);
     auto w = Escritor();
-    ASSERT_TRUE(Gera(*w, 0, QStringLiteral("CPR"), Currency(), outra) || PostagemPendente(*w));
+    ASSERT_TRUE(Gera(*w, 0, QStringLiteral("CPR"), Currency(), outra));
     const Recordset h = Db().Query(
         QStringLiteral("SELECT TotDoc, TotDocEuros, MoedaDocumento, CambioDocumento FROM Documento WHERE IdDocumento = ?"),
         {w->DocID()});
@@ -383,9 +408,9 @@ TEST_P(ProducaoDoc, EscudoBaseGivesTheTotalInEuros)
 TEST_P(ProducaoDoc, SecondDocumentOfOneWriterCarriesItsOwnTotals)
 {
     auto w = Escritor();
-    ASSERT_TRUE(Gera(*w, 0, QStringLiteral("CPR")) || PostagemPendente(*w));
+    ASSERT_TRUE(Gera(*w, 0, QStringLiteral("CPR")));
     const qint32 primeiro = w->DocID();
-    ASSERT_TRUE(Gera(*w, 3, QStringLiteral("EPR")) || PostagemPendente(*w));
+    ASSERT_TRUE(Gera(*w, 3, QStringLiteral("EPR")));
     ASSERT_NE(w->DocID(), primeiro);
     const Recordset h = Db().Query(QStringLiteral("SELECT TotIli, TotDoc, TotDocEuros, NumDocumento, IdTipoDoc FROM Documento "
                                                   "WHERE IdDocumento = ?"),
@@ -397,19 +422,38 @@ TEST_P(ProducaoDoc, SecondDocumentOfOneWriterCarriesItsOwnTotals)
     EXPECT_EQ(Valor(QStringLiteral("SELECT TotIli FROM Documento WHERE IdDocumento = ?"), {primeiro}), Currency(35.45));
 }
 
-TEST_P(ProducaoDoc, PostedDocumentMovesStockOfTheOrder)
+TEST_P(ProducaoDoc, PostedConsumptionMovesStockAndReleasesTheReservation)
 {
     auto w = Escritor();
-    const bool ok = Gera(*w, 0, QStringLiteral("CPR"));
-    if (!ok && PostagemPendente(*w))
-        GTEST_SKIP() << "the stock side of this build does not post production lines yet";
-    ASSERT_TRUE(ok) << w->MsgErro().toStdString();
+    ASSERT_TRUE(Gera(*w, 0, QStringLiteral("CPR"))) << w->MsgErro().toStdString();
     EXPECT_EQ(Texto(QStringLiteral("SELECT Facturado FROM Documento WHERE IdDocumento = ?"), {w->DocID()}).toInt(), 1);
-    EXPECT_EQ(Texto(QStringLiteral("SELECT COUNT(*) FROM Movimento WHERE IdDocQtMov = ? AND TipoEntMov = 4 AND "
-                                   "TipoOpMov = 5 AND IdEntidade = ?"),
-                    {w->DocID(), ordem})
-                  .toInt(),
-              2);
+    const struct
+    {
+        qint32 produto;
+        double quantidade;
+        double consumido; // on the phase's first input line of the product
+    } casos[] = {{mdf, 2.5, 3.5}, {orl, 12, 12}};
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.produto);
+        EXPECT_EQ(Valor(QStringLiteral("SELECT QtStockProduto FROM ArmProd WHERE IdProduto = ? AND IdArmazem = 1"), {c.produto}),
+                  Currency(100 - c.quantidade));
+        EXPECT_EQ(Valor(QStringLiteral("SELECT QtStockProduto FROM ArmProd WHERE IdProduto = ? AND IdArmazem = 2"), {c.produto}),
+                  Currency(100));
+        EXPECT_EQ(Valor(QStringLiteral("SELECT QtStockProduto FROM Produto WHERE IdProduto = ?"), {c.produto}),
+                  Currency(200 - c.quantidade));
+        EXPECT_EQ(Valor(QStringLiteral("SELECT QtResProdProduto FROM ArmProd WHERE IdProduto = ? AND IdArmazem = 1"), {c.produto}),
+                  Currency());
+        EXPECT_EQ(Valor(QStringLiteral("SELECT QtResProdProduto FROM Produto WHERE IdProduto = ?"), {c.produto}), Currency());
+        EXPECT_EQ(Valor(QStringLiteral("SELECT QtReal FROM OrdemFase_In WHERE IdFase = ? AND IdProduto = ? AND Origem = 0 "
+                                       "AND NCatFaseIN = 0 AND OffStFaseIN = 0 ORDER BY IdFaseIn"),
+                        {fase, c.produto}),
+                  Currency(c.consumido));
+        EXPECT_EQ(Valor(QStringLiteral("SELECT SUM(QtOutMov) FROM Movimento WHERE IdDocQtMov = ? AND TipoEntMov = 4 AND "
+                                       "TipoOpMov = 5 AND IdEntidade = ? AND IdArmazemMov = 1 AND IdProduto = ?"),
+                        {w->DocID(), ordem, c.produto}),
+                  Currency(c.quantidade));
+    }
+    EXPECT_EQ(Texto(QStringLiteral("SELECT COUNT(*) FROM Movimento WHERE IdDocQtMov = ?"), {w->DocID()}).toInt(), 2);
 }
 
 VORTA_INSTANTIATE_ENGINES(ProducaoDoc);

@@ -1,6 +1,7 @@
 #include "ProducaoFixture.h"
 
 #include "base/Cls2004DadosEmpresa.h"
+#include "base/IdentitySchema.h"
 #include "base/MV2004RotinasBase.h"
 #include "base/SchemaCatalogue.h"
 #include "config/ConfigBase.h"
@@ -12,6 +13,7 @@
 #include "platform/system/Clock.h"
 #include "production/ProductionSchema.h"
 #include "stock/StockSchema.h"
+#include "stock/clsMoveStock.h"
 #include "terminal/Principal.h"
 
 void ProducaoDocTest::SetUp()
@@ -35,6 +37,7 @@ void ProducaoDocTest::SetUp()
     Clock::SetSource([] { return QDateTime(QDate(2026, 3, 5), QTime(9, 7, 30)); });
 
     UseGlobalDialect([](SchemaCatalogue &c) {
+        AddOperationLogTables(c);
         AddStockTables(c);
         AddDocumentTables(c);
         AddProductionTables(c);
@@ -46,9 +49,9 @@ void ProducaoDocTest::SetUp()
     orl = Produto(QStringLiteral("ORL22"), QStringLiteral("Orla 22 mm"), QStringLiteral("ML"), 0.35, 0.3, 0.05, 0);
     arm = Produto(QStringLiteral("ARM-COZ60"), QStringLiteral("Armário de cozinha 60"), QStringLiteral("UN"), 7.5, 95);
     ordem = qint32(Db().InsertReturningId(
-        QStringLiteral("INSERT INTO OrdemProducao (CodOrdem, DescOrdem, TipoDestOrdem, EstadoOrdem) VALUES (?, ?, 2, 3)"),
+        QStringLiteral("INSERT INTO OrdemProducao (CodOrdem, DescOrdem, TipoDestOrdem, EstadoOrdem) VALUES (?, ?, 2, 1)"),
         {QStringLiteral("OP 2026/7"), QStringLiteral("Armário d'canto")}, QStringLiteral("IdOrdem")));
-    fase = Fase(ordem);
+    fase = Fase(ordem, 1);
     Entrada(fase, mdf, 3.5, 1);
     Entrada(fase, orl, 12, 0);
     Entrada(fase, orl, 5, 0, 0, 0, 1);
@@ -56,6 +59,7 @@ void ProducaoDocTest::SetUp()
     Entrada(fase, mdf, 5, 0, 1);
     Entrada(fase, mdf, 2, 2);
     Saida(fase, arm, 2, 0);
+    EmProducao(fase);
 }
 
 void ProducaoDocTest::TearDown()
@@ -92,25 +96,36 @@ bool ProducaoDocTest::Gera(ClsAutoDocProd &w, qint16 tipoDoc, const QString &cod
     return w.GeraDocumentoProducao(*tipo, ordem, idFase < 0 ? fase : idFase, tipoDoc, qt);
 }
 
-bool ProducaoDocTest::PostagemPendente(const ClsAutoDocProd &w)
+void ProducaoDocTest::EmProducao(qint32 idFase)
 {
-    return w.MsgErro().endsWith(QStringLiteral("] não disponível neste posto."));
+    clsMoveStock ms;
+    ms.setAdoST(&Db());
+    ms.setEntidade(ordem);
+    ms.setFaseControlo(idFase);
+    ms.setDATA(QStringLiteral("2026-03-02"));
+    bool entrou = false;
+    ASSERT_TRUE(ms.RegistarEntradaProducao(entrou)) << ms.MsgErro().toStdString();
+    ASSERT_TRUE(entrou);
 }
 
 qint32 ProducaoDocTest::Produto(const QString &ref, const QString &desc, const QString &unid, double puc, double pmc,
                                 double peso, double dimY)
 {
-    return qint32(Db().InsertReturningId(
+    const qint32 id = qint32(Db().InsertReturningId(
         QStringLiteral("INSERT INTO Produto (RefProduto, DescProduto, UnidProduto, PUCProduto, PMCProduto, PVPProduto, "
-                       "PVP1Produto, PVP2Produto, PVP3Produto, PesoUnidProduto, DimYProduto, DimZProduto) "
-                       "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0)"),
+                       "PVP1Produto, PVP2Produto, PVP3Produto, PesoUnidProduto, DimYProduto, DimZProduto, ControlaStock, "
+                       "QtStockProduto) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, 1, 200)"),
         {ref, desc, unid, puc, pmc, pmc + 1, pmc + 2, pmc + 3, pmc + 4, peso, dimY}, QStringLiteral("IdProduto")));
+    for (const int armazem : {1, 2})
+        Db().Execute(QStringLiteral("INSERT INTO ArmProd (IdProduto, IdArmazem, QtStockProduto) VALUES (?, ?, 100)"),
+                     {id, armazem});
+    return id;
 }
 
-qint32 ProducaoDocTest::Fase(qint32 idOrdem)
+qint32 ProducaoDocTest::Fase(qint32 idOrdem, int situacao)
 {
     return qint32(Db().InsertReturningId(
-        QStringLiteral("INSERT INTO OrdemFase (IdOrdem, NumFase, SituacaoFase) VALUES (?, 1, 2)"), {idOrdem},
+        QStringLiteral("INSERT INTO OrdemFase (IdOrdem, NumFase, SituacaoFase) VALUES (?, 1, ?)"), {idOrdem, situacao},
         QStringLiteral("IdFase")));
 }
 
@@ -119,6 +134,15 @@ void ProducaoDocTest::Entrada(qint32 idFase, qint32 produto, double qt, double r
     Db().Execute(QStringLiteral("INSERT INTO OrdemFase_In (IdFase, IdProduto, IdArmazem, Qt, QtReal, Origem, NCatFaseIN, "
                                 "OffStFaseIN) VALUES (?, ?, 1, ?, ?, ?, ?, ?)"),
                  {idFase, produto, qt, real, origem, nCat, offSt});
+    // What is still open of a planned stock input is reserved for production, in the
+    // product and in its warehouse row.
+    if (origem != 0 || nCat != 0 || offSt != 0 || qt <= real)
+        return;
+    for (const char *tabela : {"Produto", "ArmProd"})
+        Db().Execute(QStringLiteral("UPDATE %1 SET QtResProdProduto = QtResProdProduto + ? WHERE IdProduto = ?%2")
+                         .arg(QString::fromLatin1(tabela),
+                              QByteArray(tabela) == "ArmProd" ? QStringLiteral(" AND IdArmazem = 1") : QString()),
+                     {qt - real, produto});
 }
 
 void ProducaoDocTest::Saida(qint32 idFase, qint32 produto, double qt, double real)

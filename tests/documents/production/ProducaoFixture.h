@@ -18,6 +18,9 @@
 //   both from warehouse 1, beside four inputs that are no part of a consumption (flagged
 //   off stock, not catalogued, of another origin, fully consumed);
 // - output still to produce: ARM-COZ60, 2 into warehouse 2 (PUC 7.5).
+// Every product has 200 in stock, 100 in each of warehouses 1 and 2; the open planned stock
+// inputs are reserved for production in warehouse 1. The order was confirmed and its phase
+// was brought into production by the stock poster, so ARM-COZ60 has 2 in production.
 // The operator is ANA, the work date 2 March 2026, the clock 5 March 2026 09:07, values
 // and cost prices have two decimals and the base currency is the Euro.
 class ProducaoDocTest : public EngineTest
@@ -33,13 +36,14 @@ protected:
     // Runs GeraDocumentoProducao with a type loaded by code.
     bool Gera(ClsAutoDocProd &w, qint16 tipoDoc, const QString &codigo, Currency qt = Currency(), qint32 fase = -1);
 
-    // The stock side of this build does not post production lines yet: the writer relays its
-    // refusal after writing the document.
-    static bool PostagemPendente(const ClsAutoDocProd &w);
+    // Puts the phase (and its order) into production through the stock poster.
+    void EmProducao(qint32 fase);
 
     qint32 Produto(const QString &ref, const QString &desc, const QString &unid, double puc, double pmc,
                    double peso = 0, double dimY = 0);
-    qint32 Fase(qint32 ordem);
+    // A phase of the order; situation 2 (in production) unless told otherwise.
+    qint32 Fase(qint32 ordem, int situacao = 2);
+    // An input line; what is open of a planned stock input is reserved for production.
     void Entrada(qint32 fase, qint32 produto, double qt, double real, int origem = 0, int nCat = 0, int offSt = 0);
     void Saida(qint32 fase, qint32 produto, double qt, double real);
     // A production document of the phase with one line and its stock movement: TipoOpMov 5
