@@ -62,8 +62,7 @@ bool ClsAutoDocProd::Falha(const QString &texto, const std::exception &e)
         m_eventos->OnError(t);
     }
     // The terminal restarts on a lost connection: the error goes on once it has been told.
-    if (const auto *d = dynamic_cast<const DbError *>(&e); d != nullptr && d->IsConnectionLost())
-        throw *d;
+    AutoDocProd::PassaLigacaoPerdida(e);
     return false;
 }
 

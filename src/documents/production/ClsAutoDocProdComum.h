@@ -29,6 +29,8 @@ QString Descricao(const std::exception &e);
 // or the context and a carriage return in parentheses, without the description.
 QString ComDescricao(const QString &contexto, const QString &quebra, const std::exception &e);
 QString SemDescricao(const QString &contexto);
+// A lost connection goes on to the terminal, which restarts; other errors stay here.
+void PassaLigacaoPerdida(const std::exception &e);
 // At least one line names a product: a document without one is not written.
 bool TemLinhasDeProduto(const QList<LinhaProducao> &linhas);
 

@@ -55,6 +55,12 @@ QString SemDescricao(const QString &contexto)
     return contexto + QStringLiteral("(") + CR + QStringLiteral(")");
 }
 
+void PassaLigacaoPerdida(const std::exception &e)
+{
+    if (const auto *d = dynamic_cast<const DbError *>(&e); d != nullptr && d->IsConnectionLost())
+        throw *d;
+}
+
 bool TemLinhasDeProduto(const QList<LinhaProducao> &linhas)
 {
     for (const LinhaProducao &l : linhas) {
