@@ -147,6 +147,28 @@ void SchemaCatalogue::Add(const TableDef &table)
     m_tables.append(table);
 }
 
+void SchemaCatalogue::Complete(const TableDef &extra)
+{
+    const TableDef *actual = Find(extra.Name());
+    if (actual == nullptr) {
+        Add(extra);
+        return;
+    }
+    TableDef t = *actual;
+    for (const ColumnDef &c : extra.Columns()) {
+        if (!t.FindColumn(c.name))
+            t.Column(c);
+    }
+    for (const IndexDef &i : extra.Indexes()) {
+        bool existe = false;
+        for (const IndexDef &j : t.Indexes())
+            existe = existe || j.name.compare(i.name, Qt::CaseInsensitive) == 0;
+        if (!existe)
+            t.Index(i.name, i.columns, i.unique);
+    }
+    Add(t);
+}
+
 const TableDef *SchemaCatalogue::Find(const QString &name) const
 {
     for (const TableDef &t : m_tables) {

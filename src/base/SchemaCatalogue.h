@@ -82,6 +82,10 @@ public:
     void Add(const TableDef &table);
     const QList<TableDef> &Tables() const { return m_tables; }
     const TableDef *Find(const QString &name) const;
+    // Adds the columns and indexes of `extra` that the table of that name lacks (the whole
+    // of `extra` when there is no such table yet), so that subsystems completing one table
+    // may be gathered in any order.
+    void Complete(const TableDef &extra);
 
     // Creates every table that does not exist yet; returns the names it created.
     // Throws DbError on failure (the tables made so far stay).

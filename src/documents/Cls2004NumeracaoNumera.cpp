@@ -10,6 +10,7 @@
 #include "config/cls2004UserTarvo.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
+#include "platform/db/Savepoint.h"
 #include "platform/system/Clock.h"
 #include "platform/system/RuntimeError.h"
 
@@ -49,22 +50,10 @@ Connection &ligacao(Connection *db)
 // aborts the whole transaction on any error). The error is passed on.
 int executaProtegido(Connection &db, const QString &sql)
 {
-    if (!db.InTransaction())
-        return db.Execute(sql);
-    const bool sqlServer = db.Engine() == ConnectionString::Engine::SqlServer;
-    db.Execute(sqlServer ? QStringLiteral("SAVE TRANSACTION vorta_numera") : QStringLiteral("SAVEPOINT vorta_numera"));
-    try {
-        const int linhas = db.Execute(sql);
-        if (!sqlServer)
-            db.Execute(QStringLiteral("RELEASE SAVEPOINT vorta_numera"));
-        return linhas;
-    } catch (const DbError &) {
-        db.Execute(sqlServer ? QStringLiteral("ROLLBACK TRANSACTION vorta_numera")
-                             : QStringLiteral("ROLLBACK TO SAVEPOINT vorta_numera"));
-        if (!sqlServer)
-            db.Execute(QStringLiteral("RELEASE SAVEPOINT vorta_numera"));
-        throw;
-    }
+    Savepoint guarda(db, QStringLiteral("vorta_numera"));
+    const int linhas = db.Execute(sql);
+    guarda.Release();
+    return linhas;
 }
 
 // An INSERT that a second terminal may beat to the same key: the rows inserted, or -1 when

@@ -18,32 +18,17 @@ TableDef entidade(const char *nome)
     return t;
 }
 
-// Adds the columns of `extra` that the catalogue's table of that name lacks.
-void completa(SchemaCatalogue &catalogue, const TableDef &extra)
-{
-    const TableDef *actual = catalogue.Find(extra.Name());
-    if (actual == nullptr) {
-        catalogue.Add(extra);
-        return;
-    }
-    TableDef t = *actual;
-    for (const ColumnDef &c : extra.Columns()) {
-        if (!t.FindColumn(c.name))
-            t.Column(c);
-    }
-    catalogue.Add(t);
-}
 
 } // namespace
 
 void AddGeneralDocumentTables(SchemaCatalogue &catalogue)
 {
     // Weight, area and volume per unit: the writer sums them over a document's lines.
-    completa(catalogue, TableDef(QStringLiteral("Produto"))
+    catalogue.Complete(TableDef(QStringLiteral("Produto"))
                             .Float(QStringLiteral("PesoUnidProduto"))
                             .Float(QStringLiteral("DimYProduto"))
                             .Float(QStringLiteral("DimZProduto")));
-    completa(catalogue, TableDef(QStringLiteral("Documento"))
+    catalogue.Complete(TableDef(QStringLiteral("Documento"))
                             .Money(QStringLiteral("TotalComiDoc"))
                             .SmallInt(QStringLiteral("PagasComiDoc"))
                             .SmallInt(QStringLiteral("EstadoComissaoDoc"))

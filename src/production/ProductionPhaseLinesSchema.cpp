@@ -25,23 +25,11 @@ void colunasLinha(TableDef &t)
 void CompletaTabela(SchemaCatalogue &catalogue, const QString &name, const QString &key,
                     const std::function<void(TableDef &)> &columns)
 {
-    TableDef t = catalogue.Find(name) ? *catalogue.Find(name) : TableDef(name);
-    if (t.Columns().isEmpty())
-        t.Identity(key).Key({key});
     TableDef extra(name);
+    if (catalogue.Find(name) == nullptr)
+        extra.Identity(key).Key({key});
     columns(extra);
-    for (const ColumnDef &c : extra.Columns()) {
-        if (!t.FindColumn(c.name))
-            t.Column(c);
-    }
-    for (const IndexDef &i : extra.Indexes()) {
-        bool existe = false;
-        for (const IndexDef &j : t.Indexes())
-            existe = existe || j.name.compare(i.name, Qt::CaseInsensitive) == 0;
-        if (!existe)
-            t.Index(i.name, i.columns, i.unique);
-    }
-    catalogue.Add(t);
+    catalogue.Complete(extra);
 }
 
 void AddPhaseLineTables(SchemaCatalogue &catalogue)

@@ -12,22 +12,6 @@ QString s(const char *text)
     return QString::fromLatin1(text);
 }
 
-// Adds the columns, indexes and key of `extra` that the catalogue's table lacks (the whole
-// table when it has none).
-void completa(SchemaCatalogue &catalogue, const TableDef &extra)
-{
-    const TableDef *actual = catalogue.Find(extra.Name());
-    if (actual == nullptr) {
-        catalogue.Add(extra);
-        return;
-    }
-    TableDef t = *actual;
-    for (const ColumnDef &c : extra.Columns()) {
-        if (!t.FindColumn(c.name))
-            t.Column(c);
-    }
-    catalogue.Add(t);
-}
 
 TableDef tempoPessoa()
 {
@@ -47,7 +31,7 @@ TableDef tempoPessoa()
 
 void AddProductionDocumentTables(SchemaCatalogue &catalogue)
 {
-    completa(catalogue, TableDef(s("Produto"))
+    catalogue.Complete(TableDef(s("Produto"))
                             .Float(s("PesoUnidProduto"))
                             .Float(s("DimYProduto"))
                             .Float(s("DimZProduto"))
@@ -57,7 +41,7 @@ void AddProductionDocumentTables(SchemaCatalogue &catalogue)
                             .Money(s("PVP2Produto"))
                             .Money(s("PVP3Produto"))
                             .Money(s("PMCProduto")));
-    completa(catalogue, TableDef(s("Documento"))
+    catalogue.Complete(TableDef(s("Documento"))
                             .Money(s("TotalComiDoc"))
                             .SmallInt(s("PagasComiDoc"))
                             .SmallInt(s("EstadoComissaoDoc")));
@@ -69,31 +53,31 @@ void AddProductionDocumentTables(SchemaCatalogue &catalogue)
         AddColumns(t, ColumnType::Money, {"Qt", "QtReal"});
         AddColumns(t, ColumnType::SmallInt, {"Origem", "NCatFaseIN", "OffStFaseIN"});
         t.Key({s("IdFaseIn")}).Index(s("IX_OrdemFase_In_Fase"), {s("IdFase")});
-        completa(catalogue, t);
+        catalogue.Complete(t);
     }
     {
         TableDef t(s("OrdemFase_Out"));
         t.Identity(s("IdFaseOut")).Int(s("IdFase")).Int(s("IdProduto")).Int(s("IdArmazem"));
         AddColumns(t, ColumnType::Money, {"Qt", "QtReal"});
         t.Key({s("IdFaseOut")}).Index(s("IX_OrdemFase_Out_Fase"), {s("IdFase")});
-        completa(catalogue, t);
+        catalogue.Complete(t);
     }
-    completa(catalogue, tempoPessoa());
-    completa(catalogue, TableDef(s("RHumanos"))
+    catalogue.Complete(tempoPessoa());
+    catalogue.Complete(TableDef(s("RHumanos"))
                             .Int(s("IdPessoa"))
                             .Int(s("IdTipoPessoa"))
                             .Money(s("ValorHoraPessoa"), true)
                             .Key({s("IdPessoa")}));
-    completa(catalogue, TableDef(s("TipoPessoa"))
+    catalogue.Complete(TableDef(s("TipoPessoa"))
                             .Int(s("IdTipoPessoa"))
                             .Money(s("ValorHoraTipoPessoa"), true)
                             .Key({s("IdTipoPessoa")}));
-    completa(catalogue, TableDef(s("Equipamento"))
+    catalogue.Complete(TableDef(s("Equipamento"))
                             .Int(s("IdEquipamento"))
                             .Int(s("IdTipoEquipamento"))
                             .Money(s("ValorHoraEquipamento"), true)
                             .Key({s("IdEquipamento")}));
-    completa(catalogue, TableDef(s("TipoEquipamento"))
+    catalogue.Complete(TableDef(s("TipoEquipamento"))
                             .Int(s("IdTipoEquipamento"))
                             .Money(s("ValorHoraTipoEquipamento"), true)
                             .Key({s("IdTipoEquipamento")}));
