@@ -8,6 +8,7 @@
 #include "TouchPictures.h"
 #include "base/Cls2004DadosEmpresa.h"
 #include "platform/ui/OleColor.h"
+#include "platform/ui/WindowManagerClose.h"
 #include "platform/ui/Twips.h"
 
 #include <QCloseEvent>
@@ -103,6 +104,13 @@ frmMain::frmMain(QWidget *parent)
     m_status->addWidget(m_statusData);
     m_status->addWidget(m_statusEstado, 1);
     m_status->setContentsMargins(4, 2, 4, 2);
+
+    // The screens run as modal dialogs over this window, and Qt drops the window manager's
+    // close of a window they block; closing it is a quit request all the same.
+    OnBlockedWindowManagerClose(this, [this] {
+        GuardarPosicao();
+        QuitRequest::Request();
+    });
 
     Carregar();
 }

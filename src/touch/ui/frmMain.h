@@ -21,7 +21,8 @@ class QStatusBar;
 //
 // One instance for the run (Instance() answers it, or nullptr while there is none); created
 // by the start-up, which owns it. Closed by the operator or the window system, it asks the
-// program to end (QuitRequest). User-interface thread only.
+// program to end (QuitRequest), also while a modal screen shows over it. User-interface
+// thread only.
 class frmMain : public QWidget
 {
     Q_OBJECT

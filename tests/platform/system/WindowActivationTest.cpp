@@ -1,8 +1,8 @@
+#include "PrivateDisplay.h"
+
 #include "platform/system/WindowActivation.h"
 
 #include <QDeadlineTimer>
-#include <QProcess>
-#include <QStandardPaths>
 #include <QThread>
 
 #include <xcb/xcb.h>
@@ -14,43 +14,6 @@
 #include <memory>
 
 namespace {
-
-// A private X server for the test: Xvfb on a free display, which it writes back to us.
-class PrivateDisplay
-{
-public:
-    bool Start()
-    {
-        const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
-        if (xvfb.isEmpty())
-            return false;
-        m_process.start(xvfb, {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-nolisten"),
-                               QStringLiteral("tcp"), QStringLiteral("-screen"), QStringLiteral("0"),
-                               QStringLiteral("320x240x24")});
-        if (!m_process.waitForStarted(5000))
-            return false;
-        QByteArray out;
-        const QDeadlineTimer deadline(15000);
-        while (!out.contains('\n') && !deadline.hasExpired()) {
-            m_process.waitForReadyRead(200);
-            out += m_process.readAllStandardOutput();
-        }
-        if (!out.contains('\n'))
-            return false;
-        m_name = QStringLiteral(":") + QString::fromLatin1(out.trimmed());
-        return true;
-    }
-    ~PrivateDisplay()
-    {
-        m_process.terminate();
-        m_process.waitForFinished(3000);
-    }
-    QString Name() const { return m_name; }
-
-private:
-    QProcess m_process;
-    QString m_name;
-};
 
 using XConnection = std::unique_ptr<xcb_connection_t, decltype(&xcb_disconnect)>;
 

@@ -1,0 +1,32 @@
+#include "PrivateDisplay.h"
+
+#include <QDeadlineTimer>
+#include <QStandardPaths>
+
+bool PrivateDisplay::Start()
+{
+    const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
+    if (xvfb.isEmpty())
+        return false;
+    m_process.start(xvfb, {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-nolisten"),
+                           QStringLiteral("tcp"), QStringLiteral("-screen"), QStringLiteral("0"),
+                           QStringLiteral("1024x768x24")});
+    if (!m_process.waitForStarted(5000))
+        return false;
+    QByteArray out;
+    const QDeadlineTimer deadline(15000);
+    while (!out.contains('\n') && !deadline.hasExpired()) {
+        m_process.waitForReadyRead(200);
+        out += m_process.readAllStandardOutput();
+    }
+    if (!out.contains('\n'))
+        return false;
+    m_name = QStringLiteral(":") + QString::fromLatin1(out.trimmed());
+    return true;
+}
+
+PrivateDisplay::~PrivateDisplay()
+{
+    m_process.terminate();
+    m_process.waitForFinished(3000);
+}
