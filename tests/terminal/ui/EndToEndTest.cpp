@@ -29,6 +29,7 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <functional>
 
 namespace {
@@ -151,6 +152,111 @@ TEST(EndToEnd, DemoOperatorLogsInThroughTheTouchKeysAndReachesTheStationChoice)
     MotorSQL = cls2004MotorSQL();
     frmMain::SetSettingsFile(QString());
     ProgramFolder::SetPath({});
+}
+
+// Counts what the real factory creates.
+class CountingFactory : public ScreenFactory
+{
+public:
+    QStringList created;
+    std::unique_ptr<LoopScreen> CreateAccess() override
+    {
+        created << QStringLiteral("access");
+        return m_real.CreateAccess();
+    }
+    std::unique_ptr<LoopScreen> CreateStationChoice() override
+    {
+        created << QStringLiteral("station choice");
+        return m_real.CreateStationChoice();
+    }
+    std::unique_ptr<LoopScreen> CreateList(ListScreen s) override
+    {
+        created << ScreenName(s);
+        return m_real.CreateList(s);
+    }
+    std::unique_ptr<LoopScreen> CreateWork(WorkScreen s) override
+    {
+        created << ScreenName(s);
+        return m_real.CreateWork(s);
+    }
+
+private:
+    FabricaEcrasTerminal m_real;
+};
+
+// The quit requests the terminal meets, with the real screens: the system's SIGTERM and the
+// run command's screenshot. Each ends the loop and the program at
+// once with the request's exit value; no screen opens after it and nobody is logged in.
+TEST(EndToEnd, AQuitRequestWhileTheAccessScreenShowsEndsTheProgram)
+{
+    struct Case
+    {
+        const char *name;
+        std::function<void()> quit;
+    };
+    const std::vector<Case> cases = {
+        {"Sigterm", [] { std::raise(SIGTERM); }},
+        {"Screenshot", [] { QuitRequest::Request(0); }},
+    };
+    QuitRequest::InstallSignalHandlers();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir home;
+        QTemporaryDir locks;
+        QStringList out;
+        AdminTool tool([&](const QString &t) { out << t; }, [&](const QString &t) { out << t; });
+        ASSERT_EQ(tool.Run({QStringLiteral("init-demo"), home.path()}), 0) << out.join(u'\n').toStdString();
+        ProgramFolder::SetPath(home.path());
+        frmMain::SetSettingsFile(home.filePath(QStringLiteral("settings.ini")));
+        DataTrabalho = DataTrabalhoVazia();
+        ReiniciarPrograma = false;
+        ScriptedPrompter prompter;
+
+        bool asked = false;
+        std::function<void()> step;
+        step = [&] {
+            auto *access = qobject_cast<FrmAcesso *>(QApplication::activeModalWidget());
+            if (access && access->isVisible()) {
+                asked = true;
+                c.quit();
+                return;
+            }
+            QTimer::singleShot(20, step);
+        };
+        QTimer::singleShot(0, step);
+        // Whatever happens, the test ends.
+        QTimer guard;
+        guard.setSingleShot(true);
+        QObject::connect(&guard, &QTimer::timeout, [] { QuitRequest::Request(0); });
+        guard.start(60000);
+
+        CountingFactory fabrica;
+        ArranquePrograma::Opcoes opcoes;
+        opcoes.chaveInstancia = QStringLiteral("vorta-end-to-end-quit-test");
+        opcoes.pastaInstancia = locks.path();
+        opcoes.executavel = QStringLiteral("vorta");
+        ArranquePrograma arranque(fabrica, opcoes);
+        const int code = arranque.Main();
+        const bool requested = QuitRequest::Requested();
+        ResetQuitRequest();
+
+        EXPECT_TRUE(guard.isActive()) << "the run was ended by the guard";
+        EXPECT_TRUE(asked);
+        EXPECT_TRUE(requested);
+        EXPECT_EQ(code, QuitRequest::ExitCode);
+        EXPECT_EQ(fabrica.created, QStringList{QStringLiteral("access")});
+        EXPECT_TRUE(UserTarvo().CODIGO().isEmpty());
+        EXPECT_TRUE(prompter.asked.isEmpty()) << prompter.Messages().join(u'|').toStdString();
+        EXPECT_FALSE(ReiniciarPrograma);
+        EXPECT_EQ(frmMain::Instance(), nullptr);
+
+        NovaCfgVorta();
+        TextoLigacao.clear();
+        DataTrabalho = DataTrabalhoVazia();
+        MotorSQL = cls2004MotorSQL();
+        frmMain::SetSettingsFile(QString());
+        ProgramFolder::SetPath({});
+    }
 }
 
 } // namespace
