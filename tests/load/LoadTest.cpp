@@ -174,8 +174,12 @@ TEST(LoadOnARestartedServer, CommittedWorkOutlivesTheRestartAndEveryTerminalCarr
     }
     LoadRun run(QStringLiteral(VORTA_LOAD_TERMINAL), text);
     // Long enough that a restart on a busy machine still falls well inside the run.
-    run.Start(terminals(4), 15);
-    ASSERT_FALSE(run.WaitForLine(QStringLiteral("T01"), QStringLiteral("OK"), 30000).isEmpty());
+    const QList<TerminalSpec> specs = terminals(4);
+    run.Start(specs, 15);
+    // Every terminal has done work on its first connection before the restart: one that
+    // starts slowly (a sanitizer build) would otherwise meet only the restarted server.
+    for (const TerminalSpec &t : specs)
+        ASSERT_FALSE(run.WaitForLine(t.code, QStringLiteral("OK"), 30000).isEmpty()) << t.code.toStdString();
     ASSERT_TRUE(cluster.Restart());
     const QList<TerminalLog> logs = run.Finish();
 
