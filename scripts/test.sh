@@ -1,14 +1,15 @@
 #!/usr/bin/env bash
 # The README's test command: installs what is missing, builds, starts a private PostgreSQL
 # cluster (Unix socket only, removed afterwards) and runs every test on SQLite and PostgreSQL,
-# in the normal build (build/); with VORTA_ASAN=1 also in a build with AddressSanitizer and
-# UndefinedBehaviorSanitizer (build-asan/).
+# in the normal build (build/) and again in a build with AddressSanitizer and
+# UndefinedBehaviorSanitizer (build-asan/). VORTA_ASAN=0 leaves the second pass out (a quick
+# run while working; CI always runs both).
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 cd "$top"
 scripts/install-deps.sh
 scripts/build.sh
-if [ "${VORTA_ASAN:-0}" = 1 ]; then
+if [ "${VORTA_ASAN:-1}" = 1 ]; then
   # Its own folder and compiler flags; ccache keeps both builds' objects.
   [ -f build-asan/build.ninja ] || cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DVORTA_SANITIZE=ON -DVORTA_BUILD_BENCH=OFF
@@ -40,8 +41,9 @@ export VORTA_TEST_PG="Driver=PostgreSQL;Server=$pgdir;Port=5432;Database=postgre
 
 # Runs one build's tests and tells how many database tests ran on each engine.
 run_suite() {
-  local build=$1 label=$2
+  local build=$1 label=$2 start=$SECONDS
   (cd "$build" && ctest --output-on-failure --parallel "$(nproc)" --timeout 300)
+  echo "$label: tests ran in $((SECONDS - start)) s"
   local pg sl
   pg=$(cd "$build" && ctest -N -R '/PostgreSQL$' | sed -n 's/^Total Tests: //p')
   sl=$(cd "$build" && ctest -N -R '/SQLite$' | sed -n 's/^Total Tests: //p')
@@ -50,7 +52,7 @@ run_suite() {
 }
 
 run_suite build "Normal build"
-if [ "${VORTA_ASAN:-0}" = 1 ]; then
+if [ "${VORTA_ASAN:-1}" = 1 ]; then
   # Leaks are not looked for: Qt and the font and display libraries keep what they allocate
   # for the life of the process. Every other finding aborts its test.
   ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
