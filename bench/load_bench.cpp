@@ -1,10 +1,12 @@
 // The long run of the load harness: 50 terminals on PostgreSQL (VORTA_BENCH_PG, a
 // connection string to a server where the database vorta_load may be made afresh) and 5
 // on SQLite, side by side, each its own process registering, correcting and concluding
-// the work of shared orders for VORTA_LOAD_SECONDS (default 30). Reported: committed
-// actions a second, the median and 99th percentile of one action (begin to commit), how
-// long a begin waited, refusals, database failures, and the invariant violations found
-// afterwards (which must be 0).
+// the work of shared orders for VORTA_LOAD_SECONDS (default 30), the final post concluding
+// orders with their production (documents and stock postings). Reported: committed
+// actions a second, the median and 99th percentile of one action (begin to commit) and of
+// a conclusion with production at the final post, how long a begin waited, refusals,
+// database failures, the orders whose production was registered, and the invariant
+// violations found afterwards (which must be 0).
 #include "LoadPlant.h"
 #include "LoadRun.h"
 
@@ -17,6 +19,8 @@
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
+
+#include <cstdio>
 
 namespace {
 
@@ -44,9 +48,11 @@ void load(benchmark::State &state, QString connection, int terminals, int window
     for (auto _ : state) {
         LoadPlant plant;
         plant.orders = 40 * seconds();
+        QMap<qint32, double> opening;
         {
             Connection db(connection);
             plant.Build(db);
+            opening = OpeningStock(db);
         }
         QList<TerminalSpec> specs;
         for (int i = 0; i < terminals; ++i) {
@@ -58,17 +64,26 @@ void load(benchmark::State &state, QString connection, int terminals, int window
         run.Start(specs, seconds());
         const QList<TerminalLog> logs = run.Finish();
         Connection db(connection);
-        const qsizetype violations = CheckInvariants(db).size() + CheckLedger(db, logs).size();
+        const QStringList found = CheckInvariants(db, opening) + CheckLedger(db, logs);
+        for (const QString &v : found.mid(0, 20))
+            std::fprintf(stderr, "violation: %s\n", qPrintable(v));
         const LoadFigures f = LoadFigures::Of(logs, seconds());
         state.SetIterationTime(seconds());
         state.counters["committed/s"] = f.perSecond;
         state.counters["median_ms"] = f.medianMs;
         state.counters["p99_ms"] = f.p99Ms;
+        state.counters["final_median_ms"] = f.finalMedianMs;
+        state.counters["final_p99_ms"] = f.finalP99Ms;
+        state.counters["final_committed"] = f.byKind.value(QStringLiteral("F")).first;
+        state.counters["final_refused"] = f.byKind.value(QStringLiteral("F")).second;
+        state.counters["orders_produced"] =
+            db.Scalar(QStringLiteral("SELECT COUNT(DISTINCT IdEntidade) FROM OrdemProducao WHERE EstadoOrdem = 5")).toDouble();
         state.counters["wait_p99_ms"] = f.waitP99Ms;
         state.counters["wait_max_ms"] = f.waitMaxMs;
         state.counters["refused"] = f.refused;
         state.counters["failed"] = f.failed;
-        state.counters["violations"] = double(violations);
+        state.counters["violations"] = double(found.size());
+        std::fprintf(stderr, "%s\n", qPrintable(f.Text()));
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDate>
 #include <QString>
 #include <QtGlobal>
 
@@ -24,4 +25,9 @@ struct LoadPlant
 
     // Creates the schema on an empty database and the plant's rows.
     void Build(Connection &db) const;
+    // The configuration the production registration reads (the document types it writes
+    // with, warehouses in use): each process that works on the plant sets it once.
+    static void Configure();
+    // The work date the terminals register with.
+    static QDate WorkDate() { return QDate(2026, 12, 15); }
 };

@@ -22,6 +22,7 @@ struct TerminalSpec
     int timeoutSeconds = 120;
     int holdMs = 0;    // pause between the work and the commit...
     int holdEvery = 0; // ...every n-th action (0: never)
+    QString holdKind;  // ...of this kind only ("F": the final post's conclusion; empty: any)
     int window = 3;    // how many of the post's open orders its operator looks at
 };
 
@@ -38,6 +39,7 @@ struct TerminalLog
     QMap<QString, int> refusals; // engine's refusal text -> times
     QMap<QString, int> refusedByKind; // "P", "C"... (the action's letter) -> times
     QMap<QString, int> committedByKind;
+    QMap<QString, QList<qint64>> totalsByKind; // the totals of each action kind
     QMap<QString, int> failures; // database errors outside the engine -> times
     Currency ledger;             // sum of the committed deltas
     QList<Currency> inDoubt;     // deltas whose commit may or may not have happened
@@ -55,6 +57,7 @@ struct LoadFigures
     double perSecond = 0;
     double medianMs = 0, p99Ms = 0;
     double waitMedianMs = 0, waitP99Ms = 0, waitMaxMs = 0;
+    double finalMedianMs = 0, finalP99Ms = 0; // the conclusions with production at the final post ("F")
     int refused = 0, failed = 0, lost = 0;
     QMap<QString, QPair<int, int>> byKind; // action letter -> committed, refused
 
