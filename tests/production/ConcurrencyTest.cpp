@@ -1,5 +1,6 @@
 #include "PlantFixture.h"
 
+#include "platform/db/DbError.h"
 #include "production/ClsProdItens.h"
 
 #include <QElapsedTimer>
@@ -130,6 +131,53 @@ TEST_P(ConcurrencyTest, ConcludingAllWaitsForARegistrationOfTheOrderAtThePostAnd
         EXPECT_TRUE(second.done) << c.what << ": " << second.message.toStdString();
         EXPECT_DOUBLE_EQ(c.done(), c.whole) << c.what;
     }
+}
+
+// A registration claims the order's steps at the post in the order of its production
+// orders, wherever the table holds them: two terminals claiming the same steps then never
+// hold one each while waiting for the other's (they did, under fifty terminals, and one of
+// them was ended by the server's deadlock detection). Op1 is moved away from the order and
+// back first, so that the table and its index of the order's production orders hold it
+// after op2; a third terminal holds op2's step.
+TEST_P(ConcurrencyTest, ARegistrationClaimsTheOrdersStepsInTheOrderOfItsProductionOrders)
+{
+    Db().Execute(QStringLiteral("UPDATE OrdemProducao SET IdEntidade = 0 WHERE IdOrdem = ?"), {op1});
+    Db().Execute(QStringLiteral("UPDATE OrdemProducao SET IdEntidade = ? WHERE IdOrdem = ?"), {doc, op1});
+    const QString text = ConnectionText();
+    Connection holder(text);
+    holder.Open();
+    holder.BeginTrans();
+    holder.Execute(QStringLiteral("UPDATE WorkOrdem SET EstadoWork = EstadoWork WHERE IdOrdem = ? AND IdWPT = ?"), {op2, corte});
+
+    auto registration = std::async(std::launch::async, [&] {
+        Outcome out;
+        Connection db(text);
+        db.Open();
+        db.BeginTrans();
+        ClsProdItens e;
+        e.setAdoCn(&db);
+        out.done = e.RegistarPecaPeca(0, 0, doc, corte, piece1, 1, Currency(1.0), -1);
+        out.message = e.Mensagem();
+        db.CommitTrans();
+        return out;
+    });
+    Connection watcher(text);
+    watcher.Open();
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < 20000
+           && watcher.Scalar(QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE datname = current_database() "
+                                            "AND wait_event_type = 'Lock'"))
+                      .toInt()
+               == 0)
+        QThread::msleep(20);
+    // Waiting for op2's step, the registration already holds op1's.
+    EXPECT_THROW(watcher.Execute(QStringLiteral("SELECT IdOrdem FROM WorkOrdem WHERE IdOrdem = ? AND IdWPT = ? FOR UPDATE NOWAIT"),
+                                 {op1, corte}),
+                 DbError);
+    holder.RollbackTrans();
+    const Outcome out = registration.get();
+    EXPECT_TRUE(out.done) << out.message.toStdString();
 }
 
 VORTA_INSTANTIATE_ENGINES(ConcurrencyTest);
