@@ -83,7 +83,7 @@ void load(benchmark::State &state, QString connection, int terminals, int window
         state.counters["refused"] = f.refused;
         state.counters["failed"] = f.failed;
         state.counters["violations"] = double(found.size());
-        std::fprintf(stderr, "%s\n", qPrintable(f.Text()));
+        std::fprintf(stderr, "%s\n%s\n", qPrintable(f.Text()), qPrintable(LoadFigures::RefusalLines(logs).join(u'\n')));
     }
 }
 

@@ -144,12 +144,7 @@ TEST_P(LoadTest, ManyTerminalsOnSharedOrdersKeepEveryInvariant)
     EXPECT_GT(Count(QStringLiteral("SELECT COUNT(*) FROM WorkPeca WHERE Tipo = 2 AND Estado = 2")), 0);
     ExpectProductionRegistered();
     std::cout << LoadFigures::Of(logs, 6).Text().toStdString() << std::endl;
-    QMap<QString, int> refusals;
-    for (const TerminalLog &log : logs)
-        for (auto it = log.refusals.cbegin(); it != log.refusals.cend(); ++it)
-            refusals[it.key()] += it.value();
-    for (auto it = refusals.cbegin(); it != refusals.cend(); ++it)
-        std::cout << "  refused " << it.value() << "x: " << it.key().toStdString() << std::endl;
+    std::cout << LoadFigures::RefusalLines(logs).join(u'\n').toStdString() << std::endl;
 }
 
 TEST_P(LoadTest, ATerminalKilledBetweenItsWorkAndItsCommitLosesThatWorkOnly)

@@ -121,6 +121,18 @@ LoadFigures LoadFigures::Of(const QList<TerminalLog> &logs, double seconds)
     return f;
 }
 
+QStringList LoadFigures::RefusalLines(const QList<TerminalLog> &logs)
+{
+    QMap<QString, int> refusals;
+    for (const TerminalLog &log : logs)
+        for (auto it = log.refusals.cbegin(); it != log.refusals.cend(); ++it)
+            refusals[it.key()] += it.value();
+    QStringList lines;
+    for (auto it = refusals.cbegin(); it != refusals.cend(); ++it)
+        lines << QStringLiteral("  refused %1x: %2").arg(it.value()).arg(it.key());
+    return lines;
+}
+
 QString LoadFigures::Text() const
 {
     QString kinds;

@@ -63,6 +63,8 @@ struct LoadFigures
 
     static LoadFigures Of(const QList<TerminalLog> &logs, double seconds);
     QString Text() const;
+    // Every refusal text of the run, one line each with how often it came.
+    static QStringList RefusalLines(const QList<TerminalLog> &logs);
 };
 
 // Starts the simulated terminals (each its own process, on the connection string given)
