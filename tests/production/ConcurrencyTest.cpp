@@ -3,19 +3,7 @@
 #include "platform/db/DbError.h"
 #include "production/ClsProdItens.h"
 
-#include <QElapsedTimer>
-#include <QThread>
-
-#include <functional>
-#include <future>
-
 namespace {
-
-struct Outcome
-{
-    bool done = false;
-    QString message;
-};
 
 // Two terminals on two connections: the first registers and holds its transaction open,
 // the second registers on its own thread and must wait for it; the first then commits.
@@ -33,51 +21,6 @@ protected:
         ClsProdItens put;
         put.setAdoCn(&Db());
         ASSERT_TRUE(put.ColocarEncomendaLinha(doc, corte, 0));
-    }
-
-    using Work = std::function<bool(ClsProdItens &)>;
-
-    Outcome Race(const Work &first, const Work &second)
-    {
-        ClsProdItens a;
-        a.setAdoCn(&Db());
-        Db().BeginTrans();
-        EXPECT_TRUE(first(a)) << a.Mensagem().toStdString();
-
-        const QString text = ConnectionText();
-        auto other = std::async(std::launch::async, [text, second] {
-            Outcome out;
-            Connection db(text);
-            db.Open();
-            db.BeginTrans();
-            ClsProdItens b;
-            b.setAdoCn(&db);
-            out.done = second(b);
-            out.message = b.Mensagem();
-            if (out.done)
-                db.CommitTrans();
-            else
-                db.RollbackTrans();
-            return out;
-        });
-
-        // The second terminal must really be waiting for the first before it commits.
-        Connection watcher(text);
-        watcher.Open();
-        QElapsedTimer clock;
-        clock.start();
-        bool waiting = false;
-        while (!waiting && clock.elapsed() < 20000) {
-            waiting = watcher.Scalar(QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity "
-                                                    "WHERE datname = current_database() AND wait_event_type = 'Lock'"))
-                          .toInt()
-                > 0;
-            if (!waiting)
-                QThread::msleep(20);
-        }
-        EXPECT_TRUE(waiting) << "the second terminal never waited";
-        Db().CommitTrans();
-        return other.get();
     }
 };
 
@@ -149,28 +92,11 @@ TEST_P(ConcurrencyTest, ARegistrationClaimsTheOrdersStepsInTheOrderOfItsProducti
     holder.BeginTrans();
     holder.Execute(QStringLiteral("UPDATE WorkOrdem SET EstadoWork = EstadoWork WHERE IdOrdem = ? AND IdWPT = ?"), {op2, corte});
 
-    auto registration = std::async(std::launch::async, [&] {
-        Outcome out;
-        Connection db(text);
-        db.Open();
-        db.BeginTrans();
-        ClsProdItens e;
-        e.setAdoCn(&db);
-        out.done = e.RegistarPecaPeca(0, 0, doc, corte, piece1, 1, Currency(1.0), -1);
-        out.message = e.Mensagem();
-        db.CommitTrans();
-        return out;
-    });
+    auto registration =
+        OnAnotherTerminal([&](ClsProdItens &e) { return e.RegistarPecaPeca(0, 0, doc, corte, piece1, 1, Currency(1.0), -1); });
+    EXPECT_TRUE(SomeoneWaitsForALock());
     Connection watcher(text);
     watcher.Open();
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < 20000
-           && watcher.Scalar(QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE datname = current_database() "
-                                            "AND wait_event_type = 'Lock'"))
-                      .toInt()
-               == 0)
-        QThread::msleep(20);
     // Waiting for op2's step, the registration already holds op1's.
     EXPECT_THROW(watcher.Execute(QStringLiteral("SELECT IdOrdem FROM WorkOrdem WHERE IdOrdem = ? AND IdWPT = ? FOR UPDATE NOWAIT"),
                                  {op1, corte}),

@@ -5,19 +5,7 @@
 
 #include "production/ClsProdItens.h"
 
-#include <QElapsedTimer>
-#include <QThread>
-
-#include <functional>
-#include <future>
-
 namespace {
-
-struct Outcome
-{
-    bool done = false;
-    QString message;
-};
 
 class FinalPostRaceTest : public StockPlantTest
 {
@@ -47,56 +35,6 @@ protected:
         return concluded && e.ProcessarStockEncomenda(doc, workDate);
     }
 
-    // The first terminal concludes and holds its transaction open; the second starts the
-    // same conclusion on its own connection and thread and must be held up by the first
-    // (on SQLite at its begin, on the server at a row); then the first commits.
-    using Work = std::function<bool(ClsProdItens &)>;
-    Outcome Race(const Work &work)
-    {
-        ClsProdItens first;
-        first.setAdoCn(&Db());
-        Db().BeginTrans();
-        EXPECT_TRUE(work(first)) << first.Mensagem().toStdString();
-
-        const QString text = ConnectionText();
-        auto other = std::async(std::launch::async, [text, work] {
-            Outcome out;
-            Connection db(text);
-            db.Open();
-            db.BeginTrans();
-            ClsProdItens second;
-            second.setAdoCn(&db);
-            out.done = work(second);
-            out.message = second.Mensagem();
-            if (out.done)
-                db.CommitTrans();
-            else
-                db.RollbackTrans();
-            return out;
-        });
-        if (Engine() == TestEngine::PostgreSQL) {
-            Connection watcher(text);
-            watcher.Open();
-            QElapsedTimer clock;
-            clock.start();
-            bool waiting = false;
-            while (!waiting && clock.elapsed() < 20000) {
-                waiting = watcher.Scalar(QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity "
-                                                        "WHERE datname = current_database() AND wait_event_type = 'Lock'"))
-                              .toInt()
-                    > 0;
-                if (!waiting)
-                    QThread::msleep(20);
-            }
-            EXPECT_TRUE(waiting) << "the second terminal never waited";
-        } else {
-            EXPECT_EQ(other.wait_for(std::chrono::milliseconds(300)), std::future_status::timeout)
-                << "the second terminal got in beside the first";
-        }
-        Db().CommitTrans();
-        return other.get();
-    }
-
     int Documents(const char *code)
     {
         return Count(QStringLiteral("SELECT COUNT(*) FROM Documento WHERE IDTipoDoc = (SELECT IdTipoDoc FROM TipoDocumento "
@@ -109,7 +47,7 @@ protected:
         const double mdfBefore = Stock(mdf), cabinetsBefore = Stock(armario, QStringLiteral("QtStockProduto"), 2);
         const int history = Count(QStringLiteral("SELECT COUNT(*) FROM WorkHist"));
 
-        const Outcome second = Race(work);
+        const Outcome second = Race(work, work);
 
         EXPECT_FALSE(second.done);
         EXPECT_EQ(second.message, QStringLiteral("Não existem posições para processar nesta encomenda."));
