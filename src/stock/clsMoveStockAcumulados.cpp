@@ -60,6 +60,11 @@ Par existenciaInicial(QString (*sinal)(const char *, const QString &), bool prec
     }
     return s;
 }
+void textosExistenciaInicial(const QString &ref, QString &textoP, QString &textoA)
+{
+    textoP = QStringLiteral("Falha na actualização exstencial Inicial do produto [") + ref + u']';
+    textoA = QStringLiteral("[PRODUTO/ARMAZEM] - Falha na actualização existencial Inicial do produto [") + ref + u']';
+}
 QString sqlProduto(const Par &s, qint32 produto)
 {
     return QStringLiteral("UPDATE ") + TbProduto + s.p + QStringLiteral(" WHERE IdProduto = ") + Id(produto) + s.gp;
@@ -444,9 +449,7 @@ bool clsMoveStock::LancaEntrada()
         QString textoP, textoA;
         if (m_ActExi) {
             s = existenciaInicial(Mais, true, m_ActQt, m_ActValor, q, v, p, d);
-            textoP = QStringLiteral("Falha na actualização exstencial Inicial do produto [") + m_RefProduto + u']';
-            textoA = QStringLiteral("[PRODUTO/ARMAZEM] - Falha na actualização existencial Inicial do produto [")
-                     + m_RefProduto + u']';
+            textosExistenciaInicial(m_RefProduto, textoP, textoA);
         } else {
             s.p = QStringLiteral(" SET ExportProduto = 0") + igual("DtUltInProduto", d);
             s.a = QStringLiteral(" SET DtUltInProduto = ") + d;
@@ -478,9 +481,7 @@ bool clsMoveStock::LancaSaida()
         QString textoP, textoA;
         if (m_ActExi) {
             s = existenciaInicial(Menos, false, m_ActQt, m_ActValor, q, v, p, d);
-            textoP = QStringLiteral("Falha na actualização exstencial Inicial do produto [") + m_RefProduto + u']';
-            textoA = QStringLiteral("[PRODUTO/ARMAZEM] - Falha na actualização existencial Inicial do produto [")
-                     + m_RefProduto + u']';
+            textosExistenciaInicial(m_RefProduto, textoP, textoA);
         } else {
             s.p = QStringLiteral(" SET ExportProduto = 0") + igual("DtUltOutProduto", d);
             s.a = QStringLiteral(" SET DtUltOutProduto = ") + d;
