@@ -72,6 +72,8 @@ void load(benchmark::State &state, QString connection, int terminals, int window
         state.counters["committed/s"] = f.perSecond;
         state.counters["median_ms"] = f.medianMs;
         state.counters["p99_ms"] = f.p99Ms;
+        state.counters["registration_median_ms"] = f.registrationMedianMs;
+        state.counters["registration_p99_ms"] = f.registrationP99Ms;
         state.counters["final_median_ms"] = f.finalMedianMs;
         state.counters["final_p99_ms"] = f.finalP99Ms;
         state.counters["final_committed"] = f.byKind.value(QStringLiteral("F")).first;

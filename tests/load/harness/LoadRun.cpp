@@ -94,12 +94,13 @@ int TerminalLog::CommittedAfter(const QString &prefix, int skip) const
 LoadFigures LoadFigures::Of(const QList<TerminalLog> &logs, double seconds)
 {
     LoadFigures f;
-    QList<qint64> totals, waits, finals;
+    QList<qint64> totals, waits, registrations, finals;
     for (const TerminalLog &log : logs) {
         f.committed += log.committed;
         f.lost += log.lost;
         totals << log.totalsUs;
         waits << log.waitsUs;
+        registrations << log.totalsByKind.value(QStringLiteral("P")) << log.totalsByKind.value(QStringLiteral("S"));
         finals << log.totalsByKind.value(QStringLiteral("F"));
         for (const int n : log.refusals)
             f.refused += n;
@@ -113,6 +114,8 @@ LoadFigures LoadFigures::Of(const QList<TerminalLog> &logs, double seconds)
     f.perSecond = seconds > 0 ? f.committed / seconds : 0;
     f.medianMs = percentileMs(totals, 0.5);
     f.p99Ms = percentileMs(totals, 0.99);
+    f.registrationMedianMs = percentileMs(registrations, 0.5);
+    f.registrationP99Ms = percentileMs(registrations, 0.99);
     f.finalMedianMs = percentileMs(finals, 0.5);
     f.finalP99Ms = percentileMs(finals, 0.99);
     f.waitMedianMs = percentileMs(waits, 0.5);
@@ -138,8 +141,8 @@ QString LoadFigures::Text() const
     QString kinds;
     for (auto it = byKind.cbegin(); it != byKind.cend(); ++it)
         kinds += QStringLiteral(" %1 %2/%3").arg(it.key()).arg(it->first).arg(it->second);
-    return QStringLiteral("%1 committed (%2/s), one action median %3 ms, p99 %4 ms (final post conclusion median %12 ms, "
-                          "p99 %13 ms); begin waited median %5 ms, p99 %6 ms, "
+    return QStringLiteral("%1 committed (%2/s), one action median %3 ms, p99 %4 ms (one registration median %12 ms, p99 "
+                          "%13 ms; final post conclusion median %14 ms, p99 %15 ms); begin waited median %5 ms, p99 %6 ms, "
                           "max %7 ms; %8 refused, %9 failed, %10 connections lost; committed/refused by action:%11")
         .arg(committed)
         .arg(perSecond, 0, 'f', 1)
@@ -152,6 +155,8 @@ QString LoadFigures::Text() const
         .arg(failed)
         .arg(lost)
         .arg(kinds)
+        .arg(registrationMedianMs, 0, 'f', 2)
+        .arg(registrationP99Ms, 0, 'f', 2)
         .arg(finalMedianMs, 0, 'f', 2)
         .arg(finalP99Ms, 0, 'f', 2);
 }

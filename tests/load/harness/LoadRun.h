@@ -57,6 +57,7 @@ struct LoadFigures
     double perSecond = 0;
     double medianMs = 0, p99Ms = 0;
     double waitMedianMs = 0, waitP99Ms = 0, waitMaxMs = 0;
+    double registrationMedianMs = 0, registrationP99Ms = 0; // one piece or position registered ("P", "S")
     double finalMedianMs = 0, finalP99Ms = 0; // the conclusions with production at the final post ("F")
     int refused = 0, failed = 0, lost = 0;
     QMap<QString, QPair<int, int>> byKind; // action letter -> committed, refused
