@@ -7,7 +7,7 @@
 class Connection;
 
 // The plant the load runs on: customer orders of two lines, each line made by a production
-// order in production (state 3, its phase in situation 2) along the route
+// order along the route
 // CORTE (pieces only) -> MONT (positions with their pieces) -> EMBAL (positions only, the
 // final post). CORTE has the order's pieces summed, MONT one position per line with its
 // pieces, EMBAL one position per line; everything waits (-1) as the generation leaves it,
