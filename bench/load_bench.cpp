@@ -1,10 +1,15 @@
 // The long run of the load harness: 50 terminals on PostgreSQL (VORTA_BENCH_PG, a
 // connection string to a server where the database vorta_load may be made afresh) and 5
 // on SQLite, side by side, each its own process registering, correcting and concluding
-// the work of shared orders for VORTA_LOAD_SECONDS (default 30). Reported: committed
-// actions a second, the median and 99th percentile of one action (begin to commit), how
-// long a begin waited, refusals, database failures, and the invariant violations found
-// afterwards (which must be 0).
+// the work of shared orders for VORTA_LOAD_SECONDS (default 30), the final post concluding
+// orders with their production (documents and stock postings). Reported: committed
+// actions a second, the median and 99th percentile of one action (begin to commit) and of
+// a conclusion with production at the final post, how long a begin waited, refusals,
+// database failures, the orders whose production was registered, the faults struck and
+// the invariant violations found afterwards (which must be 0). Four of the terminals are
+// struck while they hold work uncommitted: one killed in a registration at CORTE, one
+// killed inside a conclusion with production at EMBAL, and on PostgreSQL the same two
+// again with their connections ended by the server instead.
 #include "LoadPlant.h"
 #include "LoadRun.h"
 
@@ -17,6 +22,8 @@
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
+
+#include <cstdio>
 
 namespace {
 
@@ -44,31 +51,75 @@ void load(benchmark::State &state, QString connection, int terminals, int window
     for (auto _ : state) {
         LoadPlant plant;
         plant.orders = 40 * seconds();
+        QMap<qint32, double> opening;
         {
             Connection db(connection);
             plant.Build(db);
+            opening = OpeningStock(db);
         }
+        const bool server = connection.contains(QLatin1String("PostgreSQL"), Qt::CaseInsensitive);
+        // The victims: code, post, the action they hold at (any or "F"), and how they are struck.
+        struct Victim
+        {
+            const char *code, *post, *kind;
+            bool kill;
+        };
+        QList<Victim> victims{{"K1", LoadPlant::Corte, "", true}, {"K2", LoadPlant::Embal, "F", true}};
+        if (server)
+            victims << Victim{"X1", LoadPlant::Corte, "", false} << Victim{"X2", LoadPlant::Embal, "F", false};
         QList<TerminalSpec> specs;
-        for (int i = 0; i < terminals; ++i) {
+        for (const Victim &v : std::as_const(victims)) {
+            TerminalSpec t{QString::fromLatin1(v.code), QString::fromLatin1(v.post), 120, 200, *v.kind ? 1 : 5};
+            t.holdKind = QString::fromLatin1(v.kind);
+            t.window = window;
+            specs << t;
+        }
+        for (int i = int(specs.size()); i < terminals; ++i) {
             TerminalSpec t{QStringLiteral("T%1").arg(i + 1, 2, 10, QLatin1Char('0')), QString::fromLatin1(posts[i % 3])};
             t.window = window;
             specs << t;
         }
         LoadRun run(QStringLiteral(VORTA_LOAD_TERMINAL), connection);
         run.Start(specs, seconds());
+        int struck = 0;
+        {
+            Connection admin(connection);
+            for (const Victim &v : std::as_const(victims)) {
+                const QString hold = run.WaitForLine(QString::fromLatin1(v.code), QStringLiteral("HOLD"), seconds() * 500);
+                if (hold.isEmpty())
+                    continue;
+                if (v.kill)
+                    run.Kill(QString::fromLatin1(v.code));
+                else if (!admin.Scalar(QStringLiteral("SELECT pg_terminate_backend(?)"), {hold.section(u' ', 1).toInt()}).toBool())
+                    continue;
+                ++struck;
+            }
+        }
         const QList<TerminalLog> logs = run.Finish();
         Connection db(connection);
-        const qsizetype violations = CheckInvariants(db).size() + CheckLedger(db, logs).size();
+        const QStringList found = CheckInvariants(db, opening) + CheckLedger(db, logs);
+        for (const QString &v : found.mid(0, 20))
+            std::fprintf(stderr, "violation: %s\n", qPrintable(v));
         const LoadFigures f = LoadFigures::Of(logs, seconds());
         state.SetIterationTime(seconds());
         state.counters["committed/s"] = f.perSecond;
         state.counters["median_ms"] = f.medianMs;
         state.counters["p99_ms"] = f.p99Ms;
+        state.counters["registration_median_ms"] = f.registrationMedianMs;
+        state.counters["registration_p99_ms"] = f.registrationP99Ms;
+        state.counters["final_median_ms"] = f.finalMedianMs;
+        state.counters["final_p99_ms"] = f.finalP99Ms;
+        state.counters["final_committed"] = f.byKind.value(QStringLiteral("F")).first;
+        state.counters["final_refused"] = f.byKind.value(QStringLiteral("F")).second;
+        state.counters["orders_produced"] =
+            db.Scalar(QStringLiteral("SELECT COUNT(DISTINCT IdEntidade) FROM OrdemProducao WHERE EstadoOrdem = 5")).toDouble();
         state.counters["wait_p99_ms"] = f.waitP99Ms;
         state.counters["wait_max_ms"] = f.waitMaxMs;
         state.counters["refused"] = f.refused;
         state.counters["failed"] = f.failed;
-        state.counters["violations"] = double(violations);
+        state.counters["faults_struck"] = struck;
+        state.counters["violations"] = double(found.size());
+        std::fprintf(stderr, "%s\n%s\n", qPrintable(f.Text()), qPrintable(LoadFigures::RefusalLines(logs).join(u'\n')));
     }
 }
 

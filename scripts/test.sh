@@ -39,10 +39,12 @@ trap cleanup EXIT
   start >/dev/null
 export VORTA_TEST_PG="Driver=PostgreSQL;Server=$pgdir;Port=5432;Database=postgres;UID=$pguser"
 
-# Runs one build's tests and tells how many database tests ran on each engine.
+# Runs one build's tests (more ctest arguments after the label) and tells how many database
+# tests ran on each engine.
 run_suite() {
   local build=$1 label=$2 start=$SECONDS
-  (cd "$build" && ctest --output-on-failure --parallel "$(nproc)" --timeout 300)
+  shift 2
+  (cd "$build" && ctest --output-on-failure --parallel "$(nproc)" --timeout 300 "$@")
   echo "$label: tests ran in $((SECONDS - start)) s"
   local pg sl
   pg=$(cd "$build" && ctest -N -R '/PostgreSQL$' | sed -n 's/^Total Tests: //p')
@@ -54,7 +56,11 @@ run_suite() {
 run_suite build "Normal build"
 if [ "${VORTA_ASAN:-1}" = 1 ]; then
   # Leaks are not looked for: Qt and the font and display libraries keep what they allocate
-  # for the life of the process. Every other finding aborts its test.
+  # for the life of the process. Every other finding aborts its test. The load runs are left
+  # to the normal build: they drive many terminal processes for a fixed number of seconds
+  # and expect work done in that time, which terminals several times slower, side by side
+  # with the rest of the suite, do not reach; what those terminals run is run here by the
+  # production, stock and document tests.
   ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-    run_suite build-asan "AddressSanitizer and UBSan build"
+    run_suite build-asan "AddressSanitizer and UBSan build" -E '^(Engines/LoadTest\.|LoadOnARestartedServer\.)'
 fi

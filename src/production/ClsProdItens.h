@@ -213,6 +213,9 @@ private:
     void reservarPosto(qint32 idDoc, qint32 idWPT);
     // The same claim before concluding all, of an order's or a production group's steps.
     void reservarConclusao(qint32 id, qint32 idWPT, bool grupo);
+    // Claims the steps at the post of the production orders `ordens` selects (one IdOrdem
+    // column, one parameter), one production order at a time in the order of their ids.
+    void reservarPassos(qint32 idWPT, const QString &ordens, qint32 id);
     bool manterHistorico(qint16 tipoWHT, qint32 idTipo, qint16 operacao, Currency quantidade, qint32 idHistorico);
     bool actualizarPecaLinha(qint32 idWPeca, qint32 idGrp, qint32 idDoc, qint32 idWPT, qint32 idWPecaLin,
                              qint16 operacao, Currency quantidade);

@@ -33,6 +33,17 @@ private:
 bool ClsProdItens::ProcessarStockEncomenda(qint32 idDoc, const QDate &data)
 {
     try {
+        // Claims the order's production orders in production before reading them: a second
+        // terminal registering the same order waits here until this transaction ends, and
+        // then finds them concluded, instead of writing its documents after the first one's
+        // and being refused by the document writer.
+        // One at a time, in the order of their ids, so that two claims never cross.
+        for (Recordset r = db().Query(QStringLiteral("SELECT IdOrdem FROM OrdemProducao WHERE IdEntidade = ? AND TipoDestOrdem = 2 "
+                                                     "AND EstadoOrdem IN ( 3 ) ORDER BY IdOrdem"),
+                                      {idDoc});
+             !r.IsEOF(); r.MoveNext())
+            executar(QStringLiteral("UPDATE OrdemProducao SET EstadoOrdem = EstadoOrdem WHERE IdOrdem = ? AND EstadoOrdem IN ( 3 )"),
+                     {r.Int(QStringLiteral("IdOrdem"))});
         // One row per production order: an order with several phases still short of output
         // is registered once, for the phase whose output is missing.
         Recordset ordens = db().Query(

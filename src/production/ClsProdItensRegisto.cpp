@@ -47,9 +47,17 @@ void ClsProdItens::reservarPosto(qint32 idDoc, qint32 idWPT)
     // Claims the order's steps at the post before anything is read for a roll-up: a
     // second terminal registering work of the same order at the same post waits here until
     // this transaction ends, and then counts with what it committed.
-    executar(QStringLiteral("UPDATE WorkOrdem SET EstadoWork = EstadoWork WHERE IdWPT = ? AND IdOrdem IN (")
-                 + OrdensDaEncomenda + QLatin1Char(')'),
-             {idWPT, idDoc});
+    reservarPassos(idWPT, OrdensDaEncomenda, idDoc);
+}
+
+void ClsProdItens::reservarPassos(qint32 idWPT, const QString &ordens, qint32 id)
+{
+    // Claimed in one statement, the steps would be taken in the order the table holds them,
+    // which every update changes: two terminals claiming the same steps could each take one
+    // and wait for the other's. In the order of the production orders' ids they cannot.
+    for (Recordset r = db().Query(ordens + QStringLiteral(" ORDER BY IdOrdem"), {id}); !r.IsEOF(); r.MoveNext())
+        executar(QStringLiteral("UPDATE WorkOrdem SET EstadoWork = EstadoWork WHERE IdWPT = ? AND IdOrdem = ?"),
+                 {idWPT, r.Int(QStringLiteral("IdOrdem"))});
 }
 
 bool ClsProdItens::ordensEmProducao(qint32 idDoc, const QString &recusaTexto)
@@ -388,9 +396,7 @@ void ClsProdItens::reservarConclusao(qint32 id, qint32 idWPT, bool grupo)
         reservarPosto(id, idWPT);
         return;
     }
-    executar(QStringLiteral("UPDATE WorkOrdem SET EstadoWork = EstadoWork WHERE IdWPT = ? AND IdOrdem IN "
-                            "(SELECT IdOrdem FROM OrdemProducao WHERE IdGrupo = ? AND TipoDestOrdem = 2)"),
-             {idWPT, id});
+    reservarPassos(idWPT, QStringLiteral("SELECT IdOrdem FROM OrdemProducao WHERE IdGrupo = ? AND TipoDestOrdem = 2"), id);
 }
 
 bool ClsProdItens::ConcluirTodasPecas(qint32 idGrp, qint32 idDoc, qint32 idLinha, qint32 idWPT)

@@ -37,6 +37,34 @@ struct Par
 {
     QString p, a, gp, ga;
 };
+// The opening-stock form of an entry (Mais) or an exit (Menos): the opening figures and the
+// average-cost base move with the stock; only an entry sets the warehouse's opening price.
+// Neither flag set means both.
+Par existenciaInicial(QString (*sinal)(const char *, const QString &), bool precoArmazem, bool &actQt,
+                      bool &actValor, const QString &q, const QString &v, const QString &p, const QString &d)
+{
+    if (!actQt && !actValor)
+        actQt = actValor = true;
+    Par s;
+    s.p = QStringLiteral(" SET ExportProduto = 0") + igual("DtUltExiProduto", d);
+    s.a = QStringLiteral(" SET DtUltExiProduto = ") + d;
+    if (actQt) {
+        s.p += sinal("AcQtExiProduto", q) + sinal("QtStockProduto", q) + sinal("QtAcCompPMC", q);
+        s.a += sinal("AcQtExiProduto", q) + sinal("QtStockProduto", q);
+    }
+    if (actValor) {
+        s.p += sinal("ValAcExiProduto", v) + igual("PUExiProduto", p) + sinal("ValAcCompPMC", v);
+        s.a += sinal("ValAcExiProduto", v);
+        if (precoArmazem)
+            s.a += igual("PUExiProduto", p);
+    }
+    return s;
+}
+void textosExistenciaInicial(const QString &ref, QString &textoP, QString &textoA)
+{
+    textoP = QStringLiteral("Falha na actualização exstencial Inicial do produto [") + ref + u']';
+    textoA = QStringLiteral("[PRODUTO/ARMAZEM] - Falha na actualização existencial Inicial do produto [") + ref + u']';
+}
 QString sqlProduto(const Par &s, qint32 produto)
 {
     return QStringLiteral("UPDATE ") + TbProduto + s.p + QStringLiteral(" WHERE IdProduto = ") + Id(produto) + s.gp;
@@ -420,21 +448,8 @@ bool clsMoveStock::LancaEntrada()
         Par s;
         QString textoP, textoA;
         if (m_ActExi) {
-            if (!m_ActQt && !m_ActValor)
-                m_ActQt = m_ActValor = true;
-            s.p = QStringLiteral(" SET ExportProduto = 0") + igual("DtUltExiProduto", d);
-            s.a = QStringLiteral(" SET DtUltExiProduto = ") + d;
-            if (m_ActQt) {
-                s.p += Mais("AcQtExiProduto", q) + Mais("QtStockProduto", q) + Mais("QtAcCompPMC", q);
-                s.a += Mais("AcQtExiProduto", q) + Mais("QtStockProduto", q);
-            }
-            if (m_ActValor) {
-                s.p += Mais("ValAcExiProduto", v) + igual("PUExiProduto", p) + Mais("ValAcCompPMC", v);
-                s.a += Mais("ValAcExiProduto", v) + igual("PUExiProduto", p);
-            }
-            textoP = QStringLiteral("Falha na actualização exstencial Inicial do produto [") + m_RefProduto + u']';
-            textoA = QStringLiteral("[PRODUTO/ARMAZEM] - Falha na actualização existencial Inicial do produto [")
-                     + m_RefProduto + u']';
+            s = existenciaInicial(Mais, true, m_ActQt, m_ActValor, q, v, p, d);
+            textosExistenciaInicial(m_RefProduto, textoP, textoA);
         } else {
             s.p = QStringLiteral(" SET ExportProduto = 0") + igual("DtUltInProduto", d);
             s.a = QStringLiteral(" SET DtUltInProduto = ") + d;
@@ -465,21 +480,8 @@ bool clsMoveStock::LancaSaida()
         Par s;
         QString textoP, textoA;
         if (m_ActExi) {
-            if (!m_ActQt && !m_ActValor)
-                m_ActQt = m_ActValor = true;
-            s.p = QStringLiteral(" SET ExportProduto = 0") + igual("DtUltExiProduto", d);
-            s.a = QStringLiteral(" SET DtUltExiProduto = ") + d;
-            if (m_ActQt) {
-                s.p += Menos("AcQtExiProduto", q) + Menos("QtStockProduto", q) + Menos("QtAcCompPMC", q);
-                s.a += Menos("AcQtExiProduto", q) + Menos("QtStockProduto", q);
-            }
-            if (m_ActValor) {
-                s.p += Menos("ValAcExiProduto", v) + igual("PUExiProduto", p) + Menos("ValAcCompPMC", v);
-                s.a += Menos("ValAcExiProduto", v);
-            }
-            textoP = QStringLiteral("Falha na actualização exstencial Inicial do produto [") + m_RefProduto + u']';
-            textoA = QStringLiteral("[PRODUTO/ARMAZEM] - Falha na actualização existencial Inicial do produto [")
-                     + m_RefProduto + u']';
+            s = existenciaInicial(Menos, false, m_ActQt, m_ActValor, q, v, p, d);
+            textosExistenciaInicial(m_RefProduto, textoP, textoA);
         } else {
             s.p = QStringLiteral(" SET ExportProduto = 0") + igual("DtUltOutProduto", d);
             s.a = QStringLiteral(" SET DtUltOutProduto = ") + d;

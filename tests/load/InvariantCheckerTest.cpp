@@ -21,6 +21,7 @@ protected:
         LoadPlant plant;
         plant.orders = 2;
         plant.Build(Db());
+        opening = OpeningStock(Db());
         order = Id(QStringLiteral("SELECT MIN(IdDocumento) FROM Documento"));
         corte = Id(QStringLiteral("SELECT IdWPT FROM WorkPT WHERE CodWPT = 'CORTE'"));
         mont = Id(QStringLiteral("SELECT IdWPT FROM WorkPT WHERE CodWPT = 'MONT'"));
@@ -42,11 +43,12 @@ protected:
     }
 
     qint32 order = 0, corte = 0, mont = 0, line = 0;
+    QMap<qint32, double> opening;
 };
 
 TEST_P(InvariantCheckerTest, APlantWorkedByTheEngineIsSound)
 {
-    EXPECT_EQ(CheckInvariants(Db()), QStringList());
+    EXPECT_EQ(CheckInvariants(Db(), opening), QStringList());
     TerminalLog log = TerminalLog::Parse(QStringLiteral("T01"), {QStringLiteral("OK P 13 1 1")});
     EXPECT_EQ(CheckLedger(Db(), {log}), QStringList()) << "the first order's 24 pieces and one more";
 }
@@ -98,7 +100,7 @@ TEST_P(InvariantCheckerTest, EachKindOfDamageIsReported)
         Db().BeginTrans();
         for (const QString &sql : c.sql)
             Db().Execute(sql);
-        const QStringList found = CheckInvariants(Db());
+        const QStringList found = CheckInvariants(Db(), opening);
         Db().RollbackTrans();
         EXPECT_TRUE(found.join(u'\n').contains(QLatin1String(c.reported))) << c.damage << ": " << found.join(u'\n').toStdString();
     }

@@ -1,7 +1,9 @@
 // Many terminals on shared orders, each its own process with its own connection, and the
 // faults of the shop floor struck while they work: a terminal killed, its connection ended
-// by the server, the server restarted. Afterwards the work data keep every invariant and
-// every terminal's committed work is there, nothing more.
+// by the server, the server restarted, each also in the middle of an order's conclusion
+// with its production at the final post. Afterwards the work data, the production
+// documents and the stock keep every invariant and every terminal's committed work is
+// there, nothing more.
 #include "EngineFixture.h"
 #include "LoadPlant.h"
 #include "LoadRun.h"
@@ -50,11 +52,12 @@ protected:
         LoadPlant plant;
         plant.orders = Engine() == TestEngine::PostgreSQL ? 150 : 60;
         plant.Build(Db());
+        opening = OpeningStock(Db());
     }
 
     void ExpectSound(const QList<TerminalLog> &logs)
     {
-        const QStringList violations = CheckInvariants(Db());
+        const QStringList violations = CheckInvariants(Db(), opening);
         EXPECT_TRUE(violations.isEmpty()) << violations.mid(0, 40).join(u'\n').toStdString();
         const QStringList ledger = CheckLedger(Db(), logs);
         EXPECT_TRUE(ledger.isEmpty()) << ledger.join(u'\n').toStdString();
@@ -63,6 +66,66 @@ protected:
     int Count(const QString &sql) { return Db().Scalar(sql).toInt(); }
 
     LoadRun Run() { return LoadRun(QStringLiteral(VORTA_LOAD_TERMINAL), ConnectionText()); }
+
+    // The final post's conclusions really registered production: without them the
+    // document and stock invariants would hold over nothing.
+    void ExpectProductionRegistered()
+    {
+        EXPECT_GT(Count(QStringLiteral("SELECT COUNT(*) FROM OrdemProducao WHERE EstadoOrdem = 5")), 0);
+        EXPECT_GT(Count(QStringLiteral("SELECT COUNT(*) FROM Documento WHERE TipoDestDocumento = 4")), 0);
+        EXPECT_GT(Count(QStringLiteral("SELECT COUNT(*) FROM Movimento")), 0);
+    }
+
+    // A terminal held between its work and its commit, killed there; the others work on.
+    void KillWhileHeld(const TerminalSpec &victim, int terminalCount, int seconds)
+    {
+        LoadRun run = Run();
+        const QList<TerminalSpec> specs = terminals(terminalCount, {victim});
+        run.Start(specs, seconds);
+        ASSERT_FALSE(run.WaitForLine(victim.code, QStringLiteral("HOLD"), 30000).isEmpty());
+        const int doneBefore = run.LinesSoFar(specs.last().code, QStringLiteral("OK"));
+        run.Kill(victim.code);
+        // The others are not held up by what the dead terminal had open: they commit work
+        // after its death (however much they had done before it, which a slow build keeps low).
+        EXPECT_FALSE(run.WaitForLine(specs.last().code, QStringLiteral("OK"), 10000, doneBefore).isEmpty());
+        const QList<TerminalLog> logs = run.Finish();
+
+        EXPECT_FALSE(logs.first().ended);
+        EXPECT_TRUE(logs.first().inDoubt.isEmpty()) << "killed before it asked to commit";
+        expectOnlyRefusals(logs);
+        ExpectSound(logs);
+    }
+
+    // A terminal's connection ended by the server while it holds its work uncommitted.
+    void TerminateWhileHeld(const TerminalSpec &victim, int terminalCount, int seconds)
+    {
+        LoadRun run = Run();
+        run.Start(terminals(terminalCount, {victim}), seconds);
+        const QString hold = run.WaitForLine(victim.code, QStringLiteral("HOLD"), 30000);
+        ASSERT_FALSE(hold.isEmpty());
+        EXPECT_TRUE(Db().Scalar(QStringLiteral("SELECT pg_terminate_backend(?)"), {hold.section(u' ', 1).toInt()}).toBool());
+        const QList<TerminalLog> logs = run.Finish();
+
+        const TerminalLog &killed = logs.first();
+        EXPECT_EQ(killed.lost, 1);
+        EXPECT_GT(killed.CommittedAfter(QStringLiteral("LOST")), 0) << "the terminal connected again and worked on";
+        expectOnlyRefusals(logs);
+        // Its connection ended before it asked to commit: what it held is gone, certainly.
+        ASSERT_EQ(killed.inDoubt.size(), 1) << "the terminal learnt of the loss at its commit";
+        QList<TerminalLog> certain = logs;
+        certain.first().inDoubt.clear();
+        ExpectSound(certain);
+    }
+
+    // An EMBAL terminal that stops before committing each conclusion with production.
+    static TerminalSpec FinalPostVictim(int holdMs)
+    {
+        TerminalSpec victim{QStringLiteral("V1"), QString::fromLatin1(LoadPlant::Embal), 120, holdMs, 1};
+        victim.holdKind = QStringLiteral("F");
+        return victim;
+    }
+
+    QMap<qint32, double> opening;
 };
 
 TEST_P(LoadTest, ManyTerminalsOnSharedOrdersKeepEveryInvariant)
@@ -79,53 +142,38 @@ TEST_P(LoadTest, ManyTerminalsOnSharedOrdersKeepEveryInvariant)
     }
     expectOnlyRefusals(logs);
     ExpectSound(logs);
-    // The work went all the way: orders done at the final post.
+    // The work went all the way: orders done at the final post, their production registered.
     EXPECT_GT(Count(QStringLiteral("SELECT COUNT(*) FROM WorkPeca WHERE Tipo = 2 AND Estado = 2")), 0);
+    ExpectProductionRegistered();
     std::cout << LoadFigures::Of(logs, 6).Text().toStdString() << std::endl;
-    QMap<QString, int> refusals;
-    for (const TerminalLog &log : logs)
-        for (auto it = log.refusals.cbegin(); it != log.refusals.cend(); ++it)
-            refusals[it.key()] += it.value();
-    for (auto it = refusals.cbegin(); it != refusals.cend(); ++it)
-        std::cout << "  refused " << it.value() << "x: " << it.key().toStdString() << std::endl;
+    std::cout << LoadFigures::RefusalLines(logs).join(u'\n').toStdString() << std::endl;
 }
 
 TEST_P(LoadTest, ATerminalKilledBetweenItsWorkAndItsCommitLosesThatWorkOnly)
 {
-    LoadRun run = Run();
-    run.Start(terminals(4, {{QStringLiteral("V1"), QString::fromLatin1(LoadPlant::Corte), 120, 1500, 3}}), 6);
-    ASSERT_FALSE(run.WaitForLine(QStringLiteral("V1"), QStringLiteral("HOLD"), 20000).isEmpty());
-    run.Kill(QStringLiteral("V1"));
-    // The others are not held up by what the dead terminal had open.
-    EXPECT_FALSE(run.WaitForLine(QStringLiteral("T04"), QStringLiteral("OK"), 10000, 3).isEmpty());
-    const QList<TerminalLog> logs = run.Finish();
+    KillWhileHeld({QStringLiteral("V1"), QString::fromLatin1(LoadPlant::Corte), 120, 1500, 3}, 4, 6);
+}
 
-    EXPECT_FALSE(logs.first().ended);
-    EXPECT_TRUE(logs.first().inDoubt.isEmpty()) << "killed before it asked to commit";
-    expectOnlyRefusals(logs);
-    ExpectSound(logs);
+// Killed after the production documents were written and the stock posted, before the
+// commit: none of it stays, and the order is concluded by another terminal or later.
+TEST_P(LoadTest, ATerminalKilledInsideAConclusionWithProductionLeavesNoDocumentOrPosting)
+{
+    KillWhileHeld(FinalPostVictim(1500), 6, 8);
+    ExpectProductionRegistered();
 }
 
 TEST_P(LoadTest, AConnectionEndedByTheServerMidTransactionRollsBackAndTheTerminalCarriesOn)
 {
     if (Engine() != TestEngine::PostgreSQL)
         GTEST_SKIP() << "an embedded database has no server to end a connection";
-    LoadRun run = Run();
-    run.Start(terminals(4, {{QStringLiteral("V1"), QString::fromLatin1(LoadPlant::Corte), 120, 800, 3}}), 6);
-    const QString hold = run.WaitForLine(QStringLiteral("V1"), QStringLiteral("HOLD"), 20000);
-    ASSERT_FALSE(hold.isEmpty());
-    EXPECT_TRUE(Db().Scalar(QStringLiteral("SELECT pg_terminate_backend(?)"), {hold.section(u' ', 1).toInt()}).toBool());
-    const QList<TerminalLog> logs = run.Finish();
+    TerminateWhileHeld({QStringLiteral("V1"), QString::fromLatin1(LoadPlant::Corte), 120, 800, 3}, 4, 6);
+}
 
-    const TerminalLog &victim = logs.first();
-    EXPECT_EQ(victim.lost, 1);
-    EXPECT_GT(victim.CommittedAfter(QStringLiteral("LOST")), 0) << "the terminal connected again and worked on";
-    expectOnlyRefusals(logs);
-    // Its connection ended before it asked to commit: what it held is gone, certainly.
-    ASSERT_EQ(victim.inDoubt.size(), 1) << "the terminal learnt of the loss at its commit";
-    QList<TerminalLog> certain = logs;
-    certain.first().inDoubt.clear();
-    ExpectSound(certain);
+TEST_P(LoadTest, AConnectionEndedInsideAConclusionWithProductionRollsItBackWhole)
+{
+    if (Engine() != TestEngine::PostgreSQL)
+        GTEST_SKIP() << "an embedded database has no server to end a connection";
+    TerminateWhileHeld(FinalPostVictim(800), 6, 8);
 }
 
 // SQLite lets one writer in at a time: the others wait their busy time-out, and a wait
@@ -166,20 +214,29 @@ TEST(LoadOnARestartedServer, CommittedWorkOutlivesTheRestartAndEveryTerminalCarr
     ASSERT_TRUE(cluster.Start(why)) << why.toStdString();
     const QString text = cluster.ConnectionText(QStringLiteral("plant"));
     UserTarvo().setCODIGO(QStringLiteral("SYS"));
+    QMap<qint32, double> opening;
     {
         Connection db(text);
         LoadPlant plant;
         plant.orders = 150;
         plant.Build(db);
+        opening = OpeningStock(db);
     }
     LoadRun run(QStringLiteral(VORTA_LOAD_TERMINAL), text);
-    // Long enough that a restart on a busy machine still falls well inside the run.
-    const QList<TerminalSpec> specs = terminals(4);
+    // Long enough that a restart on a busy machine still falls well inside the run; the
+    // restart strikes while an EMBAL terminal holds a conclusion with production uncommitted,
+    // once every other terminal has worked on its first connection (one that starts slowly,
+    // as in the sanitizer build, would otherwise meet only the restarted server).
+    TerminalSpec held{QStringLiteral("V1"), QString::fromLatin1(LoadPlant::Embal), 120, 2000, 2};
+    held.holdKind = QStringLiteral("F");
+    const QList<TerminalSpec> specs = terminals(5, {held});
     run.Start(specs, 15);
-    // Every terminal has done work on its first connection before the restart: one that
-    // starts slowly (a sanitizer build) would otherwise meet only the restarted server.
-    for (const TerminalSpec &t : specs)
-        ASSERT_FALSE(run.WaitForLine(t.code, QStringLiteral("OK"), 30000).isEmpty()) << t.code.toStdString();
+    for (const TerminalSpec &t : specs) {
+        if (t.code != held.code)
+            ASSERT_FALSE(run.WaitForLine(t.code, QStringLiteral("OK"), 30000).isEmpty()) << t.code.toStdString();
+    }
+    ASSERT_FALSE(run.WaitForLine(held.code, QStringLiteral("HOLD"), 30000, run.LinesSoFar(held.code, QStringLiteral("HOLD")))
+                     .isEmpty());
     ASSERT_TRUE(cluster.Restart());
     const QList<TerminalLog> logs = run.Finish();
 
@@ -190,7 +247,7 @@ TEST(LoadOnARestartedServer, CommittedWorkOutlivesTheRestartAndEveryTerminalCarr
     }
     expectOnlyRefusals(logs);
     Connection db(text);
-    const QStringList violations = CheckInvariants(db);
+    const QStringList violations = CheckInvariants(db, opening);
     EXPECT_TRUE(violations.isEmpty()) << violations.mid(0, 40).join(u'\n').toStdString();
     const QStringList ledger = CheckLedger(db, logs);
     EXPECT_TRUE(ledger.isEmpty()) << ledger.join(u'\n').toStdString();

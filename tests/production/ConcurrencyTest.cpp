@@ -1,20 +1,9 @@
 #include "PlantFixture.h"
 
+#include "platform/db/DbError.h"
 #include "production/ClsProdItens.h"
 
-#include <QElapsedTimer>
-#include <QThread>
-
-#include <functional>
-#include <future>
-
 namespace {
-
-struct Outcome
-{
-    bool done = false;
-    QString message;
-};
 
 // Two terminals on two connections: the first registers and holds its transaction open,
 // the second registers on its own thread and must wait for it; the first then commits.
@@ -32,51 +21,6 @@ protected:
         ClsProdItens put;
         put.setAdoCn(&Db());
         ASSERT_TRUE(put.ColocarEncomendaLinha(doc, corte, 0));
-    }
-
-    using Work = std::function<bool(ClsProdItens &)>;
-
-    Outcome Race(const Work &first, const Work &second)
-    {
-        ClsProdItens a;
-        a.setAdoCn(&Db());
-        Db().BeginTrans();
-        EXPECT_TRUE(first(a)) << a.Mensagem().toStdString();
-
-        const QString text = ConnectionText();
-        auto other = std::async(std::launch::async, [text, second] {
-            Outcome out;
-            Connection db(text);
-            db.Open();
-            db.BeginTrans();
-            ClsProdItens b;
-            b.setAdoCn(&db);
-            out.done = second(b);
-            out.message = b.Mensagem();
-            if (out.done)
-                db.CommitTrans();
-            else
-                db.RollbackTrans();
-            return out;
-        });
-
-        // The second terminal must really be waiting for the first before it commits.
-        Connection watcher(text);
-        watcher.Open();
-        QElapsedTimer clock;
-        clock.start();
-        bool waiting = false;
-        while (!waiting && clock.elapsed() < 20000) {
-            waiting = watcher.Scalar(QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity "
-                                                    "WHERE datname = current_database() AND wait_event_type = 'Lock'"))
-                          .toInt()
-                > 0;
-            if (!waiting)
-                QThread::msleep(20);
-        }
-        EXPECT_TRUE(waiting) << "the second terminal never waited";
-        Db().CommitTrans();
-        return other.get();
     }
 };
 
@@ -130,6 +74,36 @@ TEST_P(ConcurrencyTest, ConcludingAllWaitsForARegistrationOfTheOrderAtThePostAnd
         EXPECT_TRUE(second.done) << c.what << ": " << second.message.toStdString();
         EXPECT_DOUBLE_EQ(c.done(), c.whole) << c.what;
     }
+}
+
+// A registration claims the order's steps at the post in the order of its production
+// orders, wherever the table holds them: two terminals claiming the same steps then never
+// hold one each while waiting for the other's (they did, under fifty terminals, and one of
+// them was ended by the server's deadlock detection). Op1 is moved away from the order and
+// back first, so that the table and its index of the order's production orders hold it
+// after op2; a third terminal holds op2's step.
+TEST_P(ConcurrencyTest, ARegistrationClaimsTheOrdersStepsInTheOrderOfItsProductionOrders)
+{
+    Db().Execute(QStringLiteral("UPDATE OrdemProducao SET IdEntidade = 0 WHERE IdOrdem = ?"), {op1});
+    Db().Execute(QStringLiteral("UPDATE OrdemProducao SET IdEntidade = ? WHERE IdOrdem = ?"), {doc, op1});
+    const QString text = ConnectionText();
+    Connection holder(text);
+    holder.Open();
+    holder.BeginTrans();
+    holder.Execute(QStringLiteral("UPDATE WorkOrdem SET EstadoWork = EstadoWork WHERE IdOrdem = ? AND IdWPT = ?"), {op2, corte});
+
+    auto registration =
+        OnAnotherTerminal([&](ClsProdItens &e) { return e.RegistarPecaPeca(0, 0, doc, corte, piece1, 1, Currency(1.0), -1); });
+    EXPECT_TRUE(SomeoneWaitsForALock());
+    Connection watcher(text);
+    watcher.Open();
+    // Waiting for op2's step, the registration already holds op1's.
+    EXPECT_THROW(watcher.Execute(QStringLiteral("SELECT IdOrdem FROM WorkOrdem WHERE IdOrdem = ? AND IdWPT = ? FOR UPDATE NOWAIT"),
+                                 {op1, corte}),
+                 DbError);
+    holder.RollbackTrans();
+    const Outcome out = registration.get();
+    EXPECT_TRUE(out.done) << out.message.toStdString();
 }
 
 VORTA_INSTANTIATE_ENGINES(ConcurrencyTest);

@@ -6,10 +6,14 @@
 #include "base/cls2004MotorSQL.h"
 #include "config/cls2004UserTarvo.h"
 #include "platform/db/Transaction.h"
+#include "production/ClsProdItens.h"
 #include "production/ProductionSchema.h"
 #include "stock/clsMoveStock.h"
 #include "terminal/Principal.h"
 #include "terminal/TerminalSchema.h"
+
+#include <QElapsedTimer>
+#include <QThread>
 
 namespace {
 
@@ -180,4 +184,57 @@ bool PlantTest::InTransaction(const std::function<bool()> &work)
     else
         t.Rollback();
     return ok;
+}
+
+std::future<Outcome> PlantTest::OnAnotherTerminal(const Work &work)
+{
+    return std::async(std::launch::async, [text = ConnectionText(), work] {
+        Outcome out;
+        Connection db(text);
+        db.Open();
+        db.BeginTrans();
+        ClsProdItens engine;
+        engine.setAdoCn(&db);
+        out.done = work(engine);
+        out.message = engine.Mensagem();
+        if (out.done)
+            db.CommitTrans();
+        else
+            db.RollbackTrans();
+        return out;
+    });
+}
+
+bool PlantTest::SomeoneWaitsForALock()
+{
+    Connection watcher(ConnectionText());
+    watcher.Open();
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < 20000) {
+        if (watcher.Scalar(QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity "
+                                          "WHERE datname = current_database() AND wait_event_type = 'Lock'"))
+                .toInt()
+            > 0)
+            return true;
+        QThread::msleep(20);
+    }
+    return false;
+}
+
+Outcome PlantTest::Race(const Work &first, const Work &second)
+{
+    ClsProdItens engine;
+    engine.setAdoCn(&Db());
+    Db().BeginTrans();
+    EXPECT_TRUE(first(engine)) << engine.Mensagem().toStdString();
+    auto other = OnAnotherTerminal(second);
+    // The second terminal must really be held up by the first before it commits.
+    if (Engine() == TestEngine::PostgreSQL)
+        EXPECT_TRUE(SomeoneWaitsForALock()) << "the second terminal never waited";
+    else
+        EXPECT_EQ(other.wait_for(std::chrono::milliseconds(300)), std::future_status::timeout)
+            << "the second terminal got in beside the first";
+    Db().CommitTrans();
+    return other.get();
 }

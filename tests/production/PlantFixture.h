@@ -7,9 +7,18 @@
 
 #include <QStringList>
 
+class ClsProdItens;
 class SchemaCatalogue;
 
 #include <functional>
+#include <future>
+
+// What a terminal's action on a connection of its own came to.
+struct Outcome
+{
+    bool done = false;
+    QString message;
+};
 
 // Records every event of the engine as one text per event ("1:5", "2:Colocar...", "5").
 class EventRecorder : public ClsProdItensEventos
@@ -74,4 +83,15 @@ protected:
 
     // Runs `work` in a transaction and commits on true, rolls back on false, as callers do.
     bool InTransaction(const std::function<bool()> &work);
+
+    using Work = std::function<bool(ClsProdItens &)>;
+    // Runs `work` as another terminal does: on a connection and a thread of its own, in a
+    // transaction committed on true and rolled back on false.
+    std::future<Outcome> OnAnotherTerminal(const Work &work);
+    // Waits, at most 20 s, until a session of the test database waits for a lock (PostgreSQL).
+    bool SomeoneWaitsForALock();
+    // Two terminals: the first does its work and holds its transaction open, the second
+    // starts its own and must be held up by the first (on SQLite at its begin, on the
+    // server at a row); then the first commits, and the second's outcome is returned.
+    Outcome Race(const Work &first, const Work &second);
 };

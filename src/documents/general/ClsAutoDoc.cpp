@@ -39,6 +39,8 @@ qint16 inteiro(const Recordset &r, const QString &coluna)
 ClsAutoDoc::ClsAutoDoc()
     : m_doc(std::make_unique<Cls2004Numeracao>()), m_stock(std::make_unique<clsMoveStock>())
 {
+    // A new writer holds no entity record yet.
+    m_EntidadeID = QStringLiteral("0");
     LimpaLinhas();
     m_doc->setIdTipoDoc(0);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/Currency.h"
+#include "documents/CabecalhoAutoDoc.h"
 #include "documents/clsFichaEntidade.h"
 #include "documents/clsGrupoIvas.h"
 #include "documents/clsMoeda.h"
@@ -61,7 +62,7 @@ public:
 // empties the lines). A lost connection is passed on as the DbError it is, once MsgErro
 // says what failed; every other failure is false with MsgErro.
 // User-interface thread only; the connection must outlive the writer.
-class ClsAutoDoc
+class ClsAutoDoc : public CabecalhoAutoDoc
 {
 public:
     ClsAutoDoc();
@@ -77,30 +78,8 @@ public:
     void setOrigemID(qint32 v) { m_OrigemID = v; }
     qint32 OrigemTipo() const { return m_OrigemTipo; }
     void setOrigemTipo(qint32 v) { m_OrigemTipo = v; }
-    qint32 DocNumero() const { return m_DocNumero; }
-    void setDocNumero(qint32 v) { m_DocNumero = v; }
-    qint32 ArmazemID() const { return m_ArmazemID; }
-    void setArmazemID(qint32 v) { m_ArmazemID = v; }
-    QString DocTexto() const { return m_DocTexto; }
-    void setDocTexto(const QString &v) { m_DocTexto = v; }
-    QString MsgErro() const { return m_MsgErro; }
-    void setMsgErro(const QString &v) { m_MsgErro = v; }
-    // The id of the entity whose record the writer holds, as text; "0" in a new writer.
-    QString EntidadeID() const { return m_EntidadeID; }
-    void setEntidadeID(const QString &v) { m_EntidadeID = v; }
-    QString EntidadeCodigo() const { return m_EntidadeCodigo; }
-    void setEntidadeCodigo(const QString &v) { m_EntidadeCodigo = v; }
-    qint32 DocID() const { return m_DocID; }
-    void setDocID(qint32 v) { m_DocID = v; }
-    QDate DocData() const { return m_DocData; }
-    void setDocData(const QDate &v) { m_DocData = v; }
-    QString RefInterna() const { return m_RefInterna; }
-    void setRefInterna(const QString &v) { m_RefInterna = v; }
-    QString RefExterna() const { return m_RefExterna; }
-    void setRefExterna(const QString &v) { m_RefExterna = v; }
     QString Notas() const { return m_Notas; }
     void setNotas(const QString &v) { m_Notas = v; }
-    Connection *AdoCn() const { return m_AdoCn; }
     // Also hands the connection to the numbering object, the stock poster and the currency.
     void setAdoCn(Connection *db);
 
@@ -151,37 +130,5 @@ private:
     bool m_IgnoraStock = true;
     qint32 m_OrigemID = 0;
     qint32 m_OrigemTipo = 0;
-    qint32 m_DocNumero = 0;
-    qint32 m_ArmazemID = 0;
-    QString m_DocTexto;
-    QString m_MsgErro;
-    QString m_EntidadeID = QStringLiteral("0");
-    QString m_EntidadeCodigo;
-    qint32 m_DocID = 0;
-    QDate m_DocData;
-    QString m_RefInterna;
-    QString m_RefExterna;
     QString m_Notas;
-    Connection *m_AdoCn = nullptr;
-
-    // Header values.
-    qint16 m_TipoDestino = 0;
-    qint16 m_HoraCarga = 0;
-    qint16 m_MinutoCarga = 0;
-    qint16 m_HoraDescarga = 0;
-    qint16 m_MinutoDescarga = 0;
-    QString m_LocalCarga;
-    QString m_LocalDescarga;
-    QString m_MeioExpedicao;
-    QString m_DescPagamento;
-    qint16 m_DiasPagamento = 0;
-    qint16 m_TipoPreco = 0;
-    qint16 m_TipoDesconto = 0;
-    qint16 m_IsentoIva = 0;
-    qint16 m_MercadoCEE = 0;
-    qint16 m_CalculoIva = 0;
-    qint32 m_IdVendedor = 0;
-    Currency m_TotalIliquido;
-    Currency m_TotalDesconto;
-    Currency m_TotalIva;
 };

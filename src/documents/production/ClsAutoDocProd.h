@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/Currency.h"
+#include "documents/CabecalhoAutoDoc.h"
 #include "documents/clsFichaEntidade.h"
 #include "documents/clsMoeda.h"
 
@@ -69,6 +70,8 @@ public:
 // document's entity is the production order (IDEntidade = IdOrdem, TipoDestDocumento 4) and
 // its seller column IdVendedor carries the phase, which is how the valuations find the
 // movements of a phase.
+// EntidadeID is the production order id as text; ArmazemID the warehouse of the last line
+// built.
 //
 // The writer never opens, commits or rolls back a transaction and shows no window: every
 // statement runs on AdoCn inside the caller's transaction, and the caller commits when
@@ -80,7 +83,7 @@ public:
 // Every document is in the company's base currency. User-interface thread only; AdoCn,
 // the numbering object handed to GeraDocumentoProducao and the event listener are the
 // caller's and must outlive the writer's use of them.
-class ClsAutoDocProd
+class ClsAutoDocProd : public CabecalhoAutoDoc
 {
 public:
     ClsAutoDocProd();
@@ -93,35 +96,9 @@ public:
     // The last GeraDocumentoProducao found nothing to value ("Fase de produção sem consumos
     // de material").
     bool FalhaValorizar() const { return m_FalhaValorizar; }
-    qint32 DocNumero() const { return m_DocNumero; }
-    void setDocNumero(qint32 v) { m_DocNumero = v; }
-    // Warehouse of the header: that of the last line built.
-    qint32 ArmazemID() const { return m_ArmazemID; }
-    void setArmazemID(qint32 v) { m_ArmazemID = v; }
-    // The formatted number of the last document written.
-    QString DocTexto() const { return m_DocTexto; }
-    void setDocTexto(const QString &v) { m_DocTexto = v; }
-    QString MsgErro() const { return m_MsgErro; }
-    void setMsgErro(const QString &v) { m_MsgErro = v; }
-    // The production order id as text.
-    QString EntidadeID() const { return m_EntidadeID; }
-    void setEntidadeID(const QString &v) { m_EntidadeID = v; }
-    QString EntidadeCodigo() const { return m_EntidadeCodigo; }
-    void setEntidadeCodigo(const QString &v) { m_EntidadeCodigo = v; }
-    // IdDocumento of the last header inserted.
-    qint32 DocID() const { return m_DocID; }
-    void setDocID(qint32 v) { m_DocID = v; }
-    // Date of the documents to write; the caller sets it.
-    QDate DocData() const { return m_DocData; }
-    void setDocData(const QDate &v) { m_DocData = v; }
-    QString RefInterna() const { return m_RefInterna; }
-    void setRefInterna(const QString &v) { m_RefInterna = v; }
-    QString RefExterna() const { return m_RefExterna; }
-    void setRefExterna(const QString &v) { m_RefExterna = v; }
     QString Observacoes() const { return m_Observacoes; }
     void setObservacoes(const QString &v) { m_Observacoes = v; }
     // The connection; also handed to the stock poster and the currency object.
-    Connection *AdoCn() const { return m_AdoCn; }
     void setAdoCn(Connection *db);
 
     // The listener of OnError (not owned); nullptr for none.
@@ -173,32 +150,10 @@ private:
     clsMoeda m_moeda;
     clsFichaEntidade m_entidade;
     ClsAutoDocProdEventos *m_eventos = nullptr;
-    Connection *m_AdoCn = nullptr;
 
     QList<LinhaProducao> m_Linhas;
     // Rates, incidences and VAT amounts of the header's four VAT slots: always 0 here.
     std::array<std::array<Currency, 4>, 3> m_ResumoIva{};
-    Currency m_TotalIliquido;
-    Currency m_TotalDesconto;
-    Currency m_TotalIva;
-
-    // Header values set by GeraDocumentoProducao.
-    qint16 m_HoraCarga = 0;
-    qint16 m_MinutoCarga = 0;
-    qint16 m_HoraDescarga = 0;
-    qint16 m_MinutoDescarga = 0;
-    QString m_LocalCarga;
-    QString m_LocalDescarga;
-    QString m_MeioExpedicao;
-    QString m_DescPagamento;
-    qint16 m_DiasPagamento = 0;
-    qint16 m_TipoPreco = 0;
-    qint16 m_TipoDesconto = 0;
-    qint16 m_IsentoIva = 0;
-    qint16 m_MercadoCEE = 0;
-    qint16 m_CalculoIva = 0;
-    qint16 m_TipoDestino = 0;
-    qint32 m_IdVendedor = 0;
 
     // The phase cost, from CustoFase.
     Currency m_CustoConsumos;
@@ -207,15 +162,5 @@ private:
 
     bool m_FaseVazia = false;
     bool m_FalhaValorizar = false;
-    qint32 m_DocNumero = 0;
-    qint32 m_ArmazemID = 0;
-    QString m_DocTexto;
-    QString m_MsgErro;
-    QString m_EntidadeID;
-    QString m_EntidadeCodigo;
-    qint32 m_DocID = 0;
-    QDate m_DocData;
-    QString m_RefInterna;
-    QString m_RefExterna;
     QString m_Observacoes;
 };

@@ -3,13 +3,21 @@
 #include "base/IdentitySchema.h"
 #include "base/SchemaCatalogue.h"
 #include "base/cls2004MotorSQL.h"
+#include "config/ConfigBase.h"
+#include "config/ConfigSchema.h"
+#include "config/Tarvo2004Rotinas.h"
+#include "documents/DocumentDemo.h"
 #include "documents/DocumentSchema.h"
+#include "documents/production/ProductionDocumentSchema.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Transaction.h"
 #include "production/ClsProdItens.h"
 #include "production/ProductionSchema.h"
+#include "stock/StockDemo.h"
 #include "stock/StockSchema.h"
+#include "stock/clsMoveStock.h"
+#include "terminal/Principal.h"
 #include "terminal/TerminalSchema.h"
 
 #include <utility>
@@ -37,19 +45,53 @@ qint32 addPosition(Connection &db, qint32 order, qint32 line, qint32 post, int t
                   {post, order, line, type}, "IdWPeca");
 }
 
+qint32 product(Connection &db, const char *ref)
+{
+    return qint32(db.Scalar(QStringLiteral("SELECT IdProduto FROM Produto WHERE RefProduto = ?"), {QString::fromLatin1(ref)}).toInt());
+}
+
 } // namespace
+
+void LoadPlant::Configure()
+{
+    IniciaNomesTabelas();
+    ConfigBase &cfg = ConfigGlobal();
+    cfg.setTemArmazens(true);
+    cfg.setPmcData(QStringLiteral("1900-01-01"));
+    cfg.setVendasFormato(QStringLiteral("#,##0.00"));
+    cfg.setPvpFormato(QStringLiteral("#,##0.00"));
+    cfg.setPrFinFormato(QStringLiteral("#,##0.000"));
+    cfg.setDocOutQt(QStringLiteral("CPR"));
+    cfg.setDocInQt(QStringLiteral("EPR"));
+    cfg.setDocOutVal(QStringLiteral("VSP"));
+    cfg.setDocInVal(QStringLiteral("VEP"));
+    DataTrabalho = WorkDate();
+}
 
 void LoadPlant::Build(Connection &db) const
 {
+    Configure();
     SchemaCatalogue catalogue;
+    AddIdentityTables(catalogue);
     AddOperationLogTables(catalogue);
+    AddConfigTables(catalogue);
     AddTerminalTables(catalogue);
     AddStockTables(catalogue);
     AddDocumentTables(catalogue);
     AddProductionTables(catalogue);
+    AddProductionDocumentTables(catalogue);
     catalogue.Create(db, cls2004MotorSQL::For(db));
 
     Transaction t(db);
+    SeedDemoDocuments(db);
+    SeedDemoProducts(db);
+    db.Execute(QStringLiteral("UPDATE Produto SET QtStockProduto = QtStockProduto * 1000, QtAcCompPMC = QtAcCompPMC * 1000, "
+                              "ValAcCompPMC = ValAcCompPMC * 1000"));
+    db.Execute(QStringLiteral("UPDATE ArmProd SET QtStockProduto = QtStockProduto * 1000"));
+    const qint32 mdf = product(db, "MDF19"), hinge = product(db, "DOB35"), cabinet = product(db, "ARM-COZ60");
+    clsMoveStock poster;
+    poster.setAdoST(&db);
+
     const QString post = QStringLiteral("INSERT INTO WorkPT (CodWPT, DescWPT, TipoWPT, ActivoWPT) VALUES (?, ?, ?, 1)");
     const qint32 corte = insert(db, post, {QString::fromLatin1(Corte), QStringLiteral("Corte"), 0}, "IdWPT");
     const qint32 mont = insert(db, post, {QString::fromLatin1(Mont), QStringLiteral("Montagem"), 1}, "IdWPT");
@@ -66,10 +108,26 @@ void LoadPlant::Build(Connection &db) const
             const qint32 line = order * 10 + l;
             const qint32 op = insert(db,
                                      QStringLiteral("INSERT INTO OrdemProducao (CodOrdem, DescOrdem, TipoDestOrdem, IdEntidade, "
-                                                    "IdLinhaDoc, IdGrupo, EstadoOrdem, IdWPrio, FactorOrdem, Registo) "
-                                                    "VALUES (?, '', 2, ?, ?, 0, 3, 0, 1, '2026-12-01')"),
-                                     {QStringLiteral("OP %1/%2").arg(o).arg(l), order, line}, "IdOrdem");
-            db.Execute(QStringLiteral("INSERT INTO OrdemFase (IdOrdem, NumFase, DescFase, SituacaoFase) VALUES (?, 1, '', 2)"), {op});
+                                                    "IdLinhaDoc, IdProduto, IdGrupo, EstadoOrdem, StatusOrdem, IdWPrio, FactorOrdem, Registo) "
+                                                    "VALUES (?, ?, 2, ?, ?, ?, 0, 1, 1, 0, 1, '2026-12-01')"),
+                                     {QStringLiteral("OP %1/%2").arg(o).arg(l), QStringLiteral("OP %1/%2").arg(o).arg(l), order, line,
+                                      cabinet},
+                                     "IdOrdem");
+            const qint32 phase = insert(db,
+                                        QStringLiteral("INSERT INTO OrdemFase (IdOrdem, NumFase, DescFase, SituacaoFase) "
+                                                       "VALUES (?, 1, 'Montagem', 0)"),
+                                        {op}, "IdFase");
+            for (const auto &[material, qt] : {std::pair{mdf, 1.5}, std::pair{hinge, 4.0}}) {
+                db.Execute(QStringLiteral("INSERT INTO OrdemFase_In (IdFase, NumFase, IdProduto, IdArmazem, Origem, Qt, QtReal, "
+                                          "QtuFaseIN) VALUES (?, 1, ?, 1, 0, ?, 0, ?)"),
+                           {phase, material, qt, qt});
+            }
+            db.Execute(QStringLiteral("INSERT INTO OrdemFase_Out (IdFase, NumFase, IdProduto, IdArmazem, Qt, QtReal) "
+                                      "VALUES (?, 1, ?, 2, 1, 0)"),
+                       {phase, cabinet});
+            qint32 scheduled = op;
+            if (!poster.AgendarTodasFases(scheduled))
+                throw DbError(QStringLiteral("The load plant's production order could not be scheduled: ") + poster.MsgErro());
             int step = 0;
             for (const auto &[id, type] : {std::pair{corte, 0}, std::pair{mont, 1}, std::pair{embal, 2}}) {
                 db.Execute(QStringLiteral("INSERT INTO WorkOrdem (IdOrdem, IdWPT, OrdWork, NotasWork, ActivoWork, EstadoWork, "

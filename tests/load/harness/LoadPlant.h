@@ -1,12 +1,13 @@
 #pragma once
 
+#include <QDate>
 #include <QString>
 #include <QtGlobal>
 
 class Connection;
 
 // The plant the load runs on: customer orders of two lines, each line made by a production
-// order in production (state 3, its phase in situation 2) along the route
+// order along the route
 // CORTE (pieces only) -> MONT (positions with their pieces) -> EMBAL (positions only, the
 // final post). CORTE has the order's pieces summed, MONT one position per line with its
 // pieces, EMBAL one position per line; everything waits (-1) as the generation leaves it,
@@ -24,4 +25,9 @@ struct LoadPlant
 
     // Creates the schema on an empty database and the plant's rows.
     void Build(Connection &db) const;
+    // The configuration the production registration reads (the document types it writes
+    // with, warehouses in use): each process that works on the plant sets it once.
+    static void Configure();
+    // The work date the terminals register with.
+    static QDate WorkDate() { return QDate(2026, 12, 15); }
 };

@@ -53,6 +53,7 @@ TerminalLog TerminalLog::Parse(const QString &code, const QStringList &lines)
             log.ledger += TextoParaValor(w.at(2));
             log.waitsUs << w.at(3).toLongLong();
             log.totalsUs << w.at(4).toLongLong();
+            log.totalsByKind[w.at(1)] << w.at(4).toLongLong();
             pending.reset();
         } else if (kind == u"NO" && w.size() >= 4) {
             log.waitsUs << w.at(2).toLongLong();
@@ -93,12 +94,14 @@ int TerminalLog::CommittedAfter(const QString &prefix, int skip) const
 LoadFigures LoadFigures::Of(const QList<TerminalLog> &logs, double seconds)
 {
     LoadFigures f;
-    QList<qint64> totals, waits;
+    QList<qint64> totals, waits, registrations, finals;
     for (const TerminalLog &log : logs) {
         f.committed += log.committed;
         f.lost += log.lost;
         totals << log.totalsUs;
         waits << log.waitsUs;
+        registrations << log.totalsByKind.value(QStringLiteral("P")) << log.totalsByKind.value(QStringLiteral("S"));
+        finals << log.totalsByKind.value(QStringLiteral("F"));
         for (const int n : log.refusals)
             f.refused += n;
         for (const int n : log.failures)
@@ -111,10 +114,26 @@ LoadFigures LoadFigures::Of(const QList<TerminalLog> &logs, double seconds)
     f.perSecond = seconds > 0 ? f.committed / seconds : 0;
     f.medianMs = percentileMs(totals, 0.5);
     f.p99Ms = percentileMs(totals, 0.99);
+    f.registrationMedianMs = percentileMs(registrations, 0.5);
+    f.registrationP99Ms = percentileMs(registrations, 0.99);
+    f.finalMedianMs = percentileMs(finals, 0.5);
+    f.finalP99Ms = percentileMs(finals, 0.99);
     f.waitMedianMs = percentileMs(waits, 0.5);
     f.waitP99Ms = percentileMs(waits, 0.99);
     f.waitMaxMs = percentileMs(waits, 1.0);
     return f;
+}
+
+QStringList LoadFigures::RefusalLines(const QList<TerminalLog> &logs)
+{
+    QMap<QString, int> refusals;
+    for (const TerminalLog &log : logs)
+        for (auto it = log.refusals.cbegin(); it != log.refusals.cend(); ++it)
+            refusals[it.key()] += it.value();
+    QStringList lines;
+    for (auto it = refusals.cbegin(); it != refusals.cend(); ++it)
+        lines << QStringLiteral("  refused %1x: %2").arg(it.value()).arg(it.key());
+    return lines;
 }
 
 QString LoadFigures::Text() const
@@ -122,7 +141,8 @@ QString LoadFigures::Text() const
     QString kinds;
     for (auto it = byKind.cbegin(); it != byKind.cend(); ++it)
         kinds += QStringLiteral(" %1 %2/%3").arg(it.key()).arg(it->first).arg(it->second);
-    return QStringLiteral("%1 committed (%2/s), one action median %3 ms, p99 %4 ms; begin waited median %5 ms, p99 %6 ms, "
+    return QStringLiteral("%1 committed (%2/s), one action median %3 ms, p99 %4 ms (one registration median %12 ms, p99 "
+                          "%13 ms; final post conclusion median %14 ms, p99 %15 ms); begin waited median %5 ms, p99 %6 ms, "
                           "max %7 ms; %8 refused, %9 failed, %10 connections lost; committed/refused by action:%11")
         .arg(committed)
         .arg(perSecond, 0, 'f', 1)
@@ -134,7 +154,11 @@ QString LoadFigures::Text() const
         .arg(refused)
         .arg(failed)
         .arg(lost)
-        .arg(kinds);
+        .arg(kinds)
+        .arg(registrationMedianMs, 0, 'f', 2)
+        .arg(registrationP99Ms, 0, 'f', 2)
+        .arg(finalMedianMs, 0, 'f', 2)
+        .arg(finalP99Ms, 0, 'f', 2);
 }
 
 LoadRun::LoadRun(QString terminalProgram, QString connectionText)
@@ -173,8 +197,8 @@ void LoadRun::Start(const QList<TerminalSpec> &terminals, int seconds, quint32 s
                              QString::number(m_until), QStringLiteral("--log"), logFile(t.code), QStringLiteral("--seed"),
                              QString::number(seed * 1000 + quint32(m_processes.size())), QStringLiteral("--timeout"),
                              QString::number(t.timeoutSeconds), QStringLiteral("--hold-ms"), QString::number(t.holdMs),
-                             QStringLiteral("--hold-every"), QString::number(t.holdEvery), QStringLiteral("--window"),
-                             QString::number(t.window)});
+                             QStringLiteral("--hold-every"), QString::number(t.holdEvery), QStringLiteral("--hold-kind"),
+                             t.holdKind, QStringLiteral("--window"), QString::number(t.window)});
         p->waitForStarted(10000);
         m_processes.push_back(std::move(p));
         m_codes << t.code;
@@ -194,6 +218,14 @@ QString LoadRun::WaitForLine(const QString &code, const QString &prefix, int tim
         QThread::msleep(10);
     }
     return {};
+}
+
+int LoadRun::LinesSoFar(const QString &code, const QString &prefix) const
+{
+    int n = 0;
+    for (const QString &line : readLines(logFile(code)))
+        n += line.startsWith(prefix) ? 1 : 0;
+    return n;
 }
 
 void LoadRun::Kill(const QString &code)

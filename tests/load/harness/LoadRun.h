@@ -22,6 +22,7 @@ struct TerminalSpec
     int timeoutSeconds = 120;
     int holdMs = 0;    // pause between the work and the commit...
     int holdEvery = 0; // ...every n-th action (0: never)
+    QString holdKind;  // ...of this kind only ("F": the final post's conclusion; empty: any)
     int window = 3;    // how many of the post's open orders its operator looks at
 };
 
@@ -38,6 +39,7 @@ struct TerminalLog
     QMap<QString, int> refusals; // engine's refusal text -> times
     QMap<QString, int> refusedByKind; // "P", "C"... (the action's letter) -> times
     QMap<QString, int> committedByKind;
+    QMap<QString, QList<qint64>> totalsByKind; // the totals of each action kind
     QMap<QString, int> failures; // database errors outside the engine -> times
     Currency ledger;             // sum of the committed deltas
     QList<Currency> inDoubt;     // deltas whose commit may or may not have happened
@@ -55,11 +57,15 @@ struct LoadFigures
     double perSecond = 0;
     double medianMs = 0, p99Ms = 0;
     double waitMedianMs = 0, waitP99Ms = 0, waitMaxMs = 0;
+    double registrationMedianMs = 0, registrationP99Ms = 0; // one piece or position registered ("P", "S")
+    double finalMedianMs = 0, finalP99Ms = 0; // the conclusions with production at the final post ("F")
     int refused = 0, failed = 0, lost = 0;
     QMap<QString, QPair<int, int>> byKind; // action letter -> committed, refused
 
     static LoadFigures Of(const QList<TerminalLog> &logs, double seconds);
     QString Text() const;
+    // Every refusal text of the run, one line each with how often it came.
+    static QStringList RefusalLines(const QList<TerminalLog> &logs);
 };
 
 // Starts the simulated terminals (each its own process, on the connection string given)
@@ -74,6 +80,8 @@ public:
     // Waits until the terminal's log has a line starting with `prefix` beyond the first
     // `skip` such lines; returns that line ("" after `timeoutMs`).
     QString WaitForLine(const QString &code, const QString &prefix, int timeoutMs, int skip = 0);
+    // How many lines of the terminal's log start with `prefix` so far.
+    int LinesSoFar(const QString &code, const QString &prefix) const;
     void Kill(const QString &code);
     // Waits for every terminal to end (a little past the run's end) and reads the logs.
     QList<TerminalLog> Finish();

@@ -1,10 +1,13 @@
 // A simulated work-station terminal for the load harness: its own process and its own
 // connection, working the orders of its post as an operator does (register, correct,
 // annul, reopen, conclude at the final post), each action in a transaction of its own
-// around one engine operation, committed on true and rolled back on false.
+// around one engine operation, committed on true and rolled back on false. At an order's
+// final post the operator also concludes the order with its production registration, as
+// the position screen does with its conclusion tick: every position concluded and the
+// order's production registered in one transaction.
 //
 //   load_terminal --code T01 --station CORTE --until <ms since epoch> --log <file>
-//                 [--seed n] [--timeout s] [--hold-ms ms --hold-every n] [--window n]
+//                 [--seed n] [--timeout s] [--hold-ms ms --hold-every n [--hold-kind F]] [--window n]
 //
 // The connection string comes from the environment (VORTA_LOAD_DB), never the command
 // line. Every line of the log is flushed as it is written, so that a terminal killed
@@ -15,6 +18,8 @@
 // history entries that carry its code), which the harness compares with the database.
 #include "base/Currency.h"
 #include "base/MV2004RotinasBase.h"
+#include "LoadPlant.h"
+
 #include "config/cls2004UserTarvo.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
@@ -44,6 +49,7 @@ struct Options
     int timeout = Connection::DefaultTimeout;
     int holdMs = 0;
     int holdEvery = 0;
+    QChar holdKind; // hold only around actions of this kind (none: any)
     int window = 3;
 };
 
@@ -51,7 +57,9 @@ struct Options
 // so it may be stale by the time it runs: the engine's guards judge).
 struct Action
 {
-    char kind = 0; // P piece, S position, C/K conclude all positions/pieces, R reversal, A annul, O reopen
+    // P piece, S position, C/K conclude all positions/pieces, F conclude the order at its
+    // final post with its production, R reversal, A annul, O reopen
+    char kind = 0;
     std::function<bool(ClsProdItens &)> run;
     Currency delta;
     qint32 order = 0;
@@ -90,6 +98,7 @@ private:
     std::optional<Action> choose();
     std::optional<Action> pieceAction();
     std::optional<Action> positionAction();
+    std::optional<Action> finalAction();
     void perform(Action &action);
     int percent() { return int(m_random.bounded(100)); }
     template <typename T>
@@ -228,6 +237,10 @@ std::optional<Action> Terminal::positionAction()
         const qint32 id = h->Id("IdWHT"), pos = h->Id("IdWPeca"), doc = h->Id("IdDoc"), line = h->Id("IdLinha");
         return Action{'R', [=](ClsProdItens &e) { return e.RegistarPoduto(doc, line, post, pos, 1, -q, id); }, -q, doc};
     }
+    if (roll < 30) {
+        if (auto action = finalAction())
+            return action;
+    }
     const QList<qint32> orders = openOrders(QStringLiteral("WorkPeca"));
     if (orders.isEmpty())
         return {};
@@ -246,6 +259,35 @@ std::optional<Action> Terminal::positionAction()
     return Action{'S', [=](ClsProdItens &e) { return e.RegistarPoduto(doc, line, post, pos, 1, q, -1); }, q, doc};
 }
 
+std::optional<Action> Terminal::finalAction()
+{
+    // The orders in line at the post whose production is not yet registered, whether their
+    // positions are all done already or not.
+    Recordset r = m_db->Query(QStringLiteral("SELECT DISTINCT P.IdDoc FROM WorkPeca AS P WHERE P.IdWPT = ? AND P.Estado IN (0, 1, 2) "
+                                             "AND EXISTS (SELECT 1 FROM OrdemProducao AS OP WHERE OP.IdEntidade = P.IdDoc "
+                                             "AND OP.TipoDestOrdem = 2 AND OP.EstadoOrdem = 3) ORDER BY P.IdDoc"),
+                              {m_post});
+    QList<qint32> orders;
+    for (; !r.IsEOF() && orders.size() < m_o.window; r.MoveNext())
+        orders << qint32(r.Int(QStringLiteral("IdDoc")));
+    if (orders.isEmpty())
+        return {};
+    const qint32 doc = pick(orders);
+    const qint32 post = m_post;
+    // The screen offers the conclusion tick at the order's final post only.
+    ClsProdItens engine;
+    engine.setAdoCn(m_db.get());
+    if (engine.PostoFinal(doc) != post)
+        return {};
+    return Action{'F',
+                  [=](ClsProdItens &e) {
+                      // Nothing left to conclude counts as concluded.
+                      const bool concluded = e.ConcluirTodosProdutos(doc, post, false, false) || e.Tudofeito();
+                      return concluded && e.ProcessarStockEncomenda(doc, LoadPlant::WorkDate());
+                  },
+                  Currency(), doc};
+}
+
 std::optional<Action> Terminal::choose()
 {
     return m_type == 2 ? positionAction() : pieceAction();
@@ -255,9 +297,9 @@ void Terminal::perform(Action &action)
 {
     // What this operator has registered of the order at the post, read inside the
     // transaction, around a conclusion (whose quantities the engine reads itself).
-    const bool conclusion = action.kind == 'C' || action.kind == 'K';
+    const bool conclusion = action.kind == 'C' || action.kind == 'K' || action.kind == 'F';
     const auto sumOwn = [&] {
-        const QString items = action.kind == 'C'
+        const QString items = action.kind != 'K'
             ? QStringLiteral("1 AND H.IdTipo IN (SELECT IdWPeca FROM WorkPeca WHERE IdDoc = ? AND IdWPT = ?)")
             : QStringLiteral("0 AND H.IdTipo IN (SELECT IdWPecaLin FROM WorkPecaLinha WHERE IdDoc = ? AND IdWPT = ?)");
         return TextoParaValor(m_db->Scalar(QStringLiteral("SELECT COALESCE(SUM(H.QtWHT), 0) FROM WorkHist AS H "
@@ -279,7 +321,8 @@ void Terminal::perform(Action &action)
         const bool done = action.run(engine);
         if (done && conclusion)
             action.delta = sumOwn() - before;
-        if (done && m_o.holdEvery > 0 && ++m_actions % m_o.holdEvery == 0) {
+        if (done && m_o.holdEvery > 0 && (m_o.holdKind.isNull() || m_o.holdKind == QLatin1Char(action.kind))
+            && ++m_actions % m_o.holdEvery == 0) {
             // A terminal that stops between its work and its commit (the moment a fault
             // does most harm): the harness strikes here.
             write(QStringLiteral("HOLD ") + m_pid);
@@ -359,6 +402,7 @@ int main(int argc, char **argv)
                        {QStringLiteral("timeout"), QStringLiteral("connection time-out"), QStringLiteral("s"), QStringLiteral("120")},
                        {QStringLiteral("hold-ms"), QStringLiteral("pause before commit"), QStringLiteral("ms"), QStringLiteral("0")},
                        {QStringLiteral("hold-every"), QStringLiteral("pause every n actions"), QStringLiteral("n"), QStringLiteral("0")},
+                       {QStringLiteral("hold-kind"), QStringLiteral("pause around this action only"), QStringLiteral("letter")},
                        {QStringLiteral("window"), QStringLiteral("open orders looked at"), QStringLiteral("n"), QStringLiteral("3")}});
     parser.process(app);
     Options o;
@@ -368,6 +412,8 @@ int main(int argc, char **argv)
     o.timeout = parser.value(QStringLiteral("timeout")).toInt();
     o.holdMs = parser.value(QStringLiteral("hold-ms")).toInt();
     o.holdEvery = parser.value(QStringLiteral("hold-every")).toInt();
+    const QString holdKind = parser.value(QStringLiteral("hold-kind"));
+    o.holdKind = holdKind.isEmpty() ? QChar() : holdKind.front();
     o.window = qMax(1, parser.value(QStringLiteral("window")).toInt());
     QFile log(parser.value(QStringLiteral("log")));
     if (o.code.isEmpty() || o.station.isEmpty() || !log.open(QIODevice::WriteOnly | QIODevice::Append)) {
@@ -375,6 +421,7 @@ int main(int argc, char **argv)
         return 2;
     }
     UserTarvo().setCODIGO(o.code);
+    LoadPlant::Configure();
     Terminal terminal(o, log, parser.value(QStringLiteral("seed")).toUInt());
     return terminal.Run();
 }
