@@ -57,20 +57,71 @@ void enter(MVTecladoIncCtrl *kb)
     }
 }
 
+// The real program's start-up and main loop on a demo plant made by the administrator's
+// tool, in a program folder of its own; the program's globals are put back afterwards.
+class DemoTerminal
+{
+public:
+    // False, with the tool's output in `why`, when the demo plant could not be made.
+    bool Prepare(std::string &why)
+    {
+        QStringList out;
+        AdminTool tool([&](const QString &s) { out << s; }, [&](const QString &s) { out << s; });
+        if (tool.Run({QStringLiteral("init-demo"), m_home.path()}) != 0) {
+            why = out.join(u'\n').toStdString();
+            return false;
+        }
+        ProgramFolder::SetPath(m_home.path());
+        frmMain::SetSettingsFile(m_home.filePath(QStringLiteral("settings.ini")));
+        DataTrabalho = DataTrabalhoVazia();
+        ReiniciarPrograma = false;
+        return true;
+    }
+
+    // Runs the start-up to its end and answers its exit value. Whatever happens, the run
+    // ends: one still going after a minute gets a quit request (guardFired).
+    int Run(ScreenFactory &fabrica, const QString &instanceKey)
+    {
+        QTimer guard;
+        guard.setSingleShot(true);
+        QObject::connect(&guard, &QTimer::timeout, [] { QuitRequest::Request(0); });
+        guard.start(60000);
+        ArranquePrograma::Opcoes opcoes;
+        opcoes.chaveInstancia = instanceKey;
+        opcoes.pastaInstancia = m_locks.path();
+        opcoes.executavel = QStringLiteral("vorta");
+        ArranquePrograma arranque(fabrica, opcoes);
+        const int code = arranque.Main();
+        guardFired = !guard.isActive();
+        return code;
+    }
+
+    ~DemoTerminal()
+    {
+        UserTarvo().LogOff();
+        NovaCfgVorta();
+        TextoLigacao.clear();
+        DataTrabalho = DataTrabalhoVazia();
+        MotorSQL = cls2004MotorSQL();
+        frmMain::SetSettingsFile(QString());
+        ProgramFolder::SetPath({});
+    }
+
+    bool guardFired = false;
+
+private:
+    QTemporaryDir m_home;
+    QTemporaryDir m_locks;
+};
+
 // The real program on a demo plant made by the administrator's tool: start-up, the main loop
 // with the real screens; an operator logs in through the touch keys, chooses a station,
 // meets the placeholder of the station's list and leaves with F12.
 TEST(EndToEnd, DemoOperatorLogsInThroughTheTouchKeysAndReachesTheStationChoice)
 {
-    QTemporaryDir home;
-    QTemporaryDir locks;
-    QStringList out;
-    AdminTool tool([&](const QString &s) { out << s; }, [&](const QString &s) { out << s; });
-    ASSERT_EQ(tool.Run({QStringLiteral("init-demo"), home.path()}), 0) << out.join(u'\n').toStdString();
-    ProgramFolder::SetPath(home.path());
-    frmMain::SetSettingsFile(home.filePath(QStringLiteral("settings.ini")));
-    DataTrabalho = DataTrabalhoVazia();
-    ReiniciarPrograma = false;
+    DemoTerminal terminal;
+    std::string why;
+    ASSERT_TRUE(terminal.Prepare(why)) << why;
     cls2004Keyboard::ResetState();
     ScriptedPrompter prompter;
 
@@ -117,20 +168,10 @@ TEST(EndToEnd, DemoOperatorLogsInThroughTheTouchKeysAndReachesTheStationChoice)
             QTimer::singleShot(20, step);
     };
     QTimer::singleShot(0, step);
-    // Whatever happens, the test ends.
-    QTimer guard;
-    guard.setSingleShot(true);
-    QObject::connect(&guard, &QTimer::timeout, [] { QuitRequest::Request(0); });
-    guard.start(60000);
 
     FabricaEcrasTerminal fabrica;
-    ArranquePrograma::Opcoes opcoes;
-    opcoes.chaveInstancia = QStringLiteral("vorta-end-to-end-test");
-    opcoes.pastaInstancia = locks.path();
-    opcoes.executavel = QStringLiteral("vorta");
-    ArranquePrograma arranque(fabrica, opcoes);
-    EXPECT_EQ(arranque.Main(), ArranquePrograma::SaidaNormal);
-    EXPECT_TRUE(guard.isActive()) << "the run was ended by the guard";
+    EXPECT_EQ(terminal.Run(fabrica, QStringLiteral("vorta-end-to-end-test")), ArranquePrograma::SaidaNormal);
+    EXPECT_FALSE(terminal.guardFired) << "the run was ended by the guard";
     if (QuitRequest::Requested())
         ResetQuitRequest();
 
@@ -144,14 +185,6 @@ TEST(EndToEnd, DemoOperatorLogsInThroughTheTouchKeysAndReachesTheStationChoice)
         placeholder = placeholder || m.startsWith(TextoEcrasIndisponiveis());
     EXPECT_TRUE(placeholder) << prompter.Messages().join(u'|').toStdString();
     EXPECT_TRUE(prompter.Messages().join(u'|').contains(QStringLiteral("TEMP"))) << prompter.Messages().join(u'|').toStdString();
-
-    UserTarvo().LogOff();
-    NovaCfgVorta();
-    TextoLigacao.clear();
-    DataTrabalho = DataTrabalhoVazia();
-    MotorSQL = cls2004MotorSQL();
-    frmMain::SetSettingsFile(QString());
-    ProgramFolder::SetPath({});
 }
 
 // Counts what the real factory creates.
@@ -201,15 +234,9 @@ TEST(EndToEnd, AQuitRequestWhileTheAccessScreenShowsEndsTheProgram)
     QuitRequest::InstallSignalHandlers();
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        QTemporaryDir home;
-        QTemporaryDir locks;
-        QStringList out;
-        AdminTool tool([&](const QString &t) { out << t; }, [&](const QString &t) { out << t; });
-        ASSERT_EQ(tool.Run({QStringLiteral("init-demo"), home.path()}), 0) << out.join(u'\n').toStdString();
-        ProgramFolder::SetPath(home.path());
-        frmMain::SetSettingsFile(home.filePath(QStringLiteral("settings.ini")));
-        DataTrabalho = DataTrabalhoVazia();
-        ReiniciarPrograma = false;
+        DemoTerminal terminal;
+        std::string why;
+        ASSERT_TRUE(terminal.Prepare(why)) << why;
         ScriptedPrompter prompter;
 
         bool asked = false;
@@ -224,23 +251,13 @@ TEST(EndToEnd, AQuitRequestWhileTheAccessScreenShowsEndsTheProgram)
             QTimer::singleShot(20, step);
         };
         QTimer::singleShot(0, step);
-        // Whatever happens, the test ends.
-        QTimer guard;
-        guard.setSingleShot(true);
-        QObject::connect(&guard, &QTimer::timeout, [] { QuitRequest::Request(0); });
-        guard.start(60000);
 
         CountingFactory fabrica;
-        ArranquePrograma::Opcoes opcoes;
-        opcoes.chaveInstancia = QStringLiteral("vorta-end-to-end-quit-test");
-        opcoes.pastaInstancia = locks.path();
-        opcoes.executavel = QStringLiteral("vorta");
-        ArranquePrograma arranque(fabrica, opcoes);
-        const int code = arranque.Main();
+        const int code = terminal.Run(fabrica, QStringLiteral("vorta-end-to-end-quit-test"));
         const bool requested = QuitRequest::Requested();
         ResetQuitRequest();
 
-        EXPECT_TRUE(guard.isActive()) << "the run was ended by the guard";
+        EXPECT_FALSE(terminal.guardFired) << "the run was ended by the guard";
         EXPECT_TRUE(asked);
         EXPECT_TRUE(requested);
         EXPECT_EQ(code, QuitRequest::ExitCode);
@@ -249,13 +266,6 @@ TEST(EndToEnd, AQuitRequestWhileTheAccessScreenShowsEndsTheProgram)
         EXPECT_TRUE(prompter.asked.isEmpty()) << prompter.Messages().join(u'|').toStdString();
         EXPECT_FALSE(ReiniciarPrograma);
         EXPECT_EQ(frmMain::Instance(), nullptr);
-
-        NovaCfgVorta();
-        TextoLigacao.clear();
-        DataTrabalho = DataTrabalhoVazia();
-        MotorSQL = cls2004MotorSQL();
-        frmMain::SetSettingsFile(QString());
-        ProgramFolder::SetPath({});
     }
 }
 
