@@ -47,8 +47,8 @@ run_suite() {
   (cd "$build" && ctest --output-on-failure --parallel "$(nproc)" --timeout 300 "$@")
   echo "$label: tests ran in $((SECONDS - start)) s"
   local pg sl
-  pg=$(cd "$build" && ctest -N -R '/PostgreSQL$' | sed -n 's/^Total Tests: //p')
-  sl=$(cd "$build" && ctest -N -R '/SQLite$' | sed -n 's/^Total Tests: //p')
+  pg=$(cd "$build" && ctest -N -R '/PostgreSQL$' "$@" | sed -n 's/^Total Tests: //p')
+  sl=$(cd "$build" && ctest -N -R '/SQLite$' "$@" | sed -n 's/^Total Tests: //p')
   echo "$label: database tests passed on both engines: SQLite ${sl:-0}, PostgreSQL ${pg:-0}"
   [ "${pg:-0}" -gt 0 ] && [ "${sl:-0}" -gt 0 ]
 }
