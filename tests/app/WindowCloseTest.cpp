@@ -20,17 +20,6 @@
 
 namespace {
 
-using XConnection = std::unique_ptr<xcb_connection_t, decltype(&xcb_disconnect)>;
-
-xcb_atom_t atom(xcb_connection_t *c, const char *name)
-{
-    xcb_intern_atom_reply_t *r =
-        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, std::uint16_t(std::strlen(name)), name), nullptr);
-    const xcb_atom_t a = r ? r->atom : xcb_atom_t(XCB_ATOM_NONE);
-    std::free(r);
-    return a;
-}
-
 QByteArray property(xcb_connection_t *c, xcb_window_t w, xcb_atom_t name)
 {
     xcb_get_property_reply_t *r =
@@ -104,8 +93,7 @@ TEST(WindowClose, TheWindowManagersCloseOfTheMainWindowEndsTheTerminalWhileTheAc
         }
     } stop{terminal};
 
-    const QByteArray name = display.Name().toLocal8Bit();
-    const XConnection wm(xcb_connect(name.constData(), nullptr), &xcb_disconnect);
+    const XConnection wm = display.Connect();
     ASSERT_FALSE(xcb_connection_has_error(wm.get()));
     xcb_window_t main = 0;
     xcb_window_t access = 0;
@@ -121,8 +109,8 @@ TEST(WindowClose, TheWindowManagersCloseOfTheMainWindowEndsTheTerminalWhileTheAc
     close.response_type = XCB_CLIENT_MESSAGE;
     close.format = 32;
     close.window = main;
-    close.type = atom(wm.get(), "WM_PROTOCOLS");
-    close.data.data32[0] = atom(wm.get(), "WM_DELETE_WINDOW");
+    close.type = PrivateDisplay::Atom(wm.get(), "WM_PROTOCOLS");
+    close.data.data32[0] = PrivateDisplay::Atom(wm.get(), "WM_DELETE_WINDOW");
     close.data.data32[1] = XCB_CURRENT_TIME;
     xcb_send_event(wm.get(), 0, main, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char *>(&close));
     xcb_flush(wm.get());

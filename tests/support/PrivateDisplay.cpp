@@ -3,6 +3,9 @@
 #include <QDeadlineTimer>
 #include <QStandardPaths>
 
+#include <cstdlib>
+#include <cstring>
+
 bool PrivateDisplay::Start()
 {
     const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
@@ -29,4 +32,19 @@ PrivateDisplay::~PrivateDisplay()
 {
     m_process.terminate();
     m_process.waitForFinished(3000);
+}
+
+XConnection PrivateDisplay::Connect() const
+{
+    const QByteArray name = m_name.toLocal8Bit();
+    return XConnection(xcb_connect(name.constData(), nullptr), &xcb_disconnect);
+}
+
+xcb_atom_t PrivateDisplay::Atom(xcb_connection_t *c, const char *name)
+{
+    xcb_intern_atom_reply_t *r =
+        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, std::uint16_t(std::strlen(name)), name), nullptr);
+    const xcb_atom_t a = r ? r->atom : xcb_atom_t(XCB_ATOM_NONE);
+    std::free(r);
+    return a;
 }

@@ -15,23 +15,6 @@
 
 namespace {
 
-using XConnection = std::unique_ptr<xcb_connection_t, decltype(&xcb_disconnect)>;
-
-XConnection connect(const QString &display)
-{
-    const QByteArray name = display.toLocal8Bit();
-    return XConnection(xcb_connect(name.constData(), nullptr), &xcb_disconnect);
-}
-
-xcb_atom_t atom(xcb_connection_t *c, const char *name)
-{
-    xcb_intern_atom_reply_t *r =
-        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, std::uint16_t(std::strlen(name)), name), nullptr);
-    const xcb_atom_t a = r ? r->atom : xcb_atom_t(XCB_ATOM_NONE);
-    std::free(r);
-    return a;
-}
-
 xcb_window_t window(xcb_connection_t *c, const char *title)
 {
     xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
@@ -71,7 +54,7 @@ protected:
         if (!m_display.Start())
             GTEST_SKIP() << "Xvfb is not available";
         // The test plays the window manager: it takes the requests sent to the root window.
-        m_wm = connect(m_display.Name());
+        m_wm = m_display.Connect();
         ASSERT_FALSE(xcb_connection_has_error(m_wm.get()));
         const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(m_wm.get())).data->root;
         const std::uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
@@ -79,9 +62,9 @@ protected:
                                                                                      XCB_CW_EVENT_MASK, &mask)),
                   nullptr);
         m_root = root;
-        m_activeWindow = atom(m_wm.get(), "_NET_ACTIVE_WINDOW");
+        m_activeWindow = PrivateDisplay::Atom(m_wm.get(), "_NET_ACTIVE_WINDOW");
         // The menu program's windows, on a connection of their own.
-        m_app = connect(m_display.Name());
+        m_app = m_display.Connect();
         window(m_app.get(), "MENU PRINCIPAL");
         m_menu = window(m_app.get(), "MENU");
         window(m_app.get(), "Outro");
@@ -106,7 +89,7 @@ TEST_F(WindowActivation, OnlyTheWindowManagersClientsCountWhenItListsThem)
 {
     // A managed "MENU" among the listed clients wins over an unmanaged one in the tree.
     const xcb_window_t managed = window(m_app.get(), "MENU");
-    xcb_change_property(m_wm.get(), XCB_PROP_MODE_REPLACE, m_root, atom(m_wm.get(), "_NET_CLIENT_LIST"),
+    xcb_change_property(m_wm.get(), XCB_PROP_MODE_REPLACE, m_root, PrivateDisplay::Atom(m_wm.get(), "_NET_CLIENT_LIST"),
                         XCB_ATOM_WINDOW, 32, 1, &managed);
     xcb_flush(m_wm.get());
     QString error;
