@@ -1,6 +1,7 @@
 // People and equipment time on a phase of a production order.
 
 #include "EngineFixture.h"
+#include "ProductionStockSchema.h"
 
 #include "base/IdentitySchema.h"
 #include "base/MV2004RotinasBaseMensagens.h"
@@ -31,13 +32,7 @@ protected:
         EngineTest::SetUp();
         if (IsSkipped())
             return;
-        IniciaNomesTabelas();
-        SchemaCatalogue c;
-        AddOperationLogTables(c);
-        AddStockTables(c);
-        AddDocumentTables(c);
-        AddProductionTables(c);
-        c.Create(Db(), cls2004MotorSQL::For(Db()));
+        CreateProductionStockSchema(Db());
         ConfigGlobal().setTemArmazens(true);
         UserTarvo().setCODIGO(QStringLiteral("ANA"));
         DefineCodigoUtilizadorLog([] { return QStringLiteral("ANA"); });

@@ -3,6 +3,7 @@
 // error handler, on a small plant of one production order with two phases.
 
 #include "EngineFixture.h"
+#include "ProductionStockSchema.h"
 
 #include "base/IdentitySchema.h"
 #include "base/MV2004RotinasBaseMensagens.h"
@@ -65,13 +66,7 @@ protected:
         EngineTest::SetUp();
         if (IsSkipped())
             return;
-        IniciaNomesTabelas();
-        SchemaCatalogue c;
-        AddOperationLogTables(c);
-        AddStockTables(c);
-        AddDocumentTables(c);
-        AddProductionTables(c);
-        c.Create(Db(), cls2004MotorSQL::For(Db()));
+        CreateProductionStockSchema(Db());
         ConfigBase &cfg = ConfigGlobal();
         cfg.setTemArmazens(true);
         cfg.setPmcData(QStringLiteral("1900-01-01"));
