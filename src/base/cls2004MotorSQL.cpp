@@ -93,6 +93,11 @@ QString cls2004MotorSQL::TableWithIndex(const QString &table, const QString &ind
     return table + QStringLiteral(" WITH (INDEX(") + index + QStringLiteral("))");
 }
 
+QString cls2004MotorSQL::SelectLockedInOrder(const QString &select) const
+{
+    return IsPostgreSQL() ? select + QStringLiteral(" FOR UPDATE") : QString();
+}
+
 QString cls2004MotorSQL::ServerDateText() const
 {
     if (IsSQLite())

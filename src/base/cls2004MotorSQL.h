@@ -94,6 +94,11 @@ public:
     // "table WITH (INDEX(index))"; the other engines choose their index themselves and get
     // the plain name.
     QString TableWithIndex(const QString &table, const QString &index) const;
+    // `select` (ending in its ORDER BY) made to lock the rows it returns in that order, in one
+    // statement: PostgreSQL takes "FOR UPDATE" locks after the sort. Empty on the other
+    // engines, whose scans lock in whatever order they read; their callers lock one row at a
+    // time in the order they need.
+    QString SelectLockedInOrder(const QString &select) const;
     QString DropViewIfExists(const QString &view) const;
     // A scratch table that only this connection sees and that goes with it: its name in
     // statements ("#name" on SQL Server) and the statements that make it anew, empty, with

@@ -52,9 +52,17 @@ void ClsProdItens::reservarPosto(qint32 idDoc, qint32 idWPT)
 
 void ClsProdItens::reservarPassos(qint32 idWPT, const QString &ordens, qint32 id)
 {
-    // Claimed in one statement, the steps would be taken in the order the table holds them,
+    // Claimed by one UPDATE, the steps would be taken in the order the table holds them,
     // which every update changes: two terminals claiming the same steps could each take one
-    // and wait for the other's. In the order of the production orders' ids they cannot.
+    // and wait for the other's. In the order of the production orders' ids they cannot:
+    // in one statement where the engine locks in sort order, else one step at a time.
+    const QString emOrdem = cls2004MotorSQL::For(db()).SelectLockedInOrder(
+        QStringLiteral("SELECT IdOrdem FROM WorkOrdem WHERE IdWPT = ? AND IdOrdem IN (") + ordens
+        + QStringLiteral(") ORDER BY IdOrdem, OrdWork"));
+    if (!emOrdem.isEmpty()) {
+        db().Query(emOrdem, {idWPT, id});
+        return;
+    }
     for (Recordset r = db().Query(ordens + QStringLiteral(" ORDER BY IdOrdem"), {id}); !r.IsEOF(); r.MoveNext())
         executar(QStringLiteral("UPDATE WorkOrdem SET EstadoWork = EstadoWork WHERE IdWPT = ? AND IdOrdem = ?"),
                  {idWPT, r.Int(QStringLiteral("IdOrdem"))});
