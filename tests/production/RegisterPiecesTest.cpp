@@ -2,6 +2,7 @@
 
 #include "production/ClsProdItens.h"
 #include "production/EstadosTrabalho.h"
+#include "terminal/Principal.h"
 
 #include <QRegularExpression>
 
@@ -17,6 +18,7 @@ protected:
             return;
         ClsProdItens put;
         put.setAdoCn(&Db());
+        put.setContexto(ContextoTrabalhoTerminal());
         ASSERT_TRUE(put.ColocarEncomendaLinha(doc, corte, 0));
     }
 
@@ -27,6 +29,7 @@ protected:
     {
         engine = std::make_unique<ClsProdItens>();
         engine->setAdoCn(&Db());
+        engine->setContexto(ContextoTrabalhoTerminal());
         engine->setEventos(&recorder);
         return InTransaction([&] {
             return engine->RegistarPecaPeca(position, group, doc, post ? post : corte, line, op, Currency(qt), history);
@@ -270,6 +273,7 @@ TEST_P(RegisterPiecesTest, TheScratchCopyFollowsEveryChangeOfTheLine)
     };
     engine = std::make_unique<ClsProdItens>();
     engine->setAdoCn(&Db());
+    engine->setContexto(ContextoTrabalhoTerminal());
     engine->setTabelaPecas(QStringLiteral("Z_WorkPecaLinha_7"));
     ASSERT_TRUE(engine->RegistarPecaPeca(0, 0, doc, corte, piece2, 1, Currency(2.0), -1)) << Message().toStdString();
     EXPECT_EQ(copyOf("Estado", piece2).toInt(), 2);
