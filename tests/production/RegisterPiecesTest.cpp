@@ -2,9 +2,13 @@
 
 #include "production/ClsProdItens.h"
 #include "production/EstadosTrabalho.h"
+#include "production/MovimentoProducao.h"
+#include "platform/db/DbError.h"
 #include "terminal/Principal.h"
 
 #include <QRegularExpression>
+
+#include <memory>
 
 namespace {
 
@@ -208,6 +212,48 @@ TEST_P(RegisterPiecesTest, EventsComeInOrderWithTheirTexts)
                            QStringLiteral("2:Verificar se estão em produção..."), QStringLiteral("2:Manutenção do histórico..."),
                            QStringLiteral("2:Actualizar registo..."), QStringLiteral("5")}))
         << "a refusal stops the stages, the end is always raised";
+}
+
+namespace {
+
+// A phase change whose database fails: with a lost connection or with an ordinary error.
+class FailingPhaseChange : public MovimentoProducao
+{
+public:
+    explicit FailingPhaseChange(bool lost) : m_lost(lost) {}
+    bool MudaSituacaoFase(qint32, qint32, qint32, qint32, qint32, qint32, const QDate &, bool, bool) override
+    {
+        throw DbError(QStringLiteral("server gone"), m_lost ? QStringLiteral("08006") : QStringLiteral("23505"), -1, m_lost);
+    }
+    QString MsgErro() const override { return {}; }
+
+private:
+    bool m_lost;
+};
+
+} // namespace
+
+TEST_P(RegisterPiecesTest, ALostConnectionReachesTheCallerAndAnyOtherErrorIsAnErText)
+{
+    for (const bool lost : {true, false}) {
+        SCOPED_TRACE(lost ? "lost connection" : "other error");
+        MovimentoProducao::DefineFabrica(
+            [lost](Connection &, clsMoveStockEventos *) { return std::make_unique<FailingPhaseChange>(lost); });
+        recorder.events.clear();
+        bool thrownLost = false;
+        bool answer = false;
+        try {
+            answer = Register(piece1, 1, 1);
+        } catch (const DbError &e) {
+            thrownLost = e.IsConnectionLost();
+        }
+        EXPECT_EQ(thrownLost, lost);
+        EXPECT_FALSE(answer);
+        EXPECT_TRUE(Message().startsWith(QStringLiteral("(ER)"))) << Message().toStdString();
+        EXPECT_TRUE(Message().contains(QStringLiteral("server gone"))) << Message().toStdString();
+        EXPECT_EQ(recorder.events.last(), QStringLiteral("5")) << "the end is raised either way";
+        EXPECT_EQ(PieceDone(piece1), 0.0);
+    }
 }
 
 TEST_P(RegisterPiecesTest, RefusalsOfBadInput)
