@@ -20,6 +20,11 @@ struct ContextoListagem
     QString LigacaoCTB;
     // The average-cost lock date, "yyyy-MM-dd" ("PMC" in a date placeholder).
     QString PmcData = QStringLiteral("1900-01-01");
+    // The company name and the logged-in user's name: the author data of a new definition.
+    QString NomeEmpresa;
+    QString NomeUtilizador;
+    // The application's internal number; part of the keys of a definition's sealed records.
+    qint32 AppIDInterna = 24;
     // The captions and decimals of the configuration tokens ("#ProdutoST1#" ...).
     cls2004ListaCfg Cfg;
 };
