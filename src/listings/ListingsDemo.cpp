@@ -60,6 +60,18 @@ void gravar(Connection &db, qint32 numero, const QString &titulo, const QString 
 
 } // namespace
 
+QString ScriptMapaEncomenda()
+{
+    return QStringLiteral(
+        "/* Mapa da encomenda: linhas com o descritivo que as segue */\n"
+        "#[CREATE TABLE [[F]1]] (IDLINHA INT, DESCRITIVO VARCHAR(1000))\n]#\n"
+        "#[GETENC [[F]1]] END SELECT IdLinhaDoc AS IdLinha, IdProduto, DesProduto AS Descritivo FROM LinhaDocumento "
+        "WHERE IdDocumento = [!N!:: Encomenda{P:1}] ORDER BY NumLinhaDoc\n]#\n"
+        "SELECT L.NumLinhaDoc, L.DesProduto, L.QuantLinhaDoc, T.DESCRITIVO FROM LinhaDocumento L "
+        "LEFT JOIN [[F]1]] T ON T.IDLINHA = L.IdLinhaDoc WHERE L.IdDocumento = {Encomenda} AND L.IdProduto > 0 "
+        "ORDER BY L.NumLinhaDoc");
+}
+
 void SeedDemoListings(Connection &db)
 {
     Transaction t(db);
@@ -70,15 +82,7 @@ void SeedDemoListings(Connection &db)
     folha(db, QStringLiteral("FF-PORTA"), porta, {{mdf, 1.5}, {puxador, 1}});
     folha(db, QStringLiteral("FF-ROUP2P"), roupeiro, {{porta, 2}, {mdf, 4}});
 
-    // The order map: the order's product lines with the free text that follows each.
-    const QString mapa = QStringLiteral(
-        "/* Mapa da encomenda: linhas com o descritivo que as segue */\n"
-        "#[CREATE TABLE [[F]1]] (IDLINHA INT, DESCRITIVO VARCHAR(1000))\n]#\n"
-        "#[GETENC [[F]1]] END SELECT IdLinhaDoc AS IdLinha, IdProduto, DesProduto AS Descritivo FROM LinhaDocumento "
-        "WHERE IdDocumento = [!N!:: Encomenda{P:1}] ORDER BY NumLinhaDoc\n]#\n"
-        "SELECT L.NumLinhaDoc, L.DesProduto, L.QuantLinhaDoc, T.DESCRITIVO FROM LinhaDocumento L "
-        "LEFT JOIN [[F]1]] T ON T.IDLINHA = L.IdLinhaDoc WHERE L.IdDocumento = {Encomenda} AND L.IdProduto > 0 "
-        "ORDER BY L.NumLinhaDoc");
+    const QString mapa = ScriptMapaEncomenda();
     for (int tipo = 0; tipo <= 3; ++tipo)
         gravar(db, DemoListagens::MapaEncomenda + tipo, QStringLiteral("Mapa da encomenda"), mapa);
 

@@ -1,6 +1,7 @@
 #pragma once
 
 class Connection;
+class QString;
 
 // The demo plant's listings, written through the definition classes: the order map of
 // every station type (240010 + type) that the work screens open, a product list with
@@ -8,6 +9,10 @@ class Connection;
 // of a demo production sheet (PRODUÇÃO), with the sheets it explodes. Runs after the
 // products are seeded.
 void SeedDemoListings(Connection &db);
+
+// The order map's script: the order's product lines (parameter 1, the document) with the
+// free text that follows each.
+QString ScriptMapaEncomenda();
 
 // The numbers of the demo listings.
 namespace DemoListagens {

@@ -8,6 +8,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/Savepoint.h"
+#include "platform/db/Transaction.h"
 
 namespace {
 
@@ -53,7 +54,15 @@ void cls2004ListaCalNec::ChamadaListador(qint16 tipo, const QString &codFl, qint
 bool cls2004ListaCalNec::CalculoNecessidades(qint16 iTipo, qint32 mId, const QString &CODIGO, qint16 &TipoTabela,
                                              QString &NomeTabela, bool &CriaTab)
 {
-    return calcular(iTipo, mId, CODIGO, TipoTabela, NomeTabela, CriaTab, true);
+    // Thousands of rows are written one by one: outside a caller's transaction they go in
+    // one of their own, so the engine commits once. The table is the run's scratch; an error
+    // leaves none of it, which the run (abandoned) does not miss.
+    if (m_db.InTransaction())
+        return calcular(iTipo, mId, CODIGO, TipoTabela, NomeTabela, CriaTab, true);
+    Transaction t(m_db);
+    const bool ok = calcular(iTipo, mId, CODIGO, TipoTabela, NomeTabela, CriaTab, true);
+    t.Commit();
+    return ok;
 }
 
 bool cls2004ListaCalNec::CalculoNecessidadesOLD(qint16 iTipo, qint32 mId, const QString &CODIGO,

@@ -8,6 +8,7 @@
 #include "config/ConfigBase.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Savepoint.h"
+#include "platform/db/Transaction.h"
 #include "platform/system/Clock.h"
 #include "platform/system/RuntimeError.h"
 
@@ -371,6 +372,28 @@ void cls2004ListaFazSQL::DropTables(Connection &db)
     }
 }
 
+namespace {
+
+// A data-shaping command writes its rows one by one; outside a caller's transaction they go
+// in one of their own, so the engine commits once per command, not once per row. What the
+// command wrote before its own failure is committed all the same.
+template<typename F>
+void numaTransaccao(Connection &db, F &&f)
+{
+    if (db.InTransaction()) {
+        f();
+        return;
+    }
+    Transaction t(db);
+    f();
+    try {
+        t.Commit();
+    } catch (...) {
+    }
+}
+
+} // namespace
+
 bool cls2004ListaFazSQL::correrComando(const QString &comando, Connection &db)
 {
     try {
@@ -383,12 +406,14 @@ bool cls2004ListaFazSQL::correrComando(const QString &comando, Connection &db)
             }
             const QString argumentos = comando.mid(6, end - 6).trimmed();
             const QString sql = comando.mid(end + 3);
-            if (k6 == QLatin1String("REPEAT"))
-                ProcessarRepeticao(sql, argumentos, db);
-            else if (k6 == QLatin1String("GETENC"))
-                ProcessarDescritivo(sql, argumentos, db);
-            else
-                ProcessarNumeracao(sql, argumentos, db);
+            numaTransaccao(db, [&] {
+                if (k6 == QLatin1String("REPEAT"))
+                    ProcessarRepeticao(sql, argumentos, db);
+                else if (k6 == QLatin1String("GETENC"))
+                    ProcessarDescritivo(sql, argumentos, db);
+                else
+                    ProcessarNumeracao(sql, argumentos, db);
+            });
             return true;
         }
         const QString k8 = comando.left(8).trimmed().toUpper();
@@ -399,9 +424,9 @@ bool cls2004ListaFazSQL::correrComando(const QString &comando, Connection &db)
         else if (k8 == QLatin1String("RECURSOS"))
             ProcessarRecursos(copia, db);
         else if (k5 == QLatin1String("PLANO"))
-            ProcessarPlano(comando, db);
+            numaTransaccao(db, [&] { ProcessarPlano(comando, db); });
         else if (k5 == QLatin1String("SEQDT"))
-            ProcessarSeqDatas(comando, db);
+            numaTransaccao(db, [&] { ProcessarSeqDatas(comando, db); });
         else
             executar(db, comando);
         return true;

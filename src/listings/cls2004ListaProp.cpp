@@ -312,7 +312,9 @@ bool cls2004ListaProp::abrirSelados()
         m_msg = QStringLiteral("Listagem com opções inválidas");
         return false;
     }
-    RegOpcoes = opcoes.texto;
+    // The cipher drops the blanks of empty author fields at the start of the record; the
+    // record ends in the listing number, so its written length says how many to put back.
+    RegOpcoes = opcoes.texto.rightJustified(172 + QString::number(Numero).size(), QLatin1Char(' '));
     const Selo seguranca = abrir(m_seguranca, chaveSeguranca());
     if (!seguranca.valido) {
         m_msg = QStringLiteral("Listagem com validação inválida");

@@ -74,6 +74,23 @@ TEST(Definicao, SavedAndLoadedComesBackWhole)
     EXPECT_EQ(l.TipoUso(), 1);
 }
 
+TEST(Definicao, EmptyAuthorDataDoNotShiftTheOptionsAndTheScriptStillOpens)
+{
+    cls2004ListaProp d = definicao();
+    d.AutorCopyright.clear();
+    d.AutorNome.clear();
+    d.TemIcon = true;
+    ArmazemListagem a;
+    d.SaveDadosListagem(a, QStringLiteral("Listagens"));
+    cls2004ListaProp l(contexto());
+    ASSERT_TRUE(l.LoadDadosListagem(a)) << l.MSG().toStdString();
+    EXPECT_EQ(l.cmdSQL, d.cmdSQL);
+    EXPECT_EQ(l.VerListagem, 4);
+    EXPECT_TRUE(l.TemIcon);
+    EXPECT_TRUE(l.TemLogotipo);
+    EXPECT_TRUE(l.AutorCopyright.isEmpty());
+}
+
 TEST(Definicao, ThePasswordKeepsEightCharactersAndTheScriptOpensOnlyWithIt)
 {
     cls2004ListaProp d = definicao();
