@@ -1,5 +1,7 @@
 #include "cls2004ListaCalNec.h"
 
+#include "ExecucaoProtegida.h"
+
 #include "base/LeadingNumber.h"
 #include "base/MV2004RotinasBase.h"
 #include "base/MV2004RotinasBaseMensagens.h"
@@ -15,24 +17,6 @@ namespace {
 qint32 inteiro(const QString &texto)
 {
     return RoundedInteger<qint32>(LeadingNumber(texto));
-}
-
-// Drops a table that may not exist, without breaking a caller's transaction.
-void apagar(Connection &db, const QString &tabela)
-{
-    if (tabela.trimmed().isEmpty())
-        return;
-    try {
-        const QString sql = cls2004MotorSQL::For(db).DropTableIfExists(tabela);
-        if (db.InTransaction()) {
-            Savepoint sp(db, QStringLiteral("LISTA_DROP"));
-            db.Execute(sql);
-            sp.Release();
-        } else {
-            db.Execute(sql);
-        }
-    } catch (...) {
-    }
 }
 
 } // namespace
@@ -74,7 +58,7 @@ bool cls2004ListaCalNec::CalculoNecessidadesOLD(qint16 iTipo, qint32 mId, const 
 
 void cls2004ListaCalNec::ApagarTabela()
 {
-    apagar(m_db, m_tabela);
+    ApagarSeExistir(m_db, m_tabela);
 }
 
 bool cls2004ListaCalNec::CriarTabelaNecessidades(QString &nome)

@@ -1,6 +1,8 @@
 // The resources summary of a product (RECURSOS).
 #include "cls2004ListaCalNec.h"
 
+#include "ExecucaoProtegida.h"
+
 #include "base/LeadingNumber.h"
 #include "base/MV2004RotinasBase.h"
 #include "base/MV2004RotinasBaseMensagens.h"
@@ -31,7 +33,7 @@ bool cls2004ListaCalNec::CriarResumoNecessidades(const QString &refProduto, Curr
             m_msgErro = QStringLiteral("Nome Tabela Inválido !");
             return false;
         }
-        m_db.Execute(cls2004MotorSQL::For(m_db).DropTableIfExists(m_resumo));
+        ApagarSeExistir(m_db, m_resumo);
         m_db.Execute(QStringLiteral("CREATE TABLE ") + m_resumo + QStringLiteral(" ( IDPROD INT, QTNEC ")
                      + cls2004MotorSQL::For(m_db).ColumnTypeName(ColumnType::Money) + QStringLiteral(", Tipo SmallInt) "));
         QList<qint32> caminho;

@@ -1,5 +1,7 @@
 #include "cls2004ListaFazSQL.h"
 
+#include "ExecucaoProtegida.h"
+
 #include "base/LeadingNumber.h"
 #include "base/MV2004RotinasBase.h"
 #include "base/MV2004RotinasBaseMensagens.h"
@@ -345,13 +347,7 @@ void cls2004ListaFazSQL::nomearTabelas(QString &script)
 
 void cls2004ListaFazSQL::executar(Connection &db, const QString &sql)
 {
-    if (db.InTransaction()) {
-        Savepoint sp(db, QStringLiteral("LISTA_CMD"));
-        db.Execute(sql);
-        sp.Release();
-    } else {
-        db.Execute(sql);
-    }
+    ExecutarProtegido(db, sql);
 }
 
 void cls2004ListaFazSQL::DropTables(Connection &db)

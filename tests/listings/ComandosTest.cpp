@@ -1,4 +1,5 @@
 #include "EngineFixture.h"
+#include "Linhas.h"
 #include "ScriptedPrompter.h"
 
 #include "listings/cls2004ListaFazSQL.h"
@@ -25,17 +26,7 @@ protected:
         f->ProcessarComandos(script, Db());
         EXPECT_FALSE(f->Erros());
     }
-    QStringList Linhas(const QString &sql)
-    {
-        QStringList r;
-        for (Recordset rs = Db().Query(sql); !rs.IsEOF(); rs.MoveNext()) {
-            QStringList c;
-            for (int i = 0; i < rs.FieldCount(); ++i)
-                c << rs.Text(i);
-            r << c.join(QLatin1Char('|'));
-        }
-        return r;
-    }
+    QStringList Linhas(const QString &sql) { return ::Linhas(Db(), sql); }
     void TearDown() override
     {
         if (f && !IsSkipped())

@@ -1,4 +1,5 @@
 #include "EngineFixture.h"
+#include "Linhas.h"
 #include "ScriptedPrompter.h"
 
 #include "admin/Catalogue.h"
@@ -60,13 +61,7 @@ protected:
         script = f.ProcessarSQLFiltro(script);
         f.ProcessarComandos(script, Db());
         EXPECT_FALSE(f.Erros());
-        QStringList linhas;
-        for (Recordset rs = Db().Query(f.RetiraComandosSQL(script)); !rs.IsEOF(); rs.MoveNext()) {
-            QStringList c;
-            for (int i = 0; i < rs.FieldCount(); ++i)
-                c << rs.Text(i);
-            linhas << c.join(QLatin1Char('|'));
-        }
+        const QStringList linhas = Linhas(Db(), f.RetiraComandosSQL(script));
         f.DropTables(Db());
         EXPECT_TRUE(prompter.asked.isEmpty());
         return linhas;

@@ -1,4 +1,5 @@
 #include "EngineFixture.h"
+#include "Linhas.h"
 #include "ScriptedPrompter.h"
 
 #include "base/SchemaCatalogue.h"
@@ -33,17 +34,7 @@ protected:
         f->Progresso = &barra;
     }
     bool Existe(const QString &tabela) { return cls2004MotorSQL::For(Db()).TableExists(Db(), tabela); }
-    QStringList Linhas(const QString &sql)
-    {
-        QStringList r;
-        for (Recordset rs = Db().Query(sql); !rs.IsEOF(); rs.MoveNext()) {
-            QStringList c;
-            for (int i = 0; i < rs.FieldCount(); ++i)
-                c << rs.Text(i);
-            r << c.join(QLatin1Char('|'));
-        }
-        return r;
-    }
+    QStringList Linhas(const QString &sql) { return ::Linhas(Db(), sql); }
 
     ContextoListagem ctx;
     Cls2004ListaParSql params;
