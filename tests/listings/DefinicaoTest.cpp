@@ -2,7 +2,9 @@
 
 #include "base/SchemaCatalogue.h"
 #include "base/cls2004MotorSQL.h"
+#include "base/MV2004RotinasBaseFicheiros.h"
 #include "listings/ArmazemListagem.h"
+#include "listings/Cls2004ListaGet.h"
 #include "listings/ListagensGuardadas.h"
 #include "listings/ListingsSchema.h"
 #include "listings/cls2004ListaProp.h"
@@ -306,6 +308,24 @@ TEST_P(Guardadas, ExportedAndImportedDefinitionsOpenAndStayTheSame)
     EXPECT_EQ(ListagensGuardadas::Importar(Db(), ficheiro, contexto(), &erro), 0);
     EXPECT_TRUE(erro.contains(QStringLiteral("posterior")));
     EXPECT_EQ(Db().Scalar(QStringLiteral("SELECT COUNT(*) FROM Listagens")).toInt(), 0);
+}
+
+TEST_P(Guardadas, TheRowReaderReadsTheApplicationsTableByNumber)
+{
+    // The table the application's number names: Mapas here, Listagens for other numbers.
+    Db().Execute(QStringLiteral("INSERT INTO ") + TabelaListagens(QString()) + QStringLiteral(" (NumListagem, DescListagem, TemListagem, DataListagem, ConfListagem, "
+                                "MenuListagem, VersaoListagem, FormListagem) VALUES (5, ' Mapa ', 2, NULL, '  {x}  ', 3, '1.0', 4)"));
+    Cls2004ListaGet g;
+    g.AdoCn = &Db();
+    EXPECT_FALSE(g.GetListagem(6));
+    EXPECT_EQ(g.Mensagem, QStringLiteral("Listagem Nº 6 não existe no sistema."));
+    ASSERT_TRUE(g.GetListagem(5)) << g.Mensagem.toStdString();
+    EXPECT_EQ(g.nome, QStringLiteral("Mapa"));
+    EXPECT_FALSE(g.Especial);
+    EXPECT_EQ(g.Layout, QStringLiteral("{x}"));
+    EXPECT_EQ(g.MenuNumero, 3);
+    EXPECT_EQ(g.FormNumero, 4);
+    EXPECT_TRUE(g.Mensagem.isEmpty());
 }
 
 VORTA_INSTANTIATE_ENGINES(Guardadas);
