@@ -11,6 +11,7 @@
 #include "documents/production/ProductionDocumentSchema.h"
 #include "production/ProductionSchema.h"
 #include "gridviews/GridViewsSchema.h"
+#include "listings/ListingsSchema.h"
 #include "stock/StockSchema.h"
 #include "terminal/TerminalSchema.h"
 
@@ -32,5 +33,6 @@ SchemaCatalogue FullCatalogue()
     AddProductionTables(catalogue);
     AddProductionDocumentTables(catalogue);
     AddGridViewTables(catalogue);
+    AddListingTables(catalogue);
     return catalogue;
 }
