@@ -73,9 +73,10 @@ QJsonArray KeysToJson(const QList<GridSortKey> &keys)
 
 // Reads one object against the keys it may hold; every failure is remembered and the
 // whole layout is refused at the end.
-// A NUL or another control character (tab, line feed and carriage return aside) is
-// nothing this program writes into a layout: a key holding one would pass for a later
-// version's key while the column's own attribute went missing.
+// A NUL or another control character (tab, line feed and carriage return aside) is in no
+// key this program writes: a key holding one would pass for a later version's key while
+// the column's own attribute went missing. (Texts may hold them; what reaches SQL loses
+// them there.)
 bool HasControlCharacter(const QString &s)
 {
     return std::any_of(s.cbegin(), s.cend(), [](QChar c) {
@@ -104,8 +105,6 @@ public:
         const QString s = v.toString();
         if (s.size() > MaxAttributeLength)
             return Fail(key, "is too long"), def;
-        if (HasControlCharacter(s))
-            return Fail(key, "holds a control character"), def;
         return s;
     }
     double Number(const char *key, double def, double min, double max)
@@ -507,8 +506,7 @@ std::optional<GridLayout> GridLayout::FromText(const QString &text, QString *why
     auto three = [&](const char *key, std::array<QString, 3> &out) {
         const QJsonArray a = pr.Array(key, 3);
         for (int i = 0; i < a.size(); ++i) {
-            if (!a.at(i).isString() || a.at(i).toString().size() > MaxAttributeLength
-                || HasControlCharacter(a.at(i).toString()))
+            if (!a.at(i).isString() || a.at(i).toString().size() > MaxAttributeLength)
                 pr.Fail(key, "holds a value that is not a text");
             out[size_t(i)] = a.at(i).toString();
         }

@@ -302,8 +302,8 @@ INSTANTIATE_TEST_SUITE_P(
               "column.filter is too long"},
         Limit{"columns_at_the_limit", [](GridLayout &l) { l = ManyColumns(GridLayout::MaxColumns); }, ""},
         Limit{"604_columns", [](GridLayout &l) { l = ManyColumns(604); }, "layout.columns has too many entries"},
-        Limit{"caption_with_a_nul", [](GridLayout &l) { l.columns[1].caption = QStringLiteral("Cli") + QChar(0) + "ente"; },
-              "column.caption holds a control character"},
+        Limit{"filter_with_a_nul", [](GridLayout &l) { l.columns[1].filterText = QStringLiteral("Cli") + QChar(0) + "ente"; },
+              ""},
         Limit{"caption_over_two_lines", [](GridLayout &l) { l.columns[1].caption = "Cliente\r\nfinal\tA"; }, ""}),
     [](const ::testing::TestParamInfo<Limit> &p) { return std::string(p.param.name); });
 

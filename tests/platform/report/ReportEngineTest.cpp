@@ -406,7 +406,8 @@ TEST(ReportExport, EveryKindWritesThroughALinkAndRefusesALinkToNothing)
     const ReportDocument doc = RunReport(r.def, Sales());
     QTemporaryDir dir;
     for (const ExportKind kind : AllKinds) {
-        const QString ext = ExportExtension(kind);
+        // Two kinds share ".txt": each kind gets files of its own.
+        const QString ext = QString::number(int(kind)) + ExportExtension(kind);
         const QString target = dir.filePath(QStringLiteral("target") + ext);
         const QString link = dir.filePath(QStringLiteral("link") + ext);
         {
