@@ -9,6 +9,7 @@
 #include "config/ConfigBase.h"
 #include "config/cls2004UserTarvo.h"
 #include "platform/db/Connection.h"
+#include "platform/db/ExternalText.h"
 #include "platform/grid/GridHost.h"
 #include "terminal/Principal.h"
 
@@ -399,8 +400,9 @@ QString cls2004ViewGrelha::CondicaoFiltro(const QString &campo, int op, QString 
     case 9: {
         if (!temV)
             return {};
-        // The operator's text is a literal part of the pattern: its wildcards are escaped.
-        QString texto = TextoComoGravado(valor);
+        // The operator's text is a literal part of the pattern: its wildcards are escaped,
+        // and it loses what any literal loses (a NUL would cut the statement short).
+        QString texto = CleanExternalText(TextoComoGravado(valor));
         texto.replace(QLatin1Char('!'), QStringLiteral("!!"))
             .replace(QLatin1Char('%'), QStringLiteral("!%"))
             .replace(QLatin1Char('_'), QStringLiteral("!_"))
