@@ -17,6 +17,7 @@
 #include "platform/system/ProgramFolder.h"
 #include "platform/system/WholeFile.h"
 #include "gridviews/VistasSistema.h"
+#include "terminal/Principal.h"
 #include "terminal/TerminalDemo.h"
 
 #include <QDir>
@@ -282,7 +283,7 @@ int AdminTool::InitDemo(const QString &folder, bool force)
         SeedDemoUsers(db);
         SeedDemoStations(db);
         SeedDemoStationUsers(db);
-        SeedDemoProduction(db);
+        SeedDemoProduction(db, ContextoTrabalhoTerminal());
         RecriaVistasSistema(db);
     } catch (const RuntimeError &e) {
         m_err(QStringLiteral("cannot seed the demo plant: %1").arg(e.Description().simplified()));

@@ -1,4 +1,5 @@
 #include "platform/ui/ScreenCapture.h"
+#include "production/clsMoveStockProducao.h"
 #include "terminal/ui/ArranquePrograma.h"
 
 #include <QApplication>
@@ -20,5 +21,6 @@ int main(int argc, char **argv)
     QApplication::setApplicationVersion(QStringLiteral(VORTA_VERSION));
 
     ScreenCapture::ArmFromEnvironment();
+    clsMoveStockProducao::Instala();
     return ExecutaTerminal();
 }
