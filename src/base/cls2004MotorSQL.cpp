@@ -320,6 +320,13 @@ QString cls2004MotorSQL::LikeNoCase(const QString &expr, const QString &pattern)
     return QStringLiteral("%1 LIKE %2").arg(expr, pattern);
 }
 
+QString cls2004MotorSQL::TextOf(const QString &expr) const
+{
+    if (IsPostgreSQL())
+        return QStringLiteral("CAST(%1 AS TEXT)").arg(expr);
+    return expr;
+}
+
 QString cls2004MotorSQL::CrossDatabaseName(const QString &database, const QString &table) const
 {
     if (!IsPlainName(database))

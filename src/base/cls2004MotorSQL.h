@@ -116,6 +116,9 @@ public:
     // Case-insensitive equality and LIKE, as SQL Server's default collation compares.
     QString EqualsNoCase(const QString &left, const QString &right) const;
     QString LikeNoCase(const QString &expr, const QString &pattern) const;
+    // The expression's value as text, for a LIKE on a column of any type: PostgreSQL has no
+    // LIKE on numbers or dates; the other engines convert by themselves.
+    QString TextOf(const QString &expr) const;
     // "`column` is one of `count` bound values", case-insensitive, written so that the
     // column's case-insensitive index serves it (LOWER(column) on PostgreSQL, the column's
     // own NOCASE collation on SQLite). `count` 0 matches nothing. Callers keep `count` at

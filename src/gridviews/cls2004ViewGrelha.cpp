@@ -11,6 +11,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/ExternalText.h"
 #include "platform/grid/GridHost.h"
+#include "platform/system/Printers.h"
 #include "terminal/Principal.h"
 
 #include <QObject>
@@ -182,6 +183,14 @@ bool cls2004ViewGrelha::ActivarVista(QString &sCodVista, bool &bEspecial)
                 m_combo->SetBoundText(QString::number(m_idLayout));
                 m_combo->SetEnabled(false);
             }
+            if (bEspecial) {
+                // Another list is being opened: the view of the list shown before is not
+                // its view, nor is that list's condition.
+                m_stringLayout.clear();
+                m_sqlFiltro.clear();
+                m_activa = false;
+                return false;
+            }
             m_activa = activaAntes;
             return false;
         }
@@ -286,9 +295,16 @@ QVariant cls2004ViewGrelha::ConfiguraPagina()
         GridLayout l = m_grelha->CurrentLayout();
         GridPrintSettings &p = l.print;
         p.pageSettings[0] = 1;
-        // No printer is asked here: the page is the layout's paper, all of it printable.
+        // The default printer's paper and the height its driver prints on; without a
+        // printer, the layout's paper, all of it printable.
+        const Printers &impressoras = Printers::Current();
+        const auto papel = impressoras.PaperOf(impressoras.Default());
+        if (papel) {
+            p.paperHeight = papel->paper.height();
+            p.paperWidth = papel->paper.width();
+        }
         const double altura = p.paperHeight;
-        const double alturaImprimivel = p.paperHeight;
+        const double alturaImprimivel = papel ? papel->printable.height() : p.paperHeight;
         const ConfigBase &cfg = ConfigGlobal();
         p.marginTop = Currency::RoundHalfEven(cfg.TopMargin() + 800.0);
         p.marginLeft = Currency::RoundHalfEven(cfg.LeftMargin());
@@ -358,6 +374,12 @@ bool cls2004ViewGrelha::FormataValorFiltro(const QString &x, int kind, QString &
     return true;
 }
 
+bool cls2004ViewGrelha::ValorFiltroAceite(const QString &valor, int kind)
+{
+    QString resultado;
+    return FormataValorFiltro(valor, kind, resultado);
+}
+
 QString cls2004ViewGrelha::CampoSQL(const QString &qualificador, const QString &campo)
 {
     const QString q = qualificador.trimmed();
@@ -377,7 +399,9 @@ QString cls2004ViewGrelha::CondicaoFiltro(const QString &campo, int op, QString 
     QString v, l;
     const bool temV = !valor.isEmpty();
     const bool temL = !limite.isEmpty();
-    if (temV && !FormataValorFiltro(valor, kind, v))
+    // "Contem" looks for the typed text in what the column shows: any text will do.
+    const bool contem = op == 1 || op == 9;
+    if (temV && !contem && !FormataValorFiltro(valor, kind, v))
         return {};
     if (temL && (op == 0 || op == 8) && !FormataValorFiltro(limite, kind, l))
         return {};
@@ -410,7 +434,9 @@ QString cls2004ViewGrelha::CondicaoFiltro(const QString &campo, int op, QString 
         cls2004MotorSQL dialecto;
         if (motorKind > 0)
             dialecto.Iniciar(motorKind);
-        const QString like = dialecto.LikeNoCase(F, QStringLiteral("'%") + texto + QStringLiteral("%' ESCAPE '!'"));
+        // The column's shown text is what contains the value, whatever the column's type.
+        const QString campoTexto = kind == int(GridDataType::Text) ? F : dialecto.TextOf(F);
+        const QString like = dialecto.LikeNoCase(campoTexto, QStringLiteral("'%") + texto + QStringLiteral("%' ESCAPE '!'"));
         return op == 1 ? QStringLiteral(" ") + like + QStringLiteral(" ")
                        : QStringLiteral(" NOT ( ") + like + QStringLiteral(" ) ");
     }

@@ -101,6 +101,12 @@ static const FilterCase Cases[] = {
     {"date_greater", "DataX", 5, "2024-03-01", "", {3}},
     {"date_not_a_date_gives_no_condition", "DataX", 2, "2024-02-01' OR '1'='1", "", {1, 2, 3, 4, 5, 6}},
     {"unknown_operator_gives_no_condition", "Qt", 12, "3", "", {1, 2, 3, 4, 5, 6}},
+    // "Contem" on a number or date column looks in the value's text, on every engine.
+    {"number_contains", "Qt", 1, "1", "", {1, 4}},
+    {"number_does_not_contain", "Qt", 9, "1", "", {2, 3, 5, 6}},
+    {"number_with_alias_contains", "Numero", 1, "4", "", {4}},
+    {"number_contains_any_text", "Qt", 1, "0.5", "", {1}},
+    {"date_contains_the_month", "DataX", 1, "2024-02", "", {2, 5}},
 };
 
 TEST_P(FilterSql, EveryOperatorAndKindSelectsTheExpectedRows)

@@ -193,8 +193,9 @@ void frm2004Layout::Botao_Click(int index)
         case 2:
             GravaVista(true);
             ActualizaListaVistas();
+            // By the stored id: the name was stored as the database keeps it (´ for ').
             if (myObj)
-                myObj->SetText(m_nome->text());
+                myObj->SetBoundText(QString::number(m_idVista));
             break;
         default:
             break;

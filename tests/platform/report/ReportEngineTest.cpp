@@ -249,6 +249,72 @@ TEST(ReportEngine, ANewPageBeforeEachGroupAndASectionTallerThanAPageStillEnd)
     EXPECT_EQ(clipped.PageCount(), 30);
 }
 
+TEST(ReportEngine, AHandlerThatHidesTheSectionDecidesBeforeThePageBreaks)
+{
+    // Details of 1000 twips: with every second row hidden by its handler, the pages hold
+    // twice as many rows as when the break was decided before the handler ran.
+    const auto pagesOf = [](bool hideOdd) {
+        ReportDefinition def;
+        def.detail.height = 1000;
+        def.detail.Add(Bound(QStringLiteral("n"), 0, QStringLiteral("n")));
+        def.detail.onFormat = [hideOdd](FormatEvent &e) {
+            e.section.visible = !(hideOdd && e.row % 2 == 1);
+        };
+        const ReportDocument doc = RunReport(def, Sales());
+        QList<int> rowsPerPage;
+        for (int p = 0; p < doc.PageCount(); ++p)
+            rowsPerPage << int(doc.PageTexts(p).size());
+        return rowsPerPage;
+    };
+    const QList<int> all = pagesOf(false);
+    const QList<int> half = pagesOf(true);
+    ASSERT_GT(all.size(), 1);
+    EXPECT_EQ(half.first(), all.first()) << "a page is filled by the rows shown";
+    EXPECT_EQ(half.size(), (all.size() + 1) / 2);
+}
+
+TEST(ReportEngine, ASectionMovedToTheNextPageCarriesThatPagesNumberAndContents)
+{
+    SalesReport r(false);
+    r.def.detail.Add([] {
+        Control page = Text(QStringLiteral("dp"), 3000, 500);
+        page.kind = ControlKind::Field;
+        page.pageField = PageField::PageNumber;
+        return page;
+    }());
+    const ReportDocument doc = RunReport(r.def, Sales());
+    for (int p = 0; p < doc.PageCount(); ++p)
+        for (const PageItem &item : doc.pages.at(p).items) {
+            if (item.rect.left() == 3000 + r.def.margins.left()) {
+                EXPECT_EQ(item.text, QString::number(p + 1)) << "page " << p + 1;
+            }
+        }
+    for (const ContentsEntry &c : doc.contents) {
+        const QString name = c.path.section(QLatin1Char('\\'), -1);
+        EXPECT_TRUE(doc.PageTexts(c.page).contains(name)) << c.path.toStdString() << " on page " << c.page;
+    }
+}
+
+TEST(ReportEngine, EachFinishedPageIsToldWhileTheRestIsLaidOut)
+{
+    SalesReport r(false);
+    QList<int> told;
+    QStringList countsSeen;
+    const ReportDocument doc = RunReport(r.def, Sales(), [&](const ReportDocument &soFar) {
+        told << soFar.PageCount();
+        for (const PageItem &item : soFar.pages.last().items)
+            if (item.pageField == PageField::PageCount)
+                countsSeen << item.text;
+    });
+    ASSERT_GT(doc.PageCount(), 2);
+    QList<int> expected;
+    for (int p = 1; p < doc.PageCount(); ++p)
+        expected << p;
+    EXPECT_EQ(told, expected) << "every page but the last, as it is finished";
+    EXPECT_EQ(countsSeen, QStringList(told.size(), QString())) << "the count is not known yet";
+    EXPECT_EQ(Joined(doc, 0).last(), QString::number(doc.PageCount()));
+}
+
 TEST(ReportEngine, AnEmptyRecordsetGivesOnePageWithHeadersAndFooters)
 {
     SalesReport r(true);
