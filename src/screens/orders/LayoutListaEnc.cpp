@@ -40,7 +40,8 @@ LayoutListaEnc LayoutListaEnc::Calcula(const Entrada &e)
     const double esq0 = direitaBotoes + 60;
     l.msg[0] = QRectF(esq0, centrado, w - esq0 - 120 - e.larguraVistas, e.alturaMsg);
     const double larg1 = w - 120;
-    l.msg[1] = QRectF(w - larg1 - 60, e.personalizaVistas ? 30 : centrado, larg1, e.alturaMsg);
+    // Above the combo it starts at the title's top, so that the combo does not cover it.
+    l.msg[1] = QRectF(w - larg1 - 60, e.personalizaVistas ? 15 : centrado, larg1, e.alturaMsg);
 
     l.frBotoes = QRectF(0, l.frFicha.height() - AlturaBarra, w, AlturaBarra);
     l.grelha = QRectF(0, AlturaTitulo + 30, w - 30 - LarguraLado, l.frBotoes.top() - 60 - (AlturaTitulo + 30));

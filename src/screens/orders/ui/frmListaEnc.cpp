@@ -34,6 +34,7 @@
 #include "frmSelCLI.h"
 
 #include <QButtonGroup>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -225,7 +226,10 @@ frmListaEnc::frmListaEnc(QWidget *owner)
     opcoes.setPointSizeF(Twips::FontPoints(8.25));
     const char *const textos[] = {"POSTO", "EM LINHA", "FEITAS"};
     for (int i = 0; i < 3; ++i) {
-        auto *o = new QPushButton(QString::fromLatin1(textos[i]), m_frOpV);
+        // Two lines where the caption has two words, so that it fits the pad's third.
+        auto *o = new QPushButton(QString::fromLatin1(textos[i]).replace(QLatin1Char(' '), QLatin1Char('\n')), m_frOpV);
+        o->setAccessibleName(QString::fromLatin1(textos[i]));
+        o->setStyleSheet(QStringLiteral("padding: 0px;"));
         o->setObjectName(QStringLiteral("OpV%1").arg(i));
         o->setCheckable(true);
         o->setFocusPolicy(Qt::NoFocus);
@@ -353,7 +357,7 @@ void frmListaEnc::Redimensionar()
     e.larguraVistas = Twips::FromPixels(m_padrao->frVistas()->width());
     e.alturaVistas = Twips::FromPixels(m_padrao->frVistas()->height());
     e.larguraBarraVistas = Twips::FromPixels(m_padrao->frBotoesVistas()->width());
-    e.alturaMsg = Twips::FromPixels(m_lblMsg[0]->sizeHint().height());
+    e.alturaMsg = Twips::FromPixels(QFontMetrics(m_lblMsg[0]->font()).height() + 4);
     const LayoutListaEnc l = LayoutListaEnc::Calcula(e);
     const QSize minimo = Twips::ToPixels(QSizeF(LayoutListaEnc::MinLargura, LayoutListaEnc::MinAltura));
     if (width() < minimo.width() || height() < minimo.height()) {

@@ -348,3 +348,53 @@ TEST_P(OrderListScreen, EditorWithoutARowSaysSoAndTheChangeDialogGetsTheRow)
 VORTA_INSTANTIATE_ENGINES(OrderListScreen);
 
 } // namespace
+
+namespace {
+
+// At both screen sizes every touch target is at least 9 mm (34 px at the scale 1) and the
+// bottom bar's items stand apart inside the bar; with VORTA_SCREENSHOT_DIR set the screen
+// is saved there for a person to look at.
+TEST_P(OrderListScreen, FitsGlovedHandsAt800x600And1280x1024)
+{
+    if (Engine() != TestEngine::SQLite) {
+        GTEST_SKIP() << "one engine is enough for the picture";
+    }
+    UserTarvo().setSupervisor(true);
+    CfgVorta().setPersonalizaVistas(true);
+    frmListaEnc &e = Abre();
+    e.show();
+    const QString pasta = qEnvironmentVariable("VORTA_SCREENSHOT_DIR");
+    for (const QSize tamanho : {QSize(800, 600), QSize(1280, 1024)}) {
+        SCOPED_TRACE(tamanho.width());
+        e.resize(tamanho);
+        QTest::qWait(0);
+        QList<QWidget *> barra;
+        for (int i = 0; i < frmListaEnc::NumBotoes; ++i) {
+            TouchButton *b = e.Botao(i);
+            if (b->isHidden())
+                continue;
+            EXPECT_GE(b->width(), 34) << i;
+            EXPECT_GE(b->height(), 34) << i;
+            EXPECT_TRUE(e.rect().contains(QRect(b->mapTo(&e, QPoint(0, 0)), b->size()))) << i;
+        }
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_GE(e.OpV(i)->width(), 34);
+            EXPECT_GE(e.OpV(i)->height(), 34);
+        }
+        for (int i : {9, 1, 0, 8, 7, 2})
+            barra << e.Botao(i);
+        for (int a = 0; a < barra.size(); ++a) {
+            for (int b = a + 1; b < barra.size(); ++b) {
+                EXPECT_FALSE(barra[a]->geometry().intersects(barra[b]->geometry())) << a << " " << b;
+            }
+        }
+        if (!pasta.isEmpty()) {
+            EXPECT_TRUE(e.grab().save(QDir(pasta).filePath(
+                QStringLiteral("frmListaEnc-%1x%2.png").arg(tamanho.width()).arg(tamanho.height()))));
+        }
+    }
+    CfgVorta().setPersonalizaVistas(false);
+    UserTarvo().setSupervisor(false);
+}
+
+} // namespace
