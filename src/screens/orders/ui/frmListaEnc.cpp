@@ -30,6 +30,7 @@
 #include "terminal/clsCfgVorta.h"
 #include "touch/ui/MVFundoStar.h"
 #include "touch/ui/frmMain.h"
+#include "frmEncStatus.h"
 #include "frmPeriodo.h"
 #include "frmSelCLI.h"
 
@@ -815,7 +816,11 @@ void frmListaEnc::MostraStatusEncomenda()
         MostraMensagem(QStringLiteral("Encomenda não seleccionada"), QStringLiteral("Marovell"), 1, 0, this);
         return;
     }
-    throw RuntimeError(RuntimeError::InvalidProcedureCall, QStringLiteral("frmEncStatus"));
+    frmEncStatus d(frmMain::Instance() ? static_cast<QWidget *>(frmMain::Instance()) : this);
+    d.AdoCn = m_cn.get();
+    d.DocID = id;
+    Executa()(d);
+    m_grelha->setFocus();
 }
 
 QVariantList frmListaEnc::ParametrosListagem() const

@@ -5,7 +5,9 @@
 #include "platform/grid/GridView.h"
 #include "platform/ui/TouchButton.h"
 #include "screens/orders/ui/PadraoListaUi.h"
+#include "screens/orders/ui/frmEncStatus.h"
 #include "screens/orders/ui/frmListaEnc.h"
+#include "screens/orders/ui/frmPeriodo.h"
 #include "terminal/Principal.h"
 #include "terminal/clsCfgVorta.h"
 
@@ -343,6 +345,58 @@ TEST_P(OrderListScreen, EditorWithoutARowSaysSoAndTheChangeDialogGetsTheRow)
     frmListaEnc &vazia = Abre();
     vazia.Botao_Click(11);
     EXPECT_EQ(prompter.asked.last().message, QString::fromUtf8("Encomenda não seleccionada"));
+}
+
+TEST_P(OrderListScreen, TheStatusWindowShowsTheCurrentOrdersMatrix)
+{
+    QStringList visto;
+    frmListaEnc::DefineExecutaDialogo([&](QDialog &d) {
+        if (auto *s = qobject_cast<frmEncStatus *>(&d)) {
+            s->PreparaDados();
+            visto << s->lblTitulo()->text() << QString::number(s->GridEX1()->DataRowCount())
+                  << frmEncStatus::EstiloCelula(s->GridEX1()->ValueAt(1, s->GridEX1()->ColumnByIndex(3)->key).toInt());
+            s->ExitForm();
+        }
+        return 1;
+    });
+    frmListaEnc &e = Abre();
+    e.Botao_Click(12);
+    frmListaEnc::DefineExecutaDialogo({});
+    // The second order is cut: its wardrobe is done at CORTE.
+    EXPECT_EQ(visto, (QStringList{"ENC 2026/2 ", "2", "CONCLUIDA"}));
+    EXPECT_FALSE(e.Ligacao()->InTransaction());
+    EXPECT_TRUE(e.Timer_Act()->isActive());
+}
+
+TEST_P(OrderListScreen, APeriodWithTheFirstDayAfterTheLastIsRefusedAndNothingChanges)
+{
+    int vistos = 0;
+    frmListaEnc::DefineExecutaDialogo([&](QDialog &d) {
+        if (auto *p = qobject_cast<frmPeriodo *>(&d)) {
+            p->OptData_Click(2);
+            prompter.dateAnswers.push_back(DateAnswer{true, QDate(2026, 12, 31)});
+            p->btData_Click(0);
+            p->Botao_Click(1); // refused
+            ++vistos;
+            EXPECT_FALSE(p->Ok);
+            prompter.dateAnswers.push_back(DateAnswer{true, QDate(2026, 12, 21)});
+            p->btData_Click(0);
+            prompter.dateAnswers.push_back(DateAnswer{true, QDate(2026, 12, 22)});
+            p->btData_Click(1);
+            p->Botao_Click(1);
+        }
+        return 1;
+    });
+    Station("EMBAL");
+    frmListaEnc &e = Abre();
+    e.OpV_Click(1);
+    e.Botao_Click(13);
+    frmListaEnc::DefineExecutaDialogo({});
+    EXPECT_EQ(vistos, 1);
+    EXPECT_EQ(prompter.Messages().contains(QString::fromUtf8("Intervalo de datas Inválido.")), true);
+    EXPECT_EQ(e.TipoDt(), 2);
+    EXPECT_EQ(Documentos(), QStringList{"ENC 2026/1"});
+    EXPECT_TRUE(e.LblMsg(0)->text().startsWith("EM LINHA, A ENTREGAR DE "));
 }
 
 VORTA_INSTANTIATE_ENGINES(OrderListScreen);
