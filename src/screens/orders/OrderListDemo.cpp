@@ -7,6 +7,7 @@
 #include "platform/system/RuntimeError.h"
 #include "production/AlteracaoEncomenda.h"
 #include "production/ClsProdItens.h"
+#include "production/ProductionDemo.h"
 
 #include <functional>
 #include <optional>
@@ -31,17 +32,6 @@ const ClienteDemo Clientes[] = {
 qint32 inteiro(Connection &db, const QString &sql, const QVariantList &valores)
 {
     return db.Scalar(sql, valores).toInt();
-}
-
-// One registration in its own transaction, as the work screens make it.
-void registar(Connection &db, const std::function<bool(ClsProdItens &)> &accao)
-{
-    Transaction t(db);
-    ClsProdItens motor;
-    motor.setAdoCn(&db);
-    if (!accao(motor))
-        throw RuntimeError(RuntimeError::InvalidProcedureCall, motor.Mensagem());
-    t.Commit();
 }
 
 } // namespace
@@ -82,10 +72,10 @@ void SeedDemoOrderList(Connection &db)
         const qint32 posicao = inteiro(
             db, QStringLiteral("SELECT IdWPeca FROM WorkPeca WHERE IdDoc = ? AND IdLinha = ? AND IdWPT = ?"),
             {encomendas[0], comoda, mont});
-        registar(db, [&](ClsProdItens &m) { return m.RegistarPoduto(encomendas[0], comoda, mont, posicao, 1, Currency(1.0), -1); });
+        RegistarDemo(db, [&](ClsProdItens &m) { return m.RegistarPoduto(encomendas[0], comoda, mont, posicao, 1, Currency(1.0), -1); });
         // The second order cut whole: MONT has it at the station.
         const qint32 corte = inteiro(db, QStringLiteral("SELECT IdWPT FROM WorkPT WHERE CodWPT = 'CORTE'"), {});
-        registar(db, [&](ClsProdItens &m) { return m.ConcluirTodasPecas(0, encomendas[1], 0, corte); });
+        RegistarDemo(db, [&](ClsProdItens &m) { return m.ConcluirTodasPecas(0, encomendas[1], 0, corte); });
         // The second order's delivery date moved a week on, as the change dialog saves it.
         ClsProdItens motor;
         motor.setAdoCn(&db);

@@ -612,16 +612,15 @@ QVariant frmListaEnc::ValorColuna(const QString &nome) const
 
 void frmListaEnc::Sair()
 {
-    clsCfgVorta &cfg = CfgVorta();
-    cfg.setLastVista(QString());
-    cfg.setLastPesquisa(QString());
-    cfg.setLastTipoPesquisa(0);
-    cfg.setDocID(-1);
-    Fechar();
-    Responde(0);
+    Sai(0);
 }
 
 void frmListaEnc::SairPrograma()
+{
+    Sai(-100);
+}
+
+void frmListaEnc::Sai(qint16 statusSaida)
 {
     clsCfgVorta &cfg = CfgVorta();
     cfg.setLastVista(QString());
@@ -629,7 +628,7 @@ void frmListaEnc::SairPrograma()
     cfg.setLastTipoPesquisa(0);
     cfg.setDocID(-1);
     Fechar();
-    Responde(-100);
+    Responde(statusSaida);
 }
 
 void frmListaEnc::Fechar()

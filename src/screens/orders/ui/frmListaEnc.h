@@ -134,6 +134,8 @@ protected:
 private:
     void Sair();
     void SairPrograma();
+    // What both exits share: the search and view forgotten, nothing to re-find, the answer.
+    void Sai(qint16 statusSaida);
     void Fechar();
     void PreparaBotoes();
     void Redimensionar();
