@@ -10,6 +10,7 @@
 #include "production/ClsProdItens.h"
 #include "production/ProductionSchema.h"
 #include "terminal/TerminalSchema.h"
+#include "terminal/Principal.h"
 
 #include <random>
 #include <stdexcept>
@@ -264,6 +265,7 @@ PlantGenerator::Shape PlantGenerator::GenerateRealistic(Connection &db, qint64 p
         Transaction t(db);
         ClsProdItens engine;
         engine.setAdoCn(&db);
+        engine.setContexto(ContextoTrabalhoTerminal());
         if (!engine.ColocarEncomenda(qint32(order), 1, true))
             throw std::runtime_error(QStringLiteral("order %1 not sent: %2").arg(order).arg(engine.Mensagem()).toStdString());
         t.Commit();

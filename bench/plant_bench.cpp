@@ -15,6 +15,7 @@
 #include "config/cls2004UserTarvo.h"
 #include "platform/db/Connection.h"
 #include "platform/system/ProgramFolder.h"
+#include "production/clsMoveStockProducao.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -110,6 +111,7 @@ void generate(benchmark::State &state, const std::string &engine, const QString 
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
+    clsMoveStockProducao::Instala();
     benchmark::Initialize(&argc, argv);
     QTemporaryDir dir;
     ProgramFolder::SetPath(dir.path());

@@ -17,6 +17,9 @@
 #include "stock/StockDemo.h"
 #include "platform/system/ProgramFolder.h"
 #include "gridviews/VistasSistema.h"
+#include "listings/ListagensGuardadas.h"
+#include "listings/ListingsDemo.h"
+#include "terminal/Principal.h"
 #include "terminal/TerminalDemo.h"
 
 #include <QDir>
@@ -89,6 +92,9 @@ QString AdminTool::Usage()
         "       vorta-db set-connection <folder> -\n"
         "       vorta-db add-user <connection> <code> \"<name>\" <level> [<right>,<right>...]\n"
         "       vorta-db system-views <connection>\n"
+        "       vorta-db export-listing <connection> <number> <file>\n"
+        "       vorta-db import-listing <connection> <file>\n"
+        "                (moves a listing definition between plants; the file is checked whole before anything is written)\n"
         "                (writes this terminal's system views, replacing the ACMV views of its list screens)\n"
         "  <connection> is --folder <program folder> (the first line of its InstMV.txt, enciphered\n"
         "  password included), - (the first line of standard input), or a connection string\n"
@@ -223,6 +229,24 @@ int AdminTool::Run(const QStringList &arguments)
             return 1;
         }
     }
+    if (command == u"export-listing" || command == u"import-listing") {
+        QStringList args = rest;
+        QString connectionText;
+        if (const int rc = takeConnection(args, connectionText))
+            return rc;
+        if (command == u"export-listing") {
+            if (args.size() != 2) {
+                m_err(QStringLiteral("export-listing takes the connection, the listing number and the file"));
+                return 2;
+            }
+            return ExportListing(connectionText, args.at(0), args.at(1));
+        }
+        if (args.size() != 1) {
+            m_err(QStringLiteral("import-listing takes the connection and the file"));
+            return 2;
+        }
+        return ImportListing(connectionText, args.at(0));
+    }
     if (command == u"--help" || command == u"help") {
         m_out(Usage());
         return 0;
@@ -283,8 +307,9 @@ int AdminTool::InitDemo(const QString &folder, bool force)
         SeedDemoUsers(db);
         SeedDemoStations(db);
         SeedDemoStationUsers(db);
-        SeedDemoProduction(db);
-        SeedDemoOrderList(db);
+        SeedDemoProduction(db, ContextoTrabalhoTerminal());
+        SeedDemoListings(db);
+        SeedDemoOrderList(db, ContextoTrabalhoTerminal());
         RecriaVistasSistema(db);
     } catch (const RuntimeError &e) {
         m_err(QStringLiteral("cannot seed the demo plant: %1").arg(e.Description().simplified()));
@@ -423,4 +448,47 @@ int AdminTool::AddUser(const QString &connectionText, const QString &code, const
     }
     m_out(QStringLiteral("user %1 added").arg(code.trimmed().toUpper()));
     return 0;
+}
+
+int AdminTool::ExportListing(const QString &connectionText, const QString &number, const QString &file)
+{
+    bool ok = false;
+    const qint32 n = number.toInt(&ok);
+    if (!ok || n < 1) {
+        m_err(QStringLiteral("not a listing number: %1").arg(number));
+        return 2;
+    }
+    try {
+        Connection db(connectionText);
+        db.Open();
+        QString erro;
+        if (!ListagensGuardadas::Exportar(db, n, file, &erro)) {
+            m_err(erro);
+            return 1;
+        }
+    } catch (const RuntimeError &e) {
+        m_err(QStringLiteral("cannot read the listing: %1").arg(e.Description().simplified()));
+        return 1;
+    }
+    m_out(QStringLiteral("listing %1 written to %2").arg(n).arg(file));
+    return 0;
+}
+
+int AdminTool::ImportListing(const QString &connectionText, const QString &file)
+{
+    try {
+        Connection db(connectionText);
+        db.Open();
+        QString erro;
+        const qint32 n = ListagensGuardadas::Importar(db, file, ContextoListagem{}, &erro);
+        if (n < 1) {
+            m_err(erro);
+            return 1;
+        }
+        m_out(QStringLiteral("listing %1 imported from %2").arg(n).arg(file));
+        return 0;
+    } catch (const RuntimeError &e) {
+        m_err(QStringLiteral("cannot write the listing: %1").arg(e.Description().simplified()));
+        return 1;
+    }
 }

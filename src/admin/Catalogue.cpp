@@ -12,6 +12,7 @@
 #include "production/ProductionSchema.h"
 #include "screens/orders/OrderListSchema.h"
 #include "gridviews/GridViewsSchema.h"
+#include "listings/ListingsSchema.h"
 #include "stock/StockSchema.h"
 #include "terminal/TerminalSchema.h"
 
@@ -34,5 +35,6 @@ SchemaCatalogue FullCatalogue()
     AddProductionDocumentTables(catalogue);
     AddGridViewTables(catalogue);
     AddOrderListTables(catalogue);
+    AddListingTables(catalogue);
     return catalogue;
 }

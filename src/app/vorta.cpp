@@ -1,5 +1,6 @@
 #include "platform/ui/ScreenCapture.h"
 #include "screens/orders/ui/RegistaEcrasEncomendas.h"
+#include "production/clsMoveStockProducao.h"
 #include "terminal/ui/ArranquePrograma.h"
 
 #include <QApplication>
@@ -21,6 +22,7 @@ int main(int argc, char **argv)
     QApplication::setApplicationVersion(QStringLiteral(VORTA_VERSION));
 
     ScreenCapture::ArmFromEnvironment();
+    clsMoveStockProducao::Instala();
     // The list and work screens, one line per screen library.
     RegistaEcrasEncomendas();
     return ExecutaTerminal();

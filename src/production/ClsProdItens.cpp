@@ -4,6 +4,7 @@
 #include "EstadosTrabalho.h"
 #include "MovimentoProducao.h"
 
+#include "base/ComErro.h"
 #include "base/MV2004RotinasBase.h"
 #include "base/clsControloLog.h"
 #include "platform/db/Connection.h"
@@ -59,9 +60,9 @@ bool ClsProdItens::recusa(const QString &texto)
 
 bool ClsProdItens::erro(const char *rotulo, const std::exception &e)
 {
-    const auto *re = dynamic_cast<const RuntimeError *>(&e);
-    m_mensagem = QStringLiteral("(ER)") + QString::fromUtf8(rotulo) + QLatin1Char(':')
-        + (re ? re->Description() : QString::fromUtf8(e.what()));
+    m_mensagem = QStringLiteral("(ER)") + QString::fromUtf8(rotulo) + QLatin1Char(':') + DescricaoErro(e);
+    // Every catch of the engine ends here: a lost connection goes on to the caller.
+    PassaLigacaoPerdida(e);
     return false;
 }
 

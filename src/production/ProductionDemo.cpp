@@ -2,7 +2,6 @@
 
 #include "ClsProdItens.h"
 
-#include "config/cls2004UserTarvo.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Transaction.h"
 #include "platform/system/RuntimeError.h"
@@ -54,6 +53,7 @@ struct PecaDemo
     double qt, comp, larg;
 };
 
+
 qint32 posto(Connection &db, const char *codigo)
 {
     return idDe(db, QStringLiteral("SELECT IdWPT FROM WorkPT WHERE CodWPT = ?"), {QString::fromLatin1(codigo)});
@@ -62,28 +62,27 @@ qint32 posto(Connection &db, const char *codigo)
 // Work partly done: ENC 2026/1 is cut and its wardrobe assembled (MONT still has the chest
 // of drawers to do); ENC 2026/2 has the first panels of one piece cut; ENC 2026/3 waits
 // untouched at CORTE.
-void RegistarTrabalhoFeito(Connection &db, const QList<qint32> &encomendas, const QList<qint32> &roupeiros)
+void RegistarTrabalhoFeito(Connection &db, ContextoTrabalho contexto, const QList<qint32> &encomendas,
+                           const QList<qint32> &roupeiros)
 {
     const qint32 corte = posto(db, "CORTE");
     const qint32 mont = posto(db, "MONT");
     // The history shows who registered: the demo's supervisor.
-    const QString antes = UserTarvo().CODIGO();
-    UserTarvo().setCODIGO(QStringLiteral("SUP"));
-    RegistarDemo(db, [&](ClsProdItens &m) { return m.ConcluirTodasPecas(0, encomendas[0], 0, corte); });
+    contexto.Operador = QStringLiteral("SUP");
+    RegistarDemo(db, contexto, [&](ClsProdItens &m) { return m.ConcluirTodasPecas(0, encomendas[0], 0, corte); });
     const qint32 posicao = idDe(db, QStringLiteral("SELECT IdWPeca FROM WorkPeca WHERE IdDoc = ? AND IdLinha = ? AND IdWPT = ?"),
                                 {encomendas[0], roupeiros[0], mont});
-    RegistarDemo(db, [&](ClsProdItens &m) {
+    RegistarDemo(db, contexto, [&](ClsProdItens &m) {
         return m.RegistarPoduto(encomendas[0], roupeiros[0], mont, posicao, 1, Currency(1.0), -1);
     });
     const qint32 peca = idDe(db, QStringLiteral("SELECT MIN(IdWPecaLin) FROM WorkPecaLinha WHERE IdDoc = ? AND IdWPT = ?"),
                              {encomendas[1], corte});
-    RegistarDemo(db, [&](ClsProdItens &m) { return m.RegistarPecaPeca(0, 0, encomendas[1], corte, peca, 1, Currency(2.0), -1); });
-    UserTarvo().setCODIGO(antes);
+    RegistarDemo(db, contexto, [&](ClsProdItens &m) { return m.RegistarPecaPeca(0, 0, encomendas[1], corte, peca, 1, Currency(2.0), -1); });
 }
 
 } // namespace
 
-void SeedDemoProduction(Connection &db)
+void SeedDemoProduction(Connection &db, const ContextoTrabalho &contexto)
 {
     const qint32 mdf = produto(db, QStringLiteral("MDF19"), QStringLiteral("Painel MDF 19 mm"), 0);
     const qint32 puxador = produto(db, QStringLiteral("PUX128"), QStringLiteral("Puxador 128 mm"), 0);
@@ -144,20 +143,24 @@ void SeedDemoProduction(Connection &db)
 
         ClsProdItens motor;
         motor.setAdoCn(&db);
+        motor.setContexto(contexto);
         if (!motor.ColocarEncomenda(enc, prioridade, true))
             throw RuntimeError(RuntimeError::InvalidProcedureCall, motor.Mensagem());
         t.Commit();
         encomendas << enc;
         roupeiros << l1;
     }
-    RegistarTrabalhoFeito(db, encomendas, roupeiros);
+    RegistarTrabalhoFeito(db, contexto, encomendas, roupeiros);
 }
 
-void RegistarDemo(Connection &db, const std::function<bool(ClsProdItens &)> &accao)
+// One registration of an operator at a station, in its own transaction as the work screens
+// do it; a refusal stops the seeding with the engine's text.
+void RegistarDemo(Connection &db, const ContextoTrabalho &contexto, const std::function<bool(ClsProdItens &)> &accao)
 {
     Transaction t(db);
     ClsProdItens motor;
     motor.setAdoCn(&db);
+    motor.setContexto(contexto);
     if (!accao(motor))
         throw RuntimeError(RuntimeError::InvalidProcedureCall, motor.Mensagem());
     t.Commit();

@@ -40,6 +40,35 @@ TEST(AdminTool, InitDemoMakesAProgramFolderWithPlantAndConnectionFile)
     ProgramFolder::SetPath({});
 }
 
+TEST(AdminTool, ListingsMoveBetweenPlantsThroughAFile)
+{
+    QTemporaryDir dir;
+    Captured c;
+    const QString origem = dir.filePath(QStringLiteral("a")), destino = dir.filePath(QStringLiteral("b"));
+    ASSERT_EQ(c.tool.Run({QStringLiteral("init-demo"), origem}), 0) << c.err.join(u'\n').toStdString();
+    ASSERT_EQ(c.tool.Run({QStringLiteral("init-demo"), destino}), 0) << c.err.join(u'\n').toStdString();
+    const QString ficheiro = dir.filePath(QStringLiteral("mapa.json"));
+    ASSERT_EQ(c.tool.Run({QStringLiteral("export-listing"), QStringLiteral("--folder"), origem, QStringLiteral("240102"), ficheiro}), 0)
+        << c.err.join(u'\n').toStdString();
+    {
+        Connection db(QStringLiteral("Driver=SQLite3;Database=") + destino + QStringLiteral("/plant.db"));
+        db.Open();
+        db.Execute(QStringLiteral("DELETE FROM Listagens WHERE NumListagem = 240102"));
+    }
+    ASSERT_EQ(c.tool.Run({QStringLiteral("import-listing"), QStringLiteral("--folder"), destino, ficheiro}), 0)
+        << c.err.join(u'\n').toStdString();
+    EXPECT_TRUE(c.out.last().contains(QStringLiteral("240102")));
+    // A missing listing and a file that is not a definition are refused with a reason.
+    EXPECT_NE(c.tool.Run({QStringLiteral("export-listing"), QStringLiteral("--folder"), origem, QStringLiteral("7"), ficheiro}), 0);
+    QFile f(ficheiro);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("{}");
+    f.close();
+    EXPECT_NE(c.tool.Run({QStringLiteral("import-listing"), QStringLiteral("--folder"), destino, ficheiro}), 0);
+    EXPECT_FALSE(c.err.last().isEmpty());
+    ProgramFolder::SetPath({});
+}
+
 struct BadInput
 {
     const char *name;

@@ -75,6 +75,7 @@ TEST(DemoPlant, TheFirstPieceCutPutsTheOrdersPhasesIntoProduction)
     const qint32 order = qint32(piece.Int(QStringLiteral("IdDoc")));
     ClsProdItens engine;
     engine.setAdoCn(&db);
+    engine.setContexto(ContextoTrabalhoTerminal());
     {
         Transaction t(db);
         ASSERT_TRUE(engine.RegistarPecaPeca(0, 0, order, qint32(piece.Int(QStringLiteral("IdWPT"))),

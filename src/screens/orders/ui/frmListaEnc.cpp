@@ -774,6 +774,7 @@ void frmListaEnc::ColocaEmLinha()
     const clsCfgVorta &cfg = CfgVorta();
     ClsProdItens motor;
     motor.setAdoCn(m_cn.get());
+    motor.setContexto(ContextoTrabalhoTerminal());
     {
         // Rolled back by its destructor when the engine refuses or anything throws.
         Transaction t(*m_cn);

@@ -3,8 +3,8 @@
 // remainder out of production, the reservation released, the phase valued and dated, the
 // order concluded with its last open phase), and the whole-order variants.
 
-#include "clsMoveStock.h"
-#include "clsMoveStockSql.h"
+#include "clsMoveStockProducao.h"
+#include "stock/clsMoveStockSql.h"
 
 #include "base/MV2004RotinasBase.h"
 #include "config/ConfigBase.h"
@@ -13,7 +13,6 @@
 #include "documents/production/ClsAutoDocProd.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
-#include "terminal/Principal.h"
 
 #include <QDate>
 
@@ -28,7 +27,7 @@ const QString SituacaoNaoPermite = QStringLiteral("FASE EM SITUAÇÃO QUE NÃO L
 
 // --- One phase ---------------------------------------------------------------------------------
 
-bool clsMoveStock::MudaSituacaoFase(qint32 EstadoOrdem, qint32 SituacaoActual, qint32 NovaSituacao, qint32 NumFase,
+bool clsMoveStockProducao::MudaSituacaoFase(qint32 EstadoOrdem, qint32 SituacaoActual, qint32 NovaSituacao, qint32 NumFase,
                                     qint32 IdFase, qint32 IdOrdem, const QDate &Data, bool Interno,
                                     bool ValorizacaoOpcional)
 {
@@ -82,7 +81,7 @@ bool clsMoveStock::MudaSituacaoFase(qint32 EstadoOrdem, qint32 SituacaoActual, q
     });
 }
 
-bool clsMoveStock::entraEmProducao(qint32 IdOrdem, qint32 IdFase)
+bool clsMoveStockProducao::entraEmProducao(qint32 IdOrdem, qint32 IdFase)
 {
     m_Entidade = IdOrdem;
     m_FaseControlo = IdFase;
@@ -90,7 +89,7 @@ bool clsMoveStock::entraEmProducao(qint32 IdOrdem, qint32 IdFase)
     return RegistarEntradaProducao(entrou);
 }
 
-bool clsMoveStock::saiDeProducao(qint32 IdOrdem, qint32 IdFase, bool Interno)
+bool clsMoveStockProducao::saiDeProducao(qint32 IdOrdem, qint32 IdFase, bool Interno)
 {
     m_Entidade = IdOrdem;
     m_FaseControlo = IdFase;
@@ -107,7 +106,7 @@ bool clsMoveStock::saiDeProducao(qint32 IdOrdem, qint32 IdFase, bool Interno)
     return true;
 }
 
-bool clsMoveStock::fechaFase(qint32 IdOrdem, qint32 IdFase, qint32 NovaSituacao, bool Interno, bool ValorizacaoOpcional)
+bool clsMoveStockProducao::fechaFase(qint32 IdOrdem, qint32 IdFase, qint32 NovaSituacao, bool Interno, bool ValorizacaoOpcional)
 {
     if (!Interno)
         RaiseOnBeginDetail(5);
@@ -144,7 +143,7 @@ bool clsMoveStock::fechaFase(qint32 IdOrdem, qint32 IdFase, qint32 NovaSituacao,
     return true;
 }
 
-bool clsMoveStock::ValidaMudancaSituacao(qint32 EstadoOrdem, qint32 IdOrdem, qint32 SituacaoActual, qint32 NovaSituacao,
+bool clsMoveStockProducao::ValidaMudancaSituacao(qint32 EstadoOrdem, qint32 IdOrdem, qint32 SituacaoActual, qint32 NovaSituacao,
                                          qint32 NumFase)
 {
     return ComErroProducao(QStringLiteral("Falhar ao alterar situação da fase."), 6008, [&] {
@@ -178,7 +177,7 @@ bool clsMoveStock::ValidaMudancaSituacao(qint32 EstadoOrdem, qint32 IdOrdem, qin
     });
 }
 
-bool clsMoveStock::TemFasesDependentes(qint16 Nivel, qint32 NumFase, qint32 IdOrdem)
+bool clsMoveStockProducao::TemFasesDependentes(qint16 Nivel, qint32 NumFase, qint32 IdOrdem)
 {
     m_MsgErro.clear();
     bool tem = true;
@@ -215,13 +214,13 @@ QString entradasExternas(qint32 idFase)
 
 } // namespace
 
-bool clsMoveStock::ReservaParaProducao(qint32 IdFase)
+bool clsMoveStockProducao::ReservaParaProducao(qint32 IdFase)
 {
     return movePorEntradas(IdFase, 1, QStringLiteral("FALHA AO LANÇAR QUANTIDADES RESERVADAS PARA PRODUÇÃO"),
                            QStringLiteral("Falha ao agendar fase."), 6015);
 }
 
-bool clsMoveStock::AnulaReservaProducao(qint32 IdFase)
+bool clsMoveStockProducao::AnulaReservaProducao(qint32 IdFase)
 {
     const qint32 armazem = m_ArmazemID, produto = m_Produto;
     const bool ok = movePorEntradas(IdFase, -1, QStringLiteral("FALHA AO ANULAR QUANTIDADES RESERVADAS PARA PRODUÇÃO"),
@@ -231,7 +230,7 @@ bool clsMoveStock::AnulaReservaProducao(qint32 IdFase)
     return ok;
 }
 
-bool clsMoveStock::movePorEntradas(qint32 IdFase, int sinal, const QString &falha, const QString &contexto, qint16 passo)
+bool clsMoveStockProducao::movePorEntradas(qint32 IdFase, int sinal, const QString &falha, const QString &contexto, qint16 passo)
 {
     return ComErroProducao(contexto, passo, [&] {
         m_FaseControlo = IdFase;
@@ -253,7 +252,7 @@ bool clsMoveStock::movePorEntradas(qint32 IdFase, int sinal, const QString &falh
     });
 }
 
-bool clsMoveStock::moveQuantidadeProduto(const QString &coluna, int sinal, Currency quantidade)
+bool clsMoveStockProducao::moveQuantidadeProduto(const QString &coluna, int sinal, Currency quantidade)
 {
     GaranteArmazemProduto(m_ArmazemID, m_Produto);
     const QString q = quantidade.ToString();
@@ -270,7 +269,7 @@ bool clsMoveStock::moveQuantidadeProduto(const QString &coluna, int sinal, Curre
     return linhas == 2;
 }
 
-bool clsMoveStock::AnulaRestanteEmProducao(qint32 IdFase)
+bool clsMoveStockProducao::AnulaRestanteEmProducao(qint32 IdFase)
 {
     return ComErroProducao(QStringLiteral("Falhar ao anular Qt.Produção."), 6006, [&] {
         m_FaseControlo = IdFase;
@@ -296,13 +295,14 @@ bool clsMoveStock::AnulaRestanteEmProducao(qint32 IdFase)
 
 // --- Valuation and the situation itself ---------------------------------------------------------
 
-bool clsMoveStock::ValorizaFase(qint32 IdOrdem, qint32 IdFase, bool ValorizacaoObrigatoria)
+bool clsMoveStockProducao::ValorizaFase(qint32 IdOrdem, qint32 IdFase, bool ValorizacaoObrigatoria)
 {
     return ComErroProducao(QStringLiteral("Falha inesperada a processar valorização."), 6009, [&] {
         Cls2004Numeracao tipo;
         tipo.setadoNum(m_AdoST);
         ClsAutoDocProd doc;
         doc.setAdoCn(m_AdoST);
+        doc.setContexto(m_Contexto);
         doc.setDocData(TextoParaData(m_DATA));
         const struct
         {
@@ -332,7 +332,7 @@ bool clsMoveStock::ValorizaFase(qint32 IdOrdem, qint32 IdFase, bool ValorizacaoO
     });
 }
 
-bool clsMoveStock::ActualizaSituacaoFase(qint32 Situacao, qint32 Id, bool PorOrdem)
+bool clsMoveStockProducao::ActualizaSituacaoFase(qint32 Situacao, qint32 Id, bool PorOrdem)
 {
     return ComErroProducao(QStringLiteral("Falhar ao actualizar situação na fase."), 6004, [&] {
         return m_AdoST->Execute(QStringLiteral(" UPDATE ") + TbOrdemFase + QStringLiteral(" SET SituacaoFase = ")
@@ -345,7 +345,7 @@ bool clsMoveStock::ActualizaSituacaoFase(qint32 Situacao, qint32 Id, bool PorOrd
 
 // --- Every phase of an order --------------------------------------------------------------------
 
-bool clsMoveStock::AgendarTodasFases(qint32 &IdOrdem)
+bool clsMoveStockProducao::AgendarTodasFases(qint32 &IdOrdem)
 {
     Recordset rs = m_AdoST->Query(QStringLiteral("SELECT Numfase, IdFase, SituacaoFase ") + QStringLiteral("FROM ")
                                   + TbOrdemFase + QStringLiteral(" WHERE IdOrdem = ") + Id(IdOrdem)
@@ -357,7 +357,7 @@ bool clsMoveStock::AgendarTodasFases(qint32 &IdOrdem)
     return cadaFase(rs, IdOrdem, 1);
 }
 
-bool clsMoveStock::MudaAgendadasLancadas(qint32 &IdOrdem)
+bool clsMoveStockProducao::MudaAgendadasLancadas(qint32 &IdOrdem)
 {
     const int agendadas = m_AdoST->Execute(QStringLiteral("UPDATE ") + TbOrdemFase + QStringLiteral(" SET Registo = Registo ")
                                            + QStringLiteral(" WHERE IdOrdem = ") + Id(IdOrdem)
@@ -373,13 +373,13 @@ bool clsMoveStock::MudaAgendadasLancadas(qint32 &IdOrdem)
     return cadaFase(rs, IdOrdem, 0);
 }
 
-bool clsMoveStock::cadaFase(Recordset &rs, qint32 IdOrdem, qint32 nova)
+bool clsMoveStockProducao::cadaFase(Recordset &rs, qint32 IdOrdem, qint32 nova)
 {
     // Both whole-order moves are checked against an order in state 1, whatever it holds.
     bool ok = true;
     for (; ok && !rs.IsEOF(); rs.MoveNext())
         ok = MudaSituacaoFase(1, qint32(rs.Int(QStringLiteral("SituacaoFase"))), nova,
                               qint32(rs.Int(QStringLiteral("NumFase"))), qint32(rs.Int(QStringLiteral("IdFase"))), IdOrdem,
-                              DataTrabalho, false, false);
+                              m_Contexto.DataTrabalho, false, false);
     return ok;
 }

@@ -1,9 +1,9 @@
-// What the production side of the poster shares: its error handler, its progress events
-// and the warehouse row that the phase code makes sure of before it moves production
-// quantities.
+// The production side's object and its installation, and what its routines share: the
+// error handler, the progress events and the warehouse row that the phase code makes sure
+// of before it moves production quantities.
 
-#include "clsMoveStock.h"
-#include "clsMoveStockSql.h"
+#include "clsMoveStockProducao.h"
+#include "stock/clsMoveStockSql.h"
 
 #include "config/Tarvo2004Rotinas.h"
 #include "platform/db/Connection.h"
@@ -11,7 +11,16 @@
 
 using namespace StockSql;
 
-void clsMoveStock::RegistaErroProducao(const QString &Texto, qint16 Passo, const QString &Descricao)
+clsMoveStockProducao::clsMoveStockProducao() = default;
+
+clsMoveStockProducao::~clsMoveStockProducao() = default;
+
+void clsMoveStockProducao::Instala()
+{
+    clsMoveStock::DefineFabrica([] { return std::make_unique<clsMoveStockProducao>(); });
+}
+
+void clsMoveStockProducao::RegistaErroProducao(const QString &Texto, qint16 Passo, const QString &Descricao)
 {
     m_MsgErro = Texto + QChar(13) + u'(' + Descricao + u')' + QChar(13) + QStringLiteral("Processo da produção Nº ")
                 + QStringLiteral("%1").arg(Passo, 4, 10, QLatin1Char('0'));
@@ -19,34 +28,21 @@ void clsMoveStock::RegistaErroProducao(const QString &Texto, qint16 Passo, const
     m_CancelarTudo = true;
 }
 
-bool clsMoveStock::ComErroProducao(const QString &Texto, qint16 Passo, const std::function<bool()> &corpo)
+bool clsMoveStockProducao::ComErroProducao(const QString &Texto, qint16 Passo, const std::function<bool()> &corpo)
 {
-    try {
-        return corpo();
-    } catch (const DbError &e) {
-        RegistaErroProducao(Texto, Passo, e.Description());
-        if (e.IsConnectionLost())
-            throw;
-        return false;
-    } catch (const RuntimeError &e) {
-        RegistaErroProducao(Texto, Passo, e.Description());
-        return false;
-    } catch (const std::exception &e) {
-        RegistaErroProducao(Texto, Passo, QString::fromLocal8Bit(e.what()));
-        return false;
-    }
+    return ComErro(corpo, [&](const QString &descricao) { RegistaErroProducao(Texto, Passo, descricao); });
 }
 
 // --- Events ---------------------------------------------------------------------------------
 // The listener may change what it is handed; the poster does not read it back.
 
-void clsMoveStock::RaiseOnBegin(qint32 passos)
+void clsMoveStockProducao::RaiseOnBegin(qint32 passos)
 {
     if (m_eventos)
         m_eventos->OnBegin(passos);
 }
 
-void clsMoveStock::RaiseOnExecute(const QString &texto)
+void clsMoveStockProducao::RaiseOnExecute(const QString &texto)
 {
     if (m_eventos) {
         QString t = texto;
@@ -54,19 +50,19 @@ void clsMoveStock::RaiseOnExecute(const QString &texto)
     }
 }
 
-void clsMoveStock::RaiseOnStop()
+void clsMoveStockProducao::RaiseOnStop()
 {
     if (m_eventos)
         m_eventos->OnStop();
 }
 
-void clsMoveStock::RaiseOnBeginDetail(qint32 passos)
+void clsMoveStockProducao::RaiseOnBeginDetail(qint32 passos)
 {
     if (m_eventos)
         m_eventos->OnBeginDetail(passos);
 }
 
-void clsMoveStock::RaiseOnExecuteDetail(const QString &texto)
+void clsMoveStockProducao::RaiseOnExecuteDetail(const QString &texto)
 {
     if (m_eventos) {
         QString t = texto;
@@ -74,7 +70,7 @@ void clsMoveStock::RaiseOnExecuteDetail(const QString &texto)
     }
 }
 
-void clsMoveStock::RaiseOnStopDetail()
+void clsMoveStockProducao::RaiseOnStopDetail()
 {
     if (m_eventos)
         m_eventos->OnStopDetail();
@@ -82,7 +78,7 @@ void clsMoveStock::RaiseOnStopDetail()
 
 // --- Warehouse row --------------------------------------------------------------------------
 
-bool clsMoveStock::GaranteArmazemProduto(qint32 IdArmazem, qint32 IdProduto)
+bool clsMoveStockProducao::GaranteArmazemProduto(qint32 IdArmazem, qint32 IdProduto)
 {
     if (IdArmazem <= 0)
         return true;

@@ -2,8 +2,8 @@
 // with its audit row, and what each transition carries out on the order factor and on the
 // order's phases.
 
-#include "clsMoveStock.h"
-#include "clsMoveStockSql.h"
+#include "clsMoveStockProducao.h"
+#include "stock/clsMoveStockSql.h"
 
 #include "base/clsControloLog.h"
 #include "config/ConfigBase.h"
@@ -34,7 +34,7 @@ QString fasesDaOrdem(qint32 idOrdem)
 
 } // namespace
 
-bool clsMoveStock::MudaEstadoOrdem(qint32 EstadoActual, qint32 NovoEstado, qint32 IdOrdem, double Factor,
+bool clsMoveStockProducao::MudaEstadoOrdem(qint32 EstadoActual, qint32 NovoEstado, qint32 IdOrdem, double Factor,
                                    const QDate &Data, bool ValorizacaoOpcional, bool SemControlo, bool IgnorarEnvio)
 {
     return ComErroProducao(QStringLiteral("Falhar ao mudar o estado da ordem."), 6003, [&] {
@@ -56,7 +56,7 @@ bool clsMoveStock::MudaEstadoOrdem(qint32 EstadoActual, qint32 NovoEstado, qint3
     });
 }
 
-bool clsMoveStock::efeitosTransicao(qint32 EstadoActual, qint32 NovoEstado, qint32 IdOrdem, double Factor,
+bool clsMoveStockProducao::efeitosTransicao(qint32 EstadoActual, qint32 NovoEstado, qint32 IdOrdem, double Factor,
                                     const QDate &Data, bool ValorizacaoOpcional)
 {
     const int par = EstadoActual * 10 + NovoEstado;
@@ -107,7 +107,7 @@ bool clsMoveStock::efeitosTransicao(qint32 EstadoActual, qint32 NovoEstado, qint
     }
 }
 
-bool clsMoveStock::cancelaFasesEmProducao(qint32 IdOrdem)
+bool clsMoveStockProducao::cancelaFasesEmProducao(qint32 IdOrdem)
 {
     Recordset rs = m_AdoST->Query(QStringLiteral(" SELECT IdFase, SituacaoFase, Numfase FROM ") + TbOrdemFase
                                   + QStringLiteral(" WHERE SituacaoFase IN ( 2, 4 )AND IdOrdem = ") + Id(IdOrdem));
@@ -123,7 +123,7 @@ bool clsMoveStock::cancelaFasesEmProducao(qint32 IdOrdem)
     return ok;
 }
 
-bool clsMoveStock::mudaFasesDaOrdem(qint32 EstadoActual, qint32 NovoEstado, qint32 IdOrdem, const QDate &Data,
+bool clsMoveStockProducao::mudaFasesDaOrdem(qint32 EstadoActual, qint32 NovoEstado, qint32 IdOrdem, const QDate &Data,
                                     bool ValorizacaoOpcional)
 {
     const QString situacoes = EstadoActual == 5 ? QStringLiteral("( 5 )") : QStringLiteral("( 2, 4 )");
@@ -145,7 +145,7 @@ bool clsMoveStock::mudaFasesDaOrdem(qint32 EstadoActual, qint32 NovoEstado, qint
     return ok;
 }
 
-qint32 clsMoveStock::SituacaoFaseParaEstado(qint32 NovoEstado, qint32 SituacaoActual)
+qint32 clsMoveStockProducao::SituacaoFaseParaEstado(qint32 NovoEstado, qint32 SituacaoActual)
 {
     switch (NovoEstado) {
     case 2:
@@ -161,7 +161,7 @@ qint32 clsMoveStock::SituacaoFaseParaEstado(qint32 NovoEstado, qint32 SituacaoAc
     }
 }
 
-bool clsMoveStock::ValidaTransicaoOrdem(qint32 EstadoActual, qint32 NovoEstado, qint32 IdOrdem, bool IgnorarEnvio)
+bool clsMoveStockProducao::ValidaTransicaoOrdem(qint32 EstadoActual, qint32 NovoEstado, qint32 IdOrdem, bool IgnorarEnvio)
 {
     bool ok = false;
     ComErroProducao(QStringLiteral("Falhar na transição de estado da ordem."), 6001, [&] {
@@ -209,7 +209,7 @@ bool clsMoveStock::ValidaTransicaoOrdem(qint32 EstadoActual, qint32 NovoEstado, 
     return ok;
 }
 
-bool clsMoveStock::naoEnviada(qint32 IdOrdem)
+bool clsMoveStockProducao::naoEnviada(qint32 IdOrdem)
 {
     if (m_AdoST->Execute(QStringLiteral("UPDATE ") + TbOrdemProducao + QStringLiteral(" SET StatusOrdem = StatusOrdem ")
                          + QStringLiteral(" WHERE IdOrdem = ") + Id(IdOrdem)
@@ -220,7 +220,7 @@ bool clsMoveStock::naoEnviada(qint32 IdOrdem)
     return false;
 }
 
-bool clsMoveStock::FasesTodasLancadas(qint32 IdOrdem)
+bool clsMoveStockProducao::FasesTodasLancadas(qint32 IdOrdem)
 {
     bool todas = false;
     const bool correu = ComErroProducao(QStringLiteral("Falhar determinar situação das fases."), 6002, [&] {
@@ -237,7 +237,7 @@ bool clsMoveStock::FasesTodasLancadas(qint32 IdOrdem)
     return true;
 }
 
-bool clsMoveStock::OrdemSemMovimentos(qint32 IdOrdem)
+bool clsMoveStockProducao::OrdemSemMovimentos(qint32 IdOrdem)
 {
     return ComErroProducao(QStringLiteral("Falhar pesquisar movimentos de stock da ordem."), 6101, [&] {
         if (m_AdoST->Execute(QStringLiteral("UPDATE ") + TbMovimento + QStringLiteral(" SET Registo = Registo ")
@@ -249,7 +249,7 @@ bool clsMoveStock::OrdemSemMovimentos(qint32 IdOrdem)
     });
 }
 
-bool clsMoveStock::ActualizaEstadoOrdem(qint32 NovoEstado, qint32 IdOrdem)
+bool clsMoveStockProducao::ActualizaEstadoOrdem(qint32 NovoEstado, qint32 IdOrdem)
 {
     return ComErroProducao(QStringLiteral("Falhar ao actualizar estado da ordem."), 6005, [&] {
         const QString fim = NovoEstado == 5 || NovoEstado == 6
@@ -269,7 +269,7 @@ bool clsMoveStock::ActualizaEstadoOrdem(qint32 NovoEstado, qint32 IdOrdem)
     });
 }
 
-bool clsMoveStock::ValidaReferenciasOrdem(qint32 IdOrdem)
+bool clsMoveStockProducao::ValidaReferenciasOrdem(qint32 IdOrdem)
 {
     const QString prefixo = ConfigGlobal().RefInvalida();
     if (prefixo.trimmed().isEmpty())
@@ -287,7 +287,7 @@ bool clsMoveStock::ValidaReferenciasOrdem(qint32 IdOrdem)
     return true;
 }
 
-bool clsMoveStock::VerificaCircuitoOrdem(qint32 IdOrdem)
+bool clsMoveStockProducao::VerificaCircuitoOrdem(qint32 IdOrdem)
 {
     if (!m_Circuito)
         return true;

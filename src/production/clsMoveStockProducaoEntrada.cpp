@@ -1,8 +1,8 @@
 // Entering and leaving production: the order and one of its phases go into production, and
 // the quantity in production of each planned output follows the phases that are in it.
 
-#include "clsMoveStock.h"
-#include "clsMoveStockSql.h"
+#include "clsMoveStockProducao.h"
+#include "stock/clsMoveStockSql.h"
 
 #include "base/MV2004RotinasBase.h"
 #include "base/clsControloLog.h"
@@ -23,7 +23,7 @@ Recordset saidasPlaneadas(Connection &db, qint32 fase)
 
 } // namespace
 
-bool clsMoveStock::RegistarEntradaProducao(bool &EntrouProducao)
+bool clsMoveStockProducao::RegistarEntradaProducao(bool &EntrouProducao)
 {
     EntrouProducao = false;
     return ComErroProducao(QStringLiteral("Falha ao marcar fase em produção"), 8007, [&] {
@@ -64,7 +64,7 @@ bool clsMoveStock::RegistarEntradaProducao(bool &EntrouProducao)
     });
 }
 
-bool clsMoveStock::LancaQuantidadesEmProducao()
+bool clsMoveStockProducao::LancaQuantidadesEmProducao()
 {
     return ComErroProducao(QStringLiteral("Falha ao registar produtos em produção"), 8009, [this] {
         return MoveQuantidadesEmProducao(+1, QStringLiteral("FASE SEM SAÍDAS DEFINIDAS"),
@@ -72,7 +72,7 @@ bool clsMoveStock::LancaQuantidadesEmProducao()
     });
 }
 
-bool clsMoveStock::AnulaQuantidadesEmProducao()
+bool clsMoveStockProducao::AnulaQuantidadesEmProducao()
 {
     return ComErroProducao(QStringLiteral("Falha ao repor situação de produção."), 7103, [this] {
         return MoveQuantidadesEmProducao(-1, QStringLiteral("FASE SEM SAÍDAS DE PRODUÇÃO DEFINIDAS"),
@@ -80,7 +80,7 @@ bool clsMoveStock::AnulaQuantidadesEmProducao()
     });
 }
 
-bool clsMoveStock::MoveQuantidadesEmProducao(int sinal, const QString &semSaidas, const QString &falha)
+bool clsMoveStockProducao::MoveQuantidadesEmProducao(int sinal, const QString &semSaidas, const QString &falha)
 {
     Connection &db = *m_AdoST;
     Recordset rs = saidasPlaneadas(db, m_FaseControlo);
@@ -107,7 +107,7 @@ bool clsMoveStock::MoveQuantidadesEmProducao(int sinal, const QString &semSaidas
     return true;
 }
 
-bool clsMoveStock::RetiraFaseProducao()
+bool clsMoveStockProducao::RetiraFaseProducao()
 {
     return ComErroProducao(QStringLiteral("Falha ao repor situação de produção."), 7101, [this] {
         Connection &db = *m_AdoST;

@@ -2,8 +2,8 @@
 // document (entity kind 4) that the stock-side dispatcher hands over for movement kinds 5
 // and 2, and their undo.
 
-#include "clsMoveStock.h"
-#include "clsMoveStockSql.h"
+#include "clsMoveStockProducao.h"
+#include "stock/clsMoveStockSql.h"
 
 #include "config/Tarvo2004Rotinas.h"
 #include "platform/db/Connection.h"
@@ -42,7 +42,7 @@ QString emArmazem(const QString &set, qint32 produto, qint32 armazem)
 
 } // namespace
 
-bool clsMoveStock::LancaSaidaProducao()
+bool clsMoveStockProducao::LancaSaidaProducao()
 {
     return ComErroProducao(QStringLiteral("Falha ao registar saída para produção"), 6100, [this] {
         Connection &db = *m_AdoST;
@@ -95,7 +95,7 @@ bool clsMoveStock::LancaSaidaProducao()
     });
 }
 
-bool clsMoveStock::LancaEntradaProducao()
+bool clsMoveStockProducao::LancaEntradaProducao()
 {
     return ComErroProducao(QStringLiteral("falha ao registar entradas da produção"), 6101, [this] {
         Connection &db = *m_AdoST;
@@ -132,7 +132,7 @@ bool clsMoveStock::LancaEntradaProducao()
     });
 }
 
-bool clsMoveStock::AnulaSaidaProducao()
+bool clsMoveStockProducao::AnulaSaidaProducao()
 {
     return ComErroProducao(QStringLiteral("Falha ao registar produtos em produção"), 8010, [this] {
         Connection &db = *m_AdoST;
@@ -174,7 +174,7 @@ bool clsMoveStock::AnulaSaidaProducao()
     });
 }
 
-bool clsMoveStock::AnulaEntradaProducao()
+bool clsMoveStockProducao::AnulaEntradaProducao()
 {
     return ComErroProducao(QStringLiteral("Falha ao registar produtos em produção"), 8011, [this] {
         Connection &db = *m_AdoST;

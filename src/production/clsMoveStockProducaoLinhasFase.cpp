@@ -8,13 +8,12 @@
 // so the phase's total moves by the quantity once. An undo takes it back from the last line
 // first. Every limit also stands in the WHERE clause of the line's own UPDATE.
 
-#include "clsMoveStock.h"
-#include "clsMoveStockSql.h"
+#include "clsMoveStockProducao.h"
+#include "stock/clsMoveStockSql.h"
 
 #include "base/MV2004RotinasBase.h"
 #include "config/Tarvo2004Rotinas.h"
 #include "platform/db/Connection.h"
-#include "terminal/Principal.h"
 
 #include <algorithm>
 
@@ -119,7 +118,7 @@ QList<LinhaFase> linhasEntrada(const Command &cmd, qint32 fase, qint32 produto, 
 
 } // namespace
 
-bool clsMoveStock::RegistaFaseEntrada()
+bool clsMoveStockProducao::RegistaFaseEntrada()
 {
     return ComErroProducao(QStringLiteral("Falha ao actualizar Fase de Entrada"), 8004, [this] {
         Connection &db = *m_AdoST;
@@ -134,7 +133,7 @@ bool clsMoveStock::RegistaFaseEntrada()
                 m_MsgErro = QStringLiteral("FALHA AO LANÇAR MOVIMENTO DE ENTRADA PRODUÇÃO");
                 return false;
             }
-            const QString dia = DataSQL(DataTrabalho);
+            const QString dia = DataSQL(m_Contexto.DataTrabalho);
             return db.Execute(QStringLiteral("INSERT INTO ") + TbOrdemFase_In
                               + QStringLiteral("(IdFase, Origem, IdProduto, Qt, QtDisp, NumFase, IdArmazem, NumLinha")
                               + QStringLiteral(", QtReal, QtTmp, ControloData, ControloUser, Registo)")
@@ -185,7 +184,7 @@ bool clsMoveStock::RegistaFaseEntrada()
     });
 }
 
-bool clsMoveStock::ConsomeInterno(qint32 origem, Currency quantidade, bool anular)
+bool clsMoveStockProducao::ConsomeInterno(qint32 origem, Currency quantidade, bool anular)
 {
     Connection &db = *m_AdoST;
     m_FaseOrigem = qint16(origem);
@@ -215,7 +214,7 @@ bool clsMoveStock::ConsomeInterno(qint32 origem, Currency quantidade, bool anula
     return true;
 }
 
-bool clsMoveStock::RegistaFaseSaida()
+bool clsMoveStockProducao::RegistaFaseSaida()
 {
     // No handler of its own: an unexpected error ends the receipt through the receipt's.
     Connection &db = *m_AdoST;
@@ -239,7 +238,7 @@ bool clsMoveStock::RegistaFaseSaida()
             m_MsgErro = QStringLiteral("FALHA AO LANÇAR MOVIMENTO DE SAIDA PRODUÇÃO");
             return false;
         }
-        const QString q = Num(m_qt), dia = DataSQL(DataTrabalho);
+        const QString q = Num(m_qt), dia = DataSQL(m_Contexto.DataTrabalho);
         const int n = db.Execute(QStringLiteral(" INSERT INTO ") + TbOrdemFase_Out
                                  + QStringLiteral("(IdFase,IdProduto,Qt,NumFase, IdArmazem,NumLinha")
                                  + QStringLiteral(", QtReal, QtTmp, ControloData, ControloUser, Registo)")
@@ -282,7 +281,7 @@ bool clsMoveStock::RegistaFaseSaida()
     return true;
 }
 
-bool clsMoveStock::AnulaFaseEntrada()
+bool clsMoveStockProducao::AnulaFaseEntrada()
 {
     return ComErroProducao(QStringLiteral("Falha ao diminir a fase de entrada."), 8011, [this] {
         if (!VerificaOrdemFaseEmProducao(m_Entidade, m_FaseControlo))
@@ -347,7 +346,7 @@ bool clsMoveStock::AnulaFaseEntrada()
     });
 }
 
-bool clsMoveStock::AnulaFaseSaida()
+bool clsMoveStockProducao::AnulaFaseSaida()
 {
     return ComErroProducao(QStringLiteral("Falha ao diminir a fase de saida."), 8010, [this] {
         if (!VerificaOrdemFaseEmProducao(m_Entidade, m_FaseControlo))
@@ -404,7 +403,7 @@ bool clsMoveStock::AnulaFaseSaida()
     });
 }
 
-bool clsMoveStock::VerificaOrdemFaseEmProducao(qint32 IdOrdem, qint32 IdFase)
+bool clsMoveStockProducao::VerificaOrdemFaseEmProducao(qint32 IdOrdem, qint32 IdFase)
 {
     return ComErroProducao(QStringLiteral("Falha ao Verificar estado da Fase/Ordem"), 7100, [&] {
         Connection &db = *m_AdoST;

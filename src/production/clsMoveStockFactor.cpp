@@ -2,14 +2,13 @@
 // phases when the order is confirmed, taken off again when it goes back to launched, with
 // the order's net final outputs and the internal consumption of its phase outputs rebuilt.
 
-#include "clsMoveStock.h"
-#include "clsMoveStockSql.h"
+#include "clsMoveStockProducao.h"
+#include "stock/clsMoveStockSql.h"
 
 #include "base/MV2004RotinasBase.h"
 #include "config/Tarvo2004Rotinas.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
-#include "terminal/Principal.h"
 
 using namespace StockSql;
 
@@ -24,7 +23,7 @@ QString fasesDaOrdem(qint32 idOrdem)
 
 } // namespace
 
-bool clsMoveStock::AplicaFactorOrdem(qint32 IdOrdem, double Factor)
+bool clsMoveStockProducao::AplicaFactorOrdem(qint32 IdOrdem, double Factor)
 {
     return ComErroProducao(QStringLiteral("Falha processar factor da ordem."), 6013, [&] {
         const QString f = Num(Factor);
@@ -46,7 +45,7 @@ bool clsMoveStock::AplicaFactorOrdem(qint32 IdOrdem, double Factor)
     });
 }
 
-bool clsMoveStock::RetiraFactorOrdem(qint32 IdOrdem, double Factor)
+bool clsMoveStockProducao::RetiraFactorOrdem(qint32 IdOrdem, double Factor)
 {
     return ComErroProducao(QStringLiteral("Falha recuperar o factor da ordem."), 6010, [&] {
         // "1.0 *" keeps SQLite from dividing whole numbers as integers.
@@ -78,7 +77,7 @@ bool clsMoveStock::RetiraFactorOrdem(qint32 IdOrdem, double Factor)
     });
 }
 
-bool clsMoveStock::refazSaidasEConsumos(qint32 IdOrdem)
+bool clsMoveStockProducao::refazSaidasEConsumos(qint32 IdOrdem)
 {
     // The final outputs are netted with the internal consumption as it stood before this
     // change; the consumption is recomputed afterwards.
@@ -93,12 +92,12 @@ bool clsMoveStock::refazSaidasEConsumos(qint32 IdOrdem)
     return true;
 }
 
-bool clsMoveStock::GeraSaidasFinais(qint32 IdOrdem)
+bool clsMoveStockProducao::GeraSaidasFinais(qint32 IdOrdem)
 {
     return ComErroProducao(QStringLiteral("Falha ao actualizar saídas finais."), 6011, [&] {
         m_AdoST->Execute(QStringLiteral(" DELETE FROM ") + TbOrdemSaidas_Finais + QStringLiteral(" WHERE IdOrdem = ")
                          + Id(IdOrdem));
-        const QString d = DataSQL(DataTrabalho);
+        const QString d = DataSQL(m_Contexto.DataTrabalho);
         // The order's filter stands in WHERE, so that only its phases are grouped.
         const int linhas = m_AdoST->Execute(
             QStringLiteral(" INSERT INTO ") + TbOrdemSaidas_Finais
@@ -114,7 +113,7 @@ bool clsMoveStock::GeraSaidasFinais(qint32 IdOrdem)
     });
 }
 
-bool clsMoveStock::RegistaConsumosInternos(qint32 IdOrdem)
+bool clsMoveStockProducao::RegistaConsumosInternos(qint32 IdOrdem)
 {
     return ComErroProducao(QStringLiteral("Falha registar consumos internos."), 6012, [&] {
         const QString fases = QStringLiteral(" SELECT IdFase FROM ") + TbOrdemFase + QStringLiteral(" WHERE IdOrdem = ")

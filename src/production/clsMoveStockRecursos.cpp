@@ -1,8 +1,8 @@
 // People and equipment time on a phase of a production order: real time recorded on the
 // phase's people and equipment lines, and taken off again.
 
-#include "clsMoveStock.h"
-#include "clsMoveStockSql.h"
+#include "clsMoveStockProducao.h"
+#include "stock/clsMoveStockSql.h"
 
 #include "platform/db/Connection.h"
 
@@ -25,7 +25,7 @@ QString chegaPara(const QString &coluna, Currency t)
 
 } // namespace
 
-bool clsMoveStock::recusaTempoNegativo(Currency Tempo)
+bool clsMoveStockProducao::recusaTempoNegativo(Currency Tempo)
 {
     // A negative time would take real time off while claiming to record it (and add it
     // while claiming to take it off).
@@ -35,7 +35,7 @@ bool clsMoveStock::recusaTempoNegativo(Currency Tempo)
     return true;
 }
 
-bool clsMoveStock::ActualizarRecursosPessoa(qint32 IdPessoa, qint32 IdOrdem, qint32 IdFase, const QDate &Data, qint32 IdEquip,
+bool clsMoveStockProducao::ActualizarRecursosPessoa(qint32 IdPessoa, qint32 IdOrdem, qint32 IdFase, const QDate &Data, qint32 IdEquip,
                                             Currency Tempo)
 {
     if (recusaTempoNegativo(Tempo))
@@ -53,7 +53,7 @@ bool clsMoveStock::ActualizarRecursosPessoa(qint32 IdPessoa, qint32 IdOrdem, qin
     });
 }
 
-bool clsMoveStock::ActualizaTempoLinha(const QString &tabela, const QString &tipo, const QString &chave, qint32 IdRecurso,
+bool clsMoveStockProducao::ActualizaTempoLinha(const QString &tabela, const QString &tipo, const QString &chave, qint32 IdRecurso,
                                        const QString &zeraTemporarios, Currency Tempo)
 {
     Connection &db = *m_AdoST;
@@ -82,7 +82,7 @@ bool clsMoveStock::ActualizaTempoLinha(const QString &tabela, const QString &tip
     return false;
 }
 
-bool clsMoveStock::ActualizaTempoPessoa(qint32 IdPessoa, Currency Tempo)
+bool clsMoveStockProducao::ActualizaTempoPessoa(qint32 IdPessoa, Currency Tempo)
 {
     return ComErroProducao(QStringLiteral("Falha ao actualizar Fase de R.Humanos"), 8002, [&] {
         return ActualizaTempoLinha(QStringLiteral("OrdemFase_Pessoa"), QStringLiteral("TipoPessoa"), QStringLiteral("IdPessoa"),
@@ -90,7 +90,7 @@ bool clsMoveStock::ActualizaTempoPessoa(qint32 IdPessoa, Currency Tempo)
     });
 }
 
-bool clsMoveStock::ActualizaTempoEquipamento(qint32 IdEquip, Currency Tempo)
+bool clsMoveStockProducao::ActualizaTempoEquipamento(qint32 IdEquip, Currency Tempo)
 {
     return ComErroProducao(QStringLiteral("Falha ao actualizar Fase de Equipamento"), 8003, [&] {
         return ActualizaTempoLinha(QStringLiteral("OrdemFase_Equip"), QStringLiteral("TipoEquip"), QStringLiteral("IdEquip"), IdEquip,
@@ -98,7 +98,7 @@ bool clsMoveStock::ActualizaTempoEquipamento(qint32 IdEquip, Currency Tempo)
     });
 }
 
-bool clsMoveStock::AnularRecursosPessoa(qint32 IdOrdem, qint32 IdFase, qint32 IdPessoa, qint32 IdEquip, Currency Tempo)
+bool clsMoveStockProducao::AnularRecursosPessoa(qint32 IdOrdem, qint32 IdFase, qint32 IdPessoa, qint32 IdEquip, Currency Tempo)
 {
     if (recusaTempoNegativo(Tempo))
         return false;
@@ -124,7 +124,7 @@ bool clsMoveStock::AnularRecursosPessoa(qint32 IdOrdem, qint32 IdFase, qint32 Id
     });
 }
 
-bool clsMoveStock::AnularRecursosEquipamentos(qint32 IdFase, qint32 &IdEquip, Currency &Tempo)
+bool clsMoveStockProducao::AnularRecursosEquipamentos(qint32 IdFase, qint32 &IdEquip, Currency &Tempo)
 {
     if (recusaTempoNegativo(Tempo))
         return false;
