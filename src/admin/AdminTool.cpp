@@ -16,6 +16,7 @@
 #include "screens/orders/OrderListDemo.h"
 #include "stock/StockDemo.h"
 #include "platform/system/ProgramFolder.h"
+#include "platform/system/WholeFile.h"
 #include "gridviews/VistasSistema.h"
 #include "listings/ListagensGuardadas.h"
 #include "listings/ListingsDemo.h"
@@ -24,8 +25,9 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStringConverter>
+
+#include <optional>
 
 namespace {
 
@@ -34,11 +36,6 @@ constexpr auto DemoDatabase = "plant.db";
 // Writes a text file of the program folder: Windows-1252, CR LF, all or nothing.
 bool writeProgramFile(const QString &path, const QStringList &lines, QString *error)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        *error = file.errorString();
-        return false;
-    }
     auto encode = QStringEncoder("windows-1252");
     QByteArray bytes;
     for (const QString &line : lines)
@@ -47,12 +44,7 @@ bool writeProgramFile(const QString &path, const QStringList &lines, QString *er
         *error = QStringLiteral("text not representable in Windows-1252");
         return false;
     }
-    file.write(bytes);
-    if (!file.commit()) {
-        *error = file.errorString();
-        return false;
-    }
-    return true;
+    return WriteWholeFile(path, bytes, error);
 }
 
 // Makes `path` a file that only its owner may read and write before QSaveFile replaces it;
@@ -62,14 +54,14 @@ bool makePrivate(const QString &path, QString *error)
     const QFileDevice::Permissions ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
     if (QFileInfo::exists(path)) {
         if (!QFile::setPermissions(path, ownerOnly)) {
-            *error = QStringLiteral("cannot restrict the permissions of %1").arg(path);
+            *error = QStringLiteral("%1: cannot restrict its permissions").arg(path);
             return false;
         }
         return true;
     }
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly, ownerOnly)) {
-        *error = file.errorString();
+        *error = path + QStringLiteral(": ") + file.errorString();
         return false;
     }
     return true;
@@ -266,7 +258,15 @@ int AdminTool::CreateSchema(const QString &connectionText)
         // Only this tool may create a SQLite file; the terminal refuses a missing one.
         Connection db(connectionText, Connection::DefaultTimeout, Connection::Create::IfMissing);
         db.Open();
-        const QStringList created = FullCatalogue().Create(db, cls2004MotorSQL::For(db));
+        const cls2004MotorSQL dialect = cls2004MotorSQL::For(db);
+        // A failure half way (a full disk) leaves no table where the engine can take the
+        // whole schema back; a second run then starts from the same empty database.
+        std::optional<Transaction> whole;
+        if (dialect.TransactionalDdl())
+            whole.emplace(db);
+        const QStringList created = FullCatalogue().Create(db, dialect);
+        if (whole)
+            whole->Commit();
         m_out(QStringLiteral("created %1 tables").arg(created.size()));
         return 0;
     } catch (const RuntimeError &e) {
@@ -317,7 +317,7 @@ int AdminTool::InitDemo(const QString &folder, bool force)
     }
     QString error;
     if (!writeProgramFile(dir.filePath(QStringLiteral("InstMV.txt")), {connectionText}, &error)) {
-        m_err(QStringLiteral("cannot write InstMV.txt: %1").arg(error));
+        m_err(QStringLiteral("cannot write %1").arg(error));
         return 1;
     }
     if (!WriteDemoCfgVorta(dir.absolutePath())) {
@@ -397,8 +397,12 @@ int AdminTool::SetConnection(const QString &folder, const QString &connectionTex
         return 1;
     }
     QString error;
+    const bool existed = QFileInfo::exists(path);
     if (!makePrivate(path, &error) || !writeProgramFile(path, {line}, &error)) {
-        m_err(QStringLiteral("cannot write %1: %2").arg(path, error));
+        // The empty private file made for the new one goes again; an old one stays as it was.
+        if (!existed)
+            QFile::remove(path);
+        m_err(QStringLiteral("cannot write %1; nothing written").arg(error));
         return 1;
     }
     m_out(QStringLiteral("wrote %1: %2").arg(path, ConnectionString::Mask(restored)));

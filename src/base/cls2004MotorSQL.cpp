@@ -150,6 +150,15 @@ QString cls2004MotorSQL::Length(const QString &expr) const
     return QStringLiteral("LEN(%1)").arg(expr);
 }
 
+QString cls2004MotorSQL::ByteLength(const QString &column) const
+{
+    if (IsSQLite())
+        return QStringLiteral("LENGTH(CAST(%1 AS BLOB))").arg(column);
+    if (IsPostgreSQL())
+        return QStringLiteral("OCTET_LENGTH(%1)").arg(column);
+    return QStringLiteral("DATALENGTH(%1)").arg(column);
+}
+
 QString cls2004MotorSQL::DayDiff(const QString &from, const QString &to) const
 {
     if (IsSQLite())

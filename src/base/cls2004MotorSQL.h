@@ -100,6 +100,12 @@ public:
     // time in the order they need.
     QString SelectLockedInOrder(const QString &select) const;
     QString DropViewIfExists(const QString &view) const;
+    // The length in bytes of a byte column's value (NULL for NULL), so that a caller can
+    // refuse a value too large before fetching it.
+    QString ByteLength(const QString &column) const;
+    // True when tables and indexes are created inside a transaction and go with its
+    // rollback (SQLite, PostgreSQL).
+    bool TransactionalDdl() const { return IsSQLite() || IsPostgreSQL(); }
     // A scratch table that only this connection sees and that goes with it: its name in
     // statements ("#name" on SQL Server) and the statements that make it anew, empty, with
     // the column list given ("a INTEGER, b ...").

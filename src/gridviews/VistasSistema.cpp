@@ -76,7 +76,7 @@ int RecriaVistasSistema(Connection &db)
         db.Execute(QStringLiteral("DELETE FROM Layout WHERE IdForm = ? AND CodUsr = 'ACMV'"), {v.idForm});
         db.InsertReturningId(QStringLiteral("INSERT INTO Layout (IdForm, UsoLayout, CodUsr, DescLayout, TxtLayout)"
                                             " VALUES (?, 0, 'ACMV', ?, ?)"),
-                             {v.idForm, QString::fromUtf8(v.nome), GridLayout::TextToBytes(v.layout.ToText())},
+                             {v.idForm, QString::fromUtf8(v.nome), v.layout.BytesToStore()},
                              QStringLiteral("IdLayout"));
         ++n;
     }

@@ -4,10 +4,12 @@
 
 #include "base/MV2004RotinasBase.h"
 #include "base/MVGlobais.h"
+#include "base/cls2004MotorSQL.h"
 #include "base/Cls2004DadosEmpresa.h"
 #include "config/ConfigBase.h"
 #include "config/cls2004UserTarvo.h"
 #include "platform/db/Connection.h"
+#include "platform/db/ExternalText.h"
 #include "platform/grid/GridHost.h"
 #include "terminal/Principal.h"
 
@@ -20,11 +22,20 @@ namespace {
 
 // The views an owner sees on a screen: its own and the system's (ACMV), in id order;
 // With `nome` only the views of that name.
-QString ViewsQuery(const QString &tabela, qint32 idForm, qint16 uso, const QString &owner,
+// The columns of view rows that a list reads: the layout itself only by its length, so that a
+// row far larger than any layout is never fetched (a stored text of 100 MB would be read
+// whole, on every list, before the reader refused it).
+QString ViewColumns(const Connection &cn)
+{
+    return QStringLiteral("SELECT IdLayout, IdForm, UsoLayout, CodUsr, DescLayout, ")
+           + cls2004MotorSQL::For(cn).ByteLength(QStringLiteral("TxtLayout")) + QStringLiteral(" AS TamLayout");
+}
+
+QString ViewsQuery(const Connection &cn, const QString &tabela, qint32 idForm, qint16 uso, const QString &owner,
                    const QString *nome = nullptr)
 {
     QString dono = owner.trimmed();
-    QString sql = QStringLiteral("SELECT * ") + QStringLiteral(" FROM ") + tabela + QStringLiteral(" ")
+    QString sql = ViewColumns(cn) + QStringLiteral(" FROM ") + tabela + QStringLiteral(" ")
                   + QStringLiteral(" WHERE IdForm = ") + QString::number(idForm) + QStringLiteral(" AND UsoLayout = ")
                   + QString::number(uso) + QStringLiteral(" AND ( CodUsr = 'ACMV' ") + QStringLiteral(" OR CodUSR = ")
                   + TextoSQL(dono) + QStringLiteral(" ) ");
@@ -35,9 +46,15 @@ QString ViewsQuery(const QString &tabela, qint32 idForm, qint16 uso, const QStri
     return sql + QStringLiteral(" ORDER BY IdLayout");
 }
 
-QString LayoutText(const Recordset &r)
+// The layout text of the current row of a ViewColumns() query, fetched once its length is
+// known to be that of a layout; a longer one reads as no view.
+QString LayoutText(Connection &cn, const QString &tabela, const Recordset &r)
 {
-    const QVariant v = r.Value(QStringLiteral("TxtLayout"));
+    const QVariant size = r.Value(QStringLiteral("TamLayout"));
+    if (size.isNull() || size.toLongLong() <= 0 || size.toLongLong() > GridLayout::MaxStoredBytes)
+        return {};
+    const QVariant v = cn.Scalar(QStringLiteral("SELECT TxtLayout FROM ") + tabela + QStringLiteral(" WHERE IdLayout = ?"),
+                                 {r.Value(QStringLiteral("IdLayout"))});
     return v.isNull() ? QString() : GridLayout::TextFromBytes(v.toByteArray());
 }
 
@@ -95,7 +112,7 @@ bool cls2004ViewGrelha::OpenLayoutForm()
     try {
         if (m_localUser.trimmed().isEmpty())
             m_localUser = UserTarvo().CODIGO();
-        Recordset r = m_adoCn->Query(ViewsQuery(NomeTabelaLayout(), m_idForm, m_uso, m_localUser));
+        Recordset r = m_adoCn->Query(ViewsQuery(*m_adoCn, NomeTabelaLayout(), m_idForm, m_uso, m_localUser));
         if (r.IsEmpty()) {
             if (m_combo)
                 m_combo->SetEnabled(false);
@@ -105,7 +122,7 @@ bool cls2004ViewGrelha::OpenLayoutForm()
         m_activa = true;
         r.MoveFirst();
         m_idLayout = qint32(r.Int(QStringLiteral("IdLayout")));
-        m_stringLayout = LayoutText(r);
+        m_stringLayout = LayoutText(*m_adoCn, NomeTabelaLayout(), r);
         if (m_confImp)
             ConfiguraPagina();
         if (m_combo) {
@@ -132,11 +149,11 @@ bool cls2004ViewGrelha::SetLayout(const QVariant &idLayout)
     bool result = false;
     try {
         m_idLayout = *id;
-        const Recordset r = m_adoCn->Query(QStringLiteral("SELECT * ") + QStringLiteral(" FROM ") + NomeTabelaLayout()
+        const Recordset r = m_adoCn->Query(ViewColumns(*m_adoCn) + QStringLiteral(" FROM ") + NomeTabelaLayout()
                                            + QStringLiteral(" ") + QStringLiteral(" WHERE IdLayout = ")
                                            + QString::number(*id));
         if (!r.IsEmpty()) {
-            m_stringLayout = LayoutText(r);
+            m_stringLayout = LayoutText(*m_adoCn, NomeTabelaLayout(), r);
             if (m_confImp)
                 ConfiguraPagina();
             result = true;
@@ -156,7 +173,7 @@ bool cls2004ViewGrelha::ActivarVista(QString &sCodVista, bool &bEspecial)
     // list is never shown unfiltered because a name was not found.
     const bool activaAntes = m_activa;
     try {
-        const QString sql = ViewsQuery(NomeTabelaLayout(), m_idForm, m_uso, m_localUser, &sCodVista);
+        const QString sql = ViewsQuery(*m_adoCn, NomeTabelaLayout(), m_idForm, m_uso, m_localUser, &sCodVista);
         Recordset r = m_adoCn->Query(sql);
         m_activa = false;
         if (r.IsEmpty()) {
@@ -170,7 +187,7 @@ bool cls2004ViewGrelha::ActivarVista(QString &sCodVista, bool &bEspecial)
         }
         r.MoveFirst();
         const qint32 id = qint32(r.Int(QStringLiteral("IdLayout")));
-        m_stringLayout = LayoutText(r);
+        m_stringLayout = LayoutText(*m_adoCn, NomeTabelaLayout(), r);
         if (m_confImp)
             ConfiguraPagina();
         if (m_combo)
@@ -383,8 +400,9 @@ QString cls2004ViewGrelha::CondicaoFiltro(const QString &campo, int op, QString 
     case 9: {
         if (!temV)
             return {};
-        // The operator's text is a literal part of the pattern: its wildcards are escaped.
-        QString texto = TextoComoGravado(valor);
+        // The operator's text is a literal part of the pattern: its wildcards are escaped,
+        // and it loses what any literal loses (a NUL would cut the statement short).
+        QString texto = CleanExternalText(TextoComoGravado(valor));
         texto.replace(QLatin1Char('!'), QStringLiteral("!!"))
             .replace(QLatin1Char('%'), QStringLiteral("!%"))
             .replace(QLatin1Char('_'), QStringLiteral("!_"))

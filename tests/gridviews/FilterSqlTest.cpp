@@ -113,6 +113,18 @@ TEST_P(FilterSql, EveryOperatorAndKindSelectsTheExpectedRows)
     EXPECT_EQ(prompter.Count("ErrorBox"), 0);
 }
 
+// A NUL pasted into a filter value failed with the engine's raw error on both engines; the
+// value selects as it would without it.
+TEST_P(FilterSql, AValueHoldingANulSelectsAsWithoutIt)
+{
+    Filters({{"Cliente", FiltroColuna::Codifica(1, 1, QStringLiteral("Ana") + QChar(0) + QStringLiteral(" Lda"), "", -1)}});
+    const QList<int> withNul = Selected();
+    Filters({{"Cliente", FiltroColuna::Codifica(1, 1, QStringLiteral("Ana Lda"), "", -1)}});
+    EXPECT_EQ(withNul, Selected());
+    EXPECT_FALSE(withNul.isEmpty());
+    EXPECT_EQ(prompter.Count("ErrorBox"), 0);
+}
+
 TEST_P(FilterSql, ConnectorsJoinInOrderWithSqlPrecedence)
 {
     // Qt = 3 AND Cliente contains "ana" OR Numero = 4: (2 and ana) or 4.

@@ -167,6 +167,28 @@ TEST_P(ViewController, StoredLayoutOfAnotherProgramReadsAsNoView)
     EXPECT_EQ(prompter.Count("ErrorBox"), 0);
 }
 
+// A stored layout longer than any the reader takes is known by its length and never
+// fetched: it reads as no view, and the views beside it load as usual.
+TEST_P(ViewController, ALayoutPastTheLimitReadsAsNoViewAndTheOthersStillLoad)
+{
+    GridLayout own = LiveColumns();
+    own.ColumnByKey("Cliente")->caption = "Próprio";
+    live = PlainLayoutHost(own);
+    // Blanks after the text keep it a layout in form; only its length is past the limit.
+    const QString huge = Named("Enorme").ToText() + QString(GridLayout::MaxTextLength, u' ');
+    const qint64 big = StoreView(305001, "CORTE", "CORTE", huge);
+    const qint64 small = StoreView(305001, "ACMV", "Sistema", Named("Sistema").ToText());
+    vista.setLocalUser("CORTE");
+    ASSERT_TRUE(vista.OpenLayoutForm());
+    EXPECT_EQ(combo.Values(), QStringList({QString::number(big), QString::number(small)}));
+    EXPECT_EQ(live.CurrentLayout().ColumnByKey("Cliente")->caption, "Próprio");
+    EXPECT_TRUE(vista.StringLayout().isEmpty());
+    EXPECT_TRUE(vista.SetLayout(QString::number(small)));
+    vista.ConfiguraGrelha();
+    EXPECT_EQ(live.CurrentLayout().ColumnByKey("Cliente")->caption, "Sistema");
+    EXPECT_EQ(prompter.Count("ErrorBox"), 0);
+}
+
 TEST_P(ViewController, MissingLayoutTableIsReportedWithTheContextText)
 {
     Db().Execute("DROP TABLE Layout");

@@ -3,6 +3,7 @@
 #include "ScriptedPrompter.h"
 
 #include "admin/Catalogue.h"
+#include "base/ContextoTrabalho.h"
 #include "base/IdentitySchema.h"
 #include "base/SchemaCatalogue.h"
 #include "base/cls2004MotorSQL.h"
@@ -36,7 +37,7 @@ protected:
         SeedDemoUsers(Db());
         SeedDemoStations(Db());
         SeedDemoStationUsers(Db());
-        SeedDemoProduction(Db());
+        SeedDemoProduction(Db(), ContextoTrabalho{QDate(2026, 1, 15), QStringLiteral("SUP"), 0});
         SeedDemoListings(Db());
     }
 

@@ -5,6 +5,7 @@
 #include "gridviews/report/ar2004Mapas.h"
 #include "gridviews/report/ui/frm2004ArPreview.h"
 #include "platform/report/ui/ReportViewer.h"
+#include "platform/system/ProgramFolder.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -278,6 +279,8 @@ VORTA_INSTANTIATE_ENGINES(PreviewOfGridReport);
 TEST_F(Preview, WithoutAnExportDialogTheExportAsksForAFileAndWritesIt)
 {
     QTemporaryDir dir;
+    // The failed export's error box appends to the log of this test's own program folder.
+    ProgramFolder::SetPath(dir.path());
     ScriptedPrompter prompter;
     FileDialogAnswer escolha;
     escolha.Ok = true;
@@ -292,4 +295,6 @@ TEST_F(Preview, WithoutAnExportDialogTheExportAsksForAFileAndWritesIt)
     EXPECT_EQ(prompter.Count(QStringLiteral("ErrorBox")), 0);
     form->AbrirExportacao(QStringLiteral("PDF"), false);
     EXPECT_EQ(prompter.Messages().last(), QStringLiteral("FALHA AO EXPORTAR DOCUMENTO"));
+    EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("LOG_ERROS_MV.txt"))));
+    ProgramFolder::SetPath({});
 }
