@@ -349,19 +349,23 @@ TEST_P(OrderListScreen, EditorWithoutARowSaysSoAndTheChangeDialogGetsTheRow)
 
 TEST_P(OrderListScreen, StoredListingsRunOnlyWhenAllowedAndGetTheScreensParameters)
 {
-    Db().Execute("CREATE TABLE Listagens (NumListagem INTEGER, TodosListagem SMALLINT, SQLListagem VARCHAR(200), "
-                 "DescListagem VARCHAR(50), RefListagem VARCHAR(20), ImpressoraListagem VARCHAR(50), "
-                 "ConfListagem VARCHAR(200), TemListagem SMALLINT)");
-    Db().Execute("CREATE TABLE UserLista (CodUser VARCHAR(10), NumListagem INTEGER)");
-    Db().Execute("INSERT INTO Listagens VALUES (240011, 0, '', 'Encomenda', '', 'lp0', 'def', 1)");
-    Db().Execute("INSERT INTO Listagens VALUES (900, 1, '', 'Inactiva', '', '', '', 0)");
+    // The listing engine's tables, where the catalogue does not make them.
+    if (!motor.TableExists(Db(), "Listagens"))
+        Db().Execute("CREATE TABLE Listagens (NumListagem INTEGER, TodosListagem SMALLINT, DescListagem VARCHAR(50), "
+                     "ImpressoraListagem VARCHAR(50), ConfListagem VARCHAR(200), TemListagem SMALLINT)");
+    if (!motor.TableExists(Db(), "UserLista"))
+        Db().Execute("CREATE TABLE UserLista (CodUser VARCHAR(10), NumListagem INTEGER)");
+    Db().Execute("INSERT INTO Listagens (NumListagem, TodosListagem, DescListagem, ImpressoraListagem, ConfListagem, "
+                 "TemListagem) VALUES (240011, 0, 'Encomenda', 'lp0', 'def', 1)");
+    Db().Execute("INSERT INTO Listagens (NumListagem, TodosListagem, DescListagem, ImpressoraListagem, ConfListagem, "
+                 "TemListagem) VALUES (900, 1, 'Inactiva', '', '', 0)");
     QList<frmListaEnc::PedidoListagem> corridas;
     frmListaEnc::DefineListagem([&](const frmListaEnc::PedidoListagem &p) { corridas << p; });
     frmListaEnc &e = Abre();
     e.Botao_Click(7); // VER: 240010 + type 1, only through UserLista
     EXPECT_TRUE(corridas.isEmpty());
     EXPECT_EQ(prompter.Messages().last(), QString::fromUtf8("LISTAGEM Nº 240011 NÃO EXISTE OU NÃO TEM AUTORIZAÇÃO"));
-    Db().Execute("INSERT INTO UserLista VALUES ('SUP', 240011)");
+    Db().Execute("INSERT INTO UserLista (CodUser, NumListagem) VALUES ('SUP', 240011)");
     e.Botao_Click(7);
     ASSERT_EQ(corridas.size(), 1);
     EXPECT_EQ(corridas[0].impressora, "lp0");
