@@ -13,6 +13,7 @@
 #include "config/CriaUtilizador.h"
 #include "documents/DocumentDemo.h"
 #include "production/ProductionDemo.h"
+#include "screens/orders/OrderListDemo.h"
 #include "stock/StockDemo.h"
 #include "platform/system/ProgramFolder.h"
 #include "platform/system/WholeFile.h"
@@ -308,6 +309,7 @@ int AdminTool::InitDemo(const QString &folder, bool force)
         SeedDemoStationUsers(db);
         SeedDemoProduction(db, ContextoTrabalhoTerminal());
         SeedDemoListings(db);
+        SeedDemoOrderList(db, ContextoTrabalhoTerminal());
         RecriaVistasSistema(db);
     } catch (const RuntimeError &e) {
         m_err(QStringLiteral("cannot seed the demo plant: %1").arg(e.Description().simplified()));

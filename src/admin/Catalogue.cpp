@@ -10,6 +10,7 @@
 #include "documents/GeneralDocumentSchema.h"
 #include "documents/production/ProductionDocumentSchema.h"
 #include "production/ProductionSchema.h"
+#include "screens/orders/OrderListSchema.h"
 #include "gridviews/GridViewsSchema.h"
 #include "listings/ListingsSchema.h"
 #include "stock/StockSchema.h"
@@ -33,6 +34,7 @@ SchemaCatalogue FullCatalogue()
     AddProductionTables(catalogue);
     AddProductionDocumentTables(catalogue);
     AddGridViewTables(catalogue);
+    AddOrderListTables(catalogue);
     AddListingTables(catalogue);
     return catalogue;
 }

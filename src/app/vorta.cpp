@@ -1,4 +1,5 @@
 #include "platform/ui/ScreenCapture.h"
+#include "screens/orders/ui/RegistaEcrasEncomendas.h"
 #include "production/clsMoveStockProducao.h"
 #include "terminal/ui/ArranquePrograma.h"
 
@@ -22,5 +23,7 @@ int main(int argc, char **argv)
 
     ScreenCapture::ArmFromEnvironment();
     clsMoveStockProducao::Instala();
+    // The list and work screens, one line per screen library.
+    RegistaEcrasEncomendas();
     return ExecutaTerminal();
 }

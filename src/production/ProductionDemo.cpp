@@ -53,18 +53,6 @@ struct PecaDemo
     double qt, comp, larg;
 };
 
-// One registration of an operator at a station, in its own transaction as the work screens
-// do it; a refusal stops the seeding with the engine's text.
-void registar(Connection &db, const ContextoTrabalho &contexto, const std::function<bool(ClsProdItens &)> &accao)
-{
-    Transaction t(db);
-    ClsProdItens motor;
-    motor.setAdoCn(&db);
-    motor.setContexto(contexto);
-    if (!accao(motor))
-        throw RuntimeError(RuntimeError::InvalidProcedureCall, motor.Mensagem());
-    t.Commit();
-}
 
 qint32 posto(Connection &db, const char *codigo)
 {
@@ -81,15 +69,15 @@ void RegistarTrabalhoFeito(Connection &db, ContextoTrabalho contexto, const QLis
     const qint32 mont = posto(db, "MONT");
     // The history shows who registered: the demo's supervisor.
     contexto.Operador = QStringLiteral("SUP");
-    registar(db, contexto, [&](ClsProdItens &m) { return m.ConcluirTodasPecas(0, encomendas[0], 0, corte); });
+    RegistarDemo(db, contexto, [&](ClsProdItens &m) { return m.ConcluirTodasPecas(0, encomendas[0], 0, corte); });
     const qint32 posicao = idDe(db, QStringLiteral("SELECT IdWPeca FROM WorkPeca WHERE IdDoc = ? AND IdLinha = ? AND IdWPT = ?"),
                                 {encomendas[0], roupeiros[0], mont});
-    registar(db, contexto, [&](ClsProdItens &m) {
+    RegistarDemo(db, contexto, [&](ClsProdItens &m) {
         return m.RegistarPoduto(encomendas[0], roupeiros[0], mont, posicao, 1, Currency(1.0), -1);
     });
     const qint32 peca = idDe(db, QStringLiteral("SELECT MIN(IdWPecaLin) FROM WorkPecaLinha WHERE IdDoc = ? AND IdWPT = ?"),
                              {encomendas[1], corte});
-    registar(db, contexto, [&](ClsProdItens &m) { return m.RegistarPecaPeca(0, 0, encomendas[1], corte, peca, 1, Currency(2.0), -1); });
+    RegistarDemo(db, contexto, [&](ClsProdItens &m) { return m.RegistarPecaPeca(0, 0, encomendas[1], corte, peca, 1, Currency(2.0), -1); });
 }
 
 } // namespace
@@ -163,4 +151,17 @@ void SeedDemoProduction(Connection &db, const ContextoTrabalho &contexto)
         roupeiros << l1;
     }
     RegistarTrabalhoFeito(db, contexto, encomendas, roupeiros);
+}
+
+// One registration of an operator at a station, in its own transaction as the work screens
+// do it; a refusal stops the seeding with the engine's text.
+void RegistarDemo(Connection &db, const ContextoTrabalho &contexto, const std::function<bool(ClsProdItens &)> &accao)
+{
+    Transaction t(db);
+    ClsProdItens motor;
+    motor.setAdoCn(&db);
+    motor.setContexto(contexto);
+    if (!accao(motor))
+        throw RuntimeError(RuntimeError::InvalidProcedureCall, motor.Mensagem());
+    t.Commit();
 }

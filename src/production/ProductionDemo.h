@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 class Connection;
 struct ContextoTrabalho;
 
@@ -11,3 +13,8 @@ struct ContextoTrabalho;
 // RuntimeError when the engine refuses an order. The orders are sent in the caller's work
 // context; the work already done is registered by the demo's supervisor "SUP" on its date.
 void SeedDemoProduction(Connection &db, const ContextoTrabalho &contexto);
+
+class ClsProdItens;
+// One registration of the demo in the given work context, in its own transaction as the
+// work screens make it; a refusal throws RuntimeError with the engine's text.
+void RegistarDemo(Connection &db, const ContextoTrabalho &contexto, const std::function<bool(ClsProdItens &)> &accao);
