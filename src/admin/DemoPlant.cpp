@@ -1,0 +1,23 @@
+#include "Catalogue.h"
+
+#include "base/IdentitySchema.h"
+#include "config/ConfigSchema.h"
+#include "config/CriaUtilizador.h"
+#include "documents/DocumentDemo.h"
+#include "gridviews/VistasSistema.h"
+#include "production/ProductionDemo.h"
+#include "stock/StockDemo.h"
+#include "terminal/TerminalDemo.h"
+
+void SeedDemoPlant(Connection &db)
+{
+    SeedDemoCompany(db);
+    SeedDemoConfig(db);
+    SeedDemoDocuments(db);
+    SeedDemoProducts(db);
+    SeedDemoUsers(db);
+    SeedDemoStations(db);
+    SeedDemoStationUsers(db);
+    SeedDemoProduction(db);
+    RecriaVistasSistema(db);
+}
