@@ -6,6 +6,7 @@
 #include "documents/DocumentDemo.h"
 #include "gridviews/VistasSistema.h"
 #include "production/ProductionDemo.h"
+#include "screens/orders/OrderListDemo.h"
 #include "stock/StockDemo.h"
 #include "terminal/TerminalDemo.h"
 
@@ -19,5 +20,6 @@ void SeedDemoPlant(Connection &db)
     SeedDemoStations(db);
     SeedDemoStationUsers(db);
     SeedDemoProduction(db);
+    SeedDemoOrderList(db);
     RecriaVistasSistema(db);
 }
