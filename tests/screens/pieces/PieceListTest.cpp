@@ -11,22 +11,25 @@ class PieceList : public DemoPiecesTest
 {
 };
 
-// CORTE cuts each order's pieces summed per piece and size: "ENC 2026/2" has two of the
-// chest's four sides cut, the rest in line; its production orders are in production.
+// CORTE cuts each order's pieces summed per piece and size: "ENC 2026/2" is cut whole, "ENC
+// 2026/3" waits untouched; their production orders are confirmed or in production.
 TEST_P(PieceList, ShowsTheDemoOrdersLinesAtCorteWithTheirStates)
 {
     ListaPecas::Construir(Db(), Terminal, Request(2, "CORTE"));
     EXPECT_EQ(Rows(ListaPecas::Ler(Db(), Terminal)),
-              (QStringList{QStringLiteral("LAT 1 4 2 0"), QStringLiteral("LAT 0 4 0 0"), QStringLiteral("TAMPO 0 4 0 0"),
-                           QStringLiteral("PORTA 0 8 0 0"), QStringLiteral("FRENTE 0 16 0 0")}));
+              (QStringList{QStringLiteral("LAT 2 4 4 0"), QStringLiteral("LAT 2 4 4 0"), QStringLiteral("TAMPO 2 4 4 0"),
+                           QStringLiteral("PORTA 2 8 8 0"), QStringLiteral("FRENTE 2 16 16 0")}));
+    ListaPecas::Construir(Db(), Terminal, Request(3, "CORTE"));
+    EXPECT_EQ(Rows(ListaPecas::Ler(Db(), Terminal)),
+              (QStringList{QStringLiteral("LAT 0 6 0 0"), QStringLiteral("LAT 0 6 0 0"), QStringLiteral("TAMPO 0 6 0 0"),
+                           QStringLiteral("PORTA 0 12 0 0"), QStringLiteral("FRENTE 0 24 0 0")}));
 
     // "EM FALTA" keeps the open lines, "EXECUTADO" the done and annulled ones.
-    ListaPecas::Construir(Db(), Terminal, Request(2, "CORTE", 1));
-    EXPECT_EQ(ListaPecas::Ler(Db(), Terminal).RecordCount(), 5);
-    ListaPecas::Construir(Db(), Terminal, Request(1, "CORTE", 2));
-    EXPECT_EQ(ListaPecas::Ler(Db(), Terminal).RecordCount(), 5);
-    ListaPecas::Construir(Db(), Terminal, Request(2, "CORTE", 2));
-    EXPECT_EQ(ListaPecas::Ler(Db(), Terminal).RecordCount(), 0);
+    const std::tuple<int, qint16, int> options[] = {{2, 1, 0}, {2, 2, 5}, {3, 1, 5}, {3, 2, 0}};
+    for (const auto &[order, option, rows] : options) {
+        ListaPecas::Construir(Db(), Terminal, Request(order, "CORTE", option));
+        EXPECT_EQ(ListaPecas::Ler(Db(), Terminal).RecordCount(), rows) << order << " " << option;
+    }
 }
 
 TEST_P(PieceList, WritesTheMeasuresRightAlignedInFifteenCharacters)
@@ -91,13 +94,13 @@ TEST_P(PieceList, AGroupListsItsPieceLines)
 // The view's filter and the option are both applied (filter first, then " AND ").
 TEST_P(PieceList, AppliesTheViewFilterAndTheOptionTogether)
 {
-    PedidoListaPecas p = Request(2, "CORTE", 1);
+    PedidoListaPecas p = Request(3, "CORTE", 1);
     p.FiltroVista = QStringLiteral("(CodPeca = 'LAT')");
     EXPECT_TRUE(ListaPecas::SQLLista(cls2004MotorSQL::For(Db()), p, false)
                     .endsWith(QStringLiteral(" WHERE (CodPeca = 'LAT') AND  Estado IN (0, 1, -1) ")));
     ListaPecas::Construir(Db(), Terminal, p);
     EXPECT_EQ(Rows(ListaPecas::Ler(Db(), Terminal)),
-              (QStringList{QStringLiteral("LAT 1 4 2 0"), QStringLiteral("LAT 0 4 0 0")}));
+              (QStringList{QStringLiteral("LAT 0 6 0 0"), QStringLiteral("LAT 0 6 0 0")}));
 }
 
 // Each connection has its own pieces table, whatever the terminal number: a second screen
@@ -108,7 +111,7 @@ TEST_P(PieceList, EachConnectionHasItsOwnPiecesTable)
     Connection other(ConnectionText());
     other.Open();
     EXPECT_THROW(ListaPecas::Ler(other, Terminal), DbError);
-    ListaPecas::Construir(other, Terminal, Request(1, "CORTE", 1));
+    ListaPecas::Construir(other, Terminal, Request(2, "CORTE", 1));
     EXPECT_EQ(ListaPecas::Ler(other, Terminal).RecordCount(), 0);
     EXPECT_EQ(ListaPecas::Ler(Db(), Terminal).RecordCount(), 5);
     // A permanent table of the old name is left alone.

@@ -44,14 +44,14 @@ protected:
 // without running the list query again.
 TEST_P(PieceRegistration, RegistersAndTheListShowsItOnARereadAnAnnulmentToo)
 {
-    LinhaPeca line = Line(Db(), 2);
+    LinhaPeca line = Line(Db(), 3);
     ASSERT_EQ(RegistoPecas::RecusaRegisto(line), QString());
     RegistoPecas registo(Db(), Terminal);
     qint16 estado = 1;
     ASSERT_TRUE(registo.GravarRegisto(line, line.EmFalta(), 1, 0, estado)) << registo.Mensagem().toStdString();
-    EXPECT_EQ(Work(line.IdWPecaLin), QStringLiteral("2 4"));
-    EXPECT_EQ(History(line.IdWPecaLin), 2);
-    EXPECT_EQ(ListOf(Db()).first(), QStringLiteral("LAT 2 4 4 0"));
+    EXPECT_EQ(Work(line.IdWPecaLin), QStringLiteral("2 6"));
+    EXPECT_EQ(History(line.IdWPecaLin), 1);
+    EXPECT_EQ(ListOf(Db()).first(), QStringLiteral("LAT 2 6 6 0"));
 
     line = LinhaPeca::Ler([&](const QString &c) {
         Recordset r = ListaPecas::Ler(Db(), Terminal);
@@ -60,7 +60,7 @@ TEST_P(PieceRegistration, RegistersAndTheListShowsItOnARereadAnAnnulmentToo)
     });
     ASSERT_TRUE(registo.GravarRegisto(line, Currency(), 0, 0, estado)) << registo.Mensagem().toStdString();
     EXPECT_EQ(Work(line.IdWPecaLin), QStringLiteral("3 0"));
-    EXPECT_EQ(ListOf(Db()).at(1), QStringLiteral("LAT 3 4 0 0"));
+    EXPECT_EQ(ListOf(Db()).at(1), QStringLiteral("LAT 3 6 0 0"));
     EXPECT_EQ(Db().Scalar(QStringLiteral("SELECT OpWHT FROM WorkHist WHERE TipoWHT = 0 AND IdTipo = ?"), {line.IdWPecaLin})
                   .toInt(),
               0);
@@ -70,11 +70,11 @@ TEST_P(PieceRegistration, RegistersAndTheListShowsItOnARereadAnAnnulmentToo)
 // the refusal to show.
 TEST_P(PieceRegistration, ARefusedQuantityWritesNothing)
 {
-    const LinhaPeca line = Line(Db(), 2);
+    const LinhaPeca line = Line(Db(), 3);
     RegistoPecas registo(Db(), Terminal);
     qint16 estado = 1;
     const std::pair<Currency, QString> cases[] = {
-        {Currency(3.0), QStringLiteral("Quantidade indicada superior à que pode ser registada.")},
+        {Currency(7.0), QStringLiteral("Quantidade indicada superior à que pode ser registada.")},
         {Currency(999999999999.0), QStringLiteral("Quantidade indicada superior à que pode ser registada.")},
         // A negative quantity is a reversal of a history entry, and there is none to reverse.
         {Currency(-1.0), QStringLiteral("FALHA AO INSERIR REGISTO HISTÓRICO")}};
@@ -82,9 +82,9 @@ TEST_P(PieceRegistration, ARefusedQuantityWritesNothing)
         EXPECT_FALSE(registo.GravarRegisto(line, q, 1, 0, estado)) << q.ToString().toStdString();
         EXPECT_EQ(registo.Mensagem(), text) << q.ToString().toStdString();
     }
-    EXPECT_EQ(Work(line.IdWPecaLin), QStringLiteral("1 2"));
-    EXPECT_EQ(History(line.IdWPecaLin), 1);
-    EXPECT_EQ(ListOf(Db()).first(), QStringLiteral("LAT 1 4 2 0"));
+    EXPECT_EQ(Work(line.IdWPecaLin), QStringLiteral("0 0"));
+    EXPECT_EQ(History(line.IdWPecaLin), 0);
+    EXPECT_EQ(ListOf(Db()).first(), QStringLiteral("LAT 0 6 0 0"));
 }
 
 // An order handed over before it was in line here is put in line in the registration's own
@@ -117,18 +117,18 @@ TEST_P(PieceRegistration, TwoTerminalsOnOneLineTheSecondIsRefused)
 {
     Connection other(ConnectionText());
     other.Open();
-    const LinhaPeca mine = Line(Db(), 2);
-    const LinhaPeca theirs = Line(other, 2);
+    const LinhaPeca mine = Line(Db(), 3);
+    const LinhaPeca theirs = Line(other, 3);
     RegistoPecas a(Db(), Terminal), b(other, Terminal);
     qint16 estadoA = 1, estadoB = 1;
     ASSERT_TRUE(a.GravarRegisto(mine, mine.EmFalta(), 1, 0, estadoA)) << a.Mensagem().toStdString();
     EXPECT_FALSE(b.GravarRegisto(theirs, theirs.EmFalta(), 1, 0, estadoB));
     EXPECT_EQ(b.Mensagem(), QStringLiteral("Quantidade indicada superior à que pode ser registada."));
-    EXPECT_EQ(Work(mine.IdWPecaLin), QStringLiteral("2 4"));
-    EXPECT_EQ(History(mine.IdWPecaLin), 2);
+    EXPECT_EQ(Work(mine.IdWPecaLin), QStringLiteral("2 6"));
+    EXPECT_EQ(History(mine.IdWPecaLin), 1);
     // The second terminal's list, built again, shows the first's work.
-    ListaPecas::Construir(other, Terminal, Request(2, "CORTE"));
-    EXPECT_EQ(ListOf(other).first(), QStringLiteral("LAT 2 4 4 0"));
+    ListaPecas::Construir(other, Terminal, Request(3, "CORTE"));
+    EXPECT_EQ(ListOf(other).first(), QStringLiteral("LAT 2 6 6 0"));
 }
 
 // Concluding all registers what every open line lacks; with nothing open it is refused and
@@ -156,14 +156,14 @@ TEST_P(PieceRegistration, ConcludesEveryOpenLineOfTheOrderThenHasNothingLeft)
 // The history dialog's reversals: each entry goes by its own id, and the line follows.
 TEST_P(PieceRegistration, ReversesHistoryEntriesOneByOneAndRegistersAgain)
 {
-    const LinhaPeca line = Line(Db(), 2);
+    const LinhaPeca line = Line(Db(), 3);
     RegistoPecas registo(Db(), Terminal);
     qint16 estado = 1;
     // The number pad confirmed on 0 writes an entry of nothing; then 1 more; then annulled.
     ASSERT_TRUE(registo.GravarRegisto(line, Currency(), 1, 0, estado));
     ASSERT_TRUE(registo.GravarRegisto(line, Currency(1.0), 1, 0, estado));
     ASSERT_TRUE(registo.GravarRegisto(line, Currency(), 0, 0, estado));
-    EXPECT_EQ(Work(line.IdWPecaLin), QStringLiteral("3 3"));
+    EXPECT_EQ(Work(line.IdWPecaLin), QStringLiteral("3 1"));
 
     PedidoHistorico p;
     p.TabID = line.IdWPecaLin;
@@ -187,19 +187,19 @@ TEST_P(PieceRegistration, ReversesHistoryEntriesOneByOneAndRegistersAgain)
         const auto result = HistoricoPecas::Reverter(Db(), p, e, text);
         EXPECT_EQ(result, HistoricoPecas::Resultado::Revertido) << text.toStdString();
     };
-    EXPECT_EQ(entries(), (QStringList{"0 0", "1 1", "1 0", "1 2"}));
+    EXPECT_EQ(entries(), (QStringList{"0 0", "1 1", "1 0"}));
     reverse(0); // the annulment: the line reopens with what it had done
-    EXPECT_EQ(Work(line.IdWPecaLin), QStringLiteral("1 3"));
-    EXPECT_EQ(ListOf(Db()).first(), QStringLiteral("LAT 1 4 3 0"));
+    EXPECT_EQ(Work(line.IdWPecaLin), QStringLiteral("1 1"));
+    EXPECT_EQ(ListOf(Db()).first(), QStringLiteral("LAT 1 6 1 0"));
     reverse(1); // the entry of 0 goes by its id, and nothing is added
-    EXPECT_EQ(entries(), (QStringList{"1 1", "1 2"}));
-    EXPECT_EQ(Work(line.IdWPecaLin), QStringLiteral("1 3"));
+    EXPECT_EQ(entries(), (QStringList{"1 1"}));
+    EXPECT_EQ(Work(line.IdWPecaLin), QStringLiteral("1 1"));
     reverse(0); // the 1 is taken off again
-    EXPECT_EQ(entries(), (QStringList{"1 2"}));
-    EXPECT_EQ(Work(line.IdWPecaLin), QStringLiteral("1 2"));
+    EXPECT_EQ(entries(), QStringList());
+    EXPECT_EQ(Work(line.IdWPecaLin), QStringLiteral("0 0"));
     // and the line registers again
     ASSERT_TRUE(registo.GravarRegisto(line, Currency(2.0), 1, 0, estado));
-    EXPECT_EQ(Work(line.IdWPecaLin), QStringLiteral("2 4"));
+    EXPECT_EQ(Work(line.IdWPecaLin), QStringLiteral("1 2"));
 
     QString text;
     EXPECT_EQ(HistoricoPecas::Reverter(Db(), p, EntradaHistorico{}, text), HistoricoPecas::Resultado::Nada);
@@ -207,7 +207,7 @@ TEST_P(PieceRegistration, ReversesHistoryEntriesOneByOneAndRegistersAgain)
     EXPECT_EQ(HistoricoPecas::Reverter(Db(), p, EntradaHistorico{99999, Currency(1.0), 1}, text),
               HistoricoPecas::Resultado::Recusado);
     EXPECT_EQ(text, QStringLiteral("FALHA AO INSERIR REGISTO HISTÓRICO"));
-    EXPECT_EQ(Work(line.IdWPecaLin), QStringLiteral("2 4"));
+    EXPECT_EQ(Work(line.IdWPecaLin), QStringLiteral("1 2"));
 }
 
 struct RefusalCase
