@@ -30,7 +30,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
-#include <QRadioButton>
+#include <QPushButton>
 #include <QTimer>
 
 namespace {
@@ -103,11 +103,15 @@ frmListaPecaPeca::frmListaPecaPeca(QWidget *owner)
     m_frOpV->setFrameShape(QFrame::Panel);
     const char *const opcoes[3] = {"TUDO", "EM FALTA", "EXECUTADO"};
     for (int i = 0; i < 3; ++i) {
-        m_opv[i] = new QRadioButton(QString::fromLatin1(opcoes[i]), m_frOpV);
+        // Graphical option buttons: the whole button is the touch target.
+        m_opv[i] = new QPushButton(QString::fromLatin1(opcoes[i]), m_frOpV);
+        m_opv[i]->setCheckable(true);
+        m_opv[i]->setAutoExclusive(true);
+        m_opv[i]->setFocusPolicy(Qt::NoFocus);
         QFont f = m_opv[i]->font();
         f.setBold(true);
         m_opv[i]->setFont(f);
-        connect(m_opv[i], &QRadioButton::clicked, this, [this, i] { OpVClick(i); });
+        connect(m_opv[i], &QPushButton::clicked, this, [this, i] { OpVClick(i); });
     }
     m_opv[0]->setChecked(true);
     for (int i = 0; i < 14; ++i) {
@@ -174,7 +178,7 @@ TouchButton *frmListaPecaPeca::Botao(int index) const
     return index >= 0 && index < 14 ? m_botao[index] : nullptr;
 }
 
-QRadioButton *frmListaPecaPeca::OpV(int index) const
+QPushButton *frmListaPecaPeca::OpV(int index) const
 {
     return index >= 0 && index < 3 ? m_opv[index] : nullptr;
 }
@@ -205,7 +209,7 @@ void frmListaPecaPeca::Carregar()
                        static_cast<QWidget *>(m_padrao->frVistas()), static_cast<QWidget *>(m_padrao->frBotoesVistas())})
         pintar(w, fundo, texto);
     pintar(m_frOpV, cfg.Cor(13), cfg.TextoCor(13));
-    for (QRadioButton *o : m_opv)
+    for (QPushButton *o : m_opv)
         pintar(o, cfg.Cor(14), cfg.TextoCor(14));
     m_estrela->setMensagemCor(texto);
     m_estrela->setMensagemFundo(fundo);
@@ -220,7 +224,6 @@ void frmListaPecaPeca::Carregar()
     g.SetStyleHandler([this](int linha, GridTreeModel::RowStyle &estilo) {
         estilo.row = ListaPecas::EstiloLinha(ValorColunaLinha(linha, QStringLiteral("Estado")).toInt());
     });
-    resize(Twips::ToPixels(QSizeF(myWidth, myHeight)));
     if (frmMain *main = frmMain::Instance())
         main->PosicionarForm(this);
     AbreLigacao(m_cn);
@@ -322,7 +325,8 @@ void frmListaPecaPeca::CarregarLista(bool reporVista)
     if (GridColumnLayout *c = l.ColumnByKey(QStringLiteral("Estado"))) {
         c->visible = true;
         c->caption = QStringLiteral("Estado");
-        c->width = 850;
+        // Wide enough for "Concluído" in the list's bold font.
+        c->width = 1150;
         DefineValoresEstado(*c);
         coloca(c, 2);
     }
@@ -732,7 +736,21 @@ void frmListaPecaPeca::Redimensionar()
     m_frDados->setGeometry(Twips::ToPixels(d.frDados));
     m_frFicha->setGeometry(Twips::ToPixels(d.FrFicha));
     m_frcab->setGeometry(Twips::ToPixels(d.frcab));
-    m_frEnc->setGeometry(Twips::ToPixels(d.frEnc));
+    // The order's data between the two header buttons, so that none of it hides under them.
+    const QRect enc = Twips::ToPixels(d.frEnc);
+    const int esquerda = Twips::ToPixels(d.botao[9].right() + 30);
+    const int direita = Twips::ToPixels(d.botao[10].left() - 30);
+    m_frEnc->setGeometry(std::max(enc.left(), esquerda), enc.top(), std::min(enc.right(), direita) - std::max(enc.left(), esquerda), enc.height());
+    const int w = m_frEnc->width();
+    const int cima = Twips::ToPixels(255), baixo = m_frEnc->height() - cima;
+    const int c1 = w * 22 / 100, c2 = w * 52 / 100;
+    m_lblGrelha[0]->setGeometry(0, 0, c1, cima);
+    m_lblEnc->setGeometry(0, cima, c1, baixo);
+    m_lblGrelha[1]->setGeometry(c1, 0, c2 - c1, cima);
+    m_lblEntrega->setGeometry(c1, cima, c2 - c1, baixo);
+    m_lblGrelha[2]->setGeometry(c2, 0, w - c2, cima);
+    m_lblCliente->setGeometry(c2, cima, w - c2, baixo / 2);
+    m_lblClienteFinal->setGeometry(c2, cima + baixo / 2, w - c2, baixo - baixo / 2);
     m_lblTitulo->setGeometry(Twips::ToPixels(d.lblTitulo));
     // The view tool bar (its buttons and the views combo) in the band's bottom-right corner.
     QFrame *botoes = m_padrao->frBotoesVistas();

@@ -14,7 +14,7 @@ class PadraoListaUi;
 class ProdItensProgresso;
 class QFrame;
 class QLabel;
-class QRadioButton;
+class QPushButton;
 class QTimer;
 class TouchButton;
 struct GridColumnLayout;
@@ -79,7 +79,7 @@ public:
     // For tests and the history dialog.
     GridView *GridEX1() const { return m_grid; }
     TouchButton *Botao(int index) const;
-    QRadioButton *OpV(int index) const;
+    QPushButton *OpV(int index) const;
     MVFundoStar *Estrela() const { return m_estrela; }
     QLabel *lblEnc() const { return m_lblEnc; }
     QLabel *LblCliente() const { return m_lblCliente; }
@@ -121,7 +121,7 @@ private:
     QLabel *m_lblClienteFinal = nullptr;
     QFrame *m_frBotoes = nullptr;
     QFrame *m_frOpV = nullptr;
-    QRadioButton *m_opv[3] = {};
+    QPushButton *m_opv[3] = {};
     TouchButton *m_botao[14] = {};
     GridView *m_grid = nullptr;
     MVFundoStar *m_estrela = nullptr;

@@ -15,7 +15,7 @@
 
 #include <QItemSelectionModel>
 #include <QLabel>
-#include <QRadioButton>
+#include <QPushButton>
 #include <QTest>
 
 namespace {
