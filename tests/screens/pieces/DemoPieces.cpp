@@ -69,3 +69,19 @@ void DemoPiecesTest::ChooseStation(const char *code)
     ASSERT_TRUE(cfg.LoadDadosPontos());
     cfg.setPosto(1);
 }
+
+void DemoPiecesTest::HandOverOrderThreeAtCorte()
+{
+    ChooseStation("CORTE");
+    clsCfgVorta &cfg = CfgVorta();
+    cfg.setNumeroPosto(Terminal);
+    cfg.setDocID(Order(3));
+    cfg.setDocNumero(QStringLiteral("000003"));
+    cfg.setDocCliente(QStringLiteral("Interiores do Norte, SA"));
+    cfg.setDocClienteFinal(QStringLiteral("Loja Centro"));
+    cfg.setDocSemana(QStringLiteral("S51"));
+    cfg.setDocEntrega(QStringLiteral("2026-12-23"));
+    cfg.setDocEstado(1);
+    cfg.setDocAberto(true);
+    cfg.setModeloPecas(QStringLiteral("ETQPECA"));
+}

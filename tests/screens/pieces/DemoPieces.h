@@ -26,6 +26,8 @@ protected:
     static QStringList Rows(Recordset rows);
     // Makes the station the terminal's chosen one (a new terminal configuration).
     void ChooseStation(const char *code);
+    // CORTE chosen and "ENC 2026/3" handed over as the group list hands it over.
+    void HandOverOrderThreeAtCorte();
 
     static constexpr qint32 Terminal = 12;
 };

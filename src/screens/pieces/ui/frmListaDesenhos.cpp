@@ -1,5 +1,6 @@
 #include "frmListaDesenhos.h"
 
+#include "ProcuraLinha.h"
 #include "frmVerPDF.h"
 
 #include "base/GuardaHandler.h"
@@ -12,6 +13,8 @@
 #include "platform/ui/OleColor.h"
 #include "platform/ui/TouchButton.h"
 #include "platform/ui/Twips.h"
+#include "screens/orders/PadraoLista.h"
+#include "screens/orders/ui/PadraoListaUi.h"
 #include "screens/pieces/ListaDesenhos.h"
 #include "terminal/clsCfgVorta.h"
 #include "terminal/ui/PintaBotoes.h"
@@ -90,6 +93,21 @@ frmListaDesenhos::frmListaDesenhos(QWidget *owner)
     m_timer1->setInterval(50);
     connect(m_timer1, &QTimer::timeout, this, [this] { GuardaHandler(QStringLiteral("TIMER: LISTA DADOS"), [this] { Refind(); }); });
     connect(m_grid, &QAbstractItemView::doubleClicked, this, [this] { BotaoClick(1); });
+
+    PadraoListaUi::Ecra ecra;
+    ecra.ecra = this;
+    ecra.barra = m_frFicha;
+    ecra.grelha = m_grid;
+    ecra.idForm = 306000;
+    ecra.tipoPintura = 0;
+    ecra.carregaLista = [this](bool reporVista) { CarregarLista(reporVista); };
+    ecra.sair = [this] { Fechar(); };
+    ecra.contexto = QStringLiteral("LISTA DE DESENHOS");
+    m_padrao = new PadraoListaUi(ecra);
+    m_padrao->LigaEtiqueta(m_lblTitulo);
+    // The views combo and the view buttons stand together, hidden until the title is
+    // right-clicked, whatever the terminal's personalised views say.
+    m_padrao->frVistas()->hide();
 }
 
 frmListaDesenhos::~frmListaDesenhos()
@@ -123,17 +141,19 @@ void frmListaDesenhos::Carregar()
         pintar(w, cfg.Cor(3), cfg.TextoCor(3));
     if (frmMain *main = frmMain::Instance())
         main->CentrarForm(this);
-    m_cn = std::make_unique<Connection>(TextoLigacao, TempoLigacao);
-    m_cn->Open();
-    PintaBotoes({m_botao[1], m_botao[2], m_botao[3], m_botao[4], m_botao[5], m_botao[6]}, 0);
-    CarregarLista(true);
+    AbreLigacao(m_cn);
+    m_padrao->IniciaVistas(m_cn.get(), CfgVorta().CODIGO(), QString());
+    m_padrao->PreparaBotoes({m_botao[1], m_botao[2], m_botao[3], m_botao[4], m_botao[5], m_botao[6]});
+    // No filter button on this list.
+    m_padrao->btVistas(4)->hide();
     Redimensionar();
 }
 
 void frmListaDesenhos::CarregarLista(bool reporVista)
 {
-    Q_UNUSED(reporVista);
-    const QString sql = ListaDesenhos::SQLLista(LinhaID, CfgVorta().ID(), ArkivTabelas().Desenhos(), QString());
+    const QString arranjo = m_grid->LayoutString();
+    const QString sql = ListaDesenhos::SQLLista(LinhaID, CfgVorta().ID(), ArkivTabelas().Desenhos(),
+                                                m_padrao->Vistas().SQLFiltro());
     for (;;) {
         try {
             m_grid->SetRecordset(m_cn->Query(sql));
@@ -156,6 +176,14 @@ void frmListaDesenhos::CarregarLista(bool reporVista)
         m_grid->ApplyLayout(l);
         m_grid->MarkOwnLayout();
     }
+    cls2004ViewGrelha &vista = m_padrao->Vistas().Controlador();
+    if (vista.Activa()) {
+        if (!reporVista && !arranjo.isEmpty())
+            vista.setStringLayout(arranjo);
+        vista.ConfiguraGrelha();
+    } else {
+        vista.setStringLayout(m_grid->LayoutString());
+    }
     m_timer1->start();
 }
 
@@ -177,11 +205,7 @@ void frmListaDesenhos::Refind()
 {
     m_grid->MoveFirst();
     if (CfgVorta().DocID() > 0) {
-        for (int r = 1; r <= m_grid->DataRowCount(); ++r)
-            if (m_grid->ValueAt(r, QStringLiteral("IdGLin")).toInt() == m_idLembrado && m_idLembrado != 0) {
-                m_grid->SetCurrentRow(r);
-                break;
-            }
+        ProcuraLinha(*m_grid, QStringLiteral("IdGLin"), m_idLembrado);
         m_grid->setFocus();
     }
 }
@@ -218,10 +242,10 @@ void frmListaDesenhos::BotaoClick(int index)
         switch (index) {
         case 1: MostrarDesenho(); break;
         case 2: Fechar(); break;
-        case 3: m_grid->setFocus(), m_grid->MoveNext(); break;
-        case 4: m_grid->setFocus(), m_grid->MovePrevious(); break;
-        case 5: m_grid->setFocus(), m_grid->MoveFirst(); break;
-        case 6: m_grid->setFocus(), m_grid->MoveLast(); break;
+        case 3:
+        case 4:
+        case 5:
+        case 6: m_padrao->Navega(m_botao[index]->tag()); break;
         default: break;
         }
     });
@@ -262,6 +286,13 @@ void frmListaDesenhos::Redimensionar()
     m_frFicha->setGeometry(m, m, width() - 2 * m, height() - 2 * m);
     const int W = m_frFicha->width();
     m_lblTitulo->setGeometry(0, 0, W, m_lblTitulo->height());
+    // The view tool bar in the title's bottom-right corner: the buttons, the combo before them.
+    QFrame *botoes = m_padrao->frBotoesVistas();
+    QFrame *vistas = m_padrao->frVistas();
+    botoes->move(W - botoes->width() - g, m_lblTitulo->height() - botoes->height() - g / 2);
+    vistas->move(botoes->x() - vistas->width() - g, botoes->y());
+    botoes->raise();
+    vistas->raise();
     TouchButton *top = m_botao[5], *up = m_botao[4], *down = m_botao[3], *bottom = m_botao[6];
     const int alturaBarra = Twips::ToPixels(1125);
     m_frBotoes->setGeometry(0, m_frFicha->height() - alturaBarra, W, alturaBarra);

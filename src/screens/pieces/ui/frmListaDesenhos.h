@@ -10,6 +10,7 @@
 class ClsArkivEditSys;
 class Connection;
 class GridView;
+class PadraoListaUi;
 class QFrame;
 class QLabel;
 class QTimer;
@@ -55,6 +56,7 @@ public:
     // Runs a touch button's action by its index, as a touch does.
     void BotaoClick(int index);
     Connection *AdoCn() const { return m_cn.get(); }
+    PadraoListaUi *Padrao() const { return m_padrao; }
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -73,6 +75,7 @@ private:
     QFrame *m_frBotoes = nullptr;
     TouchButton *m_botao[7] = {};
     QTimer *m_timer1 = nullptr;
+    PadraoListaUi *m_padrao = nullptr;
     qint32 m_idLembrado = 0;
     bool m_loaded = false;
 };

@@ -1,5 +1,6 @@
 #include "frmListaPecaPeca.h"
 
+#include "ProcuraLinha.h"
 #include "frmPecasEdit.h"
 
 #include "base/GuardaHandler.h"
@@ -364,12 +365,7 @@ void frmListaPecaPeca::DefineValoresEstado(GridColumnLayout &coluna)
 void frmListaPecaPeca::Refind()
 {
     m_grid->MoveFirst();
-    if (IdPecaActual > 0)
-        for (int r = 1; r <= m_grid->DataRowCount(); ++r)
-            if (m_grid->ValueAt(r, QStringLiteral("IdWPecaLin")).toInt() == IdPecaActual) {
-                m_grid->SetCurrentRow(r);
-                break;
-            }
+    ProcuraLinha(*m_grid, QStringLiteral("IdWPecaLin"), IdPecaActual);
 }
 
 void frmListaPecaPeca::ActualizarLinha()
@@ -682,7 +678,9 @@ void frmListaPecaPeca::RegistarSelecionados()
     for (const LinhaPeca &l : linhas)
         if (RegistoPecas::PodeAnular(l))
             GravarRegisto(l, Currency(), 0);
-    MudarSelecao();
+    // Only ends the mode: rows selected while it was off (a mouse, a keyboard) leave it off.
+    if (SelecaoMultipla)
+        MudarSelecao();
 }
 
 void frmListaPecaPeca::CorrigirFeitos()

@@ -49,18 +49,8 @@ protected:
         if (IsSkipped())
             return;
         TextoLigacao = ConnectionText();
-        ChooseStation("CORTE");
-        clsCfgVorta &cfg = CfgVorta();
-        cfg.setNumeroPosto(Terminal);
-        cfg.setDocID(Order(3));
-        cfg.setDocNumero(QStringLiteral("000003"));
-        cfg.setDocCliente(QStringLiteral("Interiores do Norte, SA"));
-        cfg.setDocSemana(QStringLiteral("S51"));
-        cfg.setDocEntrega(QStringLiteral("2026-12-23"));
-        cfg.setDocEstado(1);
-        cfg.setDocAberto(true);
-        cfg.setModeloPecas(QStringLiteral("ETQPECA"));
-        cfg.setAutoImp(true);
+        HandOverOrderThreeAtCorte();
+        CfgVorta().setAutoImp(true);
         UserTarvo().setPropriedades(Rights({445, 446, 447, 454}));
         ImpressoraEtiquetas::Define(&labels);
         prompter.touchAnswers = {1, 1, 1, 1, 1, 1};
@@ -240,6 +230,23 @@ TEST_P(PieceScreen, AnnulsTheSelectedLinesAndEndsTheSelectionMode)
     EXPECT_FALSE(screen->SelecaoMultipla);
     EXPECT_EQ(screen->Botao(1)->descriptionText(), QStringLiteral("Registar"));
     EXPECT_TRUE(screen->Botao(11)->isEnabled());
+    EXPECT_TRUE(prompter.asked.isEmpty()) << prompter.Messages().join(u'|').toStdString();
+}
+
+// Rows selected with the mode off (a mouse or a keyboard can) are annulled all the same,
+// and the mode stays off.
+TEST_P(PieceScreen, SelectedRowsWithTheModeOffAreAnnulledAndTheModeStaysOff)
+{
+    GridView *g = screen->GridEX1();
+    for (int r = 1; r <= g->DataRowCount(); ++r)
+        if (g->Model()->SourceRowOfDataRow(r - 1) == 0 || g->Model()->SourceRowOfDataRow(r - 1) == 4)
+            g->selectionModel()->select(g->Model()->IndexOfDataRow(r - 1, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    ASSERT_EQ(screen->LinhasSeleccionadas().size(), 2);
+    const qint32 a = LineId(0), b = LineId(4);
+    screen->BotaoClick(1);
+    EXPECT_EQ(Work(a), QStringLiteral("3 0"));
+    EXPECT_EQ(Work(b), QStringLiteral("3 0"));
+    EXPECT_FALSE(screen->SelecaoMultipla);
     EXPECT_TRUE(prompter.asked.isEmpty()) << prompter.Messages().join(u'|').toStdString();
 }
 

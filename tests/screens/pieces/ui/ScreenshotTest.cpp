@@ -37,18 +37,7 @@ protected:
         DemoPiecesTest::SetUp();
         TextoLigacao = ConnectionText();
         ProgramFolder::SetPath(Folder());
-        ChooseStation("CORTE");
-        clsCfgVorta &cfg = CfgVorta();
-        cfg.setNumeroPosto(Terminal);
-        cfg.setDocID(Order(3));
-        cfg.setDocNumero(QStringLiteral("000003"));
-        cfg.setDocCliente(QStringLiteral("Interiores do Norte, SA"));
-        cfg.setDocClienteFinal(QStringLiteral("Loja Centro"));
-        cfg.setDocSemana(QStringLiteral("S51"));
-        cfg.setDocEntrega(QStringLiteral("2026-12-23"));
-        cfg.setDocEstado(1);
-        cfg.setDocAberto(true);
-        cfg.setModeloPecas(QStringLiteral("ETQPECA"));
+        HandOverOrderThreeAtCorte();
         UserTarvo().setSupervisor(true);
     }
     void TearDown() override
