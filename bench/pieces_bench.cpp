@@ -10,6 +10,7 @@
 // lines, made afresh at every run by the plant generator.
 #include "PlantGenerator.h"
 
+#include "base/cls2004MotorSQL.h"
 #include "config/cls2004UserTarvo.h"
 #include "platform/db/Connection.h"
 #include "platform/pdf/PdfDocument.h"
@@ -85,6 +86,12 @@ std::unique_ptr<Plant> makePlant(const std::string &engine, qint64 lines, const 
     clock.start();
     PlantGenerator::Generate(*plant->db, lines);
     Connection &db = *plant->db;
+    // The generator makes the engine's tables; the list also reads these columns.
+    const cls2004MotorSQL motor = cls2004MotorSQL::For(db);
+    if (!motor.ColumnExists(db, QStringLiteral("Documento"), QStringLiteral("NumDocumento")))
+        db.Execute(QStringLiteral("ALTER TABLE Documento ADD NumDocumento INTEGER"));
+    if (!motor.ColumnExists(db, QStringLiteral("Produto"), QStringLiteral("Obs4Produto")))
+        db.Execute(QStringLiteral("ALTER TABLE Produto ADD Obs4Produto VARCHAR(50)"));
     // One order of 500 piece lines at CORTE, in line: the lines of 25 orders given to one.
     const qint32 first = PlantGenerator::Orders(lines) / 2;
     plant->order = first;
@@ -97,8 +104,11 @@ std::unique_ptr<Plant> makePlant(const std::string &engine, qint64 lines, const 
     db.Execute(QStringLiteral("INSERT INTO TabPrdPeca (CodPeca, DescPeca) SELECT 'P' || CAST(IdPeca AS VARCHAR(10)), "
                               "'Peça' FROM (SELECT DISTINCT IdPeca FROM WorkPecaLinha WHERE IdDoc = ?) AS X"),
                {first});
-    // The piece types take the ids the lines name.
-    db.Execute(QStringLiteral("UPDATE WorkPecaLinha SET IdPeca = (SELECT MIN(IdPeca) FROM TabPrdPeca) WHERE IdDoc = ?"),
+    // The piece types take the ids the lines name; the fixed plant's lines name no product.
+    db.Execute(QStringLiteral("INSERT INTO Produto (IdProduto, RefProduto, DescProduto, TipoProdProduto) "
+                              "VALUES (999999, 'MDF19', 'Painel MDF 19 mm', 0)"));
+    db.Execute(QStringLiteral("UPDATE WorkPecaLinha SET IdPeca = (SELECT MIN(IdPeca) FROM TabPrdPeca), IdProd = 999999 "
+                              "WHERE IdDoc = ?"),
                {first});
     std::fprintf(stderr, "%s plant of %lld piece lines made in %.1f s\n", engine.c_str(), static_cast<long long>(lines),
                  clock.elapsed() / 1000.0);
