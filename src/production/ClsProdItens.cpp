@@ -35,8 +35,10 @@ int ClsProdItens::executarComCopia(const QString &sql, const QVariantList &valor
                                    const QString &copia)
 {
     // The copy's name comes from the terminal's configuration, but it still becomes part of
-    // a statement: only a plain name may.
-    if (!copia.isEmpty() && !Connection::IsPlainIdentifier(copia))
+    // a statement: only a plain name may, or SQL Server's name of a connection's scratch
+    // table ("#" and a plain name).
+    const QString simples = copia.startsWith(u'#') ? copia.mid(1) : copia;
+    if (!copia.isEmpty() && !Connection::IsPlainIdentifier(simples))
         throw RuntimeError(RuntimeError::InvalidProcedureCall, QStringLiteral("Nome de tabela inválido: ") + copia);
     const int linhas = executar(sql, valores);
     if (!copia.isEmpty()) {

@@ -124,6 +124,12 @@ bool ClsProdItens::manterHistorico(qint16 tipoWHT, qint32 idTipo, qint16 operaca
                           {idHistorico, int(tipoWHT), idTipo, (-quantidade).ToString()});
         if (linhas > 0)
             executar(QStringLiteral("DELETE FROM WorkHist WHERE TipoWHT = ? AND IdTipo = ? AND OpWHT = 0"), {int(tipoWHT), idTipo});
+    } else if (quantidade == Currency() && operacao == 1 && idHistorico > 0) {
+        // A registration of nothing (the number pad confirmed on 0) is reversed by taking
+        // that entry away: its negative is 0 again, which would only add another.
+        linhas = executar(QStringLiteral("DELETE FROM WorkHist WHERE IdWHT = ? AND TipoWHT = ? AND IdTipo = ? AND OpWHT = 1 "
+                                         "AND ROUND(QtWHT, 4) = 0"),
+                          {idHistorico, int(tipoWHT), idTipo});
     } else {
         const cls2004MotorSQL dialecto = cls2004MotorSQL::For(db());
         linhas = executar(QStringLiteral("INSERT INTO WorkHist (TipoWHT, IdTipo, OpWHT, QtWHT, ControloUser, ControloData, "

@@ -49,7 +49,7 @@ qint32 rota(Connection &db, const QString &nome, const QStringList &postos)
 
 struct PecaDemo
 {
-    int peca;
+    int peca; // 1-based, into the demo's piece types
     double qt, comp, larg;
 };
 
@@ -97,6 +97,14 @@ void SeedDemoProduction(Connection &db, const ContextoTrabalho &contexto)
     const qint32 prioridade = inserir(db, QStringLiteral("INSERT INTO WorkPrio (DescWPrio, OrdWPrio) VALUES ('Normal', 1)"), {},
                                       QStringLiteral("IdWPrio"));
 
+    // The piece types the cut lists name; the piece lists of the stations show their codes.
+    QList<qint32> tipos;
+    const char *const tiposPeca[][2] = {
+        {"LAT", "Lateral"}, {"TAMPO", "Tampo / base"}, {"PORTA", "Porta"}, {"FRENTE", "Frente de gaveta"}};
+    for (const auto &t : tiposPeca)
+        tipos << inserir(db, QStringLiteral("INSERT INTO TabPrdPeca (CodPeca, DescPeca) VALUES (?, ?)"),
+                         {QString::fromLatin1(t[0]), QString::fromLatin1(t[1])}, QStringLiteral("IdPeca"));
+
     QList<qint32> encomendas, roupeiros;
     const PecaDemo corpo[] = {{1, 2, 2000, 580}, {2, 2, 900, 580}, {3, 4, 1960, 445}};
     const PecaDemo gavetas[] = {{1, 2, 800, 450}, {4, 8, 740, 160}};
@@ -132,7 +140,7 @@ void SeedDemoProduction(Connection &db, const ContextoTrabalho &contexto)
             for (const PecaDemo &p : lista)
                 db.Execute(QStringLiteral("INSERT INTO OrdemFase_In (IdFase, IdProduto, IdPeca, TipoFaseIN, QtuFaseIN, CompFaseIn, "
                                           "LargFaseIn, AltuFaseIn, tCFaseIn, OrC1FaseIn, ObsIN) VALUES (?, ?, ?, 1, ?, ?, ?, 19, 2, 1, '')"),
-                           {fase, mdf, p.peca, p.qt * n, p.comp, p.larg});
+                           {fase, mdf, tipos.at(p.peca - 1), p.qt * n, p.comp, p.larg});
         };
         const qint32 l1 = linha(1, roupeiro, QStringLiteral("Roupeiro 2 portas"), n, 0);
         linha(2, 0, QStringLiteral("Lacado branco mate"), 0, 0);

@@ -140,6 +140,19 @@ TEST(GridView, RowAndCellStylesComeFromTheHandlerByName)
     EXPECT_FALSE(g.Model()->IndexOfDataRow(2, 0).data(Qt::BackgroundRole).isValid());
 }
 
+// A style in the system's colours (the terminal's default colour slots) keeps the palette's
+// colours rather than painting the row black.
+TEST(GridView, AStyleInSystemColoursKeepsThePalettes)
+{
+    GridView g;
+    Columns(g);
+    g.AddFormatStyle({"Default", qint32(0x80000005), qint32(0x80000012), -1});
+    g.SetStyleHandler([&](int, GridTreeModel::RowStyle &s) { s.row = "Default"; });
+    g.SetRecordset(Orders());
+    EXPECT_FALSE(g.Model()->IndexOfDataRow(1, 0).data(Qt::BackgroundRole).isValid());
+    EXPECT_FALSE(g.Model()->IndexOfDataRow(1, 0).data(Qt::ForegroundRole).isValid());
+}
+
 struct FindCase
 {
     const char *name;
