@@ -275,15 +275,7 @@ int AdminTool::InitDemo(const QString &folder, bool force)
         // The demo data goes through the system's own classes, so it stays true as they grow.
         Connection db(connectionText);
         db.Open();
-        SeedDemoCompany(db);
-        SeedDemoConfig(db);
-        SeedDemoDocuments(db);
-        SeedDemoProducts(db);
-        SeedDemoUsers(db);
-        SeedDemoStations(db);
-        SeedDemoStationUsers(db);
-        SeedDemoProduction(db);
-        RecriaVistasSistema(db);
+        SeedDemoPlant(db);
     } catch (const RuntimeError &e) {
         m_err(QStringLiteral("cannot seed the demo plant: %1").arg(e.Description().simplified()));
         return 1;

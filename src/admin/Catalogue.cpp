@@ -1,6 +1,13 @@
 #include "Catalogue.h"
 
 #include "base/IdentitySchema.h"
+#include "config/CriaUtilizador.h"
+#include "documents/DocumentDemo.h"
+#include "platform/db/Connection.h"
+#include "production/ProductionDemo.h"
+#include "stock/StockDemo.h"
+#include "gridviews/VistasSistema.h"
+#include "terminal/TerminalDemo.h"
 #include "base/SchemaCatalogue.h"
 #include "config/ArkivSchema.h"
 #include "config/ArkivVersaoSchema.h"
@@ -11,6 +18,7 @@
 #include "documents/production/ProductionDocumentSchema.h"
 #include "production/ProductionSchema.h"
 #include "gridviews/GridViewsSchema.h"
+#include "screens/orders/GroupListsSchema.h"
 #include "stock/StockSchema.h"
 #include "terminal/TerminalSchema.h"
 
@@ -32,5 +40,19 @@ SchemaCatalogue FullCatalogue()
     AddProductionTables(catalogue);
     AddProductionDocumentTables(catalogue);
     AddGridViewTables(catalogue);
+    AddGroupListTables(catalogue);
     return catalogue;
+}
+
+void SeedDemoPlant(Connection &db)
+{
+    SeedDemoCompany(db);
+    SeedDemoConfig(db);
+    SeedDemoDocuments(db);
+    SeedDemoProducts(db);
+    SeedDemoUsers(db);
+    SeedDemoStations(db);
+    SeedDemoStationUsers(db);
+    SeedDemoProduction(db);
+    RecriaVistasSistema(db);
 }

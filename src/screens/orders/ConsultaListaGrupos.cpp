@@ -1,0 +1,254 @@
+#include "ConsultaListaGrupos.h"
+
+#include "base/LeadingNumber.h"
+#include "base/cls2004MotorSQL.h"
+
+namespace {
+
+// The day Dias counts to: the given day as a literal (a date, never operator text), else the
+// server's.
+QString hojeSql(const cls2004MotorSQL &m, const ParametrosListaGrupos &p)
+{
+    return p.hoje ? QLatin1Char('\'') + p.hoje->toString(QStringLiteral("yyyy-MM-dd")) + QLatin1Char('\'')
+                  : m.ServerDateText();
+}
+
+// Days from the end date of the row's production orders (alias `a`) to today; 0 when that
+// is not a 10-character date.
+QString dias(const cls2004MotorSQL &m, const ParametrosListaGrupos &p, const QString &a)
+{
+    const QString fim = a + QStringLiteral(".DtEndOrdem");
+    return QStringLiteral(" CASE WHEN ") + m.Coalesce(m.Length(fim), QStringLiteral("0"))
+        + QStringLiteral(" <> 10 THEN 0 ELSE ") + m.DayDiff(fim, hojeSql(m, p)) + QStringLiteral(" END AS Dias");
+}
+
+// The derived row state from the counts.
+const QString Estado = QStringLiteral(" CASE WHEN NLinhas = nWait THEN -1 ELSE "
+                                      " CASE WHEN NLinhas = nOpen THEN 0 ELSE "
+                                      " CASE WHEN NLinhas = nEnd THEN 2 ELSE 1 END END END AS MyState, ");
+
+// The priority columns around a list X.
+QString comPrioridade(const cls2004MotorSQL &m, const QString &x)
+{
+    return QStringLiteral(" SELECT X.*, WP.CodWPrio, WP.DescWPrio, ") + m.Coalesce(QStringLiteral("WP.NumWPrio"), QStringLiteral("-1"))
+        + QStringLiteral(" AS NumWPrio FROM ( ") + x + QStringLiteral(" ) AS X LEFT JOIN WorkPrio AS WP ON X.IdWPrio = WP.IdWPrio ");
+}
+
+// The mode's condition on the counted rows.
+QString condicaoModo(const ParametrosListaGrupos &p, QVariantList &valores)
+{
+    switch (p.modo) {
+    case ModoListaGrupos::Posto:
+        return QStringLiteral(" MyState IN ( 0, 1") + (p.juntaPostoLinha ? QStringLiteral(", -1") : QString())
+            + QStringLiteral(" ) AND StatusOrdem = 0 ");
+    case ModoListaGrupos::EmLinha:
+        return QStringLiteral(" MyState = -1 AND StatusOrdem = 0 ");
+    case ModoListaGrupos::Feitas:
+        valores << p.diasVisiveis;
+        return QStringLiteral(" ( ( MyState = 2 AND StatusOrdem = 0 ) OR ( StatusOrdem <> 0 AND Dias <= ? ) ) ");
+    }
+    return QStringLiteral(" 1 = 0 ");
+}
+
+QString filtro(const ParametrosListaGrupos &p)
+{
+    return p.filtroVista.trimmed();
+}
+
+// " WHERE " and the conditions that are not empty, joined with AND.
+QString onde(const QStringList &condicoes)
+{
+    QStringList c;
+    for (const QString &x : condicoes) {
+        if (!x.trimmed().isEmpty())
+            c << QStringLiteral("( ") + x + QStringLiteral(" )");
+    }
+    return c.isEmpty() ? QString() : QStringLiteral(" WHERE ") + c.join(QStringLiteral(" AND "));
+}
+
+// The head columns of an order row read from its header D and U_Documento U, after the
+// counted F's first columns.
+const QString ColunasEncomenda = QStringLiteral(
+    " '' AS Codigo, D.TxtNumDocumento AS Designacao, D.DataCarga AS DataX, D.RefIntDocumento AS Semana, "
+    " D.NomeCliente AS Cliente, D.NumDocumento AS Numero, U.NomeSubCli AS ClienteFinal, ");
+const QString ColunasGrupo = QStringLiteral(
+    " PG.CodGrupo AS Codigo, PG.DescGrupo AS Designacao, PG.ControloData AS DataX, PG.CodGrupo AS Semana, "
+    " PG.DescGrupo AS Cliente, 0 AS Numero, '' AS ClienteFinal, ");
+// Work whose header is missing stays listed, with empty header columns.
+const QString JuntaEncomenda = QStringLiteral(" LEFT JOIN Documento AS D ON F.IdDoc = D.IdDocumento "
+                                              " LEFT JOIN U_Documento AS U ON F.IdDoc = U.IdDocumento ");
+const QString JuntaGrupo = QStringLiteral(" LEFT JOIN PrdGrupo AS PG ON F.IdGrp = PG.IdGrupo ");
+
+// The counts of work items W joined with the production orders P of their order.
+QString contagens(const cls2004MotorSQL &m, bool estadoDaOrdem)
+{
+    const QString aberta = m.Coalesce(QStringLiteral("P.EstadoOrdem"), QStringLiteral("1")) + QStringLiteral(" IN ( 1, 3 )");
+    // The piece-group list also counts work whose production orders are closed as finished.
+    const QString soAberta = estadoDaOrdem ? QStringLiteral(" AND ") + aberta : QString();
+    const QString ouFechada = estadoDaOrdem ? QStringLiteral(" OR NOT ") + aberta : QString();
+    return QStringLiteral(" COUNT(*) AS NLinhas, MAX(") + m.Coalesce(QStringLiteral("P.IdWPrio"), QStringLiteral("0"))
+        + QStringLiteral(") AS IdWPrio, ") + QStringLiteral(" SUM(CASE WHEN W.Estado = -1") + soAberta
+        + QStringLiteral(" THEN 1 ELSE 0 END) AS nWait, ") + QStringLiteral(" SUM(CASE WHEN W.Estado = 0") + soAberta
+        + QStringLiteral(" THEN 1 ELSE 0 END) AS nOpen, ") + QStringLiteral(" SUM(CASE WHEN W.Estado > 1") + ouFechada
+        + QStringLiteral(" THEN 1 ELSE 0 END) AS nEnd, ") + QStringLiteral(" MIN(CASE WHEN ") + aberta
+        + QStringLiteral(" THEN 0 ELSE 1 END) AS StatusOrdem, ")
+        + QStringLiteral(" MAX(CASE WHEN P.EstadoOrdem IN ( 1, 3 ) THEN '' ELSE P.DtFimOrdem END) AS DtEndOrdem, ");
+}
+
+// One half (groups or orders) of a counted list: F the counts, then the row's columns.
+struct Metade
+{
+    QString chave;   // "IdGrp" or "IdDoc"
+    QString tabela;  // the work items
+    QString juntaOrdem; // how W meets its production orders P
+    QString onde;    // the items of this half (after the station)
+    QString extra;   // columns after the counts, each with its comma
+    QString colunas; // Codigo .. ClienteFinal
+    QString junta;   // the header joins
+    QString fim;     // columns after Dias
+};
+
+QString metade(const cls2004MotorSQL &m, const ParametrosListaGrupos &p, const Metade &h, bool estadoDaOrdem,
+               QVariantList &valores)
+{
+    const bool grupo = h.chave == QLatin1String("IdGrp");
+    const QString chaveW = h.chave == QLatin1String("IdGrp") && h.tabela == QLatin1String("WorkPeca")
+        ? QStringLiteral("P.IdGrupo") : QStringLiteral("W.") + h.chave;
+    valores << p.idPosto;
+    const QString f = QStringLiteral(" SELECT ") + chaveW + QStringLiteral(" AS ") + h.chave + QStringLiteral(", ")
+        + contagens(m, estadoDaOrdem) + h.extra + QStringLiteral(" W.IdWPT FROM ") + h.tabela + QStringLiteral(" AS W ")
+        + h.juntaOrdem + QStringLiteral(" WHERE W.IdWPT = ? ") + h.onde + QStringLiteral(" GROUP BY ") + chaveW
+        + QStringLiteral(", W.IdWPT");
+    return QStringLiteral(" SELECT ") + (grupo ? QStringLiteral("'Grupo' AS DescTipo, 1 AS TipoI, F.IdGrp, 0 AS IdDoc, ")
+                                               : QStringLiteral("'Encomenda' AS DescTipo, 0 AS TipoI, 0 AS IdGrp, F.IdDoc, "))
+        + Estado + h.colunas + QStringLiteral(" F.StatusOrdem, F.IdWPrio, F.DtEndOrdem, ") + dias(m, p, QStringLiteral("F"))
+        + h.fim + QStringLiteral(" FROM ( ") + f + QStringLiteral(" ) AS F ") + h.junta;
+}
+
+const QString OrdensDaEncomenda = QStringLiteral(
+    " INNER JOIN OrdemProducao AS P ON ( W.IdDoc = P.IdEntidade AND P.TipoDestOrdem = 2 ) ");
+
+} // namespace
+
+QString SQLListaGrpPos(const cls2004MotorSQL &m, const ParametrosListaGrupos &p, QVariantList &valores)
+{
+    valores.clear();
+    const QString idGlin = QStringLiteral(" MAX(") + m.Coalesce(QStringLiteral("W.IdGlin"), QStringLiteral("0"))
+        + QStringLiteral(") AS IdGlin, ");
+    QStringList metades;
+    if (p.mostraGrupo) {
+        metades << metade(m, p,
+                          {QStringLiteral("IdGrp"), QStringLiteral("WorkPeca"), OrdensDaEncomenda,
+                           QStringLiteral(" AND W.Tipo = 3 AND P.IdGrupo > 0 "), idGlin, ColunasGrupo, JuntaGrupo,
+                           QStringLiteral(", F.IdGlin ")},
+                          false, valores);
+    }
+    // With groups shown, the order rows gather the work of production orders of no group.
+    metades << metade(m, p,
+                      {QStringLiteral("IdDoc"), QStringLiteral("WorkPeca"), OrdensDaEncomenda,
+                       QStringLiteral(" AND W.Tipo = 3 ") + (p.mostraGrupo ? QStringLiteral(" AND P.IdGrupo = 0 ") : QString()),
+                       idGlin, ColunasEncomenda, JuntaEncomenda, QStringLiteral(", F.IdGlin ")},
+                      false, valores);
+    const QString lista = comPrioridade(m, metades.join(QStringLiteral(" UNION ")));
+    return QStringLiteral(" SELECT * FROM ( ") + lista + QStringLiteral(" ) AS L ")
+        + onde({filtro(p), condicaoModo(p, valores)});
+}
+
+QString SQLListaGrpEnc(const cls2004MotorSQL &m, const ParametrosListaGrupos &p, QVariantList &valores)
+{
+    valores.clear();
+    QStringList metades;
+    if (p.mostraGrupo) {
+        metades << metade(m, p,
+                          {QStringLiteral("IdGrp"), QStringLiteral("WorkPecaLinha"), OrdensDaEncomenda,
+                           QStringLiteral(" AND W.Tipo = 0 AND W.IdGrp > 0 "), QString(), ColunasGrupo, JuntaGrupo,
+                           QStringLiteral(", F.IdWPT AS IDP ")},
+                          true, valores);
+    }
+    metades << metade(m, p,
+                      {QStringLiteral("IdDoc"), QStringLiteral("WorkPecaLinha"), OrdensDaEncomenda,
+                       QStringLiteral(" AND W.Tipo = 0 ") + (p.mostraGrupo ? QStringLiteral(" AND W.IdGrp = 0 ") : QString()),
+                       QString(), ColunasEncomenda, JuntaEncomenda, QStringLiteral(", F.IdWPT AS IDP ")},
+                      true, valores);
+    QString lista = QStringLiteral(" SELECT * FROM ( ") + comPrioridade(m, metades.join(QStringLiteral(" UNION ")))
+        + QStringLiteral(" ) AS L ") + onde({condicaoModo(p, valores)});
+    const QString associado = SQLPostoAssociado(m, p, valores);
+    if (!associado.isEmpty())
+        lista += QStringLiteral(" UNION ") + associado;
+    return QStringLiteral(" SELECT * FROM ( SELECT A.*, WW.CodWPT, WW.DescWPT, WW.TipoWPT FROM ( ") + lista
+        + QStringLiteral(" ) AS A LEFT JOIN WorkPT AS WW ON A.IDP = WW.IdWPT ) AS V ") + onde({filtro(p)});
+}
+
+QString SQLPostoAssociado(const cls2004MotorSQL &m, const ParametrosListaGrupos &p, QVariantList &valores)
+{
+    if (p.idAss < 1)
+        return {};
+    QString estado;
+    switch (p.modo) {
+    case ModoListaGrupos::Posto:
+        estado = QStringLiteral(" AND W.Estado IN ( 0, 1") + (p.juntaPostoLinha ? QStringLiteral(", -1") : QString())
+            + QStringLiteral(" ) AND OP.EstadoOrdem IN ( 1, 3 ) ");
+        break;
+    case ModoListaGrupos::EmLinha:
+        estado = QStringLiteral(" AND W.Estado = -1 AND OP.EstadoOrdem IN ( 1, 3 ) ");
+        break;
+    case ModoListaGrupos::Feitas:
+        estado = QStringLiteral(" AND ( ( W.Estado > 1 AND OP.EstadoOrdem IN ( 1, 3 ) ) OR OP.EstadoOrdem IN ( 4, 5, 6 ) ) ");
+        break;
+    }
+    valores << p.idAss;
+    const QString f = QStringLiteral(
+        " SELECT W.IdDoc, MAX(W.Estado) AS MyState, MAX(OP.IdWPrio) AS IdWPrio, "
+        " MAX(CASE WHEN OP.EstadoOrdem IN ( 1, 3 ) THEN 0 ELSE 1 END) AS StatusOrdem, "
+        " MAX(CASE WHEN OP.EstadoOrdem IN ( 1, 3 ) THEN '' ELSE OP.DtFimOrdem END) AS DtEndOrdem, W.IdWPT "
+        " FROM WorkPeca AS W INNER JOIN WorkPecaLinha AS WL ON W.IdWPeca = WL.IdWPeca "
+        " INNER JOIN OrdemProducao AS OP ON ( W.IdDoc = OP.IdEntidade AND OP.TipoDestOrdem = 2 ) "
+        " WHERE W.IdWPT = ? AND W.Tipo = 1 ")
+        + estado + QStringLiteral(" GROUP BY W.IdDoc, W.IdWPT ");
+    const QString x = QStringLiteral(" SELECT 'Encomenda' AS DescTipo, 0 AS TipoI, 0 AS IdGrp, F.IdDoc, F.MyState, ")
+        + ColunasEncomenda + QStringLiteral(" F.StatusOrdem, F.IdWPrio, F.DtEndOrdem, ") + dias(m, p, QStringLiteral("F"))
+        + QStringLiteral(", F.IdWPT AS IDP FROM ( ") + f + QStringLiteral(" ) AS F ") + JuntaEncomenda;
+    QString limite;
+    if (p.modo == ModoListaGrupos::Feitas) {
+        valores << p.diasVisiveis;
+        limite = QStringLiteral(" Dias <= ? ");
+    }
+    return QStringLiteral(" SELECT * FROM ( ") + comPrioridade(m, x) + QStringLiteral(" ) AS T ") + onde({limite});
+}
+
+QList<ValorEstado> ValoresEstado()
+{
+    return {{-2, QStringLiteral("Espera")},      {-1, QStringLiteral("Em Linha")}, {0, QStringLiteral("Para Execução")},
+            {1, QStringLiteral("Parcial")},      {2, QStringLiteral("Concluida")}, {3, QStringLiteral("Anulada")}};
+}
+
+int SlotEstilo(const QString &estilo)
+{
+    if (estilo == QLatin1String("FEITA"))
+        return 17;
+    if (estilo == QLatin1String("PARTE"))
+        return 1;
+    if (estilo == QLatin1String("CONCLUIDA"))
+        return 16;
+    if (estilo == QLatin1String("ANULADA") || estilo == QLatin1String("ABERTA"))
+        return 2;
+    return 0;
+}
+
+QString EstiloLinha(const QString &statusOrdem, const QString &myState)
+{
+    if (LeadingNumber(statusOrdem) == 1)
+        return QStringLiteral("FEITA");
+    switch (qint64(LeadingNumber(myState))) {
+    case 1: return QStringLiteral("PARTE");
+    case 2: return QStringLiteral("CONCLUIDA");
+    case 3: return QStringLiteral("ANULADA");
+    default: return QStringLiteral("ABERTA");
+    }
+}
+
+QString LegendaModo(ModoListaGrupos modo)
+{
+    return modo == ModoListaGrupos::Posto ? QStringLiteral("GRUPOS/ENCOMENDAS NO POSTO")
+                                          : QStringLiteral("GRUPOS/ENCOMENDAS EM LINHA");
+}
