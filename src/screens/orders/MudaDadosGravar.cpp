@@ -33,3 +33,12 @@ bool GravarAlteracoesEncomenda(ClsProdItens &motor, const AlteracaoDadosEncomend
     mensagem.clear();
     return true;
 }
+
+QString SQLListaPrioridades(qint32 prioID, const QString &filtroVista, QVariantList &valores)
+{
+    valores = {prioID};
+    const QString filtro = filtroVista.trimmed();
+    return QStringLiteral(" SELECT * FROM (SELECT IdWPrio, CodWPrio, DescWPrio, NumWPrio, "
+                          " CASE WHEN IdWPrio = ? THEN 1 ELSE 0 END AS Estado FROM WorkPrio ) AS X ")
+        + (filtro.isEmpty() ? QString() : QStringLiteral(" WHERE ") + filtro);
+}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDate>
+#include <QVariantList>
 #include <QString>
 #include <QtGlobal>
 
@@ -27,3 +28,8 @@ struct AlteracaoDadosEncomenda
 // was written; false with the text to show in `mensagem` ("Não houve alteração de dados",
 // "Não indicou a prioridade", or the engine's Mensagem), with nothing written.
 bool GravarAlteracoesEncomenda(ClsProdItens &motor, const AlteracaoDadosEncomenda &a, QString &mensagem);
+
+// The priority list of frmMudaDados: every WorkPrio row with Estado 1 on the order's
+// priority `prioID` and 0 on the others, filtered by the view's condition (blank: none).
+// Values (the priority) go to `valores` (replaced).
+QString SQLListaPrioridades(qint32 prioID, const QString &filtroVista, QVariantList &valores);
