@@ -82,10 +82,10 @@ void prepareLists(Connection &db)
         }
         for (const ColumnDef &c : t.Columns()) {
             if (!d.ColumnExists(db, t.Name(), c.name))
-                db.Execute(QStringLiteral("ALTER TABLE %1 ADD %2 %3").arg(t.Name(), c.name, TableDef::ColumnSql(c, d)));
+                db.Execute(QStringLiteral("ALTER TABLE %1 ADD %2").arg(t.Name(), TableDef::ColumnSql(c, d)));
         }
         for (const IndexDef &i : t.Indexes()) {
-            if (i.name.endsWith(QLatin1String("_Posto")))
+            if (i.name == QLatin1String("IX_WorkPecaLinha_Posto") || i.name == QLatin1String("IX_WorkPeca_Posto"))
                 db.Execute(QStringLiteral("CREATE INDEX %1 ON %2 (%3)").arg(i.name, t.Name(), i.columns.join(u',')));
         }
     }
@@ -150,8 +150,9 @@ void plain(benchmark::State &state, const std::string &key, bool pieces)
             q.addBindValue(v);
         q.exec();
         rows = 0;
+        const int fields = q.record().count();
         while (q.next()) {
-            for (int i = 0; i < q.record().count(); ++i)
+            for (int i = 0; i < fields; ++i)
                 benchmark::DoNotOptimize(q.value(i));
             ++rows;
         }

@@ -79,75 +79,81 @@ const QString JuntaEncomenda = QStringLiteral(" LEFT JOIN Documento AS D ON F.Id
                                               " LEFT JOIN U_Documento AS U ON F.IdDoc = U.IdDocumento ");
 const QString JuntaGrupo = QStringLiteral(" LEFT JOIN PrdGrupo AS PG ON F.IdGrp = PG.IdGrupo ");
 
-// The counts of work items W joined with the production orders P of their order.
-QString contagens(const cls2004MotorSQL &m, bool estadoDaOrdem)
-{
-    const QString aberta = m.Coalesce(QStringLiteral("P.EstadoOrdem"), QStringLiteral("1")) + QStringLiteral(" IN ( 1, 3 )");
-    // The piece-group list also counts work whose production orders are closed as finished.
-    const QString soAberta = estadoDaOrdem ? QStringLiteral(" AND ") + aberta : QString();
-    const QString ouFechada = estadoDaOrdem ? QStringLiteral(" OR NOT ") + aberta : QString();
-    return QStringLiteral(" COUNT(*) AS NLinhas, MAX(") + m.Coalesce(QStringLiteral("P.IdWPrio"), QStringLiteral("0"))
-        + QStringLiteral(") AS IdWPrio, ") + QStringLiteral(" SUM(CASE WHEN W.Estado = -1") + soAberta
-        + QStringLiteral(" THEN 1 ELSE 0 END) AS nWait, ") + QStringLiteral(" SUM(CASE WHEN W.Estado = 0") + soAberta
-        + QStringLiteral(" THEN 1 ELSE 0 END) AS nOpen, ") + QStringLiteral(" SUM(CASE WHEN W.Estado > 1") + ouFechada
-        + QStringLiteral(" THEN 1 ELSE 0 END) AS nEnd, ") + QStringLiteral(" MIN(CASE WHEN ") + aberta
-        + QStringLiteral(" THEN 0 ELSE 1 END) AS StatusOrdem, ")
-        + QStringLiteral(" MAX(CASE WHEN P.EstadoOrdem IN ( 1, 3 ) THEN '' ELSE P.DtFimOrdem END) AS DtEndOrdem, ");
-}
-
 // One half (groups or orders) of a counted list: F the counts, then the row's columns.
 struct Metade
 {
-    QString chave;   // "IdGrp" or "IdDoc"
-    QString tabela;  // the work items
-    QString juntaOrdem; // how W meets its production orders P
-    QString onde;    // the items of this half (after the station)
-    QString extra;   // columns after the counts, each with its comma
-    QString colunas; // Codigo .. ClienteFinal
-    QString junta;   // the header joins
-    QString fim;     // columns after Dias
+    bool grupo;        // group rows, else order rows
+    bool chaveNaOrdem; // the group is the production order's (IdGrupo), not the item's (IdGrp)
+    QString tabela;    // the work items
+    QString ondeItens; // the items of this half (after the station)
+    QString ondeOrdens; // the production orders of this half
+    bool comIdGlin;
+    QString colunas;   // Codigo .. ClienteFinal
+    QString junta;     // the header joins
+    QString fim;       // columns after Dias
 };
 
+// Each work item counts once for every production order of its order. The items are
+// counted by state per order first (W) and the production orders per order (O), and the two
+// multiplied, which gives the counts of joining every item with every production order
+// without making those pairs.
 QString metade(const cls2004MotorSQL &m, const ParametrosListaGrupos &p, const Metade &h, bool estadoDaOrdem,
                QVariantList &valores)
 {
-    const bool grupo = h.chave == QLatin1String("IdGrp");
-    const QString chaveW = h.chave == QLatin1String("IdGrp") && h.tabela == QLatin1String("WorkPeca")
-        ? QStringLiteral("P.IdGrupo") : QStringLiteral("W.") + h.chave;
-    valores << p.idPosto;
-    const QString f = QStringLiteral(" SELECT ") + chaveW + QStringLiteral(" AS ") + h.chave + QStringLiteral(", ")
-        + contagens(m, estadoDaOrdem) + h.extra + QStringLiteral(" W.IdWPT FROM ") + h.tabela + QStringLiteral(" AS W ")
-        + h.juntaOrdem + QStringLiteral(" WHERE W.IdWPT = ? ") + h.onde + QStringLiteral(" GROUP BY ") + chaveW
+    const QString aberta = m.Coalesce(QStringLiteral("P.EstadoOrdem"), QStringLiteral("1")) + QStringLiteral(" IN ( 1, 3 )");
+    const bool grupoItem = h.grupo && !h.chaveNaOrdem;
+    const QString chave = !h.grupo ? QStringLiteral("W.IdDoc") : h.chaveNaOrdem ? QStringLiteral("O.IdGrupo") : QStringLiteral("W.IdGrp");
+    valores << p.idPosto << p.idPosto;
+    const QString w = QStringLiteral(" SELECT ") + (grupoItem ? QStringLiteral("W.IdGrp, ") : QString())
+        + QStringLiteral(" W.IdDoc, W.IdWPT, COUNT(*) AS n, SUM(CASE WHEN W.Estado = -1 THEN 1 ELSE 0 END) AS nW, "
+                         " SUM(CASE WHEN W.Estado = 0 THEN 1 ELSE 0 END) AS nO, SUM(CASE WHEN W.Estado > 1 THEN 1 ELSE 0 END) AS nE")
+        + (h.comIdGlin ? QStringLiteral(", MAX(") + m.Coalesce(QStringLiteral("W.IdGlin"), QStringLiteral("0")) + QStringLiteral(") AS IdGlin")
+                       : QString())
+        + QStringLiteral(" FROM ") + h.tabela + QStringLiteral(" AS W WHERE W.IdWPT = ? ") + h.ondeItens
+        + QStringLiteral(" GROUP BY ") + (grupoItem ? QStringLiteral("W.IdGrp, ") : QString()) + QStringLiteral("W.IdDoc, W.IdWPT");
+    const QString o = QStringLiteral(" SELECT P.IdEntidade") + (h.chaveNaOrdem ? QStringLiteral(", P.IdGrupo") : QString())
+        + QStringLiteral(", COUNT(*) AS nOps, SUM(CASE WHEN ") + aberta + QStringLiteral(" THEN 1 ELSE 0 END) AS nAbertas, MAX(")
+        + m.Coalesce(QStringLiteral("P.IdWPrio"), QStringLiteral("0")) + QStringLiteral(") AS IdWPrio, MIN(CASE WHEN ") + aberta
+        + QStringLiteral(" THEN 0 ELSE 1 END) AS StatusOrdem, "
+                         " MAX(CASE WHEN P.EstadoOrdem IN ( 1, 3 ) THEN '' ELSE P.DtFimOrdem END) AS DtEndOrdem "
+                         " FROM OrdemProducao AS P WHERE P.TipoDestOrdem = 2 ")
+        + h.ondeOrdens + QStringLiteral(" AND P.IdEntidade IN ( SELECT W.IdDoc FROM ") + h.tabela
+        + QStringLiteral(" AS W WHERE W.IdWPT = ? ") + h.ondeItens + QStringLiteral(" ) GROUP BY P.IdEntidade")
+        + (h.chaveNaOrdem ? QStringLiteral(", P.IdGrupo") : QString());
+    // The piece-group list counts work whose production orders are all closed as finished.
+    const QString porOrdem = estadoDaOrdem ? QStringLiteral("O.nAbertas") : QStringLiteral("O.nOps");
+    const QString fim = estadoDaOrdem ? QStringLiteral(" + (W.n - W.nE) * (O.nOps - O.nAbertas)") : QString();
+    const QString f = QStringLiteral(" SELECT ") + chave + (h.grupo ? QStringLiteral(" AS IdGrp, ") : QStringLiteral(" AS IdDoc, "))
+        + QStringLiteral(" SUM(W.n * O.nOps) AS NLinhas, MAX(O.IdWPrio) AS IdWPrio, SUM(W.nW * ") + porOrdem
+        + QStringLiteral(") AS nWait, SUM(W.nO * ") + porOrdem + QStringLiteral(") AS nOpen, SUM(W.nE * O.nOps") + fim
+        + QStringLiteral(") AS nEnd, MIN(O.StatusOrdem) AS StatusOrdem, MAX(O.DtEndOrdem) AS DtEndOrdem, ")
+        + (h.comIdGlin ? QStringLiteral("MAX(W.IdGlin) AS IdGlin, ") : QString()) + QStringLiteral(" W.IdWPT FROM ( ") + w
+        + QStringLiteral(" ) AS W INNER JOIN ( ") + o + QStringLiteral(" ) AS O ON W.IdDoc = O.IdEntidade GROUP BY ") + chave
         + QStringLiteral(", W.IdWPT");
-    return QStringLiteral(" SELECT ") + (grupo ? QStringLiteral("'Grupo' AS DescTipo, 1 AS TipoI, F.IdGrp, 0 AS IdDoc, ")
-                                               : QStringLiteral("'Encomenda' AS DescTipo, 0 AS TipoI, 0 AS IdGrp, F.IdDoc, "))
+    return QStringLiteral(" SELECT ") + (h.grupo ? QStringLiteral("'Grupo' AS DescTipo, 1 AS TipoI, F.IdGrp, 0 AS IdDoc, ")
+                                                 : QStringLiteral("'Encomenda' AS DescTipo, 0 AS TipoI, 0 AS IdGrp, F.IdDoc, "))
         + Estado + h.colunas + QStringLiteral(" F.StatusOrdem, F.IdWPrio, F.DtEndOrdem, ") + dias(m, p, QStringLiteral("F"))
         + h.fim + QStringLiteral(" FROM ( ") + f + QStringLiteral(" ) AS F ") + h.junta;
 }
-
-const QString OrdensDaEncomenda = QStringLiteral(
-    " INNER JOIN OrdemProducao AS P ON ( W.IdDoc = P.IdEntidade AND P.TipoDestOrdem = 2 ) ");
 
 } // namespace
 
 QString SQLListaGrpPos(const cls2004MotorSQL &m, const ParametrosListaGrupos &p, QVariantList &valores)
 {
     valores.clear();
-    const QString idGlin = QStringLiteral(" MAX(") + m.Coalesce(QStringLiteral("W.IdGlin"), QStringLiteral("0"))
-        + QStringLiteral(") AS IdGlin, ");
     QStringList metades;
+    const QString itens = QStringLiteral(" AND W.Tipo = 3 ");
     if (p.mostraGrupo) {
         metades << metade(m, p,
-                          {QStringLiteral("IdGrp"), QStringLiteral("WorkPeca"), OrdensDaEncomenda,
-                           QStringLiteral(" AND W.Tipo = 3 AND P.IdGrupo > 0 "), idGlin, ColunasGrupo, JuntaGrupo,
-                           QStringLiteral(", F.IdGlin ")},
+                          {true, true, QStringLiteral("WorkPeca"), itens, QStringLiteral(" AND P.IdGrupo > 0 "), true, ColunasGrupo,
+                           JuntaGrupo, QStringLiteral(", F.IdGlin ")},
                           false, valores);
     }
     // With groups shown, the order rows gather the work of production orders of no group.
     metades << metade(m, p,
-                      {QStringLiteral("IdDoc"), QStringLiteral("WorkPeca"), OrdensDaEncomenda,
-                       QStringLiteral(" AND W.Tipo = 3 ") + (p.mostraGrupo ? QStringLiteral(" AND P.IdGrupo = 0 ") : QString()),
-                       idGlin, ColunasEncomenda, JuntaEncomenda, QStringLiteral(", F.IdGlin ")},
+                      {false, false, QStringLiteral("WorkPeca"), itens,
+                       p.mostraGrupo ? QStringLiteral(" AND P.IdGrupo = 0 ") : QString(), true, ColunasEncomenda, JuntaEncomenda,
+                       QStringLiteral(", F.IdGlin ")},
                       false, valores);
     const QString lista = comPrioridade(m, metades.join(QStringLiteral(" UNION ")));
     return QStringLiteral(" SELECT * FROM ( ") + lista + QStringLiteral(" ) AS L ")
@@ -160,15 +166,14 @@ QString SQLListaGrpEnc(const cls2004MotorSQL &m, const ParametrosListaGrupos &p,
     QStringList metades;
     if (p.mostraGrupo) {
         metades << metade(m, p,
-                          {QStringLiteral("IdGrp"), QStringLiteral("WorkPecaLinha"), OrdensDaEncomenda,
-                           QStringLiteral(" AND W.Tipo = 0 AND W.IdGrp > 0 "), QString(), ColunasGrupo, JuntaGrupo,
-                           QStringLiteral(", F.IdWPT AS IDP ")},
+                          {true, false, QStringLiteral("WorkPecaLinha"), QStringLiteral(" AND W.Tipo = 0 AND W.IdGrp > 0 "), QString(),
+                           false, ColunasGrupo, JuntaGrupo, QStringLiteral(", F.IdWPT AS IDP ")},
                           true, valores);
     }
     metades << metade(m, p,
-                      {QStringLiteral("IdDoc"), QStringLiteral("WorkPecaLinha"), OrdensDaEncomenda,
-                       QStringLiteral(" AND W.Tipo = 0 ") + (p.mostraGrupo ? QStringLiteral(" AND W.IdGrp = 0 ") : QString()),
-                       QString(), ColunasEncomenda, JuntaEncomenda, QStringLiteral(", F.IdWPT AS IDP ")},
+                      {false, false, QStringLiteral("WorkPecaLinha"),
+                       QStringLiteral(" AND W.Tipo = 0 ") + (p.mostraGrupo ? QStringLiteral(" AND W.IdGrp = 0 ") : QString()), QString(),
+                       false, ColunasEncomenda, JuntaEncomenda, QStringLiteral(", F.IdWPT AS IDP ")},
                       true, valores);
     QString lista = QStringLiteral(" SELECT * FROM ( ") + comPrioridade(m, metades.join(QStringLiteral(" UNION ")))
         + QStringLiteral(" ) AS L ") + onde({condicaoModo(p, valores)});
