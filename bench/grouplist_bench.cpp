@@ -22,7 +22,6 @@
 #include "screens/orders/GroupListsSchema.h"
 
 #include <QCoreApplication>
-#include <QRegularExpression>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTemporaryDir>
@@ -36,35 +35,6 @@
 #include <vector>
 
 namespace {
-
-QString withDatabase(const QString &text, const QString &database)
-{
-    static const QRegularExpression re(QStringLiteral("(^|;)\\s*Database\\s*=[^;]*"), QRegularExpression::CaseInsensitiveOption);
-    QString out = text;
-    out.replace(re, QStringLiteral("\\1Database=") + database);
-    return out;
-}
-
-std::unique_ptr<Connection> freshDatabase(const std::string &engine, const QString &folder, qint64 lines)
-{
-    QString text;
-    if (engine == "SQLite") {
-        text = QStringLiteral("Driver=SQLite3;Database=%1/lists_%2.db").arg(folder).arg(lines);
-        Connection create(text, Connection::DefaultTimeout, Connection::Create::IfMissing);
-        create.Open();
-    } else {
-        const QString admin = qEnvironmentVariable("VORTA_BENCH_PG");
-        const QString name = QStringLiteral("vorta_lists_%1").arg(lines);
-        Connection server(admin);
-        server.Open();
-        server.Execute(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(name));
-        server.Execute(QStringLiteral("CREATE DATABASE ") + name);
-        text = withDatabase(admin, name);
-    }
-    auto db = std::make_unique<Connection>(text);
-    db->Open();
-    return db;
-}
 
 // What the lists read beyond the generator's tables, and the plant reshaped for the lists.
 void prepareLists(Connection &db)
@@ -180,7 +150,7 @@ int main(int argc, char **argv)
         for (qint64 lines : sizes) {
             const std::string key = engine + "/" + std::to_string(lines);
             Plant p;
-            p.db = freshDatabase(engine, dir.path(), lines);
+            p.db = PlantGenerator::FreshDatabase(engine, dir.path(), QStringLiteral("vorta_lists_%1").arg(lines));
             PlantGenerator::GenerateRealistic(*p.db, lines, PlantGenerator::Filling::Bulk);
             prepareLists(*p.db);
             ParametrosListaGrupos par;
