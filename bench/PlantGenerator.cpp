@@ -13,6 +13,8 @@
 #include "production/ProductionSchema.h"
 #include "terminal/TerminalSchema.h"
 
+#include <QRegularExpression>
+
 #include <random>
 #include <stdexcept>
 #include <utility>
