@@ -8,8 +8,6 @@
 #include "platform/db/Recordset.h"
 #include "platform/db/Transaction.h"
 #include "production/ClsProdItens.h"
-
-#include <QRegularExpression>
 #include "production/ProductionSchema.h"
 #include "terminal/TerminalSchema.h"
 
