@@ -13,6 +13,7 @@
 #include "config/CriaUtilizador.h"
 #include "documents/DocumentDemo.h"
 #include "production/ProductionDemo.h"
+#include "screens/orders/OrderListDemo.h"
 #include "stock/StockDemo.h"
 #include "platform/system/ProgramFolder.h"
 #include "gridviews/VistasSistema.h"

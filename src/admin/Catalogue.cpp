@@ -5,6 +5,7 @@
 #include "documents/DocumentDemo.h"
 #include "platform/db/Connection.h"
 #include "production/ProductionDemo.h"
+#include "screens/orders/OrderListDemo.h"
 #include "stock/StockDemo.h"
 #include "gridviews/VistasSistema.h"
 #include "terminal/TerminalDemo.h"
@@ -17,6 +18,7 @@
 #include "documents/GeneralDocumentSchema.h"
 #include "documents/production/ProductionDocumentSchema.h"
 #include "production/ProductionSchema.h"
+#include "screens/orders/OrderListSchema.h"
 #include "gridviews/GridViewsSchema.h"
 #include "screens/orders/GroupListsSchema.h"
 #include "stock/StockSchema.h"
@@ -41,6 +43,7 @@ SchemaCatalogue FullCatalogue()
     AddProductionDocumentTables(catalogue);
     AddGridViewTables(catalogue);
     AddGroupListTables(catalogue);
+    AddOrderListTables(catalogue);
     return catalogue;
 }
 
@@ -54,5 +57,6 @@ void SeedDemoPlant(Connection &db)
     SeedDemoStations(db);
     SeedDemoStationUsers(db);
     SeedDemoProduction(db);
+    SeedDemoOrderList(db);
     RecriaVistasSistema(db);
 }

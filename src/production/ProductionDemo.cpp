@@ -54,18 +54,6 @@ struct PecaDemo
     double qt, comp, larg;
 };
 
-// One registration of an operator at a station, in its own transaction as the work screens
-// do it; a refusal stops the seeding with the engine's text.
-void registar(Connection &db, const std::function<bool(ClsProdItens &)> &accao)
-{
-    Transaction t(db);
-    ClsProdItens motor;
-    motor.setAdoCn(&db);
-    if (!accao(motor))
-        throw RuntimeError(RuntimeError::InvalidProcedureCall, motor.Mensagem());
-    t.Commit();
-}
-
 qint32 posto(Connection &db, const char *codigo)
 {
     return idDe(db, QStringLiteral("SELECT IdWPT FROM WorkPT WHERE CodWPT = ?"), {QString::fromLatin1(codigo)});
@@ -81,15 +69,15 @@ void RegistarTrabalhoFeito(Connection &db, const QList<qint32> &encomendas, cons
     // The history shows who registered: the demo's supervisor.
     const QString antes = UserTarvo().CODIGO();
     UserTarvo().setCODIGO(QStringLiteral("SUP"));
-    registar(db, [&](ClsProdItens &m) { return m.ConcluirTodasPecas(0, encomendas[0], 0, corte); });
+    RegistarDemo(db, [&](ClsProdItens &m) { return m.ConcluirTodasPecas(0, encomendas[0], 0, corte); });
     const qint32 posicao = idDe(db, QStringLiteral("SELECT IdWPeca FROM WorkPeca WHERE IdDoc = ? AND IdLinha = ? AND IdWPT = ?"),
                                 {encomendas[0], roupeiros[0], mont});
-    registar(db, [&](ClsProdItens &m) {
+    RegistarDemo(db, [&](ClsProdItens &m) {
         return m.RegistarPoduto(encomendas[0], roupeiros[0], mont, posicao, 1, Currency(1.0), -1);
     });
     const qint32 peca = idDe(db, QStringLiteral("SELECT MIN(IdWPecaLin) FROM WorkPecaLinha WHERE IdDoc = ? AND IdWPT = ?"),
                              {encomendas[1], corte});
-    registar(db, [&](ClsProdItens &m) { return m.RegistarPecaPeca(0, 0, encomendas[1], corte, peca, 1, Currency(2.0), -1); });
+    RegistarDemo(db, [&](ClsProdItens &m) { return m.RegistarPecaPeca(0, 0, encomendas[1], corte, peca, 1, Currency(2.0), -1); });
     UserTarvo().setCODIGO(antes);
 }
 
@@ -184,4 +172,14 @@ void SeedDemoProduction(Connection &db)
         t.Commit();
     }
     RegistarTrabalhoFeito(db, encomendas, roupeiros);
+}
+
+void RegistarDemo(Connection &db, const std::function<bool(ClsProdItens &)> &accao)
+{
+    Transaction t(db);
+    ClsProdItens motor;
+    motor.setAdoCn(&db);
+    if (!accao(motor))
+        throw RuntimeError(RuntimeError::InvalidProcedureCall, motor.Mensagem());
+    t.Commit();
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 class Connection;
 
 // The demo plant's customer orders in production: products made by production orders with
@@ -9,3 +11,8 @@ class Connection;
 // line, the later ones work waiting. Needs the demo stations. Throws
 // RuntimeError when the engine refuses an order.
 void SeedDemoProduction(Connection &db);
+
+class ClsProdItens;
+// One registration of the demo, in its own transaction as the work screens make it; a
+// refusal throws RuntimeError with the engine's text.
+void RegistarDemo(Connection &db, const std::function<bool(ClsProdItens &)> &accao);

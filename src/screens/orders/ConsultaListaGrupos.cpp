@@ -221,7 +221,7 @@ QString SQLPostoAssociado(const cls2004MotorSQL &m, const ParametrosListaGrupos 
     return QStringLiteral(" SELECT * FROM ( ") + comPrioridade(m, x) + QStringLiteral(" ) AS T ") + onde({limite});
 }
 
-QList<ValorEstado> ValoresEstado()
+QList<ValorEstado> ValoresEstadoGrupos()
 {
     return {{-2, QStringLiteral("Espera")},      {-1, QStringLiteral("Em Linha")}, {0, QStringLiteral("Para Execução")},
             {1, QStringLiteral("Parcial")},      {2, QStringLiteral("Concluida")}, {3, QStringLiteral("Anulada")}};

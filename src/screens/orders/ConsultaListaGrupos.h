@@ -65,7 +65,7 @@ struct ValorEstado
     qint16 valor;
     QString legenda;
 };
-QList<ValorEstado> ValoresEstado();
+QList<ValorEstado> ValoresEstadoGrupos();
 
 // The row style names the screens define at load.
 inline const char *const EstilosLinha[] = {"ABERTA", "ANULADA", "PARTE", "CONCLUIDA", "FEITA"};

@@ -105,6 +105,7 @@ protected:
 TEST_P(GroupListActionsTest, AnOrderIsFoundByItsNumberOnlyWhenItIsTheOne)
 {
     QString refusal;
+    Db().Execute(QStringLiteral("DELETE FROM U_Documento WHERE IdDocumento = ?"), {Order(3)});
     Db().Execute(QStringLiteral("INSERT INTO U_Documento (IdDocumento, NomeSubCli) VALUES (?, 'Loja do Porto ')"), {Order(3)});
     auto found = ProcuraEncomendaPosto(Db(), Params(corte), true, 3, refusal);
     ASSERT_TRUE(found) << refusal.toStdString();

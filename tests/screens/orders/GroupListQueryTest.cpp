@@ -36,24 +36,24 @@ protected:
     }
 };
 
-// The demo: ENC 2026/1 is cut (and partly assembled at MONT), ENC 2026/2 is partly cut,
-// ENC 2026/3 waits in line at CORTE, and ENC 2026/4 and /5 went to production as one group,
-// whose pieces are in line at CORTE. CORTE's associated station is MONT.
+// The demo: ENC 2026/1 is cut and assembled at MONT, ENC 2026/2 is cut (and in line at
+// MONT), ENC 2026/3 waits in line at CORTE, and ENC 2026/4 and /5 went to production as one
+// group, whose pieces are in line at CORTE. CORTE's associated station is MONT.
 TEST_P(GroupListQueryTest, CorteListsItsGroupItsOrdersAndTheTwinWorkOfMontInEachMode)
 {
     const QString grupo = QStringLiteral("Grupo Grupo de demonstração ");
     EXPECT_EQ(Corte(ModoListaGrupos::Posto),
-              (QStringList{QStringLiteral("Encomenda ENC 2026/1 0 MONT"), QStringLiteral("Encomenda ENC 2026/2 1 CORTE"),
-                           QStringLiteral("Encomenda ENC 2026/3 0 CORTE"), grupo + QStringLiteral("0 CORTE")}));
+              (QStringList{QStringLiteral("Encomenda ENC 2026/2 0 MONT"), QStringLiteral("Encomenda ENC 2026/3 0 CORTE"),
+                           grupo + QStringLiteral("0 CORTE")}));
     EXPECT_EQ(Corte(ModoListaGrupos::EmLinha),
-              (QStringList{QStringLiteral("Encomenda ENC 2026/2 -1 MONT"), QStringLiteral("Encomenda ENC 2026/3 -1 MONT"),
-                           QStringLiteral("Encomenda ENC 2026/4 -1 MONT"), QStringLiteral("Encomenda ENC 2026/5 -1 MONT")}));
+              (QStringList{QStringLiteral("Encomenda ENC 2026/3 -1 MONT"), QStringLiteral("Encomenda ENC 2026/4 -1 MONT"),
+                           QStringLiteral("Encomenda ENC 2026/5 -1 MONT")}));
     EXPECT_EQ(Corte(ModoListaGrupos::Feitas),
-              (QStringList{QStringLiteral("Encomenda ENC 2026/1 2 CORTE"), QStringLiteral("Encomenda ENC 2026/1 2 MONT")}));
+              (QStringList{QStringLiteral("Encomenda ENC 2026/1 2 CORTE"), QStringLiteral("Encomenda ENC 2026/1 2 MONT"),
+                           QStringLiteral("Encomenda ENC 2026/2 2 CORTE")}));
     // Without an associated station the list is CORTE's own.
     EXPECT_EQ(Corte(ModoListaGrupos::Posto, {}, 0),
-              (QStringList{QStringLiteral("Encomenda ENC 2026/2 1 CORTE"), QStringLiteral("Encomenda ENC 2026/3 0 CORTE"),
-                           grupo + QStringLiteral("0 CORTE")}));
+              (QStringList{QStringLiteral("Encomenda ENC 2026/3 0 CORTE"), grupo + QStringLiteral("0 CORTE")}));
 }
 
 TEST_P(GroupListQueryTest, ExpedListsTheProductionGroupAndTheSingleOrdersWaitingForIt)
@@ -73,7 +73,7 @@ TEST_P(GroupListQueryTest, ExpedListsTheProductionGroupAndTheSingleOrdersWaiting
 TEST_P(GroupListQueryTest, TheViewConditionFiltersTheWholeListOnce)
 {
     EXPECT_EQ(Corte(ModoListaGrupos::Posto, QStringLiteral("CodWPT = 'MONT'")),
-              QStringList{QStringLiteral("Encomenda ENC 2026/1 0 MONT")});
+              QStringList{QStringLiteral("Encomenda ENC 2026/2 0 MONT")});
     EXPECT_EQ(Corte(ModoListaGrupos::EmLinha, QStringLiteral("Numero >= 4")),
               (QStringList{QStringLiteral("Encomenda ENC 2026/4 -1 MONT"), QStringLiteral("Encomenda ENC 2026/5 -1 MONT")}));
     EXPECT_EQ(Corte(ModoListaGrupos::Posto, QStringLiteral("TipoI = 1")),
@@ -120,7 +120,7 @@ TEST_P(GroupListQueryTest, WorkWhoseOrderHeaderIsMissingStaysListed)
 {
     Db().Execute(QStringLiteral("DELETE FROM Documento WHERE NumDocumento = 3"));
     const QStringList rows = Corte(ModoListaGrupos::Posto, {}, 0);
-    EXPECT_EQ(rows.size(), 3);
+    EXPECT_EQ(rows.size(), 2);
     EXPECT_TRUE(rows.contains(QStringLiteral("Encomenda  0 CORTE"))) << rows.join(u'|').toStdString();
 }
 
@@ -148,7 +148,7 @@ INSTANTIATE_TEST_SUITE_P(Rows, RowStyleTest,
 TEST(GroupListStates, CaptionsAndStyleSlots)
 {
     QStringList captions;
-    for (const ValorEstado &v : ValoresEstado())
+    for (const ValorEstado &v : ValoresEstadoGrupos())
         captions << QStringLiteral("%1 %2").arg(v.valor).arg(v.legenda);
     EXPECT_EQ(captions, (QStringList{QStringLiteral("-2 Espera"), QStringLiteral("-1 Em Linha"), QStringLiteral("0 Para Execução"),
                                      QStringLiteral("1 Parcial"), QStringLiteral("2 Concluida"), QStringLiteral("3 Anulada")}));

@@ -1,6 +1,7 @@
 #include "ListaGruposEcra.h"
 
 #include "PadraoListaUi.h"
+#include "frmEncStatus.h"
 #include "frmMudaDados.h"
 
 #include "base/GuardaHandler.h"
@@ -99,17 +100,7 @@ qint64 Numero(const QString &texto)
     }
 }
 
-ListaGruposEcra::AbreEstado &estadoRegistado()
-{
-    static ListaGruposEcra::AbreEstado abre;
-    return abre;
-}
 } // namespace
-
-void ListaGruposEcra::RegistaEstadoEncomenda(AbreEstado abre)
-{
-    estadoRegistado() = std::move(abre);
-}
 
 ListaGruposEcra::ListaGruposEcra(Tipo tipo, QWidget *parent)
     : LoopDialog(parent)
@@ -338,7 +329,7 @@ void ListaGruposEcra::CarregaLista(bool novaVista)
             chave(QStringLiteral("MyState"), QStringLiteral("Estado"), 5000, 2, true);
             if (GridColumnLayout *estado = layout.ColumnByKey(QStringLiteral("MyState"))) {
                 estado->valueList.clear();
-                for (const ValorEstado &v : ValoresEstado())
+                for (const ValorEstado &v : ValoresEstadoGrupos())
                     estado->valueList.append({v.legenda, v.valor, {}});
             }
             if (m_tipo == Tipo::Pecas)
@@ -657,10 +648,10 @@ void ListaGruposEcra::MostraStatusEncomenda()
         MostraMensagem(QStringLiteral("Encomenda não seleccionada"), Marovell, 1, 0);
         return;
     }
-    if (estadoRegistado())
-        estadoRegistado()(this, m_cn.get(), d);
-    else
-        MsgBoxToque(QStringLiteral("A JANELA DE ESTADO DA ENCOMENDA AINDA NÃO EXISTE NESTA VERSÃO DO TERMINAL."), 48, QString());
+    frmEncStatus estado(frmMain::Instance() ? static_cast<QWidget *>(frmMain::Instance()) : this);
+    estado.AdoCn = m_cn.get();
+    estado.DocID = d;
+    estado.exec();
     m_grelha->setFocus();
 }
 

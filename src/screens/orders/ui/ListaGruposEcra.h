@@ -71,11 +71,6 @@ public:
     QString SqlLista() const { return m_sql; }
     qint32 IdFormVistas() const;
 
-    // Where the order status window comes from: the order lists' status window registers
-    // itself here (connection, order id); without one the button says it is not available.
-    using AbreEstado = std::function<void(QWidget *pai, Connection *cn, qint32 idDoc)>;
-    static void RegistaEstadoEncomenda(AbreEstado abre);
-
 protected:
     void resizeEvent(QResizeEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;

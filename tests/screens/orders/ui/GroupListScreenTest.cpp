@@ -96,11 +96,11 @@ TEST_P(GroupListScreenTest, CorteListsItsGroupOrdersAndTwinWorkAndTheButtonsFoll
     list.Carrega();
     list.show();
     EXPECT_EQ(list.IdFormVistas(), 305001);
-    EXPECT_EQ(Texts(list, QStringLiteral("CodWPT")), QStringLiteral("CORTE|CORTE|CORTE|MONT"));
+    EXPECT_EQ(Texts(list, QStringLiteral("CodWPT")), QStringLiteral("CORTE|CORTE|MONT"));
     EXPECT_TRUE(list.Botao(1)->isVisible());
     EXPECT_FALSE(list.Botao(9)->isVisible());
     list.OpV_Click(ModoListaGrupos::EmLinha);
-    EXPECT_EQ(Texts(list, QStringLiteral("CodWPT")), QStringLiteral("MONT|MONT|MONT|MONT"));
+    EXPECT_EQ(Texts(list, QStringLiteral("CodWPT")), QStringLiteral("MONT|MONT|MONT"));
     EXPECT_FALSE(list.Botao(1)->isVisible());
     EXPECT_FALSE(list.Botao(8)->isVisible());
     EXPECT_TRUE(list.Botao(9)->isVisible());
@@ -143,7 +143,7 @@ TEST_P(GroupListScreenTest, ChoosingAGroupAnOrderOrATwinOrder)
         list.SeleccionaEncomenda();
         EXPECT_EQ(list.Resposta(), ScreenAnswer(2));
         EXPECT_FALSE(CfgVorta().Grupo());
-        EXPECT_EQ(CfgVorta().DocNumero(), QStringLiteral("000001"));
+        EXPECT_EQ(CfgVorta().DocNumero(), QStringLiteral("000002"));
         EXPECT_TRUE(CfgVorta().Gemeo());
         CfgVorta().setGemeo(false);
     }
