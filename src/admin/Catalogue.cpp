@@ -1,6 +1,14 @@
 #include "Catalogue.h"
 
 #include "base/IdentitySchema.h"
+#include "config/CriaUtilizador.h"
+#include "documents/DocumentDemo.h"
+#include "platform/db/Connection.h"
+#include "production/ProductionDemo.h"
+#include "screens/orders/OrderListDemo.h"
+#include "stock/StockDemo.h"
+#include "gridviews/VistasSistema.h"
+#include "terminal/TerminalDemo.h"
 #include "base/SchemaCatalogue.h"
 #include "config/ArkivSchema.h"
 #include "config/ArkivVersaoSchema.h"
@@ -13,6 +21,7 @@
 #include "screens/orders/OrderListSchema.h"
 #include "gridviews/GridViewsSchema.h"
 #include "listings/ListingsSchema.h"
+#include "screens/orders/GroupListsSchema.h"
 #include "stock/StockSchema.h"
 #include "terminal/TerminalSchema.h"
 
@@ -34,6 +43,7 @@ SchemaCatalogue FullCatalogue()
     AddProductionTables(catalogue);
     AddProductionDocumentTables(catalogue);
     AddGridViewTables(catalogue);
+    AddGroupListTables(catalogue);
     AddOrderListTables(catalogue);
     AddListingTables(catalogue);
     return catalogue;

@@ -94,7 +94,7 @@ void SeedDemoProduction(Connection &db, const ContextoTrabalho &contexto)
     const qint32 pecas = rota(db, QStringLiteral("Têmpera de peças"),
                               {QStringLiteral("CORTE"), QStringLiteral("MONT"), QStringLiteral("TEMPP"), QStringLiteral("EMBAL"),
                                QStringLiteral("EXPED")});
-    const qint32 prioridade = inserir(db, QStringLiteral("INSERT INTO WorkPrio (DescWPrio, OrdWPrio) VALUES ('Normal', 1)"), {},
+    const qint32 prioridade = inserir(db, QStringLiteral("INSERT INTO WorkPrio (CodWPrio, DescWPrio, OrdWPrio, NumWPrio) VALUES ('N', 'Normal', 1, 1)"), {},
                                       QStringLiteral("IdWPrio"));
 
     // The piece types the cut lists name; the piece lists of the stations show their codes.
@@ -108,12 +108,13 @@ void SeedDemoProduction(Connection &db, const ContextoTrabalho &contexto)
     QList<qint32> encomendas, roupeiros;
     const PecaDemo corpo[] = {{1, 2, 2000, 580}, {2, 2, 900, 580}, {3, 4, 1960, 445}};
     const PecaDemo gavetas[] = {{1, 2, 800, 450}, {4, 8, 740, 160}};
-    for (int n = 1; n <= 3; ++n) {
-        Transaction t(db);
+    // Orders 4 and 5 are made together as one production group (grupo above 0), sent as a
+    // group: their production orders carry the group, their pieces at CORTE form a piece group.
+    auto novaEncomenda = [&](int n, qint32 grupo) {
         const qint32 enc = inserir(db,
-                                   QStringLiteral("INSERT INTO Documento (TxtNumDocumento, NomeCliente, DataCarga, JaProcDoc) "
-                                                  "VALUES (?, ?, ?, 0)"),
-                                   {QStringLiteral("ENC 2026/%1").arg(n), QStringLiteral("Cliente de demonstração %1").arg(n),
+                                   QStringLiteral("INSERT INTO Documento (NumDocumento, TxtNumDocumento, RefIntDocumento, "
+                                                  "NomeCliente, DataCarga, JaProcDoc) VALUES (?, ?, 'S52', ?, ?, 0)"),
+                                   {n, QStringLiteral("ENC 2026/%1").arg(n), QStringLiteral("Cliente de demonstração %1").arg(n),
                                     QStringLiteral("2026-12-%1").arg(20 + n)},
                                    QStringLiteral("IdDocumento"));
         auto linha = [&](int num, qint32 prod, const QString &desc, double qt, qint32 posto) {
@@ -125,10 +126,12 @@ void SeedDemoProduction(Connection &db, const ContextoTrabalho &contexto)
         auto ordem = [&](qint32 idLinha, qint32 prod, qint32 idRota, const auto &lista) {
             const qint32 op = inserir(db,
                                       QStringLiteral("INSERT INTO OrdemProducao (CodOrdem, TipoDestOrdem, IdEntidade, IdLinhaDoc, "
-                                                     "IdProduto, EstadoOrdem, StatusOrdem, IdWFL, SetWorkOrdem) "
-                                                     "VALUES (?, 2, ?, ?, ?, 1, 0, ?, 1)"),
-                                      {QStringLiteral("OP %1/%2").arg(n).arg(idLinha), enc, idLinha, prod, idRota},
+                                                     "IdProduto, EstadoOrdem, StatusOrdem, IdWFL, SetWorkOrdem, IdGrupo) "
+                                                     "VALUES (?, 2, ?, ?, ?, 1, 0, ?, 1, ?)"),
+                                      {QStringLiteral("OP %1/%2").arg(n).arg(idLinha), enc, idLinha, prod, idRota, grupo},
                                       QStringLiteral("IdOrdem"));
+            if (grupo > 0)
+                db.Execute(QStringLiteral("INSERT INTO PrdGrupoDetail (IdGrupo, IdOrdem) VALUES (?, ?)"), {grupo, op});
             const qint32 fase = inserir(db, QStringLiteral("INSERT INTO OrdemFase (IdOrdem, NumFase, DescFase, SituacaoFase) "
                                                            "VALUES (?, 1, 'Corte e montagem', 1)"),
                                         {op}, QStringLiteral("IdFase"));
@@ -148,15 +151,33 @@ void SeedDemoProduction(Connection &db, const ContextoTrabalho &contexto)
         linha(4, puxador, QStringLiteral("Puxador 128 mm"), 4 * n, 0);
         ordem(l1, roupeiro, lacado, corpo);
         ordem(l3, comoda, pecas, gavetas);
-
+        return std::pair{enc, l1};
+    };
+    auto enviar = [&](const std::function<bool(ClsProdItens &)> &envio) {
         ClsProdItens motor;
         motor.setAdoCn(&db);
         motor.setContexto(contexto);
-        if (!motor.ColocarEncomenda(enc, prioridade, true))
+        if (!envio(motor))
             throw RuntimeError(RuntimeError::InvalidProcedureCall, motor.Mensagem());
+    };
+    for (int n = 1; n <= 3; ++n) {
+        Transaction t(db);
+        const auto [enc, l1] = novaEncomenda(n, 0);
+        enviar([&](ClsProdItens &m) { return m.ColocarEncomenda(enc, prioridade, true); });
         t.Commit();
         encomendas << enc;
         roupeiros << l1;
+    }
+    {
+        Transaction t(db);
+        const qint32 grupo = inserir(db,
+                                     QStringLiteral("INSERT INTO PrdGrupo (CodGrupo, DescGrupo, ActivoGrupo, ControloData) "
+                                                    "VALUES ('GRP 2026/1', 'Grupo de demonstração', 1, '2026-12-28')"),
+                                     {}, QStringLiteral("IdGrupo"));
+        novaEncomenda(4, grupo);
+        novaEncomenda(5, grupo);
+        enviar([&](ClsProdItens &m) { return m.ColocarGrupo(grupo, prioridade); });
+        t.Commit();
     }
     RegistarTrabalhoFeito(db, contexto, encomendas, roupeiros);
 }
