@@ -53,35 +53,12 @@ struct Plant
 
 std::map<std::string, std::map<std::string, std::map<qint64, std::vector<double>>>> g_times;
 
-QString withDatabase(const QString &text, const QString &database)
-{
-    static const QRegularExpression re(QStringLiteral("(^|;)\\s*Database\\s*=[^;]*"), QRegularExpression::CaseInsensitiveOption);
-    QString out = text;
-    out.replace(re, QStringLiteral("\\1Database=") + database);
-    return out;
-}
-
 std::unique_ptr<Plant> makePlant(const std::string &engine, qint64 lines, const QString &folder)
 {
     auto plant = std::make_unique<Plant>();
     plant->engine = engine;
     plant->lines = lines;
-    QString connection;
-    if (engine == "SQLite") {
-        connection = QStringLiteral("Driver=SQLite3;Database=%1/pieces_%2.db").arg(folder).arg(lines);
-        Connection create(connection, Connection::DefaultTimeout, Connection::Create::IfMissing);
-        create.Open();
-    } else {
-        const QString admin = qEnvironmentVariable("VORTA_BENCH_PG");
-        const QString name = QStringLiteral("vorta_bench_pieces_%1").arg(lines);
-        Connection server(admin);
-        server.Open();
-        server.Execute(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(name));
-        server.Execute(QStringLiteral("CREATE DATABASE ") + name);
-        connection = withDatabase(admin, name);
-    }
-    plant->db = std::make_unique<Connection>(connection);
-    plant->db->Open();
+    plant->db = PlantGenerator::FreshDatabase(engine, folder, QStringLiteral("vorta_bench_pieces_%1").arg(lines));
     QElapsedTimer clock;
     clock.start();
     PlantGenerator::Generate(*plant->db, lines);
