@@ -13,6 +13,7 @@
 #include "config/CriaUtilizador.h"
 #include "documents/DocumentDemo.h"
 #include "production/ProductionDemo.h"
+#include "screens/orders/OrderListDemo.h"
 #include "stock/StockDemo.h"
 #include "platform/system/ProgramFolder.h"
 #include "gridviews/VistasSistema.h"
@@ -283,6 +284,7 @@ int AdminTool::InitDemo(const QString &folder, bool force)
         SeedDemoStations(db);
         SeedDemoStationUsers(db);
         SeedDemoProduction(db);
+        SeedDemoOrderList(db);
         RecriaVistasSistema(db);
     } catch (const RuntimeError &e) {
         m_err(QStringLiteral("cannot seed the demo plant: %1").arg(e.Description().simplified()));

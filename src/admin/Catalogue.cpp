@@ -10,6 +10,7 @@
 #include "documents/GeneralDocumentSchema.h"
 #include "documents/production/ProductionDocumentSchema.h"
 #include "production/ProductionSchema.h"
+#include "screens/orders/OrderListSchema.h"
 #include "gridviews/GridViewsSchema.h"
 #include "stock/StockSchema.h"
 #include "terminal/TerminalSchema.h"
@@ -32,5 +33,6 @@ SchemaCatalogue FullCatalogue()
     AddProductionTables(catalogue);
     AddProductionDocumentTables(catalogue);
     AddGridViewTables(catalogue);
+    AddOrderListTables(catalogue);
     return catalogue;
 }

@@ -1,4 +1,5 @@
 #include "platform/ui/ScreenCapture.h"
+#include "screens/orders/ui/RegistaEcrasEncomendas.h"
 #include "terminal/ui/ArranquePrograma.h"
 
 #include <QApplication>
@@ -20,5 +21,7 @@ int main(int argc, char **argv)
     QApplication::setApplicationVersion(QStringLiteral(VORTA_VERSION));
 
     ScreenCapture::ArmFromEnvironment();
+    // The list and work screens, one line per screen library.
+    RegistaEcrasEncomendas();
     return ExecutaTerminal();
 }

@@ -39,11 +39,12 @@ TEST(DemoPlant, EveryStationOfTheRoutesHasWork)
     // Three orders of a wardrobe (three cut pieces) and a chest (two), sent whole: CORTE
     // sums each order's pieces; MONT, EMBAL and EXPED take each line with its pieces;
     // TEMP the wardrobes and the handles that have no production order; TEMPP the chest's
-    // pieces (in line / waiting / partly or wholly done). The first order is cut, so MONT
-    // has it in line, its wardrobe done; the second has one piece partly cut.
-    EXPECT_EQ(stations, (QStringList{QStringLiteral("CORTE 9/0/6"), QStringLiteral("EMBAL 0/21/0"),
-                                     QStringLiteral("EXPED 0/21/0"), QStringLiteral("MONT 6/14/1"),
-                                     QStringLiteral("TEMP 0/6/0"), QStringLiteral("TEMPP 0/6/0")}));
+    // pieces (in line / waiting / partly or wholly done). The first two orders are cut, so
+    // MONT has them in line; the first is assembled there, so TEMP and TEMPP have its
+    // wardrobe and its chest's pieces in line.
+    EXPECT_EQ(stations, (QStringList{QStringLiteral("CORTE 5/0/10"), QStringLiteral("EMBAL 0/21/0"),
+                                     QStringLiteral("EXPED 0/21/0"), QStringLiteral("MONT 12/7/2"),
+                                     QStringLiteral("TEMP 1/5/0"), QStringLiteral("TEMPP 2/4/0")}));
     // Registering put the production orders of the first two orders into production.
     EXPECT_EQ(db.Scalar(QStringLiteral("SELECT COUNT(*) FROM OrdemProducao WHERE EstadoOrdem = 3")).toInt(), 4);
     EXPECT_EQ(db.Scalar(QStringLiteral("SELECT COUNT(*) FROM OrdemFase WHERE SituacaoFase = 2")).toInt(), 4);

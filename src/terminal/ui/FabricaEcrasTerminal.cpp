@@ -4,6 +4,50 @@
 #include "FrmAcesso.h"
 #include "frmSelPosto.h"
 
+#include <map>
+
+namespace {
+
+std::map<ListScreen, CriaEcra> &Listas()
+{
+    static std::map<ListScreen, CriaEcra> criadores;
+    return criadores;
+}
+
+std::map<WorkScreen, CriaEcra> &Trabalhos()
+{
+    static std::map<WorkScreen, CriaEcra> criadores;
+    return criadores;
+}
+
+template<typename K>
+void Regista(std::map<K, CriaEcra> &criadores, K screen, CriaEcra cria)
+{
+    if (cria)
+        criadores[screen] = std::move(cria);
+    else
+        criadores.erase(screen);
+}
+
+template<typename K>
+std::unique_ptr<LoopScreen> Cria(const std::map<K, CriaEcra> &criadores, K screen)
+{
+    const auto it = criadores.find(screen);
+    return it == criadores.end() ? nullptr : it->second();
+}
+
+} // namespace
+
+void RegistaEcra(ListScreen screen, CriaEcra cria)
+{
+    Regista(Listas(), screen, std::move(cria));
+}
+
+void RegistaEcra(WorkScreen screen, CriaEcra cria)
+{
+    Regista(Trabalhos(), screen, std::move(cria));
+}
+
 std::unique_ptr<LoopScreen> FabricaEcrasTerminal::CreateAccess()
 {
     auto screen = std::make_unique<FrmAcesso>();
@@ -18,15 +62,12 @@ std::unique_ptr<LoopScreen> FabricaEcrasTerminal::CreateStationChoice()
     return DialogScreen::Of(screen.release());
 }
 
-std::unique_ptr<LoopScreen> FabricaEcrasTerminal::CreateList(ListScreen)
+std::unique_ptr<LoopScreen> FabricaEcrasTerminal::CreateList(ListScreen screen)
 {
-    // The order lists (frmListaGrpEnc, frmListaGrpPos, frmListaEnc, frmListaEncExp) plug in
-    // here as their subsystems land.
-    return nullptr;
+    return Cria(Listas(), screen);
 }
 
-std::unique_ptr<LoopScreen> FabricaEcrasTerminal::CreateWork(WorkScreen)
+std::unique_ptr<LoopScreen> FabricaEcrasTerminal::CreateWork(WorkScreen screen)
 {
-    // The work screens (frmListaPecaPeca, frmListaPecaPos, frmListaPecaExp) plug in here.
-    return nullptr;
+    return Cria(Trabalhos(), screen);
 }

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QDialog>
+
+class QAbstractButton;
+class QLineEdit;
+class TouchButton;
+
+// The client search of a list: a text looked for in the client ("Cliente") or the final
+// client ("Cliente Final"). Aplicar stores the text as typed and its kind in the terminal
+// configuration (LastPesquisa, LastTipoPesquisa), Remover clears them, Abandonar stores
+// nothing; Ok tells whether the list must reload. User-interface thread only.
+class frmSelCLI : public QDialog
+{
+    Q_OBJECT
+
+public:
+    explicit frmSelCLI(QWidget *parent = nullptr);
+
+    bool Ok = false;
+
+    void Carregar();
+    void OKButton_Click();
+    void ClearButton_Click();
+    void CancelButton_Click();
+
+    QAbstractButton *optTipo(int i) const { return i == 2 ? m_tipo2 : m_tipo1; }
+    QLineEdit *EcrFiltro() const { return m_filtro; }
+
+private:
+    QAbstractButton *m_tipo1;
+    QAbstractButton *m_tipo2;
+    QLineEdit *m_filtro;
+};

@@ -1,0 +1,454 @@
+#include "DemoListFixture.h"
+
+#include "base/MVGlobais.h"
+#include "platform/db/Transaction.h"
+#include "platform/grid/GridView.h"
+#include "platform/ui/TouchButton.h"
+#include "screens/orders/ui/PadraoListaUi.h"
+#include "screens/orders/ui/frmEncStatus.h"
+#include "screens/orders/ui/frmListaEnc.h"
+#include "screens/orders/ui/frmPeriodo.h"
+#include "terminal/Principal.h"
+#include "terminal/clsCfgVorta.h"
+
+#include <QAbstractButton>
+#include <QDir>
+#include <QLabel>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// The order list of a demo station on the test's engine, run offscreen with the scripted
+// prompter.
+class OrderListScreen : public DemoListTest
+{
+protected:
+    void SetUp() override
+    {
+        DemoListTest::SetUp();
+        if (IsSkipped())
+            return;
+        TextoLigacao = ConnectionText();
+        DataTrabalho = hoje;
+        UserTarvo().setCODIGO("SUP");
+        UserTarvo().setSupervisor(false);
+        UserTarvo().setPropriedades(QString(1000, '0'));
+        Station("MONT");
+    }
+
+    void TearDown() override
+    {
+        ecra.reset();
+        CfgVorta().SaveLista({});
+        UserTarvo().setPropriedades(QString());
+        TextoLigacao.clear();
+        DemoListTest::TearDown();
+    }
+
+    void Station(const QString &codigo)
+    {
+        clsCfgVorta &cfg = CfgVorta();
+        cfg.SaveLista({codigo});
+        cfg.setAdoCn(&Db());
+        ASSERT_TRUE(cfg.LoadDadosPontos());
+        cfg.setPosto(1);
+        cfg.setTempoRefresh(1);
+        cfg.setDocID(-1);
+        cfg.setStatusSaida(99);
+    }
+
+    frmListaEnc &Abre()
+    {
+        ecra = std::make_unique<frmListaEnc>();
+        ecra->Carregar();
+        ecra->Timer1_Tick();
+        return *ecra;
+    }
+
+    QStringList Documentos()
+    {
+        QStringList out;
+        for (int r = 1; r <= ecra->GridEX1()->DataRowCount(); ++r)
+            out << ecra->GridEX1()->ValueAt(r, "Designacao").toString();
+        out.sort();
+        return out;
+    }
+
+    void Vai(const QString &designacao)
+    {
+        GridView *g = ecra->GridEX1();
+        for (int r = 1; r <= g->DataRowCount(); ++r)
+            if (g->ValueAt(r, "Designacao").toString() == designacao)
+                g->SetCurrentRow(r);
+    }
+
+    static NumberAnswer Numero(int n)
+    {
+        NumberAnswer a;
+        a.Valido = true;
+        a.ValorOUT = Currency(double(n));
+        return a;
+    }
+
+    std::unique_ptr<frmListaEnc> ecra;
+};
+
+TEST_P(OrderListScreen, TheOptionPadShowsEachSubsetWithItsButtons)
+{
+    frmListaEnc &e = Abre();
+    EXPECT_EQ(Documentos(), QStringList{"ENC 2026/2"});
+    EXPECT_EQ(e.LblMsg(0)->text(), "ENCOMENDAS NO POSTO");
+    struct Caso
+    {
+        int opcao;
+        QStringList docs;
+        bool get, goenc, visto, editor;
+    };
+    const Caso casos[] = {{1, {"ENC 2026/3"}, true, false, false, true},
+                          {2, {"ENC 2026/1"}, false, true, true, false},
+                          {0, {"ENC 2026/2"}, false, true, true, true}};
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.opcao);
+        e.OpV_Click(c.opcao);
+        EXPECT_EQ(Documentos(), c.docs);
+        EXPECT_EQ(!e.Botao(9)->isHidden(), c.get);
+        EXPECT_EQ(!e.Botao(8)->isHidden(), c.goenc);
+        EXPECT_EQ(!e.Botao(1)->isHidden(), c.visto);
+        EXPECT_EQ(!e.Botao(11)->isHidden(), c.editor);
+    }
+    EXPECT_EQ(prompter.Count("ErrorBox"), 0) << prompter.Messages().join("|").toStdString();
+}
+
+TEST_P(OrderListScreen, VistoHandsTheCurrentOrderOverAndAnswersTwo)
+{
+    frmListaEnc &e = Abre();
+    e.Botao_Click(1);
+    const clsCfgVorta &cfg = CfgVorta();
+    EXPECT_EQ(e.Resposta(), ScreenAnswer(2));
+    EXPECT_EQ(cfg.StatusSaida(), 2);
+    EXPECT_FALSE(cfg.Grupo());
+    EXPECT_EQ(cfg.DocID(), Db().Scalar("SELECT IdDocumento FROM Documento WHERE NumDocumento = 2").toInt());
+    EXPECT_EQ(cfg.DocNumero(), "000002");
+    EXPECT_EQ(cfg.DocSemana(), "S50");
+    EXPECT_EQ(cfg.DocCliente(), QString::fromUtf8("Casa O´Neill"));
+    EXPECT_EQ(cfg.DocClienteFinal(), "");
+    EXPECT_EQ(cfg.DocEntrega(), "2026-12-29");
+    EXPECT_EQ(cfg.DocEstado(), 0);
+    EXPECT_TRUE(cfg.DocAberto());
+    EXPECT_EQ(cfg.LastVista(), "");
+}
+
+TEST_P(OrderListScreen, VistoAndGoencOnAnEmptyListChangeNothing)
+{
+    Station("EMBAL");
+    frmListaEnc &e = Abre();
+    ASSERT_EQ(e.GridEX1()->DataRowCount(), 0);
+    e.Botao_Click(1);
+    EXPECT_FALSE(e.Resposta());
+    EXPECT_EQ(CfgVorta().DocID(), -1);
+    prompter.numberAnswers.push_back(Numero(1)); // all in line at EMBAL
+    e.Botao_Click(8);
+    EXPECT_FALSE(e.Resposta());
+    EXPECT_EQ(prompter.Messages().last(), QString::fromUtf8("Documento não existe ou não pode ser editado."));
+}
+
+TEST_P(OrderListScreen, GoencChoosesAnOrderByItsNumberAndRefusesBadNumbers)
+{
+    frmListaEnc &e = Abre();
+    // No such order; an order all in line at MONT.
+    for (const NumberAnswer &a : {Numero(99), Numero(3)}) {
+        prompter.numberAnswers.push_back(a);
+        e.Botao_Click(8);
+        EXPECT_FALSE(e.Resposta());
+        EXPECT_EQ(prompter.Messages().last(), QString::fromUtf8("Documento não existe ou não pode ser editado."));
+    }
+    NumberAnswer enorme;
+    enorme.Valido = true;
+    enorme.ValorOUT = Currency(99999999999.0); // beyond an order number
+    prompter.numberAnswers.push_back(enorme);
+    e.Botao_Click(8);
+    EXPECT_FALSE(e.Resposta());
+    // Two orders at the station with one number: neither is guessed.
+    CfgVorta().setJuntaPostoLinha(true);
+    Db().Execute("UPDATE Documento SET NumDocumento = 2 WHERE NumDocumento = 3");
+    prompter.numberAnswers.push_back(Numero(2));
+    e.Botao_Click(8);
+    EXPECT_FALSE(e.Resposta());
+    EXPECT_TRUE(prompter.Messages().last().startsWith(QString::fromUtf8("Há mais de um documento")));
+    Db().Execute("UPDATE Documento SET NumDocumento = 3 WHERE TxtNumDocumento = 'ENC 2026/3'");
+    CfgVorta().setJuntaPostoLinha(false);
+    prompter.numberAnswers.push_back(NumberAnswer{}); // the pad left with Esc
+    const int antes = prompter.Count("TouchMessage");
+    e.Botao_Click(8);
+    EXPECT_EQ(prompter.Count("TouchMessage"), antes);
+    prompter.numberAnswers.push_back(Numero(2));
+    e.Botao_Click(8);
+    EXPECT_EQ(e.Resposta(), ScreenAnswer(2));
+    EXPECT_EQ(CfgVorta().DocNumero(), "000002");
+    EXPECT_EQ(CfgVorta().DocEstado(), 0);
+    EXPECT_TRUE(CfgVorta().DocAberto());
+}
+
+TEST_P(OrderListScreen, GoencInFeitasDoesNothing)
+{
+    frmListaEnc &e = Abre();
+    e.OpV_Click(2);
+    e.VaiParaEncomenda();
+    EXPECT_EQ(prompter.Count("AskNumber"), 0);
+    EXPECT_FALSE(e.Resposta());
+}
+
+TEST_P(OrderListScreen, KeysLeaveToTheAccessScreenOrEndTheProgramOnlyWithPersonalisedViews)
+{
+    {
+        frmListaEnc &e = Abre();
+        QTest::keyClick(&e, Qt::Key_F12);
+        EXPECT_FALSE(e.Resposta());
+        QTest::keyClick(&e, Qt::Key_Escape);
+        EXPECT_EQ(e.Resposta(), ScreenAnswer(0));
+        EXPECT_EQ(CfgVorta().DocID(), -1);
+        EXPECT_FALSE(e.Timer_Act()->isActive());
+    }
+    CfgVorta().setPersonalizaVistas(true);
+    frmListaEnc &e = Abre();
+    QTest::keyClick(&e, Qt::Key_F12);
+    EXPECT_EQ(e.Resposta(), ScreenAnswer(-100));
+    CfgVorta().setPersonalizaVistas(false);
+}
+
+TEST_P(OrderListScreen, AReloadFindsTheRememberedOrderAgain)
+{
+    Station("EMBAL");
+    frmListaEnc &e = Abre();
+    e.OpV_Click(1);
+    Vai("ENC 2026/3");
+    e.Actualizar();
+    e.GridEX1()->MoveFirst();
+    e.Timer1_Tick();
+    EXPECT_EQ(e.GridEX1()->Value("Designacao").toString(), "ENC 2026/3");
+}
+
+// A prompter that notes whether the list's refresh timer runs while the pad is open.
+struct PadEspia : ScriptedPrompter
+{
+    QTimer *timer = nullptr;
+    QList<bool> activo;
+    NumberAnswer AskNumber(const NumberRequest &request) override
+    {
+        activo << timer->isActive();
+        return ScriptedPrompter::AskNumber(request);
+    }
+};
+
+TEST_P(OrderListScreen, TheRefreshTimerIsPausedWhileProcurarAsksAndGoencKeepsIt)
+{
+    frmListaEnc &e = Abre();
+    PadEspia espia;
+    espia.timer = e.Timer_Act();
+    espia.numberAnswers.push_back(Numero(2));
+    espia.numberAnswers.push_back(NumberAnswer{});
+    e.Botao_Click(0);
+    e.Botao_Click(8);
+    EXPECT_EQ(espia.activo, (QList<bool>{false, true}));
+    EXPECT_TRUE(e.Timer_Act()->isActive());
+    EXPECT_EQ(e.GridEX1()->Value("Designacao").toString(), "ENC 2026/2");
+    Prompter::Install(&prompter);
+}
+
+TEST_P(OrderListScreen, RefreshRunsEveryTempoRefreshTicks)
+{
+    CfgVorta().setTempoRefresh(2);
+    frmListaEnc &e = Abre();
+    const QString antes = e.SQL();
+    Db().Execute("UPDATE Documento SET TxtNumDocumento = 'ENC 2026/2B' WHERE NumDocumento = 2");
+    e.Timer_Act_Tick();
+    EXPECT_EQ(Documentos(), QStringList{"ENC 2026/2"});
+    e.Timer_Act_Tick();
+    EXPECT_EQ(Documentos(), QStringList{"ENC 2026/2B"});
+    EXPECT_TRUE(e.Timer_Act()->isActive());
+    EXPECT_EQ(e.SQL(), antes);
+}
+
+// GET on two terminals: the first puts the order in line; the second, whose list still
+// shows it waiting, is told and nothing is written.
+TEST_P(OrderListScreen, GetPutsTheOrderInLineOnceAndTheOtherTerminalIsTold)
+{
+    frmListaEnc &a = Abre();
+    auto outro = std::make_unique<frmListaEnc>();
+    outro->Carregar();
+    outro->OpV_Click(1);
+    a.OpV_Click(1);
+    Vai("ENC 2026/3");
+    outro->GridEX1()->MoveFirst();
+    // Without right 449 a supervisor must authorise; refused, nothing happens.
+    prompter.authorizationAnswers.push_back(AuthorizationAnswer{});
+    a.Botao_Click(9);
+    EXPECT_EQ(prompter.asked.last().code, 449);
+    EXPECT_EQ(Documentos(), QStringList{"ENC 2026/3"});
+
+    AuthorizationAnswer sim;
+    sim.Confirmou = true;
+    prompter.authorizationAnswers.push_back(sim);
+    a.Botao_Click(9);
+    EXPECT_EQ(a.Subconjunto(), SubconjuntoEnc::Posto);
+    EXPECT_EQ(Documentos(), (QStringList{"ENC 2026/2", "ENC 2026/3"}));
+    a.Timer1_Tick();
+    EXPECT_EQ(a.GridEX1()->Value("Designacao").toString(), "ENC 2026/3");
+    EXPECT_EQ(Db().Scalar("SELECT COUNT(*) FROM WorkPeca AS W INNER JOIN Documento AS D ON W.IdDoc = D.IdDocumento "
+                          "WHERE D.NumDocumento = 3 AND W.IdWPT = ? AND W.Estado < 0",
+                          {Posto("MONT")})
+                  .toInt(),
+              0);
+
+    prompter.authorizationAnswers.push_back(sim);
+    outro->Botao_Click(9);
+    EXPECT_EQ(prompter.asked.last().kind, "InfoBox");
+    EXPECT_EQ(prompter.asked.last().message, QString::fromUtf8("Não foi encontrada a encomenda na Linha!"));
+    EXPECT_EQ(outro->Subconjunto(), SubconjuntoEnc::EmLinha);
+    EXPECT_FALSE(outro->Ligacao()->InTransaction());
+    EXPECT_TRUE(outro->GridEX1()->isEnabled());
+    outro.reset();
+}
+
+TEST_P(OrderListScreen, AFailureInsideGetRollsBackAndKeepsTheScreenUsable)
+{
+    frmListaEnc &e = Abre();
+    e.OpV_Click(1);
+    Vai("ENC 2026/3");
+    AuthorizationAnswer sim;
+    sim.Confirmou = true;
+    prompter.authorizationAnswers.push_back(sim);
+    e.Ligacao()->Execute("DROP TABLE WorkOrdem");
+    e.Botao_Click(9);
+    EXPECT_FALSE(e.Ligacao()->InTransaction());
+    EXPECT_TRUE(e.GridEX1()->isEnabled());
+    EXPECT_TRUE(e.Timer_Act()->isActive());
+    EXPECT_EQ(CfgVorta().DocID(), -1);
+    EXPECT_FALSE(e.Resposta());
+}
+
+TEST_P(OrderListScreen, EditorWithoutARowSaysSoAndTheChangeDialogGetsTheRow)
+{
+    frmListaEnc::PedidoMudaDados visto;
+    frmListaEnc::DefineMudaDados([&](const frmListaEnc::PedidoMudaDados &p) { visto = p; });
+    frmListaEnc &e = Abre();
+    e.Botao_Click(11);
+    EXPECT_EQ(visto.infoEncomenda, "ENC 2026/2");
+    EXPECT_EQ(visto.dataCargaEnc, QDate(2026, 12, 29));
+    EXPECT_EQ(visto.adoCn, e.Ligacao());
+    EXPECT_GT(visto.prioID, 0);
+    frmListaEnc::DefineMudaDados({});
+    Station("EMBAL");
+    frmListaEnc &vazia = Abre();
+    vazia.Botao_Click(11);
+    EXPECT_EQ(prompter.asked.last().message, QString::fromUtf8("Encomenda não seleccionada"));
+}
+
+TEST_P(OrderListScreen, TheStatusWindowShowsTheCurrentOrdersMatrix)
+{
+    QStringList visto;
+    frmListaEnc::DefineExecutaDialogo([&](QDialog &d) {
+        if (auto *s = qobject_cast<frmEncStatus *>(&d)) {
+            s->PreparaDados();
+            visto << s->lblTitulo()->text() << QString::number(s->GridEX1()->DataRowCount())
+                  << frmEncStatus::EstiloCelula(s->GridEX1()->ValueAt(1, s->GridEX1()->ColumnByIndex(3)->key).toInt());
+            s->ExitForm();
+        }
+        return 1;
+    });
+    frmListaEnc &e = Abre();
+    e.Botao_Click(12);
+    frmListaEnc::DefineExecutaDialogo({});
+    // The second order is cut: its wardrobe is done at CORTE.
+    EXPECT_EQ(visto, (QStringList{"ENC 2026/2 ", "2", "CONCLUIDA"}));
+    EXPECT_FALSE(e.Ligacao()->InTransaction());
+    EXPECT_TRUE(e.Timer_Act()->isActive());
+}
+
+TEST_P(OrderListScreen, APeriodWithTheFirstDayAfterTheLastIsRefusedAndNothingChanges)
+{
+    int vistos = 0;
+    frmListaEnc::DefineExecutaDialogo([&](QDialog &d) {
+        if (auto *p = qobject_cast<frmPeriodo *>(&d)) {
+            p->OptData_Click(2);
+            prompter.dateAnswers.push_back(DateAnswer{true, QDate(2026, 12, 31)});
+            p->btData_Click(0);
+            p->Botao_Click(1); // refused
+            ++vistos;
+            EXPECT_FALSE(p->Ok);
+            prompter.dateAnswers.push_back(DateAnswer{true, QDate(2026, 12, 21)});
+            p->btData_Click(0);
+            prompter.dateAnswers.push_back(DateAnswer{true, QDate(2026, 12, 22)});
+            p->btData_Click(1);
+            p->Botao_Click(1);
+        }
+        return 1;
+    });
+    Station("EMBAL");
+    frmListaEnc &e = Abre();
+    e.OpV_Click(1);
+    e.Botao_Click(13);
+    frmListaEnc::DefineExecutaDialogo({});
+    EXPECT_EQ(vistos, 1);
+    EXPECT_EQ(prompter.Messages().contains(QString::fromUtf8("Intervalo de datas Inválido.")), true);
+    EXPECT_EQ(e.TipoDt(), 2);
+    EXPECT_EQ(Documentos(), QStringList{"ENC 2026/1"});
+    EXPECT_TRUE(e.LblMsg(0)->text().startsWith("EM LINHA, A ENTREGAR DE "));
+}
+
+VORTA_INSTANTIATE_ENGINES(OrderListScreen);
+
+} // namespace
+
+namespace {
+
+// At both screen sizes every touch target is at least 9 mm (34 px at the scale 1) and the
+// bottom bar's items stand apart inside the bar; with VORTA_SCREENSHOT_DIR set the screen
+// is saved there for a person to look at.
+TEST_P(OrderListScreen, FitsGlovedHandsAt800x600And1280x1024)
+{
+    if (Engine() != TestEngine::SQLite) {
+        GTEST_SKIP() << "one engine is enough for the picture";
+    }
+    UserTarvo().setSupervisor(true);
+    CfgVorta().setPersonalizaVistas(true);
+    frmListaEnc &e = Abre();
+    e.show();
+    const QString pasta = qEnvironmentVariable("VORTA_SCREENSHOT_DIR");
+    for (const QSize tamanho : {QSize(800, 600), QSize(1280, 1024)}) {
+        SCOPED_TRACE(tamanho.width());
+        e.resize(tamanho);
+        QTest::qWait(0);
+        QList<QWidget *> barra;
+        for (int i = 0; i < frmListaEnc::NumBotoes; ++i) {
+            TouchButton *b = e.Botao(i);
+            if (b->isHidden())
+                continue;
+            EXPECT_GE(b->width(), 34) << i;
+            EXPECT_GE(b->height(), 34) << i;
+            EXPECT_TRUE(e.rect().contains(QRect(b->mapTo(&e, QPoint(0, 0)), b->size()))) << i;
+        }
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_GE(e.OpV(i)->width(), 34);
+            EXPECT_GE(e.OpV(i)->height(), 34);
+        }
+        for (int i : {9, 1, 0, 8, 7, 2})
+            barra << e.Botao(i);
+        for (int a = 0; a < barra.size(); ++a) {
+            for (int b = a + 1; b < barra.size(); ++b) {
+                EXPECT_FALSE(barra[a]->geometry().intersects(barra[b]->geometry())) << a << " " << b;
+            }
+        }
+        if (!pasta.isEmpty()) {
+            EXPECT_TRUE(e.grab().save(QDir(pasta).filePath(
+                QStringLiteral("frmListaEnc-%1x%2.png").arg(tamanho.width()).arg(tamanho.height()))));
+        }
+    }
+    CfgVorta().setPersonalizaVistas(false);
+    UserTarvo().setSupervisor(false);
+}
+
+} // namespace
