@@ -1,5 +1,6 @@
 #include "platform/ui/ScreenCapture.h"
 #include "screens/orders/ui/RegistaEcrasEncomendas.h"
+#include "screens/pieces/ui/RegistaEcrasPecaPos.h"
 #include "terminal/ui/ArranquePrograma.h"
 
 #include <QApplication>
@@ -23,5 +24,6 @@ int main(int argc, char **argv)
     ScreenCapture::ArmFromEnvironment();
     // The list and work screens, one line per screen library.
     RegistaEcrasEncomendas();
+    RegistaEcrasPecaPos();
     return ExecutaTerminal();
 }

@@ -246,7 +246,11 @@ TEST_P(MotorSQLEngine, NumberOrZeroReadsPlainNumbersAndGivesZeroForAnythingElse)
         {"5.", 5},     {"1e5", 0},     {"12a", 0},   {"1.2.3", 0},  {"", 0},        {"   ", 0},     {"-", 0},
         {".", 0},      {"1-2", 0},     {"$5", 0},    {"1 000", 0},  {"12345678901234567890", 0},    {"A12", 0}};
     for (const auto &[text, value] : cases)
-        EXPECT_DOUBLE_EQ(scalar(m.NumberOrZero(QStringLiteral("?")), {QString::fromLatin1(text)}).toDouble(), value) << text;
+        EXPECT_DOUBLE_EQ(scalar(m.NumberOrZero(QStringLiteral("X.T")) + QStringLiteral(" FROM (SELECT CAST(? AS VARCHAR(40)) AS T) AS X"),
+                                {QString::fromLatin1(text)})
+                             .toDouble(),
+                         value)
+            << text;
     EXPECT_DOUBLE_EQ(scalar(m.NumberOrZero(QStringLiteral("NULL"))).toDouble(), 0);
 }
 

@@ -47,22 +47,22 @@ LayoutPecaPos DisporPecaPos(const EntradaLayoutPecaPos &e)
     l.opV[2] = {T::LarguraOpcoes - 2 * u - 45, T::AlturaBarra - h - 45, 2 * u, h};
 
     // Slots of the bar by station type; buttons sharing a slot are listed together.
-    std::vector<std::vector<int>> slots;
+    std::vector<std::vector<int>> lugares;
     switch (e.tipo) {
-    case 1: slots = {{9}, {10, 15}, {1}, {13}, {0}, {18}}; break;
-    case 2: slots = {{9, 10}, {1}, {13}, {0}, {18}}; break;
-    case 3: slots = {{9}, {10}, {1}, {13}, {0}, {18}}; break;
+    case 1: lugares = {{9}, {10, 15}, {1}, {13}, {0}, {18}}; break;
+    case 2: lugares = {{9, 10}, {1}, {13}, {0}, {18}}; break;
+    case 3: lugares = {{9}, {10}, {1}, {13}, {0}, {18}}; break;
     default: break;
     }
-    if (!slots.empty()) {
+    if (!lugares.empty()) {
         if (e.mapaEspecial == 1)
-            slots.push_back({19});
-        slots.push_back({2});
-        const qint64 n = qint64(slots.size());
+            lugares.push_back({19});
+        lugares.push_back({2});
+        const qint64 n = qint64(lugares.size());
         const double gap = double(DivTwips(w - (T::LarguraOpcoes + double(n) * T::LarguraBotao), n));
         double left = l.frOpV.left() + l.frOpV.width() + gap;
-        for (const auto &slot : slots) {
-            for (int b : slot) {
+        for (const auto &lugar : lugares) {
+            for (int b : lugar) {
                 l.botao[b] = {left, 0, T::LarguraBotao, T::AlturaBarra};
                 l.temLugar[b] = true;
             }

@@ -26,7 +26,8 @@ struct ContextoTrabalho
 {
     Connection *cn = nullptr;  // the screen's open connection, outside any transaction
     QString tabelaPecas;       // the terminal's scratch tables, for the engine to repeat its
-    QString tabelaProduto;     //   updates on them
+    QString tabelaProduto;     //   updates on them: both must exist on `cn` (the lists made
+                               //   them); empty: no copies
     qint16 tipo = 0;           // the station (in twin mode the associated one)
     qint32 idPosto = 0;
     qint32 docId = -1;         // the order, or the production group when `grupo`

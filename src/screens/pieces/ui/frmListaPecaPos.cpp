@@ -29,6 +29,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QScrollBar>
 
 namespace {
 
@@ -228,6 +229,9 @@ void frmListaPecaPos::Carregar()
     m_vistaPecas->setAdoCn(m_cn.get());
     m_vistaPecas->setLocalUser(cfg.CODIGO());
     m_vistaPecas->OpenLayoutForm();
+    // The pieces table of no position yet: the engine repeats its updates on it from the
+    // first write on, so it exists on the connection from the start.
+    CarregarPecas(true);
 
     m_postoFinalEncomenda = PostoFinalDaEncomenda(*m_cn, cfg.DocID()) == cfg.ID() && !cfg.Grupo();
     m_ecraPronto = true;
@@ -664,8 +668,8 @@ void frmListaPecaPos::CarregarPecas(bool aplicarVista)
             const QString formato = ConfigGlobal().QuantidadeFormato();
             m_lblPosInfo[0]->setText(ValorColuna(QStringLiteral("Posicao")));
             m_lblPosInfo[1]->setText(ValorColuna(QStringLiteral("Notas")));
-            m_lblPosInfo[2]->setText(FormatNumber(qt.ToDouble(), formato));
-            m_lblPosInfo[3]->setText(FormatNumber(feito.ToDouble(), formato));
+            m_lblPosInfo[2]->setText(FormatNumber(qt.toDouble(), formato));
+            m_lblPosInfo[3]->setText(FormatNumber(feito.toDouble(), formato));
             PedidoPecas p;
             p.tabela = cfg.NomeTabelaPecas();
             p.idLinha = m_idLinhaActual;
