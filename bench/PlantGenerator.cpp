@@ -10,6 +10,9 @@
 #include "production/ClsProdItens.h"
 #include "production/ProductionSchema.h"
 #include "terminal/TerminalSchema.h"
+#include "terminal/Principal.h"
+
+#include <QRegularExpression>
 
 #include <random>
 #include <stdexcept>
@@ -264,6 +267,7 @@ PlantGenerator::Shape PlantGenerator::GenerateRealistic(Connection &db, qint64 p
         Transaction t(db);
         ClsProdItens engine;
         engine.setAdoCn(&db);
+        engine.setContexto(ContextoTrabalhoTerminal());
         if (!engine.ColocarEncomenda(qint32(order), 1, true))
             throw std::runtime_error(QStringLiteral("order %1 not sent: %2").arg(order).arg(engine.Mensagem()).toStdString());
         t.Commit();
@@ -297,4 +301,26 @@ QStringList PlantGenerator::WorkRows(Connection &db)
     }
     rows.sort();
     return rows;
+}
+
+std::unique_ptr<Connection> PlantGenerator::FreshDatabase(const std::string &engine, const QString &folder, const QString &name)
+{
+    QString text;
+    if (engine == "SQLite") {
+        text = QStringLiteral("Driver=SQLite3;Database=%1/%2.db").arg(folder, name);
+        Connection create(text, Connection::DefaultTimeout, Connection::Create::IfMissing);
+        create.Open();
+    } else {
+        const QString admin = qEnvironmentVariable("VORTA_BENCH_PG");
+        Connection server(admin);
+        server.Open();
+        server.Execute(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(name));
+        server.Execute(QStringLiteral("CREATE DATABASE ") + name);
+        static const QRegularExpression re(QStringLiteral("(^|;)\\s*Database\\s*=[^;]*"), QRegularExpression::CaseInsensitiveOption);
+        text = admin;
+        text.replace(re, QStringLiteral("\\1Database=") + name);
+    }
+    auto db = std::make_unique<Connection>(text);
+    db->Open();
+    return db;
 }

@@ -15,6 +15,7 @@
 #include "config/cls2004UserTarvo.h"
 #include "platform/db/Connection.h"
 #include "platform/system/ProgramFolder.h"
+#include "production/clsMoveStockProducao.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -33,36 +34,11 @@ namespace {
 constexpr qint64 CheckLines = 3000;
 constexpr qint64 SendLines = 10000;
 
-QString withDatabase(const QString &text, const QString &database)
-{
-    static const QRegularExpression re(QStringLiteral("(^|;)\\s*Database\\s*=[^;]*"), QRegularExpression::CaseInsensitiveOption);
-    QString out = text;
-    out.replace(re, QStringLiteral("\\1Database=") + database);
-    return out;
-}
-
 // A new, empty database of the engine, open.
 std::unique_ptr<Connection> freshDatabase(const std::string &engine, const QString &folder)
 {
     static int serial = 0;
-    ++serial;
-    QString text;
-    if (engine == "SQLite") {
-        text = QStringLiteral("Driver=SQLite3;Database=%1/plant_%2.db").arg(folder).arg(serial);
-        Connection create(text, Connection::DefaultTimeout, Connection::Create::IfMissing);
-        create.Open();
-    } else {
-        const QString admin = qEnvironmentVariable("VORTA_BENCH_PG");
-        const QString name = QStringLiteral("vorta_plant_%1").arg(serial);
-        Connection server(admin);
-        server.Open();
-        server.Execute(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(name));
-        server.Execute(QStringLiteral("CREATE DATABASE ") + name);
-        text = withDatabase(admin, name);
-    }
-    auto db = std::make_unique<Connection>(text);
-    db->Open();
-    return db;
+    return PlantGenerator::FreshDatabase(engine, folder, QStringLiteral("vorta_plant_%1").arg(++serial));
 }
 
 void checkBulkMatchesSending(const std::string &engine, const QString &folder)
@@ -110,6 +86,7 @@ void generate(benchmark::State &state, const std::string &engine, const QString 
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
+    clsMoveStockProducao::Instala();
     benchmark::Initialize(&argc, argv);
     QTemporaryDir dir;
     ProgramFolder::SetPath(dir.path());

@@ -13,7 +13,9 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Transaction.h"
 #include "platform/system/ProgramFolder.h"
+#include "production/clsMoveStockProducao.h"
 #include "production/ClsProdItens.h"
+#include "terminal/Principal.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -88,6 +90,7 @@ std::unique_ptr<Plant> makePlant(const std::string &engine, qint64 lines, const 
     plant->workOrder = orders / 2 + 1;
     ClsProdItens engineObject;
     engineObject.setAdoCn(plant->db.get());
+    engineObject.setContexto(ContextoTrabalhoTerminal());
     Transaction t(*plant->db);
     if (!engineObject.ColocarEncomendaLinha(plant->workOrder, PlantGenerator::Corte, 0)
         || !engineObject.ColocarEncomendaLinha(plant->workOrder, PlantGenerator::Mont, 2)) {
@@ -105,6 +108,7 @@ void measure(benchmark::State &state, Plant *plant, const std::string &name, con
     for (auto _ : state) {
         ClsProdItens engine;
         engine.setAdoCn(plant->db.get());
+        engine.setContexto(ContextoTrabalhoTerminal());
         Transaction t(*plant->db);
         const auto start = std::chrono::steady_clock::now();
         const bool done = op(engine, *plant);
@@ -174,6 +178,7 @@ void printTable()
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
+    clsMoveStockProducao::Instala();
     benchmark::Initialize(&argc, argv);
     QTemporaryDir dir;
     ProgramFolder::SetPath(dir.path());

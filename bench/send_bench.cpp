@@ -10,9 +10,11 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Transaction.h"
 #include "platform/system/ProgramFolder.h"
+#include "production/clsMoveStockProducao.h"
 #include "production/ClsProdItens.h"
 #include "production/ProductionSchema.h"
 #include "terminal/TerminalSchema.h"
+#include "terminal/Principal.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -84,6 +86,7 @@ void sendOrder(benchmark::State &state, Connection *db, qint32 order)
         Transaction t(*db);
         ClsProdItens engine;
         engine.setAdoCn(db);
+        engine.setContexto(ContextoTrabalhoTerminal());
         QElapsedTimer clock;
         clock.start();
         const bool sent = engine.ColocarEncomenda(order, 1, true);
@@ -101,6 +104,7 @@ void sendOrder(benchmark::State &state, Connection *db, qint32 order)
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
+    clsMoveStockProducao::Instala();
     benchmark::Initialize(&argc, argv);
     QTemporaryDir dir;
     ProgramFolder::SetPath(dir.path());

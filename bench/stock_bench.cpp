@@ -112,6 +112,7 @@ void Posta(benchmark::State &state, const Plant *p)
     tipo.CarregaDocumento(1);
     clsMoveStock ms;
     ms.setAdoST(&db);
+    ms.setContexto(ContextoTrabalho{{}, UserTarvo().CODIGO()});
     clsProcessa proc;
     for (auto _ : state) {
         qint32 fase = 0;

@@ -13,16 +13,20 @@
 #include "config/CriaUtilizador.h"
 #include "documents/DocumentDemo.h"
 #include "production/ProductionDemo.h"
-#include "screens/orders/OrderListDemo.h"
 #include "stock/StockDemo.h"
 #include "platform/system/ProgramFolder.h"
+#include "platform/system/WholeFile.h"
 #include "gridviews/VistasSistema.h"
+#include "listings/ListagensGuardadas.h"
+#include "listings/ListingsDemo.h"
+#include "terminal/Principal.h"
 #include "terminal/TerminalDemo.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStringConverter>
+
+#include <optional>
 
 namespace {
 
@@ -31,11 +35,6 @@ constexpr auto DemoDatabase = "plant.db";
 // Writes a text file of the program folder: Windows-1252, CR LF, all or nothing.
 bool writeProgramFile(const QString &path, const QStringList &lines, QString *error)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        *error = file.errorString();
-        return false;
-    }
     auto encode = QStringEncoder("windows-1252");
     QByteArray bytes;
     for (const QString &line : lines)
@@ -44,12 +43,7 @@ bool writeProgramFile(const QString &path, const QStringList &lines, QString *er
         *error = QStringLiteral("text not representable in Windows-1252");
         return false;
     }
-    file.write(bytes);
-    if (!file.commit()) {
-        *error = file.errorString();
-        return false;
-    }
-    return true;
+    return WriteWholeFile(path, bytes, error);
 }
 
 // Makes `path` a file that only its owner may read and write before QSaveFile replaces it;
@@ -59,14 +53,14 @@ bool makePrivate(const QString &path, QString *error)
     const QFileDevice::Permissions ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
     if (QFileInfo::exists(path)) {
         if (!QFile::setPermissions(path, ownerOnly)) {
-            *error = QStringLiteral("cannot restrict the permissions of %1").arg(path);
+            *error = QStringLiteral("%1: cannot restrict its permissions").arg(path);
             return false;
         }
         return true;
     }
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly, ownerOnly)) {
-        *error = file.errorString();
+        *error = path + QStringLiteral(": ") + file.errorString();
         return false;
     }
     return true;
@@ -89,6 +83,9 @@ QString AdminTool::Usage()
         "       vorta-db set-connection <folder> -\n"
         "       vorta-db add-user <connection> <code> \"<name>\" <level> [<right>,<right>...]\n"
         "       vorta-db system-views <connection>\n"
+        "       vorta-db export-listing <connection> <number> <file>\n"
+        "       vorta-db import-listing <connection> <file>\n"
+        "                (moves a listing definition between plants; the file is checked whole before anything is written)\n"
         "                (writes this terminal's system views, replacing the ACMV views of its list screens)\n"
         "  <connection> is --folder <program folder> (the first line of its InstMV.txt, enciphered\n"
         "  password included), - (the first line of standard input), or a connection string\n"
@@ -223,6 +220,24 @@ int AdminTool::Run(const QStringList &arguments)
             return 1;
         }
     }
+    if (command == u"export-listing" || command == u"import-listing") {
+        QStringList args = rest;
+        QString connectionText;
+        if (const int rc = takeConnection(args, connectionText))
+            return rc;
+        if (command == u"export-listing") {
+            if (args.size() != 2) {
+                m_err(QStringLiteral("export-listing takes the connection, the listing number and the file"));
+                return 2;
+            }
+            return ExportListing(connectionText, args.at(0), args.at(1));
+        }
+        if (args.size() != 1) {
+            m_err(QStringLiteral("import-listing takes the connection and the file"));
+            return 2;
+        }
+        return ImportListing(connectionText, args.at(0));
+    }
     if (command == u"--help" || command == u"help") {
         m_out(Usage());
         return 0;
@@ -242,7 +257,15 @@ int AdminTool::CreateSchema(const QString &connectionText)
         // Only this tool may create a SQLite file; the terminal refuses a missing one.
         Connection db(connectionText, Connection::DefaultTimeout, Connection::Create::IfMissing);
         db.Open();
-        const QStringList created = FullCatalogue().Create(db, cls2004MotorSQL::For(db));
+        const cls2004MotorSQL dialect = cls2004MotorSQL::For(db);
+        // A failure half way (a full disk) leaves no table where the engine can take the
+        // whole schema back; a second run then starts from the same empty database.
+        std::optional<Transaction> whole;
+        if (dialect.TransactionalDdl())
+            whole.emplace(db);
+        const QStringList created = FullCatalogue().Create(db, dialect);
+        if (whole)
+            whole->Commit();
         m_out(QStringLiteral("created %1 tables").arg(created.size()));
         return 0;
     } catch (const RuntimeError &e) {
@@ -276,23 +299,14 @@ int AdminTool::InitDemo(const QString &folder, bool force)
         // The demo data goes through the system's own classes, so it stays true as they grow.
         Connection db(connectionText);
         db.Open();
-        SeedDemoCompany(db);
-        SeedDemoConfig(db);
-        SeedDemoDocuments(db);
-        SeedDemoProducts(db);
-        SeedDemoUsers(db);
-        SeedDemoStations(db);
-        SeedDemoStationUsers(db);
-        SeedDemoProduction(db);
-        SeedDemoOrderList(db);
-        RecriaVistasSistema(db);
+        SeedDemoPlant(db);
     } catch (const RuntimeError &e) {
         m_err(QStringLiteral("cannot seed the demo plant: %1").arg(e.Description().simplified()));
         return 1;
     }
     QString error;
     if (!writeProgramFile(dir.filePath(QStringLiteral("InstMV.txt")), {connectionText}, &error)) {
-        m_err(QStringLiteral("cannot write InstMV.txt: %1").arg(error));
+        m_err(QStringLiteral("cannot write %1").arg(error));
         return 1;
     }
     if (!WriteDemoCfgVorta(dir.absolutePath())) {
@@ -372,8 +386,12 @@ int AdminTool::SetConnection(const QString &folder, const QString &connectionTex
         return 1;
     }
     QString error;
+    const bool existed = QFileInfo::exists(path);
     if (!makePrivate(path, &error) || !writeProgramFile(path, {line}, &error)) {
-        m_err(QStringLiteral("cannot write %1: %2").arg(path, error));
+        // The empty private file made for the new one goes again; an old one stays as it was.
+        if (!existed)
+            QFile::remove(path);
+        m_err(QStringLiteral("cannot write %1; nothing written").arg(error));
         return 1;
     }
     m_out(QStringLiteral("wrote %1: %2").arg(path, ConnectionString::Mask(restored)));
@@ -423,4 +441,47 @@ int AdminTool::AddUser(const QString &connectionText, const QString &code, const
     }
     m_out(QStringLiteral("user %1 added").arg(code.trimmed().toUpper()));
     return 0;
+}
+
+int AdminTool::ExportListing(const QString &connectionText, const QString &number, const QString &file)
+{
+    bool ok = false;
+    const qint32 n = number.toInt(&ok);
+    if (!ok || n < 1) {
+        m_err(QStringLiteral("not a listing number: %1").arg(number));
+        return 2;
+    }
+    try {
+        Connection db(connectionText);
+        db.Open();
+        QString erro;
+        if (!ListagensGuardadas::Exportar(db, n, file, &erro)) {
+            m_err(erro);
+            return 1;
+        }
+    } catch (const RuntimeError &e) {
+        m_err(QStringLiteral("cannot read the listing: %1").arg(e.Description().simplified()));
+        return 1;
+    }
+    m_out(QStringLiteral("listing %1 written to %2").arg(n).arg(file));
+    return 0;
+}
+
+int AdminTool::ImportListing(const QString &connectionText, const QString &file)
+{
+    try {
+        Connection db(connectionText);
+        db.Open();
+        QString erro;
+        const qint32 n = ListagensGuardadas::Importar(db, file, ContextoListagem{}, &erro);
+        if (n < 1) {
+            m_err(erro);
+            return 1;
+        }
+        m_out(QStringLiteral("listing %1 imported from %2").arg(n).arg(file));
+        return 0;
+    } catch (const RuntimeError &e) {
+        m_err(QStringLiteral("cannot write the listing: %1").arg(e.Description().simplified()));
+        return 1;
+    }
 }

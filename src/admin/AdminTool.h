@@ -33,6 +33,11 @@ public:
     int AddUser(const QString &connectionText, const QString &code, const QString &name, const QString &level,
                 const QString &rights);
 
+    // Writes listing `number` of the database into `file`, or writes the definition in
+    // `file` into the database under its own number.
+    int ExportListing(const QString &connectionText, const QString &number, const QString &file);
+    int ImportListing(const QString &connectionText, const QString &file);
+
 private:
     // Takes the connection of a command from its arguments ("--folder <dir>", "-" or a
     // string without a password); 0, or the exit code after a one-line reason.

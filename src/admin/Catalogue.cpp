@@ -1,6 +1,14 @@
 #include "Catalogue.h"
 
 #include "base/IdentitySchema.h"
+#include "config/CriaUtilizador.h"
+#include "documents/DocumentDemo.h"
+#include "platform/db/Connection.h"
+#include "production/ProductionDemo.h"
+#include "screens/orders/OrderListDemo.h"
+#include "stock/StockDemo.h"
+#include "gridviews/VistasSistema.h"
+#include "terminal/TerminalDemo.h"
 #include "base/SchemaCatalogue.h"
 #include "config/ArkivSchema.h"
 #include "config/ArkivVersaoSchema.h"
@@ -12,6 +20,8 @@
 #include "production/ProductionSchema.h"
 #include "screens/orders/OrderListSchema.h"
 #include "gridviews/GridViewsSchema.h"
+#include "listings/ListingsSchema.h"
+#include "screens/orders/GroupListsSchema.h"
 #include "stock/StockSchema.h"
 #include "terminal/TerminalSchema.h"
 
@@ -33,6 +43,8 @@ SchemaCatalogue FullCatalogue()
     AddProductionTables(catalogue);
     AddProductionDocumentTables(catalogue);
     AddGridViewTables(catalogue);
+    AddGroupListTables(catalogue);
     AddOrderListTables(catalogue);
+    AddListingTables(catalogue);
     return catalogue;
 }

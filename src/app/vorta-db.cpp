@@ -1,4 +1,5 @@
 #include "admin/AdminTool.h"
+#include "production/clsMoveStockProducao.h"
 
 #include <QCoreApplication>
 #include <QTextStream>
@@ -8,6 +9,7 @@
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
+    clsMoveStockProducao::Instala();
     AdminTool tool([](const QString &s) { std::fprintf(stdout, "%s\n", qPrintable(s)); },
                    [](const QString &s) { std::fprintf(stderr, "vorta-db: %s\n", qPrintable(s)); },
                    [] {

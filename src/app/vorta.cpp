@@ -1,6 +1,8 @@
 #include "platform/ui/ScreenCapture.h"
 #include "screens/orders/ui/RegistaEcrasEncomendas.h"
+#include "production/clsMoveStockProducao.h"
 #include "screens/pieces/ui/RegistaEcrasPecaPos.h"
+#include "screens/pieces/ui/frmListaPecaPeca.h"
 #include "terminal/ui/ArranquePrograma.h"
 
 #include <QApplication>
@@ -22,8 +24,10 @@ int main(int argc, char **argv)
     QApplication::setApplicationVersion(QStringLiteral(VORTA_VERSION));
 
     ScreenCapture::ArmFromEnvironment();
+    clsMoveStockProducao::Instala();
     // The list and work screens, one line per screen library.
     RegistaEcrasEncomendas();
+    RegistaEcrasPecas();
     RegistaEcrasPecaPos();
     return ExecutaTerminal();
 }

@@ -2,6 +2,7 @@
 
 #include "base/LeadingNumber.h"
 #include "base/RegionalSettings.h"
+#include "platform/db/ExternalText.h"
 #include "platform/system/Clock.h"
 #include "platform/system/RuntimeError.h"
 
@@ -24,7 +25,7 @@ const QDate &zeroDate()
 
 QString quoted(const QString &texto)
 {
-    return QChar(Apostrophe) + texto + QChar(Apostrophe);
+    return QChar(Apostrophe) + CleanExternalText(texto) + QChar(Apostrophe);
 }
 
 // A date part: the leading number rounded to a whole number, which has to fit the

@@ -1,6 +1,7 @@
 #include "SchemaCatalogue.h"
 
 #include "platform/db/Connection.h"
+#include "platform/db/DbError.h"
 
 namespace {
 
@@ -184,8 +185,13 @@ QStringList SchemaCatalogue::Create(Connection &db, const cls2004MotorSQL &diale
     for (const TableDef &t : m_tables) {
         if (dialect.TableExists(db, t.Name()))
             continue;
-        for (const QString &statement : t.CreateStatements(dialect))
-            db.Execute(statement);
+        try {
+            for (const QString &statement : t.CreateStatements(dialect))
+                db.Execute(statement);
+        } catch (const DbError &e) {
+            throw DbError(QStringLiteral("cannot create table %1: %2").arg(t.Name(), e.Text()), e.SqlState(), e.Number(),
+                          e.IsConnectionLost());
+        }
         created.append(t.Name());
     }
     return created;

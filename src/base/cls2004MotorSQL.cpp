@@ -150,6 +150,15 @@ QString cls2004MotorSQL::Length(const QString &expr) const
     return QStringLiteral("LEN(%1)").arg(expr);
 }
 
+QString cls2004MotorSQL::ByteLength(const QString &column) const
+{
+    if (IsSQLite())
+        return QStringLiteral("LENGTH(CAST(%1 AS BLOB))").arg(column);
+    if (IsPostgreSQL())
+        return QStringLiteral("OCTET_LENGTH(%1)").arg(column);
+    return QStringLiteral("DATALENGTH(%1)").arg(column);
+}
+
 QString cls2004MotorSQL::DayDiff(const QString &from, const QString &to) const
 {
     if (IsSQLite())
@@ -341,6 +350,13 @@ QString cls2004MotorSQL::LikeNoCase(const QString &expr, const QString &pattern)
         return QStringLiteral("%1 ILIKE %2").arg(expr, pattern);
     // SQLite's LIKE ignores case already; SQL Server's collation does.
     return QStringLiteral("%1 LIKE %2").arg(expr, pattern);
+}
+
+QString cls2004MotorSQL::TextOf(const QString &expr) const
+{
+    if (IsPostgreSQL())
+        return QStringLiteral("CAST(%1 AS TEXT)").arg(expr);
+    return expr;
 }
 
 QString cls2004MotorSQL::CrossDatabaseName(const QString &database, const QString &table) const

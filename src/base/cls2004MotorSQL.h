@@ -100,6 +100,12 @@ public:
     // time in the order they need.
     QString SelectLockedInOrder(const QString &select) const;
     QString DropViewIfExists(const QString &view) const;
+    // The length in bytes of a byte column's value (NULL for NULL), so that a caller can
+    // refuse a value too large before fetching it.
+    QString ByteLength(const QString &column) const;
+    // True when tables and indexes are created inside a transaction and go with its
+    // rollback (SQLite, PostgreSQL).
+    bool TransactionalDdl() const { return IsSQLite() || IsPostgreSQL(); }
     // A scratch table that only this connection sees and that goes with it: its name in
     // statements ("#name" on SQL Server) and the statements that make it anew, empty, with
     // the column list given ("a INTEGER, b ...").
@@ -119,6 +125,9 @@ public:
     // Case-insensitive equality and LIKE, as SQL Server's default collation compares.
     QString EqualsNoCase(const QString &left, const QString &right) const;
     QString LikeNoCase(const QString &expr, const QString &pattern) const;
+    // The expression's value as text, for a LIKE on a column of any type: PostgreSQL has no
+    // LIKE on numbers or dates; the other engines convert by themselves.
+    QString TextOf(const QString &expr) const;
     // "`column` is one of `count` bound values", case-insensitive, written so that the
     // column's case-insensitive index serves it (LOWER(column) on PostgreSQL, the column's
     // own NOCASE collation on SQLite). `count` 0 matches nothing. Callers keep `count` at

@@ -9,12 +9,12 @@
 #include "platform/system/ProgramFolder.h"
 #include "platform/system/RuntimeError.h"
 #include "platform/system/ShellOpen.h"
+#include "platform/system/WholeFile.h"
 #include "platform/zip/ZipArchive.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace {
 
@@ -58,9 +58,9 @@ void gravar(const QString &nome, const QByteArray &bytes, bool readOnly)
 {
     if (QFile::exists(nome))
         QFile::setPermissions(nome, QFile::permissions(nome) | QFileDevice::WriteOwner | QFileDevice::WriteUser);
-    QSaveFile f(nome);
-    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit())
-        throw RuntimeError(75, f.errorString() + QStringLiteral(" (") + nome + QStringLiteral(")"));
+    QString motivo;
+    if (!WriteWholeFile(nome, bytes, &motivo))
+        throw RuntimeError(75, motivo);
     if (readOnly && !QFile::setPermissions(nome, ReadOnly))
         throw RuntimeError(75, QStringLiteral("Não foi possível marcar o ficheiro só de leitura (") + nome
                                    + QStringLiteral(")"));

@@ -3,6 +3,7 @@
 
 #include "Cls2004Numeracao.h"
 
+#include "base/ComErro.h"
 #include "base/LeadingNumber.h"
 #include "base/MV2004RotinasBase.h"
 #include "base/cls2004MotorSQL.h"
@@ -55,7 +56,8 @@ void grupoOpcional(F ler, G falhou)
 {
     try {
         ler();
-    } catch (const std::exception &) {
+    } catch (const std::exception &e) {
+        PassaLigacaoPerdida(e);
         falhou();
     }
 }
@@ -109,7 +111,8 @@ bool Cls2004Numeracao::CarregaDocumento(qint32 IdTipoDoc, QString &CodDoc)
         else
             sql += QStringLiteral(" WHERE T.IdTipoDoc = ") + QString::number(IdTipoDoc);
         rs = m_adoNum->Query(sql);
-    } catch (const std::exception &) {
+    } catch (const std::exception &e) {
+        PassaLigacaoPerdida(e);
         falhaLeitura();
         return false;
     }
@@ -192,7 +195,8 @@ bool Cls2004Numeracao::CarregaDocumento(qint32 IdTipoDoc, QString &CodDoc)
         m_ActValor = l.flag("ActValorDoc");
         m_ActExi = l.flag("ActExiDoc");
         m_Requisicao = l.inteiro("ServicoTipoDoc");
-    } catch (const std::exception &) {
+    } catch (const std::exception &e) {
+        PassaLigacaoPerdida(e);
         falhaLeitura();
         return false;
     }
@@ -314,7 +318,8 @@ bool Cls2004Numeracao::CarregaDocumento(qint32 IdTipoDoc, QString &CodDoc)
         m_UltimoNumero = l.longo("NumUltDoc");
         m_MaximoValorDoc = l.valor("VMaxTipoDoc");
         m_MinimoValorDoc = l.valor("VMinTipoDoc");
-    } catch (const std::exception &) {
+    } catch (const std::exception &e) {
+        PassaLigacaoPerdida(e);
         falhaLeitura();
         return false;
     }

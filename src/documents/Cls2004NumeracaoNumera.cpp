@@ -3,6 +3,7 @@
 
 #include "Cls2004Numeracao.h"
 
+#include "base/ComErro.h"
 #include "base/LeadingNumber.h"
 #include "base/MV2004RotinasBase.h"
 #include "base/MV2004RotinasBaseMensagens.h"
@@ -20,13 +21,6 @@
 namespace {
 
 const QChar CR(13);
-
-QString descricaoDe(const std::exception &e)
-{
-    if (const auto *r = dynamic_cast<const RuntimeError *>(&e))
-        return r->Description();
-    return QString::fromLocal8Bit(e.what());
-}
 
 // The next value of a counter read as text (NULL and "" count as 0).
 qint32 seguinte(const QString &texto)
@@ -129,9 +123,10 @@ bool Cls2004Numeracao::CarregaNovoNumero()
         m_NumeroGerado = 0;
         return false;
     } catch (const std::exception &e) {
+        PassaLigacaoPerdida(e);
         m_Erro = -2;
         m_NumeroGerado = 0;
-        m_DescErro = QStringLiteral("FALHA AO GERAR NÚMERO SEQUÊNCIAL:") + descricaoDe(e);
+        m_DescErro = QStringLiteral("FALHA AO GERAR NÚMERO SEQUÊNCIAL:") + DescricaoErro(e);
         return false;
     }
 }
@@ -169,7 +164,8 @@ bool Cls2004Numeracao::CarregaNovoProcessamento()
                      + QStringLiteral("(Numeração de Documentos, Ocorrência Nº 101 )");
         m_ProcessamentoGerado = 0;
         return false;
-    } catch (const std::exception &) {
+    } catch (const std::exception &e) {
+        PassaLigacaoPerdida(e);
         m_Erro = -2;
         m_ProcessamentoGerado = 0;
         m_DescErro = QStringLiteral("Não foi possível estabelecer a ligação.");
@@ -228,7 +224,8 @@ bool Cls2004Numeracao::GeraNumeroEntidade()
         m_DescErro = QStringLiteral("FALHA AO ACTUALIZAR NUMERAÇÃO PARA ESTA ENTIDADE") + CR
                      + QStringLiteral("(Numeração por Entidades Ocorrência Nº001)");
         return false;
-    } catch (const std::exception &) {
+    } catch (const std::exception &e) {
+        PassaLigacaoPerdida(e);
         m_DescErro = QStringLiteral("FALHA AO OBTER Nº SEQ. PARA ESTA ENTIDADE") + CR
                      + QStringLiteral("(Numeração por Entidades Ocorrência Nº003)");
         return false;
@@ -263,7 +260,8 @@ bool Cls2004Numeracao::EntidadeValida(qint32 mEntidade)
                                          + RepoeApostrofos(m_FiltroEntSQL) + QStringLiteral(" AND IdEntidade = ")
                                          + QString::number(mEntidade))
                > 0;
-    } catch (const std::exception &) {
+    } catch (const std::exception &e) {
+        PassaLigacaoPerdida(e);
         MostraErro(QStringLiteral("ERRO NO SQL DE FILTRO DA ENTIDADE"), 0);
         return false;
     }
@@ -334,7 +332,8 @@ bool Cls2004Numeracao::PodeImprimir(qint32 EntID)
             + QStringLiteral(" AND IdEntidade = ") + QString::number(EntID) + QStringLiteral(" AND IdTipoDoc = ")
             + QString::number(m_IdTipoDoc));
         return listadas ? linhas == 1 : linhas == 0;
-    } catch (const std::exception &) {
+    } catch (const std::exception &e) {
+        PassaLigacaoPerdida(e);
         // A check that could not be made does not allow the printing.
         MostraErro(QStringLiteral("CONTROLO DE IMPRESSÃO EM TIPO DE DOCUMENTO"), 0);
         return false;

@@ -2,11 +2,9 @@
 
 #include "base/MV2004RotinasBase.h"
 #include "config/Tarvo2004Rotinas.h"
-#include "config/cls2004UserTarvo.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/system/Clock.h"
-#include "terminal/Principal.h"
 
 namespace {
 
@@ -34,10 +32,10 @@ QString validacao()
     return QStringLiteral("UPDATE PedidoAssistencia SET NumPedido = NumPedido ");
 }
 
-QString encerramento()
+QString encerramento(const QString &operador)
 {
     return QStringLiteral("UPDATE PedidoAssistencia SET EstadoPedido = 3 ") + QStringLiteral(", EncerradoUser = ")
-           + TextoSQL(UserTarvo().CODIGO()) + QStringLiteral(", EncerradoData = ") + DataSQL(Clock::Today());
+           + TextoSQL(operador) + QStringLiteral(", EncerradoData = ") + DataSQL(Clock::Today());
 }
 
 } // namespace
@@ -161,7 +159,7 @@ QString ClsPedidoAss::SQLValidarPedido(qint32 Pedido, qint32 EntidadeID) const
 QString ClsPedidoAss::SQLFecharPedido(qint32 Pedido, qint32 EntidadeID) const
 {
     const QString onde = condicoes(true, Pedido, EntidadeID);
-    return onde.isEmpty() ? QString() : encerramento() + onde;
+    return onde.isEmpty() ? QString() : encerramento(m_Contexto.Operador) + onde;
 }
 
 // Runs a statement that must affect exactly one request; a kind with no statement
@@ -213,7 +211,7 @@ bool ClsPedidoAss::ResolverPedido(qint32 Pedido, qint32 /*EntidadeID*/)
     try {
         const int afectadas = m_AdoCn->Execute(
             QStringLiteral("UPDATE PedidoAssistencia SET EstadoPedido = 2  ") + QStringLiteral(", ResolvidoUser = ")
-            + TextoSQL(UserTarvo().CODIGO()) + QStringLiteral(", ResolvidoData = ") + DataSQL(DataTrabalho)
+            + TextoSQL(m_Contexto.Operador) + QStringLiteral(", ResolvidoData = ") + DataSQL(m_Contexto.DataTrabalho)
             + QStringLiteral(" WHERE NumPedido = ") + numero(Pedido) + QStringLiteral(" AND EstadoPedido = 1 "));
         m_Erro = afectadas != 1;
         if (m_Erro)

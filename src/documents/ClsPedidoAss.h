@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/ContextoTrabalho.h"
+
 #include <QList>
 #include <QPair>
 #include <QString>
@@ -31,6 +33,8 @@ public:
     void setTipoDocAss(qint32 v) { m_TipoDocAss = v; }
     Connection *AdoCn() const { return m_AdoCn; }
     void setAdoCn(Connection *db) { m_AdoCn = db; }
+    // The caller's work context: its operator closes and resolves requests, on its work date.
+    void setContexto(const ContextoTrabalho &contexto) { m_Contexto = contexto; }
 
     // Empties the list and leaves single-request mode; clears Erro and MsgErro.
     void Iniciar();
@@ -79,4 +83,5 @@ private:
     QString m_MsgErro;
     qint32 m_TipoDocAss = 0;
     Connection *m_AdoCn = nullptr;
+    ContextoTrabalho m_Contexto;
 };

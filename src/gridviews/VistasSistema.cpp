@@ -16,7 +16,7 @@ struct Coluna
 
 // The columns of the group lists, as their query names them, and how the system view
 // shows them: the state first, then what tells the operator which order or group it is.
-GridLayout ListaGrupos()
+GridLayout ListaGrupos(bool comPosto)
 {
     const Coluna colunas[] = {
         {"MyState", "Estado", 1800, GridDataType::Number, ""},
@@ -47,6 +47,9 @@ GridLayout ListaGrupos()
         col.visible = c.width > 0;
         col.format = QString::fromUtf8(c.format);
     }
+    // The type-0 list also shows the twin station's orders: the station tells them apart.
+    if (comPosto)
+        l.AddColumn(QStringLiteral("CodWPT"), QStringLiteral("Posto"), QStringLiteral("CodWPT"), 1100, GridDataType::Text);
     l.groups = {{9, QStringLiteral("DescTipo"), -1}};
     l.sortKeys = {{5, QStringLiteral("DataX"), 1}};
     l.rowHeight = 1000;
@@ -68,15 +71,15 @@ int RecriaVistasSistema(Connection &db)
         GridLayout layout;
     };
     const Vista vistas[] = {
-        {305001, "Geral", ListaGrupos()}, // piece groups and orders of a type-0 station
-        {305010, "Geral", ListaGrupos()}, // production groups of a type-3 station
+        {305001, "Geral", ListaGrupos(true)}, // piece groups and orders of a type-0 station
+        {305010, "Geral", ListaGrupos(false)}, // production groups of a type-3 station
     };
     int n = 0;
     for (const Vista &v : vistas) {
         db.Execute(QStringLiteral("DELETE FROM Layout WHERE IdForm = ? AND CodUsr = 'ACMV'"), {v.idForm});
         db.InsertReturningId(QStringLiteral("INSERT INTO Layout (IdForm, UsoLayout, CodUsr, DescLayout, TxtLayout)"
                                             " VALUES (?, 0, 'ACMV', ?, ?)"),
-                             {v.idForm, QString::fromUtf8(v.nome), GridLayout::TextToBytes(v.layout.ToText())},
+                             {v.idForm, QString::fromUtf8(v.nome), v.layout.BytesToStore()},
                              QStringLiteral("IdLayout"));
         ++n;
     }

@@ -5,6 +5,7 @@
 #include "base/LeadingNumber.h"
 #include "base/MV2004RotinasBase.h"
 #include "platform/db/Connection.h"
+#include "platform/system/Printers.h"
 
 namespace {
 std::function<cls2004ConfigMapa::Impressoras()> &Fonte()
@@ -19,9 +20,15 @@ void cls2004ConfigMapa::DefineFonteImpressoras(std::function<Impressoras()> font
     Fonte() = std::move(fonte);
 }
 
+cls2004ConfigMapa::Impressoras cls2004ConfigMapa::ImpressorasDoSistema()
+{
+    const Printers &p = Printers::Current();
+    return Impressoras{p.Names(), p.Default()};
+}
+
 QString cls2004ConfigMapa::DeviceName() const
 {
-    const Impressoras imp = Fonte() ? Fonte()() : Impressoras{};
+    const Impressoras imp = Fonte() ? Fonte()() : ImpressorasDoSistema();
     if (!m_deviceName.isEmpty() && imp.instaladas.contains(m_deviceName, Qt::CaseSensitive))
         return m_deviceName;
     return imp.actual;

@@ -12,13 +12,15 @@ class Connection;
 class cls2004ConfigMapa
 {
 public:
-    // The printers the machine has and its current one; the printing layer installs it.
+    // The printers the machine has and its current one. Without a source of its own (tests
+    // give one) the class asks the print system's list that the start-up installs.
     struct Impressoras
     {
         QStringList instaladas;
         QString actual;
     };
     static void DefineFonteImpressoras(std::function<Impressoras()> fonte);
+    static Impressoras ImpressorasDoSistema();
 
     // The stored name when an installed printer has exactly that name, else the current one.
     QString DeviceName() const;

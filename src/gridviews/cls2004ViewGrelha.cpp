@@ -4,11 +4,14 @@
 
 #include "base/MV2004RotinasBase.h"
 #include "base/MVGlobais.h"
+#include "base/cls2004MotorSQL.h"
 #include "base/Cls2004DadosEmpresa.h"
 #include "config/ConfigBase.h"
 #include "config/cls2004UserTarvo.h"
 #include "platform/db/Connection.h"
+#include "platform/db/ExternalText.h"
 #include "platform/grid/GridHost.h"
+#include "platform/system/Printers.h"
 #include "terminal/Principal.h"
 
 #include <QObject>
@@ -20,11 +23,20 @@ namespace {
 
 // The views an owner sees on a screen: its own and the system's (ACMV), in id order;
 // With `nome` only the views of that name.
-QString ViewsQuery(const QString &tabela, qint32 idForm, qint16 uso, const QString &owner,
+// The columns of view rows that a list reads: the layout itself only by its length, so that a
+// row far larger than any layout is never fetched (a stored text of 100 MB would be read
+// whole, on every list, before the reader refused it).
+QString ViewColumns(const Connection &cn)
+{
+    return QStringLiteral("SELECT IdLayout, IdForm, UsoLayout, CodUsr, DescLayout, ")
+           + cls2004MotorSQL::For(cn).ByteLength(QStringLiteral("TxtLayout")) + QStringLiteral(" AS TamLayout");
+}
+
+QString ViewsQuery(const Connection &cn, const QString &tabela, qint32 idForm, qint16 uso, const QString &owner,
                    const QString *nome = nullptr)
 {
     QString dono = owner.trimmed();
-    QString sql = QStringLiteral("SELECT * ") + QStringLiteral(" FROM ") + tabela + QStringLiteral(" ")
+    QString sql = ViewColumns(cn) + QStringLiteral(" FROM ") + tabela + QStringLiteral(" ")
                   + QStringLiteral(" WHERE IdForm = ") + QString::number(idForm) + QStringLiteral(" AND UsoLayout = ")
                   + QString::number(uso) + QStringLiteral(" AND ( CodUsr = 'ACMV' ") + QStringLiteral(" OR CodUSR = ")
                   + TextoSQL(dono) + QStringLiteral(" ) ");
@@ -35,9 +47,15 @@ QString ViewsQuery(const QString &tabela, qint32 idForm, qint16 uso, const QStri
     return sql + QStringLiteral(" ORDER BY IdLayout");
 }
 
-QString LayoutText(const Recordset &r)
+// The layout text of the current row of a ViewColumns() query, fetched once its length is
+// known to be that of a layout; a longer one reads as no view.
+QString LayoutText(Connection &cn, const QString &tabela, const Recordset &r)
 {
-    const QVariant v = r.Value(QStringLiteral("TxtLayout"));
+    const QVariant size = r.Value(QStringLiteral("TamLayout"));
+    if (size.isNull() || size.toLongLong() <= 0 || size.toLongLong() > GridLayout::MaxStoredBytes)
+        return {};
+    const QVariant v = cn.Scalar(QStringLiteral("SELECT TxtLayout FROM ") + tabela + QStringLiteral(" WHERE IdLayout = ?"),
+                                 {r.Value(QStringLiteral("IdLayout"))});
     return v.isNull() ? QString() : GridLayout::TextFromBytes(v.toByteArray());
 }
 
@@ -95,7 +113,7 @@ bool cls2004ViewGrelha::OpenLayoutForm()
     try {
         if (m_localUser.trimmed().isEmpty())
             m_localUser = UserTarvo().CODIGO();
-        Recordset r = m_adoCn->Query(ViewsQuery(NomeTabelaLayout(), m_idForm, m_uso, m_localUser));
+        Recordset r = m_adoCn->Query(ViewsQuery(*m_adoCn, NomeTabelaLayout(), m_idForm, m_uso, m_localUser));
         if (r.IsEmpty()) {
             if (m_combo)
                 m_combo->SetEnabled(false);
@@ -105,7 +123,7 @@ bool cls2004ViewGrelha::OpenLayoutForm()
         m_activa = true;
         r.MoveFirst();
         m_idLayout = qint32(r.Int(QStringLiteral("IdLayout")));
-        m_stringLayout = LayoutText(r);
+        m_stringLayout = LayoutText(*m_adoCn, NomeTabelaLayout(), r);
         if (m_confImp)
             ConfiguraPagina();
         if (m_combo) {
@@ -132,11 +150,11 @@ bool cls2004ViewGrelha::SetLayout(const QVariant &idLayout)
     bool result = false;
     try {
         m_idLayout = *id;
-        const Recordset r = m_adoCn->Query(QStringLiteral("SELECT * ") + QStringLiteral(" FROM ") + NomeTabelaLayout()
+        const Recordset r = m_adoCn->Query(ViewColumns(*m_adoCn) + QStringLiteral(" FROM ") + NomeTabelaLayout()
                                            + QStringLiteral(" ") + QStringLiteral(" WHERE IdLayout = ")
                                            + QString::number(*id));
         if (!r.IsEmpty()) {
-            m_stringLayout = LayoutText(r);
+            m_stringLayout = LayoutText(*m_adoCn, NomeTabelaLayout(), r);
             if (m_confImp)
                 ConfiguraPagina();
             result = true;
@@ -156,7 +174,7 @@ bool cls2004ViewGrelha::ActivarVista(QString &sCodVista, bool &bEspecial)
     // list is never shown unfiltered because a name was not found.
     const bool activaAntes = m_activa;
     try {
-        const QString sql = ViewsQuery(NomeTabelaLayout(), m_idForm, m_uso, m_localUser, &sCodVista);
+        const QString sql = ViewsQuery(*m_adoCn, NomeTabelaLayout(), m_idForm, m_uso, m_localUser, &sCodVista);
         Recordset r = m_adoCn->Query(sql);
         m_activa = false;
         if (r.IsEmpty()) {
@@ -165,12 +183,20 @@ bool cls2004ViewGrelha::ActivarVista(QString &sCodVista, bool &bEspecial)
                 m_combo->SetBoundText(QString::number(m_idLayout));
                 m_combo->SetEnabled(false);
             }
+            if (bEspecial) {
+                // Another list is being opened: the view of the list shown before is not
+                // its view, nor is that list's condition.
+                m_stringLayout.clear();
+                m_sqlFiltro.clear();
+                m_activa = false;
+                return false;
+            }
             m_activa = activaAntes;
             return false;
         }
         r.MoveFirst();
         const qint32 id = qint32(r.Int(QStringLiteral("IdLayout")));
-        m_stringLayout = LayoutText(r);
+        m_stringLayout = LayoutText(*m_adoCn, NomeTabelaLayout(), r);
         if (m_confImp)
             ConfiguraPagina();
         if (m_combo)
@@ -269,9 +295,16 @@ QVariant cls2004ViewGrelha::ConfiguraPagina()
         GridLayout l = m_grelha->CurrentLayout();
         GridPrintSettings &p = l.print;
         p.pageSettings[0] = 1;
-        // No printer is asked here: the page is the layout's paper, all of it printable.
+        // The default printer's paper and the height its driver prints on; without a
+        // printer, the layout's paper, all of it printable.
+        const Printers &impressoras = Printers::Current();
+        const auto papel = impressoras.PaperOf(impressoras.Default());
+        if (papel) {
+            p.paperHeight = papel->paper.height();
+            p.paperWidth = papel->paper.width();
+        }
         const double altura = p.paperHeight;
-        const double alturaImprimivel = p.paperHeight;
+        const double alturaImprimivel = papel ? papel->printable.height() : p.paperHeight;
         const ConfigBase &cfg = ConfigGlobal();
         p.marginTop = Currency::RoundHalfEven(cfg.TopMargin() + 800.0);
         p.marginLeft = Currency::RoundHalfEven(cfg.LeftMargin());
@@ -341,6 +374,12 @@ bool cls2004ViewGrelha::FormataValorFiltro(const QString &x, int kind, QString &
     return true;
 }
 
+bool cls2004ViewGrelha::ValorFiltroAceite(const QString &valor, int kind)
+{
+    QString resultado;
+    return FormataValorFiltro(valor, kind, resultado);
+}
+
 QString cls2004ViewGrelha::CampoSQL(const QString &qualificador, const QString &campo)
 {
     const QString q = qualificador.trimmed();
@@ -360,7 +399,9 @@ QString cls2004ViewGrelha::CondicaoFiltro(const QString &campo, int op, QString 
     QString v, l;
     const bool temV = !valor.isEmpty();
     const bool temL = !limite.isEmpty();
-    if (temV && !FormataValorFiltro(valor, kind, v))
+    // "Contem" looks for the typed text in what the column shows: any text will do.
+    const bool contem = op == 1 || op == 9;
+    if (temV && !contem && !FormataValorFiltro(valor, kind, v))
         return {};
     if (temL && (op == 0 || op == 8) && !FormataValorFiltro(limite, kind, l))
         return {};
@@ -383,8 +424,9 @@ QString cls2004ViewGrelha::CondicaoFiltro(const QString &campo, int op, QString 
     case 9: {
         if (!temV)
             return {};
-        // The operator's text is a literal part of the pattern: its wildcards are escaped.
-        QString texto = TextoComoGravado(valor);
+        // The operator's text is a literal part of the pattern: its wildcards are escaped,
+        // and it loses what any literal loses (a NUL would cut the statement short).
+        QString texto = CleanExternalText(TextoComoGravado(valor));
         texto.replace(QLatin1Char('!'), QStringLiteral("!!"))
             .replace(QLatin1Char('%'), QStringLiteral("!%"))
             .replace(QLatin1Char('_'), QStringLiteral("!_"))
@@ -392,7 +434,9 @@ QString cls2004ViewGrelha::CondicaoFiltro(const QString &campo, int op, QString 
         cls2004MotorSQL dialecto;
         if (motorKind > 0)
             dialecto.Iniciar(motorKind);
-        const QString like = dialecto.LikeNoCase(F, QStringLiteral("'%") + texto + QStringLiteral("%' ESCAPE '!'"));
+        // The column's shown text is what contains the value, whatever the column's type.
+        const QString campoTexto = kind == int(GridDataType::Text) ? F : dialecto.TextOf(F);
+        const QString like = dialecto.LikeNoCase(campoTexto, QStringLiteral("'%") + texto + QStringLiteral("%' ESCAPE '!'"));
         return op == 1 ? QStringLiteral(" ") + like + QStringLiteral(" ")
                        : QStringLiteral(" NOT ( ") + like + QStringLiteral(" ) ");
     }

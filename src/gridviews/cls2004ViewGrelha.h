@@ -74,6 +74,9 @@ public:
     // not a date in a date column). Public for the dialogs and tests.
     static QString CondicaoFiltro(const QString &campo, int op, QString valor, QString limite, int kind,
                                   int motor);
+    // True when `valor` can stand in a condition on a column of that data type code: a
+    // number for a number column, a date for a date column, anything for the others.
+    static bool ValorFiltroAceite(const QString &valor, int kind);
     // The SQL field of a column: a bracketed expression, alias + "." + field, or the field.
     static QString CampoSQL(const QString &qualificador, const QString &campo);
 

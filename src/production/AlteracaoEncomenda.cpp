@@ -2,6 +2,7 @@
 
 #include "ClsProdItens.h"
 
+#include "base/ComErro.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Transaction.h"
 #include "platform/system/RuntimeError.h"
@@ -24,8 +25,8 @@ bool GravarAlteracaoEncomenda(ClsProdItens &motor, qint32 idDoc, std::optional<q
             transaccao.Commit();
         return feito;
     } catch (const std::exception &e) {
-        const auto *re = dynamic_cast<const RuntimeError *>(&e);
-        motor.setMensagem(QStringLiteral("(ER)ALTERAR PRIO:") + (re ? re->Description() : QString::fromUtf8(e.what())));
+        motor.setMensagem(QStringLiteral("(ER)ALTERAR PRIO:") + DescricaoErro(e));
+        PassaLigacaoPerdida(e);
         return false;
     }
 }

@@ -4,6 +4,7 @@
 #include "EstadosTrabalho.h"
 #include "MovimentoProducao.h"
 
+#include "base/ComErro.h"
 #include "base/MV2004RotinasBase.h"
 #include "base/clsControloLog.h"
 #include "platform/db/Connection.h"
@@ -34,8 +35,10 @@ int ClsProdItens::executarComCopia(const QString &sql, const QVariantList &valor
                                    const QString &copia)
 {
     // The copy's name comes from the terminal's configuration, but it still becomes part of
-    // a statement: only a plain name may.
-    if (!copia.isEmpty() && !Connection::IsPlainIdentifier(copia))
+    // a statement: only a plain name may, or SQL Server's name of a connection's scratch
+    // table ("#" and a plain name).
+    const QString simples = copia.startsWith(u'#') ? copia.mid(1) : copia;
+    if (!copia.isEmpty() && !Connection::IsPlainIdentifier(simples))
         throw RuntimeError(RuntimeError::InvalidProcedureCall, QStringLiteral("Nome de tabela inválido: ") + copia);
     const int linhas = executar(sql, valores);
     if (!copia.isEmpty()) {
@@ -59,9 +62,9 @@ bool ClsProdItens::recusa(const QString &texto)
 
 bool ClsProdItens::erro(const char *rotulo, const std::exception &e)
 {
-    const auto *re = dynamic_cast<const RuntimeError *>(&e);
-    m_mensagem = QStringLiteral("(ER)") + QString::fromUtf8(rotulo) + QLatin1Char(':')
-        + (re ? re->Description() : QString::fromUtf8(e.what()));
+    m_mensagem = QStringLiteral("(ER)") + QString::fromUtf8(rotulo) + QLatin1Char(':') + DescricaoErro(e);
+    // Every catch of the engine ends here: a lost connection goes on to the caller.
+    PassaLigacaoPerdida(e);
     return false;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/ContextoTrabalho.h"
 #include "base/Currency.h"
 #include "stock/clsMoveStock.h"
 
@@ -23,12 +24,15 @@ struct ContagemEstados;
 //
 // The caller makes one engine per operation (or per dialog), hands it its open connection
 // (AdoCn) on which it has begun a transaction, calls one operation and commits on true or
-// rolls back on false. The engine never begins, commits or rolls back, never shows a
-// window and never throws: every public operation answers true or false (PostoFinal a post
-// id) and, on false, leaves a refusal text or "(ER)" + the operation's label + ":" + the
-// error's description in Mensagem. Operations do not clear Mensagem: after true it may
-// hold an older text. After a database error the transaction may be unusable (PostgreSQL
-// aborts it): the caller rolls back, as it does on every false.
+// rolls back on false. The engine never begins, commits or rolls back and never shows a
+// window: every public operation answers true or false (PostoFinal a post id) and, on
+// false, leaves a refusal text or "(ER)" + the operation's label + ":" + the error's
+// description in Mensagem. The one error it throws is a lost connection (a DbError with
+// IsConnectionLost()), with Mensagem set as for any error: it goes on to the caller's
+// lost-connection path (the screen's guard, the main loop's restart). Operations do not
+// clear Mensagem: after true it may hold an older text. After a database error the
+// transaction may be unusable (PostgreSQL aborts it): the caller rolls back, as it does on
+// every false.
 //
 // Concurrency: every registration first claims the order's route steps at the post with a
 // no-op UPDATE, so that two terminals working on one order at one post take turns and
@@ -61,6 +65,11 @@ public:
     void setAdoCn(Connection *ligacao) { m_adoCn = ligacao; }
     // Where the events go (borrowed; none by default).
     void setEventos(ClsProdItensEventos *eventos) { m_eventos = eventos; }
+    // The work context of the operations: its operator is the history's and the routes'
+    // ControloUser, its work date dates the phase moves and the production documents. A
+    // screen hands ContextoTrabalhoTerminal(); none set is an empty operator and no date.
+    void setContexto(const ContextoTrabalho &contexto) { m_contexto = contexto; }
+    const ContextoTrabalho &Contexto() const { return m_contexto; }
 
     // --- Putting work in line ------------------------------------------------------------
     // Every waiting item of the order at the post (type 0: its piece lines; otherwise its
@@ -239,6 +248,7 @@ private:
 
     Connection *m_adoCn = nullptr;
     ClsProdItensEventos *m_eventos = nullptr;
+    ContextoTrabalho m_contexto;
     QString m_mensagem;
     QString m_tabelaProduto;
     QString m_tabelaPecas;

@@ -7,7 +7,6 @@
 
 #include "base/MV2004RotinasBase.h"
 #include "base/cls2004MotorSQL.h"
-#include "config/cls2004UserTarvo.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
 
@@ -70,7 +69,7 @@ bool ClsProdItens::GerarWorkOrdem(qint32 idDoc, qint32 idLinha)
         if (semPosto > 0)
             return recusa(QStringLiteral("Circuito de trabalho com posto de trabalho inexistente"));
 
-        QVariantList insercao{UserTarvo().CODIGO()};
+        QVariantList insercao{m_contexto.Operador};
         insercao += valores;
         executar(QStringLiteral("INSERT INTO WorkOrdem (IdOrdem, IdWPT, OrdWork, NotasWork, ActivoWork, EstadoWork, TipoWork, "
                                 "Registo, ControloUser, ControloData) "

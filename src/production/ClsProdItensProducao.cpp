@@ -5,6 +5,7 @@
 #include "ClsProdItens.h"
 
 #include "ClsProdItensEventos.h"
+#include "clsMoveStockProducao.h"
 
 #include "base/MV2004RotinasBase.h"
 #include "config/ConfigBase.h"
@@ -77,10 +78,12 @@ bool ClsProdItens::RegistarProducao(qint32 idOrdem, Currency &quantidade, const 
     try {
         ClsAutoDocProd objDoc;
         objDoc.setAdoCn(&db());
+        objDoc.setContexto(m_contexto);
         RelayDoc relayDoc([this](const QString &texto) { eventos().OnMensagem(texto); });
         objDoc.setEventos(&relayDoc);
-        clsMoveStock objMov;
+        clsMoveStockProducao objMov;
         objMov.setAdoST(&db());
+        objMov.setContexto(m_contexto);
         objMov.setEventos(&m_relayMov);
         Cls2004Numeracao tipo;
         tipo.setadoNum(&db());

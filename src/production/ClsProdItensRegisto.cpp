@@ -5,12 +5,11 @@
 #include "EstadosTrabalho.h"
 #include "MovimentoProducao.h"
 
+#include "base/ComErro.h"
 #include "base/MV2004RotinasBase.h"
 #include "base/cls2004MotorSQL.h"
-#include "config/cls2004UserTarvo.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
-#include "terminal/Principal.h"
 
 namespace {
 
@@ -82,6 +81,7 @@ bool ClsProdItens::ColocarOrdensProducao(qint32 idGrupo, qint32 idDoc)
 {
     try {
         m_objMov = MovimentoProducao::Novo(db(), &m_relayMov);
+        m_objMov->setContexto(m_contexto);
         const QString ambito = idGrupo < 1 ? QStringLiteral("OP.IdEntidade = ?") : QStringLiteral("OP.IdGrupo = ?");
         Recordset fases = db().Query(QStringLiteral("SELECT OP.IdOrdem, OP.FactorOrdem, OP.CodOrdem, FI.IdFase, FI.NumFase "
                                                     "FROM OrdemProducao AS OP INNER JOIN OrdemFase AS FI ON OP.IdOrdem = FI.IdOrdem "
@@ -95,7 +95,7 @@ bool ClsProdItens::ColocarOrdensProducao(qint32 idGrupo, qint32 idDoc)
         for (; !fases.IsEOF(); fases.MoveNext()) {
             if (!m_objMov->MudaSituacaoFase(1, 1, 2, qint32(fases.Int(QStringLiteral("NumFase"))),
                                             qint32(fases.Int(QStringLiteral("IdFase"))),
-                                            qint32(fases.Int(QStringLiteral("IdOrdem"))), DataTrabalho, false, false)) {
+                                            qint32(fases.Int(QStringLiteral("IdOrdem"))), m_contexto.DataTrabalho, false, false)) {
                 return recusa(QStringLiteral("Falha ao alterar estado da ordem [") + fases.Text(QStringLiteral("CodOrdem")).trimmed()
                               + QStringLiteral("]\r\n(") + m_objMov->MsgErro() + QLatin1Char(')'));
             }
@@ -124,13 +124,19 @@ bool ClsProdItens::manterHistorico(qint16 tipoWHT, qint32 idTipo, qint16 operaca
                           {idHistorico, int(tipoWHT), idTipo, (-quantidade).ToString()});
         if (linhas > 0)
             executar(QStringLiteral("DELETE FROM WorkHist WHERE TipoWHT = ? AND IdTipo = ? AND OpWHT = 0"), {int(tipoWHT), idTipo});
+    } else if (quantidade == Currency() && operacao == 1 && idHistorico > 0) {
+        // A registration of nothing (the number pad confirmed on 0) is reversed by taking
+        // that entry away: its negative is 0 again, which would only add another.
+        linhas = executar(QStringLiteral("DELETE FROM WorkHist WHERE IdWHT = ? AND TipoWHT = ? AND IdTipo = ? AND OpWHT = 1 "
+                                         "AND ROUND(QtWHT, 4) = 0"),
+                          {idHistorico, int(tipoWHT), idTipo});
     } else {
         const cls2004MotorSQL dialecto = cls2004MotorSQL::For(db());
         linhas = executar(QStringLiteral("INSERT INTO WorkHist (TipoWHT, IdTipo, OpWHT, QtWHT, ControloUser, ControloData, "
                                          "ControloHora) VALUES (?, ?, ?, ")
                               + Qtd + QStringLiteral(", ?, ") + dialecto.ServerDateText() + QStringLiteral(", ")
                               + dialecto.ServerTimeText() + QLatin1Char(')'),
-                          {int(tipoWHT), idTipo, int(operacao), quantidade.ToString(), TextoComoGravado(UserTarvo().CODIGO())});
+                          {int(tipoWHT), idTipo, int(operacao), quantidade.ToString(), TextoComoGravado(m_contexto.Operador)});
     }
     if (linhas < 1)
         return recusa(FalhaHistorico);
@@ -271,6 +277,9 @@ bool ClsProdItens::RegistarPecaPeca(qint32 idWPeca, qint32 idGrp, qint32 idDoc, 
         if (feito && quantidade >= Currency() && operacao != 2 && postoCompleto(QStringLiteral("WorkPecaLinha"), idDoc, idWPT))
             feito = AvancarPostoSeguinte(idDoc, idWPT);
     } catch (const std::exception &e) {
+        // The progress ends also when a lost connection goes on to the caller.
+        if (LigacaoPerdida(e))
+            eventos().OnFim();
         feito = erro("REGISTAR PEÇA", e);
     }
     eventos().OnFim();

@@ -1,6 +1,6 @@
 #include "MovimentoProducao.h"
 
-#include "stock/clsMoveStock.h"
+#include "clsMoveStockProducao.h"
 
 namespace {
 
@@ -21,9 +21,10 @@ public:
                                       valorizacaoOpcional);
     }
     QString MsgErro() const override { return m_mov.MsgErro(); }
+    void setContexto(const ContextoTrabalho &contexto) override { m_mov.setContexto(contexto); }
 
 private:
-    clsMoveStock m_mov;
+    clsMoveStockProducao m_mov;
 };
 
 MovimentoProducao::Fabrica &fabricaInstalada()

@@ -8,6 +8,7 @@
 #include <memory>
 
 class Connection;
+struct ContextoTrabalho;
 class clsMoveStockEventos;
 
 // What the work engine asks of the production side of the stock poster: moving a phase of
@@ -32,6 +33,9 @@ public:
                                   qint32 idFase, qint32 idOrdem, const QDate &data, bool interno,
                                   bool valorizacaoOpcional) = 0;
     virtual QString MsgErro() const = 0;
+    // The engine's work context (the date of a valuation document, ControloUser); a fake
+    // may ignore it.
+    virtual void setContexto(const ContextoTrabalho &) {}
 
     // A new object on `db` from the installed factory (or the stock poster's).
     static std::unique_ptr<MovimentoProducao> Novo(Connection &db, clsMoveStockEventos *eventos);

@@ -2,7 +2,6 @@
 
 #include "ClsProdItens.h"
 
-#include "config/cls2004UserTarvo.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Transaction.h"
 #include "platform/system/RuntimeError.h"
@@ -50,21 +49,10 @@ qint32 rota(Connection &db, const QString &nome, const QStringList &postos)
 
 struct PecaDemo
 {
-    int peca;
+    int peca; // 1-based, into the demo's piece types
     double qt, comp, larg;
 };
 
-// One registration of an operator at a station, in its own transaction as the work screens
-// do it; a refusal stops the seeding with the engine's text.
-void registar(Connection &db, const std::function<bool(ClsProdItens &)> &accao)
-{
-    Transaction t(db);
-    ClsProdItens motor;
-    motor.setAdoCn(&db);
-    if (!accao(motor))
-        throw RuntimeError(RuntimeError::InvalidProcedureCall, motor.Mensagem());
-    t.Commit();
-}
 
 qint32 posto(Connection &db, const char *codigo)
 {
@@ -74,28 +62,27 @@ qint32 posto(Connection &db, const char *codigo)
 // Work partly done: ENC 2026/1 is cut and its wardrobe assembled (MONT still has the chest
 // of drawers to do); ENC 2026/2 has the first panels of one piece cut; ENC 2026/3 waits
 // untouched at CORTE.
-void RegistarTrabalhoFeito(Connection &db, const QList<qint32> &encomendas, const QList<qint32> &roupeiros)
+void RegistarTrabalhoFeito(Connection &db, ContextoTrabalho contexto, const QList<qint32> &encomendas,
+                           const QList<qint32> &roupeiros)
 {
     const qint32 corte = posto(db, "CORTE");
     const qint32 mont = posto(db, "MONT");
     // The history shows who registered: the demo's supervisor.
-    const QString antes = UserTarvo().CODIGO();
-    UserTarvo().setCODIGO(QStringLiteral("SUP"));
-    registar(db, [&](ClsProdItens &m) { return m.ConcluirTodasPecas(0, encomendas[0], 0, corte); });
+    contexto.Operador = QStringLiteral("SUP");
+    RegistarDemo(db, contexto, [&](ClsProdItens &m) { return m.ConcluirTodasPecas(0, encomendas[0], 0, corte); });
     const qint32 posicao = idDe(db, QStringLiteral("SELECT IdWPeca FROM WorkPeca WHERE IdDoc = ? AND IdLinha = ? AND IdWPT = ?"),
                                 {encomendas[0], roupeiros[0], mont});
-    registar(db, [&](ClsProdItens &m) {
+    RegistarDemo(db, contexto, [&](ClsProdItens &m) {
         return m.RegistarPoduto(encomendas[0], roupeiros[0], mont, posicao, 1, Currency(1.0), -1);
     });
     const qint32 peca = idDe(db, QStringLiteral("SELECT MIN(IdWPecaLin) FROM WorkPecaLinha WHERE IdDoc = ? AND IdWPT = ?"),
                              {encomendas[1], corte});
-    registar(db, [&](ClsProdItens &m) { return m.RegistarPecaPeca(0, 0, encomendas[1], corte, peca, 1, Currency(2.0), -1); });
-    UserTarvo().setCODIGO(antes);
+    RegistarDemo(db, contexto, [&](ClsProdItens &m) { return m.RegistarPecaPeca(0, 0, encomendas[1], corte, peca, 1, Currency(2.0), -1); });
 }
 
 } // namespace
 
-void SeedDemoProduction(Connection &db)
+void SeedDemoProduction(Connection &db, const ContextoTrabalho &contexto)
 {
     const qint32 mdf = produto(db, QStringLiteral("MDF19"), QStringLiteral("Painel MDF 19 mm"), 0);
     const qint32 puxador = produto(db, QStringLiteral("PUX128"), QStringLiteral("Puxador 128 mm"), 0);
@@ -107,18 +94,27 @@ void SeedDemoProduction(Connection &db)
     const qint32 pecas = rota(db, QStringLiteral("Têmpera de peças"),
                               {QStringLiteral("CORTE"), QStringLiteral("MONT"), QStringLiteral("TEMPP"), QStringLiteral("EMBAL"),
                                QStringLiteral("EXPED")});
-    const qint32 prioridade = inserir(db, QStringLiteral("INSERT INTO WorkPrio (DescWPrio, OrdWPrio) VALUES ('Normal', 1)"), {},
+    const qint32 prioridade = inserir(db, QStringLiteral("INSERT INTO WorkPrio (CodWPrio, DescWPrio, OrdWPrio, NumWPrio) VALUES ('N', 'Normal', 1, 1)"), {},
                                       QStringLiteral("IdWPrio"));
+
+    // The piece types the cut lists name; the piece lists of the stations show their codes.
+    QList<qint32> tipos;
+    const char *const tiposPeca[][2] = {
+        {"LAT", "Lateral"}, {"TAMPO", "Tampo / base"}, {"PORTA", "Porta"}, {"FRENTE", "Frente de gaveta"}};
+    for (const auto &t : tiposPeca)
+        tipos << inserir(db, QStringLiteral("INSERT INTO TabPrdPeca (CodPeca, DescPeca) VALUES (?, ?)"),
+                         {QString::fromLatin1(t[0]), QString::fromLatin1(t[1])}, QStringLiteral("IdPeca"));
 
     QList<qint32> encomendas, roupeiros;
     const PecaDemo corpo[] = {{1, 2, 2000, 580}, {2, 2, 900, 580}, {3, 4, 1960, 445}};
     const PecaDemo gavetas[] = {{1, 2, 800, 450}, {4, 8, 740, 160}};
-    for (int n = 1; n <= 3; ++n) {
-        Transaction t(db);
+    // Orders 4 and 5 are made together as one production group (grupo above 0), sent as a
+    // group: their production orders carry the group, their pieces at CORTE form a piece group.
+    auto novaEncomenda = [&](int n, qint32 grupo) {
         const qint32 enc = inserir(db,
-                                   QStringLiteral("INSERT INTO Documento (TxtNumDocumento, NomeCliente, DataCarga, JaProcDoc) "
-                                                  "VALUES (?, ?, ?, 0)"),
-                                   {QStringLiteral("ENC 2026/%1").arg(n), QStringLiteral("Cliente de demonstração %1").arg(n),
+                                   QStringLiteral("INSERT INTO Documento (NumDocumento, TxtNumDocumento, RefIntDocumento, "
+                                                  "NomeCliente, DataCarga, JaProcDoc) VALUES (?, ?, 'S52', ?, ?, 0)"),
+                                   {n, QStringLiteral("ENC 2026/%1").arg(n), QStringLiteral("Cliente de demonstração %1").arg(n),
                                     QStringLiteral("2026-12-%1").arg(20 + n)},
                                    QStringLiteral("IdDocumento"));
         auto linha = [&](int num, qint32 prod, const QString &desc, double qt, qint32 posto) {
@@ -130,10 +126,12 @@ void SeedDemoProduction(Connection &db)
         auto ordem = [&](qint32 idLinha, qint32 prod, qint32 idRota, const auto &lista) {
             const qint32 op = inserir(db,
                                       QStringLiteral("INSERT INTO OrdemProducao (CodOrdem, TipoDestOrdem, IdEntidade, IdLinhaDoc, "
-                                                     "IdProduto, EstadoOrdem, StatusOrdem, IdWFL, SetWorkOrdem) "
-                                                     "VALUES (?, 2, ?, ?, ?, 1, 0, ?, 1)"),
-                                      {QStringLiteral("OP %1/%2").arg(n).arg(idLinha), enc, idLinha, prod, idRota},
+                                                     "IdProduto, EstadoOrdem, StatusOrdem, IdWFL, SetWorkOrdem, IdGrupo) "
+                                                     "VALUES (?, 2, ?, ?, ?, 1, 0, ?, 1, ?)"),
+                                      {QStringLiteral("OP %1/%2").arg(n).arg(idLinha), enc, idLinha, prod, idRota, grupo},
                                       QStringLiteral("IdOrdem"));
+            if (grupo > 0)
+                db.Execute(QStringLiteral("INSERT INTO PrdGrupoDetail (IdGrupo, IdOrdem) VALUES (?, ?)"), {grupo, op});
             const qint32 fase = inserir(db, QStringLiteral("INSERT INTO OrdemFase (IdOrdem, NumFase, DescFase, SituacaoFase) "
                                                            "VALUES (?, 1, 'Corte e montagem', 1)"),
                                         {op}, QStringLiteral("IdFase"));
@@ -145,7 +143,7 @@ void SeedDemoProduction(Connection &db)
             for (const PecaDemo &p : lista)
                 db.Execute(QStringLiteral("INSERT INTO OrdemFase_In (IdFase, IdProduto, IdPeca, TipoFaseIN, QtuFaseIN, CompFaseIn, "
                                           "LargFaseIn, AltuFaseIn, tCFaseIn, OrC1FaseIn, ObsIN) VALUES (?, ?, ?, 1, ?, ?, ?, 19, 2, 1, '')"),
-                           {fase, mdf, p.peca, p.qt * n, p.comp, p.larg});
+                           {fase, mdf, tipos.at(p.peca - 1), p.qt * n, p.comp, p.larg});
         };
         const qint32 l1 = linha(1, roupeiro, QStringLiteral("Roupeiro 2 portas"), n, 0);
         linha(2, 0, QStringLiteral("Lacado branco mate"), 0, 0);
@@ -153,14 +151,46 @@ void SeedDemoProduction(Connection &db)
         linha(4, puxador, QStringLiteral("Puxador 128 mm"), 4 * n, 0);
         ordem(l1, roupeiro, lacado, corpo);
         ordem(l3, comoda, pecas, gavetas);
-
+        return std::pair{enc, l1};
+    };
+    auto enviar = [&](const std::function<bool(ClsProdItens &)> &envio) {
         ClsProdItens motor;
         motor.setAdoCn(&db);
-        if (!motor.ColocarEncomenda(enc, prioridade, true))
+        motor.setContexto(contexto);
+        if (!envio(motor))
             throw RuntimeError(RuntimeError::InvalidProcedureCall, motor.Mensagem());
+    };
+    for (int n = 1; n <= 3; ++n) {
+        Transaction t(db);
+        const auto [enc, l1] = novaEncomenda(n, 0);
+        enviar([&](ClsProdItens &m) { return m.ColocarEncomenda(enc, prioridade, true); });
         t.Commit();
         encomendas << enc;
         roupeiros << l1;
     }
-    RegistarTrabalhoFeito(db, encomendas, roupeiros);
+    {
+        Transaction t(db);
+        const qint32 grupo = inserir(db,
+                                     QStringLiteral("INSERT INTO PrdGrupo (CodGrupo, DescGrupo, ActivoGrupo, ControloData) "
+                                                    "VALUES ('GRP 2026/1', 'Grupo de demonstração', 1, '2026-12-28')"),
+                                     {}, QStringLiteral("IdGrupo"));
+        novaEncomenda(4, grupo);
+        novaEncomenda(5, grupo);
+        enviar([&](ClsProdItens &m) { return m.ColocarGrupo(grupo, prioridade); });
+        t.Commit();
+    }
+    RegistarTrabalhoFeito(db, contexto, encomendas, roupeiros);
+}
+
+// One registration of an operator at a station, in its own transaction as the work screens
+// do it; a refusal stops the seeding with the engine's text.
+void RegistarDemo(Connection &db, const ContextoTrabalho &contexto, const std::function<bool(ClsProdItens &)> &accao)
+{
+    Transaction t(db);
+    ClsProdItens motor;
+    motor.setAdoCn(&db);
+    motor.setContexto(contexto);
+    if (!accao(motor))
+        throw RuntimeError(RuntimeError::InvalidProcedureCall, motor.Mensagem());
+    t.Commit();
 }

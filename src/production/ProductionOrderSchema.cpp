@@ -93,15 +93,24 @@ TableDef workFL()
 
 TableDef workPrio()
 {
-    return TableDef(s("WorkPrio")).Identity(s("IdWPrio")).Text(s("DescWPrio"), 50).Int(s("OrdWPrio")).Key({s("IdWPrio")});
+    return TableDef(s("WorkPrio"))
+        .Identity(s("IdWPrio"))
+        .Text(s("CodWPrio"), 20, true, s("''"))
+        .Text(s("DescWPrio"), 50)
+        .Int(s("OrdWPrio"))
+        .Int(s("NumWPrio"))
+        .Key({s("IdWPrio")});
 }
 
 TableDef prdGrupo()
 {
     return TableDef(s("PrdGrupo"))
         .Identity(s("IdGrupo"))
+        .Text(s("CodGrupo"), 20, true, s("''"))
         .Text(s("DescGrupo"), 100)
         .SmallInt(s("ActivoGrupo"))
+        // The group's control date, shown as its delivery date.
+        .Date(s("ControloData"))
         .Key({s("IdGrupo")});
 }
 

@@ -1,11 +1,70 @@
 #include "clsMoveStock.h"
 
+#include "base/MV2004RotinasBase.h"
 #include "config/ConfigBase.h"
 #include "config/Tarvo2004Rotinas.h"
 
 clsMoveStock::clsMoveStock() = default;
 
 clsMoveStock::~clsMoveStock() = default;
+
+// --- The production side's seam -------------------------------------------------------------
+
+namespace {
+
+clsMoveStock::Fabrica &fabricaInstalada()
+{
+    static clsMoveStock::Fabrica fabrica;
+    return fabrica;
+}
+
+} // namespace
+
+std::unique_ptr<clsMoveStock> clsMoveStock::Novo()
+{
+    if (fabricaInstalada())
+        return fabricaInstalada()();
+    return std::make_unique<clsMoveStock>();
+}
+
+void clsMoveStock::DefineFabrica(Fabrica fabrica)
+{
+    fabricaInstalada() = std::move(fabrica);
+}
+
+bool clsMoveStock::SemLadoProducao()
+{
+    // A program that posts production documents installs the production side at start-up;
+    // reaching this is a program without it, and the line is refused whole.
+    m_MsgErro = QStringLiteral("Lançamentos de produção indisponíveis neste programa.");
+    m_CancelarTudo = true;
+    return false;
+}
+
+bool clsMoveStock::LancaEntradaProducao()
+{
+    return SemLadoProducao();
+}
+
+bool clsMoveStock::LancaSaidaProducao()
+{
+    return SemLadoProducao();
+}
+
+bool clsMoveStock::AnulaEntradaProducao()
+{
+    return SemLadoProducao();
+}
+
+bool clsMoveStock::AnulaSaidaProducao()
+{
+    return SemLadoProducao();
+}
+
+QString clsMoveStock::Utilizador() const
+{
+    return TextoSQL(m_Contexto.Operador);
+}
 
 bool clsMoveStock::ReservaDatas() const
 {

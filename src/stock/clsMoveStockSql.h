@@ -6,25 +6,25 @@
 
 #include "clsMoveStock.h"
 
+#include "base/ComErro.h"
+#include "base/LiteralNumero.h"
 #include "base/cls2004MotorSQL.h"
 #include "platform/db/DbError.h"
 
 #include <QString>
 
-#include <exception>
+#include <utility>
 
 namespace StockSql {
 
 // A quantity, value or price: up to 15 significant digits, "." as decimal mark.
-QString Num(double v);
+using Literal::Num;
 // An id or code in decimal.
 inline QString Id(qint64 v) { return QString::number(v); }
 // A text literal through TextoSQL (the caller's text is not changed).
 QString Texto(const QString &t);
 // The terminal's date as a 'yyyy-MM-dd' literal.
 QString Hoje();
-// The operator's code as a text literal.
-QString Utilizador();
 // The dialect of the connection.
 cls2004MotorSQL Motor(const Connection &db);
 // ", col = col + valor" and ", col = col - valor": one assignment of an accumulator update.
@@ -35,24 +35,11 @@ inline QString R4(const QString &expr) { return QStringLiteral("ROUND(") + expr 
 
 } // namespace StockSql
 
-// Runs a posting routine: an error that the routine does not handle itself becomes the
-// stock error `numero` (MsgErro, Erro, CancelarTudo) and the answer false. A lost connection
-// is registered too, then passed on, so that the terminal can restart.
+// Runs a posting routine through ComErro (base/ComErro.h): an error that the routine does
+// not handle itself becomes the stock error `numero` (MsgErro, Erro, CancelarTudo) and the
+// answer false; a lost connection is registered too, then passed on.
 template<typename F>
 bool ComErroStock(clsMoveStock &ms, qint16 numero, F &&corpo)
 {
-    try {
-        return corpo();
-    } catch (const DbError &e) {
-        ms.RegistaErroStock(numero, e.Description());
-        if (e.IsConnectionLost())
-            throw;
-        return false;
-    } catch (const RuntimeError &e) {
-        ms.RegistaErroStock(numero, e.Description());
-        return false;
-    } catch (const std::exception &e) {
-        ms.RegistaErroStock(numero, QString::fromLocal8Bit(e.what()));
-        return false;
-    }
+    return ComErro(std::forward<F>(corpo), [&](const QString &descricao) { ms.RegistaErroStock(numero, descricao); });
 }

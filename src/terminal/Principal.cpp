@@ -1,9 +1,11 @@
 #include "Principal.h"
 
 #include "ErroTerminal.h"
+#include "clsCfgVorta.h"
 
 #include "base/MV2004RotinasBaseLigacao.h"
 #include "base/MV2004RotinasBaseMensagens.h"
+#include "config/cls2004UserTarvo.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/system/ProgramFolder.h"
@@ -19,6 +21,11 @@ QString SQLGrelhaImpressao;
 QDate DataTrabalhoVazia()
 {
     return QDate(1900, 1, 1);
+}
+
+ContextoTrabalho ContextoTrabalhoTerminal()
+{
+    return ContextoTrabalho{DataTrabalho, UserTarvo().CODIGO(), CfgVorta().NumeroPosto()};
 }
 
 void IniciaGlobaisPrincipal()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/ContextoTrabalho.h"
 #include "base/MVGlobais.h"
 
 #include <QDate>
@@ -26,6 +27,11 @@ extern QString SQLGrelhaImpressao;
 
 // The unset work date, 1900-01-01.
 QDate DataTrabalhoVazia();
+
+// The work context a screen hands to the engine, the stock poster and the document
+// writers: the work date DataTrabalho, the logged-in operator's code and the terminal's
+// number, as they stand now. Never fails.
+ContextoTrabalho ContextoTrabalhoTerminal();
 
 // The help files of the program folder, by their installed names.
 inline constexpr auto NomeAjuda = "HelpVortaMV.chm";

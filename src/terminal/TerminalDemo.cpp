@@ -53,6 +53,10 @@ void SeedDemoStations(Connection &db)
     const qint64 tempp = stationId(db, QStringLiteral("TEMPP"));
     db.Execute(QStringLiteral("UPDATE WorkPT SET IdAssWPT = ? WHERE IdWPT = ?"), {tempp, temp});
     db.Execute(QStringLiteral("UPDATE WorkPT SET IdAssWPT = ? WHERE IdWPT = ?"), {temp, tempp});
+    // CORTE cuts the pieces that MONT assembles by position: its list shows MONT's orders as
+    // twin work.
+    db.Execute(QStringLiteral("UPDATE WorkPT SET IdAssWPT = ? WHERE IdWPT = ?"),
+               {stationId(db, QStringLiteral("MONT")), stationId(db, QStringLiteral("CORTE"))});
 }
 
 void SeedDemoStationUsers(Connection &db)
@@ -97,5 +101,7 @@ bool WriteDemoCfgVorta(const QString &folder)
     cfg.setDiasVisiveis(10);
     cfg.setTempoRefresh(5);
     cfg.setMenuOutros(false);
+    // Production and piece groups are listed as rows of their own.
+    cfg.setMostraGrupo(true);
     return cfg.EscreverCFgRecolha(folder);
 }

@@ -12,11 +12,11 @@
 #include "platform/system/Clock.h"
 #include "platform/system/ProgramFolder.h"
 #include "platform/system/RuntimeError.h"
+#include "platform/system/WholeFile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QLoggingCategory>
-#include <QSaveFile>
 #include <QSet>
 #include <QStringDecoder>
 #include <QStringEncoder>
@@ -551,10 +551,8 @@ bool clsCfgVorta::EscreverCFgRecolha(const QString &pasta)
     }
     const QByteArray bytes = encoder.encode(TextoCfgRecolha());
 
-    QSaveFile ficheiro(CaminhoFicheiro(pasta));
-    if (!ficheiro.open(QIODevice::WriteOnly) || ficheiro.write(bytes) != bytes.size() || !ficheiro.commit()) {
-        const QString motivo = ficheiro.errorString();
-        ficheiro.cancelWriting();
+    QString motivo;
+    if (!WriteWholeFile(CaminhoFicheiro(pasta), bytes, &motivo)) {
         MostraErroTerminal(contexto, ErroAcessoFicheiro, motivo);
         return false;
     }

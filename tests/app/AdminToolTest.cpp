@@ -1,3 +1,4 @@
+#include "EngineFixture.h"
 #include "QtPrinters.h"
 
 #include "admin/AdminTool.h"
@@ -37,6 +38,35 @@ TEST(AdminTool, InitDemoMakesAProgramFolderWithPlantAndConnectionFile)
     ASSERT_EQ(c.err.size(), 1);
     EXPECT_TRUE(c.err.first().contains(QStringLiteral("--force")));
     EXPECT_EQ(c.tool.Run({QStringLiteral("init-demo"), QStringLiteral("--force"), folder}), 0);
+    ProgramFolder::SetPath({});
+}
+
+TEST(AdminTool, ListingsMoveBetweenPlantsThroughAFile)
+{
+    QTemporaryDir dir;
+    Captured c;
+    const QString origem = dir.filePath(QStringLiteral("a")), destino = dir.filePath(QStringLiteral("b"));
+    ASSERT_EQ(c.tool.Run({QStringLiteral("init-demo"), origem}), 0) << c.err.join(u'\n').toStdString();
+    ASSERT_EQ(c.tool.Run({QStringLiteral("init-demo"), destino}), 0) << c.err.join(u'\n').toStdString();
+    const QString ficheiro = dir.filePath(QStringLiteral("mapa.json"));
+    ASSERT_EQ(c.tool.Run({QStringLiteral("export-listing"), QStringLiteral("--folder"), origem, QStringLiteral("240102"), ficheiro}), 0)
+        << c.err.join(u'\n').toStdString();
+    {
+        Connection db(QStringLiteral("Driver=SQLite3;Database=") + destino + QStringLiteral("/plant.db"));
+        db.Open();
+        db.Execute(QStringLiteral("DELETE FROM Listagens WHERE NumListagem = 240102"));
+    }
+    ASSERT_EQ(c.tool.Run({QStringLiteral("import-listing"), QStringLiteral("--folder"), destino, ficheiro}), 0)
+        << c.err.join(u'\n').toStdString();
+    EXPECT_TRUE(c.out.last().contains(QStringLiteral("240102")));
+    // A missing listing and a file that is not a definition are refused with a reason.
+    EXPECT_NE(c.tool.Run({QStringLiteral("export-listing"), QStringLiteral("--folder"), origem, QStringLiteral("7"), ficheiro}), 0);
+    QFile f(ficheiro);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("{}");
+    f.close();
+    EXPECT_NE(c.tool.Run({QStringLiteral("import-listing"), QStringLiteral("--folder"), destino, ficheiro}), 0);
+    EXPECT_FALSE(c.err.last().isEmpty());
     ProgramFolder::SetPath({});
 }
 
@@ -129,6 +159,42 @@ TEST(AdminTool, AddUserReadsThePasswordFromInputAndNeverStoresItInClear)
               0);
     ProgramFolder::SetPath({});
 }
+
+// A schema that fails half way (here an index name already taken, as a full disk fails a
+// later table) leaves no table of it behind, says which table failed, and a second run
+// after the cause is gone makes the whole schema.
+class CreateSchemaTest : public EngineTest
+{
+protected:
+    int TablesBesidesStray()
+    {
+        const QString sql = Engine() == TestEngine::SQLite
+            ? QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name <> 'Stray' "
+                             "AND name NOT LIKE 'sqlite_%'")
+            : QStringLiteral("SELECT COUNT(*) FROM information_schema.tables WHERE table_schema = current_schema() "
+                             "AND LOWER(table_name) <> 'stray'");
+        return Db().Scalar(sql).toInt();
+    }
+};
+
+TEST_P(CreateSchemaTest, AFailureHalfWayLeavesNoTableAndNamesTheTable)
+{
+    Db().Execute(QStringLiteral("CREATE TABLE Stray (a INT)"));
+    Db().Execute(QStringLiteral("CREATE INDEX IX_Layout_Form ON Stray (a)"));
+    Captured c;
+    EXPECT_EQ(c.tool.Run({QStringLiteral("create-schema"), ConnectionText()}), 1);
+    ASSERT_EQ(c.err.size(), 1);
+    EXPECT_TRUE(c.err.first().startsWith(QStringLiteral("cannot create table Layout: "))) << c.err.first().toStdString();
+    EXPECT_TRUE(c.out.isEmpty());
+    EXPECT_EQ(TablesBesidesStray(), 0);
+
+    Db().Execute(QStringLiteral("DROP TABLE Stray"));
+    Captured again;
+    ASSERT_EQ(again.tool.Run({QStringLiteral("create-schema"), ConnectionText()}), 0) << again.err.join(u'\n').toStdString();
+    EXPECT_EQ(again.out, QStringList{QStringLiteral("created %1 tables").arg(TablesBesidesStray())});
+}
+
+VORTA_INSTANTIATE_ENGINES(CreateSchemaTest);
 
 } // namespace
 

@@ -36,19 +36,25 @@ TEST(DemoPlant, EveryStationOfTheRoutesHasWork)
     for (; !r.IsEOF(); r.MoveNext())
         stations << QStringLiteral("%1 %2/%3/%4").arg(r.Text(QStringLiteral("CodWPT")), r.Text(QStringLiteral("EmLinha")),
                                                        r.Text(QStringLiteral("Espera")), r.Text(QStringLiteral("Feito")));
-    // Three orders of a wardrobe (three cut pieces) and a chest (two), sent whole: CORTE
-    // sums each order's pieces; MONT, EMBAL and EXPED take each line with its pieces;
-    // TEMP the wardrobes and the handles that have no production order; TEMPP the chest's
-    // pieces (in line / waiting / partly or wholly done). The first two orders are cut, so
-    // MONT has them in line; the first is assembled there, so TEMP and TEMPP have its
-    // wardrobe and its chest's pieces in line.
-    EXPECT_EQ(stations, (QStringList{QStringLiteral("CORTE 5/0/10"), QStringLiteral("EMBAL 0/21/0"),
-                                     QStringLiteral("EXPED 0/21/0"), QStringLiteral("MONT 12/7/2"),
-                                     QStringLiteral("TEMP 1/5/0"), QStringLiteral("TEMPP 2/4/0")}));
+    // Five orders of a wardrobe (three cut pieces) and a chest (two), three sent whole and
+    // two as one production group: CORTE sums each order's pieces; MONT, EMBAL and EXPED
+    // take each line with its pieces; TEMP the wardrobes and the handles that have no
+    // production order; TEMPP the chest's pieces (in line / waiting / partly or wholly
+    // done). The first two orders are cut, so MONT has them in line; the first is assembled
+    // there, so TEMP and TEMPP have its wardrobe and its chest's pieces in line.
+    EXPECT_EQ(stations, (QStringList{QStringLiteral("CORTE 15/0/10"), QStringLiteral("EMBAL 0/35/0"),
+                                     QStringLiteral("EXPED 0/35/0"), QStringLiteral("MONT 12/21/2"),
+                                     QStringLiteral("TEMP 1/9/0"), QStringLiteral("TEMPP 2/8/0")}));
     // Registering put the production orders of the first two orders into production.
     EXPECT_EQ(db.Scalar(QStringLiteral("SELECT COUNT(*) FROM OrdemProducao WHERE EstadoOrdem = 3")).toInt(), 4);
     EXPECT_EQ(db.Scalar(QStringLiteral("SELECT COUNT(*) FROM OrdemFase WHERE SituacaoFase = 2")).toInt(), 4);
-    EXPECT_EQ(db.Scalar(QStringLiteral("SELECT COUNT(*) FROM OrdemProducao WHERE StatusOrdem = 1 AND IdWPrio > 0")).toInt(), 6);
+    EXPECT_EQ(db.Scalar(QStringLiteral("SELECT COUNT(*) FROM OrdemProducao WHERE StatusOrdem = 1 AND IdWPrio > 0")).toInt(), 10);
+    // The group's production orders carry it, and its pieces at CORTE form a piece group.
+    EXPECT_EQ(db.Scalar(QStringLiteral("SELECT COUNT(*) FROM OrdemProducao WHERE IdGrupo > 0")).toInt(), 4);
+    EXPECT_EQ(db.Scalar(QStringLiteral("SELECT COUNT(DISTINCT IdDoc) FROM WorkPecaLinha AS L INNER JOIN WorkPT AS P "
+                                       "ON L.IdWPT = P.IdWPT WHERE P.CodWPT = 'CORTE' AND L.IdGrp > 0"))
+                  .toInt(),
+              2);
     ProgramFolder::SetPath({});
 }
 
@@ -70,11 +76,12 @@ TEST(DemoPlant, TheFirstPieceCutPutsTheOrdersPhasesIntoProduction)
 
     Recordset piece = db.Query(QStringLiteral(
         "SELECT L.IdWPecaLin, L.IdDoc, L.IdWPT FROM WorkPecaLinha AS L INNER JOIN WorkPT AS P ON L.IdWPT = P.IdWPT "
-        "WHERE P.CodWPT = 'CORTE' ORDER BY L.IdDoc DESC, L.IdWPecaLin"));
+        "WHERE P.CodWPT = 'CORTE' AND L.IdGrp = 0 ORDER BY L.IdDoc DESC, L.IdWPecaLin"));
     ASSERT_FALSE(piece.IsEmpty());
     const qint32 order = qint32(piece.Int(QStringLiteral("IdDoc")));
     ClsProdItens engine;
     engine.setAdoCn(&db);
+    engine.setContexto(ContextoTrabalhoTerminal());
     {
         Transaction t(db);
         ASSERT_TRUE(engine.RegistarPecaPeca(0, 0, order, qint32(piece.Int(QStringLiteral("IdWPT"))),

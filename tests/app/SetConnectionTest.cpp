@@ -1,3 +1,4 @@
+#include "DiskFault.h"
 #include "QtPrinters.h"
 
 #include "admin/AdminTool.h"
@@ -174,6 +175,38 @@ TEST(SetConnection, NeedsFolderAndString)
     Tool t;
     EXPECT_NE(t.tool.Run({QStringLiteral("set-connection"), QStringLiteral("/tmp")}), 0);
     EXPECT_TRUE(AdminTool::Usage().contains(QStringLiteral("set-connection")));
+}
+
+// A disk that refuses the write part way: the tool says which file and why, exits non-zero,
+// and the old key file stays as it was (a first one is not left empty).
+TEST(SetConnection, AWriteRefusedPartWayKeepsTheOldFileAndFails)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("InstMV.txt"));
+    Tool first;
+    first.input << QStringLiteral("Driver=SQLite3;Database=plant.db");
+    ASSERT_EQ(first.tool.Run({QStringLiteral("set-connection"), dir.path(), QStringLiteral("-")}), 0);
+    const QByteArray before = readAll(path);
+    const QString longer = QStringLiteral("Driver=PostgreSQL;Server=db;Database=plant;UID=ops;PWD=") + QString(4000, u'k');
+    for (const bool existing : {true, false}) {
+        if (!existing)
+            ASSERT_TRUE(QFile::remove(path));
+        Tool t;
+        t.input << longer;
+        int rc = 0;
+        {
+            FileSizeLimit limit(rlim_t(1024));
+            rc = t.tool.Run({QStringLiteral("set-connection"), dir.path(), QStringLiteral("-")});
+        }
+        EXPECT_NE(rc, 0);
+        EXPECT_TRUE(t.out.isEmpty()) << t.out.join(u'\n').toStdString();
+        ASSERT_EQ(t.err.size(), 1);
+        EXPECT_TRUE(t.err.first().contains(path + QStringLiteral(": File too large"))) << t.err.first().toStdString();
+        if (existing)
+            EXPECT_EQ(readAll(path), before);
+        else
+            EXPECT_FALSE(QFileInfo::exists(path)) << "no empty key file left";
+    }
 }
 
 } // namespace

@@ -191,6 +191,15 @@ INSTANTIATE_TEST_SUITE_P(Cases, TextoSQLQuotes,
         QuoteCase{"DoubleQuoteAndBackslashUntouched", "a\"b\\c", "'a\"b\\c'"}),
     caseName<QuoteCase>);
 
+// A NUL in a literal failed with a raw SQL error on both engines (a view filter holding
+// one); the literal leaves it and the other stray control characters out, as bound texts do.
+TEST(TextoSQL, LeavesOutNulAndStrayControlCharacters)
+{
+    const QString typed = QStringLiteral("Pe") + QChar(0) + QStringLiteral("\x01" "ca'\tA\r\nB");
+    EXPECT_EQ(str(TextoSQL(typed)), str(QString::fromUtf8("'Peca´\tA\r\nB'")));
+    EXPECT_EQ(str(TextoSQLTamanho(typed, 5)), str(QString::fromUtf8("'Pec'")));
+}
+
 TEST(TextoSQL, OnAnExpressionChangesNothingOfTheCallers)
 {
     const QString a = QStringLiteral("O'");

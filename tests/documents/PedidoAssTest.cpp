@@ -9,7 +9,6 @@
 #include "documents/GeneralDocumentSchema.h"
 #include "platform/db/Connection.h"
 #include "platform/system/Clock.h"
-#include "terminal/Principal.h"
 
 namespace {
 
@@ -83,7 +82,7 @@ protected:
         pedidos.setAdoCn(&Db());
         pedidos.Iniciar();
         UserTarvo().setCODIGO(QStringLiteral("RUI"));
-        DataTrabalho = QDate(2026, 3, 9);
+        pedidos.setContexto({QDate(2026, 3, 9), QStringLiteral("RUI")});
         Clock::SetSource([] { return QDateTime(QDate(2026, 3, 10), QTime(9, 0)); });
     }
     void TearDown() override

@@ -101,6 +101,12 @@ static const FilterCase Cases[] = {
     {"date_greater", "DataX", 5, "2024-03-01", "", {3}},
     {"date_not_a_date_gives_no_condition", "DataX", 2, "2024-02-01' OR '1'='1", "", {1, 2, 3, 4, 5, 6}},
     {"unknown_operator_gives_no_condition", "Qt", 12, "3", "", {1, 2, 3, 4, 5, 6}},
+    // "Contem" on a number or date column looks in the value's text, on every engine.
+    {"number_contains", "Qt", 1, "1", "", {1, 4}},
+    {"number_does_not_contain", "Qt", 9, "1", "", {2, 3, 5, 6}},
+    {"number_with_alias_contains", "Numero", 1, "4", "", {4}},
+    {"number_contains_any_text", "Qt", 1, "0.5", "", {1}},
+    {"date_contains_the_month", "DataX", 1, "2024-02", "", {2, 5}},
 };
 
 TEST_P(FilterSql, EveryOperatorAndKindSelectsTheExpectedRows)
@@ -110,6 +116,18 @@ TEST_P(FilterSql, EveryOperatorAndKindSelectsTheExpectedRows)
         Filters({{c.key, FiltroColuna::Codifica(1, c.op, c.value, c.limit, -1)}});
         EXPECT_EQ(Selected(), c.expected) << vista.SQLFiltro().toStdString();
     }
+    EXPECT_EQ(prompter.Count("ErrorBox"), 0);
+}
+
+// A NUL pasted into a filter value failed with the engine's raw error on both engines; the
+// value selects as it would without it.
+TEST_P(FilterSql, AValueHoldingANulSelectsAsWithoutIt)
+{
+    Filters({{"Cliente", FiltroColuna::Codifica(1, 1, QStringLiteral("Ana") + QChar(0) + QStringLiteral(" Lda"), "", -1)}});
+    const QList<int> withNul = Selected();
+    Filters({{"Cliente", FiltroColuna::Codifica(1, 1, QStringLiteral("Ana Lda"), "", -1)}});
+    EXPECT_EQ(withNul, Selected());
+    EXPECT_FALSE(withNul.isEmpty());
     EXPECT_EQ(prompter.Count("ErrorBox"), 0);
 }
 

@@ -1,8 +1,10 @@
 #include "ViewsFixture.h"
 
+#include "config/ConfigBase.h"
 #include "config/cls2004UserTarvo.h"
 #include "gridviews/FiltroColuna.h"
 #include "gridviews/cls2004ViewGrelha.h"
+#include "platform/system/Printers.h"
 
 namespace {
 
@@ -153,6 +155,26 @@ TEST_P(ViewController, SpecialActivationWithoutTheViewEmptiesAndDisablesTheCombo
     EXPECT_FALSE(combo.IsEnabled());
 }
 
+TEST_P(ViewController, SpecialActivationOfAListWithoutAViewDropsThePreviousListsView)
+{
+    // The address picker opens list A (filtered), then list B, which has no view.
+    GridLayout filtered = Named("A");
+    filtered.ColumnByKey("Cliente")->filterText = FiltroColuna::Codifica(1, 2, "Ana", "", -1);
+    StoreView(30010, "EMAIL", "Lista A", filtered.ToText());
+    vista.setIdForm(30010);
+    vista.setLocalUser("EMAIL");
+    QString a = "Lista A";
+    bool special = true;
+    ASSERT_TRUE(vista.ActivarVista(a, special));
+    ASSERT_EQ(vista.SQLFiltro(), " (  Cliente = 'Ana'  ) ");
+    QString b = "Lista B";
+    EXPECT_FALSE(vista.ActivarVista(b, special));
+    EXPECT_FALSE(vista.Activa());
+    EXPECT_EQ(vista.SQLFiltro(), "");
+    EXPECT_EQ(vista.StringLayout(), "");
+    EXPECT_FALSE(combo.IsEnabled());
+}
+
 TEST_P(ViewController, StoredLayoutOfAnotherProgramReadsAsNoView)
 {
     GridLayout own = LiveColumns();
@@ -164,6 +186,28 @@ TEST_P(ViewController, StoredLayoutOfAnotherProgramReadsAsNoView)
     ASSERT_TRUE(vista.OpenLayoutForm());
     EXPECT_EQ(live.CurrentLayout().ColumnByKey("Cliente")->caption, "Próprio");
     EXPECT_EQ(vista.SQLFiltro(), "");
+    EXPECT_EQ(prompter.Count("ErrorBox"), 0);
+}
+
+// A stored layout longer than any the reader takes is known by its length and never
+// fetched: it reads as no view, and the views beside it load as usual.
+TEST_P(ViewController, ALayoutPastTheLimitReadsAsNoViewAndTheOthersStillLoad)
+{
+    GridLayout own = LiveColumns();
+    own.ColumnByKey("Cliente")->caption = "Próprio";
+    live = PlainLayoutHost(own);
+    // Blanks after the text keep it a layout in form; only its length is past the limit.
+    const QString huge = Named("Enorme").ToText() + QString(GridLayout::MaxTextLength, u' ');
+    const qint64 big = StoreView(305001, "CORTE", "CORTE", huge);
+    const qint64 small = StoreView(305001, "ACMV", "Sistema", Named("Sistema").ToText());
+    vista.setLocalUser("CORTE");
+    ASSERT_TRUE(vista.OpenLayoutForm());
+    EXPECT_EQ(combo.Values(), QStringList({QString::number(big), QString::number(small)}));
+    EXPECT_EQ(live.CurrentLayout().ColumnByKey("Cliente")->caption, "Próprio");
+    EXPECT_TRUE(vista.StringLayout().isEmpty());
+    EXPECT_TRUE(vista.SetLayout(QString::number(small)));
+    vista.ConfiguraGrelha();
+    EXPECT_EQ(live.CurrentLayout().ColumnByKey("Cliente")->caption, "Sistema");
     EXPECT_EQ(prompter.Count("ErrorBox"), 0);
 }
 
@@ -271,4 +315,31 @@ TEST(ConfiguraPagina, MarginsFooterTextsAndOptionsKept)
     EXPECT_TRUE(p.footerTexts[0].startsWith("Emitido : "));
     EXPECT_EQ(p.printerStrings[1], "1" + QString(39, '0'));
     EXPECT_EQ(p.footerDistance, p.marginBottom);
+}
+
+TEST(ConfiguraPagina, ThePaperAndItsUnprintableFootComeFromTheDefaultPrinter)
+{
+    FixedPrinters printers;
+    printers.printers = {{"Outra", {QSizeF(16838, 23811), QRectF(0, 0, 16838, 23811)}},
+                         {"Escritorio", {QSizeF(12240, 15840), QRectF(360, 300, 11520, 15000)}}};
+    printers.defaultName = "Escritorio";
+    Printers::Install(&printers);
+    GridLayout l = ViewsTest::LiveColumns();
+    PlainLayoutHost live(l);
+    cls2004ViewGrelha vista;
+    vista.setGrelha(&live);
+    vista.ConfiguraPagina();
+    Printers::Install(nullptr);
+    const GridPrintSettings p = live.CurrentLayout().print;
+    EXPECT_EQ(p.paperWidth, 12240);
+    EXPECT_EQ(p.paperHeight, 15840);
+    // The foot the printer cannot print (15840 - 15000) lies under the configured margin.
+    EXPECT_EQ(p.marginBottom, 840 + ConfigGlobal().BottomMargin() + 800);
+
+    // No printer: the layout's paper, all of it printable.
+    PlainLayoutHost semImpressora(l);
+    vista.setGrelha(&semImpressora);
+    vista.ConfiguraPagina();
+    EXPECT_EQ(semImpressora.CurrentLayout().print.paperHeight, l.print.paperHeight);
+    EXPECT_EQ(semImpressora.CurrentLayout().print.marginBottom, ConfigGlobal().BottomMargin() + 800);
 }

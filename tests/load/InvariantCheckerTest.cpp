@@ -6,6 +6,7 @@
 
 #include "config/cls2004UserTarvo.h"
 #include "production/ClsProdItens.h"
+#include "terminal/Principal.h"
 
 namespace {
 
@@ -38,6 +39,7 @@ protected:
         Db().BeginTrans();
         ClsProdItens e;
         e.setAdoCn(&Db());
+        e.setContexto(ContextoTrabalhoTerminal());
         ASSERT_TRUE(work(e)) << e.Mensagem().toStdString();
         Db().CommitTrans();
     }

@@ -2,6 +2,7 @@
 
 #include "production/ClsProdItens.h"
 #include "production/EstadosTrabalho.h"
+#include "terminal/Principal.h"
 
 #include <QRegularExpression>
 
@@ -16,6 +17,7 @@ protected:
         if (IsSkipped())
             return;
         engine.setAdoCn(&Db());
+        engine.setContexto(ContextoTrabalhoTerminal());
         engine.setEventos(&recorder);
     }
     ClsProdItens engine;

@@ -2,6 +2,7 @@
 
 #include "platform/db/DbError.h"
 #include "production/ClsProdItens.h"
+#include "terminal/Principal.h"
 
 namespace {
 
@@ -20,6 +21,7 @@ protected:
         Db().Execute(QStringLiteral("UPDATE OrdemProducao SET EstadoOrdem = 3"));
         ClsProdItens put;
         put.setAdoCn(&Db());
+        put.setContexto(ContextoTrabalhoTerminal());
         ASSERT_TRUE(put.ColocarEncomendaLinha(doc, corte, 0));
     }
 };

@@ -4,6 +4,7 @@
 #include "StockPlantFixture.h"
 
 #include "production/ClsProdItens.h"
+#include "terminal/Principal.h"
 
 namespace {
 
@@ -23,6 +24,7 @@ protected:
         }
         ClsProdItens engine;
         engine.setAdoCn(&Db());
+        engine.setContexto(ContextoTrabalhoTerminal());
         ASSERT_TRUE(engine.ColocarEncomendaLinha(doc, corte, 0)) << engine.Mensagem().toStdString();
         ASSERT_TRUE(InTransaction([&] { return engine.ConcluirTodasPecas(0, doc, 0, corte); })) << engine.Mensagem().toStdString();
         ASSERT_EQ(OrderState(op1), 3);
@@ -77,6 +79,7 @@ TEST_P(FinalPostRaceTest, OfTwoConclusionsOfAnOrderWithItsPositionsDoneExactlyOn
 {
     ClsProdItens engine;
     engine.setAdoCn(&Db());
+    engine.setContexto(ContextoTrabalhoTerminal());
     ASSERT_TRUE(InTransaction([&] { return engine.ConcluirTodosProdutos(doc, mont, false, false); })) << engine.Mensagem().toStdString();
     ExpectOnePosting(true, [this](ClsProdItens &e) { return Conclude(e); });
 }
@@ -88,6 +91,7 @@ TEST_P(FinalPostRaceTest, OfTwoProductionRegistrationsOfAnOrderExactlyOneIsPoste
 {
     ClsProdItens engine;
     engine.setAdoCn(&Db());
+    engine.setContexto(ContextoTrabalhoTerminal());
     ASSERT_TRUE(InTransaction([&] { return engine.ConcluirTodosProdutos(doc, mont, false, false); })) << engine.Mensagem().toStdString();
     ExpectOnePosting(true, [this](ClsProdItens &e) { return e.ProcessarStockEncomenda(doc, workDate); });
 }

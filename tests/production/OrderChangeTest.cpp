@@ -2,6 +2,7 @@
 
 #include "production/AlteracaoEncomenda.h"
 #include "production/ClsProdItens.h"
+#include "terminal/Principal.h"
 
 namespace {
 
@@ -12,6 +13,7 @@ protected:
     {
         PlantTest::SetUp();
         engine.setAdoCn(&Db());
+        engine.setContexto(ContextoTrabalhoTerminal());
     }
     int Priority(qint32 op) { return Db().Scalar(QStringLiteral("SELECT IdWPrio FROM OrdemProducao WHERE IdOrdem = ?"), {op}).toInt(); }
     QString Delivery(qint32 order)

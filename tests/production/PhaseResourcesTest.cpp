@@ -16,7 +16,7 @@
 #include "platform/system/Clock.h"
 #include "production/ProductionSchema.h"
 #include "stock/StockSchema.h"
-#include "stock/clsMoveStock.h"
+#include "production/clsMoveStockProducao.h"
 #include "terminal/Principal.h"
 
 #include <QDate>
@@ -58,11 +58,13 @@ protected:
     bool Regista(qint32 pessoa, qint32 equipamento, double tempo)
     {
         ms.setAdoST(&Db());
+        ms.setContexto(ContextoTrabalhoTerminal());
         return ms.ActualizarRecursosPessoa(pessoa, 1, 11, QDate(2026, 12, 14), equipamento, Currency(tempo));
     }
     bool Anula(qint32 pessoa, qint32 equipamento, double tempo)
     {
         ms.setAdoST(&Db());
+        ms.setContexto(ContextoTrabalhoTerminal());
         return ms.AnularRecursosPessoa(1, 11, pessoa, equipamento, Currency(tempo));
     }
 
@@ -87,7 +89,7 @@ protected:
     QStringList Pessoas() { return Linhas("OrdemFase_Pessoa", "TipoPessoa", "IdPessoa"); }
     QStringList Equipamentos() { return Linhas("OrdemFase_Equip", "TipoEquip", "IdEquip"); }
 
-    clsMoveStock ms;
+    clsMoveStockProducao ms;
 };
 
 TEST_P(PhaseResourcesTest, RecordingTimePutsThePhaseInProductionAndAddsToOneLineEach)

@@ -8,7 +8,7 @@
 #include "platform/db/Transaction.h"
 #include "production/ClsProdItens.h"
 #include "production/ProductionSchema.h"
-#include "stock/clsMoveStock.h"
+#include "production/clsMoveStockProducao.h"
 #include "terminal/Principal.h"
 #include "terminal/TerminalSchema.h"
 
@@ -195,6 +195,7 @@ std::future<Outcome> PlantTest::OnAnotherTerminal(const Work &work)
         db.BeginTrans();
         ClsProdItens engine;
         engine.setAdoCn(&db);
+        engine.setContexto(ContextoTrabalhoTerminal());
         out.done = work(engine);
         out.message = engine.Mensagem();
         if (out.done)
@@ -226,6 +227,7 @@ Outcome PlantTest::Race(const Work &first, const Work &second)
 {
     ClsProdItens engine;
     engine.setAdoCn(&Db());
+    engine.setContexto(ContextoTrabalhoTerminal());
     Db().BeginTrans();
     EXPECT_TRUE(first(engine)) << engine.Mensagem().toStdString();
     auto other = OnAnotherTerminal(second);

@@ -4,6 +4,7 @@
 #include "production/EstadosTrabalho.h"
 
 #include "base/cls2004MotorSQL.h"
+#include "terminal/Principal.h"
 
 namespace {
 
@@ -18,6 +19,7 @@ protected:
         Db().Execute(QStringLiteral("UPDATE OrdemProducao SET EstadoOrdem = 3"));
         ClsProdItens put;
         put.setAdoCn(&Db());
+        put.setContexto(ContextoTrabalhoTerminal());
         ASSERT_TRUE(put.ColocarEncomendaLinha(doc, mont, 2));
     }
 
@@ -26,6 +28,7 @@ protected:
     {
         engine = std::make_unique<ClsProdItens>();
         engine->setAdoCn(&Db());
+        engine->setContexto(ContextoTrabalhoTerminal());
         return InTransaction([&] {
             return shipping ? engine->RegistoSimplesProduto(order ? order : doc, line, mont, position, op, Currency(qt), history)
                             : engine->RegistarPoduto(order ? order : doc, line, mont, position, op, Currency(qt), history);
@@ -145,6 +148,7 @@ TEST_P(PositionsTest, TheScratchCopyOfPositionsFollows)
                                 "FROM WorkPeca"));
     ClsProdItens e;
     e.setAdoCn(&Db());
+    e.setContexto(ContextoTrabalhoTerminal());
     e.setTabelaProduto(QStringLiteral("Z_WorkPeca_3"));
     ASSERT_TRUE(e.RegistarPoduto(doc, line1, mont, pos1, 1, Currency(2.0), -1)) << e.Mensagem().toStdString();
     EXPECT_EQ(Db().Scalar(QStringLiteral("SELECT Estado FROM Z_WorkPeca_3 WHERE IdWPeca = ?"), {pos1}).toInt(), 2);

@@ -1,6 +1,7 @@
 #include "StockPlantFixture.h"
 
 #include "production/ClsProdItens.h"
+#include "terminal/Principal.h"
 
 #include <QRegularExpression>
 
@@ -15,6 +16,7 @@ protected:
         if (IsSkipped())
             return;
         engine.setAdoCn(&Db());
+        engine.setContexto(ContextoTrabalhoTerminal());
         engine.setEventos(&recorder);
     }
 

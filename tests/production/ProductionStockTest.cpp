@@ -18,7 +18,7 @@
 #include "platform/system/Clock.h"
 #include "production/ProductionSchema.h"
 #include "stock/StockSchema.h"
-#include "stock/clsMoveStock.h"
+#include "production/clsMoveStockProducao.h"
 #include "stock/clsProcessa.h"
 #include "terminal/Principal.h"
 
@@ -28,18 +28,18 @@
 class clsMoveStockProducaoTeste
 {
 public:
-    static bool GaranteArmazemProduto(clsMoveStock &ms, qint32 armazem, qint32 produto)
+    static bool GaranteArmazemProduto(clsMoveStockProducao &ms, qint32 armazem, qint32 produto)
     {
         return ms.GaranteArmazemProduto(armazem, produto);
     }
-    static bool RetiraFaseProducao(clsMoveStock &ms) { return ms.RetiraFaseProducao(); }
-    static bool AnulaSaidaProducao(clsMoveStock &ms) { return ms.AnulaSaidaProducao(); }
-    static bool AnulaEntradaProducao(clsMoveStock &ms) { return ms.AnulaEntradaProducao(); }
-    static bool VerificaOrdemFaseEmProducao(clsMoveStock &ms, qint32 ordem, qint32 fase)
+    static bool RetiraFaseProducao(clsMoveStockProducao &ms) { return ms.RetiraFaseProducao(); }
+    static bool AnulaSaidaProducao(clsMoveStockProducao &ms) { return ms.AnulaSaidaProducao(); }
+    static bool AnulaEntradaProducao(clsMoveStockProducao &ms) { return ms.AnulaEntradaProducao(); }
+    static bool VerificaOrdemFaseEmProducao(clsMoveStockProducao &ms, qint32 ordem, qint32 fase)
     {
         return ms.VerificaOrdemFaseEmProducao(ordem, fase);
     }
-    static void RegistaErroProducao(clsMoveStock &ms, const QString &texto, qint16 passo, const QString &descricao)
+    static void RegistaErroProducao(clsMoveStockProducao &ms, const QString &texto, qint16 passo, const QString &descricao)
     {
         ms.RegistaErroProducao(texto, passo, descricao);
     }
@@ -139,10 +139,11 @@ protected:
     }
 
     // A poster set for one line of a production document of order 1.
-    void Linha(clsMoveStock &ms, qint16 operacao, qint32 fase, qint32 produto, qint32 armazem, double qt,
+    void Linha(clsMoveStockProducao &ms, qint16 operacao, qint32 fase, qint32 produto, qint32 armazem, double qt,
                double valor = 0, bool actQt = true, bool actValor = false)
     {
         ms.setAdoST(&Db());
+        ms.setContexto(ContextoTrabalhoTerminal());
         ms.setTipoEntidade(4);
         ms.setOperacao(operacao);
         ms.setActQt(actQt);
@@ -160,11 +161,11 @@ protected:
         ms.setFazMovArmazem(true);
         ms.setGereStock(true);
     }
-    void Saida(clsMoveStock &ms, qint32 fase, qint32 produto, qint32 armazem, double qt)
+    void Saida(clsMoveStockProducao &ms, qint32 fase, qint32 produto, qint32 armazem, double qt)
     {
         Linha(ms, 10, fase, produto, armazem, qt);
     }
-    void Receita(clsMoveStock &ms, qint32 fase, qint32 produto, qint32 armazem, double qt)
+    void Receita(clsMoveStockProducao &ms, qint32 fase, qint32 produto, qint32 armazem, double qt)
     {
         Linha(ms, 0, fase, produto, armazem, qt);
     }
@@ -172,7 +173,7 @@ protected:
     // Puts order 1 and `fase` into production, as the first issue does.
     void EmProducao(qint32 fase)
     {
-        clsMoveStock ms;
+        clsMoveStockProducao ms;
         Linha(ms, 10, fase, 1, 1, 0);
         bool entrou = false;
         ASSERT_TRUE(ms.RegistarEntradaProducao(entrou)) << ms.MsgErro().toStdString();
@@ -209,7 +210,7 @@ protected:
 
 TEST_P(ProductionStockTest, ErrorHandlerWritesTextStepAndCancel)
 {
-    clsMoveStock ms;
+    clsMoveStockProducao ms;
     T::RegistaErroProducao(ms, QStringLiteral("Falha X"), 42, QStringLiteral("disco cheio"));
     EXPECT_EQ(ms.MsgErro(), QStringLiteral("Falha X") + CR + QStringLiteral("(disco cheio)") + CR
                                 + QStringLiteral("Processo da produção Nº 0042"));
@@ -219,8 +220,9 @@ TEST_P(ProductionStockTest, ErrorHandlerWritesTextStepAndCancel)
 
 TEST_P(ProductionStockTest, WarehouseRowIsMadeOnceAndNeverForWarehouseZero)
 {
-    clsMoveStock ms;
+    clsMoveStockProducao ms;
     ms.setAdoST(&Db());
+    ms.setContexto(ContextoTrabalhoTerminal());
     EXPECT_TRUE(T::GaranteArmazemProduto(ms, 0, 2));
     EXPECT_EQ(Conta(QStringLiteral("SELECT COUNT(*) FROM ArmProd WHERE IdProduto = 2")), 0);
     EXPECT_TRUE(T::GaranteArmazemProduto(ms, 1, 2));
@@ -239,8 +241,9 @@ TEST_P(ProductionStockTest, RefusedWarehouseRowKeepsTheCallersTransaction)
     else
         Exec("CREATE TRIGGER ck_armazem BEFORE INSERT ON ArmProd WHEN NEW.IdArmazem >= 50 "
              "BEGIN SELECT RAISE(ABORT, 'armazem recusado'); END");
-    clsMoveStock ms;
+    clsMoveStockProducao ms;
     ms.setAdoST(&Db());
+    ms.setContexto(ContextoTrabalhoTerminal());
     Transaction t(Db());
     Exec("UPDATE Produto SET PMCProduto = 7 WHERE IdProduto = 1");
     EXPECT_FALSE(T::GaranteArmazemProduto(ms, 60, 2));
@@ -259,7 +262,7 @@ TEST_P(ProductionStockTest, RefusedWarehouseRowKeepsTheCallersTransaction)
 
 TEST_P(ProductionStockTest, EnteringProductionMovesOrderPhaseAndPlannedOutputs)
 {
-    clsMoveStock ms;
+    clsMoveStockProducao ms;
     Linha(ms, 10, 11, 1, 1, 0);
     bool entrou = false;
     ASSERT_TRUE(ms.RegistarEntradaProducao(entrou)) << ms.MsgErro().toStdString();
@@ -278,7 +281,7 @@ TEST_P(ProductionStockTest, EnteringProductionMovesOrderPhaseAndPlannedOutputs)
               1);
 
     // Again: logged once more, nothing else moves.
-    clsMoveStock ms2;
+    clsMoveStockProducao ms2;
     Linha(ms2, 10, 11, 1, 1, 0);
     ASSERT_TRUE(ms2.RegistarEntradaProducao(entrou));
     EXPECT_FALSE(entrou);
@@ -316,7 +319,7 @@ TEST_P(ProductionStockTest, EnteringProductionByOrderStateAndPhaseSituation)
         Transaction t(Db());
         Exec(QStringLiteral("UPDATE OrdemProducao SET EstadoOrdem = %1").arg(c.estadoOrdem));
         Exec(QStringLiteral("UPDATE OrdemFase SET SituacaoFase = %1 WHERE IdFase = 11").arg(c.situacaoFase));
-        clsMoveStock ms;
+        clsMoveStockProducao ms;
         Linha(ms, 10, 11, 1, 1, 0);
         ms.setSemControlo(c.semControlo);
         bool entrou = true;
@@ -338,7 +341,7 @@ TEST_P(ProductionStockTest, EnteringProductionByOrderStateAndPhaseSituation)
 TEST_P(ProductionStockTest, PhaseWithoutPlannedOutputCannotEnterProduction)
 {
     Exec("UPDATE OrdemFase_Out SET Qt = 0 WHERE IdFase = 11");
-    clsMoveStock ms;
+    clsMoveStockProducao ms;
     Saida(ms, 11, 1, 1, 2);
     EXPECT_FALSE(ms.LancaSaidaProducao());
     EXPECT_EQ(ms.MsgErro(), QStringLiteral("FASE SEM SAÍDAS DEFINIDAS"));
@@ -365,14 +368,14 @@ TEST_P(ProductionStockTest, LeavingProductionIsRefusedWhileThePhaseShowsWork)
         SCOPED_TRACE(c.nome);
         Transaction t(Db());
         Exec(c.prepara);
-        clsMoveStock ms;
+        clsMoveStockProducao ms;
         Linha(ms, 10, 11, 1, 1, 0);
         EXPECT_FALSE(T::RetiraFaseProducao(ms));
         EXPECT_EQ(ms.MsgErro(), QString::fromUtf8(c.texto));
         t.Rollback();
     }
     // People time without a quantity does not count: the outputs leave production.
-    clsMoveStock ms;
+    clsMoveStockProducao ms;
     Linha(ms, 10, 11, 1, 1, 0);
     ASSERT_TRUE(T::RetiraFaseProducao(ms)) << ms.MsgErro().toStdString();
     EXPECT_EQ(Prod(2, "QtEmProdProduto"), 0);
@@ -384,7 +387,7 @@ TEST_P(ProductionStockTest, LeavingProductionIsRefusedWhileThePhaseShowsWork)
 TEST_P(ProductionStockTest, IssueMovesStockPutsThePhaseInProductionAndReleasesTheReservation)
 {
     Exec("UPDATE OrdemFase_In SET QtReal = 6 WHERE IdFase = 11");
-    clsMoveStock ms;
+    clsMoveStockProducao ms;
     Linha(ms, 10, 11, 1, 1, 7, 14, true, true);
     ASSERT_TRUE(ms.LancaSaidaProducao()) << ms.MsgErro().toStdString();
     EXPECT_EQ(Prod(1, "QtStockProduto"), 93);
@@ -404,7 +407,7 @@ TEST_P(ProductionStockTest, IssueMovesStockPutsThePhaseInProductionAndReleasesTh
     EXPECT_EQ(Num(QStringLiteral("SELECT SituacaoFase FROM OrdemFase WHERE IdFase = 11")), 2);
     EXPECT_EQ(Prod(2, "QtEmProdProduto"), 5);
 
-    clsMoveStock ms2;
+    clsMoveStockProducao ms2;
     Saida(ms2, 11, 1, 1, 1);
     ASSERT_TRUE(ms2.LancaSaidaProducao());
     EXPECT_EQ(In(11, 1), 14);
@@ -416,7 +419,7 @@ TEST_P(ProductionStockTest, UnplannedIssueGetsALineOfItsOwn)
     Exec("DELETE FROM OrdemFase_In WHERE IdFase = 11");
     Entrada(11, 1, 1, 10);
     Entrada(11, 3, 1, 2, 0, 0, 1); // outside the stock flow: not a line the issue may use
-    clsMoveStock ms;
+    clsMoveStockProducao ms;
     Saida(ms, 11, 3, 1, 4);
     ASSERT_TRUE(ms.LancaSaidaProducao()) << ms.MsgErro().toStdString();
     EXPECT_EQ(Conta(QStringLiteral("SELECT COUNT(*) FROM OrdemFase_In WHERE IdFase = 11 AND IdProduto = 3")), 2);
@@ -429,7 +432,7 @@ TEST_P(ProductionStockTest, UnplannedIssueGetsALineOfItsOwn)
     EXPECT_EQ(Txt(QStringLiteral("SELECT ControloUser FROM OrdemFase_In WHERE IdFase = 11 AND NumLinha = 3")),
               QStringLiteral("ANA"));
 
-    clsMoveStock ms2;
+    clsMoveStockProducao ms2;
     Saida(ms2, 11, 3, 1, 1);
     ASSERT_TRUE(ms2.LancaSaidaProducao());
     EXPECT_EQ(In(11, 3), 5);
@@ -439,7 +442,7 @@ TEST_P(ProductionStockTest, UnplannedIssueGetsALineOfItsOwn)
 TEST_P(ProductionStockTest, IssueToAPhaseWithoutLinesStartsAtLineOne)
 {
     Exec("DELETE FROM OrdemFase_In WHERE IdFase = 11");
-    clsMoveStock ms;
+    clsMoveStockProducao ms;
     Saida(ms, 11, 3, 1, 2);
     ASSERT_TRUE(ms.LancaSaidaProducao()) << ms.MsgErro().toStdString();
     EXPECT_EQ(In(11, 1), 2);
@@ -453,7 +456,7 @@ TEST_P(ProductionStockTest, IssueIsSharedOverLinesOfOneProductAndWarehouse)
     Exec("DELETE FROM OrdemFase_In WHERE IdFase = 11");
     Entrada(11, 1, 1, 4);
     Entrada(11, 1, 1, 6, 1);
-    clsMoveStock ms;
+    clsMoveStockProducao ms;
     Saida(ms, 11, 1, 1, 7);
     ASSERT_TRUE(ms.LancaSaidaProducao()) << ms.MsgErro().toStdString();
     EXPECT_EQ(In(11, 1), 4);
@@ -461,7 +464,7 @@ TEST_P(ProductionStockTest, IssueIsSharedOverLinesOfOneProductAndWarehouse)
     EXPECT_EQ(Prod(1, "QtResProdProduto"), 3);
 
     // Beyond both plans the rest lands on the last line and releases nothing more.
-    clsMoveStock ms2;
+    clsMoveStockProducao ms2;
     Saida(ms2, 11, 1, 1, 5);
     ASSERT_TRUE(ms2.LancaSaidaProducao());
     EXPECT_EQ(In(11, 1), 4);
@@ -473,7 +476,7 @@ TEST_P(ProductionStockTest, IssueOfAnEarlierPhasesPartIsLimitedToWhatItProduced)
 {
     Exec("UPDATE OrdemFase_Out SET QtReal = 5, QtInterna = 3 WHERE IdFase = 11");
     Exec("INSERT INTO ArmProd (IdProduto, IdArmazem) VALUES (2, 1)");
-    clsMoveStock ms;
+    clsMoveStockProducao ms;
     Saida(ms, 12, 2, 1, 2);
     ms.setExistenciaNegativa(true);
     ASSERT_TRUE(ms.LancaSaidaProducao()) << ms.MsgErro().toStdString();
@@ -481,7 +484,7 @@ TEST_P(ProductionStockTest, IssueOfAnEarlierPhasesPartIsLimitedToWhatItProduced)
     EXPECT_EQ(ms.FaseOrigem(), 1);
     EXPECT_EQ(In(12, 1), 2);
 
-    clsMoveStock ms2;
+    clsMoveStockProducao ms2;
     Saida(ms2, 12, 2, 1, 1);
     ms2.setExistenciaNegativa(true);
     EXPECT_FALSE(ms2.LancaSaidaProducao());
@@ -510,7 +513,7 @@ TEST_P(ProductionStockTest, IssueRefusals)
         SCOPED_TRACE(c.nome);
         Transaction t(Db());
         Exec(c.prepara);
-        clsMoveStock ms;
+        clsMoveStockProducao ms;
         Saida(ms, 11, 1, 1, 7);
         ms.setTemArmazens(c.temArmazens);
         EXPECT_FALSE(ms.LancaSaidaProducao());
@@ -527,14 +530,14 @@ TEST_P(ProductionStockTest, IssueRefusals)
 
 TEST_P(ProductionStockTest, ValueOnlyAndAlreadyProcessedLinesLeaveThePhaseAlone)
 {
-    clsMoveStock ms;
+    clsMoveStockProducao ms;
     Linha(ms, 10, 11, 1, 1, 7, 21, false, true);
     ASSERT_TRUE(ms.LancaSaidaProducao()) << ms.MsgErro().toStdString();
     EXPECT_EQ(Prod(1, "QtStockProduto"), 100);
     EXPECT_EQ(Prod(1, "ValAcOutProdProduto"), 21);
     EXPECT_EQ(Prod(1, "PUOutProduto"), 3);
 
-    clsMoveStock ms2;
+    clsMoveStockProducao ms2;
     Saida(ms2, 11, 1, 1, 7);
     ms2.setProcStock(true);
     ASSERT_TRUE(ms2.LancaSaidaProducao());
@@ -552,7 +555,7 @@ TEST_P(ProductionStockTest, ReceiptCountsTheOutputAndTakesItOutOfProduction)
     Exec("UPDATE OrdemFase_Out SET Qt = 10, QtReal = 6 WHERE IdFase = 11");
     Exec("UPDATE Produto SET QtEmProdProduto = 10 WHERE IdProduto = 2");
     Exec("UPDATE ArmProd SET QtEmProdProduto = 10 WHERE IdProduto = 2 AND IdArmazem = 1");
-    clsMoveStock ms;
+    clsMoveStockProducao ms;
     Linha(ms, 0, 11, 2, 1, 8, 40, true, true);
     ASSERT_TRUE(ms.LancaEntradaProducao()) << ms.MsgErro().toStdString();
     EXPECT_EQ(Out(11, 1), 14);
@@ -566,7 +569,7 @@ TEST_P(ProductionStockTest, ReceiptCountsTheOutputAndTakesItOutOfProduction)
                                    "QtInMov = 8")),
               1);
 
-    clsMoveStock ms2;
+    clsMoveStockProducao ms2;
     Receita(ms2, 11, 2, 1, 3);
     ASSERT_TRUE(ms2.LancaEntradaProducao());
     EXPECT_EQ(Prod(2, "QtEmProdProduto"), 6);
@@ -575,7 +578,7 @@ TEST_P(ProductionStockTest, ReceiptCountsTheOutputAndTakesItOutOfProduction)
 TEST_P(ProductionStockTest, ReceiptBeyondThePlanGoesOnASeparateLine)
 {
     EmProducao(11);
-    clsMoveStock ms;
+    clsMoveStockProducao ms;
     Receita(ms, 11, 3, 1, 2);
     ASSERT_TRUE(ms.LancaEntradaProducao());
     EXPECT_EQ(ms.MsgErro(), QStringLiteral("EXCEDENTES DE PRODUÇÃO SÃO LANÇADOS EM LINHAS SEPARADAS"));
@@ -589,7 +592,7 @@ TEST_P(ProductionStockTest, ReceiptIsSharedOverOutputLinesOfOneProductAndWarehou
 {
     Saida(11, 2, 1, 3);
     EmProducao(11); // 5 + 3 in production
-    clsMoveStock ms;
+    clsMoveStockProducao ms;
     Receita(ms, 11, 2, 1, 6);
     ASSERT_TRUE(ms.LancaEntradaProducao()) << ms.MsgErro().toStdString();
     EXPECT_EQ(Out(11, 1), 5);
@@ -600,7 +603,7 @@ TEST_P(ProductionStockTest, ReceiptIsSharedOverOutputLinesOfOneProductAndWarehou
     // production again.
     Exec("UPDATE Produto SET QtStockProduto = 6, AcQtInProduto = 6, QtAcCompPMC = 6 WHERE IdProduto = 2");
     Exec("UPDATE ArmProd SET QtStockProduto = 6, AcQtInProduto = 6 WHERE IdProduto = 2");
-    clsMoveStock undo;
+    clsMoveStockProducao undo;
     Receita(undo, 11, 2, 1, 3);
     ASSERT_TRUE(T::AnulaEntradaProducao(undo)) << undo.MsgErro().toStdString();
     EXPECT_EQ(Out(11, 1), 3);
@@ -613,12 +616,12 @@ TEST_P(ProductionStockTest, ReceiptIsRefusedBeforeTheOrderOrPhaseIsInProduction)
 {
     Exec("INSERT INTO ArmProd (IdProduto, IdArmazem) VALUES (2, 1)");
     Exec("INSERT INTO ArmProd (IdProduto, IdArmazem) VALUES (2, 2)");
-    clsMoveStock ms;
+    clsMoveStockProducao ms;
     Receita(ms, 11, 2, 1, 1);
     EXPECT_FALSE(ms.LancaEntradaProducao());
     EXPECT_EQ(ms.MsgErro(), QStringLiteral("ORDEM AINDA NÃO ENTROU EM PRODUÇÃO"));
     EmProducao(11);
-    clsMoveStock ms2;
+    clsMoveStockProducao ms2;
     Receita(ms2, 12, 2, 2, 1);
     EXPECT_FALSE(ms2.LancaEntradaProducao());
     EXPECT_EQ(ms2.MsgErro(), QStringLiteral("FASE AINDA NÃO ENTROU EM PRODUÇÃO"));
@@ -630,10 +633,10 @@ TEST_P(ProductionStockTest, ReceiptIsRefusedBeforeTheOrderOrPhaseIsInProduction)
 TEST_P(ProductionStockTest, UndoingAnIssueReservesAgainWhatFallsBackWithinThePlan)
 {
     Exec("UPDATE OrdemFase_In SET QtReal = 6 WHERE IdFase = 11");
-    clsMoveStock ms;
+    clsMoveStockProducao ms;
     Saida(ms, 11, 1, 1, 7);
     ASSERT_TRUE(ms.LancaSaidaProducao()) << ms.MsgErro().toStdString(); // 13 of 10, 4 released
-    clsMoveStock undo;
+    clsMoveStockProducao undo;
     Saida(undo, 11, 1, 1, 7);
     ASSERT_TRUE(T::AnulaSaidaProducao(undo)) << undo.MsgErro().toStdString();
     EXPECT_EQ(In(11, 1), 6);
@@ -645,10 +648,10 @@ TEST_P(ProductionStockTest, UndoingAnIssueReservesAgainWhatFallsBackWithinThePla
 
 TEST_P(ProductionStockTest, UndoingAnUnplannedIssueRemovesItsLine)
 {
-    clsMoveStock ms;
+    clsMoveStockProducao ms;
     Saida(ms, 11, 3, 1, 4);
     ASSERT_TRUE(ms.LancaSaidaProducao()) << ms.MsgErro().toStdString();
-    clsMoveStock undo;
+    clsMoveStockProducao undo;
     Saida(undo, 11, 3, 1, 4);
     ASSERT_TRUE(T::AnulaSaidaProducao(undo)) << undo.MsgErro().toStdString();
     EXPECT_EQ(Conta(QStringLiteral("SELECT COUNT(*) FROM OrdemFase_In WHERE IdProduto = 3")), 0);
@@ -660,12 +663,12 @@ TEST_P(ProductionStockTest, UndoingAReceiptConsumedByALaterPhaseIsRefused)
     Exec("UPDATE OrdemFase_Out SET QtReal = 5, QtInterna = 3 WHERE IdFase = 11");
     Exec("UPDATE Produto SET QtStockProduto = 5, AcQtInProduto = 5, QtAcCompPMC = 5 WHERE IdProduto = 2");
     Exec("UPDATE ArmProd SET QtStockProduto = 5, AcQtInProduto = 5 WHERE IdProduto = 2");
-    clsMoveStock undo;
+    clsMoveStockProducao undo;
     Receita(undo, 11, 2, 1, 3);
     EXPECT_FALSE(T::AnulaEntradaProducao(undo));
     EXPECT_EQ(undo.MsgErro(), QStringLiteral("ESTES MOVIMENTOS TEM CONSUMOS INTERNOS ASSOCIADOS"));
 
-    clsMoveStock undo2;
+    clsMoveStockProducao undo2;
     Receita(undo2, 11, 2, 1, 2);
     ASSERT_TRUE(T::AnulaEntradaProducao(undo2)) << undo2.MsgErro().toStdString();
     EXPECT_EQ(Out(11, 1), 3);
@@ -674,7 +677,7 @@ TEST_P(ProductionStockTest, UndoingAReceiptConsumedByALaterPhaseIsRefused)
 
 TEST_P(ProductionStockTest, UndoNeedsOrderAndPhaseInProduction)
 {
-    clsMoveStock ms;
+    clsMoveStockProducao ms;
     Saida(ms, 11, 1, 1, 1);
     EXPECT_FALSE(T::VerificaOrdemFaseEmProducao(ms, 1, 11));
     EXPECT_EQ(ms.MsgErro(), QStringLiteral("Ordem não está em produção."));
@@ -701,8 +704,9 @@ TEST_P(ProductionStockTest, ProductionDocumentPostsThroughTheIssue)
     Cls2004Numeracao tipo;
     tipo.setadoNum(&Db());
     ASSERT_TRUE(tipo.CarregaDocumento(7)) << tipo.DescErro().toStdString();
-    clsMoveStock ms;
+    clsMoveStockProducao ms;
     ms.setAdoST(&Db());
+    ms.setContexto(ContextoTrabalhoTerminal());
     ms.setSemControlo(true);
     clsProcessa proc;
     qint32 fase = 11;
@@ -730,19 +734,19 @@ TEST_P(ProductionStockTest, UndoingTheLineOfAProductionDocumentTakesTheIssueBack
     Exec("INSERT INTO LinhaDocumento (IdLinhaDoc, IdDocumento, NumLinhaDoc, IdProduto, RefProduto, QuantLinhaDoc, "
          "IdArmazemLinhaDoc) VALUES (701, 70, 1, 1, 'MAT', 4, 1)");
     EmProducao(11);
-    const auto linha = [this](clsMoveStock &ms) {
+    const auto linha = [this](clsMoveStockProducao &ms) {
         Saida(ms, 11, 1, 1, 4);
         ms.setDocActual(70);
         ms.setLinActual(701);
         ms.setLinha(1);
     };
-    clsMoveStock ms;
+    clsMoveStockProducao ms;
     linha(ms);
     ASSERT_TRUE(ms.ActualizaStock()) << ms.MsgErro().toStdString();
     ASSERT_EQ(In(11, 1), 4);
     ASSERT_EQ(Conta(QStringLiteral("SELECT COUNT(*) FROM Movimento WHERE IdLinDocQtMov = 701")), 1);
 
-    clsMoveStock undo;
+    clsMoveStockProducao undo;
     linha(undo);
     ASSERT_TRUE(undo.LimpaMovStock()) << undo.MsgErro().toStdString();
     EXPECT_EQ(In(11, 1), 0);
@@ -752,7 +756,7 @@ TEST_P(ProductionStockTest, UndoingTheLineOfAProductionDocumentTakesTheIssueBack
     EXPECT_EQ(Prod(1, "QtResProdProduto"), 10);
     EXPECT_EQ(Conta(QStringLiteral("SELECT COUNT(*) FROM Movimento")), 0);
 
-    clsMoveStock outra;
+    clsMoveStockProducao outra;
     linha(outra);
     EXPECT_FALSE(outra.LimpaMovStock());
     EXPECT_EQ(outra.MsgErro(), QStringLiteral("Linha s/ Movimento de Stock Associado."));

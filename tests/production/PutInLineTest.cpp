@@ -2,6 +2,7 @@
 
 #include "production/ClsProdItens.h"
 #include "production/EstadosTrabalho.h"
+#include "terminal/Principal.h"
 
 namespace {
 
@@ -12,6 +13,7 @@ protected:
     {
         PlantTest::SetUp();
         engine.setAdoCn(&Db());
+        engine.setContexto(ContextoTrabalhoTerminal());
     }
     ClsProdItens engine;
 };

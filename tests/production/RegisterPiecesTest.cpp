@@ -2,8 +2,13 @@
 
 #include "production/ClsProdItens.h"
 #include "production/EstadosTrabalho.h"
+#include "production/MovimentoProducao.h"
+#include "platform/db/DbError.h"
+#include "terminal/Principal.h"
 
 #include <QRegularExpression>
+
+#include <memory>
 
 namespace {
 
@@ -17,6 +22,7 @@ protected:
             return;
         ClsProdItens put;
         put.setAdoCn(&Db());
+        put.setContexto(ContextoTrabalhoTerminal());
         ASSERT_TRUE(put.ColocarEncomendaLinha(doc, corte, 0));
     }
 
@@ -27,6 +33,7 @@ protected:
     {
         engine = std::make_unique<ClsProdItens>();
         engine->setAdoCn(&Db());
+        engine->setContexto(ContextoTrabalhoTerminal());
         engine->setEventos(&recorder);
         return InTransaction([&] {
             return engine->RegistarPecaPeca(position, group, doc, post ? post : corte, line, op, Currency(qt), history);
@@ -207,6 +214,48 @@ TEST_P(RegisterPiecesTest, EventsComeInOrderWithTheirTexts)
         << "a refusal stops the stages, the end is always raised";
 }
 
+namespace {
+
+// A phase change whose database fails: with a lost connection or with an ordinary error.
+class FailingPhaseChange : public MovimentoProducao
+{
+public:
+    explicit FailingPhaseChange(bool lost) : m_lost(lost) {}
+    bool MudaSituacaoFase(qint32, qint32, qint32, qint32, qint32, qint32, const QDate &, bool, bool) override
+    {
+        throw DbError(QStringLiteral("server gone"), m_lost ? QStringLiteral("08006") : QStringLiteral("23505"), -1, m_lost);
+    }
+    QString MsgErro() const override { return {}; }
+
+private:
+    bool m_lost;
+};
+
+} // namespace
+
+TEST_P(RegisterPiecesTest, ALostConnectionReachesTheCallerAndAnyOtherErrorIsAnErText)
+{
+    for (const bool lost : {true, false}) {
+        SCOPED_TRACE(lost ? "lost connection" : "other error");
+        MovimentoProducao::DefineFabrica(
+            [lost](Connection &, clsMoveStockEventos *) { return std::make_unique<FailingPhaseChange>(lost); });
+        recorder.events.clear();
+        bool thrownLost = false;
+        bool answer = false;
+        try {
+            answer = Register(piece1, 1, 1);
+        } catch (const DbError &e) {
+            thrownLost = e.IsConnectionLost();
+        }
+        EXPECT_EQ(thrownLost, lost);
+        EXPECT_FALSE(answer);
+        EXPECT_TRUE(Message().startsWith(QStringLiteral("(ER)"))) << Message().toStdString();
+        EXPECT_TRUE(Message().contains(QStringLiteral("server gone"))) << Message().toStdString();
+        EXPECT_EQ(recorder.events.last(), QStringLiteral("5")) << "the end is raised either way";
+        EXPECT_EQ(PieceDone(piece1), 0.0);
+    }
+}
+
 TEST_P(RegisterPiecesTest, RefusalsOfBadInput)
 {
     const qint32 post1 = AddPost(QStringLiteral("PECAS"), 1);
@@ -270,6 +319,7 @@ TEST_P(RegisterPiecesTest, TheScratchCopyFollowsEveryChangeOfTheLine)
     };
     engine = std::make_unique<ClsProdItens>();
     engine->setAdoCn(&Db());
+    engine->setContexto(ContextoTrabalhoTerminal());
     engine->setTabelaPecas(QStringLiteral("Z_WorkPecaLinha_7"));
     ASSERT_TRUE(engine->RegistarPecaPeca(0, 0, doc, corte, piece2, 1, Currency(2.0), -1)) << Message().toStdString();
     EXPECT_EQ(copyOf("Estado", piece2).toInt(), 2);

@@ -2,6 +2,7 @@
 
 #include "production/ClsProdItens.h"
 #include "production/EstadosTrabalho.h"
+#include "terminal/Principal.h"
 
 namespace {
 
@@ -79,6 +80,7 @@ TEST_P(RollUpTest, ARegisteredPieceRollsUpOntoItsPositionAndItsStep)
             pieces[i] = AddPieceLine(doc, post, 2, 1, position, 0, c.states[i]);
         ClsProdItens engine;
         engine.setAdoCn(&Db());
+        engine.setContexto(ContextoTrabalhoTerminal());
         ASSERT_TRUE(InTransaction([&] { return engine.RegistarPecaPeca(position, 0, doc, post, pieces[2], c.op, Currency(c.qt), -1); }))
             << engine.Mensagem().toStdString();
         EXPECT_EQ(State(QStringLiteral("WorkPeca"), QStringLiteral("IdWPeca"), position), c.position);
@@ -101,6 +103,7 @@ TEST_P(RollUpTest, APieceOfAGroupRollsUpOntoTheStepsOfThatGroupOnly)
 
     ClsProdItens engine;
     engine.setAdoCn(&Db());
+    engine.setContexto(ContextoTrabalhoTerminal());
     ASSERT_TRUE(engine.RegistarPecaPeca(0, 4, doc, corte, grouped, 1, Currency(1.0), -1)) << engine.Mensagem().toStdString();
     EXPECT_EQ(StepState(op1, corte), 2) << "all pieces of group 4 are done";
     EXPECT_EQ(StepState(op2, corte), 0) << "group 0 is another group";

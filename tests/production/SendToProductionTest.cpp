@@ -5,6 +5,7 @@
 
 #include "platform/db/Recordset.h"
 #include "platform/db/Transaction.h"
+#include "terminal/Principal.h"
 
 #include <QHash>
 
@@ -27,6 +28,7 @@ protected:
         for (const char *table : {"WorkOrdem", "WorkPeca", "WorkPecaLinha"})
             Db().Execute(QStringLiteral("DELETE FROM ") + QLatin1String(table));
         engine.setAdoCn(&Db());
+        engine.setContexto(ContextoTrabalhoTerminal());
         engine.setEventos(&recorder);
 
         temp = AddPost(QStringLiteral("TEMP"), 1);

@@ -13,6 +13,7 @@
 #include "stock/StockDemo.h"
 #include "stock/StockSchema.h"
 #include "terminal/TerminalSchema.h"
+#include "terminal/Principal.h"
 
 void StockPlantTest::AddTables(SchemaCatalogue &catalogue)
 {
@@ -61,6 +62,7 @@ void StockPlantTest::SetUp()
     AddInput(phase2, dobradica, 4);
     AddOutput(phase2, armario, 1);
     poster.setAdoST(&Db());
+    poster.setContexto(ContextoTrabalhoTerminal());
     poster.setEventos(&posterEvents);
 }
 

@@ -5,6 +5,7 @@
 
 #include "platform/db/Transaction.h"
 #include "stock/clsMoveStock.h"
+#include "config/cls2004UserTarvo.h"
 
 #include <QDate>
 
@@ -21,6 +22,7 @@ protected:
                const QString &ref = QStringLiteral("P1"))
     {
         ms.setAdoST(&Db());
+        ms.setContexto(ContextoTrabalho{{}, UserTarvo().CODIGO()});
         ms.setTemArmazens(true);
         ms.setTipoEntidade(1);
         ms.setEntidade(5);
@@ -70,6 +72,7 @@ TEST_P(CloseOrder, ClosingALineCancelsItsOpenPartAndClosingTheOrderClosesTheRest
     antes = Snapshot();
     clsMoveStock todas;
     todas.setAdoST(&Db());
+    todas.setContexto(ContextoTrabalho{{}, UserTarvo().CODIGO()});
     todas.setTemArmazens(true);
     ASSERT_TRUE(todas.EncerrarEncomenda(50, 5, 1, QDate(2025, 3, 16))) << todas.MsgErro().toStdString();
     EXPECT_EQ(Diff(antes, Snapshot()),
@@ -114,6 +117,7 @@ TEST_P(CloseOrder, ALineOfQuantityZeroIsClosedWithoutTouchingAFigure)
     const auto antes = Snapshot();
     clsMoveStock ms;
     ms.setAdoST(&Db());
+    ms.setContexto(ContextoTrabalho{{}, UserTarvo().CODIGO()});
     ms.setTemArmazens(true);
     ASSERT_TRUE(ms.EncerrarEncomenda(50, 5, 1, QDate(2025, 3, 16))) << ms.MsgErro().toStdString();
     EXPECT_EQ(Diff(antes, Snapshot()),
@@ -135,6 +139,7 @@ TEST_P(CloseOrder, ARefusedLineStopsTheOrderAfterTheLinesBeforeIt)
     Transaction t(Db());
     clsMoveStock ms;
     ms.setAdoST(&Db());
+    ms.setContexto(ContextoTrabalho{{}, UserTarvo().CODIGO()});
     ms.setTemArmazens(true);
     EXPECT_FALSE(ms.EncerrarEncomenda(50, 5, 1, QDate(2025, 3, 16)));
     EXPECT_EQ(ms.MsgErro(), QStringLiteral("Falha na actualização de Encomendas do produto [P2]"));
@@ -178,6 +183,7 @@ TEST_P(CloseOrder, LinesAndDocumentsThatCannotBeClosedAreRefusedWithTheirText)
         bool r;
         if (c.todas) {
             ms.setAdoST(&Db());
+            ms.setContexto(ContextoTrabalho{{}, UserTarvo().CODIGO()});
             ms.setTemArmazens(true);
             r = ms.EncerrarEncomenda(50, 5, 1, QDate(2025, 3, 16));
         } else {

@@ -10,6 +10,7 @@
 #include "platform/db/Transaction.h"
 #include "stock/clsMoveStock.h"
 #include "stock/clsProcessa.h"
+#include "config/cls2004UserTarvo.h"
 
 #include <atomic>
 #include <thread>
@@ -368,6 +369,7 @@ TEST_P(DocumentPosting, TwoTerminalsRacingForTheLastUnitsNeverTakeStockBelowZero
         clsMoveStock ms;
         clsProcessa p;
         ms.setAdoST(&c);
+        ms.setContexto(ContextoTrabalho{{}, UserTarvo().CODIGO()});
         qint32 fase = 0;
         qint16 passos = 0;
         bool st = true;

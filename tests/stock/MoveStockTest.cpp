@@ -10,6 +10,7 @@
 #include "platform/db/DbError.h"
 #include "stock/StockSchema.h"
 #include "stock/clsMoveStock.h"
+#include "config/cls2004UserTarvo.h"
 
 namespace {
 
@@ -216,6 +217,7 @@ TEST_P(ComandosStock, CommandsRunWithPositionalParameters)
     clsMoveStock m;
     EXPECT_THROW(m.CmdExisteArmProd().Execute({3, 1}), DbError) << "prepared before the connection was given";
     m.setAdoST(&Db());
+    m.setContexto(ContextoTrabalho{{}, UserTarvo().CODIGO()});
     m.PrepararComandos();
     EXPECT_EQ(m.CmdExisteArmProd().Execute({3, 1}), 1);
     EXPECT_EQ(m.CmdExisteArmProd().Execute({3, 2}), 0);

@@ -191,6 +191,7 @@ bool PostingPlant::Posta(qint32 doc, qint32 tipo, qint16 entidade, clsMoveStock 
     }
     clsProcessa p;
     ms->setAdoST(&c);
+    ms->setContexto(ContextoTrabalho{{}, UserTarvo().CODIGO()});
     qint32 fase = 0;
     qint16 passos = 0;
     bool procST = true;
@@ -217,6 +218,7 @@ void PostingPlant::Descreve(clsMoveStock &ms, qint32 doc, qint32 tipo, qint16 en
     t.setadoNum(&Db());
     EXPECT_TRUE(t.CarregaDocumento(tipo)) << t.DescErro().toStdString();
     ms.setAdoST(&Db());
+    ms.setContexto(ContextoTrabalho{{}, UserTarvo().CODIGO()});
     ms.setActExi(t.ActExi());
     ms.setActQt(t.ActQuantidade());
     ms.setActValor(t.ActValor());

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QMutex>
 #include <QString>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -90,4 +91,13 @@ void UsePrivateRuntimeFolder()
 void InstallQtMessageGuard()
 {
     qInstallMessageHandler(handler);
+}
+
+void UsePrivateProgramFolder()
+{
+    if (!qEnvironmentVariableIsEmpty("VORTA_HOME"))
+        return;
+    static QTemporaryDir folder;
+    if (folder.isValid())
+        qputenv("VORTA_HOME", QFile::encodeName(folder.path()));
 }

@@ -16,6 +16,11 @@ void InstallQtMessageGuard();
 // without a warning. Call before the application object exists.
 void UsePrivateRuntimeFolder();
 
+// Where VORTA_HOME is not set, points it at a temporary folder of this test run, removed at
+// exit: whatever a test writes into the program folder without choosing one (the error log
+// of an error box, for one) lands there, never beside the test program in the build tree.
+void UsePrivateProgramFolder();
+
 // For the life of the object, a Qt warning whose text matches `pattern` is expected: it is
 // printed, not failed. For a test that provokes one on purpose.
 class ExpectedQtMessage

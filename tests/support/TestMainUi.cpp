@@ -11,6 +11,7 @@ int main(int argc, char **argv)
 {
     InstallQtMessageGuard();
     UsePrivateRuntimeFolder();
+    UsePrivateProgramFolder();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);

@@ -1,4 +1,5 @@
 #include "QtPrinters.h"
+#include "DiskFault.h"
 #include "ScriptedPrompter.h"
 
 #include "platform/system/Clock.h"
@@ -424,6 +425,30 @@ TEST_F(CfgVortaWrite, ReplacesAnExistingFileWhole)
     const QByteArray text = readAll(path);
     EXPECT_FALSE(text.contains('x'));
     EXPECT_TRUE(text.endsWith("# =============================================\r\n"));
+}
+
+// A disk that refuses the write part way (full, or a size limit) leaves the old file
+// complete: the terminal never reads station 0 from an empty CFGVORTA.txt.
+TEST_F(CfgVortaWrite, AWriteRefusedPartWayKeepsTheOldFileAndSaysWhy)
+{
+    clsCfgVorta old;
+    old.setNumeroPosto(7);
+    ASSERT_TRUE(old.EscreverCFgRecolha(dir.path()));
+    const QString path = clsCfgVorta::CaminhoFicheiro(dir.path());
+    const QByteArray before = readAll(path);
+    ScriptedPrompter prompter;
+    clsCfgVorta c = full();
+    {
+        FileSizeLimit limit(rlim_t(before.size() / 2));
+        EXPECT_FALSE(c.EscreverCFgRecolha(dir.path()));
+    }
+    EXPECT_EQ(readAll(path), before);
+    ASSERT_EQ(prompter.Count(QStringLiteral("ErrorBox")), 1);
+    EXPECT_TRUE(prompter.asked.first().detail.contains(path + QStringLiteral(": File too large")))
+        << prompter.asked.first().detail.toStdString();
+    clsCfgVorta back;
+    ASSERT_TRUE(back.LoadCfgRecolha(dir.path()));
+    EXPECT_EQ(back.NumeroPosto(), 7);
 }
 
 } // namespace

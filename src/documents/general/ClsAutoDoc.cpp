@@ -1,12 +1,12 @@
 // The general document writer: its state, its line store and the two write operations.
 
 #include "ClsAutoDoc.h"
-#include "documents/production/ClsAutoDocProdComum.h"
+#include "base/ComErro.h"
+#include "documents/AutoDocComum.h"
 
 #include "base/Cls2004DadosEmpresa.h"
 #include "base/LeadingNumber.h"
 #include "config/Tarvo2004Rotinas.h"
-#include "config/cls2004UserTarvo.h"
 #include "documents/Cls2004Numeracao.h"
 #include "platform/db/Connection.h"
 #include "platform/system/Clock.h"
@@ -16,8 +16,6 @@
 
 #include <cmath>
 
-using AutoDocProd::Descricao;
-using AutoDocProd::PassaLigacaoPerdida;
 
 namespace {
 
@@ -37,7 +35,7 @@ qint16 inteiro(const Recordset &r, const QString &coluna)
 } // namespace
 
 ClsAutoDoc::ClsAutoDoc()
-    : m_doc(std::make_unique<Cls2004Numeracao>()), m_stock(std::make_unique<clsMoveStock>())
+    : m_doc(std::make_unique<Cls2004Numeracao>()), m_stock(clsMoveStock::Novo())
 {
     // A new writer holds no entity record yet.
     m_EntidadeID = QStringLiteral("0");
@@ -46,6 +44,12 @@ ClsAutoDoc::ClsAutoDoc()
 }
 
 ClsAutoDoc::~ClsAutoDoc() = default;
+
+void ClsAutoDoc::setContexto(const ContextoTrabalho &contexto)
+{
+    m_Contexto = contexto;
+    m_stock->setContexto(contexto);
+}
 
 void ClsAutoDoc::setAdoCn(Connection *db)
 {
@@ -149,7 +153,7 @@ bool ClsAutoDoc::gravar(qint16 destino, const QDate &DataEmi, qint32 IdTipoDoc, 
         m_HoraCarga = m_HoraDescarga = qint16(agora.hour());
         m_MinutoCarga = m_MinutoDescarga = qint16(agora.minute());
         m_LocalCarga = m_LocalDescarga = QStringLiteral("AUTOMÁTICO");
-        m_MeioExpedicao = UserTarvo().CODIGO();
+        m_MeioExpedicao = m_Contexto.Operador;
         m_DescPagamento = QStringLiteral("-X-");
 
         // The type is loaded again until a load has succeeded, and its entity kind is
@@ -196,7 +200,7 @@ bool ClsAutoDoc::gravar(qint16 destino, const QDate &DataEmi, qint32 IdTipoDoc, 
             m_eventos->Concluido(copia);
         return true;
     } catch (const std::exception &e) {
-        m_MsgErro = QStringLiteral("GRAVAR:") + Descricao(e);
+        m_MsgErro = QStringLiteral("GRAVAR:") + DescricaoErro(e);
         PassaLigacaoPerdida(e);
         return false;
     }

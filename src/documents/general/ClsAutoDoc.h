@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/ContextoTrabalho.h"
 #include "base/Currency.h"
 #include "documents/CabecalhoAutoDoc.h"
 #include "documents/clsFichaEntidade.h"
@@ -82,6 +83,9 @@ public:
     void setNotas(const QString &v) { m_Notas = v; }
     // Also hands the connection to the numbering object, the stock poster and the currency.
     void setAdoCn(Connection *db);
+    // The caller's work context (operator and work date of what is written); also handed
+    // to the stock poster.
+    void setContexto(const ContextoTrabalho &contexto);
 
     // The owned objects, for callers that read what the last write left in them.
     const clsGrupoIvas &GrupoIvas() const { return m_ivas; }
@@ -119,6 +123,7 @@ private:
 
     std::unique_ptr<Cls2004Numeracao> m_doc;
     std::unique_ptr<clsMoveStock> m_stock;
+    ContextoTrabalho m_Contexto;
     clsMoeda m_moeda;
     clsGrupoIvas m_ivas;
     clsFichaEntidade m_entidade;

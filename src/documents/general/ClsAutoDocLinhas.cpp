@@ -7,23 +7,20 @@
 #include "base/MV2004RotinasBase.h"
 #include "config/ConfigBase.h"
 #include "config/Tarvo2004Rotinas.h"
-#include "config/cls2004UserTarvo.h"
 #include "documents/Cls2004Numeracao.h"
 #include "documents/Tarvo2004RotinasDoc.h"
 #include "documents/clsCalculoLinha.h"
-#include "documents/production/ClsAutoDocProdComum.h"
+#include "base/ComErro.h"
+#include "documents/AutoDocComum.h"
 #include "platform/db/Connection.h"
 #include "platform/system/Clock.h"
-#include "terminal/Principal.h"
 
 #include <QVariantList>
 
-using AutoDocProd::CR;
-using AutoDocProd::CRLF;
-using AutoDocProd::Descricao;
-using AutoDocProd::Num;
-using AutoDocProd::PassaLigacaoPerdida;
-using AutoDocProd::Texto;
+using AutoDoc::CR;
+using AutoDoc::CRLF;
+using AutoDoc::Num;
+using AutoDoc::Texto;
 
 namespace {
 
@@ -124,9 +121,9 @@ bool ClsAutoDoc::InserirCabecalho()
         c.valor("MoedaDocumento", inteiro(m_moeda.MoedaActual() - 1));
         c.texto("RefExtDocumento", m_RefExterna, 50);
         c.texto("RefIntDocumento", m_RefInterna, 50);
-        c.texto("ControloUser", UserTarvo().CODIGO());
-        c.valor("ControloData", DataSQL(DataTrabalho));
-        c.valor("Registo", DataSQL(DataTrabalho));
+        c.texto("ControloUser", m_Contexto.Operador);
+        c.valor("ControloData", DataSQL(m_Contexto.DataTrabalho));
+        c.valor("Registo", DataSQL(m_Contexto.DataTrabalho));
         for (const char *coluna : {"PesoTotDoc", "AreaTotDoc", "VolTotDoc", "NVolumeDoc"})
             c.valor(coluna, zero);
         c.texto("ObsDoc", m_Notas, 250);
@@ -268,7 +265,7 @@ bool ClsAutoDoc::GravarLinhas()
             r.valor("IdArmazemLinhaDoc", inteiro(l.IdArmazem));
             r.texto("VolumeLinhaDoc", QString());
             r.texto("ObsLinhaDoc", l.Observacoes);
-            r.texto("ControloUser", UserTarvo().CODIGO());
+            r.texto("ControloUser", m_Contexto.Operador);
             r.valor("ControloData", DataSQL(Clock::Today()));
             r.valor("Registo", DataSQL(Clock::Today()));
             for (const char *coluna : {"PvpLinhaDocMd", "IliquidoLinhaDocMd", "LiquidoLinhaDocMd", "TotIvaLinhaDocMd",
@@ -294,7 +291,7 @@ bool ClsAutoDoc::GravarLinhas()
         ActualizarTotais(m_DocID);
         return true;
     } catch (const std::exception &e) {
-        m_MsgErro = QStringLiteral("Erro na Linha Nº") + inteiro(i) + QStringLiteral(" - ") + Descricao(e);
+        m_MsgErro = QStringLiteral("Erro na Linha Nº") + inteiro(i) + QStringLiteral(" - ") + DescricaoErro(e);
         QString registo = m_MsgErro + CRLF + QStringLiteral("---") + CRLF;
         for (const Linha &l : pendentes)
             registo += l.literal(TbLinhaDocumento);
@@ -307,21 +304,11 @@ bool ClsAutoDoc::GravarLinhas()
 void ClsAutoDoc::ActualizarTotais(qint32 IdDocumento)
 {
     const QString id = inteiro(IdDocumento);
-    const Recordset somas = m_AdoCn->Query(
-        QStringLiteral("SELECT ") + QStringLiteral(" SUM( BaseProd.PesoUnidProduto * BaseLinha.QuantLinhaDoc ) AS TotalPeso")
-        + QStringLiteral(", SUM( BaseProd.DimYProduto * BaseLinha.QuantLinhaDoc ) AS TotalArea")
-        + QStringLiteral(", SUM( BaseProd.DimZProduto * BaseLinha.QuantLinhaDoc ) AS TotalVolume")
-        + QStringLiteral(", SUM( BaseLinha.ValComiLinhaDoc ) AS TotalComissao") + QStringLiteral(" FROM ")
-        + TbLinhaDocumento + QStringLiteral(" AS BaseLinha ") + QStringLiteral(" INNER JOIN ") + TbProduto
-        + QStringLiteral(" AS BaseProd ON BaseLinha.IdProduto = BaseProd.IdProduto ")
-        + QStringLiteral(" WHERE BaseLinha.IdDocumento = ") + id);
-    const auto soma = [&somas](const char *coluna) {
-        return somas.IsEmpty() ? Currency() : TextoParaValor(somas.Text(QString::fromLatin1(coluna)));
-    };
-    const Currency peso = soma("TotalPeso");
-    const Currency area = soma("TotalArea");
-    const Currency volume = soma("TotalVolume");
-    const Currency comissao = soma("TotalComissao");
+    const AutoDoc::SomasDocumento somas = AutoDoc::LeSomasDocumento(*m_AdoCn, IdDocumento);
+    const Currency peso = somas.Peso;
+    const Currency area = somas.Area;
+    const Currency volume = somas.Volume;
+    const Currency comissao = somas.Comissao;
     const Currency volumes = ContaVolumes(IdDocumento, *m_AdoCn);
     m_CalculoIva = m_ivas.CalculoIvaFinalDoc() ? 1 : 0;
     m_ivas.RecalcularIVA(ConfigGlobal().PvpFormato());

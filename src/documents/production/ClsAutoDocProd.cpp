@@ -5,7 +5,6 @@
 
 #include "config/ConfigBase.h"
 #include "config/Tarvo2004Rotinas.h"
-#include "config/cls2004UserTarvo.h"
 #include "documents/Cls2004Numeracao.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
@@ -22,13 +21,19 @@ using namespace AutoDocProd;
 
 ClsAutoDocProd::ClsAutoDocProd()
     : m_numeracaoPropria(std::make_unique<Cls2004Numeracao>())
-    , m_stock(std::make_unique<clsMoveStock>())
+    , m_stock(clsMoveStock::Novo())
 {
     m_doc = m_numeracaoPropria.get();
     LimpaLinhas();
 }
 
 ClsAutoDocProd::~ClsAutoDocProd() = default;
+
+void ClsAutoDocProd::setContexto(const ContextoTrabalho &contexto)
+{
+    m_Contexto = contexto;
+    m_stock->setContexto(contexto);
+}
 
 void ClsAutoDocProd::setAdoCn(Connection *db)
 {
@@ -62,7 +67,7 @@ bool ClsAutoDocProd::Falha(const QString &texto, const std::exception &e)
         m_eventos->OnError(t);
     }
     // The terminal restarts on a lost connection: the error goes on once it has been told.
-    AutoDocProd::PassaLigacaoPerdida(e);
+    PassaLigacaoPerdida(e);
     return false;
 }
 
@@ -105,7 +110,7 @@ bool ClsAutoDocProd::GeraDocumentoProducao(Cls2004Numeracao &myDoc, qint32 IdOrd
         m_MinutoDescarga = qint16(descarga.minute());
         m_LocalCarga = QStringLiteral("AUTOMÁTICO");
         m_LocalDescarga = QStringLiteral("AUTOMÁTICO");
-        m_MeioExpedicao = UserTarvo().CODIGO();
+        m_MeioExpedicao = m_Contexto.Operador;
         m_DescPagamento = QStringLiteral("-X-");
         m_IsentoIva = 1;
         m_CalculoIva = ConfigGlobal().CalculoIvaFinal() ? -1 : 0;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/ContextoTrabalho.h"
 #include "base/Currency.h"
 #include "documents/CabecalhoAutoDoc.h"
 #include "documents/clsFichaEntidade.h"
@@ -100,6 +101,9 @@ public:
     void setObservacoes(const QString &v) { m_Observacoes = v; }
     // The connection; also handed to the stock poster and the currency object.
     void setAdoCn(Connection *db);
+    // The caller's work context (operator and work date of what is written); also handed
+    // to the stock poster.
+    void setContexto(const ContextoTrabalho &contexto);
 
     // The listener of OnError (not owned); nullptr for none.
     void setEventos(ClsAutoDocProdEventos *eventos) { m_eventos = eventos; }
@@ -147,6 +151,7 @@ private:
     std::unique_ptr<Cls2004Numeracao> m_numeracaoPropria;
     Cls2004Numeracao *m_doc = nullptr;
     std::unique_ptr<clsMoveStock> m_stock;
+    ContextoTrabalho m_Contexto;
     clsMoeda m_moeda;
     clsFichaEntidade m_entidade;
     ClsAutoDocProdEventos *m_eventos = nullptr;

@@ -8,57 +8,25 @@
 #include "base/MV2004RotinasBase.h"
 #include "config/ConfigBase.h"
 #include "config/Tarvo2004Rotinas.h"
-#include "config/cls2004UserTarvo.h"
 #include "documents/Cls2004Numeracao.h"
 #include "documents/Tarvo2004RotinasDoc.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/system/Clock.h"
 #include "platform/system/RuntimeError.h"
-#include "terminal/Principal.h"
 
 #include <QStringList>
 
 namespace AutoDocProd {
 
-QString Num(double v)
-{
-    if (v == 0)
-        return QStringLiteral("0");
-    return PontoDecimal(QString::number(v, 'g', 15));
-}
-
-QVariant Texto(const QString &t, qint16 tamanho)
-{
-    const QString literal = tamanho > 0 ? TextoSQLTamanho(t, tamanho) : TextoSQL(t);
-    // A null text would be bound as NULL.
-    const QString valor = literal.mid(1, literal.size() - 2);
-    return QVariant(valor.isNull() ? QStringLiteral("") : valor);
-}
-
-QString Descricao(const std::exception &e)
-{
-    if (const auto *r = dynamic_cast<const RuntimeError *>(&e))
-        return r->Description();
-    if (const auto *d = dynamic_cast<const DbError *>(&e))
-        return d->Description();
-    return QString::fromLocal8Bit(e.what());
-}
-
 QString ComDescricao(const QString &contexto, const QString &quebra, const std::exception &e)
 {
-    return contexto + quebra + QStringLiteral("(") + Descricao(e) + QStringLiteral(")");
+    return contexto + quebra + QStringLiteral("(") + DescricaoErro(e) + QStringLiteral(")");
 }
 
 QString SemDescricao(const QString &contexto)
 {
     return contexto + QStringLiteral("(") + CR + QStringLiteral(")");
-}
-
-void PassaLigacaoPerdida(const std::exception &e)
-{
-    if (const auto *d = dynamic_cast<const DbError *>(&e); d != nullptr && d->IsConnectionLost())
-        throw *d;
 }
 
 bool TemLinhasDeProduto(const QList<LinhaProducao> &linhas)
@@ -178,9 +146,9 @@ bool ClsAutoDocProd::GravaCabecalho()
         i.valor("MoedaDocumento", QString::number(m_moeda.MoedaActual() - 1));
         i.texto("RefExtDocumento", Texto(m_RefExterna, 50));
         i.texto("RefIntDocumento", Texto(m_RefInterna, 50));
-        i.texto("ControloUser", Texto(UserTarvo().CODIGO()));
-        i.valor("ControloData", DataSQL(DataTrabalho));
-        i.valor("Registo", DataSQL(DataTrabalho));
+        i.texto("ControloUser", Texto(m_Contexto.Operador));
+        i.valor("ControloData", DataSQL(m_Contexto.DataTrabalho));
+        i.valor("Registo", DataSQL(m_Contexto.DataTrabalho));
         for (const char *c : {"PesoTotDoc", "AreaTotDoc", "VolTotDoc", "NVolumeDoc"})
             i.valor(c, zero);
         i.texto("ObsDoc", Texto(m_Observacoes, 250));
@@ -269,7 +237,7 @@ bool ClsAutoDocProd::GravaLinhas()
             i.valor("IdArmazemLinhaDoc", QString::number(l.IdArmazem));
             i.valor("VolumeLinhaDoc", QStringLiteral("''"));
             i.valor("ObsLinhaDoc", QStringLiteral("''"));
-            i.texto("ControloUser", Texto(UserTarvo().CODIGO()));
+            i.texto("ControloUser", Texto(m_Contexto.Operador));
             i.valor("ControloData", hoje);
             i.valor("Registo", hoje);
             for (const char *c : {"PvpLinhaDocMd", "IliquidoLinhaDocMd", "LiquidoLinhaDocMd", "TotIvaLinhaDocMd",
@@ -306,22 +274,12 @@ bool ClsAutoDocProd::GravaTotais(qint32 IdDocumento)
 {
     try {
         const QString id = QString::number(IdDocumento);
-        const Recordset rs = m_AdoCn->Query(
-            QStringLiteral("SELECT ") + QStringLiteral(" SUM( BaseProd.PesoUnidProduto * BaseLinha.QuantLinhaDoc ) AS TotalPeso")
-            + QStringLiteral(", SUM( BaseProd.DimYProduto * BaseLinha.QuantLinhaDoc ) AS TotalArea")
-            + QStringLiteral(", SUM( BaseProd.DimZProduto * BaseLinha.QuantLinhaDoc ) AS TotalVolume")
-            + QStringLiteral(", SUM( BaseLinha.ValComiLinhaDoc ) AS TotalComissao") + QStringLiteral(" FROM ")
-            + TbLinhaDocumento + QStringLiteral(" AS BaseLinha ") + QStringLiteral(" INNER JOIN ") + TbProduto
-            + QStringLiteral(" AS BaseProd ON BaseLinha.IdProduto = BaseProd.IdProduto ")
-            + QStringLiteral(" WHERE BaseLinha.IdDocumento = ") + id);
-        const auto soma = [&rs](const char *campo) {
-            return rs.IsEOF() ? Currency() : TextoParaValor(rs.Text(QString::fromLatin1(campo)));
-        };
+        const SomasDocumento somas = LeSomasDocumento(*m_AdoCn, IdDocumento);
         const Currency total = m_TotalIliquido - m_TotalDesconto + m_TotalIva;
         m_AdoCn->Execute(QStringLiteral("UPDATE ") + TbDocumento + QStringLiteral(" SET") + QStringLiteral(" PesoTotDoc =  ")
-                         + Num(soma("TotalPeso")) + QStringLiteral(", AreaTotDoc = ") + Num(soma("TotalArea"))
-                         + QStringLiteral(", VolTotDoc = ") + Num(soma("TotalVolume")) + QStringLiteral(", NVolumeDoc = ")
-                         + QStringLiteral("0") + QStringLiteral(", TotalComiDoc = ") + Num(soma("TotalComissao"))
+                         + Num(somas.Peso) + QStringLiteral(", AreaTotDoc = ") + Num(somas.Area)
+                         + QStringLiteral(", VolTotDoc = ") + Num(somas.Volume) + QStringLiteral(", NVolumeDoc = ")
+                         + QStringLiteral("0") + QStringLiteral(", TotalComiDoc = ") + Num(somas.Comissao)
                          + QStringLiteral(", PagasComiDoc = 0, EstadoComissaoDoc = 0 ") + QStringLiteral(", TotDoc = ")
                          + Num(total) + QStringLiteral(", TotDocEuros = ") + Num(emEuros(total))
                          + QStringLiteral(", TotIli = ") + Num(m_TotalIliquido) + QStringLiteral(", TotDesc = ")

@@ -1,6 +1,7 @@
 #include "gridviews/report/GridPrintSource.h"
 
 #include "platform/grid/GridLayout.h"
+#include "platform/system/FontFamilies.h"
 
 namespace {
 
@@ -11,7 +12,7 @@ QString NormalKey(const QString &key)
 
 QFont Font(const GridFont &f)
 {
-    QFont font(f.name);
+    QFont font(MetricFontFamily(f.name));
     font.setPointSizeF(f.size > 0 ? f.size : 8.25);
     font.setBold(f.bold);
     font.setItalic(f.italic);

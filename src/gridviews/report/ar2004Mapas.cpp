@@ -9,6 +9,7 @@
 #include "config/ConfigBase.h"
 #include "gridviews/GrelhaRascunho.h"
 #include "gridviews/MV2004RotinasGrelha.h"
+#include "platform/system/Printers.h"
 #include "config/cls2004UserTarvo.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
@@ -17,6 +18,8 @@
 #include "platform/system/Clock.h"
 #include "platform/system/RuntimeError.h"
 #include "terminal/Principal.h"
+
+#include <QFontMetricsF>
 
 using namespace report;
 
@@ -182,6 +185,11 @@ ar2004Mapas::ar2004Mapas(GridPrintSource grelha, GridReportContext contexto)
 
 ar2004Mapas::~ar2004Mapas() = default;
 
+QPageSize ar2004Mapas::PapelDe(const Printers::Paper &papel)
+{
+    return QPageSize(papel.paper / 20.0, QPageSize::Point, QString(), QPageSize::FuzzyMatch);
+}
+
 GridReportContext ar2004Mapas::ContextoTerminal()
 {
     GridReportContext c;
@@ -197,6 +205,9 @@ GridReportContext ar2004Mapas::ContextoTerminal()
     c.agora = Clock::Now();
     const ConfigBase &cfg = ConfigGlobal();
     c.margens = QMarginsF(cfg.LeftMargin(), cfg.TopMargin(), cfg.RightMargin(), cfg.BottomMargin());
+    c.impressoraPadrao = Printers::Current().Default();
+    if (const auto papel = Printers::Current().PaperOf(c.impressoraPadrao))
+        c.papel = PapelDe(*papel);
     return c;
 }
 
@@ -334,7 +345,10 @@ void ar2004Mapas::PrinterDevice(const QString &nome)
     pf.Find(QStringLiteral("Emissao"))->text = QStringLiteral("Emitido: ") + m_ctx.dataTrabalho.toString(QStringLiteral("dd-MM-yyyy"));
 
     m_def.landscape = Opcao(1);
-    m_def.pageSize = m_ctx.papel;
+    // The paper the chosen printer holds; a printer the print system does not know prints on
+    // the context's paper.
+    const auto papel = Printers::Current().PaperOf(m_nomeImpressora);
+    m_def.pageSize = papel ? PapelDe(*papel) : m_ctx.papel;
     m_def.margins = m_ctx.margens;
     m_def.detail.visible = !Opcao(10);
     ph.height = ph.Find(QStringLiteral("lblRef"))->rect.top() + m_grelha.headerHeight + 10;
@@ -373,6 +387,10 @@ void ar2004Mapas::PrinterDevice(const QString &nome)
     txtPag->rect.moveLeft(pagina->rect.left() + pagina->rect.width());
     lbla->rect.moveLeft(txtPag->rect.left() + txtPag->rect.width());
     totPag->rect.moveLeft(lbla->rect.left() + lbla->rect.width());
+    // "de" fills its label: the count starts a blank further on, or the block reads "de2".
+    const QFontMetricsF metricas(totPag->font);
+    const double branco = metricas.horizontalAdvance(QLatin1Char(' ')) * 1440.0 / metricas.fontDpi();
+    totPag->rect.setLeft(totPag->rect.left() + branco);
 
     ConstroiColunas();
     QString fonte = m_sqlRelatorio;
@@ -634,13 +652,18 @@ void ar2004Mapas::Linhas_Format(FormatEvent &e)
 
 report::ReportDocument ar2004Mapas::Run()
 {
+    return RunShowingPages({});
+}
+
+report::ReportDocument ar2004Mapas::RunShowingPages(const report::PageReady &pageReady)
+{
     ActiveReport_DataInitialize();
     Recordset linhas;
     try {
         Connection cn(m_ctx.connectionString);
         cn.Open();
         linhas = cn.Query(m_sqlRelatorio);
-        return RunReport(m_def, linhas);
+        return RunReport(m_def, linhas, pageReady);
     } catch (const RuntimeError &erro) {
         // A database failure, or a total beyond the range of money: the error box says which,
         // and the preview still opens on the pages of the report without rows.

@@ -2,6 +2,7 @@
 
 #include "gridviews/report/GridPrintSource.h"
 #include "platform/report/ReportDocument.h"
+#include "platform/system/Printers.h"
 
 #include <QList>
 #include <QPair>
@@ -30,9 +31,12 @@ public:
     // The printed list's grid as the scratch grid holds it (GrelhaLogo()); pictures of value
     // lists are not part of a layout, so a caller that prints them passes its grid's own.
     static GridPrintSource GrelhaTerminal();
+    // A printer's paper as a page size (the nearest standard size when it is one).
+    static QPageSize PapelDe(const Printers::Paper &papel);
 
     QString Caption() const override;
     report::ReportDocument Run() override;
+    report::ReportDocument RunShowingPages(const report::PageReady &pageReady) override;
 
     // The engine's data initialisation: runs the set-up with the default printer unless it
     // has run already. Run() calls it first.

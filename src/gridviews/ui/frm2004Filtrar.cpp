@@ -1,10 +1,12 @@
 #include "frm2004Filtrar.h"
 
 #include "gridviews/FiltroColuna.h"
+#include "gridviews/cls2004ViewGrelha.h"
 
 #include "base/MV2004RotinasBase.h"
 #include "platform/grid/GridView.h"
 #include "platform/ui/TouchButton.h"
+#include "terminal/MsgBoxToque.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -309,8 +311,40 @@ void frm2004Filtrar::GravaFiltroLinha(int i)
     grid->ApplyLayout(l);
 }
 
+bool frm2004Filtrar::ValoresValidos()
+{
+    const GridLayout l = grid->CurrentLayout();
+    for (int i = 0; i < int(m_rows.size()); ++i) {
+        const Linha &r = m_rows.at(i);
+        if ((i > 0 && !r.activo->isChecked()) || r.lista)
+            continue;
+        const GridColumnLayout *c = l.ColumnByIndex(IndiceColuna(r.field->currentText()));
+        const int op = r.op->currentIndex();
+        if (!c || op == 1 || op == 9)
+            continue;
+        const bool intervalo = op == 0 || op == 8;
+        for (QLineEdit *campo : {r.valor, r.limite}) {
+            const QString texto = campo->text().trimmed();
+            if (texto.isEmpty() || (campo == r.limite && !intervalo)
+                || cls2004ViewGrelha::ValorFiltroAceite(texto, int(c->dataType)))
+                continue;
+            const QString falta = c->dataType == GridDataType::Date ? QStringLiteral("uma data válida")
+                                                                    : QStringLiteral("um número válido");
+            MsgBoxToque(QStringLiteral("\"%1\" não é %2 para a coluna %3.").arg(texto, falta, c->caption.trimmed()), 48,
+                        windowTitle());
+            campo->setFocus();
+            campo->selectAll();
+            return false;
+        }
+    }
+    return true;
+}
+
 void frm2004Filtrar::Botao_Click(int index)
 {
+    // A value that cannot filter its column would drop the condition and show every row.
+    if (index == 0 && !ValoresValidos())
+        return;
     if (index == 0 || index == 1) {
         GridLayout l = grid->CurrentLayout();
         for (GridColumnLayout &c : l.columns)

@@ -40,6 +40,9 @@ public:
     void PreencheListaValores(int entry, int i);
     void AjustaValores(int i);
     void GravaFiltroLinha(int i);
+    // False, after telling the operator and putting the focus on the value, when a used
+    // row's value or limit cannot filter its column (not a number, not a date).
+    bool ValoresValidos();
     void CarregaFiltros();
     void ActivaLinha(int i);
     void DesactivaLinha(int i);

@@ -110,11 +110,12 @@ bool frm2004Layout::GravaVista(bool nova)
 {
     if (!m_cn || !myGrelha)
         return false;
-    const QByteArray bytes = GridLayout::TextToBytes(myGrelha->CurrentLayout().ToText());
+    // A view the next load would refuse is not saved: the error box says which limit it passes.
+    const QByteArray bytes = myGrelha->CurrentLayout().BytesToStore();
     if (myObj && !myObj->IsEnabled())
         myObj->SetEnabled(true);
     QString dono = LocalUser;
-    const Recordset r = m_cn->Query(QStringLiteral("SELECT * FROM ") + NomeTabelaLayout()
+    const Recordset r = m_cn->Query(QStringLiteral("SELECT IdLayout FROM ") + NomeTabelaLayout()
                                     + QStringLiteral(" WHERE IdLayout = ") + QString::number(m_idVista)
                                     + QStringLiteral(" AND CodUsr = ") + TextoSQL(dono));
     if (!nova && r.IsEmpty())
@@ -140,8 +141,10 @@ void frm2004Layout::ActualizaListaVistas()
     if (!m_cn || !myObj)
         return;
     QString dono = LocalUser;
+    // The list needs names and ids; the layouts themselves stay in the database.
     const Recordset r = m_cn->Query(
-        QStringLiteral("SELECT * ") + QStringLiteral(" FROM ") + NomeTabelaLayout() + QStringLiteral(" WHERE IdForm = ")
+        QStringLiteral("SELECT IdLayout, IdForm, UsoLayout, CodUsr, DescLayout FROM ") + NomeTabelaLayout()
+        + QStringLiteral(" WHERE IdForm = ")
         + QString::number(m_idForm) + QStringLiteral(" AND UsoLayout = ") + QString::number(Uso)
         + QStringLiteral(" AND ( CodUsr = ") + TextoSQL(dono) + QStringLiteral(" OR CodUsr = 'ACMV' )")
         + QStringLiteral(" ORDER BY IdLayout"));
@@ -190,8 +193,9 @@ void frm2004Layout::Botao_Click(int index)
         case 2:
             GravaVista(true);
             ActualizaListaVistas();
+            // By the stored id: the name was stored as the database keeps it (´ for ').
             if (myObj)
-                myObj->SetText(m_nome->text());
+                myObj->SetBoundText(QString::number(m_idVista));
             break;
         default:
             break;

@@ -8,6 +8,7 @@
 #include "base/MV2004CommonDlg.h"
 #include "base/MV2004RotinasBase.h"
 #include "platform/grid/GridView.h"
+#include "platform/system/FontFamilies.h"
 #include "platform/ui/TouchButton.h"
 #include "platform/ui/Twips.h"
 #include "terminal/MsgBoxToque.h"
@@ -33,23 +34,33 @@
 namespace {
 
 enum Col { cColuna, cVer, cTitulo, cFormato, cPrefixo, cFuncao, cTotais, cGrupo, cCab, cConteudo };
+constexpr int NumCols = 10;
 
-struct Entrada
-{
-    int codigo;
-    const char *texto;
-};
-const QList<Entrada> Alinhamentos = {{1, "Centrado"}, {0, "Esquerda"}, {2, "Direita"}};
-const QList<Entrada> Funcoes = {{0, "Nenhuma"}, {2, "Soma"},   {3, "Média"}, {1, "Contar"},
-                                {5, "Máximo"},  {4, "Mínimo"}, {7, "Conta"}};
+const char *const Legendas[NumCols] = {"Descrição da Coluna", "Ver", "Titulo", "Formato Coluna", "Prefixo Grupo",
+                                       "Funções", "Formato Totais", "Formato Grupo", "Cabeçalho", "Conteúdo"};
+const char *const Dicas[NumCols] = {"", "Visível (Sim/Não)", "Titulo da Coluna", "Formato de Valores na Coluna",
+                                    "Texto para Prefixo de Grupo", "Função para Totais de Grupo",
+                                    "Formato de Valores de Totais", "Formato para Valor de Grupo",
+                                    "Alinhamento do Titulo da Coluna", "Alinhamento dos Dados da Coluna"};
+const int Larguras[NumCols] = {3250, 400, 1200, 1200, 1200, 900, 1200, 1200, 900, 900};
+// A card's width: the widest field of a row.
+constexpr int LarguraCartao = 2400;
 
-QComboBox *ListaValores(const QList<Entrada> &entradas, int codigo)
+// A code that the list does not show (a total function 6, an alignment 3 set elsewhere)
+// leaves the list on no entry, and the code is kept unless the operator picks one.
+QComboBox *ListaValores(const QList<frm2004VerColunas::ValorLista> &entradas, int codigo)
 {
     auto *cb = new QComboBox;
-    for (const Entrada &e : entradas)
-        cb->addItem(QString::fromUtf8(e.texto), e.codigo);
+    for (const frm2004VerColunas::ValorLista &e : entradas)
+        cb->addItem(e.texto, e.codigo);
     cb->setCurrentIndex(cb->findData(codigo));
     return cb;
+}
+
+int CodigoEscolhido(QWidget *lista, int antes)
+{
+    const auto *cb = static_cast<QComboBox *>(lista);
+    return cb->currentIndex() < 0 ? antes : cb->currentData().toInt();
 }
 
 GridFont ParaGridFont(const QFont &f, const GridFont &antes)
@@ -66,7 +77,7 @@ GridFont ParaGridFont(const QFont &f, const GridFont &antes)
 
 QFont ParaQFont(const GridFont &g)
 {
-    QFont f(g.name);
+    QFont f(MetricFontFamily(g.name));
     f.setPointSizeF(g.size);
     f.setBold(g.bold);
     f.setItalic(g.italic);
@@ -89,6 +100,23 @@ qint32 Guardada(const QColor &c)
 
 } // namespace
 
+QList<frm2004VerColunas::ValorLista> frm2004VerColunas::ListaAlinhamentoCab()
+{
+    return {{1, QStringLiteral("Centrado")}, {0, QStringLiteral("Esquerda")}, {2, QStringLiteral("Direita")}};
+}
+
+QList<frm2004VerColunas::ValorLista> frm2004VerColunas::ListaAlinhamentoConteudo()
+{
+    return ListaAlinhamentoCab();
+}
+
+QList<frm2004VerColunas::ValorLista> frm2004VerColunas::ListaFuncoes()
+{
+    return {{0, QStringLiteral("Nenhuma")}, {2, QStringLiteral("Soma")},   {3, QStringLiteral("Média")},
+            {1, QStringLiteral("Contar")},  {5, QStringLiteral("Máximo")}, {4, QStringLiteral("Mínimo")},
+            {7, QStringLiteral("Conta")}};
+}
+
 frm2004VerColunas::frm2004VerColunas(QWidget *parent) : DialogoGrelha(parent, 10030)
 {
     setWindowTitle(QStringLiteral(" Configurar grelha"));
@@ -108,20 +136,7 @@ frm2004VerColunas::frm2004VerColunas(QWidget *parent) : DialogoGrelha(parent, 10
     // Columns
     auto *t0 = new QWidget;
     auto *l0 = new QVBoxLayout(t0);
-    m_table = new QTableWidget(0, 10, t0);
-    const QStringList captions = {"Descrição da Coluna", "Ver", "Titulo", "Formato Coluna", "Prefixo Grupo",
-                                  "Funções", "Formato Totais", "Formato Grupo", "Cabeçalho", "Conteúdo"};
-    const QStringList tips = {"", "Visível (Sim/Não)", "Titulo da Coluna", "Formato de Valores na Coluna",
-                              "Texto para Prefixo de Grupo", "Função para Totais de Grupo",
-                              "Formato de Valores de Totais", "Formato para Valor de Grupo",
-                              "Alinhamento do Titulo da Coluna", "Alinhamento dos Dados da Coluna"};
-    const int widths[] = {3250, 400, 1200, 1200, 1200, 900, 1200, 1200, 900, 900};
-    m_table->setHorizontalHeaderLabels(captions);
-    for (int c = 0; c < 10; ++c) {
-        m_table->horizontalHeaderItem(c)->setToolTip(tips.at(c));
-        // The design widths were for a small font; the touch font needs more room.
-        m_table->setColumnWidth(c, std::max(40, Twips::ToPixels(widths[c] * 1.5)));
-    }
+    m_table = new QTableWidget(0, NumCols, t0);
     m_table->verticalHeader()->setDefaultSectionSize(34);
     m_table->horizontalHeader()->setFixedHeight(285 / 15 + 10);
     l0->addWidget(m_table, 1);
@@ -298,6 +313,10 @@ void frm2004VerColunas::Form_Load()
 {
     m_carregado = true;
     if (!grid)
+        grid = Obj;
+    if (!Obj)
+        Obj = grid;
+    if (!grid)
         return;
     GridLayout l = grid->CurrentLayout();
     m_tabs->setCurrentIndex(0);
@@ -334,7 +353,7 @@ void frm2004VerColunas::Form_Load()
     if (descricoes)
         grid->ApplyLayout(l);
     m_sql->setPlainText(grid->SourceText());
-    preencheTabela();
+    ConfiguraColunas();
     m_colunas->setValue(fixasVisiveis);
     switch (l.gridLines) {
     case -1: m_linhas[0]->setChecked(true); break;
@@ -383,38 +402,93 @@ void frm2004VerColunas::Form_Load()
     m_guardar->setVisible(Operacao == 1);
 }
 
-void frm2004VerColunas::preencheTabela()
+QTableWidgetItem *frm2004VerColunas::Celula(int linha, int coluna) const
 {
-    m_table->setRowCount(int(m_linhas_.size()));
-    for (int r = 0; r < m_linhas_.size(); ++r) {
+    if (!m_cartao)
+        return m_table->item(linha, coluna);
+    return coluna == cColuna ? m_table->horizontalHeaderItem(linha) : m_table->item(coluna - 1, linha);
+}
+
+QWidget *frm2004VerColunas::WidgetCelula(int linha, int coluna) const
+{
+    return m_cartao ? m_table->cellWidget(coluna - 1, linha) : m_table->cellWidget(linha, coluna);
+}
+
+void frm2004VerColunas::ConfiguraColunas()
+{
+    // Rows: a row per listed column, the ten settings across. Cards: a card per listed
+    // column, titled with its description, its nine settings one under the other.
+    const QSignalBlocker block(m_table);
+    m_table->clear();
+    const int n = int(m_linhas_.size());
+    QStringList legendas;
+    for (const char *l : Legendas)
+        legendas << QString::fromUtf8(l);
+    if (m_cartao) {
+        m_table->setColumnCount(n);
+        m_table->setRowCount(NumCols - 1);
+        m_table->setVerticalHeaderLabels(legendas.mid(1));
+        for (int r = 0; r < n; ++r) {
+            m_table->setHorizontalHeaderItem(r, new QTableWidgetItem(m_linhas_.at(r).descricao));
+            m_table->setColumnWidth(r, Twips::ToPixels(LarguraCartao));
+        }
+        for (int c = 1; c < NumCols; ++c)
+            m_table->verticalHeaderItem(c - 1)->setToolTip(QString::fromUtf8(Dicas[c]));
+    } else {
+        m_table->setRowCount(n);
+        m_table->setColumnCount(NumCols);
+        m_table->setHorizontalHeaderLabels(legendas);
+        m_table->setVerticalHeaderLabels({});
+        for (int c = 0; c < NumCols; ++c) {
+            m_table->horizontalHeaderItem(c)->setToolTip(QString::fromUtf8(Dicas[c]));
+            // The design widths were for a small font; the touch font needs more room.
+            m_table->setColumnWidth(c, std::max(40, Twips::ToPixels(Larguras[c] * 1.5)));
+        }
+    }
+    auto poe = [this](int r, int c, QTableWidgetItem *item) {
+        if (m_cartao)
+            m_table->setItem(c - 1, r, item);
+        else
+            m_table->setItem(r, c, item);
+    };
+    auto poeLista = [this](int r, int c, QWidget *lista) {
+        if (m_cartao)
+            m_table->setCellWidget(c - 1, r, lista);
+        else
+            m_table->setCellWidget(r, c, lista);
+    };
+    for (int r = 0; r < n; ++r) {
         const Linha &l = m_linhas_.at(r);
         auto texto = [&](int c, const QString &t, bool editavel = true) {
             auto *item = new QTableWidgetItem(t);
             if (!editavel)
                 item->setFlags(item->flags() & ~Qt::ItemIsEditable);
-            m_table->setItem(r, c, item);
+            poe(r, c, item);
         };
-        texto(cColuna, l.descricao, false);
+        if (!m_cartao)
+            texto(cColuna, l.descricao, false);
         auto *ver = new QTableWidgetItem;
         ver->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable | Qt::ItemIsSelectable);
         ver->setCheckState(std::abs(l.ver) == 1 ? Qt::Checked : Qt::Unchecked);
-        m_table->setItem(r, cVer, ver);
+        poe(r, cVer, ver);
         texto(cTitulo, l.titulo);
         texto(cFormato, l.formato);
         texto(cPrefixo, l.prefixo);
         texto(cTotais, l.totais);
         texto(cGrupo, l.grupo);
-        m_table->setCellWidget(r, cFuncao, ListaValores(Funcoes, l.funcao));
-        m_table->setCellWidget(r, cCab, ListaValores(Alinhamentos, l.cab));
-        m_table->setCellWidget(r, cConteudo, ListaValores(Alinhamentos, l.conteudo));
+        poeLista(r, cFuncao, ListaValores(ListaFuncoes(), l.funcao));
+        poeLista(r, cCab, ListaValores(ListaAlinhamentoCab(), l.cab));
+        poeLista(r, cConteudo, ListaValores(ListaAlinhamentoConteudo(), l.conteudo));
         pintaLinha(r);
     }
     // The grid is filled again on every load: connect once (Qt cannot keep a lambda's
     // connection unique by itself).
     if (!m_pintaLigada) {
         connect(m_table, &QTableWidget::itemChanged, this, [this](QTableWidgetItem *item) {
-            if (item->column() == cVer)
-                pintaLinha(item->row());
+            const int linha = m_cartao ? item->column() : item->row();
+            const int coluna = m_cartao ? item->row() + 1 : item->column();
+            if (coluna == cVer)
+                pintaLinha(linha);
         });
         m_pintaLigada = true;
     }
@@ -422,10 +496,10 @@ void frm2004VerColunas::preencheTabela()
 
 void frm2004VerColunas::pintaLinha(int r)
 {
-    const bool visto = m_table->item(r, cVer) && m_table->item(r, cVer)->checkState() == Qt::Checked;
+    const bool visto = Celula(r, cVer) && Celula(r, cVer)->checkState() == Qt::Checked;
     const QSignalBlocker block(m_table);
-    for (int c = 0; c < 10; ++c) {
-        QTableWidgetItem *item = m_table->item(r, c);
+    for (int c = 0; c < NumCols; ++c) {
+        QTableWidgetItem *item = Celula(r, c);
         if (!item)
             continue;
         // "VER" grey on the first cell, "VISTO" yellow on the row of a shown column.
@@ -440,29 +514,31 @@ void frm2004VerColunas::leTabela()
 {
     for (int r = 0; r < m_linhas_.size(); ++r) {
         Linha &l = m_linhas_[r];
-        l.ver = m_table->item(r, cVer)->checkState() == Qt::Checked ? 1 : 0;
-        l.titulo = m_table->item(r, cTitulo)->text();
-        l.formato = m_table->item(r, cFormato)->text();
-        l.prefixo = m_table->item(r, cPrefixo)->text();
-        l.totais = m_table->item(r, cTotais)->text();
-        l.grupo = m_table->item(r, cGrupo)->text();
-        l.funcao = static_cast<QComboBox *>(m_table->cellWidget(r, cFuncao))->currentData().toInt();
-        l.cab = static_cast<QComboBox *>(m_table->cellWidget(r, cCab))->currentData().toInt();
-        l.conteudo = static_cast<QComboBox *>(m_table->cellWidget(r, cConteudo))->currentData().toInt();
+        l.ver = Celula(r, cVer)->checkState() == Qt::Checked ? 1 : 0;
+        l.titulo = Celula(r, cTitulo)->text();
+        l.formato = Celula(r, cFormato)->text();
+        l.prefixo = Celula(r, cPrefixo)->text();
+        l.totais = Celula(r, cTotais)->text();
+        l.grupo = Celula(r, cGrupo)->text();
+        l.funcao = CodigoEscolhido(WidgetCelula(r, cFuncao), l.funcao);
+        l.cab = CodigoEscolhido(WidgetCelula(r, cCab), l.cab);
+        l.conteudo = CodigoEscolhido(WidgetCelula(r, cConteudo), l.conteudo);
     }
 }
 
 void frm2004VerColunas::btSel_Click(int index)
 {
-    for (int r = 0; r < m_table->rowCount(); ++r)
-        m_table->item(r, cVer)->setCheckState(index == 1 ? Qt::Checked : Qt::Unchecked);
+    for (int r = 0; r < m_linhas_.size(); ++r)
+        Celula(r, cVer)->setCheckState(index == 1 ? Qt::Checked : Qt::Unchecked);
 }
 
 void frm2004VerColunas::btTab_Click()
 {
+    // The edits so far go with the table into its other form.
+    leTabela();
     m_cartao = !m_cartao;
     m_btTab->setCaption(m_cartao ? QStringLiteral("Linhas") : QStringLiteral("Cartão"));
-    m_table->setColumnHidden(cColuna, m_cartao);
+    ConfiguraColunas();
     m_table->setFocus();
 }
 
@@ -512,7 +588,12 @@ void frm2004VerColunas::cmdfont_Click(int index)
 
 void frm2004VerColunas::SEtFontesGrid()
 {
-    // Part of Aplicar: the caller applies the layout afterwards.
+    GridLayout l = grid->CurrentLayout();
+    l.headerFont = GrelhaLogo().Layout().headerFont;
+    l.dataFont = GrelhaLogo().Layout().dataFont;
+    l.headerColor = Guardada(m_cor[0]);
+    l.dataColor = Guardada(m_cor[1]);
+    grid->ApplyLayout(l);
 }
 
 void frm2004VerColunas::botao_Click(int index)
@@ -581,12 +662,9 @@ void frm2004VerColunas::botao_Click(int index)
     for (int g = 1; g <= 4; ++g)
         DefineOpcao(opcoes, 19 + g, m_roda[g]->isChecked());
     l.print.printerStrings[1] = opcoes;
-    // Fonts and colours.
-    l.headerFont = GrelhaLogo().Layout().headerFont;
-    l.dataFont = GrelhaLogo().Layout().dataFont;
-    l.headerColor = Guardada(m_cor[0]);
-    l.dataColor = Guardada(m_cor[1]);
+    grid->ApplyLayout(l);
     SEtFontesGrid();
+    l = grid->CurrentLayout();
     l.rowHeight = Currency::RoundHalfEven(m_altRow->value());
     l.headerHeight = Currency::RoundHalfEven(m_altCol->value());
     l.headersVisible = m_header->isChecked();

@@ -21,6 +21,7 @@ class QRadioButton;
 class QSpinBox;
 class QTabWidget;
 class QTableWidget;
+class QTableWidgetItem;
 class TouchButton;
 
 // " Configurar grelha": the live grid's columns (shown, titles, formats, group prefixes,
@@ -37,6 +38,9 @@ public:
     explicit frm2004VerColunas(QWidget *parent = nullptr);
 
     GridView *grid = nullptr;
+    // The live grid control whose grid-level settings the dialog edits; the callers give
+    // the same grid as `grid`, and either one alone names both.
+    GridView *Obj = nullptr;
     // In: 1 shows Guardar. Out: 1 after Guardar, 0 after Aplicar or Cancelar.
     qint16 Operacao = 0;
 
@@ -49,7 +53,20 @@ public:
     };
     std::function<std::optional<Fonte>(const Fonte &)> PerguntaFonte;
 
+    // An entry of a property-grid value list: the stored code and the text shown.
+    struct ValorLista
+    {
+        int codigo;
+        QString texto;
+    };
+    static QList<ValorLista> ListaAlinhamentoCab();
+    static QList<ValorLista> ListaAlinhamentoConteudo();
+    static QList<ValorLista> ListaFuncoes();
+
     void Form_Load();
+    // Builds the property grid on the column table: its ten columns with their value lists,
+    // three frozen, one row per listed column.
+    void ConfiguraColunas();
     void botao_Click(int index);
     void btSel_Click(int index);
     void btTab_Click();
@@ -83,6 +100,7 @@ public:
     QLabel *lblcurrfont(int i) const { return m_sample[i]; }
     QPlainTextEdit *Text1() const { return m_sql; }
     QTabWidget *Tabs() const { return m_tabs; }
+    bool Cartao() const { return m_cartao; }
     TouchButton *botao(int i) const;
 
 protected:
@@ -97,9 +115,12 @@ private:
         QString titulo, formato, prefixo, totais, grupo;
         int funcao = 0, cab = 0, conteudo = 0;
     };
-    void preencheTabela();
     void leTabela();
     void pintaLinha(int r);
+    // The cell of a listed column's setting, in rows or in cards; the description is the
+    // card's title.
+    QTableWidgetItem *Celula(int linha, int coluna) const;
+    QWidget *WidgetCelula(int linha, int coluna) const;
     static bool Listada(const GridColumnLayout &c);
 
     QList<Linha> m_linhas_;

@@ -1,6 +1,7 @@
 #include "Connection.h"
 
 #include "DbError.h"
+#include "ExternalText.h"
 
 #include "StatementWatchdog.h"
 
@@ -58,6 +59,32 @@ QString withOutputClause(const QString &sql, const QString &key)
     return sql.left(close + 1) + QStringLiteral(" OUTPUT INSERTED.") + key + sql.mid(close + 1);
 }
 
+// PostgreSQL's "prepared statement ... does not exist" (SQLSTATE 26000,
+// invalid_sql_statement_name): the server lost the prepared form, not the connection.
+bool PreparedFormGone(const QSqlError &error)
+{
+    return error.nativeErrorCode() == u"26000";
+}
+
+// Binds `params` (texts from outside cleaned) to a prepared query and runs it.
+bool bindAndExec(QSqlQuery &query, const QVariantList &params)
+{
+    for (int i = 0; i < params.size(); ++i) {
+        // A NULL keeps its own variant: the driver binds it as NULL.
+        const QVariant &value = params.at(i);
+        if (value.typeId() == QMetaType::QString && !value.isNull()) {
+            const QString text = value.toString();
+            const QString clean = CleanExternalText(text);
+            if (clean.size() != text.size()) {
+                query.bindValue(i, clean);
+                continue;
+            }
+        }
+        query.bindValue(i, value);
+    }
+    return query.exec();
+}
+
 } // namespace
 
 Connection::Activity::~Activity() = default;
@@ -94,6 +121,18 @@ void Connection::Open()
 {
     if (IsOpen())
         return;
+    // A session the server ended leaves its prepared statements, facts and lost flag
+    // behind; none of them belongs to the new session (a prepared statement of the old
+    // one does not exist on the new one).
+    if (m_inTransaction) {
+        // A transaction cannot go on in a new session: its work is gone with the old one,
+        // and the statements that follow would each commit on their own. The caller rolls
+        // back (which answers that the connection was lost) before the connection opens again.
+        m_lost = true;
+        throw DbError(QStringLiteral("The connection to the server was lost; the server has rolled the work back."), {},
+                      -1, true);
+    }
+    Close();
     if (!m_cs.isValid())
         throw DbError(m_cs.error());
 
@@ -180,12 +219,15 @@ void Connection::setUpSession()
 
 bool Connection::IsOpen() const
 {
-    return QSqlDatabase::contains(m_name) && QSqlDatabase::database(m_name, false).isOpen();
+    // A session the server ended stays "open" to the driver; it is closed to us.
+    return !m_lost && QSqlDatabase::contains(m_name) && QSqlDatabase::database(m_name, false).isOpen();
 }
 
 void Connection::Close()
 {
-    if (m_lost) {
+    // A driver that has lost its session (the server ended it) is let go the same way,
+    // whether or not a statement has told us yet.
+    if (m_lost || (QSqlDatabase::contains(m_name) && !m_prepared.isEmpty() && !IsOpen())) {
         // The server is gone: the driver goes before the prepared statements, which would
         // otherwise try to free themselves on the dead line.
         {
@@ -298,8 +340,7 @@ QSqlQuery &Connection::run(const QString &sql, const QVariantList &params, std::
         }
     } else {
         // Statements with parameters are the ones run in loops; keep them prepared.
-        query = m_prepared.value(sql);
-        if (!query) {
+        const auto prepare = [&]() {
             if (m_prepared.size() >= MaxPrepared) {
                 qDeleteAll(m_prepared);
                 m_prepared.clear();
@@ -309,13 +350,27 @@ QSqlQuery &Connection::run(const QString &sql, const QVariantList &params, std::
             if (!prepared->prepare(sql))
                 failed(*prepared);
             applyQueryTimeout(*prepared);
-            query = prepared.release();
-            m_prepared.insert(sql, query);
+            m_prepared.insert(sql, prepared.get());
+            return prepared.release();
+        };
+        query = m_prepared.value(sql);
+        if (!query)
+            query = prepare();
+        if (!bindAndExec(*query, params)) {
+            if (m_cs.engine() != ConnectionString::Engine::PostgreSQL || !PreparedFormGone(query->lastError()))
+                failed(*query);
+            // The server no longer knows the prepared form (DEALLOCATE ALL, a pooler that
+            // moved the connection to another server session): it is prepared once more.
+            // Inside a transaction PostgreSQL has already aborted the work, so the failure
+            // goes to the caller, and the next statement prepares anew.
+            const DbError gone = DbError::FromQt(query->lastError(), sql.left(500), true);
+            delete m_prepared.take(sql);
+            if (m_inTransaction)
+                throw gone;
+            query = prepare();
+            if (!bindAndExec(*query, params))
+                failed(*query);
         }
-        for (int i = 0; i < params.size(); ++i)
-            query->bindValue(i, params.at(i));
-        if (!query->exec())
-            failed(*query);
     }
     if (g_tracing)
         qCDebug(lcSql).noquote() << timer.elapsed() << "ms" << sql;

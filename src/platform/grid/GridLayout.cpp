@@ -4,7 +4,9 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonParseError>
-#include <QSaveFile>
+#include "platform/system/RuntimeError.h"
+#include "platform/system/WholeFile.h"
+
 #include <QSet>
 
 #include <algorithm>
@@ -15,7 +17,7 @@ namespace {
 constexpr auto FormatName = "vorta.grid";
 // Limits that keep a hostile or damaged text from being taken: a layout larger than this,
 // or a text attribute longer than this, is not one we wrote.
-constexpr qsizetype MaxTextBytes = 8 * 1024 * 1024;
+constexpr qsizetype MaxTextBytes = GridLayout::MaxTextLength;
 constexpr qsizetype MaxAttributeLength = 32 * 1024;
 constexpr int MaxValueItems = 2000;
 constexpr int MaxStyles = 200;
@@ -71,10 +73,26 @@ QJsonArray KeysToJson(const QList<GridSortKey> &keys)
 
 // Reads one object against the keys it may hold; every failure is remembered and the
 // whole layout is refused at the end.
+// A NUL or another control character (tab, line feed and carriage return aside) is in no
+// key this program writes: a key holding one would pass for a later version's key while
+// the column's own attribute went missing. (Texts may hold them; what reaches SQL loses
+// them there.)
+bool HasControlCharacter(const QString &s)
+{
+    return std::any_of(s.cbegin(), s.cend(), [](QChar c) {
+        return (c.unicode() < 0x20 && c != u'\t' && c != u'\n' && c != u'\r') || c.unicode() == 0x7F;
+    });
+}
+
 class ObjectReader
 {
 public:
-    ObjectReader(const QJsonObject &o, QString &error, const char *where) : m_o(o), m_error(error), m_where(where) {}
+    ObjectReader(const QJsonObject &o, QString &error, const char *where) : m_o(o), m_error(error), m_where(where)
+    {
+        for (auto it = m_o.begin(); it != m_o.end(); ++it)
+            if (HasControlCharacter(it.key()) && m_error.isEmpty())
+                m_error = QStringLiteral("%1 holds a key with a control character").arg(QLatin1String(m_where));
+    }
 
     QString Text(const char *key, const QString &def = {})
     {
@@ -543,15 +561,38 @@ QString GridLayout::TextFromBytes(const QByteArray &bytes)
     return text;
 }
 
+std::optional<QString> GridLayout::TextToSave(QString *why) const
+{
+    // The reader's limits are the one rule: a layout is saved only in a form that the
+    // next load takes, so a saved arrangement is never lost at that load.
+    QString text = ToText();
+    QString reason;
+    if (!FromText(text, &reason)) {
+        if (why)
+            *why = QStringLiteral("the view cannot be saved: %1").arg(reason);
+        return std::nullopt;
+    }
+    return text;
+}
+
+QByteArray GridLayout::BytesToStore() const
+{
+    QString why;
+    const std::optional<QString> text = TextToSave(&why);
+    if (!text)
+        throw RuntimeError(RuntimeError::InvalidProcedureCall, why);
+    return TextToBytes(*text);
+}
+
 bool GridLayout::WriteFile(const QString &path, QString *why) const
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(ToText().toUtf8()) < 0 || !file.commit()) {
+    const std::optional<QString> text = TextToSave(why);
+    if (!text) {
         if (why)
-            *why = file.errorString();
+            *why = path + QStringLiteral(": ") + *why;
         return false;
     }
-    return true;
+    return WriteWholeFile(path, text->toUtf8(), why);
 }
 
 std::optional<GridLayout> GridLayout::ReadFile(const QString &path, QString *why)

@@ -123,6 +123,9 @@ public:
     static constexpr int Version = 1;
     static constexpr int MaxColumns = 500;
     static constexpr int MaxLevels = 4; // group levels and sort keys
+    // The longest text the reader takes, in characters, and its stored form in bytes.
+    static constexpr qsizetype MaxTextLength = 8 * 1024 * 1024;
+    static constexpr qsizetype MaxStoredBytes = 2 * MaxTextLength;
 
     QList<GridColumnLayout> columns;
     QList<GridSortKey> groups;
@@ -171,6 +174,13 @@ public:
     void Renumber();
 
     QString ToText() const;
+    // The text to store: ToText() when FromText() reads it back, else nothing with `why`
+    // (may be null) saying which limit the layout passes ("the view cannot be saved:
+    // column.filter is too long"). Every place that stores a layout saves this text.
+    std::optional<QString> TextToSave(QString *why = nullptr) const;
+    // The bytes that `Layout.TxtLayout` stores (UTF-16LE of TextToSave()); throws
+    // RuntimeError with the reason when the layout cannot be saved.
+    QByteArray BytesToStore() const;
     // The layout of a text; nothing when the text is not a layout of ours (`why` says why).
     static std::optional<GridLayout> FromText(const QString &text, QString *why = nullptr);
 

@@ -501,9 +501,10 @@ QVariant GridTreeModel::data(const QModelIndex &index, int role) const
         for (const GridFormatStyle *s : {cell, row}) {
             if (!s)
                 continue;
-            if (role == Qt::BackgroundRole && s->backColor != -1)
+            // A system colour is the palette's own: no brush (an invalid colour would paint black).
+            if (role == Qt::BackgroundRole && s->backColor != -1 && ColorOf(s->backColor).isValid())
                 return QBrush(ColorOf(s->backColor));
-            if (role == Qt::ForegroundRole && s->foreColor != -1)
+            if (role == Qt::ForegroundRole && s->foreColor != -1 && ColorOf(s->foreColor).isValid())
                 return QBrush(ColorOf(s->foreColor));
             if (role == Qt::FontRole && s->bold != -1) {
                 QFont f;

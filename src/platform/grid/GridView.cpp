@@ -1,9 +1,12 @@
 #include "GridView.h"
 
+#include "platform/system/FontFamilies.h"
 #include "platform/ui/Twips.h"
 
 #include <QHeaderView>
+#include <QMouseEvent>
 #include <QPainter>
+#include <QScrollBar>
 #include <QScroller>
 #include <QStyledItemDelegate>
 
@@ -29,7 +32,7 @@ QFont ToFont(const GridFont &g, const QFont &base)
 {
     QFont f = base;
     if (!g.name.isEmpty())
-        f.setFamily(g.name);
+        f.setFamily(MetricFontFamily(g.name));
     f.setPointSizeF(Twips::FontPoints(g.size));
     f.setBold(g.bold);
     f.setItalic(g.italic);
@@ -54,7 +57,174 @@ bool NumberOf(const QVariant &v, double &out)
     return ok;
 }
 
+// The grid lines of a row, as the layout asks (-1 all, 0 none, 1 vertical, 2 horizontal).
+void DrawGridLines(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index, int gridLines,
+                   const QHeaderView *header, const QColor &color)
+{
+    if (gridLines == 0)
+        return;
+    painter->save();
+    painter->setPen(color);
+    const QRect r = option.rect;
+    if (gridLines == -1 || gridLines == 2)
+        painter->drawLine(r.left(), r.bottom(), r.right(), r.bottom());
+    const bool groupRow = index.data(GridTreeModel::KindRole).toInt() == int(GridTreeModel::Kind::Group);
+    if (!groupRow && (gridLines == -1 || gridLines == 1))
+        for (int s = 0; s < header->count(); ++s) {
+            if (header->isSectionHidden(s))
+                continue;
+            const int x = header->sectionViewportPosition(s) + header->sectionSize(s) - 1;
+            painter->drawLine(x, r.top(), x, r.bottom());
+        }
+    painter->restore();
+}
+
+// The view of the frozen columns, drawn as the grid draws its rows.
+class FrozenTree : public QTreeView
+{
+public:
+    FrozenTree(QWidget *parent, const GridLayout &layout) : QTreeView(parent), m_layout(layout) {}
+
+protected:
+    void drawRow(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        QTreeView::drawRow(painter, option, index);
+        DrawGridLines(painter, option, index, m_layout.gridLines, header(), palette().color(QPalette::Mid));
+    }
+
+private:
+    const GridLayout &m_layout;
+};
+
 } // namespace
+
+// The card view: each data row a card of "caption: value" lines for the shown columns, in
+// display order, cards side by side and wrapping, scrolled up and down. Reads the grid's
+// model; the grid's current row is the highlighted card, and a tap on a card makes it so.
+class GridCards : public QAbstractScrollArea
+{
+public:
+    explicit GridCards(GridView *grid) : QAbstractScrollArea(grid), m_grid(grid)
+    {
+        setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+        QScroller::grabGesture(viewport(), QScroller::TouchGesture);
+        hide();
+    }
+
+    void Relayout()
+    {
+        const QFontMetrics fm(m_grid->font());
+        m_line = fm.height() + Twips::ToPixels(90);
+        int caption = 0;
+        m_columns.clear();
+        for (int s = 0; s < m_grid->Model()->columnCount(); ++s) {
+            const QString text = m_grid->Model()->headerData(s, Qt::Horizontal).toString();
+            m_columns.append(s);
+            caption = std::max(caption, fm.horizontalAdvance(text + QStringLiteral(": ")));
+        }
+        m_caption = caption;
+        const int gap = Gap();
+        m_width = std::min(std::max(1, viewport()->width() - 2 * gap), caption + Twips::ToPixels(3000));
+        m_height = std::max(1, int(m_columns.size())) * m_line + 2 * Twips::ToPixels(60);
+        m_perRow = std::max(1, (viewport()->width() - gap) / (m_width + gap));
+        const int rows = (m_grid->DataRowCount() + m_perRow - 1) / m_perRow;
+        const int content = rows * (m_height + gap) + gap;
+        verticalScrollBar()->setRange(0, std::max(0, content - viewport()->height()));
+        verticalScrollBar()->setPageStep(viewport()->height());
+        verticalScrollBar()->setSingleStep(m_line);
+        viewport()->update();
+    }
+
+    // The card of a data row (from 1) in viewport coordinates.
+    QRect CardRect(int row) const
+    {
+        const int i = row - 1;
+        const int gap = Gap();
+        return QRect(gap + (i % m_perRow) * (m_width + gap), gap + (i / m_perRow) * (m_height + gap)
+                                                                 - verticalScrollBar()->value(),
+                     m_width, m_height);
+    }
+
+    // The data row (from 1) whose card holds the point; 0 for none.
+    int RowAt(const QPoint &p) const
+    {
+        for (int row = 1; row <= m_grid->DataRowCount(); ++row)
+            if (CardRect(row).contains(p))
+                return row;
+        return 0;
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(viewport());
+        p.fillRect(viewport()->rect(), palette().color(QPalette::Window));
+        const QFontMetrics fm(m_grid->font());
+        p.setFont(m_grid->font());
+        const int current = m_grid->CurrentRow();
+        const int pad = Twips::ToPixels(60);
+        for (int row = 1; row <= m_grid->DataRowCount(); ++row) {
+            const QRect card = CardRect(row);
+            if (card.bottom() < 0)
+                continue;
+            if (card.top() > viewport()->height())
+                break;
+            const bool chosen = row == current;
+            p.setPen(palette().color(chosen ? QPalette::Highlight : QPalette::Mid));
+            p.setBrush(palette().color(QPalette::Base));
+            p.drawRect(card.adjusted(0, 0, -1, -1));
+            if (chosen)
+                p.fillRect(card.adjusted(1, 1, -1, -1), palette().color(QPalette::Highlight).lighter(185));
+            int y = card.top() + pad;
+            for (int s : m_columns) {
+                const QModelIndex cell = m_grid->Model()->IndexOfDataRow(row - 1, s);
+                QString value = cell.data(Qt::DisplayRole).toString();
+                const QVariant check = cell.data(Qt::CheckStateRole);
+                if (check.isValid())
+                    value = check.toInt() == Qt::Checked ? QStringLiteral("Sim") : QStringLiteral("Não");
+                const QRect line(card.left() + pad, y, card.width() - 2 * pad, m_line);
+                p.setPen(palette().color(QPalette::PlaceholderText));
+                p.drawText(line, Qt::AlignLeft | Qt::AlignVCenter,
+                           m_grid->Model()->headerData(s, Qt::Horizontal).toString() + QStringLiteral(":"));
+                p.setPen(palette().color(QPalette::Text));
+                const QRect field = line.adjusted(m_caption, 0, 0, 0);
+                p.drawText(field, Qt::AlignLeft | Qt::AlignVCenter,
+                           fm.elidedText(value, Qt::ElideRight, std::max(0, field.width())));
+                y += m_line;
+            }
+        }
+    }
+
+    void resizeEvent(QResizeEvent *event) override
+    {
+        QAbstractScrollArea::resizeEvent(event);
+        Relayout();
+    }
+
+    void scrollContentsBy(int, int) override { viewport()->update(); }
+
+    void mouseReleaseEvent(QMouseEvent *event) override { event->accept(); }
+
+    void mousePressEvent(QMouseEvent *event) override
+    {
+        if (const int row = RowAt(event->position().toPoint())) {
+            m_grid->SetCurrentRow(row);
+            viewport()->update();
+        }
+    }
+
+private:
+    int Gap() const { return Twips::ToPixels(120); }
+
+    GridView *m_grid;
+    QList<int> m_columns;   // model columns
+    int m_line = 20;
+    int m_caption = 0;
+    int m_width = 200;
+    int m_height = 100;
+    int m_perRow = 1;
+};
 
 GridView::GridView(QWidget *parent) : QTreeView(parent), m_model(new GridTreeModel(this))
 {
@@ -80,11 +250,129 @@ GridView::GridView(QWidget *parent) : QTreeView(parent), m_model(new GridTreeMod
         if (GridColumnLayout *c = m_layout.ColumnByIndex(m_model->ColumnIndexAt(section)))
             c->width = Twips::FromPixels(size);
     });
-    connect(this, &QTreeView::clicked, this, [this](const QModelIndex &index) {
+    auto groupClicked = [this](const QModelIndex &index) {
         if (index.data(GridTreeModel::KindRole).toInt() == int(GridTreeModel::Kind::Group))
             emit GroupHeaderClicked(index.data(GridTreeModel::GroupLevelRole).toInt(),
                                     index.data(GridTreeModel::GroupColumnRole).toInt());
+    };
+    connect(this, &QTreeView::clicked, this, groupClicked);
+
+    // The frozen columns: a second view of the same rows and selection, showing only them,
+    // laid over the left of this one and scrolled up and down with it.
+    m_frozen = new FrozenTree(this, m_layout);
+    m_frozen->setObjectName(QStringLiteral("FrozenColumns"));
+    m_frozen->setModel(m_model);
+    m_frozen->setSelectionModel(selectionModel());
+    m_frozen->setItemDelegate(new RowDelegate(m_frozen, m_layout));
+    m_frozen->setUniformRowHeights(true);
+    m_frozen->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_frozen->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    m_frozen->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_frozen->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    m_frozen->setAllColumnsShowFocus(true);
+    m_frozen->setFocusPolicy(Qt::NoFocus);
+    m_frozen->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_frozen->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_frozen->setFrameShape(QFrame::NoFrame);
+    m_frozen->header()->setSectionsMovable(false);
+    m_frozen->header()->setStretchLastSection(false);
+    m_frozen->hide();
+    viewport()->stackUnder(m_frozen);
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, m_frozen->verticalScrollBar(), &QScrollBar::setValue);
+    connect(m_frozen->verticalScrollBar(), &QScrollBar::valueChanged, verticalScrollBar(), &QScrollBar::setValue);
+    connect(this, &QTreeView::expanded, m_frozen, &QTreeView::expand);
+    connect(this, &QTreeView::collapsed, m_frozen, &QTreeView::collapse);
+    connect(m_frozen, &QTreeView::expanded, this, &QTreeView::expand);
+    connect(m_frozen, &QTreeView::collapsed, this, &QTreeView::collapse);
+    connect(m_frozen, &QTreeView::clicked, this, groupClicked);
+    connect(m_frozen->header(), &QHeaderView::sectionClicked, this,
+            [this](int section) { emit HeaderClicked(m_model->ColumnIndexAt(section)); });
+    // The frozen columns are resized on their own header, which covers this one's.
+    connect(m_frozen->header(), &QHeaderView::sectionResized, this,
+            [this](int section, int, int size) { header()->resizeSection(section, size); });
+    connect(header(), &QHeaderView::sectionResized, this, [this](int section, int, int size) {
+        if (section < FrozenShownColumns()) {
+            m_frozen->header()->resizeSection(section, size);
+            placeFrozen();
+        }
     });
+
+    m_cards = new GridCards(this);
+    connect(selectionModel(), &QItemSelectionModel::currentChanged, m_cards->viewport(),
+            qOverload<>(&QWidget::update));
+}
+
+int GridView::FrozenShownColumns() const
+{
+    if (m_layout.cardView)
+        return 0;
+    int shown = 0;
+    const auto order = m_layout.InDisplayOrder();
+    for (int i = 0; i < std::min(m_layout.frozenColumns, int(order.size())); ++i)
+        if (order.at(i)->visible)
+            ++shown;
+    return std::min(shown, m_model->columnCount());
+}
+
+QWidget *GridView::CardView() const
+{
+    return m_cards;
+}
+
+QRect GridView::CardRect(int row) const
+{
+    return m_cards->CardRect(row);
+}
+
+void GridView::applyFrozen()
+{
+    const int frozen = FrozenShownColumns();
+    if (frozen == 0) {
+        m_frozen->hide();
+        return;
+    }
+    m_frozen->setFont(font());
+    m_frozen->setPalette(palette());
+    m_frozen->header()->setFont(header()->font());
+    m_frozen->header()->setPalette(header()->palette());
+    m_frozen->header()->setVisible(!header()->isHidden());
+    m_frozen->header()->setFixedHeight(header()->height());
+    m_frozen->setRootIsDecorated(rootIsDecorated());
+    m_frozen->setIndentation(indentation());
+    for (int s = 0; s < m_model->columnCount(); ++s) {
+        m_frozen->setColumnHidden(s, s >= frozen);
+        m_frozen->header()->resizeSection(s, header()->sectionSize(s));
+    }
+    spanGroupHeaders(m_frozen, QModelIndex());
+    m_frozen->expandAll();
+    m_frozen->show();
+    placeFrozen();
+}
+
+void GridView::placeFrozen()
+{
+    if (!m_frozen || m_frozen->isHidden())
+        return;
+    int width = 0;
+    for (int s = 0; s < FrozenShownColumns(); ++s)
+        width += header()->sectionSize(s);
+    const int top = header()->isHidden() ? 0 : header()->height();
+    m_frozen->setGeometry(frameWidth(), frameWidth(), width, viewport()->height() + top);
+    m_frozen->verticalScrollBar()->setValue(verticalScrollBar()->value());
+}
+
+void GridView::resizeEvent(QResizeEvent *event)
+{
+    QTreeView::resizeEvent(event);
+    placeFrozen();
+    if (m_cards)
+        m_cards->setGeometry(rect());
+}
+
+void GridView::updateGeometries()
+{
+    QTreeView::updateGeometries();
+    placeFrozen();
 }
 
 void GridView::SetRecordset(const Recordset &rows)
@@ -226,18 +514,31 @@ void GridView::applyToView()
     setIndentation(m_layout.groups.isEmpty() ? 0 : Twips::ToPixels(150));
     spanGroupHeaders(QModelIndex());
     expandAll();
+    applyFrozen();
+    m_cards->setGeometry(rect());
+    m_cards->setFont(font());
+    m_cards->setVisible(m_layout.cardView);
+    if (m_layout.cardView) {
+        m_cards->raise();
+        m_cards->Relayout();
+    }
     m_applying = false;
 }
 
 void GridView::spanGroupHeaders(const QModelIndex &parent)
+{
+    spanGroupHeaders(this, parent);
+}
+
+void GridView::spanGroupHeaders(QTreeView *view, const QModelIndex &parent)
 {
     // A group header reads across the whole row, as its text names the group and its totals.
     for (int r = 0; r < m_model->rowCount(parent); ++r) {
         const QModelIndex i = m_model->index(r, 0, parent);
         if (i.data(GridTreeModel::KindRole).toInt() != int(GridTreeModel::Kind::Group))
             continue;
-        setFirstColumnSpanned(r, parent, true);
-        spanGroupHeaders(i);
+        view->setFirstColumnSpanned(r, parent, true);
+        spanGroupHeaders(view, i);
     }
 }
 
@@ -374,18 +675,5 @@ bool GridView::Find(int columnIndex, int condition, const QVariant &value, const
 void GridView::drawRow(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
     QTreeView::drawRow(painter, option, index);
-    if (m_layout.gridLines == 0)
-        return;
-    painter->save();
-    painter->setPen(palette().color(QPalette::Mid));
-    const QRect r = option.rect;
-    if (m_layout.gridLines == -1 || m_layout.gridLines == 2)
-        painter->drawLine(r.left(), r.bottom(), r.right(), r.bottom());
-    const bool groupRow = index.data(GridTreeModel::KindRole).toInt() == int(GridTreeModel::Kind::Group);
-    if (!groupRow && (m_layout.gridLines == -1 || m_layout.gridLines == 1))
-        for (int s = 0; s < header()->count(); ++s) {
-            const int x = header()->sectionViewportPosition(s) + header()->sectionSize(s) - 1;
-            painter->drawLine(x, r.top(), x, r.bottom());
-        }
-    painter->restore();
+    DrawGridLines(painter, option, index, m_layout.gridLines, header(), palette().color(QPalette::Mid));
 }

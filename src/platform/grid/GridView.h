@@ -15,9 +15,12 @@
 // and the whole arrangement as a GridLayout (text form, layout files).
 //
 // The grid knows nothing of the business: a screen gives it columns (a layout), rows (a
-// recordset), a value formatter and a style handler. Frozen columns and the card view are
-// kept in the layout and handed on, but the grid draws every column scrolling and as a
-// table. User-interface thread only.
+// recordset), a value formatter and a style handler. Frozen columns stay at the left while
+// the others scroll sideways (a second view of the same rows laid over them); the card view
+// shows each data row as a card of "caption: value" lines in place of the table, and a tap
+// on a card makes its row the current one. User-interface thread only.
+class GridCards;
+
 class GridView : public QTreeView, public GridLayoutHost
 {
     Q_OBJECT
@@ -96,6 +99,16 @@ public:
     static bool Matches(const QString &shown, const QVariant &raw, int condition, const QString &value,
                         const QString &limit);
 
+    // The number of shown columns that stay at the left (the layout counts display
+    // positions, hidden columns among them); 0 in card view.
+    int FrozenShownColumns() const;
+    // The view of the frozen columns; hidden when none are frozen.
+    QTreeView *FrozenView() const { return m_frozen; }
+    // The card pane; shown only in card view.
+    QWidget *CardView() const;
+    // The card of a data row (from 1) in the card pane's viewport.
+    QRect CardRect(int row) const;
+
 signals:
     void HeaderClicked(int columnIndex);
     // A group header was clicked: its level (1-based) and the grid column it groups by.
@@ -105,13 +118,20 @@ signals:
 
 protected:
     void drawRow(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+    void resizeEvent(QResizeEvent *event) override;
+    void updateGeometries() override;
 
 private:
     void applyToView();
+    void applyFrozen();
+    void placeFrozen();
     void spanGroupHeaders(const QModelIndex &parent);
+    void spanGroupHeaders(QTreeView *view, const QModelIndex &parent);
     bool addKey(QList<GridSortKey> GridLayout::*keys, int columnIndex, int order, int position, bool replace);
 
     GridTreeModel *m_model;
+    QTreeView *m_frozen = nullptr;
+    GridCards *m_cards = nullptr;
     GridLayout m_layout;
     GridLayout m_own;
     ImageList m_images;

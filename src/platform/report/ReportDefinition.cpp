@@ -1,6 +1,7 @@
 #include "platform/report/ReportDefinition.h"
 
 #include "platform/db/Recordset.h"
+#include "platform/system/FontFamilies.h"
 
 #include <QSet>
 
@@ -17,7 +18,7 @@ bool Border::IsEmpty() const
 
 QFont DefaultFont()
 {
-    QFont font(QStringLiteral("Arial"));
+    QFont font(MetricFontFamily(QStringLiteral("Arial")));
     font.setPointSizeF(8);
     return font;
 }

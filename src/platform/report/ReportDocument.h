@@ -6,6 +6,8 @@
 #include <QSizeF>
 #include <QString>
 
+#include <functional>
+
 // The pages a report run produced, as display lists in twips from the paper's top-left
 // corner. Painting, printing and every export read these and nothing else, so what the
 // preview shows is what prints and what is exported.
@@ -53,6 +55,9 @@ struct ReportDocument
     QStringList PageTexts(int page) const;
 };
 
+// Told the pages laid out so far while a report runs.
+using PageReady = std::function<void(const ReportDocument &soFar)>;
+
 // A report a viewer can show: it has a caption and makes its pages when run. Failures
 // inside a run are the report's to report; Run() never throws.
 class Report
@@ -61,6 +66,9 @@ public:
     virtual ~Report();
     virtual QString Caption() const = 0;
     virtual ReportDocument Run() = 0;
+    // Run(), telling `pageReady` each page as it is finished; a report that makes its pages
+    // all at once tells nothing.
+    virtual ReportDocument RunShowingPages(const PageReady &pageReady);
 };
 
 } // namespace report

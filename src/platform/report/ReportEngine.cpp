@@ -21,7 +21,8 @@ struct SummarySlot
 class Layout
 {
 public:
-    Layout(ReportDefinition &def, const Recordset &data) : m_def(def), m_data(data)
+    Layout(ReportDefinition &def, const Recordset &data, const PageReady &pageReady)
+        : m_def(def), m_data(data), m_pageReady(pageReady)
     {
         const QSizeF paper = def.PaperSize();
         m_doc.caption = def.caption;
@@ -142,17 +143,30 @@ private:
     void NewPage(int row)
     {
         EndPage(row);
+        if (m_pageReady)
+            m_pageReady(m_doc);
         StartPage(row);
     }
 
-    // Places a section in the flow, starting a new page first when it does not fit.
+    // Places a section in the flow, starting a new page first when it does not fit. The
+    // handler runs first: what it hides or resizes decides whether the section fits.
     void Place(Section &section, int row)
     {
+        const qsizetype contentsBefore = m_doc.contents.size();
+        Format(section, row, false);
         // Sections without height take no room: they neither break a page nor fill one.
         const bool takesRoom = section.visible && section.height > 0;
-        if (takesRoom && m_hasBody && m_y + section.height > m_bodyBottom)
+        if (takesRoom && m_hasBody && m_y + section.height > m_bodyBottom) {
             NewPage(row);
-        Emit(section, row, false);
+            // Formatted for the page before: its page number and contents entries move on.
+            const int page = int(m_doc.pages.size());
+            for (Control &c : section.controls)
+                if (c.pageField == PageField::PageNumber)
+                    c.text = m_def.formatter(page, c.outputFormat);
+            for (qsizetype i = contentsBefore; i < m_doc.contents.size(); ++i)
+                m_doc.contents[i].page = page - 1;
+        }
+        Put(section);
         if (takesRoom)
             m_hasBody = true;
     }
@@ -160,6 +174,11 @@ private:
     void Emit(Section &section, int row, bool repeated)
     {
         Format(section, row, repeated);
+        Put(section);
+    }
+
+    void Put(const Section &section)
+    {
         if (!section.visible)
             return;
         Draw(section);
@@ -219,6 +238,7 @@ private:
             item.opaque = c.opaque;
             item.border = c.border;
             item.pageField = c.pageField;
+            const bool countLater = c.pageField == PageField::PageCount;
             switch (c.kind) {
             case ControlKind::Line:
                 item.kind = PageItem::Kind::Line;
@@ -236,7 +256,8 @@ private:
                 break;
             default:
                 item.kind = PageItem::Kind::Text;
-                item.text = c.text;
+                // Known only once the last page is: empty on the pages shown meanwhile.
+                item.text = countLater ? QString() : c.text;
                 break;
             }
             page.items.append(std::move(item));
@@ -254,6 +275,7 @@ private:
 
     ReportDefinition &m_def;
     const Recordset &m_data;
+    const PageReady &m_pageReady;
     ReportDocument m_doc;
     std::vector<SummarySlot> m_summaries;
     QList<int> m_groupField;        // -2: level without a field (not grouping)
@@ -267,9 +289,9 @@ private:
 
 } // namespace
 
-ReportDocument RunReport(ReportDefinition &definition, const Recordset &data)
+ReportDocument RunReport(ReportDefinition &definition, const Recordset &data, const PageReady &pageReady)
 {
-    return Layout(definition, data).Run();
+    return Layout(definition, data, pageReady).Run();
 }
 
 QStringList ReportDocument::PageTexts(int page) const
@@ -290,5 +312,10 @@ QStringList ReportDocument::PageTexts(int page) const
 }
 
 Report::~Report() = default;
+
+ReportDocument Report::RunShowingPages(const PageReady &)
+{
+    return Run();
+}
 
 } // namespace report

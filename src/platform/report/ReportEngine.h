@@ -18,6 +18,9 @@ namespace report {
 //
 // The definition's handlers run during the call; it changes the definition's controls as
 // the handlers do. Exceptions from handlers propagate to the caller.
-ReportDocument RunReport(ReportDefinition &definition, const Recordset &data);
+//
+// `pageReady`, when given, is called each time a page is finished, with the pages laid out
+// so far (the page-count fields still empty), so that a viewer can show them at once.
+ReportDocument RunReport(ReportDefinition &definition, const Recordset &data, const PageReady &pageReady = {});
 
 } // namespace report

@@ -1,16 +1,18 @@
 #include "platform/report/ReportExport.h"
 
 #include "platform/report/ReportPainter.h"
+#include "platform/system/WholeFile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QTemporaryFile>
 
 #include <xlsxwriter.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 
 namespace report {
 
@@ -68,34 +70,24 @@ QString RtfEscape(const QString &s)
     return out;
 }
 
-bool WriteText(const QString &path, const QByteArray &bytes, QString *error)
-{
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        if (error)
-            *error = file.errorString();
-        return false;
-    }
-    return true;
-}
-
 bool WriteXlsx(const ReportDocument &document, const QString &path, int first, int last, QString *error)
 {
-    // The library writes its own file; it goes to a temporary name beside the target and
-    // replaces the target only once it is complete.
-    const QFileInfo target(path);
-    QTemporaryFile temp(target.absolutePath() + QStringLiteral("/.export-XXXXXX.xlsx"));
+    // The library writes a file of its own; it goes to a temporary file, and its bytes then
+    // replace the target as every other kind does, so that a full disk, a link and a failure
+    // half way are handled alike.
+    QTemporaryFile temp(QDir::tempPath() + QStringLiteral("/vorta-export-XXXXXX.xlsx"));
     if (!temp.open()) {
         if (error)
-            *error = temp.errorString();
+            *error = temp.fileName() + QStringLiteral(": ") + temp.errorString();
         return false;
     }
     const QByteArray tempName = QFile::encodeName(temp.fileName());
     temp.close();
+    errno = 0;
     lxw_workbook *book = workbook_new(tempName.constData());
     if (!book) {
         if (error)
-            *error = QStringLiteral("cannot create the workbook");
+            *error = path + QStringLiteral(": cannot create the workbook");
         return false;
     }
     lxw_worksheet *sheet = workbook_add_worksheet(book, nullptr);
@@ -107,20 +99,26 @@ bool WriteXlsx(const ReportDocument &document, const QString &path, int first, i
                 worksheet_write_string(sheet, r, c++, cell.text.toUtf8().constData(), nullptr);
             ++r;
         }
+    errno = 0;
     const lxw_error result = workbook_close(book);
     if (result != LXW_NO_ERROR) {
+        // The library's own text is general ("error creating output xlsx file"); the
+        // system's reason says what went wrong.
+        const int systemError = errno;
         if (error)
-            *error = QString::fromUtf8(lxw_strerror(result));
+            *error = path + QStringLiteral(": ") + QString::fromUtf8(lxw_strerror(result))
+                     + (systemError ? QStringLiteral(" (") + QString::fromLocal8Bit(std::strerror(systemError))
+                                          + QLatin1Char(')')
+                                    : QString());
         return false;
     }
-    QFile::remove(path);
-    if (!QFile::rename(temp.fileName(), path)) {
+    QFile written(temp.fileName());
+    if (!written.open(QIODevice::ReadOnly)) {
         if (error)
-            *error = QStringLiteral("cannot replace ") + path;
+            *error = temp.fileName() + QStringLiteral(": ") + written.errorString();
         return false;
     }
-    temp.setAutoRemove(false);
-    return true;
+    return WriteWholeFile(path, written.readAll(), error);
 }
 
 } // namespace
@@ -167,8 +165,8 @@ QList<QStringList> PageRows(const ReportDocument &document, int page)
 bool ExportDocument(const ReportDocument &document, ExportKind kind, const QString &path, int first,
                     int last, QString *error)
 {
-    first = qMax(0, first);
-    last = (last < 0 || last >= document.PageCount()) ? document.PageCount() - 1 : last;
+    if (!ExportRange(document, path, &first, &last, error))
+        return false;
     if (kind == ExportKind::Pdf)
         return WritePdf(document, path, first, last, error);
     if (kind == ExportKind::Excel)
@@ -224,7 +222,7 @@ bool ExportDocument(const ReportDocument &document, ExportKind kind, const QStri
         out += QStringLiteral("</body></html>\n");
     if (kind == ExportKind::Rtf)
         out += QStringLiteral("}\n");
-    return WriteText(path, out.toUtf8(), error);
+    return WriteWholeFile(path, out.toUtf8(), error);
 }
 
 } // namespace report

@@ -20,8 +20,10 @@ QString ExportExtension(ExportKind kind);
 QList<QStringList> PageRows(const ReportDocument &document, int page);
 
 // Writes pages first..last (-1: to the end, counted from 0) in the given kind. False with a
-// reason in `error` (may be null) when the file cannot be written; an existing file is
-// replaced only by a complete one.
+// reason in `error` (may be null), naming the file, when the file cannot be written or the
+// range holds no page (nothing is written then). Every kind writes as WriteWholeFile does:
+// an existing file is replaced only by a complete one, a link is written through and a
+// link to nothing is refused.
 bool ExportDocument(const ReportDocument &document, ExportKind kind, const QString &path,
                     int first = 0, int last = -1, QString *error = nullptr);
 

@@ -1,11 +1,12 @@
 #include "platform/report/ReportPainter.h"
 
+#include "platform/system/WholeFile.h"
+
 #include <QFileInfo>
 #include <QFontMetricsF>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QSaveFile>
 
 #include <optional>
 
@@ -170,38 +171,51 @@ bool PaintPages(QPagedPaintDevice &device, const ReportDocument &document, int f
     return painter.end();
 }
 
+bool ExportRange(const ReportDocument &document, const QString &path, int *first, int *last, QString *error)
+{
+    const int requestedFirst = *first;
+    const int requestedLast = *last;
+    *first = qMax(0, *first);
+    *last = (*last < 0 || *last >= document.PageCount()) ? document.PageCount() - 1 : *last;
+    if (*first <= *last)
+        return true;
+    if (error) {
+        if (document.PageCount() == 0)
+            *error = path + QStringLiteral(": the document has no pages; nothing written");
+        else
+            *error = path + QStringLiteral(": no page to export between page %1 and page %2 of %3; nothing written")
+                                .arg(requestedFirst + 1)
+                                .arg(requestedLast < 0 ? document.PageCount() : requestedLast + 1)
+                                .arg(document.PageCount());
+    }
+    return false;
+}
+
 bool WritePdf(const ReportDocument &document, const QString &path, int first, int last, QString *error)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        if (error)
-            *error = file.errorString();
+    if (!ExportRange(document, path, &first, &last, error))
         return false;
-    }
+    WholeFile file(path);
+    if (!file.Open(error))
+        return false;
     {
-        QPdfWriter writer(&file);
+        QPdfWriter writer(file.Device());
         writer.setCreator(QStringLiteral("vorta"));
         writer.setTitle(document.caption);
         writer.setResolution(600);
         const QSizeF paper = document.paperSize / TwipsPerInch * 72.0;
         writer.setPageLayout(QPageLayout(QPageSize(paper, QPageSize::Point, QString(), QPageSize::ExactMatch),
                                          QPageLayout::Portrait, QMarginsF()));
-        if (document.PageCount() == 0) {
-            // An empty document is still a valid file of one blank page.
-            QPainter blank(&writer);
-        } else if (!PaintPages(writer, document, first, last)) {
+        if (!PaintPages(writer, document, first, last)) {
+            // A page the device refused is most often a write the disk refused: its reason
+            // is on the file.
             if (error)
-                *error = QStringLiteral("cannot paint the pages");
-            file.cancelWriting();
+                *error = file.Failure().isEmpty() ? path + QStringLiteral(": cannot paint the pages") : file.Failure();
+            file.Cancel();
             return false;
         }
     }
-    if (!file.commit()) {
-        if (error)
-            *error = file.errorString();
-        return false;
-    }
-    return true;
+    return file.Commit(error);
 }
 
 QImage RenderPage(const ReportDocument &document, int page, double dotsPerInch)

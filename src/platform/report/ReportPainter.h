@@ -20,6 +20,11 @@ void PaintPage(QPainter &painter, const ReportDocument &document, int page, cons
 // false when the device could not start or take a new page.
 bool PaintPages(QPagedPaintDevice &device, const ReportDocument &document, int first, int last);
 
+// Clamps pages first..last (-1: to the end, counted from 0) to the document. False with the
+// reason in `error` (may be null), naming `path`, when no page is left: an export of an empty
+// range writes nothing.
+bool ExportRange(const ReportDocument &document, const QString &path, int *first, int *last, QString *error);
+
 // Writes pages first..last (-1: to the end) as a PDF file; false with a reason in `error`
 // (may be null) when the file cannot be written. The file is replaced only when complete.
 bool WritePdf(const ReportDocument &document, const QString &path, int first = 0, int last = -1,

@@ -42,7 +42,15 @@ QString NivelContagem(const FiltroListaEnc &f)
       << QStringLiteral("( W.IdDoc = OP.IdEntidade AND W.IdLinha = OP.IdLinhaDoc AND OP.TipoDestOrdem = 2 )")
       // The station's keys filter in WHERE, so that one station's rows are read, not the plant's.
       << QStringLiteral("WHERE W.Tipo = %1 AND W.IdWPT = %2").arg(n(f.tipoPosto), n(f.idPosto))
-      << QStringLiteral("AND ( OP.IdOrdem IS NOT NULL OR W.Origem = 1 ) AND W.Origem IN ( 0, 1)")
+      << QStringLiteral("AND ( OP.IdOrdem IS NOT NULL OR W.Origem = 1 ) AND W.Origem IN ( 0, 1)");
+    // An order all of whose items at the station are done or annulled is concluded there and
+    // belongs to FEITAS only: the other subsets read the orders with open items alone, so
+    // that the list costs what the station has open, not what it ever had.
+    if (f.subconjunto != SubconjuntoEnc::Feitas)
+        s << QStringLiteral("AND W.IdDoc IN ( SELECT O.IdDoc FROM WorkPeca AS O WHERE O.Tipo = %1 AND O.IdWPT = %2 "
+                            "AND O.Estado < 2 )")
+                 .arg(n(f.tipoPosto), n(f.idPosto));
+    s
       << QStringLiteral("GROUP BY W.Tipo, W.IdDoc, W.IdWPT");
     return s.join(QLatin1Char(' '));
 }

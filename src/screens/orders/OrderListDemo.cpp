@@ -1,12 +1,13 @@
 #include "OrderListDemo.h"
 
 #include "base/MV2004RotinasBase.h"
-#include "config/cls2004UserTarvo.h"
+#include "base/ContextoTrabalho.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Transaction.h"
 #include "platform/system/RuntimeError.h"
 #include "production/AlteracaoEncomenda.h"
 #include "production/ClsProdItens.h"
+#include "production/ProductionDemo.h"
 
 #include <functional>
 #include <optional>
@@ -33,20 +34,9 @@ qint32 inteiro(Connection &db, const QString &sql, const QVariantList &valores)
     return db.Scalar(sql, valores).toInt();
 }
 
-// One registration in its own transaction, as the work screens make it.
-void registar(Connection &db, const std::function<bool(ClsProdItens &)> &accao)
-{
-    Transaction t(db);
-    ClsProdItens motor;
-    motor.setAdoCn(&db);
-    if (!accao(motor))
-        throw RuntimeError(RuntimeError::InvalidProcedureCall, motor.Mensagem());
-    t.Commit();
-}
-
 } // namespace
 
-void SeedDemoOrderList(Connection &db)
+void SeedDemoOrderList(Connection &db, const ContextoTrabalho &contexto)
 {
     Transaction t(db);
     db.Execute(QStringLiteral("UPDATE WorkPrio SET CodWPrio = 'N', NumWPrio = 1 WHERE DescWPrio = 'Normal'"));
@@ -70,30 +60,24 @@ void SeedDemoOrderList(Connection &db)
     }
     t.Commit();
 
-    const QString antes = UserTarvo().CODIGO();
-    UserTarvo().setCODIGO(QStringLiteral("SUP"));
-    try {
-        // The first order's chest of drawers assembled: the order is done at MONT.
-        const qint32 mont = inteiro(db, QStringLiteral("SELECT IdWPT FROM WorkPT WHERE CodWPT = 'MONT'"), {});
-        const qint32 comoda = inteiro(
-            db, QStringLiteral("SELECT L.IdLinhaDoc FROM LinhaDocumento AS L INNER JOIN Produto AS P ON L.IdProduto = "
-                               "P.IdProduto WHERE L.IdDocumento = ? AND P.RefProduto = 'COM4G'"),
-            {encomendas[0]});
-        const qint32 posicao = inteiro(
-            db, QStringLiteral("SELECT IdWPeca FROM WorkPeca WHERE IdDoc = ? AND IdLinha = ? AND IdWPT = ?"),
-            {encomendas[0], comoda, mont});
-        registar(db, [&](ClsProdItens &m) { return m.RegistarPoduto(encomendas[0], comoda, mont, posicao, 1, Currency(1.0), -1); });
-        // The second order cut whole: MONT has it at the station.
-        const qint32 corte = inteiro(db, QStringLiteral("SELECT IdWPT FROM WorkPT WHERE CodWPT = 'CORTE'"), {});
-        registar(db, [&](ClsProdItens &m) { return m.ConcluirTodasPecas(0, encomendas[1], 0, corte); });
-        // The second order's delivery date moved a week on, as the change dialog saves it.
-        ClsProdItens motor;
-        motor.setAdoCn(&db);
-        if (!GravarAlteracaoEncomenda(motor, encomendas[1], std::nullopt, QDate(2026, 12, 29)))
-            throw RuntimeError(RuntimeError::InvalidProcedureCall, motor.Mensagem());
-    } catch (...) {
-        UserTarvo().setCODIGO(antes);
-        throw;
-    }
-    UserTarvo().setCODIGO(antes);
+    ContextoTrabalho sup = contexto;
+    sup.Operador = QStringLiteral("SUP");
+    // The first order's chest of drawers assembled: the order is done at MONT.
+    const qint32 mont = inteiro(db, QStringLiteral("SELECT IdWPT FROM WorkPT WHERE CodWPT = 'MONT'"), {});
+    const qint32 comoda = inteiro(
+        db, QStringLiteral("SELECT L.IdLinhaDoc FROM LinhaDocumento AS L INNER JOIN Produto AS P ON L.IdProduto = "
+                           "P.IdProduto WHERE L.IdDocumento = ? AND P.RefProduto = 'COM4G'"),
+        {encomendas[0]});
+    const qint32 posicao = inteiro(db, QStringLiteral("SELECT IdWPeca FROM WorkPeca WHERE IdDoc = ? AND IdLinha = ? AND IdWPT = ?"),
+                                   {encomendas[0], comoda, mont});
+    RegistarDemo(db, sup, [&](ClsProdItens &m) { return m.RegistarPoduto(encomendas[0], comoda, mont, posicao, 1, Currency(1.0), -1); });
+    // The second order cut whole: MONT has it at the station.
+    const qint32 corte = inteiro(db, QStringLiteral("SELECT IdWPT FROM WorkPT WHERE CodWPT = 'CORTE'"), {});
+    RegistarDemo(db, sup, [&](ClsProdItens &m) { return m.ConcluirTodasPecas(0, encomendas[1], 0, corte); });
+    // The second order's delivery date moved a week on, as the change dialog saves it.
+    ClsProdItens motor;
+    motor.setAdoCn(&db);
+    motor.setContexto(sup);
+    if (!GravarAlteracaoEncomenda(motor, encomendas[1], std::nullopt, QDate(2026, 12, 29)))
+        throw RuntimeError(RuntimeError::InvalidProcedureCall, motor.Mensagem());
 }

@@ -14,7 +14,7 @@ using Operacao = std::function<bool(ClsProdItens &, ResultadoTrabalho &)>;
 
 // One write: a new engine on the screen's connection and tables, one transaction, the put
 // at the station when the order is still in line, the operation; commit on true.
-ResultadoTrabalho Escrever(const ContextoTrabalho &ctx, const std::function<bool(ClsProdItens &)> &colocar,
+ResultadoTrabalho Escrever(const ContextoEcraPecaPos &ctx, const std::function<bool(ClsProdItens &)> &colocar,
                            const Operacao &operacao)
 {
     ResultadoTrabalho r;
@@ -22,6 +22,7 @@ ResultadoTrabalho Escrever(const ContextoTrabalho &ctx, const std::function<bool
     objItens.setAdoCn(ctx.cn);
     objItens.setTabelaPecas(ctx.tabelaPecas);
     objItens.setTabelaProduto(ctx.tabelaProduto);
+    objItens.setContexto(ctx.trabalho);
     ProdItensProgresso eventos(ctx.progresso ? *ctx.progresso : ProgressSink::None());
     objItens.setEventos(&eventos);
 
@@ -46,7 +47,7 @@ ResultadoTrabalho Escrever(const ContextoTrabalho &ctx, const std::function<bool
 
 } // namespace
 
-ResultadoTrabalho GravarRegisto(const ContextoTrabalho &ctx, qint32 idWPeca, qint32 idGrp, qint32 idDoc, qint32 idWPT,
+ResultadoTrabalho GravarRegisto(const ContextoEcraPecaPos &ctx, qint32 idWPeca, qint32 idGrp, qint32 idDoc, qint32 idWPT,
                                 qint32 idWPecaLin, Currency quantidade, qint16 operacao)
 {
     return Escrever(
@@ -56,7 +57,7 @@ ResultadoTrabalho GravarRegisto(const ContextoTrabalho &ctx, qint32 idWPeca, qin
         });
 }
 
-ResultadoTrabalho GravarRegistoProduto(const ContextoTrabalho &ctx, qint32 idDoc, qint32 idLinha, qint32 idWPT, qint32 idWPeca,
+ResultadoTrabalho GravarRegistoProduto(const ContextoEcraPecaPos &ctx, qint32 idDoc, qint32 idLinha, qint32 idWPT, qint32 idWPeca,
                                        Currency quantidade, qint16 operacao)
 {
     return Escrever(
@@ -67,14 +68,14 @@ ResultadoTrabalho GravarRegistoProduto(const ContextoTrabalho &ctx, qint32 idDoc
         [&](ClsProdItens &o, ResultadoTrabalho &) { return o.RegistarPoduto(idDoc, idLinha, idWPT, idWPeca, operacao, quantidade, -1); });
 }
 
-ResultadoTrabalho ConcluirTudo(const ContextoTrabalho &ctx, qint32 idWPTPosicao, qint32 idLinha)
+ResultadoTrabalho ConcluirTudo(const ContextoEcraPecaPos &ctx, qint32 idWPTPosicao, qint32 idLinha)
 {
     return Escrever(
         ctx, [&](ClsProdItens &o) { return o.ColocarEncomendaLinha(ctx.docId, idWPTPosicao, ctx.tipo); },
         [&](ClsProdItens &o, ResultadoTrabalho &) { return o.ConcluirTodasPecas(0, ctx.docId, idLinha, ctx.idPosto); });
 }
 
-ResultadoTrabalho ConcluirEncomenda(const ContextoTrabalho &ctx, bool processarStock)
+ResultadoTrabalho ConcluirEncomenda(const ContextoEcraPecaPos &ctx, bool processarStock)
 {
     return Escrever(
         ctx,
@@ -89,7 +90,7 @@ ResultadoTrabalho ConcluirEncomenda(const ContextoTrabalho &ctx, bool processarS
                 return false;
             if (!processarStock)
                 return true;
-            r.fechar = o.ProcessarStockEncomenda(ctx.docId, ctx.dataTrabalho);
+            r.fechar = o.ProcessarStockEncomenda(ctx.docId, ctx.trabalho.DataTrabalho);
             return r.fechar;
         });
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/ContextoTrabalho.h"
 #include "base/Currency.h"
 
 #include <QDate>
@@ -22,7 +23,7 @@ class ProgressSink;
 //
 // A database error while committing, and a lost connection, are thrown (DbError) for the
 // screen's handler guard; the engine itself answers false with its text.
-struct ContextoTrabalho
+struct ContextoEcraPecaPos
 {
     Connection *cn = nullptr;  // the screen's open connection, outside any transaction
     QString tabelaPecas;       // the terminal's scratch tables, for the engine to repeat its
@@ -33,7 +34,7 @@ struct ContextoTrabalho
     qint32 docId = -1;         // the order, or the production group when `grupo`
     bool grupo = false;
     bool emLinha = false;      // DocEstado is -1: put the order at the station first
-    QDate dataTrabalho;        // the work date: date of the production postings
+    ContextoTrabalho trabalho; // work date (of the production postings), operator, terminal
     ProgressSink *progresso = nullptr; // the busy overlay (none: nothing shown)
 };
 
@@ -46,22 +47,22 @@ struct ResultadoTrabalho
 };
 
 // One piece line: operation 1 adds `quantidade` (0 or more), 0 annuls. GravarRegisto.
-ResultadoTrabalho GravarRegisto(const ContextoTrabalho &ctx, qint32 idWPeca, qint32 idGrp, qint32 idDoc, qint32 idWPT,
+ResultadoTrabalho GravarRegisto(const ContextoEcraPecaPos &ctx, qint32 idWPeca, qint32 idGrp, qint32 idDoc, qint32 idWPT,
                                 qint32 idWPecaLin, Currency quantidade, qint16 operacao);
 
 // One position (product) at a station of type 2 or 3. GravarRegistoProduto.
-ResultadoTrabalho GravarRegistoProduto(const ContextoTrabalho &ctx, qint32 idDoc, qint32 idLinha, qint32 idWPT, qint32 idWPeca,
+ResultadoTrabalho GravarRegistoProduto(const ContextoEcraPecaPos &ctx, qint32 idDoc, qint32 idLinha, qint32 idWPT, qint32 idWPeca,
                                        Currency quantidade, qint16 operacao);
 
 // Every open piece line of the shown position (idLinha) at the station; `idWPTPosicao`
 // is the shown position's station, where the order is put first. ConcluirTudo.
-ResultadoTrabalho ConcluirTudo(const ContextoTrabalho &ctx, qint32 idWPTPosicao, qint32 idLinha);
+ResultadoTrabalho ConcluirTudo(const ContextoEcraPecaPos &ctx, qint32 idWPTPosicao, qint32 idLinha);
 
 // Every open position of the order (or group) at the station; with `processarStock` (the
 // order's final station, an order and not a group, and "Concluir Encomenda" left ticked)
 // also the production of the order, written and posted with the work date, in the same
 // transaction: both or nothing. Nothing left open counts as done. ConcluirEncomenda.
-ResultadoTrabalho ConcluirEncomenda(const ContextoTrabalho &ctx, bool processarStock);
+ResultadoTrabalho ConcluirEncomenda(const ContextoEcraPecaPos &ctx, bool processarStock);
 
 // The final station of the order's routes (ClsProdItens::PostoFinal): 0 without steps,
 // -1 after an error.

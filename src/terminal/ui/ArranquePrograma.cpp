@@ -13,6 +13,7 @@
 #include "config/ConfigBase.h"
 #include "config/Tarvo2004Rotinas.h"
 #include "config/cls2004ListaCfg.h"
+#include "platform/report/ui/SystemPrinters.h"
 #include "platform/db/ConnectionString.h"
 #include "platform/system/QuitRequest.h"
 #include "platform/system/RuntimeError.h"
@@ -175,6 +176,8 @@ void InstalaServicosTerminal()
     frm07Conn::Instala();
     static auto *power = new LogindSystemPower;
     SystemPower::Install(power);
+    static auto *impressoras = new SystemPrinters;
+    Printers::Install(impressoras);
     static auto *espera = new EsperaServidor;
     Connection::SetActivity(espera);
     QuitRequest::InstallSignalHandlers();

@@ -48,6 +48,11 @@ void RegistaEcra(WorkScreen screen, CriaEcra cria)
     Regista(Trabalhos(), screen, std::move(cria));
 }
 
+bool EcraRegistado(WorkScreen screen)
+{
+    return Trabalhos().count(screen) > 0;
+}
+
 std::unique_ptr<LoopScreen> FabricaEcrasTerminal::CreateAccess()
 {
     auto screen = std::make_unique<FrmAcesso>();

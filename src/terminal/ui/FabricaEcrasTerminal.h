@@ -25,6 +25,9 @@
 using CriaEcra = std::function<std::unique_ptr<LoopScreen>()>;
 void RegistaEcra(ListScreen screen, CriaEcra cria);
 void RegistaEcra(WorkScreen screen, CriaEcra cria);
+// True when a screen is registered for `screen`: a list asks before it hands a choice over,
+// so that a choice whose work screen this build lacks is refused on the list itself.
+bool EcraRegistado(WorkScreen screen);
 
 class FabricaEcrasTerminal : public ScreenFactory
 {

@@ -16,7 +16,6 @@
 #include "platform/system/Clock.h"
 #include "platform/system/ProgramFolder.h"
 #include "platform/system/RuntimeError.h"
-#include "terminal/Principal.h"
 
 #include <QFile>
 
@@ -65,7 +64,6 @@ protected:
         ProgramFolder::SetPath(Folder());
         Prompter::Install(&prompter);
         Clock::SetSource([] { return QDateTime(QDate(2026, 3, 10), QTime(8, 5)); });
-        DataTrabalho = QDate(2026, 3, 9);
         DadosEmpresa().setMoedaBase(2);
         ConfigBase &cfg = ConfigGlobal();
         cfg.setVendasEuros(QStringLiteral("#,##0.00"));
@@ -96,6 +94,7 @@ protected:
         exec("INSERT INTO Cliente (IdEntidade, CodEntidade, NomeEntidade, IvaIsentoEntidade, MercCEEEntidade) "
              "VALUES (7, 'C7', 'Cliente Sete', -1, 3)");
         writer.setAdoCn(&Db());
+        writer.setContexto({QDate(2026, 3, 9), UserTarvo().CODIGO()});
         writer.setEventos(&eventos);
     }
     void TearDown() override

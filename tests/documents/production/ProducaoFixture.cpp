@@ -13,7 +13,7 @@
 #include "platform/system/Clock.h"
 #include "production/ProductionSchema.h"
 #include "stock/StockSchema.h"
-#include "stock/clsMoveStock.h"
+#include "production/clsMoveStockProducao.h"
 #include "terminal/Principal.h"
 
 void ProducaoDocTest::SetUp()
@@ -86,6 +86,7 @@ std::unique_ptr<ClsAutoDocProd> ProducaoDocTest::Escritor()
 {
     auto w = std::make_unique<ClsAutoDocProd>();
     w->setAdoCn(&Db());
+    w->setContexto(ContextoTrabalhoTerminal());
     w->setDocData(QDate(2026, 3, 4));
     return w;
 }
@@ -98,8 +99,9 @@ bool ProducaoDocTest::Gera(ClsAutoDocProd &w, qint16 tipoDoc, const QString &cod
 
 void ProducaoDocTest::EmProducao(qint32 idFase)
 {
-    clsMoveStock ms;
+    clsMoveStockProducao ms;
     ms.setAdoST(&Db());
+    ms.setContexto(ContextoTrabalhoTerminal());
     ms.setEntidade(ordem);
     ms.setFaseControlo(idFase);
     ms.setDATA(QStringLiteral("2026-03-02"));

@@ -3,13 +3,18 @@
 #include "EngineFixture.h"
 #include "ScriptedPrompter.h"
 #include "base/FormatoPadrao.h"
+#include "gridviews/cls2004ConfigMapa.h"
 #include "gridviews/report/ar2004Mapas.h"
 #include "platform/grid/GridLayout.h"
 #include "platform/report/ReportPainter.h"
+#include "platform/system/FontFamilies.h"
+#include "platform/system/Printers.h"
 
 #include <poppler-qt6.h>
 
 #include <QFile>
+#include <QFontInfo>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QTemporaryDir>
 
@@ -482,4 +487,95 @@ TEST_P(GridReportRun, LandscapeTakesItsPrintWidthFromTheTurnedPaper)
     const QSizeF size = pdf->page(0)->pageSizeF();
     EXPECT_GT(size.width(), size.height());
     EXPECT_NEAR(size.width(), 16838 / 20.0, 1.0);
+}
+
+namespace {
+
+// A print system with two printers: the default on Letter, the other on A3, each with a
+// printable area inside unprintable borders.
+struct TwoPrinters
+{
+    FixedPrinters printers;
+    TwoPrinters()
+    {
+        printers.printers = {{QStringLiteral("Escritorio"), {QSizeF(12240, 15840), QRectF(360, 300, 11520, 15000)}},
+                             {QStringLiteral("Grande"), {QSizeF(16838, 23811), QRectF(200, 200, 16438, 23411)}}};
+        printers.defaultName = QStringLiteral("Escritorio");
+        Printers::Install(&printers);
+    }
+    ~TwoPrinters() { Printers::Install(nullptr); }
+};
+
+} // namespace
+
+TEST(GridReportPrinter, TheTerminalsContextTakesTheDefaultPrintersPaper)
+{
+    TwoPrinters sistema;
+    const GridReportContext ctx = ar2004Mapas::ContextoTerminal();
+    EXPECT_EQ(ctx.impressoraPadrao, QStringLiteral("Escritorio"));
+    EXPECT_EQ(ctx.papel.id(), QPageSize::Letter);
+}
+
+TEST(GridReportPrinter, TheReportIsLaidOutOnThePaperOfThePrinterItPrintsOn)
+{
+    TwoPrinters sistema;
+    QString sql = GridReportFixture::Sql();
+    GridReportContext ctx = GridReportFixture::Context(QString(), &sql);
+    ctx.impressoraPadrao = Printers::Current().Default();
+    struct Case
+    {
+        const char *printer;
+        QPageSize::PageSizeId paper;
+    };
+    for (const Case c : {Case{"", QPageSize::Letter}, Case{"Grande", QPageSize::A3}, Case{"Desconhecida", QPageSize::A4}}) {
+        ar2004Mapas r(GridReportFixture::Grid(), ctx);
+        r.PrinterDevice(QLatin1String(c.printer));
+        EXPECT_EQ(r.Definicao().pageSize.id(), c.paper) << c.printer;
+        // The print width follows the paper: the page-number block ends at its right margin.
+        const double largura = r.Definicao().PaperSize().width() - ctx.margens.left() - ctx.margens.right();
+        EXPECT_DOUBLE_EQ(r.Definicao().pageFooter.Find(QStringLiteral("txtTotpag"))->rect.right(), largura) << c.printer;
+    }
+}
+
+TEST(GridReportPrinter, TheModelsPrinterIsOneOfThePrintSystemsWithoutASourceOfItsOwn)
+{
+    TwoPrinters sistema;
+    cls2004ConfigMapa modelo;
+    modelo.setDeviceName(QStringLiteral("Grande"));
+    EXPECT_EQ(modelo.DeviceName(), QStringLiteral("Grande"));
+    modelo.setDeviceName(QStringLiteral("grande"));
+    EXPECT_EQ(modelo.DeviceName(), QStringLiteral("Escritorio"));
+}
+
+TEST(GridReportLayout, ThePageBlockLeavesABlankBetweenDeAndThePageCount)
+{
+    QString sql = GridReportFixture::Sql();
+    ar2004Mapas r(GridReportFixture::Grid(), GridReportFixture::Context(QString(), &sql));
+    r.PrinterDevice(QString());
+    const report::Section &pf = r.Definicao().pageFooter;
+    const report::Control *de = pf.Find(QStringLiteral("lbla"));
+    const report::Control *total = pf.Find(QStringLiteral("txtTotpag"));
+    // "de" as drawn, left-aligned in its label, and a blank of the count's font, in twips.
+    const QFontMetricsF m(de->font);
+    const double fimDe = de->rect.left() + m.horizontalAdvance(de->text) * 1440.0 / m.fontDpi();
+    const QFontMetricsF mt(total->font);
+    const double branco = mt.horizontalAdvance(QLatin1Char(' ')) * 1440.0 / mt.fontDpi();
+    EXPECT_GE(total->rect.left() - fimDe, branco * 0.99);
+    EXPECT_LE(total->rect.right(), r.Definicao().PrintWidth() + 0.01);
+}
+
+TEST(GridReportFonts, TheDesignsWindowsFontsAreTheMetricCompatibleLiberationFamily)
+{
+    struct Case
+    {
+        const char *asked;
+        const char *family;
+    };
+    for (const Case c : {Case{"Arial", "Liberation Sans"}, Case{"MS Sans Serif", "Liberation Sans"},
+                         Case{" times new roman", "Liberation Serif"}, Case{"Courier New", "Liberation Mono"},
+                         Case{"DejaVu Sans", "DejaVu Sans"}})
+        EXPECT_EQ(MetricFontFamily(QLatin1String(c.asked)), QLatin1String(c.family)) << c.asked;
+    // The install step installs the family: the font drawn is that one, whatever else the
+    // machine has (another package's fonts may also claim the name Arial).
+    EXPECT_EQ(QFontInfo(report::DefaultFont()).family(), QStringLiteral("Liberation Sans"));
 }

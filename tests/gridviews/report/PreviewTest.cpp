@@ -5,6 +5,7 @@
 #include "gridviews/report/ar2004Mapas.h"
 #include "gridviews/report/ui/frm2004ArPreview.h"
 #include "platform/report/ui/ReportViewer.h"
+#include "platform/system/ProgramFolder.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -22,6 +23,16 @@
 
 namespace {
 
+// A page that reads "Página n", n counted from 1.
+report::Page NumberedPage(int i)
+{
+    report::PageItem item;
+    item.rect = QRectF(1000, 1000, 4000, 300);
+    item.text = QStringLiteral("Página %1").arg(i + 1);
+    item.font = report::DefaultFont();
+    return {{item}};
+}
+
 // Five pages, each with one text and a contents entry.
 class FivePages : public report::Report
 {
@@ -33,11 +44,7 @@ public:
         doc.caption = Caption();
         doc.paperSize = QSizeF(11906, 16838);
         for (int i = 0; i < 5; ++i) {
-            report::PageItem item;
-            item.rect = QRectF(1000, 1000, 4000, 300);
-            item.text = QStringLiteral("Página %1").arg(i + 1);
-            item.font = report::DefaultFont();
-            doc.pages.append({{item}});
+            doc.pages.append(NumberedPage(i));
             doc.contents.append({QStringLiteral("Grupo %1").arg(i + 1), i});
         }
         return doc;
@@ -278,6 +285,8 @@ VORTA_INSTANTIATE_ENGINES(PreviewOfGridReport);
 TEST_F(Preview, WithoutAnExportDialogTheExportAsksForAFileAndWritesIt)
 {
     QTemporaryDir dir;
+    // The failed export's error box appends to the log of this test's own program folder.
+    ProgramFolder::SetPath(dir.path());
     ScriptedPrompter prompter;
     FileDialogAnswer escolha;
     escolha.Ok = true;
@@ -292,4 +301,83 @@ TEST_F(Preview, WithoutAnExportDialogTheExportAsksForAFileAndWritesIt)
     EXPECT_EQ(prompter.Count(QStringLiteral("ErrorBox")), 0);
     form->AbrirExportacao(QStringLiteral("PDF"), false);
     EXPECT_EQ(prompter.Messages().last(), QStringLiteral("FALHA AO EXPORTAR DOCUMENTO"));
+    EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("LOG_ERROS_MV.txt"))));
+    ProgramFolder::SetPath({});
+}
+
+namespace {
+
+// Three pages, told one by one as a long report tells them; what the window showed at the
+// moment the first page was told is kept.
+class ThreePagesSlowly : public report::Report
+{
+public:
+    frm2004ArPreview *form = nullptr;
+    bool visibleAtFirst = false;
+    int pagesAtFirst = -1;
+    QString countAtFirst;
+
+    QString Caption() const override { return QStringLiteral("Três Páginas"); }
+    report::ReportDocument Run() override { return RunShowingPages({}); }
+    report::ReportDocument RunShowingPages(const report::PageReady &pageReady) override
+    {
+        report::ReportDocument doc;
+        doc.caption = Caption();
+        doc.paperSize = QSizeF(11906, 16838);
+        for (int i = 0; i < 3; ++i) {
+            doc.pages.append(NumberedPage(i));
+            if (i == 2 || !pageReady)
+                continue;
+            pageReady(doc);
+            if (i == 0) {
+                visibleAtFirst = form->isVisible();
+                pagesAtFirst = form->arv()->PageCount();
+                countAtFirst = form->MaxPag()->text();
+            }
+        }
+        return doc;
+    }
+};
+
+} // namespace
+
+TEST(PreviewProgress, TheFirstPageShowsWhileTheRestIsLaidOut)
+{
+    frm2004ArPreview form;
+    ThreePagesSlowly report;
+    report.form = &form;
+    form.RunReport(&report);
+    EXPECT_TRUE(report.visibleAtFirst);
+    EXPECT_EQ(report.pagesAtFirst, 1);
+    EXPECT_EQ(report.countAtFirst, QStringLiteral("<Ler>"));
+    EXPECT_EQ(form.arv()->PageCount(), 3);
+    EXPECT_EQ(form.MaxPag()->text(), QStringLiteral("3"));
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("Três Páginas"));
+}
+
+TEST_F(Preview, ButtonsHaveAPictureOfTheirOwnWithTheirNameUnderIt)
+{
+    EXPECT_EQ(form->Toolbar1()->toolButtonStyle(), Qt::ToolButtonTextUnderIcon);
+    QStringList figuras;
+    for (const auto &[chave, figura] : frm2004ArPreview::FigurasBarra()) {
+        SCOPED_TRACE(chave.toStdString());
+        EXPECT_FALSE(figuras.contains(figura)) << "shared picture " << figura.toStdString();
+        figuras << figura;
+        QIcon icone;
+        QString nome;
+        if (QAction *a = form->Botao(chave)) {
+            icone = a->icon();
+            nome = a->text();
+        } else if (auto *b = form->Toolbar1()->findChild<QToolButton *>(chave)) {
+            icone = b->icon();
+            nome = b->text();
+        }
+        EXPECT_FALSE(icone.isNull());
+        EXPECT_GE(nome.size(), 2) << "a name, not a sign";
+    }
+    auto imagem = [&](const char *chave) { return form->Botao(QLatin1String(chave))->icon().pixmap(32).toImage(); };
+    EXPECT_NE(imagem("ZOOM-"), imagem("ZOOM+"));
+    EXPECT_NE(imagem("IMPRIMIR"), imagem("PRINT"));
+    EXPECT_NE(imagem("IMPRIMIR"),
+              form->Toolbar1()->findChild<QToolButton *>(QStringLiteral("EXPORT"))->icon().pixmap(32).toImage());
 }

@@ -207,6 +207,56 @@ TEST(FilterDialog, ValueListRowsStoreTheEntryValueAndReadBack)
         EXPECT_EQ(c.filterText, "");
 }
 
+TEST(FilterDialog, AValueThatCannotFilterItsColumnIsToldAndTheDialogStays)
+{
+    struct Case
+    {
+        const char *name;
+        int op;
+        const char *value;
+        const char *limit;
+        bool refused;
+    };
+    const Case cases[] = {
+        {"number_not_a_number", 2, "doze", "", true},
+        {"number_limit_not_a_number", 0, "1", "x9", true},
+        {"limit_unused_by_the_operator", 2, "1", "x9", false},
+        {"number_contains_any_text", 1, "1-", "", false},
+        {"date_not_a_date", 2, "ontem", "", true},
+        {"date_day_first", 5, "29-02-2024", "", false},
+        {"empty_values", 2, "", "", false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptedPrompter prompter;
+        GridView g;
+        Build(g);
+        g.AddColumn("G", "Entrega", "G", 900, GridDataType::Date);
+        g.Refresh();
+        const bool date = QByteArray(c.name).startsWith("date");
+        frm2004Filtrar dlg;
+        dlg.grid = &g;
+        dlg.Form_Load();
+        dlg.cbField(0)->setCurrentIndex(dlg.cbField(0)->findText(date ? "Entrega" : "Coluna A"));
+        dlg.Operador(0)->setCurrentIndex(c.op);
+        dlg.txtValor(0)->setText(c.value);
+        dlg.txtLimite(0)->setText(c.limit);
+        dlg.Botao_Click(0);
+        const QString written = g.CurrentLayout().ColumnByKey(date ? "G" : "A")->filterText;
+        if (c.refused) {
+            EXPECT_FALSE(dlg.Ok);
+            ASSERT_EQ(prompter.Count("TouchMessage"), 1);
+            EXPECT_TRUE(prompter.asked.at(0).message.contains(date ? "não é uma data válida" : "não é um número válido"))
+                << prompter.asked.at(0).message.toStdString();
+            EXPECT_EQ(written, "");
+        } else {
+            EXPECT_TRUE(dlg.Ok);
+            EXPECT_EQ(prompter.Count("TouchMessage"), 0);
+            EXPECT_FALSE(written.isEmpty());
+        }
+    }
+}
+
 TEST(FindDialog, SaysWhenTheRowStayedAndMovesWhenFound)
 {
     GridView g;
@@ -320,6 +370,101 @@ TEST(ColumnsDialog, ApplyWritesColumnsTitlesOptionsAndHeights)
     EXPECT_EQ(out.rowHeight, 286);
     EXPECT_EQ(out.headerHeight, 284);
     EXPECT_EQ(dlg.Operacao, 0);
+}
+
+TEST(ColumnsDialog, ApplyKeepsCodesTheListsDoNotShow)
+{
+    GridView g;
+    Build(g);
+    GridLayout l = g.CurrentLayout();
+    GridColumnLayout *c = l.ColumnByKey("C");
+    c->totalFunction = 6;
+    c->headerAlignment = 3;
+    c->textAlignment = 3;
+    l.ColumnByKey("A")->totalFunction = 4;
+    g.ApplyLayout(l);
+    frm2004VerColunas dlg;
+    dlg.Obj = &g;
+    dlg.Form_Load();
+    dlg.botao_Click(0);
+    const GridLayout out = g.CurrentLayout();
+    EXPECT_EQ(out.ColumnByKey("C")->totalFunction, 6);
+    EXPECT_EQ(out.ColumnByKey("C")->headerAlignment, 3);
+    EXPECT_EQ(out.ColumnByKey("C")->textAlignment, 3);
+    EXPECT_EQ(out.ColumnByKey("A")->totalFunction, 4);
+}
+
+TEST(ColumnsDialog, ValueListsHoldTheirCodesInOrder)
+{
+    auto codes = [](const QList<frm2004VerColunas::ValorLista> &list) {
+        QList<int> out;
+        for (const auto &e : list)
+            out << e.codigo;
+        return out;
+    };
+    EXPECT_EQ(codes(frm2004VerColunas::ListaFuncoes()), QList<int>({0, 2, 3, 1, 5, 4, 7}));
+    EXPECT_EQ(codes(frm2004VerColunas::ListaAlinhamentoCab()), QList<int>({1, 0, 2}));
+    EXPECT_EQ(codes(frm2004VerColunas::ListaAlinhamentoConteudo()), QList<int>({1, 0, 2}));
+    EXPECT_EQ(frm2004VerColunas::ListaFuncoes().at(2).texto, QString::fromUtf8("Média"));
+}
+
+TEST(ColumnsDialog, SEtFontesGridPutsTheChosenFontsAndColoursOnTheGrid)
+{
+    GridView g;
+    Build(g);
+    frm2004VerColunas dlg;
+    dlg.grid = &g;
+    dlg.Form_Load();
+    dlg.PerguntaFonte = [](const frm2004VerColunas::Fonte &) {
+        QFont f("Liberation Serif");
+        f.setPointSizeF(14);
+        f.setBold(true);
+        return std::optional<frm2004VerColunas::Fonte>({f, QColor(0, 0, 255)});
+    };
+    dlg.cmdfont_Click(1);
+    EXPECT_EQ(g.CurrentLayout().dataFont.size, GridLayout().dataFont.size) << "nothing reaches the grid before";
+    dlg.SEtFontesGrid();
+    const GridLayout out = g.CurrentLayout();
+    EXPECT_EQ(out.dataFont.name, "Liberation Serif");
+    EXPECT_TRUE(out.dataFont.bold);
+    EXPECT_EQ(out.dataColor, qint32(0xFF0000));
+}
+
+TEST(ColumnsDialog, CardsShowOneCardPerColumnAndCarryTheEditsBothWays)
+{
+    GridView g;
+    Build(g);
+    frm2004VerColunas dlg;
+    dlg.grid = &g;
+    dlg.Form_Load();
+    QTableWidget *t = dlg.GridEX1();
+    t->item(0, 2)->setText("Nº");
+    dlg.btTab_Click();
+    ASSERT_TRUE(dlg.Cartao());
+    ASSERT_EQ(t->columnCount(), 5) << "a card per listed column";
+    ASSERT_EQ(t->rowCount(), 9) << "its settings one under the other";
+    EXPECT_EQ(t->horizontalHeaderItem(0)->text(), "Coluna A");
+    EXPECT_EQ(t->verticalHeaderItem(1)->text(), "Titulo");
+    EXPECT_EQ(t->item(1, 0)->text(), "Nº");
+    t->item(1, 2)->setText("Quantidade");
+    t->item(0, 1)->setCheckState(Qt::Checked);
+    const QString folder = qEnvironmentVariable("VORTA_SCREENSHOTS");
+    if (!folder.isEmpty()) {
+        dlg.resize(800, 600);
+        dlg.show();
+        QApplication::processEvents();
+        EXPECT_TRUE(dlg.grab().save(folder + "/dialog-columns-cards.png"));
+    }
+    dlg.btTab_Click();
+    EXPECT_FALSE(dlg.Cartao());
+    EXPECT_EQ(t->item(2, 2)->text(), "Quantidade");
+    EXPECT_EQ(t->item(1, 1)->checkState(), Qt::Checked);
+    dlg.btTab_Click();
+    dlg.botao_Click(0);
+    const GridLayout out = g.CurrentLayout();
+    EXPECT_EQ(out.ColumnByKey("A")->caption, "Nº");
+    EXPECT_EQ(out.ColumnByKey("C")->caption, "Quantidade");
+    EXPECT_TRUE(out.ColumnByKey("B")->visible);
 }
 
 TEST(ColumnsDialog, FontCaptionsRoundHalfToEven)
@@ -478,6 +623,23 @@ TEST_P(ViewManager, OwnViewIsUpdatedAndDeleted)
     EXPECT_EQ(Db().Scalar("SELECT COUNT(*) FROM Layout").toInt(), 0);
     EXPECT_FALSE(combo.isEnabled());
     EXPECT_EQ(prompter.Count("TouchMessage"), 0);
+}
+
+TEST_P(ViewManager, NewViewWithAnApostropheIsSelectedAsStored)
+{
+    Db().InsertReturningId("INSERT INTO Layout (IdForm, UsoLayout, CodUsr, DescLayout, TxtLayout) VALUES (305001, 0, "
+                           "'CORTE', 'Primeira', ?)",
+                           {GridLayout::TextToBytes(grid.LayoutString())}, "IdLayout");
+    List();
+    frm2004Layout dlg;
+    Open(dlg);
+    dlg.bFixa = false;
+    dlg.txtVista()->setText("D'Avi");
+    dlg.Botao_Click(2);
+    const QVariant stored = Db().Scalar("SELECT IdLayout FROM Layout WHERE DescLayout <> 'Primeira'");
+    ASSERT_TRUE(stored.isValid());
+    EXPECT_EQ(combo.BoundText(), stored.toString());
+    EXPECT_EQ(combo.Text(), QString::fromUtf8("D´Avi"));
 }
 
 VORTA_INSTANTIATE_ENGINES(ViewManager);

@@ -16,7 +16,7 @@
 #include "production/ProductionSchema.h"
 #include "stock/StockDemo.h"
 #include "stock/StockSchema.h"
-#include "stock/clsMoveStock.h"
+#include "production/clsMoveStockProducao.h"
 #include "terminal/Principal.h"
 #include "terminal/TerminalSchema.h"
 
@@ -54,6 +54,8 @@ qint32 product(Connection &db, const char *ref)
 
 void LoadPlant::Configure()
 {
+    // The terminals and the checks post production documents, as the terminal does.
+    clsMoveStockProducao::Instala();
     IniciaNomesTabelas();
     ConfigBase &cfg = ConfigGlobal();
     cfg.setTemArmazens(true);
@@ -89,8 +91,9 @@ void LoadPlant::Build(Connection &db) const
                               "ValAcCompPMC = ValAcCompPMC * 1000"));
     db.Execute(QStringLiteral("UPDATE ArmProd SET QtStockProduto = QtStockProduto * 1000"));
     const qint32 mdf = product(db, "MDF19"), hinge = product(db, "DOB35"), cabinet = product(db, "ARM-COZ60");
-    clsMoveStock poster;
+    clsMoveStockProducao poster;
     poster.setAdoST(&db);
+    poster.setContexto(ContextoTrabalhoTerminal());
 
     const QString post = QStringLiteral("INSERT INTO WorkPT (CodWPT, DescWPT, TipoWPT, ActivoWPT) VALUES (?, ?, ?, 1)");
     const qint32 corte = insert(db, post, {QString::fromLatin1(Corte), QStringLiteral("Corte"), 0}, "IdWPT");
@@ -144,6 +147,7 @@ void LoadPlant::Build(Connection &db) const
     for (const qint32 order : std::as_const(orderIds)) {
         ClsProdItens engine;
         engine.setAdoCn(&db);
+        engine.setContexto(ContextoTrabalhoTerminal());
         if (!engine.ColocarEncomendaLinha(order, corte, 0))
             throw DbError(QStringLiteral("The load plant's first post could not be put in line: ") + engine.Mensagem());
     }

@@ -25,6 +25,7 @@
 #include "platform/db/DbError.h"
 #include "platform/db/Recordset.h"
 #include "production/ClsProdItens.h"
+#include "terminal/Principal.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -277,6 +278,7 @@ std::optional<Action> Terminal::finalAction()
     // The screen offers the conclusion tick at the order's final post only.
     ClsProdItens engine;
     engine.setAdoCn(m_db.get());
+    engine.setContexto(ContextoTrabalhoTerminal());
     if (engine.PostoFinal(doc) != post)
         return {};
     return Action{'F',
@@ -318,6 +320,7 @@ void Terminal::perform(Action &action)
         const Currency before = conclusion ? sumOwn() : Currency();
         ClsProdItens engine;
         engine.setAdoCn(m_db.get());
+        engine.setContexto(ContextoTrabalhoTerminal());
         const bool done = action.run(engine);
         if (done && conclusion)
             action.delta = sumOwn() - before;

@@ -1,4 +1,5 @@
 #include "EngineFixture.h"
+#include "QtMessageGuard.h"
 
 #include "platform/db/DbError.h"
 #include "platform/db/Savepoint.h"
@@ -265,6 +266,71 @@ TEST_P(ConnectionTest, AWaiterWhoseTimeOutEndsIsRefusedClearlyAndChangesNothing)
     EXPECT_EQ(Db().Scalar(QStringLiteral("SELECT Qtd FROM Peca WHERE Id = 1")).toInt(), 1);
 }
 
+// A text from outside holding a NUL or another stray control character is stored the same
+// on every engine: without them (PostgreSQL refuses a NUL with a raw error, SQLite kept it).
+// Tab, line feed and carriage return are the text's own.
+TEST_P(ConnectionTest, BoundTextsLoseNulAndStrayControlCharacters)
+{
+    auto &db = Db();
+    const QString typed = QStringLiteral("Pe") + QChar(0) + QStringLiteral("\x01\x1b" "ca\tA\r\nB") + QChar(0x7F);
+    EXPECT_EQ(db.Execute(QStringLiteral("INSERT INTO Peca (Id, Nome) VALUES (?, ?)"), {1, typed}), 1);
+    EXPECT_EQ(db.Scalar(QStringLiteral("SELECT Nome FROM Peca WHERE Id = 1")).toString(), QStringLiteral("Peca\tA\r\nB"));
+    EXPECT_EQ(db.Scalar(QStringLiteral("SELECT Id FROM Peca WHERE Nome = ?"), {typed}).toInt(), 1);
+    // A NULL stays NULL.
+    db.Execute(QStringLiteral("INSERT INTO Peca (Id, Nome) VALUES (?, ?)"), {2, QVariant(QMetaType(QMetaType::QString))});
+    EXPECT_EQ(db.Scalar(QStringLiteral("SELECT COUNT(*) FROM Peca WHERE Nome IS NULL")).toInt(), 1);
+}
+
+// A routine that caught a lost connection leaves the connection to the next action: the
+// server ended the session while a bound statement was prepared on it, and the next bound
+// statement runs on a fresh session instead of on the old session's prepared forms.
+TEST_P(ConnectionTest, AfterTheServerEndsTheSessionTheNextBoundStatementWorks)
+{
+    if (Engine() != TestEngine::PostgreSQL)
+        GTEST_SKIP() << "only a server ends a session";
+    Connection c(ConnectionText());
+    c.Open();
+    const QString insert = QStringLiteral("INSERT INTO Peca (Id, Nome) VALUES (?, ?)");
+    const QString select = QStringLiteral("SELECT Nome FROM Peca WHERE Id = ?");
+    c.Execute(insert, {1, QStringLiteral("a")});
+    EXPECT_EQ(c.Scalar(select, {1}).toString(), QStringLiteral("a"));
+    const int pid = c.Scalar(QStringLiteral("SELECT pg_backend_pid()")).toInt();
+    ASSERT_TRUE(Db().Scalar(QStringLiteral("SELECT pg_terminate_backend(?)"), {pid}).toBool());
+    // The statement that meets the ended session fails as a lost connection.
+    for (int wait = 0; wait < 500 && Db().Scalar(QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE pid = ?"),
+                                                 {pid}).toInt() > 0; ++wait)
+        QThread::msleep(10);
+    try {
+        c.Execute(insert, {2, QStringLiteral("b")});
+        FAIL() << "a statement ran on an ended session";
+    } catch (const DbError &e) {
+        EXPECT_TRUE(e.IsConnectionLost()) << e.Text().toStdString();
+    }
+    // The next ones, plain and bound, run on a new session.
+    EXPECT_EQ(c.Execute(insert, {3, QStringLiteral("c")}), 1);
+    EXPECT_EQ(c.Scalar(select, {3}).toString(), QStringLiteral("c"));
+    EXPECT_EQ(c.Scalar(select, {1}).toString(), QStringLiteral("a"));
+    EXPECT_NE(c.Scalar(QStringLiteral("SELECT pg_backend_pid()")).toInt(), pid);
+    EXPECT_EQ(Db().Scalar(QStringLiteral("SELECT COUNT(*) FROM Peca")).toInt(), 2);
+}
+
+// A prepared form that the server dropped under a live session (DEALLOCATE ALL, a pooler
+// that hands the connection to a new server session) is prepared again once, and the
+// statement runs; it is not taken for a lost connection.
+TEST_P(ConnectionTest, AStatementWhosePreparedFormIsGoneIsPreparedAgain)
+{
+    if (Engine() != TestEngine::PostgreSQL)
+        GTEST_SKIP() << "only PostgreSQL drops prepared forms of a live session";
+    auto &db = Db();
+    const QString insert = QStringLiteral("INSERT INTO Peca (Id, Nome) VALUES (?, ?)");
+    db.Execute(insert, {1, QStringLiteral("a")});
+    db.Execute(QStringLiteral("DEALLOCATE ALL"));
+    // The driver says it cannot free the form the server already dropped.
+    const ExpectedQtMessage freeing(QRegularExpression(QStringLiteral("Unable to free statement")));
+    EXPECT_EQ(db.Execute(insert, {2, QStringLiteral("b")}), 1);
+    EXPECT_EQ(db.Scalar(QStringLiteral("SELECT COUNT(*) FROM Peca")).toInt(), 2);
+}
+
 VORTA_INSTANTIATE_ENGINES(ConnectionTest);
 
 TEST(ConnectionOpen, MissingSQLiteFileIsRefusedAndNotCreated)
@@ -309,13 +375,14 @@ TEST(ConnectionOpen, UnreachableServerCountsAsLostAndHidesThePassword)
 TEST(ConnectionOpen, RelativeSQLiteFileLivesInTheProgramFolder)
 {
     QTemporaryDir dir;
+    const QByteArray before = qgetenv("VORTA_HOME");
     qputenv("VORTA_HOME", dir.path().toUtf8());
     {
         Connection db(QStringLiteral("Driver=SQLite3;Database=plant.db"), 120, Connection::Create::IfMissing);
         db.Open();
         EXPECT_EQ(db.SQLiteFile(), QDir(dir.path()).filePath(QStringLiteral("plant.db")));
     }
-    qunsetenv("VORTA_HOME");
+    qputenv("VORTA_HOME", before);
     EXPECT_TRUE(QFileInfo::exists(dir.filePath(QStringLiteral("plant.db"))));
 }
 

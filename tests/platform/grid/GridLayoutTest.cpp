@@ -1,4 +1,7 @@
+#include "DiskFault.h"
+
 #include "platform/grid/GridLayout.h"
+#include "platform/system/RuntimeError.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -240,6 +243,101 @@ TEST(GridLayoutFile, WritesAndReadsBackAndRefusesAForeignFile)
     QString why;
     EXPECT_FALSE(GridLayout::ReadFile(foreign.fileName(), &why).has_value());
     EXPECT_FALSE(GridLayout::ReadFile(dir.filePath("missing.CFS"), &why).has_value());
+}
+
+// What the writer writes the reader reads: at each limit the layout saves and loads back
+// equal; one past it the save is refused with the reason, and nothing is written.
+struct Limit
+{
+    const char *name;
+    std::function<void(GridLayout &)> apply;
+    const char *reason; // "" for a layout that saves
+};
+
+void PrintTo(const Limit &l, std::ostream *os)
+{
+    *os << l.name;
+}
+
+GridLayout ManyColumns(int n)
+{
+    GridLayout l;
+    for (int i = 1; i <= n; ++i)
+        l.AddColumn(QStringLiteral("C%1").arg(i), QStringLiteral("Coluna %1").arg(i), QStringLiteral("C%1").arg(i));
+    return l;
+}
+
+class LayoutLimits : public ::testing::TestWithParam<Limit>
+{
+};
+
+TEST_P(LayoutLimits, SavedOnlyWhenTheReaderTakesIt)
+{
+    GridLayout l = TwoColumns();
+    GetParam().apply(l);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("vista.CFS");
+    QString why;
+    const bool saved = l.WriteFile(path, &why);
+    if (QLatin1String(GetParam().reason).isEmpty()) {
+        ASSERT_TRUE(saved) << why.toStdString();
+        const auto back = GridLayout::ReadFile(path, &why);
+        ASSERT_TRUE(back.has_value()) << why.toStdString();
+        EXPECT_EQ(*back, l);
+        EXPECT_NO_THROW(l.BytesToStore());
+        return;
+    }
+    EXPECT_FALSE(saved);
+    EXPECT_FALSE(QFile::exists(path));
+    EXPECT_TRUE(why.startsWith(path + QStringLiteral(": the view cannot be saved: "))) << why.toStdString();
+    EXPECT_TRUE(why.contains(QLatin1String(GetParam().reason))) << why.toStdString();
+    EXPECT_THROW(l.BytesToStore(), RuntimeError);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LayoutLimits,
+    ::testing::Values(
+        Limit{"filter_at_the_limit", [](GridLayout &l) { l.columns[0].filterText = QString(32 * 1024, u'a'); }, ""},
+        Limit{"filter_of_40000_characters", [](GridLayout &l) { l.columns[0].filterText = QString(40000, u'a'); },
+              "column.filter is too long"},
+        Limit{"columns_at_the_limit", [](GridLayout &l) { l = ManyColumns(GridLayout::MaxColumns); }, ""},
+        Limit{"604_columns", [](GridLayout &l) { l = ManyColumns(604); }, "layout.columns has too many entries"},
+        Limit{"filter_with_a_nul", [](GridLayout &l) { l.columns[1].filterText = QStringLiteral("Cli") + QChar(0) + "ente"; },
+              ""},
+        Limit{"caption_over_two_lines", [](GridLayout &l) { l.columns[1].caption = "Cliente\r\nfinal\tA"; }, ""}),
+    [](const ::testing::TestParamInfo<Limit> &p) { return std::string(p.param.name); });
+
+TEST(GridLayoutText, AKeyHoldingANulIsRefusedRatherThanLosingTheCaption)
+{
+    const QString good = TwoColumns().ToText();
+    ASSERT_TRUE(GridLayout::FromText(good).has_value());
+    QString damaged = good;
+    damaged.replace(QStringLiteral("\"caption\""), QStringLiteral("\"cap\\u0000tion\""));
+    ASSERT_NE(damaged, good);
+    QString why;
+    EXPECT_FALSE(GridLayout::FromText(damaged, &why).has_value());
+    EXPECT_TRUE(why.contains(QStringLiteral("control character"))) << why.toStdString();
+}
+
+TEST(GridLayoutFile, AWriteRefusedPartWayKeepsTheOldFile)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("vista.CFS");
+    ASSERT_TRUE(TwoColumns().WriteFile(path));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray old = f.readAll();
+    f.close();
+    GridLayout big = ManyColumns(200);
+    QString why;
+    {
+        FileSizeLimit limit(rlim_t(old.size() + 10));
+        EXPECT_FALSE(big.WriteFile(path, &why));
+    }
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), old);
+    EXPECT_TRUE(why.startsWith(path + QStringLiteral(": "))) << why.toStdString();
+    EXPECT_TRUE(why.contains(QStringLiteral("File too large"))) << why.toStdString();
 }
 
 } // namespace

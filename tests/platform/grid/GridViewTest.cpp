@@ -8,7 +8,9 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlDatabase>
+#include <QScrollBar>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -138,6 +140,19 @@ TEST(GridView, RowAndCellStylesComeFromTheHandlerByName)
     EXPECT_FALSE(g.Model()->IndexOfDataRow(2, 0).data(Qt::BackgroundRole).isValid());
 }
 
+// A style in the system's colours (the terminal's default colour slots) keeps the palette's
+// colours rather than painting the row black.
+TEST(GridView, AStyleInSystemColoursKeepsThePalettes)
+{
+    GridView g;
+    Columns(g);
+    g.AddFormatStyle({"Default", qint32(0x80000005), qint32(0x80000012), -1});
+    g.SetStyleHandler([&](int, GridTreeModel::RowStyle &s) { s.row = "Default"; });
+    g.SetRecordset(Orders());
+    EXPECT_FALSE(g.Model()->IndexOfDataRow(1, 0).data(Qt::BackgroundRole).isValid());
+    EXPECT_FALSE(g.Model()->IndexOfDataRow(1, 0).data(Qt::ForegroundRole).isValid());
+}
+
 struct FindCase
 {
     const char *name;
@@ -226,4 +241,97 @@ TEST(DataCombo, ReportsAChangeAlsoWhenCodeChooses)
     EXPECT_EQ(combo.BoundText(), "7");
     EXPECT_EQ(changes.count(), 2);
     EXPECT_EQ(combo.VisibleCount(), 2);
+}
+
+namespace {
+
+// Pictures of the grid for the documentation, written only when VORTA_SCREENSHOTS names a
+// folder.
+void Picture(QWidget &w, const char *name)
+{
+    const QString folder = qEnvironmentVariable("VORTA_SCREENSHOTS");
+    if (!folder.isEmpty()) {
+        EXPECT_TRUE(w.grab().save(folder + "/" + name + ".png"));
+    }
+}
+
+void Wide(GridView &g, int frozen)
+{
+    g.AddColumn("Numero", "Nº", "Numero", 900, GridDataType::Number);
+    g.AddColumn("Cliente", "Cliente", "Cliente", 1500).visible = false;
+    g.AddColumn("Qt", "Quantidade", "Qt", 1400, GridDataType::Number);
+    for (int i = 1; i <= 6; ++i)
+        g.AddColumn(QString("X%1").arg(i), QString("Coluna %1").arg(i), "Cliente", 1500);
+    GridLayout l = g.CurrentLayout();
+    l.frozenColumns = frozen;
+    g.ApplyLayout(l);
+    g.SetRecordset(Orders());
+    g.resize(420, 240);
+    g.show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(&g));
+}
+
+} // namespace
+
+TEST(GridView, FrozenColumnsStayAtTheLeftWhileTheOthersScroll)
+{
+    GridView g;
+    Wide(g, 3); // Nº, the hidden Cliente and Quantidade: two shown columns stay
+    ASSERT_EQ(g.FrozenShownColumns(), 2);
+    QTreeView *frozen = g.FrozenView();
+    ASSERT_TRUE(frozen->isVisible());
+    const int width = g.header()->sectionSize(0) + g.header()->sectionSize(1);
+    EXPECT_EQ(frozen->geometry(), QRect(g.frameWidth(), g.frameWidth(), width,
+                                        g.viewport()->height() + g.header()->height()));
+    EXPECT_FALSE(frozen->isColumnHidden(1));
+    EXPECT_TRUE(frozen->isColumnHidden(2));
+
+    GridView plain;
+    Wide(plain, 0);
+    EXPECT_FALSE(plain.FrozenView()->isVisible());
+    for (GridView *v : {&g, &plain})
+        v->horizontalScrollBar()->setValue(v->horizontalScrollBar()->maximum());
+    ASSERT_GT(g.horizontalScrollBar()->value(), width);
+    EXPECT_EQ(frozen->x(), g.frameWidth());
+    // Scrolled to the right end, the left of the frozen grid still shows its first columns,
+    // the plain grid the last ones; at the start the two look alike.
+    const QRect left(0, 0, width, g.height());
+    EXPECT_NE(g.grab(left).toImage(), plain.grab(left).toImage());
+    Picture(g, "grid-frozen-columns");
+    for (GridView *v : {&g, &plain})
+        v->horizontalScrollBar()->setValue(0);
+    const QRect rows(0, g.frameWidth() + g.header()->height(), width, g.viewport()->height());
+    EXPECT_EQ(g.grab(rows).toImage(), plain.grab(rows).toImage());
+
+    // Rows scroll together, and a row chosen on either side is the same row.
+    g.SetCurrentRow(4);
+    EXPECT_EQ(frozen->currentIndex().row(), g.currentIndex().row());
+    EXPECT_EQ(frozen->verticalScrollBar()->value(), g.verticalScrollBar()->value());
+}
+
+TEST(GridView, CardViewShowsEachRowAsACardAndATapChoosesIt)
+{
+    GridView g;
+    Wide(g, 3);
+    GridLayout l = g.CurrentLayout();
+    l.cardView = true;
+    g.ApplyLayout(l);
+    ASSERT_TRUE(g.CardView()->isVisible());
+    EXPECT_EQ(g.CardView()->geometry(), g.rect());
+    EXPECT_FALSE(g.FrozenView()->isVisible()) << "cards have no frozen columns";
+    for (int row = 1; row <= g.DataRowCount(); ++row)
+        for (int other = row + 1; other <= g.DataRowCount(); ++other)
+            EXPECT_FALSE(g.CardRect(row).intersects(g.CardRect(other))) << row << " " << other;
+    Picture(g, "grid-card-view");
+    auto *area = static_cast<QAbstractScrollArea *>(g.CardView());
+    ASSERT_GT(area->verticalScrollBar()->maximum(), 0) << "five cards do not fit: they scroll";
+    area->verticalScrollBar()->setValue(g.CardRect(3).top() - 4);
+    const QRect third = g.CardRect(3);
+    ASSERT_TRUE(area->viewport()->rect().contains(third.center()));
+    QTest::mouseClick(area->viewport(), Qt::LeftButton, {}, third.center());
+    EXPECT_EQ(g.CurrentRow(), 3);
+    l.cardView = false;
+    g.ApplyLayout(l);
+    EXPECT_FALSE(g.CardView()->isVisible());
+    EXPECT_TRUE(g.FrozenView()->isVisible());
 }

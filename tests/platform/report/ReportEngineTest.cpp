@@ -3,11 +3,14 @@
 #include "platform/report/ReportExport.h"
 #include "platform/report/ReportPainter.h"
 #include "platform/report/ui/ReportViewer.h"
+#include "DiskFault.h"
 #include "QtPrinters.h"
 
 #include <poppler-qt6.h>
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QPrinter>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -246,6 +249,72 @@ TEST(ReportEngine, ANewPageBeforeEachGroupAndASectionTallerThanAPageStillEnd)
     EXPECT_EQ(clipped.PageCount(), 30);
 }
 
+TEST(ReportEngine, AHandlerThatHidesTheSectionDecidesBeforeThePageBreaks)
+{
+    // Details of 1000 twips: with every second row hidden by its handler, the pages hold
+    // twice as many rows as when the break was decided before the handler ran.
+    const auto pagesOf = [](bool hideOdd) {
+        ReportDefinition def;
+        def.detail.height = 1000;
+        def.detail.Add(Bound(QStringLiteral("n"), 0, QStringLiteral("n")));
+        def.detail.onFormat = [hideOdd](FormatEvent &e) {
+            e.section.visible = !(hideOdd && e.row % 2 == 1);
+        };
+        const ReportDocument doc = RunReport(def, Sales());
+        QList<int> rowsPerPage;
+        for (int p = 0; p < doc.PageCount(); ++p)
+            rowsPerPage << int(doc.PageTexts(p).size());
+        return rowsPerPage;
+    };
+    const QList<int> all = pagesOf(false);
+    const QList<int> half = pagesOf(true);
+    ASSERT_GT(all.size(), 1);
+    EXPECT_EQ(half.first(), all.first()) << "a page is filled by the rows shown";
+    EXPECT_EQ(half.size(), (all.size() + 1) / 2);
+}
+
+TEST(ReportEngine, ASectionMovedToTheNextPageCarriesThatPagesNumberAndContents)
+{
+    SalesReport r(false);
+    r.def.detail.Add([] {
+        Control page = Text(QStringLiteral("dp"), 3000, 500);
+        page.kind = ControlKind::Field;
+        page.pageField = PageField::PageNumber;
+        return page;
+    }());
+    const ReportDocument doc = RunReport(r.def, Sales());
+    for (int p = 0; p < doc.PageCount(); ++p)
+        for (const PageItem &item : doc.pages.at(p).items) {
+            if (item.rect.left() == 3000 + r.def.margins.left()) {
+                EXPECT_EQ(item.text, QString::number(p + 1)) << "page " << p + 1;
+            }
+        }
+    for (const ContentsEntry &c : doc.contents) {
+        const QString name = c.path.section(QLatin1Char('\\'), -1);
+        EXPECT_TRUE(doc.PageTexts(c.page).contains(name)) << c.path.toStdString() << " on page " << c.page;
+    }
+}
+
+TEST(ReportEngine, EachFinishedPageIsToldWhileTheRestIsLaidOut)
+{
+    SalesReport r(false);
+    QList<int> told;
+    QStringList countsSeen;
+    const ReportDocument doc = RunReport(r.def, Sales(), [&](const ReportDocument &soFar) {
+        told << soFar.PageCount();
+        for (const PageItem &item : soFar.pages.last().items)
+            if (item.pageField == PageField::PageCount)
+                countsSeen << item.text;
+    });
+    ASSERT_GT(doc.PageCount(), 2);
+    QList<int> expected;
+    for (int p = 1; p < doc.PageCount(); ++p)
+        expected << p;
+    EXPECT_EQ(told, expected) << "every page but the last, as it is finished";
+    EXPECT_EQ(countsSeen, QStringList(told.size(), QString())) << "the count is not known yet";
+    EXPECT_EQ(Joined(doc, 0).last(), QString::number(doc.PageCount()));
+}
+
 TEST(ReportEngine, AnEmptyRecordsetGivesOnePageWithHeadersAndFooters)
 {
     SalesReport r(true);
@@ -317,6 +386,114 @@ TEST(ReportPainter, ThePrinterPathPrintsTheChosenPages)
     printer.setOutputFileName(dir.filePath(QStringLiteral("printed.pdf")));
     ASSERT_TRUE(PrintDocument(doc, printer, 0, 1));
     EXPECT_EQ(PdfPages(printer.outputFileName()), 2);
+}
+
+// Every kind of export, for the rules that hold for all of them alike.
+const ExportKind AllKinds[] = {ExportKind::Pdf,  ExportKind::Excel,         ExportKind::Html,
+                               ExportKind::Rtf,  ExportKind::DelimitedText, ExportKind::PlainText};
+
+QByteArray FileBytes(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+TEST(ReportExport, AWriteRefusedPartWayKeepsTheOldFileAndSaysWhy)
+{
+    SalesReport r(true);
+    const ReportDocument doc = RunReport(r.def, Sales());
+    QTemporaryDir dir;
+    for (const ExportKind kind : AllKinds) {
+        const QString path = dir.filePath(QStringLiteral("sales") + ExportExtension(kind));
+        ASSERT_TRUE(ExportDocument(doc, kind, path)) << path.toStdString();
+        const QByteArray old = FileBytes(path);
+        QString why;
+        bool written = true;
+        {
+            // Half of what the export writes: the disk refuses it part way.
+            FileSizeLimit limit(rlim_t(old.size() / 2));
+            written = ExportDocument(doc, kind, path, 0, -1, &why);
+        }
+        EXPECT_FALSE(written) << path.toStdString();
+        EXPECT_EQ(FileBytes(path), old) << path.toStdString();
+        EXPECT_TRUE(why.startsWith(path + QStringLiteral(": "))) << why.toStdString();
+        EXPECT_TRUE(why.contains(QStringLiteral("File too large"))) << why.toStdString();
+    }
+}
+
+TEST(ReportExport, OnAFullDiskEveryKindSaysNoSpaceAndKeepsTheOldFile)
+{
+    SmallDisk disk;
+    if (!disk.Ready())
+        GTEST_SKIP() << "this test may not mount a small disk";
+    SalesReport r(true);
+    const ReportDocument doc = RunReport(r.def, Sales());
+    QStringList paths;
+    for (const ExportKind kind : AllKinds) {
+        paths << disk.FilePath(QStringLiteral("sales") + ExportExtension(kind) + QStringLiteral(".old"));
+        QFile old(paths.last());
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("old");
+    }
+    disk.Fill();
+    for (int i = 0; i < paths.size(); ++i) {
+        QString why;
+        EXPECT_FALSE(ExportDocument(doc, AllKinds[i], paths.at(i), 0, -1, &why)) << paths.at(i).toStdString();
+        EXPECT_EQ(FileBytes(paths.at(i)), QByteArray("old"));
+        EXPECT_TRUE(why.contains(QStringLiteral("No space left on device"))) << why.toStdString();
+        EXPECT_FALSE(why.contains(QStringLiteral("Unknown error"))) << why.toStdString();
+    }
+}
+
+TEST(ReportExport, AnEmptyPageRangeIsRefusedAndWritesNothing)
+{
+    SalesReport r(true);
+    const ReportDocument doc = RunReport(r.def, Sales());
+    const ReportDocument empty;
+    QTemporaryDir dir;
+    struct Range { const ReportDocument *document; int first, last; const char *says; };
+    const Range ranges[] = {{&doc, doc.PageCount(), -1, "no page to export"},
+                            {&doc, 2, 1, "no page to export"},
+                            {&empty, 0, -1, "the document has no pages"}};
+    for (const ExportKind kind : AllKinds)
+        for (const Range &range : ranges) {
+            const QString path = dir.filePath(QStringLiteral("range") + ExportExtension(kind));
+            QString why;
+            EXPECT_FALSE(ExportDocument(*range.document, kind, path, range.first, range.last, &why)) << path.toStdString();
+            EXPECT_TRUE(why.contains(QLatin1String(range.says))) << why.toStdString();
+            EXPECT_TRUE(why.contains(QStringLiteral("nothing written"))) << why.toStdString();
+            EXPECT_FALSE(QFileInfo::exists(path)) << path.toStdString();
+        }
+}
+
+TEST(ReportExport, EveryKindWritesThroughALinkAndRefusesALinkToNothing)
+{
+    SalesReport r(true);
+    const ReportDocument doc = RunReport(r.def, Sales());
+    QTemporaryDir dir;
+    for (const ExportKind kind : AllKinds) {
+        // Two kinds share ".txt": each kind gets files of its own.
+        const QString ext = QString::number(int(kind)) + ExportExtension(kind);
+        const QString target = dir.filePath(QStringLiteral("target") + ext);
+        const QString link = dir.filePath(QStringLiteral("link") + ext);
+        {
+            QFile f(target);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        }
+        ASSERT_TRUE(QFile::link(target, link));
+        QString why;
+        ASSERT_TRUE(ExportDocument(doc, kind, link, 0, -1, &why)) << why.toStdString();
+        EXPECT_TRUE(QFileInfo(link).isSymLink()) << ext.toStdString();
+        EXPECT_GT(QFileInfo(target).size(), 0) << ext.toStdString();
+
+        const QString dangling = dir.filePath(QStringLiteral("dangling") + ext);
+        const QString missing = dir.filePath(QStringLiteral("missing") + ext);
+        ASSERT_TRUE(QFile::link(missing, dangling));
+        EXPECT_FALSE(ExportDocument(doc, kind, dangling, 0, -1, &why)) << ext.toStdString();
+        EXPECT_TRUE(why.contains(QStringLiteral("missing file"))) << why.toStdString();
+        EXPECT_TRUE(QFileInfo(dangling).isSymLink()) << ext.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(missing)) << ext.toStdString();
+    }
 }
 
 TEST(ReportExport, TextKindsWriteEachRowOfEachPage)

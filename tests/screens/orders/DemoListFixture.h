@@ -4,6 +4,7 @@
 #include "ScriptedPrompter.h"
 
 #include "admin/Catalogue.h"
+#include "base/ContextoTrabalho.h"
 #include "base/IdentitySchema.h"
 #include "base/MV2004RotinasBase.h"
 #include "base/MVGlobais.h"
@@ -42,8 +43,12 @@ protected:
         SeedDemoUsers(db);
         SeedDemoStations(db);
         SeedDemoStationUsers(db);
-        SeedDemoProduction(db);
-        SeedDemoOrderList(db);
+        ContextoTrabalho contexto;
+        contexto.DataTrabalho = hoje;
+        contexto.Operador = QStringLiteral("SUP");
+        contexto.Terminal = 1;
+        SeedDemoProduction(db, contexto);
+        SeedDemoOrderList(db, contexto);
         // The change entry is dated the day of the seeding; the list is read as on that day.
         ASSERT_EQ(db.Execute("UPDATE InfoBase SET DataST = ? WHERE EstadoST = 10", {DataSQL(hoje).mid(1, 10)}), 1);
     }

@@ -1,87 +1,91 @@
-#include "screens/pieces/ListaPecaPosLayout.h"
+#include "screens/pieces/DisposicaoPecaPeca.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-LayoutPecaPos At(double width, double height, qint16 type, qint16 map = 0)
+TEST(PieceScreenLayout, TheOptionPadHasOneTallAndTwoHalfButtons)
 {
-    EntradaLayoutPecaPos e;
-    e.largura = width;
-    e.altura = height;
-    e.tipo = type;
-    e.mapaEspecial = map;
-    return DisporPecaPos(e);
+    const auto d = DisposicaoPecaPeca::Calcular({12000, 9000}, false, false, true);
+    EXPECT_EQ(d.opv[0], QRectF(45, 45, 965, 1035));
+    EXPECT_EQ(d.opv[1], QRectF(1010, 45, 1930, 517.5));
+    EXPECT_EQ(d.opv[2], QRectF(1010, 562.5, 1930, 517.5));
 }
 
-TEST(PositionScreenLayout, ASmallScreenIsEnlargedToTheMinimumAndAMinimisedOneIsLeftAlone)
+TEST(PieceScreenLayout, AtTheMinimumSizeItemsOverlapRatherThanShrink)
 {
-    const LayoutPecaPos l = At(6000, 4000, 2);
-    EXPECT_EQ(l.largura, 9000);
-    EXPECT_EQ(l.altura, 6000);
-    // Grid from 1125 to the bar at 4755, less 60.
-    EXPECT_EQ(l.grid1, QRectF(0, 1125, 9000 - 120 - 30 - 1095, 3570));
-    EXPECT_EQ(l.frBotoes.top(), 4755);
-    EntradaLayoutPecaPos e;
-    e.minimizado = true;
-    EXPECT_FALSE(DisporPecaPos(e).feito);
+    for (const QSizeF asked : {QSizeF(9000, 6000), QSizeF(4000, 3000)}) {
+        const auto d = DisposicaoPecaPeca::Calcular(asked, false, false, true);
+        EXPECT_EQ(d.screen, QSizeF(9000, 6000));
+        EXPECT_EQ(d.FrFicha, QRectF(60, 60, 8880, 5880));
+        EXPECT_EQ(d.grid, QRectF(0, 1125, 7725, 3570));
+        EXPECT_EQ(d.botao[5].left(), 7785);
+        EXPECT_EQ(d.frBotoes.top(), 4755);
+        // Five fixed items of 9225 in 8880: a gap of -86.
+        EXPECT_EQ(d.botao[1].left(), 2985 - 86);
+        // The order frame is centred, cut at both ends.
+        EXPECT_EQ(d.frEnc.left(), -1102);
+    }
 }
 
-struct BarCase
+struct RowCase
 {
     const char *name;
-    double width;
-    qint16 type, map;
-    double firstLeft; // of the first slot
-    int last;         // the last button of the bar
-    double lastRight;
+    bool etiqueta, direito454, docAberto;
+    bool selvar, plinha;
+    std::vector<int> order; // the row, left to right, by button index (-1 the pad)
 };
 
-class BarSlots : public ::testing::TestWithParam<BarCase>
+class PieceScreenRow : public ::testing::TestWithParam<RowCase>
 {
 };
 
-// The gaps grow with the width, never the buttons; a gap stands before every slot.
-TEST_P(BarSlots, FirstAndLastSlot)
+TEST_P(PieceScreenRow, PlacesTheRowLeftToRightWithEqualGaps)
 {
-    const BarCase c = GetParam();
-    const LayoutPecaPos l = At(c.width, 9000, c.type, c.map);
-    const int first = c.type == 2 ? 10 : 9;
-    EXPECT_EQ(l.botao[first].left(), c.firstLeft);
-    EXPECT_EQ(l.botao[c.last].right(), c.lastRight);
-    EXPECT_TRUE(l.temLugar[2]);
-    EXPECT_EQ(l.temLugar[19], c.map == 1);
+    const RowCase &c = GetParam();
+    const auto d = DisposicaoPecaPeca::Calcular({19200, 15360}, c.etiqueta, c.direito454, c.docAberto);
+    EXPECT_EQ(d.selvarVisivel, c.selvar);
+    EXPECT_EQ(d.plinhaVisivel, c.plinha);
+    double previousRight = -1;
+    double gap = 0;
+    for (size_t i = 0; i < c.order.size(); ++i) {
+        const QRectF r = c.order[i] < 0 ? d.frOpV : d.botao[c.order[i]];
+        ASSERT_FALSE(r.isNull()) << i;
+        EXPECT_EQ(r.height(), DisposicaoPecaPeca::RowHeight);
+        if (i == 1)
+            gap = r.left() - previousRight;
+        else if (i > 1)
+            EXPECT_EQ(r.left() - previousRight, gap) << i;
+        previousRight = r.right();
+    }
+    EXPECT_GT(gap, 0);
+    // The last item ends at most a gap's rounding short of the row's end.
+    EXPECT_NEAR(previousRight, d.frBotoes.width(), double(c.order.size()));
+    if (!c.direito454)
+        EXPECT_TRUE(d.botao[13].isNull());
+    if (!c.etiqueta)
+        EXPECT_TRUE(d.botao[12].isNull());
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, BarSlots,
-    ::testing::Values(BarCase{"NarrowType1WithMapOverlaps", 9000, 1, 1, 1802, 2, 8881},
-                      BarCase{"WideType3WithoutMap", 15120, 3, 0, 2385 + 407, 2, 14999},
-                      BarCase{"Type2SharesItsFirstSlot", 15120, 2, 0, 3092, 2, 14997}),
-    [](const auto &info) { return std::string(info.param.name); });
+    Cases, PieceScreenRow,
+    ::testing::Values(RowCase{"plain", false, false, true, false, false, {-1, 1, 11, 0, 2}},
+                      RowCase{"with_labels", true, false, true, false, true, {-1, 1, 12, 11, 0, 2}},
+                      RowCase{"with_selection", false, true, true, true, false, {-1, 13, 1, 11, 0, 2}},
+                      RowCase{"selection_on_a_closed_order", false, true, false, false, false, {-1, 13, 1, 11, 0, 2}},
+                      RowCase{"everything", true, true, true, true, true, {-1, 13, 1, 12, 11, 0, 2}}),
+    [](const ::testing::TestParamInfo<RowCase> &i) { return std::string(i.param.name); });
 
-TEST(PositionScreenLayout, TheSelectionSwitchHasASlotOnlyAtTypeOneAndOtherTypesKeepTheBar)
+TEST(PieceScreenLayout, TheNavigationColumnReadsTopUpLeftThenRightDownBottom)
 {
-    EXPECT_TRUE(At(12000, 9000, 1).temLugar[15]);
-    EXPECT_FALSE(At(12000, 9000, 2).temLugar[15]);
-    EXPECT_FALSE(At(12000, 9000, 3).temLugar[15]);
-    EXPECT_FALSE(At(12000, 9000, 0).temLugar[2]);
-}
-
-TEST(PositionScreenLayout, HeaderPiecesTitleAndNavigationColumn)
-{
-    const LayoutPecaPos l = At(12000, 9000, 2);
-    EXPECT_EQ(l.frEnc.top(), 180);
-    EXPECT_EQ(l.frCfg.top(), 660);
-    EXPECT_EQ(l.botao[16].top(), 60);
-    EXPECT_EQ(l.frPos.top(), 157);
-    EXPECT_EQ(l.botao[11].top(), 322);
-    EXPECT_EQ(l.grid2.top(), 1500);
-    // TOP hangs from the grid's top, BOTTOM ends with it, ZOOM between LEFT and RIGHT.
-    EXPECT_EQ(l.botao[5].top(), l.grid1.top());
-    EXPECT_EQ(l.botao[6].bottom(), l.grid1.bottom());
-    EXPECT_GE(l.botao[14].top(), l.botao[7].bottom());
-    EXPECT_LE(l.botao[14].bottom(), l.botao[8].top());
+    const auto d = DisposicaoPecaPeca::Calcular({12000, 9000}, false, false, true);
+    const int order[] = {5, 4, 7, 8, 3, 6};
+    for (int i = 1; i < 6; ++i)
+        EXPECT_LT(d.botao[order[i - 1]].top(), d.botao[order[i]].top()) << i;
+    EXPECT_EQ(d.botao[6].bottom(), d.frBotoes.top() - 60);
+    EXPECT_EQ(d.botao[9].left(), 60);
+    EXPECT_EQ(d.botao[10].right(), d.lblTitulo.right() - 60);
+    EXPECT_EQ(d.estrela, d.grid);
 }
 
 } // namespace

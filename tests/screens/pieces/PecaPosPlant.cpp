@@ -12,6 +12,7 @@
 #include "documents/DocumentDemo.h"
 #include "platform/db/Recordset.h"
 #include "production/ProductionDemo.h"
+#include "production/clsMoveStockProducao.h"
 #include "stock/StockDemo.h"
 #include "terminal/Principal.h"
 #include "terminal/TerminalDemo.h"
@@ -21,6 +22,7 @@
 void PecaPosPlant::SetUp()
 {
     EngineTest::SetUp();
+    clsMoveStockProducao::Instala();
     if (IsSkipped())
         return;
     UseGlobalDialect();
@@ -33,7 +35,7 @@ void PecaPosPlant::SetUp()
     SeedDemoUsers(Db());
     SeedDemoStations(Db());
     SeedDemoStationUsers(Db());
-    SeedDemoProduction(Db());
+    SeedDemoProduction(Db(), ContextoTrabalho{workDate, QStringLiteral("SUP"), 0});
     // The piece types the demo's cut lists name, where the demo has none of its own.
     Recordset pecas = Db().Query(QStringLiteral("SELECT DISTINCT IdPeca FROM WorkPecaLinha WHERE IdPeca NOT IN "
                                                 "(SELECT IdPeca FROM TabPrdPeca) ORDER BY IdPeca"));

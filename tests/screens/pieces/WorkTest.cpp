@@ -5,6 +5,7 @@
 
 #include "platform/db/Recordset.h"
 #include "production/ClsProdItens.h"
+#include "terminal/Principal.h"
 
 #include <future>
 
@@ -13,9 +14,9 @@ namespace {
 class PositionWorkTest : public PecaPosPlant
 {
 protected:
-    ContextoTrabalho At(qint32 station, qint16 type, bool inLine = true, Connection *cn = nullptr)
+    ContextoEcraPecaPos At(qint32 station, qint16 type, bool inLine = true, Connection *cn = nullptr)
     {
-        ContextoTrabalho c;
+        ContextoEcraPecaPos c;
         c.cn = cn ? cn : &Db();
         c.tabelaPecas = QStringLiteral("Z_PTPE00000001");
         c.tabelaProduto = QStringLiteral("Z_PTGR00000001");
@@ -23,13 +24,13 @@ protected:
         c.idPosto = station;
         c.docId = enc1;
         c.emLinha = inLine;
-        c.dataTrabalho = workDate;
+        c.trabalho = ContextoTrabalhoTerminal();
         MakeLists(c);
         return c;
     }
     // The screen's two lists, which the engine repeats its updates on: they exist on the
     // screen's connection from its load on.
-    static void MakeLists(const ContextoTrabalho &c)
+    static void MakeLists(const ContextoEcraPecaPos &c)
     {
         PedidoPosicoes p;
         p.tabela = c.tabelaProduto;
@@ -80,7 +81,7 @@ protected:
 // leaves the order in line, so the next registration puts it at the station again.
 TEST_P(PositionWorkTest, ProductRegistrationPutsTheOrderAtTheStationOnlyWhenItCommits)
 {
-    ContextoTrabalho c = At(embal, 3);
+    ContextoEcraPecaPos c = At(embal, 3);
     const qint32 chest = Line(QStringLiteral("COM4G"));
     const int waiting = InLine(embal);
     ASSERT_GT(waiting, 0);
@@ -114,7 +115,7 @@ TEST_P(PositionWorkTest, ProductRegistrationPutsTheOrderAtTheStationOnlyWhenItCo
 // Piece lines at a type-1 station: registered, annulled, and all of a position concluded.
 TEST_P(PositionWorkTest, PieceLinesAreRegisteredAnnulledAndConcludedOnThePositionsStation)
 {
-    ContextoTrabalho c = At(mont, 1, false);
+    ContextoEcraPecaPos c = At(mont, 1, false);
     const qint32 chest = Line(QStringLiteral("COM4G"));
     PedidoPecas p;
     p.tabela = c.tabelaPecas;
@@ -216,7 +217,7 @@ TEST_P(PositionWorkTest, TwoTerminalsConcludingAtOnceWriteOneSetOfDocuments)
     auto terminal = [this](int n) {
         Connection cn(ConnectionText());
         cn.Open();
-        ContextoTrabalho c = At(exped, 3, false, &cn);
+        ContextoEcraPecaPos c = At(exped, 3, false, &cn);
         return ConcluirEncomenda(c, true);
     };
     auto one = std::async(std::launch::async, terminal, 1);

@@ -7,11 +7,13 @@
 #include "platform/report/ui/ReportViewer.h"
 #include "platform/ui/Twips.h"
 #include "terminal/Principal.h"
+#include "touch/ui/TouchPictures.h"
 #include "touch/ui/frmMain.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -30,6 +32,8 @@ namespace {
 constexpr int LarguraMinima = 10200;   // twips
 constexpr int AlturaMinima = 6000;
 constexpr int TopicoAjuda = 10008;
+// How often, in milliseconds, the pages laid out so far are shown while a report runs.
+constexpr qint64 IntervaloPaginas = 300;
 
 const QStringList EntradasZoom = {
     QStringLiteral("800 %"), QStringLiteral("400 %"), QStringLiteral("200 %"), QStringLiteral("100 %"),
@@ -61,20 +65,22 @@ frm2004ArPreview::frm2004ArPreview(QWidget *parent) : QDialog(parent)
     QFont fonteToque = font();
     fonteToque.setPointSizeF(Twips::FontPoints(12));
 
-    auto botao = [&](const QString &chave, const QString &dica, const QString &texto = {}) {
-        QAction *a = m_toolbar->addAction(texto.isEmpty() ? dica : texto);
+    // Pictures with their names under them, as the touch buttons of the other screens.
+    m_toolbar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    auto botao = [&](const QString &chave, const QString &dica, const QString &texto) {
+        QAction *a = m_toolbar->addAction(texto);
         a->setObjectName(chave);
         a->setToolTip(dica);
         connect(a, &QAction::triggered, this, [this, chave] { Toolbar1_ButtonClick(chave); });
         return a;
     };
-    botao(QStringLiteral("CONTEUDOS"), QStringLiteral("Conteúdo (On/Off)"));
-    botao(QStringLiteral("IMPRIMIR"), QStringLiteral("Imprimir Tudo"));
-    botao(QStringLiteral("PRINT"), QStringLiteral("Imprimir com Selecção de Páginas"));
-    botao(QStringLiteral("SETUP"), QStringLiteral("Configuar Página"));
+    botao(QStringLiteral("CONTEUDOS"), QStringLiteral("Conteúdo (On/Off)"), QStringLiteral("Conteúdo"));
+    botao(QStringLiteral("IMPRIMIR"), QStringLiteral("Imprimir Tudo"), QStringLiteral("Imprimir"));
+    botao(QStringLiteral("PRINT"), QStringLiteral("Imprimir com Selecção de Páginas"), QStringLiteral("Páginas"));
+    botao(QStringLiteral("SETUP"), QStringLiteral("Configuar Página"), QStringLiteral("Página"));
     m_toolbar->addSeparator();
-    botao(QStringLiteral("ZOOM-"), QString(), QStringLiteral("-"));
-    botao(QStringLiteral("ZOOM+"), QString(), QStringLiteral("+"));
+    botao(QStringLiteral("ZOOM-"), QStringLiteral("Reduzir"), QStringLiteral("Reduzir"));
+    botao(QStringLiteral("ZOOM+"), QStringLiteral("Ampliar"), QStringLiteral("Ampliar"));
     m_listZoom = new QComboBox(m_toolbar);
     m_listZoom->setObjectName(QStringLiteral("ListZoom"));
     m_listZoom->setEditable(true);
@@ -88,8 +94,8 @@ frm2004ArPreview::frm2004ArPreview(QWidget *parent) : QDialog(parent)
     m_zoomPlaceholder->setObjectName(QStringLiteral("ZOOM"));
     connect(m_listZoom, &QComboBox::activated, this, [this] { ZoomDaLista(); });
     m_toolbar->addSeparator();
-    botao(QStringLiteral("FIRSTPAGE"), QStringLiteral("1ª Página"));
-    botao(QStringLiteral("PREVIEWPAGE"), QStringLiteral("Página Anterior"));
+    botao(QStringLiteral("FIRSTPAGE"), QStringLiteral("1ª Página"), QStringLiteral("1ª"));
+    botao(QStringLiteral("PREVIEWPAGE"), QStringLiteral("Página Anterior"), QStringLiteral("Anterior"));
     auto *caixa = new QWidget(m_toolbar);
     auto *linha = new QHBoxLayout(caixa);
     linha->setContentsMargins(0, 0, 0, 0);
@@ -113,13 +119,15 @@ frm2004ArPreview::frm2004ArPreview(QWidget *parent) : QDialog(parent)
     connect(m_numPag, &QLineEdit::editingFinished, this, [this] { ValidaNumPag(); });
     m_numPagPlaceholder = caixa;
     m_toolbar->addWidget(caixa)->setObjectName(QStringLiteral("NUMPAG"));
-    botao(QStringLiteral("NEXTPAGE"), QStringLiteral("Página Seguinte"));
-    botao(QStringLiteral("LASTPAGE"), QStringLiteral("Última Página"));
+    botao(QStringLiteral("NEXTPAGE"), QStringLiteral("Página Seguinte"), QStringLiteral("Seguinte"));
+    botao(QStringLiteral("LASTPAGE"), QStringLiteral("Última Página"), QStringLiteral("Última"));
     m_toolbar->addSeparator();
 
     auto *exportar = new QToolButton(m_toolbar);
     exportar->setObjectName(QStringLiteral("EXPORT"));
     exportar->setToolTip(QStringLiteral("Exportar Documento"));
+    exportar->setText(QStringLiteral("Exportar"));
+    exportar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     exportar->setPopupMode(QToolButton::MenuButtonPopup);
     auto *menu = new QMenu(exportar);
     const QList<QPair<QString, QString>> entradas = {
@@ -141,8 +149,8 @@ frm2004ArPreview::frm2004ArPreview(QWidget *parent) : QDialog(parent)
     }
     exportar->setMenu(menu);
     m_toolbar->addWidget(exportar);
-    botao(QStringLiteral("HELP"), QString(), QStringLiteral("?"));
-    botao(QStringLiteral("SAIR"), QString(), QStringLiteral("Sair"));
+    botao(QStringLiteral("HELP"), QStringLiteral("Ajuda"), QStringLiteral("Ajuda"));
+    botao(QStringLiteral("SAIR"), QStringLiteral("Sair"), QStringLiteral("Sair"));
     layout->addWidget(m_toolbar);
 
     m_arv = new report::ReportViewer(this);
@@ -207,15 +215,39 @@ QAction *frm2004ArPreview::Botao(const QString &chave) const
 void frm2004ArPreview::RunReport(report::Report *relatorio)
 {
     m_relatorio = relatorio;
-    if (relatorio)
-        m_arv->SetDocument(relatorio->Run());
-    m_arv->SetZoom(75);
-    m_listZoom->setCurrentIndex(9);
-    ZoomDaLista();
-    if (relatorio)
-        setWindowTitle(relatorio->Caption());
-    if (frmMain *principal = frmMain::Instance())
-        principal->PosicionarForm(this);
+    auto prepara = [this, relatorio] {
+        m_arv->SetZoom(75);
+        m_listZoom->setCurrentIndex(9);
+        ZoomDaLista();
+        if (relatorio)
+            setWindowTitle(relatorio->Caption());
+        if (frmMain *principal = frmMain::Instance())
+            principal->PosicionarForm(this);
+    };
+    if (relatorio) {
+        // The first page shows as soon as it is laid out, with "<Ler>" for the page count;
+        // the pages after it are added now and then while the rest is laid out. Input waits
+        // until the report is complete.
+        bool primeira = true;
+        QElapsedTimer desdeUltima;
+        const report::PageReady mostra = [&](const report::ReportDocument &ate) {
+            if (!primeira && desdeUltima.elapsed() < IntervaloPaginas)
+                return;
+            m_arv->ShowPages(ate);
+            if (primeira) {
+                prepara();
+                if (!isVisible()) {
+                    setWindowModality(Qt::ApplicationModal);
+                    show();
+                }
+                primeira = false;
+            }
+            desdeUltima.start();
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        };
+        m_arv->SetDocument(relatorio->RunShowingPages(mostra));
+    }
+    prepara();
 }
 
 void frm2004ArPreview::DocumentoCompleto()
@@ -228,6 +260,23 @@ void frm2004ArPreview::DocumentoCompleto()
     }
     if (UsoMail)
         AbrirExportacao(QStringLiteral("PDF"), true);
+}
+
+QList<QPair<QString, QString>> frm2004ArPreview::FigurasBarra()
+{
+    return {{QStringLiteral("CONTEUDOS"), QStringLiteral("list")},
+            {QStringLiteral("IMPRIMIR"), QStringLiteral("print")},
+            {QStringLiteral("PRINT"), QStringLiteral("print_pages")},
+            {QStringLiteral("SETUP"), QStringLiteral("page_setup")},
+            {QStringLiteral("ZOOM-"), QStringLiteral("zoom_out")},
+            {QStringLiteral("ZOOM+"), QStringLiteral("zoom_in")},
+            {QStringLiteral("FIRSTPAGE"), QStringLiteral("top")},
+            {QStringLiteral("PREVIEWPAGE"), QStringLiteral("previous")},
+            {QStringLiteral("NEXTPAGE"), QStringLiteral("next")},
+            {QStringLiteral("LASTPAGE"), QStringLiteral("bottom")},
+            {QStringLiteral("EXPORT"), QStringLiteral("export")},
+            {QStringLiteral("HELP"), QStringLiteral("help")},
+            {QStringLiteral("SAIR"), QStringLiteral("exit")}};
 }
 
 int frm2004ArPreview::ZoomDoTexto(const QString &texto)
@@ -406,24 +455,11 @@ void frm2004ArPreview::AjustaBarra()
 
 void frm2004ArPreview::CarregaImagensBarra()
 {
-    // The toolbar's pictures by button key; placeholders and separators get none.
-    QStyle *st = style();
-    const QList<QPair<QString, QStyle::StandardPixmap>> figuras = {
-        {QStringLiteral("CONTEUDOS"), QStyle::SP_FileDialogListView},
-        {QStringLiteral("IMPRIMIR"), QStyle::SP_DialogSaveButton},
-        {QStringLiteral("PRINT"), QStyle::SP_FileDialogDetailedView},
-        {QStringLiteral("SETUP"), QStyle::SP_FileDialogInfoView},
-        {QStringLiteral("ZOOM-"), QStyle::SP_ArrowDown},
-        {QStringLiteral("ZOOM+"), QStyle::SP_ArrowUp},
-        {QStringLiteral("FIRSTPAGE"), QStyle::SP_MediaSkipBackward},
-        {QStringLiteral("PREVIEWPAGE"), QStyle::SP_MediaSeekBackward},
-        {QStringLiteral("NEXTPAGE"), QStyle::SP_MediaSeekForward},
-        {QStringLiteral("LASTPAGE"), QStyle::SP_MediaSkipForward},
-        {QStringLiteral("EXPORT"), QStyle::SP_DialogSaveButton},
-        {QStringLiteral("HELP"), QStyle::SP_DialogHelpButton},
-        {QStringLiteral("SAIR"), QStyle::SP_DialogCloseButton}};
-    for (const auto &[chave, figura] : figuras)
-        ImageList1.Add(chave, st->standardIcon(figura));
+    // The toolbar's pictures by button key, one of its own for each; placeholders and
+    // separators get none.
+    Q_INIT_RESOURCE(preview_glyphs);
+    for (const auto &[chave, figura] : FigurasBarra())
+        ImageList1.Add(chave, TouchPictures::Glyph(figura));
     for (QAction *a : m_toolbar->actions())
         if (ImageList1.Contains(a->objectName()))
             a->setIcon(ImageList1.Icon(a->objectName()));

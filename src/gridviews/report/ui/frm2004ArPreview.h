@@ -3,6 +3,8 @@
 #include "platform/ui/ImageList.h"
 
 #include <QDialog>
+#include <QList>
+#include <QPair>
 #include <QString>
 
 #include <functional>
@@ -65,6 +67,8 @@ public:
     static int ZoomDoTexto(const QString &texto);
     // The page number (from 1) that a typed page-box text goes to, given the page count shown.
     static int PaginaDoTexto(const QString &texto, const QString &maxPag);
+    // The glyph name of each toolbar button, by its key.
+    static QList<QPair<QString, QString>> FigurasBarra();
 
     // Controls, for tests.
     report::ReportViewer *arv() const { return m_arv; }

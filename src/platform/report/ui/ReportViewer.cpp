@@ -196,6 +196,17 @@ void ReportViewer::SetDocument(ReportDocument document)
     emit documentComplete();
 }
 
+void ReportViewer::ShowPages(ReportDocument soFar)
+{
+    const bool first = !m_area->hasDocument;
+    const int page = m_area->current;
+    m_area->document = std::move(soFar);
+    m_area->hasDocument = true;
+    m_area->Reset();
+    if (!first && page < PageCount())
+        m_area->GoTo(page);
+}
+
 const ReportDocument &ReportViewer::Document() const { return m_area->document; }
 bool ReportViewer::HasDocument() const { return m_area->hasDocument; }
 int ReportViewer::PageCount() const { return m_area->document.PageCount(); }

@@ -32,6 +32,9 @@ public:
 
     // Takes the pages to show, goes to the first page and tells documentComplete().
     void SetDocument(ReportDocument document);
+    // Shows the pages of a document still being laid out, staying on the page shown; tells
+    // nothing. SetDocument with the whole document follows.
+    void ShowPages(ReportDocument soFar);
     const ReportDocument &Document() const;
     bool HasDocument() const;
 

@@ -567,9 +567,7 @@ void frmListaEnc::CarregaLista(bool aplicarVista)
     if (GridColumnLayout *c = l.ColumnByKey(QStringLiteral("MyState"))) {
         c->caption = QStringLiteral("Estado");
         c->visible = true;
-        c->valueList.clear();
-        for (const auto &[valor, texto] : ValoresEstado())
-            c->valueList.append(GridValueItem{texto, valor, QString()});
+        DefineValoresEstado(*c);
     }
     l.rowHeight = 1000;
     m_grelha->ApplyLayout(l);
@@ -589,6 +587,13 @@ void frmListaEnc::CarregaLista(bool aplicarVista)
         }
     }
     m_timer1->start();
+}
+
+void frmListaEnc::DefineValoresEstado(GridColumnLayout &coluna)
+{
+    coluna.valueList.clear();
+    for (const auto &[valor, texto] : ValoresEstado())
+        coluna.valueList.append(GridValueItem{texto, valor, QString()});
 }
 
 void frmListaEnc::Actualizar()
@@ -612,16 +617,15 @@ QVariant frmListaEnc::ValorColuna(const QString &nome) const
 
 void frmListaEnc::Sair()
 {
-    clsCfgVorta &cfg = CfgVorta();
-    cfg.setLastVista(QString());
-    cfg.setLastPesquisa(QString());
-    cfg.setLastTipoPesquisa(0);
-    cfg.setDocID(-1);
-    Fechar();
-    Responde(0);
+    Sai(0);
 }
 
 void frmListaEnc::SairPrograma()
+{
+    Sai(-100);
+}
+
+void frmListaEnc::Sai(qint16 statusSaida)
 {
     clsCfgVorta &cfg = CfgVorta();
     cfg.setLastVista(QString());
@@ -629,7 +633,7 @@ void frmListaEnc::SairPrograma()
     cfg.setLastTipoPesquisa(0);
     cfg.setDocID(-1);
     Fechar();
-    Responde(-100);
+    Responde(statusSaida);
 }
 
 void frmListaEnc::Fechar()
@@ -770,6 +774,7 @@ void frmListaEnc::ColocaEmLinha()
     const clsCfgVorta &cfg = CfgVorta();
     ClsProdItens motor;
     motor.setAdoCn(m_cn.get());
+    motor.setContexto(ContextoTrabalhoTerminal());
     {
         // Rolled back by its destructor when the engine refuses or anything throws.
         Transaction t(*m_cn);
@@ -856,21 +861,26 @@ bool frmListaEnc::ActivaListagem(qint32 numero)
         p.definicao = r.Text(QStringLiteral("ConfListagem")).trimmed();
         p.impressora = r.Text(QStringLiteral("ImpressoraListagem")).trimmed();
         p.parametros = ParametrosListagem();
-        if (p.tipo == 0) {
-            MsgBoxToque(QStringLiteral("TIPO DE LISTAGEM NÃO AUTORIZADA"), 0, QString());
-            return true;
-        }
-        try {
-            if (!Listagem())
-                throw RuntimeError(RuntimeError::InvalidProcedureCall, QStringLiteral("frm2004ListaPreview"));
-            Listagem()(p);
-        } catch (...) {
-            MostraErro(QStringLiteral("FALHA AO CARREGAR NOVO ECRÃ"), 0);
-        }
+        CallListagem(p);
         return true;
     } catch (...) {
         MostraErro(QStringLiteral("Actualizar a versão para Listagem Configuráveis"), 0);
         return false;
+    }
+}
+
+void frmListaEnc::CallListagem(const PedidoListagem &pedido)
+{
+    if (pedido.tipo == 0) {
+        MsgBoxToque(QStringLiteral("TIPO DE LISTAGEM NÃO AUTORIZADA"), 0, QString());
+        return;
+    }
+    try {
+        if (!Listagem())
+            throw RuntimeError(RuntimeError::InvalidProcedureCall, QStringLiteral("frm2004ListaPreview"));
+        Listagem()(pedido);
+    } catch (...) {
+        MostraErro(QStringLiteral("FALHA AO CARREGAR NOVO ECRÃ"), 0);
     }
 }
 

@@ -13,6 +13,7 @@
 
 class Connection;
 class GridView;
+struct GridColumnLayout;
 class MVFundoStar;
 class PadraoListaUi;
 class QAbstractButton;
@@ -57,6 +58,8 @@ public:
     void Timer1_Tick();
     void CarregaLista(bool aplicarVista);
     void Actualizar();
+    // Gives the column the state texts as its value list.
+    static void DefineValoresEstado(GridColumnLayout &coluna);
     // The value of a column of the grid's current row; "" without row or column.
     QVariant ValorColuna(const QString &nome) const;
 
@@ -125,6 +128,9 @@ public:
     // ActivaListagem: the listing row (when it exists and the operator may run it) handed to
     // the listing window. False with the touch message when not found or not allowed.
     bool ActivaListagem(qint32 numero);
+    // The listing window for a listing row; kind 0 is refused with "TIPO DE LISTAGEM NÃO
+    // AUTORIZADA". A failure shows the error box "FALHA AO CARREGAR NOVO ECRÃ".
+    void CallListagem(const PedidoListagem &pedido);
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
@@ -134,6 +140,8 @@ protected:
 private:
     void Sair();
     void SairPrograma();
+    // What both exits share: the search and view forgotten, nothing to re-find, the answer.
+    void Sai(qint16 statusSaida);
     void Fechar();
     void PreparaBotoes();
     void Redimensionar();

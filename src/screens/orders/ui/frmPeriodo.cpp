@@ -71,6 +71,11 @@ void frmPeriodo::Carregar()
     setAutoFillBackground(true);
     if (frmMain *m = frmMain::Instance())
         m->CentrarForm(this);
+    PreparaEcra();
+}
+
+void frmPeriodo::PreparaEcra()
+{
     PintaBotoes({m_botao[0], m_botao[1]}, 0);
     m_escolha[0] = DataInferior;
     m_escolha[1] = DataSuperior;

@@ -37,6 +37,7 @@ public:
     QLabel *EcrData(int i) const { return m_data[size_t(i)]; }
 
 private:
+    void PreparaEcra();
     void MostraDatas();
     std::array<QAbstractButton *, 3> m_opt{};
     std::array<QLabel *, 2> m_data{};

@@ -1,4 +1,6 @@
 #include "frmListaPecaPos.h"
+#include "frmListaDesenhos.h"
+#include "frmPecasEdit.h"
 
 #include "base/FormatoPadrao.h"
 #include "base/GuardaHandler.h"
@@ -19,6 +21,7 @@
 #include "platform/ui/OleColor.h"
 #include "platform/ui/TouchButton.h"
 #include "platform/ui/Twips.h"
+#include "screens/pieces/ListaDesenhos.h"
 #include "terminal/MsgBoxToque.h"
 #include "terminal/Principal.h"
 #include "terminal/clsCfgVorta.h"
@@ -36,6 +39,7 @@ namespace {
 const QString Marovell = QStringLiteral("Marovell");
 const QString SemPermissao = QStringLiteral("NÃO TEM PERMISSÃO PARA ESTA OPERAÇÃO");
 const QString ContextoCarga = QStringLiteral("FALHA AO CARREGAR LISTA DE PEÇAS");
+constexpr int TentativasCarga = 3;
 
 // Design tags and captions of the touch pad, by index.
 struct DesenhoBotao
@@ -612,7 +616,9 @@ void frmListaPecaPos::CarregarPosicoes(bool aplicarVista)
     clsCfgVorta &cfg = CfgVorta();
     const QString filtro = m_vistaPosicoes ? m_vistaPosicoes->SQLFiltro() : QString();
     const QString layout = m_grid1->LayoutString();
-    for (;;) {
+    // A failed load is offered again a few times; after the last one the screen leaves as
+    // SAIR does, so that a fault that stays never holds the terminal in the error box.
+    for (int tentativa = 1;; ++tentativa) {
         try {
             if (!m_cn->IsOpen())
                 m_cn->Open();
@@ -645,6 +651,10 @@ void frmListaPecaPos::CarregarPosicoes(bool aplicarVista)
                 throw;
             if (MostraErro(ContextoCarga, 1, e.Number(), e.Description()))
                 return;
+            if (tentativa >= TentativasCarga) {
+                Fechar();
+                return;
+            }
         }
     }
 }
@@ -654,7 +664,7 @@ void frmListaPecaPos::CarregarPecas(bool aplicarVista)
     clsCfgVorta &cfg = CfgVorta();
     const QString filtro = m_vistaPecas ? m_vistaPecas->SQLFiltro() : QString();
     const QString layout = m_grid2->LayoutString();
-    for (;;) {
+    for (int tentativa = 1;; ++tentativa) {
         try {
             m_posicaoActual.Estado = Inteiro16(ValorColuna(QStringLiteral("Estado")));
             m_posicaoActual.IdGRP = NumeroDoTexto(ValorColuna(QStringLiteral("IdGRP")));
@@ -693,7 +703,8 @@ void frmListaPecaPos::CarregarPecas(bool aplicarVista)
         } catch (const DbError &e) {
             if (e.IsConnectionLost())
                 throw;
-            if (MostraErro(ContextoCarga, 1, e.Number(), e.Description()))
+            // The positions stay shown: the pieces level is left with its list as it was.
+            if (MostraErro(ContextoCarga, 1, e.Number(), e.Description()) || tentativa >= TentativasCarga)
                 return;
         }
     }
@@ -859,10 +870,10 @@ void frmListaPecaPos::NavegarPosicao(bool seguinte)
 
 // --- Writes ----------------------------------------------------------------------------------------
 
-ContextoTrabalho frmListaPecaPos::Contexto() const
+ContextoEcraPecaPos frmListaPecaPos::Contexto() const
 {
     const clsCfgVorta &cfg = CfgVorta();
-    ContextoTrabalho c;
+    ContextoEcraPecaPos c;
     c.cn = m_cn.get();
     c.tabelaPecas = cfg.NomeTabelaPecas();
     c.tabelaProduto = cfg.NomeTabelaProduto();
@@ -871,7 +882,7 @@ ContextoTrabalho frmListaPecaPos::Contexto() const
     c.docId = cfg.DocID();
     c.grupo = cfg.Grupo();
     c.emLinha = cfg.DocEstado() == -1;
-    c.dataTrabalho = DataTrabalho;
+    c.trabalho = ContextoTrabalhoTerminal();
     return c;
 }
 
@@ -948,7 +959,7 @@ void frmListaPecaPos::RegistarLinha()
 bool frmListaPecaPos::GravarRegisto(qint32 idWPeca, qint32 idGrp, qint32 idDoc, qint32 idWPT, qint32 idWPecaLin, Currency qt,
                                     qint16 operacao)
 {
-    ContextoTrabalho c = Contexto();
+    ContextoEcraPecaPos c = Contexto();
     c.progresso = m_estrela2;
     const ResultadoTrabalho r = ::GravarRegisto(c, idWPeca, idGrp, idDoc, idWPT, idWPecaLin, qt, operacao);
     Concluido(r);
@@ -996,7 +1007,7 @@ void frmListaPecaPos::ConcluirTudo()
         pedido.PedeAutorizacao = !UserTarvo().StatusProp(447);
         pedido.Autorizacao = 447;
         if (Prompter::Current().Authorize(pedido).Confirmou) {
-            ContextoTrabalho c = Contexto();
+            ContextoEcraPecaPos c = Contexto();
             c.progresso = m_estrela2;
             const ResultadoTrabalho r = ::ConcluirTudo(c, m_posicaoActual.IdWPT, m_idLinhaActual);
             Concluido(r);
@@ -1016,7 +1027,7 @@ void frmListaPecaPos::CorrigirFeitos()
     else if (estado <= 0)
         MsgBoxToque(QStringLiteral("Linha sem registos associados!"), 0, QString());
     else
-        MsgBoxToque(QStringLiteral("CORRIGIR FEITOS"), 0, QString()); // the history dialog (frmPecasEdit) plugs in here
+        CorrigirHistorico(0);
 }
 
 void frmListaPecaPos::MudarSelecao()
@@ -1126,7 +1137,7 @@ void frmListaPecaPos::RegistarProduto()
 void frmListaPecaPos::GravarRegistoProduto(qint32 idDoc, qint32 idLinha, qint32 idWPT, qint32 idWPeca, Currency qt,
                                            qint16 operacao)
 {
-    ContextoTrabalho c = Contexto();
+    ContextoEcraPecaPos c = Contexto();
     c.progresso = m_estrela1;
     const ResultadoTrabalho r = ::GravarRegistoProduto(c, idDoc, idLinha, idWPT, idWPeca, qt, operacao);
     Concluido(r);
@@ -1144,7 +1155,35 @@ void frmListaPecaPos::CorrigirFeitosProduto()
     else if (Inteiro16(ValorColuna(QStringLiteral("Estado"))) < 1)
         MsgBoxToque(QStringLiteral("Linha sem registos associados!"), 0, QString());
     else
-        MsgBoxToque(QStringLiteral("CORRIGIR FEITOS"), 0, QString()); // the history dialog (frmPecasEdit) plugs in here
+        CorrigirHistorico(1);
+}
+
+void frmListaPecaPos::CorrigirHistorico(qint32 tipoTab)
+{
+    const clsCfgVorta &cfg = CfgVorta();
+    frmPecasEdit dialogo(this);
+    dialogo.AdoCn = m_cn.get();
+    dialogo.TipoTab = tipoTab;
+    dialogo.WptID = cfg.ID();
+    dialogo.TabelaPecas = cfg.NomeTabelaPecas();
+    dialogo.TabelaProduto = cfg.NomeTabelaProduto();
+    if (tipoTab == 0) {
+        dialogo.TabID = NumeroDoTexto(ValorColunaPeca(QStringLiteral("IdWPecaLin")));
+        dialogo.TopPecaID = NumeroDoTexto(ValorColunaPeca(QStringLiteral("IdWPeca")));
+        dialogo.GrpID = NumeroDoTexto(ValorColunaPeca(QStringLiteral("IdGRP")));
+        dialogo.DocID = NumeroDoTexto(ValorColunaPeca(QStringLiteral("IdDoc")));
+    } else {
+        dialogo.TabID = NumeroDoTexto(ValorColuna(QStringLiteral("IdWPeca")));
+        dialogo.DocID = NumeroDoTexto(ValorColuna(QStringLiteral("IdDoc")));
+        dialogo.LinID = NumeroDoTexto(ValorColuna(QStringLiteral("IdLinha")));
+    }
+    frmPecasEdit::Executa(dialogo);
+    if (!dialogo.alterado)
+        return;
+    if (tipoTab == 0)
+        ActualizarLinhaPeca();
+    else
+        ActualizarLinhaPosicao();
 }
 
 void frmListaPecaPos::ConcluirEncomenda()
@@ -1161,7 +1200,7 @@ void frmListaPecaPos::ConcluirEncomenda()
         pedido.Autorizacao = 447;
         const AuthorizationAnswer resposta = Prompter::Current().Authorize(pedido);
         if (resposta.Confirmou) {
-            ContextoTrabalho c = Contexto();
+            ContextoEcraPecaPos c = Contexto();
             c.progresso = m_estrela1;
             const ResultadoTrabalho r = ::ConcluirEncomenda(c, resposta.Concluir && m_postoFinalEncomenda);
             Concluido(r);
@@ -1240,26 +1279,20 @@ void frmListaPecaPos::VerDesenhos()
 
 void frmListaPecaPos::MostrarDesenho(qint32 id)
 {
-    if (id <= 0) {
-        MostraMensagem(QStringLiteral("Não existe desenho para mostrar."), Marovell, 4, 0);
+    QString ficheiro, mensagem;
+    if (!ListaDesenhos::ObterDesenho(*m_editorDocumentos, *m_cn, id, ficheiro, mensagem)) {
+        MostraMensagem(mensagem, Marovell, 4, 0);
         return;
     }
-    QByteArray bytes;
-    if (!m_editorDocumentos->GetDocumento(*m_cn, 3, id, bytes, false, false)) {
-        MostraMensagem(m_editorDocumentos->Mensagem(), Marovell, 4, 0);
-        return;
-    }
-    const QString ficheiro = ProgramFolder::Path() + QStringLiteral("/DOC_TMP_%1.pdf").arg(id);
-    if (!m_editorDocumentos->EditarDocumento(true, true, ficheiro, bytes, false, true, false)) {
-        MostraMensagem(m_editorDocumentos->Mensagem(), Marovell, 4, 0);
-        return;
-    }
-    // The PDF viewer (frmVerPDF) plugs in here.
+    frmListaDesenhos::MostrarFicheiro(this, ficheiro);
 }
 
-void frmListaPecaPos::ListarDesenhos(qint32)
+void frmListaPecaPos::ListarDesenhos(qint32 linha)
 {
-    // The drawings list (frmListaDesenhos) plugs in here.
+    frmListaDesenhos lista(this);
+    lista.ObEditar = m_editorDocumentos.get();
+    lista.LinhaID = linha;
+    lista.exec();
 }
 
 void frmListaPecaPos::ImprimirGemeo()

@@ -125,10 +125,12 @@ private:
     void RegistarProduto();
     void GravarRegistoProduto(qint32 idDoc, qint32 idLinha, qint32 idWPT, qint32 idWPeca, Currency qt, qint16 operacao);
     void CorrigirFeitosProduto();
+    // The history correction (frmPecasEdit) of the current piece line (0) or position (1).
+    void CorrigirHistorico(qint32 tipoTab);
     void ConcluirEncomenda();
     // After a write: the hand-over knows the order is at the station once that committed.
     void Concluido(const ResultadoTrabalho &r);
-    ContextoTrabalho Contexto() const;
+    ContextoEcraPecaPos Contexto() const;
 
     // Listings, notes, drawings and the twin label
     void VisualizaEncomenda();

@@ -347,6 +347,43 @@ TEST_P(OrderListScreen, EditorWithoutARowSaysSoAndTheChangeDialogGetsTheRow)
     EXPECT_EQ(prompter.asked.last().message, QString::fromUtf8("Encomenda não seleccionada"));
 }
 
+TEST_P(OrderListScreen, StoredListingsRunOnlyWhenAllowedAndGetTheScreensParameters)
+{
+    // The listing engine's tables, where the catalogue does not make them.
+    if (!motor.TableExists(Db(), "Listagens"))
+        Db().Execute("CREATE TABLE Listagens (NumListagem INTEGER, TodosListagem SMALLINT, DescListagem VARCHAR(50), "
+                     "ImpressoraListagem VARCHAR(50), ConfListagem VARCHAR(200), TemListagem SMALLINT)");
+    if (!motor.TableExists(Db(), "UserLista"))
+        Db().Execute("CREATE TABLE UserLista (CodUser VARCHAR(10), NumListagem INTEGER)");
+    Db().Execute("INSERT INTO Listagens (NumListagem, TodosListagem, DescListagem, ImpressoraListagem, ConfListagem, "
+                 "TemListagem) VALUES (240011, 0, 'Encomenda', 'lp0', 'def', 1)");
+    Db().Execute("INSERT INTO Listagens (NumListagem, TodosListagem, DescListagem, ImpressoraListagem, ConfListagem, "
+                 "TemListagem) VALUES (900, 1, 'Inactiva', '', '', 0)");
+    QList<frmListaEnc::PedidoListagem> corridas;
+    frmListaEnc::DefineListagem([&](const frmListaEnc::PedidoListagem &p) { corridas << p; });
+    frmListaEnc &e = Abre();
+    e.Botao_Click(7); // VER: 240010 + type 1, only through UserLista
+    EXPECT_TRUE(corridas.isEmpty());
+    EXPECT_EQ(prompter.Messages().last(), QString::fromUtf8("LISTAGEM Nº 240011 NÃO EXISTE OU NÃO TEM AUTORIZAÇÃO"));
+    Db().Execute("INSERT INTO UserLista (CodUser, NumListagem) VALUES ('SUP', 240011)");
+    e.Botao_Click(7);
+    ASSERT_EQ(corridas.size(), 1);
+    EXPECT_EQ(corridas[0].impressora, "lp0");
+    const QVariantList p = corridas[0].parametros;
+    ASSERT_EQ(p.size(), 7);
+    EXPECT_EQ(p[0].toInt(), Db().Scalar("SELECT IdDocumento FROM Documento WHERE NumDocumento = 2").toInt());
+    EXPECT_EQ(p[1].toInt(), Posto("MONT"));
+    EXPECT_EQ(p[2].toString(), "2026-01-01");
+    EXPECT_EQ(p[3].toString(), "2026-12-14");
+    EXPECT_EQ(p[4].toInt(), 0);
+    EXPECT_EQ(p[5].toString(), "");
+    EXPECT_EQ(p[6].toString(), e.SQL());
+    EXPECT_TRUE(e.ActivaListagem(900));
+    EXPECT_EQ(corridas.size(), 1);
+    EXPECT_EQ(prompter.Messages().last(), QString::fromUtf8("TIPO DE LISTAGEM NÃO AUTORIZADA"));
+    frmListaEnc::DefineListagem({});
+}
+
 TEST_P(OrderListScreen, TheStatusWindowShowsTheCurrentOrdersMatrix)
 {
     QStringList visto;

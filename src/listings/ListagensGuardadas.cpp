@@ -1,0 +1,115 @@
+#include "ListagensGuardadas.h"
+
+#include "cls2004ListaProp.h"
+
+#include "platform/db/Connection.h"
+#include "platform/db/Recordset.h"
+#include "platform/db/Transaction.h"
+
+#include <QFile>
+#include <QSaveFile>
+
+namespace ListagensGuardadas {
+
+namespace {
+
+bool recusa(QString *erro, const QString &motivo)
+{
+    if (erro)
+        *erro = motivo;
+    return false;
+}
+
+void escrever(Connection &db, const cls2004ListaProp &d, const QString &texto)
+{
+    const QVariantList valores{d.Titulo.trimmed(), d.DATA.toString(QStringLiteral("yyyy-MM-dd")), texto,
+                               d.NomeMenu.trimmed(), d.Menu, d.Versao.trimmed(), d.Referente.trimmed(), d.Numero};
+    if (db.Execute(QStringLiteral("UPDATE Listagens SET DescListagem = ?, DataListagem = ?, ConfListagem = ?, "
+                                  "NomeMenuListagem = ?, MenuListagem = ?, VersaoListagem = ?, RefListagem = ? "
+                                  "WHERE NumListagem = ?"),
+                   valores)
+        > 0)
+        return;
+    db.Execute(QStringLiteral("INSERT INTO Listagens (DescListagem, DataListagem, ConfListagem, NomeMenuListagem, "
+                              "MenuListagem, VersaoListagem, RefListagem, NumListagem, TemListagem, TodosListagem, "
+                              "FormListagem, ImpressoraListagem, SQLListagem) VALUES (?, ?, ?, ?, ?, ?, ?, ?, 1, 1, 0, '', '')"),
+               valores);
+}
+
+} // namespace
+
+bool Gravar(Connection &db, cls2004ListaProp &definicao, const ArmazemListagem &base, QString *erro)
+{
+    if (definicao.Numero < 1)
+        return recusa(erro, QStringLiteral("Número de listagem inválido."));
+    if (definicao.Titulo.trimmed().isEmpty())
+        return recusa(erro, QStringLiteral("A listagem não tem título."));
+    ArmazemListagem armazem = base;
+    definicao.SaveDadosListagem(armazem, QStringLiteral("LISTAGENS"));
+    const QString texto = armazem.ParaTexto();
+    if (db.InTransaction()) {
+        escrever(db, definicao, texto);
+    } else {
+        Transaction t(db);
+        escrever(db, definicao, texto);
+        t.Commit();
+    }
+    return true;
+}
+
+std::optional<ArmazemListagem> Ler(Connection &db, qint32 numero, QString *erro)
+{
+    const Recordset rs = db.Query(QStringLiteral("SELECT ConfListagem FROM Listagens WHERE NumListagem = ?"), {numero});
+    if (rs.IsEOF()) {
+        recusa(erro, QStringLiteral("Listagem Nº %1 não existe no sistema.").arg(numero));
+        return std::nullopt;
+    }
+    return ArmazemListagem::DeTexto(rs.Text(QStringLiteral("ConfListagem")), erro);
+}
+
+bool Exportar(Connection &db, qint32 numero, const QString &ficheiro, QString *erro)
+{
+    const auto armazem = Ler(db, numero, erro);
+    if (!armazem)
+        return false;
+    QSaveFile f(ficheiro);
+    if (!f.open(QIODevice::WriteOnly))
+        return recusa(erro, QStringLiteral("Não foi possível escrever %1: %2").arg(ficheiro, f.errorString()));
+    f.write(armazem->ParaTexto().toUtf8());
+    if (!f.commit())
+        return recusa(erro, QStringLiteral("Não foi possível escrever %1: %2").arg(ficheiro, f.errorString()));
+    return true;
+}
+
+qint32 Importar(Connection &db, const QString &ficheiro, const ContextoListagem &contexto, QString *erro)
+{
+    QFile f(ficheiro);
+    if (!f.open(QIODevice::ReadOnly)) {
+        recusa(erro, QStringLiteral("Não foi possível ler %1: %2").arg(ficheiro, f.errorString()));
+        return 0;
+    }
+    auto armazem = ArmazemListagem::DeTexto(QString::fromUtf8(f.readAll()), erro);
+    if (!armazem)
+        return 0;
+    cls2004ListaProp definicao(contexto);
+    // The stored text goes in as it came: a load of a copy only checks that it opens.
+    ArmazemListagem copia = *armazem;
+    if (!definicao.LoadDadosListagem(copia) || definicao.OldVersao) {
+        recusa(erro, QStringLiteral("A definição não abre nesta instalação: %1").arg(definicao.MSG()));
+        return 0;
+    }
+    if (definicao.Numero < 1 || definicao.Titulo.trimmed().isEmpty()) {
+        recusa(erro, QStringLiteral("A definição não tem número ou título."));
+        return 0;
+    }
+    if (db.InTransaction()) {
+        escrever(db, definicao, armazem->ParaTexto());
+    } else {
+        Transaction t(db);
+        escrever(db, definicao, armazem->ParaTexto());
+        t.Commit();
+    }
+    return definicao.Numero;
+}
+
+} // namespace ListagensGuardadas

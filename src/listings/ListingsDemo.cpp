@@ -1,0 +1,105 @@
+#include "ListingsDemo.h"
+
+#include "ListagensGuardadas.h"
+#include "cls2004ListaProp.h"
+
+#include "platform/db/Connection.h"
+#include "platform/db/Transaction.h"
+#include "platform/system/RuntimeError.h"
+
+namespace {
+
+qint32 idProduto(Connection &db, const QString &ref)
+{
+    const QVariant v = db.Scalar(QStringLiteral("SELECT IdProduto FROM Produto WHERE RefProduto = ?"), {ref});
+    if (!v.isValid() || v.isNull())
+        throw RuntimeError(RuntimeError::InvalidProcedureCall, QStringLiteral("Produto de demonstração em falta: ") + ref);
+    return v.toInt();
+}
+
+qint32 produto(Connection &db, const QString &ref, const QString &desc)
+{
+    const QVariant v = db.Scalar(QStringLiteral("SELECT IdProduto FROM Produto WHERE RefProduto = ?"), {ref});
+    if (v.isValid() && !v.isNull())
+        return v.toInt();
+    return static_cast<qint32>(db.InsertReturningId(
+        QStringLiteral("INSERT INTO Produto (RefProduto, DescProduto, TipoProdProduto) VALUES (?, ?, 1)"), {ref, desc},
+        QStringLiteral("IdProduto")));
+}
+
+// A production sheet that makes one unit of `feito` from the inputs given.
+void folha(Connection &db, const QString &codigo, qint32 feito, const QList<std::pair<qint32, double>> &entradas)
+{
+    const qint64 id = db.InsertReturningId(QStringLiteral("INSERT INTO FolhaProducao (CodFolha, DescFolha) VALUES (?, ?)"),
+                                           {codigo, QString(QStringLiteral("Folha ") + codigo)}, QStringLiteral("IDFolha"));
+    const qint64 fase = db.InsertReturningId(QStringLiteral("INSERT INTO FolhaFase (IdFolha, NumFase) VALUES (?, 1)"), {id},
+                                             QStringLiteral("IdFase"));
+    int linha = 0;
+    for (const auto &[p, q] : entradas)
+        db.Execute(QStringLiteral("INSERT INTO FolhaFase_IN (IdFase, IdProduto, Qt, Origem, NumLinha) VALUES (?, ?, ?, 0, ?)"),
+                   {fase, p, q, ++linha});
+    db.Execute(QStringLiteral("INSERT INTO FolhaSaidas_FINAIS (IdFolha, IdProduto, QT) VALUES (?, ?, 1)"), {id, feito});
+    db.Execute(QStringLiteral("UPDATE Produto SET IdFolhaRef = ? WHERE IdProduto = ?"), {id, feito});
+}
+
+void gravar(Connection &db, qint32 numero, const QString &titulo, const QString &script)
+{
+    cls2004ListaProp d;
+    d.Numero = numero;
+    d.Titulo = titulo;
+    d.Versao = QStringLiteral("1.00.0001");
+    d.DATA = QDate(2026, 1, 5);
+    d.AutorCopyright = QStringLiteral("Marovell");
+    d.AutorNome = QStringLiteral("Demonstração");
+    d.AutoVer = 1;
+    d.cmdSQL = script;
+    QString erro;
+    if (!ListagensGuardadas::Gravar(db, d, {}, &erro))
+        throw RuntimeError(RuntimeError::InvalidProcedureCall, erro);
+}
+
+} // namespace
+
+QString ScriptMapaEncomenda()
+{
+    return QStringLiteral(
+        "/* Mapa da encomenda: linhas com o descritivo que as segue */\n"
+        "#[CREATE TABLE [[F]1]] (IDLINHA INT, DESCRITIVO VARCHAR(1000))\n]#\n"
+        "#[GETENC [[F]1]] END SELECT IdLinhaDoc AS IdLinha, IdProduto, DesProduto AS Descritivo FROM LinhaDocumento "
+        "WHERE IdDocumento = [!N!:: Encomenda{P:1}] ORDER BY NumLinhaDoc\n]#\n"
+        "SELECT L.NumLinhaDoc, L.DesProduto, L.QuantLinhaDoc, T.DESCRITIVO FROM LinhaDocumento L "
+        "LEFT JOIN [[F]1]] T ON T.IDLINHA = L.IdLinhaDoc WHERE L.IdDocumento = {Encomenda} AND L.IdProduto > 0 "
+        "ORDER BY L.NumLinhaDoc");
+}
+
+void SeedDemoListings(Connection &db)
+{
+    Transaction t(db);
+    const qint32 roupeiro = idProduto(db, QStringLiteral("ROUP2P"));
+    const qint32 mdf = idProduto(db, QStringLiteral("MDF19"));
+    const qint32 puxador = idProduto(db, QStringLiteral("PUX128"));
+    const qint32 porta = produto(db, QStringLiteral("PORTA-RP"), QStringLiteral("Porta de roupeiro"));
+    folha(db, QStringLiteral("FF-PORTA"), porta, {{mdf, 1.5}, {puxador, 1}});
+    folha(db, QStringLiteral("FF-ROUP2P"), roupeiro, {{porta, 2}, {mdf, 4}});
+
+    const QString mapa = ScriptMapaEncomenda();
+    for (int tipo = 0; tipo <= 3; ++tipo)
+        gravar(db, DemoListagens::MapaEncomenda + tipo, QStringLiteral("Mapa da encomenda"), mapa);
+
+    gravar(db, DemoListagens::ListaProdutos, QStringLiteral("Lista de produtos"),
+           QStringLiteral("SELECT RefProduto, DescProduto FROM Produto WHERE [!T!RefProduto:LIKE:Referência{%}] "
+                          "AND [!N!TipoProdProduto:>=:Tipo mínimo{0}] ORDER BY RefProduto"));
+
+    gravar(db, DemoListagens::Etiquetas, QStringLiteral("Etiquetas dos produtos fabricados"),
+           QStringLiteral("#[CREATE TABLE [[F]1]] (IDP VARCHAR(30), CTR INT, QT INT)\n]#\n"
+                          "#[REPEAT [[F]1]] END SELECT RefProduto AS IDP, IdProduto AS CTR, [!N!::Cópias{2}] AS QT "
+                          "FROM Produto WHERE TipoProdProduto = 1\n]#\n"
+                          "SELECT IDP, QT FROM [[F]1]] ORDER BY IDP, QT"));
+
+    gravar(db, DemoListagens::Necessidades, QStringLiteral("Necessidades de produção"),
+           QStringLiteral("#[PRODUÇÃO 0, '{Folha}', 0, [[F]1]]\n]#\n"
+                          "SELECT N.Nivel, P.RefProduto, P.DescProduto, N.Qt, N.Item FROM [[F]1]] N "
+                          "LEFT JOIN Produto P ON P.IdProduto = N.IdCompoe WHERE [!T!'x':<>:Folha{FF-ROUP2P}] "
+                          "ORDER BY N.IdNecessidade"));
+    t.Commit();
+}

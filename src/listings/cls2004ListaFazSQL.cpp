@@ -1,0 +1,479 @@
+#include "cls2004ListaFazSQL.h"
+
+#include "ExecucaoProtegida.h"
+
+#include "base/LeadingNumber.h"
+#include "base/MV2004RotinasBase.h"
+#include "base/MV2004RotinasBaseMensagens.h"
+#include "base/Prompter.h"
+#include "base/cls2004MotorSQL.h"
+#include "config/ConfigBase.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Savepoint.h"
+#include "platform/db/Transaction.h"
+#include "platform/system/Clock.h"
+#include "platform/system/RuntimeError.h"
+
+#include <cmath>
+#include <limits>
+
+namespace {
+
+// Table numbers stay within what a script can sensibly hold; a larger number is refused
+// plainly instead of growing the name list without bound.
+constexpr qint32 MaxTabelas = 32767;
+
+const QString MarcaF = QStringLiteral("[[F]");
+
+} // namespace
+
+ProgressoComandos::~ProgressoComandos() = default;
+
+cls2004ListaFazSQL::cls2004ListaFazSQL(ContextoListagem contexto)
+    : m_ctx(std::move(contexto))
+{
+    InicializarX();
+}
+
+QString cls2004ListaFazSQL::NomeTabela(qint32 n) const
+{
+    if (n < 0 || n >= m_nomes.size())
+        return QString();
+    return m_nomes.at(n);
+}
+
+void cls2004ListaFazSQL::InicializarX()
+{
+    m_nomes = QStringList{QString()};
+    m_numeroTabelas = 0;
+}
+
+void cls2004ListaFazSQL::CopiaTabelas(const cls2004ListaFazSQL &outro)
+{
+    m_nomes = outro.m_nomes;
+    m_numeroTabelas = outro.m_numeroTabelas;
+}
+
+void cls2004ListaFazSQL::InicializaSequencia(Connection &db)
+{
+    if (!m_uso) {
+        m_sequencia = 0;
+        return;
+    }
+    if (m_sequencia != 0)
+        return;
+    try {
+        m_sequencia = ConfigBase::NumSeqMapa(db);
+    } catch (...) {
+        Prompter::Current().TouchMessage(QStringLiteral("Número sequêncial da Listagem incorrecto.\r"
+                                                        "Contacte o seu revendedor ou os n/ serviços técnicos."),
+                                         16, QStringLiteral("Emissão de Mapas"));
+        m_sequencia = 0;
+    }
+}
+
+QString cls2004ListaFazSQL::NomeTemporario(qint32 n) const
+{
+    QString dono;
+    if (m_uso) {
+        dono = QString::number(m_sequencia);
+    } else {
+        // The operator code reaches SQL as part of an identifier: only plain characters.
+        for (const QChar c : m_ctx.CodigoOperador.trimmed()) {
+            if ((c >= QLatin1Char('A') && c <= QLatin1Char('Z')) || (c >= QLatin1Char('a') && c <= QLatin1Char('z'))
+                || (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == QLatin1Char('_'))
+                dono += c;
+        }
+    }
+    return QStringLiteral("Z_TEMP_") + dono + QLatin1Char('_') + QString::number(n);
+}
+
+// --- The language ---------------------------------------------------------------------------
+
+QString cls2004ListaFazSQL::SubstituirConfiguracoes(QString &script) const
+{
+    const cls2004ListaCfg &cfg = m_ctx.Cfg;
+    for (int i = 1; i <= 5; ++i)
+        script.replace(QStringLiteral("#ProdutoST%1#").arg(i), cfg.ProdutoSt(i == 5 ? 4 : i));
+    for (int i = 1; i <= 5; ++i)
+        script.replace(QStringLiteral("#ClienteST%1#").arg(i), cfg.ClienteSt(i));
+    for (int i = 1; i <= 5; ++i)
+        script.replace(QStringLiteral("#FornecedorST%1#").arg(i), cfg.ClienteSt(i));
+    script.replace(QStringLiteral("#Pvp1#"), cfg.Pvp1());
+    script.replace(QStringLiteral("#Pvp2#"), cfg.Pvp2());
+    script.replace(QStringLiteral("#Pvp3#"), cfg.Pvp3());
+    script.replace(QStringLiteral("#Pvp4#"), cfg.Pvp4());
+    script.replace(QStringLiteral("#DecFV#"), QString::number(cfg.DecimaisVendas()));
+    script.replace(QStringLiteral("#DecPVP#"), QString::number(cfg.DecimaisPvp()));
+    script.replace(QStringLiteral("#ANO#"), cfg.AnoActual());
+    const qint64 ano = static_cast<qint64>(LeadingNumber(cfg.AnoActual()));
+    for (int i = 1; i <= 9; ++i)
+        script.replace(QStringLiteral("#ANO-%1#").arg(i), QString::number(ano - i));
+    script.replace(QStringLiteral("#MES#"), cfg.MesActual());
+    return script;
+}
+
+bool cls2004ListaFazSQL::CalculaCampo(const QString &script, QString &campo, QString &tipo, QString &etiqueta,
+                                      QString &valor, QString &operador, qsizetype &inicio, qsizetype &fim)
+{
+    tipo = QStringLiteral("-");
+    valor.clear();
+    operador.clear();
+    fim = 0;
+    const qsizetype de = std::max<qsizetype>(inicio, 1) - 1;
+    const qsizetype abre = de > script.size() ? -1 : script.indexOf(QLatin1String("[!"), de);
+    inicio = abre + 1;
+    if (abre < 0) {
+        campo.clear();
+        return false;
+    }
+    // "[", "!", the type letter, "!": 0-based abre .. abre + 3.
+    if (abre + 3 >= script.size() || script.at(abre + 3) != QLatin1Char('!') || script.at(abre + 2) == QLatin1Char('F')) {
+        campo.clear();
+        return false;
+    }
+    tipo = script.at(abre + 2);
+    if (tipo == QLatin1String("0")) {
+        campo.clear();
+        return false;
+    }
+    const qsizetype dp1 = script.indexOf(QLatin1Char(':'), abre + 4);
+    if (dp1 < 0) {
+        campo.clear();
+        return false;
+    }
+    campo = script.mid(abre + 4, dp1 - abre - 4);
+    const qsizetype dp2 = script.indexOf(QLatin1Char(':'), dp1 + 1);
+    if (dp2 < 0)
+        return false;
+    operador = script.mid(dp1 + 1, dp2 - dp1 - 1);
+    const qsizetype chave = script.indexOf(QLatin1Char('{'), dp2 + 1);
+    if (chave < 0)
+        return false;
+    etiqueta = script.mid(dp2 + 1, chave - dp2 - 1);
+    const qsizetype fecho = script.indexOf(QLatin1String("}]"), chave + 1);
+    if (fecho < 0)
+        return false;
+    valor = script.mid(chave + 1, fecho - chave - 1);
+    fim = fecho + 2; // 1-based position of the "]"
+    return true;
+}
+
+bool cls2004ListaFazSQL::ValorPlaceholder(const QString &tipo, const QString &valor, QString &sql,
+                                          QString &guardado) const
+{
+    const QString t = tipo.toUpper();
+    const auto resolvido = [this, &valor] {
+        return ListaParametros ? ListaParametros->ParametroInterno(valor) : valor;
+    };
+    if (t == QLatin1String("D")) {
+        QDate data;
+        if (valor.trimmed().isEmpty())
+            data = m_ctx.Hoje.isValid() ? m_ctx.Hoje : Clock::Today();
+        else if (valor.trimmed().toUpper() == QLatin1String("PMC"))
+            data = TextoParaData(m_ctx.PmcData);
+        else
+            data = TextoParaData(resolvido());
+        if (!data.isValid())
+            data = m_ctx.Hoje.isValid() ? m_ctx.Hoje : Clock::Today();
+        sql = DataSQL(data);
+        // The label receives the date as read, never the raw answer.
+        guardado = data.toString(QStringLiteral("yyyy-MM-dd"));
+        return true;
+    }
+    if (t == QLatin1String("T")) {
+        guardado = TextoComoGravado(resolvido());
+        sql = TextoSQL(guardado);
+        return true;
+    }
+    if (t == QLatin1String("N")) {
+        // Read as a number and written in the C locale: only a number reaches the SQL.
+        const QString r = resolvido();
+        const Currency v = r.trimmed().isEmpty() ? Currency() : TextoParaValor(r);
+        sql = v.ToString();
+        guardado = sql;
+        return true;
+    }
+    if (t == QLatin1String("L")) {
+        sql = guardado = QStringLiteral("0");
+        return true;
+    }
+    if (t == QLatin1String("O")) {
+        guardado = resolvido();
+        sql = guardado.trimmed();
+        return true;
+    }
+    sql.clear();
+    guardado.clear();
+    return false;
+}
+
+QString cls2004ListaFazSQL::ProcessarSQLFiltro(const QString &script) const
+{
+    if (!ListaParametros)
+        throw RuntimeError(91, QStringLiteral("Object variable or With block variable not set"));
+    QString saida;
+    qsizetype pos = 1;
+    QList<std::pair<QString, QString>> etiquetas;
+    for (;;) {
+        QString campo, tipo, etiqueta, valor, operador;
+        qsizetype inicio = pos, fim = 0;
+        if (!CalculaCampo(script, campo, tipo, etiqueta, valor, operador, inicio, fim)) {
+            if (pos <= script.size())
+                saida += script.mid(pos - 1);
+            for (const auto &[nome, v] : etiquetas)
+                InsereValorCmdSQL(saida, nome, v);
+            return saida;
+        }
+        saida += script.mid(pos - 1, inicio - pos);
+        saida += campo + QLatin1Char(' ') + operador + QLatin1Char(' ');
+        QString sql, guardado;
+        if (ValorPlaceholder(tipo, valor, sql, guardado)) {
+            saida += sql;
+            etiquetas.append({etiqueta, guardado});
+        }
+        pos = fim + 1;
+    }
+}
+
+void cls2004ListaFazSQL::InsereValorCmdSQL(QString &texto, const QString &etiqueta, const QString &valor)
+{
+    if (etiqueta.trimmed().isEmpty())
+        return;
+    // QString::replace never searches the text it has just put in, so a value that holds
+    // its own token cannot make this loop.
+    texto.replace(QLatin1Char('{') + etiqueta.trimmed() + QLatin1Char('}'), valor.trimmed());
+}
+
+QString cls2004ListaFazSQL::RetiraComentarios(const QString &texto)
+{
+    QString t = texto;
+    qsizetype pos = 0;
+    for (;;) {
+        const qsizetype abre = t.indexOf(QLatin1String("/*"), pos);
+        if (abre < 0)
+            return t;
+        const qsizetype fecha = t.indexOf(QLatin1String("*/"), abre + 2);
+        if (fecha < 0)
+            return texto;
+        t.remove(abre, fecha + 2 - abre);
+        pos = abre;
+    }
+}
+
+QString cls2004ListaFazSQL::RetiraComandosSQL(const QString &script) const
+{
+    const QString t = RetiraComentarios(script);
+    qsizetype inicio = 0, pos = 0;
+    for (;;) {
+        const qsizetype abre = t.indexOf(QLatin1String("#["), pos);
+        if (abre < 0)
+            break;
+        const qsizetype fecha = t.indexOf(QLatin1String("]#"), abre + 2);
+        if (fecha < 0) {
+            inicio = 0;
+            break;
+        }
+        inicio = pos = fecha + 2;
+    }
+    QString final = t.mid(inicio);
+    if (ListaParametros)
+        final.replace(QLatin1String("[$$]"), ListaParametros->SQLFiltro());
+    final.replace(QLatin1String("[$$]"), QLatin1String("1=0"));
+    return final;
+}
+
+qint32 cls2004ListaFazSQL::ContaComandos(const QString &script)
+{
+    qint32 n = 0;
+    qsizetype pos = 0;
+    for (;;) {
+        const qsizetype abre = script.indexOf(QLatin1String("#["), pos);
+        if (abre < 0)
+            return n;
+        const qsizetype fecha = script.indexOf(QLatin1String("]#"), abre + 2);
+        if (fecha < 0)
+            return n;
+        ++n;
+        pos = fecha + 2;
+    }
+}
+
+QString cls2004ListaFazSQL::TextoComando(const QString &entre)
+{
+    // The line break that ends a command goes; a character of the command never does.
+    qsizetype n = entre.size();
+    while (n > 0 && entre.at(n - 1).isSpace())
+        --n;
+    return entre.left(n);
+}
+
+// --- The runner -----------------------------------------------------------------------------
+
+void cls2004ListaFazSQL::nomearTabelas(QString &script)
+{
+    qsizetype pos = 0;
+    for (;;) {
+        const qsizetype marca = script.toUpper().indexOf(MarcaF, pos);
+        if (marca < 0)
+            break;
+        const qsizetype fecha = script.indexOf(QLatin1String("]]"), marca + 4);
+        if (fecha < 0)
+            throw RuntimeError(5, QStringLiteral("Marca de tabela temporária sem \"]]\"."));
+        const double lido = LeadingNumber(script.mid(marca + 4, fecha - marca - 4));
+        if (!(lido >= 0.5) || lido > MaxTabelas)
+            throw RuntimeError(5, QStringLiteral("Número de tabela temporária inválido."));
+        const qint32 n = RoundedInteger<qint32>(lido);
+        if (n > m_numeroTabelas) {
+            while (m_nomes.size() <= n)
+                m_nomes.append(QString());
+            m_numeroTabelas = n;
+            m_nomes[n] = NomeTemporario(n);
+        } else if (m_nomes.at(n).trimmed().isEmpty()) {
+            m_nomes[n] = NomeTemporario(n);
+        }
+        const QString numero = QString::number(n) + QLatin1String("]]");
+        script.replace(QLatin1String("[[f]") + numero, m_nomes.at(n));
+        script.replace(MarcaF + numero, m_nomes.at(n));
+        // A marker not written in its plain form stays; step over it.
+        if (script.mid(marca, 4).toUpper() == MarcaF)
+            pos = marca + 4;
+        else
+            pos = marca;
+    }
+    script.replace(QLatin1String("[[CTB]]"), m_ctx.LigacaoCTB);
+    script.replace(QLatin1String("[[ctb]]"), m_ctx.LigacaoCTB);
+}
+
+void cls2004ListaFazSQL::executar(Connection &db, const QString &sql)
+{
+    ExecutarProtegido(db, sql);
+}
+
+void cls2004ListaFazSQL::DropTables(Connection &db)
+{
+    const cls2004MotorSQL dialecto = cls2004MotorSQL::For(db);
+    for (qint32 n = 1; n <= m_numeroTabelas && n < m_nomes.size(); ++n) {
+        const QString nome = m_nomes.at(n).trimmed();
+        if (nome.isEmpty())
+            continue;
+        // IF EXISTS keeps a missing table from failing; a table of the name that is a view
+        // (or the reverse) still fails, behind its own savepoint.
+        for (const QString &sql : {dialecto.DropTableIfExists(nome), dialecto.DropViewIfExists(nome)}) {
+            try {
+                executar(db, sql);
+            } catch (...) {
+            }
+        }
+    }
+}
+
+namespace {
+
+// A data-shaping command writes its rows one by one; outside a caller's transaction they go
+// in one of their own, so the engine commits once per command, not once per row. What the
+// command wrote before its own failure is committed all the same.
+template<typename F>
+void numaTransaccao(Connection &db, F &&f)
+{
+    if (db.InTransaction()) {
+        f();
+        return;
+    }
+    Transaction t(db);
+    f();
+    try {
+        t.Commit();
+    } catch (...) {
+    }
+}
+
+} // namespace
+
+bool cls2004ListaFazSQL::correrComando(const QString &comando, Connection &db)
+{
+    try {
+        const QString k6 = comando.left(6).trimmed();
+        if (k6 == QLatin1String("REPEAT") || k6 == QLatin1String("GETENC") || k6 == QLatin1String("NUMERA")) {
+            const qsizetype end = comando.indexOf(QLatin1String("END"), 6);
+            if (end < 0) {
+                MostraErro(QStringLiteral("Comando de Repetição Inválido"), 0, 0, QString());
+                return true;
+            }
+            const QString argumentos = comando.mid(6, end - 6).trimmed();
+            const QString sql = comando.mid(end + 3);
+            numaTransaccao(db, [&] {
+                if (k6 == QLatin1String("REPEAT"))
+                    ProcessarRepeticao(sql, argumentos, db);
+                else if (k6 == QLatin1String("GETENC"))
+                    ProcessarDescritivo(sql, argumentos, db);
+                else
+                    ProcessarNumeracao(sql, argumentos, db);
+            });
+            return true;
+        }
+        const QString k8 = comando.left(8).trimmed().toUpper();
+        const QString k5 = comando.left(5).trimmed().toUpper();
+        QString copia = comando;
+        if (k8 == QStringLiteral("PRODUÇÃO"))
+            ProcessarProducao(copia, db);
+        else if (k8 == QLatin1String("RECURSOS"))
+            ProcessarRecursos(copia, db);
+        else if (k5 == QLatin1String("PLANO"))
+            numaTransaccao(db, [&] { ProcessarPlano(comando, db); });
+        else if (k5 == QLatin1String("SEQDT"))
+            numaTransaccao(db, [&] { ProcessarSeqDatas(comando, db); });
+        else
+            executar(db, comando);
+        return true;
+    } catch (...) {
+        if (comando.trimmed().toUpper().startsWith(QLatin1String("DROP")))
+            return true;
+        m_erros = true;
+        return !MostraErro(comando, 1);
+    }
+}
+
+void cls2004ListaFazSQL::ProcessarComandos(QString &script, Connection &db)
+{
+    m_erros = false;
+    try {
+        nomearTabelas(script);
+        DropTables(db);
+    } catch (...) {
+        m_erros = true;
+        if (MostraErro(QString(), 1)) {
+            script.clear();
+            DropTables(db);
+            return;
+        }
+    }
+    const QString copia = script;
+    qint32 blocos = ContaComandos(script);
+    if (Progresso)
+        Progresso->OnOpenBarra(blocos);
+    const QString t = RetiraComentarios(script);
+    qsizetype pos = 0;
+    for (;;) {
+        const qsizetype abre = t.indexOf(QLatin1String("#["), pos);
+        if (abre < 0)
+            break;
+        pos = abre + 2;
+        const qsizetype fecha = t.indexOf(QLatin1String("]#"), pos);
+        if (fecha < 0)
+            break;
+        qint32 passo = 1;
+        if (Progresso)
+            Progresso->OnGoBarra(passo);
+        const QString comando = RetiraComentarios(TextoComando(t.mid(pos, fecha - pos)));
+        if (!correrComando(comando, db)) {
+            // Abandoned: what the run made so far must not stay behind.
+            DropTables(db);
+            break;
+        }
+        pos = fecha + 2;
+    }
+    if (Progresso)
+        Progresso->OnCloseBarra();
+    script = copia;
+}

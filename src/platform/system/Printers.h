@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QRectF>
+#include <QSizeF>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+// The machine's printers as the print system lists them: their names, the default one, and
+// the paper each holds with the area it can print on. The program asks through
+// Printers::Current(); the start-up installs the print system's list, tests install a
+// FixedPrinters so that nothing depends on the printers of the machine that runs them.
+// Without an installed list there are no printers. User-interface thread only.
+class Printers
+{
+public:
+    // A printer's paper, portrait, in twips; `printable` lies within (0, 0, paper).
+    struct Paper
+    {
+        QSizeF paper;
+        QRectF printable;
+    };
+
+    virtual ~Printers();
+
+    virtual QStringList Names() const = 0;
+    // Empty when the print system has no default printer.
+    virtual QString Default() const = 0;
+    // Nothing for a printer that is not installed or that tells no paper.
+    virtual std::optional<Paper> PaperOf(const QString &name) const = 0;
+
+    // The list in use; never null.
+    static const Printers &Current();
+    // Installs a list (not owned); nullptr restores the empty one.
+    static void Install(const Printers *printers);
+};
+
+// A list given by hand: for tests and demos.
+class FixedPrinters : public Printers
+{
+public:
+    struct Printer
+    {
+        QString name;
+        Paper paper;
+    };
+    QList<Printer> printers;
+    QString defaultName;
+
+    QStringList Names() const override;
+    QString Default() const override { return defaultName; }
+    std::optional<Paper> PaperOf(const QString &name) const override;
+};

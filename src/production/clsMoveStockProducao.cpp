@@ -1,0 +1,105 @@
+// The production side's object and its installation, and what its routines share: the
+// error handler, the progress events and the warehouse row that the phase code makes sure
+// of before it moves production quantities.
+
+#include "clsMoveStockProducao.h"
+#include "stock/clsMoveStockSql.h"
+
+#include "config/Tarvo2004Rotinas.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Savepoint.h"
+
+using namespace StockSql;
+
+clsMoveStockProducao::clsMoveStockProducao() = default;
+
+clsMoveStockProducao::~clsMoveStockProducao() = default;
+
+void clsMoveStockProducao::Instala()
+{
+    clsMoveStock::DefineFabrica([] { return std::make_unique<clsMoveStockProducao>(); });
+}
+
+void clsMoveStockProducao::RegistaErroProducao(const QString &Texto, qint16 Passo, const QString &Descricao)
+{
+    m_MsgErro = Texto + QChar(13) + u'(' + Descricao + u')' + QChar(13) + QStringLiteral("Processo da produção Nº ")
+                + QStringLiteral("%1").arg(Passo, 4, 10, QLatin1Char('0'));
+    m_Erro = Passo;
+    m_CancelarTudo = true;
+}
+
+bool clsMoveStockProducao::ComErroProducao(const QString &Texto, qint16 Passo, const std::function<bool()> &corpo)
+{
+    return ComErro(corpo, [&](const QString &descricao) { RegistaErroProducao(Texto, Passo, descricao); });
+}
+
+// --- Events ---------------------------------------------------------------------------------
+// The listener may change what it is handed; the poster does not read it back.
+
+void clsMoveStockProducao::RaiseOnBegin(qint32 passos)
+{
+    if (m_eventos)
+        m_eventos->OnBegin(passos);
+}
+
+void clsMoveStockProducao::RaiseOnExecute(const QString &texto)
+{
+    if (m_eventos) {
+        QString t = texto;
+        m_eventos->OnExecute(t);
+    }
+}
+
+void clsMoveStockProducao::RaiseOnStop()
+{
+    if (m_eventos)
+        m_eventos->OnStop();
+}
+
+void clsMoveStockProducao::RaiseOnBeginDetail(qint32 passos)
+{
+    if (m_eventos)
+        m_eventos->OnBeginDetail(passos);
+}
+
+void clsMoveStockProducao::RaiseOnExecuteDetail(const QString &texto)
+{
+    if (m_eventos) {
+        QString t = texto;
+        m_eventos->OnExecuteDetail(t);
+    }
+}
+
+void clsMoveStockProducao::RaiseOnStopDetail()
+{
+    if (m_eventos)
+        m_eventos->OnStopDetail();
+}
+
+// --- Warehouse row --------------------------------------------------------------------------
+
+bool clsMoveStockProducao::GaranteArmazemProduto(qint32 IdArmazem, qint32 IdProduto)
+{
+    if (IdArmazem <= 0)
+        return true;
+    return ComErroProducao(QStringLiteral("Falha ao inserir registo Armazem/produto"), 8008, [&] {
+        Connection &db = *m_AdoST;
+        if (db.Execute(QStringLiteral("UPDATE ") + TbArmProd + QStringLiteral(" SET ControloUser = ControloUser ")
+                       + QStringLiteral(" WHERE IdProduto = ") + Id(IdProduto) + QStringLiteral(" AND IdArmazem = ")
+                       + Id(IdArmazem))
+            > 0)
+            return true;
+        const QString hoje = Hoje();
+        // A second terminal may make the same row first: its key then refuses ours, and the
+        // savepoint keeps that refusal from aborting the caller's transaction. The error is
+        // still reported; the callers go on with the row the other terminal made.
+        Savepoint guarda(db, QStringLiteral("vorta_armprod"));
+        db.Execute(QStringLiteral(" INSERT INTO ") + TbArmProd
+                   + QStringLiteral(" ( Idproduto, IdArmazem, Registo, ControloData, ControloUser ) ")
+                   + QStringLiteral(" VALUES ( ") + Id(IdProduto) + QStringLiteral(", ") + Id(IdArmazem)
+                   + QStringLiteral(",") + hoje + QStringLiteral(",") + hoje + QStringLiteral(", ")
+                   + Texto(QStringLiteral("SYS")) + QStringLiteral(" ) "));
+        guarda.Release();
+        return true;
+    });
+}

@@ -1,0 +1,424 @@
+// The input and output lines of a production-order phase: what a posting consumed and
+// produced, carried onto the lines, with the product's reserved and in-production
+// quantities kept in step.
+//
+// Lines are addressed by their key. A phase may hold more than one line of one product and
+// warehouse (two stock lines, for instance): a posted quantity is then shared over them,
+// each line taking what is still open of its plan in key order and the last one the rest,
+// so the phase's total moves by the quantity once. An undo takes it back from the last line
+// first. Every limit also stands in the WHERE clause of the line's own UPDATE.
+
+#include "clsMoveStockProducao.h"
+#include "stock/clsMoveStockSql.h"
+
+#include "base/MV2004RotinasBase.h"
+#include "config/Tarvo2004Rotinas.h"
+#include "platform/db/Connection.h"
+
+#include <algorithm>
+
+using namespace StockSql;
+
+namespace {
+
+struct LinhaFase
+{
+    qint64 id = 0;
+    Currency qt;      // planned
+    Currency qtReal;  // consumed or produced so far
+    Currency interna; // outputs: consumed by later phases
+    qint32 origem = 0; // inputs: 0 stock, n the output of phase n
+    Currency parte;   // this posting's share
+};
+
+Currency valor(const Recordset &rs, const char *campo)
+{
+    return TextoParaValor(rs.Text(QString::fromLatin1(campo)));
+}
+
+Currency maximo0(Currency v)
+{
+    return std::max(v, Currency());
+}
+
+// Shares `quantidade` over `linhas` in their order, each taking up to its room; what no
+// line has room for goes to the last line when `restoNoUltimo`. Answers what is left.
+Currency reparte(QList<LinhaFase> &linhas, Currency quantidade, const std::function<Currency(const LinhaFase &)> &espaco,
+                 bool restoNoUltimo)
+{
+    for (LinhaFase &l : linhas) {
+        l.parte = std::min(quantidade, maximo0(espaco(l)));
+        quantidade -= l.parte;
+    }
+    if (restoNoUltimo && !linhas.isEmpty() && quantidade > Currency()) {
+        linhas.last().parte += quantidade;
+        quantidade = Currency();
+    }
+    return quantidade;
+}
+
+QString chaveFaseProdutoArmazem(qint32 fase, qint32 produto, qint32 armazem)
+{
+    return QStringLiteral(" WHERE IdFase = ") + Id(fase) + QStringLiteral(" AND IdProduto = ") + Id(produto)
+           + QStringLiteral(" AND IdArmazem = ") + Id(armazem);
+}
+
+// The output lines of one product and warehouse of a phase.
+QList<LinhaFase> linhasSaida(Connection &db, qint32 fase, qint32 produto, qint32 armazem, bool inversa)
+{
+    Recordset rs = db.Query(QStringLiteral(" SELECT IdFaseOut, Qt, QtReal, QtInterna FROM ") + TbOrdemFase_Out
+                            + chaveFaseProdutoArmazem(fase, produto, armazem) + QStringLiteral(" ORDER BY IdFaseOut")
+                            + (inversa ? QStringLiteral(" DESC") : QString()));
+    QList<LinhaFase> linhas;
+    for (; !rs.IsEOF(); rs.MoveNext())
+        linhas.append({rs.Int(QStringLiteral("IdFaseOut")), valor(rs, "Qt"), valor(rs, "QtReal"), valor(rs, "QtInterna"), 0, {}});
+    return linhas;
+}
+
+// The output lines of a product made by phase number `numFase` of the order.
+QList<LinhaFase> linhasOrigem(Connection &db, qint32 ordem, qint32 numFase, qint32 produto, bool inversa)
+{
+    Recordset rs = db.Query(QStringLiteral(" SELECT IdFaseOut, Qt, QtReal, QtInterna FROM OrdemFase_Out ")
+                            + QStringLiteral(" WHERE NumFase = ") + Id(numFase)
+                            + QStringLiteral(" AND IdFase IN ( SELECT IdFase FROM OrdemFase WHERE IdOrdem = ") + Id(ordem)
+                            + QStringLiteral(" ) ") + QStringLiteral(" AND IdProduto = ") + Id(produto)
+                            + QStringLiteral(" ORDER BY IdFaseOut") + (inversa ? QStringLiteral(" DESC") : QString()));
+    QList<LinhaFase> linhas;
+    for (; !rs.IsEOF(); rs.MoveNext())
+        linhas.append({rs.Int(QStringLiteral("IdFaseOut")), valor(rs, "Qt"), valor(rs, "QtReal"), valor(rs, "QtInterna"), 0, {}});
+    return linhas;
+}
+
+// The highest line and phase numbers of a phase's lines, for a line a posting adds; false
+// when the read gave no row.
+bool proximaLinha(Connection &db, const QString &tabela, qint32 fase, qint64 &numLinha, qint64 &numFase)
+{
+    Recordset rs = db.Query(QStringLiteral("SELECT MAX(NumLinha) AS NumLinha, MAX(NumFase) AS NumFase") + QStringLiteral(" FROM ")
+                            + tabela + QStringLiteral(" WHERE IdFase = ") + Id(fase));
+    if (rs.IsEOF())
+        return false;
+    numLinha = rs.Int(QStringLiteral("NumLinha")) + 1;
+    numFase = rs.Int(QStringLiteral("NumFase"));
+    return true;
+}
+
+// The stock input lines of (phase, product, warehouse) through the prepared lookup, by key.
+QList<LinhaFase> linhasEntrada(const Command &cmd, qint32 fase, qint32 produto, qint32 armazem, bool inversa)
+{
+    Recordset rs = cmd.Open({QVariant(qint64(fase)), QVariant(qint64(produto)), QVariant(qint64(armazem))});
+    QList<LinhaFase> linhas;
+    for (; !rs.IsEOF(); rs.MoveNext()) {
+        linhas.append({rs.Int(QStringLiteral("IdFaseIn")), valor(rs, "Qt"), valor(rs, "QtReal"), {},
+                       qint32(rs.Int(QStringLiteral("Origem"))), {}});
+    }
+    if (inversa)
+        std::reverse(linhas.begin(), linhas.end());
+    return linhas;
+}
+
+} // namespace
+
+bool clsMoveStockProducao::RegistaFaseEntrada()
+{
+    return ComErroProducao(QStringLiteral("Falha ao actualizar Fase de Entrada"), 8004, [this] {
+        Connection &db = *m_AdoST;
+        if (m_CmdFaseEntrada.ActiveConnection() != m_AdoST)
+            PrepararComandos();
+        QList<LinhaFase> linhas = linhasEntrada(m_CmdFaseEntrada, m_FaseControlo, m_Produto, m_ArmazemID, false);
+        const QString q = Num(m_qt);
+        if (linhas.isEmpty()) {
+            // A material the phase did not plan: a line of its own, which reserved nothing.
+            qint64 numLinha = 0, numFase = 0;
+            if (!proximaLinha(db, TbOrdemFase_In, m_FaseControlo, numLinha, numFase)) {
+                m_MsgErro = QStringLiteral("FALHA AO LANÇAR MOVIMENTO DE ENTRADA PRODUÇÃO");
+                return false;
+            }
+            const QString dia = DataSQL(m_Contexto.DataTrabalho);
+            return db.Execute(QStringLiteral("INSERT INTO ") + TbOrdemFase_In
+                              + QStringLiteral("(IdFase, Origem, IdProduto, Qt, QtDisp, NumFase, IdArmazem, NumLinha")
+                              + QStringLiteral(", QtReal, QtTmp, ControloData, ControloUser, Registo)")
+                              + QStringLiteral(" VALUES ( ") + Id(m_FaseControlo) + QStringLiteral(", 0,") + Id(m_Produto)
+                              + QStringLiteral(", 0, 0") + u',' + Id(numFase) + u',' + Id(m_ArmazemID) + u','
+                              + Id(numLinha) + u',' + q + QStringLiteral(" ,") + q + u',' + dia + u',' + Utilizador()
+                              + u',' + dia + u')')
+                   > 0;
+        }
+        reparte(linhas, Currency(m_qt), [](const LinhaFase &l) { return l.qt - l.qtReal; }, true);
+        Currency libertar;
+        for (const LinhaFase &l : linhas) {
+            if (l.parte == Currency() && linhas.size() > 1)
+                continue;
+            if (db.Execute(QStringLiteral("UPDATE OrdemFase_In SET QtTmp = 0, QtReal = QtReal + ") + l.parte.ToString()
+                           + QStringLiteral(" WHERE IdFaseIn = ") + Id(l.id))
+                == 0) {
+                m_MsgErro = QStringLiteral("REGISTO DE ACUMULADOS DE SAÍDA NÃO ENCONTRADO");
+                return false;
+            }
+            if (l.origem >= 1) {
+                if (!ConsomeInterno(l.origem, l.parte, false))
+                    return false;
+            } else if (l.qt > Currency() && l.qtReal < l.qt) {
+                libertar += std::min(l.parte, l.qt - l.qtReal);
+            }
+        }
+        if (libertar == Currency())
+            return true;
+        // What the phase consumed of its plan is no longer reserved for it.
+        const QString r = libertar.ToString();
+        if (db.Execute(QStringLiteral("UPDATE ") + TbProduto + QStringLiteral(" SET QtResProdProduto = QtResProdProduto - ") + r
+                       + QStringLiteral(" WHERE Idproduto = ") + Id(m_Produto) + QStringLiteral(" AND ")
+                       + R4(QStringLiteral("QtResProdProduto")) + QStringLiteral(" >= ") + r)
+            == 0) {
+            m_MsgErro = QStringLiteral("FALHA AO ACTUALIZAR QUANTIDADE RESERVADA DO PRODUTO:") + m_RefProduto;
+            return false;
+        }
+        if (db.Execute(QStringLiteral("UPDATE ") + TbArmProd + QStringLiteral(" SET QtResProdProduto = QtResProdProduto - ") + r
+                       + QStringLiteral(" WHERE Idproduto = ") + Id(m_Produto) + QStringLiteral(" AND IdArmazem = ")
+                       + Id(m_ArmazemID) + QStringLiteral(" AND ") + R4(QStringLiteral("QtResProdProduto"))
+                       + QStringLiteral(" >= ") + r)
+            == 0) {
+            m_MsgErro = QStringLiteral("FALHA AO ACTUALIZAR QUANTIDADE RESERVADA NO ARMAZEM DO PRODUTO:") + m_RefProduto;
+            return false;
+        }
+        return true;
+    });
+}
+
+bool clsMoveStockProducao::ConsomeInterno(qint32 origem, Currency quantidade, bool anular)
+{
+    Connection &db = *m_AdoST;
+    m_FaseOrigem = qint16(origem);
+    QList<LinhaFase> fontes = linhasOrigem(db, m_Entidade, origem, m_Produto, anular);
+    const QString recusa = anular ? QStringLiteral("QUANTIDADE INTERNA DE PRODUTO UTILIZADA É INCOERENTE")
+                                  : QStringLiteral("EXCEDEU A QUANTIDADE INTERNA DE PRODUTO JÁ PRODUZIDA NA OUTRA FASE");
+    const Currency falta = anular ? reparte(fontes, quantidade, [](const LinhaFase &l) { return l.interna; }, false)
+                                  : reparte(fontes, quantidade, [](const LinhaFase &l) { return l.qtReal - l.interna; }, false);
+    if (falta > Currency() || fontes.isEmpty()) {
+        m_MsgErro = recusa;
+        return false;
+    }
+    for (const LinhaFase &f : fontes) {
+        if (f.parte == Currency())
+            continue;
+        const QString p = f.parte.ToString();
+        const QString sql = anular ? QStringLiteral(" UPDATE OrdemFase_out SET QtInterna = QtInterna - ") + p
+                                         + QStringLiteral(" WHERE ") + R4(QStringLiteral("QtInterna")) + QStringLiteral(" >= ") + p
+                                   : QStringLiteral("UPDATE OrdemFase_out SET QtInterna = QtInterna + ") + p
+                                         + QStringLiteral(" WHERE ") + R4(QStringLiteral("QtReal - QtInterna"))
+                                         + QStringLiteral(" >= ") + p;
+        if (db.Execute(sql + QStringLiteral(" AND IdFaseOut = ") + Id(f.id)) == 0) {
+            m_MsgErro = recusa;
+            return false;
+        }
+    }
+    return true;
+}
+
+bool clsMoveStockProducao::RegistaFaseSaida()
+{
+    // No handler of its own: an unexpected error ends the receipt through the receipt's.
+    Connection &db = *m_AdoST;
+    if (db.Execute(QStringLiteral(" UPDATE OrdemProducao SET EstadoOrdem = EstadoOrdem ")
+                   + QStringLiteral(" WHERE EstadoOrdem = 3 AND IdOrdem = ") + Id(m_Entidade))
+        == 0) {
+        m_MsgErro = QStringLiteral("ORDEM AINDA NÃO ENTROU EM PRODUÇÃO");
+        return false;
+    }
+    if (db.Execute(QStringLiteral("UPDATE OrdemFase SET SituacaoFase = SituacaoFase ")
+                   + QStringLiteral(" WHERE SituacaoFase = 2 AND IdFase = ") + Id(m_FaseControlo))
+        == 0) {
+        m_MsgErro = QStringLiteral("FASE AINDA NÃO ENTROU EM PRODUÇÃO");
+        return false;
+    }
+    QList<LinhaFase> linhas = linhasSaida(db, m_FaseControlo, m_Produto, m_ArmazemID, false);
+    if (linhas.isEmpty()) {
+        // Production beyond what the phase planned goes on a line of its own.
+        qint64 numLinha = 0, numFase = 0;
+        if (!proximaLinha(db, TbOrdemFase_Out, m_FaseControlo, numLinha, numFase)) {
+            m_MsgErro = QStringLiteral("FALHA AO LANÇAR MOVIMENTO DE SAIDA PRODUÇÃO");
+            return false;
+        }
+        const QString q = Num(m_qt), dia = DataSQL(m_Contexto.DataTrabalho);
+        const int n = db.Execute(QStringLiteral(" INSERT INTO ") + TbOrdemFase_Out
+                                 + QStringLiteral("(IdFase,IdProduto,Qt,NumFase, IdArmazem,NumLinha")
+                                 + QStringLiteral(", QtReal, QtTmp, ControloData, ControloUser, Registo)")
+                                 + QStringLiteral(" VALUES ") + QStringLiteral("( ") + Id(m_FaseControlo) + u','
+                                 + Id(m_Produto) + QStringLiteral(",0 ") + u',' + Id(numFase) + u',' + Id(m_ArmazemID)
+                                 + u',' + Id(numLinha) + u',' + q + u',' + q + u',' + dia + u',' + Utilizador() + u','
+                                 + dia + u')');
+        m_MsgErro = QStringLiteral("EXCEDENTES DE PRODUÇÃO SÃO LANÇADOS EM LINHAS SEPARADAS");
+        return n > 0;
+    }
+    reparte(linhas, Currency(m_qt), [](const LinhaFase &l) { return l.qt - l.qtReal; }, true);
+    Currency libertar;
+    bool planeada = false;
+    for (const LinhaFase &l : linhas) {
+        if (l.parte == Currency() && linhas.size() > 1)
+            continue;
+        db.Execute(QStringLiteral(" UPDATE OrdemFase_Out SET QtTmp = 0, QtReal = QtReal + ") + l.parte.ToString()
+                   + QStringLiteral(" WHERE IdFaseOut = ") + Id(l.id));
+        if (l.qt > Currency()) {
+            planeada = true;
+            libertar += std::min(l.parte, maximo0(l.qt - l.qtReal));
+        }
+    }
+    if (!planeada)
+        return true;
+    // What arrives of the plan is no longer in production; what goes beyond it never was.
+    GaranteArmazemProduto(m_ArmazemID, m_Produto);
+    const QString r = libertar.ToString();
+    int n = db.Execute(QStringLiteral(" UPDATE ") + TbProduto + QStringLiteral(" SET QtEmProdProduto = QtEmProdProduto - ") + r
+                       + QStringLiteral(" WHERE Idproduto = ") + Id(m_Produto) + QStringLiteral(" AND ")
+                       + R4(QStringLiteral("QtEmProdProduto")) + QStringLiteral(" >= ") + r);
+    n += db.Execute(QStringLiteral(" UPDATE ") + TbArmProd + QStringLiteral(" SET QtEmProdProduto =  QtEmProdProduto - ") + r
+                    + QStringLiteral(" WHERE Idproduto = ") + Id(m_Produto) + QStringLiteral(" AND IdArmazem = ")
+                    + Id(m_ArmazemID) + QStringLiteral(" AND ") + R4(QStringLiteral("QtEmProdproduto"))
+                    + QStringLiteral(" >= ") + r);
+    if (n != 2) {
+        m_MsgErro = QStringLiteral("FALHA AO ANULAR LANÇAR QUANTIDADES EM PRODUÇÃO");
+        return false;
+    }
+    return true;
+}
+
+bool clsMoveStockProducao::AnulaFaseEntrada()
+{
+    return ComErroProducao(QStringLiteral("Falha ao diminir a fase de entrada."), 8011, [this] {
+        if (!VerificaOrdemFaseEmProducao(m_Entidade, m_FaseControlo))
+            return false;
+        Connection &db = *m_AdoST;
+        if (m_CmdFaseEntrada.ActiveConnection() != m_AdoST)
+            PrepararComandos();
+        QList<LinhaFase> linhas = linhasEntrada(m_CmdFaseEntrada, m_FaseControlo, m_Produto, m_ArmazemID, true);
+        if (linhas.isEmpty()) {
+            m_MsgErro = QStringLiteral("QUANTIDADE/PRODUTO INVALIDA NA LINHA DA FASE PARA O PRODUTO :") + m_RefProduto;
+            return false;
+        }
+        const QString invalida = QStringLiteral("QUANTIDADE A DIMINUIR INVALIDA NA LINHA DA FASE PARA O PRODUTO : ")
+                                 + m_RefProduto;
+        if (reparte(linhas, Currency(m_qt), [](const LinhaFase &l) { return l.qtReal; }, false) > Currency()) {
+            m_MsgErro = invalida;
+            return false;
+        }
+        Currency reservar;
+        bool externa = false;
+        for (const LinhaFase &l : linhas) {
+            if (l.parte == Currency() && linhas.size() > 1)
+                continue;
+            const QString p = l.parte.ToString();
+            if (db.Execute(QStringLiteral(" UPDATE OrdemFase_In SET QtTmp = 0, QtReal = QtReal - ") + p
+                           + QStringLiteral(" WHERE IdFaseIn = ") + Id(l.id) + QStringLiteral(" AND ")
+                           + R4(QStringLiteral("QtReal")) + QStringLiteral(" >= ") + p)
+                == 0) {
+                m_MsgErro = invalida;
+                return false;
+            }
+            if (l.qt == Currency()) {
+                // An unplanned line goes when nothing is left on it.
+                db.Execute(QStringLiteral(" DELETE FROM OrdemFase_In ") + QStringLiteral(" WHERE IdFaseIn = ") + Id(l.id)
+                           + QStringLiteral(" AND QtReal = 0 AND Qt = 0 "));
+            } else if (l.origem > 0) {
+                if (!ConsomeInterno(l.origem, l.parte, true))
+                    return false;
+            } else {
+                // Only what falls back within the plan is reserved again.
+                externa = true;
+                reservar += l.qtReal <= l.qt ? l.parte : maximo0(l.parte - (l.qtReal - l.qt));
+            }
+        }
+        if (!externa)
+            return true;
+        const QString r = reservar.ToString();
+        if (db.Execute(QStringLiteral("UPDATE ") + TbProduto + QStringLiteral(" SET QtResProdProduto = QtResProdProduto + ") + r
+                       + QStringLiteral(" WHERE Idproduto = ") + Id(m_Produto))
+            == 0) {
+            m_MsgErro = QStringLiteral("FALHA AO ACTUALIZAR QUANTIDADE RESERVADA DO PRODUTO:") + m_RefProduto;
+            return false;
+        }
+        if (db.Execute(QStringLiteral("UPDATE ") + TbArmProd + QStringLiteral(" SET QtResProdProduto = QtResProdProduto + ") + r
+                       + QStringLiteral(" WHERE Idproduto = ") + Id(m_Produto) + QStringLiteral(" AND IdArmazem = ")
+                       + Id(m_ArmazemID))
+            == 0) {
+            m_MsgErro = QStringLiteral("FALHA AO ACTUALIZAR QUANTIDADE RESERVADA NO ARMAZEM DO PRODUTO:") + m_RefProduto;
+            return false;
+        }
+        return true;
+    });
+}
+
+bool clsMoveStockProducao::AnulaFaseSaida()
+{
+    return ComErroProducao(QStringLiteral("Falha ao diminir a fase de saida."), 8010, [this] {
+        if (!VerificaOrdemFaseEmProducao(m_Entidade, m_FaseControlo))
+            return false;
+        Connection &db = *m_AdoST;
+        QList<LinhaFase> linhas = linhasSaida(db, m_FaseControlo, m_Produto, m_ArmazemID, true);
+        if (reparte(linhas, Currency(m_qt), [](const LinhaFase &l) { return l.qtReal; }, false) > Currency()
+            || linhas.isEmpty()) {
+            m_MsgErro = QStringLiteral("QUANTIDADE A ANULAR É INVALIDA NA LINHA DA FASE");
+            return false;
+        }
+        // What later phases already consumed cannot be taken back.
+        const QString consumos = QStringLiteral("ESTES MOVIMENTOS TEM CONSUMOS INTERNOS ASSOCIADOS");
+        if (reparte(linhas, Currency(m_qt), [](const LinhaFase &l) { return l.qtReal - l.interna; }, false) > Currency()) {
+            m_MsgErro = consumos;
+            return false;
+        }
+        Currency repor;
+        for (const LinhaFase &l : linhas) {
+            if (l.parte == Currency() && linhas.size() > 1)
+                continue;
+            const QString p = l.parte.ToString();
+            if (db.Execute(QStringLiteral(" UPDATE OrdemFase_Out SET QtTmp = 0, QtReal = QtReal - ") + p
+                           + QStringLiteral(" WHERE IdFaseOut = ") + Id(l.id) + QStringLiteral(" AND ")
+                           + R4(QStringLiteral("QtReal - QtInterna")) + QStringLiteral(" >= ") + p)
+                == 0) {
+                m_MsgErro = consumos;
+                return false;
+            }
+            const Currency depois = l.qtReal - l.parte;
+            if (l.qt == Currency() && depois == Currency()) {
+                db.Execute(QStringLiteral(" DELETE FROM OrdemFase_Out ") + QStringLiteral(" WHERE IdFaseOut = ") + Id(l.id)
+                           + QStringLiteral(" AND QtReal = 0 AND Qt = 0 "));
+                continue;
+            }
+            // What the plan still misses is in production again.
+            if (l.qt - depois > Currency())
+                repor += std::min(l.qt - depois, l.parte);
+        }
+        if (repor <= Currency())
+            return true;
+        GaranteArmazemProduto(m_ArmazemID, m_Produto);
+        const QString r = repor.ToString();
+        int n = db.Execute(QStringLiteral(" UPDATE ") + TbProduto + QStringLiteral(" SET QtEmProdProduto = QtEmProdProduto + ")
+                           + r + QStringLiteral(" WHERE Idproduto = ") + Id(m_Produto));
+        n += db.Execute(QStringLiteral(" UPDATE ") + TbArmProd + QStringLiteral(" SET QtEmProdProduto =  QtEmProdProduto + ")
+                        + r + QStringLiteral(" WHERE Idproduto = ") + Id(m_Produto) + QStringLiteral(" AND IdArmazem = ")
+                        + Id(m_ArmazemID));
+        if (n != 2) {
+            m_MsgErro = QStringLiteral("FALHA AO ACTUALIZAR QUANTIDADES EM PRODUÇÃO");
+            return false;
+        }
+        return true;
+    });
+}
+
+bool clsMoveStockProducao::VerificaOrdemFaseEmProducao(qint32 IdOrdem, qint32 IdFase)
+{
+    return ComErroProducao(QStringLiteral("Falha ao Verificar estado da Fase/Ordem"), 7100, [&] {
+        Connection &db = *m_AdoST;
+        if (db.Execute(QStringLiteral(" UPDATE OrdemProducao SET EstadoOrdem = EstadoOrdem ")
+                       + QStringLiteral(" WHERE EstadoOrdem = 3 AND IdOrdem = ") + Id(IdOrdem))
+            == 0) {
+            m_MsgErro = QStringLiteral("Ordem não está em produção.");
+            return false;
+        }
+        if (db.Execute(QStringLiteral(" UPDATE OrdemFase SET SituacaoFase = SituacaoFase ")
+                       + QStringLiteral(" WHERE SituacaoFase = 2 AND IdFase = ") + Id(IdFase))
+            == 0) {
+            m_MsgErro = QStringLiteral("Fase da Ordem não está em Produção.");
+            return false;
+        }
+        return true;
+    });
+}

@@ -1,0 +1,220 @@
+// Material issued to production and goods received from it: the lines of a production
+// document (entity kind 4) that the stock-side dispatcher hands over for movement kinds 5
+// and 2, and their undo.
+
+#include "clsMoveStockProducao.h"
+#include "stock/clsMoveStockSql.h"
+
+#include "config/Tarvo2004Rotinas.h"
+#include "platform/db/Connection.h"
+
+using namespace StockSql;
+
+namespace {
+
+QString mais(const char *coluna, const QString &valor, const char *sinal = " + ")
+{
+    const QString c = QString::fromLatin1(coluna);
+    return QStringLiteral(", ") + c + QStringLiteral(" = ") + c + QString::fromLatin1(sinal) + valor;
+}
+
+QString menos(const char *coluna, const QString &valor, const char *sinal = " - ")
+{
+    return mais(coluna, valor, sinal);
+}
+
+QString igual(const char *coluna, const QString &valor)
+{
+    return QStringLiteral(", ") + QString::fromLatin1(coluna) + QStringLiteral(" = ") + valor;
+}
+
+QString emProduto(const QString &set, qint32 produto)
+{
+    return QStringLiteral(" UPDATE ") + TbProduto + QStringLiteral(" ") + set + QStringLiteral(" WHERE IdProduto = ")
+           + Id(produto);
+}
+
+QString emArmazem(const QString &set, qint32 produto, qint32 armazem)
+{
+    return QStringLiteral(" UPDATE ") + TbArmProd + QStringLiteral(" ") + set + QStringLiteral(" WHERE IdProduto = ")
+           + Id(produto) + QStringLiteral(" AND IdArmazem = ") + Id(armazem);
+}
+
+} // namespace
+
+bool clsMoveStockProducao::LancaSaidaProducao()
+{
+    return ComErroProducao(QStringLiteral("Falha ao registar saída para produção"), 6100, [this] {
+        Connection &db = *m_AdoST;
+        const QString q = Num(m_qt), v = Num(m_ValorLiq), p = Num(m_Preco), d = Texto(m_DATA);
+        const bool moveQt = m_ActQt && !m_ProcStock;
+        QString sp = QStringLiteral(" SET ExportProduto = 0, DtUltOutProduto = ") + d;
+        QString sa = QStringLiteral(" SET DtUltOutProduto = ") + d;
+        if (moveQt) {
+            const QString parte = mais("AcQtOutProduto", q) + menos("QtStockProduto", q, "  -  ")
+                                  + mais("QtAcOutProdProduto", q);
+            sp += parte;
+            sa += parte;
+        }
+        if (m_ActValor) {
+            const QString parte = mais("ValAcOutProduto", v) + igual("PUOutProduto", p) + mais("ValAcOutProdProduto", v);
+            sp += parte + QStringLiteral(", ValAcCVProduto = ValAcCVProduto + ( ") + q + QStringLiteral(" * PMCProduto ) ");
+            sa += parte;
+        }
+        QString sqlP = emProduto(sp, m_Produto), sqlA = emArmazem(sa, m_Produto, m_ArmazemID);
+        if (!ExistenciaNegativa()) {
+            // The sufficiency test and the update are one statement.
+            const QString guarda = QStringLiteral(" AND ") + R4(QStringLiteral("QtStockProduto - QtResProduto - QtExtProduto"))
+                                   + QStringLiteral(" >= ") + q;
+            (m_TemArmazens ? sqlA : sqlP) += guarda;
+        }
+        VerificaStockMinimo();
+        const QString insuficiente = QStringLiteral("Quantidade em armazem do produto [") + m_RefProduto
+                                     + QStringLiteral("] não é suficiente.");
+        if (db.Execute(sqlP) < 1) {
+            m_MsgErro = insuficiente;
+            return false;
+        }
+        // The movement's cost of sales is the average cost the product statement multiplied
+        // by, the one before this posting's recomputation.
+        LePMCVenda();
+        if (m_ActValor)
+            RecalculaPMC();
+        bool r = RegistaMovimento();
+        if (m_FazMovArmazem && r && db.Execute(sqlA) != 1) {
+            m_MsgErro = QStringLiteral("[PRODUTO/ARMAZEM] - ") + insuficiente;
+            r = false;
+        }
+        if (moveQt && r) {
+            bool entrou = false;
+            r = RegistarEntradaProducao(entrou);
+            if (r)
+                r = RegistaFaseEntrada();
+        }
+        return r;
+    });
+}
+
+bool clsMoveStockProducao::LancaEntradaProducao()
+{
+    return ComErroProducao(QStringLiteral("falha ao registar entradas da produção"), 6101, [this] {
+        Connection &db = *m_AdoST;
+        const QString q = Num(m_qt), v = Num(m_ValorLiq), p = Num(m_Preco), d = Texto(m_DATA);
+        const bool moveQt = m_ActQt && !m_ProcStock;
+        QString sp = QStringLiteral(" SET ExportProduto = 0, DtUltInProduto = ") + d;
+        QString sa = QStringLiteral(" SET DtUltInProduto = ") + d;
+        if (moveQt) {
+            sp += mais("AcQtInProduto", q) + mais("QtStockProduto", q, "  +  ") + mais("QtAcCompPMC", q, "  +  ")
+                  + mais("QtAcInProdProduto", q);
+            sa += mais("AcQtInProduto", q) + mais("QtStockProduto", q, "  +  ") + mais("QtAcInProdProduto", q);
+        }
+        if (m_ActValor) {
+            sp += mais("ValAcInProduto", v) + igual("PUInProduto", p) + igual("PUCProduto", p) + mais("ValAcCompPMC", v)
+                  + mais("ValAcInProdProduto", v);
+            sa += mais("ValAcInProduto", v) + igual("PUInProduto", p) + igual("PUCProduto", p)
+                  + mais("ValAcInProdProduto", v);
+        }
+        const QString falha = QStringLiteral("Falha na actualização da ficha do produto [") + m_RefProduto + u']';
+        if (db.Execute(emProduto(sp, m_Produto)) < 1) {
+            m_MsgErro = falha;
+            return false;
+        }
+        if (m_ActValor)
+            RecalculaPMC();
+        bool r = RegistaMovimento();
+        if (m_FazMovArmazem && r && db.Execute(emArmazem(sa, m_Produto, m_ArmazemID)) != 1) {
+            m_MsgErro = QStringLiteral("[PRODUTO/ARMAZEM] - ") + falha;
+            r = false;
+        }
+        if (moveQt && r)
+            r = RegistaFaseSaida();
+        return r;
+    });
+}
+
+bool clsMoveStockProducao::AnulaSaidaProducao()
+{
+    return ComErroProducao(QStringLiteral("Falha ao registar produtos em produção"), 8010, [this] {
+        Connection &db = *m_AdoST;
+        const QString q = Num(m_qt), v = Num(m_ValorLiq);
+        QString sp = QStringLiteral(" SET ExportProduto = 0, PUOutProduto = PUOutProduto + 0 ");
+        QString sa = QStringLiteral(" SET PUOutProduto = PUOutProduto + 0 ");
+        if (m_ActQt) {
+            const QString parte = menos("AcQtOutProduto", q) + mais("QtStockProduto", q, "  +  ")
+                                  + menos("QtAcOutProdProduto", q);
+            sp += parte;
+            sa += parte;
+        }
+        if (m_ActValor) {
+            const QString parte = menos("ValAcOutProduto", v) + menos("ValAcOutProdProduto", v);
+            sp += parte + menos("ValAcCVProduto", Num(m_CustoVendaMov));
+            sa += parte;
+        }
+        QString sqlP = emProduto(sp, m_Produto), sqlA = emArmazem(sa, m_Produto, m_ArmazemID);
+        if (!ExistenciaNegativa() && m_GereStock) {
+            QString &alvo = m_TemArmazens ? sqlA : sqlP;
+            if (m_ActQt)
+                alvo += QStringLiteral(" AND ") + R4(QStringLiteral("AcQtOutProduto")) + QStringLiteral(" >= ") + q;
+            if (m_ActValor)
+                alvo += QStringLiteral(" AND ") + R4(QStringLiteral("ValAcOutProduto")) + QStringLiteral(" >= ") + v;
+        }
+        const QString insuficiente = QStringLiteral("Quantidade/Valor do produto [") + m_RefProduto
+                                     + QStringLiteral("] não é suficiente.");
+        if (db.Execute(sqlP) < 1) {
+            m_MsgErro = insuficiente;
+            return false;
+        }
+        if (m_ActValor)
+            RecalculaPMC();
+        if (m_FazMovArmazem && db.Execute(sqlA) != 1) {
+            m_MsgErro = QStringLiteral("[PRODUTO/ARMAZEM] - ") + insuficiente;
+            return false;
+        }
+        return m_ActQt ? AnulaFaseEntrada() : true;
+    });
+}
+
+bool clsMoveStockProducao::AnulaEntradaProducao()
+{
+    return ComErroProducao(QStringLiteral("Falha ao registar produtos em produção"), 8011, [this] {
+        Connection &db = *m_AdoST;
+        const QString q = Num(m_qt), v = Num(m_ValorLiq);
+        QString sp = QStringLiteral(" SET ExportProduto = 0, PUInProduto = PUInProduto + 0 ");
+        QString sa = QStringLiteral(" SET PUInProduto = PUInProduto + 0 ");
+        QString gp, ga;
+        const bool guarda = !ExistenciaNegativa() && m_GereStock;
+        const auto minimo = [](const char *coluna, const QString &valor) -> QString {
+            return QStringLiteral(" AND ") + R4(QString::fromLatin1(coluna)) + QStringLiteral(" >= ") + valor;
+        };
+        if (m_ActQt) {
+            sp += menos("AcQtInProduto", q) + menos("QtStockProduto", q, "  -  ") + menos("QtAcCompPMC", q, "  -  ")
+                  + menos("QtAcInProdProduto", q);
+            sa += menos("AcQtInProduto", q) + menos("QtStockProduto", q, "  -  ") + menos("QtAcInProdProduto", q);
+            if (guarda) {
+                gp += minimo("QtAcCompPMC", q) + minimo("AcQtInProduto", q);
+                ga += minimo("AcQtInProduto", q);
+            }
+        }
+        if (m_ActValor) {
+            sp += menos("ValAcInProduto", v) + menos("ValAcCompPMC", v) + menos("ValAcInProdProduto", v);
+            sa += menos("ValAcInProduto", v) + menos("ValAcInProdProduto", v);
+            if (guarda) {
+                gp += minimo("ValAcCompPMC", v) + minimo("ValAcInProduto", v);
+                ga += minimo("ValAcInProduto", v);
+            }
+        }
+        const QString insuficiente = QStringLiteral("Valor/Quantidade do produto [") + m_RefProduto
+                                     + QStringLiteral("] não é suficiente.");
+        if (db.Execute(emProduto(sp, m_Produto) + gp) < 1) {
+            m_MsgErro = insuficiente;
+            return false;
+        }
+        if (m_ActValor)
+            RecalculaPMC();
+        if (m_FazMovArmazem && db.Execute(emArmazem(sa, m_Produto, m_ArmazemID) + ga) != 1) {
+            m_MsgErro = QStringLiteral("[PRODUTO/ARMAZEM] - ") + insuficiente;
+            return false;
+        }
+        return m_ActQt ? AnulaFaseSaida() : true;
+    });
+}

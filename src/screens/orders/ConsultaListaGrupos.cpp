@@ -1,0 +1,259 @@
+#include "ConsultaListaGrupos.h"
+
+#include "base/LeadingNumber.h"
+#include "base/cls2004MotorSQL.h"
+
+namespace {
+
+// The day Dias counts to: the given day as a literal (a date, never operator text), else the
+// server's.
+QString hojeSql(const cls2004MotorSQL &m, const ParametrosListaGrupos &p)
+{
+    return p.hoje ? QLatin1Char('\'') + p.hoje->toString(QStringLiteral("yyyy-MM-dd")) + QLatin1Char('\'')
+                  : m.ServerDateText();
+}
+
+// Days from the end date of the row's production orders (alias `a`) to today; 0 when that
+// is not a 10-character date.
+QString dias(const cls2004MotorSQL &m, const ParametrosListaGrupos &p, const QString &a)
+{
+    const QString fim = a + QStringLiteral(".DtEndOrdem");
+    return QStringLiteral(" CASE WHEN ") + m.Coalesce(m.Length(fim), QStringLiteral("0"))
+        + QStringLiteral(" <> 10 THEN 0 ELSE ") + m.DayDiff(fim, hojeSql(m, p)) + QStringLiteral(" END AS Dias");
+}
+
+// The derived row state from the counts.
+const QString Estado = QStringLiteral(" CASE WHEN NLinhas = nWait THEN -1 ELSE "
+                                      " CASE WHEN NLinhas = nOpen THEN 0 ELSE "
+                                      " CASE WHEN NLinhas = nEnd THEN 2 ELSE 1 END END END AS MyState, ");
+
+// The priority columns around a list X.
+QString comPrioridade(const cls2004MotorSQL &m, const QString &x)
+{
+    return QStringLiteral(" SELECT X.*, WP.CodWPrio, WP.DescWPrio, ") + m.Coalesce(QStringLiteral("WP.NumWPrio"), QStringLiteral("-1"))
+        + QStringLiteral(" AS NumWPrio FROM ( ") + x + QStringLiteral(" ) AS X LEFT JOIN WorkPrio AS WP ON X.IdWPrio = WP.IdWPrio ");
+}
+
+// The mode's condition on the counted rows.
+QString condicaoModo(const ParametrosListaGrupos &p, QVariantList &valores)
+{
+    switch (p.modo) {
+    case ModoListaGrupos::Posto:
+        return QStringLiteral(" MyState IN ( 0, 1") + (p.juntaPostoLinha ? QStringLiteral(", -1") : QString())
+            + QStringLiteral(" ) AND StatusOrdem = 0 ");
+    case ModoListaGrupos::EmLinha:
+        return QStringLiteral(" MyState = -1 AND StatusOrdem = 0 ");
+    case ModoListaGrupos::Feitas:
+        valores << p.diasVisiveis;
+        return QStringLiteral(" ( ( MyState = 2 AND StatusOrdem = 0 ) OR ( StatusOrdem <> 0 AND Dias <= ? ) ) ");
+    }
+    return QStringLiteral(" 1 = 0 ");
+}
+
+QString filtro(const ParametrosListaGrupos &p)
+{
+    return p.filtroVista.trimmed();
+}
+
+// " WHERE " and the conditions that are not empty, joined with AND.
+QString onde(const QStringList &condicoes)
+{
+    QStringList c;
+    for (const QString &x : condicoes) {
+        if (!x.trimmed().isEmpty())
+            c << QStringLiteral("( ") + x + QStringLiteral(" )");
+    }
+    return c.isEmpty() ? QString() : QStringLiteral(" WHERE ") + c.join(QStringLiteral(" AND "));
+}
+
+// The head columns of an order row read from its header D and U_Documento U, after the
+// counted F's first columns.
+const QString ColunasEncomenda = QStringLiteral(
+    " '' AS Codigo, D.TxtNumDocumento AS Designacao, D.DataCarga AS DataX, D.RefIntDocumento AS Semana, "
+    " D.NomeCliente AS Cliente, D.NumDocumento AS Numero, U.NomeSubCli AS ClienteFinal, ");
+const QString ColunasGrupo = QStringLiteral(
+    " PG.CodGrupo AS Codigo, PG.DescGrupo AS Designacao, PG.ControloData AS DataX, PG.CodGrupo AS Semana, "
+    " PG.DescGrupo AS Cliente, 0 AS Numero, '' AS ClienteFinal, ");
+// Work whose header is missing stays listed, with empty header columns.
+const QString JuntaEncomenda = QStringLiteral(" LEFT JOIN Documento AS D ON F.IdDoc = D.IdDocumento "
+                                              " LEFT JOIN U_Documento AS U ON F.IdDoc = U.IdDocumento ");
+const QString JuntaGrupo = QStringLiteral(" LEFT JOIN PrdGrupo AS PG ON F.IdGrp = PG.IdGrupo ");
+
+// One half (groups or orders) of a counted list: F the counts, then the row's columns.
+struct Metade
+{
+    bool grupo;        // group rows, else order rows
+    bool chaveNaOrdem; // the group is the production order's (IdGrupo), not the item's (IdGrp)
+    QString tabela;    // the work items
+    QString ondeItens; // the items of this half (after the station)
+    QString ondeOrdens; // the production orders of this half
+    bool comIdGlin;
+    QString colunas;   // Codigo .. ClienteFinal
+    QString junta;     // the header joins
+    QString fim;       // columns after Dias
+};
+
+// Each work item counts once for every production order of its order. The items are
+// counted by state per order first (W) and the production orders per order (O), and the two
+// multiplied, which gives the counts of joining every item with every production order
+// without making those pairs.
+QString metade(const cls2004MotorSQL &m, const ParametrosListaGrupos &p, const Metade &h, bool estadoDaOrdem,
+               QVariantList &valores)
+{
+    const QString aberta = m.Coalesce(QStringLiteral("P.EstadoOrdem"), QStringLiteral("1")) + QStringLiteral(" IN ( 1, 3 )");
+    const bool grupoItem = h.grupo && !h.chaveNaOrdem;
+    const QString chave = !h.grupo ? QStringLiteral("W.IdDoc") : h.chaveNaOrdem ? QStringLiteral("O.IdGrupo") : QStringLiteral("W.IdGrp");
+    valores << p.idPosto << p.idPosto;
+    const QString w = QStringLiteral(" SELECT ") + (grupoItem ? QStringLiteral("W.IdGrp, ") : QString())
+        + QStringLiteral(" W.IdDoc, W.IdWPT, COUNT(*) AS n, SUM(CASE WHEN W.Estado = -1 THEN 1 ELSE 0 END) AS nW, "
+                         " SUM(CASE WHEN W.Estado = 0 THEN 1 ELSE 0 END) AS nO, SUM(CASE WHEN W.Estado > 1 THEN 1 ELSE 0 END) AS nE")
+        + (h.comIdGlin ? QStringLiteral(", MAX(") + m.Coalesce(QStringLiteral("W.IdGlin"), QStringLiteral("0")) + QStringLiteral(") AS IdGlin")
+                       : QString())
+        + QStringLiteral(" FROM ") + h.tabela + QStringLiteral(" AS W WHERE W.IdWPT = ? ") + h.ondeItens
+        + QStringLiteral(" GROUP BY ") + (grupoItem ? QStringLiteral("W.IdGrp, ") : QString()) + QStringLiteral("W.IdDoc, W.IdWPT");
+    const QString o = QStringLiteral(" SELECT P.IdEntidade") + (h.chaveNaOrdem ? QStringLiteral(", P.IdGrupo") : QString())
+        + QStringLiteral(", COUNT(*) AS nOps, SUM(CASE WHEN ") + aberta + QStringLiteral(" THEN 1 ELSE 0 END) AS nAbertas, MAX(")
+        + m.Coalesce(QStringLiteral("P.IdWPrio"), QStringLiteral("0")) + QStringLiteral(") AS IdWPrio, MIN(CASE WHEN ") + aberta
+        + QStringLiteral(" THEN 0 ELSE 1 END) AS StatusOrdem, "
+                         " MAX(CASE WHEN P.EstadoOrdem IN ( 1, 3 ) THEN '' ELSE P.DtFimOrdem END) AS DtEndOrdem "
+                         " FROM OrdemProducao AS P WHERE P.TipoDestOrdem = 2 ")
+        + h.ondeOrdens + QStringLiteral(" AND P.IdEntidade IN ( SELECT W.IdDoc FROM ") + h.tabela
+        + QStringLiteral(" AS W WHERE W.IdWPT = ? ") + h.ondeItens + QStringLiteral(" ) GROUP BY P.IdEntidade")
+        + (h.chaveNaOrdem ? QStringLiteral(", P.IdGrupo") : QString());
+    // The piece-group list counts work whose production orders are all closed as finished.
+    const QString porOrdem = estadoDaOrdem ? QStringLiteral("O.nAbertas") : QStringLiteral("O.nOps");
+    const QString fim = estadoDaOrdem ? QStringLiteral(" + (W.n - W.nE) * (O.nOps - O.nAbertas)") : QString();
+    const QString f = QStringLiteral(" SELECT ") + chave + (h.grupo ? QStringLiteral(" AS IdGrp, ") : QStringLiteral(" AS IdDoc, "))
+        + QStringLiteral(" SUM(W.n * O.nOps) AS NLinhas, MAX(O.IdWPrio) AS IdWPrio, SUM(W.nW * ") + porOrdem
+        + QStringLiteral(") AS nWait, SUM(W.nO * ") + porOrdem + QStringLiteral(") AS nOpen, SUM(W.nE * O.nOps") + fim
+        + QStringLiteral(") AS nEnd, MIN(O.StatusOrdem) AS StatusOrdem, MAX(O.DtEndOrdem) AS DtEndOrdem, ")
+        + (h.comIdGlin ? QStringLiteral("MAX(W.IdGlin) AS IdGlin, ") : QString()) + QStringLiteral(" W.IdWPT FROM ( ") + w
+        + QStringLiteral(" ) AS W INNER JOIN ( ") + o + QStringLiteral(" ) AS O ON W.IdDoc = O.IdEntidade GROUP BY ") + chave
+        + QStringLiteral(", W.IdWPT");
+    return QStringLiteral(" SELECT ") + (h.grupo ? QStringLiteral("'Grupo' AS DescTipo, 1 AS TipoI, F.IdGrp, 0 AS IdDoc, ")
+                                                 : QStringLiteral("'Encomenda' AS DescTipo, 0 AS TipoI, 0 AS IdGrp, F.IdDoc, "))
+        + Estado + h.colunas + QStringLiteral(" F.StatusOrdem, F.IdWPrio, F.DtEndOrdem, ") + dias(m, p, QStringLiteral("F"))
+        + h.fim + QStringLiteral(" FROM ( ") + f + QStringLiteral(" ) AS F ") + h.junta;
+}
+
+} // namespace
+
+QString SQLListaGrpPos(const cls2004MotorSQL &m, const ParametrosListaGrupos &p, QVariantList &valores)
+{
+    valores.clear();
+    QStringList metades;
+    const QString itens = QStringLiteral(" AND W.Tipo = 3 ");
+    if (p.mostraGrupo) {
+        metades << metade(m, p,
+                          {true, true, QStringLiteral("WorkPeca"), itens, QStringLiteral(" AND P.IdGrupo > 0 "), true, ColunasGrupo,
+                           JuntaGrupo, QStringLiteral(", F.IdGlin ")},
+                          false, valores);
+    }
+    // With groups shown, the order rows gather the work of production orders of no group.
+    metades << metade(m, p,
+                      {false, false, QStringLiteral("WorkPeca"), itens,
+                       p.mostraGrupo ? QStringLiteral(" AND P.IdGrupo = 0 ") : QString(), true, ColunasEncomenda, JuntaEncomenda,
+                       QStringLiteral(", F.IdGlin ")},
+                      false, valores);
+    const QString lista = comPrioridade(m, metades.join(QStringLiteral(" UNION ")));
+    return QStringLiteral(" SELECT * FROM ( ") + lista + QStringLiteral(" ) AS L ")
+        + onde({filtro(p), condicaoModo(p, valores)});
+}
+
+QString SQLListaGrpEnc(const cls2004MotorSQL &m, const ParametrosListaGrupos &p, QVariantList &valores)
+{
+    valores.clear();
+    QStringList metades;
+    if (p.mostraGrupo) {
+        metades << metade(m, p,
+                          {true, false, QStringLiteral("WorkPecaLinha"), QStringLiteral(" AND W.Tipo = 0 AND W.IdGrp > 0 "), QString(),
+                           false, ColunasGrupo, JuntaGrupo, QStringLiteral(", F.IdWPT AS IDP ")},
+                          true, valores);
+    }
+    metades << metade(m, p,
+                      {false, false, QStringLiteral("WorkPecaLinha"),
+                       QStringLiteral(" AND W.Tipo = 0 ") + (p.mostraGrupo ? QStringLiteral(" AND W.IdGrp = 0 ") : QString()), QString(),
+                       false, ColunasEncomenda, JuntaEncomenda, QStringLiteral(", F.IdWPT AS IDP ")},
+                      true, valores);
+    QString lista = QStringLiteral(" SELECT * FROM ( ") + comPrioridade(m, metades.join(QStringLiteral(" UNION ")))
+        + QStringLiteral(" ) AS L ") + onde({condicaoModo(p, valores)});
+    const QString associado = SQLPostoAssociado(m, p, valores);
+    if (!associado.isEmpty())
+        lista += QStringLiteral(" UNION ") + associado;
+    return QStringLiteral(" SELECT * FROM ( SELECT A.*, WW.CodWPT, WW.DescWPT, WW.TipoWPT FROM ( ") + lista
+        + QStringLiteral(" ) AS A LEFT JOIN WorkPT AS WW ON A.IDP = WW.IdWPT ) AS V ") + onde({filtro(p)});
+}
+
+QString SQLPostoAssociado(const cls2004MotorSQL &m, const ParametrosListaGrupos &p, QVariantList &valores)
+{
+    if (p.idAss < 1)
+        return {};
+    QString estado;
+    switch (p.modo) {
+    case ModoListaGrupos::Posto:
+        estado = QStringLiteral(" AND W.Estado IN ( 0, 1") + (p.juntaPostoLinha ? QStringLiteral(", -1") : QString())
+            + QStringLiteral(" ) AND OP.EstadoOrdem IN ( 1, 3 ) ");
+        break;
+    case ModoListaGrupos::EmLinha:
+        estado = QStringLiteral(" AND W.Estado = -1 AND OP.EstadoOrdem IN ( 1, 3 ) ");
+        break;
+    case ModoListaGrupos::Feitas:
+        estado = QStringLiteral(" AND ( ( W.Estado > 1 AND OP.EstadoOrdem IN ( 1, 3 ) ) OR OP.EstadoOrdem IN ( 4, 5, 6 ) ) ");
+        break;
+    }
+    valores << p.idAss;
+    const QString f = QStringLiteral(
+        " SELECT W.IdDoc, MAX(W.Estado) AS MyState, MAX(OP.IdWPrio) AS IdWPrio, "
+        " MAX(CASE WHEN OP.EstadoOrdem IN ( 1, 3 ) THEN 0 ELSE 1 END) AS StatusOrdem, "
+        " MAX(CASE WHEN OP.EstadoOrdem IN ( 1, 3 ) THEN '' ELSE OP.DtFimOrdem END) AS DtEndOrdem, W.IdWPT "
+        " FROM WorkPeca AS W INNER JOIN WorkPecaLinha AS WL ON W.IdWPeca = WL.IdWPeca "
+        " INNER JOIN OrdemProducao AS OP ON ( W.IdDoc = OP.IdEntidade AND OP.TipoDestOrdem = 2 ) "
+        " WHERE W.IdWPT = ? AND W.Tipo = 1 ")
+        + estado + QStringLiteral(" GROUP BY W.IdDoc, W.IdWPT ");
+    const QString x = QStringLiteral(" SELECT 'Encomenda' AS DescTipo, 0 AS TipoI, 0 AS IdGrp, F.IdDoc, F.MyState, ")
+        + ColunasEncomenda + QStringLiteral(" F.StatusOrdem, F.IdWPrio, F.DtEndOrdem, ") + dias(m, p, QStringLiteral("F"))
+        + QStringLiteral(", F.IdWPT AS IDP FROM ( ") + f + QStringLiteral(" ) AS F ") + JuntaEncomenda;
+    QString limite;
+    if (p.modo == ModoListaGrupos::Feitas) {
+        valores << p.diasVisiveis;
+        limite = QStringLiteral(" Dias <= ? ");
+    }
+    return QStringLiteral(" SELECT * FROM ( ") + comPrioridade(m, x) + QStringLiteral(" ) AS T ") + onde({limite});
+}
+
+QList<ValorEstado> ValoresEstadoGrupos()
+{
+    return {{-2, QStringLiteral("Espera")},      {-1, QStringLiteral("Em Linha")}, {0, QStringLiteral("Para Execução")},
+            {1, QStringLiteral("Parcial")},      {2, QStringLiteral("Concluida")}, {3, QStringLiteral("Anulada")}};
+}
+
+int SlotEstilo(const QString &estilo)
+{
+    if (estilo == QLatin1String("FEITA"))
+        return 17;
+    if (estilo == QLatin1String("PARTE"))
+        return 1;
+    if (estilo == QLatin1String("CONCLUIDA"))
+        return 16;
+    if (estilo == QLatin1String("ANULADA") || estilo == QLatin1String("ABERTA"))
+        return 2;
+    return 0;
+}
+
+QString EstiloLinha(const QString &statusOrdem, const QString &myState)
+{
+    if (LeadingNumber(statusOrdem) == 1)
+        return QStringLiteral("FEITA");
+    switch (qint64(LeadingNumber(myState))) {
+    case 1: return QStringLiteral("PARTE");
+    case 2: return QStringLiteral("CONCLUIDA");
+    case 3: return QStringLiteral("ANULADA");
+    default: return QStringLiteral("ABERTA");
+    }
+}
+
+QString LegendaModo(ModoListaGrupos modo)
+{
+    return modo == ModoListaGrupos::Posto ? QStringLiteral("GRUPOS/ENCOMENDAS NO POSTO")
+                                          : QStringLiteral("GRUPOS/ENCOMENDAS EM LINHA");
+}

@@ -1,0 +1,745 @@
+#include "ListaGruposEcra.h"
+
+#include "PadraoListaUi.h"
+#include "frmEncStatus.h"
+#include "frmMudaDados.h"
+
+#include "base/GuardaHandler.h"
+#include "base/LeadingNumber.h"
+#include "base/MV2004RotinasBase.h"
+#include "base/MV2004RotinasBaseMensagens.h"
+#include "base/Prompter.h"
+#include "base/cls2004MotorSQL.h"
+#include "config/cls2004UserTarvo.h"
+#include "platform/db/Connection.h"
+#include "platform/db/DbError.h"
+#include "platform/db/Recordset.h"
+#include "platform/grid/GridView.h"
+#include "platform/ui/OleColor.h"
+#include "platform/ui/TouchButton.h"
+#include "platform/ui/Twips.h"
+#include "screens/orders/EscolhaListaGrupos.h"
+#include "terminal/MsgBoxToque.h"
+#include "terminal/clsCfgVorta.h"
+#include "terminal/ui/FabricaEcrasTerminal.h"
+#include "touch/ui/MVFundoStar.h"
+#include "touch/ui/frmMain.h"
+
+#include <QFrame>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QTimer>
+#include <QHBoxLayout>
+
+#include <limits>
+
+namespace {
+
+const QString Marovell = QStringLiteral("Marovell");
+
+// The touch buttons by index: their tags (the pictures) and captions.
+struct BotaoDef
+{
+    const char *tag;
+    const char *legenda;
+};
+const BotaoDef Botoes[] = {
+    {"PROCURAR", "PROCURAR"}, {"VISTO", "VISTO"},     {"SAIR", "SAIR"},   {"DOWN", ""},         {"UP", ""},
+    {"TOP", ""},              {"BOTTOM", ""},         {"VER", "VER"},     {"GOENC", "Nº ENC."}, {"GET", "LINHA"},
+    {"REFRESH", ""},          {"EDITOR", "ALTERAR"},  {"GOENC", "ESTADO"},
+};
+
+// The list's columns in the order of its statement.
+QStringList Colunas(ListaGruposEcra::Tipo tipo)
+{
+    QStringList c{QStringLiteral("DescTipo"), QStringLiteral("TipoI"),      QStringLiteral("IdGrp"),
+                  QStringLiteral("IdDoc"),    QStringLiteral("MyState"),    QStringLiteral("Codigo"),
+                  QStringLiteral("Designacao"), QStringLiteral("DataX"),    QStringLiteral("Semana"),
+                  QStringLiteral("Cliente"),  QStringLiteral("Numero"),     QStringLiteral("ClienteFinal"),
+                  QStringLiteral("StatusOrdem"), QStringLiteral("IdWPrio"), QStringLiteral("DtEndOrdem"),
+                  QStringLiteral("Dias")};
+    c << (tipo == ListaGruposEcra::Tipo::Pecas ? QStringLiteral("IDP") : QStringLiteral("IdGlin"));
+    c << QStringLiteral("CodWPrio") << QStringLiteral("DescWPrio") << QStringLiteral("NumWPrio");
+    if (tipo == ListaGruposEcra::Tipo::Pecas)
+        c << QStringLiteral("CodWPT") << QStringLiteral("DescWPT") << QStringLiteral("TipoWPT");
+    return c;
+}
+
+// Columns the list carries for its commands but shows only when a view asks for them.
+bool Escondida(const QString &c)
+{
+    static const QStringList escondidas{QStringLiteral("TipoI"),      QStringLiteral("StatusOrdem"), QStringLiteral("IdWPrio"),
+                                        QStringLiteral("DtEndOrdem"), QStringLiteral("IdGlin"),      QStringLiteral("NumWPrio"),
+                                        QStringLiteral("TipoWPT"),    QStringLiteral("DescWPT")};
+    return escondidas.contains(c);
+}
+
+QColor Cor(int slot)
+{
+    return OleColor::ToColor(CfgVorta().Cor(slot));
+}
+
+QColor TextoCor(int slot)
+{
+    return OleColor::ToColor(CfgVorta().TextoCor(slot));
+}
+
+// A slot's colour as red, green and blue: the grid's styles take no system colours.
+qint32 CorConcreta(qint32 ole)
+{
+    const QColor c = OleColor::ToColor(ole);
+    return OleColor::Rgb(c.red(), c.green(), c.blue());
+}
+
+qint64 Numero(const QString &texto)
+{
+    try {
+        return qint64(LeadingNumber(texto));
+    } catch (...) {
+        return 0;
+    }
+}
+
+} // namespace
+
+ListaGruposEcra::ListaGruposEcra(Tipo tipo, QWidget *parent)
+    : LoopDialog(parent)
+    , m_tipo(tipo)
+    , m_fundo(new QFrame(this))
+    , m_titulo(new QLabel(m_fundo))
+    , m_msg0(new QLabel(m_titulo))
+    , m_msg1(new QLabel(m_titulo))
+    , m_grelha(new GridView(m_fundo))
+    , m_frBotoes(new QFrame(m_fundo))
+    , m_frOpV(new QFrame(m_frBotoes))
+    , m_estrela(new MVFundoStar(m_fundo))
+    , m_timerAct(new QTimer(this))
+    , m_timer1(new QTimer(this))
+{
+    setObjectName(m_tipo == Tipo::Pecas ? QStringLiteral("frmListaGrpEnc") : QStringLiteral("frmListaGrpPos"));
+    setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
+    m_titulo->setObjectName(QStringLiteral("lblTitulo0"));
+    m_titulo->setFrameShape(QFrame::Box);
+    m_titulo->setAlignment(Qt::AlignCenter);
+    m_msg0->setObjectName(QStringLiteral("LblMsg0"));
+    m_msg1->setObjectName(QStringLiteral("LblMsg1"));
+    m_msg1->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    for (QLabel *l : {m_msg0, m_msg1}) {
+        QFont f = l->font();
+        f.setBold(true);
+        f.setPointSizeF(Twips::FontPoints(13.5));
+        l->setFont(f);
+        l->setAttribute(Qt::WA_TransparentForMouseEvents, false);
+    }
+    m_grelha->setObjectName(QStringLiteral("GridEX1"));
+    QFont fg = m_grelha->font();
+    fg.setBold(true);
+    m_grelha->setFont(fg);
+    m_estrela->setObjectName(QStringLiteral("Estrela"));
+    m_estrela->setMensagem(QStringLiteral("PROCESSAR DADOS"));
+    m_estrela->hide();
+
+    const int n = int(std::size(Botoes));
+    for (int i = 0; i < n; ++i) {
+        QWidget *pai = i == 10 ? static_cast<QWidget *>(m_titulo)
+                     : (i >= 3 && i <= 6) || i == 11 || i == 12 ? static_cast<QWidget *>(m_fundo)
+                                                               : static_cast<QWidget *>(m_frBotoes);
+        auto *b = new TouchButton(QString::fromUtf8(Botoes[i].legenda), pai);
+        b->setObjectName(QStringLiteral("Botao%1").arg(i));
+        b->setTag(QString::fromLatin1(Botoes[i].tag));
+        b->setFocusPolicy(Qt::NoFocus);
+        connect(b, &TouchButton::clicked, this, [this, i] { Botao_Click(i); });
+        m_botoes.append(b);
+    }
+    m_botoes[9]->hide();
+
+    m_frOpV->setObjectName(QStringLiteral("frOpV"));
+    // Side by side, so that each option is as high as the strip: a target for a gloved finger.
+    auto *opv = new QHBoxLayout(m_frOpV);
+    opv->setContentsMargins(2, 2, 2, 2);
+    opv->setSpacing(2);
+    const QStringList modos{QStringLiteral("POSTO"), QStringLiteral("EM LINHA"), QStringLiteral("FEITAS")};
+    for (int i = 0; i < 3; ++i) {
+        auto *o = new TouchButton(modos[i], m_frOpV);
+        o->setObjectName(QStringLiteral("OpV%1").arg(i));
+        o->setCheckable(true);
+        o->setAutoExclusive(true);
+        o->setFocusPolicy(Qt::NoFocus);
+        QFont f = o->font();
+        f.setBold(true);
+        o->setFont(f);
+        connect(o, &TouchButton::clicked, this, [this, i] { OpV_Click(ModoListaGrupos(i)); });
+        opv->addWidget(o);
+        m_opv.append(o);
+    }
+    m_opv[0]->setChecked(true);
+    if (CfgVorta().JuntaPostoLinha())
+        m_opv[1]->hide();
+
+    PadraoListaUi::Ecra e;
+    e.ecra = this;
+    e.barra = m_titulo;
+    e.grelha = m_grelha;
+    e.idForm = IdFormVistas();
+    e.tipoPintura = 0;
+    e.carregaLista = [this](bool nova) { CarregaLista(nova); };
+    e.sair = [this] { Sair(); };
+    e.temporizadores = {m_timerAct};
+    e.contexto = QStringLiteral("LISTA DE GRUPOS");
+    m_padrao = new PadraoListaUi(e);
+    for (QWidget *l : {static_cast<QWidget *>(m_titulo), static_cast<QWidget *>(m_msg0), static_cast<QWidget *>(m_msg1)})
+        m_padrao->LigaEtiqueta(l);
+
+    m_timerAct->setInterval(60000);
+    m_timer1->setInterval(50);
+    m_timer1->setSingleShot(true);
+    connect(m_timerAct, &QTimer::timeout, this, [this] { Timer_Act_Timer(); });
+    connect(m_timer1, &QTimer::timeout, this, [this] { Timer1_Timer(); });
+
+    // The five row styles, coloured from the terminal's slots.
+    for (const char *nome : EstilosLinha) {
+        const QString estilo = QString::fromLatin1(nome);
+        m_grelha->AddFormatStyle({estilo, CorConcreta(CfgVorta().Cor(SlotEstilo(estilo))),
+                                  CorConcreta(CfgVorta().TextoCor(SlotEstilo(estilo))), -1});
+    }
+    m_grelha->SetStyleHandler([this](int linha, GridTreeModel::RowStyle &estilo) {
+        try {
+            const Recordset &r = m_grelha->Rows();
+            const int s = r.FieldIndex(QStringLiteral("StatusOrdem"));
+            const int m = r.FieldIndex(QStringLiteral("MyState"));
+            if (s < 0 || m < 0)
+                return;
+            estilo.row = EstiloLinha(Recordset::ToText(r.At(linha, s)), Recordset::ToText(r.At(linha, m)));
+        } catch (...) {
+            // A row that cannot be styled keeps the grid's look.
+        }
+    });
+    DefineColunas();
+    resize(Twips::ToPixels(QSizeF(frmMain::MinWidth, frmMain::MinHeight)));
+}
+
+ListaGruposEcra::~ListaGruposEcra() = default;
+
+qint32 ListaGruposEcra::IdFormVistas() const
+{
+    return m_tipo == Tipo::Pecas ? 305001 : 305010;
+}
+
+void ListaGruposEcra::Guarda(const QString &contexto, const std::function<void()> &work)
+{
+    GuardaHandler(contexto, work);
+}
+
+void ListaGruposEcra::Carrega()
+{
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, Cor(3));
+    pal.setColor(QPalette::WindowText, TextoCor(3));
+    setPalette(pal);
+    setAutoFillBackground(true);
+    QPalette pt = m_titulo->palette();
+    pt.setColor(QPalette::Window, Cor(3));
+    pt.setColor(QPalette::WindowText, TextoCor(3));
+    m_titulo->setPalette(pt);
+    m_titulo->setAutoFillBackground(true);
+    QPalette po = m_frOpV->palette();
+    po.setColor(QPalette::Window, Cor(9));
+    m_frOpV->setPalette(po);
+    m_frOpV->setAutoFillBackground(true);
+    for (TouchButton *o : m_opv) {
+        o->setBackgroundColor(Cor(8));
+        o->setFaceColor(Cor(8));
+        o->setTextColor(TextoCor(8));
+    }
+    if (CfgVorta().TempoRefresh() > 0)
+        m_timerAct->start();
+    m_contador.Reinicia();
+    if (frmMain *m = frmMain::Instance())
+        m->PosicionarForm(this);
+    AbreLigacao(m_cn);
+    m_padrao->IniciaVistas(m_cn.get(), CfgVorta().CODIGO(), QString());
+    m_padrao->PreparaBotoes(m_botoes);
+    m_botoes[9]->setVisible(m_modo == ModoListaGrupos::EmLinha);
+    Redimensionar();
+}
+
+void ListaGruposEcra::DefineColunas()
+{
+    const QStringList colunas = Colunas(m_tipo);
+    for (const QString &c : colunas) {
+        GridDataType tipo = GridDataType::Text;
+        if (c.startsWith(QLatin1String("Id")) || c == QLatin1String("TipoI") || c == QLatin1String("MyState")
+            || c == QLatin1String("Numero") || c == QLatin1String("StatusOrdem") || c == QLatin1String("Dias")
+            || c == QLatin1String("NumWPrio") || c == QLatin1String("IDP") || c == QLatin1String("TipoWPT"))
+            tipo = GridDataType::Number;
+        GridColumnLayout &col = m_grelha->AddColumn(c, c, c, 1200, tipo);
+        col.visible = !Escondida(c);
+    }
+    m_grelha->MarkOwnLayout();
+}
+
+ParametrosListaGrupos ListaGruposEcra::Parametros() const
+{
+    const clsCfgVorta &cfg = CfgVorta();
+    ParametrosListaGrupos p;
+    p.idPosto = cfg.ID();
+    p.idAss = m_tipo == Tipo::Pecas ? cfg.IdAss() : 0;
+    p.mostraGrupo = cfg.MostraGrupo();
+    p.juntaPostoLinha = cfg.JuntaPostoLinha();
+    p.diasVisiveis = cfg.DiasVisiveis();
+    p.modo = m_modo;
+    return p;
+}
+
+void ListaGruposEcra::CarregaLista(bool novaVista)
+{
+    for (int tentativa = 0; tentativa < 3; ++tentativa) {
+        try {
+            ParametrosListaGrupos p = Parametros();
+            p.filtroVista = m_padrao->Vistas().SQLFiltro();
+            const QString mantida = m_grelha->LayoutString();
+            m_titulo->setText(QString());
+            m_msg0->setText(LegendaModo(m_modo));
+            m_msg1->setText(CfgVorta().Titulo());
+            if (!m_cn || !m_cn->IsOpen()) {
+                try {
+                    AbreLigacao(m_cn);
+                } catch (const DbError &) {
+                    Sair();
+                    return;
+                }
+            }
+            QVariantList valores;
+            m_sql = m_tipo == Tipo::Pecas ? SQLListaGrpEnc(cls2004MotorSQL::For(*m_cn), p, valores)
+                                          : SQLListaGrpPos(cls2004MotorSQL::For(*m_cn), p, valores);
+            const Recordset r = m_cn->Query(m_sql, valores);
+            m_grelha->SetSourceText(m_sql);
+            GridLayout layout = m_grelha->CurrentLayout();
+            layout.rowHeight = 1000;
+            auto chave = [&](const QString &c, const QString &legenda, double largura, int posicao, bool visivel) {
+                if (GridColumnLayout *col = layout.ColumnByKey(c)) {
+                    col->caption = legenda;
+                    col->width = largura;
+                    col->position = posicao;
+                    col->visible = visivel;
+                }
+            };
+            chave(QStringLiteral("IdDoc"), QString(), 0, 1, false);
+            chave(QStringLiteral("IdGrp"), QString(), 0, 1, false);
+            chave(QStringLiteral("MyState"), QStringLiteral("Estado"), 5000, 2, true);
+            if (GridColumnLayout *estado = layout.ColumnByKey(QStringLiteral("MyState"))) {
+                estado->valueList.clear();
+                for (const ValorEstado &v : ValoresEstadoGrupos())
+                    estado->valueList.append({v.legenda, v.valor, {}});
+            }
+            if (m_tipo == Tipo::Pecas)
+                chave(QStringLiteral("IDP"), QStringLiteral("IDWPT"), 500, 3, false);
+            m_grelha->ApplyLayout(layout);
+            m_grelha->SetRecordset(r);
+            cls2004ViewGrelha &vista = m_padrao->Vistas().Controlador();
+            if (vista.Activa()) {
+                if (!novaVista)
+                    vista.setStringLayout(mantida);
+                vista.ConfiguraGrelha();
+            } else {
+                vista.setStringLayout(m_grelha->LayoutString());
+            }
+            m_timer1->start();
+            return;
+        } catch (const DbError &e) {
+            if (e.IsConnectionLost())
+                throw;
+            if (MostraErro(QStringLiteral("FALHA AO CARREGAR LISTA DE ENCOMENDAS"), 1, e.Number(), e.Description())) {
+                Sair();
+                return;
+            }
+            AbreLigacao(m_cn);
+        }
+    }
+}
+
+QString ListaGruposEcra::ValorColuna(const QString &coluna) const
+{
+    try {
+        return Recordset::ToText(m_grelha->Value(coluna));
+    } catch (...) {
+        return {};
+    }
+}
+
+void ListaGruposEcra::Actualizar()
+{
+    CfgVorta().setGrupo(Numero(ValorColuna(QStringLiteral("TipoI"))) == 1);
+    CfgVorta().setDocID(qint32(Numero(ValorColuna(CfgVorta().Grupo() ? QStringLiteral("IdGrp") : QStringLiteral("IdDoc")))));
+    CarregaLista(false);
+}
+
+void ListaGruposEcra::OpV_Click(ModoListaGrupos modo)
+{
+    m_modo = modo;
+    m_opv[int(modo)]->setChecked(true);
+    m_botoes[9]->setVisible(modo == ModoListaGrupos::EmLinha);
+    m_botoes[8]->setVisible(modo != ModoListaGrupos::EmLinha);
+    m_botoes[1]->setVisible(modo != ModoListaGrupos::EmLinha);
+    Redimensionar();
+    Guarda(QStringLiteral("FALHA AO CARREGAR LISTA DE ENCOMENDAS"), [this] { CarregaLista(false); });
+}
+
+void ListaGruposEcra::Botao_Click(int i)
+{
+    const QString contexto = QStringLiteral("LISTA DE GRUPOS");
+    Guarda(contexto, [&] {
+        switch (i) {
+        case 0: ApontaEncomenda(); break;
+        case 1:
+        case 8:
+            if (m_modo == ModoListaGrupos::EmLinha)
+                MostraMensagem(QStringLiteral("Está a visualizar as encomendas em Linha"), Marovell, 1, 0);
+            else if (i == 1)
+                SeleccionaEncomenda();
+            else
+                VaiParaEncomenda();
+            break;
+        case 2: Sair(); break;
+        case 3:
+        case 4:
+        case 5:
+        case 6: m_padrao->Navega(m_botoes[i]->tag()); break;
+        case 7: VisualizaEncomenda(); break;
+        case 9: ColocaEmLinha(); break;
+        case 10: Actualizar(); break;
+        case 11: MudaDadosEncomenda(); break;
+        case 12: MostraStatusEncomenda(); break;
+        default: break;
+        }
+    });
+}
+
+void ListaGruposEcra::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        Guarda(QStringLiteral("LISTA DE GRUPOS"), [this] { Sair(); });
+        return;
+    }
+    if (event->key() == Qt::Key_F5) {
+        Guarda(QStringLiteral("LISTA DE GRUPOS"), [this] { Actualizar(); });
+        return;
+    }
+    LoopDialog::keyPressEvent(event);
+}
+
+void ListaGruposEcra::Sair()
+{
+    CfgVorta().setDocID(-1);
+    Fechar();
+    Responde(0);
+}
+
+void ListaGruposEcra::Fechar()
+{
+    m_timer1->stop();
+    m_timerAct->stop();
+}
+
+bool ListaGruposEcra::TrabalhoDisponivel(bool gemeo)
+{
+    const WorkScreen ecra = m_tipo == Tipo::Pecas && !gemeo ? WorkScreen::frmListaPecaPeca : WorkScreen::frmListaPecaPos;
+    if (EcraRegistado(ecra))
+        return true;
+    MsgBoxToque(QStringLiteral("O ECRÃ DE TRABALHO %1 AINDA NÃO EXISTE NESTA VERSÃO DO TERMINAL: "
+                               "NÃO É POSSÍVEL TRABALHAR ESTA ESCOLHA.")
+                    .arg(ScreenName(ecra)),
+                48, QString());
+    return false;
+}
+
+void ListaGruposEcra::Entrega(const EntregaLista &e)
+{
+    AplicaEntrega(CfgVorta(), e);
+    Fechar();
+    Responde(2);
+}
+
+void ListaGruposEcra::SeleccionaEncomenda()
+{
+    const LeitorColuna valor = [this](const QString &c) { return ValorColuna(c); };
+    const qint32 idAss = m_tipo == Tipo::Pecas ? CfgVorta().IdAss() : 0;
+    const std::optional<EntregaLista> e = EntregaDaLinha(valor, idAss);
+    // No row: nothing to hand over.
+    if (!e)
+        return;
+    if (LinhaDePostoInexistente(valor, idAss)) {
+        MsgBoxToque(TextoPostoAssociadoInexistente(), 48, QString());
+        return;
+    }
+    if (!TrabalhoDisponivel(e->gemeo.value_or(false)))
+        return;
+    Entrega(*e);
+}
+
+qint32 ListaGruposEcra::PedeNumeroEncomenda()
+{
+    try {
+        m_estrela->setGeometry(m_grelha->geometry());
+        m_estrela->show();
+        m_estrela->raise();
+        NumberRequest pedido;
+        pedido.Titulo = QStringLiteral("Nº ENCOMENDA");
+        pedido.ValorIN = QStringLiteral("0");
+        const NumberAnswer r = Prompter::Current().AskNumber(pedido);
+        m_estrela->hide();
+        repaint();
+        if (!r.Valido)
+            return -1;
+        return qint32(RoundedWhole(r.ValorOUT.toDouble(), 0, std::numeric_limits<qint32>::max()));
+    } catch (const std::exception &) {
+        m_estrela->hide();
+        MostraErro(QStringLiteral("NUMERO DA ENCOMENDA"), 0);
+        return 0;
+    }
+}
+
+void ListaGruposEcra::VaiParaEncomenda()
+{
+    if (m_modo == ModoListaGrupos::Feitas)
+        return;
+    const qint32 n = PedeNumeroEncomenda();
+    if (n < 1)
+        return;
+    try {
+        QString recusa;
+        const std::optional<EntregaLista> e = ProcuraEncomendaPosto(*m_cn, Parametros(), m_tipo == Tipo::Pecas, n, recusa);
+        if (!e) {
+            MsgBoxToque(recusa, 0, QString());
+            repaint();
+            return;
+        }
+        if (!TrabalhoDisponivel(false))
+            return;
+        Entrega(*e);
+    } catch (const DbError &e) {
+        if (e.IsConnectionLost())
+            throw;
+        MostraErro(QStringLiteral("EDITAR A ENCOMENDA"), 0, e.Number(), e.Description());
+    }
+}
+
+void ListaGruposEcra::ApontaEncomenda()
+{
+    PausaTemporizadores pausa({m_timerAct});
+    const qint32 n = PedeNumeroEncomenda();
+    if (n > 0) {
+        m_grelha->MoveFirst();
+        if (const GridColumnLayout *c = m_grelha->ColumnByKey(QStringLiteral("Numero")))
+            m_grelha->Find(c->index, 0, n, {}, 0, 1);
+    }
+    repaint();
+}
+
+void ListaGruposEcra::VisualizaEncomenda()
+{
+    PausaTemporizadores pausa({m_timerAct});
+    const bool grupo = Numero(ValorColuna(QStringLiteral("TipoI"))) == 1;
+    qint32 num = grupo ? CfgVorta().MapaGrupo() : CfgVorta().MapaEncomenda();
+    if (num <= 0)
+        num = (grupo ? 240001 : 240002) + CfgVorta().Tipo();
+    ActivaListagem(num, grupo);
+}
+
+bool ListaGruposEcra::ActivaListagem(qint32 num, bool /*bGrupo*/)
+{
+    try {
+        const cls2004MotorSQL motor = cls2004MotorSQL::For(*m_cn);
+        bool existe = false;
+        qint32 tipo = 0;
+        if (motor.TableExists(*m_cn, QStringLiteral("Listagens"))) {
+            const Recordset r = m_cn->Query(
+                QStringLiteral("SELECT TemListagem FROM Listagens WHERE ( TodosListagem = 1 OR NumListagem IN "
+                               "( SELECT NumListagem FROM UserLista WHERE CodUser = ? ) ) AND NumListagem = ?"),
+                {TextoComoGravado(UserTarvo().CODIGO()), num});
+            existe = !r.IsEOF();
+            tipo = existe ? qint32(r.Int(QStringLiteral("TemListagem"))) : 0;
+        }
+        if (!existe) {
+            MsgBoxToque(QStringLiteral("LISTAGEM Nº %1 NÃO EXISTE OU NÃO TEM AUTORIZAÇÃO").arg(num), 0, QString());
+            return false;
+        }
+        if (tipo == 0) {
+            MsgBoxToque(QStringLiteral("TIPO DE LISTAGEM NÃO AUTORIZADA"), 0, QString());
+            return true;
+        }
+        // The listing run window belongs to the listing engine, which this build lacks.
+        MsgBoxToque(QStringLiteral("A EXECUÇÃO DE LISTAGENS AINDA NÃO EXISTE NESTA VERSÃO DO TERMINAL."), 48, QString());
+        return true;
+    } catch (const DbError &e) {
+        if (e.IsConnectionLost())
+            throw;
+        MostraErro(QStringLiteral("Actualizar a versão para Listagem Configuráveis"), 0, e.Number(), e.Description());
+        return false;
+    }
+}
+
+void ListaGruposEcra::ColocaEmLinha()
+{
+    PausaTemporizadores pausa({m_timerAct});
+    const qint32 g = qint32(Numero(ValorColuna(QStringLiteral("IdGrp"))));
+    const qint32 d = qint32(Numero(ValorColuna(QStringLiteral("IdDoc"))));
+    if (g <= 0 && d <= 0)
+        return;
+    const bool grupo = g > 0;
+    m_grelha->setEnabled(false);
+    m_estrela->setGeometry(m_grelha->geometry());
+    m_estrela->setBarVisible(true);
+    m_estrela->show();
+    m_estrela->raise();
+    struct Repoe
+    {
+        ListaGruposEcra *e;
+        ~Repoe()
+        {
+            e->m_estrela->setBarVisible(false);
+            e->m_estrela->hide();
+            e->m_grelha->setEnabled(true);
+            e->repaint();
+        }
+    } repoe{this};
+    AuthorizationRequest pedido;
+    pedido.Titulo = grupo ? QStringLiteral("COLOCAR GRUPO EM LINHA") : QStringLiteral("COLOCAR ENCOMENDA EM LINHA?");
+    pedido.AdoCn = m_cn.get();
+    pedido.PedeAutorizacao = !UserTarvo().StatusProp(449);
+    pedido.Autorizacao = 449;
+    if (!Prompter::Current().Authorize(pedido).Confirmou)
+        return;
+    CfgVorta().setDocID(grupo ? g : d);
+    QString mensagem;
+    if (ColocarEmLinhaLista(*m_cn, grupo, m_tipo == Tipo::Posicoes, grupo ? g : d, CfgVorta().ID(), CfgVorta().Tipo(),
+                            mensagem)) {
+        OpV_Click(ModoListaGrupos::Posto);
+        return;
+    }
+    MostraMensagem(mensagem, grupo ? QStringLiteral("Colocar Grupo em Linha") : QStringLiteral("Colocar encomenda em Linha"), 4, 0);
+}
+
+void ListaGruposEcra::MudaDadosEncomenda()
+{
+    PausaTemporizadores pausa({m_timerAct});
+    const qint32 d = qint32(Numero(ValorColuna(QStringLiteral("IdDoc"))));
+    if (d <= 0) {
+        MostraMensagem(QStringLiteral("Encomenda não seleccionada"), Marovell, 1, 0);
+        return;
+    }
+    frmMudaDados dlg(frmMain::Instance() ? static_cast<QWidget *>(frmMain::Instance()) : this);
+    dlg.AdoCn = m_cn.get();
+    dlg.DocEncID = d;
+    dlg.InfoEncomenda = ValorColuna(QStringLiteral("Designacao")).trimmed();
+    dlg.DataCargaEnc = TextoParaData(ValorColuna(QStringLiteral("DataX")));
+    dlg.PrioID = qint32(Numero(ValorColuna(QStringLiteral("IdWPrio"))));
+    dlg.Carrega();
+    dlg.exec();
+    m_grelha->setFocus();
+    Actualizar();
+}
+
+void ListaGruposEcra::MostraStatusEncomenda()
+{
+    PausaTemporizadores pausa({m_timerAct});
+    const qint32 d = qint32(Numero(ValorColuna(QStringLiteral("IdDoc"))));
+    if (d <= 0) {
+        MostraMensagem(QStringLiteral("Encomenda não seleccionada"), Marovell, 1, 0);
+        return;
+    }
+    frmEncStatus estado(frmMain::Instance() ? static_cast<QWidget *>(frmMain::Instance()) : this);
+    estado.AdoCn = m_cn.get();
+    estado.DocID = d;
+    estado.exec();
+    m_grelha->setFocus();
+}
+
+void ListaGruposEcra::Timer_Act_Timer()
+{
+    Guarda(QStringLiteral("TIMER: DADOS"), [this] {
+        m_timerAct->stop();
+        if (m_contador.Tick(CfgVorta().TempoRefresh()))
+            Actualizar();
+        m_timerAct->start();
+    });
+}
+
+void ListaGruposEcra::Timer1_Timer()
+{
+    Guarda(QStringLiteral("TIMER - ACTUALIZAR LISTA DE DADOS"), [this] {
+        m_timer1->stop();
+        m_grelha->MoveFirst();
+        const qint32 id = CfgVorta().DocID();
+        if (id <= 0)
+            return;
+        const QString chave = CfgVorta().Grupo() ? QStringLiteral("IdGrp") : QStringLiteral("IdDoc");
+        if (const GridColumnLayout *c = m_grelha->ColumnByKey(chave))
+            m_grelha->Find(c->index, 0, id, {}, 0, 1);
+    });
+}
+
+void ListaGruposEcra::resizeEvent(QResizeEvent *event)
+{
+    LoopDialog::resizeEvent(event);
+    Redimensionar();
+}
+
+void ListaGruposEcra::Redimensionar()
+{
+    if (isMinimized())
+        return;
+    using Twips::ToPixels;
+    const int w = std::max(width(), ToPixels(9000));
+    const int h = std::max(height(), ToPixels(6000));
+    const int m = ToPixels(60);
+    m_fundo->setGeometry(m, m, w - 2 * m, h - 2 * m);
+    const int fw = m_fundo->width();
+    const int fh = m_fundo->height();
+    const int tituloH = ToPixels(840);
+    m_titulo->setGeometry(0, 0, fw, tituloH);
+    TouchButton *refresh = m_botoes[10];
+    refresh->setGeometry(ToPixels(15), ToPixels(15), tituloH - ToPixels(30), tituloH - ToPixels(30));
+    const int msgH = std::max(m_msg0->sizeHint().height(), ToPixels(400));
+    const int x0 = refresh->geometry().right() + ToPixels(60);
+    m_msg0->setGeometry(x0, (tituloH - msgH) / 2, m_msg0->sizeHint().width(), msgH);
+    const int x1 = m_msg0->geometry().right() + ToPixels(120);
+    m_msg1->setGeometry(x1, (tituloH - msgH) / 2, fw - ToPixels(60) - x1, msgH);
+    QFrame *barra = m_padrao->frBotoesVistas();
+    barra->move(fw - barra->width() - ToPixels(30), tituloH - barra->height() - ToPixels(30));
+    barra->raise();
+    QFrame *vistas = m_padrao->frVistas();
+    vistas->move(barra->x() - vistas->width() - ToPixels(60), tituloH - vistas->height() - ToPixels(30));
+    vistas->raise();
+
+    // Touch targets: the bottom strip and the right column are at least a gloved finger high.
+    const int lado = std::max(ToPixels(900), ToPixels(540) * 2);
+    m_frBotoes->setGeometry(0, fh - lado, fw, lado);
+    const int coluna = lado;
+    m_grelha->setGeometry(0, tituloH + ToPixels(30), fw - ToPixels(30) - coluna, m_frBotoes->y() - ToPixels(60) - tituloH - ToPixels(30));
+    // Bottom strip: the option pad, then GET, VISTO, PROCURAR, GOENC, VER, SAIR.
+    const QList<int> faixa{9, 1, 0, 8, 7, 2};
+    const int larguraOpV = ToPixels(2700);
+    const int larguraBotao = std::min(ToPixels(1800), (fw - larguraOpV) / int(faixa.size()) - ToPixels(30));
+    const int g = std::max(0, (fw - larguraOpV - int(faixa.size()) * larguraBotao) / int(faixa.size()));
+    m_frOpV->setGeometry(0, 0, larguraOpV, lado);
+    int x = larguraOpV;
+    for (int i : faixa) {
+        x += g;
+        m_botoes[i]->setGeometry(x, 0, larguraBotao, lado);
+        x += larguraBotao;
+    }
+    // Right column: TOP, UP, EDITOR and the status, DOWN, BOTTOM.
+    const int cx = m_grelha->geometry().right() + ToPixels(30);
+    const int top = m_grelha->y();
+    const int alto = (m_grelha->height() - 4 * ToPixels(30)) / 6;
+    const int b = std::min(lado, alto);
+    m_botoes[5]->setGeometry(cx, top, coluna, b);
+    m_botoes[4]->setGeometry(cx, top + b + ToPixels(30), coluna, b);
+    m_botoes[6]->setGeometry(cx, m_frBotoes->y() - ToPixels(60) - b, coluna, b);
+    m_botoes[3]->setGeometry(cx, m_botoes[6]->y() - b - ToPixels(30), coluna, b);
+    const int livre = m_botoes[3]->y() - (m_botoes[4]->y() + b) - 2 * b - ToPixels(30);
+    m_botoes[11]->setGeometry(cx, m_botoes[4]->y() + b + livre / 2, coluna, b);
+    m_botoes[12]->setGeometry(cx, m_botoes[11]->y() + b + ToPixels(30), coluna, b);
+    m_estrela->setGeometry(m_grelha->geometry());
+}

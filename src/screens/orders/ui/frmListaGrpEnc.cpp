@@ -1,0 +1,6 @@
+#include "frmListaGrpEnc.h"
+
+frmListaGrpEnc::frmListaGrpEnc(QWidget *parent)
+    : ListaGruposEcra(Tipo::Pecas, parent)
+{
+}

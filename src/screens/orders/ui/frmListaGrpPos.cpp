@@ -1,0 +1,6 @@
+#include "frmListaGrpPos.h"
+
+frmListaGrpPos::frmListaGrpPos(QWidget *parent)
+    : ListaGruposEcra(Tipo::Posicoes, parent)
+{
+}

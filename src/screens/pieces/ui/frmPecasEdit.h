@@ -1,0 +1,63 @@
+#pragma once
+
+#include "screens/pieces/HistoricoPecas.h"
+
+#include <QDialog>
+
+#include <functional>
+
+class Connection;
+class GridView;
+class QLabel;
+class TouchButton;
+
+// The history correction dialog "CORRIGIR FEITOS": the registrations of one piece line
+// (TipoTab 0) or one position (TipoTab 1) at a station, newest first; REMOVER reverses the
+// current entry through the production engine in a transaction on the caller's connection
+// (the caller has none open). Set the public variables, show it modally (Executa), read
+// `alterado`. It hides itself when the list is or becomes empty.
+class frmPecasEdit : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit frmPecasEdit(QWidget *owner = nullptr);
+
+    Connection *AdoCn = nullptr;
+    qint32 TipoTab = 0;
+    qint32 TabID = 0;
+    qint32 TopPecaID = 0;
+    qint32 GrpID = 0;
+    qint32 DocID = 0;
+    qint32 WptID = 0;
+    qint32 LinID = 0;
+    bool Especial = false;
+    // The caller's list tables on its connection, which the engine keeps up to date.
+    QString TabelaPecas;
+    QString TabelaProduto;
+    bool alterado = false;
+
+    // Shows the dialog modally; tests replace how (the default runs exec()).
+    static void Executa(frmPecasEdit &dialogo);
+    static void DefineExecucao(std::function<void(frmPecasEdit &)> execucao);
+
+    void Carregar();
+    void PreparaEcra();
+    void CarregarHistorico();
+    QVariant ValorColuna(const QString &coluna) const;
+    void RemoverRegisto();
+    void BtClick(int index);
+
+    GridView *GridEX1() const { return m_grid; }
+    QLabel *lblTitulo() const { return m_titulo; }
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    PedidoHistorico Pedido() const;
+
+    QLabel *m_titulo;
+    GridView *m_grid;
+    TouchButton *m_bt[2];
+    bool m_loaded = false;
+};

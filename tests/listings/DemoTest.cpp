@@ -1,0 +1,109 @@
+#include "EngineFixture.h"
+#include "Linhas.h"
+#include "ScriptedPrompter.h"
+
+#include "admin/Catalogue.h"
+#include "base/ContextoTrabalho.h"
+#include "base/IdentitySchema.h"
+#include "base/SchemaCatalogue.h"
+#include "base/cls2004MotorSQL.h"
+#include "config/ConfigSchema.h"
+#include "config/CriaUtilizador.h"
+#include "documents/DocumentDemo.h"
+#include "listings/ListagensGuardadas.h"
+#include "listings/ListingsDemo.h"
+#include "listings/cls2004ListaFazSQL.h"
+#include "listings/cls2004ListaProp.h"
+#include "platform/db/Recordset.h"
+#include "production/ProductionDemo.h"
+#include "stock/StockDemo.h"
+#include "terminal/TerminalDemo.h"
+
+namespace {
+
+class DemoListings : public EngineTest
+{
+protected:
+    void SetUp() override
+    {
+        EngineTest::SetUp();
+        if (IsSkipped())
+            return;
+        UseGlobalDialect([](SchemaCatalogue &c) { c = FullCatalogue(); });
+        SeedDemoCompany(Db());
+        SeedDemoConfig(Db());
+        SeedDemoDocuments(Db());
+        SeedDemoProducts(Db());
+        SeedDemoUsers(Db());
+        SeedDemoStations(Db());
+        SeedDemoStationUsers(Db());
+        SeedDemoProduction(Db(), ContextoTrabalho{QDate(2026, 1, 15), QStringLiteral("SUP"), 0});
+        SeedDemoListings(Db());
+    }
+
+    // Runs the stored listing unattended, as a character-printer listing does, and reads
+    // its final SELECT.
+    QStringList Correr(qint32 numero, const Cls2004ListaParSql &params)
+    {
+        QString erro;
+        auto armazem = ListagensGuardadas::Ler(Db(), numero, &erro);
+        EXPECT_TRUE(armazem) << erro.toStdString();
+        if (!armazem)
+            return {};
+        cls2004ListaProp d;
+        EXPECT_TRUE(d.LoadDadosListagem(*armazem)) << d.MSG().toStdString();
+        ContextoListagem ctx;
+        ctx.CodigoOperador = QStringLiteral("DEMO");
+        ctx.DataTrabalho = QDate(2026, 12, 1);
+        cls2004ListaFazSQL f(ctx);
+        f.ListaParametros = &params;
+        QString script = d.cmdSQL;
+        f.SubstituirConfiguracoes(script);
+        script = f.ProcessarSQLFiltro(script);
+        f.ProcessarComandos(script, Db());
+        EXPECT_FALSE(f.Erros());
+        const QStringList linhas = Linhas(Db(), f.RetiraComandosSQL(script));
+        f.DropTables(Db());
+        EXPECT_TRUE(prompter.asked.isEmpty());
+        return linhas;
+    }
+
+    ScriptedPrompter prompter;
+};
+
+TEST_P(DemoListings, TheOrderMapShowsTheProductLinesWithTheirText)
+{
+    const int enc = Db().Scalar(QStringLiteral("SELECT IdDocumento FROM Documento WHERE TxtNumDocumento = 'ENC 2026/2'")).toInt();
+    Cls2004ListaParSql p;
+    p.InserirParametro(1, double(enc));
+    p.InserirParametro(2, 1);
+    for (int tipo = 0; tipo <= 3; ++tipo) {
+        const QStringList linhas = Correr(DemoListagens::MapaEncomenda + tipo, p);
+        ASSERT_EQ(linhas.size(), 3);
+        EXPECT_TRUE(linhas.at(0).startsWith(QStringLiteral("1|Roupeiro 2 portas|2")));
+        EXPECT_TRUE(linhas.at(0).endsWith(QStringLiteral("|Lacado branco mate")));
+        EXPECT_TRUE(linhas.at(2).startsWith(QStringLiteral("4|Puxador 128 mm|8")));
+    }
+}
+
+TEST_P(DemoListings, ThePromptsTheLabelsAndTheRequirementsRun)
+{
+    Cls2004ListaParSql p;
+    const QStringList produtos = Correr(DemoListagens::ListaProdutos, p);
+    EXPECT_EQ(produtos.size(), Db().Scalar(QStringLiteral("SELECT COUNT(*) FROM Produto")).toInt());
+
+    const QStringList etiquetas = Correr(DemoListagens::Etiquetas, p);
+    const int fabricados = Db().Scalar(QStringLiteral("SELECT COUNT(*) FROM Produto WHERE TipoProdProduto = 1")).toInt();
+    EXPECT_EQ(etiquetas.size(), 2 * fabricados);
+
+    const QStringList nec = Correr(DemoListagens::Necessidades, p);
+    ASSERT_EQ(nec.size(), 4);
+    EXPECT_TRUE(nec.at(0).startsWith(QStringLiteral("0|PORTA-RP|")));
+    EXPECT_TRUE(nec.at(1).startsWith(QStringLiteral("1|MDF19|")));
+    EXPECT_TRUE(nec.at(1).endsWith(QStringLiteral("|1")));
+    EXPECT_TRUE(nec.at(3).startsWith(QStringLiteral("0|MDF19|")));
+}
+
+VORTA_INSTANTIATE_ENGINES(DemoListings);
+
+} // namespace

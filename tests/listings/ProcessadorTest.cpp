@@ -1,0 +1,165 @@
+#include "EngineFixture.h"
+#include "Linhas.h"
+#include "ScriptedPrompter.h"
+
+#include "base/SchemaCatalogue.h"
+#include "base/cls2004MotorSQL.h"
+#include "config/ConfigSchema.h"
+#include "listings/cls2004ListaFazSQL.h"
+#include "platform/db/Recordset.h"
+
+namespace {
+
+class Barra : public ProgressoComandos
+{
+public:
+    QStringList eventos;
+    void OnOpenBarra(qint32 &n) override { eventos << QStringLiteral("open %1").arg(n); }
+    void OnGoBarra(qint32 &p) override { eventos << QStringLiteral("go %1").arg(p); }
+    void OnCloseBarra() override { eventos << QStringLiteral("close"); }
+};
+
+class Processador : public EngineTest
+{
+protected:
+    void SetUp() override
+    {
+        EngineTest::SetUp();
+        if (IsSkipped())
+            return;
+        ctx.CodigoOperador = QStringLiteral("OP7");
+        ctx.LigacaoCTB = QStringLiteral("CTB_");
+        f = std::make_unique<cls2004ListaFazSQL>(ctx);
+        f->ListaParametros = &params;
+        f->Progresso = &barra;
+    }
+    bool Existe(const QString &tabela) { return cls2004MotorSQL::For(Db()).TableExists(Db(), tabela); }
+    QStringList Linhas(const QString &sql) { return ::Linhas(Db(), sql); }
+
+    ContextoListagem ctx;
+    Cls2004ListaParSql params;
+    Barra barra;
+    ScriptedPrompter prompter;
+    std::unique_ptr<cls2004ListaFazSQL> f;
+};
+
+TEST_P(Processador, NamesTablesRunsBlocksAndKeepsTheFinalSelect)
+{
+    QString script = QStringLiteral("/* demo */\n#[CREATE TABLE [[F]1]] (A INT)\n]#\n"
+                                    "#[INSERT INTO [[f]1]] (A) VALUES (5)\n]#\n"
+                                    "SELECT A FROM [[F]1]] WHERE [[CTB]] IS NOT NULL OR [$$]");
+    f->ProcessarComandos(script, Db());
+    EXPECT_FALSE(f->Erros());
+    EXPECT_EQ(f->NomeTabela(1), QStringLiteral("Z_TEMP_OP7_1"));
+    EXPECT_EQ(f->NumeroTabelas(), 1);
+    EXPECT_TRUE(script.contains(QStringLiteral("SELECT A FROM Z_TEMP_OP7_1 WHERE CTB_ IS NOT NULL")));
+    EXPECT_TRUE(script.startsWith(QStringLiteral("/* demo */")));
+    EXPECT_EQ(f->RetiraComandosSQL(script), QStringLiteral("\nSELECT A FROM Z_TEMP_OP7_1 WHERE CTB_ IS NOT NULL OR  1 = 0 "));
+    EXPECT_EQ(Linhas(QStringLiteral("SELECT A FROM Z_TEMP_OP7_1")), QStringList{QStringLiteral("5")});
+    EXPECT_EQ(barra.eventos, (QStringList{QStringLiteral("open 2"), QStringLiteral("go 1"), QStringLiteral("go 1"),
+                                          QStringLiteral("close")}));
+    EXPECT_TRUE(prompter.asked.isEmpty());
+
+    // A second run reuses the names and drops the first run's tables first.
+    QString again = QStringLiteral("#[CREATE TABLE [[F]1]] (A INT)\n]#SELECT 1");
+    f->ProcessarComandos(again, Db());
+    EXPECT_FALSE(f->Erros());
+    EXPECT_TRUE(Linhas(QStringLiteral("SELECT A FROM Z_TEMP_OP7_1")).isEmpty());
+    f->DropTables(Db());
+    EXPECT_FALSE(Existe(QStringLiteral("Z_TEMP_OP7_1")));
+}
+
+TEST_P(Processador, ASequenceNumberNamesTheTablesWhenAsked)
+{
+    cls2004MotorSQL m;
+    m.Iniciar(cls2004MotorSQL::KindFor(Db().Engine()));
+    SchemaCatalogue c;
+    AddConfigTables(c);
+    c.Create(Db(), m);
+    Db().Execute(QStringLiteral("INSERT INTO ConfigBase (IdConf, NumMapa) VALUES (1, 56)"));
+    f->setUso(true);
+    f->InicializaSequencia(Db());
+    f->InicializaSequencia(Db());
+    EXPECT_EQ(f->NumeroSequencia(), 57);
+    QString s = QStringLiteral("SELECT * FROM [[f]3]]");
+    f->ProcessarComandos(s, Db());
+    EXPECT_EQ(s, QStringLiteral("SELECT * FROM Z_TEMP_57_3"));
+    EXPECT_EQ(f->NomeTabela(1), QString());
+    EXPECT_EQ(f->NumeroTabelas(), 3);
+    EXPECT_FALSE(f->Erros());
+}
+
+TEST_P(Processador, AFailingCommandSetsErrosAndTheNextBlockStillRuns)
+{
+    prompter.errorBoxAnswers = {false};
+    QString s = QStringLiteral("#[DROP TABLE NaoExiste]#"
+                               "#[CREATE TABLE [[F]1]] (A INT)]#"
+                               "#[INSERT INTO Nenhuma VALUES (1)]#"
+                               "#[INSERT INTO [[F]1]] VALUES (2)]#"
+                               "#[REPEAT [[F]1]] SELECT 1]#"
+                               "SELECT * FROM [[F]1]]");
+    f->ProcessarComandos(s, Db());
+    EXPECT_TRUE(f->Erros());
+    ASSERT_EQ(prompter.asked.size(), 2);
+    EXPECT_EQ(prompter.asked.at(0).message, QStringLiteral("INSERT INTO Nenhuma VALUES (1)"));
+    EXPECT_EQ(prompter.asked.at(1).message, QStringLiteral("Comando de Repetição Inválido"));
+    EXPECT_EQ(Linhas(QStringLiteral("SELECT A FROM Z_TEMP_OP7_1")), QStringList{QStringLiteral("2")});
+    f->DropTables(Db());
+}
+
+TEST_P(Processador, TerminarStopsAndDropsWhatTheRunMade)
+{
+    prompter.errorBoxAnswers = {true};
+    QString s = QStringLiteral("#[CREATE TABLE [[F]1]] (A INT)]#"
+                               "#[INSERT INTO Nenhuma VALUES (1)]#"
+                               "#[CREATE TABLE [[F]2]] (A INT)]#"
+                               "SELECT * FROM [[F]1]]");
+    const QString depois = QStringLiteral("#[CREATE TABLE Z_TEMP_OP7_1 (A INT)]#"
+                                          "#[INSERT INTO Nenhuma VALUES (1)]#"
+                                          "#[CREATE TABLE [[F]2]] (A INT)]#"
+                                          "SELECT * FROM Z_TEMP_OP7_1")
+                               .replace(QStringLiteral("[[F]2]]"), QStringLiteral("Z_TEMP_OP7_2"));
+    f->ProcessarComandos(s, Db());
+    EXPECT_TRUE(f->Erros());
+    EXPECT_EQ(s, depois);
+    EXPECT_FALSE(Existe(QStringLiteral("Z_TEMP_OP7_1")));
+    EXPECT_FALSE(Existe(QStringLiteral("Z_TEMP_OP7_2")));
+    EXPECT_EQ(barra.eventos.last(), QStringLiteral("close"));
+}
+
+TEST_P(Processador, InsideACallersTransactionAFailingDropBreaksNothing)
+{
+    Db().BeginTrans();
+    QString s = QStringLiteral("#[DROP TABLE NaoExiste]#"
+                               "#[CREATE TABLE [[F]1]] (A INT)]#"
+                               "#[INSERT INTO [[F]1]] VALUES (3)]#"
+                               "SELECT 1");
+    f->ProcessarComandos(s, Db());
+    EXPECT_FALSE(f->Erros());
+    EXPECT_EQ(Linhas(QStringLiteral("SELECT A FROM Z_TEMP_OP7_1")), QStringList{QStringLiteral("3")});
+    f->DropTables(Db());
+    Db().CommitTrans();
+    EXPECT_FALSE(Existe(QStringLiteral("Z_TEMP_OP7_1")));
+}
+
+TEST_P(Processador, MalformedMarkersNeitherLoopNorSilentlyPass)
+{
+    prompter.errorBoxAnswers = {false};
+    QString s = QStringLiteral("SELECT * FROM [[F]01]] JOIN [[CTB x");
+    f->ProcessarComandos(s, Db());
+    EXPECT_FALSE(f->Erros());
+    EXPECT_EQ(s, QStringLiteral("SELECT * FROM [[F]01]] JOIN [[CTB x"));
+    QString sem = QStringLiteral("SELECT [[F]1 x");
+    prompter.errorBoxAnswers = {true};
+    f->ProcessarComandos(sem, Db());
+    EXPECT_TRUE(f->Erros());
+    EXPECT_TRUE(sem.isEmpty());
+    QString zero = QStringLiteral("SELECT [[F]0]]");
+    prompter.errorBoxAnswers = {false};
+    f->ProcessarComandos(zero, Db());
+    EXPECT_TRUE(f->Erros());
+}
+
+VORTA_INSTANTIATE_ENGINES(Processador);
+
+} // namespace

@@ -1,0 +1,164 @@
+#include "GroupListFixture.h"
+
+#include "base/cls2004MotorSQL.h"
+
+namespace {
+
+class GroupListQueryTest : public DemoPlantTest
+{
+protected:
+    // What the list of a station shows in a mode: "kind designation state station" rows.
+    QStringList Corte(ModoListaGrupos modo, const QString &filter = {}, qint32 associated = -1)
+    {
+        ParametrosListaGrupos p;
+        p.idPosto = corte;
+        p.idAss = associated < 0 ? mont : associated;
+        p.mostraGrupo = true;
+        p.modo = modo;
+        p.filtroVista = filter;
+        p.hoje = today;
+        QVariantList v;
+        const QString sql = SQLListaGrpEnc(cls2004MotorSQL::For(Db()), p, v);
+        return Rows(sql, v, {QStringLiteral("DescTipo"), QStringLiteral("Designacao"), QStringLiteral("MyState"),
+                             QStringLiteral("CodWPT")});
+    }
+    QStringList Exped(ModoListaGrupos modo, bool groups = true)
+    {
+        ParametrosListaGrupos p;
+        p.idPosto = exped;
+        p.mostraGrupo = groups;
+        p.modo = modo;
+        p.hoje = today;
+        QVariantList v;
+        const QString sql = SQLListaGrpPos(cls2004MotorSQL::For(Db()), p, v);
+        return Rows(sql, v, {QStringLiteral("DescTipo"), QStringLiteral("Designacao"), QStringLiteral("MyState"),
+                             QStringLiteral("Codigo")});
+    }
+};
+
+// The demo: ENC 2026/1 is cut and assembled at MONT, ENC 2026/2 is cut (and in line at
+// MONT), ENC 2026/3 waits in line at CORTE, and ENC 2026/4 and /5 went to production as one
+// group, whose pieces are in line at CORTE. CORTE's associated station is MONT.
+TEST_P(GroupListQueryTest, CorteListsItsGroupItsOrdersAndTheTwinWorkOfMontInEachMode)
+{
+    const QString grupo = QStringLiteral("Grupo Grupo de demonstração ");
+    EXPECT_EQ(Corte(ModoListaGrupos::Posto),
+              (QStringList{QStringLiteral("Encomenda ENC 2026/2 0 MONT"), QStringLiteral("Encomenda ENC 2026/3 0 CORTE"),
+                           grupo + QStringLiteral("0 CORTE")}));
+    EXPECT_EQ(Corte(ModoListaGrupos::EmLinha),
+              (QStringList{QStringLiteral("Encomenda ENC 2026/3 -1 MONT"), QStringLiteral("Encomenda ENC 2026/4 -1 MONT"),
+                           QStringLiteral("Encomenda ENC 2026/5 -1 MONT")}));
+    EXPECT_EQ(Corte(ModoListaGrupos::Feitas),
+              (QStringList{QStringLiteral("Encomenda ENC 2026/1 2 CORTE"), QStringLiteral("Encomenda ENC 2026/1 2 MONT"),
+                           QStringLiteral("Encomenda ENC 2026/2 2 CORTE")}));
+    // Without an associated station the list is CORTE's own.
+    EXPECT_EQ(Corte(ModoListaGrupos::Posto, {}, 0),
+              (QStringList{QStringLiteral("Encomenda ENC 2026/3 0 CORTE"), grupo + QStringLiteral("0 CORTE")}));
+}
+
+TEST_P(GroupListQueryTest, ExpedListsTheProductionGroupAndTheSingleOrdersWaitingForIt)
+{
+    EXPECT_TRUE(Exped(ModoListaGrupos::Posto).isEmpty());
+    EXPECT_EQ(Exped(ModoListaGrupos::EmLinha),
+              (QStringList{QStringLiteral("Encomenda ENC 2026/1 -1"), QStringLiteral("Encomenda ENC 2026/2 -1"),
+                           QStringLiteral("Encomenda ENC 2026/3 -1"),
+                           QStringLiteral("Grupo Grupo de demonstração -1 GRP 2026/1")}));
+    EXPECT_TRUE(Exped(ModoListaGrupos::Feitas).isEmpty());
+    // Without groups shown, the group's orders are single orders.
+    EXPECT_EQ(Exped(ModoListaGrupos::EmLinha, false).size(), 5);
+}
+
+// The view's condition is applied once, to the whole list: it may name the station columns,
+// and it filters the twin rows too.
+TEST_P(GroupListQueryTest, TheViewConditionFiltersTheWholeListOnce)
+{
+    EXPECT_EQ(Corte(ModoListaGrupos::Posto, QStringLiteral("CodWPT = 'MONT'")),
+              QStringList{QStringLiteral("Encomenda ENC 2026/2 0 MONT")});
+    EXPECT_EQ(Corte(ModoListaGrupos::EmLinha, QStringLiteral("Numero >= 4")),
+              (QStringList{QStringLiteral("Encomenda ENC 2026/4 -1 MONT"), QStringLiteral("Encomenda ENC 2026/5 -1 MONT")}));
+    EXPECT_EQ(Corte(ModoListaGrupos::Posto, QStringLiteral("TipoI = 1")),
+              QStringList{QStringLiteral("Grupo Grupo de demonstração 0 CORTE")});
+}
+
+// An order's production orders closed five days ago: finished, shown in FEITAS while Dias
+// is within DiasVisiveis, styled FEITA; a closed order without an end date counts 0 days.
+TEST_P(GroupListQueryTest, ClosedWorkIsListedAsFinishedWithinTheVisibleDays)
+{
+    const qint32 enc3 = Db().Scalar(QStringLiteral("SELECT IdDocumento FROM Documento WHERE NumDocumento = 3")).toInt();
+    Db().Execute(QStringLiteral("UPDATE OrdemProducao SET EstadoOrdem = 5, DtFimOrdem = '2026-12-25' WHERE IdEntidade = ?"), {enc3});
+    struct Case
+    {
+        qint32 days;
+        bool listed;
+    };
+    for (const Case c : {Case{10, true}, Case{5, true}, Case{4, false}}) {
+        ParametrosListaGrupos p;
+        p.idPosto = corte;
+        p.mostraGrupo = true;
+        p.modo = ModoListaGrupos::Feitas;
+        p.diasVisiveis = c.days;
+        p.hoje = today;
+        QVariantList v;
+        const QStringList rows = Rows(SQLListaGrpEnc(cls2004MotorSQL::For(Db()), p, v), v,
+                                      {QStringLiteral("Designacao"), QStringLiteral("MyState"), QStringLiteral("StatusOrdem"),
+                                       QStringLiteral("Dias")});
+        EXPECT_EQ(rows.contains(QStringLiteral("ENC 2026/3 2 1 5")), c.listed) << c.days << ": " << rows.join(u'|').toStdString();
+    }
+    Db().Execute(QStringLiteral("UPDATE OrdemProducao SET DtFimOrdem = '' WHERE IdEntidade = ?"), {enc3});
+    ParametrosListaGrupos p;
+    p.idPosto = corte;
+    p.modo = ModoListaGrupos::Feitas;
+    p.diasVisiveis = 0;
+    p.hoje = today;
+    QVariantList v;
+    EXPECT_TRUE(Rows(SQLListaGrpEnc(cls2004MotorSQL::For(Db()), p, v), v, {QStringLiteral("Designacao"), QStringLiteral("Dias")})
+                    .contains(QStringLiteral("ENC 2026/3 0")));
+}
+
+// Work whose order header is gone stays on the list, with empty header columns.
+TEST_P(GroupListQueryTest, WorkWhoseOrderHeaderIsMissingStaysListed)
+{
+    Db().Execute(QStringLiteral("DELETE FROM Documento WHERE NumDocumento = 3"));
+    const QStringList rows = Corte(ModoListaGrupos::Posto, {}, 0);
+    EXPECT_EQ(rows.size(), 2);
+    EXPECT_TRUE(rows.contains(QStringLiteral("Encomenda  0 CORTE"))) << rows.join(u'|').toStdString();
+}
+
+struct StyleCase
+{
+    const char *status, *state, *style;
+};
+
+class RowStyleTest : public ::testing::TestWithParam<StyleCase>
+{
+};
+
+TEST_P(RowStyleTest, FollowsTheProductionOrdersThenTheState)
+{
+    const StyleCase c = GetParam();
+    EXPECT_EQ(EstiloLinha(QString::fromLatin1(c.status), QString::fromLatin1(c.state)), QString::fromLatin1(c.style));
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, RowStyleTest,
+                         ::testing::Values(StyleCase{"1", "0", "FEITA"}, StyleCase{"1", "1", "FEITA"},
+                                           StyleCase{"0", "1", "PARTE"}, StyleCase{"0", "2", "CONCLUIDA"},
+                                           StyleCase{"0", "3", "ANULADA"}, StyleCase{"0", "-1", "ABERTA"},
+                                           StyleCase{"0", "0", "ABERTA"}, StyleCase{"", "", "ABERTA"}));
+
+TEST(GroupListStates, CaptionsAndStyleSlots)
+{
+    QStringList captions;
+    for (const ValorEstado &v : ValoresEstadoGrupos())
+        captions << QStringLiteral("%1 %2").arg(v.valor).arg(v.legenda);
+    EXPECT_EQ(captions, (QStringList{QStringLiteral("-2 Espera"), QStringLiteral("-1 Em Linha"), QStringLiteral("0 Para Execução"),
+                                     QStringLiteral("1 Parcial"), QStringLiteral("2 Concluida"), QStringLiteral("3 Anulada")}));
+    EXPECT_EQ(SlotEstilo(QStringLiteral("FEITA")), 17);
+    EXPECT_EQ(SlotEstilo(QStringLiteral("PARTE")), 1);
+    EXPECT_EQ(SlotEstilo(QStringLiteral("CONCLUIDA")), 16);
+    EXPECT_EQ(SlotEstilo(QStringLiteral("ANULADA")), 2);
+    EXPECT_EQ(SlotEstilo(QStringLiteral("ABERTA")), 2);
+}
+
+} // namespace
+
+VORTA_INSTANTIATE_ENGINES(GroupListQueryTest);

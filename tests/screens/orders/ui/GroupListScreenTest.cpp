@@ -1,0 +1,293 @@
+#include "EngineFixture.h"
+#include "ScriptedPrompter.h"
+
+#include "admin/Catalogue.h"
+#include "base/MVGlobais.h"
+#include "base/SchemaCatalogue.h"
+#include "config/cls2004UserTarvo.h"
+#include "platform/db/Recordset.h"
+#include "platform/grid/GridView.h"
+#include "platform/ui/TouchButton.h"
+#include "screens/orders/ui/frmListaGrpEnc.h"
+#include "screens/orders/ui/frmListaGrpPos.h"
+#include "screens/orders/ui/frmMudaDados.h"
+#include "terminal/clsCfgVorta.h"
+#include "terminal/ui/FabricaEcrasTerminal.h"
+
+#include <QDir>
+#include <QPainter>
+#include <QTest>
+
+namespace {
+
+// A work screen that is there: the loop would open it.
+class FakeWork : public LoopScreen
+{
+public:
+    ScreenAnswer Show() override { return 0; }
+};
+
+// The demo plant, the terminal's configuration on CORTE (associated with MONT) or EXPED, and
+// a scripted prompter.
+class GroupListScreenTest : public EngineTest
+{
+protected:
+    void SetUp() override
+    {
+        EngineTest::SetUp();
+        if (IsSkipped())
+            return;
+        UseGlobalDialect([](SchemaCatalogue &c) { c = FullCatalogue(); });
+        SeedDemoPlant(Db());
+        TextoLigacao = ConnectionText();
+        UserTarvo().setCODIGO(QStringLiteral("SUP"));
+        UserTarvo().setSupervisor(true);
+        clsCfgVorta &cfg = CfgVorta();
+        cfg.SaveLista({QStringLiteral("CORTE"), QStringLiteral("EXPED")});
+        cfg.setMostraGrupo(true);
+        cfg.setDiasVisiveis(10);
+        cfg.setAdoCn(&Db());
+        ASSERT_TRUE(cfg.LoadDadosPontos());
+        cfg.setPosto(1);
+        cfg.setGemeo(false);
+        cfg.setDocID(-1);
+        cfg.setStatusSaida(-7);
+    }
+    void TearDown() override
+    {
+        RegistaEcra(WorkScreen::frmListaPecaPeca, {});
+        RegistaEcra(WorkScreen::frmListaPecaPos, {});
+        CfgVorta().setAdoCn(nullptr);
+        CfgVorta().setGemeo(false);
+        UserTarvo().setSupervisor(false);
+        EngineTest::TearDown();
+    }
+    void RegisterWorkScreens()
+    {
+        RegistaEcra(WorkScreen::frmListaPecaPeca, [] { return std::make_unique<FakeWork>(); });
+        RegistaEcra(WorkScreen::frmListaPecaPos, [] { return std::make_unique<FakeWork>(); });
+    }
+    // Makes the first row whose column equals `value` current.
+    bool Select(ListaGruposEcra &list, const QString &column, const QVariant &value)
+    {
+        GridView *g = list.Grelha();
+        for (int row = 1; row <= g->DataRowCount(); ++row) {
+            if (Recordset::ToText(g->ValueAt(row, column)) == value.toString()) {
+                g->SetCurrentRow(row);
+                return true;
+            }
+        }
+        return false;
+    }
+    QString Texts(ListaGruposEcra &list, const QString &column)
+    {
+        QStringList out;
+        for (int row = 1; row <= list.Grelha()->DataRowCount(); ++row)
+            out << Recordset::ToText(list.Grelha()->ValueAt(row, column));
+        out.sort();
+        return out.join(u'|');
+    }
+    ScriptedPrompter prompter;
+};
+
+TEST_P(GroupListScreenTest, CorteListsItsGroupOrdersAndTwinWorkAndTheButtonsFollowTheMode)
+{
+    frmListaGrpEnc list;
+    list.Carrega();
+    list.show();
+    EXPECT_EQ(list.IdFormVistas(), 305001);
+    EXPECT_EQ(Texts(list, QStringLiteral("CodWPT")), QStringLiteral("CORTE|CORTE|MONT"));
+    EXPECT_TRUE(list.Botao(1)->isVisible());
+    EXPECT_FALSE(list.Botao(9)->isVisible());
+    list.OpV_Click(ModoListaGrupos::EmLinha);
+    EXPECT_EQ(Texts(list, QStringLiteral("CodWPT")), QStringLiteral("MONT|MONT|MONT"));
+    EXPECT_FALSE(list.Botao(1)->isVisible());
+    EXPECT_FALSE(list.Botao(8)->isVisible());
+    EXPECT_TRUE(list.Botao(9)->isVisible());
+    // VISTO in EM LINHA only says so.
+    QTest::mouseClick(list.Botao(1), Qt::LeftButton);
+    EXPECT_EQ(prompter.Messages().value(0), QStringLiteral("Está a visualizar as encomendas em Linha"));
+}
+
+// A choice whose work screen this build lacks is refused on the list, which stays open; with
+// the work screens there, the group, the own order and the twin order are handed over.
+TEST_P(GroupListScreenTest, ChoosingAGroupAnOrderOrATwinOrder)
+{
+    {
+        frmListaGrpEnc list;
+        list.Carrega();
+        ASSERT_TRUE(Select(list, QStringLiteral("TipoI"), 1));
+        prompter.touchAnswers.push_back(1);
+        list.SeleccionaEncomenda();
+        EXPECT_FALSE(list.Resposta());
+        EXPECT_EQ(prompter.Count(QStringLiteral("TouchMessage")), 1);
+        EXPECT_TRUE(prompter.Messages().value(0).contains(QStringLiteral("frmListaPecaPeca")));
+        EXPECT_EQ(CfgVorta().StatusSaida(), -7);
+    }
+    RegisterWorkScreens();
+    {
+        frmListaGrpEnc list;
+        list.Carrega();
+        ASSERT_TRUE(Select(list, QStringLiteral("TipoI"), 1));
+        list.SeleccionaEncomenda();
+        EXPECT_EQ(list.Resposta(), ScreenAnswer(2));
+        EXPECT_TRUE(CfgVorta().Grupo());
+        EXPECT_EQ(CfgVorta().DocNumero(), QStringLiteral("-X-"));
+        EXPECT_EQ(CfgVorta().DocSemana(), QStringLiteral("GRP 2026/1"));
+        EXPECT_FALSE(CfgVorta().Gemeo());
+    }
+    {
+        frmListaGrpEnc list;
+        list.Carrega();
+        ASSERT_TRUE(Select(list, QStringLiteral("CodWPT"), QStringLiteral("MONT")));
+        list.SeleccionaEncomenda();
+        EXPECT_EQ(list.Resposta(), ScreenAnswer(2));
+        EXPECT_FALSE(CfgVorta().Grupo());
+        EXPECT_EQ(CfgVorta().DocNumero(), QStringLiteral("000002"));
+        EXPECT_TRUE(CfgVorta().Gemeo());
+        CfgVorta().setGemeo(false);
+    }
+    {
+        // GOENC: the number pad, then the order.
+        frmListaGrpEnc list;
+        list.Carrega();
+        NumberAnswer three;
+        three.Valido = true;
+        three.ValorOUT = Currency(3.0);
+        prompter.numberAnswers.push_back(three);
+        QTest::mouseClick(list.Botao(8), Qt::LeftButton);
+        EXPECT_EQ(list.Resposta(), ScreenAnswer(2));
+        EXPECT_EQ(CfgVorta().DocNumero(), QStringLiteral("000003"));
+        EXPECT_TRUE(CfgVorta().DocAberto());
+    }
+}
+
+TEST_P(GroupListScreenTest, SairAndEscapeLeaveWithoutAChoice)
+{
+    frmListaGrpEnc list;
+    list.Carrega();
+    list.show();
+    QTest::keyClick(&list, Qt::Key_Escape);
+    EXPECT_EQ(list.Resposta(), ScreenAnswer(0));
+    EXPECT_EQ(CfgVorta().DocID(), -1);
+    EXPECT_EQ(CfgVorta().StatusSaida(), 0);
+}
+
+// GET at EXPED: the authorisation refused changes nothing; confirmed, the production group is
+// put in line and the list shows POSTO. GET of an order that has nothing waiting at CORTE is
+// refused with the engine's text in a stop box, the list stays in EM LINHA.
+TEST_P(GroupListScreenTest, PuttingInLine)
+{
+    CfgVorta().setPosto(2);
+    {
+        frmListaGrpPos list;
+        list.Carrega();
+        EXPECT_EQ(list.IdFormVistas(), 305010);
+        list.OpV_Click(ModoListaGrupos::EmLinha);
+        ASSERT_TRUE(Select(list, QStringLiteral("TipoI"), 1));
+        prompter.authorizationAnswers.push_back({});
+        list.ColocaEmLinha();
+        EXPECT_EQ(list.Modo(), ModoListaGrupos::EmLinha);
+        AuthorizationAnswer yes;
+        yes.Confirmou = true;
+        prompter.authorizationAnswers.push_back(yes);
+        ASSERT_TRUE(Select(list, QStringLiteral("TipoI"), 1));
+        list.ColocaEmLinha();
+        EXPECT_EQ(list.Modo(), ModoListaGrupos::Posto);
+        EXPECT_EQ(Texts(list, QStringLiteral("TipoI")), QStringLiteral("1"));
+        EXPECT_TRUE(list.Grelha()->isEnabled());
+    }
+    CfgVorta().setPosto(1);
+    frmListaGrpEnc list;
+    list.Carrega();
+    list.OpV_Click(ModoListaGrupos::EmLinha);
+    list.Timer1_Timer();
+    AuthorizationAnswer yes;
+    yes.Confirmou = true;
+    prompter.authorizationAnswers.push_back(yes);
+    list.ColocaEmLinha();
+    EXPECT_EQ(list.Modo(), ModoListaGrupos::EmLinha);
+    EXPECT_EQ(prompter.asked.last().kind, QStringLiteral("InfoBox"));
+    EXPECT_EQ(prompter.asked.last().message, QStringLiteral("Não foi encontrada a encomenda na Linha!"));
+    EXPECT_EQ(prompter.asked.last().code, 4);
+    EXPECT_FALSE(Db().InTransaction());
+}
+
+// The order data change from the list: a new date only, the order keeps its priority.
+TEST_P(GroupListScreenTest, ChangingAnOrdersDate)
+{
+    frmListaGrpEnc list;
+    list.Carrega();
+    ASSERT_TRUE(Select(list, QStringLiteral("Numero"), 3));
+    const qint32 order = list.ValorColuna(QStringLiteral("IdDoc")).toInt();
+    frmMudaDados dlg;
+    dlg.AdoCn = list.Ligacao();
+    dlg.DocEncID = order;
+    dlg.InfoEncomenda = list.ValorColuna(QStringLiteral("Designacao"));
+    dlg.DataCargaEnc = QDate(2026, 12, 23);
+    dlg.PrioID = list.ValorColuna(QStringLiteral("IdWPrio")).toInt();
+    dlg.Carrega();
+    dlg.show();
+    QTest::qWait(100);
+    EXPECT_EQ(dlg.Grelha()->DataRowCount(), 1);
+    EXPECT_FALSE(dlg.Escolheu());
+    // OK with nothing changed says so and stays.
+    dlg.Botao_Click(0);
+    EXPECT_EQ(prompter.asked.last().message, QStringLiteral("Não houve alteração de dados"));
+    EXPECT_TRUE(dlg.isVisible());
+    prompter.dateAnswers.push_back({true, QDate(2027, 1, 15)});
+    dlg.Botao_Click(2);
+    EXPECT_EQ(dlg.EcrData(), QDate(2027, 1, 15));
+    dlg.Botao_Click(0);
+    EXPECT_EQ(dlg.result(), QDialog::Accepted);
+    EXPECT_EQ(Db().Scalar(QStringLiteral("SELECT DataCarga FROM Documento WHERE IdDocumento = ?"), {order}).toString(),
+              QStringLiteral("2027-01-15"));
+}
+
+// Pictures for a person to look at: set VORTA_SCREENSHOTS to a folder to write them.
+TEST_P(GroupListScreenTest, Screenshots)
+{
+    const QString folder = qEnvironmentVariable("VORTA_SCREENSHOTS");
+    if (folder.isEmpty() || Engine() != TestEngine::SQLite)
+        GTEST_SKIP() << "VORTA_SCREENSHOTS not set";
+    for (const QSize size : {QSize(800, 600), QSize(1280, 1024)}) {
+        const QString suffix = QStringLiteral("-%1x%2.png").arg(size.width()).arg(size.height());
+        CfgVorta().setPosto(1);
+        {
+            frmListaGrpEnc list;
+            list.Carrega();
+            list.resize(size);
+            list.show();
+            QTest::qWait(120);
+            list.grab().save(QDir(folder).filePath(QStringLiteral("frmListaGrpEnc") + suffix));
+            frmMudaDados dlg;
+            ASSERT_TRUE(Select(list, QStringLiteral("Numero"), 3));
+            dlg.AdoCn = list.Ligacao();
+            dlg.DocEncID = list.ValorColuna(QStringLiteral("IdDoc")).toInt();
+            dlg.InfoEncomenda = list.ValorColuna(QStringLiteral("Designacao"));
+            dlg.DataCargaEnc = QDate(2026, 12, 23);
+            dlg.PrioID = list.ValorColuna(QStringLiteral("IdWPrio")).toInt();
+            dlg.Carrega();
+            dlg.show();
+            QTest::qWait(120);
+            // The dialog over the list, as the terminal shows it.
+            QPixmap screen = list.grab();
+            QPainter p(&screen);
+            p.drawPixmap((size.width() - dlg.width()) / 2, (size.height() - dlg.height()) / 2, dlg.grab());
+            p.end();
+            screen.save(QDir(folder).filePath(QStringLiteral("frmMudaDados") + suffix));
+        }
+        CfgVorta().setPosto(2);
+        frmListaGrpPos list;
+        list.Carrega();
+        list.OpV_Click(ModoListaGrupos::EmLinha);
+        list.resize(size);
+        list.show();
+        QTest::qWait(120);
+        list.grab().save(QDir(folder).filePath(QStringLiteral("frmListaGrpPos") + suffix));
+    }
+}
+
+} // namespace
+
+VORTA_INSTANTIATE_ENGINES(GroupListScreenTest);

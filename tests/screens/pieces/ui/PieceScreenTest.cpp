@@ -1,0 +1,299 @@
+#include "DemoPieces.h"
+#include "ScriptedPrompter.h"
+
+#include "base/MVGlobais.h"
+#include "config/cls2004UserTarvo.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Recordset.h"
+#include "platform/grid/GridView.h"
+#include "platform/ui/TouchButton.h"
+#include "screens/pieces/ui/frmListaPecaPeca.h"
+#include "screens/pieces/ui/frmPecasEdit.h"
+#include "terminal/Principal.h"
+#include "terminal/clsCfgVorta.h"
+#include "touch/ui/MVFundoStar.h"
+
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+
+// Records the labels asked for instead of printing them.
+class LabelRecorder : public ImpressoraEtiquetas
+{
+public:
+    bool Imprimir(Connection &, const EtiquetaPeca &etiqueta, QString &) override
+    {
+        printed << etiqueta;
+        return true;
+    }
+    QList<EtiquetaPeca> printed;
+};
+
+QString Rights(std::initializer_list<int> rights)
+{
+    QString s(1000, u'0');
+    for (int n : rights)
+        s[n - 1] = u'1';
+    return s;
+}
+
+class PieceScreen : public DemoPiecesTest
+{
+protected:
+    void SetUp() override
+    {
+        DemoPiecesTest::SetUp();
+        if (IsSkipped())
+            return;
+        TextoLigacao = ConnectionText();
+        HandOverOrderThreeAtCorte();
+        CfgVorta().setAutoImp(true);
+        UserTarvo().setPropriedades(Rights({445, 446, 447, 454}));
+        ImpressoraEtiquetas::Define(&labels);
+        prompter.touchAnswers = {1, 1, 1, 1, 1, 1};
+        screen = std::make_unique<frmListaPecaPeca>();
+        screen->resize(800, 600);
+        screen->Carregar();
+    }
+    void TearDown() override
+    {
+        screen.reset();
+        ImpressoraEtiquetas::Define(nullptr);
+        frmPecasEdit::DefineExecucao({});
+        UserTarvo().setPropriedades({});
+        TextoLigacao.clear();
+        DemoPiecesTest::TearDown();
+    }
+    // Makes the list's row of recordset row `n` (in piece-line order) current.
+    void Current(int n)
+    {
+        GridView *g = screen->GridEX1();
+        for (int r = 1; r <= g->DataRowCount(); ++r)
+            if (g->Model()->SourceRowOfDataRow(r - 1) == n)
+                g->SetCurrentRow(r);
+    }
+    qint32 LineId(int n) { return screen->ValorColunaLinha(n, QStringLiteral("IdWPecaLin")).toInt(); }
+    QString Work(qint32 line)
+    {
+        Recordset r = Db().Query(QStringLiteral("SELECT Estado, QtFeito FROM WorkPecaLinha WHERE IdWPecaLin = ?"), {line});
+        return r.Text(QStringLiteral("Estado")) + u' ' + QString::number(r.Double(QStringLiteral("QtFeito")));
+    }
+    int History(qint32 line)
+    {
+        return Db().Scalar(QStringLiteral("SELECT COUNT(*) FROM WorkHist WHERE TipoWHT = 0 AND IdTipo = ?"), {line}).toInt();
+    }
+    QString Shown(int n)
+    {
+        return screen->ValorColunaLinha(n, QStringLiteral("Estado")).toString() + u' '
+            + QString::number(screen->ValorColunaLinha(n, QStringLiteral("QtFeito")).toDouble());
+    }
+    static NumberAnswer Typed(double value)
+    {
+        NumberAnswer a;
+        a.Valido = true;
+        a.ValorOUT = Currency(value);
+        return a;
+    }
+
+    ScriptedPrompter prompter;
+    LabelRecorder labels;
+    std::unique_ptr<frmListaPecaPeca> screen;
+};
+
+TEST_P(PieceScreen, OpensOnTheHandedOverOrderWithItsHeaderAndLines)
+{
+    EXPECT_EQ(screen->lblEnc()->text(), QStringLiteral("000003"));
+    EXPECT_EQ(screen->LblEntrega()->text(), QStringLiteral("S51   2026-12-23"));
+    EXPECT_EQ(screen->LblGrelha(2)->text(), QStringLiteral(" Cliente "));
+    EXPECT_EQ(screen->GridEX1()->DataRowCount(), 5);
+    EXPECT_TRUE(screen->Carregado);
+    screen->OpV(2)->click();
+    EXPECT_EQ(screen->GridEX1()->DataRowCount(), 0);
+    screen->OpV(1)->click();
+    EXPECT_EQ(screen->GridEX1()->DataRowCount(), 5);
+    EXPECT_TRUE(prompter.asked.isEmpty()) << prompter.Messages().join(u'|').toStdString();
+}
+
+// A registration through the number pad is committed, shows on the list and prints the
+// line's label; a refused one shows the engine's text, writes nothing and prints nothing.
+TEST_P(PieceScreen, RegistersThroughTheNumberPadAndPrintsOnlyWhatWasCommitted)
+{
+    Current(1);
+    const qint32 line = LineId(1);
+    prompter.numberAnswers = {Typed(1), Typed(99)};
+    screen->BotaoClick(1);
+    EXPECT_EQ(Work(line), QStringLiteral("1 1"));
+    EXPECT_EQ(Shown(1), QStringLiteral("1 1"));
+    ASSERT_EQ(labels.printed.size(), 1);
+    EXPECT_EQ(labels.printed.first().Modelo, QStringLiteral("ETQPECA"));
+    EXPECT_EQ(labels.printed.first().Parametros.first().toInt(), line);
+
+    Current(1);
+    screen->BotaoClick(1);
+    EXPECT_EQ(Work(line), QStringLiteral("1 1"));
+    EXPECT_EQ(History(line), 1);
+    EXPECT_EQ(labels.printed.size(), 1);
+    EXPECT_EQ(prompter.Messages().last(), QStringLiteral("Quantidade indicada superior à que pode ser registada."));
+    EXPECT_EQ(prompter.asked.last().code, 16);
+    // The screen stays usable.
+    EXPECT_TRUE(screen->GridEX1()->isEnabled());
+    EXPECT_FALSE(screen->Estrela()->isVisible());
+}
+
+TEST_P(PieceScreen, FeitoRegistersWhatTheLineLacksAnulaAnnulsIt)
+{
+    Current(0);
+    const qint32 first = LineId(0);
+    NumberAnswer feito;
+    feito.Valido = true;
+    feito.FeitoValor = true;
+    NumberAnswer anula;
+    anula.Valido = true;
+    anula.AnularValor = true;
+    prompter.numberAnswers = {feito, anula};
+    screen->BotaoClick(1);
+    EXPECT_EQ(Work(first), QStringLiteral("2 6"));
+    Current(2);
+    const qint32 third = LineId(2);
+    screen->BotaoClick(1);
+    EXPECT_EQ(Work(third), QStringLiteral("3 0"));
+    // An annulment prints no label.
+    EXPECT_EQ(labels.printed.size(), 1);
+    // A done line is refused before the pad opens.
+    Current(0);
+    screen->BotaoClick(1);
+    EXPECT_EQ(prompter.Messages().last(), QStringLiteral("Linha feita ou anulada. Não pode alterar!"));
+    EXPECT_EQ(prompter.Count(QStringLiteral("AskNumber")), 2);
+}
+
+// A Prompter that taps the registration key again while the pad is open.
+class TappingPrompter : public ScriptedPrompter
+{
+public:
+    frmListaPecaPeca *screen = nullptr;
+    NumberAnswer AskNumber(const NumberRequest &request) override
+    {
+        if (screen)
+            screen->BotaoClick(1);
+        return ScriptedPrompter::AskNumber(request);
+    }
+};
+
+TEST_P(PieceScreen, ASecondTapWhileTheFirstIsBeingWrittenDoesNothing)
+{
+    TappingPrompter tapping;
+    tapping.screen = screen.get();
+    tapping.numberAnswers = {Typed(1), Typed(1)};
+    Current(1);
+    const qint32 line = LineId(1);
+    screen->BotaoClick(1);
+    EXPECT_EQ(tapping.Count(QStringLiteral("AskNumber")), 1);
+    EXPECT_EQ(History(line), 1);
+    EXPECT_EQ(Work(line), QStringLiteral("1 1"));
+    Prompter::Install(&prompter);
+}
+
+TEST_P(PieceScreen, AnOperatorWithoutTheRightIsRefused)
+{
+    UserTarvo().setPropriedades(Rights({}));
+    Current(1);
+    screen->BotaoClick(1);
+    screen->BotaoClick(0);
+    screen->BotaoClick(13);
+    EXPECT_EQ(prompter.Messages(), (QStringList{QStringLiteral("NÃO TEM PERMISSÃO PARA ESTA OPERAÇÃO"),
+                                                QStringLiteral("NÃO TEM PERMISSÃO PARA ESTA OPERAÇÃO"),
+                                                QStringLiteral("Sem permissão para esta operação.")}));
+    EXPECT_FALSE(screen->SelecaoMultipla);
+}
+
+// The selection mode annuls every eligible selected line, one transaction each, then ends;
+// ending it never switches it on.
+TEST_P(PieceScreen, AnnulsTheSelectedLinesAndEndsTheSelectionMode)
+{
+    screen->BotaoClick(13);
+    ASSERT_TRUE(screen->SelecaoMultipla);
+    EXPECT_EQ(screen->Botao(1)->descriptionText(), QStringLiteral("Anular"));
+    EXPECT_FALSE(screen->Botao(11)->isEnabled());
+    GridView *g = screen->GridEX1();
+    for (int n : {2, 3}) {
+        Current(n);
+        g->selectionModel()->select(g->currentIndex(), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    }
+    const qint32 a = LineId(2), b = LineId(3);
+    ASSERT_EQ(screen->LinhasSeleccionadas().size(), 2);
+    screen->BotaoClick(1);
+    EXPECT_EQ(Work(a), QStringLiteral("3 0"));
+    EXPECT_EQ(Work(b), QStringLiteral("3 0"));
+    EXPECT_FALSE(screen->SelecaoMultipla);
+    EXPECT_EQ(screen->Botao(1)->descriptionText(), QStringLiteral("Registar"));
+    EXPECT_TRUE(screen->Botao(11)->isEnabled());
+    EXPECT_TRUE(prompter.asked.isEmpty()) << prompter.Messages().join(u'|').toStdString();
+}
+
+// Rows selected with the mode off (a mouse or a keyboard can) are annulled all the same,
+// and the mode stays off.
+TEST_P(PieceScreen, SelectedRowsWithTheModeOffAreAnnulledAndTheModeStaysOff)
+{
+    GridView *g = screen->GridEX1();
+    for (int r = 1; r <= g->DataRowCount(); ++r)
+        if (g->Model()->SourceRowOfDataRow(r - 1) == 0 || g->Model()->SourceRowOfDataRow(r - 1) == 4)
+            g->selectionModel()->select(g->Model()->IndexOfDataRow(r - 1, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    ASSERT_EQ(screen->LinhasSeleccionadas().size(), 2);
+    const qint32 a = LineId(0), b = LineId(4);
+    screen->BotaoClick(1);
+    EXPECT_EQ(Work(a), QStringLiteral("3 0"));
+    EXPECT_EQ(Work(b), QStringLiteral("3 0"));
+    EXPECT_FALSE(screen->SelecaoMultipla);
+    EXPECT_TRUE(prompter.asked.isEmpty()) << prompter.Messages().join(u'|').toStdString();
+}
+
+TEST_P(PieceScreen, ConcludesEverythingAfterTheAuthorisation)
+{
+    AuthorizationAnswer no, yes;
+    yes.Confirmou = true;
+    prompter.authorizationAnswers = {no, yes};
+    screen->BotaoClick(11);
+    EXPECT_EQ(Work(LineId(2)), QStringLiteral("0 0"));
+    screen->BotaoClick(11);
+    for (int n = 0; n < 5; ++n)
+        EXPECT_EQ(screen->ValorColunaLinha(n, QStringLiteral("Estado")).toInt(), 2) << n;
+    EXPECT_EQ(prompter.asked.first().message, QStringLiteral("TODAS AS PEÇAS NA LISTA ESTÃO FEITAS?"));
+    EXPECT_EQ(prompter.asked.first().detail, QStringLiteral("confirm"));
+    EXPECT_TRUE(screen->GridEX1()->isEnabled());
+}
+
+TEST_P(PieceScreen, CorrectsTheHistoryAndTheRowFollows)
+{
+    Current(0);
+    const qint32 line = LineId(0);
+    prompter.numberAnswers = {Typed(2)};
+    screen->BotaoClick(1);
+    ASSERT_EQ(Work(line), QStringLiteral("1 2"));
+    Current(0);
+    frmPecasEdit::DefineExecucao([](frmPecasEdit &d) {
+        d.Carregar();
+        d.RemoverRegisto();
+    });
+    screen->BotaoClick(0);
+    EXPECT_EQ(Work(line), QStringLiteral("0 0"));
+    EXPECT_EQ(History(line), 0);
+    EXPECT_EQ(Shown(0), QStringLiteral("0 0"));
+    // Nothing registered on it any more: the correction is refused.
+    Current(0);
+    screen->BotaoClick(0);
+    EXPECT_EQ(prompter.Messages().last(), QStringLiteral("Linha sem registos associados!"));
+}
+
+TEST_P(PieceScreen, EscLeavesTheScreen)
+{
+    screen->show();
+    QTest::keyClick(screen.get(), Qt::Key_Escape);
+    EXPECT_FALSE(screen->isVisible());
+}
+
+VORTA_INSTANTIATE_ENGINES(PieceScreen);
+
+} // namespace
