@@ -1,6 +1,7 @@
 #include "platform/ui/ScreenCapture.h"
 #include "screens/orders/ui/RegistaEcrasEncomendas.h"
 #include "production/clsMoveStockProducao.h"
+#include "screens/pieces/ui/RegistaEcrasPecaPos.h"
 #include "screens/pieces/ui/frmListaPecaPeca.h"
 #include "terminal/ui/ArranquePrograma.h"
 
@@ -27,5 +28,6 @@ int main(int argc, char **argv)
     // The list and work screens, one line per screen library.
     RegistaEcrasEncomendas();
     RegistaEcrasPecas();
+    RegistaEcrasPecaPos();
     return ExecutaTerminal();
 }

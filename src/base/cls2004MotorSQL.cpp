@@ -215,6 +215,38 @@ QStringList cls2004MotorSQL::RecreateTempTable(const QString &table, const QStri
             QStringLiteral("CREATE TABLE %1 ( %2 )").arg(name, columns)};
 }
 
+QString cls2004MotorSQL::SelectIntoTemp(const QString &columns, const QString &table, const QString &rest) const
+{
+    const QString name = TempTableName(table);
+    if (IsSQLite() || IsPostgreSQL())
+        return QStringLiteral("CREATE TEMPORARY TABLE %1 AS SELECT %2 %3").arg(name, columns, rest);
+    return QStringLiteral("SELECT %1 INTO %2 %3").arg(columns, name, rest);
+}
+
+QString cls2004MotorSQL::NumberOrZero(const QString &textExpr) const
+{
+    const QString t = QStringLiteral("TRIM(COALESCE(%1, ''))").arg(textExpr);
+    const QString decimal = QStringLiteral("REPLACE(%1, ',', '.')").arg(t);
+    if (IsPostgreSQL())
+        return QStringLiteral("(CASE WHEN %1 ~ '^[-+]?([0-9]+([.,][0-9]*)?|[.,][0-9]+)$' AND LENGTH(%1) <= 15 "
+                              "THEN CAST(%2 AS NUMERIC(19,4)) ELSE 0 END)")
+            .arg(t, decimal);
+    // The other engines have no regular expressions: a digit somewhere, a sign or digit or
+    // separator first, nothing but digits and separators after it, and one separator at most.
+    const QString separadores = QStringLiteral("(LENGTH(%1) - LENGTH(REPLACE(REPLACE(%1, ',', ''), '.', '')))").arg(t);
+    if (IsSQLite())
+        return QStringLiteral("(CASE WHEN %1 GLOB '*[0-9]*' AND SUBSTR(%1, 1, 1) GLOB '[-+0-9.,]' "
+                              "AND NOT SUBSTR(%1, 2) GLOB '*[^0-9.,]*' AND %3 <= 1 AND LENGTH(%1) <= 15 "
+                              "THEN CAST(%2 AS NUMERIC) ELSE 0 END)")
+            .arg(t, decimal, separadores);
+    const QString t2 = QStringLiteral("LTRIM(RTRIM(COALESCE(%1, '')))").arg(textExpr);
+    return QStringLiteral("(CASE WHEN %1 LIKE '%[0-9]%' AND LEFT(%1, 1) LIKE '[-+0-9.,]' "
+                          "AND SUBSTRING(%1, 2, 15) NOT LIKE '%[^0-9.,]%' "
+                          "AND LEN(%1) - LEN(REPLACE(REPLACE(%1, ',', ''), '.', '')) <= 1 AND LEN(%1) <= 15 "
+                          "THEN CAST(REPLACE(%1, ',', '.') AS money) ELSE 0 END)")
+        .arg(t2);
+}
+
 QString cls2004MotorSQL::DropViewIfExists(const QString &view) const
 {
     if (IsSQLite() || IsPostgreSQL())

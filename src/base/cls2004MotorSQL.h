@@ -111,6 +111,15 @@ public:
     // the column list given ("a INTEGER, b ...").
     QString TempTableName(const QString &table) const;
     QStringList RecreateTempTable(const QString &table, const QString &columns) const;
+    // Makes such a table from a query, with the query's columns: `columns` is the select
+    // list, `rest` everything from FROM on. The caller drops an older one first.
+    QString SelectIntoTemp(const QString &columns, const QString &table, const QString &rest) const;
+    // The number a text holds, or 0 when it holds none: blanks around it, an optional sign,
+    // digits with at most one decimal point or comma, at most 15 characters (so that the
+    // money type never overflows). Anything else ("1e5", "12a", "1.2.3", "") is 0, never an
+    // error, unlike SQL Server's ISNUMERIC followed by a cast. `textExpr` appears several
+    // times: a column or expression, not a bound parameter.
+    QString NumberOrZero(const QString &textExpr) const;
     // The column type text; `size` is the length of Text columns.
     QString ColumnTypeName(ColumnType type, int size = 0) const;
     // Case-insensitive equality and LIKE, as SQL Server's default collation compares.

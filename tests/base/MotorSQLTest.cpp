@@ -224,6 +224,36 @@ TEST_P(MotorSQLEngine, SelectIntoMakesAScratchTableAndDropIfExistsIsQuietWhenAbs
     EXPECT_FALSE(m.TableExists(Db(), QStringLiteral("V_Lista1")));
 }
 
+TEST_P(MotorSQLEngine, TempTableFromAQueryIsSeenByItsConnectionOnly)
+{
+    Db().Execute(m.DropTableIfExists(m.TempTableName(QStringLiteral("Z_Temp1"))));
+    Db().Execute(m.SelectIntoTemp(QStringLiteral("Id, Nome"), QStringLiteral("Z_Temp1"), QStringLiteral("FROM Peca WHERE Id > 1")));
+    Db().Execute(QStringLiteral("CREATE UNIQUE INDEX keyZ_Temp1 ON Z_Temp1 ( Id )"));
+    EXPECT_EQ(Db().Scalar(QStringLiteral("SELECT COUNT(*) FROM Z_Temp1")).toInt(), 2);
+    Connection other(ConnectionText());
+    other.Open();
+    // The same name on another connection is another table, with an index of the same name.
+    other.Execute(m.SelectIntoTemp(QStringLiteral("Id"), QStringLiteral("Z_Temp1"), QStringLiteral("FROM Peca")));
+    other.Execute(QStringLiteral("CREATE UNIQUE INDEX keyZ_Temp1 ON Z_Temp1 ( Id )"));
+    EXPECT_EQ(other.Scalar(QStringLiteral("SELECT COUNT(*) FROM Z_Temp1")).toInt(), 3);
+    EXPECT_EQ(Db().Scalar(QStringLiteral("SELECT COUNT(*) FROM Z_Temp1")).toInt(), 2);
+}
+
+TEST_P(MotorSQLEngine, NumberOrZeroReadsPlainNumbersAndGivesZeroForAnythingElse)
+{
+    const std::pair<const char *, double> cases[] = {
+        {"12", 12},    {" 7 ", 7},     {"-3", -3},   {"+4", 4},     {"1.5", 1.5},   {"2,25", 2.25}, {".5", 0.5},
+        {"5.", 5},     {"1e5", 0},     {"12a", 0},   {"1.2.3", 0},  {"", 0},        {"   ", 0},     {"-", 0},
+        {".", 0},      {"1-2", 0},     {"$5", 0},    {"1 000", 0},  {"12345678901234567890", 0},    {"A12", 0}};
+    for (const auto &[text, value] : cases)
+        EXPECT_DOUBLE_EQ(scalar(m.NumberOrZero(QStringLiteral("X.T")) + QStringLiteral(" FROM (SELECT CAST(? AS VARCHAR(40)) AS T) AS X"),
+                                {QString::fromLatin1(text)})
+                             .toDouble(),
+                         value)
+            << text;
+    EXPECT_DOUBLE_EQ(scalar(m.NumberOrZero(QStringLiteral("NULL"))).toDouble(), 0);
+}
+
 TEST_P(MotorSQLEngine, CaseInsensitiveComparisons)
 {
     const QString count = QStringLiteral("SELECT COUNT(*) FROM Peca WHERE ");

@@ -60,6 +60,11 @@ void frmListaDesenhos::DefineVisualizador(Visualizador v)
     visualizador() = std::move(v);
 }
 
+void frmListaDesenhos::MostrarFicheiro(QWidget *owner, const QString &ficheiro)
+{
+    mostrarPdf(owner, ficheiro);
+}
+
 frmListaDesenhos::frmListaDesenhos(QWidget *owner)
     : QDialog(owner, Qt::Dialog | Qt::FramelessWindowHint)
 {

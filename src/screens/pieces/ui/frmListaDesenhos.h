@@ -38,6 +38,9 @@ public:
     // How a drawing's file is shown; the default opens frmVerPDF modally over the list.
     using Visualizador = std::function<void(QWidget *owner, const QString &ficheiro)>;
     static void DefineVisualizador(Visualizador v);
+    // Shows a drawing's file as the list does (through the viewer set above); other screens
+    // that show one drawing use it too.
+    static void MostrarFicheiro(QWidget *owner, const QString &ficheiro);
 
     // The load steps (run when first shown; tests may call them earlier).
     void Carregar();

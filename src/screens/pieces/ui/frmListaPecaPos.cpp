@@ -1,0 +1,1309 @@
+#include "frmListaPecaPos.h"
+#include "frmListaDesenhos.h"
+#include "frmPecasEdit.h"
+
+#include "base/FormatoPadrao.h"
+#include "base/GuardaHandler.h"
+#include "base/MV2004RotinasBase.h"
+#include "base/MV2004RotinasBaseMensagens.h"
+#include "base/MVGlobais.h"
+#include "base/Prompter.h"
+#include "config/ClsArkivEditSys.h"
+#include "config/ClsArkivTabelas.h"
+#include "config/ConfigBase.h"
+#include "config/cls2004UserTarvo.h"
+#include "gridviews/cls2004ViewGrelha.h"
+#include "platform/db/Connection.h"
+#include "platform/db/DbError.h"
+#include "platform/db/Recordset.h"
+#include "platform/grid/GridView.h"
+#include "platform/system/ProgramFolder.h"
+#include "platform/ui/OleColor.h"
+#include "platform/ui/TouchButton.h"
+#include "platform/ui/Twips.h"
+#include "screens/pieces/ListaDesenhos.h"
+#include "terminal/MsgBoxToque.h"
+#include "terminal/Principal.h"
+#include "terminal/clsCfgVorta.h"
+#include "terminal/ui/PintaBotoes.h"
+#include "touch/ui/MVFundoStar.h"
+#include "touch/ui/frmMain.h"
+
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QScrollBar>
+
+namespace {
+
+const QString Marovell = QStringLiteral("Marovell");
+const QString SemPermissao = QStringLiteral("NÃO TEM PERMISSÃO PARA ESTA OPERAÇÃO");
+const QString ContextoCarga = QStringLiteral("FALHA AO CARREGAR LISTA DE PEÇAS");
+constexpr int TentativasCarga = 3;
+
+// Design tags and captions of the touch pad, by index.
+struct DesenhoBotao
+{
+    const char *tag;
+    const char *legenda;
+};
+const DesenhoBotao Botoes[LayoutPecaPos::NumBotoes] = {
+    {"EDITAR", "Alterar"}, {"EDITOR", "Registar"}, {"SAIR", "Abandonar"}, {"DOWN", ""},   {"UP", ""},
+    {"TOP", ""},           {"BOTTOM", ""},         {"LEFT", ""},          {"RIGHT", ""},  {"VISTO", "Seleccionar"},
+    {"VER", "Visualizar"}, {"LEFT", ""},           {"RIGHT", ""},         {"TUDO", "Concluir"}, {"ZOOM", ""},
+    {"EDITOR", "Ligar"},   {"MENOS", ""},          {"MAIS", ""},          {"DESENHO", "Desenho(s)"}, {"LISTA", "Lista"}};
+
+const char *const Opcoes[3] = {"TUDO", "EM FALTA", "EXECUTADO"};
+
+void Cores(QWidget *w, qint32 fundo, qint32 texto)
+{
+    QPalette p = w->palette();
+    p.setColor(QPalette::Window, OleColor::ToColor(fundo));
+    p.setColor(QPalette::WindowText, OleColor::ToColor(texto));
+    p.setColor(QPalette::Base, OleColor::ToColor(fundo));
+    p.setColor(QPalette::Text, OleColor::ToColor(texto));
+    w->setPalette(p);
+    w->setAutoFillBackground(true);
+}
+
+QLabel *Etiqueta(QWidget *pai, const QString &texto, double pontos, bool negrito = true)
+{
+    auto *l = new QLabel(texto, pai);
+    QFont f = l->font();
+    f.setPointSizeF(Twips::FontPoints(pontos));
+    f.setBold(negrito);
+    l->setFont(f);
+    return l;
+}
+
+qint16 Inteiro16(const QString &texto)
+{
+    return qint16(qBound(-32768, NumeroDoTexto(texto), 32767));
+}
+
+} // namespace
+
+frmListaPecaPos::frmListaPecaPos(QWidget *owner)
+    : LoopDialog(owner ? owner : frmMain::Instance(), Qt::Dialog | Qt::FramelessWindowHint)
+{
+    setWindowTitle(QStringLiteral("TESSAVEL"));
+    m_frDados = new QWidget(this);
+    m_frFicha = new QWidget(m_frDados);
+    m_frcab = new QWidget(m_frFicha);
+    m_lblTitulo0 = Etiqueta(m_frcab, QString(), 12);
+    m_lblTitulo0->setFrameShape(QFrame::Box);
+    m_frEnc = new QWidget(m_frcab);
+    const char *titulos[3] = {"Nº Encomenda", " Semana / Data Entrega", " Cliente "};
+    for (int i = 0; i < 3; ++i)
+        m_lblGrelha[i] = Etiqueta(m_frEnc, QString::fromUtf8(titulos[i]), 8, false);
+    m_lblEnc = Etiqueta(m_frEnc, QString(), 14);
+    m_lblEntrega = Etiqueta(m_frEnc, QString(), 11);
+    m_lblCliente = Etiqueta(m_frEnc, QString(), 11);
+    m_lblClienteFinal = Etiqueta(m_frEnc, QString(), 9, false);
+    // The order panel's design places (twips, 9705 x 735).
+    m_lblGrelha[0]->setGeometry(Twips::ToPixels(QRectF(0, 0, 2000, 280)));
+    m_lblEnc->setGeometry(Twips::ToPixels(QRectF(0, 280, 2000, 455)));
+    m_lblGrelha[1]->setGeometry(Twips::ToPixels(QRectF(2100, 0, 2600, 280)));
+    m_lblEntrega->setGeometry(Twips::ToPixels(QRectF(2100, 280, 2600, 455)));
+    m_lblGrelha[2]->setGeometry(Twips::ToPixels(QRectF(4800, 0, 4900, 280)));
+    m_lblCliente->setGeometry(Twips::ToPixels(QRectF(4800, 240, 4900, 300)));
+    m_lblClienteFinal->setGeometry(Twips::ToPixels(QRectF(4800, 520, 4900, 215)));
+    for (QLabel *l : {m_lblEnc, m_lblEntrega, m_lblCliente, m_lblClienteFinal})
+        l->setTextFormat(Qt::PlainText);
+
+    m_grid1 = new GridView(m_frFicha);
+    m_grid1->setObjectName(QStringLiteral("GridEX1"));
+    m_grid1->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_frPecas = new QWidget(m_frFicha);
+    m_frPecas->hide();
+    m_lblTitulo1 = Etiqueta(m_frPecas, QString(), 12);
+    m_lblTitulo1->setFrameShape(QFrame::Box);
+    m_frPos = new QWidget(m_frPecas);
+    const char *posicao[4] = {" Posição", " Descritivo", " Quant.", " Feito"};
+    for (int i = 0; i < 4; ++i) {
+        // Columns of 1800 twips: caption above, value below.
+        m_lblPos[i] = Etiqueta(m_frPos, QString::fromUtf8(posicao[i]), 8, false);
+        m_lblPos[i]->setGeometry(Twips::ToPixels(QRectF(i * 1800, 0, 1800, 330)));
+        m_lblPosInfo[i] = Etiqueta(m_frPos, QString(), 13);
+        m_lblPosInfo[i]->setGeometry(Twips::ToPixels(QRectF(i * 1800, 330, 1800, 825)));
+        m_lblPosInfo[i]->setTextFormat(Qt::PlainText);
+        m_lblPosInfo[i]->setWordWrap(i == 1);
+        m_lblPosInfo[i]->setFrameShape(QFrame::StyledPanel);
+    }
+    m_lblPosInfo[1]->installEventFilter(this);
+    m_grid2 = new GridView(m_frPecas);
+    m_grid2->setObjectName(QStringLiteral("GridEX2"));
+    m_grid2->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_grid2->installEventFilter(this);
+    m_grid1->installEventFilter(this);
+
+    m_frBotoes = new QWidget(m_frFicha);
+    m_frOpV = new TouchButton(m_frBotoes);
+    m_frOpV->setEnabled(false);
+    for (int i = 0; i < 3; ++i) {
+        auto *o = new TouchButton(m_frOpV);
+        o->setCaption(QString::fromLatin1(Opcoes[i]));
+        o->setCheckable(true);
+        o->setAutoExclusive(true);
+        o->setFocusPolicy(Qt::NoFocus);
+        // The pad is a disabled panel; its options stay live.
+        o->setEnabled(true);
+        connect(o, &TouchButton::clicked, this, [this, i] { Executar(ContextoCarga, [&] { OpcaoClick(i); }); });
+        m_opV[i] = o;
+    }
+    m_opV[0]->setChecked(true);
+    for (int i = 0; i < LayoutPecaPos::NumBotoes; ++i) {
+        QWidget *pai = (i == 11 || i == 12) ? m_frPecas : (i == 16 || i == 17) ? m_frcab : m_frFicha;
+        auto *b = new TouchButton(pai);
+        b->setTag(QString::fromLatin1(Botoes[i].tag));
+        b->setCaption(QString::fromUtf8(Botoes[i].legenda));
+        b->setFocusPolicy(Qt::NoFocus);
+        connect(b, &TouchButton::clicked, this, [this, i] { Toque(i); });
+        m_botao[i] = b;
+    }
+    for (int i : {0, 1, 2, 9, 10, 13, 15, 18, 19})
+        m_botao[i]->setParent(m_frBotoes);
+    m_estrela1 = new MVFundoStar(m_frFicha);
+    m_estrela1->setMensagem(QStringLiteral("PROCESSAR DADOS"));
+    m_estrela1->hide();
+    m_estrela2 = new MVFundoStar(m_frPecas);
+    m_estrela2->hide();
+
+    m_timer1.setSingleShot(true);
+    m_timer1.setInterval(50);
+    connect(&m_timer1, &QTimer::timeout, this, [this] {
+        GuardaHandler(QStringLiteral("TIMER: LISTA DADOS"), [&] { Timer1Tick(); });
+    });
+}
+
+frmListaPecaPos::~frmListaPecaPos()
+{
+    m_timer1.stop();
+    try {
+        if (m_editorDocumentos)
+            m_editorDocumentos->RemoveAllFiles();
+        if (m_cn)
+            m_cn->Close();
+    } catch (...) {
+        // Closing is of no further consequence.
+    }
+}
+
+// --- Load ------------------------------------------------------------------------------------
+
+void frmListaPecaPos::Carregar()
+{
+    clsCfgVorta &cfg = CfgVorta();
+    m_modoSelecao = false;
+    m_ecraPronto = false;
+    m_etiquetaGemeo = cfg.Gemeo() && !cfg.ModeloGemeo().trimmed().isEmpty();
+    Cores(this, cfg.Cor(12), cfg.TextoCor(12));
+    for (QWidget *w : {m_frDados, m_frFicha, m_frBotoes, m_frcab, m_frEnc})
+        Cores(w, cfg.Cor(12), cfg.TextoCor(12));
+    Cores(m_lblTitulo0, cfg.Cor(12), cfg.TextoCor(12));
+    m_nivelPecas = false;
+    if (frmMain *main = frmMain::Instance())
+        main->PosicionarForm(this);
+    m_cn = std::make_unique<Connection>(TextoLigacao, TempoLigacao);
+    m_cn->Open();
+    m_editorDocumentos = std::make_unique<ClsArkivEditSys>();
+    m_editorDocumentos->setDirTmp(ProgramFolder::Path());
+    m_editorDocumentos->setTArkiv(&ArkivTabelas());
+    PreparaEcra();
+
+    m_vistaPosicoes = std::make_unique<cls2004ViewGrelha>();
+    m_vistaPosicoes->setIdForm(IdFormPosicoes + cfg.Tipo());
+    m_vistaPosicoes->setGrelha(m_grid1);
+    m_vistaPosicoes->setAdoCn(m_cn.get());
+    m_vistaPosicoes->setLocalUser(cfg.CODIGO());
+    if (m_vistaPosicoes->OpenLayoutForm()) {
+        // The first stored view; the station's own, when there is one, is kept for the
+        // reloads (the grid takes it with the next load that applies the view).
+        QString codigo = cfg.CODIGO();
+        bool especial = false;
+        m_vistaPosicoes->ActivarVista(codigo, especial);
+        if (!m_vistaPosicoes->Activa())
+            m_vistaPosicoes->OpenLayoutForm();
+    }
+    CarregarPosicoes(true);
+
+    m_vistaPecas = std::make_unique<cls2004ViewGrelha>();
+    m_vistaPecas->setIdForm(IdFormPecas + cfg.Tipo());
+    m_vistaPecas->setGrelha(m_grid2);
+    m_vistaPecas->setAdoCn(m_cn.get());
+    m_vistaPecas->setLocalUser(cfg.CODIGO());
+    m_vistaPecas->OpenLayoutForm();
+    // The pieces table of no position yet: the engine repeats its updates on it from the
+    // first write on, so it exists on the connection from the start.
+    CarregarPecas(true);
+
+    m_postoFinalEncomenda = PostoFinalDaEncomenda(*m_cn, cfg.DocID()) == cfg.ID() && !cfg.Grupo();
+    m_ecraPronto = true;
+    Redimensionar();
+}
+
+void frmListaPecaPos::PreparaEcra()
+{
+    clsCfgVorta &cfg = CfgVorta();
+    QList<TouchButton *> botoes(m_botao.begin(), m_botao.end());
+    PintaBotoes(botoes, 1);
+    m_lblGrelha[2]->setText(QStringLiteral(" Cliente "));
+    m_lblEnc->setText(cfg.DocNumero());
+    m_lblCliente->setText(cfg.DocCliente());
+    m_lblClienteFinal->setText(cfg.DocClienteFinal());
+    m_lblEntrega->setText(cfg.DocSemana() + QStringLiteral("   ") + cfg.DocEntrega());
+    Cores(m_frOpV, cfg.Cor(10), cfg.TextoCor(10));
+    m_frOpV->setFaceColor(OleColor::ToColor(cfg.Cor(10)));
+    for (TouchButton *o : m_opV) {
+        o->setFaceColor(OleColor::ToColor(cfg.Cor(11)));
+        o->setTextColor(OleColor::ToColor(cfg.TextoCor(11)));
+    }
+    for (QLabel *l : {m_lblEnc, m_lblCliente, m_lblClienteFinal, m_lblEntrega, m_lblGrelha[0], m_lblGrelha[1], m_lblGrelha[2]})
+        Cores(l, cfg.Cor(12), cfg.TextoCor(12));
+    for (QWidget *w : {static_cast<QWidget *>(m_lblTitulo1), m_frPecas, m_frPos})
+        Cores(w, cfg.Cor(15), cfg.TextoCor(15));
+    for (int i = 0; i < 4; ++i) {
+        Cores(m_lblPos[i], cfg.Cor(15), cfg.TextoCor(15));
+        Cores(m_lblPosInfo[i], cfg.Cor(15), cfg.TextoCor(15));
+    }
+    m_lblPos[3]->setVisible(cfg.Tipo() > 1);
+    m_lblPosInfo[3]->setVisible(cfg.Tipo() > 1);
+    m_mapaEspecial = cfg.MapaEspNumero() > 0 ? 1 : 0;
+    m_botao[19]->setDescriptionText(cfg.MapaEspDesign());
+
+    const bool aberto = cfg.DocAberto();
+    switch (cfg.Tipo()) {
+    case 1:
+        for (int i : {0, 1, 13})
+            m_botao[i]->setVisible(aberto && m_nivelPecas);
+        m_botao[9]->setVisible(!m_nivelPecas);
+        m_botao[10]->setVisible(!m_nivelPecas);
+        break;
+    case 2:
+        for (int i : {0, 1, 13})
+            m_botao[i]->setVisible(aberto);
+        m_botao[9]->setVisible(false);
+        m_botao[10]->setVisible(true);
+        break;
+    case 3:
+        for (int i : {0, 1})
+            m_botao[i]->setVisible(aberto);
+        m_botao[13]->setVisible(aberto && !m_nivelPecas);
+        m_botao[9]->setVisible(!m_nivelPecas);
+        m_botao[10]->setVisible(true);
+        break;
+    default:
+        break;
+    }
+    for (MVFundoStar *e : {m_estrela1, m_estrela2}) {
+        e->setMensagemCor(cfg.TextoCor(e == m_estrela1 ? 12 : 15));
+        e->setMensagemFundo(cfg.Cor(e == m_estrela1 ? 12 : 15));
+        e->setBorderColor(cfg.Cor(e == m_estrela1 ? 12 : 15));
+        e->setBorderWidth(1);
+    }
+    m_opcaoGuardada = 0;
+    m_opV[0]->setChecked(true);
+    m_opcaoLista = 0;
+    m_idLinhaActual = 0;
+    m_idPecaLinActual = 0;
+}
+
+// --- Layout ------------------------------------------------------------------------------------
+
+void frmListaPecaPos::resizeEvent(QResizeEvent *event)
+{
+    LoopDialog::resizeEvent(event);
+    Redimensionar();
+}
+
+void frmListaPecaPos::Redimensionar()
+{
+    EntradaLayoutPecaPos e;
+    e.largura = Twips::FromPixels(width());
+    e.altura = Twips::FromPixels(height());
+    e.tipo = CfgVorta().Tipo();
+    e.mapaEspecial = m_mapaEspecial;
+    e.minimizado = isMinimized();
+    const LayoutPecaPos l = DisporPecaPos(e);
+    if (!l.feito)
+        return;
+    const QSize minimo = Twips::ToPixels(QSizeF(l.largura, l.altura));
+    if (width() < minimo.width() || height() < minimo.height()) {
+        resize(std::max(width(), minimo.width()), std::max(height(), minimo.height()));
+        return; // the resize lays the screen out again
+    }
+    m_frDados->setGeometry(Twips::ToPixels(l.frDados));
+    m_frFicha->setGeometry(Twips::ToPixels(l.frFicha));
+    m_frcab->setGeometry(Twips::ToPixels(l.frcab));
+    m_frEnc->setGeometry(Twips::ToPixels(l.frEnc));
+    m_lblTitulo0->setGeometry(Twips::ToPixels(l.lblTitulo0));
+    m_lblTitulo0->lower();
+    m_grid1->setGeometry(Twips::ToPixels(l.grid1));
+    m_frBotoes->setGeometry(Twips::ToPixels(l.frBotoes));
+    DisporOpcoes();
+    for (int i = 0; i < LayoutPecaPos::NumBotoes; ++i) {
+        const bool naBarra = m_botao[i]->parentWidget() == m_frBotoes;
+        if (naBarra && !l.temLugar[i]) {
+            // A button without a slot is never seen.
+            m_botao[i]->setGeometry(QRect());
+            continue;
+        }
+        if (!l.botao[i].isEmpty())
+            m_botao[i]->setGeometry(Twips::ToPixels(l.botao[i]));
+    }
+    m_frPecas->setGeometry(Twips::ToPixels(l.grid1));
+    m_lblTitulo1->setGeometry(Twips::ToPixels(l.lblTitulo1));
+    m_grid2->setGeometry(Twips::ToPixels(l.grid2));
+    m_frPos->setGeometry(Twips::ToPixels(l.frPos));
+    m_estrela1->setGeometry(Twips::ToPixels(l.grid1));
+    m_estrela2->setGeometry(QRect(QPoint(0, 0), m_frPecas->size()));
+    m_estrela1->raise();
+    m_estrela2->raise();
+    // The selection switch of a type-1 station: pieces level, open order, right 454.
+    if (CfgVorta().Tipo() == 1)
+        m_botao[15]->setVisible(m_nivelPecas && CfgVorta().DocAberto() && UserTarvo().StatusProp(454));
+}
+
+void frmListaPecaPos::DisporOpcoes()
+{
+    EntradaLayoutPecaPos e;
+    const LayoutPecaPos l = DisporPecaPos(e);
+    QRectF pad = l.frOpV;
+    m_frOpV->setGeometry(Twips::ToPixels(pad));
+    m_frOpV->show();
+    for (int i = 0; i < 3; ++i)
+        m_opV[i]->setGeometry(Twips::ToPixels(l.opV[i]));
+}
+
+// --- Dispatch -----------------------------------------------------------------------------------
+
+void frmListaPecaPos::Executar(const QString &contexto, const std::function<void()> &trabalho)
+{
+    // One tap, one write: a key pressed while another's work runs (a dialog of it open,
+    // or events let through while it paints) does nothing.
+    if (m_ocupado)
+        return;
+    m_ocupado = true;
+    GuardaHandler(contexto, trabalho);
+    m_ocupado = false;
+}
+
+void frmListaPecaPos::Toque(int index)
+{
+    Executar(QStringLiteral("FALHA NA OPERAÇÃO"), [&] {
+        GridView *grid = m_nivelPecas ? m_grid2 : m_grid1;
+        const bool supervisor = UserTarvo().Supervisor();
+        switch (index) {
+        case 0:
+            if (supervisor || UserTarvo().StatusProp(446))
+                OpcaoEditar();
+            else
+                MostraMensagem(SemPermissao, Marovell, 1, 0);
+            break;
+        case 1:
+            if (supervisor || UserTarvo().StatusProp(445))
+                OpcaoRegistar();
+            else
+                MostraMensagem(SemPermissao, Marovell, 1, 0);
+            break;
+        case 2:
+            if (m_nivelPecas)
+                VoltarPosicoes();
+            else
+                Fechar();
+            break;
+        case 3: grid->setFocus(); grid->MoveNext(); break;
+        case 4: grid->setFocus(); grid->MovePrevious(); break;
+        case 5: grid->setFocus(); grid->MoveFirst(); break;
+        case 6: grid->setFocus(); grid->MoveLast(); break;
+        case 7:
+        case 8:
+            grid->setFocus();
+            grid->horizontalScrollBar()->triggerAction(index == 7 ? QAbstractSlider::SliderSingleStepSub
+                                                                  : QAbstractSlider::SliderSingleStepAdd);
+            break;
+        case 9: AbrirPecas(); break;
+        case 10:
+            if (!m_nivelPecas)
+                VisualizaEncomenda();
+            break;
+        case 11: PosicaoAnterior(); break;
+        case 12: PosicaoSeguinte(); break;
+        case 13: OpcaoTudo(); break;
+        case 14: VerNotas(); break;
+        case 15: MudarSelecao(); break;
+        case 16: grid->setFocus(); grid->collapseAll(); break;
+        case 17: grid->setFocus(); grid->expandAll(); break;
+        case 18: VerDesenhos(); break;
+        case 19:
+            if (!m_nivelPecas)
+                ImprimirMapaEspecial();
+            break;
+        default: break;
+        }
+    });
+}
+
+void frmListaPecaPos::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        Executar(QStringLiteral("FECHAR"), [&] { Fechar(); });
+        return;
+    }
+    if (event->key() == Qt::Key_F5) {
+        Executar(ContextoCarga, [&] { RecarregarPosicoes(); });
+        return;
+    }
+    LoopDialog::keyPressEvent(event);
+}
+
+bool frmListaPecaPos::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress && (watched == m_grid1 || watched == m_grid2)) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_F12)
+            return true;
+        if (key == Qt::Key_Escape) {
+            Executar(QStringLiteral("FECHAR"), [&] {
+                if (watched == m_grid2)
+                    VoltarPosicoes();
+                Fechar();
+            });
+            return true;
+        }
+    }
+    if (event->type() == QEvent::MouseButtonPress && watched == m_lblPosInfo[1]) {
+        Executar(QStringLiteral("DESCRITIVO"), [&] { MostrarDescritivo(); });
+        return true;
+    }
+    return LoopDialog::eventFilter(watched, event);
+}
+
+void frmListaPecaPos::reject()
+{
+    Fechar();
+}
+
+void frmListaPecaPos::Fechar()
+{
+    if (m_editorDocumentos)
+        m_editorDocumentos->RemoveAllFiles();
+    m_timer1.stop();
+    Responde(0);
+}
+
+void frmListaPecaPos::OpcaoClick(int i)
+{
+    m_opcaoLista = qint16(i);
+    if (!m_ecraPronto)
+        return;
+    if (m_nivelPecas)
+        CarregarPecas(false);
+    else
+        CarregarPosicoes(false);
+}
+
+void frmListaPecaPos::MostrarDescritivo()
+{
+    Prompter::Current().ShowText(m_lblPosInfo[1]->text(), 2, CfgVorta().Cor(m_nivelPecas ? 15 : 12));
+}
+
+// --- Lists ---------------------------------------------------------------------------------------
+
+void frmListaPecaPos::DefineValoresEstado(GridView &grid, bool pecas)
+{
+    GridColumnLayout *c = grid.ColumnByKey(QStringLiteral("Estado"));
+    if (!c)
+        return;
+    c->valueList = {{QStringLiteral("Aguarda "), -2, {}},
+                    {pecas ? QStringLiteral(" ") : QStringLiteral("Em Linha "), -1, {}},
+                    {QStringLiteral(" "), 0, {}},
+                    {QStringLiteral("Parcial"), 1, {}},
+                    {QStringLiteral("Concluído"), 2, {}},
+                    {QStringLiteral("Anulado"), 3, {}}};
+}
+
+void frmListaPecaPos::Colorir(GridView &grid)
+{
+    const clsCfgVorta &cfg = CfgVorta();
+    for (const auto &[nome, slot] : {std::pair{"Default", 6}, std::pair{"ANULADO", 7}, std::pair{"PARCIAL", 5},
+                                      std::pair{"CONCLUIDO", 4}})
+        grid.AddFormatStyle({QString::fromLatin1(nome), cfg.Cor(slot), cfg.TextoCor(slot), -1});
+    GridView *g = &grid;
+    grid.SetStyleHandler([g](int linha, GridTreeModel::RowStyle &estilo) {
+        const Recordset &rs = g->Rows();
+        const int col = rs.FieldIndex(QStringLiteral("Estado"));
+        if (col < 0 || linha < 0 || linha >= rs.RecordCount())
+            return;
+        switch (NumeroDoTexto(Recordset::ToText(rs.At(linha, col)))) {
+        case 1: estilo.row = QStringLiteral("PARCIAL"); break;
+        case 2: estilo.row = QStringLiteral("CONCLUIDO"); break;
+        case 3: estilo.row = QStringLiteral("ANULADO"); break;
+        default: break;
+        }
+    });
+}
+
+void frmListaPecaPos::Ligar(GridView &grid, const Recordset &linhas, bool pecas)
+{
+    // Every column of the table, as the grid binds them; then the screen's own settings.
+    GridLayout l = grid.CurrentLayout();
+    l.columns.clear();
+    l.rowHeight = 1000;
+    int pos = 0;
+    for (const QString &campo : linhas.FieldNames()) {
+        GridColumnLayout &c = l.AddColumn(campo, campo, campo, 1200);
+        c.position = ++pos;
+    }
+    auto esconder = [&](const char *chave) {
+        if (GridColumnLayout *c = l.ColumnByKey(QString::fromLatin1(chave))) {
+            c->visible = false;
+            c->caption.clear();
+            c->width = 0;
+        }
+    };
+    auto mover = [&](const QString &chave, int para) {
+        GridColumnLayout *c = l.ColumnByKey(chave);
+        if (!c)
+            return;
+        const int de = c->position;
+        for (GridColumnLayout &o : l.columns) {
+            if (de > para && o.position >= para && o.position < de)
+                ++o.position;
+            else if (de < para && o.position > de && o.position <= para)
+                --o.position;
+        }
+        c->position = para;
+    };
+    if (pecas) {
+        const std::pair<const char *, int> ocultas[] = {{"IdWPecaLin", 1}, {"IdWPeca", 1}, {"IdProd", 2}, {"IdPeca", 2},
+                                                        {"IdDoc", 2},      {"IdGrp", 2},   {"IdWPT", 2},  {"CTR", 2}};
+        for (const auto &[chave, para] : ocultas) {
+            esconder(chave);
+            mover(QString::fromLatin1(chave), para);
+        }
+    } else {
+        for (const auto &[chave, para] : {std::pair{"IdProd", 1}, std::pair{"IdDoc", 2}, std::pair{"IdWPT", 2}}) {
+            esconder(chave);
+            mover(QString::fromLatin1(chave), para);
+        }
+        const std::tuple<const char *, const char *, const char *> visiveis[] = {
+            {"Posicao", "Posicao", "Posição na Encomenda"},
+            {"Notas", "Descritivo", "Descritivo na Encomenda"}};
+        for (const auto &[chave, titulo, dica] : visiveis) {
+            if (GridColumnLayout *c = l.ColumnByKey(QString::fromLatin1(chave))) {
+                c->caption = QString::fromLatin1(titulo);
+                c->description = QString::fromUtf8(dica);
+                c->width = 850;
+                mover(c->key, 2);
+            }
+        }
+    }
+    if (GridColumnLayout *c = l.ColumnByKey(QStringLiteral("Estado"))) {
+        c->caption = QStringLiteral("Estado");
+        c->description = pecas ? QString() : QStringLiteral("Estado da Posição");
+        c->width = 850;
+        mover(c->key, 2);
+    }
+    grid.ApplyLayout(l);
+    DefineValoresEstado(grid, pecas);
+    grid.Refresh();
+    grid.SetRecordset(linhas);
+}
+
+void frmListaPecaPos::CarregarPosicoes(bool aplicarVista)
+{
+    clsCfgVorta &cfg = CfgVorta();
+    const QString filtro = m_vistaPosicoes ? m_vistaPosicoes->SQLFiltro() : QString();
+    const QString layout = m_grid1->LayoutString();
+    // A failed load is offered again a few times; after the last one the screen leaves as
+    // SAIR does, so that a fault that stays never holds the terminal in the error box.
+    for (int tentativa = 1;; ++tentativa) {
+        try {
+            if (!m_cn->IsOpen())
+                m_cn->Open();
+            PedidoPosicoes p;
+            p.tabela = cfg.NomeTabelaProduto();
+            p.docId = cfg.DocID();
+            p.grupo = cfg.Grupo();
+            p.mostraGrupo = cfg.MostraGrupo();
+            p.tipo = cfg.Tipo();
+            p.idPosto = cfg.ID();
+            p.postoConcluir = cfg.Concluir();
+            p.opcao = OpcaoLista(m_opcaoLista);
+            p.filtroVista = filtro;
+            const Recordset linhas = CarregarTabelaPosicoes(*m_cn, p);
+            m_lblTitulo0->clear();
+            Ligar(*m_grid1, linhas, false);
+            if (m_vistaPosicoes && m_vistaPosicoes->Activa()) {
+                if (!aplicarVista)
+                    m_vistaPosicoes->setStringLayout(layout);
+                m_vistaPosicoes->ConfiguraGrelha();
+            } else if (m_vistaPosicoes) {
+                m_vistaPosicoes->setStringLayout(m_grid1->LayoutString());
+            }
+            Colorir(*m_grid1);
+            m_timer1.start();
+            return;
+        } catch (const DbError &e) {
+            // A lost server is the main loop's: it restarts, instead of a retry without end.
+            if (e.IsConnectionLost())
+                throw;
+            if (MostraErro(ContextoCarga, 1, e.Number(), e.Description()))
+                return;
+            if (tentativa >= TentativasCarga) {
+                Fechar();
+                return;
+            }
+        }
+    }
+}
+
+void frmListaPecaPos::CarregarPecas(bool aplicarVista)
+{
+    clsCfgVorta &cfg = CfgVorta();
+    const QString filtro = m_vistaPecas ? m_vistaPecas->SQLFiltro() : QString();
+    const QString layout = m_grid2->LayoutString();
+    for (int tentativa = 1;; ++tentativa) {
+        try {
+            m_posicaoActual.Estado = Inteiro16(ValorColuna(QStringLiteral("Estado")));
+            m_posicaoActual.IdGRP = NumeroDoTexto(ValorColuna(QStringLiteral("IdGRP")));
+            m_posicaoActual.IdDoc = NumeroDoTexto(ValorColuna(QStringLiteral("IdDoc")));
+            m_posicaoActual.IdLinha = NumeroDoTexto(ValorColuna(QStringLiteral("IdLinha")));
+            m_posicaoActual.IdWPT = NumeroDoTexto(ValorColuna(QStringLiteral("IdWPT")));
+            m_posicaoActual.IdWPeca = NumeroDoTexto(ValorColuna(QStringLiteral("IdWPeca")));
+            const Currency qt = TextoParaValor(ValorColuna(QStringLiteral("Qt")));
+            const Currency feito = TextoParaValor(ValorColuna(QStringLiteral("QtFeito")));
+            m_posicaoActual.QtFalta = qt - feito;
+            const QString formato = ConfigGlobal().QuantidadeFormato();
+            m_lblPosInfo[0]->setText(ValorColuna(QStringLiteral("Posicao")));
+            m_lblPosInfo[1]->setText(ValorColuna(QStringLiteral("Notas")));
+            m_lblPosInfo[2]->setText(FormatNumber(qt.toDouble(), formato));
+            m_lblPosInfo[3]->setText(FormatNumber(feito.toDouble(), formato));
+            PedidoPecas p;
+            p.tabela = cfg.NomeTabelaPecas();
+            p.idLinha = m_idLinhaActual;
+            p.tipo = cfg.Tipo();
+            p.idPosto = cfg.ID();
+            p.opcao = OpcaoLista(m_opcaoLista);
+            p.filtroVista = filtro;
+            const Recordset linhas = CarregarTabelaPecas(*m_cn, p);
+            Ligar(*m_grid2, linhas, true);
+            if (m_vistaPecas && m_vistaPecas->Activa()) {
+                if (!aplicarVista)
+                    m_vistaPecas->setStringLayout(layout);
+                m_vistaPecas->ConfiguraGrelha();
+            } else if (m_vistaPecas) {
+                m_vistaPecas->setStringLayout(m_grid2->LayoutString());
+            }
+            Colorir(*m_grid2);
+            if (cfg.Tipo() != 2)
+                m_timer1.start();
+            return;
+        } catch (const DbError &e) {
+            if (e.IsConnectionLost())
+                throw;
+            // The positions stay shown: the pieces level is left with its list as it was.
+            if (MostraErro(ContextoCarga, 1, e.Number(), e.Description()) || tentativa >= TentativasCarga)
+                return;
+        }
+    }
+}
+
+void frmListaPecaPos::RecarregarPosicoes()
+{
+    CarregarPosicoes(false);
+}
+
+void frmListaPecaPos::Timer1Tick()
+{
+    m_timer1.stop();
+    m_grid1->MoveFirst();
+    if (m_idLinhaActual > 0) {
+        if (GridColumnLayout *c = m_grid1->ColumnByKey(QStringLiteral("IdLinha")))
+            m_grid1->Find(c->index, 0, m_idLinhaActual, {}, 0, 1);
+    }
+    if (m_nivelPecas) {
+        if (CfgVorta().Tipo() == 2) {
+            CarregarPecas(false);
+        } else if (m_idPecaLinActual > 0) {
+            m_grid2->MoveFirst();
+            if (GridColumnLayout *c = m_grid2->ColumnByKey(QStringLiteral("IdWPecaLin")))
+                m_grid2->Find(c->index, 0, m_idPecaLinActual, {}, 0, 1);
+        }
+    }
+}
+
+QString frmListaPecaPos::ValorColuna(const QString &coluna) const
+{
+    if (m_grid1->CurrentRow() <= 0 || m_grid1->Rows().FieldIndex(coluna) < 0)
+        return {};
+    return Recordset::ToText(m_grid1->Rows().At(m_grid1->Model()->SourceRowOfDataRow(m_grid1->CurrentRow() - 1),
+                                                m_grid1->Rows().FieldIndex(coluna)));
+}
+
+QString frmListaPecaPos::ValorColunaPeca(const QString &coluna) const
+{
+    if (m_grid2->CurrentRow() <= 0)
+        return {};
+    return ValorColunaLinha(m_grid2->Model()->SourceRowOfDataRow(m_grid2->CurrentRow() - 1), coluna);
+}
+
+QString frmListaPecaPos::ValorColunaLinha(int linha, const QString &coluna) const
+{
+    const Recordset &rs = m_grid2->Rows();
+    const int col = rs.FieldIndex(coluna);
+    if (col < 0 || linha < 0 || linha >= rs.RecordCount())
+        return {};
+    return Recordset::ToText(rs.At(linha, col));
+}
+
+// --- Levels -------------------------------------------------------------------------------------
+
+void frmListaPecaPos::AbrirPecas()
+{
+    const qint16 statusOrdem = Inteiro16(ValorColuna(QStringLiteral("StatusOrdem")));
+    const qint32 idLinha = NumeroDoTexto(ValorColuna(QStringLiteral("IdLinha")));
+    m_idLinhaActual = idLinha;
+    if (idLinha <= 0)
+        return;
+    if (statusOrdem == 1) {
+        MostraMensagem(QStringLiteral("Posição cancelada/concluída no BackOffice"), Marovell, 1, 0);
+        return;
+    }
+    if (CfgVorta().Grupo())
+        m_lblEnc->setText(QStringLiteral("%1").arg(NumeroDoTexto(ValorColuna(QStringLiteral("NEnc"))), 6, 10, QLatin1Char('0')));
+    m_nivelPecas = true;
+    MudarNivel();
+}
+
+void frmListaPecaPos::VoltarPosicoes()
+{
+    m_nivelPecas = false;
+    m_lblEnc->setText(CfgVorta().DocNumero());
+    MudarNivel();
+}
+
+void frmListaPecaPos::MudarNivel()
+{
+    const clsCfgVorta &cfg = CfgVorta();
+    const bool L = m_nivelPecas, DA = cfg.DocAberto(), R454 = UserTarvo().StatusProp(454);
+    switch (cfg.Tipo()) {
+    case 1:
+        for (int i : {0, 1, 13})
+            m_botao[i]->setVisible(DA && L);
+        m_botao[9]->setVisible(!L);
+        m_botao[10]->setVisible(!L);
+        m_botao[15]->setVisible(DA && L && R454);
+        break;
+    case 2:
+        for (int i : {0, 1, 13})
+            m_botao[i]->setVisible(DA);
+        m_botao[9]->setVisible(false);
+        m_botao[10]->setVisible(true);
+        m_botao[15]->setVisible(true);
+        break;
+    case 3:
+        for (int i : {0, 1, 13})
+            m_botao[i]->setVisible(DA && !L);
+        m_botao[9]->setVisible(!L);
+        m_botao[10]->setVisible(!L);
+        m_botao[15]->setVisible(false);
+        break;
+    default:
+        break;
+    }
+    m_botao[19]->setVisible(m_mapaEspecial == 1 && !L);
+
+    const qint16 outra = m_opcaoGuardada;
+    m_opcaoGuardada = m_opV[0]->isChecked() ? 0 : m_opV[1]->isChecked() ? 1 : 2;
+    m_frPecas->setVisible(L);
+    m_grid1->setVisible(!L);
+    m_opV[outra]->setChecked(true);
+    m_opcaoLista = outra;
+
+    const int base = L ? 15 : 12, botoes = L ? 13 : 10, opcoes = L ? 14 : 11;
+    Cores(this, cfg.Cor(base), cfg.TextoCor(base));
+    for (QWidget *w : {m_frDados, m_frFicha, m_frBotoes})
+        Cores(w, cfg.Cor(base), cfg.TextoCor(base));
+    QList<TouchButton *> lista(m_botao.begin(), m_botao.end());
+    PintaBotoes(lista, L ? 2 : 1);
+    m_frOpV->setFaceColor(OleColor::ToColor(cfg.Cor(botoes)));
+    for (TouchButton *o : m_opV) {
+        o->setFaceColor(OleColor::ToColor(cfg.Cor(opcoes)));
+        o->setTextColor(OleColor::ToColor(cfg.TextoCor(opcoes)));
+    }
+    if (L) {
+        m_idPecaLinActual = 0;
+        CarregarPecas(true);
+    } else {
+        CarregarPosicoes(false);
+    }
+    Redimensionar();
+    update();
+}
+
+void frmListaPecaPos::PosicaoAnterior()
+{
+    NavegarPosicao(false);
+}
+
+void frmListaPecaPos::PosicaoSeguinte()
+{
+    NavegarPosicao(true);
+}
+
+void frmListaPecaPos::NavegarPosicao(bool seguinte)
+{
+    if (seguinte)
+        m_grid1->MoveNext();
+    else
+        m_grid1->MovePrevious();
+    const qint32 linha = NumeroDoTexto(ValorColuna(QStringLiteral("IdLinha")));
+    if (linha != m_idLinhaActual) {
+        m_idPecaLinActual = 0;
+        m_idLinhaActual = linha;
+        CarregarPecas(false);
+    }
+    m_lblEnc->setText(QStringLiteral("%1").arg(NumeroDoTexto(ValorColuna(QStringLiteral("NEnc"))), 6, 10, QLatin1Char('0')));
+}
+
+// --- Writes ----------------------------------------------------------------------------------------
+
+ContextoEcraPecaPos frmListaPecaPos::Contexto() const
+{
+    const clsCfgVorta &cfg = CfgVorta();
+    ContextoEcraPecaPos c;
+    c.cn = m_cn.get();
+    c.tabelaPecas = cfg.NomeTabelaPecas();
+    c.tabelaProduto = cfg.NomeTabelaProduto();
+    c.tipo = cfg.Tipo();
+    c.idPosto = cfg.ID();
+    c.docId = cfg.DocID();
+    c.grupo = cfg.Grupo();
+    c.emLinha = cfg.DocEstado() == -1;
+    c.trabalho = ContextoTrabalhoTerminal();
+    return c;
+}
+
+void frmListaPecaPos::Concluido(const ResultadoTrabalho &r)
+{
+    // Set only for what was committed: a refused write left the order in line.
+    if (r.feito && r.colocou)
+        CfgVorta().setDocEstado(1);
+    if (!r.feito)
+        MsgBoxToque(r.mensagem, 16, QString());
+}
+
+void frmListaPecaPos::OpcaoRegistar()
+{
+    if (CfgVorta().Tipo() < 2) {
+        if (m_grid2->selectionModel() && m_grid2->selectionModel()->selectedRows().size() >= 2)
+            AnularSelecionados();
+        else
+            RegistarLinha();
+    } else {
+        RegistarProduto();
+    }
+}
+
+void frmListaPecaPos::OpcaoEditar()
+{
+    if (CfgVorta().Tipo() < 2)
+        CorrigirFeitos();
+    else
+        CorrigirFeitosProduto();
+}
+
+void frmListaPecaPos::OpcaoTudo()
+{
+    if (CfgVorta().Tipo() < 2)
+        ConcluirTudo();
+    else
+        ConcluirEncomenda();
+}
+
+void frmListaPecaPos::RegistarLinha()
+{
+    BusyScope ocupado(*m_estrela2, false, false, false);
+    if (Inteiro16(ValorColunaPeca(QStringLiteral("Estado"))) > 1) {
+        MsgBoxToque(QStringLiteral("Linha feita ou anulada. Não pode alterar!"), 0, QString());
+        return;
+    }
+    const qint32 idGrp = NumeroDoTexto(ValorColunaPeca(QStringLiteral("IdGRP")));
+    const qint32 idDoc = NumeroDoTexto(ValorColunaPeca(QStringLiteral("IdDoc")));
+    const qint32 idWPT = NumeroDoTexto(ValorColunaPeca(QStringLiteral("IdWPT")));
+    const qint32 idWPecaLin = NumeroDoTexto(ValorColunaPeca(QStringLiteral("IdWPecaLin")));
+    const qint32 idWPeca = NumeroDoTexto(ValorColunaPeca(QStringLiteral("IdWPeca")));
+    const Currency falta = TextoParaValor(ValorColunaPeca(QStringLiteral("Qt"))) - TextoParaValor(ValorColunaPeca(QStringLiteral("QtFeito")));
+    NumberRequest pedido;
+    pedido.Titulo = QStringLiteral("Peças feitas");
+    pedido.TeclaAnula = UserTarvo().StatusProp(454);
+    pedido.TeclaFeito = true;
+    pedido.UsoDecimal = true;
+    pedido.ValorIN = QStringLiteral("0");
+    const NumberAnswer resposta = Prompter::Current().AskNumber(pedido);
+    if (!resposta.Valido)
+        return;
+    if (resposta.AnularValor) {
+        GravarRegisto(idWPeca, idGrp, idDoc, idWPT, idWPecaLin, Currency(), 0);
+        return;
+    }
+    const bool gravado
+        = GravarRegisto(idWPeca, idGrp, idDoc, idWPT, idWPecaLin, resposta.FeitoValor ? falta : resposta.ValorOUT, 1);
+    // The twin label follows a committed registration only.
+    if (gravado && CfgVorta().AutoImpGemeo() && m_etiquetaGemeo)
+        ImprimirGemeo();
+}
+
+bool frmListaPecaPos::GravarRegisto(qint32 idWPeca, qint32 idGrp, qint32 idDoc, qint32 idWPT, qint32 idWPecaLin, Currency qt,
+                                    qint16 operacao)
+{
+    ContextoEcraPecaPos c = Contexto();
+    c.progresso = m_estrela2;
+    const ResultadoTrabalho r = ::GravarRegisto(c, idWPeca, idGrp, idDoc, idWPT, idWPecaLin, qt, operacao);
+    Concluido(r);
+    if (r.feito) {
+        m_idPecaLinActual = idWPecaLin;
+        ActualizarLinhaPeca();
+    }
+    return r.feito;
+}
+
+void frmListaPecaPos::ActualizarLinhaPeca()
+{
+    try {
+        const int actual = m_grid2->CurrentRow();
+        m_grid2->SetRecordset(LerPecas(*m_cn, CfgVorta().NomeTabelaPecas()));
+        m_grid2->SetCurrentRow(actual);
+    } catch (const DbError &e) {
+        if (e.IsConnectionLost())
+            throw;
+        MostraErro(QStringLiteral("ACTUALIZAR LINHA - PEÇAS "), 0, e.Number(), e.Description());
+    }
+}
+
+void frmListaPecaPos::ActualizarLinhaPosicao()
+{
+    try {
+        const int actual = m_grid1->CurrentRow();
+        m_grid1->SetRecordset(LerPosicoes(*m_cn, CfgVorta().NomeTabelaProduto()));
+        m_grid1->SetCurrentRow(actual);
+    } catch (const DbError &e) {
+        if (e.IsConnectionLost())
+            throw;
+        MostraErro(QStringLiteral("ACTUALIZAR LINHA - POSICAO"), 0, e.Number(), e.Description());
+    }
+}
+
+void frmListaPecaPos::ConcluirTudo()
+{
+    m_grid2->setEnabled(false);
+    {
+        BusyScope ocupado(*m_estrela2, false, false, false);
+        AuthorizationRequest pedido;
+        pedido.Titulo = QStringLiteral("TODAS AS PEÇAS NA LISTA ESTÃO FEITAS?");
+        pedido.AdoCn = m_cn.get();
+        pedido.PedeAutorizacao = !UserTarvo().StatusProp(447);
+        pedido.Autorizacao = 447;
+        if (Prompter::Current().Authorize(pedido).Confirmou) {
+            ContextoEcraPecaPos c = Contexto();
+            c.progresso = m_estrela2;
+            const ResultadoTrabalho r = ::ConcluirTudo(c, m_posicaoActual.IdWPT, m_idLinhaActual);
+            Concluido(r);
+            if (r.feito)
+                CarregarPecas(false);
+        }
+    }
+    m_grid2->setEnabled(true);
+}
+
+void frmListaPecaPos::CorrigirFeitos()
+{
+    BusyScope ocupado(*m_estrela2, false, false, false);
+    const qint16 estado = Inteiro16(ValorColunaPeca(QStringLiteral("Estado")));
+    if (Inteiro16(ValorColunaPeca(QStringLiteral("StatusOrdem"))) != 0)
+        MsgBoxToque(QStringLiteral("Encomenda já não está em produção!"), 0, QString());
+    else if (estado <= 0)
+        MsgBoxToque(QStringLiteral("Linha sem registos associados!"), 0, QString());
+    else
+        CorrigirHistorico(0);
+}
+
+void frmListaPecaPos::MudarSelecao()
+{
+    if (!UserTarvo().StatusProp(454)) {
+        MostraMensagem(QStringLiteral("Sem permissão para esta operação."), Marovell, 1, 0);
+        return;
+    }
+    if (m_modoSelecao) {
+        m_grid2->clearSelection();
+        m_grid2->setSelectionMode(QAbstractItemView::SingleSelection);
+        m_botao[15]->setDescriptionText(QStringLiteral("Ligar"));
+        m_botao[15]->setTag(QStringLiteral("SELVAR"));
+        m_botao[1]->setDescriptionText(QStringLiteral("Registar"));
+        m_botao[0]->setEnabled(true);
+        m_botao[13]->setEnabled(true);
+    } else {
+        // Each tap on a row adds it to the selection or takes it out, as a Ctrl-click does.
+        m_grid2->setSelectionMode(QAbstractItemView::MultiSelection);
+        m_botao[15]->setDescriptionText(QStringLiteral("Desligar"));
+        m_botao[15]->setTag(QStringLiteral("SELOFF"));
+        m_botao[1]->setDescriptionText(QStringLiteral("Anular"));
+        m_botao[0]->setEnabled(false);
+        m_botao[13]->setEnabled(false);
+    }
+    m_modoSelecao = !m_modoSelecao;
+    // The pieces grid is hidden at the positions level: it takes no focus there.
+    if (m_grid2->isVisible())
+        m_grid2->setFocus();
+    m_grid2->viewport()->update();
+}
+
+void frmListaPecaPos::AnularSelecionados()
+{
+    // Annulling is right 454's, also for a selection made without the selection mode.
+    if (!UserTarvo().StatusProp(454)) {
+        MostraMensagem(QStringLiteral("Sem permissão para esta operação."), Marovell, 1, 0);
+        return;
+    }
+    {
+        BusyScope ocupado(*m_estrela2, false, false, false);
+        QList<int> linhas;
+        for (const QModelIndex &i : m_grid2->selectionModel()->selectedRows())
+            linhas << i.data(GridTreeModel::SourceRowRole).toInt();
+        const qint16 statusOrdem = Inteiro16(ValorColuna(QStringLiteral("StatusOrdem")));
+        // Read first: each annul re-reads the list.
+        struct Linha
+        {
+            qint16 estado;
+            qint32 idWPecaLin, idGrp, idDoc, idWPT, idWPeca;
+        };
+        QList<Linha> lidas;
+        for (int l : linhas)
+            lidas << Linha{Inteiro16(ValorColunaLinha(l, QStringLiteral("Estado"))),
+                           NumeroDoTexto(ValorColunaLinha(l, QStringLiteral("IdWPecaLin"))),
+                           NumeroDoTexto(ValorColunaLinha(l, QStringLiteral("IdGRP"))),
+                           NumeroDoTexto(ValorColunaLinha(l, QStringLiteral("IdDoc"))),
+                           NumeroDoTexto(ValorColunaLinha(l, QStringLiteral("IdWPT"))),
+                           NumeroDoTexto(ValorColunaLinha(l, QStringLiteral("IdWPeca")))};
+        for (const Linha &l : lidas) {
+            if (statusOrdem == 0 && l.estado <= 1 && l.idWPecaLin > 0)
+                GravarRegisto(l.idWPeca, l.idGrp, l.idDoc, l.idWPT, l.idWPecaLin, Currency(), 0);
+        }
+    }
+    // Closing the selection only ever switches the mode off.
+    if (m_modoSelecao)
+        MudarSelecao();
+    else
+        m_grid2->clearSelection();
+}
+
+void frmListaPecaPos::RegistarProduto()
+{
+    BusyScope ocupado(*m_estrela1, false, false, false);
+    const qint16 estado = Inteiro16(ValorColuna(QStringLiteral("Estado")));
+    m_posicaoActual.Estado = estado;
+    if (estado >= 2) {
+        MsgBoxToque(QStringLiteral("Linha feita ou anulada. Não pode alterar!"), 0, QString());
+        return;
+    }
+    if (Inteiro16(ValorColuna(QStringLiteral("StatusOrdem"))) == 1) {
+        MostraMensagem(QStringLiteral("Posição cancelada/concluída no BackOffice"), Marovell, 1, 0);
+        return;
+    }
+    m_posicaoActual.IdGRP = NumeroDoTexto(ValorColuna(QStringLiteral("IdGRP")));
+    m_posicaoActual.IdDoc = NumeroDoTexto(ValorColuna(QStringLiteral("IdDoc")));
+    m_posicaoActual.IdLinha = NumeroDoTexto(ValorColuna(QStringLiteral("IdLinha")));
+    m_posicaoActual.IdWPT = NumeroDoTexto(ValorColuna(QStringLiteral("IdWPT")));
+    m_posicaoActual.IdWPeca = NumeroDoTexto(ValorColuna(QStringLiteral("IdWPeca")));
+    m_posicaoActual.QtFalta = TextoParaValor(ValorColuna(QStringLiteral("Qt"))) - TextoParaValor(ValorColuna(QStringLiteral("QtFeito")));
+    NumberRequest pedido;
+    pedido.Titulo = QStringLiteral("Produtos Feitos");
+    pedido.TeclaAnula = UserTarvo().StatusProp(454);
+    pedido.TeclaFeito = true;
+    pedido.UsoDecimal = true;
+    pedido.ValorIN = QStringLiteral("0");
+    const NumberAnswer resposta = Prompter::Current().AskNumber(pedido);
+    if (!resposta.Valido)
+        return;
+    const Posicao p = m_posicaoActual;
+    if (resposta.AnularValor)
+        GravarRegistoProduto(p.IdDoc, p.IdLinha, p.IdWPT, p.IdWPeca, Currency(), 0);
+    else
+        GravarRegistoProduto(p.IdDoc, p.IdLinha, p.IdWPT, p.IdWPeca, resposta.FeitoValor ? p.QtFalta : resposta.ValorOUT, 1);
+}
+
+void frmListaPecaPos::GravarRegistoProduto(qint32 idDoc, qint32 idLinha, qint32 idWPT, qint32 idWPeca, Currency qt,
+                                           qint16 operacao)
+{
+    ContextoEcraPecaPos c = Contexto();
+    c.progresso = m_estrela1;
+    const ResultadoTrabalho r = ::GravarRegistoProduto(c, idDoc, idLinha, idWPT, idWPeca, qt, operacao);
+    Concluido(r);
+    if (r.feito) {
+        m_idLinhaActual = NumeroDoTexto(ValorColuna(QStringLiteral("IdLinha")));
+        ActualizarLinhaPosicao();
+    }
+}
+
+void frmListaPecaPos::CorrigirFeitosProduto()
+{
+    BusyScope ocupado(*m_estrela1, false, false, false);
+    if (Inteiro16(ValorColuna(QStringLiteral("StatusOrdem"))) != 0)
+        MsgBoxToque(QStringLiteral("Encomenda já não está em produção!"), 0, QString());
+    else if (Inteiro16(ValorColuna(QStringLiteral("Estado"))) < 1)
+        MsgBoxToque(QStringLiteral("Linha sem registos associados!"), 0, QString());
+    else
+        CorrigirHistorico(1);
+}
+
+void frmListaPecaPos::CorrigirHistorico(qint32 tipoTab)
+{
+    const clsCfgVorta &cfg = CfgVorta();
+    frmPecasEdit dialogo(this);
+    dialogo.AdoCn = m_cn.get();
+    dialogo.TipoTab = tipoTab;
+    dialogo.WptID = cfg.ID();
+    dialogo.TabelaPecas = cfg.NomeTabelaPecas();
+    dialogo.TabelaProduto = cfg.NomeTabelaProduto();
+    if (tipoTab == 0) {
+        dialogo.TabID = NumeroDoTexto(ValorColunaPeca(QStringLiteral("IdWPecaLin")));
+        dialogo.TopPecaID = NumeroDoTexto(ValorColunaPeca(QStringLiteral("IdWPeca")));
+        dialogo.GrpID = NumeroDoTexto(ValorColunaPeca(QStringLiteral("IdGRP")));
+        dialogo.DocID = NumeroDoTexto(ValorColunaPeca(QStringLiteral("IdDoc")));
+    } else {
+        dialogo.TabID = NumeroDoTexto(ValorColuna(QStringLiteral("IdWPeca")));
+        dialogo.DocID = NumeroDoTexto(ValorColuna(QStringLiteral("IdDoc")));
+        dialogo.LinID = NumeroDoTexto(ValorColuna(QStringLiteral("IdLinha")));
+    }
+    frmPecasEdit::Executa(dialogo);
+    if (!dialogo.alterado)
+        return;
+    if (tipoTab == 0)
+        ActualizarLinhaPeca();
+    else
+        ActualizarLinhaPosicao();
+}
+
+void frmListaPecaPos::ConcluirEncomenda()
+{
+    m_grid1->setEnabled(false);
+    bool fechar = false;
+    {
+        BusyScope ocupado(*m_estrela1, true, true, true);
+        AuthorizationRequest pedido;
+        pedido.VerVisto = m_postoFinalEncomenda;
+        pedido.Titulo = QStringLiteral("TODAS AS LINHAS DA ENCOMENDA ESTÃO FEITAS?");
+        pedido.AdoCn = m_cn.get();
+        pedido.PedeAutorizacao = !UserTarvo().StatusProp(447);
+        pedido.Autorizacao = 447;
+        const AuthorizationAnswer resposta = Prompter::Current().Authorize(pedido);
+        if (resposta.Confirmou) {
+            ContextoEcraPecaPos c = Contexto();
+            c.progresso = m_estrela1;
+            const ResultadoTrabalho r = ::ConcluirEncomenda(c, resposta.Concluir && m_postoFinalEncomenda);
+            Concluido(r);
+            if (r.feito) {
+                CarregarPosicoes(false);
+                fechar = r.fechar;
+            }
+        }
+    }
+    m_grid1->setEnabled(true);
+    if (fechar)
+        Fechar();
+}
+
+// --- Listings, notes, drawings, twin label --------------------------------------------------------
+
+void frmListaPecaPos::VisualizaEncomenda()
+{
+    qint32 num = CfgVorta().MapaEncomenda();
+    if (num <= 0)
+        num = 240010 + CfgVorta().Tipo();
+    ActivaListagem(num);
+    m_grid1->setFocus();
+}
+
+void frmListaPecaPos::ImprimirMapaEspecial()
+{
+    if (CfgVorta().MapaEspNumero() > 0)
+        ActivaListagem(CfgVorta().MapaEspNumero());
+    else
+        MostraMensagem(QStringLiteral("Mapa mal configurado. Verifique o nº indicado."), Marovell, 4, 0);
+}
+
+bool frmListaPecaPos::ActivaListagem(qint32 num)
+{
+    // The listing engine (the listing window and its chooser) is not part of this build.
+    MsgBoxToque(QStringLiteral("LISTAGEM Nº %1 NÃO EXISTE OU NÃO TEM AUTORIZAÇÃO").arg(num), 0, QString());
+    return false;
+}
+
+void frmListaPecaPos::VerNotas()
+{
+    if (m_nivelPecas)
+        MostrarDescritivo();
+    else
+        Prompter::Current().ShowText(ValorColuna(QStringLiteral("Notas")), 2, CfgVorta().Cor(12));
+}
+
+void frmListaPecaPos::VerDesenhos()
+{
+    if (m_nivelPecas) {
+        const qint32 id = NumeroDoTexto(ValorColunaPeca(QStringLiteral("IdGLin")));
+        if (id <= 0)
+            MostraMensagem(QStringLiteral("Não existe desenho associado."), Marovell, 2, 0);
+        else
+            MostrarDesenho(id);
+        return;
+    }
+    BusyScope ocupado(*m_estrela1, false, false, false);
+    const qint32 linha = NumeroDoTexto(ValorColuna(QStringLiteral("IdLinha")));
+    if (linha <= 0) {
+        MostraMensagem(QStringLiteral("Não tem posição seleccionada"), Marovell, 2, 0);
+        return;
+    }
+    const QString posto = QString::number(CfgVorta().ID()), l = QString::number(linha);
+    const Recordset r = m_cn->Query(QStringLiteral("SELECT * FROM (SELECT 1 AS Pos, IdGlin, Ctr FROM WorkPeca WHERE IdLinha = %1 "
+                                                   "AND IdWPT = %2 UNION SELECT 0 AS Pos, L.IdGlin, L.Ctr FROM WorkPeca AS W "
+                                                   "INNER JOIN WorkPecaLinha AS L ON W.IdWPeca = L.IdWPeca WHERE W.IdLinha = %1 "
+                                                   "AND W.IdWPT = %2 AND L.IdGlin > 0) AS X WHERE IdGLin > 0")
+                                        .arg(l, posto));
+    if (r.IsEmpty())
+        MostraMensagem(QStringLiteral("Posição sem desenhos associados"), Marovell, 2, 0);
+    else
+        ListarDesenhos(linha);
+}
+
+void frmListaPecaPos::MostrarDesenho(qint32 id)
+{
+    QString ficheiro, mensagem;
+    if (!ListaDesenhos::ObterDesenho(*m_editorDocumentos, *m_cn, id, ficheiro, mensagem)) {
+        MostraMensagem(mensagem, Marovell, 4, 0);
+        return;
+    }
+    frmListaDesenhos::MostrarFicheiro(this, ficheiro);
+}
+
+void frmListaPecaPos::ListarDesenhos(qint32 linha)
+{
+    frmListaDesenhos lista(this);
+    lista.ObEditar = m_editorDocumentos.get();
+    lista.LinhaID = linha;
+    lista.exec();
+}
+
+void frmListaPecaPos::ImprimirGemeo()
+{
+    BusyScope ocupado(*m_estrela2, false, false, false);
+    if (Inteiro16(ValorColunaPeca(QStringLiteral("Estado"))) <= 0) {
+        MsgBoxToque(QStringLiteral("Linha sem trabalhos realizados!"), 0, QString());
+        return;
+    }
+    // The text-listing engine (cls2004ListaDOS) that prints the label plugs in here.
+    MsgBoxToque(QStringLiteral("Listagem Inválida ou não existente.") + QChar(13) + QStringLiteral("(")
+                    + CfgVorta().ModeloGemeo() + QStringLiteral(")"),
+                0, QString());
+}
