@@ -245,14 +245,15 @@ bool clsMoveStock::AnulaProcessamentoOrigem()
         Recordset rs = m_CmdProcessamentosLinha.Open({QVariant(qint64(m_LinActual))});
         bool r = true;
         if (!rs.IsEOF()) {
-            // The first row's origin type governs every row.
-            const Recordset tipo = m_CmdOperacaoTipoDoc.Open({QVariant(qint64(idDe(rs, "IdTipoDoc")))});
-            const bool tipoExiste = !tipo.IsEOF();
-            const qint16 opStock = tipoExiste ? RoundedInteger<qint16>(LeadingNumber(tipo.Text(QStringLiteral("OpStock"))))
-                                              : qint16(0);
-            const qint16 requisicao =
-                tipoExiste ? RoundedInteger<qint16>(LeadingNumber(tipo.Text(QStringLiteral("Requisicao")))) : qint16(0);
             for (; !rs.IsEOF(); rs.MoveNext()) {
+                // Each row by its own origin's type: a line made from an order and from a
+                // delivery gives back to the order only what it took from the order.
+                const Recordset tipo = m_CmdOperacaoTipoDoc.Open({QVariant(qint64(idDe(rs, "IdTipoDoc")))});
+                const bool tipoExiste = !tipo.IsEOF();
+                const qint16 opStock =
+                    tipoExiste ? RoundedInteger<qint16>(LeadingNumber(tipo.Text(QStringLiteral("OpStock")))) : qint16(0);
+                const qint16 requisicao =
+                    tipoExiste ? RoundedInteger<qint16>(LeadingNumber(tipo.Text(QStringLiteral("Requisicao")))) : qint16(0);
                 const double q = valorDe(rs, "QtProc");
                 const qint32 l = idDe(rs, "IdLinOrigem");
                 m_qtProc += std::fabs(q);

@@ -133,6 +133,32 @@ TEST_P(RoundTrip, ALineWhoseOriginEntriesAreADeliveryAndThenAnOrderIsRefusedWith
     EXPECT_EQ(Diff(antes, Snapshot()), QStringList());
 }
 
+TEST_P(RoundTrip, ALineWhoseOriginEntriesAreAnOrderAndThenItsDeliveryPostsAgainAfterItsUndo)
+{
+    Tipo(8, EncCliente);
+    Tipo(9, Guia);
+    Tipo(10, Factura);
+    Documento(50, 8, 5);
+    Linha(50, LinhaDoc{.id = 500, .qt = 3, .valor = 12});
+    ASSERT_TRUE(Posta(50, 8, 1)) << lastMsg.toStdString();
+    Documento(60, 9, 5);
+    Linha(60, LinhaDoc{.id = 600});
+    ASSERT_TRUE(Posta(60, 9, 1)) << lastMsg.toStdString();
+    Documento(100, 10, 5);
+    Linha(100, LinhaDoc{.id = 1000, .docOrigem = 60, .linOrigem = 600, .qtOrigem = 2, .processa = true});
+    clsProcessa origens;
+    origens.InserirProcessamento(1, 50, 500, 1);
+    origens.InserirProcessamento(1, 60, 600, 2);
+    const auto antes = Snapshot();
+    ASSERT_TRUE(Posta(100, 10, 1, nullptr, &origens)) << lastMsg.toStdString();
+    const auto postada = Snapshot();
+    EXPECT_EQ(Numero(QStringLiteral("SELECT QtStockProduto FROM Produto WHERE IdProduto = 1")), 8);
+    ASSERT_TRUE(Desfaz(100, 10, 1, 1000)) << lastMsg.toStdString();
+    EXPECT_EQ(Figuras(Diff(antes, Snapshot())), QStringList());
+    ASSERT_TRUE(Posta(100, 10, 1, nullptr, &origens)) << lastMsg.toStdString();
+    EXPECT_EQ(Diff(postada, Snapshot()), QStringList());
+}
+
 TEST_P(RoundTrip, ADeliveryTakesOffTheReservationOnlyWhatItHoldsAndTheProductFigureMovesAlike)
 {
     struct Caso
