@@ -92,9 +92,10 @@ protected:
     std::unique_ptr<frmListaPecaPos> screen;
 };
 
-// Known fault, left open: the screen's pieces level lists no piece line of the position
-// (the headless pieces list of the same position does), so these two stay disabled.
-TEST_P(PositionScreenTest, DISABLED_TheButtonBarFollowsTheStationTypeAndLevel)
+// The bar by station type and level; the pieces level lists the position's piece lines of
+// the demo plant as seeded (its piece types included: a line whose piece type is missing is
+// not listed).
+TEST_P(PositionScreenTest, TheButtonBarFollowsTheStationTypeAndLevel)
 {
     Open(QStringLiteral("MONT"));
     // Type 1, positions level: no write keys, VISTO and VER shown.
@@ -163,7 +164,7 @@ TEST_P(PositionScreenTest, KeysWithoutTheRightAreRefused)
 
 // Piece lines at a type-1 station: registered, then annulled through the selection mode;
 // the selection key needs right 454 and closing the selection only switches it off.
-TEST_P(PositionScreenTest, DISABLED_PieceLinesRegisteredAndASelectionAnnulled)
+TEST_P(PositionScreenTest, PieceLinesRegisteredAndASelectionAnnulled)
 {
     Open(QStringLiteral("MONT"), 0);
     SelectPosition(QStringLiteral("COM4G"));
