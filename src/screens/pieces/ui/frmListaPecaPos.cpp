@@ -22,6 +22,7 @@
 #include "platform/ui/TouchButton.h"
 #include "platform/ui/Twips.h"
 #include "screens/pieces/ListaDesenhos.h"
+#include "screens/pieces/RegistoPecas.h"
 #include "terminal/MsgBoxToque.h"
 #include "terminal/Principal.h"
 #include "terminal/clsCfgVorta.h"
@@ -79,6 +80,12 @@ QLabel *Etiqueta(QWidget *pai, const QString &texto, double pontos, bool negrito
 qint16 Inteiro16(const QString &texto)
 {
     return qint16(qBound(-32768, NumeroDoTexto(texto), 32767));
+}
+
+std::function<void(const frmListaPecaPos::PedidoListagem &)> &Listagem()
+{
+    static std::function<void(const frmListaPecaPos::PedidoListagem &)> corre;
+    return corre;
 }
 
 } // namespace
@@ -611,27 +618,64 @@ void frmListaPecaPos::Ligar(GridView &grid, const Recordset &linhas, bool pecas)
     grid.SetRecordset(linhas);
 }
 
+PedidoPosicoes frmListaPecaPos::PedidoPosicoesActual() const
+{
+    const clsCfgVorta &cfg = CfgVorta();
+    PedidoPosicoes p;
+    p.tabela = cfg.NomeTabelaProduto();
+    p.docId = cfg.DocID();
+    p.grupo = cfg.Grupo();
+    p.mostraGrupo = cfg.MostraGrupo();
+    p.tipo = cfg.Tipo();
+    p.idPosto = cfg.ID();
+    p.postoConcluir = cfg.Concluir();
+    p.opcao = OpcaoLista(m_opcaoLista);
+    p.filtroVista = m_vistaPosicoes ? m_vistaPosicoes->SQLFiltro() : QString();
+    return p;
+}
+
+PedidoPecas frmListaPecaPos::PedidoPecasActual() const
+{
+    const clsCfgVorta &cfg = CfgVorta();
+    PedidoPecas p;
+    p.tabela = cfg.NomeTabelaPecas();
+    p.idLinha = m_idLinhaActual;
+    p.tipo = cfg.Tipo();
+    p.idPosto = cfg.ID();
+    p.opcao = OpcaoLista(m_opcaoLista);
+    p.filtroVista = m_vistaPecas ? m_vistaPecas->SQLFiltro() : QString();
+    return p;
+}
+
+bool frmListaPecaPos::Religar()
+{
+    if (!LigaServidor(m_cn)) {
+        Fechar();
+        return false;
+    }
+    for (cls2004ViewGrelha *v : {m_vistaPosicoes.get(), m_vistaPecas.get()})
+        if (v)
+            v->setAdoCn(m_cn.get());
+    // The engine repeats its updates on both tables: both exist again before any write.
+    CarregarTabelaPosicoes(*m_cn, PedidoPosicoesActual());
+    CarregarTabelaPecas(*m_cn, PedidoPecasActual());
+    return true;
+}
+
 void frmListaPecaPos::CarregarPosicoes(bool aplicarVista)
 {
-    clsCfgVorta &cfg = CfgVorta();
-    const QString filtro = m_vistaPosicoes ? m_vistaPosicoes->SQLFiltro() : QString();
+    PedidoPosicoes p = PedidoPosicoesActual();
     const QString layout = m_grid1->LayoutString();
     // A failed load is offered again a few times; after the last one the screen leaves as
     // SAIR does, so that a fault that stays never holds the terminal in the error box.
     for (int tentativa = 1;; ++tentativa) {
         try {
-            if (!m_cn->IsOpen())
-                m_cn->Open();
-            PedidoPosicoes p;
-            p.tabela = cfg.NomeTabelaProduto();
-            p.docId = cfg.DocID();
-            p.grupo = cfg.Grupo();
-            p.mostraGrupo = cfg.MostraGrupo();
-            p.tipo = cfg.Tipo();
-            p.idPosto = cfg.ID();
-            p.postoConcluir = cfg.Concluir();
+            // A connection closed or lost is the terminal's lost-connection path: opened
+            // again, or (the server away) the screen leaves and the terminal restarts,
+            // instead of the load going on without one.
+            if (!m_cn->IsOpen() && !Religar())
+                return;
             p.opcao = OpcaoLista(m_opcaoLista);
-            p.filtroVista = filtro;
             const Recordset linhas = CarregarTabelaPosicoes(*m_cn, p);
             m_lblTitulo0->clear();
             Ligar(*m_grid1, linhas, false);
@@ -646,11 +690,16 @@ void frmListaPecaPos::CarregarPosicoes(bool aplicarVista)
             m_timer1.start();
             return;
         } catch (const DbError &e) {
-            // A lost server is the main loop's: it restarts, instead of a retry without end.
-            if (e.IsConnectionLost())
-                throw;
-            if (MostraErro(ContextoCarga, 1, e.Number(), e.Description()))
+            if (e.IsConnectionLost()) {
+                if (!Religar())
+                    return;
+                if (tentativa < TentativasCarga)
+                    continue;
+            } else if (MostraErro(ContextoCarga, 1, e.Number(), e.Description())) {
+                // TERMINAR: the list as the failure left it, the re-selection still armed.
+                m_timer1.start();
                 return;
+            }
             if (tentativa >= TentativasCarga) {
                 Fechar();
                 return;
@@ -661,8 +710,8 @@ void frmListaPecaPos::CarregarPosicoes(bool aplicarVista)
 
 void frmListaPecaPos::CarregarPecas(bool aplicarVista)
 {
-    clsCfgVorta &cfg = CfgVorta();
-    const QString filtro = m_vistaPecas ? m_vistaPecas->SQLFiltro() : QString();
+    const clsCfgVorta &cfg = CfgVorta();
+    PedidoPecas p = PedidoPecasActual();
     const QString layout = m_grid2->LayoutString();
     for (int tentativa = 1;; ++tentativa) {
         try {
@@ -680,13 +729,10 @@ void frmListaPecaPos::CarregarPecas(bool aplicarVista)
             m_lblPosInfo[1]->setText(ValorColuna(QStringLiteral("Notas")));
             m_lblPosInfo[2]->setText(FormatNumber(qt.toDouble(), formato));
             m_lblPosInfo[3]->setText(FormatNumber(feito.toDouble(), formato));
-            PedidoPecas p;
-            p.tabela = cfg.NomeTabelaPecas();
+            if (!m_cn->IsOpen() && !Religar())
+                return;
             p.idLinha = m_idLinhaActual;
-            p.tipo = cfg.Tipo();
-            p.idPosto = cfg.ID();
             p.opcao = OpcaoLista(m_opcaoLista);
-            p.filtroVista = filtro;
             const Recordset linhas = CarregarTabelaPecas(*m_cn, p);
             Ligar(*m_grid2, linhas, true);
             if (m_vistaPecas && m_vistaPecas->Activa()) {
@@ -701,11 +747,19 @@ void frmListaPecaPos::CarregarPecas(bool aplicarVista)
                 m_timer1.start();
             return;
         } catch (const DbError &e) {
-            if (e.IsConnectionLost())
-                throw;
-            // The positions stay shown: the pieces level is left with its list as it was.
-            if (MostraErro(ContextoCarga, 1, e.Number(), e.Description()) || tentativa >= TentativasCarga)
+            if (e.IsConnectionLost()) {
+                if (!Religar())
+                    return;
+                if (tentativa < TentativasCarga)
+                    continue;
                 return;
+            }
+            // The positions stay shown: the pieces level is left with its list as it was.
+            if (MostraErro(ContextoCarga, 1, e.Number(), e.Description()) || tentativa >= TentativasCarga) {
+                if (cfg.Tipo() != 2)
+                    m_timer1.start();
+                return;
+            }
         }
     }
 }
@@ -1180,10 +1234,15 @@ void frmListaPecaPos::CorrigirHistorico(qint32 tipoTab)
     frmPecasEdit::Executa(dialogo);
     if (!dialogo.alterado)
         return;
-    if (tipoTab == 0)
-        ActualizarLinhaPeca();
-    else
-        ActualizarLinhaPosicao();
+    // A reversal may change the line's state and the position's: the list is made again and
+    // the same row found.
+    if (tipoTab == 0) {
+        m_idPecaLinActual = NumeroDoTexto(ValorColunaPeca(QStringLiteral("IdWPecaLin")));
+        CarregarPecas(false);
+    } else {
+        m_idLinhaActual = NumeroDoTexto(ValorColuna(QStringLiteral("IdLinha")));
+        CarregarPosicoes(false);
+    }
 }
 
 void frmListaPecaPos::ConcluirEncomenda()
@@ -1217,13 +1276,34 @@ void frmListaPecaPos::ConcluirEncomenda()
 
 // --- Listings, notes, drawings, twin label --------------------------------------------------------
 
+QVariantList frmListaPecaPos::ParametrosListagem() const
+{
+    return {double(NumeroDoTexto(ValorColuna(QStringLiteral("IdDoc")))), CfgVorta().ID(),
+            double(NumeroDoTexto(ValorColuna(QStringLiteral("IdLinha"))))};
+}
+
 void frmListaPecaPos::VisualizaEncomenda()
 {
-    qint32 num = CfgVorta().MapaEncomenda();
+    const clsCfgVorta &cfg = CfgVorta();
+    qint32 num = cfg.MapaEncomenda();
     if (num <= 0)
-        num = 240010 + CfgVorta().Tipo();
-    ActivaListagem(num);
-    m_grid1->setFocus();
+        num = 240010 + cfg.Tipo();
+    if (cfg.TamanhoDT() > 0) {
+        // The chooser lists the order map first and the terminal's detail maps; it checks
+        // the operator's right to each when one is run.
+        PedidoListagem p;
+        p.owner = this;
+        p.adoCn = m_cn.get();
+        p.numero = num;
+        p.parametros = ParametrosListagem();
+        p.escolher = true;
+        p.nomeMapa = QStringLiteral("VISUALIZAR ENCOMENDA");
+        CorreListagem(p);
+    } else {
+        ActivaListagem(num);
+    }
+    if (m_grid1->isVisible())
+        m_grid1->setFocus();
 }
 
 void frmListaPecaPos::ImprimirMapaEspecial()
@@ -1234,11 +1314,64 @@ void frmListaPecaPos::ImprimirMapaEspecial()
         MostraMensagem(QStringLiteral("Mapa mal configurado. Verifique o nº indicado."), Marovell, 4, 0);
 }
 
-bool frmListaPecaPos::ActivaListagem(qint32 num)
+bool frmListaPecaPos::ActivaListagem(qint32 num, QVariantList parametros)
 {
-    // The listing engine (the listing window and its chooser) is not part of this build.
-    MsgBoxToque(QStringLiteral("LISTAGEM Nº %1 NÃO EXISTE OU NÃO TEM AUTORIZAÇÃO").arg(num), 0, QString());
-    return false;
+    PedidoListagem p;
+    try {
+        const Recordset r = m_cn->Query(
+            QStringLiteral("SELECT * FROM Listagens WHERE ( TodosListagem = 1 OR NumListagem IN ( SELECT NumListagem "
+                           "FROM UserLista WHERE CodUser = ? ) ) AND NumListagem = ?"),
+            {TextoComoGravado(UserTarvo().CODIGO()), num});
+        if (r.IsEmpty()) {
+            MsgBoxToque(QStringLiteral("LISTAGEM Nº %1 NÃO EXISTE OU NÃO TEM AUTORIZAÇÃO").arg(num), 0, QString());
+            return false;
+        }
+        p.tipo = Inteiro16(r.Text(QStringLiteral("TemListagem")));
+        p.definicao = r.Text(QStringLiteral("ConfListagem")).trimmed();
+        p.impressora = r.Text(QStringLiteral("ImpressoraListagem")).trimmed();
+    } catch (const DbError &e) {
+        if (e.IsConnectionLost())
+            throw;
+        MostraErro(QStringLiteral("Actualizar a versão para Listagem Configuráveis"), 0, e.Number(), e.Description());
+        return false;
+    }
+    p.owner = this;
+    p.adoCn = m_cn.get();
+    p.numero = num;
+    p.parametros = parametros.isEmpty() ? ParametrosListagem() : parametros;
+    CallListagem(p);
+    return true;
+}
+
+void frmListaPecaPos::DefineListagem(std::function<void(const PedidoListagem &)> corre)
+{
+    Listagem() = std::move(corre);
+}
+
+void frmListaPecaPos::CorreListagem(const PedidoListagem &pedido)
+{
+    if (!Listagem()) {
+        MsgBoxToque(QStringLiteral("A EXECUÇÃO DE LISTAGENS AINDA NÃO EXISTE NESTA VERSÃO DO TERMINAL."), 48, QString());
+        return;
+    }
+    try {
+        Listagem()(pedido);
+    } catch (const DbError &e) {
+        if (e.IsConnectionLost())
+            throw;
+        MostraErro(QStringLiteral("FALHA AO CARREGAR NOVO ECRÃ"), 0, e.Number(), e.Description());
+    } catch (...) {
+        MostraErro(QStringLiteral("FALHA AO CARREGAR NOVO ECRÃ"), 0);
+    }
+}
+
+void frmListaPecaPos::CallListagem(const PedidoListagem &pedido)
+{
+    if (pedido.tipo == 0) {
+        MsgBoxToque(QStringLiteral("TIPO DE LISTAGEM NÃO AUTORIZADA"), 0, QString());
+        return;
+    }
+    CorreListagem(pedido);
 }
 
 void frmListaPecaPos::VerNotas()
@@ -1298,12 +1431,15 @@ void frmListaPecaPos::ListarDesenhos(qint32 linha)
 void frmListaPecaPos::ImprimirGemeo()
 {
     BusyScope ocupado(*m_estrela2, false, false, false);
+    const LinhaPeca linha = LinhaPeca::Ler([this](const QString &c) { return ValorColunaPeca(c); });
     if (Inteiro16(ValorColunaPeca(QStringLiteral("Estado"))) <= 0) {
         MsgBoxToque(QStringLiteral("Linha sem trabalhos realizados!"), 0, QString());
         return;
     }
-    // The text-listing engine (cls2004ListaDOS) that prints the label plugs in here.
-    MsgBoxToque(QStringLiteral("Listagem Inválida ou não existente.") + QChar(13) + QStringLiteral("(")
-                    + CfgVorta().ModeloGemeo() + QStringLiteral(")"),
-                0, QString());
+    // The twin label is a character-printer listing of the piece line, with the piece
+    // labels' four parameters; the text-listing engine prints it.
+    QString mensagem;
+    if (!ImpressoraEtiquetas::Instalada().Imprimir(*m_cn, RegistoPecas::Etiqueta(CfgVorta().ModeloGemeo(), linha, DataTrabalho),
+                                                    mensagem))
+        MsgBoxToque(mensagem, 0, QString());
 }

@@ -9,8 +9,10 @@
 
 #include <QString>
 #include <QTimer>
+#include <QVariantList>
 
 #include <array>
+#include <functional>
 #include <memory>
 
 class ClsArkivEditSys;
@@ -87,6 +89,29 @@ public:
     // The re-selection timer's work, run at once (tests).
     void Timer1Tick();
 
+    // The screen's own connection (tests).
+    Connection *AdoCn() const { return m_cn.get(); }
+
+    // A stored listing run from this screen (VER, LISTA): the row found and allowed, with
+    // the screen's three parameters (1 the order, 2 the station, 3 the order line), handed
+    // to the listing engine's run window, or with `escolher` to its map chooser.
+    struct PedidoListagem
+    {
+        QWidget *owner = nullptr;
+        Connection *adoCn = nullptr;
+        qint32 numero = 0;
+        qint16 tipo = 0;         // TemListagem
+        QString definicao;       // ConfListagem
+        QString impressora;      // ImpressoraListagem
+        QVariantList parametros; // 1 IdDoc, 2 station, 3 IdLinha
+        bool autoVer = true;
+        bool escolher = false;   // the chooser (LocalUso 1: the terminal's detail maps)
+        QString nomeMapa;        // the chooser's first entry, "VISUALIZAR ENCOMENDA"
+    };
+    // Installed by the listing engine at start-up; none: a listing is refused with a clear
+    // text. Tests record the runs.
+    static void DefineListagem(std::function<void(const PedidoListagem &)> corre);
+
     static constexpr qint32 IdFormPosicoes = 305029;
     static constexpr qint32 IdFormPecas = 305034;
 
@@ -136,11 +161,24 @@ private:
     void VisualizaEncomenda();
     void ImprimirMapaEspecial();
     void VerNotas();
-    bool ActivaListagem(qint32 num);
+    // The listing row when it exists and the operator may run it, handed to CallListagem;
+    // false (with the touch message) when not. Empty `parametros`: the screen's three.
+    bool ActivaListagem(qint32 num, QVariantList parametros = {});
+    void CallListagem(const PedidoListagem &pedido);
+    // The installed run window or chooser; a clear refusal when there is none.
+    void CorreListagem(const PedidoListagem &pedido);
+    QVariantList ParametrosListagem() const;
     void VerDesenhos();
     void MostrarDesenho(qint32 id);
     void ListarDesenhos(qint32 linha);
     void ImprimirGemeo();
+
+    // The connection closed or lost: opened again as the terminal does it, the scratch
+    // tables (the old session's) made again; false when the server stays away, the screen
+    // then left for the restart that LigaServidor announced.
+    bool Religar();
+    PedidoPosicoes PedidoPosicoesActual() const;
+    PedidoPecas PedidoPecasActual() const;
 
     // One keyed handler: the guard with its context, and nothing while another runs.
     void Executar(const QString &contexto, const std::function<void()> &trabalho);
