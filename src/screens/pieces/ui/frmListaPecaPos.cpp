@@ -30,6 +30,7 @@
 #include "touch/ui/MVFundoStar.h"
 #include "touch/ui/frmMain.h"
 
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
@@ -80,6 +81,28 @@ QLabel *Etiqueta(QWidget *pai, const QString &texto, double pontos, bool negrito
 qint16 Inteiro16(const QString &texto)
 {
     return qint16(qBound(-32768, NumeroDoTexto(texto), 32767));
+}
+
+// A text wider than its key is set smaller until it fits (nothing clipped at 800 x 600);
+// the design's size is kept on the key, so that a wider key gets it back.
+void AjustarTexto(TouchButton *b, bool descricao)
+{
+    const char *const chave = descricao ? "vortaPontosDescricao" : "vortaPontosLegenda";
+    QFont f = descricao ? b->descriptionFont() : b->font();
+    QVariant base = b->property(chave);
+    if (!base.isValid()) {
+        base = f.pointSizeF();
+        b->setProperty(chave, base);
+    }
+    f.setPointSizeF(base.toDouble());
+    const QString texto = descricao ? b->descriptionText() : b->caption();
+    const int largura = b->width() - 2 * Twips::ToPixels(60);
+    while (f.pointSizeF() > 6 && QFontMetrics(f).horizontalAdvance(texto) > largura)
+        f.setPointSizeF(f.pointSizeF() - 0.5);
+    if (descricao)
+        b->setDescriptionFont(f);
+    else
+        b->setFont(f);
 }
 
 std::function<void(const frmListaPecaPos::PedidoListagem &)> &Listagem()
@@ -135,6 +158,15 @@ frmListaPecaPos::frmListaPecaPos(QWidget *owner)
         m_lblPosInfo[i]->setGeometry(Twips::ToPixels(QRectF(i * 1800, 330, 1800, 825)));
         m_lblPosInfo[i]->setTextFormat(Qt::PlainText);
         m_lblPosInfo[i]->setWordWrap(i == 1);
+        if (i == 1) {
+            // The position's notes run long: a smaller type from the top, the whole text on
+            // ZOOM or a tap.
+            QFont f = m_lblPosInfo[i]->font();
+            f.setPointSizeF(Twips::FontPoints(8));
+            f.setBold(false);
+            m_lblPosInfo[i]->setFont(f);
+            m_lblPosInfo[i]->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        }
         m_lblPosInfo[i]->setFrameShape(QFrame::StyledPanel);
     }
     m_lblPosInfo[1]->installEventFilter(this);
@@ -357,6 +389,8 @@ void frmListaPecaPos::Redimensionar()
         }
         if (!l.botao[i].isEmpty())
             m_botao[i]->setGeometry(Twips::ToPixels(l.botao[i]));
+        if (naBarra)
+            AjustarTexto(m_botao[i], true);
     }
     m_frPecas->setGeometry(Twips::ToPixels(l.grid1));
     m_lblTitulo1->setGeometry(Twips::ToPixels(l.lblTitulo1));
@@ -378,8 +412,10 @@ void frmListaPecaPos::DisporOpcoes()
     QRectF pad = l.frOpV;
     m_frOpV->setGeometry(Twips::ToPixels(pad));
     m_frOpV->show();
-    for (int i = 0; i < 3; ++i)
+    for (int i = 0; i < 3; ++i) {
         m_opV[i]->setGeometry(Twips::ToPixels(l.opV[i]));
+        AjustarTexto(m_opV[i], false);
+    }
 }
 
 // --- Dispatch -----------------------------------------------------------------------------------

@@ -17,6 +17,7 @@
 #include "terminal/clsCfgVorta.h"
 #include "touch/ui/MVFundoStar.h"
 
+#include <QDir>
 #include <QLabel>
 #include <QTest>
 
@@ -506,6 +507,35 @@ TEST_P(PositionScreenTest, AConnectionLostUnderALoadLeavesForTheRestart)
     EXPECT_EQ(prompter.Count(QStringLiteral("ErrorBox")), 0);
     EXPECT_TRUE(ReiniciarPrograma);
     EXPECT_TRUE(screen->Resposta().has_value());
+}
+
+// Pictures of both levels at the two screen sizes into $VORTA_SCREENSHOT_DIR, for a person to
+// look at; skipped when the variable is unset (and on PostgreSQL: the pictures are the same).
+TEST_P(PositionScreenTest, Screenshots)
+{
+    const QString folder = qEnvironmentVariable("VORTA_SCREENSHOT_DIR");
+    if (folder.isEmpty() || GetParam() != TestEngine::SQLite)
+        GTEST_SKIP() << "VORTA_SCREENSHOT_DIR not set";
+    UserTarvo().setSupervisor(true);
+    for (const QSize size : {QSize(800, 600), QSize(1280, 1024)}) {
+        const QString tag = QStringLiteral("%1x%2").arg(size.width()).arg(size.height());
+        auto save = [&](const QString &name) {
+            screen->resize(size);
+            screen->show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(screen.get()));
+            QTest::qWait(100);
+            EXPECT_TRUE(screen->grab().save(QDir(folder).filePath(name + QLatin1Char('-') + tag + QStringLiteral(".png"))));
+        };
+        Open(QStringLiteral("EMBAL"), 1);
+        save(QStringLiteral("frmListaPecaPos"));
+        screen.reset();
+        Open(QStringLiteral("MONT"), 1);
+        SelectPosition(QStringLiteral("ROUP2P"));
+        screen->Toque(9);
+        save(QStringLiteral("frmListaPecaPos-pecas"));
+        screen.reset();
+    }
+    UserTarvo().setSupervisor(false);
 }
 
 VORTA_INSTANTIATE_ENGINES(PositionScreenTest);
