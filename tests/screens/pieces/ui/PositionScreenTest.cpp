@@ -18,6 +18,7 @@
 #include "touch/ui/MVFundoStar.h"
 
 #include <QDir>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QTest>
 
@@ -215,12 +216,35 @@ TEST_P(PositionScreenTest, PieceLinesRegisteredAndASelectionAnnulled)
                     {first}),
               2);
 
-    // Without right 454 the selection key changes nothing, and a selection made otherwise is
-    // not annulled.
+    // Without right 454 the selection key changes nothing.
     UserTarvo().setPropriedades(Rights({445, 446}));
     screen->Toque(15);
     EXPECT_FALSE(screen->ModoSelecao());
     EXPECT_EQ(prompter.Messages().last(), QStringLiteral("Sem permissão para esta operação."));
+}
+
+// TUDO at the pieces level of a type-1 station: after the authorisation every open line of
+// the position is done, in one transaction, and the list is made again.
+TEST_P(PositionScreenTest, ConcludingEveryLineOfAPosition)
+{
+    Open(QStringLiteral("MONT"), 0);
+    SelectPosition(QStringLiteral("COM4G"));
+    screen->Toque(9);
+    ASSERT_GE(screen->GridEX2()->DataRowCount(), 2);
+    const qint32 position = NumeroDoTexto(screen->ValorColunaLinha(0, QStringLiteral("IdWPeca")));
+    AuthorizationAnswer yes;
+    yes.Confirmou = true;
+    prompter.authorizationAnswers.push_back(yes);
+    screen->Toque(13);
+    EXPECT_EQ(prompter.asked.last().message, QStringLiteral("TODAS AS PEÇAS NA LISTA ESTÃO FEITAS?"));
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM WorkPecaLinha WHERE IdWPeca = ? AND Estado IN (0, 1)"), {position}), 0);
+    for (int row = 0; row < screen->GridEX2()->DataRowCount(); ++row)
+        EXPECT_EQ(screen->ValorColunaLinha(row, QStringLiteral("Estado")), QStringLiteral("2")) << row;
+    EXPECT_TRUE(screen->GridEX2()->isEnabled());
+    // Nothing open any more: the engine's refusal, nothing written.
+    prompter.authorizationAnswers.push_back(yes);
+    screen->Toque(13);
+    EXPECT_EQ(prompter.Messages().last(), QStringLiteral("Não existem trabalhos para concluir."));
 }
 
 // The selection key at the positions level, where the pieces grid is hidden: the mode
