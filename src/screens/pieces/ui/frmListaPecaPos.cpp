@@ -21,6 +21,7 @@
 #include "platform/ui/OleColor.h"
 #include "platform/ui/TouchButton.h"
 #include "platform/ui/Twips.h"
+#include "screens/orders/ui/PadraoListaUi.h"
 #include "screens/pieces/ListaDesenhos.h"
 #include "screens/pieces/RegistoPecas.h"
 #include "terminal/MsgBoxToque.h"
@@ -213,6 +214,40 @@ frmListaPecaPos::frmListaPecaPos(QWidget *owner)
     connect(&m_timer1, &QTimer::timeout, this, [this] {
         GuardaHandler(QStringLiteral("TIMER: LISTA DADOS"), [&] { Timer1Tick(); });
     });
+
+    // The hand-over (and in twin mode the associated station) is known when the screen is made.
+    const qint16 tipo = CfgVorta().Tipo();
+    PadraoListaUi::Ecra posicoes;
+    posicoes.ecra = this;
+    posicoes.barra = m_frcab;
+    posicoes.grelha = m_grid1;
+    posicoes.idForm = IdFormPosicoes + tipo;
+    posicoes.tipoPintura = 1;
+    posicoes.carregaLista = [this](bool aplicarVista) { CarregarPosicoes(aplicarVista); };
+    posicoes.sair = [this] { Fechar(); };
+    posicoes.temporizadores = {&m_timer1};
+    posicoes.contexto = ContextoCarga;
+    m_padraoPosicoes = new PadraoListaUi(posicoes);
+    PadraoListaUi::Ecra pecas = posicoes;
+    pecas.grelha = m_grid2;
+    pecas.idForm = IdFormPecas + tipo;
+    pecas.tipoPintura = 2;
+    pecas.carregaLista = [this](bool aplicarVista) { CarregarPecas(aplicarVista); };
+    // Esc in the pieces grid: back to the positions, and the screen closes as on Esc anywhere.
+    pecas.sair = [this] {
+        VoltarPosicoes();
+        Fechar();
+    };
+    m_padraoPecas = new PadraoListaUi(pecas);
+    m_vistaPosicoes = &m_padraoPosicoes->Vistas().Controlador();
+    m_vistaPecas = &m_padraoPecas->Vistas().Controlador();
+    m_padraoPecas->frVistas()->hide();
+    for (QWidget *l : {static_cast<QWidget *>(m_lblTitulo0), static_cast<QWidget *>(m_lblEnc),
+                       static_cast<QWidget *>(m_lblEntrega), static_cast<QWidget *>(m_lblCliente),
+                       static_cast<QWidget *>(m_lblClienteFinal), static_cast<QWidget *>(m_lblGrelha[0]),
+                       static_cast<QWidget *>(m_lblGrelha[1]), static_cast<QWidget *>(m_lblGrelha[2]),
+                       static_cast<QWidget *>(m_lblTitulo1)})
+        l->installEventFilter(this);
 }
 
 frmListaPecaPos::~frmListaPecaPos()
@@ -250,31 +285,17 @@ void frmListaPecaPos::Carregar()
     m_editorDocumentos->setTArkiv(&ArkivTabelas());
     PreparaEcra();
 
-    m_vistaPosicoes = std::make_unique<cls2004ViewGrelha>();
-    m_vistaPosicoes->setIdForm(IdFormPosicoes + cfg.Tipo());
-    m_vistaPosicoes->setGrelha(m_grid1);
-    m_vistaPosicoes->setAdoCn(m_cn.get());
-    m_vistaPosicoes->setLocalUser(cfg.CODIGO());
-    if (m_vistaPosicoes->OpenLayoutForm()) {
-        // The first stored view; the station's own, when there is one, is kept for the
-        // reloads (the grid takes it with the next load that applies the view).
-        QString codigo = cfg.CODIGO();
-        bool especial = false;
-        m_vistaPosicoes->ActivarVista(codigo, especial);
-        if (!m_vistaPosicoes->Activa())
-            m_vistaPosicoes->OpenLayoutForm();
-    }
-    CarregarPosicoes(true);
-
-    m_vistaPecas = std::make_unique<cls2004ViewGrelha>();
-    m_vistaPecas->setIdForm(IdFormPecas + cfg.Tipo());
-    m_vistaPecas->setGrelha(m_grid2);
-    m_vistaPecas->setAdoCn(m_cn.get());
-    m_vistaPecas->setLocalUser(cfg.CODIGO());
-    m_vistaPecas->OpenLayoutForm();
-    // The pieces table of no position yet: the engine repeats its updates on it from the
-    // first write on, so it exists on the connection from the start.
-    CarregarPecas(true);
+    // The positions list is loaded with the first stored view, or without any in the grid's
+    // own arrangement; the station's own view, when there is one, is kept for the reloads.
+    m_padraoPosicoes->IniciaVistas(m_cn.get(), cfg.CODIGO(), QString());
+    QString codigo = cfg.CODIGO();
+    bool especial = false;
+    m_vistaPosicoes->ActivarVista(codigo, especial);
+    // The pieces list is loaded now only without stored views; its table exists on the
+    // connection from the start all the same, as the engine repeats its updates on it from
+    // the first write on.
+    m_padraoPecas->IniciaVistas(m_cn.get(), cfg.CODIGO(), QString());
+    CarregarTabelaPecas(*m_cn, PedidoPecasActual());
 
     m_postoFinalEncomenda = PostoFinalDaEncomenda(*m_cn, cfg.DocID()) == cfg.ID() && !cfg.Grupo();
     m_ecraPronto = true;
@@ -285,7 +306,12 @@ void frmListaPecaPos::PreparaEcra()
 {
     clsCfgVorta &cfg = CfgVorta();
     QList<TouchButton *> botoes(m_botao.begin(), m_botao.end());
-    PintaBotoes(botoes, 1);
+    m_padraoPecas->PreparaBotoes({});
+    m_padraoPosicoes->PreparaBotoes(botoes);
+    // No filter button among this screen's view tools.
+    for (PadraoListaUi *p : {m_padraoPosicoes, m_padraoPecas})
+        if (TouchButton *filtro = p->btVistas(4))
+            filtro->hide();
     m_lblGrelha[2]->setText(QStringLiteral(" Cliente "));
     m_lblEnc->setText(cfg.DocNumero());
     m_lblCliente->setText(cfg.DocCliente());
@@ -377,6 +403,18 @@ void frmListaPecaPos::Redimensionar()
     m_frEnc->setGeometry(Twips::ToPixels(l.frEnc));
     m_lblTitulo0->setGeometry(Twips::ToPixels(l.lblTitulo0));
     m_lblTitulo0->lower();
+    // The view tools (buttons and combo) of both levels at the header's bottom right, short
+    // of MAIS, so that no key lies over another.
+    const QRect cfgRect = Twips::ToPixels(l.frCfg);
+    const int direita = Twips::ToPixels(l.botao[17]).left() - Twips::ToPixels(60);
+    for (PadraoListaUi *p : {m_padraoPosicoes, m_padraoPecas}) {
+        QFrame *botoes = p->frBotoesVistas();
+        QFrame *vistas = p->frVistas();
+        botoes->move(direita - botoes->width(), cfgRect.bottom() - botoes->height());
+        vistas->move(botoes->x() - vistas->width() - Twips::ToPixels(30), cfgRect.bottom() - vistas->height());
+        botoes->raise();
+        vistas->raise();
+    }
     m_grid1->setGeometry(Twips::ToPixels(l.grid1));
     m_frBotoes->setGeometry(Twips::ToPixels(l.frBotoes));
     DisporOpcoes();
@@ -502,16 +540,11 @@ void frmListaPecaPos::keyPressEvent(QKeyEvent *event)
 
 bool frmListaPecaPos::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::KeyPress && (watched == m_grid1 || watched == m_grid2)) {
-        const int key = static_cast<QKeyEvent *>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_F12)
-            return true;
-        if (key == Qt::Key_Escape) {
-            Executar(QStringLiteral("FECHAR"), [&] {
-                if (watched == m_grid2)
-                    VoltarPosicoes();
-                Fechar();
-            });
+    if (event->type() == QEvent::MouseButtonPress && watched != m_lblPosInfo[1] && watched->isWidgetType()
+        && static_cast<QWidget *>(watched)->parentWidget() != nullptr && watched != m_grid1 && watched != m_grid2) {
+        const auto *rato = static_cast<QMouseEvent *>(event);
+        if (rato->button() == Qt::RightButton) {
+            Executar(QStringLiteral("VISTAS"), [&] { MostrarConfigVistas(2); });
             return true;
         }
     }
@@ -544,6 +577,17 @@ void frmListaPecaPos::OpcaoClick(int i)
         CarregarPecas(false);
     else
         CarregarPosicoes(false);
+}
+
+void frmListaPecaPos::MostrarConfigVistas(int botao)
+{
+    if (botao != 2)
+        return;
+    // The tools of the level shown; the other level's are put away.
+    PadraoListaUi *outro = m_nivelPecas ? m_padraoPosicoes : m_padraoPecas;
+    outro->frBotoesVistas()->hide();
+    outro->frVistas()->hide();
+    Padrao()->EtiquetaBotaoDireito();
 }
 
 void frmListaPecaPos::MostrarDescritivo()
@@ -689,9 +733,8 @@ bool frmListaPecaPos::Religar()
         Fechar();
         return false;
     }
-    for (cls2004ViewGrelha *v : {m_vistaPosicoes.get(), m_vistaPecas.get()})
-        if (v)
-            v->setAdoCn(m_cn.get());
+    for (cls2004ViewGrelha *v : {m_vistaPosicoes, m_vistaPecas})
+        v->setAdoCn(m_cn.get());
     // The engine repeats its updates on both tables: both exist again before any write.
     CarregarTabelaPosicoes(*m_cn, PedidoPosicoesActual());
     CarregarTabelaPecas(*m_cn, PedidoPecasActual());
@@ -909,6 +952,13 @@ void frmListaPecaPos::MudarNivel()
     m_opcaoGuardada = m_opV[0]->isChecked() ? 0 : m_opV[1]->isChecked() ? 1 : 2;
     m_frPecas->setVisible(L);
     m_grid1->setVisible(!L);
+    // The view tools follow the level: the combo and buttons of the level shown, as open
+    // as the other level's were.
+    PadraoListaUi *antes = L ? m_padraoPosicoes : m_padraoPecas;
+    Padrao()->frVistas()->setVisible(!antes->frVistas()->isHidden());
+    Padrao()->frBotoesVistas()->setVisible(!antes->frBotoesVistas()->isHidden());
+    antes->frVistas()->hide();
+    antes->frBotoesVistas()->hide();
     m_opV[outra]->setChecked(true);
     m_opcaoLista = outra;
 

@@ -19,6 +19,7 @@ class ClsArkivEditSys;
 class Connection;
 class GridView;
 class MVFundoStar;
+class PadraoListaUi;
 class QLabel;
 class QWidget;
 class TouchButton;
@@ -81,6 +82,8 @@ public:
     QLabel *LblEnc() const { return m_lblEnc; }
     QLabel *LblPosInfo(int i) const { return m_lblPosInfo[i]; }
     MVFundoStar *Estrela1() const { return m_estrela1; }
+    // The view tools of the level shown (tests).
+    PadraoListaUi *Padrao() const { return m_nivelPecas ? m_padraoPecas : m_padraoPosicoes; }
     bool NivelPecas() const { return m_nivelPecas; }
     bool ModoSelecao() const { return m_modoSelecao; }
     bool PostoFinalEncomenda() const { return m_postoFinalEncomenda; }
@@ -184,8 +187,12 @@ private:
     void Executar(const QString &contexto, const std::function<void()> &trabalho);
 
     std::unique_ptr<Connection> m_cn;
-    std::unique_ptr<cls2004ViewGrelha> m_vistaPosicoes;
-    std::unique_ptr<cls2004ViewGrelha> m_vistaPecas;
+    // The list-screen pattern of each grid: its views (tool bar, combo, controller), header
+    // and group sort, group change and grid keys. The controllers are theirs.
+    PadraoListaUi *m_padraoPosicoes = nullptr;
+    PadraoListaUi *m_padraoPecas = nullptr;
+    cls2004ViewGrelha *m_vistaPosicoes = nullptr;
+    cls2004ViewGrelha *m_vistaPecas = nullptr;
     std::unique_ptr<ClsArkivEditSys> m_editorDocumentos;
 
     QWidget *m_frDados = nullptr;

@@ -1,6 +1,7 @@
 #include "PecaPosPlant.h"
 #include "ScriptedPrompter.h"
 
+#include "screens/orders/ui/PadraoListaUi.h"
 #include "screens/pieces/ui/frmListaPecaPos.h"
 #include "screens/pieces/ui/frmPecasEdit.h"
 
@@ -18,6 +19,7 @@
 #include "touch/ui/MVFundoStar.h"
 
 #include <QDir>
+#include <QFrame>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QTest>
@@ -533,6 +535,37 @@ TEST_P(PositionScreenTest, AConnectionLostUnderALoadLeavesForTheRestart)
     EXPECT_TRUE(screen->Resposta().has_value());
 }
 
+// A right-click on the order header shows the view tools of the level shown (right 444 or a
+// supervisor); they follow the level; without the right nothing happens.
+TEST_P(PositionScreenTest, TheViewToolsFollowTheLevelShown)
+{
+    UserTarvo().setPropriedades(Rights({444, 445, 446, 447, 454}));
+    Open(QStringLiteral("MONT"), 0);
+    screen->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(screen.get()));
+    PadraoListaUi *positions = screen->Padrao();
+    QTest::mouseClick(screen->LblEnc(), Qt::RightButton);
+    EXPECT_TRUE(positions->frBotoesVistas()->isVisible());
+    SelectPosition(QStringLiteral("COM4G"));
+    screen->Toque(9);
+    PadraoListaUi *pieces = screen->Padrao();
+    ASSERT_NE(pieces, positions);
+    EXPECT_TRUE(pieces->frBotoesVistas()->isVisible());
+    EXPECT_FALSE(positions->frBotoesVistas()->isVisible());
+    // Esc in the pieces grid: back to the positions, and the screen closes.
+    QTest::keyClick(screen->GridEX2(), Qt::Key_Escape);
+    EXPECT_FALSE(screen->NivelPecas());
+    EXPECT_TRUE(screen->Resposta().has_value());
+
+    UserTarvo().setPropriedades(Rights({445}));
+    screen.reset();
+    Open(QStringLiteral("MONT"), 0);
+    screen->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(screen.get()));
+    QTest::mouseClick(screen->LblEnc(), Qt::RightButton);
+    EXPECT_FALSE(screen->Padrao()->frBotoesVistas()->isVisible());
+}
+
 // Pictures of both levels at the two screen sizes into $VORTA_SCREENSHOT_DIR, for a person to
 // look at; skipped when the variable is unset (and on PostgreSQL: the pictures are the same).
 TEST_P(PositionScreenTest, Screenshots)
@@ -552,6 +585,8 @@ TEST_P(PositionScreenTest, Screenshots)
         };
         Open(QStringLiteral("EMBAL"), 1);
         save(QStringLiteral("frmListaPecaPos"));
+        QTest::mouseClick(screen->LblEnc(), Qt::RightButton);
+        save(QStringLiteral("frmListaPecaPos-vistas"));
         screen.reset();
         Open(QStringLiteral("MONT"), 1);
         SelectPosition(QStringLiteral("ROUP2P"));
