@@ -213,10 +213,17 @@ void concludeWithProduction(benchmark::State &state, Plant *p)
         engine.setContexto(ContextoTrabalhoTerminal());
         Transaction t(*p->db);
         const auto start = std::chrono::steady_clock::now();
-        // What ConcluirEncomenda does at the last station, short of the commit.
-        const bool done = (engine.ConcluirTodosProdutos(p->order, Exped, false, false) || engine.Tudofeito())
-            && engine.ProcessarStockEncomenda(p->order, DataTrabalho);
-        const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        // What ConcluirEncomenda does at the last station, short of the commit; its two
+        // halves are noted apart as well.
+        const bool concluded = engine.ConcluirTodosProdutos(p->order, Exped, false, false) || engine.Tudofeito();
+        const auto half = std::chrono::steady_clock::now();
+        const bool done = concluded && engine.ProcessarStockEncomenda(p->order, DataTrabalho);
+        const auto end = std::chrono::steady_clock::now();
+        const double s = std::chrono::duration<double>(end - start).count();
+        if (done) {
+            record(*p, " - of it: the 50 positions", std::chrono::duration<double>(half - start).count());
+            record(*p, " - of it: the production posting", std::chrono::duration<double>(end - half).count());
+        }
         t.Rollback();
         if (!done) {
             g_refusals[p->engine] = engine.Mensagem().toStdString();
