@@ -246,8 +246,10 @@ frmListaPecaPos::frmListaPecaPos(QWidget *owner)
                        static_cast<QWidget *>(m_lblEntrega), static_cast<QWidget *>(m_lblCliente),
                        static_cast<QWidget *>(m_lblClienteFinal), static_cast<QWidget *>(m_lblGrelha[0]),
                        static_cast<QWidget *>(m_lblGrelha[1]), static_cast<QWidget *>(m_lblGrelha[2]),
-                       static_cast<QWidget *>(m_lblTitulo1)})
+                       static_cast<QWidget *>(m_lblTitulo1)}) {
         l->installEventFilter(this);
+        m_etiquetasCabecalho << l;
+    }
 }
 
 frmListaPecaPos::~frmListaPecaPos()
@@ -540,13 +542,10 @@ void frmListaPecaPos::keyPressEvent(QKeyEvent *event)
 
 bool frmListaPecaPos::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::MouseButtonPress && watched != m_lblPosInfo[1] && watched->isWidgetType()
-        && static_cast<QWidget *>(watched)->parentWidget() != nullptr && watched != m_grid1 && watched != m_grid2) {
-        const auto *rato = static_cast<QMouseEvent *>(event);
-        if (rato->button() == Qt::RightButton) {
-            Executar(QStringLiteral("VISTAS"), [&] { MostrarConfigVistas(2); });
-            return true;
-        }
+    if (event->type() == QEvent::MouseButtonPress && m_etiquetasCabecalho.contains(watched)) {
+        const int botao = static_cast<QMouseEvent *>(event)->button() == Qt::RightButton ? 2 : 1;
+        Executar(QStringLiteral("VISTAS"), [&] { MostrarConfigVistas(botao); });
+        return botao == 2;
     }
     if (event->type() == QEvent::MouseButtonPress && watched == m_lblPosInfo[1]) {
         Executar(QStringLiteral("DESCRITIVO"), [&] { MostrarDescritivo(); });

@@ -7,6 +7,7 @@
 #include "base/Currency.h"
 #include "terminal/ui/DialogScreen.h"
 
+#include <QList>
 #include <QString>
 #include <QTimer>
 #include <QVariantList>
@@ -193,6 +194,8 @@ private:
     PadraoListaUi *m_padraoPecas = nullptr;
     cls2004ViewGrelha *m_vistaPosicoes = nullptr;
     cls2004ViewGrelha *m_vistaPecas = nullptr;
+    // The order header's and titles' labels: a right-click shows the view tools.
+    QList<QObject *> m_etiquetasCabecalho;
     std::unique_ptr<ClsArkivEditSys> m_editorDocumentos;
 
     QWidget *m_frDados = nullptr;
