@@ -19,6 +19,10 @@ namespace AutoDoc {
 inline const QChar CR(13);
 inline const QString CRLF = QStringLiteral("\r\n");
 
+// Lines are sent as multi-row INSERTs: one statement a batch, a batch sent once its rows'
+// statements pass this many characters.
+inline constexpr int TamanhoLote = 10000;
+
 // A quantity or measure as SQL text: up to 15 significant digits, "." as decimal mark.
 using Literal::Num;
 // A currency amount as SQL text, with its four decimals.

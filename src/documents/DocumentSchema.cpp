@@ -22,7 +22,9 @@ TableDef documento()
     // The shipping means: the production writer stores the operator's code here.
     t.Text(QStringLiteral("MeioExpDocumento"), 50);
     AddTextColumns(t, 5, {"HoraCarga", "HoraDescarga"});
-    AddColumns(t, ColumnType::Date, {"DataEmiDocumento", "DataVencDocumento", "DataCarga", "DataDescarga", "DataFimDocumento"});
+    AddColumns(t, ColumnType::Date, {"DataEmiDocumento", "DataVencDocumento", "DataCarga", "DataDescarga"});
+    // The empty text means not closed: open documents are listed by it.
+    t.Column(ColumnDef{QStringLiteral("DataFimDocumento"), ColumnType::Date, 0, true, QStringLiteral("''")});
     AddColumns(t, ColumnType::Money, {"TotIli", "TotDesc", "TotIva", "TotDoc", "TotDocEuros", "TotOutrosDesc", "Iva1", "Iva2", "Iva3",
                 "Iva4", "IncIva1", "IncIva2", "IncIva3", "IncIva4", "ValIva1", "ValIva2", "ValIva3", "ValIva4",
                 "TotIliMd", "TotDescMd", "TotIvaMd", "TotDocMd", "TotOutrosDescMd", "IncIva1Md", "IncIva2Md",

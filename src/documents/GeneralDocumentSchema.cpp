@@ -11,7 +11,8 @@ TableDef entidade(const char *nome)
     t.Text(QStringLiteral("CodEntidade"), 20).Text(QStringLiteral("CodOutraEntidade"), 20);
     AddTextColumns(t, 100, {"NomeEntidade", "MoraEntidade", "LocaEntidade"});
     AddTextColumns(t, 20, {"CPostalEntidade", "NCtrEntidade"});
-    AddColumns(t, ColumnType::SmallInt, {"IvaIsentoEntidade", "MercCEEEntidade"});
+    // ActivaEntidade: a document type's entity filter is checked with an UPDATE of it.
+    AddColumns(t, ColumnType::SmallInt, {"IvaIsentoEntidade", "MercCEEEntidade", "ActivaEntidade"});
     AddAuditColumns(t);
     t.Key({QStringLiteral("IdEntidade")})
         .Index(QStringLiteral("IX_") + QString::fromLatin1(nome) + QStringLiteral("_Codigo"), {QStringLiteral("CodEntidade")});

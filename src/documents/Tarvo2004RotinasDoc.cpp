@@ -10,6 +10,7 @@
 #include "platform/db/Connection.h"
 #include "platform/system/RuntimeError.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -58,7 +59,20 @@ Currency TotalEmEuros(Currency total)
 {
     if (DadosEmpresa().MoedaBase() != 1)
         return total;
-    return Currency(clsMoeda::ArredondaPar(total.toDouble() / clsMoeda::TaxaEscudo, 2));
+    // Cents = ten-thousandths x 10 / 200482, exactly: no binary neighbour of a half cent
+    // decides the tie.
+    static_assert(clsMoeda::TaxaEscudo == 200.482);
+    return fromWide(divideHalfEven(__int128(total.raw()) * 10, 200482) * 100);
+}
+
+Currency PercentagemPar(Currency taxa, Currency valor, qint16 decimais)
+{
+    const int casas = std::clamp(int(decimais), 0, 4);
+    __int128 passo = 1;
+    for (int i = casas; i < 4; ++i)
+        passo *= 10;
+    // taxa x valor / 100 is raw(taxa) x raw(valor) / 10^6 ten-thousandths.
+    return fromWide(divideHalfEven(__int128(taxa.raw()) * valor.raw(), __int128(1000000) * passo) * passo);
 }
 
 Currency ArredondaProduto(bool zero, Currency valor, Currency multiplicador, qint16 decimais)

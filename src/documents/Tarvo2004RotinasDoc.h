@@ -24,6 +24,10 @@ Currency ArredondaPar(Currency valor, qint16 n);
 // rounded to the cent, a tie going to the even digit.
 Currency TotalEmEuros(Currency total);
 
+// `taxa` per cent of `valor`, rounded once to `decimais` (0 to 4), a tie going to the even
+// digit: a line's commission value. Exact, no double in between.
+Currency PercentagemPar(Currency taxa, Currency valor, qint16 decimais);
+
 // 0 when `zero` is set, else value x multiplier (held to four decimals) rounded half up
 // (towards plus infinity) to `decimais`: the VAT of a line or group, taxable value x
 // Currency(rate x 0.01), rounded once.

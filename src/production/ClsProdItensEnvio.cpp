@@ -154,15 +154,15 @@ bool ClsProdItens::EnviarPosicao(qint32 idDoc, qint32 idLinha)
             > 0)
             return recusa(QStringLiteral("Linha Encomenda indicada ordens em aberto"));
         // The line takes the order's priority: the highest of the order's other lines. Only
-        // this order's production orders of this line are marked.
+        // this order's production orders of this line are marked. An order whose production
+        // orders are all on this line has no other line to take it from: the line keeps the
+        // priority it has (a partial send has just given it the one asked for).
         const int marcadas = executar(
-            QStringLiteral("UPDATE OrdemProducao SET StatusOrdem = 1, IdWPrio = (SELECT MAX(O.IdWPrio) FROM OrdemProducao AS O "
-                           "WHERE O.IdEntidade = ? AND O.TipoDestOrdem = 2 AND O.IdLinhaDoc <> ?)")
-                + DaEncomenda
-                + QStringLiteral(" AND IdLinhaDoc = ? AND StatusOrdem IN (0, -1) AND EstadoOrdem = 1 "
-                                 "AND EXISTS (SELECT 1 FROM OrdemProducao AS O WHERE O.IdEntidade = ? "
-                                 "AND O.TipoDestOrdem = 2 AND O.IdLinhaDoc <> ?)"),
-            {idDoc, idLinha, idDoc, idLinha, idDoc, idLinha});
+            QStringLiteral("UPDATE OrdemProducao SET StatusOrdem = 1, IdWPrio = COALESCE((SELECT MAX(O.IdWPrio) "
+                           "FROM OrdemProducao AS O WHERE O.IdEntidade = ? AND O.TipoDestOrdem = 2 AND O.IdLinhaDoc <> ?), "
+                           "IdWPrio)")
+                + DaEncomenda + QStringLiteral(" AND IdLinhaDoc = ? AND StatusOrdem IN (0, -1) AND EstadoOrdem = 1"),
+            {idDoc, idLinha, idDoc, idLinha});
         if (marcadas < 1)
             return recusa(QStringLiteral("Falha ao indicar Prioridade e Marcar como enviada"));
         return true;
@@ -337,20 +337,14 @@ bool ClsProdItens::LimparTabelasApoio(qint32 idDoc, qint32 idLinha)
 {
     try {
         eventos().OnExecute(QStringLiteral("Limpeza das tabelas de apoio"));
-        // The history and piece items of the position items that go, go with them: none
-        // is left pointing at an item that no longer exists.
+        // The registration history stays: it is the plant's record of the work done, also
+        // of work withdrawn or generated anew.
         QString posicoes = QStringLiteral("SELECT IdWPeca FROM WorkPeca WHERE IdDoc = ?");
         QVariantList valores{idDoc};
         if (idLinha > 0) {
             posicoes += QStringLiteral(" AND IdLinha = ?");
             valores.append(idLinha);
         }
-        const QString pecas = idLinha == -1 ? QStringLiteral("SELECT IdWPecaLin FROM WorkPecaLinha WHERE IdDoc = ?")
-                                            : QStringLiteral("SELECT IdWPecaLin FROM WorkPecaLinha WHERE IdWPeca IN (")
-                + posicoes + QLatin1Char(')');
-        const QVariantList valoresPecas = idLinha == -1 ? QVariantList{idDoc} : valores;
-        executar(QStringLiteral("DELETE FROM WorkHist WHERE TipoWHT = 0 AND IdTipo IN (") + pecas + QLatin1Char(')'), valoresPecas);
-        executar(QStringLiteral("DELETE FROM WorkHist WHERE TipoWHT = 1 AND IdTipo IN (") + posicoes + QLatin1Char(')'), valores);
         if (idLinha == -1)
             executar(QStringLiteral("DELETE FROM WorkPecaLinha WHERE IdDoc = ?"), {idDoc});
         else

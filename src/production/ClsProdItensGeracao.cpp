@@ -160,10 +160,12 @@ bool ClsProdItens::GerarPosicao(qint32 idDoc, qint32 idWPT, qint16 tipo, qint32 
         idWPeca = -1;
         if (idLinha == -1) {
             // Every product line without a production order: there may be none, or many, so
-            // there is no one item to hand back.
+            // there is no one item to hand back. A line that already has its item at the post
+            // (a send of another line of the order made it) gets no second one.
             executar(QStringLiteral("INSERT INTO WorkPeca (IdWPT, IdDoc, IdLinha, IdProd, Tipo, Estado, Qt, QtFeito, Notas, IdGlin) "
-                                    "SELECT %1, IdDoc, IdLinha, IdProd, %2, -1, Qt, 0, Notas, IdGLin FROM %3 "
-                                    "WHERE IdDoc = ? AND Op = 1")
+                                    "SELECT %1, Z.IdDoc, Z.IdLinha, Z.IdProd, %2, -1, Z.Qt, 0, Z.Notas, Z.IdGLin FROM %3 AS Z "
+                                    "WHERE Z.IdDoc = ? AND Z.Op = 1 AND NOT EXISTS (SELECT 1 FROM WorkPeca AS WP "
+                                    "WHERE WP.IdDoc = Z.IdDoc AND WP.IdLinha = Z.IdLinha AND WP.IdWPT = %1)")
                          .arg(numero(idWPT), numero(tipo), z),
                      {idDoc});
             return true;

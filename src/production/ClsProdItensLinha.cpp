@@ -34,6 +34,15 @@ bool ClsProdItens::ColocarEmLinha(qint32 idDoc, qint32 idLinha, qint16 tipo, qin
         executar(QStringLiteral("UPDATE WorkPeca SET Estado = 0 "
                                 "WHERE IdDoc = ? AND IdLinha = ? AND Tipo = ? AND IdWPT = ? AND Estado < 0"),
                  posicao);
+        // The generated items of the order's lines without a production order have no route
+        // step of their own: they go in line with the order's work at a position-only post,
+        // or the post would never be complete.
+        if (tipo == 2)
+            executar(QStringLiteral("UPDATE WorkPeca SET Estado = 0 "
+                                    "WHERE IdDoc = ? AND Tipo = 2 AND IdWPT = ? AND Estado < 0 AND COALESCE(Origem, 0) = 0 "
+                                    "AND NOT EXISTS (SELECT 1 FROM OrdemProducao AS OP WHERE OP.IdEntidade = WorkPeca.IdDoc "
+                                    "AND OP.TipoDestOrdem = 2 AND OP.IdLinhaDoc = WorkPeca.IdLinha)"),
+                     {idDoc, idWPT});
         return true;
     } catch (const std::exception &e) {
         return erro(" COLOCAR EM LINHA", e);

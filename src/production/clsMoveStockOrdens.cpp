@@ -166,6 +166,10 @@ bool clsMoveStockProducao::ValidaTransicaoOrdem(qint32 EstadoActual, qint32 Novo
     bool ok = false;
     ComErroProducao(QStringLiteral("Falhar na transição de estado da ordem."), 6001, [&] {
         m_MsgErro = TransicaoInvalida;
+        // The table is keyed on both states as two digits: a state outside 0-6 would alias
+        // an allowed pair ((0,12) reads as 1 -> 2) and be stored as it came.
+        if (EstadoActual < 0 || EstadoActual > 6 || NovoEstado < 0 || NovoEstado > 6)
+            return false;
         switch (EstadoActual * 10 + NovoEstado) {
         case 1: // 0 -> 1: the order is broken down into phases with input lines
             ok = m_AdoST->Execute(QStringLiteral("UPDATE ") + TbOrdemFase_In + QStringLiteral(" SET Registo = Registo ")

@@ -172,6 +172,15 @@ void AddStockTables(SchemaCatalogue &catalogue)
         catalogue.Add(t);
     }
     {
+        // Lines of goods sent out or back whose posting was undone.
+        TableDef t(QStringLiteral("ExteriorAnulado"));
+        AddColumns(t, ColumnType::Int, {"IdLinhaDoc", "IdProduto"});
+        AddColumns(t, ColumnType::Money, {"QtAnulada"});
+        AddAuditColumns(t);
+        t.Key({QStringLiteral("IdLinhaDoc")});
+        catalogue.Add(t);
+    }
+    {
         TableDef t(QStringLiteral("Processa"));
         AddColumns(t, ColumnType::Int, {"IdDocOrigem", "IdLinOrigem", "IdDocDestino", "IdLinDestino"});
         AddColumns(t, ColumnType::Money, {"QtProc"});

@@ -377,6 +377,8 @@ protected:
     bool DevolveLinhaOrigem(qint32 linha, qint32 documento, double quantidade);
     bool RepoeProcessoServico(qint16 requisicao, qint32 linha, double quantidade);
     bool LimpaOrigemLinha();
+    // Kinds 7 and 8: an undo records the line (anulado true), a posting clears the record.
+    bool MarcaExteriorAnulado(bool anulado);
     bool AnulaMovimentoStock();
     bool AnulaOperacaoMovimento(qint16 tipo);
     // The undo of the production postings (the production side overrides them).
@@ -452,6 +454,7 @@ protected:
     bool ProcessaLinhaOrigem();
     bool InsereProcessa(qint16 TipoDocProc);
     bool TiraEncomendaOrigem(qint16 reserva);
+    bool RegistaReservaAnulada(double anulada);
 
     // Average cost and supplier figures.
     bool RecalculaPMC();
@@ -467,6 +470,18 @@ protected:
     double TotalReservadoEntidade(qint16 tipo);
     bool RegistaReserva(double quantidade, const QString &dataEntrega, qint16 tipo);
     bool AnulaReserva(double quantidade, const QString &dataEntrega, qint16 tipo);
+    // Cancels at most `quantidade` of the reservation and leaves in `anulada` what it held
+    // of it; `existe` tells whether there was a reservation row. False only on an error or
+    // a lost race, with MsgErro.
+    bool AnulaReservaExistente(double quantidade, const QString &dataEntrega, qint16 tipo, double &anulada,
+                               bool &existe);
+    // What is reserved in warehouse `armazem` (as TotalReservado does for the line's); -1:
+    // in every warehouse.
+    double TotalReservadoArmazem(qint32 armazem);
+    double reservado(qint16 tipo, qint32 armazem);
+    // The reservations a stock guard leaves untouched: the line's warehouse's when the
+    // guard stands on its warehouse row, the product's when it stands on the product row.
+    double ReservadoDaGuarda();
 
     // Stock controls.
     bool VerificaStockMinimo();

@@ -420,7 +420,7 @@ bool clsMoveStock::LancaVenda()
         if (Q && !ExistenciaNegativa()) {
             // On the warehouse row when it is updated, else on the product row: a line without
             // a warehouse in a company that keeps warehouses is guarded all the same.
-            const QString g = guardaStock(m_ProcReserva ? 0.0 : TotalReservado(), q);
+            const QString g = guardaStock(m_ProcReserva ? 0.0 : ReservadoDaGuarda(), q);
             (m_FazMovArmazem ? s.ga : s.gp) = g;
         }
         VerificaStockMinimo();
@@ -500,7 +500,7 @@ bool clsMoveStock::LancaSaida()
             textoA = QStringLiteral("[PRODUTO/ARMAZEM] - ") + textoP;
         }
         if (!ExistenciaNegativa()) {
-            const QString g = guardaStock(m_ProcReserva ? 0.0 : TotalReservado(), q);
+            const QString g = guardaStock(m_ProcReserva ? 0.0 : ReservadoDaGuarda(), q);
             (m_FazMovArmazem ? s.ga : s.gp) = g;
         }
         VerificaStockMinimo();

@@ -83,8 +83,8 @@ bool clsMoveStock::LimpaMovStock()
         case 5:
         case 6:
         case 9: return AnulaMovimentoStock();
-        case 7: return EnvioExterior();
-        case 8: return RetornoExterior();
+        case 7: return EnvioExterior() && MarcaExteriorAnulado(true);
+        case 8: return RetornoExterior() && MarcaExteriorAnulado(true);
         case 10: return AnulaEncomendaCliente();
         case 11: return AnulaEncomendaFornecedor();
         case 12: return AnulaEncomendaInterna();
@@ -128,6 +128,15 @@ bool clsMoveStock::VerificaLancamentoLinha()
         {14, "ProcessoOUT", "Falha ao remover da saida para serviço o produto ["},
         {15, "ProcessoIN", "Falha ao remover da entrada de serviço o produto ["},
     };
+    // Goods sent out or back leave no record of their posting; their undo leaves one, so
+    // that a second undo is refused as the other kinds are.
+    if (m_ModoMovimento == 7 || m_ModoMovimento == 8) {
+        if (!existe(QStringLiteral("SELECT COUNT(*) FROM ") + TbExteriorAnulado + QStringLiteral(" WHERE IdLinhaDoc = ")
+                    + linha))
+            return true;
+        m_MsgErro = QStringLiteral("Linha s/ Movimento de Stock Associado.");
+        return false;
+    }
     for (const Registo &r : registos) {
         if (r.modo != m_ModoMovimento)
             continue;
@@ -137,6 +146,20 @@ bool clsMoveStock::VerificaLancamentoLinha()
         m_MsgErro = QString::fromUtf8(r.texto) + m_RefProduto + u']';
         return false;
     }
+    return true;
+}
+
+bool clsMoveStock::MarcaExteriorAnulado(bool anulado)
+{
+    const QString linha = Id(m_LinActual);
+    m_AdoST->Execute(QStringLiteral("DELETE FROM ") + TbExteriorAnulado + QStringLiteral(" WHERE IdLinhaDoc = ") + linha);
+    if (!anulado)
+        return true;
+    const QString hoje = Hoje();
+    m_AdoST->Execute(QStringLiteral("INSERT INTO ") + TbExteriorAnulado
+                     + QStringLiteral(" ( IdLinhaDoc, IdProduto, QtAnulada, ControloData, Registo, ControloUser ) VALUES ( ")
+                     + linha + QStringLiteral(", ") + Id(m_Produto) + QStringLiteral(", ") + Num(m_qt) + QStringLiteral(", ")
+                     + hoje + QStringLiteral(", ") + hoje + QStringLiteral(", ") + Utilizador() + QStringLiteral(" )"));
     return true;
 }
 
@@ -204,14 +227,15 @@ bool clsMoveStock::RepoeProcessoServico(qint16 requisicao, qint32 linha, double 
     return true;
 }
 
-// Only the links of the line being undone are cleared: other documents made from this one
-// keep theirs.
+// The undone line keeps its own origin: posted again, it consumes the same origin lines
+// with the same figures. The lines made from this document lose their link, since what they
+// would take over is no longer posted.
 bool clsMoveStock::LimpaOrigemLinha()
 {
     m_AdoST->Execute(QStringLiteral("UPDATE ") + TbLinhaDocumento
                      + QStringLiteral(" SET IdlinOrigem = 0, LinProcOrigem = 0, DescDocOrigem = '', IdDocOrigem = 0, "
-                                      "QtProcOrigem = 0 WHERE IdLinhaDoc = ")
-                     + Id(m_LinActual));
+                                      "QtProcOrigem = 0 WHERE IdDocOrigem = ")
+                     + Id(m_DocActual) + QStringLiteral(" AND IdDocumento <> ") + Id(m_DocActual));
     return true;
 }
 
@@ -221,14 +245,15 @@ bool clsMoveStock::AnulaProcessamentoOrigem()
         Recordset rs = m_CmdProcessamentosLinha.Open({QVariant(qint64(m_LinActual))});
         bool r = true;
         if (!rs.IsEOF()) {
-            // The first row's origin type governs every row.
-            const Recordset tipo = m_CmdOperacaoTipoDoc.Open({QVariant(qint64(idDe(rs, "IdTipoDoc")))});
-            const bool tipoExiste = !tipo.IsEOF();
-            const qint16 opStock = tipoExiste ? RoundedInteger<qint16>(LeadingNumber(tipo.Text(QStringLiteral("OpStock"))))
-                                              : qint16(0);
-            const qint16 requisicao =
-                tipoExiste ? RoundedInteger<qint16>(LeadingNumber(tipo.Text(QStringLiteral("Requisicao")))) : qint16(0);
             for (; !rs.IsEOF(); rs.MoveNext()) {
+                // Each row by its own origin's type: a line made from an order and from a
+                // delivery gives back to the order only what it took from the order.
+                const Recordset tipo = m_CmdOperacaoTipoDoc.Open({QVariant(qint64(idDe(rs, "IdTipoDoc")))});
+                const bool tipoExiste = !tipo.IsEOF();
+                const qint16 opStock =
+                    tipoExiste ? RoundedInteger<qint16>(LeadingNumber(tipo.Text(QStringLiteral("OpStock")))) : qint16(0);
+                const qint16 requisicao =
+                    tipoExiste ? RoundedInteger<qint16>(LeadingNumber(tipo.Text(QStringLiteral("Requisicao")))) : qint16(0);
                 const double q = valorDe(rs, "QtProc");
                 const qint32 l = idDe(rs, "IdLinOrigem");
                 m_qtProc += std::fabs(q);

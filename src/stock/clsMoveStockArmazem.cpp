@@ -7,6 +7,7 @@
 #include "config/Tarvo2004Rotinas.h"
 #include "platform/db/Connection.h"
 
+#include <algorithm>
 #include <cmath>
 
 using namespace StockSql;
@@ -131,8 +132,9 @@ bool clsMoveStock::AnulaTransferencia()
                           + Id(m_Entidade);
         m_AdoST->Execute(QStringLiteral("UPDATE ") + TbProduto + QStringLiteral(" SET ExportProduto = 0 WHERE Idproduto = ")
                          + Id(m_Produto));
+        // The undo takes the goods out of the destination: its own reservations guard them.
         if (!ExistenciaNegativa())
-            destino += guardaTransferencia(m_ProcReserva ? 0.0 : TotalReservado(), m_qt);
+            destino += guardaTransferencia(m_ProcReserva ? 0.0 : TotalReservadoArmazem(m_Entidade), m_qt);
         if (m_AdoST->Execute(destino) < 1) {
             m_MsgErro = QStringLiteral("[PRODUTO/ARMAZEM] - Quantidade em armazem do produto [") + m_RefProduto
                         + QStringLiteral("] não é suficiente.");
@@ -155,20 +157,36 @@ double clsMoveStock::TotalReservado()
     return TotalReservadoEntidade(-1);
 }
 
-// Type -1: every type and entity (TotalReservado); otherwise one entity's reservations of
-// that type.
+double clsMoveStock::ReservadoDaGuarda()
+{
+    return m_FazMovArmazem ? TotalReservado() : TotalReservadoArmazem(-1);
+}
+
+double clsMoveStock::TotalReservadoArmazem(qint32 armazem)
+{
+    return reservado(-1, armazem);
+}
+
 double clsMoveStock::TotalReservadoEntidade(qint16 tipo)
+{
+    return reservado(tipo, m_ArmazemID);
+}
+
+// Type -1: every type and entity (TotalReservado); otherwise one entity's reservations of
+// that type. Warehouse -1: the product's reservations in every warehouse, what a guard on
+// the product's own row must leave untouched.
+double clsMoveStock::reservado(qint16 tipo, qint32 armazem)
 {
     try {
         const QString limite = ReservaDatas() ? Texto(m_DATA) : Texto(QStringLiteral("9999-99-99"));
         QString sql = QStringLiteral("SELECT SUM(QuantidadeRes) as TotalRes FROM ") + TbReservas
                       + QStringLiteral(" WHERE DataEntregaRes <= ") + limite + QStringLiteral(" AND IdprodutoRes = ")
-                      + Id(m_Produto) + QStringLiteral(" AND IdArmazemRes = ") + Id(m_ArmazemID);
+                      + Id(m_Produto);
+        if (armazem >= 0)
+            sql += QStringLiteral(" AND IdArmazemRes = ") + Id(armazem);
         if (tipo >= 0)
             sql += QStringLiteral(" AND IdEntidadeRes = ") + Id(m_Entidade) + QStringLiteral(" AND TipoRes = ")
-                   + Id(tipo) + QStringLiteral(" GROUP BY TipoRes, IdEntidadeRes, IdprodutoRes, IdArmazemRes");
-        else
-            sql += QStringLiteral(" GROUP BY IdprodutoRes, IdArmazemRes");
+                   + Id(tipo);
         Recordset rs = m_AdoST->Query(sql);
         if (rs.IsEOF())
             return 0;
@@ -220,26 +238,49 @@ bool clsMoveStock::RegistaReserva(double quantidade, const QString &dataEntrega,
 
 bool clsMoveStock::AnulaReserva(double quantidade, const QString &dataEntrega, qint16 tipo)
 {
+    double anulada = 0;
+    bool existe = false;
+    if (!AnulaReservaExistente(quantidade, dataEntrega, tipo, anulada, existe))
+        return false;
+    if (!existe) {
+        m_MsgErro = QStringLiteral("FALHA AO ANULAR RESERVA NO PRODUTO ") + m_RefProduto;
+        return false;
+    }
+    return true;
+}
+
+bool clsMoveStock::AnulaReservaExistente(double quantidade, const QString &dataEntrega, qint16 tipo, double &anulada,
+                                         bool &existe)
+{
+    anulada = 0;
+    existe = false;
     return ComErroStock(*this, 1123, [&] {
         const QString data = ReservaDatas() ? Texto(dataEntrega) : Texto(QStringLiteral("9999-99-99"));
         const QString entidade = Id(tipo != 0 ? m_Entidade : 0);
-        const QString q = Num(std::fabs(quantidade));
         const QString chave = QStringLiteral(" WHERE DataEntregaRes = ") + data + QStringLiteral(" AND IdprodutoRes = ")
                               + Id(m_Produto) + QStringLiteral(" AND IdArmazemRes = ") + Id(m_ArmazemID)
                               + QStringLiteral(" AND IdEntidadeRes = ") + entidade + QStringLiteral(" AND TipoRes = ")
                               + Id(tipo);
-        // A reservation never goes below nothing: cancelling more than it holds empties it.
-        const int n = m_AdoST->Execute(QStringLiteral("UPDATE ") + TbReservas
-                                       + QStringLiteral(" SET QuantidadeRes = CASE WHEN QuantidadeRes > ") + q
-                                       + QStringLiteral(" THEN QuantidadeRes - ") + q + QStringLiteral(" ELSE 0 END")
-                                       + QStringLiteral(", ControloData = ") + Hoje() + QStringLiteral(", ControloUser = ")
-                                       + Utilizador() + chave);
-        if (n != 1) {
+        const Recordset rs = m_AdoST->Query(QStringLiteral("SELECT QuantidadeRes FROM ") + TbReservas + chave);
+        if (rs.IsEOF())
+            return true;
+        existe = true;
+        // A reservation never goes below nothing: cancelling more than it holds empties it,
+        // and the caller takes off the product's reserved figure only what it held.
+        const double reservado = std::max(0.0, TextoParaValor(rs.Text(QStringLiteral("QuantidadeRes"))).toDouble());
+        const double parte = std::min(std::fabs(quantidade), reservado);
+        const QString q = Num(parte);
+        if (m_AdoST->Execute(QStringLiteral("UPDATE ") + TbReservas + QStringLiteral(" SET QuantidadeRes = QuantidadeRes - ")
+                             + q + QStringLiteral(", ControloData = ") + Hoje() + QStringLiteral(", ControloUser = ")
+                             + Utilizador() + chave + QStringLiteral(" AND ") + R4(QStringLiteral("QuantidadeRes"))
+                             + QStringLiteral(" >= ") + q)
+            != 1) {
             m_MsgErro = QStringLiteral("FALHA AO ANULAR RESERVA NO PRODUTO ") + m_RefProduto;
             return false;
         }
         m_AdoST->Execute(QStringLiteral("DELETE FROM ") + TbReservas + chave + QStringLiteral(" AND ")
-                         + R4(QStringLiteral("QuantidadeRes")) + QStringLiteral(" = 0"));
+                         + R4(QStringLiteral("QuantidadeRes")) + QStringLiteral(" <= 0"));
+        anulada = parte;
         return true;
     });
 }

@@ -238,8 +238,8 @@ bool clsMoveStock::LancaStock()
                 return obra(QStringLiteral("NÃO DEFENIDA - SAÍDA DE OBRA "));
             return r;
         case 6: return LancaDevolucaoCliente();
-        case 7: return EnvioExterior();
-        case 8: return RetornoExterior();
+        case 7: return EnvioExterior() && MarcaExteriorAnulado(false);
+        case 8: return RetornoExterior() && MarcaExteriorAnulado(false);
         case 9: return LancaTransferencia();
         case 10: return LancaEncomendaCliente();
         case 11: return LancaEncomendaFornecedor();

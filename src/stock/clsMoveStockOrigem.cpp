@@ -11,6 +11,8 @@
 #include "config/Tarvo2004Rotinas.h"
 #include "platform/db/Connection.h"
 
+#include <cmath>
+
 using namespace StockSql;
 
 namespace {
@@ -146,6 +148,11 @@ bool clsMoveStock::ProcessaLinhaOrigem()
             if (!r)
                 return false;
         }
+        // Each entry was processed by its own document's kind, but the line moves stock by
+        // its own origin's kind: an order entry listed after a delivery must not make the
+        // line take the stock the delivery already took.
+        m_ProcStock = stockDaLinha;
+        m_ProcEncomenda = encomendaDaLinha;
         return true;
     });
 }
@@ -188,16 +195,21 @@ bool clsMoveStock::TiraEncomendaOrigem(qint16 reserva)
     const QString coluna = QString::fromLatin1(cliente ? "AcQtEncCliProduto" : "AcQtEncIntProduto");
     QString sets = coluna + QStringLiteral(" = ") + coluna + QStringLiteral(" - ") + q;
     if (reserva == 1) {
-        sets += QStringLiteral(", QtResProduto = QtResProduto - ") + q;
         // The reservation stands under the order line's warehouse; its cancellation must
-        // find it.
+        // find it. The delivery goes on when less (or nothing) is reserved than it takes,
+        // and the product's reserved figure drops by what the reservation held, so that
+        // the two never part.
         const qint32 armazemLinha = m_ArmazemID;
         if (m_ArmazemProc > 0)
             m_ArmazemID = m_ArmazemProc;
-        const bool anulada = AnulaReserva(m_qtProc, m_DataEntrega, cliente ? 1 : 0);
+        double anulada = 0;
+        bool existe = false;
+        const bool feito = AnulaReservaExistente(m_qtProc, m_DataEntrega, cliente ? 1 : 0, anulada, existe);
         m_ArmazemID = armazemLinha;
-        if (!anulada)
+        if (!feito || !RegistaReservaAnulada(anulada))
             return false;
+        if (anulada > 0)
+            sets += QStringLiteral(", QtResProduto = QtResProduto - ") + Num(anulada);
     }
     if (m_AdoST->Execute(QStringLiteral(" UPDATE ") + TbProduto + QStringLiteral(" SET ExportProduto = 0, ") + sets
                          + QStringLiteral(" WHERE IdProduto = ") + Id(m_Produto))
@@ -218,6 +230,34 @@ bool clsMoveStock::TiraEncomendaOrigem(qint16 reserva)
         return false;
     }
     return true;
+}
+
+// The processing row of the current entry says the reservation was taken for its whole
+// quantity; when the reservation held less, the row keeps the part it held and a second
+// row, not reserved, the rest, so that the undo gives back to the reservation exactly what
+// the posting took from it.
+bool clsMoveStock::RegistaReservaAnulada(double anulada)
+{
+    const double quantidade = std::fabs(m_qtProc);
+    if (anulada >= quantidade)
+        return true;
+    const QString linha = QStringLiteral(" WHERE IdLinOrigem = ") + Id(m_LinProc) + QStringLiteral(" AND IdLinDestino = ")
+                          + Id(m_LinActual) + QStringLiteral(" AND TipoDocProc = 1 AND ") + R4(QStringLiteral("QtProc"))
+                          + QStringLiteral(" = ") + R4(Num(m_qtProc));
+    if (anulada <= 0) {
+        m_AdoST->Execute(QStringLiteral("UPDATE ") + TbProcessa + QStringLiteral(" SET TipoDocProc = 0") + linha);
+        return true;
+    }
+    if (m_AdoST->Execute(QStringLiteral("UPDATE ") + TbProcessa + QStringLiteral(" SET QtProc = ") + Num(anulada) + linha) != 1) {
+        m_MsgErro = QStringLiteral("(I32)-Falha ao adiccionar processamento referente à Linha nº ")
+                    + QString::number(m_LinActual);
+        return false;
+    }
+    const double qtProc = m_qtProc;
+    m_qtProc = quantidade - anulada;
+    const bool feito = InsereProcessa(0);
+    m_qtProc = qtProc;
+    return feito;
 }
 
 bool clsMoveStock::InsereProcessa(qint16 TipoDocProc)

@@ -32,6 +32,9 @@ QString Mais(const char *coluna, const QString &valor);
 QString Menos(const char *coluna, const QString &valor);
 // "ROUND(expr, 4)": decimal figures compared in SQL are rounded on both sides.
 inline QString R4(const QString &expr) { return QStringLiteral("ROUND(") + expr + QStringLiteral(", 4)"); }
+// The lines of goods sent out or back (kinds 7 and 8) whose posting was undone: the only
+// record those kinds leave.
+inline const QString TbExteriorAnulado = QStringLiteral("ExteriorAnulado");
 
 } // namespace StockSql
 

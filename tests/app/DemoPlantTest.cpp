@@ -41,10 +41,11 @@ TEST(DemoPlant, EveryStationOfTheRoutesHasWork)
     // take each line with its pieces; TEMP the wardrobes and the handles that have no
     // production order; TEMPP the chest's pieces (in line / waiting / partly or wholly
     // done). The first two orders are cut, so MONT has them in line; the first is assembled
-    // there, so TEMP and TEMPP have its wardrobe and its chest's pieces in line.
+    // there, so TEMP has its wardrobe and, with the order's work, its handle in line, and
+    // TEMPP its chest's pieces.
     EXPECT_EQ(stations, (QStringList{QStringLiteral("CORTE 15/0/10"), QStringLiteral("EMBAL 0/35/0"),
                                      QStringLiteral("EXPED 0/35/0"), QStringLiteral("MONT 12/21/2"),
-                                     QStringLiteral("TEMP 1/9/0"), QStringLiteral("TEMPP 2/8/0")}));
+                                     QStringLiteral("TEMP 2/8/0"), QStringLiteral("TEMPP 2/8/0")}));
     // Registering put the production orders of the first two orders into production.
     EXPECT_EQ(db.Scalar(QStringLiteral("SELECT COUNT(*) FROM OrdemProducao WHERE EstadoOrdem = 3")).toInt(), 4);
     EXPECT_EQ(db.Scalar(QStringLiteral("SELECT COUNT(*) FROM OrdemFase WHERE SituacaoFase = 2")).toInt(), 4);

@@ -2,6 +2,7 @@
 
 #include "DocumentFixture.h"
 
+#include "base/Cls2004DadosEmpresa.h"
 #include "documents/Tarvo2004RotinasDoc.h"
 #include "platform/db/Connection.h"
 #include "platform/system/RuntimeError.h"
@@ -70,6 +71,33 @@ TEST(ProdutoMoeda, HoldsTheExactProductToFourDecimalsTiesToEven)
     EXPECT_EQ(ProdutoMoeda(C(-0.0003), C(0.5)), C(-0.0002));
     EXPECT_EQ(ProdutoMoeda(C(123456789.1234), C(1000)), C(123456789123.4));
     EXPECT_THROW(ProdutoMoeda(Currency::Max(), C(2)), RuntimeError);
+}
+
+TEST(PercentagemPar, TakesThePercentageExactlyEvenWhereADoubleMissesTheCent)
+{
+    // 82.23 % of 50 916 584 953.6361 is 41 868 707 807.37496...: a double makes it .38.
+    EXPECT_EQ(PercentagemPar(Currency::FromRaw(822300), Currency::FromRaw(509165849536361), 2),
+              Currency::FromRaw(Q_INT64_C(418687078073700)));
+    EXPECT_EQ(PercentagemPar(Currency(12.5), Currency(0.04), 2), Currency()) << "0.005: the tie goes to the even 0.00";
+    EXPECT_EQ(PercentagemPar(Currency(12.5), Currency(0.12), 2), Currency(0.02)) << "0.015";
+    EXPECT_EQ(PercentagemPar(Currency(15), Currency(1.05), 2), Currency(0.16)) << "0.1575";
+    EXPECT_EQ(PercentagemPar(Currency(10), Currency(-3.35), 1), Currency(-0.3)) << "-0.335";
+    EXPECT_EQ(PercentagemPar(Currency(10), Currency(3.35), 4), Currency(0.335));
+}
+
+TEST(TotalEmEuros, ConvertsAnEscudoTotalExactlyToTheCent)
+{
+    const qint16 base = DadosEmpresa().MoedaBase();
+    DadosEmpresa().setMoedaBase(1);
+    // 711 850 410 914 165.7769 escudos are 3 550 694 879 910.2452... euros: .25, where a
+    // double gives .24.
+    EXPECT_EQ(TotalEmEuros(Currency::FromRaw(Q_INT64_C(7118504109141657769))),
+              Currency::FromRaw(Q_INT64_C(35506948799102500)));
+    EXPECT_EQ(TotalEmEuros(Currency(1002)), Currency(5));
+    EXPECT_EQ(TotalEmEuros(Currency(-1002)), Currency(-5));
+    DadosEmpresa().setMoedaBase(2);
+    EXPECT_EQ(TotalEmEuros(Currency(1002.41)), Currency(1002.41));
+    DadosEmpresa().setMoedaBase(base);
 }
 
 TEST(ArredondaPar, TiesGoToTheEvenDigit)

@@ -70,6 +70,22 @@ TEST_P(OrderStatesTest, EveryPairOfStatesPassesOrIsRefusedAsTheTransitionTableSa
     }
 }
 
+TEST_P(OrderStatesTest, StatesOutsideTheTableAreRefusedEvenWhereTheirDigitsReadAsAnAllowedPair)
+{
+    const int pairs[][2] = {{0, 12}, {0, 13}, {1, -8}, {-1, 12}, {0, 34}, {1, 22}, {3, 15}, {7, 0}};
+    for (const auto &pair : pairs) {
+        const int from = pair[0], to = pair[1];
+        SCOPED_TRACE(QStringLiteral("%1 -> %2").arg(from).arg(to).toStdString());
+        Transaction t(Db());
+        SetState(op1, from);
+        EXPECT_FALSE(Change(from, to, op1));
+        EXPECT_EQ(poster.MsgErro(), InvalidTransition);
+        EXPECT_EQ(OrderState(op1), from);
+        EXPECT_EQ(AuditRows(op1), 0);
+        t.Rollback();
+    }
+}
+
 // What a case changes in the plant before the transition.
 enum class Given { NoInputLines, Sent, PhaseScheduled, StockMovement };
 

@@ -199,7 +199,7 @@ TEST_P(SendTest, FinishingTheFirstPostPutsTheNextOneInLine)
 TEST_P(SendTest, WithdrawingLeavesNothingBehind)
 {
     ASSERT_TRUE(InTransaction([&] { return engine.ColocarEncomenda(order, 7, true); })) << engine.Mensagem().toStdString();
-    // Work registered before the withdrawal: its history goes with the items.
+    // Work registered before the withdrawal: its history is the plant's record and stays.
     const qint32 piece = Count(QStringLiteral("SELECT MIN(IdWPecaLin) FROM WorkPecaLinha WHERE IdDoc = ?"), {order});
     const qint32 position = Count(QStringLiteral("SELECT MIN(IdWPeca) FROM WorkPeca WHERE IdDoc = ?"), {order});
     Db().Execute(QStringLiteral("INSERT INTO WorkHist (TipoWHT, IdTipo, OpWHT, QtWHT) VALUES (0, ?, 1, 1), (1, ?, 1, 1)"),
@@ -208,15 +208,91 @@ TEST_P(SendTest, WithdrawingLeavesNothingBehind)
     ASSERT_TRUE(InTransaction([&] { return engine.RetirarEncomenda(order); })) << engine.Mensagem().toStdString();
     EXPECT_EQ(engine.Mensagem(), QStringLiteral("Não estão definidas operações"));
     EXPECT_EQ(WorkRows(order), 0);
-    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM WorkHist")), 0);
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM WorkHist")), 2) << "the record of work done stays";
     EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM OrdemProducao WHERE IdEntidade = ? AND (StatusOrdem <> 0 OR IdWPrio <> 0)"),
                     {order}),
               0);
     EXPECT_TRUE(engine.FoiEnviada(order));
 
-    // And it can be sent again.
+    // And it can be sent again; the history still stays.
     ASSERT_TRUE(InTransaction([&] { return engine.ColocarEncomenda(order, 3, true); })) << engine.Mensagem().toStdString();
     EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM WorkPecaLinha WHERE IdDoc = ?"), {order}), 5);
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM WorkHist")), 2);
+}
+
+TEST_P(SendTest, AReSendOfOneLineKeepsTheHistoryOfItsWork)
+{
+    ASSERT_TRUE(InTransaction([&] { return engine.ColocarEncomenda(order, 7, true); })) << engine.Mensagem().toStdString();
+    const qint32 tempB = Count(QStringLiteral("SELECT IdWPeca FROM WorkPeca WHERE IdWPT = ? AND IdLinha = ?"), {temp, lineB});
+    const qint32 tempPiece = Count(QStringLiteral("SELECT IdWPecaLin FROM WorkPecaLinha WHERE IdWPeca = ?"), {tempB});
+    Db().Execute(QStringLiteral("INSERT INTO WorkHist (TipoWHT, IdTipo, OpWHT, QtWHT) VALUES (0, ?, 1, 1), (1, ?, 1, 1)"),
+                 {tempPiece, tempB});
+    Db().Execute(QStringLiteral("UPDATE OrdemProducao SET StatusOrdem = 0 WHERE IdOrdem = ?"), {opB});
+    qint32 group = 0;
+    ASSERT_TRUE(InTransaction([&] { return engine.ColocarPosicao(group, order, lineB); })) << engine.Mensagem().toStdString();
+    EXPECT_EQ(Rows(QStringLiteral("SELECT TipoWHT, IdTipo FROM WorkHist")),
+              (QStringList{QStringLiteral("0|%1").arg(tempPiece), QStringLiteral("1|%1").arg(tempB)}));
+}
+
+// The accessory line (no production order) at the position-only posts of the route.
+TEST_P(SendTest, APartialSendGivesEveryLineOneItemAtEachPositionOnlyPost)
+{
+    ASSERT_TRUE(InTransaction([&] { return engine.ColocarEncomenda(order, 7, false); })) << engine.Mensagem().toStdString();
+    const QStringList onePerPost{QStringLiteral("%1|1").arg(mont), QStringLiteral("%1|1").arg(exped)};
+    for (qint32 line : {lineA, lineB, lineC}) {
+        SCOPED_TRACE(line);
+        EXPECT_EQ(Rows(QStringLiteral("SELECT IdWPT, COUNT(*) FROM WorkPeca WHERE IdDoc = ? AND IdLinha = ? AND Tipo = 2 "
+                                      "GROUP BY IdWPT"),
+                       {order, line}),
+                  onePerPost);
+    }
+    // A line sent after the others adds nothing to the accessory either.
+    Db().Execute(QStringLiteral("UPDATE OrdemProducao SET StatusOrdem = 0 WHERE IdOrdem = ?"), {opB});
+    qint32 group = 0;
+    ASSERT_TRUE(InTransaction([&] { return engine.ColocarPosicao(group, order, lineB); })) << engine.Mensagem().toStdString();
+    EXPECT_EQ(Rows(QStringLiteral("SELECT IdWPT, COUNT(*) FROM WorkPeca WHERE IdDoc = ? AND IdLinha = ? GROUP BY IdWPT"),
+                   {order, lineC}),
+              onePerPost);
+}
+
+TEST_P(SendTest, TheItemOfALineWithoutAProductionOrderGoesInLineWithTheOrderAndThePostCompletes)
+{
+    ASSERT_TRUE(InTransaction([&] { return engine.ColocarEncomenda(order, 7, true); })) << engine.Mensagem().toStdString();
+    ASSERT_TRUE(InTransaction([&] { return engine.ConcluirTodasPecas(0, order, 0, corte); })) << engine.Mensagem().toStdString();
+    auto item = [&](qint32 line) {
+        return Count(QStringLiteral("SELECT IdWPeca FROM WorkPeca WHERE IdDoc = ? AND IdWPT = ? AND IdLinha = ?"), {order, mont, line});
+    };
+    EXPECT_EQ(State(QStringLiteral("WorkPeca"), QStringLiteral("IdWPeca"), item(lineC)), 0);
+    EXPECT_EQ(Count(QStringLiteral("SELECT Estado FROM WorkPeca WHERE IdDoc = ? AND IdWPT = ? AND IdLinha = ?"), {order, exped, lineC}),
+              EstadoTrabalho::Espera)
+        << "the later post's item waits for its turn";
+    const struct
+    {
+        qint32 line;
+        double qt;
+    } work[] = {{lineA, 2}, {lineB, 1}, {lineC, 5}};
+    for (const auto &w : work) {
+        ASSERT_TRUE(InTransaction([&] {
+            return engine.RegistarPoduto(order, w.line, mont, item(w.line), 1, Currency(w.qt), -1);
+        })) << engine.Mensagem().toStdString();
+    }
+    EXPECT_EQ(StepState(opA, temp), 0) << "MONT is complete and the route goes on";
+    EXPECT_EQ(StepState(opB, temp), 0);
+}
+
+TEST_P(SendTest, APartialSendOfAnOrderWithAllItsProductionOrdersOnOneLineIsSent)
+{
+    Db().Execute(QStringLiteral("DELETE FROM OrdemProducao WHERE IdOrdem = ?"), {opB});
+    Db().Execute(QStringLiteral("DELETE FROM LinhaDocumento WHERE IdLinhaDoc = ?"), {lineB});
+    const qint32 secondOnA = AddOrderFor(order, lineA, 1);
+    AddPiece(secondOnA, 3, 1, 500, 300);
+
+    ASSERT_TRUE(InTransaction([&] { return engine.ColocarEncomenda(order, 7, false); })) << engine.Mensagem().toStdString();
+    EXPECT_EQ(Rows(QStringLiteral("SELECT IdOrdem, StatusOrdem, IdWPrio FROM OrdemProducao WHERE IdEntidade = ?"), {order}),
+              (QStringList{QStringLiteral("%1|1|7").arg(opA), QStringLiteral("%1|1|7").arg(secondOnA)}));
+    EXPECT_EQ(StepState(opA, corte), 0);
+    EXPECT_EQ(StepState(secondOnA, corte), 0);
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM WorkPeca WHERE IdDoc = ? AND IdLinha = ?"), {order, lineA}), 3);
 }
 
 TEST_P(SendTest, RefusedSendsWriteNothing)

@@ -400,26 +400,29 @@ TEST_P(DocumentPosting, TwoTerminalsRacingForTheLastUnitsNeverTakeStockBelowZero
     EXPECT_EQ(Numero(QStringLiteral("SELECT COUNT(*) FROM Movimento")), 1);
 }
 
-TEST_P(DocumentPosting, CancellingAReservationNeverLeavesItBelowZeroAndAMissingOneRefusesTheLine)
+TEST_P(DocumentPosting, CancellingAReservationNeverLeavesItBelowZeroAndAMissingOneDoesNotStopTheDelivery)
 {
     Tipo(7, Venda);
     Tipo(8, EncCliente);
     Documento(50, 8, 5);
     Linha(50, LinhaDoc{.id = 500, .qt = 4, .valor = 16, .reserva = true});
     ASSERT_TRUE(Posta(50, 8, 1)) << lastMsg.toStdString();
-    // Someone else's change left less reserved than the order line delivers.
+    // Someone else's change left less reserved than the order line delivers: the product's
+    // reserved figure drops by what the reservation held.
     Exec(QStringLiteral("UPDATE Reservas SET QuantidadeRes = 1"));
     Documento(100, 7, 5);
     Linha(100, LinhaDoc{.id = 1000, .docOrigem = 50, .linOrigem = 500, .qtOrigem = 2, .processa = true});
     ASSERT_TRUE(Posta(100, 7, 1)) << lastMsg.toStdString();
     EXPECT_EQ(Numero(QStringLiteral("SELECT COUNT(*) FROM Reservas")), 0);
+    EXPECT_EQ(Numero(QStringLiteral("SELECT QtResProduto FROM Produto WHERE IdProduto = 1")), 3);
 
-    // No reservation row at all: the line is refused, not posted past it.
+    // No reservation row at all: the delivery goes through and takes no reservation.
     Documento(101, 7, 5);
     Linha(101, LinhaDoc{.id = 1001, .docOrigem = 50, .linOrigem = 500, .qtOrigem = 2, .processa = true});
-    clsMoveStock ms;
-    EXPECT_FALSE(Posta(101, 7, 1, &ms));
-    EXPECT_EQ(ms.MsgErroLinha(1), QStringLiteral("FALHA AO ANULAR RESERVA NO PRODUTO P1"));
+    ASSERT_TRUE(Posta(101, 7, 1)) << lastMsg.toStdString();
+    EXPECT_EQ(Numero(QStringLiteral("SELECT COUNT(*) FROM Reservas")), 0);
+    EXPECT_EQ(Numero(QStringLiteral("SELECT QtResProduto FROM Produto WHERE IdProduto = 1")), 3);
+    EXPECT_EQ(Numero(QStringLiteral("SELECT QuantGastaLinhaDoc FROM LinhaDocumento WHERE IdLinhaDoc = 500")), 4);
 }
 
 TEST_P(DocumentPosting, ClosingRefusesWhenNoListedDocumentIsStillOpen)

@@ -109,7 +109,7 @@ void PostingPlant::Reset()
 {
     for (const Tabela &t : tabelas())
         Exec(QStringLiteral("DELETE FROM ") + QString::fromLatin1(t.nome));
-    for (const char *t : {"TipoDocumento", "Armazem", "Moeda", "ProdutoComposto", "FornecedorCompra"})
+    for (const char *t : {"TipoDocumento", "Armazem", "Moeda", "ProdutoComposto", "FornecedorCompra", "ExteriorAnulado"})
         Exec(QStringLiteral("DELETE FROM ") + QString::fromLatin1(t));
     Exec(QStringLiteral("INSERT INTO Armazem (IdArmazem, CodArmazem) VALUES (1, 'A1')"));
     Exec(QStringLiteral("INSERT INTO Armazem (IdArmazem, CodArmazem) VALUES (2, 'A2')"));
@@ -314,4 +314,20 @@ QStringList PostingPlant::Diff(const QMap<QString, QString> &antes, const QMap<Q
     }
     d.sort();
     return d;
+}
+
+QStringList PostingPlant::Figuras(const QStringList &diff)
+{
+    static const QStringList ultimos = {QStringLiteral("descultartforn"), QStringLiteral("desc2ultartforn"),
+                                        QStringLiteral("ultidmoeda"), QStringLiteral("etiqmd"),
+                                        QStringLiteral("cambiomd")};
+    QStringList r;
+    for (const QString &d : diff) {
+        const QString coluna = d.mid(d.indexOf(QStringLiteral("].")) + 2).section(u'=', 0, 0);
+        if (coluna.startsWith(QStringLiteral("pu")) || coluna.startsWith(QStringLiteral("dtult"))
+            || ultimos.contains(coluna))
+            continue;
+        r << d;
+    }
+    return r;
 }

@@ -79,6 +79,9 @@ protected:
     // What changed between two snapshots, sorted: "key=value" (new rows without their zero
     // and empty values), "key=<gone>" for removed values.
     static QStringList Diff(const QMap<QString, QString> &antes, const QMap<QString, QString> &depois);
+    // A Diff without the last prices and dates (and the supplier's last purchase terms):
+    // an undo keeps those of the posting it takes back; every other figure must come back.
+    static QStringList Figuras(const QStringList &diff);
     QString Valor(const QString &sql) { return Recordset::ToText(Db().Scalar(sql)); }
     double Numero(const QString &sql) { return Db().Scalar(sql).toDouble(); }
 

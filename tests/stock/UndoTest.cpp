@@ -16,24 +16,6 @@ const TipoDoc Venda{1, 1, 0};
 const TipoDoc Compra{2, 0, 0};
 const TipoDoc EncCliente{1, 1, 2};
 
-// An undo keeps the last prices and dates of the posting it takes back (and the supplier's
-// last purchase terms); every other figure must come back as it was.
-QStringList Figuras(const QStringList &diff)
-{
-    static const QStringList ultimos = {QStringLiteral("descultartforn"), QStringLiteral("desc2ultartforn"),
-                                        QStringLiteral("ultidmoeda"), QStringLiteral("etiqmd"),
-                                        QStringLiteral("cambiomd")};
-    QStringList r;
-    for (const QString &d : diff) {
-        const QString coluna = d.mid(d.indexOf(QStringLiteral("].")) + 2).section(u'=', 0, 0);
-        if (coluna.startsWith(QStringLiteral("pu")) || coluna.startsWith(QStringLiteral("dtult"))
-            || ultimos.contains(coluna))
-            continue;
-        r << d;
-    }
-    return r;
-}
-
 class Undo : public PostingPlant
 {
 protected:
@@ -158,7 +140,8 @@ TEST_P(Undo, DeliveriesOfAReservedOrderGiveBackItsOpenQuantityReservationAndOrde
     Documento(101, 7, 5);
     Linha(101, LinhaDoc{.id = 1010, .qt = 2, .valor = 8, .docOrigem = 50, .linOrigem = 500, .qtOrigem = 2,
                         .processa = true});
-    // An invoice made from the first delivery, not posted yet: its link must survive the undo.
+    // An invoice made from the first delivery, not posted yet: it loses its link when the
+    // delivery is undone (what it would take over is no longer posted).
     Documento(300, 7, 5);
     Linha(300, LinhaDoc{.id = 3000, .docOrigem = 100, .linOrigem = 1000, .qtOrigem = 2, .processa = true});
     ASSERT_TRUE(Posta(101, 7, 1)) << lastMsg.toStdString();
@@ -171,11 +154,13 @@ TEST_P(Undo, DeliveriesOfAReservedOrderGiveBackItsOpenQuantityReservationAndOrde
     ASSERT_TRUE(Desfaz(100, 7, 1, 1000)) << lastMsg.toStdString();
     EXPECT_EQ(Figuras(Diff(encomendada, Snapshot())), QStringList());
 
-    EXPECT_EQ(Numero(QStringLiteral("SELECT IdDocOrigem FROM LinhaDocumento WHERE IdLinhaDoc = 3000")), 100);
-    EXPECT_EQ(Numero(QStringLiteral("SELECT IdLinOrigem FROM LinhaDocumento WHERE IdLinhaDoc = 3000")), 1000);
     EXPECT_EQ(Numero(QStringLiteral("SELECT IdDocOrigem + IdLinOrigem + LinProcOrigem + QtProcOrigem FROM "
-                                    "LinhaDocumento WHERE IdLinhaDoc = 1000")),
+                                    "LinhaDocumento WHERE IdLinhaDoc = 3000")),
               0);
+    // The undone delivery keeps its own order link, to be posted again as it was.
+    EXPECT_EQ(Numero(QStringLiteral("SELECT IdDocOrigem FROM LinhaDocumento WHERE IdLinhaDoc = 1000")), 50);
+    EXPECT_EQ(Numero(QStringLiteral("SELECT IdLinOrigem FROM LinhaDocumento WHERE IdLinhaDoc = 1000")), 500);
+    EXPECT_EQ(Numero(QStringLiteral("SELECT QtProcOrigem FROM LinhaDocumento WHERE IdLinhaDoc = 1000")), 4);
 }
 
 TEST_P(Undo, ADeliveryFromAnotherWarehouseGivesTheReservationBackWhereTheOrderHoldsIt)
@@ -321,6 +306,8 @@ TEST_P(Undo, ALineNeverPostedOrAlreadyUndoneOrFiguresGoneShortIsRefusedAndNothin
          "[PRODUTO/ARMAZEM] - Quantidade/Valor do produto [P1] não é suficiente."},
         {"goods sent outside that are back meanwhile", {0, 1, 3}, 0, true, "UPDATE Produto SET QtExtProduto = 0",
          "Não foi encontrado o produto ou Quantidade Inválida do produto [P1]"},
+        {"goods back from outside undone twice", {0, 0, 3}, 0, true, "", "Linha s/ Movimento de Stock Associado."},
+        {"goods sent outside undone twice", {0, 1, 3}, 0, true, "", "Linha s/ Movimento de Stock Associado."},
         {"row of a kind without a reverser", Venda, 1, true, "UPDATE Movimento SET TipoOpMov = 7",
          "OPERAÇÃO DE ANULAR INVÁLIDA."},
     };

@@ -86,3 +86,12 @@ void EngineTest::TearDown()
     }
     ProgramFolder::SetPath({});
 }
+
+QStringList EngineTest::SkipInsertsInto(const QString &table) const
+{
+    const QString name = QStringLiteral("SkipInto") + table;
+    if (Engine() == TestEngine::SQLite)
+        return {QStringLiteral("CREATE TRIGGER %1 BEFORE INSERT ON %2 BEGIN SELECT RAISE(IGNORE); END").arg(name, table)};
+    return {QStringLiteral("CREATE FUNCTION %1() RETURNS trigger AS $$ BEGIN RETURN NULL; END $$ LANGUAGE plpgsql").arg(name),
+            QStringLiteral("CREATE TRIGGER %1 BEFORE INSERT ON %2 FOR EACH ROW EXECUTE FUNCTION %1()").arg(name, table)};
+}

@@ -5,6 +5,7 @@
 #include "platform/db/Connection.h"
 
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -46,6 +47,11 @@ protected:
     // escapes in string literals (standard_conforming_strings off from the start, as on a
     // server configured so, which Qt's driver finds out when it connects).
     std::unique_ptr<Connection> OpenWithBackslashEscapes();
+
+    // Statements that make every later INSERT into `table` add no row and fail nothing (a
+    // trigger that skips the row), for this test's engine: how a write that the server
+    // quietly left undone is shown.
+    QStringList SkipInsertsInto(const QString &table) const;
 
 private:
     QTemporaryDir m_dir;

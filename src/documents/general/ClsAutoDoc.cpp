@@ -6,14 +6,17 @@
 
 #include "base/Cls2004DadosEmpresa.h"
 #include "base/LeadingNumber.h"
+#include "config/ConfigBase.h"
 #include "config/Tarvo2004Rotinas.h"
 #include "documents/Cls2004Numeracao.h"
+#include "documents/clsGrupoIvas.h"
 #include "platform/db/Connection.h"
 #include "platform/system/Clock.h"
 #include "platform/system/RuntimeError.h"
 #include "stock/clsMoveStock.h"
 #include "stock/clsProcessa.h"
 
+#include <algorithm>
 #include <cmath>
 
 
@@ -171,6 +174,25 @@ bool ClsAutoDoc::gravar(qint16 destino, const QDate &DataEmi, qint32 IdTipoDoc, 
             return false;
         }
 
+        // A document none of whose lines would be written is not written at all: no number
+        // is taken for it, no header is left without lines.
+        if (std::none_of(m_linhas.cbegin(), m_linhas.cend(), [](const LinhaAutoDoc &l) { return l.IdProduto > 0; })) {
+            m_MsgErro = QStringLiteral("O Documento [") + m_doc->CODIGO()
+                        + QStringLiteral("] não tem linhas de produtos para gravar.");
+            return false;
+        }
+        // The header keeps four VAT rates: a fifth would be written in its line and left out
+        // of the totals, so the document is refused while nothing is written.
+        {
+            clsGrupoIvas taxas;
+            taxas.Inicializar(ConfigGlobal().CalculoIvaFinal(), false);
+            for (const LinhaAutoDoc &l : m_linhas) {
+                if (l.IdProduto > 0 && !taxas.Acumular(l.TxIva.toDouble(), 0, 0, 0, false, false, Currency())) {
+                    m_MsgErro = QStringLiteral("Documento com mais de quatro taxas de IVA.");
+                    return false;
+                }
+            }
+        }
         if (!m_doc->CarregaNovoNumero()) {
             m_MsgErro = m_doc->DescErro();
             return false;

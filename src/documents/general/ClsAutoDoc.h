@@ -2,6 +2,7 @@
 
 #include "base/ContextoTrabalho.h"
 #include "base/Currency.h"
+#include "documents/AutoDocComum.h"
 #include "documents/CabecalhoAutoDoc.h"
 #include "documents/clsFichaEntidade.h"
 #include "documents/clsGrupoIvas.h"
@@ -109,7 +110,7 @@ public:
                                 const qint32 &TipoOrigem, const qint32 &IdOrigem);
 
     // Lines whose pending statements pass this many characters are sent before the next.
-    static constexpr int TamanhoLote = 10000;
+    static constexpr int TamanhoLote = AutoDoc::TamanhoLote;
 
 private:
     bool gravar(qint16 destino, const QDate &DataEmi, qint32 IdTipoDoc, qint32 EntID, qint32 TipoOrigem,

@@ -144,7 +144,10 @@ bool ClsAutoDoc::InserirCabecalho()
         c.valor("TotOutrosDesc", zero);
         c.valor("TotOutrosDescMd", zero);
         c.valor("ST1Doc", zero);
-        Q_ASSERT(c.colunas.size() == 81);
+        // Not closed: the empty text that a reopened document gets too, whatever default an
+        // older database gave the column.
+        c.valor("DataFimDocumento", QStringLiteral("''"));
+        Q_ASSERT(c.colunas.size() == 82);
 
         // The key of the row just inserted, never a later search by number and type.
         m_DocID = qint32(m_AdoCn->InsertReturningId(QStringLiteral("INSERT INTO Documento ") + c.listaColunas()

@@ -74,10 +74,15 @@ public:
     }
     QString sql(const QString &tabela, const QString &fim) const
     {
-        return QStringLiteral("INSERT INTO ") + tabela + QStringLiteral(" ") + QStringLiteral("(")
-               + m_colunas.join(QStringLiteral(", ")) + QStringLiteral(" ) ") + QStringLiteral(" VALUES ( ")
-               + m_valores.join(QStringLiteral(", ")) + fim;
+        return cabeca(tabela) + QStringLiteral(" VALUES ") + valores() + fim;
     }
+    // "INSERT INTO table (c1, ... ) " and "( v1, ..." (without the closing parenthesis).
+    QString cabeca(const QString &tabela) const
+    {
+        return QStringLiteral("INSERT INTO ") + tabela + QStringLiteral(" ") + QStringLiteral("(")
+               + m_colunas.join(QStringLiteral(", ")) + QStringLiteral(" ) ");
+    }
+    QString valores() const { return QStringLiteral("( ") + m_valores.join(QStringLiteral(", ")); }
     const QVariantList &parametros() const { return m_parametros; }
     qsizetype colunas() const { return m_colunas.size(); }
 
@@ -168,7 +173,10 @@ bool ClsAutoDocProd::GravaCabecalho()
         i.valor("TotOutrosDesc", zero);
         i.valor("TotOutrosDescMd", zero);
         i.valor("ST1Doc", zero);
-        Q_ASSERT(i.colunas() == 81);
+        // Not closed: the empty text that a reopened document gets too, whatever default an
+        // older database gave the column.
+        i.valor("DataFimDocumento", QStringLiteral("''"));
+        Q_ASSERT(i.colunas() == 82);
 
         // The key comes from the row just inserted, never from a later read of the table.
         m_DocID = qint32(m_AdoCn->InsertReturningId(i.sql(TbDocumento, QStringLiteral(")")), i.parametros(),
@@ -182,6 +190,29 @@ bool ClsAutoDocProd::GravaCabecalho()
 bool ClsAutoDocProd::GravaLinhas()
 {
     qsizetype posicao = 0;
+    // The lines go as multi-row INSERTs, one statement a batch (the SQLite driver runs only
+    // the first statement of a text), each batch adding exactly the rows it carries.
+    QString cabeca;
+    QStringList pendentes;
+    QVariantList parametros;
+    qsizetype tamanho = 0;
+    qsizetype primeiraPendente = 0;
+    const auto envia = [&]() {
+        if (pendentes.isEmpty())
+            return true;
+        const int gravadas = m_AdoCn->Execute(cabeca + QStringLiteral(" VALUES ") + pendentes.join(QStringLiteral(", ")),
+                                              parametros);
+        const bool todas = gravadas == pendentes.size();
+        pendentes.clear();
+        parametros.clear();
+        tamanho = 0;
+        return todas;
+    };
+    const auto naoGravadas = [this]() {
+        m_MsgErro = QStringLiteral("Total de Linhas a gravar é diferente do nº linhas gravadas.") + CR
+                    + QStringLiteral("Efectue a gravação posteriormente.");
+        return false;
+    };
     try {
         m_TotalIliquido = Currency();
         m_TotalDesconto = Currency();
@@ -244,8 +275,7 @@ bool ClsAutoDocProd::GravaLinhas()
                                   "TotDescLinhaDocMd"})
                 i.valor(c, zero);
             i.valor("ComiLinhaDoc", Num(l.Comissao));
-            i.valor("ValComiLinhaDoc",
-                    Num(clsMoeda::ArredondaPar(l.Comissao.toDouble() / 100 * l.Liquido.toDouble(), casasValor)));
+            i.valor("ValComiLinhaDoc", Num(PercentagemPar(l.Comissao, l.Liquido, casasValor)));
             i.valor("ValDesc1LinhaDocMd", zero);
             i.valor("ValDesc2LinhaDocMd", zero);
             i.valor("QtRealLinhaDoc", Num(l.Quantidade));
@@ -253,17 +283,23 @@ bool ClsAutoDocProd::GravaLinhas()
             i.valor("AEspLinhaDoc", zero);
             Q_ASSERT(i.colunas() == 52);
 
-            // One statement per line, each of which must insert its row: a batch would be
-            // cut short by the SQLite driver, which runs only the first statement of a text.
-            if (m_AdoCn->Execute(i.sql(TbLinhaDocumento, QStringLiteral(")")), i.parametros()) != 1) {
-                m_MsgErro = QStringLiteral("Total de Linhas a gravar é diferente do nº linhas gravadas.") + CR
-                            + QStringLiteral("Efectue a gravação posteriormente.");
-                return false;
+            if (tamanho > AutoDoc::TamanhoLote && !envia())
+                return naoGravadas();
+            if (pendentes.isEmpty()) {
+                cabeca = i.cabeca(TbLinhaDocumento);
+                primeiraPendente = posicao;
             }
+            pendentes << i.valores() + QLatin1Char(')');
+            parametros << i.parametros();
+            tamanho += i.sql(TbLinhaDocumento, QStringLiteral(")")).size();
         }
         posicao = total + 1;
+        if (!envia())
+            return naoGravadas();
     } catch (const std::exception &e) {
-        return Falha(SemDescricao(QStringLiteral("FALHA AO INSERIR Linha nº ") + QString::number(posicao)
+        // A batch that fails is named by its first line.
+        return Falha(SemDescricao(QStringLiteral("FALHA AO INSERIR Linha nº ")
+                                  + QString::number(pendentes.isEmpty() ? posicao : primeiraPendente)
                                   + QStringLiteral(" no Documento ")),
                      e);
     }

@@ -419,7 +419,9 @@ qint64 Connection::InsertReturningId(const QString &insertSql, const QVariantLis
     case ConnectionString::Engine::SQLite: {
         std::unique_ptr<QSqlQuery> holder;
         QSqlQuery &q = run(insertSql, params, holder);
-        const qint64 id = q.lastInsertId().toLongLong();
+        // An insert that added no row (a trigger skipped it) leaves the connection's last
+        // rowid at an earlier row: that key is not this insert's.
+        const qint64 id = q.numRowsAffected() == 1 ? q.lastInsertId().toLongLong() : 0;
         q.finish();
         return id;
     }

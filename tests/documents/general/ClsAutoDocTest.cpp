@@ -9,6 +9,7 @@
 #include "base/SchemaCatalogue.h"
 #include "config/ConfigBase.h"
 #include "config/cls2004UserTarvo.h"
+#include "documents/Cls2004Numeracao.h"
 #include "documents/GeneralDocumentSchema.h"
 #include "documents/general/ClsAutoDoc.h"
 #include "platform/db/Connection.h"
@@ -253,13 +254,100 @@ TEST_P(AutoDoc, ASecondDocumentKeepsTheEntityAndGetsItsOwnTotals)
     EXPECT_EQ(doc("TotDoc"), C(128.3));
 }
 
-TEST_P(AutoDoc, ADocumentWithoutProductLinesFailsAtThePosting)
+TEST_P(AutoDoc, ADocumentWithoutProductLinesIsRefusedBeforeANumberIsTaken)
 {
     writer.InserirLinha(2, 0, QString(), QStringLiteral("text line"), C(0), C(0), C(0), C(0), QString(), QString(), 0, 0);
     EXPECT_FALSE(writer.GravarDocumentoInterno(QDate(2026, 3, 10), 20, 5, 0, 0));
-    EXPECT_EQ(writer.MsgErro(), QString());
-    EXPECT_EQ(doc("Facturado"), C(0));
+    EXPECT_EQ(writer.MsgErro(), QStringLiteral("O Documento [EI] não tem linhas de produtos para gravar."));
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM Documento")), QStringLiteral("0"));
     EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM LinhaDocumento")), QStringLiteral("0"));
+    EXPECT_EQ(valor(QStringLiteral("SELECT NumUltDoc FROM TipoDocumento WHERE IdTipoDoc = 20")), QStringLiteral("41"));
+}
+
+TEST_P(AutoDoc, ADocumentWithAFifthVatRateIsRefusedBeforeAnythingIsWritten)
+{
+    const double taxas[] = {0, 6, 13, 23, 5};
+    for (qint16 i = 1; i <= 5; ++i)
+        writer.InserirLinha(i, 1, QStringLiteral("P1"), QString(), C(1), C(10), C(taxas[i - 1]), C(0), QString(),
+                            QString(), 1, 0);
+    EXPECT_FALSE(writer.GravarDocumentoInterno(QDate(2026, 3, 10), 20, 5, 0, 0));
+    EXPECT_EQ(writer.MsgErro(), QStringLiteral("Documento com mais de quatro taxas de IVA."));
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM Documento")), QStringLiteral("0"));
+    EXPECT_EQ(valor(QStringLiteral("SELECT NumUltDoc FROM TipoDocumento WHERE IdTipoDoc = 20")), QStringLiteral("41"));
+
+    // Four rates, one of them twice, make a document whose total is the sum of its lines.
+    writer.InserirLinha(5, 1, QStringLiteral("P1"), QString(), C(1), C(10), C(23), C(0), QString(), QString(), 1, 0);
+    ASSERT_TRUE(writer.GravarDocumentoInterno(QDate(2026, 3, 10), 20, 5, 0, 0)) << qPrintable(writer.MsgErro());
+    EXPECT_EQ(doc("TotDoc"), dinheiro(QStringLiteral("SELECT SUM(LiquidoLinhaDoc + TotIvaLinhaDoc) FROM LinhaDocumento")));
+    EXPECT_EQ(doc("TotIli"), C(50));
+}
+
+TEST_P(AutoDoc, ANewDocumentIsNotClosed)
+{
+    duasLinhas();
+    ASSERT_TRUE(writer.GravarDocumentoInterno(QDate(2026, 3, 10), 20, 5, 0, 0)) << qPrintable(writer.MsgErro());
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM Documento WHERE DataFimDocumento = ''")), QStringLiteral("1"));
+}
+
+TEST_P(AutoDoc, AnEntityFilterOfTheTypeIsCheckedOnEveryEntityTable)
+{
+    exec("INSERT INTO TipoDocumento (IdTipoDoc, CodTipoDoc, DesTipoDoc, ActivoDoc, TodosUsamDoc, DestTipoDoc) "
+         "VALUES (22, 'CF', 'Compra', 1, 1, 2)");
+    exec("INSERT INTO Fornecedor (IdEntidade, CodEntidade, NomeEntidade) VALUES (9, 'F9', 'Fornecedor')");
+    exec("INSERT INTO Entidade (IdEntidade, CodEntidade, NomeEntidade) VALUES (6, 'E6', 'Outra')");
+    exec("INSERT INTO Cliente (IdEntidade, CodEntidade, NomeEntidade) VALUES (8, 'C8', 'Outro')");
+    struct Caso
+    {
+        const char *nome;
+        qint32 tipo, dentro, fora;
+        const char *filtro;
+    };
+    const Caso casos[] = {
+        {"internal entities", 20, 5, 6, "CodEntidade = ´E5´"},
+        {"customers", 21, 7, 8, "CodEntidade = ´C7´"},
+        {"suppliers", 22, 9, 10, "CodEntidade LIKE ´F%´"},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        Db().Execute(QStringLiteral("UPDATE TipoDocumento SET FiltroSQLDoc = ? WHERE IdTipoDoc = ?"),
+                     {QString::fromUtf8(c.filtro), c.tipo});
+        Cls2004Numeracao t;
+        t.setadoNum(&Db());
+        ASSERT_TRUE(t.CarregaDocumento(c.tipo)) << qPrintable(t.DescErro());
+        EXPECT_TRUE(t.EntidadeValida(c.dentro));
+        EXPECT_FALSE(t.EntidadeValida(c.fora));
+    }
+    EXPECT_EQ(prompter.Count(QStringLiteral("ErrorBox")), 0);
+}
+
+TEST_P(AutoDoc, AHeaderOrLinesTheDatabaseDidNotWriteFailTheDocumentWithTheirText)
+{
+    const QString depois = QStringLiteral("\rEfectue a gravação posteriormente.");
+    struct Caso
+    {
+        const char *nome;
+        QStringList preparacao;
+        QString texto;
+    };
+    const Caso casos[] = {
+        {"header refused", {QStringLiteral("ALTER TABLE Documento DROP COLUMN ST1Doc")},
+         QStringLiteral("Documentos em uso por outro utilizador.") + depois},
+        {"header not written", SkipInsertsInto(QStringLiteral("Documento")),
+         QStringLiteral("Documentos nao foi inserido.") + depois},
+        {"lines not written", SkipInsertsInto(QStringLiteral("LinhaDocumento")),
+         QStringLiteral("Total de Linhas a gravar é diferente do nº linhas gravadas.") + depois},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        duasLinhas();
+        Db().BeginTrans();
+        for (const QString &sql : c.preparacao)
+            Db().Execute(sql);
+        EXPECT_FALSE(writer.GravarDocumentoInterno(QDate(2026, 3, 10), 20, 5, 0, 0));
+        EXPECT_EQ(writer.MsgErro(), c.texto);
+        Db().RollbackTrans();
+    }
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM Documento")), QStringLiteral("0"));
 }
 
 TEST_P(AutoDoc, ManyLinesAreAllWrittenAcrossBatches)

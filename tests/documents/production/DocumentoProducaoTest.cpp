@@ -3,6 +3,7 @@
 #include "base/Cls2004DadosEmpresa.h"
 #include "base/MV2004RotinasBase.h"
 #include "documents/production/ReparticaoCusto.h"
+#include "platform/db/Connection.h"
 
 #include <QMap>
 
@@ -387,6 +388,111 @@ TEST_P(ProducaoDoc, UnspreadableCostIsAnErrorAndWritesNothing)
     EXPECT_EQ(w->MsgErro(), texto);
     EXPECT_EQ(erros.textos, QStringList({texto}));
     EXPECT_EQ(UltimoNumero(4), 0);
+}
+
+TEST_P(ProducaoDoc, AFailedWriteNamesItsStepAndTellsTheListener)
+{
+    struct Caso
+    {
+        const char *nome;
+        QStringList preparacao;
+        QString texto;      // MsgErro, or its start where the engine's words follow
+        bool exacto;
+        bool avisado;       // OnError raised
+    };
+    const Caso casos[] = {
+        {"header", {QStringLiteral("ALTER TABLE Documento DROP COLUMN ST1Doc")},
+         QStringLiteral("Falha ao gravar cabeçalho do Documento.\r\n("), false, true},
+        {"a line", {QStringLiteral("DROP TABLE LinhaDocumento")},
+         QStringLiteral("FALHA AO INSERIR Linha nº 1 no Documento (\r)"), true, true},
+        {"totals", {QStringLiteral("ALTER TABLE Documento DROP COLUMN TotalComiDoc")},
+         QStringLiteral("Falha ao gravar totais do documento.(\r)"), true, true},
+        {"rows that were not written", SkipInsertsInto(QStringLiteral("LinhaDocumento")),
+         QStringLiteral("Total de Linhas a gravar é diferente do nº linhas gravadas.\rEfectue a gravação posteriormente."),
+         true, false},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        Erros erros;
+        Db().BeginTrans();
+        for (const QString &sql : c.preparacao)
+            Db().Execute(sql);
+        auto w = Escritor();
+        w->setEventos(&erros);
+        EXPECT_FALSE(Gera(*w, 0, QStringLiteral("CPR")));
+        if (c.exacto) {
+            EXPECT_EQ(w->MsgErro(), c.texto);
+        } else {
+            EXPECT_TRUE(w->MsgErro().startsWith(c.texto)) << w->MsgErro().toStdString();
+        }
+        EXPECT_EQ(erros.textos, c.avisado ? QStringList{w->MsgErro()} : QStringList());
+        Db().RollbackTrans();
+    }
+    EXPECT_EQ(Contagem(QStringLiteral("Documento")), 0);
+}
+
+// Counts the statements that insert document lines while it lives.
+class InsercoesDeLinhas
+{
+public:
+    InsercoesDeLinhas()
+    {
+        s_contagem = 0;
+        m_anterior = qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &texto) {
+            if (texto.contains(QStringLiteral("INSERT INTO LinhaDocumento")))
+                ++s_contagem;
+        });
+        Connection::SetTracing(true);
+    }
+    ~InsercoesDeLinhas()
+    {
+        Connection::SetTracing(false);
+        qInstallMessageHandler(m_anterior);
+    }
+    int Contagem() const { return s_contagem; }
+
+private:
+    static inline int s_contagem = 0;
+    QtMessageHandler m_anterior = nullptr;
+};
+
+TEST_P(ProducaoDoc, LinesGoAsMultiRowInsertsWithinTheBatchSize)
+{
+    struct Caso
+    {
+        const char *nome;
+        int linhas;
+        int insercoesMaximas;
+    };
+    const Caso casos[] = {{"a few lines, one statement", 8, 1}, {"many lines, a statement a batch", 60, 8}};
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        const qint32 outra = Fase(ordem);
+        for (int n = 0; n < c.linhas; ++n)
+            Entrada(outra, Produto(QStringLiteral("P%1-%2").arg(c.linhas).arg(n), QStringLiteral("Peça %1").arg(n),
+                                   QStringLiteral("UN"), 1, 1),
+                    1, 0);
+        auto w = Escritor();
+        int insercoes = 0;
+        {
+            InsercoesDeLinhas contador;
+            ASSERT_TRUE(Gera(*w, 0, QStringLiteral("CPR"), Currency(), outra)) << w->MsgErro().toStdString();
+            insercoes = contador.Contagem();
+        }
+        EXPECT_GE(insercoes, 1);
+        EXPECT_LE(insercoes, c.insercoesMaximas);
+        EXPECT_EQ(Texto(QStringLiteral("SELECT COUNT(*) FROM LinhaDocumento WHERE IdDocumento = ?"), {w->DocID()}),
+                  QString::number(c.linhas));
+        EXPECT_EQ(Texto(QStringLiteral("SELECT SUM(NumLinhaDoc) FROM LinhaDocumento WHERE IdDocumento = ?"), {w->DocID()}),
+                  QString::number(c.linhas * (c.linhas + 1) / 2));
+    }
+}
+
+TEST_P(ProducaoDoc, ANewDocumentIsNotClosed)
+{
+    auto w = Escritor();
+    ASSERT_TRUE(Gera(*w, 0, QStringLiteral("CPR"))) << w->MsgErro().toStdString();
+    EXPECT_EQ(Texto(QStringLiteral("SELECT COUNT(*) FROM Documento WHERE DataFimDocumento = ''")), QStringLiteral("1"));
 }
 
 TEST_P(ProducaoDoc, EscudoBaseGivesTheTotalInEuros)
