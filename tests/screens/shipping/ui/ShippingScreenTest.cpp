@@ -2,6 +2,7 @@
 #include "ScriptedPrompter.h"
 
 #include "base/MVGlobais.h"
+#include "base/cls2004MotorSQL.h"
 #include "config/cls2004UserTarvo.h"
 #include "platform/db/Recordset.h"
 #include "platform/grid/GridView.h"
@@ -157,6 +158,15 @@ TEST_P(ShippingScreens, GoToAnOrderByNumberAndTheShippedSubset)
     EXPECT_EQ(list->LblMsg(0)->text(), QStringLiteral("ENCOMENDAS EXPEDIDAS"));
     ASSERT_EQ(list->GridEX1()->DataRowCount(), 1);
     EXPECT_EQ(list->GridEX1()->ValueAt(1, QStringLiteral("Designacao")).toString(), QStringLiteral("ENC 2026/8"));
+}
+
+// A database without WorkPeca.DataExp is reported; the screen changes no schema.
+TEST_P(ShippingScreens, ADatabaseWithoutTheShippingDateIsReportedNotAltered)
+{
+    Db().Execute("ALTER TABLE WorkPeca DROP COLUMN DataExp");
+    OpenList();
+    EXPECT_TRUE(prompter.Messages().contains(QStringLiteral("COLUNA DE DATA DE EXPEDIÇÃO"))) << prompter.Messages().join(" | ").toStdString();
+    EXPECT_EQ(Db().Scalar(cls2004MotorSQL::For(Db()).ColumnExistsQuery(), {QStringLiteral("WorkPeca"), QStringLiteral("DataExp")}).toInt(), 0);
 }
 
 VORTA_INSTANTIATE_ENGINES(ShippingScreens);
