@@ -10,6 +10,8 @@
 #include "platform/ui/TouchButton.h"
 #include "screens/shipping/ui/frmListaEncExp.h"
 #include "screens/shipping/ui/frmListaPecaExp.h"
+#include "screens/shipping/ui/RegistaEcrasExpedicao.h"
+#include "terminal/ui/FabricaEcrasTerminal.h"
 #include "terminal/clsCfgVorta.h"
 
 #include <QAbstractButton>
@@ -170,5 +172,12 @@ TEST_P(ShippingScreens, ADatabaseWithoutTheShippingDateIsReportedNotAltered)
 }
 
 VORTA_INSTANTIATE_ENGINES(ShippingScreens);
+
+// The main loop reaches both screens once the library has registered them.
+TEST(ShippingRegistration, TheMainLoopFindsTheShippingScreens)
+{
+    RegistaEcrasExpedicao();
+    EXPECT_TRUE(EcraRegistado(WorkScreen::frmListaPecaExp));
+}
 
 } // namespace
