@@ -91,6 +91,10 @@ void completePlant(Connection &db, qint64 orders)
     db.Execute(QStringLiteral("UPDATE WorkPeca SET Estado = 0 WHERE IdWPT = ? AND IdDoc > ? AND IdDoc <= ?"),
                {PlantGenerator::Mont, history, history + OpenOrders / 2});
     db.Execute(QStringLiteral("UPDATE OrdemProducao SET EstadoOrdem = 5, DtFimOrdem = '2026-10-01' WHERE IdEntidade <= ?"), {history});
+    // The plant's rows came with their keys: new rows take theirs after them.
+    if (dialect.IsPostgreSQL())
+        db.Scalar(QStringLiteral("SELECT setval(pg_get_serial_sequence('workpeca', 'idwpeca'), COALESCE(MAX(IdWPeca), 0) + 1, false) "
+                                 "FROM WorkPeca"));
     // The history shipped whole at the shipping station.
     db.Execute(QStringLiteral("INSERT INTO WorkPeca (IdWPT, IdDoc, IdLinha, IdProd, Tipo, Estado, Qt, QtFeito, Notas, IdGlin, "
                               "Origem, Directa, IdPrio, DataExp) SELECT %1, IdDoc, IdLinha, IdProd, 2, 2, Qt, Qt, Notas, 0, 2, 0, 0, "
