@@ -313,6 +313,15 @@ int AdminTool::InitDemo(const QString &folder, bool force)
         m_err(QStringLiteral("cannot write CFGVORTA.txt in %1").arg(dir.absolutePath()));
         return 1;
     }
+    // The shipping terminal works on the same plant from a program folder of its own.
+    const QString expedicao = dir.filePath(QStringLiteral("expedicao"));
+    if (!QDir().mkpath(expedicao)
+        || !writeProgramFile(QDir(expedicao).filePath(QStringLiteral("InstMV.txt")),
+                             {QStringLiteral("Driver=SQLite3;Database=../") + QLatin1String(DemoDatabase)}, &error)
+        || !WriteDemoCfgExpedicao(expedicao)) {
+        m_err(QStringLiteral("cannot write the shipping terminal's files in %1").arg(expedicao));
+        return 1;
+    }
     m_out(QStringLiteral("demo plant ready in %1").arg(dir.absolutePath()));
     return 0;
 }

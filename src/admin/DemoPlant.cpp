@@ -8,6 +8,7 @@
 #include "listings/ListingsDemo.h"
 #include "production/ProductionDemo.h"
 #include "screens/orders/OrderListDemo.h"
+#include "screens/shipping/ShippingDemo.h"
 #include "stock/StockDemo.h"
 #include "terminal/Principal.h"
 #include "terminal/TerminalDemo.h"
@@ -24,5 +25,6 @@ void SeedDemoPlant(Connection &db)
     SeedDemoProduction(db, ContextoTrabalhoTerminal());
     SeedDemoListings(db);
     SeedDemoOrderList(db, ContextoTrabalhoTerminal());
+    SeedDemoShipping(db, ContextoTrabalhoTerminal());
     RecriaVistasSistema(db);
 }

@@ -3,6 +3,7 @@
 #include "production/clsMoveStockProducao.h"
 #include "screens/pieces/ui/RegistaEcrasPecaPos.h"
 #include "screens/pieces/ui/frmListaPecaPeca.h"
+#include "screens/shipping/ui/RegistaEcrasExpedicao.h"
 #include "terminal/ui/ArranquePrograma.h"
 
 #include <QApplication>
@@ -29,5 +30,6 @@ int main(int argc, char **argv)
     RegistaEcrasEncomendas();
     RegistaEcrasPecas();
     RegistaEcrasPecaPos();
+    RegistaEcrasExpedicao();
     return ExecutaTerminal();
 }

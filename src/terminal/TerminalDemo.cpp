@@ -105,3 +105,16 @@ bool WriteDemoCfgVorta(const QString &folder)
     cfg.setMostraGrupo(true);
     return cfg.EscreverCFgRecolha(folder);
 }
+
+bool WriteDemoCfgExpedicao(const QString &folder)
+{
+    clsCfgVorta cfg;
+    cfg.SaveLista({QStringLiteral("EXPED")});
+    cfg.setNumeroPosto(2);
+    cfg.setExpedicao(true);
+    cfg.setEmbalagemPosto(QStringLiteral("EMBAL"));
+    cfg.setDiasVisiveis(10);
+    cfg.setTempoRefresh(5);
+    cfg.setMenuOutros(false);
+    return cfg.EscreverCFgRecolha(folder);
+}

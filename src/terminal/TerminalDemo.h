@@ -22,3 +22,6 @@ void SeedDemoStationUsers(Connection &db);
 // packing station, through the terminal configuration's own writer. False (after the
 // error box) when the file could not be written.
 bool WriteDemoCfgVorta(const QString &folder);
+// The demo's shipping terminal: its own program folder, whose CFGVORTA.txt offers EXPED as a
+// shipping station with EMBAL as its packing station (terminal number 2).
+bool WriteDemoCfgExpedicao(const QString &folder);

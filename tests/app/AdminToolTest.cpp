@@ -125,6 +125,15 @@ TEST(AdminTool, InitDemoSeedsThePlantThroughTheSystemsClasses)
     EXPECT_GE(db.Scalar(QStringLiteral("SELECT COUNT(*) FROM Users")).toInt(), 3);
     EXPECT_GE(db.Scalar(QStringLiteral("SELECT COUNT(*) FROM WorkPT")).toInt(), 4);
     EXPECT_EQ(db.Scalar(QStringLiteral("SELECT COUNT(*) FROM Config")).toInt(), 1);
+    // The shipping terminal's folder: EXPED ships what EMBAL packs, on the same plant.
+    QFile cfg(dir.filePath(QStringLiteral("expedicao/CFGVORTA.txt")));
+    ASSERT_TRUE(cfg.open(QIODevice::ReadOnly));
+    const QByteArray texto = cfg.readAll();
+    EXPECT_TRUE(texto.contains("EXPP=1")) << texto.toStdString();
+    EXPECT_TRUE(texto.contains("CODE=EMBAL")) << texto.toStdString();
+    QFile inst(dir.filePath(QStringLiteral("expedicao/InstMV.txt")));
+    ASSERT_TRUE(inst.open(QIODevice::ReadOnly));
+    EXPECT_EQ(inst.readAll().trimmed(), QByteArray("Driver=SQLite3;Database=../plant.db"));
     ProgramFolder::SetPath({});
 }
 

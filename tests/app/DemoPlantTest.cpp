@@ -42,14 +42,17 @@ TEST(DemoPlant, EveryStationOfTheRoutesHasWork)
     // production order; TEMPP the chest's pieces (in line / waiting / partly or wholly
     // done). The first two orders are cut, so MONT has them in line; the first is assembled
     // there, so TEMP has its wardrobe and, with the order's work, its handle in line, and
-    // TEMPP its chest's pieces.
-    EXPECT_EQ(stations, (QStringList{QStringLiteral("CORTE 15/0/10"), QStringLiteral("EMBAL 0/35/0"),
-                                     QStringLiteral("EXPED 0/35/0"), QStringLiteral("MONT 12/21/2"),
+    // TEMPP its chest's pieces. The three shipping orders go through EMBAL alone: their six
+    // positions packed (in part or whole) with their piece lines at the station, and EXPED's
+    // own copies, half of them shipped.
+    EXPECT_EQ(stations, (QStringList{QStringLiteral("CORTE 15/0/10"), QStringLiteral("EMBAL 6/35/6"),
+                                     QStringLiteral("EXPED 3/35/3"), QStringLiteral("MONT 12/21/2"),
                                      QStringLiteral("TEMP 2/8/0"), QStringLiteral("TEMPP 2/8/0")}));
-    // Registering put the production orders of the first two orders into production.
-    EXPECT_EQ(db.Scalar(QStringLiteral("SELECT COUNT(*) FROM OrdemProducao WHERE EstadoOrdem = 3")).toInt(), 4);
-    EXPECT_EQ(db.Scalar(QStringLiteral("SELECT COUNT(*) FROM OrdemFase WHERE SituacaoFase = 2")).toInt(), 4);
-    EXPECT_EQ(db.Scalar(QStringLiteral("SELECT COUNT(*) FROM OrdemProducao WHERE StatusOrdem = 1 AND IdWPrio > 0")).toInt(), 10);
+    // Registering put the production orders of the first two orders (and of the three
+    // shipping orders, packed) into production.
+    EXPECT_EQ(db.Scalar(QStringLiteral("SELECT COUNT(*) FROM OrdemProducao WHERE EstadoOrdem = 3")).toInt(), 4 + 6);
+    EXPECT_EQ(db.Scalar(QStringLiteral("SELECT COUNT(*) FROM OrdemFase WHERE SituacaoFase = 2")).toInt(), 4 + 6);
+    EXPECT_EQ(db.Scalar(QStringLiteral("SELECT COUNT(*) FROM OrdemProducao WHERE StatusOrdem = 1 AND IdWPrio > 0")).toInt(), 10 + 6);
     // The group's production orders carry it, and its pieces at CORTE form a piece group.
     EXPECT_EQ(db.Scalar(QStringLiteral("SELECT COUNT(*) FROM OrdemProducao WHERE IdGrupo > 0")).toInt(), 4);
     EXPECT_EQ(db.Scalar(QStringLiteral("SELECT COUNT(DISTINCT IdDoc) FROM WorkPecaLinha AS L INNER JOIN WorkPT AS P "
@@ -94,9 +97,9 @@ TEST(DemoPlant, TheFirstPieceCutPutsTheOrdersPhasesIntoProduction)
                   .toInt(),
               2);
     // With the first two orders' phases, put into production by the demo's own work: 2 + 3 + 4
-    // pieces of furniture.
-    EXPECT_EQ(db.Scalar(QStringLiteral("SELECT COUNT(*) FROM OrdemFase WHERE SituacaoFase = 2")).toInt(), 6);
-    EXPECT_DOUBLE_EQ(db.Scalar(QStringLiteral("SELECT SUM(QtEmProdProduto) FROM ArmProd WHERE IdArmazem = 2")).toDouble(), 9);
+    // pieces of furniture; and the shipping orders' six phases, 5 + 3 + 2 pieces.
+    EXPECT_EQ(db.Scalar(QStringLiteral("SELECT COUNT(*) FROM OrdemFase WHERE SituacaoFase = 2")).toInt(), 6 + 6);
+    EXPECT_DOUBLE_EQ(db.Scalar(QStringLiteral("SELECT SUM(QtEmProdProduto) FROM ArmProd WHERE IdArmazem = 2")).toDouble(), 9 + 10);
     UserTarvo().setCODIGO({});
     ProgramFolder::SetPath({});
 }

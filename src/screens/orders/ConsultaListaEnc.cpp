@@ -107,8 +107,8 @@ QString CondicaoSubconjunto(const FiltroListaEnc &f)
     }
 }
 
-// The operator's text as a LIKE pattern literal: stored as the literal routines store it
-// ("'" as "´"), its wildcards escaped with "!".
+} // namespace
+
 QString PadraoPesquisa(const QString &texto)
 {
     QString t = TextoComoGravado(texto);
@@ -118,8 +118,6 @@ QString PadraoPesquisa(const QString &texto)
         .replace(QLatin1Char('['), QStringLiteral("!["));
     return QStringLiteral("'%") + t + QStringLiteral("%' ESCAPE '!'");
 }
-
-} // namespace
 
 QString SQLListaEnc(const FiltroListaEnc &f, const cls2004MotorSQL &m)
 {

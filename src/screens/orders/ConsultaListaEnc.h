@@ -53,6 +53,10 @@ inline FiltroListaEnc SemFiltroVista(FiltroListaEnc f)
     return f;
 }
 
+// The operator's search text as a LIKE pattern literal ('%text%' ESCAPE '!'): stored as the
+// literal routines store it ("'" as "´"), its wildcards escaped with "!".
+QString PadraoPesquisa(const QString &texto);
+
 // Runs the list on the connection and answers its rows; `sql` receives the text that ran.
 // A view condition the engine refuses (a stored filter that is not valid SQL) would fail
 // every load: the list then runs without it and `vistaRecusada` is set. A lost connection,

@@ -58,12 +58,15 @@ TEST_P(GroupListQueryTest, CorteListsItsGroupItsOrdersAndTheTwinWorkOfMontInEach
 
 TEST_P(GroupListQueryTest, ExpedListsTheProductionGroupAndTheSingleOrdersWaitingForIt)
 {
-    EXPECT_TRUE(Exped(ModoListaGrupos::Posto).isEmpty());
+    // The shipping demo's orders have EXPED's own items (made when the shipping terminal
+    // opened them): two at the station, one done.
+    EXPECT_EQ(Exped(ModoListaGrupos::Posto),
+              (QStringList{QStringLiteral("Encomenda ENC 2026/6 0"), QStringLiteral("Encomenda ENC 2026/7 1")}));
     EXPECT_EQ(Exped(ModoListaGrupos::EmLinha),
               (QStringList{QStringLiteral("Encomenda ENC 2026/1 -1"), QStringLiteral("Encomenda ENC 2026/2 -1"),
                            QStringLiteral("Encomenda ENC 2026/3 -1"),
                            QStringLiteral("Grupo Grupo de demonstração -1 GRP 2026/1")}));
-    EXPECT_TRUE(Exped(ModoListaGrupos::Feitas).isEmpty());
+    EXPECT_EQ(Exped(ModoListaGrupos::Feitas), (QStringList{QStringLiteral("Encomenda ENC 2026/8 2")}));
     // Without groups shown, the group's orders are single orders.
     EXPECT_EQ(Exped(ModoListaGrupos::EmLinha, false).size(), 5);
 }

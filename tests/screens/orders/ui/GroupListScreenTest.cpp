@@ -194,7 +194,8 @@ TEST_P(GroupListScreenTest, PuttingInLine)
         ASSERT_TRUE(Select(list, QStringLiteral("TipoI"), 1));
         list.ColocaEmLinha();
         EXPECT_EQ(list.Modo(), ModoListaGrupos::Posto);
-        EXPECT_EQ(Texts(list, QStringLiteral("TipoI")), QStringLiteral("1"));
+        // The group, after the shipping demo's two orders at EXPED.
+        EXPECT_EQ(Texts(list, QStringLiteral("TipoI")), QStringLiteral("0|0|1"));
         EXPECT_TRUE(list.Grelha()->isEnabled());
     }
     CfgVorta().setPosto(1);

@@ -1,0 +1,216 @@
+// What the shipping screens cost at a small plant and at a large one: opening the shipping
+// order list (the POSTO subset run and read) and opening the shipping work screen on one
+// order (its preparation and its positions table made and read). MONT packs; the shipping
+// station (id 99) has shipped every order of the history whole; of the last 40 orders, 20
+// are at MONT and 20 in line, none shipped yet. The table at the end gives the median of
+// each at both sizes and their ratio, on SQLite and (with VORTA_BENCH_PG set) PostgreSQL.
+// Goal: under 100 ms, ratio under 1.5.
+//
+// Sizes: VORTA_BENCH_SMALL (default 10000) and VORTA_BENCH_LARGE (default 1000000) piece
+// lines.
+#include "PlantGenerator.h"
+
+#include "base/IdentitySchema.h"
+#include "base/SchemaCatalogue.h"
+#include "base/cls2004MotorSQL.h"
+#include "config/cls2004UserTarvo.h"
+#include "documents/GeneralDocumentSchema.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Recordset.h"
+#include "platform/system/ProgramFolder.h"
+#include "screens/orders/OrderListSchema.h"
+#include "screens/shipping/ConsultaListaEncExp.h"
+#include "screens/shipping/ExpedicaoTrabalho.h"
+#include "screens/shipping/ListaPecaExpListas.h"
+
+#include <QCoreApplication>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int Runs = 20;
+constexpr qint64 OpenOrders = 40;
+constexpr qint32 Exped = 99;
+
+struct Plant
+{
+    std::string engine;
+    qint64 lines = 0;
+    qint64 orders = 0;
+    qint32 open = 0; // the last order at the packing station
+    std::unique_ptr<Connection> db;
+};
+
+std::vector<std::unique_ptr<Plant>> g_plants;
+std::map<std::string, std::map<std::string, std::map<qint64, std::vector<double>>>> g_times;
+
+void completePlant(Connection &db, qint64 orders)
+{
+    SchemaCatalogue extra;
+    AddOperationLogTables(extra);
+    AddGeneralDocumentTables(extra);
+    SchemaCatalogue lista;
+    AddOrderListTables(lista);
+    const cls2004MotorSQL dialect = cls2004MotorSQL::For(db);
+    for (const TableDef *def : {extra.Find(QStringLiteral("Cliente")), lista.Find(QStringLiteral("U_Documento"))})
+        for (const QString &sql : def->CreateStatements(dialect))
+            db.Execute(sql);
+    // The list's columns that the engine's schema may lack.
+    const char *const colunas[][3] = {{"Documento", "IdEntidade", "INTEGER"},        {"Documento", "NomeCliente", "VARCHAR(100)"},
+                                      {"Documento", "NumDocumento", "INTEGER"},       {"Documento", "RefIntDocumento", "VARCHAR(50)"},
+                                      {"Documento", "DataEmiDocumento", "VARCHAR(10)"}, {"WorkPrio", "CodWPrio", "VARCHAR(10)"},
+                                      {"WorkPrio", "NumWPrio", "INTEGER"}};
+    for (const auto &c : colunas)
+        if (db.Scalar(dialect.ColumnExistsQuery(), {QString::fromLatin1(c[0]), QString::fromLatin1(c[1])}).toInt() == 0)
+            db.Execute(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3").arg(QLatin1String(c[0]), QLatin1String(c[1]), QLatin1String(c[2])));
+    db.Execute(QStringLiteral("CREATE INDEX IX_WorkPeca_PostoEstado ON WorkPeca (IdWPT, Estado)"));
+    db.Execute(QStringLiteral("INSERT INTO Cliente (IdEntidade, CodEntidade, NomeEntidade) VALUES (1, 'C1', 'Cliente')"));
+    db.Execute(QStringLiteral("UPDATE Documento SET IdEntidade = 1, NomeCliente = 'Cliente', NumDocumento = IdDocumento, "
+                              "TxtNumDocumento = 'ENC', DataEmiDocumento = '2026-11-01', DataCarga = '2026-12-20'"));
+    db.Execute(QStringLiteral("INSERT INTO U_Documento (IdDocumento, NomeSubCli) SELECT IdDocumento, 'Final' FROM Documento"));
+    // The order lines and products the positions list joins.
+    db.Execute(QStringLiteral("INSERT INTO Produto (IdProduto, RefProduto, DescProduto) SELECT DISTINCT IdProd, 'P', 'Produto' "
+                              "FROM WorkPeca WHERE IdWPT = ?"),
+               {PlantGenerator::Mont});
+    db.Execute(QStringLiteral("INSERT INTO LinhaDocumento (IdLinhaDoc, IdDocumento, NumLinhaDoc, IdProduto, QuantLinhaDoc) "
+                              "SELECT IdLinha, MAX(IdDoc), 1, MAX(IdProd), MAX(Qt) FROM WorkPeca WHERE IdWPT = ? GROUP BY IdLinha"),
+               {PlantGenerator::Mont});
+    const qint64 history = orders - OpenOrders;
+    db.Execute(QStringLiteral("UPDATE WorkPeca SET Estado = 2, QtFeito = Qt WHERE IdWPT = ? AND IdDoc <= ?"),
+               {PlantGenerator::Mont, history});
+    db.Execute(QStringLiteral("UPDATE WorkPeca SET Estado = 0 WHERE IdWPT = ? AND IdDoc > ? AND IdDoc <= ?"),
+               {PlantGenerator::Mont, history, history + OpenOrders / 2});
+    db.Execute(QStringLiteral("UPDATE OrdemProducao SET EstadoOrdem = 5, DtFimOrdem = '2026-10-01' WHERE IdEntidade <= ?"), {history});
+    // The plant's rows came with their keys: new rows take theirs after them.
+    if (dialect.IsPostgreSQL())
+        db.Scalar(QStringLiteral("SELECT setval(pg_get_serial_sequence('workpeca', 'idwpeca'), COALESCE(MAX(IdWPeca), 0) + 1, false) "
+                                 "FROM WorkPeca"));
+    // The history shipped whole at the shipping station.
+    db.Execute(QStringLiteral("INSERT INTO WorkPeca (IdWPT, IdDoc, IdLinha, IdProd, Tipo, Estado, Qt, QtFeito, Notas, IdGlin, "
+                              "Origem, Directa, IdPrio, DataExp) SELECT %1, IdDoc, IdLinha, IdProd, 2, 2, Qt, Qt, Notas, 0, 2, 0, 0, "
+                              "'2026-10-02' FROM WorkPeca WHERE IdWPT = ? AND IdDoc <= ?")
+                   .arg(Exped),
+               {PlantGenerator::Mont, history});
+    db.Execute(QStringLiteral("ANALYZE"));
+}
+
+std::unique_ptr<Plant> makePlant(const std::string &engine, qint64 lines, const QString &folder)
+{
+    auto plant = std::make_unique<Plant>();
+    plant->engine = engine;
+    plant->lines = lines;
+    plant->orders = PlantGenerator::Orders(lines);
+    plant->db = PlantGenerator::FreshDatabase(engine, folder, QStringLiteral("vorta_benchship_%1").arg(lines));
+    PlantGenerator::Generate(*plant->db, lines);
+    completePlant(*plant->db, plant->orders);
+    plant->open = plant->db->Scalar(QStringLiteral("SELECT MAX(IdDoc) FROM WorkPeca WHERE IdWPT = ?"), {PlantGenerator::Mont}).toInt();
+    return plant;
+}
+
+FiltroListaEncExp filtro()
+{
+    FiltroListaEncExp f;
+    f.idPosto = Exped;
+    f.idEmbalagem = PlantGenerator::Mont;
+    f.tipoEmbalagem = 2;
+    f.hoje = QDate(2026, 12, 14);
+    return f;
+}
+
+// The list: the open orders, nothing of the shipped history.
+qint64 abrirLista(Plant &p)
+{
+    QString sql;
+    bool recusada = false;
+    return ExecutaListaEncExp(*p.db, filtro(), cls2004MotorSQL::For(*p.db), sql, recusada).RecordCount() == OpenOrders ? 1 : 0;
+}
+
+// The work screen on the last open order: preparation (copied on the first run) and its list.
+qint64 abrirPosicoes(Plant &p)
+{
+    PrepararExpedicao(*p.db, p.open, Exped, 2, PlantGenerator::Mont);
+    PedidoPosicoesExp pedido;
+    pedido.tabela = QStringLiteral("Z_PTGR00000099");
+    pedido.docId = p.open;
+    pedido.tipo = 2;
+    pedido.idPosto = Exped;
+    pedido.tipoEmbalagem = 2;
+    pedido.idEmbalagem = PlantGenerator::Mont;
+    const qint64 n = CarregarTabelaPosicoesExp(*p.db, pedido).RecordCount();
+    return n > 0 ? 1 : 0;
+}
+
+void measure(benchmark::State &state, Plant *plant, const std::string &name, qint64 (*op)(Plant &))
+{
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        const qint64 ok = op(*plant);
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        if (!ok) {
+            state.SkipWithError("unexpected rows");
+            break;
+        }
+        state.SetIterationTime(seconds);
+        g_times[plant->engine][name][plant->lines].push_back(seconds);
+    }
+}
+
+double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    const size_t n = v.size();
+    return n == 0 ? 0 : n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    QTemporaryDir dir;
+    ProgramFolder::SetPath(dir.path());
+    UserTarvo().setCODIGO(QStringLiteral("BENCH"));
+    const qint64 small = qEnvironmentVariableIsSet("VORTA_BENCH_SMALL") ? qEnvironmentVariable("VORTA_BENCH_SMALL").toLongLong() : 10000;
+    const qint64 large = qEnvironmentVariableIsSet("VORTA_BENCH_LARGE") ? qEnvironmentVariable("VORTA_BENCH_LARGE").toLongLong() : 1000000;
+    std::vector<std::string> engines{"SQLite"};
+    if (!qEnvironmentVariable("VORTA_BENCH_PG").isEmpty())
+        engines.push_back("PostgreSQL");
+    const std::vector<std::pair<std::string, qint64 (*)(Plant &)>> operations{{"open the shipping list", abrirLista},
+                                                                              {"open the shipping positions", abrirPosicoes}};
+    for (const std::string &engine : engines) {
+        for (qint64 lines : {small, large}) {
+            g_plants.push_back(makePlant(engine, lines, dir.path()));
+            Plant *plant = g_plants.back().get();
+            for (const auto &[name, op] : operations)
+                benchmark::RegisterBenchmark((engine + "/" + std::to_string(lines) + "/" + name).c_str(),
+                                             [plant, name = name, op = op](benchmark::State &s) { measure(s, plant, name, op); })
+                    ->UseManualTime()
+                    ->Iterations(Runs)
+                    ->Unit(benchmark::kMillisecond);
+        }
+    }
+    benchmark::RunSpecifiedBenchmarks();
+    std::printf("\nMedian of %d runs (ms) and ratio large/small plant\n", Runs);
+    for (const auto &[engine, ops] : g_times)
+        for (const auto &[op, sizes] : ops)
+            if (sizes.size() == 2) {
+                const double s = median(sizes.begin()->second) * 1000, l = median(sizes.rbegin()->second) * 1000;
+                std::printf("%-12s %-30s %9.2f ms %9.2f ms %6.2f  (%lld / %lld piece lines)\n", engine.c_str(), op.c_str(), s, l,
+                            s > 0 ? l / s : 0.0, static_cast<long long>(sizes.begin()->first),
+                            static_cast<long long>(sizes.rbegin()->first));
+            }
+    g_plants.clear();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,212 @@
+#include "ConsultaListaEncExp.h"
+
+#include "base/MV2004RotinasBase.h"
+#include "base/cls2004MotorSQL.h"
+#include "platform/db/Connection.h"
+#include "platform/db/DbError.h"
+#include "platform/db/Recordset.h"
+#include "screens/orders/ConsultaListaEnc.h"
+
+#include <QStringList>
+
+namespace {
+
+QString n(qint64 v)
+{
+    return QString::number(v);
+}
+
+const QString Aberta = QStringLiteral("COALESCE(OP.EstadoOrdem,3) IN (1 ,3)");
+const QString Fechada = QStringLiteral("COALESCE(OP.EstadoOrdem,3) NOT IN (1 ,3)");
+
+// The order's dates within the period (both engines keep dates as 'yyyy-MM-dd' text).
+QString CondicaoData(const FiltroListaEncExp &f)
+{
+    if (f.tipoDt != 1 && f.tipoDt != 2)
+        return {};
+    const QString campo = f.tipoDt == 1 ? QStringLiteral("D.DataEmiDocumento") : QStringLiteral("D.DataCarga");
+    return QStringLiteral(" AND ( %1 >= %2 AND %1 <= %3 )").arg(campo, DataSQL(f.dataInferior), DataSQL(f.dataSuperior));
+}
+
+// The packing station's counted lines per order, and its state there.
+QString EstadoEmbalagem(const FiltroListaEncExp &f)
+{
+    QStringList s;
+    s << QStringLiteral("SELECT IdDoc, DtEndOrdem, IdGlin, CASE IdWPrio WHEN 0 THEN IdWPrioW ELSE IdWPrio END AS IdWPrio,")
+      << QStringLiteral("CASE WHEN NLinhas = Feitas THEN 1 ELSE 0 END AS StatusOrdem,")
+      << QStringLiteral("CASE WHEN NLinhas = Concluidas THEN 2 ELSE CASE WHEN EmLinha = NLinhas THEN -1 ELSE")
+      << QStringLiteral("CASE WHEN NLinhas = NoPosto THEN 0 ELSE CASE WHEN (NoPosto + EmLinha) = NLinhas THEN 0 ELSE 1")
+      << QStringLiteral("END END END END AS MyState FROM (")
+      << QStringLiteral("SELECT W.IdDoc, COUNT(*) AS NLinhas, MAX(COALESCE(OP.IdWPrio,0)) AS IdWPrio,")
+      << QStringLiteral("MAX(COALESCE(W.IdPrio,0)) AS IdWPrioW,")
+      << QStringLiteral("SUM( CASE WHEN %1 OR W.Estado >= 2 THEN 1 ELSE 0 END ) AS Concluidas,").arg(Fechada)
+      << QStringLiteral("SUM( CASE WHEN %1 OR ( W.Estado >= 2 AND W.Origem = 1 ) THEN 1 ELSE 0 END ) AS Feitas,").arg(Fechada)
+      << QStringLiteral("SUM( CASE WHEN %1 AND W.Estado = 0 THEN 1 ELSE 0 END ) AS NoPosto,").arg(Aberta)
+      << QStringLiteral("SUM( CASE WHEN %1 AND W.Estado < 0 THEN 1 ELSE 0 END ) AS EmLinha,").arg(Aberta)
+      << QStringLiteral("MAX( CASE WHEN %1 THEN '' ELSE COALESCE(OP.DtFimOrdem,'') END ) AS DtEndOrdem,").arg(Aberta)
+      << QStringLiteral("MAX(COALESCE(W.IdGLin,0)) AS IdGlin FROM WorkPeca AS W");
+    // A packing station of type 1 or 3 counts piece lines; items without any drop out.
+    if (f.tipoEmbalagem == 1 || f.tipoEmbalagem == 3)
+        s << QStringLiteral("INNER JOIN WorkPecaLinha AS WL ON W.IdWPeca = WL.IdWPeca");
+    s << QStringLiteral("LEFT JOIN OrdemProducao AS OP ON")
+      << QStringLiteral("( W.IdDoc = OP.IdEntidade AND W.IdLinha = OP.IdLinhaDoc AND OP.TipoDestOrdem = 2 )")
+      << QStringLiteral("WHERE W.Tipo = %1 AND W.IdWPT = %2").arg(n(f.tipoEmbalagem), n(f.idEmbalagem))
+      << QStringLiteral("AND ( OP.IdOrdem IS NOT NULL OR W.Origem = 1 ) AND W.Origem IN ( 0, 1)");
+    const QString data = CondicaoData(f);
+    if (!data.isEmpty())
+        s << QStringLiteral("AND W.IdDoc IN ( SELECT D.IdDocumento FROM Documento AS D WHERE 1 = 1") + data + QStringLiteral(" )");
+    s << QStringLiteral("GROUP BY W.IdDoc ) AS XX");
+    return s.join(QLatin1Char(' '));
+}
+
+// What this station has shipped per order: an annulled item counts as shipped whole.
+QString TotaisExpedicao(const FiltroListaEncExp &f)
+{
+    return QStringLiteral("SELECT W.IdDoc, SUM(W.Qt - CASE WHEN W.Estado = 3 THEN W.Qt ELSE W.QtFeito END) AS PorExpedir, "
+                          "SUM(CASE WHEN W.Estado = 3 THEN W.Qt ELSE W.QtFeito END) AS JaExpedido, "
+                          "MAX(COALESCE(W.DataExp,'')) AS DtExpedida FROM WorkPeca AS W WHERE W.IdWPT = %1 GROUP BY W.IdDoc")
+        .arg(n(f.idPosto));
+}
+
+QString DiasDesde(const cls2004MotorSQL &m, const QString &coluna, const QString &hoje)
+{
+    return QStringLiteral("CASE WHEN %1 = 10 THEN %2 ELSE NULL END").arg(m.Length(coluna), m.DayDiff(coluna, hoje));
+}
+
+QString Detalhe(const FiltroListaEncExp &f, const cls2004MotorSQL &m)
+{
+    const QString hoje = f.hoje.isValid() ? DataSQL(f.hoje) : m.ServerDateText();
+    QStringList s;
+    s << QStringLiteral("SELECT F.IdDoc, MyState, D.TxtNumDocumento AS Designacao, D.DataCarga AS DataX, "
+                        "D.RefIntDocumento AS Semana, D.NomeCliente AS Cliente, D.NumDocumento AS Numero, "
+                        "COALESCE(U.NomeSubCli,'') AS ClienteFinal, F.IdWPrio, CodWPrio, DescWPrio, NumWPrio, "
+                        "StatusOrdem, DtEndOrdem,")
+      << QStringLiteral("COALESCE(%1, 0) AS Dias,").arg(DiasDesde(m, QStringLiteral("DtEndOrdem"), hoje))
+      << QStringLiteral("IdGlin, D.DataEmiDocumento AS DataEmissao, E.CodEntidade,")
+      << QStringLiteral("%1 AS Atraso,").arg(DiasDesde(m, QStringLiteral("D.DataCarga"), hoje))
+      << QStringLiteral("%1 AS DiasMod,").arg(m.DayDiff(QStringLiteral("COALESCE(DataA,'1900-01-01')"), hoje))
+      << QStringLiteral("COALESCE(DataA,'') AS Modificada,")
+      << QStringLiteral("CASE WHEN ROUND(COALESCE(PorExpedir,-1), 4) = 0 THEN 1 ELSE")
+      << QStringLiteral("CASE WHEN COALESCE(JaExpedido,-1) > 0 THEN 0 ELSE -1 END END AS StateExp,")
+      << QStringLiteral("COALESCE(DtExpedida,'') AS DtExpedida")
+      << QStringLiteral("FROM ( ") + EstadoEmbalagem(f) + QStringLiteral(" ) AS F")
+      << QStringLiteral("INNER JOIN Documento AS D ON F.IdDoc = D.IdDocumento")
+      // An order without the extension row keeps its place with an empty final client.
+      << QStringLiteral("LEFT JOIN U_Documento AS U ON D.IdDocumento = U.IdDocumento")
+      << QStringLiteral("INNER JOIN Cliente AS E ON D.IdEntidade = E.IdEntidade")
+      << QStringLiteral("LEFT JOIN WorkPrio AS WP ON F.IdWPrio = WP.IdWPrio")
+      << QStringLiteral("LEFT JOIN ( SELECT IdRefST AS IdDocA, MAX(DataST) AS DataA FROM InfoBase")
+      << QStringLiteral("WHERE LocalST = 1 AND EstadoST = 10 GROUP BY IdRefST ) AS R ON D.IdDocumento = R.IdDocA")
+      << QStringLiteral("LEFT JOIN ( ") + TotaisExpedicao(f) + QStringLiteral(" ) AS L ON F.IdDoc = L.IdDoc");
+    return s.join(QLatin1Char(' '));
+}
+
+QString Lista(const FiltroListaEncExp &f, const cls2004MotorSQL &m, const QString &extra)
+{
+    QString sql = QStringLiteral("SELECT * FROM ( SELECT X.*, CASE WHEN DiasMod IN (0, 1, 2) THEN 1 ELSE 0 END AS "
+                                 "VerCorLetra FROM ( ")
+                  + Detalhe(f, m) + QStringLiteral(" ) AS X ) AS G WHERE ");
+    const QString vista = f.filtroVista.trimmed();
+    if (!vista.isEmpty())
+        sql += QStringLiteral("( ") + vista + QStringLiteral(" ) AND ");
+    sql += QStringLiteral("( ( MyState IN ( 0, 1") + (f.juntaPostoLinha ? QStringLiteral(", -1") : QString())
+           + QStringLiteral(" ) ) OR ( MyState = -1 ) OR ( MyState = 2 AND Dias <= ") + n(f.diasVisiveis)
+           + QStringLiteral(" ) )");
+    if (f.tipoPesquisa >= 1) {
+        const QString campo = f.tipoPesquisa == 1 ? QStringLiteral("Cliente") : QStringLiteral("ClienteFinal");
+        sql += QStringLiteral(" AND ( ") + m.LikeNoCase(campo, PadraoPesquisa(f.pesquisa)) + QStringLiteral(" )");
+    }
+    sql += f.subconjunto == SubconjuntoExp::Posto ? QStringLiteral(" AND StateExp <> 1") : QStringLiteral(" AND StateExp = 1");
+    return sql + extra;
+}
+
+qint64 Numero(const QVariant &v)
+{
+    bool ok = false;
+    const double d = v.toString().trimmed().toDouble(&ok);
+    return ok ? qint64(d) : 0;
+}
+
+} // namespace
+
+QString SQLListaEncExp(const FiltroListaEncExp &f, const cls2004MotorSQL &m)
+{
+    return Lista(f, m, {});
+}
+
+Recordset ExecutaListaEncExp(Connection &cn, const FiltroListaEncExp &filtro, const cls2004MotorSQL &motor, QString &sql,
+                             bool &vistaRecusada)
+{
+    vistaRecusada = false;
+    sql = SQLListaEncExp(filtro, motor);
+    try {
+        return cn.Query(sql);
+    } catch (const DbError &e) {
+        if (e.IsConnectionLost() || filtro.filtroVista.trimmed().isEmpty())
+            throw;
+    }
+    vistaRecusada = true;
+    FiltroListaEncExp semVista = filtro;
+    semVista.filtroVista.clear();
+    sql = SQLListaEncExp(semVista, motor);
+    return cn.Query(sql);
+}
+
+QString TituloListaEncExp(SubconjuntoExp subconjunto)
+{
+    return subconjunto == SubconjuntoExp::Posto ? QStringLiteral("ENCOMENDAS NO POSTO") : QStringLiteral("ENCOMENDAS EXPEDIDAS");
+}
+
+int ProcuraEncomendaExp(Connection &cn, const FiltroListaEncExp &filtro, qint32 numero, EncomendaExp &e)
+{
+    // The whole list of the station (no view, search or period), narrowed to the number.
+    FiltroListaEncExp f;
+    f.idPosto = filtro.idPosto;
+    f.idEmbalagem = filtro.idEmbalagem;
+    f.tipoEmbalagem = filtro.tipoEmbalagem;
+    f.juntaPostoLinha = filtro.juntaPostoLinha;
+    f.diasVisiveis = filtro.diasVisiveis;
+    f.hoje = filtro.hoje;
+    const QString estados = filtro.juntaPostoLinha ? QStringLiteral("0, 1, -1") : QStringLiteral("0, 1");
+    const cls2004MotorSQL m = cls2004MotorSQL::For(cn);
+    Recordset r = cn.Query(Lista(f, m, QStringLiteral(" AND Numero = ? AND MyState IN ( %1 ) ORDER BY IdDoc").arg(estados)),
+                           {numero});
+    if (r.RecordCount() != 1)
+        return r.RecordCount();
+    r.MoveFirst();
+    e.idDoc = qint32(r.Int(QStringLiteral("IdDoc")));
+    e.numero = qint32(r.Int(QStringLiteral("Numero")));
+    e.myState = qint16(r.Int(QStringLiteral("MyState")));
+    e.stateExp = qint16(r.Int(QStringLiteral("StateExp")));
+    e.designacao = r.Text(QStringLiteral("Designacao"));
+    e.dataX = r.Text(QStringLiteral("DataX"));
+    e.semana = r.Text(QStringLiteral("Semana"));
+    e.cliente = r.Text(QStringLiteral("Cliente"));
+    e.clienteFinal = r.Text(QStringLiteral("ClienteFinal"));
+    return 1;
+}
+
+QList<QPair<int, QString>> ValoresEstadoEmbalagem()
+{
+    const QString b = QStringLiteral(" ");
+    return {{-2, b}, {-1, b}, {0, b}, {1, QStringLiteral("Parcial")}, {2, QStringLiteral("OK")}, {3, QStringLiteral("Anulada")}};
+}
+
+QList<QPair<int, QString>> ValoresEstadoExpedicao()
+{
+    return {{1, QStringLiteral("Expedida")}, {0, QStringLiteral("Parcial")}, {-1, QString()}};
+}
+
+QString EstiloLinhaEncExp(const QVariant &stateExp, const QVariant &atraso, const QVariant &diasMod)
+{
+    if (Numero(atraso) == 0)
+        return QStringLiteral("ANULADA");
+    QString estilo;
+    switch (Numero(stateExp)) {
+    case 0: estilo = QStringLiteral("PARTE"); break;
+    case 1: estilo = QStringLiteral("CONCLUIDA"); break;
+    default: estilo = QStringLiteral("ABERTA"); break;
+    }
+    const qint64 dias = Numero(diasMod);
+    return dias >= 0 && dias <= 2 ? estilo + QStringLiteral("_V") : estilo;
+}

@@ -1,0 +1,186 @@
+#include "ShippingPlant.h"
+
+#include "base/cls2004MotorSQL.h"
+#include "platform/db/Recordset.h"
+#include "screens/shipping/ConsultaListaEncExp.h"
+#include "screens/shipping/ListaPecaExpListas.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class ShippingList : public ShippingPlant
+{
+protected:
+    FiltroListaEncExp Filter(SubconjuntoExp s = SubconjuntoExp::Posto)
+    {
+        FiltroListaEncExp f;
+        f.idPosto = exped;
+        f.idEmbalagem = embal;
+        f.tipoEmbalagem = 3;
+        f.subconjunto = s;
+        f.hoje = today;
+        return f;
+    }
+    // "Designacao MyState StateExp style ClienteFinal"
+    QStringList Rows(const FiltroListaEncExp &f)
+    {
+        QString sql;
+        bool refused = false;
+        Recordset r = ExecutaListaEncExp(Db(), f, cls2004MotorSQL::For(Db()), sql, refused);
+        QStringList out;
+        for (; !r.IsEOF(); r.MoveNext())
+            out << QStringLiteral("%1 %2 %3 %4 %5")
+                       .arg(r.Text("Designacao"), r.Text("MyState"), r.Text("StateExp"),
+                            EstiloLinhaEncExp(r.Value("StateExp"), r.Value("Atraso"), r.Value("DiasMod")), r.Text("ClienteFinal"))
+                       .trimmed();
+        out.sort();
+        return out;
+    }
+    // "CodProduto StateEmb QtFeitoEmb Estado Qtfeito" of the shipping positions.
+    QStringList Positions(int order, OpcaoLista option = OpcaoLista::Tudo)
+    {
+        PedidoPosicoesExp p;
+        p.tabela = QString::fromLatin1(Table);
+        p.docId = Order(order);
+        p.tipo = 3;
+        p.idPosto = exped;
+        p.tipoEmbalagem = 3;
+        p.idEmbalagem = embal;
+        p.opcao = option;
+        Recordset r = CarregarTabelaPosicoesExp(Db(), p);
+        QStringList out;
+        for (; !r.IsEOF(); r.MoveNext())
+            out << QStringLiteral("%1 %2 %3 %4 %5")
+                       .arg(r.Text("CodProduto"), r.Text("StateEmb"))
+                       .arg(r.Double("QtFeitoEmb"))
+                       .arg(r.Text("Estado"))
+                       .arg(r.Double("Qtfeito"));
+        return out;
+    }
+};
+
+// What the demo plant's shipping station lists: the orders of the main road wait in line at
+// the packing station; the shipping demo's orders are packed in part, packed whole and
+// partly shipped, and shipped whole.
+TEST_P(ShippingList, ShowsWhatTheDemoPlantPackedAndShipped)
+{
+    QStringList rows = Rows(Filter());
+    ASSERT_EQ(rows.size(), 5) << rows.join(" | ").toStdString();
+    // The main road's orders (their styles follow the day their data last changed).
+    EXPECT_TRUE(rows[0].startsWith("ENC 2026/1 -1 -1 ABERTA")) << rows[0].toStdString();
+    EXPECT_TRUE(rows[1].startsWith("ENC 2026/2 -1 -1 ABERTA")) << rows[1].toStdString();
+    EXPECT_TRUE(rows[2].startsWith("ENC 2026/3 -1 -1 ABERTA")) << rows[2].toStdString();
+    EXPECT_EQ(rows.mid(3), (QStringList{"ENC 2026/6 1 -1 ABERTA Hotel Miramar", "ENC 2026/7 2 0 PARTE Loja Centro"}));
+    EXPECT_EQ(Rows(Filter(SubconjuntoExp::Expedidas)), (QStringList{"ENC 2026/8 2 1 CONCLUIDA"}));
+}
+
+TEST_P(ShippingList, PositionsShowThePackedQuantityBesideWhatWasShipped)
+{
+    EXPECT_EQ(Positions(6), (QStringList{"ROUP2P 1 1 0 0", "COM4G 2 3 0 0"}));
+    EXPECT_EQ(Positions(7), (QStringList{"ROUP2P 2 1 0 0", "COM4G 2 2 2 2"}));
+    EXPECT_EQ(Positions(7, OpcaoLista::EmFalta), (QStringList{"ROUP2P 2 1 0 0"}));
+    EXPECT_EQ(Positions(7, OpcaoLista::Executado), (QStringList{"COM4G 2 2 2 2"}));
+    // A packing item annulled has packed nothing that may be shipped.
+    Db().Execute("UPDATE WorkPeca SET Estado = 3 WHERE IdWPeca = ?", {Item(6, "ROUP2P", embal)});
+    EXPECT_EQ(Positions(6), (QStringList{"ROUP2P 3 0 0 0", "COM4G 2 3 0 0"}));
+}
+
+// A position the packing station has but this station has no item for yet is listed with
+// empty shipping columns under TUDO only; a line without a packing item is not listed.
+TEST_P(ShippingList, PositionsFollowThePackingStationsItems)
+{
+    Db().Execute("DELETE FROM WorkPeca WHERE IdWPeca = ?", {Item(6, "ROUP2P", exped)});
+    Db().Execute("DELETE FROM WorkPeca WHERE IdWPeca = ?", {Item(6, "COM4G", embal)});
+    EXPECT_EQ(Positions(6), (QStringList{"ROUP2P 1 1  0"}));
+    EXPECT_EQ(Positions(6, OpcaoLista::EmFalta), QStringList{});
+    EXPECT_EQ(Positions(6, OpcaoLista::Executado), QStringList{});
+}
+
+// The client search is a LIKE pattern of the literal routines: an apostrophe is found as
+// stored, a wildcard is a plain character.
+TEST_P(ShippingList, ClientSearchIsPlainText)
+{
+    struct Case
+    {
+        qint16 type;
+        const char *text;
+        QStringList rows;
+    };
+    const Case cases[] = {
+        {1, "O'Neill", {"ENC 2026/8 2 1 CONCLUIDA"}},
+        {1, "%", {}},
+        {2, "_", {}},
+        {2, "centro", {"ENC 2026/8 2 1 CONCLUIDA"}},
+    };
+    // "ENC 2026/8" (client Casa O'Neill, no final client) is the one shipped order.
+    Db().Execute("UPDATE U_Documento SET NomeSubCli = 'Loja Centro' WHERE IdDocumento = ?", {Order(8)});
+    for (const Case &c : cases) {
+        FiltroListaEncExp f = Filter(SubconjuntoExp::Expedidas);
+        f.tipoPesquisa = c.type;
+        f.pesquisa = QString::fromUtf8(c.text);
+        SCOPED_TRACE(c.text);
+        QStringList rows = Rows(f);
+        for (QString &r : rows)
+            r = r.section(u' ', 0, 4);
+        EXPECT_EQ(rows, c.rows);
+    }
+}
+
+TEST_P(ShippingList, PeriodActsOnTheOrdersDates)
+{
+    FiltroListaEncExp f = Filter();
+    f.tipoDt = 2;
+    f.dataInferior = QDate(2026, 12, 28);
+    f.dataSuperior = QDate(2026, 12, 31);
+    QStringList rows = Rows(f);
+    for (QString &r : rows)
+        r = r.left(10);
+    EXPECT_EQ(rows, (QStringList{"ENC 2026/2", "ENC 2026/6", "ENC 2026/7"}));
+}
+
+// GOENC finds an order by number among the list's orders and hands over what the list
+// shows: its shipping state here, its packing state and its final client.
+TEST_P(ShippingList, FindsAnOrderByNumberWithItsStates)
+{
+    EncomendaExp e;
+    ASSERT_EQ(ProcuraEncomendaExp(Db(), Filter(), 6, e), 1);
+    EXPECT_EQ(e.idDoc, Order(6));
+    EXPECT_EQ(e.myState, 1);
+    EXPECT_EQ(e.stateExp, -1);
+    EXPECT_EQ(e.clienteFinal, QStringLiteral("Hotel Miramar"));
+    EXPECT_EQ(e.designacao, QStringLiteral("ENC 2026/6"));
+    // Packed whole, all in line without JuntaPostoLinha, shipped whole: not found.
+    EXPECT_EQ(ProcuraEncomendaExp(Db(), Filter(), 7, e), 0);
+    EXPECT_EQ(ProcuraEncomendaExp(Db(), Filter(), 1, e), 0);
+    EXPECT_EQ(ProcuraEncomendaExp(Db(), Filter(), 8, e), 0);
+    FiltroListaEncExp f = Filter();
+    f.juntaPostoLinha = true;
+    EXPECT_EQ(ProcuraEncomendaExp(Db(), f, 1, e), 1);
+    // A number two orders share is reported, never guessed.
+    Db().Execute("UPDATE Documento SET NumDocumento = 6 WHERE IdDocumento = ?", {Order(1)});
+    e = {};
+    EXPECT_EQ(ProcuraEncomendaExp(Db(), f, 6, e), 2);
+    EXPECT_EQ(e.idDoc, 0);
+}
+
+VORTA_INSTANTIATE_ENGINES(ShippingList);
+
+TEST(ShippingListStyles, ByShippingStateDueDateAndRecentChange)
+{
+    struct Case
+    {
+        QVariant state, atraso, diasMod;
+        const char *style;
+    };
+    const Case cases[] = {
+        {-1, 5, 10, "ABERTA"},   {0, 5, 10, "PARTE"},      {1, 5, 10, "CONCLUIDA"}, {7, 5, 10, "ABERTA"},
+        {0, 5, 2, "PARTE_V"},    {1, -3, 0, "CONCLUIDA_V"}, {1, 0, 0, "ANULADA"},    {0, QString(), 1, "ANULADA"},
+        {-1, 5, -1, "ABERTA"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(EstiloLinhaEncExp(c.state, c.atraso, c.diasMod), QString::fromLatin1(c.style))
+            << c.state.toString().toStdString() << " " << c.atraso.toString().toStdString();
+}
+
+} // namespace
