@@ -491,14 +491,16 @@ report::ReportDocument ar2004ListaCfg::RunShowingPages(const report::PageReady &
     } else {
         m_erroPreparacao = true;
     }
-    if (m_erroPreparacao)
-        MostrarErroPreparacao();
-
     m_def.margins = QMarginsF(PaginaEsquerda != 0 ? PaginaEsquerda : Dados.MargemEsquerda,
                               PaginaTopo != 0 ? PaginaTopo : Dados.MargemTopo, 0,
                               PaginaInferior != 0 ? PaginaInferior : Dados.MargemInferior);
     m_def.landscape = PaginaOrientacao == 1;
     m_def.caption = TituloMapa;
+    if (!GridCFG || ColunaListagem(*GridCFG, 1, false) < 0)
+        desenhoPadrao(dados);
+    if (m_erroPreparacao)
+        MostrarErroPreparacao();
+
 
     const bool ultimaPagina = std::any_of(m_visibilidade.cbegin(), m_visibilidade.cend(),
                                           [](const ControloVisibilidade &v) { return v.Condicao == 3 || v.Condicao == 4; });
@@ -516,6 +518,57 @@ report::ReportDocument ar2004ListaCfg::RunShowingPages(const report::PageReady &
         doc = report::RunReport(m_def, dados, pageReady);
     }
     return doc;
+}
+
+void ar2004ListaCfg::desenhoPadrao(const Recordset &dados)
+{
+    // A definition without a drawn report lists its columns under the title, with the page
+    // number at the foot: every stored listing can be shown and printed.
+    const double largura = m_def.PrintWidth();
+    const int colunas = std::max(1, dados.FieldCount());
+    const double cada = std::max(600.0, (largura - 100) / colunas);
+    Section &ph = m_def.pageHeader;
+    ph.visible = true;
+    ph.height = 800;
+    Control titulo;
+    titulo.name = QStringLiteral("Titulo");
+    titulo.text = TituloMapa;
+    titulo.font.setPointSizeF(12);
+    titulo.font.setBold(true);
+    titulo.rect = QRectF(0, 0, largura, 360);
+    ph.Add(titulo);
+    Control linha;
+    linha.name = QStringLiteral("Linha");
+    linha.kind = ControlKind::Line;
+    linha.line = QLineF(0, 780, largura, 780);
+    ph.Add(linha);
+    Section &det = m_def.detail;
+    det.visible = true;
+    det.height = 250;
+    for (int i = 0; i < dados.FieldCount(); ++i) {
+        Control cab;
+        cab.name = QStringLiteral("C%1").arg(i);
+        cab.text = dados.FieldNames().at(i);
+        cab.font.setBold(true);
+        cab.rect = QRectF(i * cada, 480, cada - 60, 280);
+        ph.Add(cab);
+        Control f;
+        f.name = QStringLiteral("F%1").arg(i);
+        f.kind = ControlKind::Field;
+        f.dataField = dados.FieldNames().at(i);
+        f.rect = QRectF(i * cada, 0, cada - 60, 250);
+        det.Add(f);
+    }
+    Section &pf = m_def.pageFooter;
+    pf.visible = true;
+    pf.height = 300;
+    Control pag;
+    pag.name = QStringLiteral("Pag");
+    pag.kind = ControlKind::Field;
+    pag.pageField = report::PageField::PageNumber;
+    pag.alignment = report::Align::Right;
+    pag.rect = QRectF(largura - 1500, 0, 1500, 250);
+    pf.Add(pag);
 }
 
 QString ar2004ListaCfg::CaminhoImagem(const QString &pasta, const QString &nome)

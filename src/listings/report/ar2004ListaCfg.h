@@ -19,6 +19,7 @@
 
 class ArmazemListagem;
 class Connection;
+class Recordset;
 class cls2004ListaProp;
 
 // What the "$" tokens and the picture fields of a listing print that the listing engine
@@ -125,6 +126,7 @@ public:
 
 private:
     void montarModelo();
+    void desenhoPadrao(const Recordset &dados);
     void seccao(qint16 n, cls2004ListaObjSeccao &s);
     void objeto(qint16 n, Cls2004ListaObjecto &o);
     void ligarEventos();
