@@ -277,6 +277,9 @@ void frm2004ListaPreview::Form_Load()
         const Printers &p = Printers::Current();
         m_listaPrinters->clear();
         m_listaPrinters->addItems(p.Names());
+        // A machine without printers still previews and exports.
+        if (p.Names().isEmpty())
+            return;
         const QString escolhida = ImpressoraValida(Impressora, p.Names(), p.Default());
         m_listaPrinters->setCurrentIndex(m_listaPrinters->findText(escolhida));
     });

@@ -1,6 +1,7 @@
 #include "frmListaPecaPos.h"
 #include "frmListaDesenhos.h"
 #include "frmPecasEdit.h"
+#include "screens/orders/ui/ListagensTerminal.h"
 
 #include "base/FormatoPadrao.h"
 #include "base/GuardaHandler.h"
@@ -1236,9 +1237,9 @@ void frmListaPecaPos::ImprimirMapaEspecial()
 
 bool frmListaPecaPos::ActivaListagem(qint32 num)
 {
-    // The listing engine (the listing window and its chooser) is not part of this build.
-    MsgBoxToque(QStringLiteral("LISTAGEM Nº %1 NÃO EXISTE OU NÃO TEM AUTORIZAÇÃO").arg(num), 0, QString());
-    return false;
+    // The listing reads the order of the chosen position (1) and the station (2).
+    return CorreListagemTerminal(this, m_cn.get(), num,
+                                 {double(NumeroDoTexto(ValorColuna(QStringLiteral("IdDoc")))), CfgVorta().ID()});
 }
 
 void frmListaPecaPos::VerNotas()
