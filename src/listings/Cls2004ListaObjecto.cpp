@@ -11,47 +11,14 @@ namespace {
 QString umZero(bool v) { return v ? QStringLiteral("1") : QStringLiteral("0"); }
 } // namespace
 
-bool Cls2004ListaObjecto::SetColumn(qint16 n)
-{
-    const qsizetype i = m_grelha ? ColunaListagem(*m_grelha, n, false) : -1;
-    if (i < 0)
-        return false;
-    m_coluna = i;
-    return true;
-}
-
-bool Cls2004ListaObjecto::AddColumn(qint16 n)
-{
-    const qsizetype i = m_grelha ? ColunaListagem(*m_grelha, n, true) : -1;
-    if (i < 0)
-        return false;
-    m_coluna = i;
-    return true;
-}
-
-QString Cls2004ListaObjecto::texto(const char *nome) const
-{
-    if (!m_grelha || m_coluna < 0 || m_coluna >= m_grelha->Colunas.size())
-        return {};
-    return m_grelha->Colunas.at(m_coluna).propriedades.value(QLatin1String(nome));
-}
-
-void Cls2004ListaObjecto::escrever(const char *nome, const QString &valor)
-{
-    if (m_grelha && m_coluna >= 0 && m_coluna < m_grelha->Colunas.size())
-        m_grelha->Colunas[m_coluna].propriedades.insert(QLatin1String(nome), valor);
-}
-
 QString Cls2004ListaObjecto::estilo(const char *nome) const
 {
-    if (!m_grelha || m_coluna < 0 || m_coluna >= m_grelha->Colunas.size())
-        return {};
-    return m_grelha->Colunas.at(m_coluna).estilo.value(QLatin1String(nome));
+    return ligada() ? m_grelha->Colunas.at(m_coluna).estilo.value(QLatin1String(nome)) : QString();
 }
 
 void Cls2004ListaObjecto::escreverEstilo(const char *nome, const QString &valor)
 {
-    if (m_grelha && m_coluna >= 0 && m_coluna < m_grelha->Colunas.size())
+    if (ligada())
         m_grelha->Colunas[m_coluna].estilo.insert(QLatin1String(nome), valor);
 }
 
@@ -68,11 +35,6 @@ void Cls2004ListaObjecto::escreverNumero(int posicao, int tamanho, qint16 v)
 {
     const QString t = tamanho == 1 ? QString::number(v).left(1) : QString::number(v).rightJustified(tamanho, QLatin1Char('0'), true);
     escrever(P::Extra1, EscreverCampo(texto(P::Extra1), 50, posicao, t));
-}
-float Cls2004ListaObjecto::dimensao(int campo) const { return LerDimensao(texto(P::PrefixoGrupo), campo); }
-void Cls2004ListaObjecto::escreverDimensao(int campo, float v)
-{
-    escrever(P::PrefixoGrupo, EscreverDimensao(texto(P::PrefixoGrupo), campo, v));
 }
 
 QString Cls2004ListaObjecto::cmdSQL() const { return texto(P::Descricao); }

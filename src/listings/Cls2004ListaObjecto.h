@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ColunaDefinicao.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -9,12 +11,9 @@ class ArmazemListagem;
 // (font and colours) and the picture kept under "F" + n. Bind with SetColumn (or
 // AddColumn), then read or write. An unbound instance reads zeros and false and writes
 // nothing. Colours are the stored 32-bit values (&H00BBGGRR). UI thread only.
-class Cls2004ListaObjecto
+class Cls2004ListaObjecto : public ColunaDefinicao
 {
 public:
-    void setGrelha(ArmazemListagem *grelha) { m_grelha = grelha; m_coluna = -1; }
-    bool SetColumn(qint16 n);
-    bool AddColumn(qint16 n);
 
     bool AjustaImagem() const { return flag(1); }
     void setAjustaImagem(bool v) { escreverFlag(1, v); }
@@ -75,30 +74,15 @@ public:
     void setTexto(const QString &v);
     bool TemBorders() const;
     void setTemBorders(bool v);
-    float Esquerda() const { return dimensao(2); }
-    void setEsquerda(float v) { escreverDimensao(2, v); }
-    float Largura() const { return dimensao(3); }
-    void setLargura(float v) { escreverDimensao(3, v); }
-    float Altura() const { return dimensao(4); }
-    void setAltura(float v) { escreverDimensao(4, v); }
-    float Topo() const { return dimensao(1); }
-    void setTopo(float v) { escreverDimensao(1, v); }
     // The picture of a picture object (the stored file bytes); empty when none.
     QByteArray Imagem() const;
     void setImagem(const QByteArray &v);
 
 private:
-    QString texto(const char *nome) const;
-    void escrever(const char *nome, const QString &valor);
     QString estilo(const char *nome) const;
     void escreverEstilo(const char *nome, const QString &valor);
     bool flag(int posicao) const;
     void escreverFlag(int posicao, bool v);
     qint16 numero(int posicao, int tamanho) const;
     void escreverNumero(int posicao, int tamanho, qint16 v);
-    float dimensao(int campo) const;
-    void escreverDimensao(int campo, float v);
-
-    ArmazemListagem *m_grelha = nullptr;
-    qsizetype m_coluna = -1;
 };

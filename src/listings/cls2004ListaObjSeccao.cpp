@@ -23,37 +23,6 @@ qsizetype ColunaListagem(ArmazemListagem &grelha, qint16 n, bool acrescentar)
     return grelha.Colunas.size() - 1;
 }
 
-bool cls2004ListaObjSeccao::SetColumn(qint16 n)
-{
-    const qsizetype i = m_grelha ? ColunaListagem(*m_grelha, n, false) : -1;
-    if (i < 0)
-        return false;
-    m_coluna = i;
-    return true;
-}
-
-bool cls2004ListaObjSeccao::AddColumn(qint16 n)
-{
-    const qsizetype i = m_grelha ? ColunaListagem(*m_grelha, n, true) : -1;
-    if (i < 0)
-        return false;
-    m_coluna = i;
-    return true;
-}
-
-QString cls2004ListaObjSeccao::texto(const char *nome) const
-{
-    if (!m_grelha || m_coluna < 0 || m_coluna >= m_grelha->Colunas.size())
-        return {};
-    return m_grelha->Colunas.at(m_coluna).propriedades.value(QLatin1String(nome));
-}
-
-void cls2004ListaObjSeccao::escrever(const char *nome, const QString &valor)
-{
-    if (m_grelha && m_coluna >= 0 && m_coluna < m_grelha->Colunas.size())
-        m_grelha->Colunas[m_coluna].propriedades.insert(QLatin1String(nome), valor);
-}
-
 bool cls2004ListaObjSeccao::flag(int posicao) const { return LerFlag(texto(P::Extra1), 20, posicao); }
 void cls2004ListaObjSeccao::escreverFlag(int posicao, bool v)
 {
@@ -63,11 +32,6 @@ qint16 cls2004ListaObjSeccao::digito(int posicao) const { return qint16(LerNumer
 void cls2004ListaObjSeccao::escreverDigito(int posicao, qint16 v)
 {
     escrever(P::Extra1, EscreverCampo(texto(P::Extra1), 16, posicao, QString::number(v).left(1)));
-}
-float cls2004ListaObjSeccao::dimensao(int campo) const { return LerDimensao(texto(P::PrefixoGrupo), campo); }
-void cls2004ListaObjSeccao::escreverDimensao(int campo, float v)
-{
-    escrever(P::PrefixoGrupo, EscreverDimensao(texto(P::PrefixoGrupo), campo, v));
 }
 
 qint16 cls2004ListaObjSeccao::Orientacao() const { return Inteiro16(texto(P::Defeito)); }

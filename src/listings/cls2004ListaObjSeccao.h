@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ColunaDefinicao.h"
+
 #include <QString>
 
 class ArmazemListagem;
@@ -35,12 +37,9 @@ inline constexpr char LetraCharset[] = "FontCharset";
 // One report section (1 to 11) of a definition store: column "E" + n. Bind with SetColumn
 // (or AddColumn for a new definition), then read or write. Reading an unbound instance
 // gives zeros and false; writing one does nothing. UI thread only.
-class cls2004ListaObjSeccao
+class cls2004ListaObjSeccao : public ColunaDefinicao
 {
 public:
-    void setGrelha(ArmazemListagem *grelha) { m_grelha = grelha; m_coluna = -1; }
-    bool SetColumn(qint16 n);
-    bool AddColumn(qint16 n);
 
     qint16 Orientacao() const;
     void setOrientacao(qint16 v);
@@ -72,27 +71,12 @@ public:
     void setSaltoPagina(qint16 v) { escreverDigito(1, v); }
     bool PodeCrescer() const;
     void setPodeCrescer(bool v);
-    float Esquerda() const { return dimensao(2); }
-    void setEsquerda(float v) { escreverDimensao(2, v); }
-    float Largura() const { return dimensao(3); }
-    void setLargura(float v) { escreverDimensao(3, v); }
-    float Altura() const { return dimensao(4); }
-    void setAltura(float v) { escreverDimensao(4, v); }
-    float Topo() const { return dimensao(1); }
-    void setTopo(float v) { escreverDimensao(1, v); }
 
 private:
-    QString texto(const char *nome) const;
-    void escrever(const char *nome, const QString &valor);
     bool flag(int posicao) const;
     void escreverFlag(int posicao, bool v);
     qint16 digito(int posicao) const;
     void escreverDigito(int posicao, qint16 v);
-    float dimensao(int campo) const;
-    void escreverDimensao(int campo, float v);
-
-    ArmazemListagem *m_grelha = nullptr;
-    qsizetype m_coluna = -1;
 };
 
 // Finds or adds column "E" + n (and its style) of a store; -1 when absent and not added.
