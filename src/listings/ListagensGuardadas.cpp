@@ -6,6 +6,8 @@
 #include "platform/db/Recordset.h"
 #include "platform/db/Transaction.h"
 
+#include "base/MV2004RotinasBase.h"
+
 #include <QFile>
 #include <QSaveFile>
 
@@ -110,6 +112,48 @@ qint32 Importar(Connection &db, const QString &ficheiro, const ContextoListagem 
         t.Commit();
     }
     return definicao.Numero;
+}
+
+namespace {
+// The operator's right, in the stored form of user codes ("'" kept as "´").
+const char *const Permitidas = "( TodosListagem = 1 OR NumListagem IN ( SELECT NumListagem FROM UserLista WHERE CodUser = ? ) )";
+} // namespace
+
+std::optional<ListagemPermitida> LerPermitida(Connection &db, qint32 numero, const QString &operador)
+{
+    const Recordset r = db.Query(QStringLiteral("SELECT NumListagem, DescListagem, ConfListagem, ImpressoraListagem, "
+                                                "TemListagem FROM Listagens WHERE ")
+                                     + QLatin1String(Permitidas) + QStringLiteral(" AND NumListagem = ?"),
+                                 {TextoComoGravado(operador), numero});
+    if (r.IsEOF())
+        return std::nullopt;
+    ListagemPermitida l;
+    l.numero = numero;
+    l.titulo = r.Text(QStringLiteral("DescListagem")).trimmed();
+    l.definicao = r.Text(QStringLiteral("ConfListagem"));
+    l.impressora = r.Text(QStringLiteral("ImpressoraListagem")).trimmed();
+    l.tipo = qint16(r.Int(QStringLiteral("TemListagem")));
+    return l;
+}
+
+QList<std::pair<qint32, QString>> Escolhiveis(Connection &db, const QString &operador, const QList<qint32> &numeros)
+{
+    QList<std::pair<qint32, QString>> lista;
+    if (numeros.isEmpty())
+        return lista;
+    QStringList marcas;
+    QVariantList valores{TextoComoGravado(operador)};
+    for (qint32 n : numeros) {
+        marcas << QStringLiteral("?");
+        valores << n;
+    }
+    const Recordset r = db.Query(QStringLiteral("SELECT NumListagem, DescListagem FROM Listagens WHERE ")
+                                     + QLatin1String(Permitidas) + QStringLiteral(" AND NumListagem IN ( ")
+                                     + marcas.join(QStringLiteral(", ")) + QStringLiteral(" ) ORDER BY NumListagem"),
+                                 valores);
+    for (int i = 0; i < r.RecordCount(); ++i)
+        lista.append({qint32(r.At(i, 0).toLongLong()), Recordset::ToText(r.At(i, 1)).trimmed()});
+    return lista;
 }
 
 } // namespace ListagensGuardadas

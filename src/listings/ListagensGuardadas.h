@@ -3,6 +3,7 @@
 #include "ArmazemListagem.h"
 #include "ContextoListagem.h"
 
+#include <QList>
 #include <QString>
 
 #include <optional>
@@ -29,5 +30,22 @@ bool Exportar(Connection &db, qint32 numero, const QString &ficheiro, QString *e
 // Reads a definition file, checks that it opens under this installation's keys, and writes
 // it under its own number; the number imported, 0 on refusal.
 qint32 Importar(Connection &db, const QString &ficheiro, const ContextoListagem &contexto, QString *erro = nullptr);
+
+// A stored listing row as a run needs it.
+struct ListagemPermitida
+{
+    qint32 numero = 0;
+    QString titulo;     // DescListagem, trimmed
+    QString definicao;  // ConfListagem
+    QString impressora; // ImpressoraListagem, trimmed
+    qint16 tipo = 0;    // TemListagem: 0 refuses the run
+};
+
+// The row of listing `numero` when it exists and the operator may run it (open to everybody,
+// or the operator's code in UserLista); nothing otherwise. Throws DbError.
+std::optional<ListagemPermitida> LerPermitida(Connection &db, qint32 numero, const QString &operador);
+// The listings of `numeros` the operator may run, by number: (number, trimmed title).
+// Throws DbError.
+QList<std::pair<qint32, QString>> Escolhiveis(Connection &db, const QString &operador, const QList<qint32> &numeros);
 
 } // namespace ListagensGuardadas

@@ -1,5 +1,6 @@
 #include "ListingsDemo.h"
 
+#include "DesenhoListagem.h"
 #include "ListagensGuardadas.h"
 #include "cls2004ListaProp.h"
 
@@ -42,7 +43,8 @@ void folha(Connection &db, const QString &codigo, qint32 feito, const QList<std:
     db.Execute(QStringLiteral("UPDATE Produto SET IdFolhaRef = ? WHERE IdProduto = ?"), {id, feito});
 }
 
-void gravar(Connection &db, qint32 numero, const QString &titulo, const QString &script)
+void gravar(Connection &db, qint32 numero, const QString &titulo, const QString &script,
+            const ArmazemListagem &desenho = {})
 {
     cls2004ListaProp d;
     d.Numero = numero;
@@ -54,11 +56,67 @@ void gravar(Connection &db, qint32 numero, const QString &titulo, const QString 
     d.AutoVer = 1;
     d.cmdSQL = script;
     QString erro;
-    if (!ListagensGuardadas::Gravar(db, d, {}, &erro))
+    if (!ListagensGuardadas::Gravar(db, d, desenho, &erro))
         throw RuntimeError(RuntimeError::InvalidProcedureCall, erro);
 }
 
 } // namespace
+
+// The order map's report: title, parameters and "page n of N" at the head, the lines with
+// their quantities and free text, the total of the quantities at the end.
+ArmazemListagem DesenhoMapaEncomenda()
+{
+    using DesenhoListagem::Objeto;
+    ArmazemListagem a;
+    DesenhoListagem::Iniciar(a);
+    DesenhoListagem::Seccao(a, 2, 900);
+    DesenhoListagem::Seccao(a, 6, 280);
+    DesenhoListagem::Seccao(a, 11, 400);
+    const auto add = [&a](const Objeto &o) { DesenhoListagem::Acrescentar(a, o); };
+    Objeto o;
+    o.seccao = 1, o.largura = 7000, o.altura = 320, o.cmdSQL = QStringLiteral("$NL"), o.especial = true, o.negrito = true,
+    o.letra = 12;
+    add(o);
+    o = {};
+    o.seccao = 1, o.topo = 340, o.largura = 7000, o.cmdSQL = QStringLiteral("$RL"), o.especial = true;
+    add(o);
+    o = {};
+    o.seccao = 1, o.esquerda = 8000, o.largura = 500, o.texto = QStringLiteral("Pág.");
+    add(o);
+    o = {};
+    o.seccao = 1, o.esquerda = 8500, o.largura = 400, o.totaisTipo = 4, o.totaisResumo = 2, o.alinhamento = 1;
+    add(o);
+    o = {};
+    o.seccao = 1, o.esquerda = 8950, o.largura = 300, o.texto = QStringLiteral("de");
+    add(o);
+    o = {};
+    o.seccao = 1, o.esquerda = 9250, o.largura = 400, o.totaisTipo = 4;
+    add(o);
+    o = {};
+    o.seccao = 1, o.topo = 850, o.largura = 9600, o.altura = 20, o.linha = true;
+    add(o);
+    o = {};
+    o.campo = QStringLiteral("NumLinhaDoc"), o.largura = 600, o.alinhamento = 1;
+    add(o);
+    o = {};
+    o.campo = QStringLiteral("DesProduto"), o.esquerda = 800, o.largura = 4200;
+    add(o);
+    o = {};
+    o.campo = QStringLiteral("QuantLinhaDoc"), o.esquerda = 5000, o.largura = 1000, o.formato = QStringLiteral("0.00"),
+    o.alinhamento = 1;
+    add(o);
+    o = {};
+    o.campo = QStringLiteral("DESCRITIVO"), o.esquerda = 6200, o.largura = 3400;
+    add(o);
+    o = {};
+    o.seccao = 10, o.esquerda = 800, o.largura = 4200, o.texto = QStringLiteral("Total de unidades"), o.negrito = true;
+    add(o);
+    o = {};
+    o.seccao = 10, o.campo = QStringLiteral("QuantLinhaDoc"), o.esquerda = 5000, o.largura = 1000,
+    o.formato = QStringLiteral("0.00"), o.alinhamento = 1, o.totaisTipo = 1, o.negrito = true;
+    add(o);
+    return a;
+}
 
 QString ScriptMapaEncomenda()
 {
@@ -84,7 +142,7 @@ void SeedDemoListings(Connection &db)
 
     const QString mapa = ScriptMapaEncomenda();
     for (int tipo = 0; tipo <= 3; ++tipo)
-        gravar(db, DemoListagens::MapaEncomenda + tipo, QStringLiteral("Mapa da encomenda"), mapa);
+        gravar(db, DemoListagens::MapaEncomenda + tipo, QStringLiteral("Mapa da encomenda"), mapa, DesenhoMapaEncomenda());
 
     gravar(db, DemoListagens::ListaProdutos, QStringLiteral("Lista de produtos"),
            QStringLiteral("SELECT RefProduto, DescProduto FROM Produto WHERE [!T!RefProduto:LIKE:Referência{%}] "

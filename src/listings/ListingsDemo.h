@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ArmazemListagem.h"
+
 class Connection;
 class QString;
 
@@ -13,6 +15,9 @@ void SeedDemoListings(Connection &db);
 // The order map's script: the order's product lines (parameter 1, the document) with the
 // free text that follows each.
 QString ScriptMapaEncomenda();
+
+// The order map's report layout: title, "$RL", page n of N, the lines and the total quantity.
+ArmazemListagem DesenhoMapaEncomenda();
 
 // The numbers of the demo listings.
 namespace DemoListagens {

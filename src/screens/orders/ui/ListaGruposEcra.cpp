@@ -1,5 +1,7 @@
 #include "ListaGruposEcra.h"
 
+#include "ListagensTerminal.h"
+
 #include "PadraoListaUi.h"
 #include "frmEncStatus.h"
 #include "frmMudaDados.h"
@@ -568,9 +570,7 @@ bool ListaGruposEcra::ActivaListagem(qint32 num, bool /*bGrupo*/)
             MsgBoxToque(QStringLiteral("TIPO DE LISTAGEM NÃO AUTORIZADA"), 0, QString());
             return true;
         }
-        // The listing run window belongs to the listing engine, which this build lacks.
-        MsgBoxToque(QStringLiteral("A EXECUÇÃO DE LISTAGENS AINDA NÃO EXISTE NESTA VERSÃO DO TERMINAL."), 48, QString());
-        return true;
+        return CorreListagemTerminal(this, m_cn.get(), num, {});
     } catch (const DbError &e) {
         if (e.IsConnectionLost())
             throw;

@@ -2,6 +2,8 @@
 
 #include "frmListaPecaPos.h"
 
+#include "screens/orders/ui/ListagensTerminal.h"
+
 #include "terminal/ui/FabricaEcrasTerminal.h"
 
 void RegistaEcrasPecaPos()
@@ -11,5 +13,10 @@ void RegistaEcrasPecaPos()
         // A connection that does not open throws into the loop, which recovers.
         screen->Carregar();
         return DialogScreen::Of(screen.release());
+    });
+    // Its listings run through the listing engine's window and chooser.
+    frmListaPecaPos::DefineListagem([](const frmListaPecaPos::PedidoListagem &p) {
+        CorreListagemTerminal(p.owner, p.adoCn, p.numero, p.parametros, p.escolher, 1,
+                              p.nomeMapa.isEmpty() ? QStringLiteral("VISUALIZAR ENCOMENDA") : p.nomeMapa);
     });
 }

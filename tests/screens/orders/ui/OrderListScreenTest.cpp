@@ -8,6 +8,11 @@
 #include "screens/orders/ui/frmEncStatus.h"
 #include "screens/orders/ui/frmListaEnc.h"
 #include "screens/orders/ui/frmPeriodo.h"
+#include "screens/orders/ui/RegistaEcrasEncomendas.h"
+#include "listings/ListingsDemo.h"
+#include "listings/ui/frm2004ListaPreview.h"
+#include "listings/ui/frmSelMapa.h"
+#include "platform/report/ui/ReportViewer.h"
 #include "terminal/Principal.h"
 #include "terminal/clsCfgVorta.h"
 
@@ -382,6 +387,32 @@ TEST_P(OrderListScreen, StoredListingsRunOnlyWhenAllowedAndGetTheScreensParamete
     EXPECT_EQ(corridas.size(), 1);
     EXPECT_EQ(prompter.Messages().last(), QString::fromUtf8("TIPO DE LISTAGEM NÃO AUTORIZADA"));
     frmListaEnc::DefineListagem({});
+}
+
+TEST_P(OrderListScreen, VerOpensTheOrderMapThroughTheListingWindow)
+{
+    SeedDemoListings(Db());
+    RegistaEcrasEncomendas();
+    QStringList paginas;
+    DefineExecucaoJanela([&](QDialog &d) {
+        auto &j = static_cast<frm2004ListaPreview &>(d);
+        j.show();
+        // The order map runs at once: wait for the viewer to hold its pages.
+        QTRY_VERIFY(j.Visualizador()->HasDocument() && j.Visualizador()->PageCount() > 0);
+        paginas = j.Visualizador()->Document().PageTexts(0);
+        j.reject();
+    });
+    frmListaEnc &e = Abre();
+    e.Botao_Click(7); // VER
+    DefineExecucaoJanela({});
+    frmListaEnc::DefineListagem({});
+    ASSERT_FALSE(paginas.isEmpty()) << prompter.Messages().join(u'\n').toStdString();
+    EXPECT_TRUE(paginas.contains(QStringLiteral("Mapa da encomenda")));
+    const QString linha = Db().Scalar("SELECT DesProduto FROM LinhaDocumento L JOIN Documento D ON D.IdDocumento = "
+                                      "L.IdDocumento WHERE D.NumDocumento = 2 AND L.IdProduto > 0 ORDER BY L.NumLinhaDoc")
+                              .toString();
+    EXPECT_TRUE(paginas.contains(linha)) << paginas.join(u'|').toStdString();
+    EXPECT_EQ(prompter.Count("ErrorBox"), 0) << prompter.Messages().join(u'\n').toStdString();
 }
 
 TEST_P(OrderListScreen, TheStatusWindowShowsTheCurrentOrdersMatrix)

@@ -1,0 +1,133 @@
+#pragma once
+
+#include "listings/ArmazemListagem.h"
+#include "listings/Cls2004ListaParSql.h"
+#include "listings/ContextoListagem.h"
+#include "listings/cls2004ListaProp.h"
+#include "listings/report/ar2004ListaCfg.h"
+
+#include "platform/report/ReportDocument.h"
+
+#include <QDialog>
+#include <QPointer>
+
+#include <functional>
+#include <memory>
+
+class Connection;
+class FiltroListagem;
+class PainelFiltro;
+class QComboBox;
+class QDateEdit;
+class QLabel;
+class QLineEdit;
+class QProgressBar;
+class QStackedWidget;
+namespace report {
+class ReportViewer;
+}
+class TouchButton;
+
+// The run window of a stored listing: the prompts of its script on the touch screen (or an
+// immediate run), the preview with zoom and pages, the direct print on the chosen printer
+// and the exports. The caller sets the public members, runs it modally and deletes it;
+// closing drops the script's temporary tables on the connection and closes a connection
+// the window opened itself. Every question goes through the Prompter; no exception leaves a
+// handler. UI thread only.
+class frm2004ListaPreview : public QDialog, private ProgressoComandos
+{
+    Q_OBJECT
+
+public:
+    explicit frm2004ListaPreview(QWidget *parent = nullptr);
+    ~frm2004ListaPreview() override;
+
+    // Set by the caller before the window is shown.
+    qint32 NumeroListagem = 0;
+    QString Impressora;
+    Cls2004ListaParSql Parametros;
+    bool AutoVer = false;
+    QString ListagemLayout;
+    // The caller's open connection; null makes the window open its own from `TextoLigacao`.
+    Connection *AdoCn = nullptr;
+    QString TextoLigacao;
+    ContextoListagem Contexto;
+    DadosImpressaoListagem Dados;
+
+    // How a report is printed without the print dialog (the printer's name); tests replace it.
+    static void DefineImpressao(std::function<bool(const report::ReportDocument &, const QString &)> imprime);
+
+    // The load (once; showing the window calls it).
+    void Form_Load();
+    // The touch-button actions: 0 preview, 1 print, 2 close, 3/4 previous/next prompt,
+    // 5/6 Up/Down to the focused prompt, 7 export, 8 back to the prompts.
+    void Botao_Click(int indice);
+    void RunReport();
+    void VoltarFiltro();
+    void MostrarVisualizador();
+    void ExecutarAutomatico();
+    void ExportarPDF();
+    void ExportarExcel();
+    void ExportarRTF();
+    void ExportarHTML();
+    void ExportarTexto(qint16 tipo);
+
+    // For tests and callers.
+    bool Valida() const { return m_valida; }
+    bool ModoVisualizador() const;
+    FiltroListagem *Filtro() const { return m_filtro.get(); }
+    PainelFiltro *Painel() const { return m_painel; }
+    report::ReportViewer *Visualizador() const { return m_arv; }
+    QComboBox *ListaPrinters() const { return m_listaPrinters; }
+    QLabel *Mensagem() const { return m_lblMsg; }
+    TouchButton *BotaoAcao(int indice) const;
+    QString SQLFinal() const { return m_sqlFinal; }
+    QString ResumoParametros() const { return m_resumo; }
+    const cls2004ListaFazSQL &Processador() const { return *m_passador; }
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void done(int r) override;
+
+private:
+    void OnOpenBarra(qint32 &maximo) override;
+    void OnGoBarra(qint32 &passo) override;
+    void OnCloseBarra() override;
+    void InicializarEcra();
+    bool CarregarListagem();
+    std::unique_ptr<ar2004ListaCfg> novoMapa();
+    void exportar(const QString &chave, const QString &titulo, const QString &filtro, const QString &extensao);
+    void fechar();
+
+    bool m_carregada = false;
+    bool m_valida = false;
+    bool m_ligacaoPropria = false;
+    bool m_fechada = false;
+    std::unique_ptr<Connection> m_propria;
+    ArmazemListagem m_armazem;
+    cls2004ListaProp m_definicao;
+    std::unique_ptr<cls2004ListaFazSQL> m_passador;
+    std::unique_ptr<FiltroListagem> m_filtro;
+    std::unique_ptr<ar2004ListaCfg> m_mapa;
+    QString m_sqlFinal;
+    QString m_resumo;
+
+    QStackedWidget *m_paginas = nullptr;
+    QWidget *m_frVer = nullptr;
+    QWidget *m_frMapa = nullptr;
+    QLabel *m_lblTitulo = nullptr;
+    QLabel *m_lblMsg = nullptr;
+    PainelFiltro *m_painel = nullptr;
+    QWidget *m_frFiltro = nullptr;
+    QComboBox *m_listaPrinters = nullptr;
+    QDateEdit *m_dtEmi = nullptr;
+    QLineEdit *m_tmpCn = nullptr;
+    QProgressBar *m_barra = nullptr;
+    QList<TouchButton *> m_botoes;
+    QWidget *m_toolbar1 = nullptr;
+    TouchButton *m_filtrar = nullptr;
+    QComboBox *m_listZoom = nullptr;
+    QLabel *m_numPag = nullptr;
+    report::ReportViewer *m_arv = nullptr;
+};

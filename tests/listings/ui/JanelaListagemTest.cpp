@@ -1,0 +1,218 @@
+#include "EngineFixture.h"
+#include "ScriptedPrompter.h"
+
+#include "base/SchemaCatalogue.h"
+#include "base/cls2004MotorSQL.h"
+#include "config/ConfigSchema.h"
+#include "listings/DesenhoListagem.h"
+#include "listings/FiltroListagem.h"
+#include "listings/ui/PainelFiltro.h"
+#include "listings/ui/frm2004ListaPreview.h"
+#include "platform/report/ui/ReportViewer.h"
+#include "platform/system/Printers.h"
+#include "platform/ui/TouchButton.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+
+#include <poppler-qt6.h>
+
+namespace {
+
+class Impressoras : public Printers
+{
+public:
+    QStringList Names() const override { return {QStringLiteral("Armazem"), QStringLiteral("Escritorio")}; }
+    QString Default() const override { return QStringLiteral("Escritorio"); }
+    std::optional<Paper> PaperOf(const QString &) const override { return std::nullopt; }
+};
+
+class JanelaListagem : public EngineTest
+{
+protected:
+    void SetUp() override
+    {
+        EngineTest::SetUp();
+        if (IsSkipped())
+            return;
+        Printers::Install(&impressoras);
+        frm2004ListaPreview::DefineImpressao([this](const report::ReportDocument &d, const QString &impressora) {
+            impressoes << QStringLiteral("%1:%2").arg(impressora).arg(d.PageCount());
+            return true;
+        });
+        cls2004MotorSQL m;
+        m.Iniciar(cls2004MotorSQL::KindFor(Db().Engine()));
+        SchemaCatalogue c;
+        AddConfigTables(c);
+        c.Create(Db(), m);
+        Db().Execute(QStringLiteral("INSERT INTO ConfigBase (IdConf, NumMapa) VALUES (1, 40)"));
+        Db().Execute(QStringLiteral("CREATE TABLE Vendas (Nome VARCHAR(40), Valor NUMERIC(19,4))"));
+        for (int i = 0; i < 5; ++i)
+            Db().Execute(QStringLiteral("INSERT INTO Vendas (Nome, Valor) VALUES (?, ?)"),
+                         {QStringLiteral("Cliente %1").arg(i), i * 10});
+        ctx.CodigoOperador = QStringLiteral("RUI");
+        ctx.Hoje = ctx.DataTrabalho = QDate(2026, 5, 4);
+    }
+    void TearDown() override
+    {
+        Printers::Install(nullptr);
+        frm2004ListaPreview::DefineImpressao({});
+        EngineTest::TearDown();
+    }
+
+    QString Definicao(const QString &script, qint16 autoVer = 0)
+    {
+        cls2004ListaProp d(ctx);
+        d.Numero = 7;
+        d.Titulo = QStringLiteral("Vendas");
+        d.AutoVer = autoVer;
+        d.cmdSQL = script;
+        ArmazemListagem a;
+        DesenhoListagem::Iniciar(a);
+        DesenhoListagem::Seccao(a, 2, 400);
+        DesenhoListagem::Seccao(a, 6, 250);
+        DesenhoListagem::Objeto o;
+        o.seccao = 1, o.largura = 5000, o.cmdSQL = QStringLiteral("$P"), o.especial = true;
+        DesenhoListagem::Acrescentar(a, o);
+        o = {};
+        o.campo = QStringLiteral("Nome"), o.largura = 3000;
+        DesenhoListagem::Acrescentar(a, o);
+        o = {};
+        o.campo = QStringLiteral("Valor"), o.esquerda = 3000, o.formato = QStringLiteral("0.00");
+        DesenhoListagem::Acrescentar(a, o);
+        d.SaveDadosListagem(a, QStringLiteral("LISTAGENS"));
+        return a.ParaTexto();
+    }
+
+    std::unique_ptr<frm2004ListaPreview> Janela(const QString &definicao)
+    {
+        auto j = std::make_unique<frm2004ListaPreview>();
+        j->AdoCn = &Db();
+        j->ListagemLayout = definicao;
+        j->Impressora = QStringLiteral("NaoExiste");
+        j->AutoVer = true;
+        j->Contexto = ctx;
+        j->NumeroListagem = 7;
+        return j;
+    }
+
+    Impressoras impressoras;
+    QStringList impressoes;
+    ContextoListagem ctx;
+    ScriptedPrompter prompter;
+};
+
+const QString Script = QStringLiteral("#[CREATE TABLE [[F]1]] (N VARCHAR(40), V NUMERIC(19,4))\n]#\n"
+                                      "#[INSERT INTO [[F]1]] (N, V) SELECT Nome, Valor FROM Vendas\n]#\n"
+                                      "SELECT N AS Nome, V AS Valor FROM [[F]1]] WHERE [!N!V:>=:Mínimo{20}] ORDER BY N");
+
+TEST_P(JanelaListagem, PromptsThenPreviewPrintExportAndTheTablesGoWhenItCloses)
+{
+    auto j = Janela(Definicao(Script));
+    j->AutoVer = false;
+    j->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(j.get()));
+    ASSERT_TRUE(j->Valida());
+    EXPECT_FALSE(j->ModoVisualizador());
+    EXPECT_EQ(j->ListaPrinters()->currentText(), QStringLiteral("Escritorio")); // the default for an unknown one
+    ASSERT_EQ(j->Filtro()->NumeroPrompts(), 1);
+    j->Filtro()->Prompt(1).numero = 30;
+
+    j->Botao_Click(0);
+    EXPECT_TRUE(j->ModoVisualizador());
+    EXPECT_TRUE(j->SQLFinal().contains(QStringLiteral("V >= 30")));
+    EXPECT_EQ(j->ResumoParametros(), QStringLiteral("Mínimo[30] "));
+    const QStringList texto = j->Visualizador()->Document().PageTexts(0);
+    EXPECT_TRUE(texto.contains(QStringLiteral("Mínimo[30] "))) << texto.join(u'|').toStdString();
+    EXPECT_TRUE(texto.contains(QStringLiteral("Cliente 4")));
+    EXPECT_FALSE(texto.contains(QStringLiteral("Cliente 2")));
+    EXPECT_EQ(j->Processador().NomeTabela(1), QStringLiteral("Z_TEMP_41_1")); // the listing sequence names them
+
+    // Export: the file the operator names, read back; a folder that cannot be written says so
+    // and leaves the good file as it was.
+    const QString pdf = QDir(Folder()).filePath(QStringLiteral("vendas.pdf"));
+    prompter.fileAnswers.push_back({true, pdf, QStringLiteral("vendas.pdf"), 1});
+    j->ExportarPDF();
+    std::unique_ptr<Poppler::Document> lido = Poppler::Document::load(pdf);
+    ASSERT_TRUE(lido);
+    EXPECT_TRUE(lido->page(0)->text(QRectF()).contains(QStringLiteral("Cliente 3")));
+    const QByteArray antes = [&] { QFile f(pdf); f.open(QIODevice::ReadOnly); return f.readAll(); }();
+    prompter.fileAnswers.push_back({true, QDir(Folder()).filePath(QStringLiteral("nao/existe/x.pdf")), QString(), 1});
+    j->ExportarPDF();
+    EXPECT_EQ(prompter.Count(QStringLiteral("InfoBox")), 1);
+    EXPECT_TRUE(prompter.Messages().last().startsWith(QStringLiteral("Não foi possível exportar a listagem.")));
+
+    // Back to the prompts, a direct print on the chosen printer.
+    j->Botao_Click(8);
+    EXPECT_FALSE(j->ModoVisualizador());
+    j->ListaPrinters()->setCurrentIndex(0);
+    j->Botao_Click(1);
+    EXPECT_EQ(impressoes, QStringList{QStringLiteral("Armazem:1")});
+    EXPECT_FALSE(j->ModoVisualizador());
+
+    const QString tabela = j->Processador().NomeTabela(1);
+    ASSERT_FALSE(tabela.isEmpty());
+    EXPECT_TRUE(cls2004MotorSQL::For(Db()).TableExists(Db(), tabela));
+    j->Botao_Click(2);
+    EXPECT_FALSE(cls2004MotorSQL::For(Db()).TableExists(Db(), tabela));
+    EXPECT_TRUE(Db().IsOpen());
+    EXPECT_EQ(prompter.Count(QStringLiteral("ErrorBox")), 0) << prompter.Messages().join(u'\n').toStdString();
+}
+
+TEST_P(JanelaListagem, ADefinitionThatRunsAtOnceShowsTheViewerWithTheDefaults)
+{
+    auto j = Janela(Definicao(Script, 1));
+    j->AutoVer = false;
+    j->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(j.get()));
+    EXPECT_TRUE(j->ModoVisualizador());
+    QTRY_VERIFY(j->Visualizador()->HasDocument() && j->Visualizador()->PageCount() == 1);
+    EXPECT_TRUE(j->SQLFinal().contains(QStringLiteral("V >= 20")));
+}
+
+TEST_P(JanelaListagem, AnUnreadableDefinitionSaysSoAndRunsNothing)
+{
+    auto j = Janela(QStringLiteral("não é uma definição"));
+    j->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(j.get()));
+    EXPECT_FALSE(j->Valida());
+    EXPECT_EQ(j->Mensagem()->text(), QStringLiteral("LISTAGEM INVÁLIDA/NÃO RECONHECIDA/NÃO AUTORIZADA"));
+    EXPECT_FALSE(j->BotaoAcao(0)->isEnabled());
+    EXPECT_FALSE(j->BotaoAcao(1)->isEnabled());
+    EXPECT_EQ(j->Painel()->TamanhoFoco(), 3);
+    j->Botao_Click(0);
+    EXPECT_FALSE(j->ModoVisualizador());
+}
+
+// Pictures for a person to look at: set VORTA_SCREENSHOTS to a folder to write them.
+TEST_P(JanelaListagem, Screenshots)
+{
+    const QString folder = qEnvironmentVariable("VORTA_SCREENSHOTS");
+    if (folder.isEmpty() || Engine() != TestEngine::SQLite)
+        GTEST_SKIP() << "VORTA_SCREENSHOTS not set";
+    const QString muitos = QStringLiteral("SELECT Nome, Valor FROM Vendas WHERE [!N!Valor:>=:Mínimo{20}] AND "
+                                          "[!T!Nome:LIKE:Nome{%}] AND [!D!'2026-01-01':<=:Desde{}] AND "
+                                          "[!L!1:=:Estado{Aberta;1;Fechada;2;}] ORDER BY Nome");
+    for (const QSize size : {QSize(800, 600), QSize(1280, 1024)}) {
+        const QString suffix = QStringLiteral("-%1x%2.png").arg(size.width()).arg(size.height());
+        auto j = Janela(Definicao(muitos));
+        j->AutoVer = false;
+        j->resize(size);
+        j->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(j.get()));
+        QTest::qWait(50);
+        j->grab().save(QDir(folder).filePath(QStringLiteral("frm2004ListaPreview-filtro") + suffix));
+        j->Botao_Click(0);
+        QTest::qWait(50);
+        j->grab().save(QDir(folder).filePath(QStringLiteral("frm2004ListaPreview-ver") + suffix));
+        j->Botao_Click(2);
+    }
+}
+
+VORTA_INSTANTIATE_ENGINES(JanelaListagem);
+
+} // namespace
