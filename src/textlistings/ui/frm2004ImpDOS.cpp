@@ -1,0 +1,336 @@
+#include "frm2004ImpDOS.h"
+
+#include "PerguntasListagemDOS.h"
+
+#include "base/MV2004RotinasBase.h"
+#include "base/MV2004RotinasBaseMensagens.h"
+#include "base/MVGlobais.h"
+#include "base/Prompter.h"
+#include "platform/db/Connection.h"
+#include "platform/ui/OleColor.h"
+#include "platform/ui/TouchButton.h"
+#include "platform/ui/Twips.h"
+#include "terminal/clsCfgVorta.h"
+#include "terminal/ui/PintaBotoes.h"
+#include "textlistings/cls2004ListaDOS.h"
+#include "touch/ui/frmMain.h"
+
+#include <QApplication>
+#include <QDateEdit>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QSpinBox>
+
+namespace {
+
+PerguntasListagemDOS::Fabrica g_fabrica = nullptr;
+
+QFont negrito(const QFont &base, double pontos)
+{
+    QFont f = base;
+    f.setBold(true);
+    f.setPointSizeF(Twips::FontPoints(pontos));
+    return f;
+}
+
+} // namespace
+
+PerguntasListagemDOS::~PerguntasListagemDOS() = default;
+
+PerguntasListagemDOS::Fabrica PerguntasListagemDOS::Instalada()
+{
+    return g_fabrica;
+}
+
+void PerguntasListagemDOS::Define(Fabrica fabrica)
+{
+    g_fabrica = fabrica;
+}
+
+frm2004ImpDOS::frm2004ImpDOS(QWidget *parent)
+    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)
+    , Ligacao(TextoLigacao)
+{
+    setWindowTitle(QStringLiteral("Impressão de Listagem"));
+    // The listing frame (11325 x 5745 twips) under a tool row of touch buttons.
+    setFixedSize(Twips::ToPixels(QSizeF(11325, 6700)));
+    const double topo = 900;
+    const char *const ferramentas[][2] = {{"PRINT", "Imprimir"}, {"HELP", "Ajuda"}, {"SAIR", "Fechar"}};
+    for (int i = 0; i < 3; ++i) {
+        auto *b = new TouchButton(QString::fromUtf8(ferramentas[i][1]), this);
+        b->setTag(QString::fromLatin1(ferramentas[i][0]));
+        b->setGeometry(Twips::ToPixels(QRectF(90 + i * 1500, 60, 1440, 780)));
+        const int botao = i == 0 ? 1 : (i == 1 ? 8 : 2);
+        connect(b, &TouchButton::clicked, this, [this, botao] { Botao_Click(botao); });
+    }
+    auto *info = new QWidget(this);
+    info->setGeometry(Twips::ToPixels(QRectF(90, topo + 30, 1485, 3500)));
+    const char *const rotulos[] = {"Nº ", "Versão", "de"};
+    QLineEdit **caixas[] = {&m_lisNum, &m_lisVer, &m_lisData};
+    for (int i = 0; i < 3; ++i) {
+        auto *r = new QLabel(QString::fromUtf8(rotulos[i]), info);
+        r->setAlignment(Qt::AlignCenter);
+        r->setGeometry(Twips::ToPixels(QRectF(0, 120 + i * 1080, 1485, 360)));
+        *caixas[i] = new QLineEdit(info);
+        (*caixas[i])->setReadOnly(true);
+        (*caixas[i])->setAlignment(Qt::AlignCenter);
+        (*caixas[i])->setGeometry(Twips::ToPixels(QRectF(60, 480 + i * 1080, 1365, 510)));
+    }
+    m_lblTitulo = new QLabel(this);
+    m_lblTitulo->setAlignment(Qt::AlignCenter);
+    m_lblTitulo->setFont(negrito(font(), 12));
+    m_lblTitulo->setGeometry(Twips::ToPixels(QRectF(1620, topo + 120, 9525, 405)));
+    m_frFiltro = new QWidget(this);
+    m_frFiltro->setGeometry(Twips::ToPixels(QRectF(1620, topo + 435, 9525, 3500)));
+    m_lblMsg = new QLabel(QStringLiteral("LISTAGEM SEM PARÂMETROS"), m_frFiltro);
+    m_lblMsg->setAlignment(Qt::AlignCenter);
+    m_lblMsg->setFont(negrito(font(), 12));
+    m_lblMsg->setGeometry(Twips::ToPixels(QRectF(0, 1600, 9525, 500)));
+    m_lblMsg->hide();
+    m_barra = new QProgressBar(this);
+    m_barra->setTextVisible(false);
+    m_barra->setGeometry(Twips::ToPixels(QRectF(1620, topo + 3960, 9525, 135)));
+    m_barra->hide();
+
+    const double fila = topo + 4140;
+    const struct
+    {
+        int indice;
+        const char *legenda;
+        double x, largura;
+    } botoes[] = {{3, "<<", 1620, 855}, {5, "...", 2490, 855}, {4, ">>", 3360, 855}, {6, "\u25B2", 4230, 675},
+                  {7, "\u25BC", 4920, 675}, {1, "Imprimir", 7755, 1785}, {2, "Fechar", 9570, 1605}};
+    for (const auto &b : botoes) {
+        auto *t = new TouchButton(QString::fromUtf8(b.legenda), this);
+        t->setGeometry(Twips::ToPixels(QRectF(b.x, fila, b.largura, 915)));
+        const int i = b.indice;
+        connect(t, &TouchButton::clicked, this, [this, i] { Botao_Click(i); });
+        m_botao[size_t(i)] = t;
+    }
+    m_botao[8] = new TouchButton(QStringLiteral("?"), info);
+    m_botao[8]->setGeometry(Twips::ToPixels(QRectF(300, 2880, 885, 600)));
+    connect(m_botao[8], &TouchButton::clicked, this, [this] { Botao_Click(8); });
+    auto *emissao = new QLabel(QStringLiteral(" Emissão   "), this);
+    emissao->setGeometry(Twips::ToPixels(QRectF(5640, fila, 750, 510)));
+    m_dtEmi = new QDateEdit(this);
+    m_dtEmi->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    m_dtEmi->setGeometry(Twips::ToPixels(QRectF(6390, fila, 1335, 510)));
+    auto *ligacao = new QLabel(QStringLiteral("Ligação  "), this);
+    ligacao->setGeometry(Twips::ToPixels(QRectF(5640, fila + 540, 750, 510)));
+    m_tmpCn = new QSpinBox(this);
+    m_tmpCn->setRange(0, 999);
+    m_tmpCn->setSuffix(QStringLiteral(" Seg."));
+    m_tmpCn->setGeometry(Twips::ToPixels(QRectF(6390, fila + 540, 1335, 510)));
+    m_dtEmi->installEventFilter(this);
+    m_tmpCn->installEventFilter(this);
+}
+
+frm2004ImpDOS::~frm2004ImpDOS() = default;
+
+void frm2004ImpDOS::Carregar()
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const int ligacaoLida = m_tmpCn->value();
+    QPalette p = palette();
+    p.setColor(QPalette::Window, OleColor::ToColor(CfgVorta().Cor(3)));
+    p.setColor(QPalette::WindowText, OleColor::ToColor(CfgVorta().TextoCor(3)));
+    setPalette(p);
+    setAutoFillBackground(true);
+    QList<TouchButton *> todos;
+    for (TouchButton *b : m_botao)
+        if (b)
+            todos << b;
+    PintaBotoes(todos, 0);
+    m_clsSQL = std::make_unique<cls2004ListaFazSQL>(Contexto);
+    m_lista = std::make_unique<cls2004ListaDOS>(Contexto);
+    m_lista->Empresa = Empresa;
+    m_lista->Progresso = this;
+    m_clsSQL->Progresso = this;
+    m_controlos.clear();
+    m_controloActual = 0;
+    bool valida = false;
+    try {
+        valida = CarregarListagem();
+    } catch (...) {
+        MostraErro(QStringLiteral("FALHA A CARREGAR DADOS DA LISTAGEM"), 0);
+    }
+    if (valida) {
+        m_dtEmi->setDate(Contexto.DataTrabalho.isValid() ? Contexto.DataTrabalho : QDate::currentDate());
+        m_tmpCn->setValue(ligacaoLida > 30 ? ligacaoLida : 30);
+        try {
+            CriarCamposFiltro();
+        } catch (...) {
+            MostraErro(QStringLiteral("FALHA A CARREGAR DADOS DA LISTAGEM"), 0);
+        }
+    } else {
+        m_lblMsg->setText(QStringLiteral("LISTAGEM INVÁLIDA/NÃO RECONHECIDA/NÃO AUTORIZADA"));
+        m_lblMsg->show();
+        m_dtEmi->setEnabled(false);
+        m_tmpCn->setEnabled(false);
+        m_botao[1]->setEnabled(false);
+        // Nothing to move between or pick: the ring holds only disabled inputs.
+        for (int i : {3, 4, 5})
+            m_botao[size_t(i)]->setEnabled(false);
+    }
+    m_controlos << m_dtEmi << m_tmpCn;
+    if (frmMain *m = frmMain::Instance())
+        m->CentrarForm(this);
+    QApplication::restoreOverrideCursor();
+}
+
+bool frm2004ImpDOS::CarregarListagem()
+{
+    m_lista->LoadFicheiro(NomeFile);
+    m_lisNum->setText(QString::number(m_lista->Numero()));
+    m_lisVer->setText(m_lista->Versao());
+    m_lisData->setText(m_lista->DATA());
+    m_sql = m_lista->cmdSQL();
+    m_lblTitulo->setText(m_lista->Titulo());
+    return m_lista->Activa();
+}
+
+void frm2004ImpDOS::CriarCamposFiltro()
+{
+    m_clsSQL->SubstituirConfiguracoes(m_sql);
+    if (PerguntasListagemDOS::Fabrica f = PerguntasListagemDOS::Instalada()) {
+        m_perguntas.reset(f());
+        m_controlos = m_perguntas->Criar(m_frFiltro, m_sql, Parametros, Contexto);
+    }
+    for (QWidget *w : std::as_const(m_controlos))
+        w->installEventFilter(this);
+    const bool comPerguntas = !m_controlos.isEmpty();
+    m_lblMsg->setVisible(!comPerguntas);
+    for (int i : {3, 4, 5})
+        m_botao[size_t(i)]->setEnabled(comPerguntas);
+}
+
+QString frm2004ImpDOS::ConstruirSQLFinal()
+{
+    if (m_perguntas)
+        return m_perguntas->ConstruirSQLFinal(m_sql);
+    // Without the prompts the placeholders take their suggested values, as a direct print.
+    m_clsSQL->ListaParametros = &Parametros;
+    return m_clsSQL->ProcessarSQLFiltro(m_sql);
+}
+
+void frm2004ImpDOS::Imprimir()
+{
+    m_lista->setSQLFinal(ConstruirSQLFinal());
+    auto cn = std::make_unique<Connection>(Ligacao, TempoLigacao);
+    cn->Open();
+    m_lista->setParametros(&Parametros);
+    m_lista->setAdoCn(cn.get());
+    m_cn = std::move(cn);
+    m_lista->ImprimirListagem();
+}
+
+void frm2004ImpDOS::FocarControlo(int lugar)
+{
+    if (lugar < 1 || lugar > m_controlos.size())
+        return;
+    m_controloActual = lugar;
+    m_controlos.at(lugar - 1)->setFocus();
+}
+
+void frm2004ImpDOS::Botao_Click(int indice)
+{
+    DataGuardada(true, m_dtEmi->date());
+    try {
+        const int n = int(m_controlos.size());
+        switch (indice) {
+        case 1:
+            if (m_botao[1]->isEnabled())
+                Imprimir();
+            break;
+        case 2:
+            hide();
+            done(Accepted);
+            break;
+        case 3:
+            FocarControlo(m_controloActual <= 1 ? n : m_controloActual - 1);
+            break;
+        case 4:
+            FocarControlo(m_controloActual >= n ? 1 : m_controloActual + 1);
+            break;
+        case 5:
+            if (m_controloActual >= 1 && m_controloActual <= n) {
+                QWidget *w = m_controlos.at(m_controloActual - 1);
+                w->setFocus();
+                if (auto *campoData = qobject_cast<QDateEdit *>(w)) {
+                    const DateAnswer r = Prompter::Current().AskMonthDate(campoData->date());
+                    if (r.Ok)
+                        campoData->setDate(r.Date);
+                }
+            }
+            break;
+        case 6:
+        case 7:
+            if (m_controloActual >= 1 && m_controloActual <= n) {
+                QWidget *w = m_controlos.at(m_controloActual - 1);
+                w->setFocus();
+                QKeyEvent prima(QEvent::KeyPress, indice == 6 ? Qt::Key_Up : Qt::Key_Down, Qt::NoModifier);
+                QKeyEvent larga(QEvent::KeyRelease, indice == 6 ? Qt::Key_Up : Qt::Key_Down, Qt::NoModifier);
+                QApplication::sendEvent(w, &prima);
+                QApplication::sendEvent(w, &larga);
+            }
+            break;
+        case 8: {
+            QString ajuda = FicheiroAjuda;
+            MostraAjuda(this, 10041, ajuda);
+            break;
+        }
+        default:
+            break;
+        }
+    } catch (...) {
+        MostraErro(QStringLiteral("FALHA AO CONSTRUIR LISTAGEM"), 0);
+    }
+}
+
+bool frm2004ImpDOS::eventFilter(QObject *o, QEvent *e)
+{
+    if (e->type() == QEvent::FocusIn) {
+        const int lugar = int(m_controlos.indexOf(qobject_cast<QWidget *>(o)));
+        if (lugar >= 0)
+            m_controloActual = lugar + 1;
+        if (auto *l = qobject_cast<QLineEdit *>(o))
+            l->selectAll();
+    }
+    return QDialog::eventFilter(o, e);
+}
+
+void frm2004ImpDOS::keyPressEvent(QKeyEvent *e)
+{
+    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
+        focusNextChild();
+        return;
+    }
+    if (e->key() == Qt::Key_F12) {
+        DataGuardada(true, m_dtEmi->date());
+        return;
+    }
+    if (e->key() == Qt::Key_Escape)
+        return;
+    QDialog::keyPressEvent(e);
+}
+
+void frm2004ImpDOS::OnOpenBarra(qint32 &blocos)
+{
+    m_barra->setRange(0, blocos);
+    m_barra->setValue(0);
+    m_barra->show();
+    m_barra->repaint();
+}
+
+void frm2004ImpDOS::OnGoBarra(qint32 &passo)
+{
+    m_barra->setValue(m_barra->value() + passo);
+    m_barra->repaint();
+}
+
+void frm2004ImpDOS::OnCloseBarra()
+{
+    m_barra->hide();
+}
