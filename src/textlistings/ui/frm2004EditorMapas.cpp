@@ -1,5 +1,6 @@
 #include "frm2004EditorMapas.h"
 
+#include "EstiloToque.h"
 #include "frm2004ListaEscSQL.h"
 
 #include "base/MV2004RotinasBaseMensagens.h"
@@ -97,9 +98,10 @@ frm2004EditorMapas::frm2004EditorMapas(QWidget *parent)
                                    {"ESP3", "«[ESP3]»"},              {"ESP4", "«[ESP4]»"},
                                    {"ESP5", "«[ESP5]»"},              {"ESP6", "«[ESP6]»"},
                                    {"GAVETA", "«[GAVETA]»"}};
-    auto menu = [this, barra](const QString &texto, const auto &entradas) {
+    auto menu = [this, barra](const QString &texto, const QString &dica, const auto &entradas) {
         auto *b = new QToolButton(this);
         b->setText(texto);
+        b->setToolTip(dica);
         b->setMinimumSize(Twips::ToPixels(QSizeF(1600, 600)));
         b->setPopupMode(QToolButton::InstantPopup);
         auto *m = new QMenu(b);
@@ -110,8 +112,8 @@ frm2004EditorMapas::frm2004EditorMapas(QWidget *parent)
         b->setMenu(m);
         barra->addWidget(b);
     };
-    menu(QStringLiteral("Campos comuns"), empresa);
-    menu(QStringLiteral("Campos de formatação"), conf);
+    menu(QStringLiteral("Empresa"), QStringLiteral("Campos comuns "), empresa);
+    menu(QStringLiteral("Formatação"), QStringLiteral("Campos de formatação "), conf);
     barra->addStretch();
     raiz->addLayout(barra);
 
@@ -232,6 +234,7 @@ frm2004EditorMapas::frm2004EditorMapas(QWidget *parent)
     estado->addWidget(m_ficheiro, 1);
     raiz->addLayout(estado);
     connect(m_ecrSQL, &QPlainTextEdit::textChanged, this, [this] { MarcarAlterado(); });
+    AplicarEstiloToque(this);
     resize(Twips::ToPixels(QSizeF(15000, 10500)));
     LimparRelatorio();
 }

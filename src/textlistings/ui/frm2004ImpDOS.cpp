@@ -66,7 +66,7 @@ frm2004ImpDOS::frm2004ImpDOS(QWidget *parent)
         connect(b, &TouchButton::clicked, this, [this, botao] { Botao_Click(botao); });
     }
     auto *info = new QWidget(this);
-    info->setGeometry(Twips::ToPixels(QRectF(90, topo + 30, 1485, 3500)));
+    info->setGeometry(Twips::ToPixels(QRectF(90, topo + 30, 1485, 3950)));
     const char *const rotulos[] = {"Nº ", "Versão", "de"};
     QLineEdit **caixas[] = {&m_lisNum, &m_lisVer, &m_lisData};
     for (int i = 0; i < 3; ++i) {
@@ -101,7 +101,7 @@ frm2004ImpDOS::frm2004ImpDOS(QWidget *parent)
         const char *legenda;
         double x, largura;
     } botoes[] = {{3, "<<", 1620, 855}, {5, "...", 2490, 855}, {4, ">>", 3360, 855}, {6, "\u25B2", 4230, 675},
-                  {7, "\u25BC", 4920, 675}, {1, "Imprimir", 7755, 1785}, {2, "Fechar", 9570, 1605}};
+                  {7, "\u25BC", 4920, 675}, {1, "Imprimir", 8115, 1500}, {2, "Fechar", 9690, 1455}};
     for (const auto &b : botoes) {
         auto *t = new TouchButton(QString::fromUtf8(b.legenda), this);
         t->setGeometry(Twips::ToPixels(QRectF(b.x, fila, b.largura, 915)));
@@ -110,19 +110,21 @@ frm2004ImpDOS::frm2004ImpDOS(QWidget *parent)
         m_botao[size_t(i)] = t;
     }
     m_botao[8] = new TouchButton(QStringLiteral("?"), info);
-    m_botao[8]->setGeometry(Twips::ToPixels(QRectF(300, 2880, 885, 600)));
+    m_botao[8]->setGeometry(Twips::ToPixels(QRectF(300, 3300, 885, 600)));
     connect(m_botao[8], &TouchButton::clicked, this, [this] { Botao_Click(8); });
-    auto *emissao = new QLabel(QStringLiteral(" Emissão   "), this);
-    emissao->setGeometry(Twips::ToPixels(QRectF(5640, fila, 750, 510)));
+    auto *emissao = new QLabel(QStringLiteral("Emissão"), this);
+    emissao->setGeometry(Twips::ToPixels(QRectF(5640, fila, 900, 510)));
     m_dtEmi = new QDateEdit(this);
     m_dtEmi->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    m_dtEmi->setGeometry(Twips::ToPixels(QRectF(6390, fila, 1335, 510)));
-    auto *ligacao = new QLabel(QStringLiteral("Ligação  "), this);
-    ligacao->setGeometry(Twips::ToPixels(QRectF(5640, fila + 540, 750, 510)));
+    m_dtEmi->setButtonSymbols(QAbstractSpinBox::NoButtons);
+    m_dtEmi->setGeometry(Twips::ToPixels(QRectF(6540, fila, 1500, 510)));
+    auto *ligacao = new QLabel(QStringLiteral("Ligação"), this);
+    ligacao->setGeometry(Twips::ToPixels(QRectF(5640, fila + 540, 900, 510)));
     m_tmpCn = new QSpinBox(this);
     m_tmpCn->setRange(0, 999);
     m_tmpCn->setSuffix(QStringLiteral(" Seg."));
-    m_tmpCn->setGeometry(Twips::ToPixels(QRectF(6390, fila + 540, 1335, 510)));
+    m_tmpCn->setButtonSymbols(QAbstractSpinBox::NoButtons);
+    m_tmpCn->setGeometry(Twips::ToPixels(QRectF(6540, fila + 540, 1500, 510)));
     m_dtEmi->installEventFilter(this);
     m_tmpCn->installEventFilter(this);
 }

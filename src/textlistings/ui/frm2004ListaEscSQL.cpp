@@ -1,5 +1,6 @@
 #include "frm2004ListaEscSQL.h"
 
+#include "EstiloToque.h"
 #include "frm2004ListaTxt.h"
 
 #include "base/MV2004RotinasBaseMensagens.h"
@@ -127,6 +128,8 @@ frm2004ListaEscSQL::frm2004ListaEscSQL(QWidget *parent)
     for (int i = 0; i < 2; ++i) {
         m_listaCmds[i] = new QComboBox(pagina0);
         m_listaCmds[i]->setMinimumHeight(Twips::ToPixels(600));
+        m_listaCmds[i]->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        m_listaCmds[i]->setMinimumContentsLength(16);
         m_listaCmds[i]->addItems(i == 0 ? ComandosSQL() : ElementosSQL());
         m_listaCmds[i]->model()->sort(0);
         m_listaCmds[i]->setCurrentIndex(-1);
@@ -143,6 +146,8 @@ frm2004ListaEscSQL::frm2004ListaEscSQL(QWidget *parent)
     g0->addWidget(exportar, 7, 1);
     g0->addWidget(cancel, 9, 1);
     g0->addWidget(ok, 10, 1);
+    g0->setColumnStretch(0, 3);
+    g0->setColumnStretch(1, 1);
     m_tabs->addTab(pagina0, QStringLiteral("EDIÇÃO DE COMANDOS"));
     connect(m_txtCmd, &QPlainTextEdit::textChanged, this, [this] { m_bAlterado = true; });
     connect(maior, &TouchButton::clicked, this, [this] {
@@ -192,6 +197,8 @@ frm2004ListaEscSQL::frm2004ListaEscSQL(QWidget *parent)
     m_listaTabelas = new QComboBox(pagina1);
     m_listaTabelas->setEditable(true);
     m_listaTabelas->setMinimumHeight(Twips::ToPixels(600));
+    m_listaTabelas->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    m_listaTabelas->setMinimumContentsLength(12);
     m_listaCampos = new QListWidget(pagina1);
     g1->addWidget(sel, 0, 1);
     g1->addWidget(saiSQL, 1, 1);
@@ -205,6 +212,8 @@ frm2004ListaEscSQL::frm2004ListaEscSQL(QWidget *parent)
     linhaTab->addWidget(m_listaTabelas, 1);
     g1->addLayout(linhaTab, 3, 1);
     g1->addWidget(m_listaCampos, 4, 1, 5, 1);
+    g1->setColumnStretch(0, 3);
+    g1->setColumnStretch(1, 1);
     m_tabs->addTab(pagina1, QStringLiteral("ANALIZAR TABELAS"));
     connect(sel, &TouchButton::clicked, this, [this] { ExecutarSQL(); });
     connect(saiSQL, &TouchButton::clicked, this, [this] {
@@ -245,6 +254,7 @@ frm2004ListaEscSQL::frm2004ListaEscSQL(QWidget *parent)
     m_pilha->addWidget(entrada);
     connect(confirmar, &TouchButton::clicked, this, [this] { Botao_Click(0); });
     connect(abandonar, &TouchButton::clicked, this, [this] { Botao_Click(1); });
+    AplicarEstiloToque(this);
     resize(Twips::ToPixels(QSizeF(12000, 8400)));
 }
 
