@@ -4,6 +4,7 @@
 #include "screens/pieces/ui/RegistaEcrasPecaPos.h"
 #include "screens/pieces/ui/frmListaPecaPeca.h"
 #include "terminal/ui/ArranquePrograma.h"
+#include "textlistings/ui/ImpressoraEtiquetasDOS.h"
 
 #include <QApplication>
 
@@ -29,5 +30,6 @@ int main(int argc, char **argv)
     RegistaEcrasEncomendas();
     RegistaEcrasPecas();
     RegistaEcrasPecaPos();
+    RegistaImpressoraEtiquetas();
     return ExecutaTerminal();
 }

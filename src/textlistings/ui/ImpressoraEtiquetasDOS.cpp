@@ -10,7 +10,10 @@
 #include "textlistings/cls2004ListaDOS.h"
 #include "touch/ui/frmMain.h"
 
+#include "textlistings/SaidaImpressora.h"
+
 #include <QApplication>
+#include <QSettings>
 
 ContextoListagem ImpressoraEtiquetasDOS::ContextoTerminal()
 {
@@ -58,4 +61,16 @@ bool ImpressoraEtiquetasDOS::Imprimir(Connection &db, const EtiquetaPeca &etique
     ecra.Carregar();
     ecra.exec();
     return true;
+}
+
+void RegistaImpressoraEtiquetas()
+{
+    static ImpressoraEtiquetasDOS impressora;
+    ImpressoraEtiquetas::Define(&impressora);
+    QSettings definicoes;
+    definicoes.beginGroup(QStringLiteral("TextListings"));
+    PoliticaImpressao politica;
+    politica.PastasPermitidas = definicoes.value(QStringLiteral("AllowedFolders")).toStringList();
+    politica.ProgramasPermitidos = definicoes.value(QStringLiteral("AllowedPrograms")).toStringList();
+    PoliticaImpressao::Define(politica);
 }

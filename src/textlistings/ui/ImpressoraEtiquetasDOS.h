@@ -23,3 +23,9 @@ public:
     static ContextoListagem ContextoTerminal();
     static std::array<QString, 9> EmpresaTerminal();
 };
+
+// Installs the text-listing label printer behind the work screens' seam and reads the
+// printing policy from the program's settings (section "TextListings": "AllowedFolders",
+// folders an output file may lie in besides the program folder; "AllowedPrograms", programs
+// a printer control file's CMD may start). Called once by main().
+void RegistaImpressoraEtiquetas();
