@@ -302,7 +302,12 @@ bool cls2004ListaProp::DescodificaOpcoes()
 
 bool cls2004ListaProp::abrirSelados()
 {
-    const Selo titulo = abrir(m_seloTitulo, chaveTitulo());
+    // A definition written with a blank title keeps it blank, unsealed, and its security
+    // record carries the empty-title prefix instead of the title's code: it loads with an
+    // empty title.
+    const Selo titulo = m_seloTitulo.trimmed().isEmpty()
+        ? Selo{true, QString(), m_chaves.PrefixoVazio + QString::number(Numero)}
+        : abrir(m_seloTitulo, chaveTitulo());
     if (!titulo.valido) {
         m_msg = QStringLiteral("Listagem com título inválido");
         return false;
@@ -422,7 +427,8 @@ bool cls2004ListaProp::LoadDadosListagem(ArmazemListagem &armazem)
         SaveDadosListagem(armazem, Tabela());
         return true;
     }
-    const QString titulo = t + QString(100, QLatin1Char(' '));
+    // Cut by position before trimming: a blank title must not take the notes' place.
+    const QString titulo = armazem.Rodape[1] + QString(100, QLatin1Char(' '));
     Titulo = titulo.left(50).trimmed();
     Observacoes = titulo.mid(50).trimmed();
     OldVersao = false;

@@ -176,15 +176,25 @@ TEST(Definicao, AnotherNumberOrOtherKeysDoNotOpen)
     EXPECT_EQ(k.MSG(), QStringLiteral("Listagem com validação inválida"));
 }
 
-TEST(Definicao, ABlankTitleIsSavedButDoesNotOpen)
+TEST(Definicao, ABlankTitleLoadsAsAnEmptyTitleAndABlankedSealIsStillRefused)
 {
     cls2004ListaProp d = definicao();
     d.Titulo = QStringLiteral("   ");
     ArmazemListagem a;
     d.SaveDadosListagem(a, QStringLiteral("Listagens"));
     cls2004ListaProp l(contexto());
-    EXPECT_FALSE(l.LoadDadosListagem(a));
-    EXPECT_TRUE(l.cmdSQL.isEmpty());
+    ASSERT_TRUE(l.LoadDadosListagem(a)) << l.MSG().toStdString();
+    EXPECT_TRUE(l.Titulo.isEmpty());
+    EXPECT_EQ(l.cmdSQL, d.cmdSQL);
+
+    // A titled definition whose title seal is blanked does not pass for an untitled one.
+    cls2004ListaProp t = definicao();
+    ArmazemListagem b;
+    t.SaveDadosListagem(b, QStringLiteral("Listagens"));
+    b.Cabecalho[1].clear();
+    cls2004ListaProp m(contexto());
+    EXPECT_FALSE(m.LoadDadosListagem(b));
+    EXPECT_TRUE(m.cmdSQL.isEmpty());
 }
 
 TEST(Definicao, AnOldFormatDefinitionIsConvertedAndOpensAgain)
@@ -331,3 +341,4 @@ TEST_P(Guardadas, TheRowReaderReadsTheApplicationsTableByNumber)
 VORTA_INSTANTIATE_ENGINES(Guardadas);
 
 } // namespace
+

@@ -1,0 +1,375 @@
+#include "EngineFixture.h"
+#include "ScriptedPrompter.h"
+
+#include "base/cls2004MotorSQL.h"
+#include "listings/ArmazemListagem.h"
+#include "listings/DesenhoListagem.h"
+#include "listings/FiltroListagem.h"
+#include "listings/cls2004ListaProp.h"
+#include "listings/report/ar2004ListaCfg.h"
+#include "platform/report/ReportExport.h"
+#include "platform/report/ReportPainter.h"
+
+#include <QTemporaryDir>
+
+#include <poppler-qt6.h>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using DesenhoListagem::Objeto;
+
+QStringList LinhasPdf(Poppler::Document &pdf, int page)
+{
+    QStringList lines = pdf.page(page)->text(QRectF()).split(u'\n', Qt::SkipEmptyParts);
+    for (QString &l : lines)
+        l.remove(u' ');
+    return lines;
+}
+
+::testing::AssertionResult PorOrdem(const QStringList &lines, QStringList expected)
+{
+    qsizetype at = 0;
+    for (QString e : expected) {
+        e.remove(u' ');
+        while (at < lines.size() && !lines.at(at).contains(e))
+            ++at;
+        if (at == lines.size())
+            return ::testing::AssertionFailure() << "missing or out of order: \"" << e.toStdString() << "\" in\n"
+                                                 << lines.join(u'\n').toStdString();
+        ++at;
+    }
+    return ::testing::AssertionSuccess();
+}
+
+// A sales listing: title and parameters in the page header with "page n of N", a group per
+// region with its subtotal, the lines, the grand total in figures and in words, and a mark
+// on the last page only.
+ArmazemListagem Desenho()
+{
+    ArmazemListagem a;
+    DesenhoListagem::Iniciar(a);
+    DesenhoListagem::Seccao(a, 2, 700);
+    DesenhoListagem::Seccao(a, 3, 300, QStringLiteral("Regiao"));
+    DesenhoListagem::Seccao(a, 6, 250);
+    DesenhoListagem::Seccao(a, 9, 300);
+    DesenhoListagem::Seccao(a, 10, 300);
+    DesenhoListagem::Seccao(a, 11, 700);
+    auto add = [&a](Objeto o) { DesenhoListagem::Acrescentar(a, o); };
+    Objeto o;
+    o = {};
+    o.seccao = 1, o.largura = 6000, o.cmdSQL = QStringLiteral("$nl"), o.especial = true, o.negrito = true;
+    add(o);
+    o = {};
+    o.seccao = 1, o.topo = 300, o.largura = 6000, o.cmdSQL = QStringLiteral("$P"), o.especial = true;
+    add(o);
+    o = {};
+    o.seccao = 1, o.esquerda = 7000, o.largura = 600, o.texto = QStringLiteral("Pág.");
+    add(o);
+    o = {};
+    o.seccao = 1, o.esquerda = 7600, o.largura = 500, o.totaisTipo = 4, o.totaisResumo = 2;
+    add(o);
+    o = {};
+    o.seccao = 1, o.esquerda = 8100, o.largura = 400, o.texto = QStringLiteral("de");
+    add(o);
+    o = {};
+    o.seccao = 1, o.esquerda = 8500, o.largura = 500, o.totaisTipo = 4;
+    add(o);
+    o = {};
+    o.seccao = 2, o.largura = 4000, o.campo = QStringLiteral("Regiao"), o.cmdSQL = QStringLiteral("I<{}>"),
+    o.especial = true;
+    add(o);
+    o = {};
+    o.seccao = 5, o.largura = 4000, o.campo = QStringLiteral("Nome");
+    add(o);
+    o = {};
+    o.seccao = 5, o.esquerda = 4000, o.largura = 2000, o.campo = QStringLiteral("Valor"),
+    o.formato = QStringLiteral("0.00"), o.alinhamento = 1;
+    add(o);
+    o = {};
+    o.seccao = 8, o.largura = 4000, o.texto = QStringLiteral("Subtotal");
+    add(o);
+    o = {};
+    o.seccao = 8, o.esquerda = 4000, o.largura = 2000, o.campo = QStringLiteral("Valor"),
+    o.formato = QStringLiteral("0.00"), o.alinhamento = 1, o.totaisTipo = 3, o.totaisGrupo = 1;
+    add(o);
+    o = {};
+    o.seccao = 9, o.largura = 2000, o.texto = QStringLiteral("FIM"), o.visivel = 3;
+    add(o);
+    o = {};
+    o.seccao = 10, o.largura = 4000, o.texto = QStringLiteral("Total");
+    add(o);
+    o = {};
+    o.seccao = 10, o.esquerda = 4000, o.largura = 2000, o.campo = QStringLiteral("Valor"),
+    o.formato = QStringLiteral("0.00"), o.alinhamento = 1, o.totaisTipo = 1;
+    add(o);
+    o = {};
+    o.seccao = 10, o.topo = 300, o.largura = 9000, o.campo = QStringLiteral("Valor"), o.totaisTipo = 1,
+    o.especial = true, o.extenso = true, o.formato = QStringLiteral("Euros");
+    add(o);
+    return a;
+}
+
+class Relatorio : public EngineTest
+{
+protected:
+    void SetUp() override
+    {
+        EngineTest::SetUp();
+        if (IsSkipped())
+            return;
+        Db().Execute(QStringLiteral("CREATE TABLE Vendas (Regiao VARCHAR(20), Nome VARCHAR(40), Valor NUMERIC(19,4))"));
+        for (int i = 0; i < 90; ++i)
+            Db().Execute(QStringLiteral("INSERT INTO Vendas (Regiao, Nome, Valor) VALUES (?, ?, ?)"),
+                         {i < 60 ? QStringLiteral("Norte") : QStringLiteral("Sul"), QStringLiteral("Cliente %1").arg(i, 2, 10, QLatin1Char('0')),
+                          1.25});
+        ctx.CodigoOperador = QStringLiteral("ANA");
+        ctx.Hoje = QDate(2026, 5, 4);
+        prop.Numero = 12;
+        prop.Versao = QStringLiteral("1.0");
+        prop.DATA = QDate(2026, 1, 5);
+        armazem = Desenho();
+    }
+
+    // Builds the final SQL from the prompts' defaults and runs the report.
+    report::ReportDocument Correr(const QString &script)
+    {
+        FiltroListagem filtro(ctx, &params, RegionalSettings{});
+        filtro.CriarCamposFiltro(script);
+        QString s = filtro.Script(), resumo;
+        const QString sql = filtro.ConstruirSQLFinal(s, resumo);
+        processador = std::make_unique<cls2004ListaFazSQL>(ctx);
+        processador->ListaParametros = &params;
+        relatorio.GridCFG = &armazem;
+        relatorio.Propriedades = &prop;
+        relatorio.ConnAdo = &Db();
+        relatorio.FazCmdSQL = processador.get();
+        relatorio.SQLSource = sql;
+        relatorio.Parametros = resumo;
+        relatorio.TituloMapa = QStringLiteral("Vendas por região");
+        relatorio.Dados.Hoje = ctx.Hoje;
+        return relatorio.Run();
+    }
+
+    ContextoListagem ctx;
+    Cls2004ListaParSql params;
+    cls2004ListaProp prop;
+    ArmazemListagem armazem;
+    std::unique_ptr<cls2004ListaFazSQL> processador;
+    ar2004ListaCfg relatorio;
+    ScriptedPrompter prompter;
+};
+
+TEST_P(Relatorio, ADefinitionPrintsTitlesGroupsTotalsWordsAndPageNOfN)
+{
+    const report::ReportDocument doc =
+        Correr(QStringLiteral("SELECT Regiao, Nome, Valor FROM Vendas WHERE [!N!Valor:>=:Mínimo{1}] ORDER BY Regiao, Nome"));
+    EXPECT_FALSE(relatorio.ErroPreparacao());
+    EXPECT_TRUE(prompter.asked.isEmpty()) << prompter.Messages().join(u'\n').toStdString();
+    ASSERT_EQ(doc.PageCount(), 2);
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("vendas.pdf"));
+    ASSERT_TRUE(report::WritePdf(doc, path));
+    std::unique_ptr<Poppler::Document> pdf = Poppler::Document::load(path);
+    ASSERT_TRUE(pdf);
+    ASSERT_EQ(pdf->numPages(), 2);
+    const QStringList p1 = LinhasPdf(*pdf, 0), p2 = LinhasPdf(*pdf, 1);
+    EXPECT_TRUE(PorOrdem(p1, {"Vendas por região Pág.1de2", "Mínimo[1] ", "<Norte>", "Cliente 00 1.25"}));
+    EXPECT_FALSE(p1.join(u'\n').contains(QStringLiteral("FIM")));
+    EXPECT_TRUE(PorOrdem(p2, {"Vendas por região Pág.2de2", "Cliente 59 1.25", "Subtotal 75.00", "<Sul>",
+                              "Cliente 89 1.25", "Subtotal 37.50", "Total 112.50",
+                              "cento e doze Euros e cinquenta cêntimos", "FIM"}));
+    // The group headers are the contents.
+    ASSERT_EQ(doc.contents.size(), 2);
+    EXPECT_EQ(doc.contents.at(0).path, QStringLiteral("Norte"));
+    EXPECT_EQ(doc.contents.at(1).path, QStringLiteral("Sul"));
+}
+
+TEST_P(Relatorio, AFailedPreparationSaysSoOnThePageAndLeavesNoTemporaryTable)
+{
+    const report::ReportDocument doc = Correr(QStringLiteral(
+        "#[CREATE TABLE [[F]1]] (A INT)\n]#\n#[INSERT INTO TabelaQueNaoExiste (A) VALUES (1)\n]#\n"
+        "SELECT Regiao, Nome, Valor FROM Vendas ORDER BY Regiao, Nome"));
+    EXPECT_TRUE(relatorio.ErroPreparacao());
+    ASSERT_GE(doc.PageCount(), 1);
+    EXPECT_TRUE(doc.PageTexts(0).join(u'\n').contains(QStringLiteral("LISTAGEM COM ERRO(S) NA PREPARAÇÃO...")));
+    EXPECT_FALSE(cls2004MotorSQL::For(Db()).TableExists(Db(), QStringLiteral("Z_TEMP_ANA_1")));
+}
+
+TEST_P(Relatorio, AFinalSelectTheDatabaseRefusesIsAPreparationError)
+{
+    QStringList erros;
+    relatorio.OnError = [&erros](const QString &e) { erros << e; };
+    const report::ReportDocument doc = Correr(QStringLiteral("SELECT Nada FROM TabelaQueNaoExiste"));
+    EXPECT_TRUE(relatorio.ErroPreparacao());
+    EXPECT_EQ(erros.size(), 1);
+    EXPECT_TRUE(doc.PageTexts(0).join(u'\n').contains(QStringLiteral("LISTAGEM COM ERRO(S) NA PREPARAÇÃO...")));
+}
+
+TEST_P(Relatorio, ABadQueryLabelAsksOnceARunAndPrintsErro)
+{
+    Objeto o;
+    o.seccao = 5, o.esquerda = 6500, o.largura = 2000, o.cmdSQL = QStringLiteral("SELECT X FROM NaoExiste WHERE Id = ![a]"),
+    o.especial = true;
+    DesenhoListagem::Acrescentar(armazem, o);
+    const report::ReportDocument doc = Correr(QStringLiteral("SELECT Regiao, Nome, Valor FROM Vendas ORDER BY Regiao, Nome"));
+    EXPECT_EQ(prompter.Count(QStringLiteral("ErrorBox")), 1);
+    EXPECT_TRUE(doc.PageTexts(0).join(u'\n').contains(QStringLiteral("#Erro#")));
+}
+
+VORTA_INSTANTIATE_ENGINES(Relatorio);
+
+// --- The computations of the section events, without a database ----------------------------
+
+struct CasoOperacao
+{
+    const char *nome;
+    const char *operador;
+    double valor;
+    const char *texto;
+    QVariant esperado;
+};
+
+std::ostream &operator<<(std::ostream &os, const CasoOperacao &c) { return os << c.nome; }
+
+class Operacoes : public ::testing::TestWithParam<CasoOperacao>
+{};
+
+TEST_P(Operacoes, TheOperatorGivesItsResult)
+{
+    const CasoOperacao &c = GetParam();
+    ArmazemListagem a;
+    DesenhoListagem::Iniciar(a);
+    Objeto o;
+    o.campo = QStringLiteral("X"), o.cmdSQL = QString::fromUtf8(c.operador), o.especial = true;
+    DesenhoListagem::Acrescentar(a, o);
+    ar2004ListaCfg r;
+    r.GridCFG = &a;
+    ASSERT_TRUE(r.ConfigurarListagem());
+    ASSERT_EQ(r.ControlosEspeciais().size(), 1);
+    const QVariant v = r.AplicarOperacao(1, Currency(c.valor), QString::fromUtf8(c.texto));
+    if (c.esperado.typeId() == QMetaType::Double)
+        EXPECT_DOUBLE_EQ(v.toDouble(), c.esperado.toDouble());
+    else
+        EXPECT_EQ(v.toString(), c.esperado.toString());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Listagem, Operacoes,
+    ::testing::Values(CasoOperacao{"times", "*2", 12.5, "", 25.0}, CasoOperacao{"divide_by_zero_keeps", "/0", 12.5, "", 12.5},
+                      CasoOperacao{"minus_with_comma", "-2,5", 12.5, "", 10.0},
+                      CasoOperacao{"sub_start_len", "S3,2", 0, "ABCDEFGH", QStringLiteral("CD")},
+                      CasoOperacao{"sub_start", "s3", 0, "ABCDEFGH", QStringLiteral("CDEFGH")},
+                      CasoOperacao{"sub_beyond", "S20", 0, "ABCDEFGH", QString()},
+                      CasoOperacao{"right", "D3", 0, "ABCDEFGH", QStringLiteral("FGH")},
+                      CasoOperacao{"right_longer", "D20", 0, "ABCDEFGH", QStringLiteral("ABCDEFGH")},
+                      CasoOperacao{"pad", "E10", 0, "ABCDEFGH", QStringLiteral("ABCDEFGH  ")},
+                      CasoOperacao{"cut", "E3", 0, "ABCDEFGH", QStringLiteral("ABC")},
+                      CasoOperacao{"insert", "I[{}]", 0, "ABCDEFGH", QStringLiteral("[ABCDEFGH]")},
+                      CasoOperacao{"upper", ">", 0, "abc", QStringLiteral("ABC")},
+                      CasoOperacao{"lower", "<", 0, "ABC", QStringLiteral("abc")},
+                      CasoOperacao{"choice_negative", "C{Sim,Não,Talvez}", -1, "", QStringLiteral("Sim")},
+                      CasoOperacao{"choice_zero", "C{Sim,Não,Talvez}", 0, "", QStringLiteral("Não")},
+                      CasoOperacao{"choice_beyond", "C{Sim,Não,Talvez}", 2, "", QStringLiteral("#N/D#")},
+                      CasoOperacao{"choice_no_braces", "CSim,Não", 0, "", QStringLiteral("#DEF#")}),
+    [](const ::testing::TestParamInfo<CasoOperacao> &i) { return std::string(i.param.nome); });
+
+struct CasoToken
+{
+    const char *token;
+    QVariant esperado;
+};
+
+TEST(Especiais, TheDollarTokensReadTheListingTheRunAndTheCompany)
+{
+    ArmazemListagem a;
+    DesenhoListagem::Iniciar(a);
+    const CasoToken casos[] = {
+        {"$d", QDate(2026, 5, 4)},
+        {"$D", QDate(2026, 5, 4)},
+        {"$ D", QString()},
+        {"$XL", 12},
+        {"$VL", QStringLiteral("1.0")},
+        {"$NL", QStringLiteral("Título")},
+        {"$P", QStringLiteral("A[1] ")},
+        {"$E", QStringLiteral("Carpintaria")},
+        {"$U", QStringLiteral("ANA")},
+        {"$P2", QStringLiteral("segundo")},
+        {"$ZZ", QString()},
+    };
+    for (const CasoToken &c : casos) {
+        Objeto o;
+        o.cmdSQL = QString::fromUtf8(c.token), o.especial = true;
+        DesenhoListagem::Acrescentar(a, o);
+    }
+    cls2004ListaProp p;
+    p.Numero = 12;
+    p.Versao = QStringLiteral("1.0");
+    ar2004ListaCfg r;
+    r.GridCFG = &a;
+    r.Propriedades = &p;
+    r.TituloMapa = QStringLiteral("Título");
+    r.Parametros = QStringLiteral("A[1] ");
+    r.Dados.Hoje = QDate(2026, 5, 4);
+    r.Dados.Empresa.insert(QStringLiteral("E"), QStringLiteral(" Carpintaria "));
+    r.Dados.CodigoUtilizador = QStringLiteral("ANA ");
+    r.Dados.ParametroBIG[2] = QStringLiteral("segundo");
+    ASSERT_TRUE(r.ConfigurarListagem());
+    for (qint16 n = 1; n <= qint16(std::size(casos)); ++n)
+        EXPECT_EQ(r.CalcularEspecial(n), casos[n - 1].esperado) << casos[n - 1].token;
+}
+
+TEST(Especiais, APictureNameFromTheDataStaysInThePicturesFolder)
+{
+    const QString pasta = QStringLiteral("/dados/imagens");
+    EXPECT_EQ(ar2004ListaCfg::CaminhoImagem(pasta, QStringLiteral(" porta.png ")), QStringLiteral("/dados/imagens/porta.png"));
+    for (const char *mau : {"", "../segredo.png", "sub/porta.png", "sub\\porta.png", "/etc/passwd", "C:porta.png", ".."})
+        EXPECT_EQ(ar2004ListaCfg::CaminhoImagem(pasta, QString::fromUtf8(mau)), QString()) << mau;
+}
+
+TEST(Construcao, ObjectsBecomeControlsAndTheRegisteredListsInColumnOrder)
+{
+    ArmazemListagem a;
+    DesenhoListagem::Iniciar(a);
+    DesenhoListagem::Seccao(a, 2, 10);  // exactly 10: hidden
+    DesenhoListagem::Seccao(a, 6, 10.5);
+    Objeto o;
+    o.seccao = 5, o.linha = true, o.altura = 40, o.visivel = 2;
+    DesenhoListagem::Acrescentar(a, o); // 12: a line, visible by code 2
+    o = {};
+    o.seccao = 5, o.campo = QStringLiteral("X"), o.totaisTipo = 3, o.totaisGrupo = 3;
+    DesenhoListagem::Acrescentar(a, o); // 13: a plain subtotal field, not registered
+    o = {};
+    o.seccao = 5, o.texto = QStringLiteral("L"), o.especial = true, o.cmdSQL = QStringLiteral("$D");
+    DesenhoListagem::Acrescentar(a, o); // 14: a special label
+    o = {};
+    o.seccao = 12; // no such section: skipped
+    DesenhoListagem::Acrescentar(a, o);
+
+    ar2004ListaCfg r;
+    r.GridCFG = &a;
+    ASSERT_TRUE(r.ConfigurarListagem());
+    report::ReportDefinition &d = r.Definicao();
+    EXPECT_FALSE(d.pageHeader.visible);
+    EXPECT_TRUE(d.detail.visible);
+    ASSERT_TRUE(d.detail.Find(QStringLiteral("O12")));
+    EXPECT_EQ(d.detail.Find(QStringLiteral("O12"))->kind, report::ControlKind::Line);
+    const report::Control *f = d.detail.Find(QStringLiteral("O13"));
+    ASSERT_TRUE(f);
+    EXPECT_EQ(f->summaryType, report::SummaryType::SubTotal);
+    EXPECT_EQ(f->summaryGroup, 2);
+    ASSERT_EQ(r.ControlosEspeciais().size(), 1);
+    EXPECT_EQ(r.ControlosEspeciais().at(0).Controlo, QStringLiteral("O14"));
+    EXPECT_FALSE(r.ControlosEspeciais().at(0).EhCampo);
+    ASSERT_EQ(r.ControlosVisibilidade().size(), 1);
+    EXPECT_EQ(r.ControlosVisibilidade().at(0).Condicao, 2);
+
+    ScriptedPrompter prompter;
+    ar2004ListaCfg semGrelha;
+    EXPECT_FALSE(semGrelha.ConfigurarListagem());
+    EXPECT_EQ(prompter.Messages(), QStringList{QStringLiteral("ERRO AO PREPARAR/CONFIGURAR A LISTAGEM")});
+}
+
+} // namespace
