@@ -1,8 +1,15 @@
 #include "frm2004ImpDOS.h"
 
-#include "PerguntasListagemDOS.h"
+// First: the prompts' list item type shares its name with the routine ItemLista.
+#include "listings/FiltroListagem.h"
+#include "listings/ui/PainelFiltro.h"
 
+// The routine ItemLista hides the prompts' list item type of the same name; this file uses
+// neither by that name.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wshadow"
 #include "base/MV2004RotinasBase.h"
+#pragma GCC diagnostic pop
 #include "base/MV2004RotinasBaseMensagens.h"
 #include "base/MVGlobais.h"
 #include "base/Prompter.h"
@@ -25,8 +32,6 @@
 
 namespace {
 
-PerguntasListagemDOS::Fabrica g_fabrica = nullptr;
-
 QFont negrito(const QFont &base, double pontos)
 {
     QFont f = base;
@@ -36,18 +41,6 @@ QFont negrito(const QFont &base, double pontos)
 }
 
 } // namespace
-
-PerguntasListagemDOS::~PerguntasListagemDOS() = default;
-
-PerguntasListagemDOS::Fabrica PerguntasListagemDOS::Instalada()
-{
-    return g_fabrica;
-}
-
-void PerguntasListagemDOS::Define(Fabrica fabrica)
-{
-    g_fabrica = fabrica;
-}
 
 frm2004ImpDOS::frm2004ImpDOS(QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)
@@ -84,7 +77,7 @@ frm2004ImpDOS::frm2004ImpDOS(QWidget *parent)
     m_lblTitulo->setGeometry(Twips::ToPixels(QRectF(1620, topo + 120, 9525, 405)));
     m_frFiltro = new QWidget(this);
     m_frFiltro->setGeometry(Twips::ToPixels(QRectF(1620, topo + 435, 9525, 3500)));
-    m_lblMsg = new QLabel(QStringLiteral("LISTAGEM SEM PARÂMETROS"), m_frFiltro);
+    m_lblMsg = new QLabel(QStringLiteral("LISTAGEM INVÁLIDA/NÃO RECONHECIDA/NÃO AUTORIZADA"), m_frFiltro);
     m_lblMsg->setAlignment(Qt::AlignCenter);
     m_lblMsg->setFont(negrito(font(), 12));
     m_lblMsg->setGeometry(Twips::ToPixels(QRectF(0, 1600, 9525, 500)));
@@ -125,8 +118,6 @@ frm2004ImpDOS::frm2004ImpDOS(QWidget *parent)
     m_tmpCn->setSuffix(QStringLiteral(" Seg."));
     m_tmpCn->setButtonSymbols(QAbstractSpinBox::NoButtons);
     m_tmpCn->setGeometry(Twips::ToPixels(QRectF(6540, fila + 540, 1500, 510)));
-    m_dtEmi->installEventFilter(this);
-    m_tmpCn->installEventFilter(this);
 }
 
 frm2004ImpDOS::~frm2004ImpDOS() = default;
@@ -150,8 +141,6 @@ void frm2004ImpDOS::Carregar()
     m_lista->Empresa = Empresa;
     m_lista->Progresso = this;
     m_clsSQL->Progresso = this;
-    m_controlos.clear();
-    m_controloActual = 0;
     bool valida = false;
     try {
         valida = CarregarListagem();
@@ -167,7 +156,6 @@ void frm2004ImpDOS::Carregar()
             MostraErro(QStringLiteral("FALHA A CARREGAR DADOS DA LISTAGEM"), 0);
         }
     } else {
-        m_lblMsg->setText(QStringLiteral("LISTAGEM INVÁLIDA/NÃO RECONHECIDA/NÃO AUTORIZADA"));
         m_lblMsg->show();
         m_dtEmi->setEnabled(false);
         m_tmpCn->setEnabled(false);
@@ -176,7 +164,10 @@ void frm2004ImpDOS::Carregar()
         for (int i : {3, 4, 5})
             m_botao[size_t(i)]->setEnabled(false);
     }
-    m_controlos << m_dtEmi << m_tmpCn;
+    if (m_painel) {
+        m_painel->AcrescentarFoco(m_dtEmi);
+        m_painel->AcrescentarFoco(m_tmpCn);
+    }
     if (frmMain *m = frmMain::Instance())
         m->CentrarForm(this);
     QApplication::restoreOverrideCursor();
@@ -195,26 +186,35 @@ bool frm2004ImpDOS::CarregarListagem()
 
 void frm2004ImpDOS::CriarCamposFiltro()
 {
-    m_clsSQL->SubstituirConfiguracoes(m_sql);
-    if (PerguntasListagemDOS::Fabrica f = PerguntasListagemDOS::Instalada()) {
-        m_perguntas.reset(f());
-        m_controlos = m_perguntas->Criar(m_frFiltro, m_sql, Parametros, Contexto);
-    }
-    for (QWidget *w : std::as_const(m_controlos))
-        w->installEventFilter(this);
-    const bool comPerguntas = !m_controlos.isEmpty();
-    m_lblMsg->setVisible(!comPerguntas);
+    m_filtro = std::make_unique<FiltroListagem>(Contexto, &Parametros);
+    m_filtro->CriarCamposFiltro(m_sql);
+    m_sql = m_filtro->Script();
+    m_painel = new PainelFiltro(*m_filtro, m_frFiltro);
+    m_painel->setGeometry(QRect(QPoint(0, 0), m_frFiltro->size()));
+    m_painel->show();
+    const bool comPerguntas = m_filtro->NumeroPrompts() > 0;
     for (int i : {3, 4, 5})
         m_botao[size_t(i)]->setEnabled(comPerguntas);
 }
 
+int frm2004ImpDOS::NumeroControlos() const
+{
+    return m_painel ? m_painel->TamanhoFoco() : 0;
+}
+
+int frm2004ImpDOS::ControloActual() const
+{
+    return m_painel ? m_painel->PosicaoFoco() : 0;
+}
+
 QString frm2004ImpDOS::ConstruirSQLFinal()
 {
-    if (m_perguntas)
-        return m_perguntas->ConstruirSQLFinal(m_sql);
-    // Without the prompts the placeholders take their suggested values, as a direct print.
-    m_clsSQL->ListaParametros = &Parametros;
-    return m_clsSQL->ProcessarSQLFiltro(m_sql);
+    // An invalid listing has no prompts: its script goes as it was loaded.
+    if (!m_filtro)
+        return m_sql;
+    QString script = m_filtro->Script();
+    QString resumo;
+    return m_filtro->ConstruirSQLFinal(script, resumo);
 }
 
 void frm2004ImpDOS::Imprimir()
@@ -228,19 +228,10 @@ void frm2004ImpDOS::Imprimir()
     m_lista->ImprimirListagem();
 }
 
-void frm2004ImpDOS::FocarControlo(int lugar)
-{
-    if (lugar < 1 || lugar > m_controlos.size())
-        return;
-    m_controloActual = lugar;
-    m_controlos.at(lugar - 1)->setFocus();
-}
-
 void frm2004ImpDOS::Botao_Click(int indice)
 {
     DataGuardada(true, m_dtEmi->date());
     try {
-        const int n = int(m_controlos.size());
         switch (indice) {
         case 1:
             if (m_botao[1]->isEnabled())
@@ -251,32 +242,24 @@ void frm2004ImpDOS::Botao_Click(int indice)
             done(Accepted);
             break;
         case 3:
-            FocarControlo(m_controloActual <= 1 ? n : m_controloActual - 1);
+            if (m_painel)
+                m_painel->FocoAnterior();
             break;
         case 4:
-            FocarControlo(m_controloActual >= n ? 1 : m_controloActual + 1);
+            if (m_painel)
+                m_painel->FocoSeguinte();
             break;
         case 5:
-            if (m_controloActual >= 1 && m_controloActual <= n) {
-                QWidget *w = m_controlos.at(m_controloActual - 1);
-                w->setFocus();
-                if (auto *campoData = qobject_cast<QDateEdit *>(w)) {
-                    const DateAnswer r = Prompter::Current().AskMonthDate(campoData->date());
-                    if (r.Ok)
-                        campoData->setDate(r.Date);
-                }
+            if (auto *campoData = qobject_cast<QDateEdit *>(QApplication::focusWidget())) {
+                const DateAnswer r = Prompter::Current().AskMonthDate(campoData->date());
+                if (r.Ok)
+                    campoData->setDate(r.Date);
             }
             break;
         case 6:
         case 7:
-            if (m_controloActual >= 1 && m_controloActual <= n) {
-                QWidget *w = m_controlos.at(m_controloActual - 1);
-                w->setFocus();
-                QKeyEvent prima(QEvent::KeyPress, indice == 6 ? Qt::Key_Up : Qt::Key_Down, Qt::NoModifier);
-                QKeyEvent larga(QEvent::KeyRelease, indice == 6 ? Qt::Key_Up : Qt::Key_Down, Qt::NoModifier);
-                QApplication::sendEvent(w, &prima);
-                QApplication::sendEvent(w, &larga);
-            }
+            if (m_painel)
+                m_painel->EnviarTecla(indice == 6 ? Qt::Key_Up : Qt::Key_Down);
             break;
         case 8: {
             QString ajuda = FicheiroAjuda;
@@ -289,18 +272,6 @@ void frm2004ImpDOS::Botao_Click(int indice)
     } catch (...) {
         MostraErro(QStringLiteral("FALHA AO CONSTRUIR LISTAGEM"), 0);
     }
-}
-
-bool frm2004ImpDOS::eventFilter(QObject *o, QEvent *e)
-{
-    if (e->type() == QEvent::FocusIn) {
-        const int lugar = int(m_controlos.indexOf(qobject_cast<QWidget *>(o)));
-        if (lugar >= 0)
-            m_controloActual = lugar + 1;
-        if (auto *l = qobject_cast<QLineEdit *>(o))
-            l->selectAll();
-    }
-    return QDialog::eventFilter(o, e);
 }
 
 void frm2004ImpDOS::keyPressEvent(QKeyEvent *e)

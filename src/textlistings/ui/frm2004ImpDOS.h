@@ -10,7 +10,8 @@
 #include <memory>
 
 class Connection;
-class PerguntasListagemDOS;
+class FiltroListagem;
+class PainelFiltro;
 class QDateEdit;
 class QLabel;
 class QLineEdit;
@@ -20,8 +21,8 @@ class TouchButton;
 class cls2004ListaDOS;
 
 // The text listing print screen: loads the listing file NomeFile with its own engine, shows
-// its number, version, date and title, builds an input per placeholder of its script (through
-// the installed prompts), and prints on Botao(1) with a connection of its own, as many times
+// its number, version, date and title, builds the listing engine's touch prompts for the
+// placeholders of its script, and prints on Botao(1) with a connection of its own, as many times
 // as the operator asks. The caller sets Parametros, NomeFile and Contexto, calls Carregar and
 // shows it modally; nothing comes back. User-interface thread only.
 class frm2004ImpDOS : public QDialog, private ProgressoComandos
@@ -51,29 +52,29 @@ public:
     QLabel *lblMsg() const { return m_lblMsg; }
     QLabel *lblTitulo() const { return m_lblTitulo; }
     QLineEdit *LisNum() const { return m_lisNum; }
-    int NumeroControlos() const { return int(m_controlos.size()); }
-    int ControloActual() const { return m_controloActual; }
+    // The focus ring: the prompts' inputs, then the emission date and the connection time.
+    int NumeroControlos() const;
+    int ControloActual() const;
+    FiltroListagem *Filtro() const { return m_filtro.get(); }
+    PainelFiltro *Painel() const { return m_painel; }
 
 protected:
     void keyPressEvent(QKeyEvent *e) override;
-    bool eventFilter(QObject *o, QEvent *e) override;
 
 private:
     bool CarregarListagem();
     void CriarCamposFiltro();
     void Imprimir();
-    void FocarControlo(int lugar);
     void OnOpenBarra(qint32 &blocos) override;
     void OnGoBarra(qint32 &passo) override;
     void OnCloseBarra() override;
 
     std::unique_ptr<cls2004ListaDOS> m_lista;
     std::unique_ptr<cls2004ListaFazSQL> m_clsSQL;
-    std::unique_ptr<PerguntasListagemDOS> m_perguntas;
+    std::unique_ptr<FiltroListagem> m_filtro;
+    PainelFiltro *m_painel = nullptr;
     std::unique_ptr<Connection> m_cn;
     QString m_sql;
-    QList<QWidget *> m_controlos;
-    int m_controloActual = 0;
     QWidget *m_frFiltro = nullptr;
     QLabel *m_lblTitulo = nullptr;
     QLabel *m_lblMsg = nullptr;

@@ -90,7 +90,11 @@ TEST_P(Ecras, PrintScreenShowsTheListingAndPrintsWithTheSuggestedValues)
     ecra.NomeFile = QStringLiteral("etq");
     ecra.Parametros.InserirParametro(1, 2);
     ecra.Carregar();
+    ecra.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&ecra));
+    ecra.activateWindow();
     EXPECT_EQ(ecra.LisNum()->text(), QStringLiteral("12"));
+    ASSERT_EQ(ecra.NumeroControlos(), 3);
     EXPECT_EQ(ecra.lblTitulo()->text(), QStringLiteral("Etiqueta de peca"));
     EXPECT_TRUE(ecra.Botao(1)->isEnabled());
     EXPECT_EQ(ecra.ConstruirSQLFinal().simplified(), QStringLiteral("SELECT Nome FROM TL_P WHERE Id = 2"));
