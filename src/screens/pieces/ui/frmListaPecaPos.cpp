@@ -22,6 +22,7 @@
 #include "platform/ui/TouchButton.h"
 #include "platform/ui/Twips.h"
 #include "screens/pieces/ListaDesenhos.h"
+#include "screens/pieces/RegistoPecas.h"
 #include "terminal/MsgBoxToque.h"
 #include "terminal/Principal.h"
 #include "terminal/clsCfgVorta.h"
@@ -1302,8 +1303,10 @@ void frmListaPecaPos::ImprimirGemeo()
         MsgBoxToque(QStringLiteral("Linha sem trabalhos realizados!"), 0, QString());
         return;
     }
-    // The text-listing engine (cls2004ListaDOS) that prints the label plugs in here.
-    MsgBoxToque(QStringLiteral("Listagem Inválida ou não existente.") + QChar(13) + QStringLiteral("(")
-                    + CfgVorta().ModeloGemeo() + QStringLiteral(")"),
-                0, QString());
+    // The twin label goes through the text listings, as the piece labels do.
+    const LinhaPeca linha = LinhaPeca::Ler([this](const QString &c) { return ValorColunaPeca(c); });
+    QString mensagem;
+    if (!ImpressoraEtiquetas::Instalada().Imprimir(
+            *m_cn, RegistoPecas::Etiqueta(CfgVorta().ModeloGemeo(), linha, DataTrabalho), mensagem))
+        MsgBoxToque(mensagem, 0, QString());
 }
