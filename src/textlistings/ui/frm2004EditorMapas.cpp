@@ -337,24 +337,24 @@ bool frm2004EditorMapas::GravarFicheiro(const QString &caminho)
     return true;
 }
 
+bool frm2004EditorMapas::PodeDeixar()
+{
+    if (!m_bAlterado)
+        return true;
+    const int r = MsgBoxToque(QStringLiteral("Pretende gravar as alterações efectuadas"), 35, Titulo);
+    return r != 2 && (r != 6 || GuardarRelatorio(false));
+}
+
 void frm2004EditorMapas::NovoRelatorio()
 {
-    if (m_bAlterado) {
-        const int r = MsgBoxToque(QStringLiteral("Pretende gravar as alterações efectuadas"), 35, Titulo);
-        if (r == 2 || (r == 6 && !GuardarRelatorio(false)))
-            return;
-    }
-    LimparRelatorio();
+    if (PodeDeixar())
+        LimparRelatorio();
 }
 
 void frm2004EditorMapas::AbrirRelatorio()
 {
-    if (m_bAlterado) {
-        const int r = MsgBoxToque(QStringLiteral("Pretende gravar as alterações efectuadas"), 35, Titulo);
-        if (r == 2 || (r == 6 && !GuardarRelatorio(false)))
-            return;
-    }
-    ProcurarRelatorio();
+    if (PodeDeixar())
+        ProcurarRelatorio();
 }
 
 void frm2004EditorMapas::ProcurarRelatorio()

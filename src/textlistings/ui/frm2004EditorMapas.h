@@ -72,6 +72,9 @@ protected:
 
 private:
     void MarcarAlterado();
+    // Unsaved changes: asks whether to save them; false when the operator cancels (or the
+    // save is cancelled).
+    bool PodeDeixar();
     QPlainTextEdit *area(QWidget *pai);
 
     std::array<QPlainTextEdit *, 4> m_editCab{}, m_editLinha{}, m_editRoda{};
