@@ -1,5 +1,6 @@
 #include "ImpressoraEtiquetasDOS.h"
 
+#include "frm2004EditorMapas.h"
 #include "frm2004ImpDOS.h"
 
 #include "base/Cls2004DadosEmpresa.h"
@@ -7,6 +8,7 @@
 #include "config/cls2004ListaCfg.h"
 #include "config/cls2004UserTarvo.h"
 #include "terminal/Principal.h"
+#include "terminal/ui/FrmAcesso.h"
 #include "textlistings/cls2004ListaDOS.h"
 #include "touch/ui/frmMain.h"
 
@@ -73,4 +75,11 @@ void RegistaImpressoraEtiquetas()
     politica.PastasPermitidas = definicoes.value(QStringLiteral("AllowedFolders")).toStringList();
     politica.ProgramasPermitidos = definicoes.value(QStringLiteral("AllowedPrograms")).toStringList();
     PoliticaImpressao::Define(politica);
+    FrmAcesso::DefineEditorListagens([](QWidget *dono, Connection *ligacao) {
+        frm2004EditorMapas editor(frmMain::Instance() ? static_cast<QWidget *>(frmMain::Instance()) : dono);
+        editor.Master = false;
+        editor.AdoCn = ligacao;
+        editor.setWindowState(Qt::WindowMaximized);
+        editor.exec();
+    });
 }
