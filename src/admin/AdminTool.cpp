@@ -19,6 +19,7 @@
 #include "gridviews/VistasSistema.h"
 #include "listings/ListagensGuardadas.h"
 #include "listings/ListingsDemo.h"
+#include "textlistings/TextListingsDemo.h"
 #include "terminal/Principal.h"
 #include "terminal/TerminalDemo.h"
 
@@ -320,6 +321,10 @@ int AdminTool::InitDemo(const QString &folder, bool force)
                              {QStringLiteral("Driver=SQLite3;Database=../") + QLatin1String(DemoDatabase)}, &error)
         || !WriteDemoCfgExpedicao(expedicao)) {
         m_err(QStringLiteral("cannot write the shipping terminal's files in %1").arg(expedicao));
+        return 1;
+    }
+    if (!WriteDemoEtiquetas(dir.absolutePath())) {
+        m_err(QStringLiteral("cannot write the demo label files in %1").arg(dir.absolutePath()));
         return 1;
     }
     m_out(QStringLiteral("demo plant ready in %1").arg(dir.absolutePath()));

@@ -5,6 +5,7 @@
 #include "screens/pieces/ui/frmListaPecaPeca.h"
 #include "screens/shipping/ui/RegistaEcrasExpedicao.h"
 #include "terminal/ui/ArranquePrograma.h"
+#include "textlistings/ui/ImpressoraEtiquetasDOS.h"
 
 #include <QApplication>
 
@@ -31,5 +32,6 @@ int main(int argc, char **argv)
     RegistaEcrasPecas();
     RegistaEcrasPecaPos();
     RegistaEcrasExpedicao();
+    RegistaImpressoraEtiquetas();
     return ExecutaTerminal();
 }

@@ -103,6 +103,8 @@ bool WriteDemoCfgVorta(const QString &folder)
     cfg.setMenuOutros(false);
     // Production and piece groups are listed as rows of their own.
     cfg.setMostraGrupo(true);
+    // The piece label of the demo (written by the text listings' demo files).
+    cfg.setModeloPecas(QStringLiteral("ETIQPECA"));
     return cfg.EscreverCFgRecolha(folder);
 }
 

@@ -86,6 +86,19 @@ FrmAcesso::~FrmAcesso()
     frmLogo::Descarrega();
 }
 
+namespace {
+FrmAcesso::AbreEditor &editorListagens()
+{
+    static FrmAcesso::AbreEditor abre;
+    return abre;
+}
+} // namespace
+
+void FrmAcesso::DefineEditorListagens(AbreEditor abre)
+{
+    editorListagens() = std::move(abre);
+}
+
 QString FrmAcesso::TextoEditorIndisponivel()
 {
     return QStringLiteral("O EDITOR DE LISTAGENS AINDA NÃO ESTÁ DISPONÍVEL NESTA VERSÃO DO TERMINAL.");
@@ -680,7 +693,10 @@ void FrmAcesso::AbreEditorListagens()
 {
     if (!ValidaUtilizador(false))
         return;
-    MsgBoxToque(TextoEditorIndisponivel(), 64, QString());
+    if (editorListagens())
+        editorListagens()(this, m_cn.get());
+    else
+        MsgBoxToque(TextoEditorIndisponivel(), 64, QString());
 }
 
 void FrmAcesso::MudaSenha()

@@ -6,6 +6,7 @@
 #include <QSizeF>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 class Connection;
@@ -79,8 +80,11 @@ public:
     // Picks row `row` of the user list (as a touch on it does).
     void EscolheLinha(int row);
 
-    // The listing editor (F5): a later release brings it; until then a touch notice.
+    // The listing editor (F5), installed by main() (the text listings sit above the terminal);
+    // without one a touch notice says it is not available.
     static QString TextoEditorIndisponivel();
+    using AbreEditor = std::function<void(QWidget *dono, Connection *ligacao)>;
+    static void DefineEditorListagens(AbreEditor abre);
 
     // --- Controls, by the screen's names ------------------------------------------------------
     QLineEdit *EcrCodigo() const { return m_codigo; }

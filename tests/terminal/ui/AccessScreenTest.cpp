@@ -196,6 +196,19 @@ TEST_P(AccessScreen, ToolKeysNeedALoginWithRight444)
     EXPECT_TRUE(f->isVisible());
 }
 
+TEST_P(AccessScreen, F5OpensTheInstalledListingEditorForRight444)
+{
+    int aberto = 0;
+    FrmAcesso::DefineEditorListagens([&aberto](QWidget *, Connection *ligacao) { aberto += ligacao ? 1 : 100; });
+    auto f = open();
+    f->EcrCodigo()->setText(QStringLiteral("SUP"));
+    f->Visor()->setText(QStringLiteral("1234"));
+    EXPECT_TRUE(f->TeclaFuncao(Qt::Key_F5));
+    FrmAcesso::DefineEditorListagens({});
+    EXPECT_EQ(aberto, 1);
+    EXPECT_TRUE(prompter.Messages().isEmpty());
+}
+
 // MENU starts menu.exe of the program folder and brings its window to the front; without
 // the program (or without its window) the error box says "CHAMADA INVÁLIDA".
 TEST_P(AccessScreen, MenuWithoutTheMenuProgramIsAnInvalidCall)

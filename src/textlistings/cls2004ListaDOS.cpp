@@ -1,0 +1,447 @@
+#include "cls2004ListaDOS.h"
+
+#include "SaidaImpressora.h"
+
+#include "base/LeadingNumber.h"
+#include "base/MV2004RotinasBase.h"
+#include "base/MV2004RotinasBaseFormatos.h"
+#include "base/MV2004RotinasBaseMensagens.h"
+#include "base/Prompter.h"
+#include "platform/db/Connection.h"
+#include "platform/db/DbError.h"
+#include "platform/system/Clock.h"
+#include "platform/system/ProgramFolder.h"
+#include "platform/system/RuntimeError.h"
+
+#include <QStringEncoder>
+
+#include <limits>
+
+namespace {
+
+constexpr qsizetype MaximoLinhas = 32767;
+const QChar Abre(0x00AB);
+const QChar Fecha(0x00BB);
+
+QByteArray cp1252(const QString &texto)
+{
+    QStringEncoder encoder("windows-1252");
+    return encoder(texto);
+}
+
+const QByteArray CrLf("\r\n");
+
+} // namespace
+
+cls2004ListaDOS::cls2004ListaDOS(ContextoListagem contexto)
+    : m_ctx(std::move(contexto))
+{
+    LimparListagem();
+}
+
+cls2004ListaDOS::~cls2004ListaDOS() = default;
+
+void cls2004ListaDOS::LimparListagem()
+{
+    m_msgErro.clear();
+    m_activa = false;
+    m_directa = false;
+    m_cmdSQL.clear();
+    m_ctrImp = std::make_unique<clsCtrImp>();
+    m_registos = Recordset();
+    if (!m_ClsSQL)
+        m_ClsSQL = std::make_unique<cls2004ListaFazSQL>(m_ctx);
+    m_linhasCabecalho.clear();
+    m_linhasDetalhe.clear();
+    m_linhasRodape.clear();
+    m_linhasGrupo.clear();
+    m_linhasFimGrupo.clear();
+    for (auto &t : m_totais)
+        t.clear();
+    m_grupos = {};
+}
+
+bool cls2004ListaDOS::LoadFicheiro(const QString &ficheiro)
+{
+    LimparListagem();
+    m_ClsSQL->setUso(true);
+    QString texto, porque;
+    if (!clsCtrImp::LerFicheiroTexto(ProgramFolder::File(ficheiro + QStringLiteral(".txt")), texto, &porque)) {
+        m_msgErro = porque;
+        return false;
+    }
+    const QStringList linhas = clsCtrImp::Linhas(texto);
+    for (const QString &linha : linhas) {
+        try {
+            LerLinhaFicheiro(linha);
+        } catch (...) {
+            MostraErro(QStringLiteral("CARREGAR LISTAGEM"), 0);
+        }
+    }
+    if (m_ctrImp->LoadImpressora(m_config))
+        m_activa = true;
+    else
+        m_msgErro = QStringLiteral("Falha ao Ler Ficheiro de Configuração :") + m_config;
+    return m_activa;
+}
+
+void cls2004ListaDOS::LerLinhaFicheiro(const QString &linha)
+{
+    if (linha.size() < 4 || linha.at(0) != QLatin1Char('#') || linha.at(3) != QLatin1Char(':'))
+        return;
+    const QString valor = linha.mid(4);
+    const QString chave = linha.mid(1, 2).toUpper();
+    const QChar tipo = chave.at(0);
+    const int digito = chave.at(1).isDigit() ? chave.at(1).digitValue() : -1;
+
+    auto acrescenta = [&](QList<LinhaListagem> &lista, bool quebraPossivel) {
+        if (lista.size() >= MaximoLinhas)
+            throw RuntimeError(RuntimeError::Overflow, QStringLiteral("Overflow"));
+        LinhaListagem l;
+        l.Texto = valor;
+        l.Nivel = qint16(digito);
+        if (quebraPossivel && valor.size() > 8 && valor.left(9).toUpper() == QStringLiteral("«[BREAK]»")) {
+            l.Quebra = true;
+            l.Texto = valor.mid(9).trimmed();
+            l.ComMensagem = !l.Texto.isEmpty();
+        }
+        lista.append(l);
+    };
+
+    if (chave == QLatin1String("PN"))
+        m_numero = RoundedInteger<qint32>(LeadingNumber(valor));
+    else if (chave == QLatin1String("AI"))
+        m_directa = LeadingNumber(valor) != 0;
+    else if (chave == QLatin1String("PD"))
+        m_data = valor;
+    else if (chave == QLatin1String("PV"))
+        m_versao = valor;
+    else if (chave == QLatin1String("PT"))
+        m_titulo = valor;
+    else if (chave == QLatin1String("PI"))
+        m_config = valor;
+    else if (chave == QLatin1String("SL"))
+        m_cmdSQL += QLatin1Char('\r') + valor;
+    else if (tipo == QLatin1Char('C') && digito >= 0 && digito <= 2)
+        acrescenta(m_linhasCabecalho, true);
+    else if (tipo == QLatin1Char('L') && digito >= 0)
+        acrescenta(m_linhasDetalhe, true);
+    else if (tipo == QLatin1Char('R') && digito >= 0 && digito <= 2)
+        acrescenta(m_linhasRodape, true);
+    else if (tipo == QLatin1Char('G') && digito >= 1 && digito <= 3)
+        acrescenta(m_linhasGrupo, true);
+    else if (tipo == QLatin1Char('F') && digito >= 1 && digito <= 3)
+        acrescenta(m_linhasFimGrupo, true);
+    else if (chave == QLatin1String("TT")) {
+        acrescenta(m_totais[0], false);
+        m_totais[0].last().Nivel = 0;
+    } else if (tipo == QLatin1Char('T') && digito >= 1 && digito <= 3)
+        acrescenta(m_totais[size_t(digito)], false);
+    else if (tipo == QLatin1Char('H') && digito >= 1 && digito <= 3) {
+        GrupoListagem &g = m_grupos[size_t(digito)];
+        g.Campo = valor;
+        g.Primeiro = true;
+        g.ValorAnterior.clear();
+        g.Activo = true;
+    }
+}
+
+bool cls2004ListaDOS::ImpressaoDirectaListagem()
+{
+    m_ClsSQL->ListaParametros = m_parametros;
+    try {
+        m_sqlFinal = m_ClsSQL->SubstituirConfiguracoes(m_cmdSQL);
+        m_sqlFinal = m_ClsSQL->ProcessarSQLFiltro(m_sqlFinal);
+    } catch (...) {
+        MostraErro(QStringLiteral("FALHA AO IMPRIMIR LISTAGEM"), 0);
+        return false;
+    }
+    ImprimirListagem();
+    return false;
+}
+
+qint16 cls2004ListaDOS::ctrLinha() const
+{
+    try {
+        if (m_registos.FieldIndex(QStringLiteral("VerEstaLinha")) < 0)
+            return 0;
+        return RoundedInteger<qint16>(LeadingNumber(m_registos.Text(QStringLiteral("VerEstaLinha"))));
+    } catch (...) {
+        return 0;
+    }
+}
+
+void cls2004ListaDOS::ImprimirListagem()
+{
+    m_impresso = false;
+    if (!m_adoCn) {
+        MostraErro(QStringLiteral("FALHA AO IMPRIMIR LISTAGEM"), 0, 91,
+                   QStringLiteral("Object variable or With block variable not set"));
+        return;
+    }
+    Connection &db = *m_adoCn;
+    QString copia = m_sqlFinal;
+    m_ClsSQL->setUso(true);
+    m_ClsSQL->ListaParametros = m_parametros;
+    m_ClsSQL->Progresso = Progresso;
+    try {
+        if (!m_sequenciaTomada) {
+            m_ClsSQL->InicializaSequencia(db);
+            m_sequenciaTomada = true;
+        }
+    } catch (...) {
+        MostraErro(QStringLiteral("FALHA AO PREPARAR LISTAGEM"), 0);
+        return;
+    }
+    m_ClsSQL->ProcessarComandos(copia, db);
+    if (m_ClsSQL->Erros()) {
+        Prompter::Current().TouchMessage(QStringLiteral("FALHA AO PREPARAR LISTAGEM"), 0, QString());
+        return;
+    }
+
+    try {
+        const QString select = m_ClsSQL->RetiraComandosSQL(copia);
+        m_saida = std::make_unique<SaidaImpressora>(m_ctrImp->Printer());
+        if (!m_saida->Abrir(true))
+            throw RuntimeError(75, m_saida->Falha());
+        if (m_ctrImp->MsgBegin())
+            MostraMensagem(QStringLiteral("Prima [OK] para começar a Impressão."), QStringLiteral("Marovell"), 1, 0);
+        m_registos = db.Query(select);
+        if (!m_registos.IsEmpty()) {
+            for (auto &lista : m_totais)
+                for (LinhaListagem &t : lista)
+                    t.Valor = Currency();
+            for (int k = 1; k <= 3; ++k)
+                m_grupos[size_t(k)].Primeiro = true;
+            ImprimeCabecalho();
+            QString lido; // the value read last, at any level
+            for (m_registos.MoveFirst(); !m_registos.IsEOF(); m_registos.MoveNext()) {
+                for (qint16 k = 1; k <= 3; ++k) {
+                    GrupoListagem &g = m_grupos[size_t(k)];
+                    if (!g.Activo)
+                        continue;
+                    try {
+                        lido = m_registos.Text(g.Campo);
+                    } catch (const DbError &) {
+                    }
+                    if (lido != g.ValorAnterior || g.Primeiro) {
+                        if (!g.Primeiro) {
+                            const int actual = m_registos.CurrentRow();
+                            m_registos.Move(actual - 1);
+                            ImprimeRodapeGrupo(k);
+                            m_registos.Move(actual);
+                        }
+                        for (LinhaListagem &t : m_totais[size_t(k)])
+                            t.Valor = Currency();
+                        ImprimeCabecalhoGrupo(k);
+                    }
+                    g.Primeiro = false;
+                    g.ValorAnterior = lido;
+                }
+                for (auto &lista : m_totais)
+                    for (LinhaListagem &t : lista)
+                        t.Valor += TextoParaValor(m_registos.Text(t.Texto));
+                const qint16 nivel = ctrLinha();
+                for (const LinhaListagem &l : std::as_const(m_linhasDetalhe))
+                    if (l.Nivel == nivel)
+                        EscreveLinha(l);
+            }
+            m_registos.Move(m_registos.RecordCount() - 1);
+            for (qint16 k = 1; k <= 3; ++k) {
+                if (!m_grupos[size_t(k)].Activo)
+                    continue;
+                ImprimeRodapeGrupo(k);
+                m_grupos[size_t(k)].Primeiro = false;
+            }
+            ImprimeRodape();
+        }
+        if (!m_saida->Concluir())
+            throw RuntimeError(75, m_saida->Falha());
+    } catch (...) {
+        if (m_saida)
+            m_saida->Concluir();
+        MostraErro(QStringLiteral("FALHA AO IMPRIMIR LISTAGEM"), 0);
+        m_ClsSQL->DropTables(db);
+        return;
+    }
+    m_ClsSQL->DropTables(db);
+    m_impresso = true;
+    if (!m_ctrImp->Comando().isEmpty()) {
+        QString porque;
+        if (!IniciarComando(m_ctrImp->Comando(), porque))
+            MostraErro(QStringLiteral("COMANDO DA IMPRESSORA NÃO INICIADO"), 0, 0, porque);
+    }
+    if (!m_ctrImp->CancelMsg())
+        Prompter::Current().TouchMessage(QStringLiteral("IMPRESSÃO DE LISTAGEM CONCLUÍDA COM SUCESSO"), 0, QString());
+}
+
+void cls2004ListaDOS::EscreveBytes(const QByteArray &texto)
+{
+    QByteArray linha = texto;
+    linha += m_ctrImp->CRLFOFF() ? m_ctrImp->CRLF() : CrLf;
+    if (!m_saida || !m_saida->Escrever(linha))
+        throw RuntimeError(75, m_saida ? m_saida->Falha() : QStringLiteral("Path/File access error"));
+}
+
+void cls2004ListaDOS::EscreveVazias(const QString &numero)
+{
+    const qint16 n = RoundedInteger<qint16>(LeadingNumber(numero));
+    for (qint16 i = 0; i < n; ++i)
+        EscreveBytes({});
+}
+
+void cls2004ListaDOS::EscreveLinha(const LinhaListagem &linha)
+{
+    if (linha.Quebra)
+        QuebraImpressao(linha);
+    else
+        EscreveBytes(ExpandeLinha(linha));
+}
+
+void cls2004ListaDOS::ImprimeLista(const QList<LinhaListagem> &lista, qint16 nivel)
+{
+    for (const LinhaListagem &l : lista)
+        if (l.Nivel == nivel)
+            EscreveLinha(l);
+}
+
+void cls2004ListaDOS::ImprimeCabecalho()
+{
+    EscreveVazias(m_ctrImp->Topo());
+    ImprimeLista(m_linhasCabecalho, 0);
+}
+
+void cls2004ListaDOS::ImprimeRodape()
+{
+    ImprimeLista(m_linhasRodape, 0);
+    EscreveVazias(m_ctrImp->FINAL());
+}
+
+void cls2004ListaDOS::ImprimeCabecalhoGrupo(qint16 nivel)
+{
+    ImprimeLista(m_linhasGrupo, nivel);
+}
+
+void cls2004ListaDOS::ImprimeRodapeGrupo(qint16 nivel)
+{
+    ImprimeLista(m_linhasFimGrupo, nivel);
+}
+
+void cls2004ListaDOS::QuebraImpressao(const LinhaListagem &linha)
+{
+    if (!m_saida || !m_saida->Fechar())
+        throw RuntimeError(75, m_saida ? m_saida->Falha() : QStringLiteral("Path/File access error"));
+    if (linha.ComMensagem)
+        MostraMensagem(linha.Texto, QStringLiteral("Impressao de Documento"), 1, 0);
+    // What was printed before the break stays: the output is appended to, never emptied.
+    if (!m_saida->Abrir(false))
+        throw RuntimeError(75, m_saida->Falha());
+}
+
+QByteArray cls2004ListaDOS::ExpandeLinha(const LinhaListagem &linha)
+{
+    const QString &t = linha.Texto;
+    QByteArray resultado;
+    qsizetype c = 0;
+    for (;;) {
+        const qsizetype abre = t.indexOf(Abre, c);
+        if (abre < 0)
+            break;
+        resultado += cp1252(t.mid(c, abre - c));
+        const qsizetype fecha = t.indexOf(Fecha, abre + 1);
+        if (fecha < 0) {
+            resultado += cp1252(t.mid(abre));
+            return resultado;
+        }
+        resultado += ExpandeCampo(t.mid(abre + 1, fecha - abre - 1));
+        c = fecha + 1;
+    }
+    resultado += cp1252(t.mid(c));
+    return resultado;
+}
+
+QByteArray cls2004ListaDOS::ExpandeCampo(const QString &token)
+{
+    if (token.startsWith(QLatin1Char('['))) {
+        // «[» alone names nothing: an empty sequence, not the end of the print.
+        if (token.size() < 2)
+            return {};
+        const QString nome = token.mid(1, token.size() - 2);
+        const double n = LeadingNumber(nome);
+        if (n > 0)
+            return QByteArray(RoundedInteger<qint32>(n), ' ');
+        return m_ctrImp->SequenciaEscape(nome);
+    }
+    const QString fonte = token.left(1).toUpper();
+    const QString resto = token.mid(2);
+    QString nome, formato;
+    QChar alinhamento = QLatin1Char('E');
+    qint16 largura = 40;
+    bool temFormato = false;
+    const qsizetype p1 = resto.indexOf(QLatin1Char(':'));
+    if (p1 >= 0) {
+        nome = resto.left(p1);
+        const QString letra = resto.mid(p1 + 1, 1).toUpper();
+        alinhamento = letra.isEmpty() ? QLatin1Char('E') : letra.at(0);
+        const qsizetype p2 = resto.indexOf(QLatin1Char(':'), p1 + 1);
+        if (p2 >= 0) {
+            const qsizetype p3 = resto.indexOf(QLatin1Char(':'), p2 + 1);
+            const QString textoLargura = p3 < 0 ? resto.mid(p2 + 1) : resto.mid(p2 + 1, p3 - p2 - 1);
+            largura = RoundedInteger<qint16>(LeadingNumber(textoLargura));
+            if (p3 >= 0) {
+                formato = resto.mid(p3 + 1);
+                temFormato = !formato.isEmpty();
+            }
+        }
+    }
+    ValorListagem valor = ValorCampo(fonte, nome);
+    if (temFormato)
+        valor = FormataCampo(valor, formato, largura);
+    if (largura <= 0)
+        largura = 40;
+    const QString texto = valor.ComoTexto();
+    QString alinhado;
+    if (alinhamento == QLatin1Char('D'))
+        alinhado = AlinhaDireita(texto, largura);
+    else if (alinhamento == QLatin1Char('C'))
+        alinhado = CentraTexto(texto, largura);
+    else
+        alinhado = AlinhaEsquerda(texto, largura);
+    return cp1252(alinhado);
+}
+
+ValorListagem cls2004ListaDOS::ValorCampo(const QString &fonte, const QString &nome)
+{
+    try {
+        if (fonte == QLatin1String("0") || fonte == QLatin1String("1") || fonte == QLatin1String("2")
+            || fonte == QLatin1String("3")) {
+            const QString letra = nome.left(1).toUpper();
+            const qint64 numero = RoundedWhole(LeadingNumber(nome.mid(1, 2)), std::numeric_limits<qint16>::min(),
+                                               std::numeric_limits<qint16>::max());
+            if (letra == QLatin1String("E")) {
+                if (numero >= 1 && numero <= 9)
+                    return ValorListagem::DeTexto(Empresa[size_t(numero - 1)]);
+                return {};
+            }
+            if (letra == QLatin1String("T")) {
+                const QList<LinhaListagem> &lista = m_totais[size_t(fonte.toInt())];
+                if (numero < 1 || numero > lista.size())
+                    return {};
+                return ValorListagem::DeValor(lista.at(numero - 1).Valor);
+            }
+            if (letra == QLatin1String("D"))
+                return numero == 1 ? ValorListagem::DeData(Clock::Today()) : ValorListagem{};
+            if (letra == QLatin1String("H"))
+                return numero == 1 ? ValorListagem::DeTexto(Clock::Now().time().toString(QStringLiteral("HH:mm")))
+                                   : ValorListagem{};
+            return {};
+        }
+        const QString texto = m_registos.Text(nome);
+        if (fonte == QLatin1String("N"))
+            return ValorListagem::DeValor(TextoParaValor(texto));
+        return ValorListagem::DeTexto(texto);
+    } catch (...) {
+        MostraErro(QStringLiteral("CALCULO DE CAMPO:") + nome, 0);
+        return ValorListagem::DeTexto(QStringLiteral("#ERR#"));
+    }
+}

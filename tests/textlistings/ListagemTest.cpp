@@ -1,0 +1,270 @@
+#include "EngineFixture.h"
+#include "Regional.h"
+#include "ScriptedPrompter.h"
+
+#include "base/SchemaCatalogue.h"
+#include "config/ConfigSchema.h"
+#include "platform/system/Clock.h"
+#include "platform/system/ProgramFolder.h"
+#include "textlistings/SaidaImpressora.h"
+#include "textlistings/cls2004ListaDOS.h"
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QStringEncoder>
+#include <QThread>
+
+namespace {
+
+QByteArray Ler(const QString &caminho)
+{
+    QFile f(caminho);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+class Listagem : public EngineTest
+{
+protected:
+    void SetUp() override
+    {
+        EngineTest::SetUp();
+        if (IsSkipped())
+            return;
+        UseGlobalDialect([](SchemaCatalogue &c) { AddConfigTables(c); });
+        Db().Execute(QStringLiteral("CREATE TABLE TL_VENDAS (Id INT, Zona VARCHAR(10), Cliente VARCHAR(10), "
+                                    "Valor NUMERIC(19,4), Nome VARCHAR(20), Nivel INT)"));
+        const char *linhas[] = {
+            "1, 'A', 'C1', 10.5, 'x1', 0", "2, 'A', 'C1', 2, 'x2', 1", "3, 'A', 'C2', 1, 'x3', 0",
+            "4, 'B', 'C3', 1234.56, NULL, 2",
+        };
+        for (const char *l : linhas)
+            Db().Execute(QStringLiteral("INSERT INTO TL_VENDAS VALUES (") + QString::fromUtf8(l)
+                         + QStringLiteral(")"));
+        Clock::SetSource([] { return QDateTime(QDate(2026, 3, 4), QTime(9, 5, 7)); });
+    }
+    void TearDown() override
+    {
+        Clock::SetSource({});
+        PoliticaImpressao::Define({});
+        SaidaImpressora::DefineEnvioCups({});
+        EngineTest::TearDown();
+    }
+
+    void Escreve(const QString &nome, const QString &texto)
+    {
+        QFile f(QDir(Folder()).filePath(nome));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        QStringEncoder enc("windows-1252");
+        f.write(enc(texto));
+    }
+    QString Saida(const QString &nome) const { return QDir(Folder()).filePath(nome); }
+
+    // Loads and prints the listing with its SQL as written (no prompts).
+    void Imprime(const QString &modelo)
+    {
+        lista.Empresa[0] = QStringLiteral("ACME");
+        ASSERT_TRUE(lista.LoadFicheiro(modelo)) << lista.MsgErro().toStdString();
+        lista.setParametros(&params);
+        lista.setAdoCn(&Db());
+        lista.ImpressaoDirectaListagem();
+    }
+
+    ComVirgula pt;
+    ScriptedPrompter prompter;
+    Cls2004ListaParSql params;
+    cls2004ListaDOS lista;
+};
+
+const char *const Fixture = "# listagem de teste\r\n"
+                            "#PN:7\r\n"
+                            "#PT:Vendas por zona\r\n"
+                            "#PI:impfix\r\n"
+                            "#SL:SELECT Zona, Cliente, Valor, Nome\r\n"
+                            "#SL:FROM TL_VENDAS ORDER BY Zona, Cliente, Id\r\n"
+                            "#C0:«[RESET]»«[COND]»VENDAS«[3]»«0:E01:E:6»|«0:D01:E:10»«0:H01:E:6»\r\n"
+                            "#C1:nunca impressa\r\n"
+                            "#H1:Zona\r\n"
+                            "#H2:Cliente\r\n"
+                            "#G1:Zona «S:Zona:E:4»\r\n"
+                            "#G2:  Cliente «S:Cliente:C:5»\r\n"
+                            "#L0:    «S:Nome:E:4»«N:Valor:D:10:#,##0.00»«1:T01:D:10»«n:Valor:D:4»\r\n"
+                            "#F2:  Sub «2:T01:D:10»\r\n"
+                            "#F1:Total zona «1:T01:D:10:#,##0.00»\r\n"
+                            "#TT:Valor\r\n"
+                            "#T1:Valor\r\n"
+                            "#T2:Valor\r\n"
+                            "#R0:«[FIMCOND]»Geral «0:T01:D:12»\r\n"
+                            "#R0:«0:T01:E:70:E»\r\n"
+                            "#R2:nunca impressa\r\n";
+
+TEST_P(Listagem, PrintsTheFixtureByteForByte)
+{
+    Escreve(QStringLiteral("fixture.txt"), QString::fromUtf8(Fixture));
+    Escreve(QStringLiteral("impfix.txt"), QStringLiteral("PRINTER=fix.prn\r\nTOPO=1\r\nFINAL=2\r\nCOND=027,015\r\n"));
+    Imprime(QStringLiteral("fixture"));
+    EXPECT_EQ(lista.Numero(), 7);
+    EXPECT_EQ(lista.Titulo(), QStringLiteral("Vendas por zona"));
+    EXPECT_TRUE(lista.Impresso());
+    const QByteArray esperado = Ler(QStringLiteral(VORTA_TEXTLISTINGS_TEST_DATA "/fixture.prn"));
+    const QByteArray obtido = Ler(Saida(QStringLiteral("fix.prn")));
+    EXPECT_EQ(obtido, esperado) << obtido.toStdString();
+    EXPECT_EQ(prompter.Messages(), QStringList{QStringLiteral("IMPRESSÃO DE LISTAGEM CONCLUÍDA COM SUCESSO")});
+}
+
+TEST_P(Listagem, ChoosesDetailLinesByVerEstaLinhaAndEndsLinesWithTheCrlfSequence)
+{
+    Escreve(QStringLiteral("nivel.txt"),
+            QStringLiteral("#PI:impniv\r\n#SL:SELECT Id, Nivel AS VerEstaLinha FROM TL_VENDAS ORDER BY Id\r\n"
+                           "#L0:zero «S:Id:E:1»\r\n#L1:um «S:Id:E:1»\r\n#L2:dois «S:Id:E:1»\r\n"));
+    Escreve(QStringLiteral("impniv.txt"),
+            QStringLiteral("PRINTER=niv.prn\r\nCRLFOFF=1\r\nCANCELMSG=1\r\n"));
+    Imprime(QStringLiteral("nivel"));
+    EXPECT_EQ(Ler(Saida(QStringLiteral("niv.prn"))), QByteArray("zero 1\n\rum 2\n\rzero 3\n\rdois 4\n\r"));
+    EXPECT_TRUE(prompter.Messages().isEmpty());
+}
+
+TEST_P(Listagem, BreakLineKeepsWhatWasPrintedBeforeIt)
+{
+    Escreve(QStringLiteral("quebra.txt"),
+            QStringLiteral("#PI:impq\r\n#SL:SELECT Id FROM TL_VENDAS WHERE Id <= 2 ORDER BY Id\r\n"
+                           "#L0:linha «S:Id:E:1»\r\n#L0:«[break]» Mude o papel\r\n#R0:fim\r\n"));
+    Escreve(QStringLiteral("impq.txt"), QStringLiteral("PRINTER=q.prn\r\nCANCELMSG=1\r\n"));
+    Imprime(QStringLiteral("quebra"));
+    EXPECT_EQ(Ler(Saida(QStringLiteral("q.prn"))), QByteArray("linha 1\r\nlinha 2\r\nfim\r\n"));
+    EXPECT_EQ(prompter.Messages(), (QStringList{QStringLiteral("Mude o papel"), QStringLiteral("Mude o papel")}));
+}
+
+TEST_P(Listagem, CupsQueueGetsTheWholeRunAsOneRawJob)
+{
+    QStringList filas;
+    QList<QByteArray> trabalhos;
+    SaidaImpressora::DefineEnvioCups([&](const QString &fila, const QByteArray &bytes, QString &) {
+        filas << fila;
+        trabalhos << bytes;
+        return true;
+    });
+    Escreve(QStringLiteral("cups.txt"),
+            QStringLiteral("#PI:impc\r\n#SL:SELECT Id FROM TL_VENDAS WHERE Id <= 2 ORDER BY Id\r\n"
+                           "#L0:«[ESP1]»«S:Id:E:1»\r\n#L0:«[BREAK]»\r\n"));
+    Escreve(QStringLiteral("impc.txt"), QStringLiteral("PRINTER=cups:Etiquetas\r\nESP1=002\r\nCANCELMSG=1\r\n"));
+    Imprime(QStringLiteral("cups"));
+    EXPECT_EQ(filas, QStringList{QStringLiteral("Etiquetas")});
+    EXPECT_EQ(trabalhos, QList<QByteArray>{QByteArray("\x02" "1\r\n\x02" "2\r\n")});
+}
+
+TEST_P(Listagem, RefusesWindowsAndEscapingPrinterPaths)
+{
+    for (const QString &caminho : {QStringLiteral("\\\\server\\share"), QStringLiteral("LPT1"),
+                                   QStringLiteral("C:\\saida.txt"), QStringLiteral("../fora.txt"),
+                                   QStringLiteral("/tmp/fora-da-pasta.txt")}) {
+        prompter.asked.clear();
+        Escreve(QStringLiteral("win.txt"), QStringLiteral("#PI:impw\r\n#SL:SELECT Id FROM TL_VENDAS\r\n#L0:x\r\n"));
+        Escreve(QStringLiteral("impw.txt"), QStringLiteral("PRINTER=") + caminho + QStringLiteral("\r\n"));
+        Imprime(QStringLiteral("win"));
+        EXPECT_FALSE(lista.Impresso()) << caminho.toStdString();
+        ASSERT_EQ(prompter.asked.size(), 1) << caminho.toStdString();
+        EXPECT_EQ(prompter.asked[0].message, QStringLiteral("FALHA AO IMPRIMIR LISTAGEM"));
+        EXPECT_TRUE(prompter.asked[0].detail.contains(caminho)) << prompter.asked[0].detail.toStdString();
+    }
+    EXPECT_FALSE(QFile::exists(QDir(Folder()).filePath(QStringLiteral("../fora.txt"))));
+    EXPECT_FALSE(QFile::exists(QStringLiteral("/tmp/fora-da-pasta.txt")));
+}
+
+TEST_P(Listagem, NoRowsEmptiesTheOutputAndPrintsNoHeader)
+{
+    Escreve(QStringLiteral("vazia.txt"),
+            QStringLiteral("#PI:impv\r\n#SL:SELECT Id FROM TL_VENDAS WHERE Id < 0\r\n#C0:cab\r\n#R0:rod\r\n"));
+    Escreve(QStringLiteral("impv.txt"), QStringLiteral("PRINTER=v.prn\r\nTOPO=3\r\n"));
+    Escreve(QStringLiteral("v.prn"), QStringLiteral("antigo"));
+    Imprime(QStringLiteral("vazia"));
+    EXPECT_EQ(Ler(Saida(QStringLiteral("v.prn"))), QByteArray());
+    EXPECT_EQ(prompter.Messages(), QStringList{QStringLiteral("IMPRESSÃO DE LISTAGEM CONCLUÍDA COM SUCESSO")});
+}
+
+TEST_P(Listagem, FailingCommandStopsBeforeTheOutputIsTouched)
+{
+    Escreve(QStringLiteral("falha.txt"),
+            QStringLiteral("#PI:impf\r\n#SL:#[INSERT INTO TABELA_QUE_NAO_EXISTE VALUES (1)]#\r\n#SL:SELECT 1 AS X\r\n"
+                           "#L0:x\r\n"));
+    Escreve(QStringLiteral("impf.txt"), QStringLiteral("PRINTER=f.prn\r\nCMD=touch cmd-corrido\r\n"));
+    Imprime(QStringLiteral("falha"));
+    EXPECT_FALSE(QFile::exists(Saida(QStringLiteral("f.prn"))));
+    EXPECT_TRUE(prompter.Messages().contains(QStringLiteral("FALHA AO PREPARAR LISTAGEM")));
+}
+
+TEST_P(Listagem, CommandStartsOnlyWhenTheProgramIsAllowed)
+{
+    Escreve(QStringLiteral("cmd.txt"), QStringLiteral("#PI:impk\r\n#SL:SELECT 1 AS X\r\n#L0:x\r\n"));
+    Escreve(QStringLiteral("impk.txt"), QStringLiteral("PRINTER=k.prn\r\nCANCELMSG=1\r\nCMD=touch \"")
+                                            + Saida(QStringLiteral("k corrido")) + QStringLiteral("\"\r\n"));
+    Imprime(QStringLiteral("cmd"));
+    ASSERT_EQ(prompter.asked.size(), 1);
+    EXPECT_TRUE(prompter.asked[0].detail.contains(QStringLiteral("touch")));
+
+    prompter.asked.clear();
+    PoliticaImpressao politica;
+    politica.ProgramasPermitidos = QStringList{QStringLiteral("touch")};
+    PoliticaImpressao::Define(politica);
+    Imprime(QStringLiteral("cmd"));
+    EXPECT_TRUE(prompter.asked.isEmpty());
+    QDeadlineTimer prazo(20000);
+    while (!QFile::exists(Saida(QStringLiteral("k corrido"))) && !prazo.hasExpired())
+        QThread::msleep(10);
+    EXPECT_TRUE(QFile::exists(Saida(QStringLiteral("k corrido"))));
+}
+
+TEST_P(Listagem, UnknownColumnGivesErrAndTheBoxOncePerRecord)
+{
+    Escreve(QStringLiteral("err.txt"),
+            QStringLiteral("#PI:impe\r\n#SL:SELECT Id FROM TL_VENDAS WHERE Id <= 2 ORDER BY Id\r\n"
+                           "#L0:[«S:Desconhecida:E:10»]«S:Id:E:1»\r\n#L0:A «S:Nome:E:5 B\r\n#L0:«[]»«[»]\r\n"));
+    Escreve(QStringLiteral("impe.txt"), QStringLiteral("PRINTER=e.prn\r\nCANCELMSG=1\r\n"));
+    Imprime(QStringLiteral("err"));
+    EXPECT_EQ(Ler(Saida(QStringLiteral("e.prn"))),
+              QByteArray("[#ERR#     ]1\r\nA \xABS:Nome:E:5 B\r\n]\r\n[#ERR#     ]2\r\nA \xABS:Nome:E:5 B\r\n]\r\n"));
+    EXPECT_EQ(prompter.Count(QStringLiteral("ErrorBox")), 2);
+}
+
+TEST_P(Listagem, DirectPrintTakesPlaceholderValuesFromTheParameters)
+{
+    Escreve(QStringLiteral("dir.txt"),
+            QStringLiteral("#AI:1\r\n#PI:impd\r\n#SL:SELECT Nome FROM TL_VENDAS WHERE [!N!Id:=:Linha{P:1}]\r\n"
+                           "#L0:«S:Nome:E:2»\r\n"));
+    Escreve(QStringLiteral("impd.txt"), QStringLiteral("PRINTER=d.prn\r\nCANCELMSG=1\r\n"));
+    params.InserirParametro(1, 3);
+    Imprime(QStringLiteral("dir"));
+    EXPECT_TRUE(lista.Directa());
+    EXPECT_EQ(Ler(Saida(QStringLiteral("d.prn"))), QByteArray("x3\r\n"));
+}
+
+VORTA_INSTANTIATE_ENGINES(Listagem);
+
+TEST(FicheiroListagem, MissingPrinterControlFileLeavesTheListingInactive)
+{
+    ScriptedPrompter prompter;
+    QFile f(ProgramFolder::File(QStringLiteral("semimp.txt")));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("#pi:naoexiste\r\n#sl:SELECT 1\r\n#SL:\r\n#pv:v2\r\n#AI:abc\r\n#PN:2.5\r\n#H1:A\r\n#H1:B\r\n"
+            "#L1:\xAB[break]\xBB  Mude  \r\n#L2:\xAB[BREAK]\xBB\r\n#L3:\xAB[BREAK]\r\n");
+    f.close();
+    cls2004ListaDOS l;
+    EXPECT_FALSE(l.LoadFicheiro(QStringLiteral("semimp")));
+    EXPECT_FALSE(l.Activa());
+    EXPECT_EQ(l.MsgErro(), QStringLiteral("Falha ao Ler Ficheiro de Configuração :naoexiste"));
+    EXPECT_EQ(l.cmdSQL(), QStringLiteral("\rSELECT 1\r"));
+    EXPECT_EQ(l.Versao(), QStringLiteral("v2"));
+    EXPECT_FALSE(l.Directa());
+    EXPECT_EQ(l.Numero(), 2);
+    EXPECT_EQ(l.Grupo(1).Campo, QStringLiteral("B"));
+    ASSERT_EQ(l.LinhasDetalhe().size(), 3);
+    EXPECT_TRUE(l.LinhasDetalhe()[0].Quebra);
+    EXPECT_TRUE(l.LinhasDetalhe()[0].ComMensagem);
+    EXPECT_EQ(l.LinhasDetalhe()[0].Texto, QStringLiteral("Mude"));
+    EXPECT_TRUE(l.LinhasDetalhe()[1].Quebra);
+    EXPECT_FALSE(l.LinhasDetalhe()[1].ComMensagem);
+    EXPECT_FALSE(l.LinhasDetalhe()[2].Quebra);
+    EXPECT_EQ(prompter.Messages(), QStringList{QStringLiteral("Impressora sem configurações.")});
+}
+
+} // namespace

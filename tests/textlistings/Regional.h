@@ -1,0 +1,20 @@
+#pragma once
+
+#include "base/RegionalSettings.h"
+
+// Portuguese marks (decimal comma, grouping dot) for the life of the object.
+class ComVirgula
+{
+public:
+    ComVirgula()
+    {
+        RegionalSettings pt;
+        pt.decimalMark = QLatin1Char(',');
+        pt.groupMark = QLatin1Char('.');
+        pt.dateSeparator = QStringLiteral("-");
+        RegionalSettings::SetCurrent(pt);
+    }
+    ~ComVirgula() { RegionalSettings::ResetToSystem(); }
+    ComVirgula(const ComVirgula &) = delete;
+    ComVirgula &operator=(const ComVirgula &) = delete;
+};
