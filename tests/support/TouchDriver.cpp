@@ -28,7 +28,7 @@ void sync(xcb_connection_t *c)
 
 bool sameText(const QString &a, const QString &b)
 {
-    return a.trimmed().compare(b.trimmed(), Qt::CaseInsensitive) == 0;
+    return a.trimmed() == b.trimmed();
 }
 
 } // namespace
@@ -137,24 +137,36 @@ bool TouchDriver::WaitForWindow(const QString &title, int ms)
     return WaitFor([&](const QJsonObject &s) { return TopTitle(s) == title; }, ms);
 }
 
+bool TouchDriver::TakesInput(const QJsonObject &screen)
+{
+    return !TopWindow(screen).value(QStringLiteral("held")).toBool();
+}
+
 QRect TouchDriver::RectOf(const QJsonObject &o)
 {
     return QRect(o.value(QStringLiteral("x")).toInt(), o.value(QStringLiteral("y")).toInt(),
                  o.value(QStringLiteral("w")).toInt(), o.value(QStringLiteral("h")).toInt());
 }
 
-std::optional<QJsonObject> TouchDriver::FindWidget(const QJsonObject &window, const QString &text, const QString &className)
+std::optional<QJsonObject> TouchDriver::FindWidget(const QJsonObject &window, const QString &text, const QString &className,
+                                                   bool captionOnly)
 {
-    for (const QJsonValue &v : window.value(QStringLiteral("widgets")).toArray()) {
-        const QJsonObject w = v.toObject();
-        if (!w.value(QStringLiteral("enabled")).toBool())
-            continue;
-        if (!className.isEmpty() && w.value(QStringLiteral("class")).toString() != className)
-            continue;
-        const QString caption = w.value(QStringLiteral("text")).toString().section(u'\n', 0, 0);
-        if (sameText(caption, text) || sameText(w.value(QStringLiteral("tag")).toString(), text)
-            || sameText(w.value(QStringLiteral("name")).toString(), text))
-            return w;
+    const QJsonArray all = window.value(QStringLiteral("widgets")).toArray();
+    // A caption or description first, then an object name, then a tag: keys carry their
+    // class as tag ("1", "3"), which must not take the place of the key captioned so.
+    const QStringList keys = captionOnly ? QStringList{QStringLiteral("text")}
+                                         : QStringList{QStringLiteral("text"), QStringLiteral("name"), QStringLiteral("tag")};
+    for (const QString &key : keys) {
+        for (const QJsonValue &v : all) {
+            const QJsonObject w = v.toObject();
+            if (!w.value(QStringLiteral("enabled")).toBool() || w.value(QStringLiteral("w")).toInt() <= 0)
+                continue;
+            if (!className.isEmpty() && w.value(QStringLiteral("class")).toString() != className)
+                continue;
+            const QStringList lines = w.value(key).toString().split(u'\n');
+            if (std::any_of(lines.cbegin(), lines.cend(), [&](const QString &l) { return sameText(l, text); }))
+                return w;
+        }
     }
     return std::nullopt;
 }
@@ -177,10 +189,10 @@ std::optional<QJsonObject> TouchDriver::FindRow(const QJsonObject &window, const
     return std::nullopt;
 }
 
-bool TouchDriver::TapWidget(const QString &text, const QString &className, int ms)
+bool TouchDriver::TapWidget(const QString &text, const QString &className, int ms, bool captionOnly)
 {
     std::optional<QJsonObject> w;
-    if (!WaitFor([&](const QJsonObject &s) { return (w = FindWidget(TopWindow(s), text, className)).has_value(); }, ms))
+    if (!WaitFor([&](const QJsonObject &s) { return TakesInput(s) && (w = FindWidget(TopWindow(s), text, className, captionOnly)).has_value(); }, ms))
         return false;
     Tap(RectOf(*w).center());
     return true;
@@ -189,7 +201,7 @@ bool TouchDriver::TapWidget(const QString &text, const QString &className, int m
 bool TouchDriver::TapRow(const QStringList &cells, double xFraction, int ms)
 {
     std::optional<QJsonObject> row;
-    if (!WaitFor([&](const QJsonObject &s) { return (row = FindRow(TopWindow(s), cells)).has_value(); }, ms))
+    if (!WaitFor([&](const QJsonObject &s) { return TakesInput(s) && (row = FindRow(TopWindow(s), cells)).has_value(); }, ms))
         return false;
     const QRect r = RectOf(*row);
     Tap(QPoint(r.left() + int(r.width() * xFraction), r.center().y()));

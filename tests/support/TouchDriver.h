@@ -43,16 +43,20 @@ public:
     // Waits for a window of that title on top.
     bool WaitForWindow(const QString &title, int ms = 30000);
 
-    // A shown, enabled widget of the top window whose text (or tag) is `text`, compared
-    // without regard to case and surrounding blanks; nullopt when there is none.
+    // A shown, enabled widget of the top window whose caption or description (else object
+    // name, else tag) is `text`, surrounding blanks aside; nullopt when there is none.
+    // `captionOnly`: the caption or description alone (a key of a keyboard, whose tag is
+    // its class, "1" or "3").
     static std::optional<QJsonObject> FindWidget(const QJsonObject &window, const QString &text,
-                                                 const QString &className = {});
+                                                 const QString &className = {}, bool captionOnly = false);
     // The first row of any view of the top window whose cells contain every one of `cells`.
     static std::optional<QJsonObject> FindRow(const QJsonObject &window, const QStringList &cells);
     static QRect RectOf(const QJsonObject &o);
+    // False while busy work holds the top window's input (a touch then is dropped).
+    static bool TakesInput(const QJsonObject &screen);
 
-    // Waits for the widget and taps its middle; false (and nothing tapped) when it never showed.
-    bool TapWidget(const QString &text, const QString &className = {}, int ms = 30000);
+    // Waits for the widget, on a window that takes input, and taps its middle; false (and nothing tapped) when it never showed.
+    bool TapWidget(const QString &text, const QString &className = {}, int ms = 30000, bool captionOnly = false);
     // Waits for the row and taps it, `xFraction` across; false when it never showed.
     bool TapRow(const QStringList &cells, double xFraction = 0.5, int ms = 30000);
 

@@ -16,6 +16,7 @@
 #include <QSaveFile>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
 
 namespace ScreenDescription {
 
@@ -119,6 +120,8 @@ QJsonObject describeWidget(const QWidget *w)
     if (const auto *b = qobject_cast<const QAbstractButton *>(w); b && b->isCheckable())
         o.insert(QStringLiteral("checked"), b->isChecked());
     o.insert(QStringLiteral("enabled"), w->isEnabled());
+    if (w->hasFocus())
+        o.insert(QStringLiteral("focus"), true);
     putRect(o, globalRect(w, w->rect()));
     if (const auto *v = qobject_cast<const QAbstractItemView *>(w))
         o.insert(QStringLiteral("rows"), rowsOf(v));
@@ -136,13 +139,16 @@ QByteArray Describe()
     const QWidget *active = QApplication::activeModalWidget() ? QApplication::activeModalWidget()
                                                               : QApplication::activeWindow();
     for (const QWidget *top : QApplication::topLevelWidgets()) {
-        if (!top->isVisible())
+        // A window not yet on the display would take no touch: it is described once exposed.
+        if (!top->isVisible() || !top->windowHandle() || !top->windowHandle()->isExposed())
             continue;
         QJsonObject win;
         win.insert(QStringLiteral("title"), top->windowTitle());
         win.insert(QStringLiteral("class"), QString::fromLatin1(top->metaObject()->className()));
         win.insert(QStringLiteral("modal"), top->isModal());
         win.insert(QStringLiteral("active"), top == active);
+        // Busy work holds the window's input (the touch controls' overlay): a touch now is dropped.
+        win.insert(QStringLiteral("held"), top->property("inputHeld").toBool());
         putRect(win, QRect(top->mapToGlobal(QPoint(0, 0)), top->size()));
         QJsonArray widgets;
         for (const QWidget *w : top->findChildren<QWidget *>()) {

@@ -42,17 +42,27 @@ public:
             qApp->installEventFilter(s_hold);
         }
         s_hold->m_held.append(window);
+        mark(window);
     }
     static void Release()
     {
         if (!s_hold)
             return;
-        s_hold->m_held.removeLast();
+        const QPointer<QWidget> window = s_hold->m_held.takeLast();
+        mark(window);
         if (s_hold->m_held.isEmpty()) {
             qApp->removeEventFilter(s_hold);
             delete s_hold;
             s_hold = nullptr;
         }
+    }
+
+private:
+    // The window tells whether it takes input now (the screen description shows it).
+    static void mark(QWidget *window)
+    {
+        if (window)
+            window->setProperty("inputHeld", s_hold && s_hold->m_held.contains(window));
     }
 
 protected:
