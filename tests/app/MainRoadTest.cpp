@@ -327,6 +327,8 @@ TEST_P(MainRoadTest, ANewOperatorsWalkFromCuttingToTheProductionPosting)
                     return v.toObject().value(QStringLiteral("text")).toString().startsWith(description);
                 });
                 if (!opened) {
+                    m_driver->SaveScreenshot(QStringLiteral("%1/not-opened-%2.png").arg(m_shots).arg(attempt));
+                    std::printf("%s\n", qPrintable(m_driver->Explain()));
                     tap(QStringLiteral("Abandonar"));
                     expectScreen([&](const QJsonObject &s) { return TouchDriver::FindRow(TouchDriver::TopWindow(s), {position}).has_value(); },
                                  "the positions");

@@ -223,7 +223,12 @@ bool TouchDriver::SaveScreenshot(const QString &file) const
     if (img->depth == 24 || img->depth == 32) {
         const QImage shot(xcb_get_image_data(img), screen->width_in_pixels, screen->height_in_pixels,
                           QImage::Format_RGB32);
-        saved = shot.copy().save(file);
+        // The program's windows, without the empty display around them.
+        QRect shown;
+        for (const QJsonValue &w : m_screen.value(QStringLiteral("windows")).toArray())
+            shown |= RectOf(w.toObject());
+        shown &= shot.rect();
+        saved = shot.copy(shown.isEmpty() ? shot.rect() : shown).save(file);
     }
     std::free(img);
     return saved;

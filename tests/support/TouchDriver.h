@@ -60,7 +60,7 @@ public:
     // Waits for the row and taps it, `xFraction` across; false when it never showed.
     bool TapRow(const QStringList &cells, double xFraction = 0.5, int ms = 30000);
 
-    // What the display shows, saved as a PNG; false when it could not be read or written.
+    // What the display shows where the program's windows are (as last described), saved as a PNG; false when it could not be read or written.
     bool SaveScreenshot(const QString &file) const;
     // Describes the top window in a few lines, for a failure's message.
     QString Explain() const;
