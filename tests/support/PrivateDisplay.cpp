@@ -31,7 +31,11 @@ bool PrivateDisplay::Start(int width, int height)
 PrivateDisplay::~PrivateDisplay()
 {
     m_process.terminate();
-    m_process.waitForFinished(3000);
+    // A busy machine may take Xvfb a while to end; it is ended for sure.
+    if (!m_process.waitForFinished(30000)) {
+        m_process.kill();
+        m_process.waitForFinished(30000);
+    }
 }
 
 XConnection PrivateDisplay::Connect() const
