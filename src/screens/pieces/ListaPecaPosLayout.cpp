@@ -29,8 +29,12 @@ LayoutPecaPos DisporPecaPos(const EntradaLayoutPecaPos &e)
 
     const double w = l.frFicha.width();
     l.frcab = {0, 0, w, T::AlturaCabecalho};
-    l.frEnc = {double(DivTwips(w - T::LarguraEnc, 2)), double(DivTwips(T::AlturaCabecalho - T::AlturaEnc, 2)), T::LarguraEnc,
-               T::AlturaEnc};
+    // The order panel centred, yet never under MENOS or MAIS: on a narrow screen it starts
+    // after MENOS and ends before MAIS (its texts stand at its left).
+    const double encMin = 60 + T::LarguraGrupo + 60;
+    const double encLeft = std::max(double(DivTwips(w - T::LarguraEnc, 2)), encMin);
+    l.frEnc = {encLeft, double(DivTwips(T::AlturaCabecalho - T::AlturaEnc, 2)),
+               std::min(T::LarguraEnc, w - encMin - encLeft), T::AlturaEnc};
     l.lblTitulo0 = {0, 0, w, T::AlturaCabecalho};
     l.frCfg = {w - T::LarguraCfg - 30, T::AlturaCabecalho - T::AlturaCfg - 30, T::LarguraCfg, T::AlturaCfg};
 
@@ -59,14 +63,21 @@ LayoutPecaPos DisporPecaPos(const EntradaLayoutPecaPos &e)
             lugares.push_back({19});
         lugares.push_back({2});
         const qint64 n = qint64(lugares.size());
-        const double gap = double(DivTwips(w - (T::LarguraOpcoes + double(n) * T::LarguraBotao), n));
+        double gap = double(DivTwips(w - (T::LarguraOpcoes + double(n) * T::LarguraBotao), n));
+        double largura = T::LarguraBotao;
+        if (gap < 0) {
+            // Too narrow for the design's keys: they share the bar without a gap rather than
+            // overlap, so that a gloved tap never lands on two keys.
+            largura = double(DivTwips(w - T::LarguraOpcoes, n));
+            gap = 0;
+        }
         double left = l.frOpV.left() + l.frOpV.width() + gap;
         for (const auto &lugar : lugares) {
             for (int b : lugar) {
-                l.botao[b] = {left, 0, T::LarguraBotao, T::AlturaBarra};
+                l.botao[b] = {left, 0, largura, T::AlturaBarra};
                 l.temLugar[b] = true;
             }
-            left += T::LarguraBotao + gap;
+            left += largura + gap;
         }
     }
 

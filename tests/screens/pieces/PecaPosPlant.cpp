@@ -36,13 +36,6 @@ void PecaPosPlant::SetUp()
     SeedDemoStations(Db());
     SeedDemoStationUsers(Db());
     SeedDemoProduction(Db(), ContextoTrabalho{workDate, QStringLiteral("SUP"), 0});
-    // The piece types the demo's cut lists name, where the demo has none of its own.
-    Recordset pecas = Db().Query(QStringLiteral("SELECT DISTINCT IdPeca FROM WorkPecaLinha WHERE IdPeca NOT IN "
-                                                "(SELECT IdPeca FROM TabPrdPeca) ORDER BY IdPeca"));
-    for (; !pecas.IsEOF(); pecas.MoveNext())
-        Db().Execute(QStringLiteral("INSERT INTO TabPrdPeca (IdPeca, CodPeca, DescPeca) VALUES (?, ?, ?)"),
-                     {pecas.Int(QStringLiteral("IdPeca")), QStringLiteral("P%1").arg(pecas.Int(QStringLiteral("IdPeca"))),
-                      QStringLiteral("Peça %1").arg(pecas.Int(QStringLiteral("IdPeca")))});
     ConfigGlobal().setAdoConnection(ConnectionText());
     ConfigGlobal().LoadConfig();
     UserTarvo().setCODIGO(QStringLiteral("ANA"));

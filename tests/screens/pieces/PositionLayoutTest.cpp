@@ -41,7 +41,8 @@ class BarSlots : public ::testing::TestWithParam<BarCase>
 {
 };
 
-// The gaps grow with the width, never the buttons; a gap stands before every slot.
+// The gaps grow with the width, never the buttons; a gap stands before every slot. A bar too
+// narrow for the keys shares its width among them without a gap (never overlapping).
 TEST_P(BarSlots, FirstAndLastSlot)
 {
     const BarCase c = GetParam();
@@ -55,10 +56,10 @@ TEST_P(BarSlots, FirstAndLastSlot)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, BarSlots,
-    ::testing::Values(BarCase{"NarrowType1WithMapOverlaps", 9000, 1, 1, 1802, 2, 8881},
+    ::testing::Values(BarCase{"NarrowType1WithMapSharesTheBar", 9000, 1, 1, 2385, 2, 2385 + 8 * 811},
                       BarCase{"WideType3WithoutMap", 15120, 3, 0, 2385 + 407, 2, 14999},
                       BarCase{"Type2SharesItsFirstSlot", 15120, 2, 0, 3092, 2, 14997}),
-    [](const auto &info) { return std::string(info.param.name); });
+    [](const auto &c) { return std::string(c.param.name); });
 
 TEST(PositionScreenLayout, TheSelectionSwitchHasASlotOnlyAtTypeOneAndOtherTypesKeepTheBar)
 {
@@ -66,6 +67,31 @@ TEST(PositionScreenLayout, TheSelectionSwitchHasASlotOnlyAtTypeOneAndOtherTypesK
     EXPECT_FALSE(At(12000, 9000, 2).temLugar[15]);
     EXPECT_FALSE(At(12000, 9000, 3).temLugar[15]);
     EXPECT_FALSE(At(12000, 9000, 0).temLugar[2]);
+}
+
+TEST(PositionScreenLayout, TheKeysOfANarrowBarNeverOverlap)
+{
+    for (qint16 type : {1, 2, 3}) {
+        const LayoutPecaPos l = At(12000, 9000, type, 1);
+        for (int a = 0; a < LayoutPecaPos::NumBotoes; ++a)
+            for (int b = a + 1; b < LayoutPecaPos::NumBotoes; ++b) {
+                if (!l.temLugar[a] || !l.temLugar[b] || l.botao[a] == l.botao[b])
+                    continue; // slot-mates share their place on purpose
+                EXPECT_FALSE(l.botao[a].intersects(l.botao[b])) << type << ": " << a << " and " << b;
+            }
+        EXPECT_LE(l.botao[2].right(), l.frBotoes.width());
+    }
+}
+
+TEST(PositionScreenLayout, TheOrderPanelStaysBetweenMenosAndMais)
+{
+    const LayoutPecaPos l = At(12000, 9000, 3);
+    EXPECT_GE(l.frEnc.left(), l.botao[16].right());
+    EXPECT_LE(l.frEnc.right(), l.botao[17].left());
+    // Wide enough, it is centred as designed.
+    const LayoutPecaPos wide = At(19200, 15360, 3);
+    EXPECT_EQ(wide.frEnc.width(), TamanhosPecaPos::LarguraEnc);
+    EXPECT_EQ(wide.frEnc.left(), double(DivTwips(wide.frcab.width() - TamanhosPecaPos::LarguraEnc, 2)));
 }
 
 TEST(PositionScreenLayout, HeaderPiecesTitleAndNavigationColumn)

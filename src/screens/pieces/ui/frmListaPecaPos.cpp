@@ -21,7 +21,9 @@
 #include "platform/ui/OleColor.h"
 #include "platform/ui/TouchButton.h"
 #include "platform/ui/Twips.h"
+#include "screens/orders/ui/PadraoListaUi.h"
 #include "screens/pieces/ListaDesenhos.h"
+#include "screens/pieces/RegistoPecas.h"
 #include "terminal/MsgBoxToque.h"
 #include "terminal/Principal.h"
 #include "terminal/clsCfgVorta.h"
@@ -29,6 +31,7 @@
 #include "touch/ui/MVFundoStar.h"
 #include "touch/ui/frmMain.h"
 
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
@@ -81,6 +84,34 @@ qint16 Inteiro16(const QString &texto)
     return qint16(qBound(-32768, NumeroDoTexto(texto), 32767));
 }
 
+// A text wider than its key is set smaller until it fits (nothing clipped at 800 x 600);
+// the design's size is kept on the key, so that a wider key gets it back.
+void AjustarTexto(TouchButton *b, bool descricao)
+{
+    const char *const chave = descricao ? "vortaPontosDescricao" : "vortaPontosLegenda";
+    QFont f = descricao ? b->descriptionFont() : b->font();
+    QVariant base = b->property(chave);
+    if (!base.isValid()) {
+        base = f.pointSizeF();
+        b->setProperty(chave, base);
+    }
+    f.setPointSizeF(base.toDouble());
+    const QString texto = descricao ? b->descriptionText() : b->caption();
+    const int largura = b->width() - 2 * Twips::ToPixels(60);
+    while (f.pointSizeF() > 6 && QFontMetrics(f).horizontalAdvance(texto) > largura)
+        f.setPointSizeF(f.pointSizeF() - 0.5);
+    if (descricao)
+        b->setDescriptionFont(f);
+    else
+        b->setFont(f);
+}
+
+std::function<void(const frmListaPecaPos::PedidoListagem &)> &Listagem()
+{
+    static std::function<void(const frmListaPecaPos::PedidoListagem &)> corre;
+    return corre;
+}
+
 } // namespace
 
 frmListaPecaPos::frmListaPecaPos(QWidget *owner)
@@ -128,6 +159,15 @@ frmListaPecaPos::frmListaPecaPos(QWidget *owner)
         m_lblPosInfo[i]->setGeometry(Twips::ToPixels(QRectF(i * 1800, 330, 1800, 825)));
         m_lblPosInfo[i]->setTextFormat(Qt::PlainText);
         m_lblPosInfo[i]->setWordWrap(i == 1);
+        if (i == 1) {
+            // The position's notes run long: a smaller type from the top, the whole text on
+            // ZOOM or a tap.
+            QFont f = m_lblPosInfo[i]->font();
+            f.setPointSizeF(Twips::FontPoints(8));
+            f.setBold(false);
+            m_lblPosInfo[i]->setFont(f);
+            m_lblPosInfo[i]->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        }
         m_lblPosInfo[i]->setFrameShape(QFrame::StyledPanel);
     }
     m_lblPosInfo[1]->installEventFilter(this);
@@ -174,6 +214,42 @@ frmListaPecaPos::frmListaPecaPos(QWidget *owner)
     connect(&m_timer1, &QTimer::timeout, this, [this] {
         GuardaHandler(QStringLiteral("TIMER: LISTA DADOS"), [&] { Timer1Tick(); });
     });
+
+    // The hand-over (and in twin mode the associated station) is known when the screen is made.
+    const qint16 tipo = CfgVorta().Tipo();
+    PadraoListaUi::Ecra posicoes;
+    posicoes.ecra = this;
+    posicoes.barra = m_frcab;
+    posicoes.grelha = m_grid1;
+    posicoes.idForm = IdFormPosicoes + tipo;
+    posicoes.tipoPintura = 1;
+    posicoes.carregaLista = [this](bool aplicarVista) { CarregarPosicoes(aplicarVista); };
+    posicoes.sair = [this] { Fechar(); };
+    posicoes.temporizadores = {&m_timer1};
+    posicoes.contexto = ContextoCarga;
+    m_padraoPosicoes = new PadraoListaUi(posicoes);
+    PadraoListaUi::Ecra pecas = posicoes;
+    pecas.grelha = m_grid2;
+    pecas.idForm = IdFormPecas + tipo;
+    pecas.tipoPintura = 2;
+    pecas.carregaLista = [this](bool aplicarVista) { CarregarPecas(aplicarVista); };
+    // Esc in the pieces grid: back to the positions, and the screen closes as on Esc anywhere.
+    pecas.sair = [this] {
+        VoltarPosicoes();
+        Fechar();
+    };
+    m_padraoPecas = new PadraoListaUi(pecas);
+    m_vistaPosicoes = &m_padraoPosicoes->Vistas().Controlador();
+    m_vistaPecas = &m_padraoPecas->Vistas().Controlador();
+    m_padraoPecas->frVistas()->hide();
+    for (QWidget *l : {static_cast<QWidget *>(m_lblTitulo0), static_cast<QWidget *>(m_lblEnc),
+                       static_cast<QWidget *>(m_lblEntrega), static_cast<QWidget *>(m_lblCliente),
+                       static_cast<QWidget *>(m_lblClienteFinal), static_cast<QWidget *>(m_lblGrelha[0]),
+                       static_cast<QWidget *>(m_lblGrelha[1]), static_cast<QWidget *>(m_lblGrelha[2]),
+                       static_cast<QWidget *>(m_lblTitulo1)}) {
+        l->installEventFilter(this);
+        m_etiquetasCabecalho << l;
+    }
 }
 
 frmListaPecaPos::~frmListaPecaPos()
@@ -211,31 +287,17 @@ void frmListaPecaPos::Carregar()
     m_editorDocumentos->setTArkiv(&ArkivTabelas());
     PreparaEcra();
 
-    m_vistaPosicoes = std::make_unique<cls2004ViewGrelha>();
-    m_vistaPosicoes->setIdForm(IdFormPosicoes + cfg.Tipo());
-    m_vistaPosicoes->setGrelha(m_grid1);
-    m_vistaPosicoes->setAdoCn(m_cn.get());
-    m_vistaPosicoes->setLocalUser(cfg.CODIGO());
-    if (m_vistaPosicoes->OpenLayoutForm()) {
-        // The first stored view; the station's own, when there is one, is kept for the
-        // reloads (the grid takes it with the next load that applies the view).
-        QString codigo = cfg.CODIGO();
-        bool especial = false;
-        m_vistaPosicoes->ActivarVista(codigo, especial);
-        if (!m_vistaPosicoes->Activa())
-            m_vistaPosicoes->OpenLayoutForm();
-    }
-    CarregarPosicoes(true);
-
-    m_vistaPecas = std::make_unique<cls2004ViewGrelha>();
-    m_vistaPecas->setIdForm(IdFormPecas + cfg.Tipo());
-    m_vistaPecas->setGrelha(m_grid2);
-    m_vistaPecas->setAdoCn(m_cn.get());
-    m_vistaPecas->setLocalUser(cfg.CODIGO());
-    m_vistaPecas->OpenLayoutForm();
-    // The pieces table of no position yet: the engine repeats its updates on it from the
-    // first write on, so it exists on the connection from the start.
-    CarregarPecas(true);
+    // The positions list is loaded with the first stored view, or without any in the grid's
+    // own arrangement; the station's own view, when there is one, is kept for the reloads.
+    m_padraoPosicoes->IniciaVistas(m_cn.get(), cfg.CODIGO(), QString());
+    QString codigo = cfg.CODIGO();
+    bool especial = false;
+    m_vistaPosicoes->ActivarVista(codigo, especial);
+    // The pieces list is loaded now only without stored views; its table exists on the
+    // connection from the start all the same, as the engine repeats its updates on it from
+    // the first write on.
+    m_padraoPecas->IniciaVistas(m_cn.get(), cfg.CODIGO(), QString());
+    CarregarTabelaPecas(*m_cn, PedidoPecasActual());
 
     m_postoFinalEncomenda = PostoFinalDaEncomenda(*m_cn, cfg.DocID()) == cfg.ID() && !cfg.Grupo();
     m_ecraPronto = true;
@@ -246,7 +308,12 @@ void frmListaPecaPos::PreparaEcra()
 {
     clsCfgVorta &cfg = CfgVorta();
     QList<TouchButton *> botoes(m_botao.begin(), m_botao.end());
-    PintaBotoes(botoes, 1);
+    m_padraoPecas->PreparaBotoes({});
+    m_padraoPosicoes->PreparaBotoes(botoes);
+    // No filter button among this screen's view tools.
+    for (PadraoListaUi *p : {m_padraoPosicoes, m_padraoPecas})
+        if (TouchButton *filtro = p->btVistas(4))
+            filtro->hide();
     m_lblGrelha[2]->setText(QStringLiteral(" Cliente "));
     m_lblEnc->setText(cfg.DocNumero());
     m_lblCliente->setText(cfg.DocCliente());
@@ -338,6 +405,18 @@ void frmListaPecaPos::Redimensionar()
     m_frEnc->setGeometry(Twips::ToPixels(l.frEnc));
     m_lblTitulo0->setGeometry(Twips::ToPixels(l.lblTitulo0));
     m_lblTitulo0->lower();
+    // The view tools (buttons and combo) of both levels at the header's bottom right, short
+    // of MAIS, so that no key lies over another.
+    const QRect cfgRect = Twips::ToPixels(l.frCfg);
+    const int direita = Twips::ToPixels(l.botao[17]).left() - Twips::ToPixels(60);
+    for (PadraoListaUi *p : {m_padraoPosicoes, m_padraoPecas}) {
+        QFrame *botoes = p->frBotoesVistas();
+        QFrame *vistas = p->frVistas();
+        botoes->move(direita - botoes->width(), cfgRect.bottom() - botoes->height());
+        vistas->move(botoes->x() - vistas->width() - Twips::ToPixels(30), cfgRect.bottom() - vistas->height());
+        botoes->raise();
+        vistas->raise();
+    }
     m_grid1->setGeometry(Twips::ToPixels(l.grid1));
     m_frBotoes->setGeometry(Twips::ToPixels(l.frBotoes));
     DisporOpcoes();
@@ -350,6 +429,8 @@ void frmListaPecaPos::Redimensionar()
         }
         if (!l.botao[i].isEmpty())
             m_botao[i]->setGeometry(Twips::ToPixels(l.botao[i]));
+        if (naBarra)
+            AjustarTexto(m_botao[i], true);
     }
     m_frPecas->setGeometry(Twips::ToPixels(l.grid1));
     m_lblTitulo1->setGeometry(Twips::ToPixels(l.lblTitulo1));
@@ -371,8 +452,10 @@ void frmListaPecaPos::DisporOpcoes()
     QRectF pad = l.frOpV;
     m_frOpV->setGeometry(Twips::ToPixels(pad));
     m_frOpV->show();
-    for (int i = 0; i < 3; ++i)
+    for (int i = 0; i < 3; ++i) {
         m_opV[i]->setGeometry(Twips::ToPixels(l.opV[i]));
+        AjustarTexto(m_opV[i], false);
+    }
 }
 
 // --- Dispatch -----------------------------------------------------------------------------------
@@ -459,18 +542,10 @@ void frmListaPecaPos::keyPressEvent(QKeyEvent *event)
 
 bool frmListaPecaPos::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::KeyPress && (watched == m_grid1 || watched == m_grid2)) {
-        const int key = static_cast<QKeyEvent *>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_F12)
-            return true;
-        if (key == Qt::Key_Escape) {
-            Executar(QStringLiteral("FECHAR"), [&] {
-                if (watched == m_grid2)
-                    VoltarPosicoes();
-                Fechar();
-            });
-            return true;
-        }
+    if (event->type() == QEvent::MouseButtonPress && m_etiquetasCabecalho.contains(watched)) {
+        const int botao = static_cast<QMouseEvent *>(event)->button() == Qt::RightButton ? 2 : 1;
+        Executar(QStringLiteral("VISTAS"), [&] { MostrarConfigVistas(botao); });
+        return botao == 2;
     }
     if (event->type() == QEvent::MouseButtonPress && watched == m_lblPosInfo[1]) {
         Executar(QStringLiteral("DESCRITIVO"), [&] { MostrarDescritivo(); });
@@ -501,6 +576,17 @@ void frmListaPecaPos::OpcaoClick(int i)
         CarregarPecas(false);
     else
         CarregarPosicoes(false);
+}
+
+void frmListaPecaPos::MostrarConfigVistas(int botao)
+{
+    if (botao != 2)
+        return;
+    // The tools of the level shown; the other level's are put away.
+    PadraoListaUi *outro = m_nivelPecas ? m_padraoPosicoes : m_padraoPecas;
+    outro->frBotoesVistas()->hide();
+    outro->frVistas()->hide();
+    Padrao()->EtiquetaBotaoDireito();
 }
 
 void frmListaPecaPos::MostrarDescritivo()
@@ -611,27 +697,63 @@ void frmListaPecaPos::Ligar(GridView &grid, const Recordset &linhas, bool pecas)
     grid.SetRecordset(linhas);
 }
 
+PedidoPosicoes frmListaPecaPos::PedidoPosicoesActual() const
+{
+    const clsCfgVorta &cfg = CfgVorta();
+    PedidoPosicoes p;
+    p.tabela = cfg.NomeTabelaProduto();
+    p.docId = cfg.DocID();
+    p.grupo = cfg.Grupo();
+    p.mostraGrupo = cfg.MostraGrupo();
+    p.tipo = cfg.Tipo();
+    p.idPosto = cfg.ID();
+    p.postoConcluir = cfg.Concluir();
+    p.opcao = OpcaoLista(m_opcaoLista);
+    p.filtroVista = m_vistaPosicoes ? m_vistaPosicoes->SQLFiltro() : QString();
+    return p;
+}
+
+PedidoPecas frmListaPecaPos::PedidoPecasActual() const
+{
+    const clsCfgVorta &cfg = CfgVorta();
+    PedidoPecas p;
+    p.tabela = cfg.NomeTabelaPecas();
+    p.idLinha = m_idLinhaActual;
+    p.tipo = cfg.Tipo();
+    p.idPosto = cfg.ID();
+    p.opcao = OpcaoLista(m_opcaoLista);
+    p.filtroVista = m_vistaPecas ? m_vistaPecas->SQLFiltro() : QString();
+    return p;
+}
+
+bool frmListaPecaPos::Religar()
+{
+    if (!LigaServidor(m_cn)) {
+        Fechar();
+        return false;
+    }
+    for (cls2004ViewGrelha *v : {m_vistaPosicoes, m_vistaPecas})
+        v->setAdoCn(m_cn.get());
+    // The engine repeats its updates on both tables: both exist again before any write.
+    CarregarTabelaPosicoes(*m_cn, PedidoPosicoesActual());
+    CarregarTabelaPecas(*m_cn, PedidoPecasActual());
+    return true;
+}
+
 void frmListaPecaPos::CarregarPosicoes(bool aplicarVista)
 {
-    clsCfgVorta &cfg = CfgVorta();
-    const QString filtro = m_vistaPosicoes ? m_vistaPosicoes->SQLFiltro() : QString();
+    PedidoPosicoes p = PedidoPosicoesActual();
     const QString layout = m_grid1->LayoutString();
     // A failed load is offered again a few times; after the last one the screen leaves as
     // SAIR does, so that a fault that stays never holds the terminal in the error box.
     for (int tentativa = 1;; ++tentativa) {
         try {
-            if (!m_cn->IsOpen())
-                m_cn->Open();
-            PedidoPosicoes p;
-            p.tabela = cfg.NomeTabelaProduto();
-            p.docId = cfg.DocID();
-            p.grupo = cfg.Grupo();
-            p.mostraGrupo = cfg.MostraGrupo();
-            p.tipo = cfg.Tipo();
-            p.idPosto = cfg.ID();
-            p.postoConcluir = cfg.Concluir();
+            // A connection closed or lost is the terminal's lost-connection path: opened
+            // again, or (the server away) the screen leaves and the terminal restarts,
+            // instead of the load going on without one.
+            if (!m_cn->IsOpen() && !Religar())
+                return;
             p.opcao = OpcaoLista(m_opcaoLista);
-            p.filtroVista = filtro;
             const Recordset linhas = CarregarTabelaPosicoes(*m_cn, p);
             m_lblTitulo0->clear();
             Ligar(*m_grid1, linhas, false);
@@ -646,11 +768,16 @@ void frmListaPecaPos::CarregarPosicoes(bool aplicarVista)
             m_timer1.start();
             return;
         } catch (const DbError &e) {
-            // A lost server is the main loop's: it restarts, instead of a retry without end.
-            if (e.IsConnectionLost())
-                throw;
-            if (MostraErro(ContextoCarga, 1, e.Number(), e.Description()))
+            if (e.IsConnectionLost()) {
+                if (!Religar())
+                    return;
+                if (tentativa < TentativasCarga)
+                    continue;
+            } else if (MostraErro(ContextoCarga, 1, e.Number(), e.Description())) {
+                // TERMINAR: the list as the failure left it, the re-selection still armed.
+                m_timer1.start();
                 return;
+            }
             if (tentativa >= TentativasCarga) {
                 Fechar();
                 return;
@@ -661,8 +788,8 @@ void frmListaPecaPos::CarregarPosicoes(bool aplicarVista)
 
 void frmListaPecaPos::CarregarPecas(bool aplicarVista)
 {
-    clsCfgVorta &cfg = CfgVorta();
-    const QString filtro = m_vistaPecas ? m_vistaPecas->SQLFiltro() : QString();
+    const clsCfgVorta &cfg = CfgVorta();
+    PedidoPecas p = PedidoPecasActual();
     const QString layout = m_grid2->LayoutString();
     for (int tentativa = 1;; ++tentativa) {
         try {
@@ -680,13 +807,10 @@ void frmListaPecaPos::CarregarPecas(bool aplicarVista)
             m_lblPosInfo[1]->setText(ValorColuna(QStringLiteral("Notas")));
             m_lblPosInfo[2]->setText(FormatNumber(qt.toDouble(), formato));
             m_lblPosInfo[3]->setText(FormatNumber(feito.toDouble(), formato));
-            PedidoPecas p;
-            p.tabela = cfg.NomeTabelaPecas();
+            if (!m_cn->IsOpen() && !Religar())
+                return;
             p.idLinha = m_idLinhaActual;
-            p.tipo = cfg.Tipo();
-            p.idPosto = cfg.ID();
             p.opcao = OpcaoLista(m_opcaoLista);
-            p.filtroVista = filtro;
             const Recordset linhas = CarregarTabelaPecas(*m_cn, p);
             Ligar(*m_grid2, linhas, true);
             if (m_vistaPecas && m_vistaPecas->Activa()) {
@@ -701,11 +825,19 @@ void frmListaPecaPos::CarregarPecas(bool aplicarVista)
                 m_timer1.start();
             return;
         } catch (const DbError &e) {
-            if (e.IsConnectionLost())
-                throw;
-            // The positions stay shown: the pieces level is left with its list as it was.
-            if (MostraErro(ContextoCarga, 1, e.Number(), e.Description()) || tentativa >= TentativasCarga)
+            if (e.IsConnectionLost()) {
+                if (!Religar())
+                    return;
+                if (tentativa < TentativasCarga)
+                    continue;
                 return;
+            }
+            // The positions stay shown: the pieces level is left with its list as it was.
+            if (MostraErro(ContextoCarga, 1, e.Number(), e.Description()) || tentativa >= TentativasCarga) {
+                if (cfg.Tipo() != 2)
+                    m_timer1.start();
+                return;
+            }
         }
     }
 }
@@ -819,6 +951,13 @@ void frmListaPecaPos::MudarNivel()
     m_opcaoGuardada = m_opV[0]->isChecked() ? 0 : m_opV[1]->isChecked() ? 1 : 2;
     m_frPecas->setVisible(L);
     m_grid1->setVisible(!L);
+    // The view tools follow the level: the combo and buttons of the level shown, as open
+    // as the other level's were.
+    PadraoListaUi *antes = L ? m_padraoPosicoes : m_padraoPecas;
+    Padrao()->frVistas()->setVisible(!antes->frVistas()->isHidden());
+    Padrao()->frBotoesVistas()->setVisible(!antes->frBotoesVistas()->isHidden());
+    antes->frVistas()->hide();
+    antes->frBotoesVistas()->hide();
     m_opV[outra]->setChecked(true);
     m_opcaoLista = outra;
 
@@ -1180,10 +1319,15 @@ void frmListaPecaPos::CorrigirHistorico(qint32 tipoTab)
     frmPecasEdit::Executa(dialogo);
     if (!dialogo.alterado)
         return;
-    if (tipoTab == 0)
-        ActualizarLinhaPeca();
-    else
-        ActualizarLinhaPosicao();
+    // A reversal may change the line's state and the position's: the list is made again and
+    // the same row found.
+    if (tipoTab == 0) {
+        m_idPecaLinActual = NumeroDoTexto(ValorColunaPeca(QStringLiteral("IdWPecaLin")));
+        CarregarPecas(false);
+    } else {
+        m_idLinhaActual = NumeroDoTexto(ValorColuna(QStringLiteral("IdLinha")));
+        CarregarPosicoes(false);
+    }
 }
 
 void frmListaPecaPos::ConcluirEncomenda()
@@ -1217,13 +1361,34 @@ void frmListaPecaPos::ConcluirEncomenda()
 
 // --- Listings, notes, drawings, twin label --------------------------------------------------------
 
+QVariantList frmListaPecaPos::ParametrosListagem() const
+{
+    return {double(NumeroDoTexto(ValorColuna(QStringLiteral("IdDoc")))), CfgVorta().ID(),
+            double(NumeroDoTexto(ValorColuna(QStringLiteral("IdLinha"))))};
+}
+
 void frmListaPecaPos::VisualizaEncomenda()
 {
-    qint32 num = CfgVorta().MapaEncomenda();
+    const clsCfgVorta &cfg = CfgVorta();
+    qint32 num = cfg.MapaEncomenda();
     if (num <= 0)
-        num = 240010 + CfgVorta().Tipo();
-    ActivaListagem(num);
-    m_grid1->setFocus();
+        num = 240010 + cfg.Tipo();
+    if (cfg.TamanhoDT() > 0) {
+        // The chooser lists the order map first and the terminal's detail maps; it checks
+        // the operator's right to each when one is run.
+        PedidoListagem p;
+        p.owner = this;
+        p.adoCn = m_cn.get();
+        p.numero = num;
+        p.parametros = ParametrosListagem();
+        p.escolher = true;
+        p.nomeMapa = QStringLiteral("VISUALIZAR ENCOMENDA");
+        CorreListagem(p);
+    } else {
+        ActivaListagem(num);
+    }
+    if (m_grid1->isVisible())
+        m_grid1->setFocus();
 }
 
 void frmListaPecaPos::ImprimirMapaEspecial()
@@ -1234,11 +1399,64 @@ void frmListaPecaPos::ImprimirMapaEspecial()
         MostraMensagem(QStringLiteral("Mapa mal configurado. Verifique o nº indicado."), Marovell, 4, 0);
 }
 
-bool frmListaPecaPos::ActivaListagem(qint32 num)
+bool frmListaPecaPos::ActivaListagem(qint32 num, QVariantList parametros)
 {
-    // The listing engine (the listing window and its chooser) is not part of this build.
-    MsgBoxToque(QStringLiteral("LISTAGEM Nº %1 NÃO EXISTE OU NÃO TEM AUTORIZAÇÃO").arg(num), 0, QString());
-    return false;
+    PedidoListagem p;
+    try {
+        const Recordset r = m_cn->Query(
+            QStringLiteral("SELECT * FROM Listagens WHERE ( TodosListagem = 1 OR NumListagem IN ( SELECT NumListagem "
+                           "FROM UserLista WHERE CodUser = ? ) ) AND NumListagem = ?"),
+            {TextoComoGravado(UserTarvo().CODIGO()), num});
+        if (r.IsEmpty()) {
+            MsgBoxToque(QStringLiteral("LISTAGEM Nº %1 NÃO EXISTE OU NÃO TEM AUTORIZAÇÃO").arg(num), 0, QString());
+            return false;
+        }
+        p.tipo = Inteiro16(r.Text(QStringLiteral("TemListagem")));
+        p.definicao = r.Text(QStringLiteral("ConfListagem")).trimmed();
+        p.impressora = r.Text(QStringLiteral("ImpressoraListagem")).trimmed();
+    } catch (const DbError &e) {
+        if (e.IsConnectionLost())
+            throw;
+        MostraErro(QStringLiteral("Actualizar a versão para Listagem Configuráveis"), 0, e.Number(), e.Description());
+        return false;
+    }
+    p.owner = this;
+    p.adoCn = m_cn.get();
+    p.numero = num;
+    p.parametros = parametros.isEmpty() ? ParametrosListagem() : parametros;
+    CallListagem(p);
+    return true;
+}
+
+void frmListaPecaPos::DefineListagem(std::function<void(const PedidoListagem &)> corre)
+{
+    Listagem() = std::move(corre);
+}
+
+void frmListaPecaPos::CorreListagem(const PedidoListagem &pedido)
+{
+    if (!Listagem()) {
+        MsgBoxToque(QStringLiteral("A EXECUÇÃO DE LISTAGENS AINDA NÃO EXISTE NESTA VERSÃO DO TERMINAL."), 48, QString());
+        return;
+    }
+    try {
+        Listagem()(pedido);
+    } catch (const DbError &e) {
+        if (e.IsConnectionLost())
+            throw;
+        MostraErro(QStringLiteral("FALHA AO CARREGAR NOVO ECRÃ"), 0, e.Number(), e.Description());
+    } catch (...) {
+        MostraErro(QStringLiteral("FALHA AO CARREGAR NOVO ECRÃ"), 0);
+    }
+}
+
+void frmListaPecaPos::CallListagem(const PedidoListagem &pedido)
+{
+    if (pedido.tipo == 0) {
+        MsgBoxToque(QStringLiteral("TIPO DE LISTAGEM NÃO AUTORIZADA"), 0, QString());
+        return;
+    }
+    CorreListagem(pedido);
 }
 
 void frmListaPecaPos::VerNotas()
@@ -1298,12 +1516,15 @@ void frmListaPecaPos::ListarDesenhos(qint32 linha)
 void frmListaPecaPos::ImprimirGemeo()
 {
     BusyScope ocupado(*m_estrela2, false, false, false);
+    const LinhaPeca linha = LinhaPeca::Ler([this](const QString &c) { return ValorColunaPeca(c); });
     if (Inteiro16(ValorColunaPeca(QStringLiteral("Estado"))) <= 0) {
         MsgBoxToque(QStringLiteral("Linha sem trabalhos realizados!"), 0, QString());
         return;
     }
-    // The text-listing engine (cls2004ListaDOS) that prints the label plugs in here.
-    MsgBoxToque(QStringLiteral("Listagem Inválida ou não existente.") + QChar(13) + QStringLiteral("(")
-                    + CfgVorta().ModeloGemeo() + QStringLiteral(")"),
-                0, QString());
+    // The twin label is a character-printer listing of the piece line, with the piece
+    // labels' four parameters; the text-listing engine prints it.
+    QString mensagem;
+    if (!ImpressoraEtiquetas::Instalada().Imprimir(*m_cn, RegistoPecas::Etiqueta(CfgVorta().ModeloGemeo(), linha, DataTrabalho),
+                                                    mensagem))
+        MsgBoxToque(mensagem, 0, QString());
 }

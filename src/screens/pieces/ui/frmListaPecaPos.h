@@ -7,16 +7,20 @@
 #include "base/Currency.h"
 #include "terminal/ui/DialogScreen.h"
 
+#include <QList>
 #include <QString>
 #include <QTimer>
+#include <QVariantList>
 
 #include <array>
+#include <functional>
 #include <memory>
 
 class ClsArkivEditSys;
 class Connection;
 class GridView;
 class MVFundoStar;
+class PadraoListaUi;
 class QLabel;
 class QWidget;
 class TouchButton;
@@ -79,6 +83,8 @@ public:
     QLabel *LblEnc() const { return m_lblEnc; }
     QLabel *LblPosInfo(int i) const { return m_lblPosInfo[i]; }
     MVFundoStar *Estrela1() const { return m_estrela1; }
+    // The view tools of the level shown (tests).
+    PadraoListaUi *Padrao() const { return m_nivelPecas ? m_padraoPecas : m_padraoPosicoes; }
     bool NivelPecas() const { return m_nivelPecas; }
     bool ModoSelecao() const { return m_modoSelecao; }
     bool PostoFinalEncomenda() const { return m_postoFinalEncomenda; }
@@ -86,6 +92,29 @@ public:
     qint32 IdLinhaActual() const { return m_idLinhaActual; }
     // The re-selection timer's work, run at once (tests).
     void Timer1Tick();
+
+    // The screen's own connection (tests).
+    Connection *AdoCn() const { return m_cn.get(); }
+
+    // A stored listing run from this screen (VER, LISTA): the row found and allowed, with
+    // the screen's three parameters (1 the order, 2 the station, 3 the order line), handed
+    // to the listing engine's run window, or with `escolher` to its map chooser.
+    struct PedidoListagem
+    {
+        QWidget *owner = nullptr;
+        Connection *adoCn = nullptr;
+        qint32 numero = 0;
+        qint16 tipo = 0;         // TemListagem
+        QString definicao;       // ConfListagem
+        QString impressora;      // ImpressoraListagem
+        QVariantList parametros; // 1 IdDoc, 2 station, 3 IdLinha
+        bool autoVer = true;
+        bool escolher = false;   // the chooser (LocalUso 1: the terminal's detail maps)
+        QString nomeMapa;        // the chooser's first entry, "VISUALIZAR ENCOMENDA"
+    };
+    // Installed by the listing engine at start-up; none: a listing is refused with a clear
+    // text. Tests record the runs.
+    static void DefineListagem(std::function<void(const PedidoListagem &)> corre);
 
     static constexpr qint32 IdFormPosicoes = 305029;
     static constexpr qint32 IdFormPecas = 305034;
@@ -136,18 +165,37 @@ private:
     void VisualizaEncomenda();
     void ImprimirMapaEspecial();
     void VerNotas();
-    bool ActivaListagem(qint32 num);
+    // The listing row when it exists and the operator may run it, handed to CallListagem;
+    // false (with the touch message) when not. Empty `parametros`: the screen's three.
+    bool ActivaListagem(qint32 num, QVariantList parametros = {});
+    void CallListagem(const PedidoListagem &pedido);
+    // The installed run window or chooser; a clear refusal when there is none.
+    void CorreListagem(const PedidoListagem &pedido);
+    QVariantList ParametrosListagem() const;
     void VerDesenhos();
     void MostrarDesenho(qint32 id);
     void ListarDesenhos(qint32 linha);
     void ImprimirGemeo();
 
+    // The connection closed or lost: opened again as the terminal does it, the scratch
+    // tables (the old session's) made again; false when the server stays away, the screen
+    // then left for the restart that LigaServidor announced.
+    bool Religar();
+    PedidoPosicoes PedidoPosicoesActual() const;
+    PedidoPecas PedidoPecasActual() const;
+
     // One keyed handler: the guard with its context, and nothing while another runs.
     void Executar(const QString &contexto, const std::function<void()> &trabalho);
 
     std::unique_ptr<Connection> m_cn;
-    std::unique_ptr<cls2004ViewGrelha> m_vistaPosicoes;
-    std::unique_ptr<cls2004ViewGrelha> m_vistaPecas;
+    // The list-screen pattern of each grid: its views (tool bar, combo, controller), header
+    // and group sort, group change and grid keys. The controllers are theirs.
+    PadraoListaUi *m_padraoPosicoes = nullptr;
+    PadraoListaUi *m_padraoPecas = nullptr;
+    cls2004ViewGrelha *m_vistaPosicoes = nullptr;
+    cls2004ViewGrelha *m_vistaPecas = nullptr;
+    // The order header's and titles' labels: a right-click shows the view tools.
+    QList<QObject *> m_etiquetasCabecalho;
     std::unique_ptr<ClsArkivEditSys> m_editorDocumentos;
 
     QWidget *m_frDados = nullptr;

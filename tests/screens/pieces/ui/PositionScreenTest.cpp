@@ -1,17 +1,28 @@
 #include "PecaPosPlant.h"
 #include "ScriptedPrompter.h"
 
+#include "screens/orders/ui/PadraoListaUi.h"
 #include "screens/pieces/ui/frmListaPecaPos.h"
+#include "screens/pieces/ui/frmPecasEdit.h"
 
 #include "base/MVGlobais.h"
 #include "config/cls2004UserTarvo.h"
+#include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
+#include "production/ClsProdItens.h"
+#include "screens/pieces/ListaPecaPosTrabalho.h"
+#include "screens/pieces/RegistoPecas.h"
+#include "terminal/Principal.h"
 #include "platform/grid/GridView.h"
 #include "platform/ui/TouchButton.h"
 #include "terminal/clsCfgVorta.h"
 #include "touch/ui/MVFundoStar.h"
 
+#include <QDir>
+#include <QFrame>
+#include <QItemSelectionModel>
 #include <QLabel>
+#include <QTest>
 
 namespace {
 
@@ -31,6 +42,10 @@ protected:
     void TearDown() override
     {
         screen.reset();
+        frmPecasEdit::DefineExecucao({});
+        frmListaPecaPos::DefineListagem({});
+        ImpressoraEtiquetas::Define(nullptr);
+        ReiniciarPrograma = false;
         NovaCfgVorta();
         UserTarvo().setPropriedades({});
         TextoLigacao.clear();
@@ -43,8 +58,9 @@ protected:
             t[n - 1] = u'1';
         return t;
     }
-    // The list screen's hand-over of "ENC 2026/1" at a station, in line there.
-    void Open(const QString &station, qint16 docEstado = -1)
+    // The list screen's hand-over of "ENC 2026/1" at a station, in line there; `twin`: the
+    // station's twin work (its associated station's).
+    void HandOver(const QString &station, qint16 docEstado, bool twin)
     {
         clsCfgVorta &cfg = NovaCfgVorta();
         cfg.setNumeroPosto(7);
@@ -59,6 +75,15 @@ protected:
         cfg.setDocEntrega(QStringLiteral("2026-12-21"));
         cfg.setDocAberto(true);
         cfg.setDocEstado(docEstado);
+        cfg.setGemeo(twin);
+    }
+    void Open(const QString &station, qint16 docEstado = -1, bool twin = false)
+    {
+        HandOver(station, docEstado, twin);
+        Make();
+    }
+    void Make()
+    {
         screen = std::make_unique<frmListaPecaPos>();
         screen->resize(1024, 768);
         screen->Carregar();
@@ -92,9 +117,10 @@ protected:
     std::unique_ptr<frmListaPecaPos> screen;
 };
 
-// Known fault, left open: the screen's pieces level lists no piece line of the position
-// (the headless pieces list of the same position does), so these two stay disabled.
-TEST_P(PositionScreenTest, DISABLED_TheButtonBarFollowsTheStationTypeAndLevel)
+// The bar by station type and level; the pieces level lists the position's piece lines of
+// the demo plant as seeded (its piece types included: a line whose piece type is missing is
+// not listed).
+TEST_P(PositionScreenTest, TheButtonBarFollowsTheStationTypeAndLevel)
 {
     Open(QStringLiteral("MONT"));
     // Type 1, positions level: no write keys, VISTO and VER shown.
@@ -163,7 +189,7 @@ TEST_P(PositionScreenTest, KeysWithoutTheRightAreRefused)
 
 // Piece lines at a type-1 station: registered, then annulled through the selection mode;
 // the selection key needs right 454 and closing the selection only switches it off.
-TEST_P(PositionScreenTest, DISABLED_PieceLinesRegisteredAndASelectionAnnulled)
+TEST_P(PositionScreenTest, PieceLinesRegisteredAndASelectionAnnulled)
 {
     Open(QStringLiteral("MONT"), 0);
     SelectPosition(QStringLiteral("COM4G"));
@@ -192,12 +218,35 @@ TEST_P(PositionScreenTest, DISABLED_PieceLinesRegisteredAndASelectionAnnulled)
                     {first}),
               2);
 
-    // Without right 454 the selection key changes nothing, and a selection made otherwise is
-    // not annulled.
+    // Without right 454 the selection key changes nothing.
     UserTarvo().setPropriedades(Rights({445, 446}));
     screen->Toque(15);
     EXPECT_FALSE(screen->ModoSelecao());
     EXPECT_EQ(prompter.Messages().last(), QStringLiteral("Sem permissão para esta operação."));
+}
+
+// TUDO at the pieces level of a type-1 station: after the authorisation every open line of
+// the position is done, in one transaction, and the list is made again.
+TEST_P(PositionScreenTest, ConcludingEveryLineOfAPosition)
+{
+    Open(QStringLiteral("MONT"), 0);
+    SelectPosition(QStringLiteral("COM4G"));
+    screen->Toque(9);
+    ASSERT_GE(screen->GridEX2()->DataRowCount(), 2);
+    const qint32 position = NumeroDoTexto(screen->ValorColunaLinha(0, QStringLiteral("IdWPeca")));
+    AuthorizationAnswer yes;
+    yes.Confirmou = true;
+    prompter.authorizationAnswers.push_back(yes);
+    screen->Toque(13);
+    EXPECT_EQ(prompter.asked.last().message, QStringLiteral("TODAS AS PEÇAS NA LISTA ESTÃO FEITAS?"));
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM WorkPecaLinha WHERE IdWPeca = ? AND Estado IN (0, 1)"), {position}), 0);
+    for (int row = 0; row < screen->GridEX2()->DataRowCount(); ++row)
+        EXPECT_EQ(screen->ValorColunaLinha(row, QStringLiteral("Estado")), QStringLiteral("2")) << row;
+    EXPECT_TRUE(screen->GridEX2()->isEnabled());
+    // Nothing open any more: the engine's refusal, nothing written.
+    prompter.authorizationAnswers.push_back(yes);
+    screen->Toque(13);
+    EXPECT_EQ(prompter.Messages().last(), QStringLiteral("Não existem trabalhos para concluir."));
 }
 
 // The selection key at the positions level, where the pieces grid is hidden: the mode
@@ -277,6 +326,275 @@ TEST_P(PositionScreenTest, APositionTextThatIsNoNumberIsPositionZero)
     EXPECT_DOUBLE_EQ(screen->ValorColuna(QStringLiteral("Posicao")).toDouble(), 0);
     SelectPosition(QStringLiteral("COM4G"));
     EXPECT_DOUBLE_EQ(screen->ValorColuna(QStringLiteral("Posicao")).toDouble(), 3);
+}
+
+// A second tap on TUDO while the first one's authorisation is open does nothing: the order
+// is concluded, and its production posted, once.
+TEST_P(PositionScreenTest, ASecondTapOnTheConclusionConcludesOnce)
+{
+    Open(QStringLiteral("EXPED"));
+    class Tapping : public ScriptedPrompter
+    {
+    public:
+        frmListaPecaPos *screen = nullptr;
+        AuthorizationAnswer Authorize(const AuthorizationRequest &r) override
+        {
+            ScriptedPrompter::Authorize(r);
+            screen->Toque(13);
+            AuthorizationAnswer a;
+            a.Confirmou = true;
+            a.Concluir = true;
+            return a;
+        }
+    } tapping;
+    tapping.screen = screen.get();
+    const int epr = Documents(QStringLiteral("EPR"));
+    screen->Toque(13);
+    EXPECT_EQ(tapping.Count(QStringLiteral("Authorize")), 1);
+    EXPECT_EQ(Documents(QStringLiteral("EPR")), epr + 2);
+    EXPECT_TRUE(screen->Resposta().has_value());
+}
+
+// The order concluded at its final station by another terminal while this one shows it:
+// the engine's refusal is shown, nothing more is written and the screen stays usable.
+TEST_P(PositionScreenTest, AnOrderConcludedMeanwhileByAnotherTerminalIsRefused)
+{
+    // Both terminals show the order at the station.
+    {
+        ClsProdItens engine;
+        engine.setAdoCn(&Db());
+        ASSERT_TRUE(engine.ColocarEncomendaLinha(enc1, exped, 3)) << engine.Mensagem().toStdString();
+    }
+    Open(QStringLiteral("EXPED"), 1);
+    {
+        Connection other(ConnectionText());
+        other.Open();
+        ContextoEcraPecaPos c;
+        c.cn = &other;
+        c.tipo = 3;
+        c.idPosto = exped;
+        c.docId = enc1;
+        c.trabalho = ContextoTrabalho{workDate, QStringLiteral("RUI"), 2};
+        ASSERT_TRUE(ConcluirEncomenda(c, true).feito);
+    }
+    const QString before = Snapshot();
+    AuthorizationAnswer yes;
+    yes.Confirmou = true;
+    yes.Concluir = true;
+    prompter.authorizationAnswers.push_back(yes);
+    screen->Toque(13);
+    EXPECT_EQ(prompter.Messages().last(), QStringLiteral("Não existem posições para processar nesta encomenda."));
+    EXPECT_EQ(Snapshot(), before);
+    EXPECT_FALSE(screen->Resposta().has_value());
+    EXPECT_TRUE(screen->GridEX1()->isEnabled());
+    EXPECT_FALSE(screen->Estrela1()->isVisibleTo(screen.get()));
+}
+
+// A product's registration reversed through the history dialog: the entry gone, the
+// position as before, and the list made again on the same position.
+TEST_P(PositionScreenTest, AProductRegistrationCorrectedThroughItsHistory)
+{
+    Open(QStringLiteral("EMBAL"));
+    SelectPosition(QStringLiteral("COM4G"));
+    NumberAnswer done;
+    done.Valido = true;
+    done.FeitoValor = true;
+    prompter.numberAnswers.push_back(done);
+    screen->Toque(1);
+    ASSERT_EQ(Item(QStringLiteral("COM4G"), embal), QStringLiteral("2/1"));
+    frmPecasEdit::DefineExecucao([](frmPecasEdit &d) {
+        d.Carregar();
+        d.RemoverRegisto();
+    });
+    screen->Toque(0);
+    screen->Timer1Tick();
+    EXPECT_EQ(Item(QStringLiteral("COM4G"), embal), QStringLiteral("0/0"));
+    EXPECT_EQ(screen->ValorColuna(QStringLiteral("CodProduto")), QStringLiteral("COM4G")) << "the same position";
+    EXPECT_EQ(screen->ValorColuna(QStringLiteral("Estado")), QStringLiteral("0"));
+    // Nothing registered on it any more: the correction is refused before the dialog.
+    frmPecasEdit::DefineExecucao([](frmPecasEdit &) { ADD_FAILURE() << "no dialog"; });
+    screen->Toque(0);
+    EXPECT_EQ(prompter.Messages().last(), QStringLiteral("Linha sem registos associados!"));
+}
+
+// The twin label of a piece line follows a committed registration only, with the line's
+// four parameters; a refused one prints nothing.
+TEST_P(PositionScreenTest, TheTwinLabelFollowsACommittedRegistrationOnly)
+{
+    class Labels : public ImpressoraEtiquetas
+    {
+    public:
+        bool Imprimir(Connection &, const EtiquetaPeca &e, QString &) override
+        {
+            printed << e;
+            return true;
+        }
+        QList<EtiquetaPeca> printed;
+    } labels;
+    ImpressoraEtiquetas::Define(&labels);
+    HandOver(QStringLiteral("CORTE"), 0, true);
+    CfgVorta().setModeloGemeo(QStringLiteral("GEMEO"));
+    CfgVorta().setAutoImpGemeo(true);
+    Make();
+    ASSERT_EQ(CfgVorta().ID(), mont) << "twin work answers for the associated station";
+    SelectPosition(QStringLiteral("COM4G"));
+    screen->Toque(9);
+    ASSERT_GE(screen->GridEX2()->DataRowCount(), 1);
+    screen->GridEX2()->SetCurrentRow(1);
+    NumberAnswer tooMany;
+    tooMany.Valido = true;
+    tooMany.ValorOUT = Currency(1000.0);
+    NumberAnswer one;
+    one.Valido = true;
+    one.ValorOUT = Currency(1.0);
+    prompter.numberAnswers = {tooMany, one};
+    screen->Toque(1);
+    EXPECT_EQ(prompter.Messages().last(), QStringLiteral("Quantidade indicada superior à que pode ser registada."));
+    EXPECT_TRUE(labels.printed.isEmpty());
+    screen->Toque(1);
+    ASSERT_EQ(labels.printed.size(), 1);
+    const qint32 line = NumeroDoTexto(screen->ValorColunaPeca(QStringLiteral("IdWPecaLin")));
+    EXPECT_EQ(labels.printed[0].Modelo, QStringLiteral("GEMEO"));
+    EXPECT_EQ(labels.printed[0].Parametros,
+              (QVariantList{line, NumeroDoTexto(screen->ValorColunaPeca(QStringLiteral("IdGrp"))), enc1, QStringLiteral("2026-12-15")}));
+}
+
+// VER runs the order map of the station type (or the configured one) through the listing
+// engine with the screen's three parameters, when the listing exists and the operator may
+// run it; otherwise the screen's own texts.
+TEST_P(PositionScreenTest, TheOrderMapRunsWhenItExistsAndTheOperatorMay)
+{
+    struct Case
+    {
+        int todos;        // TodosListagem
+        const char *user; // UserLista entry
+        int tem;          // TemListagem
+        const char *said; // "" when it runs
+    };
+    const Case cases[] = {
+        {1, nullptr, 1, ""},
+        {0, "ANA", 2, ""},
+        {0, "RUI", 1, "LISTAGEM Nº 240013 NÃO EXISTE OU NÃO TEM AUTORIZAÇÃO"},
+        {1, nullptr, 0, "TIPO DE LISTAGEM NÃO AUTORIZADA"},
+    };
+    QList<frmListaPecaPos::PedidoListagem> runs;
+    frmListaPecaPos::DefineListagem([&](const frmListaPecaPos::PedidoListagem &p) { runs << p; });
+    Open(QStringLiteral("EMBAL"));
+    SelectPosition(QStringLiteral("COM4G"));
+    const qint32 line = NumeroDoTexto(screen->ValorColuna(QStringLiteral("IdLinha")));
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.said);
+        Db().Execute(QStringLiteral("DELETE FROM Listagens"));
+        Db().Execute(QStringLiteral("DELETE FROM UserLista"));
+        Db().Execute(QStringLiteral("INSERT INTO Listagens (NumListagem, TodosListagem, TemListagem, ConfListagem, "
+                                    "ImpressoraListagem) VALUES (240013, ?, ?, ' mapa ', ' lp0 ')"),
+                     {c.todos, c.tem});
+        if (c.user)
+            Db().Execute(QStringLiteral("INSERT INTO UserLista (CodUser, NumListagem) VALUES (?, 240013)"),
+                         {QString::fromLatin1(c.user)});
+        runs.clear();
+        prompter.asked.clear();
+        screen->Toque(10);
+        if (*c.said) {
+            EXPECT_TRUE(runs.isEmpty());
+            EXPECT_EQ(prompter.Messages(), QStringList{QString::fromUtf8(c.said)});
+            continue;
+        }
+        ASSERT_EQ(runs.size(), 1);
+        EXPECT_EQ(runs[0].numero, 240013);
+        EXPECT_EQ(runs[0].definicao, QStringLiteral("mapa"));
+        EXPECT_EQ(runs[0].impressora, QStringLiteral("lp0"));
+        EXPECT_EQ(runs[0].parametros, (QVariantList{double(enc1), embal, double(line)}));
+    }
+    // At the pieces level VER does nothing.
+    Db().Execute(QStringLiteral("UPDATE Listagens SET TemListagem = 1"));
+    screen.reset();
+    Open(QStringLiteral("MONT"), 0);
+    SelectPosition(QStringLiteral("COM4G"));
+    screen->Toque(9);
+    runs.clear();
+    screen->Toque(10);
+    EXPECT_TRUE(runs.isEmpty());
+}
+
+// A connection lost under a load takes the terminal's lost-connection path: the restart
+// message, the restart asked for and the screen left; the load does not go on.
+TEST_P(PositionScreenTest, AConnectionLostUnderALoadLeavesForTheRestart)
+{
+    Open(QStringLiteral("EMBAL"));
+    if (GetParam() == TestEngine::SQLite)
+        screen->AdoCn()->Close();
+    else
+        Db().Execute(QStringLiteral("SELECT pg_terminate_backend(pid) FROM pg_stat_activity "
+                                    "WHERE datname = current_database() AND pid <> pg_backend_pid()"));
+    TextoLigacao = QStringLiteral("Driver=PostgreSQL;Server=/nonexistent/vorta-socket;Port=5432;Database=x;UID=x");
+    QTest::keyClick(screen.get(), Qt::Key_F5);
+    EXPECT_EQ(prompter.Messages(), QStringList{TextoReinicio()});
+    EXPECT_EQ(prompter.Count(QStringLiteral("ErrorBox")), 0);
+    EXPECT_TRUE(ReiniciarPrograma);
+    EXPECT_TRUE(screen->Resposta().has_value());
+}
+
+// A right-click on the order header shows the view tools of the level shown (right 444 or a
+// supervisor); they follow the level; without the right nothing happens.
+TEST_P(PositionScreenTest, TheViewToolsFollowTheLevelShown)
+{
+    UserTarvo().setPropriedades(Rights({444, 445, 446, 447, 454}));
+    Open(QStringLiteral("MONT"), 0);
+    screen->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(screen.get()));
+    PadraoListaUi *positions = screen->Padrao();
+    QTest::mouseClick(screen->LblEnc(), Qt::RightButton);
+    EXPECT_TRUE(positions->frBotoesVistas()->isVisible());
+    SelectPosition(QStringLiteral("COM4G"));
+    screen->Toque(9);
+    PadraoListaUi *pieces = screen->Padrao();
+    ASSERT_NE(pieces, positions);
+    EXPECT_TRUE(pieces->frBotoesVistas()->isVisible());
+    EXPECT_FALSE(positions->frBotoesVistas()->isVisible());
+    // Esc in the pieces grid: back to the positions, and the screen closes.
+    QTest::keyClick(screen->GridEX2(), Qt::Key_Escape);
+    EXPECT_FALSE(screen->NivelPecas());
+    EXPECT_TRUE(screen->Resposta().has_value());
+
+    UserTarvo().setPropriedades(Rights({445}));
+    screen.reset();
+    Open(QStringLiteral("MONT"), 0);
+    screen->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(screen.get()));
+    QTest::mouseClick(screen->LblEnc(), Qt::RightButton);
+    EXPECT_FALSE(screen->Padrao()->frBotoesVistas()->isVisible());
+}
+
+// Pictures of both levels at the two screen sizes into $VORTA_SCREENSHOT_DIR, for a person to
+// look at; skipped when the variable is unset (and on PostgreSQL: the pictures are the same).
+TEST_P(PositionScreenTest, Screenshots)
+{
+    const QString folder = qEnvironmentVariable("VORTA_SCREENSHOT_DIR");
+    if (folder.isEmpty() || GetParam() != TestEngine::SQLite)
+        GTEST_SKIP() << "VORTA_SCREENSHOT_DIR not set";
+    UserTarvo().setSupervisor(true);
+    for (const QSize size : {QSize(800, 600), QSize(1280, 1024)}) {
+        const QString tag = QStringLiteral("%1x%2").arg(size.width()).arg(size.height());
+        auto save = [&](const QString &name) {
+            screen->resize(size);
+            screen->show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(screen.get()));
+            QTest::qWait(100);
+            EXPECT_TRUE(screen->grab().save(QDir(folder).filePath(name + QLatin1Char('-') + tag + QStringLiteral(".png"))));
+        };
+        Open(QStringLiteral("EMBAL"), 1);
+        save(QStringLiteral("frmListaPecaPos"));
+        QTest::mouseClick(screen->LblEnc(), Qt::RightButton);
+        save(QStringLiteral("frmListaPecaPos-vistas"));
+        screen.reset();
+        Open(QStringLiteral("MONT"), 1);
+        SelectPosition(QStringLiteral("ROUP2P"));
+        screen->Toque(9);
+        save(QStringLiteral("frmListaPecaPos-pecas"));
+        screen.reset();
+    }
+    UserTarvo().setSupervisor(false);
 }
 
 VORTA_INSTANTIATE_ENGINES(PositionScreenTest);

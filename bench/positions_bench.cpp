@@ -1,0 +1,297 @@
+// What the position work screen of stations of type 1 to 3 costs at a small plant and at a
+// large one: opening the screen on an order of 50 positions at its last station (the
+// terminal's positions table made from the list query and read back), one product
+// registered with the re-read of the list that follows it, and the conclusion of the order
+// at its last station with its production registration (documents written, stock posted;
+// run in a transaction that is rolled back, so every run finds the same order). The table
+// at the end gives the median of each at both sizes and their ratio, on SQLite and (with
+// VORTA_BENCH_PG set to an administrator's connection string) on PostgreSQL. Goal: opening
+// and re-reading under 100 ms, ratio under 1.5; the conclusion under 300 ms.
+//
+// Sizes: VORTA_BENCH_SMALL (default 10000) and VORTA_BENCH_LARGE (default 1000000) piece
+// lines of the realistic plant, made afresh at every run by the plant generator.
+#include "PlantGenerator.h"
+
+#include "admin/Catalogue.h"
+#include "base/IdentitySchema.h"
+#include "base/SchemaCatalogue.h"
+#include "base/cls2004MotorSQL.h"
+#include "config/ConfigBase.h"
+#include "config/ConfigSchema.h"
+#include "config/cls2004UserTarvo.h"
+#include "documents/DocumentDemo.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Transaction.h"
+#include "platform/system/ProgramFolder.h"
+#include "production/ClsProdItens.h"
+#include "production/clsMoveStockProducao.h"
+#include "screens/pieces/ListaPecaPosListas.h"
+#include "screens/pieces/ListaPecaPosTrabalho.h"
+#include "terminal/Principal.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int Runs = 20;
+constexpr int Positions = 50;
+constexpr qint32 Exped = 5; // the last step of every route of the realistic plant
+const QString TabelaPosicoes = QStringLiteral("Z_PTGR00000007");
+const QString TabelaPecas = QStringLiteral("Z_PTPE00000007");
+
+struct Plant
+{
+    std::string engine;
+    qint64 lines = 0;
+    std::unique_ptr<Connection> db;
+    qint32 order = 0;
+    std::vector<std::pair<qint32, qint32>> positions; // IdLinha, IdWPeca at EXPED
+};
+
+std::map<std::string, std::map<std::string, std::map<qint64, std::vector<double>>>> g_times;
+std::map<std::string, std::string> g_refusals;
+
+// The rest of the system's tables and columns beside the engine's that the generator made,
+// and the demo's company, configuration and document types: what the production posting
+// writes with.
+void completeSchema(Connection &db)
+{
+    const cls2004MotorSQL d = cls2004MotorSQL::For(db);
+    const SchemaCatalogue catalogo = FullCatalogue();
+    for (const TableDef &t : catalogo.Tables()) {
+        if (!d.TableExists(db, t.Name())) {
+            for (const QString &sql : t.CreateStatements(d))
+                db.Execute(sql);
+            continue;
+        }
+        for (ColumnDef c : t.Columns())
+            if (!d.ColumnExists(db, t.Name(), c.name)) {
+                // Added to rows that exist: a column that may stay empty.
+                c.nullable = true;
+                db.Execute(QStringLiteral("ALTER TABLE %1 ADD %2").arg(t.Name(), TableDef::ColumnSql(c, d)));
+            }
+    }
+    SeedDemoCompany(db);
+    SeedDemoConfig(db);
+    SeedDemoDocuments(db);
+    // The production document types come from the ERP configuration.
+    ConfigGlobal().setAdoConnection(db.Settings().text());
+    ConfigGlobal().LoadConfig();
+}
+
+std::unique_ptr<Plant> makePlant(const std::string &engine, qint64 lines, const QString &folder)
+{
+    auto plant = std::make_unique<Plant>();
+    plant->engine = engine;
+    plant->lines = lines;
+    plant->db = PlantGenerator::FreshDatabase(engine, folder, QStringLiteral("vorta_bench_positions_%1").arg(lines));
+    Connection &db = *plant->db;
+    QElapsedTimer clock;
+    clock.start();
+    PlantGenerator::GenerateRealistic(db, lines, PlantGenerator::Filling::Bulk);
+    completeSchema(db);
+    // One order of 50 positions in the middle of the plant: the first 50 order lines from
+    // there on are given to one order.
+    const qint32 first = db.Scalar(QStringLiteral("SELECT MAX(IdDocumento) FROM Documento")).toInt() / 2;
+    plant->order = first;
+    const QString linhas = QStringLiteral("SELECT IdLinhaDoc FROM LinhaDocumento WHERE IdDocumento >= %1 ORDER BY IdLinhaDoc")
+                               .arg(first);
+    Recordset r = db.Query(cls2004MotorSQL::For(db).SelectTop(Positions, linhas.mid(7)));
+    QStringList ids;
+    for (; !r.IsEOF(); r.MoveNext())
+        ids << r.Text(QStringLiteral("IdLinhaDoc"));
+    const QString lista = ids.join(QLatin1Char(','));
+    db.BeginTrans();
+    db.Execute(QStringLiteral("UPDATE LinhaDocumento SET IdDocumento = ? WHERE IdLinhaDoc IN (%1)").arg(lista), {first});
+    db.Execute(QStringLiteral("UPDATE WorkPeca SET IdDoc = ? WHERE IdLinha IN (%1)").arg(lista), {first});
+    db.Execute(QStringLiteral("UPDATE OrdemProducao SET IdEntidade = ? WHERE IdLinhaDoc IN (%1)").arg(lista), {first});
+    // What each phase of the order makes, into the finished-goods warehouse, as the demo's.
+    db.Execute(QStringLiteral("INSERT INTO OrdemFase_Out (IdFase, NumFase, NumLinha, IdProduto, IdArmazem, Qt) "
+                              "SELECT F.IdFase, 1, 1, P.IdProduto, 2, P.QtOrdem FROM OrdemFase AS F INNER JOIN OrdemProducao AS P "
+                              "ON F.IdOrdem = P.IdOrdem WHERE P.IdEntidade = ?"),
+               {first});
+    db.CommitTrans();
+    db.Execute(QStringLiteral("ANALYZE"));
+
+    // The order at the last station, as the order list hands it over once it is there.
+    ClsProdItens engineObject;
+    engineObject.setAdoCn(&db);
+    engineObject.setContexto(ContextoTrabalhoTerminal());
+    Transaction t(db);
+    if (!engineObject.ColocarEncomendaLinha(first, Exped, 2)) {
+        std::fprintf(stderr, "put in line failed: %s\n", qPrintable(engineObject.Mensagem()));
+        std::exit(1);
+    }
+    t.Commit();
+    Recordset p = db.Query(QStringLiteral("SELECT IdLinha, IdWPeca FROM WorkPeca WHERE IdDoc = ? AND IdWPT = ? ORDER BY IdLinha"),
+                           {first, Exped});
+    for (; !p.IsEOF(); p.MoveNext())
+        plant->positions.emplace_back(qint32(p.Int(QStringLiteral("IdLinha"))), qint32(p.Int(QStringLiteral("IdWPeca"))));
+    std::fprintf(stderr, "%s plant of %lld piece lines made in %.1f s (order %d, %zu positions)\n", engine.c_str(),
+                 static_cast<long long>(lines), clock.elapsed() / 1000.0, first, plant->positions.size());
+    return plant;
+}
+
+PedidoPosicoes pedido(const Plant &p)
+{
+    PedidoPosicoes r;
+    r.tabela = TabelaPosicoes;
+    r.docId = p.order;
+    r.tipo = 2;
+    r.idPosto = Exped;
+    r.postoConcluir = true;
+    return r;
+}
+
+void record(const Plant &p, const char *op, double seconds)
+{
+    g_times[p.engine][op][p.lines].push_back(seconds);
+}
+
+void openScreen(benchmark::State &state, Plant *p)
+{
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        const Recordset rows = CarregarTabelaPosicoes(*p->db, pedido(*p));
+        const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        if (rows.RecordCount() != Positions) {
+            state.SkipWithError("the order's list is not 50 positions");
+            break;
+        }
+        state.SetIterationTime(s);
+        record(*p, "open on 50 positions", s);
+    }
+}
+
+void registerAndReread(benchmark::State &state, Plant *p)
+{
+    CarregarTabelaPosicoes(*p->db, pedido(*p));
+    PedidoPecas pecas;
+    pecas.tabela = TabelaPecas;
+    CarregarTabelaPecas(*p->db, pecas);
+    ContextoEcraPecaPos ctx;
+    ctx.cn = p->db.get();
+    ctx.tabelaPecas = TabelaPecas;
+    ctx.tabelaProduto = TabelaPosicoes;
+    ctx.tipo = 2;
+    ctx.idPosto = Exped;
+    ctx.docId = p->order;
+    ctx.trabalho = ContextoTrabalhoTerminal();
+    size_t next = 0;
+    for (auto _ : state) {
+        const auto [linha, wpeca] = p->positions.at(next++ % p->positions.size());
+        const auto start = std::chrono::steady_clock::now();
+        const ResultadoTrabalho r = GravarRegistoProduto(ctx, p->order, linha, Exped, wpeca, Currency(1.0), 1);
+        const Recordset again = LerPosicoes(*p->db, TabelaPosicoes);
+        const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        if (!r.feito) {
+            state.SkipWithError(qPrintable(r.mensagem));
+            break;
+        }
+        state.SetIterationTime(s);
+        record(*p, "register one product and re-read", s);
+    }
+}
+
+void concludeWithProduction(benchmark::State &state, Plant *p)
+{
+    for (auto _ : state) {
+        ClsProdItens engine;
+        engine.setAdoCn(p->db.get());
+        engine.setContexto(ContextoTrabalhoTerminal());
+        Transaction t(*p->db);
+        const auto start = std::chrono::steady_clock::now();
+        // What ConcluirEncomenda does at the last station, short of the commit; its two
+        // halves are noted apart as well.
+        const bool concluded = engine.ConcluirTodosProdutos(p->order, Exped, false, false) || engine.Tudofeito();
+        const auto half = std::chrono::steady_clock::now();
+        const bool done = concluded && engine.ProcessarStockEncomenda(p->order, DataTrabalho);
+        const auto end = std::chrono::steady_clock::now();
+        const double s = std::chrono::duration<double>(end - start).count();
+        if (done) {
+            record(*p, " - of it: the 50 positions", std::chrono::duration<double>(half - start).count());
+            record(*p, " - of it: the production posting", std::chrono::duration<double>(end - half).count());
+        }
+        t.Rollback();
+        if (!done) {
+            g_refusals[p->engine] = engine.Mensagem().toStdString();
+            state.SkipWithError(qPrintable(engine.Mensagem()));
+            break;
+        }
+        state.SetIterationTime(s);
+        record(*p, "conclude with production", s);
+    }
+}
+
+double median(std::vector<double> v)
+{
+    if (v.empty())
+        return 0;
+    std::sort(v.begin(), v.end());
+    const size_t n = v.size();
+    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    clsMoveStockProducao::Instala();
+    benchmark::Initialize(&argc, argv);
+    QTemporaryDir dir;
+    ProgramFolder::SetPath(dir.path());
+    UserTarvo().setCODIGO(QStringLiteral("BENCH"));
+    DataTrabalho = QDate(2026, 12, 21);
+
+    const qint64 small = qEnvironmentVariableIsSet("VORTA_BENCH_SMALL") ? qEnvironmentVariable("VORTA_BENCH_SMALL").toLongLong() : 10000;
+    const qint64 large = qEnvironmentVariableIsSet("VORTA_BENCH_LARGE") ? qEnvironmentVariable("VORTA_BENCH_LARGE").toLongLong() : 1000000;
+    std::vector<std::string> engines{"SQLite"};
+    if (!qEnvironmentVariable("VORTA_BENCH_PG").isEmpty())
+        engines.push_back("PostgreSQL");
+    std::vector<std::unique_ptr<Plant>> plants;
+    for (const std::string &engine : engines) {
+        for (qint64 lines : {small, large}) {
+            plants.push_back(makePlant(engine, lines, dir.path()));
+            Plant *p = plants.back().get();
+            const std::string prefix = engine + "/" + std::to_string(lines) + "/";
+            benchmark::RegisterBenchmark((prefix + "open on 50 positions").c_str(), [p](benchmark::State &s) { openScreen(s, p); })
+                ->UseManualTime()->Iterations(Runs)->Unit(benchmark::kMillisecond);
+            benchmark::RegisterBenchmark((prefix + "conclude with production").c_str(),
+                                         [p](benchmark::State &s) { concludeWithProduction(s, p); })
+                ->UseManualTime()->Iterations(Runs)->Unit(benchmark::kMillisecond);
+            benchmark::RegisterBenchmark((prefix + "register and re-read").c_str(),
+                                         [p](benchmark::State &s) { registerAndReread(s, p); })
+                ->UseManualTime()->Iterations(Runs)->Unit(benchmark::kMillisecond);
+        }
+    }
+    benchmark::RunSpecifiedBenchmarks();
+
+    std::printf("\nMedian of %d runs (ms) and ratio large/small plant\n", Runs);
+    std::printf("%-12s %-34s %12s %12s %8s\n", "engine", "operation", "small", "large", "ratio");
+    for (const auto &[engine, ops] : g_times)
+        for (const auto &[op, sizes] : ops) {
+            if (sizes.size() < 2)
+                continue;
+            const double a = median(sizes.begin()->second) * 1000, b = median(sizes.rbegin()->second) * 1000;
+            std::printf("%-12s %-34s %9.2f ms %9.2f ms %8.2f\n", engine.c_str(), op.c_str(), a, b, a > 0 ? b / a : 0.0);
+        }
+    for (const auto &[engine, text] : g_refusals)
+        std::printf("%s: the conclusion was refused: %s\n", engine.c_str(), text.c_str());
+    std::printf("(small = %lld, large = %lld piece lines)\n", static_cast<long long>(small), static_cast<long long>(large));
+    plants.clear();
+    benchmark::Shutdown();
+    return 0;
+}
