@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The README's run command: installs what is missing, builds, makes the demo program folder
 # demo/ with a SQLite plant and starts the terminal on it. Without a display it runs the
-# terminal under Xvfb, saves demo/screenshot.png and ends it.
+# terminal under Xvfb, saves demo/screenshot.png and ends it. With a display the terminal stays
+# up for the main road to be walked by hand.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 cd "$top"
@@ -10,6 +11,7 @@ scripts/build.sh
 [ -f demo/plant.db ] || build/src/app/vorta-db init-demo demo
 export VORTA_HOME="$top/demo"
 if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
+  echo "The main road by hand (README): RUI at CORTE, ANA at MONT and EMBAL, SUP at EXPED; passwords 1234."
   exec build/src/app/vorta "$@"
 fi
 rm -f demo/screenshot.png

@@ -1,4 +1,5 @@
 #include "platform/ui/ScreenCapture.h"
+#include "platform/ui/ScreenDescription.h"
 #include "screens/orders/ui/RegistaEcrasEncomendas.h"
 #include "production/clsMoveStockProducao.h"
 #include "screens/pieces/ui/RegistaEcrasPecaPos.h"
@@ -26,6 +27,7 @@ int main(int argc, char **argv)
     QApplication::setApplicationVersion(QStringLiteral(VORTA_VERSION));
 
     ScreenCapture::ArmFromEnvironment();
+    ScreenDescription::ArmFromEnvironment();
     clsMoveStockProducao::Instala();
     // The list and work screens, one line per screen library.
     RegistaEcrasEncomendas();

@@ -68,8 +68,9 @@ void SeedDemoStationUsers(Connection &db)
     };
     const Link links[] = {
         {"SUP", {QStringLiteral("CORTE"), QStringLiteral("MONT"), QStringLiteral("TEMP"), QStringLiteral("EXPED")}},
-        {"ANA", {QStringLiteral("CORTE"), QStringLiteral("MONT")}},
-        {"RUI", {QStringLiteral("TEMP"), QStringLiteral("EXPED")}},
+        // The main road: RUI cuts at CORTE, ANA assembles at MONT and packs at EMBAL.
+        {"ANA", {QStringLiteral("CORTE"), QStringLiteral("MONT"), QStringLiteral("EMBAL")}},
+        {"RUI", {QStringLiteral("TEMP"), QStringLiteral("EXPED"), QStringLiteral("CORTE")}},
     };
     cls2004MotorSQL motor = cls2004MotorSQL::For(db);
     for (const Link &l : links) {
@@ -95,7 +96,8 @@ void SeedDemoStationUsers(Connection &db)
 bool WriteDemoCfgVorta(const QString &folder)
 {
     clsCfgVorta cfg;
-    cfg.SaveLista({QStringLiteral("CORTE"), QStringLiteral("MONT"), QStringLiteral("TEMP"), QStringLiteral("EXPED")});
+    cfg.SaveLista({QStringLiteral("CORTE"), QStringLiteral("MONT"), QStringLiteral("TEMP"), QStringLiteral("EXPED"),
+                   QStringLiteral("EMBAL")});
     cfg.setNumeroPosto(1);
     cfg.setEmbalagemPosto(QStringLiteral("EMBAL"));
     cfg.setDiasVisiveis(10);

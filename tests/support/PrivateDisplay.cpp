@@ -6,14 +6,14 @@
 #include <cstdlib>
 #include <cstring>
 
-bool PrivateDisplay::Start()
+bool PrivateDisplay::Start(int width, int height)
 {
     const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
     if (xvfb.isEmpty())
         return false;
     m_process.start(xvfb, {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-nolisten"),
                            QStringLiteral("tcp"), QStringLiteral("-screen"), QStringLiteral("0"),
-                           QStringLiteral("1024x768x24")});
+                           QStringLiteral("%1x%2x24").arg(width).arg(height)});
     if (!m_process.waitForStarted(5000))
         return false;
     QByteArray out;
@@ -31,7 +31,11 @@ bool PrivateDisplay::Start()
 PrivateDisplay::~PrivateDisplay()
 {
     m_process.terminate();
-    m_process.waitForFinished(3000);
+    // A busy machine may take Xvfb a while to end; it is ended for sure.
+    if (!m_process.waitForFinished(30000)) {
+        m_process.kill();
+        m_process.waitForFinished(30000);
+    }
 }
 
 XConnection PrivateDisplay::Connect() const

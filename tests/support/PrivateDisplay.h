@@ -14,7 +14,7 @@ using XConnection = std::unique_ptr<xcb_connection_t, decltype(&xcb_disconnect)>
 class PrivateDisplay
 {
 public:
-    bool Start();
+    bool Start(int width = 1024, int height = 768);
     ~PrivateDisplay();
     // ":N", for DISPLAY or xcb_connect.
     QString Name() const { return m_name; }

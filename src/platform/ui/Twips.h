@@ -14,6 +14,9 @@ class QSettings;
 namespace Twips {
 
 constexpr double TwipsPerPixel = 15.0;
+// The smallest touch target a gloved finger hits: 9 mm (34 px at 96 dpi, times the touch
+// scale through ToPixels).
+constexpr double MinTouchTarget = 9.0 / 25.4 * 1440.0;
 
 // The touch scale in use; always > 0.
 double Scale();

@@ -28,7 +28,8 @@ namespace {
 const QRectF TxtUserRect(1650, 630, 4155, 585);
 const QRectF TxtSenhaRect(1650, 1320, 4155, 585);
 const QRectF FrUserRect(90, 60, 10020, 4395);
-const QRectF VistoRect(6120, 570, 3915, 465);
+// The tick is a touch target: as tall as a gloved finger needs.
+const QRectF VistoRect(6120, 570, 3915, 525);
 const QRectF ConfirmarRect(6120, 1080, 1905, 855);
 const QRectF CancelarRect(8100, 1080, 1935, 855);
 

@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QProgressBar>
 #include <QTimer>
 
@@ -26,32 +27,46 @@ qint64 WholeTwips(double v)
     return std::llrint(v);
 }
 
-// Swallows the operator's input application-wide while any overlay is busy. Work on the
-// user-interface thread leaves touches queued; without this they would run after the work,
-// against a screen that has changed under them (a second registration, for one).
+// Swallows the operator's input to the busy windows while their overlays are busy. Work on
+// the user-interface thread leaves touches queued; without this they would run after the
+// work, against a screen that has changed under them (a second registration, for one). A
+// window opened during the work (the question it asks) is not held: held application-wide,
+// the operator could not answer it and the terminal would wait for ever.
 class InputHold : public QObject
 {
 public:
-    static void Acquire()
+    static void Acquire(QWidget *window)
     {
-        if (s_count++ == 0) {
+        if (!s_hold) {
             s_hold = new InputHold;
             qApp->installEventFilter(s_hold);
         }
+        s_hold->m_held.append(window);
+        mark(window);
     }
     static void Release()
     {
-        if (s_count <= 0)
+        if (!s_hold)
             return;
-        if (--s_count == 0) {
+        const QPointer<QWidget> window = s_hold->m_held.takeLast();
+        mark(window);
+        if (s_hold->m_held.isEmpty()) {
             qApp->removeEventFilter(s_hold);
             delete s_hold;
             s_hold = nullptr;
         }
     }
 
+private:
+    // The window tells whether it takes input now (the screen description shows it).
+    static void mark(QWidget *window)
+    {
+        if (window)
+            window->setProperty("inputHeld", s_hold && s_hold->m_held.contains(window));
+    }
+
 protected:
-    bool eventFilter(QObject *, QEvent *event) override
+    bool eventFilter(QObject *receiver, QEvent *event) override
     {
         switch (event->type()) {
         case QEvent::MouseButtonPress:
@@ -68,14 +83,21 @@ protected:
         case QEvent::ContextMenu:
         case QEvent::TabletPress:
         case QEvent::TabletRelease:
-            return true;
+            break;
         default:
             return false;
         }
+        // Input reaches a widget through its native window first; the widget's own delivery
+        // is the one judged.
+        const auto *widget = qobject_cast<QWidget *>(receiver);
+        if (!widget)
+            return false;
+        const QWidget *window = widget->window();
+        return std::any_of(m_held.cbegin(), m_held.cend(), [&](const QPointer<QWidget> &w) { return w == window; });
     }
 
 private:
-    static inline int s_count = 0;
+    QList<QPointer<QWidget>> m_held;
     static inline InputHold *s_hold = nullptr;
 };
 
@@ -489,7 +511,7 @@ void MVFundoStar::OnGroupDo(const QString &text)
 void MVFundoStar::BeginBusy(bool barVisible, bool mensagemVisible, bool barraVisible)
 {
     ++m_busyDepth;
-    InputHold::Acquire();
+    InputHold::Acquire(window());
     show();
     raise();
     setBarVisible(barVisible);

@@ -121,7 +121,9 @@ public:
     void OnGroupDo(const QString &text) override;
 
     // Shows the overlay raised over its siblings with the given parts, paints it and holds
-    // user input (touches, clicks, keys) application-wide until EndBusy. Calls may nest.
+    // user input (touches, clicks, keys) to its window until EndBusy. Calls may nest. A
+    // window the work opens meanwhile (a question, a number pad, an error box) takes input:
+    // the operator must be able to answer it.
     void BeginBusy(bool barVisible, bool mensagemVisible, bool barraVisible);
     // Drops the input that arrived meanwhile (it runs the pending events once, through the
     // hold), releases the hold and hides the overlay.

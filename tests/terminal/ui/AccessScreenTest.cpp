@@ -1,4 +1,5 @@
 #include "EngineFixture.h"
+#include "GloveAudit.h"
 #include "QtPrinters.h"
 #include "ScriptedPrompter.h"
 
@@ -9,6 +10,7 @@
 #include "config/cls2004UserTarvo.h"
 #include "platform/system/ProgramFolder.h"
 #include "platform/ui/TouchButton.h"
+#include "platform/ui/Twips.h"
 #include "terminal/AcessoUtilizador.h"
 #include "terminal/Principal.h"
 #include "terminal/TerminalDemo.h"
@@ -325,6 +327,8 @@ TEST_P(AccessScreen, AuthorisationForARightTheOperatorLacks)
         touchKeys(a.Teclado(), QStringLiteral("SUP"));
         touchEnter(a.Teclado()); // ENTER switches to the password
         touchKeys(a.Teclado(), QStringLiteral("1234"));
+        // Every key, field, button and the tick fits a gloved finger.
+        EXPECT_EQ(GloveAudit(&a), QStringList());
         if (sqlite())
             a.grab().save(QStringLiteral("/tmp/frmAutoriza.png"));
         a.Toque(0);
@@ -471,7 +475,9 @@ TEST(AuthorisationLayout, ButtonsRunDownToThePasswordField)
     EXPECT_EQ(plain.confirmar.bottom(), 60 + 1320 + 585);
     EXPECT_EQ(plain.cancelar.top(), plain.confirmar.top());
     const auto tick = frmAutoriza::ArrangeButtons(true);
-    EXPECT_EQ(tick.confirmar.top(), 570 + 465 + 45);
+    EXPECT_EQ(tick.confirmar.top(), 570 + 525 + 45);
+    EXPECT_GE(tick.visto.height(), Twips::MinTouchTarget);
+    EXPECT_GE(tick.confirmar.height(), Twips::MinTouchTarget);
     EXPECT_EQ(tick.visto.left(), tick.confirmar.left());
     EXPECT_EQ(tick.visto.right(), tick.cancelar.right());
 }

@@ -7,6 +7,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QProgressBar>
+#include <QDialog>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTableWidget>
@@ -333,6 +334,27 @@ TEST(MVFundoStar, NestedBusyScopesHoldUntilTheOuterEnds)
     EXPECT_TRUE(h.overlay->isVisible());
     QTest::mouseClick(button, Qt::LeftButton);
     EXPECT_EQ(clicked.count(), 0);
+}
+
+// The work asks a question in a window of its own (the authorisation, the number pad): the
+// operator answers it while the busy screen behind stays held. Held application-wide, the
+// question took no touch and the terminal waited for ever.
+TEST(MVFundoStar, AWindowTheWorkOpensTakesInputWhileTheBusyScreenStaysHeld)
+{
+    Host h;
+    auto *behind = new QPushButton(QStringLiteral("Registar"), &h.screen);
+    behind->show();
+    QSignalSpy behindClicked(behind, &QPushButton::clicked);
+    BusyScope busy(*h.overlay, false, true, true);
+    QDialog question(&h.screen);
+    auto *confirm = new QPushButton(QStringLiteral("Confirmar"), &question);
+    question.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&question));
+    QSignalSpy confirmed(confirm, &QPushButton::clicked);
+    QTest::mouseClick(confirm, Qt::LeftButton);
+    EXPECT_EQ(confirmed.count(), 1);
+    QTest::mouseClick(behind, Qt::LeftButton);
+    EXPECT_EQ(behindClicked.count(), 0);
 }
 
 TEST(MVFundoStar, Screenshot)

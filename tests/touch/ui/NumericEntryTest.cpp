@@ -1,4 +1,6 @@
+#include "GloveAudit.h"
 #include "QtPrinters.h"
+
 #include "base/RegionalSettings.h"
 #include "platform/ui/TouchButton.h"
 #include "platform/ui/Twips.h"
@@ -67,6 +69,23 @@ TouchButton *endingKey(const MVTecladoNumCtrl &pad, char ending)
     default:
         return pad.Outra(L::Escape);
     }
+}
+
+// Every key of the pad fits a gloved finger, at the demo's scale and at a larger touch scale.
+TEST(NumericEntryPad, EveryKeyFitsAGlove)
+{
+    const double previous = Twips::Scale();
+    for (double scale : {1.0, 1.5}) {
+        ASSERT_TRUE(Twips::SetScale(scale));
+        frmPedidoNum dialog;
+        dialog.Titulo = QStringLiteral("Peças feitas");
+        dialog.ValorIN = QStringLiteral("0");
+        dialog.TeclaAnula = true;
+        dialog.TeclaFeito = true;
+        dialog.show();
+        EXPECT_EQ(GloveAudit(&dialog), QStringList()) << "scale " << scale;
+    }
+    Twips::SetScale(previous);
 }
 
 TEST_P(NumericEntry, KeySequenceGivesTheValueAndTheEnding)

@@ -1,0 +1,449 @@
+#include "EngineFixture.h"
+#include "TouchDriver.h"
+
+#include "admin/AdminTool.h"
+#include "admin/Catalogue.h"
+#include "platform/db/Recordset.h"
+#include "terminal/TerminalDemo.h"
+
+#include <QDateTime>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace {
+
+// The demo plant's main road walked on the real terminal, on a private X display, only
+// through touches, as a new operator walks it: RUI cuts "ENC 2026/3" at CORTE, ANA assembles
+// it at MONT and packs it at EMBAL, where SUP authorises the conclusion; SUP concludes it at
+// its last station, EXPED, which posts the production. Every step waits, with a bound, for
+// what the screen shows. VORTA_SCREENSHOTS names a folder for the pictures of the walk
+// (docs/screens/main-road holds them); without it they go to the test's own folder.
+class MainRoadTest : public EngineTest
+{
+protected:
+    static constexpr int Bound = 60000;
+
+    void SetUp() override
+    {
+        EngineTest::SetUp();
+        if (IsSkipped())
+            return;
+        if (!m_display.Start(1024, 768))
+            GTEST_SKIP() << "Xvfb is not available";
+        QStringList out;
+        AdminTool tool([&](const QString &s) { out << s; }, [&](const QString &s) { out << s; },
+                       [this] { return ConnectionText(); });
+        ASSERT_EQ(tool.CreateSchema(ConnectionText()), 0) << out.join(u'\n').toStdString();
+        SeedDemoPlant(Db());
+        ASSERT_EQ(tool.Run({QStringLiteral("set-connection"), Folder(), QStringLiteral("-")}), 0)
+            << out.join(u'\n').toStdString();
+        ASSERT_TRUE(WriteDemoCfgVorta(Folder()));
+        m_shots = qEnvironmentVariable("VORTA_SCREENSHOTS");
+        if (m_shots.isEmpty())
+            m_shots = Folder() + QStringLiteral("/main-road");
+        QDir().mkpath(m_shots);
+        ASSERT_TRUE(m_runtime.isValid());
+        QFile::setPermissions(m_runtime.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    }
+
+    void TearDown() override
+    {
+        if (m_terminal.state() != QProcess::NotRunning) {
+            m_terminal.kill();
+            m_terminal.waitForFinished();
+        }
+        m_driver.reset();
+        EngineTest::TearDown();
+    }
+
+    void StartTerminal()
+    {
+        const QString description = Folder() + QStringLiteral("/screen.json");
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("VORTA_HOME"), Folder());
+        env.remove(QStringLiteral("VORTA_SCREENSHOT"));
+        env.insert(QStringLiteral("VORTA_SCREEN_DESCRIPTION"), description);
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        env.insert(QStringLiteral("DISPLAY"), m_display.Name());
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_runtime.path());
+        m_terminal.setProcessEnvironment(env);
+        m_terminal.setProcessChannelMode(QProcess::MergedChannels);
+        m_terminal.start(QStringLiteral(VORTA_PROGRAM), {});
+        ASSERT_TRUE(m_terminal.waitForStarted()) << m_terminal.errorString().toStdString();
+        m_driver = std::make_unique<TouchDriver>(m_display, description);
+        ASSERT_TRUE(m_driver->IsConnected());
+    }
+
+    // --- What the screen shows ------------------------------------------------------------
+
+    static QString topClass(const QJsonObject &s)
+    {
+        return TouchDriver::TopWindow(s).value(QStringLiteral("class")).toString();
+    }
+    static QJsonArray widgets(const QJsonObject &s)
+    {
+        return TouchDriver::TopWindow(s).value(QStringLiteral("widgets")).toArray();
+    }
+    // The texts of the top window's line edits, in order.
+    static QStringList fields(const QJsonObject &s)
+    {
+        QStringList texts;
+        for (const QJsonValue &v : widgets(s)) {
+            if (v.toObject().value(QStringLiteral("class")).toString() == u"QLineEdit")
+                texts << v.toObject().value(QStringLiteral("text")).toString();
+        }
+        return texts;
+    }
+    // The index of the line edit that has the keyboard focus, or -1.
+    static int focusedField(const QJsonObject &s)
+    {
+        int i = 0;
+        for (const QJsonValue &v : widgets(s)) {
+            const QJsonObject w = v.toObject();
+            if (w.value(QStringLiteral("class")).toString() != u"QLineEdit")
+                continue;
+            if (w.value(QStringLiteral("focus")).toBool())
+                return i;
+            ++i;
+        }
+        return -1;
+    }
+    // Every row of the top window's grids that holds `cell` also shows `state`, and there is one.
+    static bool everyRow(const QJsonObject &s, const QString &cell, const QString &state)
+    {
+        int found = 0;
+        for (const QJsonValue &v : widgets(s)) {
+            for (const QJsonValue &r : v.toObject().value(QStringLiteral("rows")).toArray()) {
+                QStringList cells;
+                for (const QJsonValue &c : r.toObject().value(QStringLiteral("cells")).toArray())
+                    cells << c.toString().trimmed();
+                if (!cells.contains(cell))
+                    continue;
+                if (!cells.contains(state))
+                    return false;
+                ++found;
+            }
+        }
+        return found > 0;
+    }
+    static bool rowSelected(const QJsonObject &s, const QStringList &cells)
+    {
+        const auto row = TouchDriver::FindRow(TouchDriver::TopWindow(s), cells);
+        return row && row->value(QStringLiteral("selected")).toBool() && row->value(QStringLiteral("current")).toBool();
+    }
+
+    // Fails the test with what the screen shows when `ready` does not hold within the bound.
+    void expectScreen(const std::function<bool(const QJsonObject &)> &ready, const char *what)
+    {
+        if (!m_driver->WaitFor(ready, Bound)) {
+            m_driver->SaveScreenshot(m_shots + QStringLiteral("/failure.png"));
+            ADD_FAILURE() << what << " never showed\n" << m_driver->Explain().toStdString()
+                          << m_terminal.readAll().toStdString();
+            throw std::runtime_error(what);
+        }
+    }
+    void expectScreen(const QString &className)
+    {
+        const std::string what = "screen " + className.toStdString();
+        expectScreen([&](const QJsonObject &s) { return topClass(s) == className; }, what.c_str());
+    }
+
+    void shot(const QString &name)
+    {
+        EXPECT_TRUE(m_driver->SaveScreenshot(QStringLiteral("%1/%2-%3.png").arg(m_shots).arg(++m_shot, 2, 10, QChar(u'0')).arg(name)));
+    }
+
+    // --- Touches ------------------------------------------------------------------------
+
+    // Taps the widget once it shows (a key, a button: its caption, description or name).
+    void tap(const QString &text, bool captionOnly = false)
+    {
+        if (!m_driver->TapWidget(text, {}, Bound, captionOnly)) {
+            ADD_FAILURE() << "no \"" << text.toStdString() << "\" to tap\n" << m_driver->Explain().toStdString();
+            throw std::runtime_error("tap");
+        }
+    }
+    // Taps a key and waits until the line edit `field` (its index) grew by one character.
+    void typeKey(const QString &key, int field)
+    {
+        m_driver->Refresh();
+        const qsizetype before = fields(m_driver->Screen()).value(field).size();
+        tap(key, true);
+        expectScreen([&](const QJsonObject &s) { return fields(s).value(field).size() == before + 1; }, "the typed key");
+    }
+    // Taps a row of the grid on top until it shows selected (a touch on a list that was
+    // still being filled is taken again).
+    void chooseRow(const QStringList &cells)
+    {
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            if (!m_driver->TapRow(cells, 0.5, Bound)) {
+                ADD_FAILURE() << "no row " << cells.join(u',').toStdString() << "\n" << m_driver->Explain().toStdString();
+                throw std::runtime_error("row");
+            }
+            if (m_driver->WaitFor([&](const QJsonObject &s) { return rowSelected(s, cells); }, 3000))
+                return;
+        }
+        ADD_FAILURE() << "the row " << cells.join(u',').toStdString() << " was never chosen";
+        throw std::runtime_error("row");
+    }
+
+    // The access screen: the operator from the list, the password on the keypad, ENTER; the
+    // station from the list, VISTO.
+    void login(const QString &user, const QString &station)
+    {
+        expectScreen(QStringLiteral("FrmAcesso"));
+        chooseRow({user});
+        expectScreen([&](const QJsonObject &s) { return fields(s).value(0) == user; }, "the operator's code");
+        for (const QChar c : QStringLiteral("1234"))
+            typeKey(QString(c), 1);
+        shot(QStringLiteral("access-") + user.toLower());
+        tap(QStringLiteral("Outras_27")); // ENTER
+        expectScreen(QStringLiteral("frmSelPosto"));
+        chooseRow({station});
+        shot(QStringLiteral("station-") + user.toLower());
+        tap(QStringLiteral("VISTO"));
+    }
+
+    // The authorisation dialog: the supervisor's code on the letters, the password on the
+    // numbers, Confirmar. A supervisor logged in is asked nothing but Confirmar.
+    void authorise(const QString &picture)
+    {
+        expectScreen(QStringLiteral("frmAutoriza"));
+        bool asks = false;
+        for (const QJsonValue &v : widgets(m_driver->Screen())) {
+            const QJsonObject w = v.toObject();
+            if (w.value(QStringLiteral("class")).toString() == u"QLineEdit")
+                asks = asks || w.value(QStringLiteral("enabled")).toBool();
+        }
+        if (asks) {
+            tap(QStringLiteral("ABC..."));
+            for (const QChar c : QStringLiteral("SUP"))
+                typeKey(QString(c), 0);
+            tap(QStringLiteral("Outras_10")); // ENTER of the letters: on to the password
+            expectScreen([](const QJsonObject &s) { return focusedField(s) == 1; }, "the password field taking the keys");
+            tap(QStringLiteral("123..."));
+            for (const QChar c : QStringLiteral("1234"))
+                typeKey(QString(c), 1);
+        }
+        shot(picture);
+        tap(QStringLiteral("Confirmar"));
+    }
+
+    // --- The database ---------------------------------------------------------------------
+
+    int count(const QString &sql, const QVariantList &values = {})
+    {
+        return Db().Scalar(sql, values).toInt();
+    }
+    double stock(const QString &product)
+    {
+        return Db().Scalar(QStringLiteral("SELECT QtStockProduto FROM Produto WHERE RefProduto = ?"), {product}).toDouble();
+    }
+
+    PrivateDisplay m_display;
+    QTemporaryDir m_runtime;
+    QProcess m_terminal;
+    std::unique_ptr<TouchDriver> m_driver;
+    QString m_shots;
+    int m_shot = 0;
+    QList<qint64> m_tapTimes;
+};
+
+TEST_P(MainRoadTest, ANewOperatorsWalkFromCuttingToTheProductionPosting)
+{
+    const qint32 doc = count(QStringLiteral("SELECT IdDocumento FROM Documento WHERE TxtNumDocumento = 'ENC 2026/3'"));
+    ASSERT_GT(doc, 0);
+    const double cabinetsBefore = stock(QStringLiteral("ROUP2P")) + stock(QStringLiteral("COM4G"));
+    const int historyBefore = count(QStringLiteral("SELECT COUNT(*) FROM WorkHist"));
+    StartTerminal();
+    try {
+        // RUI at CORTE: the group list shows the demo orders.
+        login(QStringLiteral("RUI"), QStringLiteral("CORTE - Corte por Peças"));
+        expectScreen(QStringLiteral("frmListaGrpEnc"));
+        chooseRow({QStringLiteral("ENC 2026/3")});
+        shot(QStringLiteral("group-list-corte"));
+        tap(QStringLiteral("VISTO"));
+
+        // The piece screen: the first line registered whole on the pad, the entry removed
+        // through the history, then every piece concluded with the supervisor's word.
+        expectScreen(QStringLiteral("frmListaPecaPeca"));
+        expectScreen([](const QJsonObject &s) { return TouchDriver::FindRow(TouchDriver::TopWindow(s), {QStringLiteral("LAT")}).has_value(); },
+                     "the piece lines");
+        shot(QStringLiteral("pieces-corte"));
+        tap(QStringLiteral("Registar"));
+        expectScreen(QStringLiteral("frmPedidoNum"));
+        shot(QStringLiteral("keypad"));
+        tap(QStringLiteral("Feito"));
+        expectScreen([](const QJsonObject &s) { return TouchDriver::FindRow(TouchDriver::TopWindow(s), {QStringLiteral("Concluído"), QStringLiteral("LAT")}).has_value(); },
+                     "the registered line");
+        tap(QStringLiteral("Editar"));
+        expectScreen(QStringLiteral("frmPecasEdit"));
+        expectScreen([](const QJsonObject &s) { return TouchDriver::FindRow(TouchDriver::TopWindow(s), {QStringLiteral("Feito")}).has_value(); },
+                     "the history entry");
+        shot(QStringLiteral("history"));
+        tap(QStringLiteral("REMOVER"));
+        expectScreen(QStringLiteral("frmListaPecaPeca"));
+        expectScreen([](const QJsonObject &s) { return !TouchDriver::FindRow(TouchDriver::TopWindow(s), {QStringLiteral("Concluído")}).has_value(); },
+                     "the line open again");
+        tap(QStringLiteral("Tudo"));
+        authorise(QStringLiteral("authorisation"));
+        expectScreen([](const QJsonObject &s) {
+            return topClass(s) == u"frmListaPecaPeca" && everyRow(s, QStringLiteral("MDF19"), QStringLiteral("Concluído"));
+        }, "every piece concluded");
+        tap(QStringLiteral("Sair"));
+        expectScreen(QStringLiteral("frmListaGrpEnc"));
+        tap(QStringLiteral("SAIR"));
+
+        // ANA at MONT: the order list shows the order cut; each position concluded at its
+        // pieces level.
+        login(QStringLiteral("ANA"), QStringLiteral("MONT - Montagem de Posições"));
+        expectScreen(QStringLiteral("frmListaEnc"));
+        chooseRow({QStringLiteral("ENC 2026/3")});
+        shot(QStringLiteral("order-list-mont"));
+        tap(QStringLiteral("VISTO"));
+        const QList<QPair<QString, QString>> mont{{QStringLiteral("ROUP2P"), QStringLiteral("Roupeiro 2 portas")},
+                                                  {QStringLiteral("COM4G"), QStringLiteral("Cómoda 4 gavetas")}};
+        for (const auto &[position, description] : mont) {
+            // The list re-reads itself on its timer: a choice it undid is made again.
+            bool opened = false;
+            for (int attempt = 0; attempt < 3 && !opened; ++attempt) {
+                expectScreen(QStringLiteral("frmListaPecaPos"));
+                chooseRow({position});
+                tap(QStringLiteral("Seleccionar"));
+                expectScreen([](const QJsonObject &s) {
+                    return TouchDriver::FindWidget(TouchDriver::TopWindow(s), QStringLiteral("Concluir")).has_value()
+                        && TouchDriver::FindRow(TouchDriver::TopWindow(s), {QStringLiteral("MDF19")}).has_value();
+                }, "the position's pieces");
+                opened = std::any_of(widgets(m_driver->Screen()).cbegin(), widgets(m_driver->Screen()).cend(), [&](const QJsonValue &v) {
+                    return v.toObject().value(QStringLiteral("text")).toString().startsWith(description);
+                });
+                if (!opened) {
+                    m_driver->SaveScreenshot(QStringLiteral("%1/not-opened-%2.png").arg(m_shots).arg(attempt));
+                    std::printf("%s\n", qPrintable(m_driver->Explain()));
+                    tap(QStringLiteral("Abandonar"));
+                    expectScreen([&](const QJsonObject &s) { return TouchDriver::FindRow(TouchDriver::TopWindow(s), {position}).has_value(); },
+                                 "the positions");
+                }
+            }
+            ASSERT_TRUE(opened) << position.toStdString();
+            shot(QStringLiteral("position-pieces-mont-") + position.toLower());
+            tap(QStringLiteral("Concluir"));
+            authorise(QStringLiteral("authorisation-mont"));
+            expectScreen([](const QJsonObject &s) {
+                return topClass(s) == u"frmListaPecaPos" && everyRow(s, QStringLiteral("MDF19"), QStringLiteral("Concluído"));
+            }, "the position's pieces concluded");
+            tap(QStringLiteral("Abandonar"));
+            expectScreen([&](const QJsonObject &s) { return TouchDriver::FindRow(TouchDriver::TopWindow(s), {position}).has_value(); },
+                         "the positions");
+        }
+        shot(QStringLiteral("positions-mont"));
+        tap(QStringLiteral("Abandonar"));
+        expectScreen(QStringLiteral("frmListaEnc"));
+        tap(QStringLiteral("SAIR"));
+
+        // ANA at EMBAL: the order in line is put at the station, one position registered
+        // (a bouncing double tap on the key registers once), the order concluded with SUP.
+        login(QStringLiteral("ANA"), QStringLiteral("EMBAL - Embalagem"));
+        expectScreen(QStringLiteral("frmListaGrpPos"));
+        tap(QStringLiteral("EM LINHA"));
+        chooseRow({QStringLiteral("ENC 2026/3")});
+        tap(QStringLiteral("LINHA"));
+        authorise(QStringLiteral("authorisation-in-line"));
+        expectScreen([](const QJsonObject &s) { return topClass(s) == u"frmListaGrpPos"
+                                                    && TouchDriver::FindRow(TouchDriver::TopWindow(s), {QStringLiteral("Para Execução"), QStringLiteral("ENC 2026/3")}).has_value(); },
+                     "the order at the station");
+        chooseRow({QStringLiteral("ENC 2026/3")});
+        shot(QStringLiteral("group-list-embal"));
+        tap(QStringLiteral("VISTO"));
+        expectScreen(QStringLiteral("frmListaPecaPos"));
+        chooseRow({QStringLiteral("ROUP2P")});
+        shot(QStringLiteral("positions-embal"));
+        const int embalHistory = count(QStringLiteral("SELECT COUNT(*) FROM WorkHist"));
+        expectScreen([](const QJsonObject &s) { return TouchDriver::TakesInput(s); }, "the screen taking touches");
+        const auto key = TouchDriver::FindWidget(TouchDriver::TopWindow(m_driver->Screen()), QStringLiteral("Registar"));
+        ASSERT_TRUE(key.has_value());
+        m_driver->DoubleTap(TouchDriver::RectOf(*key).center(), 30);
+        expectScreen(QStringLiteral("frmPedidoNum"));
+        const qint64 tapped = QDateTime::currentMSecsSinceEpoch();
+        tap(QStringLiteral("Feito"));
+        expectScreen([](const QJsonObject &s) { return topClass(s) == u"frmListaPecaPos"
+                                                    && TouchDriver::FindRow(TouchDriver::TopWindow(s), {QStringLiteral("Concluído"), QStringLiteral("ROUP2P")}).has_value(); },
+                     "the registered position");
+        m_tapTimes << m_driver->Screen().value(QStringLiteral("msecs")).toInteger() - tapped;
+        // No second pad: the screen on top stays the position screen.
+        EXPECT_FALSE(m_driver->WaitFor([](const QJsonObject &s) { return topClass(s) == u"frmPedidoNum"; }, 1500));
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM WorkHist")), embalHistory + 1) << "one tap, one write";
+        tap(QStringLiteral("Concluir"));
+        authorise(QStringLiteral("authorisation-embal"));
+        expectScreen([](const QJsonObject &s) { return topClass(s) == u"frmListaPecaPos"
+                                                    && TouchDriver::FindRow(TouchDriver::TopWindow(s), {QStringLiteral("Concluído"), QStringLiteral("COM4G")}).has_value(); },
+                     "the order concluded at EMBAL");
+        tap(QStringLiteral("Abandonar"));
+        expectScreen(QStringLiteral("frmListaGrpPos"));
+        tap(QStringLiteral("SAIR"));
+
+        // SUP at EXPED, the order's last station: the conclusion posts the production.
+        login(QStringLiteral("SUP"), QStringLiteral("EXPED - Expedição"));
+        expectScreen(QStringLiteral("frmListaGrpPos"));
+        chooseRow({QStringLiteral("ENC 2026/3")});
+        tap(QStringLiteral("VISTO"));
+        expectScreen(QStringLiteral("frmListaPecaPos"));
+        expectScreen([](const QJsonObject &s) { return TouchDriver::FindRow(TouchDriver::TopWindow(s), {QStringLiteral("COM4G")}).has_value(); },
+                     "the positions at EXPED");
+        tap(QStringLiteral("Concluir"));
+        authorise(QStringLiteral("conclusion-exped"));
+        // The posted order leaves the position screen for the list.
+        expectScreen(QStringLiteral("frmListaGrpPos"));
+        shot(QStringLiteral("group-list-exped"));
+        tap(QStringLiteral("SAIR"));
+        expectScreen(QStringLiteral("FrmAcesso"));
+    } catch (const std::runtime_error &) {
+        return;
+    }
+
+    // What the road leaves in the database.
+    const QString items = QStringLiteral("SELECT COUNT(*) FROM WorkPecaLinha AS L INNER JOIN WorkPT AS P ON L.IdWPT = P.IdWPT "
+                                         "WHERE L.IdDoc = ? AND P.CodWPT = ? AND L.Estado %1");
+    EXPECT_GT(count(items.arg(QStringLiteral("= 2")), {doc, QStringLiteral("CORTE")}), 0);
+    EXPECT_EQ(count(items.arg(QStringLiteral("<> 2")), {doc, QStringLiteral("CORTE")}), 0) << "every piece cut";
+    EXPECT_EQ(count(items.arg(QStringLiteral("<> 2")), {doc, QStringLiteral("MONT")}), 0) << "every piece assembled";
+    const QString positions = QStringLiteral("SELECT COUNT(*) FROM WorkPeca AS W INNER JOIN WorkPT AS P ON W.IdWPT = P.IdWPT "
+                                             "WHERE W.IdDoc = ? AND P.CodWPT = ? AND W.Estado <> 2");
+    for (const char *station : {"MONT", "EMBAL", "EXPED"})
+        EXPECT_EQ(count(positions, {doc, QString::fromLatin1(station)}), 0) << station;
+    // The history: the registrations, the removed one among them, and the conclusions.
+    EXPECT_GE(count(QStringLiteral("SELECT COUNT(*) FROM WorkHist")), historyBefore + 4);
+    // Both production orders finished, each with its entry document and number.
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM OrdemProducao WHERE IdEntidade = ? AND EstadoOrdem <> 5"), {doc}), 0);
+    const QString documents = QStringLiteral("SELECT COUNT(%1) FROM Documento AS D INNER JOIN TipoDocumento AS T ON D.IdTipoDoc = "
+                                             "T.IdTipoDoc WHERE T.CodTipoDoc = ? AND D.IdEntidade IN (SELECT IdOrdem FROM "
+                                             "OrdemProducao WHERE IdEntidade = ?)");
+    const int orders = count(QStringLiteral("SELECT COUNT(*) FROM OrdemProducao WHERE IdEntidade = ?"), {doc});
+    EXPECT_EQ(count(documents.arg(QStringLiteral("*")), {QStringLiteral("EPR"), doc}), orders);
+    EXPECT_EQ(count(documents.arg(QStringLiteral("DISTINCT D.NumDocumento")), {QStringLiteral("EPR"), doc}), orders);
+    // The demo's cut lists consume nothing (their inputs have no quantity): no consumption
+    // document is due; the cabinets came into stock.
+    EXPECT_EQ(count(documents.arg(QStringLiteral("*")), {QStringLiteral("CPR"), doc}),
+              count(QStringLiteral("SELECT COUNT(DISTINCT F.IdOrdem) FROM OrdemFase_In AS I INNER JOIN OrdemFase AS F ON "
+                                   "I.IdFase = F.IdFase WHERE I.QtFaseIN > 0 AND F.IdOrdem IN (SELECT IdOrdem FROM "
+                                   "OrdemProducao WHERE IdEntidade = ?)"),
+                    {doc}));
+    EXPECT_GT(stock(QStringLiteral("ROUP2P")) + stock(QStringLiteral("COM4G")), cabinetsBefore);
+
+    for (qint64 ms : m_tapTimes)
+        std::printf("tap on the registration key to the new state shown: %lld ms (%s)\n", static_cast<long long>(ms),
+                    Engine() == TestEngine::SQLite ? "SQLite" : "PostgreSQL");
+}
+
+VORTA_INSTANTIATE_ENGINES(MainRoadTest);
+
+} // namespace
