@@ -27,7 +27,7 @@ endfunction()
 # One test executable per source folder; every test case is registered with CTest.
 # UI tests get a main() that creates a QApplication on the offscreen platform.
 function(vorta_add_test name)
-  cmake_parse_arguments(ARG "UI" "" "SOURCES;DEPENDS" ${ARGN})
+  cmake_parse_arguments(ARG "UI;SERIAL" "" "SOURCES;DEPENDS" ${ARGN})
   if(NOT ARG_SOURCES)
     file(GLOB ARG_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
   endif()
@@ -43,8 +43,14 @@ function(vorta_add_test name)
     set(main vorta_test_main)
   endif()
   target_link_libraries(${name} PRIVATE ${ARG_DEPENDS} vorta_test_support ${main} GTest::gtest)
+  # SERIAL: tests that drive a whole program through a display run alone, so that the
+  # machine's other tests do not starve what they wait for.
+  set(serial)
+  if(ARG_SERIAL)
+    set(serial RUN_SERIAL TRUE)
+  endif()
   gtest_discover_tests(${name}
     DISCOVERY_TIMEOUT 60
     NO_PRETTY_VALUES
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" ${serial})
 endfunction()

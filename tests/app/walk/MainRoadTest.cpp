@@ -5,6 +5,7 @@
 #include "admin/Catalogue.h"
 #include "platform/db/Recordset.h"
 #include "terminal/TerminalDemo.h"
+#include "textlistings/TextListingsDemo.h"
 
 #include <QDateTime>
 #include <QDeadlineTimer>
@@ -47,6 +48,8 @@ protected:
         ASSERT_EQ(tool.Run({QStringLiteral("set-connection"), Folder(), QStringLiteral("-")}), 0)
             << out.join(u'\n').toStdString();
         ASSERT_TRUE(WriteDemoCfgVorta(Folder()));
+        // The demo terminal prints a piece label after each registration, as init-demo sets it up.
+        ASSERT_TRUE(WriteDemoEtiquetas(Folder()));
         m_shots = qEnvironmentVariable("VORTA_SCREENSHOTS");
         if (m_shots.isEmpty())
             m_shots = Folder() + QStringLiteral("/main-road");
