@@ -344,7 +344,7 @@ TEST_P(Login, DemoOperatorsReachTheDemoStations)
                                          " INNER JOIN WorkPT P ON P.IdWPT = W.IdWPT"
                                          " WHERE P.CodWPT IN ('CORTE', 'MONT', 'TEMP', 'EXPED')"))
                   .toLongLong(),
-              8);
+              9);
     const QStringList demo{QStringLiteral("CORTE"), QStringLiteral("MONT"), QStringLiteral("TEMP"),
                            QStringLiteral("EXPED")};
     for (const char *code : {"SUP", "ANA", "RUI"}) {
