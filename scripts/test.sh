@@ -60,7 +60,8 @@ if [ "${VORTA_ASAN:-1}" = 1 ]; then
   # to the normal build: they drive many terminal processes for a fixed number of seconds
   # and expect work done in that time, which terminals several times slower, side by side
   # with the rest of the suite, do not reach; what those terminals run is run here by the
-  # production, stock and document tests.
+  # production, stock and document tests. The walk through the display runs once per
+  # engine, in the normal build.
   ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-    run_suite build-asan "AddressSanitizer and UBSan build" -E '^(Engines/LoadTest\.|LoadOnARestartedServer\.)'
+    run_suite build-asan "AddressSanitizer and UBSan build" -E '^(Engines/LoadTest\.|LoadOnARestartedServer\.|Engines/MainRoadTest\.)'
 fi
