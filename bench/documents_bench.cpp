@@ -3,6 +3,7 @@
 // moved by one UPDATE). Each figure is the median of 100 single calls. PostgreSQL runs
 // when VORTA_BENCH_PG (else VORTA_TEST_PG) holds a connection string to a server where a
 // database may be created.
+#include "BasesBench.h"
 #include "RatioReporter.h"
 #include "base/SchemaCatalogue.h"
 #include "base/cls2004MotorSQL.h"
@@ -113,20 +114,9 @@ int main(int argc, char **argv)
     IniciaNomesTabelas();
     UserTarvo().setCODIGO(QStringLiteral("SUP"));
     QTemporaryDir dir;
-    g_motores.push_back({"SQLite", QStringLiteral("Driver=SQLite3;Database=") + dir.filePath(QStringLiteral("bench.db"))});
-
-    QString pg = qEnvironmentVariable("VORTA_BENCH_PG", qEnvironmentVariable("VORTA_TEST_PG"));
-    QString pgBase;
-    std::unique_ptr<Connection> pgAdmin;
-    if (!pg.isEmpty()) {
-        pgAdmin = std::make_unique<Connection>(pg);
-        pgAdmin->Open();
-        pgBase = QStringLiteral("vb_%1").arg(QUuid::createUuid().toString(QUuid::Id128).left(12));
-        pgAdmin->Execute(QStringLiteral("CREATE DATABASE ") + pgBase);
-        QString ligacao = pg;
-        ligacao.replace(QRegularExpression(QStringLiteral("Database=[^;]*")), QStringLiteral("Database=") + pgBase);
-        g_motores.push_back({"PostgreSQL", ligacao});
-    }
+    const BasesBench bases(dir);
+    for (const auto &[nome, ligacao] : bases.Ligacoes())
+        g_motores.push_back({nome, ligacao});
     for (const Motor &m : g_motores)
         prepara(m.ligacao);
 
@@ -155,7 +145,5 @@ int main(int argc, char **argv)
                     t("TakeNumber") / t("PlainUpdate"));
     }
     g_motores.clear();
-    if (pgAdmin)
-        pgAdmin->Execute(QStringLiteral("DROP DATABASE IF EXISTS ") + pgBase);
     return 0;
 }

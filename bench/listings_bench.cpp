@@ -3,6 +3,7 @@
 // SQL reading the same lines; and the requirements explosion of a five-level bill of 1,000
 // components. Both on SQLite and on PostgreSQL (VORTA_BENCH_PG, else VORTA_TEST_PG). Each
 // figure is the median of repeated single runs.
+#include "BasesBench.h"
 #include "RatioReporter.h"
 #include "base/SchemaCatalogue.h"
 #include "base/cls2004MotorSQL.h"
@@ -167,19 +168,9 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     QTemporaryDir dir;
-    g_motores.push_back({"SQLite", QStringLiteral("Driver=SQLite3;Database=") + dir.filePath(QStringLiteral("bench.db"))});
-    QString pg = qEnvironmentVariable("VORTA_BENCH_PG", qEnvironmentVariable("VORTA_TEST_PG"));
-    QString pgBase;
-    std::unique_ptr<Connection> pgAdmin;
-    if (!pg.isEmpty()) {
-        pgAdmin = std::make_unique<Connection>(pg);
-        pgAdmin->Open();
-        pgBase = QStringLiteral("vb_%1").arg(QUuid::createUuid().toString(QUuid::Id128).left(12));
-        pgAdmin->Execute(QStringLiteral("CREATE DATABASE ") + pgBase);
-        QString ligacao = pg;
-        ligacao.replace(QRegularExpression(QStringLiteral("Database=[^;]*")), QStringLiteral("Database=") + pgBase);
-        g_motores.push_back({"PostgreSQL", ligacao});
-    }
+    const BasesBench bases(dir);
+    for (const auto &[nome, ligacao] : bases.Ligacoes())
+        g_motores.push_back({nome, ligacao});
     for (Motor &m : g_motores)
         prepara(m);
     for (const Motor &m : g_motores) {
@@ -204,7 +195,5 @@ int main(int argc, char **argv)
                     t("OrderMap") / t("PlainRead"), t("Explosion"));
     }
     g_motores.clear();
-    if (pgAdmin)
-        pgAdmin->Execute(QStringLiteral("DROP DATABASE IF EXISTS ") + pgBase);
     return 0;
 }

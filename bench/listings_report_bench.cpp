@@ -5,6 +5,7 @@
 // the same rows' texts straight onto a PDF writer. SQLite, and PostgreSQL when
 // VORTA_BENCH_PG (else VORTA_TEST_PG) holds a connection string. Medians of repeated runs.
 // Goals: the order map under 500 ms to its first page; the 10,000 rows under 2 s.
+#include "BasesBench.h"
 #include "RatioReporter.h"
 #include "base/SchemaCatalogue.h"
 #include "base/cls2004MotorSQL.h"
@@ -217,19 +218,9 @@ int main(int argc, char **argv)
     QGuiApplication app(argc, argv);
     QTemporaryDir dir;
     g_dir = &dir;
-    g_motores.push_back({"SQLite", QStringLiteral("Driver=SQLite3;Database=") + dir.filePath(QStringLiteral("bench.db"))});
-    QString pg = qEnvironmentVariable("VORTA_BENCH_PG", qEnvironmentVariable("VORTA_TEST_PG"));
-    QString pgBase;
-    std::unique_ptr<Connection> pgAdmin;
-    if (!pg.isEmpty()) {
-        pgAdmin = std::make_unique<Connection>(pg);
-        pgAdmin->Open();
-        pgBase = QStringLiteral("vb_%1").arg(QUuid::createUuid().toString(QUuid::Id128).left(12));
-        pgAdmin->Execute(QStringLiteral("CREATE DATABASE ") + pgBase);
-        QString ligacao = pg;
-        ligacao.replace(QRegularExpression(QStringLiteral("Database=[^;]*")), QStringLiteral("Database=") + pgBase);
-        g_motores.push_back({"PostgreSQL", ligacao});
-    }
+    const BasesBench bases(dir);
+    for (const auto &[nome, ligacao] : bases.Ligacoes())
+        g_motores.push_back({nome, ligacao});
     std::vector<std::unique_ptr<Connection>> abertas;
     for (Motor &m : g_motores) {
         prepara(m);
@@ -265,7 +256,5 @@ int main(int argc, char **argv)
         QSqlDatabase::removeDatabase(db_nome(&m));
     abertas.clear();
     g_motores.clear();
-    if (pgAdmin)
-        pgAdmin->Execute(QStringLiteral("DROP DATABASE IF EXISTS ") + pgBase);
     return 0;
 }

@@ -2,6 +2,7 @@
 // file by the engine, next to plain Qt SQL reading the same rows and writing one line each;
 // and the demo piece label printed at once. Both on SQLite and on PostgreSQL (VORTA_BENCH_PG,
 // else VORTA_TEST_PG). Each figure is the median of repeated single runs.
+#include "BasesBench.h"
 #include "RatioReporter.h"
 #include "base/SchemaCatalogue.h"
 #include "base/cls2004MotorSQL.h"
@@ -143,19 +144,9 @@ int main(int argc, char **argv)
             "#F2:  Total cliente \xAB" "2:T01:D:12:#,##0.00\xBB\r\n#F1:Total zona \xAB" "1:T01:D:12:#,##0.00\xBB\r\n"
             "#TT:Valor\r\n#T1:Valor\r\n#T2:Valor\r\n#R0:Geral \xAB" "0:T01:D:14:#,##0.00\xBB \xAB" "0:T01:E:60:E\xBB\r\n");
     escreve(QStringLiteral("impbench.txt"), "PRINTER=bench.prn\r\nCANCELMSG=1\r\nTOPO=2\r\nFINAL=2\r\n");
-    g_motores.push_back({"SQLite", QStringLiteral("Driver=SQLite3;Database=") + dir.filePath(QStringLiteral("bench.db"))});
-    QString pg = qEnvironmentVariable("VORTA_BENCH_PG", qEnvironmentVariable("VORTA_TEST_PG"));
-    QString pgBase;
-    std::unique_ptr<Connection> pgAdmin;
-    if (!pg.isEmpty()) {
-        pgAdmin = std::make_unique<Connection>(pg);
-        pgAdmin->Open();
-        pgBase = QStringLiteral("vb_%1").arg(QUuid::createUuid().toString(QUuid::Id128).left(12));
-        pgAdmin->Execute(QStringLiteral("CREATE DATABASE ") + pgBase);
-        QString ligacao = pg;
-        ligacao.replace(QRegularExpression(QStringLiteral("Database=[^;]*")), QStringLiteral("Database=") + pgBase);
-        g_motores.push_back({"PostgreSQL", ligacao});
-    }
+    const BasesBench bases(dir);
+    for (const auto &[nome, ligacao] : bases.Ligacoes())
+        g_motores.push_back({nome, ligacao});
     for (Motor &m : g_motores)
         prepara(m);
     for (const Motor &m : g_motores) {
@@ -181,7 +172,5 @@ int main(int argc, char **argv)
                     t("TextListing10k") / t("PlainRead10k"), t("Label"));
     }
     g_motores.clear();
-    if (pgAdmin)
-        pgAdmin->Execute(QStringLiteral("DROP DATABASE IF EXISTS ") + pgBase);
     return 0;
 }
