@@ -1,5 +1,5 @@
 #pragma once
 
-// Gives the main loop the position work screen (frmListaPecaPos), for stations of type 1 to
-// 3 and the twin of a type-0 station. Called once by main() before the loop runs.
+// Hands the main loop its position work screen (frmListaPecaPos) and gives that screen its
+// way of running stored listings. main() calls it once, before the loop starts.
 void RegistaEcrasPecaPos();
