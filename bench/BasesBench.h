@@ -19,7 +19,8 @@ class BasesBench
 public:
     explicit BasesBench(const QTemporaryDir &dir)
     {
-        m_ligacoes.emplace_back("SQLite", QStringLiteral("Driver=SQLite3;Database=") + dir.filePath(QStringLiteral("bench.db")));
+        m_ligacoes.emplace_back("SQLite",
+                                QStringLiteral("Driver=SQLite3;Database=") + dir.filePath(QStringLiteral("bench.db")));
         const QString pg = qEnvironmentVariable("VORTA_BENCH_PG", qEnvironmentVariable("VORTA_TEST_PG"));
         if (pg.isEmpty())
             return;

@@ -51,7 +51,8 @@ struct PlantGenerator
 
     // A new, empty database named `name`, open: a SQLite file in `folder` ("SQLite"), or a
     // database made anew on the server of VORTA_BENCH_PG ("PostgreSQL").
-    static std::unique_ptr<Connection> FreshDatabase(const std::string &engine, const QString &folder, const QString &name);
+    static std::unique_ptr<Connection> FreshDatabase(const std::string &engine, const QString &folder,
+                                                     const QString &name);
 
     // The work rows of a plant as sorted texts without their generated keys, so that two
     // plants made differently can be compared.

@@ -40,7 +40,8 @@ void createData()
 {
     Connection db(connectionText(), Connection::DefaultTimeout, Connection::Create::IfMissing);
     db.Open();
-    db.Execute(QStringLiteral("CREATE TABLE Peca (Id INTEGER PRIMARY KEY, Nome VARCHAR(40), Qtd NUMERIC, Data VARCHAR(10), Estado SMALLINT)"));
+    db.Execute(QStringLiteral("CREATE TABLE Peca (Id INTEGER PRIMARY KEY, Nome VARCHAR(40), Qtd NUMERIC, Data "
+                              "VARCHAR(10), Estado SMALLINT)"));
     db.BeginTrans();
     const QString insert = QStringLiteral("INSERT INTO Peca (Id, Nome, Qtd, Data, Estado) VALUES (?, ?, ?, ?, ?)");
     for (int i = 0; i < FetchRows; ++i)
@@ -143,6 +144,7 @@ int main(int argc, char **argv)
 
     const auto ratio = [&](const char *ours, const char *plain) { return reporter.Ratio(ours, plain); };
     std::printf("\nratio fetch %d rows (ours / plain Qt SQL): %.2f\n", FetchRows, ratio("OursFetch", "PlainFetch"));
-    std::printf("ratio %d single-row updates (ours / plain Qt SQL): %.2f\n", UpdateCount, ratio("OursUpdate", "PlainUpdate"));
+    std::printf("ratio %d single-row updates (ours / plain Qt SQL): %.2f\n", UpdateCount,
+                ratio("OursUpdate", "PlainUpdate"));
     return 0;
 }

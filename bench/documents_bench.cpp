@@ -39,8 +39,9 @@ struct Motor
 
 std::vector<Motor> g_motores;
 
-const QString selectTipo = QStringLiteral("SELECT T.*, TextoA, TextoB, TextoC FROM TipoDocumento AS T "
-                                          "LEFT JOIN TipoDocAnexo AS A ON T.IdTipoDoc = A.IdTipoDoc WHERE T.IdTipoDoc = 1");
+const QString selectTipo =
+    QStringLiteral("SELECT T.*, TextoA, TextoB, TextoC FROM TipoDocumento AS T "
+                   "LEFT JOIN TipoDocAnexo AS A ON T.IdTipoDoc = A.IdTipoDoc WHERE T.IdTipoDoc = 1");
 const QString moveContador = QStringLiteral("UPDATE TipoDocumento SET NumUltDoc = NumUltDoc + 1 WHERE IdTipoDoc = 2");
 
 void prepara(const QString &ligacao)
@@ -121,8 +122,9 @@ int main(int argc, char **argv)
         prepara(m.ligacao);
 
     for (const Motor &m : g_motores) {
-        for (const auto &[nome, f] : {std::pair{"LoadType", &CarregaTipo}, std::pair{"PlainSelect", &LeituraSimples},
-                                      std::pair{"TakeNumber", &TiraNumero}, std::pair{"PlainUpdate", &ContadorSimples}}) {
+        for (const auto &[nome, f] :
+             {std::pair {"LoadType", &CarregaTipo}, std::pair {"PlainSelect", &LeituraSimples},
+              std::pair {"TakeNumber", &TiraNumero}, std::pair {"PlainUpdate", &ContadorSimples}}) {
             benchmark::RegisterBenchmark((std::string(nome) + "/" + m.nome).c_str(), f, &m)
                 ->Iterations(1)
                 ->Repetitions(100)

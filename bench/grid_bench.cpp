@@ -33,7 +33,10 @@ Recordset MakeRows()
     QSqlQuery q(db);
     QString create = QStringLiteral("CREATE TABLE T (");
     for (int c = 0; c < Cols; ++c)
-        create += QStringLiteral("%1C%2 %3").arg(c ? QStringLiteral(", ") : QString()).arg(c).arg(c % 3 == 0 ? QStringLiteral("VARCHAR(30)") : QStringLiteral("NUMERIC"));
+        create += QStringLiteral("%1C%2 %3")
+                      .arg(c ? QStringLiteral(", ") : QString())
+                      .arg(c)
+                      .arg(c % 3 == 0 ? QStringLiteral("VARCHAR(30)") : QStringLiteral("NUMERIC"));
     q.exec(create + QStringLiteral(")"));
     db.transaction();
     QString insert = QStringLiteral("INSERT INTO T VALUES (");
@@ -42,8 +45,9 @@ Recordset MakeRows()
     q.prepare(insert + QStringLiteral(")"));
     for (int r = 0; r < Rows; ++r) {
         for (int c = 0; c < Cols; ++c)
-            q.bindValue(c, c % 3 == 0 ? QVariant(QStringLiteral("Cliente %1").arg((r * 7 + c) % (c == 0 ? 12 : 300)))
-                                      : QVariant((r * 31 + c * 17) % 1000 + 0.25));
+            q.bindValue(c,
+                        c % 3 == 0 ? QVariant(QStringLiteral("Cliente %1").arg((r * 7 + c) % (c == 0 ? 12 : 300)))
+                                   : QVariant((r * 31 + c * 17) % 1000 + 0.25));
         q.exec();
     }
     db.commit();
@@ -56,9 +60,9 @@ Recordset MakeRows()
 void Columns(GridView &g)
 {
     for (int c = 0; c < Cols; ++c) {
-        GridColumnLayout &col = g.AddColumn(QStringLiteral("C%1").arg(c), QStringLiteral("Coluna %1").arg(c),
-                                            QStringLiteral("C%1").arg(c), 1100,
-                                            c % 3 == 0 ? GridDataType::Text : GridDataType::Number);
+        GridColumnLayout &col =
+            g.AddColumn(QStringLiteral("C%1").arg(c), QStringLiteral("Coluna %1").arg(c), QStringLiteral("C%1").arg(c),
+                        1100, c % 3 == 0 ? GridDataType::Text : GridDataType::Number);
         if (c % 3 != 0) {
             col.format = QStringLiteral("0.00");
             col.totalFunction = 2;
@@ -110,8 +114,8 @@ void GridRegroup(benchmark::State &state)
     bool flip = false;
     for (auto _ : state) {
         GridLayout l = g.CurrentLayout();
-        l.groups = flip ? QList<GridSortKey>{{1, QStringLiteral("C0"), 1}, {4, QStringLiteral("C3"), -1}}
-                        : QList<GridSortKey>{{7, QStringLiteral("C6"), 1}, {1, QStringLiteral("C0"), 1}};
+        l.groups = flip ? QList<GridSortKey> {{1, QStringLiteral("C0"), 1}, {4, QStringLiteral("C3"), -1}}
+                        : QList<GridSortKey> {{7, QStringLiteral("C6"), 1}, {1, QStringLiteral("C0"), 1}};
         flip = !flip;
         g.ApplyLayout(l);
         benchmark::DoNotOptimize(g.grab().width());
@@ -178,7 +182,8 @@ long ResidentKiB()
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
+    qputenv("QT_QPA_PLATFORM",
+            qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
     const long before = ResidentKiB();
     Recordset rows = MakeRows();

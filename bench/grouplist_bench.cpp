@@ -61,8 +61,10 @@ void prepareLists(Connection &db)
     }
     db.Execute(QStringLiteral("UPDATE WorkPT SET TipoWPT = 1 WHERE CodWPT = 'MONT'"));
     db.Execute(QStringLiteral("UPDATE WorkPT SET TipoWPT = 3 WHERE CodWPT = 'EMBAL'"));
-    db.Execute(QStringLiteral("UPDATE WorkPeca SET Tipo = 1 WHERE IdWPT IN (SELECT IdWPT FROM WorkPT WHERE CodWPT = 'MONT')"));
-    db.Execute(QStringLiteral("UPDATE WorkPeca SET Tipo = 3 WHERE IdWPT IN (SELECT IdWPT FROM WorkPT WHERE CodWPT = 'EMBAL')"));
+    db.Execute(
+        QStringLiteral("UPDATE WorkPeca SET Tipo = 1 WHERE IdWPT IN (SELECT IdWPT FROM WorkPT WHERE CodWPT = 'MONT')"));
+    db.Execute(QStringLiteral(
+        "UPDATE WorkPeca SET Tipo = 3 WHERE IdWPT IN (SELECT IdWPT FROM WorkPT WHERE CodWPT = 'EMBAL')"));
     db.Execute(QStringLiteral("UPDATE OrdemProducao SET IdGrupo = 1 + IdEntidade % 10 WHERE IdEntidade % 3 = 0"));
     db.Execute(QStringLiteral("UPDATE WorkPecaLinha SET IdGrp = 1 + IdDoc % 10 WHERE IdDoc % 3 = 0"));
     for (int g = 1; g <= 10; ++g)
@@ -140,9 +142,10 @@ int main(int argc, char **argv)
     ProgramFolder::SetPath(dir.path());
     UserTarvo().setCODIGO(QStringLiteral("BENCH"));
     std::vector<qint64> sizes;
-    for (const QString &s : qEnvironmentVariable("VORTA_BENCH_PLANT_LINES", QStringLiteral("10000")).split(u',', Qt::SkipEmptyParts))
+    for (const QString &s :
+         qEnvironmentVariable("VORTA_BENCH_PLANT_LINES", QStringLiteral("10000")).split(u',', Qt::SkipEmptyParts))
         sizes.push_back(s.trimmed().toLongLong());
-    std::vector<std::string> engines{"SQLite"};
+    std::vector<std::string> engines {"SQLite"};
     if (!qEnvironmentVariable("VORTA_BENCH_PG").isEmpty())
         engines.push_back("PostgreSQL");
 
@@ -166,18 +169,19 @@ int main(int argc, char **argv)
             g_plants[key] = std::move(p);
             for (bool pieces : {true, false}) {
                 const std::string list = pieces ? "frmListaGrpEnc" : "frmListaGrpPos";
-                benchmark::RegisterBenchmark((key + "/" + list + "/ours").c_str(), [=](benchmark::State &s) { ours(s, key, pieces); })
-                    ->Unit(benchmark::kMillisecond);
-                benchmark::RegisterBenchmark((key + "/" + list + "/plain Qt SQL").c_str(),
-                                             [=](benchmark::State &s) { plain(s, key, pieces); })
-                    ->Unit(benchmark::kMillisecond);
+                benchmark::RegisterBenchmark((key + "/" + list + "/ours").c_str(), [=](benchmark::State &s) {
+                    ours(s, key, pieces);
+                })->Unit(benchmark::kMillisecond);
+                benchmark::RegisterBenchmark((key + "/" + list + "/plain Qt SQL").c_str(), [=](benchmark::State &s) {
+                    plain(s, key, pieces);
+                })->Unit(benchmark::kMillisecond);
             }
         }
     }
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    std::printf("\nOpening a group list (ms), ours against plain Qt SQL\n%-30s %-16s %10s %10s %7s\n", "plant", "list", "ours",
-                "plain", "ratio");
+    std::printf("\nOpening a group list (ms), ours against plain Qt SQL\n%-30s %-16s %10s %10s %7s\n", "plant", "list",
+                "ours", "plain", "ratio");
     for (const auto &[key, plant] : g_plants) {
         for (const char *list : {"frmListaGrpEnc", "frmListaGrpPos"}) {
             const std::string a = key + "/" + list + "/ours", b = key + "/" + list + "/plain Qt SQL";

@@ -62,14 +62,16 @@ void prepara(Motor &m)
     AddListingTables(catalogo);
     catalogo.Create(db, dialecto);
     Transaction t(db);
-    m.documento = int(inserir(db, QStringLiteral("INSERT INTO Documento (TxtNumDocumento, JaProcDoc) VALUES ('B1', 0)"), {},
-                              QStringLiteral("IdDocumento")));
+    m.documento = int(inserir(db, QStringLiteral("INSERT INTO Documento (TxtNumDocumento, JaProcDoc) VALUES ('B1', 0)"),
+                              {}, QStringLiteral("IdDocumento")));
     for (int i = 1; i <= Posicoes; ++i) {
-        db.Execute(QStringLiteral("INSERT INTO LinhaDocumento (IdDocumento, NumLinhaDoc, IdProduto, DesProduto, QuantLinhaDoc) "
-                                  "VALUES (?, ?, 1, ?, 2)"),
+        db.Execute(QStringLiteral(
+                       "INSERT INTO LinhaDocumento (IdDocumento, NumLinhaDoc, IdProduto, DesProduto, QuantLinhaDoc) "
+                       "VALUES (?, ?, 1, ?, 2)"),
                    {m.documento, 2 * i - 1, QStringLiteral("Posição %1").arg(i)});
-        db.Execute(QStringLiteral("INSERT INTO LinhaDocumento (IdDocumento, NumLinhaDoc, IdProduto, DesProduto, QuantLinhaDoc) "
-                                  "VALUES (?, ?, 0, 'Acabamento lacado', 0)"),
+        db.Execute(QStringLiteral(
+                       "INSERT INTO LinhaDocumento (IdDocumento, NumLinhaDoc, IdProduto, DesProduto, QuantLinhaDoc) "
+                       "VALUES (?, ?, 0, 'Acabamento lacado', 0)"),
                    {m.documento, 2 * i});
     }
     cls2004ListaProp d;
@@ -80,22 +82,30 @@ void prepara(Motor &m)
 
     // The bill: a tree four wide, five levels deep, cut at 1,000 components; each inner
     // node is made by a sheet of its own, the leaves are bought.
-    QList<qint32> nivel{static_cast<qint32>(inserir(db, QStringLiteral("INSERT INTO Produto (RefProduto, DescProduto, TipoProdProduto) VALUES ('R', 'raiz', 1)"), {}, QStringLiteral("IdProduto")))};
+    QList<qint32> nivel {static_cast<qint32>(inserir(
+        db, QStringLiteral("INSERT INTO Produto (RefProduto, DescProduto, TipoProdProduto) VALUES ('R', 'raiz', 1)"),
+        {}, QStringLiteral("IdProduto")))};
     int feitos = 0;
     for (int profundidade = 1; profundidade <= 5 && feitos < Componentes; ++profundidade) {
         QList<qint32> seguinte;
         for (qint32 pai : nivel) {
-            const qint64 folha = inserir(db, QStringLiteral("INSERT INTO FolhaProducao (CodFolha, DescFolha) VALUES (?, 'b')"),
-                                         {QStringLiteral("S%1").arg(pai)}, QStringLiteral("IDFolha"));
-            const qint64 fase = inserir(db, QStringLiteral("INSERT INTO FolhaFase (IdFolha, NumFase) VALUES (?, 1)"), {folha},
-                                        QStringLiteral("IdFase"));
-            db.Execute(QStringLiteral("INSERT INTO FolhaSaidas_FINAIS (IdFolha, IdProduto, QT) VALUES (?, ?, 1)"), {folha, pai});
+            const qint64 folha =
+                inserir(db, QStringLiteral("INSERT INTO FolhaProducao (CodFolha, DescFolha) VALUES (?, 'b')"),
+                        {QStringLiteral("S%1").arg(pai)}, QStringLiteral("IDFolha"));
+            const qint64 fase = inserir(db, QStringLiteral("INSERT INTO FolhaFase (IdFolha, NumFase) VALUES (?, 1)"),
+                                        {folha}, QStringLiteral("IdFase"));
+            db.Execute(QStringLiteral("INSERT INTO FolhaSaidas_FINAIS (IdFolha, IdProduto, QT) VALUES (?, ?, 1)"),
+                       {folha, pai});
             db.Execute(QStringLiteral("UPDATE Produto SET IdFolhaRef = ? WHERE IdProduto = ?"), {folha, pai});
             for (int k = 0; k < 4 && feitos < Componentes; ++k, ++feitos) {
-                const qint64 filho = inserir(db, QStringLiteral("INSERT INTO Produto (RefProduto, DescProduto, TipoProdProduto) VALUES (?, 'c', 1)"),
-                                             {QStringLiteral("C%1").arg(feitos)}, QStringLiteral("IdProduto"));
-                db.Execute(QStringLiteral("INSERT INTO FolhaFase_IN (IdFase, IdProduto, Qt, Origem, NumLinha) VALUES (?, ?, 2, 0, ?)"),
-                           {fase, filho, k});
+                const qint64 filho = inserir(
+                    db,
+                    QStringLiteral("INSERT INTO Produto (RefProduto, DescProduto, TipoProdProduto) VALUES (?, 'c', 1)"),
+                    {QStringLiteral("C%1").arg(feitos)}, QStringLiteral("IdProduto"));
+                db.Execute(
+                    QStringLiteral(
+                        "INSERT INTO FolhaFase_IN (IdFase, IdProduto, Qt, Origem, NumLinha) VALUES (?, ?, 2, 0, ?)"),
+                    {fase, filho, k});
                 seguinte << static_cast<qint32>(filho);
             }
         }
@@ -136,8 +146,10 @@ void LeituraSimples(benchmark::State &state, const Motor *m)
     for (auto _ : state) {
         QSqlQuery q(db.Database());
         q.setForwardOnly(true);
-        q.exec(QStringLiteral("SELECT NumLinhaDoc, DesProduto, QuantLinhaDoc FROM LinhaDocumento WHERE IdDocumento = %1 "
-                              "ORDER BY NumLinhaDoc").arg(m->documento));
+        q.exec(
+            QStringLiteral("SELECT NumLinhaDoc, DesProduto, QuantLinhaDoc FROM LinhaDocumento WHERE IdDocumento = %1 "
+                           "ORDER BY NumLinhaDoc")
+                .arg(m->documento));
         int n = 0;
         while (q.next())
             ++n;
@@ -174,8 +186,9 @@ int main(int argc, char **argv)
     for (Motor &m : g_motores)
         prepara(m);
     for (const Motor &m : g_motores) {
-        for (const auto &[nome, f, vezes] : {std::tuple{"OrderMap", &MapaEncomenda, 20}, std::tuple{"PlainRead", &LeituraSimples, 20},
-                                             std::tuple{"Explosion", &Explosao, 5}}) {
+        for (const auto &[nome, f, vezes] :
+             {std::tuple {"OrderMap", &MapaEncomenda, 20}, std::tuple {"PlainRead", &LeituraSimples, 20},
+              std::tuple {"Explosion", &Explosao, 5}}) {
             benchmark::RegisterBenchmark((std::string(nome) + "/" + m.nome).c_str(), f, &m)
                 ->Iterations(1)
                 ->Repetitions(vezes)

@@ -65,17 +65,19 @@ void prepara(Motor &m)
     AddListingTables(catalogo);
     catalogo.Create(db, dialecto);
     Transaction t(db);
-    m.documento = int(db.InsertReturningId(QStringLiteral("INSERT INTO Documento (TxtNumDocumento, JaProcDoc) VALUES ('B1', 0)"),
-                                           {}, QStringLiteral("IdDocumento")));
+    m.documento =
+        int(db.InsertReturningId(QStringLiteral("INSERT INTO Documento (TxtNumDocumento, JaProcDoc) VALUES ('B1', 0)"),
+                                 {}, QStringLiteral("IdDocumento")));
     for (int i = 1; i <= Posicoes; ++i)
-        db.Execute(QStringLiteral("INSERT INTO LinhaDocumento (IdDocumento, NumLinhaDoc, IdProduto, DesProduto, QuantLinhaDoc) "
-                                  "VALUES (?, ?, 1, ?, 2)"),
+        db.Execute(QStringLiteral(
+                       "INSERT INTO LinhaDocumento (IdDocumento, NumLinhaDoc, IdProduto, DesProduto, QuantLinhaDoc) "
+                       "VALUES (?, ?, 1, ?, 2)"),
                    {m.documento, i, QStringLiteral("Posição %1").arg(i)});
     db.Execute(QStringLiteral("CREATE TABLE BenchVendas (Regiao VARCHAR(20), Nome VARCHAR(40), Valor NUMERIC(19,4))"));
     for (int i = 0; i < Linhas; ++i)
         db.Execute(QStringLiteral("INSERT INTO BenchVendas (Regiao, Nome, Valor) VALUES (?, ?, ?)"),
-                   {QStringLiteral("Região %1").arg(i / 500), QStringLiteral("Cliente %1").arg(i, 5, 10, QLatin1Char('0')),
-                    1.25 + i % 7});
+                   {QStringLiteral("Região %1").arg(i / 500),
+                    QStringLiteral("Cliente %1").arg(i, 5, 10, QLatin1Char('0')), 1.25 + i % 7});
     t.Commit();
     cls2004ListaProp d;
     d.Numero = DemoListagens::MapaEncomenda;
@@ -107,7 +109,8 @@ ArmazemListagem DesenhoVendas()
     o.largura = 4000, o.campo = QStringLiteral("Nome");
     DesenhoListagem::Acrescentar(a, o);
     o = {};
-    o.esquerda = 4000, o.largura = 2000, o.campo = QStringLiteral("Valor"), o.formato = QStringLiteral("0.00"), o.alinhamento = 1;
+    o.esquerda = 4000, o.largura = 2000, o.campo = QStringLiteral("Valor"), o.formato = QStringLiteral("0.00"),
+    o.alinhamento = 1;
     DesenhoListagem::Acrescentar(a, o);
     o.seccao = 8, o.totaisTipo = 3, o.totaisGrupo = 1;
     DesenhoListagem::Acrescentar(a, o);
@@ -150,8 +153,9 @@ void LeituraSimples(benchmark::State &state, const Motor *m)
     QSqlDatabase q = QSqlDatabase::database(db_nome(m));
     for (auto _ : state) {
         QSqlQuery query(q);
-        query.prepare(QStringLiteral("SELECT NumLinhaDoc, DesProduto, QuantLinhaDoc FROM LinhaDocumento WHERE IdDocumento = ? "
-                                     "ORDER BY NumLinhaDoc"));
+        query.prepare(
+            QStringLiteral("SELECT NumLinhaDoc, DesProduto, QuantLinhaDoc FROM LinhaDocumento WHERE IdDocumento = ? "
+                           "ORDER BY NumLinhaDoc"));
         query.addBindValue(m->documento);
         query.exec();
         int n = 0;
@@ -231,8 +235,8 @@ int main(int argc, char **argv)
     }
     for (const Motor &m : g_motores) {
         for (const auto &[nome, f, vezes] :
-             {std::tuple{"OrderMap", &MapaEncomenda, 20}, std::tuple{"PlainRead", &LeituraSimples, 20},
-              std::tuple{"Listing10000Pdf", &Vendas, 5}, std::tuple{"PlainPdf10000", &VendasDirectas, 5}}) {
+             {std::tuple {"OrderMap", &MapaEncomenda, 20}, std::tuple {"PlainRead", &LeituraSimples, 20},
+              std::tuple {"Listing10000Pdf", &Vendas, 5}, std::tuple {"PlainPdf10000", &VendasDirectas, 5}}) {
             benchmark::RegisterBenchmark((std::string(nome) + "/" + m.nome).c_str(), f, &m)
                 ->Iterations(1)
                 ->Repetitions(vezes)
@@ -244,8 +248,8 @@ int main(int argc, char **argv)
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
-    std::printf("\nmedians, milliseconds\n%-12s %12s %12s %8s %16s %14s %8s\n", "engine", "order map", "plain read", "ratio",
-                "listing to PDF", "plain PDF", "ratio");
+    std::printf("\nmedians, milliseconds\n%-12s %12s %12s %8s %16s %14s %8s\n", "engine", "order map", "plain read",
+                "ratio", "listing to PDF", "plain PDF", "ratio");
     for (const Motor &m : g_motores) {
         const auto t = [&](const char *nome) { return reporter.medians[std::string(nome) + "/" + m.nome]; };
         std::printf("%-12s %12.2f %12.2f %8.1f %16.2f %14.2f %8.1f\n", m.nome.c_str(), t("OrderMap"), t("PlainRead"),

@@ -39,7 +39,8 @@ QString freshPostgres(const QString &admin)
     server.Open();
     server.Execute(QStringLiteral("DROP DATABASE IF EXISTS vorta_load WITH (FORCE)"));
     server.Execute(QStringLiteral("CREATE DATABASE vorta_load"));
-    static const QRegularExpression database(QStringLiteral("(^|;)\\s*Database\\s*=[^;]*"), QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression database(QStringLiteral("(^|;)\\s*Database\\s*=[^;]*"),
+                                             QRegularExpression::CaseInsensitiveOption);
     QString text = admin;
     text.replace(database, QStringLiteral("\\1Database=vorta_load"));
     return text;
@@ -64,18 +65,19 @@ void load(benchmark::State &state, QString connection, int terminals, int window
             const char *code, *post, *kind;
             bool kill;
         };
-        QList<Victim> victims{{"K1", LoadPlant::Corte, "", true}, {"K2", LoadPlant::Embal, "F", true}};
+        QList<Victim> victims {{"K1", LoadPlant::Corte, "", true}, {"K2", LoadPlant::Embal, "F", true}};
         if (server)
-            victims << Victim{"X1", LoadPlant::Corte, "", false} << Victim{"X2", LoadPlant::Embal, "F", false};
+            victims << Victim {"X1", LoadPlant::Corte, "", false} << Victim {"X2", LoadPlant::Embal, "F", false};
         QList<TerminalSpec> specs;
         for (const Victim &v : std::as_const(victims)) {
-            TerminalSpec t{QString::fromLatin1(v.code), QString::fromLatin1(v.post), 120, 200, *v.kind ? 1 : 5};
+            TerminalSpec t {QString::fromLatin1(v.code), QString::fromLatin1(v.post), 120, 200, *v.kind ? 1 : 5};
             t.holdKind = QString::fromLatin1(v.kind);
             t.window = window;
             specs << t;
         }
         for (int i = int(specs.size()); i < terminals; ++i) {
-            TerminalSpec t{QStringLiteral("T%1").arg(i + 1, 2, 10, QLatin1Char('0')), QString::fromLatin1(posts[i % 3])};
+            TerminalSpec t {QStringLiteral("T%1").arg(i + 1, 2, 10, QLatin1Char('0')),
+                            QString::fromLatin1(posts[i % 3])};
             t.window = window;
             specs << t;
         }
@@ -85,12 +87,15 @@ void load(benchmark::State &state, QString connection, int terminals, int window
         {
             Connection admin(connection);
             for (const Victim &v : std::as_const(victims)) {
-                const QString hold = run.WaitForLine(QString::fromLatin1(v.code), QStringLiteral("HOLD"), seconds() * 500);
+                const QString hold =
+                    run.WaitForLine(QString::fromLatin1(v.code), QStringLiteral("HOLD"), seconds() * 500);
                 if (hold.isEmpty())
                     continue;
                 if (v.kill)
                     run.Kill(QString::fromLatin1(v.code));
-                else if (!admin.Scalar(QStringLiteral("SELECT pg_terminate_backend(?)"), {hold.section(u' ', 1).toInt()}).toBool())
+                else if (!admin
+                              .Scalar(QStringLiteral("SELECT pg_terminate_backend(?)"), {hold.section(u' ', 1).toInt()})
+                              .toBool())
                     continue;
                 ++struck;
             }
@@ -112,7 +117,8 @@ void load(benchmark::State &state, QString connection, int terminals, int window
         state.counters["final_committed"] = f.byKind.value(QStringLiteral("F")).first;
         state.counters["final_refused"] = f.byKind.value(QStringLiteral("F")).second;
         state.counters["orders_produced"] =
-            db.Scalar(QStringLiteral("SELECT COUNT(DISTINCT IdEntidade) FROM OrdemProducao WHERE EstadoOrdem = 5")).toDouble();
+            db.Scalar(QStringLiteral("SELECT COUNT(DISTINCT IdEntidade) FROM OrdemProducao WHERE EstadoOrdem = 5"))
+                .toDouble();
         state.counters["wait_p99_ms"] = f.waitP99Ms;
         state.counters["wait_max_ms"] = f.waitMaxMs;
         state.counters["refused"] = f.refused;

@@ -77,8 +77,8 @@ void seed(Connection &db)
     }
     db.CommitTrans();
     QString error;
-    CriaUtilizador(db, Probe, QStringLiteral("Operador de prova"), QStringLiteral("1234"), 0,
-                   TextoDireitos({443, 452}), true, &error);
+    CriaUtilizador(db, Probe, QStringLiteral("Operador de prova"), QStringLiteral("1234"), 0, TextoDireitos({443, 452}),
+                   true, &error);
     // Each operator works at two stations.
     db.BeginTrans();
     db.Execute(QStringLiteral("INSERT INTO WorkUserPT (IdWUser, IdWPT) SELECT U.IdUsr, P.IdWPT FROM Users U, WorkPT P"
@@ -107,8 +107,8 @@ void Login(benchmark::State &state, bool pg)
     cls2004UserTarvo user;
     QString message;
     for (auto _ : state) {
-        const ResultadoLogin r = ValidaLogin(*db, QStringLiteral("op05000"), QStringLiteral("1234"), true, g_postos, user,
-                                             message);
+        const ResultadoLogin r =
+            ValidaLogin(*db, QStringLiteral("op05000"), QStringLiteral("1234"), true, g_postos, user, message);
         if (r != ResultadoLogin::Aceite) {
             state.SkipWithError(qPrintable(QStringLiteral("login refused: ") + message));
             break;

@@ -78,16 +78,21 @@ void completePlant(Connection &db, qint64 lines)
                                QStringLiteral("CREATE INDEX IX_WorkPeca_PostoEstado ON WorkPeca (IdWPT, Estado)")})
         db.Execute(sql);
     const qint64 orders = PlantGenerator::Orders(lines);
-    db.Execute(QStringLiteral("INSERT INTO Cliente (IdEntidade, CodEntidade, NomeEntidade) VALUES (1, 'C1', 'Cliente')"));
-    db.Execute(QStringLiteral("UPDATE Documento SET IdEntidade = 1, NomeCliente = 'Cliente', NumDocumento = IdDocumento, "
-                              "TxtNumDocumento = 'ENC', DataEmiDocumento = '2026-11-01'"));
-    db.Execute(QStringLiteral("INSERT INTO U_Documento (IdDocumento, NomeSubCli) SELECT IdDocumento, 'Final' FROM Documento"));
+    db.Execute(
+        QStringLiteral("INSERT INTO Cliente (IdEntidade, CodEntidade, NomeEntidade) VALUES (1, 'C1', 'Cliente')"));
+    db.Execute(
+        QStringLiteral("UPDATE Documento SET IdEntidade = 1, NomeCliente = 'Cliente', NumDocumento = IdDocumento, "
+                       "TxtNumDocumento = 'ENC', DataEmiDocumento = '2026-11-01'"));
+    db.Execute(
+        QStringLiteral("INSERT INTO U_Documento (IdDocumento, NomeSubCli) SELECT IdDocumento, 'Final' FROM Documento"));
     const qint64 history = orders - OpenOrders;
-    db.Execute(QStringLiteral("UPDATE WorkPeca SET Estado = 2 WHERE IdWPT = ? AND IdDoc <= ?"), {PlantGenerator::Mont, history});
+    db.Execute(QStringLiteral("UPDATE WorkPeca SET Estado = 2 WHERE IdWPT = ? AND IdDoc <= ?"),
+               {PlantGenerator::Mont, history});
     db.Execute(QStringLiteral("UPDATE WorkPeca SET Estado = 0 WHERE IdWPT = ? AND IdDoc > ? AND IdDoc <= ?"),
                {PlantGenerator::Mont, history, history + OpenOrders / 2});
-    db.Execute(QStringLiteral("UPDATE OrdemProducao SET EstadoOrdem = 5, DtFimOrdem = '2026-10-01' WHERE IdEntidade <= ?"),
-               {history});
+    db.Execute(
+        QStringLiteral("UPDATE OrdemProducao SET EstadoOrdem = 5, DtFimOrdem = '2026-10-01' WHERE IdEntidade <= ?"),
+        {history});
     db.Execute(QStringLiteral("ANALYZE"));
 }
 
@@ -153,19 +158,23 @@ int main(int argc, char **argv)
     QTemporaryDir dir;
     ProgramFolder::SetPath(dir.path());
     UserTarvo().setCODIGO(QStringLiteral("BENCH"));
-    const qint64 small = qEnvironmentVariableIsSet("VORTA_BENCH_SMALL") ? qEnvironmentVariable("VORTA_BENCH_SMALL").toLongLong() : 10000;
-    const qint64 large = qEnvironmentVariableIsSet("VORTA_BENCH_LARGE") ? qEnvironmentVariable("VORTA_BENCH_LARGE").toLongLong() : 1000000;
-    std::vector<std::string> engines{"SQLite"};
+    const qint64 small =
+        qEnvironmentVariableIsSet("VORTA_BENCH_SMALL") ? qEnvironmentVariable("VORTA_BENCH_SMALL").toLongLong() : 10000;
+    const qint64 large = qEnvironmentVariableIsSet("VORTA_BENCH_LARGE")
+        ? qEnvironmentVariable("VORTA_BENCH_LARGE").toLongLong()
+        : 1000000;
+    std::vector<std::string> engines {"SQLite"};
     if (!qEnvironmentVariable("VORTA_BENCH_PG").isEmpty())
         engines.push_back("PostgreSQL");
-    const std::vector<std::pair<std::string, int>> operations{{"open the list", 1}, {"open and one refresh", 2}};
+    const std::vector<std::pair<std::string, int>> operations {{"open the list", 1}, {"open and one refresh", 2}};
     for (const std::string &engine : engines) {
         for (qint64 lines : {small, large}) {
             g_plants.push_back(makePlant(engine, lines, dir.path()));
             Plant *plant = g_plants.back().get();
             for (const auto &[name, loads] : operations)
-                benchmark::RegisterBenchmark((engine + "/" + std::to_string(lines) + "/" + name).c_str(),
-                                             [plant, name = name, loads = loads](benchmark::State &s) { measure(s, plant, name, loads); })
+                benchmark::RegisterBenchmark(
+                    (engine + "/" + std::to_string(lines) + "/" + name).c_str(),
+                    [plant, name = name, loads = loads](benchmark::State &s) { measure(s, plant, name, loads); })
                     ->UseManualTime()
                     ->Iterations(Runs)
                     ->Unit(benchmark::kMillisecond);
@@ -177,8 +186,8 @@ int main(int argc, char **argv)
         for (const auto &[op, sizes] : ops)
             if (sizes.size() == 2) {
                 const double s = median(sizes.begin()->second) * 1000, l = median(sizes.rbegin()->second) * 1000;
-                std::printf("%-12s %-24s %9.2f ms %9.2f ms %6.2f  (%lld / %lld piece lines)\n", engine.c_str(), op.c_str(), s, l,
-                            s > 0 ? l / s : 0.0, static_cast<long long>(sizes.begin()->first),
+                std::printf("%-12s %-24s %9.2f ms %9.2f ms %6.2f  (%lld / %lld piece lines)\n", engine.c_str(),
+                            op.c_str(), s, l, s > 0 ? l / s : 0.0, static_cast<long long>(sizes.begin()->first),
                             static_cast<long long>(sizes.rbegin()->first));
             }
     g_plants.clear();

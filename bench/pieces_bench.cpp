@@ -73,8 +73,9 @@ std::unique_ptr<Plant> makePlant(const std::string &engine, qint64 lines, const 
     const qint32 first = PlantGenerator::Orders(lines) / 2;
     plant->order = first;
     const int orders = LinesOfTheOrder / PlantGenerator::PiecesPerOrder;
-    db.Execute(QStringLiteral("UPDATE WorkPecaLinha SET IdDoc = ?, Estado = 0 WHERE IdDoc >= ? AND IdDoc < ? AND IdWPT = ?"),
-               {first, first, first + orders, PlantGenerator::Corte});
+    db.Execute(
+        QStringLiteral("UPDATE WorkPecaLinha SET IdDoc = ?, Estado = 0 WHERE IdDoc >= ? AND IdDoc < ? AND IdWPT = ?"),
+        {first, first, first + orders, PlantGenerator::Corte});
     db.Execute(QStringLiteral("UPDATE WorkOrdem SET EstadoWork = 0 WHERE IdWPT = ? AND IdOrdem IN "
                               "(SELECT IdOrdem FROM OrdemProducao WHERE IdEntidade = ?)"),
                {PlantGenerator::Corte, first});
@@ -174,25 +175,33 @@ int main(int argc, char **argv)
         }
     }
     std::vector<double> firstPage;
-    benchmark::RegisterBenchmark("PDF/first page of a 50-page drawing", [&](benchmark::State &s) {
-        for (auto _ : s) {
-            const auto start = std::chrono::steady_clock::now();
-            PdfDocument doc;
-            doc.Open(drawing);
-            const QImage page = doc.Render(0, 96);
-            const double t = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-            if (page.isNull()) {
-                s.SkipWithError("no page");
-                break;
+    benchmark::RegisterBenchmark(
+        "PDF/first page of a 50-page drawing",
+        [&](benchmark::State &s) {
+            for (auto _ : s) {
+                const auto start = std::chrono::steady_clock::now();
+                PdfDocument doc;
+                doc.Open(drawing);
+                const QImage page = doc.Render(0, 96);
+                const double t = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+                if (page.isNull()) {
+                    s.SkipWithError("no page");
+                    break;
+                }
+                s.SetIterationTime(t);
+                firstPage.push_back(t);
             }
-            s.SetIterationTime(t);
-            firstPage.push_back(t);
-        }
-    })->UseManualTime()->Iterations(Runs)->Unit(benchmark::kMillisecond);
+        })
+        ->UseManualTime()
+        ->Iterations(Runs)
+        ->Unit(benchmark::kMillisecond);
 
-    const qint64 small = qEnvironmentVariableIsSet("VORTA_BENCH_SMALL") ? qEnvironmentVariable("VORTA_BENCH_SMALL").toLongLong() : 10000;
-    const qint64 large = qEnvironmentVariableIsSet("VORTA_BENCH_LARGE") ? qEnvironmentVariable("VORTA_BENCH_LARGE").toLongLong() : 1000000;
-    std::vector<std::string> engines{"SQLite"};
+    const qint64 small =
+        qEnvironmentVariableIsSet("VORTA_BENCH_SMALL") ? qEnvironmentVariable("VORTA_BENCH_SMALL").toLongLong() : 10000;
+    const qint64 large = qEnvironmentVariableIsSet("VORTA_BENCH_LARGE")
+        ? qEnvironmentVariable("VORTA_BENCH_LARGE").toLongLong()
+        : 1000000;
+    std::vector<std::string> engines {"SQLite"};
     if (!qEnvironmentVariable("VORTA_BENCH_PG").isEmpty())
         engines.push_back("PostgreSQL");
     std::vector<std::unique_ptr<Plant>> plants;
@@ -201,11 +210,16 @@ int main(int argc, char **argv)
             plants.push_back(makePlant(engine, lines, dir.path()));
             Plant *p = plants.back().get();
             const std::string prefix = engine + "/" + std::to_string(lines) + "/";
-            benchmark::RegisterBenchmark((prefix + "open the list").c_str(), [p](benchmark::State &s) { openList(s, p); })
-                ->UseManualTime()->Iterations(Runs)->Unit(benchmark::kMillisecond);
+            benchmark::RegisterBenchmark((prefix + "open the list").c_str(),
+                                         [p](benchmark::State &s) { openList(s, p); })
+                ->UseManualTime()
+                ->Iterations(Runs)
+                ->Unit(benchmark::kMillisecond);
             benchmark::RegisterBenchmark((prefix + "register and re-read").c_str(),
                                          [p](benchmark::State &s) { registerAndReread(s, p); })
-                ->UseManualTime()->Iterations(Runs)->Unit(benchmark::kMillisecond);
+                ->UseManualTime()
+                ->Iterations(Runs)
+                ->Unit(benchmark::kMillisecond);
         }
     }
     benchmark::RunSpecifiedBenchmarks();
@@ -219,7 +233,8 @@ int main(int argc, char **argv)
             const double a = median(sizes.begin()->second) * 1000, b = median(sizes.rbegin()->second) * 1000;
             std::printf("%-12s %-34s %9.2f ms %9.2f ms %8.2f\n", engine.c_str(), op.c_str(), a, b, a > 0 ? b / a : 0.0);
         }
-    std::printf("(small = %lld, large = %lld piece lines)\n", static_cast<long long>(small), static_cast<long long>(large));
+    std::printf("(small = %lld, large = %lld piece lines)\n", static_cast<long long>(small),
+                static_cast<long long>(large));
     std::printf("first page of a 50-page drawing: %.2f ms\n", median(firstPage) * 1000);
     plants.clear();
     benchmark::Shutdown();

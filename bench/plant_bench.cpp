@@ -50,8 +50,8 @@ void checkBulkMatchesSending(const std::string &engine, const QString &folder)
     const QStringList a = PlantGenerator::WorkRows(*sent);
     const QStringList b = PlantGenerator::WorkRows(*bulk);
     if (a == b) {
-        std::fprintf(stderr, "%s: the bulk plant of %lld piece lines has the %lld work rows that sending leaves\n", engine.c_str(),
-                     static_cast<long long>(CheckLines), static_cast<long long>(a.size()));
+        std::fprintf(stderr, "%s: the bulk plant of %lld piece lines has the %lld work rows that sending leaves\n",
+                     engine.c_str(), static_cast<long long>(CheckLines), static_cast<long long>(a.size()));
         return;
     }
     std::fprintf(stderr, "%s: the bulk plant differs from the sent one (%lld rows against %lld)\n", engine.c_str(),
@@ -96,7 +96,7 @@ int main(int argc, char **argv)
     const QString asked = qEnvironmentVariable("VORTA_BENCH_PLANT_LINES", QStringLiteral("10000"));
     for (const QString &size : asked.split(QLatin1Char(','), Qt::SkipEmptyParts))
         sizes.push_back(size.trimmed().toLongLong());
-    std::vector<std::string> engines{"SQLite"};
+    std::vector<std::string> engines {"SQLite"};
     if (!qEnvironmentVariable("VORTA_BENCH_PG").isEmpty())
         engines.push_back("PostgreSQL");
 
@@ -104,14 +104,16 @@ int main(int argc, char **argv)
     for (const std::string &engine : engines) {
         checkBulkMatchesSending(engine, folder);
         for (qint64 lines : sizes) {
-            benchmark::RegisterBenchmark((engine + "/generate " + std::to_string(lines) + " piece lines in bulk").c_str(),
-                                         [=](benchmark::State &s) { generate(s, engine, folder, lines, PlantGenerator::Filling::Bulk); })
+            benchmark::RegisterBenchmark(
+                (engine + "/generate " + std::to_string(lines) + " piece lines in bulk").c_str(),
+                [=](benchmark::State &s) { generate(s, engine, folder, lines, PlantGenerator::Filling::Bulk); })
                 ->UseManualTime()
                 ->Iterations(lines > 100000 ? 1 : 3)
                 ->Unit(benchmark::kSecond);
         }
-        benchmark::RegisterBenchmark((engine + "/generate " + std::to_string(SendLines) + " piece lines by sending").c_str(),
-                                     [=](benchmark::State &s) { generate(s, engine, folder, SendLines, PlantGenerator::Filling::Send); })
+        benchmark::RegisterBenchmark(
+            (engine + "/generate " + std::to_string(SendLines) + " piece lines by sending").c_str(),
+            [=](benchmark::State &s) { generate(s, engine, folder, SendLines, PlantGenerator::Filling::Send); })
             ->UseManualTime()
             ->Iterations(1)
             ->Unit(benchmark::kSecond);
@@ -122,7 +124,8 @@ int main(int argc, char **argv)
     for (const auto &[name, seconds] : reporter.times) {
         const auto slash = name.find('/');
         const auto end = name.find("/iterations");
-        std::printf("%-12s %-40s %10.2f\n", name.substr(0, slash).c_str(), name.substr(slash + 1, end - slash - 1).c_str(), seconds);
+        std::printf("%-12s %-40s %10.2f\n", name.substr(0, slash).c_str(),
+                    name.substr(slash + 1, end - slash - 1).c_str(), seconds);
     }
     benchmark::Shutdown();
     return 0;

@@ -106,21 +106,23 @@ std::unique_ptr<Plant> makePlant(const std::string &engine, qint64 lines, const 
     // there on are given to one order.
     const qint32 first = db.Scalar(QStringLiteral("SELECT MAX(IdDocumento) FROM Documento")).toInt() / 2;
     plant->order = first;
-    const QString linhas = QStringLiteral("SELECT IdLinhaDoc FROM LinhaDocumento WHERE IdDocumento >= %1 ORDER BY IdLinhaDoc")
-                               .arg(first);
+    const QString linhas =
+        QStringLiteral("SELECT IdLinhaDoc FROM LinhaDocumento WHERE IdDocumento >= %1 ORDER BY IdLinhaDoc").arg(first);
     Recordset r = db.Query(cls2004MotorSQL::For(db).SelectTop(Positions, linhas.mid(7)));
     QStringList ids;
     for (; !r.IsEOF(); r.MoveNext())
         ids << r.Text(QStringLiteral("IdLinhaDoc"));
     const QString lista = ids.join(QLatin1Char(','));
     db.BeginTrans();
-    db.Execute(QStringLiteral("UPDATE LinhaDocumento SET IdDocumento = ? WHERE IdLinhaDoc IN (%1)").arg(lista), {first});
+    db.Execute(QStringLiteral("UPDATE LinhaDocumento SET IdDocumento = ? WHERE IdLinhaDoc IN (%1)").arg(lista),
+               {first});
     db.Execute(QStringLiteral("UPDATE WorkPeca SET IdDoc = ? WHERE IdLinha IN (%1)").arg(lista), {first});
     db.Execute(QStringLiteral("UPDATE OrdemProducao SET IdEntidade = ? WHERE IdLinhaDoc IN (%1)").arg(lista), {first});
     // What each phase of the order makes, into the finished-goods warehouse, as the demo's.
-    db.Execute(QStringLiteral("INSERT INTO OrdemFase_Out (IdFase, NumFase, NumLinha, IdProduto, IdArmazem, Qt) "
-                              "SELECT F.IdFase, 1, 1, P.IdProduto, 2, P.QtOrdem FROM OrdemFase AS F INNER JOIN OrdemProducao AS P "
-                              "ON F.IdOrdem = P.IdOrdem WHERE P.IdEntidade = ?"),
+    db.Execute(QStringLiteral(
+                   "INSERT INTO OrdemFase_Out (IdFase, NumFase, NumLinha, IdProduto, IdArmazem, Qt) "
+                   "SELECT F.IdFase, 1, 1, P.IdProduto, 2, P.QtOrdem FROM OrdemFase AS F INNER JOIN OrdemProducao AS P "
+                   "ON F.IdOrdem = P.IdOrdem WHERE P.IdEntidade = ?"),
                {first});
     db.CommitTrans();
     db.Execute(QStringLiteral("ANALYZE"));
@@ -135,10 +137,12 @@ std::unique_ptr<Plant> makePlant(const std::string &engine, qint64 lines, const 
         std::exit(1);
     }
     t.Commit();
-    Recordset p = db.Query(QStringLiteral("SELECT IdLinha, IdWPeca FROM WorkPeca WHERE IdDoc = ? AND IdWPT = ? ORDER BY IdLinha"),
-                           {first, Exped});
+    Recordset p =
+        db.Query(QStringLiteral("SELECT IdLinha, IdWPeca FROM WorkPeca WHERE IdDoc = ? AND IdWPT = ? ORDER BY IdLinha"),
+                 {first, Exped});
     for (; !p.IsEOF(); p.MoveNext())
-        plant->positions.emplace_back(qint32(p.Int(QStringLiteral("IdLinha"))), qint32(p.Int(QStringLiteral("IdWPeca"))));
+        plant->positions.emplace_back(qint32(p.Int(QStringLiteral("IdLinha"))),
+                                      qint32(p.Int(QStringLiteral("IdWPeca"))));
     std::fprintf(stderr, "%s plant of %lld piece lines made in %.1f s (order %d, %zu positions)\n", engine.c_str(),
                  static_cast<long long>(lines), clock.elapsed() / 1000.0, first, plant->positions.size());
     return plant;
@@ -256,9 +260,12 @@ int main(int argc, char **argv)
     UserTarvo().setCODIGO(QStringLiteral("BENCH"));
     DataTrabalho = QDate(2026, 12, 21);
 
-    const qint64 small = qEnvironmentVariableIsSet("VORTA_BENCH_SMALL") ? qEnvironmentVariable("VORTA_BENCH_SMALL").toLongLong() : 10000;
-    const qint64 large = qEnvironmentVariableIsSet("VORTA_BENCH_LARGE") ? qEnvironmentVariable("VORTA_BENCH_LARGE").toLongLong() : 1000000;
-    std::vector<std::string> engines{"SQLite"};
+    const qint64 small =
+        qEnvironmentVariableIsSet("VORTA_BENCH_SMALL") ? qEnvironmentVariable("VORTA_BENCH_SMALL").toLongLong() : 10000;
+    const qint64 large = qEnvironmentVariableIsSet("VORTA_BENCH_LARGE")
+        ? qEnvironmentVariable("VORTA_BENCH_LARGE").toLongLong()
+        : 1000000;
+    std::vector<std::string> engines {"SQLite"};
     if (!qEnvironmentVariable("VORTA_BENCH_PG").isEmpty())
         engines.push_back("PostgreSQL");
     std::vector<std::unique_ptr<Plant>> plants;
@@ -267,14 +274,21 @@ int main(int argc, char **argv)
             plants.push_back(makePlant(engine, lines, dir.path()));
             Plant *p = plants.back().get();
             const std::string prefix = engine + "/" + std::to_string(lines) + "/";
-            benchmark::RegisterBenchmark((prefix + "open on 50 positions").c_str(), [p](benchmark::State &s) { openScreen(s, p); })
-                ->UseManualTime()->Iterations(Runs)->Unit(benchmark::kMillisecond);
+            benchmark::RegisterBenchmark((prefix + "open on 50 positions").c_str(),
+                                         [p](benchmark::State &s) { openScreen(s, p); })
+                ->UseManualTime()
+                ->Iterations(Runs)
+                ->Unit(benchmark::kMillisecond);
             benchmark::RegisterBenchmark((prefix + "conclude with production").c_str(),
                                          [p](benchmark::State &s) { concludeWithProduction(s, p); })
-                ->UseManualTime()->Iterations(Runs)->Unit(benchmark::kMillisecond);
+                ->UseManualTime()
+                ->Iterations(Runs)
+                ->Unit(benchmark::kMillisecond);
             benchmark::RegisterBenchmark((prefix + "register and re-read").c_str(),
                                          [p](benchmark::State &s) { registerAndReread(s, p); })
-                ->UseManualTime()->Iterations(Runs)->Unit(benchmark::kMillisecond);
+                ->UseManualTime()
+                ->Iterations(Runs)
+                ->Unit(benchmark::kMillisecond);
         }
     }
     benchmark::RunSpecifiedBenchmarks();
@@ -290,7 +304,8 @@ int main(int argc, char **argv)
         }
     for (const auto &[engine, text] : g_refusals)
         std::printf("%s: the conclusion was refused: %s\n", engine.c_str(), text.c_str());
-    std::printf("(small = %lld, large = %lld piece lines)\n", static_cast<long long>(small), static_cast<long long>(large));
+    std::printf("(small = %lld, large = %lld piece lines)\n", static_cast<long long>(small),
+                static_cast<long long>(large));
     plants.clear();
     benchmark::Shutdown();
     return 0;

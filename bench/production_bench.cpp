@@ -44,7 +44,7 @@ struct Plant
     QString connection;
     std::unique_ptr<Connection> db;
     qint32 waitingOrder = 0; // never put in line
-    qint32 workOrder = 0;    // in line at both posts
+    qint32 workOrder = 0; // in line at both posts
 };
 
 std::vector<std::unique_ptr<Plant>> g_plants;
@@ -53,7 +53,8 @@ std::map<std::string, std::map<std::string, std::map<qint64, std::vector<double>
 
 QString withDatabase(const QString &text, const QString &database)
 {
-    static const QRegularExpression re(QStringLiteral("(^|;)\\s*Database\\s*=[^;]*"), QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression re(QStringLiteral("(^|;)\\s*Database\\s*=[^;]*"),
+                                       QRegularExpression::CaseInsensitiveOption);
     QString out = text;
     out.replace(re, QStringLiteral("\\1Database=") + database);
     return out;
@@ -92,8 +93,8 @@ std::unique_ptr<Plant> makePlant(const std::string &engine, qint64 lines, const 
     engineObject.setAdoCn(plant->db.get());
     engineObject.setContexto(ContextoTrabalhoTerminal());
     Transaction t(*plant->db);
-    if (!engineObject.ColocarEncomendaLinha(plant->workOrder, PlantGenerator::Corte, 0)
-        || !engineObject.ColocarEncomendaLinha(plant->workOrder, PlantGenerator::Mont, 2)) {
+    if (!engineObject.ColocarEncomendaLinha(plant->workOrder, PlantGenerator::Corte, 0) ||
+        !engineObject.ColocarEncomendaLinha(plant->workOrder, PlantGenerator::Mont, 2)) {
         std::fprintf(stderr, "put in line failed: %s\n", qPrintable(engineObject.Mensagem()));
         std::exit(1);
     }
@@ -127,7 +128,9 @@ const std::vector<std::pair<std::string, Operation>> &operations()
 {
     static const std::vector<std::pair<std::string, Operation>> list = {
         {"put an order in line",
-         [](ClsProdItens &e, const Plant &p) { return e.ColocarEncomendaLinha(p.waitingOrder, PlantGenerator::Corte, 0); }},
+         [](ClsProdItens &e, const Plant &p) {
+             return e.ColocarEncomendaLinha(p.waitingOrder, PlantGenerator::Corte, 0);
+         }},
         {"register one piece line",
          [](ClsProdItens &e, const Plant &p) {
              const qint32 line = (p.workOrder - 1) * PlantGenerator::PiecesPerOrder + 1;
@@ -139,7 +142,9 @@ const std::vector<std::pair<std::string, Operation>> &operations()
              return e.RegistarPoduto(p.workOrder, position, PlantGenerator::Mont, position, 1, Currency(1.0), -1);
          }},
         {"conclude all of one order at a post",
-         [](ClsProdItens &e, const Plant &p) { return e.ConcluirTodasPecas(0, p.workOrder, 0, PlantGenerator::Corte); }},
+         [](ClsProdItens &e, const Plant &p) {
+             return e.ConcluirTodasPecas(0, p.workOrder, 0, PlantGenerator::Corte);
+         }},
     };
     return list;
 }
@@ -169,7 +174,8 @@ void printTable()
                         small > 0 ? large / small : 0.0);
         }
     }
-    std::printf("(small = %lld, large = %lld piece lines)\n", static_cast<long long>(g_times.empty() ? 0 : g_times.begin()->second.begin()->second.begin()->first),
+    std::printf("(small = %lld, large = %lld piece lines)\n",
+                static_cast<long long>(g_times.empty() ? 0 : g_times.begin()->second.begin()->second.begin()->first),
                 static_cast<long long>(g_times.empty() ? 0 : g_times.begin()->second.begin()->second.rbegin()->first));
 }
 
@@ -184,9 +190,12 @@ int main(int argc, char **argv)
     ProgramFolder::SetPath(dir.path());
     UserTarvo().setCODIGO(QStringLiteral("BENCH"));
 
-    const qint64 small = qEnvironmentVariableIsSet("VORTA_BENCH_SMALL") ? qEnvironmentVariable("VORTA_BENCH_SMALL").toLongLong() : 10000;
-    const qint64 large = qEnvironmentVariableIsSet("VORTA_BENCH_LARGE") ? qEnvironmentVariable("VORTA_BENCH_LARGE").toLongLong() : 1000000;
-    std::vector<std::string> engines{"SQLite"};
+    const qint64 small =
+        qEnvironmentVariableIsSet("VORTA_BENCH_SMALL") ? qEnvironmentVariable("VORTA_BENCH_SMALL").toLongLong() : 10000;
+    const qint64 large = qEnvironmentVariableIsSet("VORTA_BENCH_LARGE")
+        ? qEnvironmentVariable("VORTA_BENCH_LARGE").toLongLong()
+        : 1000000;
+    std::vector<std::string> engines {"SQLite"};
     if (!qEnvironmentVariable("VORTA_BENCH_PG").isEmpty())
         engines.push_back("PostgreSQL");
 
@@ -195,8 +204,9 @@ int main(int argc, char **argv)
             g_plants.push_back(makePlant(engine, lines, dir.path()));
             Plant *plant = g_plants.back().get();
             for (const auto &[name, op] : operations()) {
-                benchmark::RegisterBenchmark((engine + "/" + std::to_string(lines) + "/" + name).c_str(),
-                                             [plant, name = name, op = op](benchmark::State &s) { measure(s, plant, name, op); })
+                benchmark::RegisterBenchmark(
+                    (engine + "/" + std::to_string(lines) + "/" + name).c_str(),
+                    [plant, name = name, op = op](benchmark::State &s) { measure(s, plant, name, op); })
                     ->UseManualTime()
                     ->Iterations(Runs)
                     ->Unit(benchmark::kMillisecond);

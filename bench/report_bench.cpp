@@ -130,15 +130,24 @@ int main(int argc, char **argv)
     g_dir = &dir;
     CreateData(SqliteText(), Connection::Create::IfMissing);
     benchmark::RegisterBenchmark("GridReportPdf/SQLite", GridReportPdf, SqliteText())
-        ->Iterations(1)->Repetitions(5)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
+        ->Iterations(1)
+        ->Repetitions(5)
+        ->ReportAggregatesOnly(true)
+        ->Unit(benchmark::kMillisecond);
     const QString pg = qEnvironmentVariable("VORTA_BENCH_PG");
     if (!pg.isEmpty()) {
         CreateData(pg, Connection::Create::No);
         benchmark::RegisterBenchmark("GridReportPdf/PostgreSQL", GridReportPdf, pg)
-            ->Iterations(1)->Repetitions(5)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
+            ->Iterations(1)
+            ->Repetitions(5)
+            ->ReportAggregatesOnly(true)
+            ->Unit(benchmark::kMillisecond);
     }
     benchmark::RegisterBenchmark("PlainPdf/SQLite", PlainPdf)
-        ->Iterations(1)->Repetitions(5)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
+        ->Iterations(1)
+        ->Repetitions(5)
+        ->ReportAggregatesOnly(true)
+        ->Unit(benchmark::kMillisecond);
 
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
@@ -155,7 +164,8 @@ int main(int argc, char **argv)
     for (const char *engine : {"SQLite", "PostgreSQL"}) {
         const double t = median(std::string("GridReportPdf/") + engine);
         if (t > 0)
-            std::printf("  %-10s median of 5: %.0f ms (ratio to plain PDF drawing: %.2f)\n", engine, t, plain > 0 ? t / plain : 0.0);
+            std::printf("  %-10s median of 5: %.0f ms (ratio to plain PDF drawing: %.2f)\n", engine, t,
+                        plain > 0 ? t / plain : 0.0);
     }
     std::printf("  plain PDF drawing of the same rows: %.0f ms\n", plain);
     return 0;

@@ -39,8 +39,9 @@ qint32 insert(Connection &db, const QString &sql, const QVariantList &values, co
 // The schema and one order ready to send; returns the order.
 qint32 makeOrder(Connection &db)
 {
-    for (const char *table : {"WorkHist", "WorkPecaLinha", "WorkPeca", "WorkOrdem", "OrdemFase_In", "OrdemFase", "OrdemProducao",
-                              "LinhaDocumento", "Documento", "Produto", "WorkFLPT", "WorkFL", "WorkPT", "InfoBase"})
+    for (const char *table :
+         {"WorkHist", "WorkPecaLinha", "WorkPeca", "WorkOrdem", "OrdemFase_In", "OrdemFase", "OrdemProducao",
+          "LinhaDocumento", "Documento", "Produto", "WorkFLPT", "WorkFL", "WorkPT", "InfoBase"})
         db.Execute(cls2004MotorSQL::For(db).DropTableIfExists(QString::fromLatin1(table)));
     SchemaCatalogue catalogue;
     AddOperationLogTables(catalogue);
@@ -49,31 +50,43 @@ qint32 makeOrder(Connection &db)
     catalogue.Create(db, cls2004MotorSQL::For(db));
 
     Transaction t(db);
-    const qint32 route = insert(db, QStringLiteral("INSERT INTO WorkFL (DescWFL) VALUES ('R')"), {}, QStringLiteral("IdWFL"));
+    const qint32 route =
+        insert(db, QStringLiteral("INSERT INTO WorkFL (DescWFL) VALUES ('R')"), {}, QStringLiteral("IdWFL"));
     int step = 0;
-    for (const auto &[code, type] : {std::pair{"CORTE", 0}, std::pair{"MONT", 1}, std::pair{"TEMP", 2}, std::pair{"EXPED", 2}}) {
-        const qint32 post = insert(db, QStringLiteral("INSERT INTO WorkPT (CodWPT, DescWPT, TipoWPT, ActivoWPT) VALUES (?, ?, ?, 1)"),
-                                   {QString::fromLatin1(code), QString::fromLatin1(code), type}, QStringLiteral("IdWPT"));
-        db.Execute(QStringLiteral("INSERT INTO WorkFLPT (IdWFL, IdWPT, OrdWFLPT) VALUES (?, ?, ?)"), {route, post, ++step});
+    for (const auto &[code, type] :
+         {std::pair {"CORTE", 0}, std::pair {"MONT", 1}, std::pair {"TEMP", 2}, std::pair {"EXPED", 2}}) {
+        const qint32 post =
+            insert(db, QStringLiteral("INSERT INTO WorkPT (CodWPT, DescWPT, TipoWPT, ActivoWPT) VALUES (?, ?, ?, 1)"),
+                   {QString::fromLatin1(code), QString::fromLatin1(code), type}, QStringLiteral("IdWPT"));
+        db.Execute(QStringLiteral("INSERT INTO WorkFLPT (IdWFL, IdWPT, OrdWFLPT) VALUES (?, ?, ?)"),
+                   {route, post, ++step});
     }
-    const qint32 material = insert(db, QStringLiteral("INSERT INTO Produto (RefProduto, TipoProdProduto) VALUES ('MDF', 0)"), {},
-                                   QStringLiteral("IdProduto"));
-    const qint32 product = insert(db, QStringLiteral("INSERT INTO Produto (RefProduto, TipoProdProduto) VALUES ('MOVEL', 1)"), {},
-                                  QStringLiteral("IdProduto"));
+    const qint32 material =
+        insert(db, QStringLiteral("INSERT INTO Produto (RefProduto, TipoProdProduto) VALUES ('MDF', 0)"), {},
+               QStringLiteral("IdProduto"));
+    const qint32 product =
+        insert(db, QStringLiteral("INSERT INTO Produto (RefProduto, TipoProdProduto) VALUES ('MOVEL', 1)"), {},
+               QStringLiteral("IdProduto"));
     const qint32 order = insert(db, QStringLiteral("INSERT INTO Documento (TxtNumDocumento) VALUES ('ENC 1')"), {},
                                 QStringLiteral("IdDocumento"));
     for (int p = 1; p <= Positions; ++p) {
-        const qint32 line = insert(db, QStringLiteral("INSERT INTO LinhaDocumento (IdDocumento, NumLinhaDoc, IdProduto, DesProduto, "
-                                                      "QuantLinhaDoc) VALUES (?, ?, ?, 'Movel', 1)"),
-                                   {order, p, product}, QStringLiteral("IdLinhaDoc"));
-        const qint32 op = insert(db, QStringLiteral("INSERT INTO OrdemProducao (TipoDestOrdem, IdEntidade, IdLinhaDoc, EstadoOrdem, "
-                                                    "StatusOrdem, IdWFL, SetWorkOrdem) VALUES (2, ?, ?, 1, 0, ?, 1)"),
-                                 {order, line, route}, QStringLiteral("IdOrdem"));
-        const qint32 phase = insert(db, QStringLiteral("INSERT INTO OrdemFase (IdOrdem, NumFase, SituacaoFase) VALUES (?, 1, 1)"),
-                                    {op}, QStringLiteral("IdFase"));
+        const qint32 line =
+            insert(db,
+                   QStringLiteral("INSERT INTO LinhaDocumento (IdDocumento, NumLinhaDoc, IdProduto, DesProduto, "
+                                  "QuantLinhaDoc) VALUES (?, ?, ?, 'Movel', 1)"),
+                   {order, p, product}, QStringLiteral("IdLinhaDoc"));
+        const qint32 op =
+            insert(db,
+                   QStringLiteral("INSERT INTO OrdemProducao (TipoDestOrdem, IdEntidade, IdLinhaDoc, EstadoOrdem, "
+                                  "StatusOrdem, IdWFL, SetWorkOrdem) VALUES (2, ?, ?, 1, 0, ?, 1)"),
+                   {order, line, route}, QStringLiteral("IdOrdem"));
+        const qint32 phase =
+            insert(db, QStringLiteral("INSERT INTO OrdemFase (IdOrdem, NumFase, SituacaoFase) VALUES (?, 1, 1)"), {op},
+                   QStringLiteral("IdFase"));
         for (int piece = 1; piece <= PiecesPerPosition; ++piece)
-            db.Execute(QStringLiteral("INSERT INTO OrdemFase_In (IdFase, IdProduto, IdPeca, TipoFaseIN, QtuFaseIN, CompFaseIn, "
-                                      "LargFaseIn, AltuFaseIn) VALUES (?, ?, ?, 1, 1, ?, 400, 19)"),
+            db.Execute(QStringLiteral(
+                           "INSERT INTO OrdemFase_In (IdFase, IdProduto, IdPeca, TipoFaseIN, QtuFaseIN, CompFaseIn, "
+                           "LargFaseIn, AltuFaseIn) VALUES (?, ?, ?, 1, 1, ?, 400, 19)"),
                        {phase, material, piece, 300 + 10 * piece + p % 3});
     }
     t.Commit();
@@ -110,7 +123,7 @@ int main(int argc, char **argv)
     ProgramFolder::SetPath(dir.path());
     UserTarvo().setCODIGO(QStringLiteral("BENCH"));
 
-    std::vector<std::pair<std::string, QString>> engines{
+    std::vector<std::pair<std::string, QString>> engines {
         {"SQLite", QStringLiteral("Driver=SQLite3;Database=%1/send.db").arg(dir.path())}};
     if (!qEnvironmentVariable("VORTA_BENCH_PG").isEmpty())
         engines.emplace_back("PostgreSQL", qEnvironmentVariable("VORTA_BENCH_PG"));

@@ -66,41 +66,56 @@ void completePlant(Connection &db, qint64 orders)
         for (const QString &sql : def->CreateStatements(dialect))
             db.Execute(sql);
     // The list's columns that the engine's schema may lack.
-    const char *const colunas[][3] = {{"Documento", "IdEntidade", "INTEGER"},        {"Documento", "NomeCliente", "VARCHAR(100)"},
-                                      {"Documento", "NumDocumento", "INTEGER"},       {"Documento", "RefIntDocumento", "VARCHAR(50)"},
-                                      {"Documento", "DataEmiDocumento", "VARCHAR(10)"}, {"WorkPrio", "CodWPrio", "VARCHAR(10)"},
+    const char *const colunas[][3] = {{"Documento", "IdEntidade", "INTEGER"},
+                                      {"Documento", "NomeCliente", "VARCHAR(100)"},
+                                      {"Documento", "NumDocumento", "INTEGER"},
+                                      {"Documento", "RefIntDocumento", "VARCHAR(50)"},
+                                      {"Documento", "DataEmiDocumento", "VARCHAR(10)"},
+                                      {"WorkPrio", "CodWPrio", "VARCHAR(10)"},
                                       {"WorkPrio", "NumWPrio", "INTEGER"}};
     for (const auto &c : colunas)
         if (db.Scalar(dialect.ColumnExistsQuery(), {QString::fromLatin1(c[0]), QString::fromLatin1(c[1])}).toInt() == 0)
-            db.Execute(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3").arg(QLatin1String(c[0]), QLatin1String(c[1]), QLatin1String(c[2])));
+            db.Execute(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3")
+                           .arg(QLatin1String(c[0]), QLatin1String(c[1]), QLatin1String(c[2])));
     db.Execute(QStringLiteral("CREATE INDEX IX_WorkPeca_PostoEstado ON WorkPeca (IdWPT, Estado)"));
-    db.Execute(QStringLiteral("INSERT INTO Cliente (IdEntidade, CodEntidade, NomeEntidade) VALUES (1, 'C1', 'Cliente')"));
-    db.Execute(QStringLiteral("UPDATE Documento SET IdEntidade = 1, NomeCliente = 'Cliente', NumDocumento = IdDocumento, "
-                              "TxtNumDocumento = 'ENC', DataEmiDocumento = '2026-11-01', DataCarga = '2026-12-20'"));
-    db.Execute(QStringLiteral("INSERT INTO U_Documento (IdDocumento, NomeSubCli) SELECT IdDocumento, 'Final' FROM Documento"));
+    db.Execute(
+        QStringLiteral("INSERT INTO Cliente (IdEntidade, CodEntidade, NomeEntidade) VALUES (1, 'C1', 'Cliente')"));
+    db.Execute(
+        QStringLiteral("UPDATE Documento SET IdEntidade = 1, NomeCliente = 'Cliente', NumDocumento = IdDocumento, "
+                       "TxtNumDocumento = 'ENC', DataEmiDocumento = '2026-11-01', DataCarga = '2026-12-20'"));
+    db.Execute(
+        QStringLiteral("INSERT INTO U_Documento (IdDocumento, NomeSubCli) SELECT IdDocumento, 'Final' FROM Documento"));
     // The order lines and products the positions list joins.
-    db.Execute(QStringLiteral("INSERT INTO Produto (IdProduto, RefProduto, DescProduto) SELECT DISTINCT IdProd, 'P', 'Produto' "
-                              "FROM WorkPeca WHERE IdWPT = ?"),
+    db.Execute(QStringLiteral(
+                   "INSERT INTO Produto (IdProduto, RefProduto, DescProduto) SELECT DISTINCT IdProd, 'P', 'Produto' "
+                   "FROM WorkPeca WHERE IdWPT = ?"),
                {PlantGenerator::Mont});
-    db.Execute(QStringLiteral("INSERT INTO LinhaDocumento (IdLinhaDoc, IdDocumento, NumLinhaDoc, IdProduto, QuantLinhaDoc) "
-                              "SELECT IdLinha, MAX(IdDoc), 1, MAX(IdProd), MAX(Qt) FROM WorkPeca WHERE IdWPT = ? GROUP BY IdLinha"),
-               {PlantGenerator::Mont});
+    db.Execute(
+        QStringLiteral(
+            "INSERT INTO LinhaDocumento (IdLinhaDoc, IdDocumento, NumLinhaDoc, IdProduto, QuantLinhaDoc) "
+            "SELECT IdLinha, MAX(IdDoc), 1, MAX(IdProd), MAX(Qt) FROM WorkPeca WHERE IdWPT = ? GROUP BY IdLinha"),
+        {PlantGenerator::Mont});
     const qint64 history = orders - OpenOrders;
     db.Execute(QStringLiteral("UPDATE WorkPeca SET Estado = 2, QtFeito = Qt WHERE IdWPT = ? AND IdDoc <= ?"),
                {PlantGenerator::Mont, history});
     db.Execute(QStringLiteral("UPDATE WorkPeca SET Estado = 0 WHERE IdWPT = ? AND IdDoc > ? AND IdDoc <= ?"),
                {PlantGenerator::Mont, history, history + OpenOrders / 2});
-    db.Execute(QStringLiteral("UPDATE OrdemProducao SET EstadoOrdem = 5, DtFimOrdem = '2026-10-01' WHERE IdEntidade <= ?"), {history});
+    db.Execute(
+        QStringLiteral("UPDATE OrdemProducao SET EstadoOrdem = 5, DtFimOrdem = '2026-10-01' WHERE IdEntidade <= ?"),
+        {history});
     // The plant's rows came with their keys: new rows take theirs after them.
     if (dialect.IsPostgreSQL())
-        db.Scalar(QStringLiteral("SELECT setval(pg_get_serial_sequence('workpeca', 'idwpeca'), COALESCE(MAX(IdWPeca), 0) + 1, false) "
-                                 "FROM WorkPeca"));
+        db.Scalar(QStringLiteral(
+            "SELECT setval(pg_get_serial_sequence('workpeca', 'idwpeca'), COALESCE(MAX(IdWPeca), 0) + 1, false) "
+            "FROM WorkPeca"));
     // The history shipped whole at the shipping station.
-    db.Execute(QStringLiteral("INSERT INTO WorkPeca (IdWPT, IdDoc, IdLinha, IdProd, Tipo, Estado, Qt, QtFeito, Notas, IdGlin, "
-                              "Origem, Directa, IdPrio, DataExp) SELECT %1, IdDoc, IdLinha, IdProd, 2, 2, Qt, Qt, Notas, 0, 2, 0, 0, "
-                              "'2026-10-02' FROM WorkPeca WHERE IdWPT = ? AND IdDoc <= ?")
-                   .arg(Exped),
-               {PlantGenerator::Mont, history});
+    db.Execute(
+        QStringLiteral(
+            "INSERT INTO WorkPeca (IdWPT, IdDoc, IdLinha, IdProd, Tipo, Estado, Qt, QtFeito, Notas, IdGlin, "
+            "Origem, Directa, IdPrio, DataExp) SELECT %1, IdDoc, IdLinha, IdProd, 2, 2, Qt, Qt, Notas, 0, 2, 0, 0, "
+            "'2026-10-02' FROM WorkPeca WHERE IdWPT = ? AND IdDoc <= ?")
+            .arg(Exped),
+        {PlantGenerator::Mont, history});
     db.Execute(QStringLiteral("ANALYZE"));
 }
 
@@ -113,7 +128,9 @@ std::unique_ptr<Plant> makePlant(const std::string &engine, qint64 lines, const 
     plant->db = PlantGenerator::FreshDatabase(engine, folder, QStringLiteral("vorta_benchship_%1").arg(lines));
     PlantGenerator::Generate(*plant->db, lines);
     completePlant(*plant->db, plant->orders);
-    plant->open = plant->db->Scalar(QStringLiteral("SELECT MAX(IdDoc) FROM WorkPeca WHERE IdWPT = ?"), {PlantGenerator::Mont}).toInt();
+    plant->open =
+        plant->db->Scalar(QStringLiteral("SELECT MAX(IdDoc) FROM WorkPeca WHERE IdWPT = ?"), {PlantGenerator::Mont})
+            .toInt();
     return plant;
 }
 
@@ -132,7 +149,9 @@ qint64 abrirLista(Plant &p)
 {
     QString sql;
     bool recusada = false;
-    return ExecutaListaEncExp(*p.db, filtro(), cls2004MotorSQL::For(*p.db), sql, recusada).RecordCount() == OpenOrders ? 1 : 0;
+    return ExecutaListaEncExp(*p.db, filtro(), cls2004MotorSQL::For(*p.db), sql, recusada).RecordCount() == OpenOrders
+        ? 1
+        : 0;
 }
 
 // The work screen on the last open order: preparation (copied on the first run) and its list.
@@ -181,20 +200,24 @@ int main(int argc, char **argv)
     QTemporaryDir dir;
     ProgramFolder::SetPath(dir.path());
     UserTarvo().setCODIGO(QStringLiteral("BENCH"));
-    const qint64 small = qEnvironmentVariableIsSet("VORTA_BENCH_SMALL") ? qEnvironmentVariable("VORTA_BENCH_SMALL").toLongLong() : 10000;
-    const qint64 large = qEnvironmentVariableIsSet("VORTA_BENCH_LARGE") ? qEnvironmentVariable("VORTA_BENCH_LARGE").toLongLong() : 1000000;
-    std::vector<std::string> engines{"SQLite"};
+    const qint64 small =
+        qEnvironmentVariableIsSet("VORTA_BENCH_SMALL") ? qEnvironmentVariable("VORTA_BENCH_SMALL").toLongLong() : 10000;
+    const qint64 large = qEnvironmentVariableIsSet("VORTA_BENCH_LARGE")
+        ? qEnvironmentVariable("VORTA_BENCH_LARGE").toLongLong()
+        : 1000000;
+    std::vector<std::string> engines {"SQLite"};
     if (!qEnvironmentVariable("VORTA_BENCH_PG").isEmpty())
         engines.push_back("PostgreSQL");
-    const std::vector<std::pair<std::string, qint64 (*)(Plant &)>> operations{{"open the shipping list", abrirLista},
-                                                                              {"open the shipping positions", abrirPosicoes}};
+    const std::vector<std::pair<std::string, qint64 (*)(Plant &)>> operations {
+        {"open the shipping list", abrirLista}, {"open the shipping positions", abrirPosicoes}};
     for (const std::string &engine : engines) {
         for (qint64 lines : {small, large}) {
             g_plants.push_back(makePlant(engine, lines, dir.path()));
             Plant *plant = g_plants.back().get();
             for (const auto &[name, op] : operations)
-                benchmark::RegisterBenchmark((engine + "/" + std::to_string(lines) + "/" + name).c_str(),
-                                             [plant, name = name, op = op](benchmark::State &s) { measure(s, plant, name, op); })
+                benchmark::RegisterBenchmark(
+                    (engine + "/" + std::to_string(lines) + "/" + name).c_str(),
+                    [plant, name = name, op = op](benchmark::State &s) { measure(s, plant, name, op); })
                     ->UseManualTime()
                     ->Iterations(Runs)
                     ->Unit(benchmark::kMillisecond);
@@ -206,8 +229,8 @@ int main(int argc, char **argv)
         for (const auto &[op, sizes] : ops)
             if (sizes.size() == 2) {
                 const double s = median(sizes.begin()->second) * 1000, l = median(sizes.rbegin()->second) * 1000;
-                std::printf("%-12s %-30s %9.2f ms %9.2f ms %6.2f  (%lld / %lld piece lines)\n", engine.c_str(), op.c_str(), s, l,
-                            s > 0 ? l / s : 0.0, static_cast<long long>(sizes.begin()->first),
+                std::printf("%-12s %-30s %9.2f ms %9.2f ms %6.2f  (%lld / %lld piece lines)\n", engine.c_str(),
+                            op.c_str(), s, l, s > 0 ? l / s : 0.0, static_cast<long long>(sizes.begin()->first),
                             static_cast<long long>(sizes.rbegin()->first));
             }
     g_plants.clear();

@@ -64,29 +64,31 @@ void geraPlanta(const Plant &p)
     db.BeginTrans();
     db.Execute(QStringLiteral("INSERT INTO Armazem (IdArmazem, CodArmazem) VALUES (1, 'A1')"));
     db.Execute(QStringLiteral("INSERT INTO Moeda (IdMoeda, CodMoeda) VALUES (1, 'EUR')"));
-    db.Execute(serie(p.produtos)
-               + QStringLiteral("INSERT INTO Produto (IdProduto, RefProduto, ControlaStock, StockNegativo, "
-                                "CtrMargMinProduto, MargMinProduto, CtrStockProduto, PontoEncProduto, QtStockProduto, "
-                                "PMCProduto, QtAcCompPMC, ValAcCompPMC, AcQtCompProduto, ValAcCompProduto) "
-                                "SELECT i, 'R' || i, 1, 0, 1, 10, 1, 5, 1000, 2, 1000, 2000, 1000, 2000 FROM n"));
-    db.Execute(serie(p.produtos)
-               + QStringLiteral("INSERT INTO ArmProd (IdProduto, IdArmazem, QtStockProduto, CtrStockProduto, "
-                                "PontoEncProduto, AcQtCompProduto, ValAcCompProduto) SELECT i, 1, 1000, 1, 5, 1000, "
-                                "2000 FROM n"));
-    db.Execute(serie(p.movimentos)
-               + QStringLiteral("INSERT INTO Movimento (IdProduto, TipoEntMov, IdEntidade, DataMov, TipoOpMov, QtInMov, "
-                                "QtOutMov, PvPMov, ValInMov, ValOutMov, IdDocQtMov, IdDocValMov, IdLinDocQtMov, "
-                                "IdLinDocValMov, CustoVendaMov, IntCTBMov, ActCVMov, ProcMov, IdArmazemMov, PCOpMov, "
-                                "IdProdPaiMov, IdLote) SELECT (i % %1) + 1, 2, 5, '2024-01-01', 1, 1, 0, 2, 2, 0, "
-                                "i / 10 + 1, i / 10 + 1, i + 100, i + 100, 0, 0, 0, 0, 1, 0, 0, 0 FROM n")
-                     .arg(p.produtos));
-    db.Execute(serie(p.produtos / 10)
-               + QStringLiteral("INSERT INTO Reservas (TipoRes, IdprodutoRes, IdEntidadeRes, IdArmazemRes, DataEntregaRes, "
-                                "QuantidadeRes) SELECT 1, i * 10, 5, 1, '9999-99-99', 3 FROM n"));
-    db.Execute(QStringLiteral("INSERT INTO TipoDocumento (IdTipoDoc, CodTipoDoc, DesTipoDoc, ActivoDoc, TodosUsamDoc, "
-                              "MovStockDoc, DestTipoDoc, TipoMovDoc, TipoStockDoc, ActQuantDoc, ActValorDoc, ActExiDoc, "
-                              "ServicoTipoDoc, ControloPVPDoc, ControloMargDoc) VALUES (1, 'FT', 'Factura', 1, 1, 1, 1, "
-                              "1, 0, 1, 1, 0, 0, 1, 1)"));
+    db.Execute(serie(p.produtos) +
+               QStringLiteral("INSERT INTO Produto (IdProduto, RefProduto, ControlaStock, StockNegativo, "
+                              "CtrMargMinProduto, MargMinProduto, CtrStockProduto, PontoEncProduto, QtStockProduto, "
+                              "PMCProduto, QtAcCompPMC, ValAcCompPMC, AcQtCompProduto, ValAcCompProduto) "
+                              "SELECT i, 'R' || i, 1, 0, 1, 10, 1, 5, 1000, 2, 1000, 2000, 1000, 2000 FROM n"));
+    db.Execute(serie(p.produtos) +
+               QStringLiteral("INSERT INTO ArmProd (IdProduto, IdArmazem, QtStockProduto, CtrStockProduto, "
+                              "PontoEncProduto, AcQtCompProduto, ValAcCompProduto) SELECT i, 1, 1000, 1, 5, 1000, "
+                              "2000 FROM n"));
+    db.Execute(serie(p.movimentos) +
+               QStringLiteral("INSERT INTO Movimento (IdProduto, TipoEntMov, IdEntidade, DataMov, TipoOpMov, QtInMov, "
+                              "QtOutMov, PvPMov, ValInMov, ValOutMov, IdDocQtMov, IdDocValMov, IdLinDocQtMov, "
+                              "IdLinDocValMov, CustoVendaMov, IntCTBMov, ActCVMov, ProcMov, IdArmazemMov, PCOpMov, "
+                              "IdProdPaiMov, IdLote) SELECT (i % %1) + 1, 2, 5, '2024-01-01', 1, 1, 0, 2, 2, 0, "
+                              "i / 10 + 1, i / 10 + 1, i + 100, i + 100, 0, 0, 0, 0, 1, 0, 0, 0 FROM n")
+                   .arg(p.produtos));
+    db.Execute(
+        serie(p.produtos / 10) +
+        QStringLiteral("INSERT INTO Reservas (TipoRes, IdprodutoRes, IdEntidadeRes, IdArmazemRes, DataEntregaRes, "
+                       "QuantidadeRes) SELECT 1, i * 10, 5, 1, '9999-99-99', 3 FROM n"));
+    db.Execute(
+        QStringLiteral("INSERT INTO TipoDocumento (IdTipoDoc, CodTipoDoc, DesTipoDoc, ActivoDoc, TodosUsamDoc, "
+                       "MovStockDoc, DestTipoDoc, TipoMovDoc, TipoStockDoc, ActQuantDoc, ActValorDoc, ActExiDoc, "
+                       "ServicoTipoDoc, ControloPVPDoc, ControloMargDoc) VALUES (1, 'FT', 'Factura', 1, 1, 1, 1, "
+                       "1, 0, 1, 1, 0, 0, 1, 1)"));
     db.Execute(QStringLiteral("INSERT INTO Documento (IdDocumento, IdTipoDoc, IdEntidade, DataEmiDocumento, "
                               "IdMoedaDocumento, CambioDocumento, JaProcDoc) VALUES (1, 1, 5, '2025-03-10', 1, 1, 0)"));
     for (int l = 1; l <= Linhas; ++l) {
@@ -112,7 +114,7 @@ void Posta(benchmark::State &state, const Plant *p)
     tipo.CarregaDocumento(1);
     clsMoveStock ms;
     ms.setAdoST(&db);
-    ms.setContexto(ContextoTrabalho{{}, UserTarvo().CODIGO()});
+    ms.setContexto(ContextoTrabalho {{}, UserTarvo().CODIGO()});
     clsProcessa proc;
     for (auto _ : state) {
         qint32 fase = 0;
@@ -142,8 +144,8 @@ int main(int argc, char **argv)
     cfg.setIgnoraMesProc(true);
     cfg.setVendasFormato(QStringLiteral("#,##0.00"));
     const int grandesProdutos = qEnvironmentVariableIntValue("VORTA_BENCH_PRODUTOS") > 0
-                                    ? qEnvironmentVariableIntValue("VORTA_BENCH_PRODUTOS")
-                                    : 100000;
+        ? qEnvironmentVariableIntValue("VORTA_BENCH_PRODUTOS")
+        : 100000;
     const int grandesMovimentos = grandesProdutos * 10;
 
     QTemporaryDir dir;
@@ -160,19 +162,20 @@ int main(int argc, char **argv)
         return ligacao;
     };
     for (const auto &[nome, produtos, movimentos] :
-         {std::tuple{"small", 1000, 10000}, std::tuple{"large", grandesProdutos, grandesMovimentos}}) {
-        g_plantas.push_back({std::string("SQLite/") + nome,
-                             QStringLiteral("Driver=SQLite3;Database=") + dir.filePath(QString::fromLatin1(nome) + ".db"),
-                             produtos, movimentos});
+         {std::tuple {"small", 1000, 10000}, std::tuple {"large", grandesProdutos, grandesMovimentos}}) {
+        g_plantas.push_back(
+            {std::string("SQLite/") + nome,
+             QStringLiteral("Driver=SQLite3;Database=") + dir.filePath(QString::fromLatin1(nome) + ".db"), produtos,
+             movimentos});
     }
     if (!pg.isEmpty()) {
         pgAdmin = std::make_unique<Connection>(pg);
         pgAdmin->Open();
         motores.push_back("PostgreSQL");
         for (const auto &[nome, produtos, movimentos] :
-             {std::tuple{"small", 1000, 10000}, std::tuple{"large", grandesProdutos, grandesMovimentos}})
-            g_plantas.push_back({std::string("PostgreSQL/") + nome, ligacaoPg(QString::fromLatin1(nome)), produtos,
-                                 movimentos});
+             {std::tuple {"small", 1000, 10000}, std::tuple {"large", grandesProdutos, grandesMovimentos}})
+            g_plantas.push_back(
+                {std::string("PostgreSQL/") + nome, ligacaoPg(QString::fromLatin1(nome)), produtos, movimentos});
     }
     for (const Plant &p : g_plantas)
         geraPlanta(p);

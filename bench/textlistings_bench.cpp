@@ -58,10 +58,9 @@ void prepara(Motor &m)
                    {i, QStringLiteral("Z%1").arg(i / 1000, 2, 10, QLatin1Char('0')),
                     QStringLiteral("C%1").arg(i / 50, 4, 10, QLatin1Char('0')), 1.25 + (i % 97),
                     QStringLiteral("Artigo %1").arg(i)});
-    const qint64 posto = db.InsertReturningId(
-        QStringLiteral("INSERT INTO WorkPT (CodWPT) "
-                       "VALUES ('CORTE')"),
-        {}, QStringLiteral("IdWPT"));
+    const qint64 posto = db.InsertReturningId(QStringLiteral("INSERT INTO WorkPT (CodWPT) "
+                                                             "VALUES ('CORTE')"),
+                                              {}, QStringLiteral("IdWPT"));
     m.peca = db.InsertReturningId(QStringLiteral("INSERT INTO WorkPecaLinha (IdDoc, IdWPT, Qt, QtFeito, CompCorte, "
                                                  "LargCorte) VALUES (7, ?, 4, 2, 1200, 800)"),
                                   {posto}, QStringLiteral("IdWPecaLin"));
@@ -104,8 +103,8 @@ void LeituraSimples(benchmark::State &state, const Motor *m)
         q.setForwardOnly(true);
         q.exec(QStringLiteral("SELECT Zona, Cliente, Valor, Nome FROM TL_BENCH ORDER BY Zona, Cliente, Id"));
         while (q.next())
-            f.write((q.value(3).toString().leftJustified(20) + q.value(2).toString().rightJustified(12)
-                     + QStringLiteral("\r\n"))
+            f.write((q.value(3).toString().leftJustified(20) + q.value(2).toString().rightJustified(12) +
+                     QStringLiteral("\r\n"))
                         .toLatin1());
     }
 }
@@ -138,11 +137,17 @@ int main(int argc, char **argv)
     WriteDemoEtiquetas(dir.path());
     escreve(QStringLiteral("bench10k.txt"),
             "#PI:impbench\r\n#SL:SELECT Zona, Cliente, Valor, Nome FROM TL_BENCH ORDER BY Zona, Cliente, Id\r\n"
-            "#C0:\xAB[RESET]\xBB\xAB[COND]\xBBLISTAGEM \xAB" "0:E01:E:20\xBB\r\n#H1:Zona\r\n#H2:Cliente\r\n"
+            "#C0:\xAB[RESET]\xBB\xAB[COND]\xBBLISTAGEM \xAB"
+            "0:E01:E:20\xBB\r\n#H1:Zona\r\n#H2:Cliente\r\n"
             "#G1:Zona \xABS:Zona:E:4\xBB\r\n#G2:  Cliente \xABS:Cliente:E:6\xBB\r\n"
-            "#L0:    \xABS:Nome:E:20\xBB\xABN:Valor:D:12:#,##0.00\xBB\xAB" "2:T01:D:12\xBB\r\n"
-            "#F2:  Total cliente \xAB" "2:T01:D:12:#,##0.00\xBB\r\n#F1:Total zona \xAB" "1:T01:D:12:#,##0.00\xBB\r\n"
-            "#TT:Valor\r\n#T1:Valor\r\n#T2:Valor\r\n#R0:Geral \xAB" "0:T01:D:14:#,##0.00\xBB \xAB" "0:T01:E:60:E\xBB\r\n");
+            "#L0:    \xABS:Nome:E:20\xBB\xABN:Valor:D:12:#,##0.00\xBB\xAB"
+            "2:T01:D:12\xBB\r\n"
+            "#F2:  Total cliente \xAB"
+            "2:T01:D:12:#,##0.00\xBB\r\n#F1:Total zona \xAB"
+            "1:T01:D:12:#,##0.00\xBB\r\n"
+            "#TT:Valor\r\n#T1:Valor\r\n#T2:Valor\r\n#R0:Geral \xAB"
+            "0:T01:D:14:#,##0.00\xBB \xAB"
+            "0:T01:E:60:E\xBB\r\n");
     escreve(QStringLiteral("impbench.txt"), "PRINTER=bench.prn\r\nCANCELMSG=1\r\nTOPO=2\r\nFINAL=2\r\n");
     const BasesBench bases(dir);
     for (const auto &[nome, ligacao] : bases.Ligacoes())
@@ -150,9 +155,9 @@ int main(int argc, char **argv)
     for (Motor &m : g_motores)
         prepara(m);
     for (const Motor &m : g_motores) {
-        for (const auto &[nome, f, vezes] : {std::tuple{"TextListing10k", &Listagem, 7},
-                                             std::tuple{"PlainRead10k", &LeituraSimples, 7},
-                                             std::tuple{"Label", &Etiqueta, 30}}) {
+        for (const auto &[nome, f, vezes] :
+             {std::tuple {"TextListing10k", &Listagem, 7}, std::tuple {"PlainRead10k", &LeituraSimples, 7},
+              std::tuple {"Label", &Etiqueta, 30}}) {
             benchmark::RegisterBenchmark((std::string(nome) + "/" + m.nome).c_str(), f, &m)
                 ->Iterations(1)
                 ->Repetitions(vezes)

@@ -86,7 +86,8 @@ QString AdminTool::Usage()
         "       vorta-db system-views <connection>\n"
         "       vorta-db export-listing <connection> <number> <file>\n"
         "       vorta-db import-listing <connection> <file>\n"
-        "                (moves a listing definition between plants; the file is checked whole before anything is written)\n"
+        "                (moves a listing definition between plants; the file is checked whole before anything is "
+        "written)\n"
         "                (writes this terminal's system views, replacing the ACMV views of its list screens)\n"
         "  <connection> is --folder <program folder> (the first line of its InstMV.txt, enciphered\n"
         "  password included), - (the first line of standard input), or a connection string\n"
@@ -121,7 +122,8 @@ int AdminTool::takeConnection(QStringList &arguments, QString &connectionText)
         return 0;
     }
     if (arguments.isEmpty()) {
-        m_err(QStringLiteral("no connection: give --folder <program folder>, - (standard input) or a connection string"));
+        m_err(
+            QStringLiteral("no connection: give --folder <program folder>, - (standard input) or a connection string"));
         return 2;
     }
     const QString given = arguments.takeFirst();
@@ -285,7 +287,8 @@ int AdminTool::InitDemo(const QString &folder, bool force)
     const QString dbFile = dir.filePath(QLatin1String(DemoDatabase));
     if (QFileInfo::exists(dbFile)) {
         if (!force) {
-            m_err(QStringLiteral("%1 already holds a demo plant (use --force to make a new one)").arg(dir.absolutePath()));
+            m_err(QStringLiteral("%1 already holds a demo plant (use --force to make a new one)")
+                      .arg(dir.absolutePath()));
             return 1;
         }
         for (const QString &suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")})
@@ -316,10 +319,10 @@ int AdminTool::InitDemo(const QString &folder, bool force)
     }
     // The shipping terminal works on the same plant from a program folder of its own.
     const QString expedicao = dir.filePath(QStringLiteral("expedicao"));
-    if (!QDir().mkpath(expedicao)
-        || !writeProgramFile(QDir(expedicao).filePath(QStringLiteral("InstMV.txt")),
-                             {QStringLiteral("Driver=SQLite3;Database=../") + QLatin1String(DemoDatabase)}, &error)
-        || !WriteDemoCfgExpedicao(expedicao)) {
+    if (!QDir().mkpath(expedicao) ||
+        !writeProgramFile(QDir(expedicao).filePath(QStringLiteral("InstMV.txt")),
+                          {QStringLiteral("Driver=SQLite3;Database=../") + QLatin1String(DemoDatabase)}, &error) ||
+        !WriteDemoCfgExpedicao(expedicao)) {
         m_err(QStringLiteral("cannot write the shipping terminal's files in %1").arg(expedicao));
         return 1;
     }
@@ -375,7 +378,8 @@ int AdminTool::SetConnection(const QString &folder, const QString &connectionTex
     }
     const QString line = items.join(u';');
     const QString restored = DescodificaSenhaLigacao(line);
-    if (!password.isEmpty() && restored != QStringList(items.mid(0, items.size() - 1)).join(u';') + QStringLiteral(";PWD=") + password) {
+    if (!password.isEmpty() &&
+        restored != QStringList(items.mid(0, items.size() - 1)).join(u';') + QStringLiteral(";PWD=") + password) {
         m_err(QStringLiteral("the enciphered password does not read back; nothing written"));
         return 1;
     }
@@ -412,8 +416,8 @@ int AdminTool::SetConnection(const QString &folder, const QString &connectionTex
     return 0;
 }
 
-int AdminTool::AddUser(const QString &connectionText, const QString &code, const QString &name,
-                       const QString &level, const QString &rights)
+int AdminTool::AddUser(const QString &connectionText, const QString &code, const QString &name, const QString &level,
+                       const QString &rights)
 {
     bool ok = false;
     const int nivel = level.toInt(&ok);
@@ -487,7 +491,7 @@ int AdminTool::ImportListing(const QString &connectionText, const QString &file)
         Connection db(connectionText);
         db.Open();
         QString erro;
-        const qint32 n = ListagensGuardadas::Importar(db, file, ContextoListagem{}, &erro);
+        const qint32 n = ListagensGuardadas::Importar(db, file, ContextoListagem {}, &erro);
         if (n < 1) {
             m_err(erro);
             return 1;

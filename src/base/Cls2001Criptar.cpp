@@ -45,27 +45,13 @@ void Cls2001Criptar::setErro(qint16 numero)
 {
     m_nErro = numero;
     switch (numero) {
-    case 0:
-        m_erro.clear();
-        break;
-    case 1:
-        m_erro = QStringLiteral("Texto a encriptar vazio");
-        break;
-    case 2:
-        m_erro = QStringLiteral("[Inválido]");
-        break;
-    case 3:
-        m_erro = QStringLiteral("Vazio");
-        break;
-    case 4:
-        m_erro = QStringLiteral("Texto de encriptação curto");
-        break;
-    case 5:
-        m_erro = QStringLiteral("Encriptação inválida");
-        break;
-    default:
-        m_erro.clear();
-        break;
+    case 0: m_erro.clear(); break;
+    case 1: m_erro = QStringLiteral("Texto a encriptar vazio"); break;
+    case 2: m_erro = QStringLiteral("[Inválido]"); break;
+    case 3: m_erro = QStringLiteral("Vazio"); break;
+    case 4: m_erro = QStringLiteral("Texto de encriptação curto"); break;
+    case 5: m_erro = QStringLiteral("Encriptação inválida"); break;
+    default: m_erro.clear(); break;
     }
 }
 

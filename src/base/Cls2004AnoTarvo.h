@@ -47,7 +47,7 @@ public:
 
     // The user's rights in the year: state 1 posts only for supervisors; state 3 lets
     // only supervisors enter. Any object with Supervisor() will do (cls2004UserTarvo).
-    template <typename User>
+    template<typename User>
     void AjustaUser(const User &user)
     {
         AjustaUser(bool(user.Supervisor()));

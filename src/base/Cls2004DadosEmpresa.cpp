@@ -17,7 +17,7 @@ namespace {
 
 ColumnDef optionalText(const char *name, int size)
 {
-    return ColumnDef{QString::fromLatin1(name), ColumnType::Text, size, true, {}};
+    return ColumnDef {QString::fromLatin1(name), ColumnType::Text, size, true, {}};
 }
 
 } // namespace
@@ -82,8 +82,8 @@ bool Cls2004DadosEmpresa::addMissingColumns(const QString &table, const QList<Co
         // so a PostgreSQL transaction is never aborted on purpose.
         if (!d.TableExists(db, table))
             return false;
-        const QString add = d.SQLEngine() == cls2004MotorSQL::MotorAccess ? QStringLiteral(" ADD COLUMN ")
-                                                                            : QStringLiteral(" ADD ");
+        const QString add =
+            d.SQLEngine() == cls2004MotorSQL::MotorAccess ? QStringLiteral(" ADD COLUMN ") : QStringLiteral(" ADD ");
         QStringList statements;
         for (const ColumnDef &c : columns) {
             if (!d.ColumnExists(db, table, c.name))
@@ -109,8 +109,9 @@ bool Cls2004DadosEmpresa::addMissingColumns(const QString &table, const QList<Co
 
 bool Cls2004DadosEmpresa::ActualizaTabelaConfig()
 {
-    return addMissingColumns(m_appConfig, {optionalText("Localidade", 150), optionalText("Actividade", 150),
-                                           optionalText("CAE", 150), optionalText("NSS", 150)});
+    return addMissingColumns(m_appConfig,
+                             {optionalText("Localidade", 150), optionalText("Actividade", 150),
+                              optionalText("CAE", 150), optionalText("NSS", 150)});
 }
 
 bool Cls2004DadosEmpresa::ActualizaTabelaConfigBase()
@@ -118,7 +119,7 @@ bool Cls2004DadosEmpresa::ActualizaTabelaConfigBase()
     if (m_appID != 2)
         return true;
     // A 16-bit column: the dialect writes "Short" on Access and "SmallInt" elsewhere.
-    const ColumnDef tpLigCtb{QStringLiteral("TpLigCTB"), ColumnType::SmallInt, 0, true, QStringLiteral("0")};
+    const ColumnDef tpLigCtb {QStringLiteral("TpLigCTB"), ColumnType::SmallInt, 0, true, QStringLiteral("0")};
     return addMissingColumns(QStringLiteral("ConfigBase"),
                              {optionalText("DirFiles", 150), optionalText("DirImagens", 150), tpLigCtb,
                               optionalText("LigacaoCTB", 150), optionalText("FileLogo", 150),
@@ -143,7 +144,8 @@ bool Cls2004DadosEmpresa::CarregarEmpresa()
         if (upgrade && !ActualizaTabelaConfig())
             return false;
 
-        const Recordset rs = db.Query(QStringLiteral("SELECT * FROM ") + m_appConfig + QStringLiteral(" WHERE Id = 2 "));
+        const Recordset rs =
+            db.Query(QStringLiteral("SELECT * FROM ") + m_appConfig + QStringLiteral(" WHERE Id = 2 "));
         if (rs.IsEmpty())
             return false;
         // The company texts are trimmed of spaces only, as the ERP stores and compares them.

@@ -287,7 +287,9 @@ QString SecurityCode(qint32 value)
 {
     const quint32 h = quint32(value) * 2654435761u;
     const quint32 n = h % 1000000000u;
-    return QStringLiteral("%1-%2").arg(n / 1000000u, 3, 10, QLatin1Char('0')).arg(n % 1000000u, 6, 10, QLatin1Char('0'));
+    return QStringLiteral("%1-%2")
+        .arg(n / 1000000u, 3, 10, QLatin1Char('0'))
+        .arg(n % 1000000u, 6, 10, QLatin1Char('0'));
 }
 
 QString LetteredCode(const QString &code)
@@ -374,21 +376,14 @@ NineOutcome OpenNine(const QString &cipher, const QString &key, const std::array
 QString NineMessage(qint16 error)
 {
     switch (error) {
-    case 1:
-        return QStringLiteral("Texto a encriptar vazio");
-    case 2:
-        return QStringLiteral("Código de Segurãnça inválido");
-    case 3:
-        return QStringLiteral("Inicialização(vazio)");
-    case 4:
-        return QStringLiteral("Texto de encriptação curto");
-    case 5:
-        return QStringLiteral("Encriptação inválida");
-    default:
-        return QString();
+    case 1: return QStringLiteral("Texto a encriptar vazio");
+    case 2: return QStringLiteral("Código de Segurãnça inválido");
+    case 3: return QStringLiteral("Inicialização(vazio)");
+    case 4: return QStringLiteral("Texto de encriptação curto");
+    case 5: return QStringLiteral("Encriptação inválida");
+    default: return QString();
     }
 }
-
 
 QString NineDigitCipher::CodigoSeguranca() const
 {

@@ -153,10 +153,10 @@ QString LetteredCode(const QString &code);
 
 struct NineOutcome
 {
-    qint16 error = 0;      // 0, or 2 to 5 as the two classes number them
-    QString text;          // cipher text or plain text; empty on failure
-    qint32 check = 0;      // check value; 0 on failure
-    StepSizes steps{0, 0}; // the permutation steps of the key
+    qint16 error = 0; // 0, or 2 to 5 as the two classes number them
+    QString text; // cipher text or plain text; empty on failure
+    qint32 check = 0; // check value; 0 on failure
+    StepSizes steps {0, 0}; // the permutation steps of the key
 };
 
 // Enciphers a non-empty, already trimmed text under a normalised key. Throws

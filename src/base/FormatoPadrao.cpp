@@ -50,7 +50,7 @@ QStringList splitSections(const QString &pattern)
 }
 
 // Calls f(char, literal) for each character; literal is true inside quotes and after "\".
-template <typename F>
+template<typename F>
 void lex(const QString &pattern, F f)
 {
     bool quoted = false;
@@ -73,10 +73,16 @@ void lex(const QString &pattern, F f)
 bool isDateLetter(QChar c)
 {
     switch (c.toLower().unicode()) {
-    case 'd': case 'w': case 'm': case 'q': case 'y': case 'h': case 'n': case 's': case 'c':
-        return true;
-    default:
-        return false;
+    case 'd':
+    case 'w':
+    case 'm':
+    case 'q':
+    case 'y':
+    case 'h':
+    case 'n':
+    case 's':
+    case 'c': return true;
+    default: return false;
     }
 }
 
@@ -110,9 +116,8 @@ struct Digits
     QString fraction;
     bool isZero() const
     {
-        return integer.isEmpty() && std::all_of(fraction.begin(), fraction.end(), [](QChar c) {
-                   return c == QLatin1Char('0');
-               });
+        return integer.isEmpty() &&
+            std::all_of(fraction.begin(), fraction.end(), [](QChar c) { return c == QLatin1Char('0'); });
     }
 };
 
@@ -171,7 +176,7 @@ struct NumberSection
 {
     QList<NumberItem> items;
     bool grouping = false;
-    int scale = 0;   // divisions by 1000
+    int scale = 0; // divisions by 1000
     int percent = 0; // multiplications by 100
     bool exponent = false;
     QString expLetter;
@@ -198,8 +203,8 @@ NumberSection parseNumberSection(const QString &section)
         }
         if (c == QLatin1Char('0') || c == QLatin1Char('#')) {
             const auto kind = s.exponent ? NumberItem::ExpDigit
-                              : seenPoint ? NumberItem::FracDigit
-                                          : NumberItem::IntDigit;
+                : seenPoint              ? NumberItem::FracDigit
+                                         : NumberItem::IntDigit;
             s.items.append({kind, c, QString()});
         } else if (c == QLatin1Char('.') && !seenPoint && !s.exponent) {
             seenPoint = true;
@@ -209,11 +214,11 @@ NumberSection parseNumberSection(const QString &section)
         } else if (c == QLatin1Char('%')) {
             ++s.percent;
             addLiteral(QStringLiteral("%"));
-        } else if ((c == QLatin1Char('E') || c == QLatin1Char('e')) && !s.exponent && i + 1 < section.size()
-                   && (section.at(i + 1) == QLatin1Char('+') || section.at(i + 1) == QLatin1Char('-'))
-                   && std::any_of(s.items.begin(), s.items.end(), [](const NumberItem &it) {
-                          return it.kind == NumberItem::IntDigit || it.kind == NumberItem::FracDigit;
-                      })) {
+        } else if ((c == QLatin1Char('E') || c == QLatin1Char('e')) && !s.exponent && i + 1 < section.size() &&
+                   (section.at(i + 1) == QLatin1Char('+') || section.at(i + 1) == QLatin1Char('-')) &&
+                   std::any_of(s.items.begin(), s.items.end(), [](const NumberItem &it) {
+                       return it.kind == NumberItem::IntDigit || it.kind == NumberItem::FracDigit;
+                   })) {
             s.exponent = true;
             s.expLetter = QString(c);
             s.items.append({NumberItem::Exponent, section.at(i + 1), QString()});
@@ -288,8 +293,8 @@ QString formatSection(double value, const QString &sectionText, const RegionalSe
         for (const NumberItem &it : s.items)
             if (it.kind == NumberItem::FracDigit)
                 placeholders << it.ch;
-        while (keepFrac > 0 && placeholders.at(keepFrac - 1) == QLatin1Char('#')
-               && digits.fraction.at(keepFrac - 1) == QLatin1Char('0'))
+        while (keepFrac > 0 && placeholders.at(keepFrac - 1) == QLatin1Char('#') &&
+               digits.fraction.at(keepFrac - 1) == QLatin1Char('0'))
             --keepFrac;
     }
 
@@ -308,9 +313,7 @@ QString formatSection(double value, const QString &sectionText, const RegionalSe
     };
     for (const NumberItem &it : s.items) {
         switch (it.kind) {
-        case NumberItem::Literal:
-            out += it.text;
-            break;
+        case NumberItem::Literal: out += it.text; break;
         case NumberItem::IntDigit: {
             const int fromRight = nInt - 1 - intIndex;
             const qsizetype at = len - 1 - fromRight;
@@ -321,9 +324,7 @@ QString formatSection(double value, const QString &sectionText, const RegionalSe
             ++intIndex;
             break;
         }
-        case NumberItem::Point:
-            out += regional.decimalMark;
-            break;
+        case NumberItem::Point: out += regional.decimalMark; break;
         case NumberItem::FracDigit:
             if (fracIndex < keepFrac)
                 out += digits.fraction.at(fracIndex);
@@ -385,8 +386,7 @@ QString shortDate(const QDate &date, const RegionalSettings &regional)
 
 QString longTime(const QTime &time, const RegionalSettings &regional)
 {
-    return two(time.hour()) + regional.timeSeparator + two(time.minute()) + regional.timeSeparator
-        + two(time.second());
+    return two(time.hour()) + regional.timeSeparator + two(time.minute()) + regional.timeSeparator + two(time.second());
 }
 
 struct DateToken
@@ -394,7 +394,7 @@ struct DateToken
     enum Kind { Literal, Field, AmPm } kind;
     QChar letter; // lower case
     int count = 0;
-    QString text;  // literal text, or the AM/PM form
+    QString text; // literal text, or the AM/PM form
     bool minute = false;
 };
 
@@ -436,8 +436,8 @@ QList<DateToken> lexDate(const QString &pattern)
         }
         if (isDateLetter(c)) {
             // A run of one letter is one field; a quoted or escaped letter in between ends it.
-            if (!tokens.isEmpty() && tokens.last().kind == DateToken::Field && tokens.last().letter == lower
-                && pattern.at(i - 1).toLower() == lower)
+            if (!tokens.isEmpty() && tokens.last().kind == DateToken::Field && tokens.last().letter == lower &&
+                pattern.at(i - 1).toLower() == lower)
                 ++tokens.last().count;
             else
                 tokens.append({DateToken::Field, lower, 1, QString()});
@@ -474,8 +474,8 @@ QString formatDate(const QDateTime &value, const QString &pattern, const Regiona
     const QTime time = value.time();
     const QLocale locale = localeOf(regional);
     const QList<DateToken> tokens = lexDate(pattern);
-    const bool twelve = std::any_of(tokens.begin(), tokens.end(),
-                                    [](const DateToken &t) { return t.kind == DateToken::AmPm; });
+    const bool twelve =
+        std::any_of(tokens.begin(), tokens.end(), [](const DateToken &t) { return t.kind == DateToken::AmPm; });
     const int hour = twelve ? (time.hour() % 12 == 0 ? 12 : time.hour() % 12) : time.hour();
     const bool pm = time.hour() >= 12;
     const int qtDay = date.dayOfWeek();
@@ -549,25 +549,16 @@ QString formatDate(const QDateTime &value, const QString &pattern, const Regiona
             else
                 out += QString::number(date.year()).rightJustified(4, QLatin1Char('0'));
             break;
-        case 'h':
-            out += t.count == 1 ? QString::number(hour) : two(hour);
-            break;
-        case 'n':
-            out += t.count == 1 ? QString::number(time.minute()) : two(time.minute());
-            break;
-        case 's':
-            out += t.count == 1 ? QString::number(time.second()) : two(time.second());
-            break;
-        case 't':
-            out += longTime(time, regional);
-            break;
+        case 'h': out += t.count == 1 ? QString::number(hour) : two(hour); break;
+        case 'n': out += t.count == 1 ? QString::number(time.minute()) : two(time.minute()); break;
+        case 's': out += t.count == 1 ? QString::number(time.second()) : two(time.second()); break;
+        case 't': out += longTime(time, regional); break;
         case 'c':
             out += shortDate(date, regional);
             if (time != QTime(0, 0))
                 out += QLatin1Char(' ') + longTime(time, regional);
             break;
-        default:
-            break;
+        default: break;
         }
     }
     return out;
@@ -661,14 +652,10 @@ QString FormatValue(const QVariant &value, const QString &pattern, const Regiona
     if (!value.isValid() || value.isNull())
         return QString();
     switch (value.metaType().id()) {
-    case QMetaType::QDate:
-        return FormatDateTime(QDateTime(value.toDate(), QTime(0, 0)), pattern, regional);
-    case QMetaType::QTime:
-        return FormatDateTime(QDateTime(zeroDate(), value.toTime()), pattern, regional);
-    case QMetaType::QDateTime:
-        return FormatDateTime(value.toDateTime(), pattern, regional);
-    case QMetaType::Bool:
-        return FormatNumber(value.toBool() ? -1.0 : 0.0, pattern, regional);
+    case QMetaType::QDate: return FormatDateTime(QDateTime(value.toDate(), QTime(0, 0)), pattern, regional);
+    case QMetaType::QTime: return FormatDateTime(QDateTime(zeroDate(), value.toTime()), pattern, regional);
+    case QMetaType::QDateTime: return FormatDateTime(value.toDateTime(), pattern, regional);
+    case QMetaType::Bool: return FormatNumber(value.toBool() ? -1.0 : 0.0, pattern, regional);
     case QMetaType::QString:
     case QMetaType::QByteArray: {
         const QString text = value.toString().trimmed();
@@ -684,8 +671,7 @@ QString FormatValue(const QVariant &value, const QString &pattern, const Regiona
         }
         return value.toString();
     }
-    default:
-        break;
+    default: break;
     }
     bool ok = false;
     const double number = value.toDouble(&ok);

@@ -72,16 +72,10 @@ void SeedDemoCompany(Connection &db)
     db.Execute(QStringLiteral("INSERT INTO Config (Id, NomeEmpresa, MoradaEmpresa, CodPostalEmpresa, NumCtrEmpresa, "
                               "CapitalSocial, Conservatoria, Telefones, Observacoes, Localidade, Actividade, CAE, NSS) "
                               "VALUES (2, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-               {QStringLiteral("Carpintaria Demo, Lda"),
-                QStringLiteral("Rua das Oficinas, 27 - Zona Industrial"),
-                QStringLiteral("4470-605 Maia"),
-                QStringLiteral("509999990"),
-                QStringLiteral("Capital social 50.000,00 €"),
-                QStringLiteral("C.R.C. Maia n.º 509999990"),
-                QStringLiteral("229 000 000 / 912 000 000"),
-                QStringLiteral("Carpintaria e mobiliário por medida"),
-                QStringLiteral("Maia"),
-                QStringLiteral("Fabricação de mobiliário"),
-                QStringLiteral("31091"),
+               {QStringLiteral("Carpintaria Demo, Lda"), QStringLiteral("Rua das Oficinas, 27 - Zona Industrial"),
+                QStringLiteral("4470-605 Maia"), QStringLiteral("509999990"),
+                QStringLiteral("Capital social 50.000,00 €"), QStringLiteral("C.R.C. Maia n.º 509999990"),
+                QStringLiteral("229 000 000 / 912 000 000"), QStringLiteral("Carpintaria e mobiliário por medida"),
+                QStringLiteral("Maia"), QStringLiteral("Fabricação de mobiliário"), QStringLiteral("31091"),
                 QStringLiteral("20009999990")});
 }

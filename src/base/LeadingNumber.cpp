@@ -16,7 +16,10 @@ namespace {
 class Cursor
 {
 public:
-    explicit Cursor(const QString &text) : m_text(text) {}
+    explicit Cursor(const QString &text)
+        : m_text(text)
+    {
+    }
 
     char16_t peek()
     {
@@ -33,7 +36,10 @@ private:
     qsizetype m_pos = 0;
 };
 
-bool isDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
+bool isDigit(char16_t c)
+{
+    return c >= u'0' && c <= u'9';
+}
 
 int digitValue(char16_t c, int base)
 {

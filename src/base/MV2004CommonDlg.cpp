@@ -101,9 +101,9 @@ bool AbrirFicheiro(QString &fileName, QString &fileTitle, bool mustExist, bool m
     return ok;
 }
 
-bool GravarFicheiro(QString &fileName, QString &fileTitle, bool overwritePrompt, QString &filter,
-                    qint32 &filterIndex, const QString &initialFolder, const QString &title,
-                    const QString &defaultExtension, QWidget *owner, qint32 &flags)
+bool GravarFicheiro(QString &fileName, QString &fileTitle, bool overwritePrompt, QString &filter, qint32 &filterIndex,
+                    const QString &initialFolder, const QString &title, const QString &defaultExtension, QWidget *owner,
+                    qint32 &flags)
 {
     qint32 f = (flags & ~(OFN_ENABLEHOOK | OFN_ENABLETEMPLATE)) | OFN_HIDEREADONLY;
     if (overwritePrompt)

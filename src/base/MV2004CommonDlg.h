@@ -33,9 +33,9 @@ bool AbrirFicheiro(QString &fileName, QString &fileTitle, bool mustExist, bool m
                    const QString &title, const QString &defaultExtension, QWidget *owner, qint32 &flags);
 
 // The save dialog; as AbrirFicheiro, except that on false the filter index becomes 0.
-bool GravarFicheiro(QString &fileName, QString &fileTitle, bool overwritePrompt, QString &filter,
-                    qint32 &filterIndex, const QString &initialFolder, const QString &title,
-                    const QString &defaultExtension, QWidget *owner, qint32 &flags);
+bool GravarFicheiro(QString &fileName, QString &fileTitle, bool overwritePrompt, QString &filter, qint32 &filterIndex,
+                    const QString &initialFolder, const QString &title, const QString &defaultExtension, QWidget *owner,
+                    qint32 &flags);
 
 // The open and save dialogs of the grid views' "*.CFS" files: true with the chosen path
 // cut before its ".CFS" (found without regard to case); false, and an empty path, when

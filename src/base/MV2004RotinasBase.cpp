@@ -210,9 +210,7 @@ Currency ArredondaValor(Currency valor, qint16 n)
 QString FormataHora(const QTime &hora)
 {
     const QTime time = hora.isValid() ? hora : QTime(0, 0);
-    const auto twoDigits = [](int value) {
-        return QString::number(value).rightJustified(2, QLatin1Char('0'));
-    };
+    const auto twoDigits = [](int value) { return QString::number(value).rightJustified(2, QLatin1Char('0')); };
     return twoDigits(time.hour()) + RegionalSettings::Current().timeSeparator + twoDigits(time.minute());
 }
 

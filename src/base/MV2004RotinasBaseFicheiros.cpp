@@ -15,8 +15,7 @@ namespace {
 QStringList cutLines(const QString &texto, qint16 n)
 {
     if (n < 1)
-        throw RuntimeError(RuntimeError::InvalidProcedureCall,
-                           QStringLiteral("Invalid procedure call or argument"));
+        throw RuntimeError(RuntimeError::InvalidProcedureCall, QStringLiteral("Invalid procedure call or argument"));
     QStringList lines;
     for (qsizetype at = 0; at < texto.size(); at += n)
         lines << texto.mid(at, n);
@@ -36,7 +35,7 @@ QFileInfoList matches(const QString &caminho)
     const QDir folder = info.dir();
     if (!folder.exists())
         return {};
-    return folder.entryInfoList(QStringList{pattern}, QDir::Files | QDir::NoDotAndDotDot, QDir::Name);
+    return folder.entryInfoList(QStringList {pattern}, QDir::Files | QDir::NoDotAndDotDot, QDir::Name);
 }
 
 } // namespace
@@ -104,8 +103,8 @@ QString NomeFicheiroValido(const QString &texto)
 {
     QString out = texto;
     for (QChar &c : out) {
-        if (c == QLatin1Char('&') || c == QLatin1Char('/') || c == QLatin1Char('*') || c == QLatin1Char('<')
-            || c == QLatin1Char('>'))
+        if (c == QLatin1Char('&') || c == QLatin1Char('/') || c == QLatin1Char('*') || c == QLatin1Char('<') ||
+            c == QLatin1Char('>'))
             c = QLatin1Char('_');
     }
     return out;
@@ -124,7 +123,7 @@ void RegistaTexto(const QString &texto, const QString &nome)
         QStringList lines = CabecalhoLog().mid(0, 4);
         lines << bar;
         const QStringList body = cutLines(texto, 80);
-        lines << (body.isEmpty() ? QStringList{QString()} : body);
+        lines << (body.isEmpty() ? QStringList {QString()} : body);
         lines << bar << QString();
         AcrescentaLog(ProgramFolder::File(nome + QStringLiteral(".txt")), lines);
     } catch (...) {

@@ -18,8 +18,7 @@ using CriptarComum::TrimSpaces;
 void requireNonNegative(qint16 n)
 {
     if (n < 0)
-        throw RuntimeError(RuntimeError::InvalidProcedureCall,
-                           QStringLiteral("Invalid procedure call or argument"));
+        throw RuntimeError(RuntimeError::InvalidProcedureCall, QStringLiteral("Invalid procedure call or argument"));
 }
 
 QString blanks(qint16 n)
@@ -61,13 +60,12 @@ std::function<FormatosEmpresa()> &formatosFonte()
 QString CentenasExtenso(qint16 n)
 {
     static const std::array<const char *, 20> units = {
-        "",      "um",    "dois",  "três",     "quatro", "cinco",     "seis",
-        "sete",  "oito",  "nove",  "dez",      "onze",   "doze",      "treze",
-        "quatorze", "quinze", "dezasseis", "dezassete", "dezoito", "dezanove"};
-    static const std::array<const char *, 10> tens = {
-        "", "dez", "vinte", "trinta", "quarenta", "cinquenta", "sessenta", "setenta", "oitenta", "noventa"};
+        "",    "um",   "dois", "três",  "quatro",   "cinco",  "seis",      "sete",      "oito",    "nove",
+        "dez", "onze", "doze", "treze", "quatorze", "quinze", "dezasseis", "dezassete", "dezoito", "dezanove"};
+    static const std::array<const char *, 10> tens = {"",          "dez",      "vinte",   "trinta",  "quarenta",
+                                                      "cinquenta", "sessenta", "setenta", "oitenta", "noventa"};
     static const std::array<const char *, 10> hundreds = {
-        "",           "cento",      "duzentos",  "trezentos",  "quatrocentos",
+        "",           "cento",      "duzentos",   "trezentos",  "quatrocentos",
         "quinhentos", "seiscentos", "setecentos", "oitocentos", "novecentos"};
     if (n < 0 || n > 999)
         return QString();
@@ -243,14 +241,22 @@ QString FormatoCodigo(const QString &codigo, const FormatosEmpresa &formatos, qi
         Shape shape;
     };
     static const Code codes[] = {
-        {"FM", M, Plain},    {"FMT", M, T},      {"FMN", M, N},      {"FM0", M, Zero},
-        {"FV", V, Plain},    {"FVT", V, T},      {"FVN", V, N},      {"FV0", V, Zero},
-        {"FPV", P, Plain},   {"FPVT", P, T},     {"FPVN", P, N},     {"FPV0", P, Zero},
-        {"FPF", F, Plain},   {"FPFT", F, T},     {"FPF0", F, Zero},  {"FPFN", F, N},
-        {"FQT", Q, Plain},   {"FQTT", Q, T},     {"FQTN", Q, N},     {"FQT0", Q, Zero},
-        {"FPE", W, Plain},   {"FPEN", W, N},     {"FPE0", W, Zero},  {"F%", R, Plain},
-        {"F%T", R, T},       {"F%0", R, Zero},   {"F%N", R, N},      {"F%%", RPercent, Plain},
-        {"F%%N", RPercent, N}, {"F%%0", RPercent, Zero}, {"F%%T", RPercent, T},
+        {"FM", M, Plain},      {"FMT", M, T},
+        {"FMN", M, N},         {"FM0", M, Zero},
+        {"FV", V, Plain},      {"FVT", V, T},
+        {"FVN", V, N},         {"FV0", V, Zero},
+        {"FPV", P, Plain},     {"FPVT", P, T},
+        {"FPVN", P, N},        {"FPV0", P, Zero},
+        {"FPF", F, Plain},     {"FPFT", F, T},
+        {"FPF0", F, Zero},     {"FPFN", F, N},
+        {"FQT", Q, Plain},     {"FQTT", Q, T},
+        {"FQTN", Q, N},        {"FQT0", Q, Zero},
+        {"FPE", W, Plain},     {"FPEN", W, N},
+        {"FPE0", W, Zero},     {"F%", R, Plain},
+        {"F%T", R, T},         {"F%0", R, Zero},
+        {"F%N", R, N},         {"F%%", RPercent, Plain},
+        {"F%%N", RPercent, N}, {"F%%0", RPercent, Zero},
+        {"F%%T", RPercent, T},
     };
     const QString c = TrimSpaces(codigo).toUpper();
     for (const Code &entry : codes) {
@@ -260,9 +266,9 @@ QString FormatoCodigo(const QString &codigo, const FormatosEmpresa &formatos, qi
         QString b;
         switch (entry.base) {
         case M:
-            b = formatos.VendasFormato
-                + (moedaBase == 1 ? QString(quote + QStringLiteral(" PTE") + quote)
-                                  : QString(quote + QLatin1Char(' ') + moedaSigla + quote));
+            b = formatos.VendasFormato +
+                (moedaBase == 1 ? QString(quote + QStringLiteral(" PTE") + quote)
+                                : QString(quote + QLatin1Char(' ') + moedaSigla + quote));
             break;
         case V: b = formatos.VendasFormato; break;
         case P: b = formatos.PvpFormato; break;

@@ -45,11 +45,11 @@ QString CentraTexto(const QString &texto, qint16 n);
 // The company's display formats that the format codes stand for (ConfigBase).
 struct FormatosEmpresa
 {
-    QString VendasFormato;      // amounts in the company's currency
-    QString PvpFormato;         // unit prices
-    QString PrFinFormato;       // cost prices
-    QString QuantidadeFormato;  // quantities
-    QString PesoFormato;        // weights
+    QString VendasFormato; // amounts in the company's currency
+    QString PvpFormato; // unit prices
+    QString PrFinFormato; // cost prices
+    QString QuantidadeFormato; // quantities
+    QString PesoFormato; // weights
     QString PercentagemFormato; // percentages
 };
 

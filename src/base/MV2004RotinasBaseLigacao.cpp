@@ -30,10 +30,9 @@ struct KeyFile
 };
 
 constexpr KeyFile KeyFiles[] = {
-    {"OBDC", "InstMV.txt"},      {"BACKUP", "BackupMV.txt"},     {"LIGAR", "ExternalMV.txt"},
-    {"GRUPO", "GrupoMV.txt"},    {"OLDCTB", "OldCtbMV.txt"},     {"PATH", "DirEmpMV.txt"},
-    {"EXPORT", "MasterMV.txt"},  {"QUILDRA", "InfoMV.txt"},      {"GESTAO", "GestaoMV.txt"},
-    {"POSTOTARVO", "PostoMV.txt"}, {"SEDETARVO", "SedeMV.txt"},  {"ORIGEM", "OrigemMV.txt"},
+    {"OBDC", "InstMV.txt"},     {"BACKUP", "BackupMV.txt"},    {"LIGAR", "ExternalMV.txt"}, {"GRUPO", "GrupoMV.txt"},
+    {"OLDCTB", "OldCtbMV.txt"}, {"PATH", "DirEmpMV.txt"},      {"EXPORT", "MasterMV.txt"},  {"QUILDRA", "InfoMV.txt"},
+    {"GESTAO", "GestaoMV.txt"}, {"POSTOTARVO", "PostoMV.txt"}, {"SEDETARVO", "SedeMV.txt"}, {"ORIGEM", "OrigemMV.txt"},
     {"IMPORT", "ImportMV.txt"},
 };
 
@@ -215,8 +214,8 @@ QString MarkConnectionPassword(const QString &senha, int numero, const QString &
             return fail(QStringLiteral("the password holds a character below the shift"));
         body.append(static_cast<char>(code));
     }
-    const QString inner = QStringLiteral("%1").arg(numero, 2, 10, QLatin1Char('0'))
-        + CriptarComum::FromAnsi(body) + enchimento;
+    const QString inner =
+        QStringLiteral("%1").arg(numero, 2, 10, QLatin1Char('0')) + CriptarComum::FromAnsi(body) + enchimento;
 
     Cls2001Criptar cipher;
     try {
@@ -347,7 +346,7 @@ bool ApagaVista(const QString &vista, Connection &db)
 
 QDate DataServidor(Connection &db)
 {
-    const Recordset rs = db.Query(QStringLiteral("SELECT ") + cls2004MotorSQL::For(db).ServerDateText()
-                                  + QStringLiteral(" AS DataSys"));
+    const Recordset rs =
+        db.Query(QStringLiteral("SELECT ") + cls2004MotorSQL::For(db).ServerDateText() + QStringLiteral(" AS DataSys"));
     return TextoParaData(rs.IsEOF() ? QString() : rs.Text(QStringLiteral("DataSys")));
 }

@@ -56,8 +56,7 @@ QString DescodificaSenhaLigacao(const QString &ligacao);
 // when the password is empty, is not representable in Windows-1252, or has a character
 // whose code is below the shift.
 QString MarkConnectionPassword(const QString &senha, QString *erro = nullptr);
-QString MarkConnectionPassword(const QString &senha, int numero, const QString &enchimento,
-                               QString *erro = nullptr);
+QString MarkConnectionPassword(const QString &senha, int numero, const QString &enchimento, QString *erro = nullptr);
 
 // ---------------------------------------------------------------------------------------
 // Connection strings
@@ -68,8 +67,8 @@ QString MarkConnectionPassword(const QString &senha, int numero, const QString &
 
 // Fills the five outputs (each "" when its key is absent). Always true: nothing here can
 // fail; the result is kept for the callers that test it.
-bool DecompoeLigacao(const QString &ligacao, QString &dataSource, QString &servidor,
-                     QString &baseDados, QString &utilizador, QString &senha);
+bool DecompoeLigacao(const QString &ligacao, QString &dataSource, QString &servidor, QString &baseDados,
+                     QString &utilizador, QString &senha);
 
 // The string with its "DATABASE=" item set to the name (added at the end when absent).
 // "" for a blank string, and for a name holding ";", "{" or "}", which would change

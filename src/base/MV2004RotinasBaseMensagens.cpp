@@ -109,11 +109,8 @@ QString CodigoUtilizadorLog()
 QStringList CabecalhoLog()
 {
     const QString codigo = CodigoUtilizadorLog();
-    return {QString(80, QLatin1Char('x')),
-            DadosEmpresa().AppTitulo(),
-            DadosEmpresa().AppTitular(),
-            Clock::Now().toString(QStringLiteral("MM-dd-yyyyHH:mm:ss")),
-            QStringLiteral("USER:") + codigo};
+    return {QString(80, QLatin1Char('x')), DadosEmpresa().AppTitulo(), DadosEmpresa().AppTitular(),
+            Clock::Now().toString(QStringLiteral("MM-dd-yyyyHH:mm:ss")), QStringLiteral("USER:") + codigo};
 }
 
 QStringList RegistoErro(const QString &mensagem, int numero, const QString &descricao)
@@ -139,5 +136,6 @@ bool AcrescentaLog(const QString &caminho, const QStringList &linhas)
 
 bool EscreveLogErros(const QString &mensagem, int numero, const QString &descricao)
 {
-    return AcrescentaLog(ProgramFolder::File(QString::fromLatin1(NomeLogErros)), RegistoErro(mensagem, numero, descricao));
+    return AcrescentaLog(ProgramFolder::File(QString::fromLatin1(NomeLogErros)),
+                         RegistoErro(mensagem, numero, descricao));
 }

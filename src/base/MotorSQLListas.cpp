@@ -32,7 +32,8 @@ QString PadLeft(const cls2004MotorSQL &m, const QString &textExpr, int width)
     const QString n = QString::number(width);
     const QString blanks = QLatin1Char('\'') + QString(width, u' ') + QLatin1Char('\'');
     if (m.IsSQLite())
-        return QStringLiteral("substr(") + blanks + QStringLiteral(" || ") + textExpr + QStringLiteral(", -") + n + u')';
+        return QStringLiteral("substr(") + blanks + QStringLiteral(" || ") + textExpr + QStringLiteral(", -") + n +
+            u')';
     if (m.IsPostgreSQL())
         return QStringLiteral("RIGHT(") + blanks + QStringLiteral(" || ") + textExpr + QStringLiteral(", ") + n + u')';
     return QStringLiteral("RIGHT(SPACE(") + n + QStringLiteral(") + ") + textExpr + QStringLiteral(", ") + n + u')';

@@ -30,20 +30,20 @@ struct NumberRequest
 
 struct NumberAnswer
 {
-    bool Valido = false;      // ended with Enter, Anula or Feito (false after Escape)
-    Currency ValorOUT;        // the value after Enter; 0 after Anula or Feito
+    bool Valido = false; // ended with Enter, Anula or Feito (false after Escape)
+    Currency ValorOUT; // the value after Enter; 0 after Anula or Feito
     bool AnularValor = false; // ended with Anula
-    bool FeitoValor = false;  // ended with Feito
+    bool FeitoValor = false; // ended with Feito
 };
 
 // Supervisor authorisation (frmAutoriza).
 struct AuthorizationRequest
 {
     bool PedeAutorizacao = false; // a code and password must be typed and checked
-    qint16 Autorizacao = 0;       // the right the authorising user must hold
+    qint16 Autorizacao = 0; // the right the authorising user must hold
     QString Titulo;
-    bool VerVisto = false;        // offer the "Concluir Encomenda" tick
-    Connection *AdoCn = nullptr;  // the caller's open connection
+    bool VerVisto = false; // offer the "Concluir Encomenda" tick
+    Connection *AdoCn = nullptr; // the caller's open connection
 };
 
 struct AuthorizationAnswer
@@ -64,10 +64,10 @@ struct DateAnswer
 struct FileDialogRequest
 {
     bool Save = false;
-    QString FileName;        // proposed name
+    QString FileName; // proposed name
     QString Title;
-    QString Filter;          // "Description|*.ext|Description|*.ext"
-    int FilterIndex = 1;     // 1-based
+    QString Filter; // "Description|*.ext|Description|*.ext"
+    int FilterIndex = 1; // 1-based
     QString InitialFolder;
     QString DefaultExtension;
     bool MustExist = false;
@@ -79,8 +79,8 @@ struct FileDialogRequest
 struct FileDialogAnswer
 {
     bool Ok = false;
-    QString Path;            // chosen path
-    QString FileTitle;       // chosen name without folder
+    QString Path; // chosen path
+    QString FileTitle; // chosen name without folder
     int FilterIndex = 1;
 };
 
@@ -128,6 +128,6 @@ public:
     AuthorizationAnswer Authorize(const AuthorizationRequest &) override { return {}; }
     DateAnswer AskMonthDate(const QDate &current) override { return {false, current}; }
     DateAnswer AskWorkDate(const QDate &current) override { return {false, current}; }
-    void ShowText(const QString &, int, qint32) override {}
+    void ShowText(const QString &, int, qint32) override { }
     FileDialogAnswer AskFile(const FileDialogRequest &) override { return {}; }
 };

@@ -7,7 +7,7 @@ namespace {
 
 ColumnDef numeric(const QString &name, ColumnType type, bool nullable)
 {
-    return ColumnDef{name, type, 0, nullable, QStringLiteral("0")};
+    return ColumnDef {name, type, 0, nullable, QStringLiteral("0")};
 }
 
 } // namespace
@@ -20,7 +20,7 @@ TableDef &TableDef::Column(const ColumnDef &column)
 
 TableDef &TableDef::Identity(const QString &column)
 {
-    return Column(ColumnDef{column, ColumnType::Identity, 0, false, {}});
+    return Column(ColumnDef {column, ColumnType::Identity, 0, false, {}});
 }
 
 TableDef &TableDef::Int(const QString &column, bool nullable)
@@ -45,27 +45,27 @@ TableDef &TableDef::Float(const QString &column, bool nullable)
 
 TableDef &TableDef::Text(const QString &column, int size, bool nullable, const QString &defaultValue)
 {
-    return Column(ColumnDef{column, ColumnType::Text, size, nullable, defaultValue});
+    return Column(ColumnDef {column, ColumnType::Text, size, nullable, defaultValue});
 }
 
 TableDef &TableDef::Memo(const QString &column)
 {
-    return Column(ColumnDef{column, ColumnType::Memo, 0, true, {}});
+    return Column(ColumnDef {column, ColumnType::Memo, 0, true, {}});
 }
 
 TableDef &TableDef::Date(const QString &column)
 {
-    return Column(ColumnDef{column, ColumnType::Date, 0, true, {}});
+    return Column(ColumnDef {column, ColumnType::Date, 0, true, {}});
 }
 
 TableDef &TableDef::DateTime(const QString &column)
 {
-    return Column(ColumnDef{column, ColumnType::DateTime, 0, true, {}});
+    return Column(ColumnDef {column, ColumnType::DateTime, 0, true, {}});
 }
 
 TableDef &TableDef::Blob(const QString &column)
 {
-    return Column(ColumnDef{column, ColumnType::Blob, 0, true, {}});
+    return Column(ColumnDef {column, ColumnType::Blob, 0, true, {}});
 }
 
 TableDef &TableDef::Key(const QStringList &columns)
@@ -76,13 +76,13 @@ TableDef &TableDef::Key(const QStringList &columns)
 
 TableDef &TableDef::Index(const QString &name, const QStringList &columns, bool unique)
 {
-    m_indexes.append(IndexDef{name, columns, unique, false});
+    m_indexes.append(IndexDef {name, columns, unique, false});
     return *this;
 }
 
 TableDef &TableDef::IndexNoCase(const QString &name, const QStringList &columns, bool unique)
 {
-    m_indexes.append(IndexDef{name, columns, unique, true});
+    m_indexes.append(IndexDef {name, columns, unique, true});
     return *this;
 }
 
@@ -127,8 +127,7 @@ QStringList TableDef::CreateStatements(const cls2004MotorSQL &dialect) const
         for (const QString &column : index.columns) {
             const ColumnDef *c = FindColumn(column);
             const bool text = c && (c->type == ColumnType::Text || c->type == ColumnType::Memo);
-            keys << (index.noCase && text && dialect.IsPostgreSQL() ? QStringLiteral("LOWER(%1)").arg(column)
-                                                                     : column);
+            keys << (index.noCase && text && dialect.IsPostgreSQL() ? QStringLiteral("LOWER(%1)").arg(column) : column);
         }
         statements.append(QStringLiteral("CREATE %1INDEX %2 ON %3 (%4)")
                               .arg(index.unique ? QStringLiteral("UNIQUE ") : QString(), index.name, m_name,
@@ -189,8 +188,8 @@ QStringList SchemaCatalogue::Create(Connection &db, const cls2004MotorSQL &diale
             for (const QString &statement : t.CreateStatements(dialect))
                 db.Execute(statement);
         } catch (const DbError &e) {
-            throw DbError(QStringLiteral("cannot create table %1: %2").arg(t.Name(), e.Text()), e.SqlState(), e.Number(),
-                          e.IsConnectionLost());
+            throw DbError(QStringLiteral("cannot create table %1: %2").arg(t.Name(), e.Text()), e.SqlState(),
+                          e.Number(), e.IsConnectionLost());
         }
         created.append(t.Name());
     }

@@ -14,9 +14,9 @@ struct ColumnDef
 {
     QString name;
     ColumnType type = ColumnType::Int;
-    int size = 0;               // length of Text columns
+    int size = 0; // length of Text columns
     bool nullable = true;
-    QString defaultValue;       // an SQL literal, "" for none
+    QString defaultValue; // an SQL literal, "" for none
 };
 
 struct IndexDef
@@ -35,7 +35,10 @@ struct IndexDef
 class TableDef
 {
 public:
-    explicit TableDef(const QString &name = {}) : m_name(name) {}
+    explicit TableDef(const QString &name = {})
+        : m_name(name)
+    {
+    }
 
     // Builders; each returns the table so that definitions read as one expression.
     TableDef &Identity(const QString &column);

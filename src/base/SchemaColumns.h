@@ -20,7 +20,7 @@ inline void AddColumns(TableDef &table, ColumnType type, std::initializer_list<c
         case ColumnType::Float: table.Float(column, nullable); break;
         case ColumnType::Date: table.Date(column); break;
         case ColumnType::Memo: table.Memo(column); break;
-        default: table.Column(ColumnDef{column, type, 0, nullable, {}}); break;
+        default: table.Column(ColumnDef {column, type, 0, nullable, {}}); break;
         }
     }
 }

@@ -68,8 +68,8 @@ bool cls07Connection::Connect()
         m_erroDescricao.replace(m_connString, ConnectionString::Mask(m_connString));
     qCWarning(lcLigacao).noquote() << "Connection test failed:" << m_erroDescricao;
     // The outcome may reach a screen or a log: never with the password.
-    m_msgErro = QStringLiteral("LIGAÇÃO ESTABELECIDA N/ESTABELECIDA.\r\n(") + ConnectionString::Mask(m_connString)
-        + u')';
+    m_msgErro =
+        QStringLiteral("LIGAÇÃO ESTABELECIDA N/ESTABELECIDA.\r\n(") + ConnectionString::Mask(m_connString) + u')';
     m_activa = false;
     return false;
 }

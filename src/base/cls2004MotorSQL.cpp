@@ -6,13 +6,10 @@
 int cls2004MotorSQL::KindFor(ConnectionString::Engine engine)
 {
     switch (engine) {
-    case ConnectionString::Engine::SQLite:
-        return MotorSQLite;
-    case ConnectionString::Engine::PostgreSQL:
-        return MotorPostgreSQL;
+    case ConnectionString::Engine::SQLite: return MotorSQLite;
+    case ConnectionString::Engine::PostgreSQL: return MotorPostgreSQL;
     case ConnectionString::Engine::SqlServer:
-    case ConnectionString::Engine::Unknown:
-        break;
+    case ConnectionString::Engine::Unknown: break;
     }
     return MotorSqlServer;
 }
@@ -173,12 +170,14 @@ QString cls2004MotorSQL::WeekOfYear(const QString &dateText) const
     // Days before the first Sunday belong to week 1, so the week is the day of the year
     // shifted by the weekday of 1 January (Sunday 0), in whole weeks.
     if (IsSQLite())
-        return QStringLiteral("((CAST(strftime('%j', %1) AS INTEGER) + CAST(strftime('%w', %1, 'start of year') AS INTEGER) "
-                              "- 1) / 7 + 1)")
+        return QStringLiteral(
+                   "((CAST(strftime('%j', %1) AS INTEGER) + CAST(strftime('%w', %1, 'start of year') AS INTEGER) "
+                   "- 1) / 7 + 1)")
             .arg(dateText);
     if (IsPostgreSQL())
         return QStringLiteral("((CAST(EXTRACT(DOY FROM CAST(NULLIF(%1, '') AS date)) AS INTEGER) "
-                              "+ CAST(EXTRACT(DOW FROM date_trunc('year', CAST(NULLIF(%1, '') AS date))) AS INTEGER) - 1) / 7 + 1)")
+                              "+ CAST(EXTRACT(DOW FROM date_trunc('year', CAST(NULLIF(%1, '') AS date))) AS INTEGER) - "
+                              "1) / 7 + 1)")
             .arg(dateText);
     return QStringLiteral("DATEPART(WW, CONVERT(DateTime, %1, 120))").arg(dateText);
 }
@@ -340,8 +339,8 @@ QString cls2004MotorSQL::InNoCase(const QString &column, int count) const
         marks << QStringLiteral("?");
     // SQLite compares in the column's NOCASE collation (and its index serves it); SQL
     // Server's collation ignores case.
-    return column + (IsSQLite() ? QStringLiteral(" COLLATE NOCASE IN (") : QStringLiteral(" IN ("))
-        + marks.join(QStringLiteral(", ")) + QLatin1Char(')');
+    return column + (IsSQLite() ? QStringLiteral(" COLLATE NOCASE IN (") : QStringLiteral(" IN (")) +
+        marks.join(QStringLiteral(", ")) + QLatin1Char(')');
 }
 
 QString cls2004MotorSQL::LikeNoCase(const QString &expr, const QString &pattern) const
@@ -365,8 +364,7 @@ QString cls2004MotorSQL::CrossDatabaseName(const QString &database, const QStrin
         throw RuntimeError(RuntimeError::InvalidProcedureCall,
                            QStringLiteral("Invalid database name \"%1\".").arg(database));
     if (!IsPlainName(table))
-        throw RuntimeError(RuntimeError::InvalidProcedureCall,
-                           QStringLiteral("Invalid table name \"%1\".").arg(table));
+        throw RuntimeError(RuntimeError::InvalidProcedureCall, QStringLiteral("Invalid table name \"%1\".").arg(table));
     // SQLite reaches a second database by ATTACH, PostgreSQL by a schema of that name.
     if (IsSQLite() || IsPostgreSQL())
         return database + QLatin1Char('.') + table;
@@ -386,7 +384,8 @@ QString cls2004MotorSQL::ColumnExistsQuery() const
 QString cls2004MotorSQL::TableExistsQuery() const
 {
     if (IsSQLite())
-        return QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type IN ('table', 'view') AND name = ? COLLATE NOCASE");
+        return QStringLiteral(
+            "SELECT COUNT(*) FROM sqlite_master WHERE type IN ('table', 'view') AND name = ? COLLATE NOCASE");
     if (IsPostgreSQL())
         return QStringLiteral("SELECT COUNT(*) FROM information_schema.tables WHERE table_schema = current_schema() "
                               "AND LOWER(table_name) = LOWER(?)");

@@ -73,8 +73,8 @@ bool cls2004Tempo::Calcula(const QDateTime &dataIni, const QDateTime &dataFim, c
     m_minutosIni = part(horaIni, 3);
 
     // Counted on the calendar, so a change of summer time does not shift the day count.
-    const double span = double(dataIni.date().daysTo(dataFim.date()))
-        + (dataFim.time().msecsSinceStartOfDay() - dataIni.time().msecsSinceStartOfDay()) / 86400000.0;
+    const double span = double(dataIni.date().daysTo(dataFim.date())) +
+        (dataFim.time().msecsSinceStartOfDay() - dataIni.time().msecsSinceStartOfDay()) / 86400000.0;
     qint64 dias = qint64(std::nearbyint(span)); // a half to the even neighbour
     qint64 e = qint64(m_horaFim) * 60 + m_minutosFim;
     const qint64 s = qint64(m_horaIni) * 60 + m_minutosIni;

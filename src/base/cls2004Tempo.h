@@ -40,8 +40,7 @@ public:
     // Minutos and Tempo (decimal hours, two places). An end time earlier than the start
     // time falls on the next day. False, with Mensagem, for a bad time ("Hora Inicial ...",
     // "Hora Final ..."), a start date after the end date, or an end before the start.
-    bool Calcula(const QDateTime &dataIni, const QDateTime &dataFim, const QString &horaIni,
-                 const QString &horaFim);
+    bool Calcula(const QDateTime &dataIni, const QDateTime &dataFim, const QString &horaIni, const QString &horaFim);
     // Calcula on today (Clock::Today()): an end time earlier than the start is refused.
     bool CalculaHora(const QString &horaIni, const QString &horaFim);
     // "HH:MM" with hours up to 23 and minutes up to 59; false with Mensagem otherwise.

@@ -15,8 +15,8 @@
 
 namespace {
 
-const QString InsertColumns =
-    QStringLiteral("INSERT INTO InfoBase (DataST, HoraST, UserST, LocalST, IdRefST, EstadoST, DescST, ValorST, ObsST) ");
+const QString InsertColumns = QStringLiteral(
+    "INSERT INTO InfoBase (DataST, HoraST, UserST, LocalST, IdRefST, EstadoST, DescST, ValorST, ObsST) ");
 
 } // namespace
 
@@ -44,8 +44,8 @@ bool clsControloLog::criarTabela()
     return true;
 }
 
-bool clsControloLog::inserirRegisto(qint16 local, qint32 idRef, qint16 estado, const QString &descricao,
-                                    Currency valor, const QString &obs)
+bool clsControloLog::inserirRegisto(qint16 local, qint32 idRef, qint16 estado, const QString &descricao, Currency valor,
+                                    const QString &obs)
 {
     m_status = true;
     if (!m_adoCn || !m_adoCn->IsOpen()) {
@@ -56,13 +56,11 @@ bool clsControloLog::inserirRegisto(qint16 local, qint32 idRef, qint16 estado, c
     try {
         criarTabela();
         const cls2004MotorSQL d = cls2004MotorSQL::For(*m_adoCn);
-        const QString sql = InsertColumns + QStringLiteral("VALUES (") + d.ServerDateText() + QStringLiteral(", ")
-            + d.ServerTimeText() + QStringLiteral(", ?, %1, %2, %3, ?, %4, ?)")
-                                       .arg(local)
-                                       .arg(idRef)
-                                       .arg(estado)
-                                       .arg(valor.ToString());
-        const int rows = m_adoCn->Execute(sql, {TextoComoGravado(CodigoUtilizadorLog()), TextoComoGravado(descricao), TextoComoGravado(obs)});
+        const QString sql = InsertColumns + QStringLiteral("VALUES (") + d.ServerDateText() + QStringLiteral(", ") +
+            d.ServerTimeText() +
+            QStringLiteral(", ?, %1, %2, %3, ?, %4, ?)").arg(local).arg(idRef).arg(estado).arg(valor.ToString());
+        const int rows = m_adoCn->Execute(
+            sql, {TextoComoGravado(CodigoUtilizadorLog()), TextoComoGravado(descricao), TextoComoGravado(obs)});
         if (rows != 1) {
             m_status = false;
             m_message = QStringLiteral("Falha ao inserir registo(002).");
@@ -80,12 +78,13 @@ bool clsControloLog::inserirOrdensDocumento(qint32 idDocumento)
         const cls2004MotorSQL d = cls2004MotorSQL::For(*m_adoCn);
         // Nothing reads these rows; LocalST -2 and the order's own state are what the ERP's
         // other programs write for them.
-        const QString sql = InsertColumns + QStringLiteral("SELECT ") + d.ServerDateText() + QStringLiteral(", ")
-            + d.ServerTimeText()
-            + QStringLiteral(", ?, -2, IdOrdem, EstadoOrdem, ?, 0, '' FROM OrdemProducao "
-                             "WHERE TipodestOrdem = 2 AND IdEntidade = %1")
-                  .arg(idDocumento);
-        const int rows = m_adoCn->Execute(sql, {TextoComoGravado(CodigoUtilizadorLog()), QStringLiteral("ENVIAR PRODUÇÃO")});
+        const QString sql = InsertColumns + QStringLiteral("SELECT ") + d.ServerDateText() + QStringLiteral(", ") +
+            d.ServerTimeText() +
+            QStringLiteral(", ?, -2, IdOrdem, EstadoOrdem, ?, 0, '' FROM OrdemProducao "
+                           "WHERE TipodestOrdem = 2 AND IdEntidade = %1")
+                .arg(idDocumento);
+        const int rows =
+            m_adoCn->Execute(sql, {TextoComoGravado(CodigoUtilizadorLog()), QStringLiteral("ENVIAR PRODUÇÃO")});
         if (rows >= 1)
             return true;
         m_message = QStringLiteral("LOG:Não foram encontradas ordens para o documento");

@@ -40,7 +40,7 @@ void AddArkivStoreTables(SchemaCatalogue &catalogue)
                       .Int(QStringLiteral("IdConf"))
                       .Int(QStringLiteral("NumMapa"))
                       .Key({QStringLiteral("IdConf")}));
-    for (const auto &[nome, largura] : {std::pair{"ConfigParam", 255}, std::pair{"ConfigBIG", 500}}) {
+    for (const auto &[nome, largura] : {std::pair {"ConfigParam", 255}, std::pair {"ConfigBIG", 500}}) {
         catalogue.Add(TableDef(QString::fromLatin1(nome))
                           .Text(QStringLiteral("FieldCFG"), 20, false)
                           .Text(QStringLiteral("ValueCFG"), largura)
@@ -68,7 +68,8 @@ QStringList CriaBaseArkiv(const QString &ligacao, const QString &bd)
 {
     const QString nome = bd.trimmed();
     if (!cls2004MotorSQL::IsPlainName(nome))
-        throw RuntimeError(RuntimeError::InvalidProcedureCall, QStringLiteral("Invalid database name \"%1\".").arg(nome));
+        throw RuntimeError(RuntimeError::InvalidProcedureCall,
+                           QStringLiteral("Invalid database name \"%1\".").arg(nome));
 
     SchemaCatalogue catalogue;
     AddArkivTables(catalogue);

@@ -41,8 +41,7 @@ Origem OrigemDe(int tipo)
         return {&ClsArkivTabelas::Arquivo, "SELECT ObjArkiv AS Objecto, ZipArkiv As Zipado ", " WHERE IdArkiv = "};
     case ClsArkivEditSys::TipoDesenho:
         return {&ClsArkivTabelas::Desenhos, "SELECT ObjGLin AS Objecto, ZipObjGLin As Zipado ", " WHERE IdGLin = "};
-    default:
-        return {&ClsArkivTabelas::Modelo, "SELECT ObjModelo AS Objecto, 0 As Zipado ", " WHERE IdModelo = "};
+    default: return {&ClsArkivTabelas::Modelo, "SELECT ObjModelo AS Objecto, 0 As Zipado ", " WHERE IdModelo = "};
     }
 }
 
@@ -62,8 +61,8 @@ void gravar(const QString &nome, const QByteArray &bytes, bool readOnly)
     if (!WriteWholeFile(nome, bytes, &motivo))
         throw RuntimeError(75, motivo);
     if (readOnly && !QFile::setPermissions(nome, ReadOnly))
-        throw RuntimeError(75, QStringLiteral("Não foi possível marcar o ficheiro só de leitura (") + nome
-                                   + QStringLiteral(")"));
+        throw RuntimeError(
+            75, QStringLiteral("Não foi possível marcar o ficheiro só de leitura (") + nome + QStringLiteral(")"));
 }
 
 } // namespace
@@ -95,8 +94,8 @@ void ClsArkivEditSys::VerificaTemporario(const QString &nome) const
     const QFileInfo info(nome);
     const QString programa = QFileInfo(ProgramFolder::Path()).canonicalFilePath();
     const QString pasta = QFileInfo(info.absolutePath()).canonicalFilePath();
-    const bool dentro = !programa.isEmpty() && !pasta.isEmpty() && !info.fileName().isEmpty()
-                        && (pasta == programa || pasta.startsWith(programa + QLatin1Char('/')));
+    const bool dentro = !programa.isEmpty() && !pasta.isEmpty() && !info.fileName().isEmpty() &&
+        (pasta == programa || pasta.startsWith(programa + QLatin1Char('/')));
     if (!dentro)
         throw RuntimeError(RuntimeError::InvalidProcedureCall,
                            QStringLiteral("O ficheiro temporário tem de ficar na pasta do programa: ") + nome);
@@ -174,8 +173,8 @@ bool ClsArkivEditSys::GetDocumento(Connection &AdoCn, int Tipo, qint32 ID, QByte
         if (!m_tarkiv)
             throw RuntimeError(91, QStringLiteral("Tabelas do arquivo não definidas."));
         const Origem o = OrigemDe(Tipo);
-        const QString sql = QString::fromLatin1(o.select) + QStringLiteral(" FROM ") + (m_tarkiv->*o.tabela)()
-                            + QString::fromLatin1(o.where) + QStringLiteral("?");
+        const QString sql = QString::fromLatin1(o.select) + QStringLiteral(" FROM ") + (m_tarkiv->*o.tabela)() +
+            QString::fromLatin1(o.where) + QStringLiteral("?");
         if (!AdoCn.InTransaction())
             ClsArkivTabelas::LigaArkiv(AdoCn, m_tarkiv->BD());
         const Recordset rs = AdoCn.Query(sql, {ID});
@@ -222,10 +221,12 @@ QString ClsArkivEditSys::MensagemShell(int codigo)
     case 28: return QStringLiteral("A Transação DDE não foi completada devido a excesso de tempo");
     case 29: return QStringLiteral("A transacção DDE falhou.");
     case 30:
-        return QStringLiteral("A Transacção DDE não foi completada porque outra transacção DDE estava a ser processada.");
+        return QStringLiteral(
+            "A Transacção DDE não foi completada porque outra transacção DDE estava a ser processada.");
     case 31: return QStringLiteral("Não existe nenhuma aplicação associada a este tipo de ficheiro.");
     case 32: return QStringLiteral("A DLL especificada ou necessária não foi encontrada.");
-    default: return QStringLiteral("Erro nº ") + QString::number(codigo) + QStringLiteral(": Falha ao carregar o ficheiro.");
+    default:
+        return QStringLiteral("Erro nº ") + QString::number(codigo) + QStringLiteral(": Falha ao carregar o ficheiro.");
     }
 }
 
@@ -267,10 +268,10 @@ bool ClsArkivEditSys::ReadFicheiroZip(bool bZip, qint32 ID, int Tipo, const QStr
     if (!lido || !bZip)
         return lido;
     try {
-        const QString prefixo = Tipo == TipoVersao    ? QStringLiteral("TMP_VER_")
-                                : Tipo == TipoAnexo   ? QStringLiteral("TMP_ANX_")
-                                : Tipo == TipoDesenho ? QStringLiteral("TMP_PRD_")
-                                                      : QStringLiteral("TMP_DOC_");
+        const QString prefixo = Tipo == TipoVersao ? QStringLiteral("TMP_VER_")
+            : Tipo == TipoAnexo                    ? QStringLiteral("TMP_ANX_")
+            : Tipo == TipoDesenho                  ? QStringLiteral("TMP_PRD_")
+                                                   : QStringLiteral("TMP_DOC_");
         const QString base = prefixo + QString::number(ID);
         if (!WriteFicheiro(NomeTmp(base + QStringLiteral(".txt")), ObjFile, false))
             return false;
@@ -293,9 +294,9 @@ bool ClsArkivEditSys::GeraFicheiroZip(bool bZip, qint32 ID, int Tipo, QByteArray
     if (!bZip)
         return false;
     try {
-        const QString prefixo = Tipo == TipoVersao  ? QStringLiteral("TMP_VER_")
-                                : Tipo == TipoAnexo ? QStringLiteral("TMP_ANX_")
-                                                    : QStringLiteral("TMP_DOC_");
+        const QString prefixo = Tipo == TipoVersao ? QStringLiteral("TMP_VER_")
+            : Tipo == TipoAnexo                    ? QStringLiteral("TMP_ANX_")
+                                                   : QStringLiteral("TMP_DOC_");
         const QString base = prefixo + QString::number(ID);
         if (!WriteFicheiro(NomeTmp(base + QStringLiteral(".txt")), ObjFile, false))
             throw RuntimeError(75, m_mensagem);
@@ -329,16 +330,16 @@ bool ClsArkivEditSys::Versionar(Connection &AdoCn, qint32 ID, bool bZipado, cons
         // The new row is known by the key the database gave it, never by the table's
         // largest key, which another writer's version could be.
         const qint64 idVersao = AdoCn.InsertReturningId(
-            QStringLiteral("INSERT INTO ") + tabela
-                + QStringLiteral(" (IdArkiv, NumVersao, ObsVersao, TipoObjVersao, ZipObjVersao) VALUES (?, 0, ?, ?, ?)"),
+            QStringLiteral("INSERT INTO ") + tabela +
+                QStringLiteral(" (IdArkiv, NumVersao, ObsVersao, TipoObjVersao, ZipObjVersao) VALUES (?, 0, ?, ?, ?)"),
             {ID, Notas, TipoFile, bZipado ? 1 : 0}, QStringLiteral("IdVersao"));
         const QString data = motor.ServerDateText();
         const int numerados = AdoCn.Execute(
-            QStringLiteral("UPDATE ") + tabela + QStringLiteral(" SET NumVersao = (SELECT COALESCE(MAX(V.NumVersao), 0) + 1 FROM ")
-                + tabela + QStringLiteral(" AS V WHERE V.IdArkiv = ?), DtVersao = ") + data
-                + QStringLiteral(", Registo = ") + data + QStringLiteral(", ControloData = ") + data
-                + QStringLiteral(", ControloHora = ") + motor.ServerTimeText()
-                + QStringLiteral(", ControloUser = '' WHERE IdVersao = ?"),
+            QStringLiteral("UPDATE ") + tabela +
+                QStringLiteral(" SET NumVersao = (SELECT COALESCE(MAX(V.NumVersao), 0) + 1 FROM ") + tabela +
+                QStringLiteral(" AS V WHERE V.IdArkiv = ?), DtVersao = ") + data + QStringLiteral(", Registo = ") +
+                data + QStringLiteral(", ControloData = ") + data + QStringLiteral(", ControloHora = ") +
+                motor.ServerTimeText() + QStringLiteral(", ControloUser = '' WHERE IdVersao = ?"),
             {ID, idVersao});
         if (numerados != 1) {
             m_mensagem = QStringLiteral("REGISTO DE VERSÃO NÃO ENCONTRADO");

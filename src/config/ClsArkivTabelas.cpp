@@ -8,7 +8,8 @@
 #include <QDir>
 #include <QFileInfo>
 
-ClsArkivTabelas::ClsArkivTabelas(const cls2004MotorSQL *motor) : m_motor(motor)
+ClsArkivTabelas::ClsArkivTabelas(const cls2004MotorSQL *motor)
+    : m_motor(motor)
 {
 }
 
@@ -56,8 +57,7 @@ void ClsArkivTabelas::LigaArkiv(Connection &db, const QString &bd, bool create)
         if (create)
             db.Execute(QStringLiteral("CREATE SCHEMA IF NOT EXISTS ") + name);
         break;
-    default:
-        break;
+    default: break;
     }
 }
 
@@ -76,11 +76,11 @@ bool ClsArkivTabelas::ExisteTabela(Connection &db, const cls2004MotorSQL &motor,
         return db.Scalar(QStringLiteral("SELECT COUNT(*) FROM information_schema.tables WHERE table_schema = LOWER(?) "
                                         "AND LOWER(table_name) = LOWER(?)"),
                          {name, tabela})
-                   .toInt()
-               > 0;
+                   .toInt() > 0;
     const QString sql = motor.IsSQLite()
         ? QStringLiteral("SELECT COUNT(*) FROM %1.sqlite_master WHERE type IN ('table', 'view') "
-                         "AND name = ? COLLATE NOCASE").arg(name)
+                         "AND name = ? COLLATE NOCASE")
+              .arg(name)
         : QStringLiteral("SELECT COUNT(*) FROM %1.INFORMATION_SCHEMA.TABLES WHERE TABLE_NAME = ?").arg(name);
     return db.Scalar(sql, {tabela}).toInt() > 0;
 }

@@ -86,8 +86,7 @@ public:
     // Whether the store named `bd` (the connection's own database when empty) holds the
     // table: a catalogue query, so it never provokes a failure. Throws RuntimeError for
     // names that are not plain, DbError when the query fails.
-    static bool ExisteTabela(Connection &db, const cls2004MotorSQL &motor, const QString &bd,
-                             const QString &tabela);
+    static bool ExisteTabela(Connection &db, const cls2004MotorSQL &motor, const QString &bd, const QString &tabela);
     // The file of the store named `bd` on SQLite: "<bd>.db" beside the ERP database file.
     static QString StoreFile(const Connection &db, const QString &bd);
 

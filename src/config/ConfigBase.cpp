@@ -97,26 +97,77 @@ QDate ConfigBase::DtCertificacao() const
     return m_DtCertificacao > DataCertificacaoMaxima ? DataCertificacaoMaxima : m_DtCertificacao;
 }
 
-QString ConfigBase::PastaTmp() const { return m_arkiv->PastaTmp(); }
-QString ConfigBase::ArquivoTmp() const { return m_arkiv->ArquivoTmp(); }
-bool ConfigBase::Eliminar() const { return m_arkiv->Eliminar(); }
-bool ConfigBase::Compactar() const { return m_arkiv->Compactar(); }
-QString ConfigBase::DiasArkiv() const { return QString::number(m_arkiv->DiasArkiv()); }
-qint16 ConfigBase::Autorizacao() const { return m_arkiv->Autorizacao(); }
+QString ConfigBase::PastaTmp() const
+{
+    return m_arkiv->PastaTmp();
+}
+QString ConfigBase::ArquivoTmp() const
+{
+    return m_arkiv->ArquivoTmp();
+}
+bool ConfigBase::Eliminar() const
+{
+    return m_arkiv->Eliminar();
+}
+bool ConfigBase::Compactar() const
+{
+    return m_arkiv->Compactar();
+}
+QString ConfigBase::DiasArkiv() const
+{
+    return QString::number(m_arkiv->DiasArkiv());
+}
+qint16 ConfigBase::Autorizacao() const
+{
+    return m_arkiv->Autorizacao();
+}
 // The store keeps these three as switches; as whole numbers they read the way a Boolean
 // converts, true being -1.
-qint16 ConfigBase::CodigoClassificacao() const { return m_arkiv->CodigoClassificacao() ? -1 : 0; }
-qint16 ConfigBase::CodigoPastas() const { return m_arkiv->CodigoPastas() ? -1 : 0; }
-qint16 ConfigBase::CodigoSeparadores() const { return m_arkiv->CodigoSeparadores() ? -1 : 0; }
+qint16 ConfigBase::CodigoClassificacao() const
+{
+    return m_arkiv->CodigoClassificacao() ? -1 : 0;
+}
+qint16 ConfigBase::CodigoPastas() const
+{
+    return m_arkiv->CodigoPastas() ? -1 : 0;
+}
+qint16 ConfigBase::CodigoSeparadores() const
+{
+    return m_arkiv->CodigoSeparadores() ? -1 : 0;
+}
 
-float ConfigBase::LeftMargin() const { return UserTarvo().LeftMargin(); }
-void ConfigBase::setLeftMargin(float v) { UserTarvo().setLeftMargin(v); }
-float ConfigBase::RightMargin() const { return UserTarvo().RightMargin(); }
-void ConfigBase::setRightMargin(float v) { UserTarvo().setRightMargin(v); }
-float ConfigBase::TopMargin() const { return UserTarvo().TopMargin(); }
-void ConfigBase::setTopMargin(float v) { UserTarvo().setTopMargin(v); }
-float ConfigBase::BottomMargin() const { return UserTarvo().BottomMargin(); }
-void ConfigBase::setBottomMargin(float v) { UserTarvo().setBottomMargin(v); }
+float ConfigBase::LeftMargin() const
+{
+    return UserTarvo().LeftMargin();
+}
+void ConfigBase::setLeftMargin(float v)
+{
+    UserTarvo().setLeftMargin(v);
+}
+float ConfigBase::RightMargin() const
+{
+    return UserTarvo().RightMargin();
+}
+void ConfigBase::setRightMargin(float v)
+{
+    UserTarvo().setRightMargin(v);
+}
+float ConfigBase::TopMargin() const
+{
+    return UserTarvo().TopMargin();
+}
+void ConfigBase::setTopMargin(float v)
+{
+    UserTarvo().setTopMargin(v);
+}
+float ConfigBase::BottomMargin() const
+{
+    return UserTarvo().BottomMargin();
+}
+void ConfigBase::setBottomMargin(float v)
+{
+    UserTarvo().setBottomMargin(v);
+}
 
 void ConfigBase::Inicializar()
 {
@@ -178,10 +229,18 @@ void ConfigBase::Inicializar()
         m_ProdProcDept.at(i) = 0;
     for (int i = 1; i <= 3; ++i)
         m_ProdDocEnc.at(i).clear();
-    m_Matriz_IVA_Col = {QString(), QStringLiteral("Tipo A"), QStringLiteral("Tipo B"), QStringLiteral("Tipo C"),
-                        QStringLiteral("Tipo D"), QStringLiteral("Tipo E")};
-    m_Matriz_IVA_Lin = {QString(), QStringLiteral("Reduzida"), QStringLiteral("Intermédia"),
-                        QStringLiteral("Normal"), QStringLiteral("Variável"), QStringLiteral("Outras")};
+    m_Matriz_IVA_Col = {QString(),
+                        QStringLiteral("Tipo A"),
+                        QStringLiteral("Tipo B"),
+                        QStringLiteral("Tipo C"),
+                        QStringLiteral("Tipo D"),
+                        QStringLiteral("Tipo E")};
+    m_Matriz_IVA_Lin = {QString(),
+                        QStringLiteral("Reduzida"),
+                        QStringLiteral("Intermédia"),
+                        QStringLiteral("Normal"),
+                        QStringLiteral("Variável"),
+                        QStringLiteral("Outras")};
     m_PUCProduto = false;
     m_GTDiasAntes = m_GTDiasDepois = 30;
 }
@@ -280,7 +339,9 @@ void ConfigBase::lerLinha(Connection &db)
         for (const Leitura &l : leituras)
             passo0([&] { l.ler(txt(l.coluna)); });
     };
-    const auto decimal = [](float &m) -> Leitor { return [&m](const QString &v) { m = float(TextoParaValor(v).toDouble()); }; };
+    const auto decimal = [](float &m) -> Leitor {
+        return [&m](const QString &v) { m = float(TextoParaValor(v).toDouble()); };
+    };
     const auto inteiro = [](qint16 &m) -> Leitor { return [&m](const QString &v) { m = LeadingInteger<qint16>(v); }; };
     const auto sinal = [](bool &m) -> Leitor { return [&m](const QString &v) { m = LeadingNumberIsOne(v); }; };
     // Texts: cut at the right only (captions) or at both ends (formats, paths); "SeDefinido"
@@ -384,20 +445,11 @@ void ConfigBase::lerLinha(Connection &db)
 
     passo0([&] {
         switch (m_TipoLigacao) {
-        case 0:
-            m_sConnectCTB = TrocaDataSource(TextoLigacao, m_LigacaoCTB);
-            break;
-        case 1:
-            m_sConnectCTB = TextoLigacao + QStringLiteral(";DBQ=") + m_LigacaoCTB;
-            break;
-        case 2:
-            m_sConnectCTB = TextoLigacao + QStringLiteral(";DATABASE=") + m_LigacaoCTB;
-            break;
-        case 3:
-            m_sConnectCTB = m_LigacaoCTB;
-            break;
-        default:
-            break;
+        case 0: m_sConnectCTB = TrocaDataSource(TextoLigacao, m_LigacaoCTB); break;
+        case 1: m_sConnectCTB = TextoLigacao + QStringLiteral(";DBQ=") + m_LigacaoCTB; break;
+        case 2: m_sConnectCTB = TextoLigacao + QStringLiteral(";DATABASE=") + m_LigacaoCTB; break;
+        case 3: m_sConnectCTB = m_LigacaoCTB; break;
+        default: break;
         }
         m_ConnectCTB = !m_sConnectCTB.trimmed().isEmpty() && TestaLigacao(m_sConnectCTB);
     });
@@ -501,9 +553,9 @@ void ConfigBase::lerLinha(Connection &db)
 
 bool ConfigBase::CriaCamposMargem(Connection &db)
 {
-    return criaCamposEmFalta(db, {QStringLiteral("MargemMinima"), QStringLiteral("CtrMargemMinima"),
-                                  QStringLiteral("CtrPVPMinimo")},
-                             QStringLiteral("0"));
+    return criaCamposEmFalta(
+        db, {QStringLiteral("MargemMinima"), QStringLiteral("CtrMargemMinima"), QStringLiteral("CtrPVPMinimo")},
+        QStringLiteral("0"));
 }
 
 bool ConfigBase::CriaCampoReservasData(Connection &db)
@@ -527,8 +579,8 @@ bool ConfigBase::criaCamposEmFalta(Connection &db, const QStringList &colunas, c
         if (motor.ColumnExists(db, QStringLiteral("ConfigBase"), c))
             continue;
         const ColumnType tipo = c == QLatin1String("MargemMinima") ? ColumnType::Money : ColumnType::SmallInt;
-        db.Execute(QStringLiteral("ALTER TABLE ConfigBase ADD ") + c + QLatin1Char(' ')
-                   + motor.ColumnTypeName(tipo) + QStringLiteral(" NULL"));
+        db.Execute(QStringLiteral("ALTER TABLE ConfigBase ADD ") + c + QLatin1Char(' ') + motor.ColumnTypeName(tipo) +
+                   QStringLiteral(" NULL"));
         atribuicoes << c + QStringLiteral(" = ") + valor;
     }
     if (atribuicoes.isEmpty())
@@ -606,7 +658,8 @@ bool ConfigBase::SaveConfig()
             b("GestaoStock", m_GestaoStock);
             b("UsaLimiteCredito", m_UsaLimiteCredito);
             colunas << QStringLiteral("Obs1") << QStringLiteral("Obs2");
-            valores << TextoComoGravado(m_TextoArea + QLatin1Char(' ')) << TextoComoGravado(m_TextoVolume + QLatin1Char(' '));
+            valores << TextoComoGravado(m_TextoArea + QLatin1Char(' '))
+                    << TextoComoGravado(m_TextoVolume + QLatin1Char(' '));
             b("FlagConf1", m_RefFornecedor);
             b("CtrPrint", m_CtrPrint);
             t("DirFiles", m_DirFiles);
@@ -646,8 +699,8 @@ bool ConfigBase::SaveConfig()
         QStringList atribuicoes;
         for (const QString &c : colunas)
             atribuicoes << c + QStringLiteral(" = ?");
-        const QString update = QStringLiteral("UPDATE ConfigBase SET ") + atribuicoes.join(QStringLiteral(", "))
-            + QStringLiteral(" WHERE IdConf = 1");
+        const QString update = QStringLiteral("UPDATE ConfigBase SET ") + atribuicoes.join(QStringLiteral(", ")) +
+            QStringLiteral(" WHERE IdConf = 1");
 
         // The row, ConfigParam and ConfigBIG are one change: a failure anywhere leaves all
         // three as they were.
@@ -687,14 +740,14 @@ bool ConfigBase::SaveDataPMC()
 
 ConfigBase &ConfigGlobal()
 {
-    static ConfigBase &instance = [] () -> ConfigBase & {
+    static ConfigBase &instance = []() -> ConfigBase & {
         static ConfigBase config;
         // The report value formats of the base routines read the company's formats from
         // the one ERP configuration of the run.
         DefineFormatosEmpresa([] {
             const ConfigBase &c = ConfigGlobal();
-            return FormatosEmpresa{c.VendasFormato(), c.PvpFormato(), c.PrFinFormato(), c.QuantidadeFormato(),
-                                   c.PesoFormato(), c.PercentagemFormato()};
+            return FormatosEmpresa {c.VendasFormato(),     c.PvpFormato(),  c.PrFinFormato(),
+                                    c.QuantidadeFormato(), c.PesoFormato(), c.PercentagemFormato()};
         });
         return config;
     }();

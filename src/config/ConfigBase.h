@@ -39,23 +39,35 @@ public:
     ConfigBase &operator=(const ConfigBase &) = delete;
 
 // Plain properties: a read accessor named like the property and a write accessor set<Name>.
-#define VORTA_CFG_PROP(Type, Name)                                                                 \
-public:                                                                                            \
-    Type Name() const { return m_##Name; }                                                        \
-    void set##Name(const Type &v) { m_##Name = v; }                                               \
-                                                                                                   \
-private:                                                                                           \
-    Type m_##Name{};
+#define VORTA_CFG_PROP(Type, Name)                                                                                     \
+public:                                                                                                                \
+    Type Name() const                                                                                                  \
+    {                                                                                                                  \
+        return m_##Name;                                                                                               \
+    }                                                                                                                  \
+    void set##Name(const Type &v)                                                                                      \
+    {                                                                                                                  \
+        m_##Name = v;                                                                                                  \
+    }                                                                                                                  \
+                                                                                                                       \
+private:                                                                                                               \
+    Type m_##Name {};
 
 // Indexed properties: indexes 0 to Count - 1; any other index throws RuntimeError 9
 // ("Subscript out of range").
-#define VORTA_CFG_ARRAY(Type, Name, Count)                                                         \
-public:                                                                                            \
-    Type Name(qint32 i) const { return m_##Name.at(checkIndex(i, Count)); }                       \
-    void set##Name(qint32 i, const Type &v) { m_##Name.at(checkIndex(i, Count)) = v; }            \
-                                                                                                   \
-private:                                                                                           \
-    std::array<Type, Count> m_##Name{};
+#define VORTA_CFG_ARRAY(Type, Name, Count)                                                                             \
+public:                                                                                                                \
+    Type Name(qint32 i) const                                                                                          \
+    {                                                                                                                  \
+        return m_##Name.at(checkIndex(i, Count));                                                                      \
+    }                                                                                                                  \
+    void set##Name(qint32 i, const Type &v)                                                                            \
+    {                                                                                                                  \
+        m_##Name.at(checkIndex(i, Count)) = v;                                                                         \
+    }                                                                                                                  \
+                                                                                                                       \
+private:                                                                                                               \
+    std::array<Type, Count> m_##Name {};
 
     VORTA_CFG_PROP(qint16, GTDiasDepois)
     VORTA_CFG_PROP(qint16, GTDiasAntes)
@@ -79,19 +91,34 @@ private:                                                                        
 public:
     // Never later than 1 January 2011: a later stored date reads as that day.
     QDate DtCertificacao() const;
-    void setDtCertificacao(const QDate &v) { m_DtCertificacao = v; }
+    void setDtCertificacao(const QDate &v)
+    {
+        m_DtCertificacao = v;
+    }
     // At most 20 characters, cut on writing and on reading.
-    QString RefProcDoc() const { return m_RefProcDoc.left(20); }
-    void setRefProcDoc(const QString &v) { m_RefProcDoc = v.left(20); }
+    QString RefProcDoc() const
+    {
+        return m_RefProcDoc.left(20);
+    }
+    void setRefProcDoc(const QString &v)
+    {
+        m_RefProcDoc = v.left(20);
+    }
     // Indexes 1 to 4; any other index reads 0 and is not written.
-    Currency Margens(qint32 i) const { return i >= 1 && i <= 4 ? m_Margens.at(i) : Currency(); }
+    Currency Margens(qint32 i) const
+    {
+        return i >= 1 && i <= 4 ? m_Margens.at(i) : Currency();
+    }
     void setMargens(qint32 i, Currency v)
     {
         if (i >= 1 && i <= 4)
             m_Margens.at(i) = v;
     }
     // Indexes 1 to 12; any other index reads "" and is not written.
-    QString ParametroBIG(qint32 i) const { return i >= 1 && i <= 12 ? m_ParametroBIG.at(i) : QString(); }
+    QString ParametroBIG(qint32 i) const
+    {
+        return i >= 1 && i <= 12 ? m_ParametroBIG.at(i) : QString();
+    }
     void setParametroBIG(qint32 i, const QString &v)
     {
         if (i >= 1 && i <= 12)
@@ -99,14 +126,32 @@ public:
     }
     // Normal production whenever production sheets are not simple; the write sets the
     // stored flag only.
-    bool OP_ProdNormal() const { return !m_FL_ProdSimples || m_OP_ProdNormal; }
-    void setOP_ProdNormal(bool v) { m_OP_ProdNormal = v; }
-    bool PodeLigarArkivo() const { return m_GerirDoc && !m_ArkivoOFF; }
+    bool OP_ProdNormal() const
+    {
+        return !m_FL_ProdSimples || m_OP_ProdNormal;
+    }
+    void setOP_ProdNormal(bool v)
+    {
+        m_OP_ProdNormal = v;
+    }
+    bool PodeLigarArkivo() const
+    {
+        return m_GerirDoc && !m_ArkivoOFF;
+    }
     // True when ProcDoc(i) is 1 or -1.
-    bool AutorizaProc(qint32 i) const { return qAbs(ProcDoc(i)) == 1; }
+    bool AutorizaProc(qint32 i) const
+    {
+        return qAbs(ProcDoc(i)) == 1;
+    }
     // Any non-zero number is true.
-    bool CodBarraAuto() const { return m_CodBarraAuto; }
-    void setCodBarraAuto(qint16 v) { m_CodBarraAuto = v != 0; }
+    bool CodBarraAuto() const
+    {
+        return m_CodBarraAuto;
+    }
+    void setCodBarraAuto(qint16 v)
+    {
+        m_CodBarraAuto = v != 0;
+    }
 
     // The owned document-store configuration, passed through.
     QString PastaTmp() const;
@@ -118,13 +163,22 @@ public:
     qint16 CodigoClassificacao() const;
     qint16 CodigoPastas() const;
     qint16 CodigoSeparadores() const;
-    clsArkivCfgBase &ArkivCfg() const { return *m_arkiv; }
+    clsArkivCfgBase &ArkivCfg() const
+    {
+        return *m_arkiv;
+    }
 
     // The DATABASE= part of AdoConnection, set by LoadConfig.
-    QString BaseDados() const { return m_BaseDados; }
+    QString BaseDados() const
+    {
+        return m_BaseDados;
+    }
 
     // The listing values LoadConfig fills (not owned; may be null, then nothing is filled).
-    void setCfgLista(cls2004ListaCfg *v) { m_CfgLista = v; }
+    void setCfgLista(cls2004ListaCfg *v)
+    {
+        m_CfgLista = v;
+    }
 
     // Page margins in twips of the logged-in operator (UserTarvo()); nothing kept here.
     float LeftMargin() const;
@@ -343,8 +397,8 @@ private:
     QString m_BaseDados;
     QDate m_DtCertificacao;
     QString m_RefProcDoc;
-    std::array<Currency, 5> m_Margens{};
-    std::array<QString, 13> m_ParametroBIG{};
+    std::array<Currency, 5> m_Margens {};
+    std::array<QString, 13> m_ParametroBIG {};
     bool m_OP_ProdNormal = false;
     bool m_CodBarraAuto = false;
     // The report page margins of the row, kept for the save only.

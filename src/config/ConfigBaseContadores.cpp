@@ -34,12 +34,12 @@ qint32 ConfigBase::NumSeqMapa(Connection &db, const QString &tabela)
     return numaTransaccao(db, [&db, &tabela] {
         // The UPDATE takes the row's write lock first, so a second terminal waits and then
         // raises the number this one stored: both never see the same value.
-        const int linhas = db.Execute(QStringLiteral("UPDATE ") + tabela
-                                      + QStringLiteral(" SET NumMapa = COALESCE(NumMapa, 0) + 1 WHERE IdConf = 1"));
+        const int linhas = db.Execute(QStringLiteral("UPDATE ") + tabela +
+                                      QStringLiteral(" SET NumMapa = COALESCE(NumMapa, 0) + 1 WHERE IdConf = 1"));
         if (linhas == 0)
             return qint32(1);
-        const QVariant novo = db.Scalar(QStringLiteral("SELECT NumMapa FROM ") + tabela
-                                        + QStringLiteral(" WHERE IdConf = 1"));
+        const QVariant novo =
+            db.Scalar(QStringLiteral("SELECT NumMapa FROM ") + tabela + QStringLiteral(" WHERE IdConf = 1"));
         return LeadingInteger<qint32>(novo.toString());
     });
 }
@@ -72,8 +72,7 @@ bool ConfigBase::PutNumExport(Connection &db)
     if (n == std::numeric_limits<qint32>::max())
         throw RuntimeError::overflow();
     return db.Execute(QStringLiteral("UPDATE ConfigParam SET ValueCFG = ? WHERE FieldCFG = 'EXPNUM' AND ValueCFG = ?"),
-                      {QString::number(n + 1), QString::number(n)})
-        > 0;
+                      {QString::number(n + 1), QString::number(n)}) > 0;
 }
 
 qint32 ConfigBase::ProximoNumExport(Connection &db)
@@ -81,14 +80,13 @@ qint32 ConfigBase::ProximoNumExport(Connection &db)
     const qint32 novo = numaTransaccao(db, [&db] {
         // A no-op update locks the row before it is read, so the read and the write below
         // are one step for every other terminal.
-        const int linhas = db.Execute(
-            QStringLiteral("UPDATE ConfigParam SET ValueCFG = ValueCFG WHERE FieldCFG = 'EXPNUM'"));
+        const int linhas =
+            db.Execute(QStringLiteral("UPDATE ConfigParam SET ValueCFG = ValueCFG WHERE FieldCFG = 'EXPNUM'"));
         if (linhas == 0) {
             db.Execute(QStringLiteral("INSERT INTO ConfigParam (FieldCFG, ValueCFG) VALUES ('EXPNUM', '1')"));
             return qint32(1);
         }
-        const QVariant actual =
-            db.Scalar(QStringLiteral("SELECT ValueCFG FROM ConfigParam WHERE FieldCFG = 'EXPNUM'"));
+        const QVariant actual = db.Scalar(QStringLiteral("SELECT ValueCFG FROM ConfigParam WHERE FieldCFG = 'EXPNUM'"));
         const qint32 n = LeadingInteger<qint32>(actual.toString());
         if (n == std::numeric_limits<qint32>::max())
             throw RuntimeError::overflow();

@@ -16,7 +16,8 @@ TableDef ConfigBaseTable()
         t.Text(QString::fromLatin1(c), 20);
     for (const char *c : {"MargSup", "MargEsq", "MargDir", "MargInf"})
         t.Float(QString::fromLatin1(c), true);
-    for (const char *c : {"TextObs1", "TextObs2", "TextObs3", "TextObs4", "TextPVP", "TextPVP1", "TextPVP2", "TextPVP3"})
+    for (const char *c :
+         {"TextObs1", "TextObs2", "TextObs3", "TextObs4", "TextPVP", "TextPVP1", "TextPVP2", "TextPVP3"})
         t.Text(QString::fromLatin1(c), 20);
     for (const char *c : {"AutoEncCliente", "AutoEncFornecedor", "CalcIvaFinal", "TemArmazens", "IncIvaPvp",
                           "IncIvaPvp1", "IncIvaPvp2", "IncIvaPvp3"})
@@ -50,8 +51,8 @@ TableDef ConfigBaseTable()
                           "DescSt4Ent", "DescSt5Ent", "DescObs1For", "DescObs2For", "DescObs3For", "DescSt1For",
                           "DescSt2For", "DescSt3For", "DescSt4For", "DescSt5For", "DescSt1Prod", "DescSt2Prod"})
         t.Text(QString::fromLatin1(c), 20);
-    for (const char *c : {"DescSt1Doc", "DescSt2Doc", "DescSt3Doc", "DescSt1CC", "DescSt2CC", "DescSt3CC",
-                          "IntMercNac", "IntMercCEE", "IntMercTerc"})
+    for (const char *c : {"DescSt1Doc", "DescSt2Doc", "DescSt3Doc", "DescSt1CC", "DescSt2CC", "DescSt3CC", "IntMercNac",
+                          "IntMercCEE", "IntMercTerc"})
         t.Text(QString::fromLatin1(c), 50);
     t.SmallInt(QStringLiteral("UsaLetraCliente"), true);
     t.Key({QStringLiteral("IdConf")});
@@ -122,6 +123,5 @@ void SeedDemoConfig(Connection &db)
     cfg.setUltimaVersao(QStringLiteral("1.0.0"));
     cfg.setParametroBIG(1, QStringLiteral("Marovell - Mobiliário"));
     if (!cfg.SaveConfig())
-        throw RuntimeError(RuntimeError::InvalidProcedureCall,
-                           QStringLiteral("FALHA AO GRAVAR DADOS DA CONFIGURAÇÃO"));
+        throw RuntimeError(RuntimeError::InvalidProcedureCall, QStringLiteral("FALHA AO GRAVAR DADOS DA CONFIGURAÇÃO"));
 }

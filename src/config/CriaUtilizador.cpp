@@ -62,34 +62,39 @@ bool CriaUtilizador(Connection &db, const NovoUtilizador &u, QString *erro)
     if (codigo.isEmpty())
         return recusa(erro, QStringLiteral("Tem de Indicar o código de utilizador!"));
     if (codigo.size() > TamanhoCodigo || codigo.contains(QRegularExpression(QStringLiteral("\\s"))))
-        return recusa(erro, QStringLiteral("O código de utilizador tem de ter até %1 caracteres, sem espaços.")
-                                .arg(TamanhoCodigo));
+        return recusa(
+            erro,
+            QStringLiteral("O código de utilizador tem de ter até %1 caracteres, sem espaços.").arg(TamanhoCodigo));
     if (!guardavel(codigo))
-        return recusa(erro, QStringLiteral("O código de utilizador só pode ter caracteres do alfabeto ocidental "
-                                           "(Windows-1252), sem caracteres de controlo."));
+        return recusa(erro,
+                      QStringLiteral("O código de utilizador só pode ter caracteres do alfabeto ocidental "
+                                     "(Windows-1252), sem caracteres de controlo."));
     const QString nome = u.nome.trimmed();
     if (nome.size() > TamanhoNome)
         return recusa(erro, QStringLiteral("O nome tem de ter até %1 caracteres.").arg(TamanhoNome));
     if (!guardavel(nome))
-        return recusa(erro, QStringLiteral("O nome só pode ter caracteres do alfabeto ocidental (Windows-1252), "
-                                           "sem caracteres de controlo."));
+        return recusa(erro,
+                      QStringLiteral("O nome só pode ter caracteres do alfabeto ocidental (Windows-1252), "
+                                     "sem caracteres de controlo."));
     if (!guardavel(senha))
-        return recusa(erro, QStringLiteral("A senha só pode ter caracteres do alfabeto ocidental (Windows-1252), "
-                                           "sem caracteres de controlo."));
+        return recusa(erro,
+                      QStringLiteral("A senha só pode ter caracteres do alfabeto ocidental (Windows-1252), "
+                                     "sem caracteres de controlo."));
     // The access screen takes at most nine characters of password.
     if (senha.isEmpty() || senha.size() > TamanhoSenha)
         return recusa(erro, QStringLiteral("A senha tem de ter de 1 a %1 caracteres.").arg(TamanhoSenha));
     if (u.nivel < 0 || u.nivel > 999)
         return recusa(erro, QStringLiteral("O nível tem de estar entre 0 e 999."));
     const QString direitos = u.direitos.trimmed();
-    if (direitos.size() > cls2004UserTarvo::TamanhoDireitos
-        || direitos.contains(QRegularExpression(QStringLiteral("[^01]"))))
-        return recusa(erro, QStringLiteral("As permissões são um texto de até %1 caracteres \"0\" e \"1\".")
-                                .arg(cls2004UserTarvo::TamanhoDireitos));
+    if (direitos.size() > cls2004UserTarvo::TamanhoDireitos ||
+        direitos.contains(QRegularExpression(QStringLiteral("[^01]"))))
+        return recusa(erro,
+                      QStringLiteral("As permissões são um texto de até %1 caracteres \"0\" e \"1\".")
+                          .arg(cls2004UserTarvo::TamanhoDireitos));
 
     const QString permissoes = cls2004UserTarvo::DireitosCompletos(direitos);
-    const QString ctrl = cls2004UserTarvo::SeloControlo(
-        codigo, cls2004UserTarvo::TextoControlo(u.activo, u.alteraSenha, permissoes));
+    const QString ctrl =
+        cls2004UserTarvo::SeloControlo(codigo, cls2004UserTarvo::TextoControlo(u.activo, u.alteraSenha, permissoes));
 
     Cls2001Criptar cripta;
     cripta.DoEncrypta(senha, codigo + ctrl);
@@ -102,8 +107,8 @@ bool CriaUtilizador(Connection &db, const NovoUtilizador &u, QString *erro)
     const QString nivelCifrado = cripta.Cripta();
 
     cls2004MotorSQL motor = cls2004MotorSQL::For(db);
-    const QString jaExisteSql = QStringLiteral("SELECT COUNT(*) FROM Users WHERE ")
-        + motor.EqualsNoCase(QStringLiteral("CodUsr"), QStringLiteral("?"));
+    const QString jaExisteSql = QStringLiteral("SELECT COUNT(*) FROM Users WHERE ") +
+        motor.EqualsNoCase(QStringLiteral("CodUsr"), QStringLiteral("?"));
     if (db.Scalar(jaExisteSql, {codigo}).toInt() > 0)
         return recusa(erro, textoJaExiste(codigo));
 
@@ -114,10 +119,10 @@ bool CriaUtilizador(Connection &db, const NovoUtilizador &u, QString *erro)
         db.Execute(QStringLiteral("INSERT INTO Users (CodUsr, NomeUsr, PasswordUsr, NivelUsr, CtrlUsr, Permissoes,"
                                   " ActivoUsr, LivrePwdUsr, EmailUsr, ObsUsr, MarginLeft, MarginRight, MarginTop,"
                                   " MarginBottom) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                   {codigo, nome, senhaCifrada, nivelCifrado, ctrl, permissoes, u.activo ? 1 : 0,
-                    u.alteraSenha ? 1 : 0, u.email.trimmed(), u.notas.trimmed(),
+                   {codigo, nome, senhaCifrada, nivelCifrado, ctrl, permissoes, u.activo ? 1 : 0, u.alteraSenha ? 1 : 0,
+                    u.email.trimmed(), u.notas.trimmed(), double(cls2004UserTarvo::MargemInicial),
                     double(cls2004UserTarvo::MargemInicial), double(cls2004UserTarvo::MargemInicial),
-                    double(cls2004UserTarvo::MargemInicial), double(cls2004UserTarvo::MargemInicial)});
+                    double(cls2004UserTarvo::MargemInicial)});
     } catch (const DbError &) {
         if (!db.InTransaction() && db.Scalar(jaExisteSql, {codigo}).toInt() > 0)
             return recusa(erro, textoJaExiste(codigo));
@@ -159,7 +164,7 @@ void SeedDemoUsers(Connection &db)
     for (const Demo &d : demos) {
         QString erro;
         // A refusal here can only be a code that exists already: keep that row.
-        CriaUtilizador(db, QString::fromLatin1(d.codigo), QString::fromLatin1(d.nome), senha, d.nivel, d.direitos,
-                       true, &erro);
+        CriaUtilizador(db, QString::fromLatin1(d.codigo), QString::fromLatin1(d.nome), senha, d.nivel, d.direitos, true,
+                       &erro);
     }
 }

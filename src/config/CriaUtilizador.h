@@ -9,13 +9,13 @@ class Connection;
 // A new operator for table Users, as the administrator's tool takes it.
 struct NovoUtilizador
 {
-    QString codigo;          // stored trimmed, in capitals and with "´" for "'", at most 10
-                             // Windows-1252 characters without blanks or control characters
+    QString codigo; // stored trimmed, in capitals and with "´" for "'", at most 10
+        // Windows-1252 characters without blanks or control characters
     // At most 50 Windows-1252 characters without control characters.
     QString nome;
-    QString senha;           // 1 to 9 characters; the login compares it without regard to case
-    int nivel = 0;           // level code 0 to 999: hundreds 1 supervisor, tens 1 Iva, units 1 AnularDoc
-    QString direitos;        // "0"/"1" text of up to 1000 rights, padded with "0"
+    QString senha; // 1 to 9 characters; the login compares it without regard to case
+    int nivel = 0; // level code 0 to 999: hundreds 1 supervisor, tens 1 Iva, units 1 AnularDoc
+    QString direitos; // "0"/"1" text of up to 1000 rights, padded with "0"
     bool activo = true;
     bool alteraSenha = true; // the operator may change his password
     QString email;

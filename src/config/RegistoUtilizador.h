@@ -69,8 +69,8 @@ private:
 struct NivelUtilizador
 {
     bool Supervisor = false;
-    bool Iva = false;          // also Reflete
-    bool AnularDoc = false;    // also RECLASSIFICA
+    bool Iva = false; // also Reflete
+    bool AnularDoc = false; // also RECLASSIFICA
 };
 // Reads a level code: its leading number rounded to a 16-bit integer (a half to the even
 // neighbour); hundreds digit 1 supervisor, tens digit 1 Iva/Reflete, units digit 1

@@ -23,7 +23,6 @@ constexpr std::array<qint32, 7> ExcecoesSupervisor = {313, 329, 330, 340, 370, 3
 // The key of the store users' numbers.
 const QString ChaveNumeroArkiv = QStringLiteral("zxqv");
 
-
 } // namespace
 
 cls2004UserTarvo::cls2004UserTarvo()
@@ -33,7 +32,7 @@ cls2004UserTarvo::cls2004UserTarvo()
 
 void cls2004UserTarvo::reset()
 {
-    m_r = Registo{};
+    m_r = Registo {};
     m_r.propriedades = QString(500, QLatin1Char('0'));
     m_activo = m_alteraPWD = false;
     m_codeErro.clear();
@@ -61,8 +60,8 @@ bool cls2004UserTarvo::StatusProp(qint32 n) const
 {
     if (n < 1)
         return false;
-    if (m_r.supervisor
-        && std::find(ExcecoesSupervisor.begin(), ExcecoesSupervisor.end(), n) == ExcecoesSupervisor.end())
+    if (m_r.supervisor &&
+        std::find(ExcecoesSupervisor.begin(), ExcecoesSupervisor.end(), n) == ExcecoesSupervisor.end())
         return true;
     return DireitoNoTexto(m_r.propriedades, n);
 }
@@ -152,19 +151,19 @@ bool cls2004UserTarvo::ReconverterTabelaUsers(Connection &db)
     // SQLite keeps no declared width, so there is nothing to widen there. PostgreSQL alone
     // wants TYPE before the new type.
     if (!motor.IsSQLite()) {
-        db.Execute(QStringLiteral("ALTER TABLE Users ALTER COLUMN Permissoes ")
-                   + (motor.IsPostgreSQL() ? QStringLiteral("TYPE ") : QString())
-                   + motor.ColumnTypeName(ColumnType::Text, TamanhoDireitos));
+        db.Execute(QStringLiteral("ALTER TABLE Users ALTER COLUMN Permissoes ") +
+                   (motor.IsPostgreSQL() ? QStringLiteral("TYPE ") : QString()) +
+                   motor.ColumnTypeName(ColumnType::Text, TamanhoDireitos));
     }
     // Probed, not provoked: a failing ADD would abort the transaction on PostgreSQL.
     if (!motor.ColumnExists(db, QStringLiteral("Users"), QStringLiteral("CtrlUsr"))) {
-        db.Execute(QStringLiteral("ALTER TABLE Users ADD CtrlUsr ") + motor.ColumnTypeName(ColumnType::Text, 10)
-                   + QStringLiteral(" NULL"));
+        db.Execute(QStringLiteral("ALTER TABLE Users ADD CtrlUsr ") + motor.ColumnTypeName(ColumnType::Text, 10) +
+                   QStringLiteral(" NULL"));
     }
     const QString zeros = TextoSQL(QString(TamanhoDireitos, QLatin1Char('0')));
-    db.Execute(QStringLiteral("UPDATE Users SET CtrlUsr = '', Permissoes = ")
-               + motor.Substring(motor.Concat({QStringLiteral("Permissoes"), zeros}), QStringLiteral("1"),
-                                 QString::number(TamanhoDireitos)));
+    db.Execute(QStringLiteral("UPDATE Users SET CtrlUsr = '', Permissoes = ") +
+               motor.Substring(motor.Concat({QStringLiteral("Permissoes"), zeros}), QStringLiteral("1"),
+                               QString::number(TamanhoDireitos)));
     trans.Commit();
     return true;
 }
@@ -191,8 +190,8 @@ bool cls2004UserTarvo::ConnectarUser(const QString &ligacao, const QString &bdAr
         tabelas.setBD(bdArkiv);
         ClsArkivTabelas::LigaArkiv(db, bdArkiv);
 
-        Recordset rs = db.Query(QStringLiteral("SELECT U.* FROM ") + tabelas.User() + QStringLiteral(" AS U WHERE ")
-                                    + motor.EqualsNoCase(QStringLiteral("U.CodUsr"), QStringLiteral("?")),
+        Recordset rs = db.Query(QStringLiteral("SELECT U.* FROM ") + tabelas.User() + QStringLiteral(" AS U WHERE ") +
+                                    motor.EqualsNoCase(QStringLiteral("U.CodUsr"), QStringLiteral("?")),
                                 {c});
         if (rs.IsEOF())
             return recusa("#??#");

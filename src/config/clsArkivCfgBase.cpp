@@ -25,7 +25,6 @@
 
 namespace {
 
-
 // What the literal routines would have written, so that the stored texts keep their form:
 // apostrophes as acute accents, cut to n characters.
 QString valorGuardado(const QString &texto, int n = -1)
@@ -36,7 +35,8 @@ QString valorGuardado(const QString &texto, int n = -1)
 struct LigacaoArkiv
 {
     explicit LigacaoArkiv(const clsArkivCfgBase &cfg)
-        : db(DescodificaSenhaLigacao(cfg.AdoConnection()), TempoLigacao), tabelas(&motor)
+        : db(DescodificaSenhaLigacao(cfg.AdoConnection()), TempoLigacao)
+        , tabelas(&motor)
     {
         db.Open();
         motor.Iniciar(cls2004MotorSQL::KindFor(db.Engine()));
@@ -89,14 +89,38 @@ QString clsArkivCfgBase::ArquivoTmp() const
     return pasta.isEmpty() ? ProgramFolder::Path() : QDir(ProgramFolder::Path()).filePath(pasta);
 }
 
-float clsArkivCfgBase::BottomMargin() const { return UserTarvo().BottomMargin(); }
-void clsArkivCfgBase::setBottomMargin(float v) { UserTarvo().setBottomMargin(v); }
-float clsArkivCfgBase::TopMargin() const { return UserTarvo().TopMargin(); }
-void clsArkivCfgBase::setTopMargin(float v) { UserTarvo().setTopMargin(v); }
-float clsArkivCfgBase::RightMargin() const { return UserTarvo().RightMargin(); }
-void clsArkivCfgBase::setRightMargin(float v) { UserTarvo().setRightMargin(v); }
-float clsArkivCfgBase::LeftMargin() const { return UserTarvo().LeftMargin(); }
-void clsArkivCfgBase::setLeftMargin(float v) { UserTarvo().setLeftMargin(v); }
+float clsArkivCfgBase::BottomMargin() const
+{
+    return UserTarvo().BottomMargin();
+}
+void clsArkivCfgBase::setBottomMargin(float v)
+{
+    UserTarvo().setBottomMargin(v);
+}
+float clsArkivCfgBase::TopMargin() const
+{
+    return UserTarvo().TopMargin();
+}
+void clsArkivCfgBase::setTopMargin(float v)
+{
+    UserTarvo().setTopMargin(v);
+}
+float clsArkivCfgBase::RightMargin() const
+{
+    return UserTarvo().RightMargin();
+}
+void clsArkivCfgBase::setRightMargin(float v)
+{
+    UserTarvo().setRightMargin(v);
+}
+float clsArkivCfgBase::LeftMargin() const
+{
+    return UserTarvo().LeftMargin();
+}
+void clsArkivCfgBase::setLeftMargin(float v)
+{
+    UserTarvo().setLeftMargin(v);
+}
 
 QString clsArkivCfgBase::PmcData() const
 {
@@ -116,8 +140,8 @@ void clsArkivCfgBase::LoadConfig()
         return;
     }
     try {
-        ligacao->db.Query(QStringLiteral("SELECT * FROM ") + ligacao->tabelas.ConfigBase()
-                          + QStringLiteral(" WHERE IdConf = 1"));
+        ligacao->db.Query(QStringLiteral("SELECT * FROM ") + ligacao->tabelas.ConfigBase() +
+                          QStringLiteral(" WHERE IdConf = 1"));
     } catch (const std::exception &e) {
         MostraErroUser(contexto, e);
     }
@@ -131,8 +155,8 @@ void clsArkivCfgBase::LoadConfig()
 void clsArkivCfgBase::lerConfigParam(Connection &db, const cls2004MotorSQL &motor, const ClsArkivTabelas &tabelas)
 {
     m_dirImagens.clear();
-    Recordset rs = db.Query(QStringLiteral("SELECT * FROM ") + tabelas.ConfigParam()
-                            + QStringLiteral(" ORDER BY FieldCFG"));
+    Recordset rs =
+        db.Query(QStringLiteral("SELECT * FROM ") + tabelas.ConfigParam() + QStringLiteral(" ORDER BY FieldCFG"));
     for (; !rs.IsEOF(); rs.MoveNext()) {
         const QString chave = rs.Text(QStringLiteral("FieldCFG")).trimmed().toUpper();
         const QString valor = rs.Text(QStringLiteral("ValueCFG")).trimmed();
@@ -240,11 +264,11 @@ void clsArkivCfgBase::gravarConfigParam(Connection &db, const ClsArkivTabelas &t
     Transaction trans(db);
     // Only this class's keys: when the store is the ERP database itself, its ConfigParam also
     // holds the ERP's own keys, which must survive.
-    db.Execute(QStringLiteral("DELETE FROM ") + tabela + QStringLiteral(" WHERE UPPER(LTRIM(RTRIM(FieldCFG))) IN (")
-                   + marcas.join(QStringLiteral(", ")) + QLatin1Char(')'),
+    db.Execute(QStringLiteral("DELETE FROM ") + tabela + QStringLiteral(" WHERE UPPER(LTRIM(RTRIM(FieldCFG))) IN (") +
+                   marcas.join(QStringLiteral(", ")) + QLatin1Char(')'),
                chaves);
-    const QString insert = QStringLiteral("INSERT INTO ") + tabela
-                           + QStringLiteral(" (FieldCFG, ValueCFG, RegistoCFG, UserCFG) VALUES (?, ?, ?, ?)");
+    const QString insert = QStringLiteral("INSERT INTO ") + tabela +
+        QStringLiteral(" (FieldCFG, ValueCFG, RegistoCFG, UserCFG) VALUES (?, ?, ?, ?)");
     for (std::size_t i = 0; i < valores.size(); ++i)
         db.Execute(insert, {chaves.at(qsizetype(i)), valores.at(i), hoje, utilizador});
     trans.Commit();

@@ -13,7 +13,7 @@ clsArkivUsr::clsArkivUsr()
 
 void clsArkivUsr::Iniciar()
 {
-    m_r = Registo{};
+    m_r = Registo {};
     m_r.propriedades = QString(1000, QLatin1Char('0'));
 }
 
@@ -31,11 +31,11 @@ void clsArkivUsr::SaveConfigUsr()
         db.Open();
         const ClsArkivTabelas &tabelas = ArkivTabelas();
         ClsArkivTabelas::LigaArkiv(db, tabelas.BD());
-        db.Execute(QStringLiteral("UPDATE ") + tabelas.User()
-                       + QStringLiteral(" SET MarginLeft = ?, MarginRight = ?, MarginTop = ?, MarginBottom = ?"
-                                        " WHERE CodUsr = ?"),
-                   {double(m_r.leftMargin), double(m_r.rightMargin), double(m_r.topMargin),
-                    double(m_r.bottomMargin), m_r.codigo});
+        db.Execute(QStringLiteral("UPDATE ") + tabelas.User() +
+                       QStringLiteral(" SET MarginLeft = ?, MarginRight = ?, MarginTop = ?, MarginBottom = ?"
+                                      " WHERE CodUsr = ?"),
+                   {double(m_r.leftMargin), double(m_r.rightMargin), double(m_r.topMargin), double(m_r.bottomMargin),
+                    m_r.codigo});
     } catch (const std::exception &e) {
         MostraErroUser(QStringLiteral("FALHA AO ACTUALIZAR DADOS DO UTILIZADOR"), e);
     }

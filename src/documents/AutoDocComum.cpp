@@ -17,19 +17,20 @@ QVariant Texto(const QString &t, qint16 tamanho)
 
 SomasDocumento LeSomasDocumento(Connection &db, qint32 IdDocumento)
 {
-    const Recordset rs = db.Query(
-        QStringLiteral("SELECT ") + QStringLiteral(" SUM( BaseProd.PesoUnidProduto * BaseLinha.QuantLinhaDoc ) AS TotalPeso")
-            + QStringLiteral(", SUM( BaseProd.DimYProduto * BaseLinha.QuantLinhaDoc ) AS TotalArea")
-            + QStringLiteral(", SUM( BaseProd.DimZProduto * BaseLinha.QuantLinhaDoc ) AS TotalVolume")
-            + QStringLiteral(", SUM( BaseLinha.ValComiLinhaDoc ) AS TotalComissao") + QStringLiteral(" FROM ")
-            + TbLinhaDocumento + QStringLiteral(" AS BaseLinha ") + QStringLiteral(" INNER JOIN ") + TbProduto
-            + QStringLiteral(" AS BaseProd ON BaseLinha.IdProduto = BaseProd.IdProduto ")
-            + QStringLiteral(" WHERE BaseLinha.IdDocumento = ?"),
-        {IdDocumento});
+    const Recordset rs =
+        db.Query(QStringLiteral("SELECT ") +
+                     QStringLiteral(" SUM( BaseProd.PesoUnidProduto * BaseLinha.QuantLinhaDoc ) AS TotalPeso") +
+                     QStringLiteral(", SUM( BaseProd.DimYProduto * BaseLinha.QuantLinhaDoc ) AS TotalArea") +
+                     QStringLiteral(", SUM( BaseProd.DimZProduto * BaseLinha.QuantLinhaDoc ) AS TotalVolume") +
+                     QStringLiteral(", SUM( BaseLinha.ValComiLinhaDoc ) AS TotalComissao") + QStringLiteral(" FROM ") +
+                     TbLinhaDocumento + QStringLiteral(" AS BaseLinha ") + QStringLiteral(" INNER JOIN ") + TbProduto +
+                     QStringLiteral(" AS BaseProd ON BaseLinha.IdProduto = BaseProd.IdProduto ") +
+                     QStringLiteral(" WHERE BaseLinha.IdDocumento = ?"),
+                 {IdDocumento});
     const auto soma = [&rs](const char *coluna) {
         return rs.IsEOF() ? Currency() : TextoParaValor(rs.Text(QString::fromLatin1(coluna)));
     };
-    return SomasDocumento{soma("TotalPeso"), soma("TotalArea"), soma("TotalVolume"), soma("TotalComissao")};
+    return SomasDocumento {soma("TotalPeso"), soma("TotalArea"), soma("TotalVolume"), soma("TotalComissao")};
 }
 
 } // namespace AutoDoc

@@ -26,7 +26,10 @@ inline constexpr int TamanhoLote = 10000;
 // A quantity or measure as SQL text: up to 15 significant digits, "." as decimal mark.
 using Literal::Num;
 // A currency amount as SQL text, with its four decimals.
-inline QString Num(Currency v) { return v.ToString(); }
+inline QString Num(Currency v)
+{
+    return v.ToString();
+}
 // A text bound as a parameter, as TextoSQLTamanho would have written it (apostrophes as
 // acute accents, cut to `tamanho` characters; no cut when tamanho is 0). Never NULL.
 QVariant Texto(const QString &t, qint16 tamanho = 0);

@@ -221,7 +221,7 @@ void Cls2004Numeracao::desempacotaOpcoes(const QString &b)
 // --- Derived attributes -------------------------------------------------------------------
 
 qint16 Cls2004Numeracao::CalculaOperacaoStock(bool movStock, bool procEncSemStock, qint16 tipoMovimento,
-                                               qint16 campoStock, qint16 tipoEntidade)
+                                              qint16 campoStock, qint16 tipoEntidade)
 {
     if (!movStock)
         return procEncSemStock ? 16 : -1;
@@ -229,16 +229,12 @@ qint16 Cls2004Numeracao::CalculaOperacaoStock(bool movStock, bool procEncSemStoc
     const qint16 codigo = static_cast<qint16>(10 * tipoMovimento + campoStock);
     switch (tipoEntidade) {
     case 1:
-    case 2:
-        return (codigo == 0 || codigo == 10 || codigo == 12) ? codigo : qint16(-1);
-    case 3:
-        return codigo == 4 ? qint16(4) : qint16(-1);
+    case 2: return (codigo == 0 || codigo == 10 || codigo == 12) ? codigo : qint16(-1);
+    case 3: return codigo == 4 ? qint16(4) : qint16(-1);
     case 0:
     case 4:
-    case 5:
-        return codigo;
-    default:
-        return -1;
+    case 5: return codigo;
+    default: return -1;
     }
 }
 
@@ -249,7 +245,8 @@ QString Cls2004Numeracao::MascaraNumero(const QString &textoImpressao, qint16 nu
     const QString zeros = QString(28, u'0').left(digitos);
     const QString cardinais = QString(35, u'#').left(digitos);
     const QChar aspa = u'"';
-    for (const auto &[marca, padrao] : {std::pair{QStringLiteral("[0]"), zeros}, std::pair{QStringLiteral("[#]"), cardinais}}) {
+    for (const auto &[marca, padrao] :
+         {std::pair {QStringLiteral("[0]"), zeros}, std::pair {QStringLiteral("[#]"), cardinais}}) {
         const qsizetype p = s.size() > 2 ? s.indexOf(marca) : -1;
         if (p >= 0)
             return aspa + s.left(p) + aspa + padrao + aspa + s.mid(p + 3) + aspa;

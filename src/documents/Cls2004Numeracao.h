@@ -12,21 +12,30 @@ class Connection;
 class Recordset;
 
 // Read-only field: a getter named after the field, the value in m_<Name>.
-#define VORTA_NUM_RO(Type, Name)                                                                   \
-public:                                                                                            \
-    Type Name() const { return m_##Name; }                                                        \
-                                                                                                   \
-private:                                                                                           \
-    Type m_##Name{};
+#define VORTA_NUM_RO(Type, Name)                                                                                       \
+public:                                                                                                                \
+    Type Name() const                                                                                                  \
+    {                                                                                                                  \
+        return m_##Name;                                                                                               \
+    }                                                                                                                  \
+                                                                                                                       \
+private:                                                                                                               \
+    Type m_##Name {};
 
 // Field with a setter that stores the value unchanged and checks nothing.
-#define VORTA_NUM_RW(Type, Name)                                                                   \
-public:                                                                                            \
-    Type Name() const { return m_##Name; }                                                        \
-    void set##Name(const Type &v) { m_##Name = v; }                                               \
-                                                                                                   \
-private:                                                                                           \
-    Type m_##Name{};
+#define VORTA_NUM_RW(Type, Name)                                                                                       \
+public:                                                                                                                \
+    Type Name() const                                                                                                  \
+    {                                                                                                                  \
+        return m_##Name;                                                                                               \
+    }                                                                                                                  \
+    void set##Name(const Type &v)                                                                                      \
+    {                                                                                                                  \
+        m_##Name = v;                                                                                                  \
+    }                                                                                                                  \
+                                                                                                                       \
+private:                                                                                                               \
+    Type m_##Name {};
 
 // One document type: a TipoDocumento row with its attached TipoDocAnexo texts turned into
 // typed fields, plus the outcome of the last load or numbering call.
@@ -49,8 +58,8 @@ private:                                                                        
 class Cls2004Numeracao
 {
 public:
-    static constexpr int TamanhoFlagsExtra = 50;   // positions of Extra3Doc
-    static constexpr int TamanhoOpcoes = 10;       // positions of OpcoesTipoDoc
+    static constexpr int TamanhoFlagsExtra = 50; // positions of Extra3Doc
+    static constexpr int TamanhoOpcoes = 10; // positions of OpcoesTipoDoc
     // Attempts of a counter's compare-and-set before the number is given up.
     static constexpr int TentativasNumeracao = 25;
 
@@ -259,60 +268,60 @@ public:
     VORTA_NUM_RO(qint32, Ecra1)
 
     // Positions of Extra3Doc (position in brackets).
-    VORTA_NUM_RW(bool, PodeMudarData)          // 1
-    VORTA_NUM_RW(bool, PodeMudarArmazem)       // 2
-    VORTA_NUM_RW(bool, DadosEntBloqueados)     // 4
-    VORTA_NUM_RO(bool, PrecosBloqueados)       // 5
-    VORTA_NUM_RO(bool, ProcessarAuto)          // 6
-    VORTA_NUM_RO(bool, VariosArmazens)         // 7
-    VORTA_NUM_RO(bool, Dualidade)              // 8
-    VORTA_NUM_RO(bool, ValidarCompra)          // 9
-    VORTA_NUM_RO(bool, DescontosEspeciais)     // 10
-    VORTA_NUM_RO(bool, EspecialOp)             // 11
-    VORTA_NUM_RO(qint16, OpEspecial1)          // 12
-    VORTA_NUM_RO(bool, AvisoCredito)           // 13
-    VORTA_NUM_RO(qint16, OpEspecial2)          // 14
-    VORTA_NUM_RO(bool, PMCOnLine)              // 15
-    VORTA_NUM_RO(bool, PuxaDataDisp)           // 16
-    VORTA_NUM_RO(bool, ForcaIvaInc)            // 18
-    VORTA_NUM_RO(bool, MantemIliquido)         // 19
-    VORTA_NUM_RO(bool, StockData)              // 20
-    VORTA_NUM_RO(bool, AvisoPMVMMV)            // 21
-    VORTA_NUM_RO(bool, Bloqueado)              // 22
-    VORTA_NUM_RO(bool, AnulaComissao)          // 23
-    VORTA_NUM_RO(bool, GravarAberto)           // 24
-    VORTA_NUM_RO(bool, IncluirTaxasPvp)        // 27
-    VORTA_NUM_RO(bool, AlteraEstado)           // 28
-    VORTA_NUM_RO(bool, PesqCodBar)             // 29
-    VORTA_NUM_RO(bool, LinhaDupla)             // 30
-    VORTA_NUM_RO(bool, LimitaValores)          // 31
-    VORTA_NUM_RO(bool, UsaCodBarEspeciais)     // 32
-    VORTA_NUM_RO(bool, UsaDescontosFin)        // 33
-    VORTA_NUM_RO(bool, DocumentoRemoto)        // 34
-    VORTA_NUM_RO(bool, NumeraGT)               // 37
-    VORTA_NUM_RO(bool, EcraSuplementar)        // 38
-    VORTA_NUM_RO(bool, DesligaFiltroEnt)       // 39
-    VORTA_NUM_RO(bool, Periodico)              // 40
-    VORTA_NUM_RO(bool, DescontoFrete)          // 42
-    VORTA_NUM_RO(bool, PlanoEnc)               // 43
-    VORTA_NUM_RO(bool, TruncaDescontos)        // 44
-    VORTA_NUM_RO(bool, DtEDtV)                 // 45
-    VORTA_NUM_RO(bool, IgnoraLotes)            // 46
-    VORTA_NUM_RO(bool, LotesPorArmazem)        // 47
-    VORTA_NUM_RO(bool, DeveAnexar)             // 48
-    VORTA_NUM_RO(bool, IgnoraComposto)         // 49
-    VORTA_NUM_RO(bool, UsaPUV)                 // 50
+    VORTA_NUM_RW(bool, PodeMudarData) // 1
+    VORTA_NUM_RW(bool, PodeMudarArmazem) // 2
+    VORTA_NUM_RW(bool, DadosEntBloqueados) // 4
+    VORTA_NUM_RO(bool, PrecosBloqueados) // 5
+    VORTA_NUM_RO(bool, ProcessarAuto) // 6
+    VORTA_NUM_RO(bool, VariosArmazens) // 7
+    VORTA_NUM_RO(bool, Dualidade) // 8
+    VORTA_NUM_RO(bool, ValidarCompra) // 9
+    VORTA_NUM_RO(bool, DescontosEspeciais) // 10
+    VORTA_NUM_RO(bool, EspecialOp) // 11
+    VORTA_NUM_RO(qint16, OpEspecial1) // 12
+    VORTA_NUM_RO(bool, AvisoCredito) // 13
+    VORTA_NUM_RO(qint16, OpEspecial2) // 14
+    VORTA_NUM_RO(bool, PMCOnLine) // 15
+    VORTA_NUM_RO(bool, PuxaDataDisp) // 16
+    VORTA_NUM_RO(bool, ForcaIvaInc) // 18
+    VORTA_NUM_RO(bool, MantemIliquido) // 19
+    VORTA_NUM_RO(bool, StockData) // 20
+    VORTA_NUM_RO(bool, AvisoPMVMMV) // 21
+    VORTA_NUM_RO(bool, Bloqueado) // 22
+    VORTA_NUM_RO(bool, AnulaComissao) // 23
+    VORTA_NUM_RO(bool, GravarAberto) // 24
+    VORTA_NUM_RO(bool, IncluirTaxasPvp) // 27
+    VORTA_NUM_RO(bool, AlteraEstado) // 28
+    VORTA_NUM_RO(bool, PesqCodBar) // 29
+    VORTA_NUM_RO(bool, LinhaDupla) // 30
+    VORTA_NUM_RO(bool, LimitaValores) // 31
+    VORTA_NUM_RO(bool, UsaCodBarEspeciais) // 32
+    VORTA_NUM_RO(bool, UsaDescontosFin) // 33
+    VORTA_NUM_RO(bool, DocumentoRemoto) // 34
+    VORTA_NUM_RO(bool, NumeraGT) // 37
+    VORTA_NUM_RO(bool, EcraSuplementar) // 38
+    VORTA_NUM_RO(bool, DesligaFiltroEnt) // 39
+    VORTA_NUM_RO(bool, Periodico) // 40
+    VORTA_NUM_RO(bool, DescontoFrete) // 42
+    VORTA_NUM_RO(bool, PlanoEnc) // 43
+    VORTA_NUM_RO(bool, TruncaDescontos) // 44
+    VORTA_NUM_RO(bool, DtEDtV) // 45
+    VORTA_NUM_RO(bool, IgnoraLotes) // 46
+    VORTA_NUM_RO(bool, LotesPorArmazem) // 47
+    VORTA_NUM_RO(bool, DeveAnexar) // 48
+    VORTA_NUM_RO(bool, IgnoraComposto) // 49
+    VORTA_NUM_RO(bool, UsaPUV) // 50
 
     // Positions of OpcoesTipoDoc.
-    VORTA_NUM_RO(bool, VerVendedor)            // 1
-    VORTA_NUM_RO(bool, EcraQualidade)          // 2
-    VORTA_NUM_RO(bool, UsaNumerosSerie)        // 3
-    VORTA_NUM_RO(bool, PassaObsProduto)        // 4
-    VORTA_NUM_RO(bool, DescEspParaCCTes)       // 5
-    VORTA_NUM_RO(bool, UsaMolduras)            // 6
-    VORTA_NUM_RO(bool, Adiantamentos)          // 7
-    VORTA_NUM_RO(bool, ForcaLinhas)            // 8
-    VORTA_NUM_RO(bool, CreditoArmOFF)          // 10
+    VORTA_NUM_RO(bool, VerVendedor) // 1
+    VORTA_NUM_RO(bool, EcraQualidade) // 2
+    VORTA_NUM_RO(bool, UsaNumerosSerie) // 3
+    VORTA_NUM_RO(bool, PassaObsProduto) // 4
+    VORTA_NUM_RO(bool, DescEspParaCCTes) // 5
+    VORTA_NUM_RO(bool, UsaMolduras) // 6
+    VORTA_NUM_RO(bool, Adiantamentos) // 7
+    VORTA_NUM_RO(bool, ForcaLinhas) // 8
+    VORTA_NUM_RO(bool, CreditoArmOFF) // 10
 
 public:
     // --- Pure rules, shared by the load and the tests -------------------------------------
@@ -322,8 +331,8 @@ public:
     // Flag text as loaded: trimmed, then 50 blanks appended so that every position exists.
     static QString TextoFlags(const QString &stored);
     // OperacaoStock from the stock switches and the entity kind.
-    static qint16 CalculaOperacaoStock(bool movStock, bool procEncSemStock, qint16 tipoMovimento,
-                                       qint16 campoStock, qint16 tipoEntidade);
+    static qint16 CalculaOperacaoStock(bool movStock, bool procEncSemStock, qint16 tipoMovimento, qint16 campoStock,
+                                       qint16 tipoEntidade);
     // The number mask from the printing text, the digits and the code.
     static QString MascaraNumero(const QString &textoImpressao, qint16 numDigitos, const QString &codigo);
     // A number written through a mask built by MascaraNumero.

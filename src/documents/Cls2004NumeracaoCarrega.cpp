@@ -29,7 +29,10 @@ struct FaltaColuna : std::exception
 class Leitor
 {
 public:
-    explicit Leitor(const Recordset &rs) : m_rs(rs) {}
+    explicit Leitor(const Recordset &rs)
+        : m_rs(rs)
+    {
+    }
 
     QString texto(const char *coluna) const
     {
@@ -104,8 +107,9 @@ bool Cls2004Numeracao::CarregaDocumento(qint32 IdTipoDoc, QString &CodDoc)
     try {
         if (m_adoNum == nullptr)
             throw DbError(QStringLiteral("No connection"));
-        QString sql = QStringLiteral("SELECT T.*, TextoA, TextoB, TextoC ") + QStringLiteral(" FROM TipoDocumento AS T ")
-                      + QStringLiteral(" LEFT JOIN TipoDocAnexo AS A ON T.IdTipoDoc = A.IdTipoDoc ");
+        QString sql = QStringLiteral("SELECT T.*, TextoA, TextoB, TextoC ") +
+            QStringLiteral(" FROM TipoDocumento AS T ") +
+            QStringLiteral(" LEFT JOIN TipoDocAnexo AS A ON T.IdTipoDoc = A.IdTipoDoc ");
         if (!CodDoc.isEmpty() && IdTipoDoc == 0)
             sql += QStringLiteral(" WHERE T.CodTipoDoc = ") + TextoSQL(CodDoc);
         else
@@ -223,7 +227,8 @@ bool Cls2004Numeracao::CarregaDocumento(qint32 IdTipoDoc, QString &CodDoc)
         if (m_MovStock) {
             lerPodeProcessar();
             codigoStock = static_cast<qint16>(10 * m_TipoMovimento + m_CampoStock);
-            m_OperacaoStock = CalculaOperacaoStock(true, m_ProcEncSemStock, m_TipoMovimento, m_CampoStock, m_TipoEntidade);
+            m_OperacaoStock =
+                CalculaOperacaoStock(true, m_ProcEncSemStock, m_TipoMovimento, m_CampoStock, m_TipoEntidade);
             if ((m_OperacaoStock == 0 || m_OperacaoStock == 10 || m_OperacaoStock == 12) && !m_ActExi)
                 lerPodeSerProcessado();
             else
@@ -287,8 +292,8 @@ bool Cls2004Numeracao::CarregaDocumento(qint32 IdTipoDoc, QString &CodDoc)
         m_Armazem = l.longo("NValor2Doc");
         if (ConfigGlobal().TemArmazens() && m_Armazem == 0)
             m_Armazem = PrimeiroArmazem();
-        m_PagaRecebe = m_FazMovTesouraria
-                       && ((m_MovimentoCC == 1 && m_TipoEntidade == 2) || (m_MovimentoCC == 2 && m_TipoEntidade == 1));
+        m_PagaRecebe = m_FazMovTesouraria &&
+            ((m_MovimentoCC == 1 && m_TipoEntidade == 2) || (m_MovimentoCC == 2 && m_TipoEntidade == 1));
 
         m_NumeracaoSeq = l.flag("CtrNumeracaoDoc");
         m_ControloData = l.inteiro("CtrDataDoc");
@@ -415,8 +420,9 @@ namespace {
 bool existeRegraAuto(Connection &db, const QString &coluna, qint32 id)
 {
     const cls2004MotorSQL dialecto = cls2004MotorSQL::For(db);
-    return !db.Query(dialecto.SelectTop(1, coluna + QStringLiteral(" FROM ") + TbAutoProcessa + QStringLiteral(" WHERE ")
-                                               + coluna + QStringLiteral(" = ") + QString::number(id)))
+    return !db.Query(dialecto.SelectTop(1,
+                                        coluna + QStringLiteral(" FROM ") + TbAutoProcessa + QStringLiteral(" WHERE ") +
+                                            coluna + QStringLiteral(" = ") + QString::number(id)))
                 .IsEOF();
 }
 
@@ -436,9 +442,9 @@ bool Cls2004Numeracao::UtilizadorUsaDoc(qint32 id)
 {
     // An UPDATE that changes nothing: exactly one row says the operator may use the type.
     const QString codigo = TextoSQL(UserTarvo().CODIGO());
-    return m_adoNum->Execute(QStringLiteral("UPDATE UserDoc SET CodUser = ") + codigo + QStringLiteral(" WHERE IdTipoDoc = ")
-                             + QString::number(id) + QStringLiteral(" AND CodUser = ") + codigo)
-           == 1;
+    return m_adoNum->Execute(QStringLiteral("UPDATE UserDoc SET CodUser = ") + codigo +
+                             QStringLiteral(" WHERE IdTipoDoc = ") + QString::number(id) +
+                             QStringLiteral(" AND CodUser = ") + codigo) == 1;
 }
 
 qint32 Cls2004Numeracao::PrimeiroArmazem()

@@ -96,19 +96,20 @@ bool Cls2004Numeracao::CarregaNovoNumero()
             db.Execute(QStringLiteral("UPDATE TipoDocumento SET NumUltDoc = NumUltDoc") + chave);
 
         for (int tentativa = 0; tentativa < TentativasNumeracao; ++tentativa) {
-            const Recordset rs =
-                db.Query(QStringLiteral("SELECT NumUltDoc, DestTipoDoc ") + QStringLiteral(" FROM ") + TbTipoDocumento + chave);
+            const Recordset rs = db.Query(QStringLiteral("SELECT NumUltDoc, DestTipoDoc ") + QStringLiteral(" FROM ") +
+                                          TbTipoDocumento + chave);
             if (rs.IsEOF()) {
                 m_Erro = 1;
-                m_DescErro = QStringLiteral("TIPO DE Documento NÃO ENCONTRADO.") + CR
-                             + QStringLiteral("(Numeração de Documentos, Ocorrência Nº 102 )");
+                m_DescErro = QStringLiteral("TIPO DE Documento NÃO ENCONTRADO.") + CR +
+                    QStringLiteral("(Numeração de Documentos, Ocorrência Nº 102 )");
                 m_NumeroGerado = 0;
                 return false;
             }
             const qint32 n = seguinte(rs.Text(QStringLiteral("NumUltDoc")));
             // A counter that was never set (NULL) counts as 0.
-            const int linhas = db.Execute(QStringLiteral("UPDATE TipoDocumento SET NumUltDoc = ") + QString::number(n) + chave
-                                          + QStringLiteral(" and COALESCE(NumUltDoc, 0) = ") + QString::number(n - 1));
+            const int linhas =
+                db.Execute(QStringLiteral("UPDATE TipoDocumento SET NumUltDoc = ") + QString::number(n) + chave +
+                           QStringLiteral(" and COALESCE(NumUltDoc, 0) = ") + QString::number(n - 1));
             if (linhas != 1)
                 continue; // another terminal moved it between the read and the write
             m_TipoEntidade = LeadingInteger<qint16>(rs.Text(QStringLiteral("DestTipoDoc")));
@@ -118,8 +119,8 @@ bool Cls2004Numeracao::CarregaNovoNumero()
             return resultado;
         }
         m_Erro = 3;
-        m_DescErro = QStringLiteral("FALHA AO GERAR Nº SEQUÊNCIAL PARA Documento") + CR
-                     + QStringLiteral("(Numeração de Documentos, Ocorrência Nº 101 )");
+        m_DescErro = QStringLiteral("FALHA AO GERAR Nº SEQUÊNCIAL PARA Documento") + CR +
+            QStringLiteral("(Numeração de Documentos, Ocorrência Nº 101 )");
         m_NumeroGerado = 0;
         return false;
     } catch (const std::exception &e) {
@@ -139,7 +140,8 @@ bool Cls2004Numeracao::CarregaNovoProcessamento()
         Connection &db = ligacao(m_adoNum);
         const QString chave = QStringLiteral(" WHERE IdTipoDoc = ") + QString::number(m_IdTipoDoc);
         if (db.InTransaction())
-            db.Execute(QStringLiteral("UPDATE ") + TbTipoDocumento + QStringLiteral(" SET NumSeqProcDoc = NumSeqProcDoc") + chave);
+            db.Execute(QStringLiteral("UPDATE ") + TbTipoDocumento +
+                       QStringLiteral(" SET NumSeqProcDoc = NumSeqProcDoc") + chave);
         for (int tentativa = 0; tentativa < TentativasNumeracao; ++tentativa) {
             const Recordset rs = db.Query(QStringLiteral("SELECT NumSeqProcDoc FROM ") + TbTipoDocumento + chave);
             if (rs.IsEOF()) {
@@ -149,9 +151,10 @@ bool Cls2004Numeracao::CarregaNovoProcessamento()
                 return false;
             }
             const qint32 n = seguinte(rs.Text(QStringLiteral("NumSeqProcDoc")));
-            const int linhas = db.Execute(QStringLiteral("UPDATE ") + TbTipoDocumento + QStringLiteral(" SET NumSeqProcDoc = ")
-                                          + QString::number(n) + chave + QStringLiteral(" and COALESCE(NumSeqProcDoc, 0) = ")
-                                          + QString::number(n - 1));
+            const int linhas =
+                db.Execute(QStringLiteral("UPDATE ") + TbTipoDocumento + QStringLiteral(" SET NumSeqProcDoc = ") +
+                           QString::number(n) + chave + QStringLiteral(" and COALESCE(NumSeqProcDoc, 0) = ") +
+                           QString::number(n - 1));
             if (linhas == 1) {
                 m_Erro = 0;
                 m_DescErro.clear();
@@ -160,8 +163,8 @@ bool Cls2004Numeracao::CarregaNovoProcessamento()
             }
         }
         m_Erro = 3;
-        m_DescErro = QStringLiteral("FALHA AO GERAR Nº SEQUÊNCIAL PARA Documento") + CR
-                     + QStringLiteral("(Numeração de Documentos, Ocorrência Nº 101 )");
+        m_DescErro = QStringLiteral("FALHA AO GERAR Nº SEQUÊNCIAL PARA Documento") + CR +
+            QStringLiteral("(Numeração de Documentos, Ocorrência Nº 101 )");
         m_ProcessamentoGerado = 0;
         return false;
     } catch (const std::exception &e) {
@@ -179,24 +182,26 @@ bool Cls2004Numeracao::GeraNumeroEntidade()
 {
     try {
         Connection &db = ligacao(m_adoNum);
-        const QString chave = QStringLiteral(" WHERE IdTipoDoc = ") + QString::number(m_IdTipoDoc)
-                              + QStringLiteral(" AND IdEntidade = ") + QString::number(m_EntidadeID)
-                              + QStringLiteral(" AND TipoEntidade = ") + QString::number(m_TipoEntidade);
+        const QString chave = QStringLiteral(" WHERE IdTipoDoc = ") + QString::number(m_IdTipoDoc) +
+            QStringLiteral(" AND IdEntidade = ") + QString::number(m_EntidadeID) +
+            QStringLiteral(" AND TipoEntidade = ") + QString::number(m_TipoEntidade);
         bool insercaoRecusada = false;
         for (int tentativa = 0; tentativa < TentativasNumeracao; ++tentativa) {
             if (db.InTransaction())
                 db.Execute(QStringLiteral("UPDATE NumeraDoc SET UltNumeroDoc = UltNumeroDoc") + chave);
-            const Recordset rs = db.Query(QStringLiteral("SELECT UltNumeroDoc ") + QStringLiteral(" FROM NumeraDoc ") + chave);
+            const Recordset rs =
+                db.Query(QStringLiteral("SELECT UltNumeroDoc ") + QStringLiteral(" FROM NumeraDoc ") + chave);
             if (rs.IsEOF()) {
                 if (!insercaoRecusada) {
                     const QString hoje = DataSQL(Clock::Today());
                     const int linhas = insereProtegido(
-                        db, QStringLiteral("INSERT INTO NumeraDoc ( TipoEntidade, IdEntidade, IdTipoDoc, UltNumeroDoc, ")
-                                + QStringLiteral(" Registo, ControloUser, ControloData )") + QStringLiteral(" VALUES ( ")
-                                + QString::number(m_TipoEntidade) + QStringLiteral(", ") + QString::number(m_EntidadeID)
-                                + QStringLiteral(", ") + QString::number(m_IdTipoDoc) + QStringLiteral(", 1, ") + hoje
-                                + QStringLiteral(", ") + TextoSQL(UserTarvo().CODIGO()) + QStringLiteral(", ") + hoje
-                                + QStringLiteral(" ) "));
+                        db,
+                        QStringLiteral("INSERT INTO NumeraDoc ( TipoEntidade, IdEntidade, IdTipoDoc, UltNumeroDoc, ") +
+                            QStringLiteral(" Registo, ControloUser, ControloData )") + QStringLiteral(" VALUES ( ") +
+                            QString::number(m_TipoEntidade) + QStringLiteral(", ") + QString::number(m_EntidadeID) +
+                            QStringLiteral(", ") + QString::number(m_IdTipoDoc) + QStringLiteral(", 1, ") + hoje +
+                            QStringLiteral(", ") + TextoSQL(UserTarvo().CODIGO()) + QStringLiteral(", ") + hoje +
+                            QStringLiteral(" ) "));
                     if (linhas == 1) {
                         m_NumeroGeradoEntidade = 1;
                         return true;
@@ -208,36 +213,36 @@ bool Cls2004Numeracao::GeraNumeroEntidade()
                         continue;
                 }
                 m_NumeroGeradoEntidade = -1;
-                m_DescErro = QStringLiteral("FALHA AO REGISTAR NUMERAÇÃO PARA ESTA ENTIDADE") + CR
-                             + QStringLiteral("(Numeração por Entidades Ocorrência Nº002 )");
+                m_DescErro = QStringLiteral("FALHA AO REGISTAR NUMERAÇÃO PARA ESTA ENTIDADE") + CR +
+                    QStringLiteral("(Numeração por Entidades Ocorrência Nº002 )");
                 return false;
             }
             const qint32 u = seguinte(rs.Text(QStringLiteral("UltNumeroDoc"))) - 1;
-            const int linhas = db.Execute(QStringLiteral("UPDATE NumeraDoc SET UltNumeroDoc = ") + QString::number(u + 1)
-                                          + chave + QStringLiteral(" AND COALESCE(UltNumeroDoc, 0) = ") + QString::number(u));
+            const int linhas =
+                db.Execute(QStringLiteral("UPDATE NumeraDoc SET UltNumeroDoc = ") + QString::number(u + 1) + chave +
+                           QStringLiteral(" AND COALESCE(UltNumeroDoc, 0) = ") + QString::number(u));
             if (linhas == 1) {
                 m_NumeroGeradoEntidade = u + 1;
                 return true;
             }
         }
         m_NumeroGeradoEntidade = -1;
-        m_DescErro = QStringLiteral("FALHA AO ACTUALIZAR NUMERAÇÃO PARA ESTA ENTIDADE") + CR
-                     + QStringLiteral("(Numeração por Entidades Ocorrência Nº001)");
+        m_DescErro = QStringLiteral("FALHA AO ACTUALIZAR NUMERAÇÃO PARA ESTA ENTIDADE") + CR +
+            QStringLiteral("(Numeração por Entidades Ocorrência Nº001)");
         return false;
     } catch (const std::exception &e) {
         PassaLigacaoPerdida(e);
-        m_DescErro = QStringLiteral("FALHA AO OBTER Nº SEQ. PARA ESTA ENTIDADE") + CR
-                     + QStringLiteral("(Numeração por Entidades Ocorrência Nº003)");
+        m_DescErro = QStringLiteral("FALHA AO OBTER Nº SEQ. PARA ESTA ENTIDADE") + CR +
+            QStringLiteral("(Numeração por Entidades Ocorrência Nº003)");
         return false;
     }
 }
 
 bool Cls2004Numeracao::AssociadoNaoCertificado()
 {
-    return ligacao(m_adoNum).Execute(QStringLiteral(" UPDATE TipoDocumento SET Registo = Registo ")
-                                     + QStringLiteral(" WHERE IdTipoDoc = ") + QString::number(m_DocAssociado)
-                                     + QStringLiteral(" AND DestTipoDoc = 1 "))
-           == 0;
+    return ligacao(m_adoNum).Execute(QStringLiteral(" UPDATE TipoDocumento SET Registo = Registo ") +
+                                     QStringLiteral(" WHERE IdTipoDoc = ") + QString::number(m_DocAssociado) +
+                                     QStringLiteral(" AND DestTipoDoc = 1 ")) == 0;
 }
 
 // --- Checks of a document against its type -------------------------------------------------
@@ -255,11 +260,11 @@ bool Cls2004Numeracao::EntidadeValida(qint32 mEntidade)
         default: break;
         }
         // The filter is the type's own SQL, kept by the ERP's administrators.
-        return executaProtegido(ligacao(m_adoNum), QStringLiteral("UPDATE ") + tabela
-                                         + QStringLiteral(" SET ActivaEntidade = ActivaEntidade") + QStringLiteral(" WHERE ")
-                                         + RepoeApostrofos(m_FiltroEntSQL) + QStringLiteral(" AND IdEntidade = ")
-                                         + QString::number(mEntidade))
-               > 0;
+        return executaProtegido(ligacao(m_adoNum),
+                                QStringLiteral("UPDATE ") + tabela +
+                                    QStringLiteral(" SET ActivaEntidade = ActivaEntidade") + QStringLiteral(" WHERE ") +
+                                    RepoeApostrofos(m_FiltroEntSQL) + QStringLiteral(" AND IdEntidade = ") +
+                                    QString::number(mEntidade)) > 0;
     } catch (const std::exception &e) {
         PassaLigacaoPerdida(e);
         MostraErro(QStringLiteral("ERRO NO SQL DE FILTRO DA ENTIDADE"), 0);
@@ -280,10 +285,10 @@ bool Cls2004Numeracao::ValidarDataDocumento(const QDate &DataEmissao, const bool
     }
     const QString data = DataSQL(DataEmissao);
     const int linhas = ligacao(m_adoNum).Execute(
-        QStringLiteral("UPDATE ") + TbPeriodo + QStringLiteral(" SET Registo = Registo ")
-        + QStringLiteral(" WHERE ( ActivoPeriodo = 0 OR AbertoPeriodo = 0 OR ") + QStringLiteral(" ( AbertoPeriodo = 1 AND ")
-        + coluna + QStringLiteral(" = 1  ) ) ") + QStringLiteral(" AND DtIniPeriodo <= ") + data
-        + QStringLiteral(" AND DtFimPeriodo >= ") + data);
+        QStringLiteral("UPDATE ") + TbPeriodo + QStringLiteral(" SET Registo = Registo ") +
+        QStringLiteral(" WHERE ( ActivoPeriodo = 0 OR AbertoPeriodo = 0 OR ") +
+        QStringLiteral(" ( AbertoPeriodo = 1 AND ") + coluna + QStringLiteral(" = 1  ) ) ") +
+        QStringLiteral(" AND DtIniPeriodo <= ") + data + QStringLiteral(" AND DtFimPeriodo >= ") + data);
     if (linhas > 0) {
         m_DescErro = QStringLiteral("Data pertence a um período encerrado ou inactivo.!");
         return false;
@@ -300,18 +305,19 @@ bool Cls2004Numeracao::ValidarNumeracao(qint32 Numero, const QDate &DataEmissao)
     const QString data = DataSQL(DataEmissao);
     QString sql;
     if (m_TipoDocumento == 0) {
-        sql = QStringLiteral("UPDATE ") + TbDocumento + QStringLiteral(" SET Registo = Registo ")
-              + QStringLiteral(" WHERE IdTipoDoc = ") + QString::number(m_IdTipoDoc) + QStringLiteral(" AND Facturado <> 2 ")
-              + QStringLiteral(" AND ( ") + QStringLiteral(" ( NumDocumento < ") + numero
-              + QStringLiteral(" AND DataEmiDocumento > ") + data + QStringLiteral(" ) ") + QStringLiteral(" OR ( NumDocumento > ")
-              + numero + QStringLiteral(" AND DataEmiDocumento < ") + data + QStringLiteral(" ) ") + QStringLiteral(" ) ");
+        sql = QStringLiteral("UPDATE ") + TbDocumento + QStringLiteral(" SET Registo = Registo ") +
+            QStringLiteral(" WHERE IdTipoDoc = ") + QString::number(m_IdTipoDoc) +
+            QStringLiteral(" AND Facturado <> 2 ") + QStringLiteral(" AND ( ") + QStringLiteral(" ( NumDocumento < ") +
+            numero + QStringLiteral(" AND DataEmiDocumento > ") + data + QStringLiteral(" ) ") +
+            QStringLiteral(" OR ( NumDocumento > ") + numero + QStringLiteral(" AND DataEmiDocumento < ") + data +
+            QStringLiteral(" ) ") + QStringLiteral(" ) ");
     } else {
-        sql = QStringLiteral("UPDATE ") + TbCCorrente + QStringLiteral(" SET Registo = Registo ")
-              + QStringLiteral(" WHERE IdTipoDocCC = ") + QString::number(m_IdTipoDoc)
-              + QStringLiteral(" AND SituacaoCC <> -2 ") + QStringLiteral(" AND ") + QStringLiteral(" ( ")
-              + QStringLiteral(" ( NumDocCC < ") + numero + QStringLiteral(" AND DatEmiDocCC > ") + data + QStringLiteral(" ) ")
-              + QStringLiteral(" OR ") + QStringLiteral(" ( NumDocCC > ") + numero + QStringLiteral(" AND DatEmiDocCC < ") + data
-              + QStringLiteral(" ) ") + QStringLiteral(")");
+        sql = QStringLiteral("UPDATE ") + TbCCorrente + QStringLiteral(" SET Registo = Registo ") +
+            QStringLiteral(" WHERE IdTipoDocCC = ") + QString::number(m_IdTipoDoc) +
+            QStringLiteral(" AND SituacaoCC <> -2 ") + QStringLiteral(" AND ") + QStringLiteral(" ( ") +
+            QStringLiteral(" ( NumDocCC < ") + numero + QStringLiteral(" AND DatEmiDocCC > ") + data +
+            QStringLiteral(" ) ") + QStringLiteral(" OR ") + QStringLiteral(" ( NumDocCC > ") + numero +
+            QStringLiteral(" AND DatEmiDocCC < ") + data + QStringLiteral(" ) ") + QStringLiteral(")");
     }
     if (ligacao(m_adoNum).Execute(sql) == 0)
         return true;
@@ -326,11 +332,11 @@ bool Cls2004Numeracao::PodeImprimir(qint32 EntID)
     try {
         const bool listadas = m_TipoImpressao == 1;
         const int linhas = executaProtegido(ligacao(m_adoNum),
-            QStringLiteral("UPDATE EntidadeImp SET Registo=Registo ")
-            + (listadas ? QStringLiteral(" WHERE TipoDoc  = 0 AND StatusImp = 1 ")
-                        : QStringLiteral(" WHERE TipoDoc  = 0 AND StatusImp = 0 "))
-            + QStringLiteral(" AND IdEntidade = ") + QString::number(EntID) + QStringLiteral(" AND IdTipoDoc = ")
-            + QString::number(m_IdTipoDoc));
+                                            QStringLiteral("UPDATE EntidadeImp SET Registo=Registo ") +
+                                                (listadas ? QStringLiteral(" WHERE TipoDoc  = 0 AND StatusImp = 1 ")
+                                                          : QStringLiteral(" WHERE TipoDoc  = 0 AND StatusImp = 0 ")) +
+                                                QStringLiteral(" AND IdEntidade = ") + QString::number(EntID) +
+                                                QStringLiteral(" AND IdTipoDoc = ") + QString::number(m_IdTipoDoc));
         return listadas ? linhas == 1 : linhas == 0;
     } catch (const std::exception &e) {
         PassaLigacaoPerdida(e);

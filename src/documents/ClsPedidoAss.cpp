@@ -18,10 +18,10 @@ QString numero(qint32 n)
 // correlated subqueries so that the UPDATE joins nothing.
 QString clienteDoFornecedor(qint32 E)
 {
-    const QString cadeia = QStringLiteral(" FROM ") + TbFornecedor + QStringLiteral(" F INNER JOIN ") + TbCliente
-                           + QStringLiteral(" C ON F.CodOutraEntidade = C.CodEntidade WHERE F.IdEntidade = PedidoAssistencia.IdFornecedor");
-    const QString existe = QStringLiteral("EXISTS (SELECT 1") + cadeia + QStringLiteral(" AND C.IdEntidade = ") + numero(E)
-                           + QStringLiteral(")");
+    const QString cadeia = QStringLiteral(" FROM ") + TbFornecedor + QStringLiteral(" F INNER JOIN ") + TbCliente +
+        QStringLiteral(" C ON F.CodOutraEntidade = C.CodEntidade WHERE F.IdEntidade = PedidoAssistencia.IdFornecedor");
+    const QString existe = QStringLiteral("EXISTS (SELECT 1") + cadeia + QStringLiteral(" AND C.IdEntidade = ") +
+        numero(E) + QStringLiteral(")");
     if (E != 0)
         return existe;
     return QStringLiteral("(") + existe + QStringLiteral(" OR NOT EXISTS (SELECT 1") + cadeia + QStringLiteral("))");
@@ -34,8 +34,8 @@ QString validacao()
 
 QString encerramento(const QString &operador)
 {
-    return QStringLiteral("UPDATE PedidoAssistencia SET EstadoPedido = 3 ") + QStringLiteral(", EncerradoUser = ")
-           + TextoSQL(operador) + QStringLiteral(", EncerradoData = ") + DataSQL(Clock::Today());
+    return QStringLiteral("UPDATE PedidoAssistencia SET EstadoPedido = 3 ") + QStringLiteral(", EncerradoUser = ") +
+        TextoSQL(operador) + QStringLiteral(", EncerradoData = ") + DataSQL(Clock::Today());
 }
 
 } // namespace
@@ -122,31 +122,32 @@ QString ClsPedidoAss::condicoes(bool fechar, qint32 Pedido, qint32 EntidadeID) c
     switch (m_TipoDocAss) {
     case 1: {
         const QString estados = fechar ? QStringLiteral("(1,2,3)") : QStringLiteral("(1,2)");
-        return onde + QStringLiteral(" AND ( ") + QStringLiteral(" ( SituacaoPedido = 1 AND GarantiaPedido = 0 ")
-               + QStringLiteral(" AND EstadoPedido IN ") + estados + QStringLiteral(" AND IdEntidade = ") + E
-               + QStringLiteral(" ) ") + QStringLiteral(" OR ( SituacaoPedido = 2 AND EstadoPedido IN ") + estados
-               + QStringLiteral(" AND ") + clienteDoFornecedor(EntidadeID) + QStringLiteral(" ) ")
-               + QStringLiteral(" )");
+        return onde + QStringLiteral(" AND ( ") + QStringLiteral(" ( SituacaoPedido = 1 AND GarantiaPedido = 0 ") +
+            QStringLiteral(" AND EstadoPedido IN ") + estados + QStringLiteral(" AND IdEntidade = ") + E +
+            QStringLiteral(" ) ") + QStringLiteral(" OR ( SituacaoPedido = 2 AND EstadoPedido IN ") + estados +
+            QStringLiteral(" AND ") + clienteDoFornecedor(EntidadeID) + QStringLiteral(" ) ") + QStringLiteral(" )");
     }
     case 2:
     case 4:
-        return onde + QStringLiteral(" AND SituacaoPedido IN (1, 3)  AND GarantiaPedido = 1 ")
-               + (fechar ? QStringLiteral(" AND EstadoPedido IN ( 1,2,3) ") : QStringLiteral(" AND EstadoPedido IN ( 1,2) "));
+        return onde + QStringLiteral(" AND SituacaoPedido IN (1, 3)  AND GarantiaPedido = 1 ") +
+            (fechar ? QStringLiteral(" AND EstadoPedido IN ( 1,2,3) ")
+                    : QStringLiteral(" AND EstadoPedido IN ( 1,2) "));
     case 3:
-        return onde + QStringLiteral(" AND SituacaoPedido = 4 AND GarantiaPedido = 1 ")
-               + (fechar ? QString(QStringLiteral(" AND EstadoPedido IN (1,2,3) AND ") + QStringLiteral(" IdEntidade = ") + E)
-                         : QString(QStringLiteral(" AND EstadoPedido IN (1,2) AND ") + QStringLiteral(" ( IdEntidade = ") + E
-                                   + QStringLiteral(" OR ") + clienteDoFornecedor(EntidadeID) + QStringLiteral(" )")));
+        return onde + QStringLiteral(" AND SituacaoPedido = 4 AND GarantiaPedido = 1 ") +
+            (fechar
+                 ? QString(QStringLiteral(" AND EstadoPedido IN (1,2,3) AND ") + QStringLiteral(" IdEntidade = ") + E)
+                 : QString(QStringLiteral(" AND EstadoPedido IN (1,2) AND ") + QStringLiteral(" ( IdEntidade = ") + E +
+                           QStringLiteral(" OR ") + clienteDoFornecedor(EntidadeID) + QStringLiteral(" )")));
     case 5:
-        return onde + QStringLiteral(" AND SituacaoPedido = 1 AND GarantiaPedido = 1 ")
-               + (fechar ? QStringLiteral(" AND EstadoPedido IN (2,3)") : QStringLiteral(" AND EstadoPedido = 3"))
-               + QStringLiteral(" AND IdFornecedor = ") + E;
+        return onde + QStringLiteral(" AND SituacaoPedido = 1 AND GarantiaPedido = 1 ") +
+            (fechar ? QStringLiteral(" AND EstadoPedido IN (2,3)") : QStringLiteral(" AND EstadoPedido = 3")) +
+            QStringLiteral(" AND IdFornecedor = ") + E;
     case 6:
-        return onde + QStringLiteral(" AND ( SituacaoPedido = 1 OR ( SituacaoPedido = 3 AND GarantiaPedido = 1) ) ")
-               + (fechar ? QStringLiteral(" AND EstadoPedido IN (2,3) AND ") : QStringLiteral(" AND EstadoPedido IN (2) AND "))
-               + QStringLiteral(" IdEntidade = ") + E;
-    default:
-        return QString();
+        return onde + QStringLiteral(" AND ( SituacaoPedido = 1 OR ( SituacaoPedido = 3 AND GarantiaPedido = 1) ) ") +
+            (fechar ? QStringLiteral(" AND EstadoPedido IN (2,3) AND ")
+                    : QStringLiteral(" AND EstadoPedido IN (2) AND ")) +
+            QStringLiteral(" IdEntidade = ") + E;
+    default: return QString();
     }
 }
 
@@ -184,8 +185,8 @@ bool ClsPedidoAss::ValidarPedido(qint32 Pedido, qint32 EntidadeID)
 bool ClsPedidoAss::FecharPedido(qint32 Pedido, qint32 EntidadeID)
 {
     return executa(SQLFecharPedido(Pedido, EntidadeID),
-                   QStringLiteral("PEDIDO Nº ") + numero(Pedido)
-                       + QStringLiteral(" NÃO ENCERRADO. NAO EXISTE OU EM ESTADO INVÁLIDO"));
+                   QStringLiteral("PEDIDO Nº ") + numero(Pedido) +
+                       QStringLiteral(" NÃO ENCERRADO. NAO EXISTE OU EM ESTADO INVÁLIDO"));
 }
 
 bool ClsPedidoAss::RegistarPedidos(bool bFechar, qint32 EntidadeID)
@@ -210,9 +211,9 @@ bool ClsPedidoAss::ResolverPedido(qint32 Pedido, qint32 /*EntidadeID*/)
     m_MsgErro.clear();
     try {
         const int afectadas = m_AdoCn->Execute(
-            QStringLiteral("UPDATE PedidoAssistencia SET EstadoPedido = 2  ") + QStringLiteral(", ResolvidoUser = ")
-            + TextoSQL(m_Contexto.Operador) + QStringLiteral(", ResolvidoData = ") + DataSQL(m_Contexto.DataTrabalho)
-            + QStringLiteral(" WHERE NumPedido = ") + numero(Pedido) + QStringLiteral(" AND EstadoPedido = 1 "));
+            QStringLiteral("UPDATE PedidoAssistencia SET EstadoPedido = 2  ") + QStringLiteral(", ResolvidoUser = ") +
+            TextoSQL(m_Contexto.Operador) + QStringLiteral(", ResolvidoData = ") + DataSQL(m_Contexto.DataTrabalho) +
+            QStringLiteral(" WHERE NumPedido = ") + numero(Pedido) + QStringLiteral(" AND EstadoPedido = 1 "));
         m_Erro = afectadas != 1;
         if (m_Erro)
             m_MsgErro = QStringLiteral("PEDIDO Nº ") + numero(Pedido) + QStringLiteral(" ESTADO INVÁLIDO");

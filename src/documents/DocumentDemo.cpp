@@ -13,11 +13,11 @@ struct TipoDemo
     const char *codigo;
     const char *designacao;
     const char *impressao;
-    int entidade;     // DestTipoDoc
-    int movimento;    // TipoMovDoc
-    int campo;        // TipoStockDoc
-    int quantidades;  // ActQuantDoc
-    int valores;      // ActValorDoc
+    int entidade; // DestTipoDoc
+    int movimento; // TipoMovDoc
+    int campo; // TipoStockDoc
+    int quantidades; // ActQuantDoc
+    int valores; // ActValorDoc
 };
 
 constexpr TipoDemo Tipos[] = {
@@ -36,8 +36,9 @@ void SeedDemoDocuments(Connection &db)
                {1, QStringLiteral("ARM"), QStringLiteral("Armazém geral")});
     db.Execute(QStringLiteral("INSERT INTO Armazem (IdArmazem, CodArmazem, DesArmazem) VALUES (?, ?, ?)"),
                {2, QStringLiteral("PA"), QStringLiteral("Produto acabado")});
-    db.Execute(QStringLiteral("INSERT INTO Moeda (IdMoeda, CodMoeda, DesMoeda, TxConvEsc, TxConvEuro) VALUES (?, ?, ?, ?, ?)"),
-               {1, QStringLiteral("EUR"), QStringLiteral("Euro"), 200.482, 1.0});
+    db.Execute(
+        QStringLiteral("INSERT INTO Moeda (IdMoeda, CodMoeda, DesMoeda, TxConvEsc, TxConvEuro) VALUES (?, ?, ?, ?, ?)"),
+        {1, QStringLiteral("EUR"), QStringLiteral("Euro"), 200.482, 1.0});
 
     const QString insere = QStringLiteral(
         "INSERT INTO TipoDocumento (IdTipoDoc, CodTipoDoc, DesTipoDoc, DescEmiDoc, DestTipoDoc, TipoMovDoc, "
@@ -52,9 +53,10 @@ void SeedDemoDocuments(Connection &db)
         // Production documents take from the general warehouse and put the output into
         // finished goods; the valuation documents move no quantities.
         const int armazem = (t.movimento == 0 && t.quantidades == 1) ? 2 : 1;
-        db.Execute(insere, {t.id, QString::fromLatin1(t.codigo), QString::fromUtf8(t.designacao),
-                            QString::fromUtf8(t.impressao), t.entidade, t.movimento, t.campo, t.quantidades, t.valores,
-                            armazem, semFlags, semOpcoes});
+        db.Execute(insere,
+                   {t.id, QString::fromLatin1(t.codigo), QString::fromUtf8(t.designacao),
+                    QString::fromUtf8(t.impressao), t.entidade, t.movimento, t.campo, t.quantidades, t.valores, armazem,
+                    semFlags, semOpcoes});
         Cls2004Numeracao tipo;
         tipo.setadoNum(&db);
         if (!tipo.CarregaDocumento(0, QString::fromLatin1(t.codigo)))

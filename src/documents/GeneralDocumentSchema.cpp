@@ -15,10 +15,10 @@ TableDef entidade(const char *nome)
     AddColumns(t, ColumnType::SmallInt, {"IvaIsentoEntidade", "MercCEEEntidade", "ActivaEntidade"});
     AddAuditColumns(t);
     t.Key({QStringLiteral("IdEntidade")})
-        .Index(QStringLiteral("IX_") + QString::fromLatin1(nome) + QStringLiteral("_Codigo"), {QStringLiteral("CodEntidade")});
+        .Index(QStringLiteral("IX_") + QString::fromLatin1(nome) + QStringLiteral("_Codigo"),
+               {QStringLiteral("CodEntidade")});
     return t;
 }
-
 
 } // namespace
 
@@ -26,15 +26,15 @@ void AddGeneralDocumentTables(SchemaCatalogue &catalogue)
 {
     // Weight, area and volume per unit: the writer sums them over a document's lines.
     catalogue.Complete(TableDef(QStringLiteral("Produto"))
-                            .Float(QStringLiteral("PesoUnidProduto"))
-                            .Float(QStringLiteral("DimYProduto"))
-                            .Float(QStringLiteral("DimZProduto")));
+                           .Float(QStringLiteral("PesoUnidProduto"))
+                           .Float(QStringLiteral("DimYProduto"))
+                           .Float(QStringLiteral("DimZProduto")));
     catalogue.Complete(TableDef(QStringLiteral("Documento"))
-                            .Money(QStringLiteral("TotalComiDoc"))
-                            .SmallInt(QStringLiteral("PagasComiDoc"))
-                            .SmallInt(QStringLiteral("EstadoComissaoDoc"))
-                            .Int(QStringLiteral("TipoOriDocumento"))
-                            .Int(QStringLiteral("IdOriDocumento")));
+                           .Money(QStringLiteral("TotalComiDoc"))
+                           .SmallInt(QStringLiteral("PagasComiDoc"))
+                           .SmallInt(QStringLiteral("EstadoComissaoDoc"))
+                           .Int(QStringLiteral("TipoOriDocumento"))
+                           .Int(QStringLiteral("IdOriDocumento")));
     catalogue.Add(entidade("Entidade"));
     catalogue.Add(entidade("Cliente"));
     catalogue.Add(entidade("Fornecedor"));

@@ -14,17 +14,10 @@ void clsCalculoLinha::setMoeda(qint16 v)
 {
     m_Moeda = v;
     switch (v) {
-    case 1:
-        m_decimais = NumeroDecimais(ConfigGlobal().VendasEscudos());
-        break;
-    case 2:
-        m_decimais = NumeroDecimais(ConfigGlobal().VendasEuros());
-        break;
-    case 3:
-        m_decimais = NumeroDecimais(ConfigGlobal().VendasOutras());
-        break;
-    default:
-        break;
+    case 1: m_decimais = NumeroDecimais(ConfigGlobal().VendasEscudos()); break;
+    case 2: m_decimais = NumeroDecimais(ConfigGlobal().VendasEuros()); break;
+    case 3: m_decimais = NumeroDecimais(ConfigGlobal().VendasOutras()); break;
+    default: break;
     }
 }
 

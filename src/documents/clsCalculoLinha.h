@@ -19,9 +19,15 @@ public:
     // Moeda takes the company's base currency; the switches start off, every value at 0.
     clsCalculoLinha();
 
-#define VORTA_CL_PROP(Type, Name)                                                                  \
-    Type Name() const { return m_##Name; }                                                        \
-    void set##Name(Type v) { m_##Name = v; }
+#define VORTA_CL_PROP(Type, Name)                                                                                      \
+    Type Name() const                                                                                                  \
+    {                                                                                                                  \
+        return m_##Name;                                                                                               \
+    }                                                                                                                  \
+    void set##Name(Type v)                                                                                             \
+    {                                                                                                                  \
+        m_##Name = v;                                                                                                  \
+    }
 
     VORTA_CL_PROP(bool, UsoTS)
     VORTA_CL_PROP(bool, DescontosOLD)
@@ -49,10 +55,16 @@ public:
     // Currency kind of the document: 1 escudo, 2 euro, 3 other. Setting 1, 2 or 3 also takes
     // the decimals from that currency's sales format (ConfigBase VendasEscudos, VendasEuros,
     // VendasOutras); any other value keeps the decimals.
-    qint16 Moeda() const { return m_Moeda; }
+    qint16 Moeda() const
+    {
+        return m_Moeda;
+    }
     void setMoeda(qint16 v);
     // The decimals the results are rounded to.
-    qint16 Decimais() const { return m_decimais; }
+    qint16 Decimais() const
+    {
+        return m_decimais;
+    }
 
     // Works the line out. `IsentoIva` non-zero: a VAT-exempt document, every VAT 0.
     // `iIvaInc`: the price (or given gross) includes VAT; variants 1, 3 and 5 take any

@@ -138,8 +138,7 @@ void clsGrupoIvas::setValor_Editado(const qint16 &LinhaIva, Currency v)
 bool clsGrupoIvas::Processar()
 {
     const auto inicio = m_tabela.begin() + 1;
-    std::stable_sort(inicio, inicio + (m_proximaLinha - 1),
-                     [](const Linha &a, const Linha &b) { return a[1] < b[1]; });
+    std::stable_sort(inicio, inicio + (m_proximaLinha - 1), [](const Linha &a, const Linha &b) { return a[1] < b[1]; });
     return true;
 }
 
@@ -189,8 +188,8 @@ bool clsGrupoIvas::CalcularTon(int linha)
     Currency frete;
     bool ok = true;
     if (kg > Currency() && incidencia > Currency()) {
-        Currency deducao = cut(Currency(ProdutoMoeda(m_PvpFrete, kg).toDouble() / 1000.0
-                                        + ProdutoMoeda(m_PvpTon, kg).toDouble() / 1000.0));
+        Currency deducao = cut(Currency(ProdutoMoeda(m_PvpFrete, kg).toDouble() / 1000.0 +
+                                        ProdutoMoeda(m_PvpTon, kg).toDouble() / 1000.0));
         if (deducao < incidencia) {
             frete = cut(Currency(ProdutoMoeda(m_PvpFrete, kg).toDouble() / 1000.0));
             preco = deducao - frete;
@@ -244,8 +243,8 @@ Currency clsGrupoIvas::RecalcularIVA(const QString &sFormato)
         if (taxaLinha >= Currency()) {
             if (m_QtTonON && !CalcularTon(l)) {
                 m_Status = false;
-                m_Mensagem = QStringLiteral("Falha ao processar Incidência na Taxa de IVA ")
-                             + FormatNumber(taxaLinha.toDouble(), QStringLiteral("#0.0")) + QStringLiteral("%");
+                m_Mensagem = QStringLiteral("Falha ao processar Incidência na Taxa de IVA ") +
+                    FormatNumber(taxaLinha.toDouble(), QStringLiteral("#0.0")) + QStringLiteral("%");
             }
             total += v;
         }
@@ -287,8 +286,7 @@ Currency clsGrupoIvas::RecalcularOLD(const QString &sFormato)
     return total;
 }
 
-bool clsGrupoIvas::RecalcularAcertar(const QString &sFormato, const Currency &IvaIndicado,
-                                     const Currency &MercIndicado)
+bool clsGrupoIvas::RecalcularAcertar(const QString &sFormato, const Currency &IvaIndicado, const Currency &MercIndicado)
 {
     const Currency t = RecalcularOLD(sFormato);
     bool resultado = true;

@@ -13,11 +13,11 @@ class clsGrupoIvasEventos
 {
 public:
     virtual ~clsGrupoIvasEventos() = default;
-    virtual void LimiteTaxas() {}
-    virtual void Editado() {}
-    virtual void DescontoCalculado() {}
-    virtual void EdicaoAnulada() {}
-    virtual void FalhaIncidencia(Currency & /*taxa*/) {}
+    virtual void LimiteTaxas() { }
+    virtual void Editado() { }
+    virtual void DescontoCalculado() { }
+    virtual void EdicaoAnulada() { }
+    virtual void FalhaIncidencia(Currency & /*taxa*/) { }
 };
 
 // The VAT summary of one document: up to four groups, one per rate, each with its
@@ -76,8 +76,8 @@ public:
     // Adds a line to the group of its rate (a new group for a new rate). False, nothing
     // added, for a fifth rate (Status false, LimiteTaxas); false after adding when the
     // per-ton deduction would use up the group's incidence (Status false, FalhaIncidencia).
-    bool Acumular(double nTaxa, double nIncidencia, double nValorIva, double nValorDesc, bool bIvaInc,
-                  bool bReCalcula, const Currency &Peso);
+    bool Acumular(double nTaxa, double nIncidencia, double nValorIva, double nValorDesc, bool bIvaInc, bool bReCalcula,
+                  const Currency &Peso);
     // Empties the summary; PvpTon, PvpFrete and Mensagem stay.
     void Inicializar(bool bCalcFim, bool bPvpTon);
     // Clears edits and settlement discounts.
@@ -127,7 +127,7 @@ private:
     Currency ValorAcumulado(int linha) const;
     bool CalcularTon(int linha);
 
-    std::array<Linha, Linhas + 1> m_tabela{}; // rows 1 to 5; 0 unused
+    std::array<Linha, Linhas + 1> m_tabela {}; // rows 1 to 5; 0 unused
     clsGrupoIvasEventos *m_eventos = nullptr;
     bool m_Status = true;
     bool m_CalculoIvaFinalDoc = false;

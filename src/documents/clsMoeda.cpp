@@ -117,12 +117,12 @@ double clsMoeda::ConversorMoeda(double vValor, qint16 Tipo)
 
     switch (m_MoedaActual) {
     case 1:
-        resultado = m_MoedaBase == 1 ? ArredondaPar(Fixo(base), m_nDecEsc)
-                                     : ArredondaPar(Fixo(base) * TaxaEscudo, m_nDecEsc);
+        resultado =
+            m_MoedaBase == 1 ? ArredondaPar(Fixo(base), m_nDecEsc) : ArredondaPar(Fixo(base) * TaxaEscudo, m_nDecEsc);
         break;
     case 2:
-        resultado = m_MoedaBase == 2 ? ArredondaPar(Fixo(base), m_nDecEuro)
-                                     : ArredondaPar(Fixo(base) / TaxaEscudo, m_nDecEuro);
+        resultado =
+            m_MoedaBase == 2 ? ArredondaPar(Fixo(base), m_nDecEuro) : ArredondaPar(Fixo(base) / TaxaEscudo, m_nDecEuro);
         break;
     case 3:
         if (m_MoedaBase == 1 || m_MoedaBase == 2) {
@@ -132,8 +132,7 @@ double clsMoeda::ConversorMoeda(double vValor, qint16 Tipo)
             resultado = ArredondaPar(Fixo(base) / taxa, m_nDecOutra);
         }
         break;
-    default:
-        break;
+    default: break;
     }
     return resultado;
 }
@@ -162,8 +161,8 @@ void clsMoeda::CarregaInfo(qint16 iTipoMoeda, qint32 MoedaActualID)
         throw RuntimeError(91, QStringLiteral("Object variable or With block variable not set"));
     if (TbMoeda.isEmpty())
         IniciaNomesTabelas();
-    const Recordset rs = m_mAdoCn->Query(QStringLiteral("SELECT TxConvEsc,TxConvEuro, CodMoeda FROM ") + TbMoeda
-                                         + QStringLiteral(" WHERE IdMoeda = ") + QString::number(MoedaActualID));
+    const Recordset rs = m_mAdoCn->Query(QStringLiteral("SELECT TxConvEsc,TxConvEuro, CodMoeda FROM ") + TbMoeda +
+                                         QStringLiteral(" WHERE IdMoeda = ") + QString::number(MoedaActualID));
     if (rs.IsEOF()) {
         if (dupla) {
             m_IdMoedaDupla = 0;

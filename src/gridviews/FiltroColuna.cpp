@@ -9,11 +9,10 @@ namespace FiltroColuna {
 QString TextoOperador(int op)
 {
     static const QStringList textos = {
-        QStringLiteral("No Intervalo "),      QStringLiteral("Contem "),
-        QStringLiteral("Iqual a "),           QStringLiteral("Maior ou Iqual a "),
-        QStringLiteral("Menor ou Iqual a "),  QStringLiteral("Maior do que "),
-        QStringLiteral("Menor do que "),      QStringLiteral("Diferente de "),
-        QStringLiteral("Fora do Intervalo "), QStringLiteral("Não Contem "),
+        QStringLiteral("No Intervalo "),     QStringLiteral("Contem "),           QStringLiteral("Iqual a "),
+        QStringLiteral("Maior ou Iqual a "), QStringLiteral("Menor ou Iqual a "), QStringLiteral("Maior do que "),
+        QStringLiteral("Menor do que "),     QStringLiteral("Diferente de "),     QStringLiteral("Fora do Intervalo "),
+        QStringLiteral("Não Contem "),
     };
     return op >= 0 && op < textos.size() ? textos.at(op) : QString();
 }
@@ -24,8 +23,8 @@ QString Codifica(int n, int op, const QString &valor, const QString &limite, int
         return {};
     const QChar cr(13);
     auto clean = [&](QString s) { return s.replace(cr, QLatin1Char(' ')); };
-    return QLatin1Char('(') + QString::number(n) + cr + QString::number(op) + cr + clean(valor.trimmed()) + cr
-           + clean(limite) + cr + QString::number(conn) + QLatin1Char(')');
+    return QLatin1Char('(') + QString::number(n) + cr + QString::number(op) + cr + clean(valor.trimmed()) + cr +
+        clean(limite) + cr + QString::number(conn) + QLatin1Char(')');
 }
 
 namespace {

@@ -49,7 +49,8 @@ GridLayout ListaGrupos(bool comPosto)
     }
     // The type-0 list also shows the twin station's orders: the station tells them apart.
     if (comPosto)
-        l.AddColumn(QStringLiteral("CodWPT"), QStringLiteral("Posto"), QStringLiteral("CodWPT"), 1100, GridDataType::Text);
+        l.AddColumn(QStringLiteral("CodWPT"), QStringLiteral("Posto"), QStringLiteral("CodWPT"), 1100,
+                    GridDataType::Text);
     l.groups = {{9, QStringLiteral("DescTipo"), -1}};
     l.sortKeys = {{5, QStringLiteral("DataX"), 1}};
     l.rowHeight = 1000;

@@ -23,7 +23,7 @@ void cls2004ConfigMapa::DefineFonteImpressoras(std::function<Impressoras()> font
 cls2004ConfigMapa::Impressoras cls2004ConfigMapa::ImpressorasDoSistema()
 {
     const Printers &p = Printers::Current();
-    return Impressoras{p.Names(), p.Default()};
+    return Impressoras {p.Names(), p.Default()};
 }
 
 QString cls2004ConfigMapa::DeviceName() const
@@ -40,8 +40,8 @@ bool cls2004ConfigMapa::LoadMapa(const QString &codigo, Connection *cn)
         return false;
     try {
         QString cod = codigo.trimmed();
-        Recordset r = cn->Query(QStringLiteral("SELECT * FROM Modelos WHERE CodModelo = ") + TextoSQL(cod)
-                                + QStringLiteral(" "));
+        Recordset r =
+            cn->Query(QStringLiteral("SELECT * FROM Modelos WHERE CodModelo = ") + TextoSQL(cod) + QStringLiteral(" "));
         if (r.IsEmpty())
             return false;
         r.MoveFirst();

@@ -28,18 +28,18 @@ namespace {
 // whole, on every list, before the reader refused it).
 QString ViewColumns(const Connection &cn)
 {
-    return QStringLiteral("SELECT IdLayout, IdForm, UsoLayout, CodUsr, DescLayout, ")
-           + cls2004MotorSQL::For(cn).ByteLength(QStringLiteral("TxtLayout")) + QStringLiteral(" AS TamLayout");
+    return QStringLiteral("SELECT IdLayout, IdForm, UsoLayout, CodUsr, DescLayout, ") +
+        cls2004MotorSQL::For(cn).ByteLength(QStringLiteral("TxtLayout")) + QStringLiteral(" AS TamLayout");
 }
 
 QString ViewsQuery(const Connection &cn, const QString &tabela, qint32 idForm, qint16 uso, const QString &owner,
                    const QString *nome = nullptr)
 {
     QString dono = owner.trimmed();
-    QString sql = ViewColumns(cn) + QStringLiteral(" FROM ") + tabela + QStringLiteral(" ")
-                  + QStringLiteral(" WHERE IdForm = ") + QString::number(idForm) + QStringLiteral(" AND UsoLayout = ")
-                  + QString::number(uso) + QStringLiteral(" AND ( CodUsr = 'ACMV' ") + QStringLiteral(" OR CodUSR = ")
-                  + TextoSQL(dono) + QStringLiteral(" ) ");
+    QString sql = ViewColumns(cn) + QStringLiteral(" FROM ") + tabela + QStringLiteral(" ") +
+        QStringLiteral(" WHERE IdForm = ") + QString::number(idForm) + QStringLiteral(" AND UsoLayout = ") +
+        QString::number(uso) + QStringLiteral(" AND ( CodUsr = 'ACMV' ") + QStringLiteral(" OR CodUSR = ") +
+        TextoSQL(dono) + QStringLiteral(" ) ");
     if (nome) {
         QString n = nome->trimmed();
         sql += QStringLiteral(" AND DescLayout = ") + TextoSQL(n);
@@ -54,8 +54,9 @@ QString LayoutText(Connection &cn, const QString &tabela, const Recordset &r)
     const QVariant size = r.Value(QStringLiteral("TamLayout"));
     if (size.isNull() || size.toLongLong() <= 0 || size.toLongLong() > GridLayout::MaxStoredBytes)
         return {};
-    const QVariant v = cn.Scalar(QStringLiteral("SELECT TxtLayout FROM ") + tabela + QStringLiteral(" WHERE IdLayout = ?"),
-                                 {r.Value(QStringLiteral("IdLayout"))});
+    const QVariant v =
+        cn.Scalar(QStringLiteral("SELECT TxtLayout FROM ") + tabela + QStringLiteral(" WHERE IdLayout = ?"),
+                  {r.Value(QStringLiteral("IdLayout"))});
     return v.isNull() ? QString() : GridLayout::TextFromBytes(v.toByteArray());
 }
 
@@ -150,9 +151,9 @@ bool cls2004ViewGrelha::SetLayout(const QVariant &idLayout)
     bool result = false;
     try {
         m_idLayout = *id;
-        const Recordset r = m_adoCn->Query(ViewColumns(*m_adoCn) + QStringLiteral(" FROM ") + NomeTabelaLayout()
-                                           + QStringLiteral(" ") + QStringLiteral(" WHERE IdLayout = ")
-                                           + QString::number(*id));
+        const Recordset r =
+            m_adoCn->Query(ViewColumns(*m_adoCn) + QStringLiteral(" FROM ") + NomeTabelaLayout() + QStringLiteral(" ") +
+                           QStringLiteral(" WHERE IdLayout = ") + QString::number(*id));
         if (!r.IsEmpty()) {
             m_stringLayout = LayoutText(*m_adoCn, NomeTabelaLayout(), r);
             if (m_confImp)
@@ -266,7 +267,7 @@ void cls2004ViewGrelha::ConfiguraGrelha()
             for (const GridSortKey &o : out)
                 repetida = repetida || o.columnIndex == c->index;
             if (!repetida)
-                out.append(GridSortKey{c->index, c->key, k.order});
+                out.append(GridSortKey {c->index, c->key, k.order});
         }
         return out;
     };
@@ -416,8 +417,8 @@ QString cls2004ViewGrelha::CondicaoFiltro(const QString &campo, int op, QString 
         if (temV)
             c = QStringLiteral("( ") + F + menor + v + QStringLiteral(" ");
         if (temL)
-            c += (temV ? (op == 0 ? QStringLiteral(" AND ") : QStringLiteral(" OR ")) : QStringLiteral(" ( "))
-                 + QStringLiteral(" ") + F + maior + l + QStringLiteral(" ");
+            c += (temV ? (op == 0 ? QStringLiteral(" AND ") : QStringLiteral(" OR ")) : QStringLiteral(" ( ")) +
+                QStringLiteral(" ") + F + maior + l + QStringLiteral(" ");
         return c + QStringLiteral(" ) ");
     }
     case 1:
@@ -436,7 +437,8 @@ QString cls2004ViewGrelha::CondicaoFiltro(const QString &campo, int op, QString 
             dialecto.Iniciar(motorKind);
         // The column's shown text is what contains the value, whatever the column's type.
         const QString campoTexto = kind == int(GridDataType::Text) ? F : dialecto.TextOf(F);
-        const QString like = dialecto.LikeNoCase(campoTexto, QStringLiteral("'%") + texto + QStringLiteral("%' ESCAPE '!'"));
+        const QString like =
+            dialecto.LikeNoCase(campoTexto, QStringLiteral("'%") + texto + QStringLiteral("%' ESCAPE '!'"));
         return op == 1 ? QStringLiteral(" ") + like + QStringLiteral(" ")
                        : QStringLiteral(" NOT ( ") + like + QStringLiteral(" ) ");
     }
@@ -451,8 +453,7 @@ QString cls2004ViewGrelha::CondicaoFiltro(const QString &campo, int op, QString 
         static const std::array<const char *, 6> ops = {" = ", " >= ", " <= ", " > ", " < ", " <> "};
         return QStringLiteral(" ") + F + QLatin1String(ops[size_t(op - 2)]) + v + QStringLiteral(" ");
     }
-    default:
-        return {};
+    default: return {};
     }
 }
 
@@ -489,7 +490,7 @@ QString cls2004ViewGrelha::ConstroiFiltro()
             const QString campo = CampoSQL(viv->sqlQualifier, viv->dataField);
             if (campo.isEmpty())
                 continue;
-            condicoes[size_t(n - 1)] = Slot{true, campo, op, valor, limite, conn, int(viv->dataType)};
+            condicoes[size_t(n - 1)] = Slot {true, campo, op, valor, limite, conn, int(viv->dataType)};
         }
         QString resultado;
         for (const Slot &s : condicoes) {

@@ -72,8 +72,7 @@ public:
     // The condition of one filter: F the SQL field, kind the column's data type code.
     // Empty when the needed values are empty or unusable (not a number in a number column,
     // not a date in a date column). Public for the dialogs and tests.
-    static QString CondicaoFiltro(const QString &campo, int op, QString valor, QString limite, int kind,
-                                  int motor);
+    static QString CondicaoFiltro(const QString &campo, int op, QString valor, QString limite, int kind, int motor);
     // True when `valor` can stand in a condition on a column of that data type code: a
     // number for a number column, a date for a date column, anything for the others.
     static bool ValorFiltroAceite(const QString &valor, int kind);

@@ -55,8 +55,8 @@ QString ArmazemListagem::ParaTexto() const
     QJsonObject o;
     o.insert(QStringLiteral("formato"), Formato);
     o.insert(QStringLiteral("versao"), Versao);
-    o.insert(QStringLiteral("cabecalho"), QJsonArray{Cabecalho[0], Cabecalho[1], Cabecalho[2]});
-    o.insert(QStringLiteral("rodape"), QJsonArray{Rodape[0], Rodape[1], Rodape[2]});
+    o.insert(QStringLiteral("cabecalho"), QJsonArray {Cabecalho[0], Cabecalho[1], Cabecalho[2]});
+    o.insert(QStringLiteral("rodape"), QJsonArray {Rodape[0], Rodape[1], Rodape[2]});
     o.insert(QStringLiteral("textoGrelha"), TextoGrelha);
     QJsonObject imagens;
     for (auto it = Imagens.cbegin(); it != Imagens.cend(); ++it)
@@ -64,9 +64,9 @@ QString ArmazemListagem::ParaTexto() const
     o.insert(QStringLiteral("imagens"), imagens);
     QJsonArray colunas;
     for (const Coluna &c : Colunas) {
-        colunas.append(QJsonObject{{QStringLiteral("chave"), c.chave},
-                                   {QStringLiteral("propriedades"), mapa(c.propriedades)},
-                                   {QStringLiteral("estilo"), mapa(c.estilo)}});
+        colunas.append(QJsonObject {{QStringLiteral("chave"), c.chave},
+                                    {QStringLiteral("propriedades"), mapa(c.propriedades)},
+                                    {QStringLiteral("estilo"), mapa(c.estilo)}});
     }
     o.insert(QStringLiteral("colunas"), colunas);
     return QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Indented));
@@ -85,20 +85,22 @@ std::optional<ArmazemListagem> ArmazemListagem::DeTexto(const QString &texto, QS
     if (!versao.isDouble() || versao.toDouble() < 1 || versao.toDouble() != double(versao.toInt()))
         return recusa(erro, QStringLiteral("Versão da definição de listagem inválida."));
     if (versao.toInt() > Versao)
-        return recusa(erro, QStringLiteral("Definição de listagem de uma versão posterior (%1); esta aceita até à versão %2.")
-                                .arg(versao.toInt())
-                                .arg(Versao));
+        return recusa(erro,
+                      QStringLiteral("Definição de listagem de uma versão posterior (%1); esta aceita até à versão %2.")
+                          .arg(versao.toInt())
+                          .arg(Versao));
     ArmazemListagem a;
-    if (!lerTres(o.value(QStringLiteral("cabecalho")), a.Cabecalho) || !lerTres(o.value(QStringLiteral("rodape")), a.Rodape)
-        || !o.value(QStringLiteral("textoGrelha")).isString() || !o.value(QStringLiteral("imagens")).isObject()
-        || !o.value(QStringLiteral("colunas")).isArray())
+    if (!lerTres(o.value(QStringLiteral("cabecalho")), a.Cabecalho) ||
+        !lerTres(o.value(QStringLiteral("rodape")), a.Rodape) || !o.value(QStringLiteral("textoGrelha")).isString() ||
+        !o.value(QStringLiteral("imagens")).isObject() || !o.value(QStringLiteral("colunas")).isArray())
         return recusa(erro, QStringLiteral("Definição de listagem incompleta."));
     a.TextoGrelha = o.value(QStringLiteral("textoGrelha")).toString();
     const QJsonObject imagens = o.value(QStringLiteral("imagens")).toObject();
     for (auto it = imagens.begin(); it != imagens.end(); ++it) {
         if (!it.value().isString())
             return recusa(erro, QStringLiteral("Definição de listagem incompleta."));
-        const auto bytes = QByteArray::fromBase64Encoding(it.value().toString().toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+        const auto bytes =
+            QByteArray::fromBase64Encoding(it.value().toString().toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
         if (!bytes)
             return recusa(erro, QStringLiteral("Imagem danificada na definição de listagem: %1.").arg(it.key()));
         a.Imagens.insert(it.key(), *bytes);
@@ -108,8 +110,9 @@ std::optional<ArmazemListagem> ArmazemListagem::DeTexto(const QString &texto, QS
         const QJsonObject c = colunas.at(i).toObject();
         Coluna col;
         col.chave = c.value(QStringLiteral("chave")).toString();
-        if (col.chave != QStringLiteral("E%1").arg(i + 1) || !lerMapa(c.value(QStringLiteral("propriedades")), col.propriedades)
-            || !lerMapa(c.value(QStringLiteral("estilo")), col.estilo))
+        if (col.chave != QStringLiteral("E%1").arg(i + 1) ||
+            !lerMapa(c.value(QStringLiteral("propriedades")), col.propriedades) ||
+            !lerMapa(c.value(QStringLiteral("estilo")), col.estilo))
             return recusa(erro, QStringLiteral("Coluna %1 da definição de listagem inválida.").arg(i + 1));
         a.Colunas.append(col);
     }

@@ -25,9 +25,9 @@ public:
 
     struct Coluna
     {
-        QString chave;                     // "E" + n
+        QString chave; // "E" + n
         QMap<QString, QString> propriedades; // the column's texts (dimension and attribute records...)
-        QMap<QString, QString> estilo;       // the format style "F" + n
+        QMap<QString, QString> estilo; // the format style "F" + n
     };
 
     // Printer header and footer texts 1 to 3 (index 0 to 2).

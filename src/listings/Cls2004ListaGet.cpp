@@ -22,8 +22,8 @@ bool Cls2004ListaGet::GetListagem(qint32 n)
     try {
         if (!AdoCn)
             throw RuntimeError(91, QStringLiteral("Object variable or With block variable not set"));
-        const Recordset rs = AdoCn->Query(QStringLiteral("SELECT * FROM ") + TabelaListagens(QString())
-                                              + QStringLiteral(" WHERE NumListagem = ?"),
+        const Recordset rs = AdoCn->Query(QStringLiteral("SELECT * FROM ") + TabelaListagens(QString()) +
+                                              QStringLiteral(" WHERE NumListagem = ?"),
                                           {n});
         if (rs.IsEOF())
             return false;

@@ -14,7 +14,6 @@ class ArmazemListagem;
 class Cls2004ListaObjecto : public ColunaDefinicao
 {
 public:
-
     bool AjustaImagem() const { return flag(1); }
     void setAjustaImagem(bool v) { escreverFlag(1, v); }
     bool TemImagem() const { return flag(2); }

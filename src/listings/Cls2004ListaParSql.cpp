@@ -37,7 +37,8 @@ QString Cls2004ListaParSql::ParametroInterno(const QString &texto) const
     }
     qint32 numero = std::numeric_limits<qint32>::max();
     if (std::isfinite(lido))
-        numero = static_cast<qint32>(std::clamp(std::nearbyint(lido), -1.0, double(std::numeric_limits<qint32>::max())));
+        numero =
+            static_cast<qint32>(std::clamp(std::nearbyint(lido), -1.0, double(std::numeric_limits<qint32>::max())));
     QString defeito;
     if (texto.size() > 3 && texto.at(3) == QLatin1Char('|'))
         defeito = texto.mid(4);
@@ -56,7 +57,6 @@ QString Cls2004ListaParSql::TextoDeValor(const QVariant &valor)
             return QString::number(static_cast<qint64>(d));
         return QString::number(d, 'g', 15);
     }
-    default:
-        return valor.toString();
+    default: return valor.toString();
     }
 }

@@ -45,5 +45,6 @@ float ColunaDefinicao::dimensao(int campo) const
 
 void ColunaDefinicao::escreverDimensao(int campo, float v)
 {
-    escrever(PropriedadeColuna::PrefixoGrupo, RegistosListagem::EscreverDimensao(texto(PropriedadeColuna::PrefixoGrupo), campo, v));
+    escrever(PropriedadeColuna::PrefixoGrupo,
+             RegistosListagem::EscreverDimensao(texto(PropriedadeColuna::PrefixoGrupo), campo, v));
 }

@@ -15,18 +15,18 @@ void Seccao(ArmazemListagem &armazem, qint16 n, float altura, const QString &cam
 
 struct Objeto
 {
-    qint16 seccao = 5;     // 0 RH, 1 PH, 2-4 GH1-3, 5 Detail, 6-8 GF3-1, 9 PF, 10 RF
+    qint16 seccao = 5; // 0 RH, 1 PH, 2-4 GH1-3, 5 Detail, 6-8 GF3-1, 9 PF, 10 RF
     float esquerda = 0, topo = 0, largura = 1500, altura = 250;
-    QString texto;         // a label's caption
-    QString campo;         // a field's data column
+    QString texto; // a label's caption
+    QString campo; // a field's data column
     QString formato;
-    QString cmdSQL;        // a special control's expression or operator
+    QString cmdSQL; // a special control's expression or operator
     bool especial = false;
     bool extenso = false;
     bool linha = false;
     bool negrito = false;
     qint16 alinhamento = 0; // 0 left, 1 right, 2 centre
-    qint16 totaisTipo = 0;  // 1 grand total, 3 subtotal, 4 page count
+    qint16 totaisTipo = 0; // 1 grand total, 3 subtotal, 4 page count
     qint16 totaisResumo = 0;
     qint16 totaisGrupo = 0;
     qint16 visivel = 0;

@@ -153,7 +153,8 @@ QString FiltroListagem::ValorEtiqueta(const PromptFiltro &p) const
     if (t == QLatin1String("N"))
         return TextoMostrado(p);
     if (t == QLatin1String("L"))
-        return QString::number(p.selecionado >= 0 && p.selecionado < p.itens.size() ? p.itens.at(p.selecionado).numero : 0);
+        return QString::number(p.selecionado >= 0 && p.selecionado < p.itens.size() ? p.itens.at(p.selecionado).numero
+                                                                                    : 0);
     return {};
 }
 

@@ -21,22 +21,22 @@ struct CampoFiltro
     QString valor;
     // Positions are not cut to 16 bits: a long script keeps every placeholder.
     qsizetype inicio = 0; // the "[" of "[!"
-    qsizetype fim = 0;    // the closing "]"
+    qsizetype fim = 0; // the closing "]"
 };
 
 // One prompt: a distinct pair (type letter, label) and the operator's current answer.
 // Only the member of its kind (by the upper-case letter) is read.
 struct PromptFiltro
 {
-    QString tipo;     // trimmed, as written
+    QString tipo; // trimmed, as written
     QString etiqueta; // trimmed
-    QString valor;    // trimmed default, or the list definition of an L prompt
+    QString valor; // trimmed default, or the list definition of an L prompt
 
-    QDate data;              // D
-    bool ativo = true;       // D: false for the average-cost lock date ("PMC")
-    QString texto;           // T
-    double numero = 0;       // N
-    QList<ItemLista> itens;  // L
+    QDate data; // D
+    bool ativo = true; // D: false for the average-cost lock date ("PMC")
+    QString texto; // T
+    double numero = 0; // N
+    QList<ItemLista> itens; // L
     qsizetype selecionado = -1; // L: index into itens, -1 when the list is empty
 
     // The upper-case type letter; "" when it has no input (letters other than D, T, N, L).

@@ -24,17 +24,23 @@ bool recusa(QString *erro, const QString &motivo)
 
 void escrever(Connection &db, const cls2004ListaProp &d, const QString &texto)
 {
-    const QVariantList valores{d.Titulo.trimmed(), d.DATA.toString(QStringLiteral("yyyy-MM-dd")), texto,
-                               d.NomeMenu.trimmed(), d.Menu, d.Versao.trimmed(), d.Referente.trimmed(), d.Numero};
+    const QVariantList valores {d.Titulo.trimmed(),
+                                d.DATA.toString(QStringLiteral("yyyy-MM-dd")),
+                                texto,
+                                d.NomeMenu.trimmed(),
+                                d.Menu,
+                                d.Versao.trimmed(),
+                                d.Referente.trimmed(),
+                                d.Numero};
     if (db.Execute(QStringLiteral("UPDATE Listagens SET DescListagem = ?, DataListagem = ?, ConfListagem = ?, "
                                   "NomeMenuListagem = ?, MenuListagem = ?, VersaoListagem = ?, RefListagem = ? "
                                   "WHERE NumListagem = ?"),
-                   valores)
-        > 0)
+                   valores) > 0)
         return;
-    db.Execute(QStringLiteral("INSERT INTO Listagens (DescListagem, DataListagem, ConfListagem, NomeMenuListagem, "
-                              "MenuListagem, VersaoListagem, RefListagem, NumListagem, TemListagem, TodosListagem, "
-                              "FormListagem, ImpressoraListagem, SQLListagem) VALUES (?, ?, ?, ?, ?, ?, ?, ?, 1, 1, 0, '', '')"),
+    db.Execute(QStringLiteral(
+                   "INSERT INTO Listagens (DescListagem, DataListagem, ConfListagem, NomeMenuListagem, "
+                   "MenuListagem, VersaoListagem, RefListagem, NumListagem, TemListagem, TodosListagem, "
+                   "FormListagem, ImpressoraListagem, SQLListagem) VALUES (?, ?, ?, ?, ?, ?, ?, ?, 1, 1, 0, '', '')"),
                valores);
 }
 
@@ -116,14 +122,15 @@ qint32 Importar(Connection &db, const QString &ficheiro, const ContextoListagem 
 
 namespace {
 // The operator's right, in the stored form of user codes ("'" kept as "´").
-const char *const Permitidas = "( TodosListagem = 1 OR NumListagem IN ( SELECT NumListagem FROM UserLista WHERE CodUser = ? ) )";
+const char *const Permitidas =
+    "( TodosListagem = 1 OR NumListagem IN ( SELECT NumListagem FROM UserLista WHERE CodUser = ? ) )";
 } // namespace
 
 std::optional<ListagemPermitida> LerPermitida(Connection &db, qint32 numero, const QString &operador)
 {
     const Recordset r = db.Query(QStringLiteral("SELECT NumListagem, DescListagem, ConfListagem, ImpressoraListagem, "
-                                                "TemListagem FROM Listagens WHERE ")
-                                     + QLatin1String(Permitidas) + QStringLiteral(" AND NumListagem = ?"),
+                                                "TemListagem FROM Listagens WHERE ") +
+                                     QLatin1String(Permitidas) + QStringLiteral(" AND NumListagem = ?"),
                                  {TextoComoGravado(operador), numero});
     if (r.IsEOF())
         return std::nullopt;
@@ -142,14 +149,14 @@ QList<std::pair<qint32, QString>> Escolhiveis(Connection &db, const QString &ope
     if (numeros.isEmpty())
         return lista;
     QStringList marcas;
-    QVariantList valores{TextoComoGravado(operador)};
+    QVariantList valores {TextoComoGravado(operador)};
     for (qint32 n : numeros) {
         marcas << QStringLiteral("?");
         valores << n;
     }
-    const Recordset r = db.Query(QStringLiteral("SELECT NumListagem, DescListagem FROM Listagens WHERE ")
-                                     + QLatin1String(Permitidas) + QStringLiteral(" AND NumListagem IN ( ")
-                                     + marcas.join(QStringLiteral(", ")) + QStringLiteral(" ) ORDER BY NumListagem"),
+    const Recordset r = db.Query(QStringLiteral("SELECT NumListagem, DescListagem FROM Listagens WHERE ") +
+                                     QLatin1String(Permitidas) + QStringLiteral(" AND NumListagem IN ( ") +
+                                     marcas.join(QStringLiteral(", ")) + QStringLiteral(" ) ORDER BY NumListagem"),
                                  valores);
     for (int i = 0; i < r.RecordCount(); ++i)
         lista.append({qint32(r.At(i, 0).toLongLong()), Recordset::ToText(r.At(i, 1)).trimmed()});

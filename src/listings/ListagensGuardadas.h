@@ -35,10 +35,10 @@ qint32 Importar(Connection &db, const QString &ficheiro, const ContextoListagem 
 struct ListagemPermitida
 {
     qint32 numero = 0;
-    QString titulo;     // DescListagem, trimmed
-    QString definicao;  // ConfListagem
+    QString titulo; // DescListagem, trimmed
+    QString definicao; // ConfListagem
     QString impressora; // ImpressoraListagem, trimmed
-    qint16 tipo = 0;    // TemListagem: 0 refuses the run
+    qint16 tipo = 0; // TemListagem: 0 refuses the run
 };
 
 // The row of listing `numero` when it exists and the operator may run it (open to everybody,

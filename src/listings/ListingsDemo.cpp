@@ -14,7 +14,8 @@ qint32 idProduto(Connection &db, const QString &ref)
 {
     const QVariant v = db.Scalar(QStringLiteral("SELECT IdProduto FROM Produto WHERE RefProduto = ?"), {ref});
     if (!v.isValid() || v.isNull())
-        throw RuntimeError(RuntimeError::InvalidProcedureCall, QStringLiteral("Produto de demonstração em falta: ") + ref);
+        throw RuntimeError(RuntimeError::InvalidProcedureCall,
+                           QStringLiteral("Produto de demonstração em falta: ") + ref);
     return v.toInt();
 }
 
@@ -31,14 +32,16 @@ qint32 produto(Connection &db, const QString &ref, const QString &desc)
 // A production sheet that makes one unit of `feito` from the inputs given.
 void folha(Connection &db, const QString &codigo, qint32 feito, const QList<std::pair<qint32, double>> &entradas)
 {
-    const qint64 id = db.InsertReturningId(QStringLiteral("INSERT INTO FolhaProducao (CodFolha, DescFolha) VALUES (?, ?)"),
-                                           {codigo, QString(QStringLiteral("Folha ") + codigo)}, QStringLiteral("IDFolha"));
-    const qint64 fase = db.InsertReturningId(QStringLiteral("INSERT INTO FolhaFase (IdFolha, NumFase) VALUES (?, 1)"), {id},
-                                             QStringLiteral("IdFase"));
+    const qint64 id =
+        db.InsertReturningId(QStringLiteral("INSERT INTO FolhaProducao (CodFolha, DescFolha) VALUES (?, ?)"),
+                             {codigo, QString(QStringLiteral("Folha ") + codigo)}, QStringLiteral("IDFolha"));
+    const qint64 fase = db.InsertReturningId(QStringLiteral("INSERT INTO FolhaFase (IdFolha, NumFase) VALUES (?, 1)"),
+                                             {id}, QStringLiteral("IdFase"));
     int linha = 0;
     for (const auto &[p, q] : entradas)
-        db.Execute(QStringLiteral("INSERT INTO FolhaFase_IN (IdFase, IdProduto, Qt, Origem, NumLinha) VALUES (?, ?, ?, 0, ?)"),
-                   {fase, p, q, ++linha});
+        db.Execute(
+            QStringLiteral("INSERT INTO FolhaFase_IN (IdFase, IdProduto, Qt, Origem, NumLinha) VALUES (?, ?, ?, 0, ?)"),
+            {fase, p, q, ++linha});
     db.Execute(QStringLiteral("INSERT INTO FolhaSaidas_FINAIS (IdFolha, IdProduto, QT) VALUES (?, ?, 1)"), {id, feito});
     db.Execute(QStringLiteral("UPDATE Produto SET IdFolhaRef = ? WHERE IdProduto = ?"), {id, feito});
 }
@@ -74,8 +77,8 @@ ArmazemListagem DesenhoMapaEncomenda()
     DesenhoListagem::Seccao(a, 11, 400);
     const auto add = [&a](const Objeto &o) { DesenhoListagem::Acrescentar(a, o); };
     Objeto o;
-    o.seccao = 1, o.largura = 7000, o.altura = 320, o.cmdSQL = QStringLiteral("$NL"), o.especial = true, o.negrito = true,
-    o.letra = 12;
+    o.seccao = 1, o.largura = 7000, o.altura = 320, o.cmdSQL = QStringLiteral("$NL"), o.especial = true,
+    o.negrito = true, o.letra = 12;
     add(o);
     o = {};
     o.seccao = 1, o.topo = 340, o.largura = 7000, o.cmdSQL = QStringLiteral("$RL"), o.especial = true;
@@ -142,7 +145,8 @@ void SeedDemoListings(Connection &db)
 
     const QString mapa = ScriptMapaEncomenda();
     for (int tipo = 0; tipo <= 3; ++tipo)
-        gravar(db, DemoListagens::MapaEncomenda + tipo, QStringLiteral("Mapa da encomenda"), mapa, DesenhoMapaEncomenda());
+        gravar(db, DemoListagens::MapaEncomenda + tipo, QStringLiteral("Mapa da encomenda"), mapa,
+               DesenhoMapaEncomenda());
 
     gravar(db, DemoListagens::ListaProdutos, QStringLiteral("Lista de produtos"),
            QStringLiteral("SELECT RefProduto, DescProduto FROM Produto WHERE [!T!RefProduto:LIKE:Referência{%}] "

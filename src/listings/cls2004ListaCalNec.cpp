@@ -49,8 +49,8 @@ bool cls2004ListaCalNec::CalculoNecessidades(qint16 iTipo, qint32 mId, const QSt
     return ok;
 }
 
-bool cls2004ListaCalNec::CalculoNecessidadesOLD(qint16 iTipo, qint32 mId, const QString &CODIGO,
-                                                qint16 &TipoTabela, QString &NomeTabela)
+bool cls2004ListaCalNec::CalculoNecessidadesOLD(qint16 iTipo, qint32 mId, const QString &CODIGO, qint16 &TipoTabela,
+                                                QString &NomeTabela)
 {
     Q_UNUSED(mId);
     return calcular(iTipo, 0, CODIGO, TipoTabela, NomeTabela, true, false);
@@ -75,14 +75,14 @@ bool cls2004ListaCalNec::CriarTabelaNecessidades(QString &nome)
                                            : d.ColumnTypeName(ColumnType::Identity) + QStringLiteral(" PRIMARY KEY");
         const QString inteiroT = d.ColumnTypeName(ColumnType::Int);
         const QString curto = d.ColumnTypeName(ColumnType::SmallInt);
-        m_db.Execute(QStringLiteral(" CREATE TABLE ") + m_tabela + QStringLiteral(" ( IdNecessidade ") + chave
-                     + QStringLiteral(", TipoRaiz ") + curto + QStringLiteral(" NULL, IdRaiz ") + inteiroT
-                     + QStringLiteral(" NULL, IdNo ") + inteiroT + QStringLiteral(" NULL, Nivel ") + curto
-                     + QStringLiteral(" NULL, IdComposto ") + inteiroT + QStringLiteral(" NULL, IdCompoe ") + inteiroT
-                     + QStringLiteral(" NULL, Item ") + curto + QStringLiteral(" NULL, Qt ")
-                     + d.ColumnTypeName(ColumnType::Money) + QStringLiteral(" NULL, DtNecessidade ")
-                     + d.ColumnTypeName(ColumnType::Date) + QStringLiteral(" NULL, IdFase ") + inteiroT
-                     + QStringLiteral(" NULL, FaseMove ") + inteiroT + QStringLiteral(" NULL )"));
+        m_db.Execute(QStringLiteral(" CREATE TABLE ") + m_tabela + QStringLiteral(" ( IdNecessidade ") + chave +
+                     QStringLiteral(", TipoRaiz ") + curto + QStringLiteral(" NULL, IdRaiz ") + inteiroT +
+                     QStringLiteral(" NULL, IdNo ") + inteiroT + QStringLiteral(" NULL, Nivel ") + curto +
+                     QStringLiteral(" NULL, IdComposto ") + inteiroT + QStringLiteral(" NULL, IdCompoe ") + inteiroT +
+                     QStringLiteral(" NULL, Item ") + curto + QStringLiteral(" NULL, Qt ") +
+                     d.ColumnTypeName(ColumnType::Money) + QStringLiteral(" NULL, DtNecessidade ") +
+                     d.ColumnTypeName(ColumnType::Date) + QStringLiteral(" NULL, IdFase ") + inteiroT +
+                     QStringLiteral(" NULL, FaseMove ") + inteiroT + QStringLiteral(" NULL )"));
         return true;
     } catch (...) {
         m_msgErro = QStringLiteral("Falha ao criar tabela de necessidades !");
@@ -93,8 +93,8 @@ bool cls2004ListaCalNec::CriarTabelaNecessidades(QString &nome)
 qint32 cls2004ListaCalNec::ObterIdRaiz(qint16 iTipo, const QString &codigo)
 {
     const QString sql = iTipo == 0
-                            ? QStringLiteral("SELECT BFolha.IDFolha AS IDActual FROM FolhaProducao AS BFolha WHERE BFolha.CodFolha = ?")
-                            : QStringLiteral("SELECT BOrdem.IDOrdem AS IDActual FROM OrdemProducao AS BOrdem WHERE BOrdem.CodOrdem = ?");
+        ? QStringLiteral("SELECT BFolha.IDFolha AS IDActual FROM FolhaProducao AS BFolha WHERE BFolha.CodFolha = ?")
+        : QStringLiteral("SELECT BOrdem.IDOrdem AS IDActual FROM OrdemProducao AS BOrdem WHERE BOrdem.CodOrdem = ?");
     const Recordset rs = m_db.Query(sql, {TextoComoGravado(codigo)});
     return rs.IsEOF() ? 0 : inteiro(rs.Text(QStringLiteral("IDActual")));
 }
@@ -103,22 +103,25 @@ qint64 cls2004ListaCalNec::InserirNecessidade(qint16 tipoRaiz, qint32 idRaiz, qi
                                               qint32 idComposto, qint32 idCompoe, qint16 item, double qt,
                                               const QString &data, qint32 idFase, qint32 faseMove)
 {
-    return m_db.InsertReturningId(QStringLiteral("INSERT INTO ") + m_tabela
-                                      + QStringLiteral("(TipoRaiz,IdRaiz,IdNo,Nivel,IdComposto,IdCompoe,Item,Qt,"
-                                                       "DtNecessidade,IdFase,FaseMove) VALUES (?,?,?,?,?,?,?,?,?,?,?)"),
-                                  {tipoRaiz, idRaiz, idNo, nivel, idComposto, idCompoe, item, qt, data, idFase, faseMove},
-                                  QStringLiteral("IdNecessidade"));
+    return m_db.InsertReturningId(
+        QStringLiteral("INSERT INTO ") + m_tabela +
+            QStringLiteral("(TipoRaiz,IdRaiz,IdNo,Nivel,IdComposto,IdCompoe,Item,Qt,"
+                           "DtNecessidade,IdFase,FaseMove) VALUES (?,?,?,?,?,?,?,?,?,?,?)"),
+        {tipoRaiz, idRaiz, idNo, nivel, idComposto, idCompoe, item, qt, data, idFase, faseMove},
+        QStringLiteral("IdNecessidade"));
 }
 
 void cls2004ListaCalNec::marcarFolha(qint64 linha)
 {
-    m_db.Execute(QStringLiteral("UPDATE ") + m_tabela + QStringLiteral(" SET Item = 1 WHERE IdNecessidade = ?"), {linha});
+    m_db.Execute(QStringLiteral("UPDATE ") + m_tabela + QStringLiteral(" SET Item = 1 WHERE IdNecessidade = ?"),
+                 {linha});
 }
 
 QString cls2004ListaCalNec::referencia(qint32 idProduto)
 {
     const Recordset rs = m_db.Query(QStringLiteral("SELECT RefProduto FROM Produto WHERE IdProduto = ?"), {idProduto});
-    return rs.IsEOF() ? QStringLiteral("ID=") + QString::number(idProduto) : rs.Text(QStringLiteral("RefProduto")).trimmed();
+    return rs.IsEOF() ? QStringLiteral("ID=") + QString::number(idProduto)
+                      : rs.Text(QStringLiteral("RefProduto")).trimmed();
 }
 
 bool cls2004ListaCalNec::calcular(qint16 iTipo, qint32 mId, const QString &codigo, qint16 tipoTabela,
@@ -143,23 +146,23 @@ bool cls2004ListaCalNec::calcular(qint16 iTipo, qint32 mId, const QString &codig
             return false;
         mId = ObterIdRaiz(iTipo, codigo);
         if (mId < 1) {
-            m_msgErro = iTipo == 0 ? QStringLiteral("Folha de Fabrico não encontrada !") : QStringLiteral("Produto Inexistente !");
+            m_msgErro = iTipo == 0 ? QStringLiteral("Folha de Fabrico não encontrada !")
+                                   : QStringLiteral("Produto Inexistente !");
             return false;
         }
     }
     const QString hoje = m_ctx.DataTrabalho.isValid() ? m_ctx.DataTrabalho.toString(QStringLiteral("yyyy-MM-dd"))
                                                       : QStringLiteral("1900-01-01");
-    const QString sql =
-        iTipo == 1
-            ? QStringLiteral("SELECT MAX(OP.TemSubOrdem) AS TemSubOrdem, MAX(OFI.IdProduto) AS IdProdFinal, "
-                             "SUM(OFI.Qt) AS QtProdCompoe, MAX(OFI.IdFase) AS IdFase, MAX(OFI.IdFaseIn) AS FaseMove "
-                             "FROM OrdemFase AS OFASE LEFT JOIN OrdemProducao AS OP ON OFASE.IdOrdem = OP.IdOrdem "
-                             "LEFT JOIN OrdemFase_IN AS OFI ON OFASE.IdFase = OFI.IdFase "
-                             "WHERE OFI.Origem = 0 AND OFASE.IdOrdem = ? GROUP BY OFI.IdProduto ORDER BY MIN(OFI.IdFaseIn)")
-            : QStringLiteral("SELECT 0 AS TemSubOrdem, MAX(FFI.IdProduto) AS IdProdFinal, SUM(FFI.Qt) AS QtProdCompoe, "
-                             "MAX(FFI.IdFase) AS IdFase, MAX(FFI.IdFaseIn) AS FaseMove "
-                             "FROM FolhaFase AS FF LEFT JOIN FolhaFase_IN AS FFI ON FF.IdFase = FFI.IdFase "
-                             "WHERE FFI.Origem = 0 AND FF.IdFolha = ? GROUP BY FFI.IdProduto ORDER BY MIN(FFI.IdFaseIn)");
+    const QString sql = iTipo == 1
+        ? QStringLiteral("SELECT MAX(OP.TemSubOrdem) AS TemSubOrdem, MAX(OFI.IdProduto) AS IdProdFinal, "
+                         "SUM(OFI.Qt) AS QtProdCompoe, MAX(OFI.IdFase) AS IdFase, MAX(OFI.IdFaseIn) AS FaseMove "
+                         "FROM OrdemFase AS OFASE LEFT JOIN OrdemProducao AS OP ON OFASE.IdOrdem = OP.IdOrdem "
+                         "LEFT JOIN OrdemFase_IN AS OFI ON OFASE.IdFase = OFI.IdFase "
+                         "WHERE OFI.Origem = 0 AND OFASE.IdOrdem = ? GROUP BY OFI.IdProduto ORDER BY MIN(OFI.IdFaseIn)")
+        : QStringLiteral("SELECT 0 AS TemSubOrdem, MAX(FFI.IdProduto) AS IdProdFinal, SUM(FFI.Qt) AS QtProdCompoe, "
+                         "MAX(FFI.IdFase) AS IdFase, MAX(FFI.IdFaseIn) AS FaseMove "
+                         "FROM FolhaFase AS FF LEFT JOIN FolhaFase_IN AS FFI ON FF.IdFase = FFI.IdFase "
+                         "WHERE FFI.Origem = 0 AND FF.IdFolha = ? GROUP BY FFI.IdProduto ORDER BY MIN(FFI.IdFaseIn)");
     const Recordset raiz = m_db.Query(sql, {mId});
     if (raiz.IsEOF())
         return true;
@@ -189,26 +192,25 @@ bool cls2004ListaCalNec::calcular(qint16 iTipo, qint32 mId, const QString &codig
     return true;
 }
 
-bool cls2004ListaCalNec::ExplodirComposicao(qint32 idNo, qint32 produto, qint32 nivel, qint16 tipoRaiz,
-                                            qint32 idRaiz, double qt, qint16 ramo, qint64 linhaPropria,
-                                            QList<qint32> &caminho)
+bool cls2004ListaCalNec::ExplodirComposicao(qint32 idNo, qint32 produto, qint32 nivel, qint16 tipoRaiz, qint32 idRaiz,
+                                            double qt, qint16 ramo, qint64 linhaPropria, QList<qint32> &caminho)
 {
     if (ramo <= 0 && caminho.contains(produto)) {
-        m_msgErro = QStringLiteral("Composição cíclica: o produto [") + referencia(produto)
-                    + QStringLiteral("] faz parte de si próprio.");
+        m_msgErro = QStringLiteral("Composição cíclica: o produto [") + referencia(produto) +
+            QStringLiteral("] faz parte de si próprio.");
         return false;
     }
-    const Recordset rs =
-        ramo <= 0 ? m_db.Query(QStringLiteral("SELECT FFI.IdProduto AS IdProdCompoe, FFI.Qt AS QtProdCompoe, FFI.IdFase, "
-                                              "FFI.IdFaseIn AS FaseMove FROM FolhaFase_IN AS FFI WHERE FFI.Origem = 0 "
-                                              "AND FFI.IdFase IN (SELECT IdFase FROM FolhaFase WHERE IdFolha IN "
-                                              "(SELECT IdFolhaRef FROM Produto WHERE IdProduto = ?)) ORDER BY FFI.IdFaseIn"),
-                               {produto})
-                  : m_db.Query(QStringLiteral("SELECT FFI.IdProduto AS IdProdCompoe, FFI.Qt AS QtProdCompoe, FFI.IdFase, "
-                                              "FFI.IdFaseIn AS FaseMove FROM OrdemFase_IN AS FFI WHERE FFI.Origem = 0 "
-                                              "AND FFI.IdFase IN (SELECT IdFase FROM OrdemFase WHERE IdOrdem = ?) "
-                                              "ORDER BY FFI.IdFaseIn"),
-                               {idRaiz});
+    const Recordset rs = ramo <= 0
+        ? m_db.Query(QStringLiteral("SELECT FFI.IdProduto AS IdProdCompoe, FFI.Qt AS QtProdCompoe, FFI.IdFase, "
+                                    "FFI.IdFaseIn AS FaseMove FROM FolhaFase_IN AS FFI WHERE FFI.Origem = 0 "
+                                    "AND FFI.IdFase IN (SELECT IdFase FROM FolhaFase WHERE IdFolha IN "
+                                    "(SELECT IdFolhaRef FROM Produto WHERE IdProduto = ?)) ORDER BY FFI.IdFaseIn"),
+                     {produto})
+        : m_db.Query(QStringLiteral("SELECT FFI.IdProduto AS IdProdCompoe, FFI.Qt AS QtProdCompoe, FFI.IdFase, "
+                                    "FFI.IdFaseIn AS FaseMove FROM OrdemFase_IN AS FFI WHERE FFI.Origem = 0 "
+                                    "AND FFI.IdFase IN (SELECT IdFase FROM OrdemFase WHERE IdOrdem = ?) "
+                                    "ORDER BY FFI.IdFaseIn"),
+                     {idRaiz});
     if (rs.IsEOF()) {
         marcarFolha(linhaPropria);
         return true;
@@ -223,10 +225,9 @@ bool cls2004ListaCalNec::ExplodirComposicao(qint32 idNo, qint32 produto, qint32 
         const qint32 fase = inteiro(r.Text(QStringLiteral("IdFase")));
         const qint32 move = inteiro(r.Text(QStringLiteral("FaseMove")));
         const bool produzido =
-            LeadingNumber(m_db.Scalar(QStringLiteral("SELECT COUNT(*) FROM FolhaSaidas_FINAIS WHERE IdProduto = ?"),
-                                      {componente})
-                              .toString())
-            > 0;
+            LeadingNumber(
+                m_db.Scalar(QStringLiteral("SELECT COUNT(*) FROM FolhaSaidas_FINAIS WHERE IdProduto = ?"), {componente})
+                    .toString()) > 0;
         const qint64 linha =
             InserirNecessidade(tipoRaiz, idRaiz, idNo, nivel + 1, produto, componente, 0, qtLinha, hoje, fase, move);
         if (!produzido)
@@ -246,7 +247,7 @@ bool cls2004ListaCalNec::ValidaComposicao(qint32 idComposto, qint32 idCompoe)
     if (idComposto == idCompoe)
         return false;
     m_proposto = idComposto;
-    QList<qint32> caminho{idComposto};
+    QList<qint32> caminho {idComposto};
     return PercorrerComposicao(idCompoe, QString(), caminho);
 }
 

@@ -45,8 +45,8 @@ public:
     bool CriarResumoNecessidades(const QString &refProduto, Currency qt, QString &tabela);
 
 private:
-    bool calcular(qint16 iTipo, qint32 mId, const QString &codigo, qint16 tipoTabela, QString &nomeTabela,
-                  bool criaTab, bool comSubOrdens);
+    bool calcular(qint16 iTipo, qint32 mId, const QString &codigo, qint16 tipoTabela, QString &nomeTabela, bool criaTab,
+                  bool comSubOrdens);
     void ApagarTabela();
     bool CriarTabelaNecessidades(QString &nome);
     qint32 ObterIdRaiz(qint16 iTipo, const QString &codigo);

@@ -34,8 +34,9 @@ bool cls2004ListaCalNec::CriarResumoNecessidades(const QString &refProduto, Curr
             return false;
         }
         ApagarSeExistir(m_db, m_resumo);
-        m_db.Execute(QStringLiteral("CREATE TABLE ") + m_resumo + QStringLiteral(" ( IDPROD INT, QTNEC ")
-                     + cls2004MotorSQL::For(m_db).ColumnTypeName(ColumnType::Money) + QStringLiteral(", Tipo SmallInt) "));
+        m_db.Execute(QStringLiteral("CREATE TABLE ") + m_resumo + QStringLiteral(" ( IDPROD INT, QTNEC ") +
+                     cls2004MotorSQL::For(m_db).ColumnTypeName(ColumnType::Money) +
+                     QStringLiteral(", Tipo SmallInt) "));
         QList<qint32> caminho;
         return CalcularRecursos(ObterIdProduto(refProduto), Currency(1.0), qt, caminho);
     } catch (...) {
@@ -47,8 +48,8 @@ bool cls2004ListaCalNec::CriarResumoNecessidades(const QString &refProduto, Curr
 
 qint32 cls2004ListaCalNec::ObterIdProduto(const QString &ref)
 {
-    const Recordset rs = m_db.Query(QStringLiteral("SELECT IdProduto FROM Produto WHERE RefProduto = ?"),
-                                    {TextoComoGravado(ref)});
+    const Recordset rs =
+        m_db.Query(QStringLiteral("SELECT IdProduto FROM Produto WHERE RefProduto = ?"), {TextoComoGravado(ref)});
     return rs.IsEOF() ? 0 : inteiro(rs.Text(QStringLiteral("IdProduto")));
 }
 
@@ -85,13 +86,12 @@ bool cls2004ListaCalNec::RegistarNecessidade(qint32 id, Currency quantidade, qin
 {
     try {
         const QString q = quantidade.ToString();
-        if (m_db.Execute(QStringLiteral("UPDATE ") + m_resumo + QStringLiteral(" SET QTNEC = QTNEC + ") + q
-                             + QStringLiteral(" WHERE IDPROD = ? AND Tipo = ?"),
-                         {id, tipo})
-            > 0)
+        if (m_db.Execute(QStringLiteral("UPDATE ") + m_resumo + QStringLiteral(" SET QTNEC = QTNEC + ") + q +
+                             QStringLiteral(" WHERE IDPROD = ? AND Tipo = ?"),
+                         {id, tipo}) > 0)
             return true;
-        m_db.Execute(QStringLiteral("INSERT INTO ") + m_resumo + QStringLiteral(" ( IDPROD, QTNEC, Tipo ) VALUES ( ?, ")
-                         + q + QStringLiteral(", ? )"),
+        m_db.Execute(QStringLiteral("INSERT INTO ") + m_resumo +
+                         QStringLiteral(" ( IDPROD, QTNEC, Tipo ) VALUES ( ?, ") + q + QStringLiteral(", ? )"),
                      {id, tipo});
         return true;
     } catch (...) {
@@ -112,36 +112,40 @@ bool cls2004ListaCalNec::CalcularRecursos(qint32 produto, Currency quantidade, C
             return false;
         }
         if (caminho.contains(produto)) {
-            m_msgErro = QStringLiteral("Composição cíclica: o produto [") + ref + QStringLiteral("] faz parte de si próprio.");
+            m_msgErro =
+                QStringLiteral("Composição cíclica: o produto [") + ref + QStringLiteral("] faz parte de si próprio.");
             return false;
         }
         const Currency corridas = Currency(quantidade.toDouble() * multiplicador.toDouble() * racio.toDouble());
-        const QString porFase = QStringLiteral(" FROM FolhaProducao AS F INNER JOIN FolhaFase AS FA ON F.IdFolha = FA.IdFolha "
-                                               "INNER JOIN %1 AS FF ON FA.IdFase = FF.IdFase WHERE F.CodFolha = ? "
-                                               "ORDER BY FA.NumFase, FF.NumLinha");
-        for (Recordset r = m_db.Query(QStringLiteral("SELECT Tempo, Arranque, IdEquip") + porFase.arg(QStringLiteral("FolhaFase_EQUIP")),
+        const QString porFase =
+            QStringLiteral(" FROM FolhaProducao AS F INNER JOIN FolhaFase AS FA ON F.IdFolha = FA.IdFolha "
+                           "INNER JOIN %1 AS FF ON FA.IdFase = FF.IdFase WHERE F.CodFolha = ? "
+                           "ORDER BY FA.NumFase, FF.NumLinha");
+        for (Recordset r = m_db.Query(QStringLiteral("SELECT Tempo, Arranque, IdEquip") +
+                                          porFase.arg(QStringLiteral("FolhaFase_EQUIP")),
                                       {TextoComoGravado(codigo)});
              !r.IsEOF(); r.MoveNext()) {
             RegistarNecessidade(inteiro(r.Text(QStringLiteral("IdEquip"))),
-                                Currency(valor(r, QStringLiteral("Tempo")).toDouble() * corridas.toDouble()
-                                                     + valor(r, QStringLiteral("Arranque")).toDouble()),
+                                Currency(valor(r, QStringLiteral("Tempo")).toDouble() * corridas.toDouble() +
+                                         valor(r, QStringLiteral("Arranque")).toDouble()),
                                 1);
         }
-        for (Recordset r = m_db.Query(QStringLiteral("SELECT Tempo, Quantidade, IdPessoa") + porFase.arg(QStringLiteral("FolhaFase_PESSOA")),
+        for (Recordset r = m_db.Query(QStringLiteral("SELECT Tempo, Quantidade, IdPessoa") +
+                                          porFase.arg(QStringLiteral("FolhaFase_PESSOA")),
                                       {TextoComoGravado(codigo)});
              !r.IsEOF(); r.MoveNext()) {
             RegistarNecessidade(inteiro(r.Text(QStringLiteral("IdPessoa"))),
-                                Currency(valor(r, QStringLiteral("Tempo")).toDouble()
-                                                     * valor(r, QStringLiteral("Quantidade")).toDouble() * corridas.toDouble()),
+                                Currency(valor(r, QStringLiteral("Tempo")).toDouble() *
+                                         valor(r, QStringLiteral("Quantidade")).toDouble() * corridas.toDouble()),
                                 2);
         }
-        const Recordset materiais = m_db.Query(
-            QStringLiteral("SELECT P.RefProduto, P.IdProduto, P.DescProduto, P.TipoProdProduto, FF.Qt "
-                           "FROM FolhaProducao AS F INNER JOIN FolhaFase AS FA ON F.IdFolha = FA.IdFolha "
-                           "INNER JOIN FolhaFase_IN AS FF ON FA.IdFase = FF.IdFase "
-                           "INNER JOIN Produto AS P ON FF.IdProduto = P.IdProduto "
-                           "WHERE F.CodFolha = ? AND FF.Origem = 0 ORDER BY FA.NumFase, FF.NumLinha"),
-            {TextoComoGravado(codigo)});
+        const Recordset materiais =
+            m_db.Query(QStringLiteral("SELECT P.RefProduto, P.IdProduto, P.DescProduto, P.TipoProdProduto, FF.Qt "
+                                      "FROM FolhaProducao AS F INNER JOIN FolhaFase AS FA ON F.IdFolha = FA.IdFolha "
+                                      "INNER JOIN FolhaFase_IN AS FF ON FA.IdFase = FF.IdFase "
+                                      "INNER JOIN Produto AS P ON FF.IdProduto = P.IdProduto "
+                                      "WHERE F.CodFolha = ? AND FF.Origem = 0 ORDER BY FA.NumFase, FF.NumLinha"),
+                       {TextoComoGravado(codigo)});
         if (materiais.IsEOF())
             return RegistarNecessidade(produto, Currency(), 0);
         bool ok = RegistarNecessidade(produto, Currency(quantidade.toDouble() * multiplicador.toDouble()), 0);

@@ -44,7 +44,7 @@ QString cls2004ListaFazSQL::NomeTabela(qint32 n) const
 
 void cls2004ListaFazSQL::InicializarX()
 {
-    m_nomes = QStringList{QString()};
+    m_nomes = QStringList {QString()};
     m_numeroTabelas = 0;
 }
 
@@ -80,8 +80,8 @@ QString cls2004ListaFazSQL::NomeTemporario(qint32 n) const
     } else {
         // The operator code reaches SQL as part of an identifier: only plain characters.
         for (const QChar c : m_ctx.CodigoOperador.trimmed()) {
-            if ((c >= QLatin1Char('A') && c <= QLatin1Char('Z')) || (c >= QLatin1Char('a') && c <= QLatin1Char('z'))
-                || (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == QLatin1Char('_'))
+            if ((c >= QLatin1Char('A') && c <= QLatin1Char('Z')) || (c >= QLatin1Char('a') && c <= QLatin1Char('z')) ||
+                (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == QLatin1Char('_'))
                 dono += c;
         }
     }
@@ -128,7 +128,8 @@ bool cls2004ListaFazSQL::CalculaCampo(const QString &script, QString &campo, QSt
         return false;
     }
     // "[", "!", the type letter, "!": 0-based abre .. abre + 3.
-    if (abre + 3 >= script.size() || script.at(abre + 3) != QLatin1Char('!') || script.at(abre + 2) == QLatin1Char('F')) {
+    if (abre + 3 >= script.size() || script.at(abre + 3) != QLatin1Char('!') ||
+        script.at(abre + 2) == QLatin1Char('F')) {
         campo.clear();
         return false;
     }

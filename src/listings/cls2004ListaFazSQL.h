@@ -73,8 +73,8 @@ public:
     // The next placeholder from `inicio` (1-based; receives the position of its "[!", 0
     // when none). True when a complete placeholder of an accepted type was read; `fim`
     // then holds the position of its closing "]".
-    static bool CalculaCampo(const QString &script, QString &campo, QString &tipo, QString &etiqueta,
-                             QString &valor, QString &operador, qsizetype &inicio, qsizetype &fim);
+    static bool CalculaCampo(const QString &script, QString &campo, QString &tipo, QString &etiqueta, QString &valor,
+                             QString &operador, qsizetype &inicio, qsizetype &fim);
     // Every placeholder turned into SQL from the parameter list, without asking anyone, and
     // the label tokens filled. Throws RuntimeError when there is no parameter list.
     QString ProcessarSQLFiltro(const QString &script) const;

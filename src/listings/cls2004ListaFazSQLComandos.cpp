@@ -33,7 +33,8 @@ QDateTime momento(const QVariant &valor)
     if (valor.typeId() == QMetaType::QDateTime)
         return valor.toDateTime();
     const QString t = valor.toString().trimmed();
-    for (const char *formato : {"yyyy-MM-dd HH:mm:ss", "yyyy-MM-ddTHH:mm:ss", "yyyy-MM-dd HH:mm", "yyyy-MM-dd HH:mm:ss.zzz"}) {
+    for (const char *formato :
+         {"yyyy-MM-dd HH:mm:ss", "yyyy-MM-ddTHH:mm:ss", "yyyy-MM-dd HH:mm", "yyyy-MM-dd HH:mm:ss.zzz"}) {
         const QDateTime d = QDateTime::fromString(t.left(int(qstrlen(formato)) + 2).trimmed(), QLatin1String(formato));
         if (d.isValid())
             return d;
@@ -72,9 +73,9 @@ void cls2004ListaFazSQL::ProcessarRepeticao(const QString &sql, const QString &t
         const QStringList nomes = rs.FieldNames();
         if (nomes.size() < 3)
             throw RuntimeError(3265, QStringLiteral("Item cannot be found in the collection."));
-        const QString insert = QStringLiteral("INSERT INTO ") + tabela + QStringLiteral(" ( ") + nomes.at(0)
-                               + QStringLiteral(", ") + nomes.at(1) + QStringLiteral(", ") + nomes.at(2)
-                               + QStringLiteral(" ) VALUES ( ?, ?, ? )");
+        const QString insert = QStringLiteral("INSERT INTO ") + tabela + QStringLiteral(" ( ") + nomes.at(0) +
+            QStringLiteral(", ") + nomes.at(1) + QStringLiteral(", ") + nomes.at(2) +
+            QStringLiteral(" ) VALUES ( ?, ?, ? )");
         for (; !rs.IsEOF(); rs.MoveNext()) {
             const QString chave = rs.Text(0).trimmed();
             const qint32 quantia = numero(rs.Text(1));
@@ -99,12 +100,12 @@ void cls2004ListaFazSQL::ProcessarNumeracao(const QString &sql, const QString &a
         const QStringList nomes = rs.FieldNames();
         if (nomes.size() < 4)
             throw RuntimeError(3265, QStringLiteral("Item cannot be found in the collection."));
-        const QString insert = QStringLiteral("INSERT INTO ") + tabela + QStringLiteral(" ( ") + nomes.at(0)
-                               + QStringLiteral(", ") + nomes.at(2) + QStringLiteral(", ") + nomes.at(3)
-                               + QStringLiteral(" ) VALUES ( ?, ?, ? )");
-        const QString update = QStringLiteral("UPDATE ") + tabela + QStringLiteral(" SET ") + nomes.at(2)
-                               + QStringLiteral(" = ?, ") + nomes.at(3) + QStringLiteral(" = ? WHERE ") + nomes.at(1)
-                               + QStringLiteral(" = ?");
+        const QString insert = QStringLiteral("INSERT INTO ") + tabela + QStringLiteral(" ( ") + nomes.at(0) +
+            QStringLiteral(", ") + nomes.at(2) + QStringLiteral(", ") + nomes.at(3) +
+            QStringLiteral(" ) VALUES ( ?, ?, ? )");
+        const QString update = QStringLiteral("UPDATE ") + tabela + QStringLiteral(" SET ") + nomes.at(2) +
+            QStringLiteral(" = ?, ") + nomes.at(3) + QStringLiteral(" = ? WHERE ") + nomes.at(1) +
+            QStringLiteral(" = ?");
         qint32 anterior = 0, linha = 0, pagina = 1;
         const auto preencher = [&](qint32 grupo) {
             for (qint32 i = linha + 1; i <= linhasPagina; ++i)
@@ -176,10 +177,11 @@ QString cls2004ListaFazSQL::TextoPeriodo(const QDate &inicio, const QDate &fim, 
     if (inicio.daysTo(fim) > 1) {
         const bool mesmoMes = inicio.month() == fim.month();
         if (fim.year() != anoReferencia || fim.year() != inicio.year()) {
-            return (mesmoMes ? QString::number(inicio.day()) : f(inicio, "d MMM yyyy")) + QStringLiteral(" a ")
-                   + f(fim, "d MMM yyyy");
+            return (mesmoMes ? QString::number(inicio.day()) : f(inicio, "d MMM yyyy")) + QStringLiteral(" a ") +
+                f(fim, "d MMM yyyy");
         }
-        return (mesmoMes ? QString::number(inicio.day()) : f(inicio, "d MMM")) + QStringLiteral(" a ") + f(fim, "d MMM");
+        return (mesmoMes ? QString::number(inicio.day()) : f(inicio, "d MMM")) + QStringLiteral(" a ") +
+            f(fim, "d MMM");
     }
     if (inicio.year() == anoReferencia && fim.year() == anoReferencia)
         return f(fim, "dd MMM");
@@ -194,12 +196,12 @@ void cls2004ListaFazSQL::ProcessarPlano(const QString &comando, Connection &db)
             return;
         const QString &alvo = w.at(0), &chave = w.at(1), &coluna = w.at(2), &origem = w.at(3), &grupoCol = w.at(4),
                       &dataCol = w.at(5);
-        Recordset rs = db.Query(QStringLiteral("SELECT * FROM ") + origem + QStringLiteral(" ORDER BY ") + grupoCol
-                                + QStringLiteral(", ") + dataCol);
+        Recordset rs = db.Query(QStringLiteral("SELECT * FROM ") + origem + QStringLiteral(" ORDER BY ") + grupoCol +
+                                QStringLiteral(", ") + dataCol);
         if (rs.IsEOF())
             return;
-        const QString update = QStringLiteral("UPDATE ") + alvo + QStringLiteral(" SET ") + coluna
-                               + QStringLiteral(" = ? WHERE ") + chave + QStringLiteral(" = ?");
+        const QString update = QStringLiteral("UPDATE ") + alvo + QStringLiteral(" SET ") + coluna +
+            QStringLiteral(" = ? WHERE ") + chave + QStringLiteral(" = ?");
         qint32 grupo = 0, anoRef = 0;
         QDate inicio, fim;
         QString texto;
@@ -243,17 +245,17 @@ void cls2004ListaFazSQL::ProcessarSeqDatas(const QString &comando, Connection &d
             return;
         const QString &origem = w.at(0), &codigo = w.at(1), &alvo = w.at(3);
         const qint64 passo = RoundedInteger<qint32>(LeadingNumber(w.at(2)));
-        Recordset rs = db.Query(QStringLiteral("SELECT * FROM ") + origem
-                                + QStringLiteral(" ORDER BY ID, Tipo, ref, DtHrDia "));
+        Recordset rs =
+            db.Query(QStringLiteral("SELECT * FROM ") + origem + QStringLiteral(" ORDER BY ID, Tipo, ref, DtHrDia "));
         if (rs.IsEOF())
             return;
         const QString c = codigo.toUpper();
-        const QString formato = c == QLatin1String("S")   ? QStringLiteral("yyyy-MM-dd HH:mm:ss")
-                                : c == QLatin1String("M") ? QStringLiteral("yyyy-MM-dd HH:mm")
-                                : c == QLatin1String("D") ? QStringLiteral("yyyy-MM-dd")
-                                                          : QString();
-        const QString insert = QStringLiteral("INSERT INTO ") + alvo
-                               + QStringLiteral(" (DtBegin, DtEnd, Ref, Tipo, Id ) VALUES ( ?, ?, ?, ?, ? )");
+        const QString formato = c == QLatin1String("S") ? QStringLiteral("yyyy-MM-dd HH:mm:ss")
+            : c == QLatin1String("M")                   ? QStringLiteral("yyyy-MM-dd HH:mm")
+            : c == QLatin1String("D")                   ? QStringLiteral("yyyy-MM-dd")
+                                                        : QString();
+        const QString insert = QStringLiteral("INSERT INTO ") + alvo +
+            QStringLiteral(" (DtBegin, DtEnd, Ref, Tipo, Id ) VALUES ( ?, ?, ?, ?, ? )");
         QDateTime inicio, anterior;
         qint32 tipoAnt = 0, idAnt = 0, refAnt = 0;
         const auto escrever = [&] {

@@ -40,7 +40,6 @@ inline constexpr char LetraCharset[] = "FontCharset";
 class cls2004ListaObjSeccao : public ColunaDefinicao
 {
 public:
-
     qint16 Orientacao() const;
     void setOrientacao(qint16 v);
     float Inferior() const;

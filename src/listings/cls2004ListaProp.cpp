@@ -114,8 +114,11 @@ cls2004ListaProp::cls2004ListaProp(ContextoListagem contexto, ChavesListagem cha
 void cls2004ListaProp::setTabela(const QString &nome)
 {
     const QString n = nome.toUpper();
-    m_tipoUso = n == QLatin1String("LISTAGENS") ? 1 : n == QLatin1String("MAPAS") ? 2 : n == QLatin1String("LISTAMAPAS") ? 3
-              : n == QLatin1String("LISTACFG")  ? 4 : 50;
+    m_tipoUso = n == QLatin1String("LISTAGENS") ? 1
+        : n == QLatin1String("MAPAS")           ? 2
+        : n == QLatin1String("LISTAMAPAS")      ? 3
+        : n == QLatin1String("LISTACFG")        ? 4
+                                                : 50;
 }
 
 QString cls2004ListaProp::Tabela() const
@@ -306,7 +309,7 @@ bool cls2004ListaProp::abrirSelados()
     // record carries the empty-title prefix instead of the title's code: it loads with an
     // empty title.
     const Selo titulo = m_seloTitulo.trimmed().isEmpty()
-        ? Selo{true, QString(), m_chaves.PrefixoVazio + QString::number(Numero)}
+        ? Selo {true, QString(), m_chaves.PrefixoVazio + QString::number(Numero)}
         : abrir(m_seloTitulo, chaveTitulo());
     if (!titulo.valido) {
         m_msg = QStringLiteral("Listagem com título inválido");

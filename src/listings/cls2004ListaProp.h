@@ -13,11 +13,11 @@ class ArmazemListagem;
 // are assembled at run time, so that none stands in the program in the clear.
 struct ChavesListagem
 {
-    QString ChaveSenha;     // 6 characters
-    QString Sal;            // 10 capital letters
-    QString Testemunho;     // 5 characters
+    QString ChaveSenha; // 6 characters
+    QString Sal; // 10 capital letters
+    QString Testemunho; // 5 characters
     QString MarcaData, MarcaVersao, MarcaOpcoes, MarcaTitulo, MarcaSeguranca; // 2 characters each
-    QString PrefixoVazio;   // 4 characters
+    QString PrefixoVazio; // 4 characters
 
     static ChavesListagem Padrao();
 };

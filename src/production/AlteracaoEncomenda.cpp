@@ -15,7 +15,8 @@ bool GravarAlteracaoEncomenda(ClsProdItens &motor, qint32 idDoc, std::optional<q
     try {
         Connection *db = motor.AdoCn();
         if (!db)
-            throw RuntimeError(RuntimeError::InvalidProcedureCall, QStringLiteral("Ligação à base de dados não estabelecida."));
+            throw RuntimeError(RuntimeError::InvalidProcedureCall,
+                               QStringLiteral("Ligação à base de dados não estabelecida."));
         Transaction transaccao(*db);
         bool feito = !idPrio || motor.AlterarPrioEncomenda(idDoc, *idPrio);
         feito = feito && (!dataEntrega || motor.AlterarDataEncomenda(idDoc, *dataEntrega));

@@ -22,7 +22,8 @@ ClsProdItensEventos &ClsProdItens::eventos()
 Connection &ClsProdItens::db()
 {
     if (!m_adoCn || !m_adoCn->IsOpen())
-        throw RuntimeError(RuntimeError::InvalidProcedureCall, QStringLiteral("Ligação à base de dados não estabelecida."));
+        throw RuntimeError(RuntimeError::InvalidProcedureCall,
+                           QStringLiteral("Ligação à base de dados não estabelecida."));
     return *m_adoCn;
 }
 
@@ -88,10 +89,11 @@ void ClsProdItens::objMov_OnMessagem(const QString &texto)
 bool ClsProdItens::AlterarPrioEncomenda(qint32 idDoc, qint32 idPrio)
 {
     try {
-        int linhas = executar(QStringLiteral("UPDATE WorkPeca SET IdPrio = ? WHERE Directa = 1 AND IdDoc = ?"),
-                              {idPrio, idDoc});
-        linhas += executar(QStringLiteral("UPDATE OrdemProducao SET IdWPrio = ? WHERE TipoDestOrdem = 2 AND IdEntidade = ?"),
-                           {idPrio, idDoc});
+        int linhas =
+            executar(QStringLiteral("UPDATE WorkPeca SET IdPrio = ? WHERE Directa = 1 AND IdDoc = ?"), {idPrio, idDoc});
+        linhas +=
+            executar(QStringLiteral("UPDATE OrdemProducao SET IdWPrio = ? WHERE TipoDestOrdem = 2 AND IdEntidade = ?"),
+                     {idPrio, idDoc});
         if (linhas < 1)
             return recusa(QStringLiteral("Encomenda a actualizar não existe"));
         return true;
@@ -119,8 +121,10 @@ bool ClsProdItens::RegistarLogAlteracao(qint32 idDoc, qint16 tipo)
     try {
         clsControloLog log;
         log.setAdoCn(&db());
-        const QString texto = QStringLiteral("MUDOU ")
-            + (tipo == 0 ? QStringLiteral("PRIORIDADE") : tipo == 2 ? QStringLiteral("ENTR+PRIO") : QStringLiteral("ENTREGA"));
+        const QString texto = QStringLiteral("MUDOU ") +
+            (tipo == 0       ? QStringLiteral("PRIORIDADE")
+                 : tipo == 2 ? QStringLiteral("ENTR+PRIO")
+                             : QStringLiteral("ENTREGA"));
         const bool feito = log.LogDocFacturacao(10, idDoc, Currency(), texto);
         if (!feito)
             m_mensagem = log.Message();

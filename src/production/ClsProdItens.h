@@ -90,8 +90,8 @@ public:
     // Operations: 0 annul, 1 add `quantidade` (negative: reverse the history entry
     // idHistorico of that quantity), 2 reopen (idHistorico: the annulment entry). The line
     // must belong to the order, post and position given (position 0: to the group given).
-    bool RegistarPecaPeca(qint32 idWPeca, qint32 idGrp, qint32 idDoc, qint32 idWPT, qint32 idWPecaLin,
-                          qint16 operacao, Currency quantidade, qint32 idHistorico);
+    bool RegistarPecaPeca(qint32 idWPeca, qint32 idGrp, qint32 idDoc, qint32 idWPT, qint32 idWPecaLin, qint16 operacao,
+                          Currency quantidade, qint32 idHistorico);
     // The same for a position (found by its line, post, id and order).
     bool RegistarPoduto(qint32 idDoc, qint32 idLinha, qint32 idWPT, qint32 idWPeca, qint16 operacao,
                         Currency quantidade, qint32 idHistorico);
@@ -196,8 +196,8 @@ private:
     // Counts the open items of `filtro` (alias W of `tabela`), announces them and hands each
     // row with its remaining quantity to `registar` until one fails. `nenhum` is set when
     // there is none, which is refused with `textoNenhum`.
-    bool concluirTodos(const QString &tabela, const QString &colunas, const QString &filtro, const QVariantList &valores,
-                       const QString &campoId, const QString &textoNenhum, bool &nenhum,
+    bool concluirTodos(const QString &tabela, const QString &colunas, const QString &filtro,
+                       const QVariantList &valores, const QString &campoId, const QString &textoNenhum, bool &nenhum,
                        const std::function<bool(const Recordset &, Currency)> &registar);
     bool AvancarPostoSeguinte(qint32 idDoc, qint32 idWPT);
 
@@ -208,7 +208,10 @@ private:
     class RelayMov : public clsMoveStockEventos
     {
     public:
-        explicit RelayMov(ClsProdItens &motor) : m_motor(motor) {}
+        explicit RelayMov(ClsProdItens &motor)
+            : m_motor(motor)
+        {
+        }
         void OnExecute(QString &texto) override { m_motor.objMov_OnExecute(texto); }
         void OnExecuteDetail(QString &texto) override { m_motor.objMov_OnExecuteDetail(texto); }
         void OnMessagem(QString &texto) override { m_motor.objMov_OnMessagem(texto); }
@@ -238,8 +241,7 @@ private:
     Connection &db();
     int executar(const QString &sql, const QVariantList &valores = {});
     // Runs the statement, then again on the scratch copy named `copia` (when set).
-    int executarComCopia(const QString &sql, const QVariantList &valores, const QString &tabela,
-                         const QString &copia);
+    int executarComCopia(const QString &sql, const QVariantList &valores, const QString &tabela, const QString &copia);
     qint64 contar(const QString &sql, const QVariantList &valores);
     bool recusa(const QString &texto);
     bool erro(const char *rotulo, const std::exception &e);
@@ -253,6 +255,6 @@ private:
     QString m_tabelaProduto;
     QString m_tabelaPecas;
     bool m_tudoFeito = false;
-    RelayMov m_relayMov{*this};
+    RelayMov m_relayMov {*this};
     std::unique_ptr<MovimentoProducao> m_objMov;
 };

@@ -14,12 +14,12 @@ namespace {
 const QString DaEncomenda = QStringLiteral(" WHERE IdEntidade = ? AND TipoDestOrdem = 2");
 
 // Produced product lines of the order that have no production order.
-const QString LinhasSemOrdem = QStringLiteral(
-    "SELECT COUNT(*) FROM LinhaDocumento AS L "
-    "INNER JOIN Produto AS P ON (L.IdProduto = P.IdProduto AND P.TipoProdProduto > 0) "
-    "LEFT JOIN OrdemProducao AS OP ON (L.IdDocumento = OP.IdEntidade AND L.IdLinhaDoc = OP.IdLinhaDoc "
-    "AND OP.TipoDestOrdem = 2) "
-    "WHERE L.IdDocumento = ? AND OP.IdOrdem IS NULL");
+const QString LinhasSemOrdem =
+    QStringLiteral("SELECT COUNT(*) FROM LinhaDocumento AS L "
+                   "INNER JOIN Produto AS P ON (L.IdProduto = P.IdProduto AND P.TipoProdProduto > 0) "
+                   "LEFT JOIN OrdemProducao AS OP ON (L.IdDocumento = OP.IdEntidade AND L.IdLinhaDoc = OP.IdLinhaDoc "
+                   "AND OP.TipoDestOrdem = 2) "
+                   "WHERE L.IdDocumento = ? AND OP.IdOrdem IS NULL");
 
 } // namespace
 
@@ -64,8 +64,8 @@ bool ClsProdItens::MarcarOrdensEnviadas(qint32 idDoc, qint32 idPrio)
             return recusa(QStringLiteral("Encomenda indicada tem ordens em aberto"));
         if (enviadas > 0)
             return recusa(QStringLiteral("Encomenda com Ordens já enviadas"));
-        const int marcadas = executar(QStringLiteral("UPDATE OrdemProducao SET StatusOrdem = 1, IdWPrio = ?") + DaEncomenda
-                                          + QStringLiteral(" AND StatusOrdem = 0 AND EstadoOrdem = 1"),
+        const int marcadas = executar(QStringLiteral("UPDATE OrdemProducao SET StatusOrdem = 1, IdWPrio = ?") +
+                                          DaEncomenda + QStringLiteral(" AND StatusOrdem = 0 AND EstadoOrdem = 1"),
                                       {idPrio, idDoc});
         if (marcadas != confirmadas)
             return recusa(QStringLiteral("Falha ao marcar as Ordens como enviadas"));
@@ -78,16 +78,17 @@ bool ClsProdItens::MarcarOrdensEnviadas(qint32 idDoc, qint32 idPrio)
 bool ClsProdItens::EnvioDaEncomenda(qint32 idGrupo, qint32 idDoc, qint32 idPrio)
 {
     m_mensagem.clear();
-    return LimparTabelasApoio(idDoc, -1) && LimparWorkOrdem(idDoc, -1) && GerarWorkOrdem(idDoc, -1)
-        && GerarResumoTrabalho(idGrupo, idDoc, -1) && GerarLinhasDirectas(idDoc, idPrio, false) && RegistarLogProducao(idDoc);
+    return LimparTabelasApoio(idDoc, -1) && LimparWorkOrdem(idDoc, -1) && GerarWorkOrdem(idDoc, -1) &&
+        GerarResumoTrabalho(idGrupo, idDoc, -1) && GerarLinhasDirectas(idDoc, idPrio, false) &&
+        RegistarLogProducao(idDoc);
 }
 
 bool ClsProdItens::ColocarParteEncomenda(qint32 idDoc, qint32 idPrio)
 {
     m_mensagem.clear();
     eventos().OnInicio();
-    const bool feito = MarcarParteEnviada(idDoc, idPrio) && EnviarParteEncomenda(0, idDoc, idPrio)
-        && GerarLinhasDirectas(idDoc, idPrio, false);
+    const bool feito = MarcarParteEnviada(idDoc, idPrio) && EnviarParteEncomenda(0, idDoc, idPrio) &&
+        GerarLinhasDirectas(idDoc, idPrio, false);
     eventos().OnFim();
     return feito;
 }
@@ -97,12 +98,12 @@ bool ClsProdItens::MarcarParteEnviada(qint32 idDoc, qint32 idPrio)
     try {
         eventos().OnExecute(QStringLiteral("Verificar se existem ordens para enviar"));
         const QString estado = QStringLiteral(" AND EstadoOrdem = 1 AND StatusOrdem = 0");
-        const qint64 porEnviar = contar(QStringLiteral("SELECT COUNT(*) FROM OrdemProducao") + DaEncomenda + estado, {idDoc});
+        const qint64 porEnviar =
+            contar(QStringLiteral("SELECT COUNT(*) FROM OrdemProducao") + DaEncomenda + estado, {idDoc});
         if (porEnviar == 0)
             return recusa(QStringLiteral("Encomenda sem ordens para enviar"));
         if (executar(QStringLiteral("UPDATE OrdemProducao SET StatusOrdem = -1, IdWPrio = ?") + DaEncomenda + estado,
-                     {idPrio, idDoc})
-            != porEnviar)
+                     {idPrio, idDoc}) != porEnviar)
             return recusa(QStringLiteral("Falha ao marcar as Ordens como enviadas"));
         return true;
     } catch (const std::exception &e) {
@@ -114,8 +115,8 @@ bool ClsProdItens::EnviarParteEncomenda(qint32 idGrupo, qint32 idDoc, qint32 /*i
 {
     Recordset linhas;
     try {
-        linhas = db().Query(QStringLiteral("SELECT DISTINCT IdLinhaDoc FROM OrdemProducao") + DaEncomenda
-                                + QStringLiteral(" AND EstadoOrdem = 1 AND StatusOrdem = -1 ORDER BY IdLinhaDoc"),
+        linhas = db().Query(QStringLiteral("SELECT DISTINCT IdLinhaDoc FROM OrdemProducao") + DaEncomenda +
+                                QStringLiteral(" AND EstadoOrdem = 1 AND StatusOrdem = -1 ORDER BY IdLinhaDoc"),
                             {idDoc});
     } catch (const std::exception &e) {
         return erro("EV PARTE ENC", e);
@@ -148,20 +149,20 @@ bool ClsProdItens::EnviarPosicao(qint32 idDoc, qint32 idLinha)
         if (contar(LinhasSemOrdem, {idDoc}) > 0)
             return recusa(QStringLiteral("Ordem(s) de produção em falta para a encomenda"));
         eventos().OnExecute(QStringLiteral("Verificar se ordens no estado de «Confirmada»."));
-        if (contar(QStringLiteral("SELECT COUNT(*) FROM OrdemProducao") + DaEncomenda
-                       + QStringLiteral(" AND EstadoOrdem <> 1 AND IdLinhaDoc = ?"),
-                   {idDoc, idLinha})
-            > 0)
+        if (contar(QStringLiteral("SELECT COUNT(*) FROM OrdemProducao") + DaEncomenda +
+                       QStringLiteral(" AND EstadoOrdem <> 1 AND IdLinhaDoc = ?"),
+                   {idDoc, idLinha}) > 0)
             return recusa(QStringLiteral("Linha Encomenda indicada ordens em aberto"));
         // The line takes the order's priority: the highest of the order's other lines. Only
         // this order's production orders of this line are marked. An order whose production
         // orders are all on this line has no other line to take it from: the line keeps the
         // priority it has (a partial send has just given it the one asked for).
         const int marcadas = executar(
-            QStringLiteral("UPDATE OrdemProducao SET StatusOrdem = 1, IdWPrio = COALESCE((SELECT MAX(O.IdWPrio) "
-                           "FROM OrdemProducao AS O WHERE O.IdEntidade = ? AND O.TipoDestOrdem = 2 AND O.IdLinhaDoc <> ?), "
-                           "IdWPrio)")
-                + DaEncomenda + QStringLiteral(" AND IdLinhaDoc = ? AND StatusOrdem IN (0, -1) AND EstadoOrdem = 1"),
+            QStringLiteral(
+                "UPDATE OrdemProducao SET StatusOrdem = 1, IdWPrio = COALESCE((SELECT MAX(O.IdWPrio) "
+                "FROM OrdemProducao AS O WHERE O.IdEntidade = ? AND O.TipoDestOrdem = 2 AND O.IdLinhaDoc <> ?), "
+                "IdWPrio)") +
+                DaEncomenda + QStringLiteral(" AND IdLinhaDoc = ? AND StatusOrdem IN (0, -1) AND EstadoOrdem = 1"),
             {idDoc, idLinha, idDoc, idLinha});
         if (marcadas < 1)
             return recusa(QStringLiteral("Falha ao indicar Prioridade e Marcar como enviada"));
@@ -174,8 +175,8 @@ bool ClsProdItens::EnviarPosicao(qint32 idDoc, qint32 idLinha)
 bool ClsProdItens::GerarTrabalhosPosicao(qint32 idGrupo, qint32 idDoc, qint32 idLinha)
 {
     m_mensagem.clear();
-    return LimparTabelasApoio(idDoc, idLinha) && LimparWorkOrdem(idDoc, idLinha) && GerarWorkOrdem(idDoc, idLinha)
-        && GerarResumoTrabalho(idGrupo, idDoc, idLinha) && RegistarLogProducao(idDoc);
+    return LimparTabelasApoio(idDoc, idLinha) && LimparWorkOrdem(idDoc, idLinha) && GerarWorkOrdem(idDoc, idLinha) &&
+        GerarResumoTrabalho(idGrupo, idDoc, idLinha) && RegistarLogProducao(idDoc);
 }
 
 bool ClsProdItens::ColocarGrupo(qint32 idGrupo, qint32 idPrio)
@@ -183,12 +184,13 @@ bool ClsProdItens::ColocarGrupo(qint32 idGrupo, qint32 idPrio)
     m_mensagem.clear();
     eventos().OnInicio();
     try {
-        Recordset r = db().Query(QStringLiteral("SELECT DISTINCT D.IdDocumento, D.TxtNumDocumento FROM PrdGrupo AS G "
-                                                "INNER JOIN PrdGrupoDetail AS L ON G.IdGrupo = L.IdGrupo "
-                                                "INNER JOIN OrdemProducao AS P ON L.IdOrdem = P.IdOrdem "
-                                                "INNER JOIN Documento AS D ON (P.IdEntidade = D.IdDocumento AND P.TipoDestOrdem = 2) "
-                                                "WHERE G.IdGrupo = ? ORDER BY D.IdDocumento"),
-                                 {idGrupo});
+        Recordset r = db().Query(
+            QStringLiteral("SELECT DISTINCT D.IdDocumento, D.TxtNumDocumento FROM PrdGrupo AS G "
+                           "INNER JOIN PrdGrupoDetail AS L ON G.IdGrupo = L.IdGrupo "
+                           "INNER JOIN OrdemProducao AS P ON L.IdOrdem = P.IdOrdem "
+                           "INNER JOIN Documento AS D ON (P.IdEntidade = D.IdDocumento AND P.TipoDestOrdem = 2) "
+                           "WHERE G.IdGrupo = ? ORDER BY D.IdDocumento"),
+            {idGrupo});
         if (r.IsEmpty()) {
             m_mensagem = QStringLiteral("Grupo sem Ordens associadas.");
             eventos().OnFim();
@@ -236,9 +238,9 @@ bool ClsProdItens::RegistarLogProducao(qint32 idDoc)
 bool ClsProdItens::FoiEnviada(qint32 idDoc)
 {
     try {
-        if (contar(QStringLiteral("SELECT COUNT(*) FROM OrdemProducao") + DaEncomenda + QStringLiteral(" AND StatusOrdem = 1"),
-                   {idDoc})
-            > 0)
+        if (contar(QStringLiteral("SELECT COUNT(*) FROM OrdemProducao") + DaEncomenda +
+                       QStringLiteral(" AND StatusOrdem = 1"),
+                   {idDoc}) > 0)
             return recusa(QStringLiteral("Existem ordens enviadas para produção."));
         return true;
     } catch (const std::exception &e) {
@@ -261,15 +263,15 @@ bool ClsProdItens::VerificarEncomendaDirecta(qint32 idDoc, qint32 /*idPrio*/)
 {
     try {
         eventos().OnExecute(QStringLiteral("Verificar se encomenda tem ordens de produção...."));
-        if (contar(QStringLiteral("SELECT COUNT(*) FROM OrdemProducao") + DaEncomenda + QStringLiteral(" AND EstadoOrdem = 1"),
-                   {idDoc})
-            > 0)
+        if (contar(QStringLiteral("SELECT COUNT(*) FROM OrdemProducao") + DaEncomenda +
+                       QStringLiteral(" AND EstadoOrdem = 1"),
+                   {idDoc}) > 0)
             return recusa(QStringLiteral("Encomenda com ordens de produção associadas"));
         eventos().OnExecute(QStringLiteral("Verificar se encomenda tem produtos de produção...."));
-        if (contar(QStringLiteral("SELECT COUNT(*) FROM LinhaDocumento AS L INNER JOIN Produto AS P ON L.IdProduto = P.IdProduto "
-                                  "WHERE L.IdDocumento = ? AND P.TipoProdProduto <> 0"),
-                   {idDoc})
-            > 0)
+        if (contar(QStringLiteral(
+                       "SELECT COUNT(*) FROM LinhaDocumento AS L INNER JOIN Produto AS P ON L.IdProduto = P.IdProduto "
+                       "WHERE L.IdDocumento = ? AND P.TipoProdProduto <> 0"),
+                   {idDoc}) > 0)
             return recusa(QStringLiteral("Existem produtos de produção nesta encomenda"));
         eventos().OnExecute(QStringLiteral("Verificar se encomenda já está na produção...."));
         if (contar(QStringLiteral("SELECT COUNT(*) FROM WorkPeca WHERE IdDoc = ?"), {idDoc}) > 0)
@@ -290,7 +292,8 @@ bool ClsProdItens::VerificarEncomendaProcessada(qint32 idDoc)
 {
     try {
         eventos().OnExecute(QStringLiteral("Verificar se encomenda já foi processada"));
-        if (contar(QStringLiteral("SELECT COUNT(*) FROM Documento WHERE IdDocumento = ? AND JaProcDoc >= 2"), {idDoc}) > 0)
+        if (contar(QStringLiteral("SELECT COUNT(*) FROM Documento WHERE IdDocumento = ? AND JaProcDoc >= 2"), {idDoc}) >
+            0)
             return recusa(QStringLiteral("Encomenda já foi processada"));
         return true;
     } catch (const std::exception &e) {
@@ -304,8 +307,8 @@ bool ClsProdItens::RetirarEncomenda(qint32 idDoc)
 {
     m_mensagem = QStringLiteral("Não estão definidas operações");
     eventos().OnInicio();
-    const bool feito = VerificarRemocao(idDoc) && LimparTabelasApoio(idDoc, -1) && LimparWorkOrdem(idDoc, -1)
-        && RemoverLinhasDirectas(idDoc);
+    const bool feito = VerificarRemocao(idDoc) && LimparTabelasApoio(idDoc, -1) && LimparWorkOrdem(idDoc, -1) &&
+        RemoverLinhasDirectas(idDoc);
     eventos().OnFim();
     return feito;
 }
@@ -322,10 +325,9 @@ bool ClsProdItens::VerificarRemocao(qint32 idDoc)
             return recusa(QStringLiteral("Encomenda com ordens em estado <> de confirmadas"));
         if (confirmadas != enviadas)
             return recusa(QStringLiteral("Encomenda nº de ordens envidas <> das confirmadas"));
-        if (executar(QStringLiteral("UPDATE OrdemProducao SET StatusOrdem = 0, IdWPrio = 0") + DaEncomenda
-                         + QStringLiteral(" AND StatusOrdem = 1 AND EstadoOrdem = 1"),
-                     {idDoc})
-            != confirmadas)
+        if (executar(QStringLiteral("UPDATE OrdemProducao SET StatusOrdem = 0, IdWPrio = 0") + DaEncomenda +
+                         QStringLiteral(" AND StatusOrdem = 1 AND EstadoOrdem = 1"),
+                     {idDoc}) != confirmadas)
             return recusa(QStringLiteral("Falha ao marcar as Ordens como removidas"));
         return true;
     } catch (const std::exception &e) {
@@ -340,7 +342,7 @@ bool ClsProdItens::LimparTabelasApoio(qint32 idDoc, qint32 idLinha)
         // The registration history stays: it is the plant's record of the work done, also
         // of work withdrawn or generated anew.
         QString posicoes = QStringLiteral("SELECT IdWPeca FROM WorkPeca WHERE IdDoc = ?");
-        QVariantList valores{idDoc};
+        QVariantList valores {idDoc};
         if (idLinha > 0) {
             posicoes += QStringLiteral(" AND IdLinha = ?");
             valores.append(idLinha);
@@ -348,8 +350,10 @@ bool ClsProdItens::LimparTabelasApoio(qint32 idDoc, qint32 idLinha)
         if (idLinha == -1)
             executar(QStringLiteral("DELETE FROM WorkPecaLinha WHERE IdDoc = ?"), {idDoc});
         else
-            executar(QStringLiteral("DELETE FROM WorkPecaLinha WHERE IdWPeca IN (") + posicoes + QLatin1Char(')'), valores);
-        executar(QStringLiteral("DELETE FROM WorkPeca WHERE IdDoc = ?") + (idLinha > 0 ? QStringLiteral(" AND IdLinha = ?") : QString()),
+            executar(QStringLiteral("DELETE FROM WorkPecaLinha WHERE IdWPeca IN (") + posicoes + QLatin1Char(')'),
+                     valores);
+        executar(QStringLiteral("DELETE FROM WorkPeca WHERE IdDoc = ?") +
+                     (idLinha > 0 ? QStringLiteral(" AND IdLinha = ?") : QString()),
                  valores);
         return true;
     } catch (const std::exception &e) {
@@ -363,12 +367,13 @@ bool ClsProdItens::LimparWorkOrdem(qint32 idDoc, qint32 idLinha)
         eventos().OnExecute(QStringLiteral("Limpeza das linhas dos Circuitos de Trabalho"));
         QVariantList valores;
         const QString ordens = ordensDaEncomenda(idDoc, idLinha, valores);
-        executar(QStringLiteral("DELETE FROM WorkOrdem WHERE IdOrdem IN (") + ordens + QStringLiteral(" AND SetWorkOrdem = 1)"),
+        executar(QStringLiteral("DELETE FROM WorkOrdem WHERE IdOrdem IN (") + ordens +
+                     QStringLiteral(" AND SetWorkOrdem = 1)"),
                  valores);
-        QVariantList inactivos{int(EstadoTrabalho::Inactivo)};
+        QVariantList inactivos {int(EstadoTrabalho::Inactivo)};
         inactivos += valores;
-        executar(QStringLiteral("UPDATE WorkOrdem SET EstadoWork = ? WHERE IdOrdem IN (") + ordens
-                     + QStringLiteral(" AND SetWorkOrdem = 0)"),
+        executar(QStringLiteral("UPDATE WorkOrdem SET EstadoWork = ? WHERE IdOrdem IN (") + ordens +
+                     QStringLiteral(" AND SetWorkOrdem = 0)"),
                  inactivos);
         return true;
     } catch (const std::exception &e) {
@@ -393,15 +398,17 @@ bool ClsProdItens::LimparPosicao(qint32 idGrupo, qint32 idDoc, qint32 idLinha)
     try {
         const QString posicoes =
             QStringLiteral("SELECT IdWPeca FROM WorkPeca WHERE IdDoc = ? AND IdLinha = ? AND Tipo IN (1, 2, 3)");
-        const QVariantList valores{idDoc, idLinha};
+        const QVariantList valores {idDoc, idLinha};
         executar(QStringLiteral("DELETE FROM WorkHist WHERE TipoWHT = 0 AND IdTipo IN "
-                                "(SELECT IdWPecaLin FROM WorkPecaLinha WHERE IdWPeca IN (")
-                     + posicoes + QStringLiteral("))"),
+                                "(SELECT IdWPecaLin FROM WorkPecaLinha WHERE IdWPeca IN (") +
+                     posicoes + QStringLiteral("))"),
                  valores);
-        executar(QStringLiteral("DELETE FROM WorkHist WHERE TipoWHT = 1 AND IdTipo IN (") + posicoes + QLatin1Char(')'), valores);
+        executar(QStringLiteral("DELETE FROM WorkHist WHERE TipoWHT = 1 AND IdTipo IN (") + posicoes + QLatin1Char(')'),
+                 valores);
         executar(QStringLiteral("DELETE FROM WorkPecaLinha WHERE IdWPeca IN (") + posicoes + QLatin1Char(')'), valores);
         executar(QStringLiteral("DELETE FROM WorkPeca WHERE IdDoc = ? AND IdLinha = ?"), valores);
-        if (contar(QStringLiteral("SELECT COUNT(*) FROM WorkPeca WHERE IdDoc = ? AND COALESCE(Origem, 0) = 0"), {idDoc}) == 0)
+        if (contar(QStringLiteral("SELECT COUNT(*) FROM WorkPeca WHERE IdDoc = ? AND COALESCE(Origem, 0) = 0"),
+                   {idDoc}) == 0)
             return RemoverLinhasDirectas(idDoc);
         return true;
     } catch (const std::exception &e) {

@@ -4,14 +4,14 @@
 
 ClsProdItensEventos::~ClsProdItensEventos() = default;
 
-void ClsProdItensEventos::OnComeca(qint16) {}
-void ClsProdItensEventos::OnExecute(const QString &) {}
-void ClsProdItensEventos::OnMensagem(const QString &) {}
-void ClsProdItensEventos::OnFim() {}
-void ClsProdItensEventos::OnInicio() {}
-void ClsProdItensEventos::OnGroupBegin(qint32) {}
-void ClsProdItensEventos::OnGroupDo(const QString &) {}
-void ClsProdItensEventos::OnGroupStop() {}
+void ClsProdItensEventos::OnComeca(qint16) { }
+void ClsProdItensEventos::OnExecute(const QString &) { }
+void ClsProdItensEventos::OnMensagem(const QString &) { }
+void ClsProdItensEventos::OnFim() { }
+void ClsProdItensEventos::OnInicio() { }
+void ClsProdItensEventos::OnGroupBegin(qint32) { }
+void ClsProdItensEventos::OnGroupDo(const QString &) { }
+void ClsProdItensEventos::OnGroupStop() { }
 
 void ProdItensProgresso::OnComeca(qint16 maximo)
 {

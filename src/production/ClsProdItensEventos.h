@@ -14,14 +14,14 @@ class ClsProdItensEventos
 public:
     virtual ~ClsProdItensEventos();
 
-    virtual void OnComeca(qint16 maximo);                 // 1
-    virtual void OnExecute(const QString &informacao);    // 2
-    virtual void OnMensagem(const QString &texto);        // 3
-    virtual void OnFim();                                 // 5
-    virtual void OnInicio();                              // 6
-    virtual void OnGroupBegin(qint32 maximo);             // 7
-    virtual void OnGroupDo(const QString &informacao);    // 8
-    virtual void OnGroupStop();                           // 9
+    virtual void OnComeca(qint16 maximo); // 1
+    virtual void OnExecute(const QString &informacao); // 2
+    virtual void OnMensagem(const QString &texto); // 3
+    virtual void OnFim(); // 5
+    virtual void OnInicio(); // 6
+    virtual void OnGroupBegin(qint32 maximo); // 7
+    virtual void OnGroupDo(const QString &informacao); // 8
+    virtual void OnGroupStop(); // 9
 };
 
 // Hands events 1, 2, 7 and 8 to a progress interface (the busy overlay of a work screen);
@@ -29,7 +29,10 @@ public:
 class ProdItensProgresso : public ClsProdItensEventos
 {
 public:
-    explicit ProdItensProgresso(ProgressSink &sink) : m_sink(sink) {}
+    explicit ProdItensProgresso(ProgressSink &sink)
+        : m_sink(sink)
+    {
+    }
 
     void OnComeca(qint16 maximo) override;
     void OnExecute(const QString &informacao) override;

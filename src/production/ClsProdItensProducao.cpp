@@ -22,7 +22,10 @@ namespace {
 class RelayDoc : public ClsAutoDocProdEventos
 {
 public:
-    explicit RelayDoc(std::function<void(const QString &)> relay) : m_relay(std::move(relay)) {}
+    explicit RelayDoc(std::function<void(const QString &)> relay)
+        : m_relay(std::move(relay))
+    {
+    }
     void OnError(QString &texto) override { m_relay(texto); }
 
 private:
@@ -39,23 +42,26 @@ bool ClsProdItens::ProcessarStockEncomenda(qint32 idDoc, const QDate &data)
         // then finds them concluded, instead of writing its documents after the first one's
         // and being refused by the document writer.
         // One at a time, in the order of their ids, so that two claims never cross.
-        for (Recordset r = db().Query(QStringLiteral("SELECT IdOrdem FROM OrdemProducao WHERE IdEntidade = ? AND TipoDestOrdem = 2 "
-                                                     "AND EstadoOrdem IN ( 3 ) ORDER BY IdOrdem"),
-                                      {idDoc});
+        for (Recordset r = db().Query(
+                 QStringLiteral("SELECT IdOrdem FROM OrdemProducao WHERE IdEntidade = ? AND TipoDestOrdem = 2 "
+                                "AND EstadoOrdem IN ( 3 ) ORDER BY IdOrdem"),
+                 {idDoc});
              !r.IsEOF(); r.MoveNext())
-            executar(QStringLiteral("UPDATE OrdemProducao SET EstadoOrdem = EstadoOrdem WHERE IdOrdem = ? AND EstadoOrdem IN ( 3 )"),
-                     {r.Int(QStringLiteral("IdOrdem"))});
+            executar(
+                QStringLiteral(
+                    "UPDATE OrdemProducao SET EstadoOrdem = EstadoOrdem WHERE IdOrdem = ? AND EstadoOrdem IN ( 3 )"),
+                {r.Int(QStringLiteral("IdOrdem"))});
         // One row per production order: an order with several phases still short of output
         // is registered once, for the phase whose output is missing.
-        Recordset ordens = db().Query(
-            QStringLiteral("SELECT OP.IdOrdem FROM OrdemProducao AS OP "
-                           "WHERE OP.IdEntidade = ? AND OP.TipoDestOrdem = 2 AND OP.EstadoOrdem IN ( 3 ) "
-                           "AND OP.StatusIN = 0 AND EXISTS (SELECT 1 FROM OrdemFase AS F "
-                           "INNER JOIN OrdemFase_Out AS OFO ON F.IdFase = OFO.IdFase "
-                           "WHERE F.IdOrdem = OP.IdOrdem AND F.SituacaoFase IN ( 1, 2) "
-                           "AND ROUND(OFO.Qt - OFO.QtReal, 4) > 0) "
-                           "ORDER BY OP.IdOrdem"),
-            {idDoc});
+        Recordset ordens =
+            db().Query(QStringLiteral("SELECT OP.IdOrdem FROM OrdemProducao AS OP "
+                                      "WHERE OP.IdEntidade = ? AND OP.TipoDestOrdem = 2 AND OP.EstadoOrdem IN ( 3 ) "
+                                      "AND OP.StatusIN = 0 AND EXISTS (SELECT 1 FROM OrdemFase AS F "
+                                      "INNER JOIN OrdemFase_Out AS OFO ON F.IdFase = OFO.IdFase "
+                                      "WHERE F.IdOrdem = OP.IdOrdem AND F.SituacaoFase IN ( 1, 2) "
+                                      "AND ROUND(OFO.Qt - OFO.QtReal, 4) > 0) "
+                                      "ORDER BY OP.IdOrdem"),
+                       {idDoc});
         if (ordens.IsEmpty())
             return recusa(QStringLiteral("Não existem posições para processar nesta encomenda."));
         eventos().OnGroupBegin(ordens.RecordCount());
@@ -88,13 +94,13 @@ bool ClsProdItens::RegistarProducao(qint32 idOrdem, Currency &quantidade, const 
         Cls2004Numeracao tipo;
         tipo.setadoNum(&db());
 
-        Recordset falta = db().Query(
-            QStringLiteral("SELECT ( M.Qt - M.QtReal ) AS Qtfalta, F.IdFase FROM OrdemProducao AS P "
-                           "INNER JOIN OrdemFase AS F ON P.IdOrdem = F.IdOrdem "
-                           "INNER JOIN OrdemFase_Out AS M ON F.IdFase = M.IdFase "
-                           "WHERE ROUND(M.Qt, 4) > ROUND(M.QtReal, 4) AND F.SituacaoFase IN ( 2 ) "
-                           "AND P.EstadoOrdem IN (3) AND P.IdOrdem = ?"),
-            {idOrdem});
+        Recordset falta =
+            db().Query(QStringLiteral("SELECT ( M.Qt - M.QtReal ) AS Qtfalta, F.IdFase FROM OrdemProducao AS P "
+                                      "INNER JOIN OrdemFase AS F ON P.IdOrdem = F.IdOrdem "
+                                      "INNER JOIN OrdemFase_Out AS M ON F.IdFase = M.IdFase "
+                                      "WHERE ROUND(M.Qt, 4) > ROUND(M.QtReal, 4) AND F.SituacaoFase IN ( 2 ) "
+                                      "AND P.EstadoOrdem IN (3) AND P.IdOrdem = ?"),
+                       {idOrdem});
         if (falta.IsEmpty())
             return recusa(QStringLiteral("Ordem com produção está completa."));
         if (falta.RecordCount() > 1)
@@ -116,9 +122,9 @@ bool ClsProdItens::RegistarProducao(qint32 idOrdem, Currency &quantidade, const 
         // the operator nothing.
         auto falhaDocumento = [&](const QString &quando) {
             const QString texto = objDoc.MsgErro().trimmed().isEmpty()
-                                      ? QStringLiteral("Falha ao gravar o documento de ") + quando
-                                            + QStringLiteral(" [") + tipo.CODIGO() + QStringLiteral("].")
-                                      : objDoc.MsgErro();
+                ? QStringLiteral("Falha ao gravar o documento de ") + quando + QStringLiteral(" [") + tipo.CODIGO() +
+                    QStringLiteral("].")
+                : objDoc.MsgErro();
             return recusa(texto);
         };
 

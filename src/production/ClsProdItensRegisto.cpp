@@ -25,8 +25,8 @@ const QString EstadoDasQuantidades = QStringLiteral(
     "Estado = CASE WHEN ROUND(QtFeito, 4) = 0 THEN 0 WHEN ROUND(Qt, 4) = ROUND(QtFeito, 4) THEN 2 ELSE 1 END");
 
 // The quantity bounds of a registration: QtFeito stays between 0 and Qt.
-const QString LimitesQuantidade = QStringLiteral(" AND ROUND(Qt, 4) >= ROUND(QtFeito + ") + Qtd
-    + QStringLiteral(", 4) AND ROUND(QtFeito + ") + Qtd + QStringLiteral(", 4) >= 0");
+const QString LimitesQuantidade = QStringLiteral(" AND ROUND(Qt, 4) >= ROUND(QtFeito + ") + Qtd +
+    QStringLiteral(", 4) AND ROUND(QtFeito + ") + Qtd + QStringLiteral(", 4) >= 0");
 
 const QString FalhaHistorico = QStringLiteral("FALHA AO INSERIR REGISTO HISTÓRICO");
 const QString QuantidadeSuperior = QStringLiteral("Quantidade indicada superior à que pode ser registada.");
@@ -56,8 +56,8 @@ void ClsProdItens::reservarPassos(qint32 idWPT, const QString &ordens, qint32 id
     // and wait for the other's. In the order of the production orders' ids they cannot:
     // in one statement where the engine locks in sort order, else one step at a time.
     const QString emOrdem = cls2004MotorSQL::For(db()).SelectLockedInOrder(
-        QStringLiteral("SELECT IdOrdem FROM WorkOrdem WHERE IdWPT = ? AND IdOrdem IN (") + ordens
-        + QStringLiteral(") ORDER BY IdOrdem, OrdWork"));
+        QStringLiteral("SELECT IdOrdem FROM WorkOrdem WHERE IdWPT = ? AND IdOrdem IN (") + ordens +
+        QStringLiteral(") ORDER BY IdOrdem, OrdWork"));
     if (!emOrdem.isEmpty()) {
         db().Query(emOrdem, {idWPT, id});
         return;
@@ -71,8 +71,7 @@ bool ClsProdItens::ordensEmProducao(qint32 idDoc, const QString &recusaTexto)
 {
     if (contar(QStringLiteral("SELECT COUNT(*) FROM OrdemProducao "
                               "WHERE IdEntidade = ? AND TipoDestOrdem = 2 AND EstadoOrdem NOT IN (2, 3, 5, 6)"),
-               {idDoc})
-        > 0)
+               {idDoc}) > 0)
         return recusa(recusaTexto);
     return true;
 }
@@ -83,21 +82,23 @@ bool ClsProdItens::ColocarOrdensProducao(qint32 idGrupo, qint32 idDoc)
         m_objMov = MovimentoProducao::Novo(db(), &m_relayMov);
         m_objMov->setContexto(m_contexto);
         const QString ambito = idGrupo < 1 ? QStringLiteral("OP.IdEntidade = ?") : QStringLiteral("OP.IdGrupo = ?");
-        Recordset fases = db().Query(QStringLiteral("SELECT OP.IdOrdem, OP.FactorOrdem, OP.CodOrdem, FI.IdFase, FI.NumFase "
-                                                    "FROM OrdemProducao AS OP INNER JOIN OrdemFase AS FI ON OP.IdOrdem = FI.IdOrdem "
-                                                    "WHERE ")
-                                         + ambito
-                                         + QStringLiteral(" AND OP.TipoDestOrdem = 2 AND OP.EstadoOrdem = 1 AND FI.SituacaoFase = 1 "
-                                                          "ORDER BY OP.IdOrdem, FI.NumFase"),
-                                     {idGrupo < 1 ? idDoc : idGrupo});
+        Recordset fases =
+            db().Query(QStringLiteral("SELECT OP.IdOrdem, OP.FactorOrdem, OP.CodOrdem, FI.IdFase, FI.NumFase "
+                                      "FROM OrdemProducao AS OP INNER JOIN OrdemFase AS FI ON OP.IdOrdem = FI.IdOrdem "
+                                      "WHERE ") +
+                           ambito +
+                           QStringLiteral(" AND OP.TipoDestOrdem = 2 AND OP.EstadoOrdem = 1 AND FI.SituacaoFase = 1 "
+                                          "ORDER BY OP.IdOrdem, FI.NumFase"),
+                       {idGrupo < 1 ? idDoc : idGrupo});
         if (fases.IsEmpty())
             return recusa(QStringLiteral("Não existem ordens associadas para colocar em produção."));
         for (; !fases.IsEOF(); fases.MoveNext()) {
-            if (!m_objMov->MudaSituacaoFase(1, 1, 2, qint32(fases.Int(QStringLiteral("NumFase"))),
-                                            qint32(fases.Int(QStringLiteral("IdFase"))),
-                                            qint32(fases.Int(QStringLiteral("IdOrdem"))), m_contexto.DataTrabalho, false, false)) {
-                return recusa(QStringLiteral("Falha ao alterar estado da ordem [") + fases.Text(QStringLiteral("CodOrdem")).trimmed()
-                              + QStringLiteral("]\r\n(") + m_objMov->MsgErro() + QLatin1Char(')'));
+            if (!m_objMov->MudaSituacaoFase(
+                    1, 1, 2, qint32(fases.Int(QStringLiteral("NumFase"))), qint32(fases.Int(QStringLiteral("IdFase"))),
+                    qint32(fases.Int(QStringLiteral("IdOrdem"))), m_contexto.DataTrabalho, false, false)) {
+                return recusa(QStringLiteral("Falha ao alterar estado da ordem [") +
+                              fases.Text(QStringLiteral("CodOrdem")).trimmed() + QStringLiteral("]\r\n(") +
+                              m_objMov->MsgErro() + QLatin1Char(')'));
             }
         }
         return true;
@@ -112,31 +113,36 @@ bool ClsProdItens::manterHistorico(qint16 tipoWHT, qint32 idTipo, qint16 operaca
     int linhas = 0;
     if (operacao == 2) {
         // Reopening takes away the annulment entry of this item, and only that.
-        linhas = executar(QStringLiteral("DELETE FROM WorkHist WHERE IdWHT = ? AND TipoWHT = ? AND IdTipo = ? AND OpWHT = 0"),
-                          {idHistorico, int(tipoWHT), idTipo});
+        linhas = executar(
+            QStringLiteral("DELETE FROM WorkHist WHERE IdWHT = ? AND TipoWHT = ? AND IdTipo = ? AND OpWHT = 0"),
+            {idHistorico, int(tipoWHT), idTipo});
     } else if (quantidade < Currency()) {
         // A reversal takes away the quantity entry it reverses, which must be this item's
         // and of this quantity (a second reversal of the same entry finds nothing), and
         // with it every annulment entry of the item.
-        linhas = executar(QStringLiteral("DELETE FROM WorkHist WHERE IdWHT = ? AND TipoWHT = ? AND IdTipo = ? AND OpWHT = 1 "
-                                         "AND ROUND(QtWHT, 4) = ROUND(")
-                              + Qtd + QStringLiteral(", 4)"),
-                          {idHistorico, int(tipoWHT), idTipo, (-quantidade).ToString()});
+        linhas =
+            executar(QStringLiteral("DELETE FROM WorkHist WHERE IdWHT = ? AND TipoWHT = ? AND IdTipo = ? AND OpWHT = 1 "
+                                    "AND ROUND(QtWHT, 4) = ROUND(") +
+                         Qtd + QStringLiteral(", 4)"),
+                     {idHistorico, int(tipoWHT), idTipo, (-quantidade).ToString()});
         if (linhas > 0)
-            executar(QStringLiteral("DELETE FROM WorkHist WHERE TipoWHT = ? AND IdTipo = ? AND OpWHT = 0"), {int(tipoWHT), idTipo});
+            executar(QStringLiteral("DELETE FROM WorkHist WHERE TipoWHT = ? AND IdTipo = ? AND OpWHT = 0"),
+                     {int(tipoWHT), idTipo});
     } else if (quantidade == Currency() && operacao == 1 && idHistorico > 0) {
         // A registration of nothing (the number pad confirmed on 0) is reversed by taking
         // that entry away: its negative is 0 again, which would only add another.
-        linhas = executar(QStringLiteral("DELETE FROM WorkHist WHERE IdWHT = ? AND TipoWHT = ? AND IdTipo = ? AND OpWHT = 1 "
-                                         "AND ROUND(QtWHT, 4) = 0"),
-                          {idHistorico, int(tipoWHT), idTipo});
+        linhas =
+            executar(QStringLiteral("DELETE FROM WorkHist WHERE IdWHT = ? AND TipoWHT = ? AND IdTipo = ? AND OpWHT = 1 "
+                                    "AND ROUND(QtWHT, 4) = 0"),
+                     {idHistorico, int(tipoWHT), idTipo});
     } else {
         const cls2004MotorSQL dialecto = cls2004MotorSQL::For(db());
-        linhas = executar(QStringLiteral("INSERT INTO WorkHist (TipoWHT, IdTipo, OpWHT, QtWHT, ControloUser, ControloData, "
-                                         "ControloHora) VALUES (?, ?, ?, ")
-                              + Qtd + QStringLiteral(", ?, ") + dialecto.ServerDateText() + QStringLiteral(", ")
-                              + dialecto.ServerTimeText() + QLatin1Char(')'),
-                          {int(tipoWHT), idTipo, int(operacao), quantidade.ToString(), TextoComoGravado(m_contexto.Operador)});
+        linhas = executar(
+            QStringLiteral("INSERT INTO WorkHist (TipoWHT, IdTipo, OpWHT, QtWHT, ControloUser, ControloData, "
+                           "ControloHora) VALUES (?, ?, ?, ") +
+                Qtd + QStringLiteral(", ?, ") + dialecto.ServerDateText() + QStringLiteral(", ") +
+                dialecto.ServerTimeText() + QLatin1Char(')'),
+            {int(tipoWHT), idTipo, int(operacao), quantidade.ToString(), TextoComoGravado(m_contexto.Operador)});
     }
     if (linhas < 1)
         return recusa(FalhaHistorico);
@@ -149,8 +155,8 @@ ContagemEstados ClsProdItens::contarEstados(const QString &filtro, const QVarian
                                             "SUM(CASE WHEN Estado = 1 THEN 1 ELSE 0 END) AS E1, "
                                             "SUM(CASE WHEN Estado = 2 THEN 1 ELSE 0 END) AS E2, "
                                             "SUM(CASE WHEN Estado = 3 THEN 1 ELSE 0 END) AS E3, "
-                                            "COUNT(*) AS EE FROM WorkPecaLinha WHERE ")
-                                 + filtro,
+                                            "COUNT(*) AS EE FROM WorkPecaLinha WHERE ") +
+                                 filtro,
                              valores);
     ContagemEstados c;
     if (!r.IsEmpty()) {
@@ -165,10 +171,11 @@ ContagemEstados ClsProdItens::contarEstados(const QString &filtro, const QVarian
 
 bool ClsProdItens::postoCompleto(const QString &tabela, qint32 idDoc, qint32 idWPT)
 {
-    Recordset r = db().Query(QStringLiteral("SELECT COUNT(*) AS Todos, SUM(CASE WHEN Estado >= 2 THEN 1 ELSE 0 END) AS Feitos "
-                                            "FROM ")
-                                 + tabela + QStringLiteral(" WHERE IdDoc = ? AND IdWPT = ?"),
-                             {idDoc, idWPT});
+    Recordset r =
+        db().Query(QStringLiteral("SELECT COUNT(*) AS Todos, SUM(CASE WHEN Estado >= 2 THEN 1 ELSE 0 END) AS Feitos "
+                                  "FROM ") +
+                       tabela + QStringLiteral(" WHERE IdDoc = ? AND IdWPT = ?"),
+                   {idDoc, idWPT});
     const qint64 todos = r.Int(QStringLiteral("Todos"));
     return todos > 0 && r.Int(QStringLiteral("Feitos")) == todos;
 }
@@ -181,7 +188,7 @@ bool ClsProdItens::actualizarPecaLinha(qint32 idWPeca, qint32 idGrp, qint32 idDo
     // The line must be the one the caller sees: of this order, post and position (at a
     // pieces-only post, of this group), so that the roll-up reaches its own steps.
     QString guarda = QStringLiteral(" WHERE IdWPecaLin = ? AND IdDoc = ? AND IdWPT = ? AND IdWPeca = ?");
-    QVariantList valores{idWPecaLin, idDoc, idWPT, idWPeca};
+    QVariantList valores {idWPecaLin, idDoc, idWPT, idWPeca};
     if (idWPeca == 0) {
         guarda += QStringLiteral(" AND IdGrp = ?");
         valores.append(idGrp);
@@ -194,15 +201,16 @@ bool ClsProdItens::actualizarPecaLinha(qint32 idWPeca, qint32 idGrp, qint32 idDo
         sql = QStringLiteral("UPDATE WorkPecaLinha SET Estado = 0") + guarda;
     } else {
         const QString q = quantidade.ToString();
-        sql = QStringLiteral("UPDATE WorkPecaLinha SET Estado = 1, QtFeito = QtFeito + ") + Qtd + guarda + LimitesQuantidade;
+        sql = QStringLiteral("UPDATE WorkPecaLinha SET Estado = 1, QtFeito = QtFeito + ") + Qtd + guarda +
+            LimitesQuantidade;
         valores.prepend(q);
         valores << q << q;
         falha = QuantidadeSuperior;
     }
     if (executarComCopia(sql, valores, QStringLiteral("WorkPecaLinha"), m_tabelaPecas) < 1)
         return recusa(falha);
-    executarComCopia(QStringLiteral("UPDATE WorkPecaLinha SET ") + EstadoDasQuantidades
-                         + QStringLiteral(" WHERE IdWPecaLin = ? AND Estado <> 3"),
+    executarComCopia(QStringLiteral("UPDATE WorkPecaLinha SET ") + EstadoDasQuantidades +
+                         QStringLiteral(" WHERE IdWPecaLin = ? AND Estado <> 3"),
                      {idWPecaLin}, QStringLiteral("WorkPecaLinha"), m_tabelaPecas);
     return true;
 }
@@ -212,19 +220,20 @@ bool ClsProdItens::actualizarSuperiores(qint32 idWPeca, qint32 idGrp, qint32 idD
     // Route steps at the post: those of the position's order line, or, at a pieces-only
     // post, those of the order's production orders of the group (group 0: in no group).
     if (idWPeca != 0) {
-        const ContagemEstados c = contarEstados(QStringLiteral("IdWPeca = ? AND IdDoc = ? AND IdWPT = ?"),
-                                                {idWPeca, idDoc, idWPT});
+        const ContagemEstados c =
+            contarEstados(QStringLiteral("IdWPeca = ? AND IdDoc = ? AND IdWPT = ?"), {idWPeca, idDoc, idWPT});
         const QVariant linha = db().Scalar(QStringLiteral("SELECT IdLinha FROM WorkPeca WHERE IdWPeca = ?"), {idWPeca});
         if (c.todas > 0 && linha.isValid() && !linha.isNull()) {
-            executar(QStringLiteral("UPDATE WorkOrdem SET EstadoWork = ? WHERE IdWPT = ? AND IdOrdem IN (") + OrdensDaEncomenda
-                         + QStringLiteral(" AND IdLinhaDoc = ?)"),
+            executar(QStringLiteral("UPDATE WorkOrdem SET EstadoWork = ? WHERE IdWPT = ? AND IdOrdem IN (") +
+                         OrdensDaEncomenda + QStringLiteral(" AND IdLinhaDoc = ?)"),
                      {int(EstadoPassoDasPecas(c)), idWPT, idDoc, linha});
         }
     } else {
-        const ContagemEstados c = contarEstados(QStringLiteral("IdGrp = ? AND IdDoc = ? AND IdWPT = ?"), {idGrp, idDoc, idWPT});
+        const ContagemEstados c =
+            contarEstados(QStringLiteral("IdGrp = ? AND IdDoc = ? AND IdWPT = ?"), {idGrp, idDoc, idWPT});
         if (c.todas > 0) {
-            executar(QStringLiteral("UPDATE WorkOrdem SET EstadoWork = ? WHERE IdWPT = ? AND IdOrdem IN (") + OrdensDaEncomenda
-                         + QStringLiteral(" AND IdGrupo = ?)"),
+            executar(QStringLiteral("UPDATE WorkOrdem SET EstadoWork = ? WHERE IdWPT = ? AND IdOrdem IN (") +
+                         OrdensDaEncomenda + QStringLiteral(" AND IdGrupo = ?)"),
                      {int(EstadoPassoDasPecas(c)), idWPT, idDoc, idGrp});
         }
     }
@@ -233,8 +242,9 @@ bool ClsProdItens::actualizarSuperiores(qint32 idWPeca, qint32 idGrp, qint32 idD
         if (idGrp >= 1)
             return recusa(QStringLiteral("Grupo de Peças com ligação superior"));
         const ContagemEstados c = contarEstados(QStringLiteral("IdWPeca = ?"), {idWPeca});
-        if (c.todas < 1
-            || executar(QStringLiteral("UPDATE WorkPeca SET Estado = ? WHERE IdWPeca = ?"), {int(EstadoPosicaoDasPecas(c)), idWPeca}) < 1)
+        if (c.todas < 1 ||
+            executar(QStringLiteral("UPDATE WorkPeca SET Estado = ? WHERE IdWPeca = ?"),
+                     {int(EstadoPosicaoDasPecas(c)), idWPeca}) < 1)
             return recusa(QStringLiteral("Linha com dados da posição não encontrada"));
     }
     return true;
@@ -253,8 +263,7 @@ bool ClsProdItens::RegistarPecaPeca(qint32 idWPeca, qint32 idGrp, qint32 idDoc, 
             eventos().OnExecute(QStringLiteral("Colocar em produção..."));
             if (contar(QStringLiteral("SELECT COUNT(*) FROM OrdemProducao "
                                       "WHERE IdEntidade = ? AND TipoDestOrdem = 2 AND EstadoOrdem = 1"),
-                       {idDoc})
-                > 0)
+                       {idDoc}) > 0)
                 feito = ColocarOrdensProducao(0, idDoc);
         }
         if (feito) {
@@ -274,7 +283,8 @@ bool ClsProdItens::RegistarPecaPeca(qint32 idWPeca, qint32 idGrp, qint32 idDoc, 
             feito = actualizarSuperiores(idWPeca, idGrp, idDoc, idWPT, idWPecaLin);
         }
         // Only forward work completes a post: never a reversal or a reopening.
-        if (feito && quantidade >= Currency() && operacao != 2 && postoCompleto(QStringLiteral("WorkPecaLinha"), idDoc, idWPT))
+        if (feito && quantidade >= Currency() && operacao != 2 &&
+            postoCompleto(QStringLiteral("WorkPecaLinha"), idDoc, idWPT))
             feito = AvancarPostoSeguinte(idDoc, idWPT);
     } catch (const std::exception &e) {
         // The progress ends also when a lost connection goes on to the caller.
@@ -292,14 +302,13 @@ bool ClsProdItens::actualizarPosicao(qint32 idDoc, qint32 idLinha, qint32 idWPT,
                                      Currency quantidade, bool expedicao)
 {
     QString guarda = QStringLiteral(" WHERE IdLinha = ? AND IdWPT = ? AND IdWPeca = ?");
-    QVariantList valores{idLinha, idWPT, idWPeca};
+    QVariantList valores {idLinha, idWPT, idWPeca};
     if (!expedicao) {
         guarda += QStringLiteral(" AND IdDoc = ?");
         valores.append(idDoc);
     }
-    const QString dataExp = expedicao
-        ? QStringLiteral(", DataExp = ") + cls2004MotorSQL::For(db()).ServerDateText()
-        : QString();
+    const QString dataExp =
+        expedicao ? QStringLiteral(", DataExp = ") + cls2004MotorSQL::For(db()).ServerDateText() : QString();
     QString sql;
     QString falha;
     QVariantList valoresActualizar = valores;
@@ -311,7 +320,8 @@ bool ClsProdItens::actualizarPosicao(qint32 idDoc, qint32 idLinha, qint32 idWPT,
         falha = QStringLiteral("Falha ao remover a anulação!");
     } else {
         const QString q = quantidade.ToString();
-        sql = QStringLiteral("UPDATE WorkPeca SET Estado = 1, QtFeito = QtFeito + ") + Qtd + dataExp + guarda + LimitesQuantidade;
+        sql = QStringLiteral("UPDATE WorkPeca SET Estado = 1, QtFeito = QtFeito + ") + Qtd + dataExp + guarda +
+            LimitesQuantidade;
         valoresActualizar.prepend(q);
         valoresActualizar << q << q;
         falha = QuantidadeSuperior;
@@ -319,12 +329,13 @@ bool ClsProdItens::actualizarPosicao(qint32 idDoc, qint32 idLinha, qint32 idWPT,
     const QString tabela = QStringLiteral("WorkPeca");
     if (executarComCopia(sql, valoresActualizar, tabela, m_tabelaProduto) < 1)
         return recusa(falha);
-    executarComCopia(QStringLiteral("UPDATE WorkPeca SET ") + EstadoDasQuantidades + guarda + QStringLiteral(" AND Estado <> 3"),
+    executarComCopia(QStringLiteral("UPDATE WorkPeca SET ") + EstadoDasQuantidades + guarda +
+                         QStringLiteral(" AND Estado <> 3"),
                      valores, tabela, m_tabelaProduto);
     if (expedicao) {
         // Nothing shipped (any more): no shipping date.
-        executarComCopia(QStringLiteral("UPDATE WorkPeca SET DataExp = ''") + guarda
-                             + QStringLiteral(" AND Estado IN (0, 3) AND ROUND(QtFeito, 4) = 0"),
+        executarComCopia(QStringLiteral("UPDATE WorkPeca SET DataExp = ''") + guarda +
+                             QStringLiteral(" AND Estado IN (0, 3) AND ROUND(QtFeito, 4) = 0"),
                          valores, tabela, m_tabelaProduto);
     }
     return true;
@@ -339,9 +350,8 @@ bool ClsProdItens::RegistarPoduto(qint32 idDoc, qint32 idLinha, qint32 idWPT, qi
         reservarPosto(idDoc, idWPT);
         if (contar(QStringLiteral("SELECT COUNT(*) FROM OrdemProducao "
                                   "WHERE IdEntidade = ? AND TipoDestOrdem = 2 AND EstadoOrdem = 1"),
-                   {idDoc})
-                > 0
-            && !ColocarOrdensProducao(0, idDoc))
+                   {idDoc}) > 0 &&
+            !ColocarOrdensProducao(0, idDoc))
             return false;
         if (!ordensEmProducao(idDoc, QStringLiteral("Existem ordens em estado inválido para esta operação")))
             return false;
@@ -352,8 +362,8 @@ bool ClsProdItens::RegistarPoduto(qint32 idDoc, qint32 idLinha, qint32 idWPT, qi
 
         // The steps at the post of the line's production orders take the position's state.
         const QVariant estado = db().Scalar(QStringLiteral("SELECT Estado FROM WorkPeca WHERE IdWPeca = ?"), {idWPeca});
-        executar(QStringLiteral("UPDATE WorkOrdem SET EstadoWork = ? WHERE IdWPT = ? AND IdOrdem IN (") + OrdensDaEncomenda
-                     + QStringLiteral(" AND IdLinhaDoc = ?)"),
+        executar(QStringLiteral("UPDATE WorkOrdem SET EstadoWork = ? WHERE IdWPT = ? AND IdOrdem IN (") +
+                     OrdensDaEncomenda + QStringLiteral(" AND IdLinhaDoc = ?)"),
                  {estado.toInt(), idWPT, idDoc, idLinha});
 
         if (quantidade < Currency() || operacao == 2)
@@ -392,10 +402,12 @@ bool ClsProdItens::concluirTodos(const QString &tabela, const QString &colunas, 
     if (nenhum)
         return recusa(textoNenhum);
     eventos().OnGroupBegin(qint32(abertos));
-    Recordset linhas = db().Query(QStringLiteral("SELECT ") + colunas + de + QStringLiteral(" ORDER BY W.") + campoId, valores);
+    Recordset linhas =
+        db().Query(QStringLiteral("SELECT ") + colunas + de + QStringLiteral(" ORDER BY W.") + campoId, valores);
     bool feito = true;
     for (; feito && !linhas.IsEOF(); linhas.MoveNext()) {
-        const Currency resto = TextoParaValor(linhas.Text(QStringLiteral("Qt"))) - TextoParaValor(linhas.Text(QStringLiteral("QtFeito")));
+        const Currency resto =
+            TextoParaValor(linhas.Text(QStringLiteral("Qt"))) - TextoParaValor(linhas.Text(QStringLiteral("QtFeito")));
         eventos().OnGroupDo(QStringLiteral("Processar a Linha ") + linhas.Text(campoId));
         feito = registar(linhas, resto);
     }
@@ -413,7 +425,8 @@ void ClsProdItens::reservarConclusao(qint32 id, qint32 idWPT, bool grupo)
         reservarPosto(id, idWPT);
         return;
     }
-    reservarPassos(idWPT, QStringLiteral("SELECT IdOrdem FROM OrdemProducao WHERE IdGrupo = ? AND TipoDestOrdem = 2"), id);
+    reservarPassos(idWPT, QStringLiteral("SELECT IdOrdem FROM OrdemProducao WHERE IdGrupo = ? AND TipoDestOrdem = 2"),
+                   id);
 }
 
 bool ClsProdItens::ConcluirTodasPecas(qint32 idGrp, qint32 idDoc, qint32 idLinha, qint32 idWPT)
@@ -429,19 +442,22 @@ bool ClsProdItens::ConcluirTodasPecas(qint32 idGrp, qint32 idDoc, qint32 idLinha
             filtro = QStringLiteral("W.IdDoc = ? AND W.IdWPT = ? AND W.Tipo = 0 AND W.Estado IN (0, 1)");
             valores = {idDoc, idWPT};
         } else {
-            filtro = QStringLiteral("W.Tipo = 1 AND W.Estado IN (0, 1) AND W.IdWPeca IN "
-                                    "(SELECT R.IdWPeca FROM WorkPeca AS R WHERE R.IdDoc = ? AND R.IdLinha = ? AND R.IdWPT = ?)");
+            filtro = QStringLiteral(
+                "W.Tipo = 1 AND W.Estado IN (0, 1) AND W.IdWPeca IN "
+                "(SELECT R.IdWPeca FROM WorkPeca AS R WHERE R.IdDoc = ? AND R.IdLinha = ? AND R.IdWPT = ?)");
             valores = {idDoc, idLinha, idWPT};
         }
         bool nenhuma = false;
-        const bool feito = concluirTodos(
-            QStringLiteral("WorkPecaLinha"), QStringLiteral("W.IdGrp, W.IdDoc, W.IdWPT, W.IdWPecaLin, W.IdWPeca, W.Qt, W.QtFeito"),
-            filtro, valores, QStringLiteral("IdWPecaLin"), QStringLiteral("Não existem trabalhos para concluir."), nenhuma,
-            [this](const Recordset &l, Currency resto) {
-                return RegistarPecaPeca(qint32(l.Int(QStringLiteral("IdWPeca"))), qint32(l.Int(QStringLiteral("IdGrp"))),
-                                        qint32(l.Int(QStringLiteral("IdDoc"))), qint32(l.Int(QStringLiteral("IdWPT"))),
-                                        qint32(l.Int(QStringLiteral("IdWPecaLin"))), 1, resto, -1);
-            });
+        const bool feito =
+            concluirTodos(QStringLiteral("WorkPecaLinha"),
+                          QStringLiteral("W.IdGrp, W.IdDoc, W.IdWPT, W.IdWPecaLin, W.IdWPeca, W.Qt, W.QtFeito"), filtro,
+                          valores, QStringLiteral("IdWPecaLin"), QStringLiteral("Não existem trabalhos para concluir."),
+                          nenhuma, [this](const Recordset &l, Currency resto) {
+                              return RegistarPecaPeca(
+                                  qint32(l.Int(QStringLiteral("IdWPeca"))), qint32(l.Int(QStringLiteral("IdGrp"))),
+                                  qint32(l.Int(QStringLiteral("IdDoc"))), qint32(l.Int(QStringLiteral("IdWPT"))),
+                                  qint32(l.Int(QStringLiteral("IdWPecaLin"))), 1, resto, -1);
+                          });
         if (nenhuma)
             m_tudoFeito = false;
         return feito;
@@ -458,23 +474,25 @@ bool ClsProdItens::ConcluirTodosProdutos(qint32 id, qint32 idWPT, bool grupo, bo
         QString filtro = QStringLiteral("W.IdWPT = ? AND W.Tipo IN (2, 3) AND W.Estado IN (-1, 0, 1) AND ");
         if (grupo) {
             // The positions of the order lines that have a production order in the group.
-            filtro += QStringLiteral("W.IdWPeca IN (SELECT X.IdWPeca FROM OrdemProducao AS OP "
-                                     "INNER JOIN PrdGrupo AS R ON R.IdGrupo = OP.IdGrupo "
-                                     "INNER JOIN WorkPeca AS X ON (OP.IdEntidade = X.IdDoc AND OP.IdLinhaDoc = X.IdLinha) "
-                                     "WHERE OP.IdGrupo = ? AND OP.TipoDestOrdem = 2)");
+            filtro +=
+                QStringLiteral("W.IdWPeca IN (SELECT X.IdWPeca FROM OrdemProducao AS OP "
+                               "INNER JOIN PrdGrupo AS R ON R.IdGrupo = OP.IdGrupo "
+                               "INNER JOIN WorkPeca AS X ON (OP.IdEntidade = X.IdDoc AND OP.IdLinhaDoc = X.IdLinha) "
+                               "WHERE OP.IdGrupo = ? AND OP.TipoDestOrdem = 2)");
         } else {
             filtro += QStringLiteral("W.IdDoc = ?");
         }
-        return concluirTodos(QStringLiteral("WorkPeca"), QStringLiteral("W.IdDoc, W.IdWPT, W.IdLinha, W.Qt, W.QtFeito, W.IdWPeca"),
-                             filtro, {idWPT, id}, QStringLiteral("IdWPeca"), QStringLiteral("Não existem Produtos para concluir."),
-                             m_tudoFeito, [this, expedicao](const Recordset &p, Currency resto) {
-                                 const qint32 doc = qint32(p.Int(QStringLiteral("IdDoc")));
-                                 const qint32 linha = qint32(p.Int(QStringLiteral("IdLinha")));
-                                 const qint32 posto = qint32(p.Int(QStringLiteral("IdWPT")));
-                                 const qint32 idWPeca = qint32(p.Int(QStringLiteral("IdWPeca")));
-                                 return expedicao ? RegistoSimplesProduto(doc, linha, posto, idWPeca, 1, resto, -1)
-                                                  : RegistarPoduto(doc, linha, posto, idWPeca, 1, resto, -1);
-                             });
+        return concluirTodos(
+            QStringLiteral("WorkPeca"), QStringLiteral("W.IdDoc, W.IdWPT, W.IdLinha, W.Qt, W.QtFeito, W.IdWPeca"),
+            filtro, {idWPT, id}, QStringLiteral("IdWPeca"), QStringLiteral("Não existem Produtos para concluir."),
+            m_tudoFeito, [this, expedicao](const Recordset &p, Currency resto) {
+                const qint32 doc = qint32(p.Int(QStringLiteral("IdDoc")));
+                const qint32 linha = qint32(p.Int(QStringLiteral("IdLinha")));
+                const qint32 posto = qint32(p.Int(QStringLiteral("IdWPT")));
+                const qint32 idWPeca = qint32(p.Int(QStringLiteral("IdWPeca")));
+                return expedicao ? RegistoSimplesProduto(doc, linha, posto, idWPeca, 1, resto, -1)
+                                 : RegistarPoduto(doc, linha, posto, idWPeca, 1, resto, -1);
+            });
     } catch (const std::exception &e) {
         return erro("CONCLUIR TODOS OS PRODUTOS", e);
     }

@@ -17,8 +17,8 @@ public:
     bool MudaSituacaoFase(qint32 estadoOrdem, qint32 situacaoActual, qint32 novaSituacao, qint32 numFase, qint32 idFase,
                           qint32 idOrdem, const QDate &data, bool interno, bool valorizacaoOpcional) override
     {
-        return m_mov.MudaSituacaoFase(estadoOrdem, situacaoActual, novaSituacao, numFase, idFase, idOrdem, data, interno,
-                                      valorizacaoOpcional);
+        return m_mov.MudaSituacaoFase(estadoOrdem, situacaoActual, novaSituacao, numFase, idFase, idOrdem, data,
+                                      interno, valorizacaoOpcional);
     }
     QString MsgErro() const override { return m_mov.MsgErro(); }
     void setContexto(const ContextoTrabalho &contexto) override { m_mov.setContexto(contexto); }

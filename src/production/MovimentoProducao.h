@@ -35,7 +35,7 @@ public:
     virtual QString MsgErro() const = 0;
     // The engine's work context (the date of a valuation document, ControloUser); a fake
     // may ignore it.
-    virtual void setContexto(const ContextoTrabalho &) {}
+    virtual void setContexto(const ContextoTrabalho &) { }
 
     // A new object on `db` from the installed factory (or the stock poster's).
     static std::unique_ptr<MovimentoProducao> Novo(Connection &db, clsMoveStockEventos *eventos);

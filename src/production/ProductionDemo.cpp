@@ -29,18 +29,21 @@ qint32 produto(Connection &db, const QString &ref, const QString &desc, int prod
         db.Execute(QStringLiteral("UPDATE Produto SET TipoProdProduto = ? WHERE IdProduto = ?"), {produzido, id});
         return id;
     }
-    return inserir(db, QStringLiteral("INSERT INTO Produto (RefProduto, DescProduto, TipoProdProduto) VALUES (?, ?, ?)"),
+    return inserir(db,
+                   QStringLiteral("INSERT INTO Produto (RefProduto, DescProduto, TipoProdProduto) VALUES (?, ?, ?)"),
                    {ref, desc, produzido}, QStringLiteral("IdProduto"));
 }
 
 qint32 rota(Connection &db, const QString &nome, const QStringList &postos)
 {
-    const qint32 id = inserir(db, QStringLiteral("INSERT INTO WorkFL (DescWFL) VALUES (?)"), {nome}, QStringLiteral("IdWFL"));
+    const qint32 id =
+        inserir(db, QStringLiteral("INSERT INTO WorkFL (DescWFL) VALUES (?)"), {nome}, QStringLiteral("IdWFL"));
     int ordem = 0;
     for (const QString &codigo : postos) {
         const qint32 posto = idDe(db, QStringLiteral("SELECT IdWPT FROM WorkPT WHERE CodWPT = ?"), {codigo});
         if (posto <= 0)
-            throw RuntimeError(RuntimeError::InvalidProcedureCall, QStringLiteral("Posto de demonstração em falta: ") + codigo);
+            throw RuntimeError(RuntimeError::InvalidProcedureCall,
+                               QStringLiteral("Posto de demonstração em falta: ") + codigo);
         db.Execute(QStringLiteral("INSERT INTO WorkFLPT (IdWFL, IdWPT, OrdWFLPT, NotasWFLPT) VALUES (?, ?, ?, '')"),
                    {id, posto, ++ordem});
     }
@@ -52,7 +55,6 @@ struct PecaDemo
     int peca; // 1-based, into the demo's piece types
     double qt, comp, larg;
 };
-
 
 qint32 posto(Connection &db, const char *codigo)
 {
@@ -70,14 +72,18 @@ void RegistarTrabalhoFeito(Connection &db, ContextoTrabalho contexto, const QLis
     // The history shows who registered: the demo's supervisor.
     contexto.Operador = QStringLiteral("SUP");
     RegistarDemo(db, contexto, [&](ClsProdItens &m) { return m.ConcluirTodasPecas(0, encomendas[0], 0, corte); });
-    const qint32 posicao = idDe(db, QStringLiteral("SELECT IdWPeca FROM WorkPeca WHERE IdDoc = ? AND IdLinha = ? AND IdWPT = ?"),
-                                {encomendas[0], roupeiros[0], mont});
+    const qint32 posicao =
+        idDe(db, QStringLiteral("SELECT IdWPeca FROM WorkPeca WHERE IdDoc = ? AND IdLinha = ? AND IdWPT = ?"),
+             {encomendas[0], roupeiros[0], mont});
     RegistarDemo(db, contexto, [&](ClsProdItens &m) {
         return m.RegistarPoduto(encomendas[0], roupeiros[0], mont, posicao, 1, Currency(1.0), -1);
     });
-    const qint32 peca = idDe(db, QStringLiteral("SELECT MIN(IdWPecaLin) FROM WorkPecaLinha WHERE IdDoc = ? AND IdWPT = ?"),
-                             {encomendas[1], corte});
-    RegistarDemo(db, contexto, [&](ClsProdItens &m) { return m.RegistarPecaPeca(0, 0, encomendas[1], corte, peca, 1, Currency(2.0), -1); });
+    const qint32 peca =
+        idDe(db, QStringLiteral("SELECT MIN(IdWPecaLin) FROM WorkPecaLinha WHERE IdDoc = ? AND IdWPT = ?"),
+             {encomendas[1], corte});
+    RegistarDemo(db, contexto, [&](ClsProdItens &m) {
+        return m.RegistarPecaPeca(0, 0, encomendas[1], corte, peca, 1, Currency(2.0), -1);
+    });
 }
 
 } // namespace
@@ -89,13 +95,15 @@ void SeedDemoProduction(Connection &db, const ContextoTrabalho &contexto)
     const qint32 roupeiro = produto(db, QStringLiteral("ROUP2P"), QStringLiteral("Roupeiro 2 portas"), 1);
     const qint32 comoda = produto(db, QStringLiteral("COM4G"), QStringLiteral("Cómoda 4 gavetas"), 1);
     const qint32 lacado = rota(db, QStringLiteral("Lacado"),
-                               {QStringLiteral("CORTE"), QStringLiteral("MONT"), QStringLiteral("TEMP"), QStringLiteral("EMBAL"),
-                                QStringLiteral("EXPED")});
+                               {QStringLiteral("CORTE"), QStringLiteral("MONT"), QStringLiteral("TEMP"),
+                                QStringLiteral("EMBAL"), QStringLiteral("EXPED")});
     const qint32 pecas = rota(db, QStringLiteral("Têmpera de peças"),
-                              {QStringLiteral("CORTE"), QStringLiteral("MONT"), QStringLiteral("TEMPP"), QStringLiteral("EMBAL"),
-                               QStringLiteral("EXPED")});
-    const qint32 prioridade = inserir(db, QStringLiteral("INSERT INTO WorkPrio (CodWPrio, DescWPrio, OrdWPrio, NumWPrio) VALUES ('N', 'Normal', 1, 1)"), {},
-                                      QStringLiteral("IdWPrio"));
+                              {QStringLiteral("CORTE"), QStringLiteral("MONT"), QStringLiteral("TEMPP"),
+                               QStringLiteral("EMBAL"), QStringLiteral("EXPED")});
+    const qint32 prioridade = inserir(
+        db,
+        QStringLiteral("INSERT INTO WorkPrio (CodWPrio, DescWPrio, OrdWPrio, NumWPrio) VALUES ('N', 'Normal', 1, 1)"),
+        {}, QStringLiteral("IdWPrio"));
 
     // The piece types the cut lists name; the piece lists of the stations show their codes.
     QList<qint32> tipos;
@@ -111,39 +119,48 @@ void SeedDemoProduction(Connection &db, const ContextoTrabalho &contexto)
     // Orders 4 and 5 are made together as one production group (grupo above 0), sent as a
     // group: their production orders carry the group, their pieces at CORTE form a piece group.
     auto novaEncomenda = [&](int n, qint32 grupo) {
-        const qint32 enc = inserir(db,
-                                   QStringLiteral("INSERT INTO Documento (NumDocumento, TxtNumDocumento, RefIntDocumento, "
-                                                  "NomeCliente, DataCarga, JaProcDoc) VALUES (?, ?, 'S52', ?, ?, 0)"),
-                                   {n, QStringLiteral("ENC 2026/%1").arg(n), QStringLiteral("Cliente de demonstração %1").arg(n),
-                                    QStringLiteral("2026-12-%1").arg(20 + n)},
-                                   QStringLiteral("IdDocumento"));
+        const qint32 enc =
+            inserir(db,
+                    QStringLiteral("INSERT INTO Documento (NumDocumento, TxtNumDocumento, RefIntDocumento, "
+                                   "NomeCliente, DataCarga, JaProcDoc) VALUES (?, ?, 'S52', ?, ?, 0)"),
+                    {n, QStringLiteral("ENC 2026/%1").arg(n), QStringLiteral("Cliente de demonstração %1").arg(n),
+                     QStringLiteral("2026-12-%1").arg(20 + n)},
+                    QStringLiteral("IdDocumento"));
         auto linha = [&](int num, qint32 prod, const QString &desc, double qt, qint32 posto) {
-            return inserir(db,
-                           QStringLiteral("INSERT INTO LinhaDocumento (IdDocumento, NumLinhaDoc, IdProduto, DesProduto, "
-                                          "QuantLinhaDoc, IdCCustoLinhaDoc) VALUES (?, ?, ?, ?, ?, ?)"),
-                           {enc, num, prod, desc, qt, posto}, QStringLiteral("IdLinhaDoc"));
+            return inserir(
+                db,
+                QStringLiteral("INSERT INTO LinhaDocumento (IdDocumento, NumLinhaDoc, IdProduto, DesProduto, "
+                               "QuantLinhaDoc, IdCCustoLinhaDoc) VALUES (?, ?, ?, ?, ?, ?)"),
+                {enc, num, prod, desc, qt, posto}, QStringLiteral("IdLinhaDoc"));
         };
         auto ordem = [&](qint32 idLinha, qint32 prod, qint32 idRota, const auto &lista) {
-            const qint32 op = inserir(db,
-                                      QStringLiteral("INSERT INTO OrdemProducao (CodOrdem, TipoDestOrdem, IdEntidade, IdLinhaDoc, "
-                                                     "IdProduto, EstadoOrdem, StatusOrdem, IdWFL, SetWorkOrdem, IdGrupo) "
-                                                     "VALUES (?, 2, ?, ?, ?, 1, 0, ?, 1, ?)"),
-                                      {QStringLiteral("OP %1/%2").arg(n).arg(idLinha), enc, idLinha, prod, idRota, grupo},
-                                      QStringLiteral("IdOrdem"));
+            const qint32 op =
+                inserir(db,
+                        QStringLiteral("INSERT INTO OrdemProducao (CodOrdem, TipoDestOrdem, IdEntidade, IdLinhaDoc, "
+                                       "IdProduto, EstadoOrdem, StatusOrdem, IdWFL, SetWorkOrdem, IdGrupo) "
+                                       "VALUES (?, 2, ?, ?, ?, 1, 0, ?, 1, ?)"),
+                        {QStringLiteral("OP %1/%2").arg(n).arg(idLinha), enc, idLinha, prod, idRota, grupo},
+                        QStringLiteral("IdOrdem"));
             if (grupo > 0)
                 db.Execute(QStringLiteral("INSERT INTO PrdGrupoDetail (IdGrupo, IdOrdem) VALUES (?, ?)"), {grupo, op});
-            const qint32 fase = inserir(db, QStringLiteral("INSERT INTO OrdemFase (IdOrdem, NumFase, DescFase, SituacaoFase) "
-                                                           "VALUES (?, 1, 'Corte e montagem', 1)"),
-                                        {op}, QStringLiteral("IdFase"));
+            const qint32 fase =
+                inserir(db,
+                        QStringLiteral("INSERT INTO OrdemFase (IdOrdem, NumFase, DescFase, SituacaoFase) "
+                                       "VALUES (?, 1, 'Corte e montagem', 1)"),
+                        {op}, QStringLiteral("IdFase"));
             // What the phase makes, into the finished-goods warehouse: a phase enters
             // production with its planned outputs.
-            db.Execute(QStringLiteral("INSERT INTO OrdemFase_Out (IdFase, NumFase, NumLinha, IdProduto, IdArmazem, Qt) "
-                                      "VALUES (?, 1, 1, ?, 2, (SELECT QuantLinhaDoc FROM LinhaDocumento WHERE IdLinhaDoc = ?))"),
+            db.Execute(QStringLiteral(
+                           "INSERT INTO OrdemFase_Out (IdFase, NumFase, NumLinha, IdProduto, IdArmazem, Qt) "
+                           "VALUES (?, 1, 1, ?, 2, (SELECT QuantLinhaDoc FROM LinhaDocumento WHERE IdLinhaDoc = ?))"),
                        {fase, prod, idLinha});
             for (const PecaDemo &p : lista)
-                db.Execute(QStringLiteral("INSERT INTO OrdemFase_In (IdFase, IdProduto, IdPeca, TipoFaseIN, QtuFaseIN, CompFaseIn, "
-                                          "LargFaseIn, AltuFaseIn, tCFaseIn, OrC1FaseIn, ObsIN) VALUES (?, ?, ?, 1, ?, ?, ?, 19, 2, 1, '')"),
-                           {fase, mdf, tipos.at(p.peca - 1), p.qt * n, p.comp, p.larg});
+                db.Execute(
+                    QStringLiteral(
+                        "INSERT INTO OrdemFase_In (IdFase, IdProduto, IdPeca, TipoFaseIN, QtuFaseIN, CompFaseIn, "
+                        "LargFaseIn, AltuFaseIn, tCFaseIn, OrC1FaseIn, ObsIN) VALUES (?, ?, ?, 1, ?, ?, ?, 19, 2, 1, "
+                        "'')"),
+                    {fase, mdf, tipos.at(p.peca - 1), p.qt * n, p.comp, p.larg});
         };
         const qint32 l1 = linha(1, roupeiro, QStringLiteral("Roupeiro 2 portas"), n, 0);
         linha(2, 0, QStringLiteral("Lacado branco mate"), 0, 0);
@@ -151,7 +168,7 @@ void SeedDemoProduction(Connection &db, const ContextoTrabalho &contexto)
         linha(4, puxador, QStringLiteral("Puxador 128 mm"), 4 * n, 0);
         ordem(l1, roupeiro, lacado, corpo);
         ordem(l3, comoda, pecas, gavetas);
-        return std::pair{enc, l1};
+        return std::pair {enc, l1};
     };
     auto enviar = [&](const std::function<bool(ClsProdItens &)> &envio) {
         ClsProdItens motor;
@@ -170,10 +187,11 @@ void SeedDemoProduction(Connection &db, const ContextoTrabalho &contexto)
     }
     {
         Transaction t(db);
-        const qint32 grupo = inserir(db,
-                                     QStringLiteral("INSERT INTO PrdGrupo (CodGrupo, DescGrupo, ActivoGrupo, ControloData) "
-                                                    "VALUES ('GRP 2026/1', 'Grupo de demonstração', 1, '2026-12-28')"),
-                                     {}, QStringLiteral("IdGrupo"));
+        const qint32 grupo =
+            inserir(db,
+                    QStringLiteral("INSERT INTO PrdGrupo (CodGrupo, DescGrupo, ActivoGrupo, ControloData) "
+                                   "VALUES ('GRP 2026/1', 'Grupo de demonstração', 1, '2026-12-28')"),
+                    {}, QStringLiteral("IdGrupo"));
         novaEncomenda(4, grupo);
         novaEncomenda(5, grupo);
         enviar([&](ClsProdItens &m) { return m.ColocarGrupo(grupo, prioridade); });

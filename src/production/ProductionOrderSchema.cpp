@@ -57,8 +57,9 @@ TableDef ordemFaseIn()
     AddColumns(t, ColumnType::Int, {"IdFase", "IdProduto", "IdPeca", "DocIDFaseIN"});
     t.SmallInt(s("TipoFaseIN"));
     AddColumns(t, ColumnType::Money, {"QtuFaseIN", "QtFaseIN", "QtGastaFaseIN"});
-    AddColumns(t, ColumnType::Float, {"CompFaseIn", "LargFaseIn", "AltuFaseIn", "tCFaseIn", "tLFaseIn", "tAFaseIn",
-                                       "OrC1FaseIn", "OrC2FaseIn", "OrL1FaseIn", "OrL2FaseIn"});
+    AddColumns(t, ColumnType::Float,
+               {"CompFaseIn", "LargFaseIn", "AltuFaseIn", "tCFaseIn", "tLFaseIn", "tAFaseIn", "OrC1FaseIn",
+                "OrC2FaseIn", "OrL1FaseIn", "OrL2FaseIn"});
     t.Text(s("ObsIN"), 500).Text(s("NotasFaseIn"), 50).Text(s("InfoFaseIn"), 50).Text(s("OrlaFaseIn"), 100);
     AddTextColumns(t, 100, {"Col1FaseIn", "Col2FaseIn", "Col3FaseIn", "Col4FaseIn", "Col5FaseIn"});
     t.Key({s("IdFaseIn")}).Index(s("IX_OrdemFase_In_Fase"), {s("IdFase")});
@@ -117,7 +118,11 @@ TableDef prdGrupo()
 // The pieces that cut lists name.
 TableDef tabPrdPeca()
 {
-    return TableDef(s("TabPrdPeca")).Identity(s("IdPeca")).Text(s("CodPeca"), 30).Text(s("DescPeca"), 100).Key({s("IdPeca")});
+    return TableDef(s("TabPrdPeca"))
+        .Identity(s("IdPeca"))
+        .Text(s("CodPeca"), 30)
+        .Text(s("DescPeca"), 100)
+        .Key({s("IdPeca")});
 }
 
 TableDef prdGrupoDetail()
@@ -155,9 +160,8 @@ void AddProductionOrderTables(SchemaCatalogue &catalogue)
         t.Text(s("Obs4Produto"), 50, true, s("''"));
     });
     // The customer orders and their lines, as far as sending reads them.
-    CompletaTabela(catalogue, s("Documento"), s("IdDocumento"), [](TableDef &t) {
-        t.Text(s("TxtNumDocumento"), 50).SmallInt(s("JaProcDoc")).Date(s("Registo"));
-    });
+    CompletaTabela(catalogue, s("Documento"), s("IdDocumento"),
+                   [](TableDef &t) { t.Text(s("TxtNumDocumento"), 50).SmallInt(s("JaProcDoc")).Date(s("Registo")); });
     CompletaTabela(catalogue, s("LinhaDocumento"), s("IdLinhaDoc"), [](TableDef &t) {
         AddColumns(t, ColumnType::Int, {"IdDocumento", "IdProduto", "IdCCustoLinhaDoc"});
         t.SmallInt(s("NumLinhaDoc")).Text(s("DesProduto"), 100).Money(s("QuantLinhaDoc")).Memo(s("ObsLinhaDoc"));

@@ -54,7 +54,8 @@ void AddPhaseLineTables(SchemaCatalogue &catalogue)
     });
     CompletaTabela(catalogue, s("OrdemFase_Pessoa"), s("IdFasePessoa"), [](TableDef &t) {
         AddColumns(t, ColumnType::Int, {"IdFase", "NumFase", "NumLinha", "TipoPessoa", "IdPessoa"});
-        AddColumns(t, ColumnType::Money, {"Tempo", "Quantidade", "TempoReal", "QuantidadeReal", "TempoTmp", "QuantidadeTmp"});
+        AddColumns(t, ColumnType::Money,
+                   {"Tempo", "Quantidade", "TempoReal", "QuantidadeReal", "TempoTmp", "QuantidadeTmp"});
         AddAuditColumns(t);
         t.Index(s("IX_OrdemFase_Pessoa_Fase"), {s("IdFase")});
     });

@@ -150,10 +150,7 @@ TableDef prdGrupo()
 
 TableDef documentoDataCarga()
 {
-    return TableDef(s("Documento"))
-        .Identity(s("IDDocumento"))
-        .Date(s("DataCarga"))
-        .Key({s("IDDocumento")});
+    return TableDef(s("Documento")).Identity(s("IDDocumento")).Date(s("DataCarga")).Key({s("IDDocumento")});
 }
 
 } // namespace

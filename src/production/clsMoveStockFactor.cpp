@@ -17,8 +17,8 @@ namespace {
 // " WHERE IdFase IN ( SELECT IdFase FROM OrdemFase WHERE IdOrdem = id)"
 QString fasesDaOrdem(qint32 idOrdem)
 {
-    return QStringLiteral(" WHERE IdFase IN (  SELECT IdFase FROM ") + TbOrdemFase + QStringLiteral(" WHERE IdOrdem = ")
-           + Id(idOrdem) + QStringLiteral(")");
+    return QStringLiteral(" WHERE IdFase IN (  SELECT IdFase FROM ") + TbOrdemFase +
+        QStringLiteral(" WHERE IdOrdem = ") + Id(idOrdem) + QStringLiteral(")");
 }
 
 } // namespace
@@ -28,19 +28,21 @@ bool clsMoveStockProducao::AplicaFactorOrdem(qint32 IdOrdem, double Factor)
     return ComErroProducao(QStringLiteral("Falha processar factor da ordem."), 6013, [&] {
         const QString f = Num(Factor);
         const QString fases = fasesDaOrdem(IdOrdem);
-        if (m_AdoST->Execute(QStringLiteral(" UPDATE ") + TbOrdemProducao + QStringLiteral(" SET EstadoOrdem = 1")
-                             + QStringLiteral(", DtConfirmacaoOrdem = ") + Motor(*m_AdoST).ServerDateText()
-                             + QStringLiteral(" , FactorOrdem = ") + f + QStringLiteral(" WHERE IdOrdem = ") + Id(IdOrdem))
-            != 1) {
+        if (m_AdoST->Execute(QStringLiteral(" UPDATE ") + TbOrdemProducao + QStringLiteral(" SET EstadoOrdem = 1") +
+                             QStringLiteral(", DtConfirmacaoOrdem = ") + Motor(*m_AdoST).ServerDateText() +
+                             QStringLiteral(" , FactorOrdem = ") + f + QStringLiteral(" WHERE IdOrdem = ") +
+                             Id(IdOrdem)) != 1) {
             m_MsgErro = QStringLiteral("Falha no acesso á tabela de ordens de produção!");
             return false;
         }
-        m_AdoST->Execute(QStringLiteral(" UPDATE ") + TbOrdemFase_In + QStringLiteral(" SET Qt = Qt * ") + f
-                         + QStringLiteral(" , QtuFaseIN = CASE WHEN FixaFaseIN =1 THEN QtuFaseIN ELSE QtuFaseIN * ") + f
-                         + QStringLiteral(" END ") + fases);
+        m_AdoST->Execute(QStringLiteral(" UPDATE ") + TbOrdemFase_In + QStringLiteral(" SET Qt = Qt * ") + f +
+                         QStringLiteral(" , QtuFaseIN = CASE WHEN FixaFaseIN =1 THEN QtuFaseIN ELSE QtuFaseIN * ") + f +
+                         QStringLiteral(" END ") + fases);
         m_AdoST->Execute(QStringLiteral(" UPDATE ") + TbOrdemFase_Out + QStringLiteral(" SET Qt = Qt * ") + f + fases);
-        m_AdoST->Execute(QStringLiteral(" UPDATE ") + TbOrdemFase_Equip + QStringLiteral(" SET Tempo = Tempo * ") + f + fases);
-        m_AdoST->Execute(QStringLiteral(" UPDATE ") + TbOrdemFase_Pessoa + QStringLiteral(" SET Tempo = Tempo * ") + f + fases);
+        m_AdoST->Execute(QStringLiteral(" UPDATE ") + TbOrdemFase_Equip + QStringLiteral(" SET Tempo = Tempo * ") + f +
+                         fases);
+        m_AdoST->Execute(QStringLiteral(" UPDATE ") + TbOrdemFase_Pessoa + QStringLiteral(" SET Tempo = Tempo * ") + f +
+                         fases);
         return refazSaidasEConsumos(IdOrdem);
     });
 }
@@ -51,28 +53,28 @@ bool clsMoveStockProducao::RetiraFactorOrdem(qint32 IdOrdem, double Factor)
         // "1.0 *" keeps SQLite from dividing whole numbers as integers.
         const QString f = Num(Factor);
         const QString fases = fasesDaOrdem(IdOrdem);
-        if (m_AdoST->Execute(QStringLiteral(" UPDATE ") + TbOrdemProducao + QStringLiteral(" SET  DtConfirmacaoOrdem = '' ")
-                             + QStringLiteral(" WHERE IdOrdem = ") + Id(IdOrdem))
-            < 1) {
+        if (m_AdoST->Execute(QStringLiteral(" UPDATE ") + TbOrdemProducao +
+                             QStringLiteral(" SET  DtConfirmacaoOrdem = '' ") + QStringLiteral(" WHERE IdOrdem = ") +
+                             Id(IdOrdem)) < 1) {
             m_MsgErro = QStringLiteral("Falha ao limpar data de confirmação da ordem.");
             return false;
         }
-        if (m_AdoST->Execute(QStringLiteral(" UPDATE ") + TbOrdemFase_In + QStringLiteral(" SET Qt = 1.0 * Qt / ") + f
-                             + QStringLiteral(" , QtuFaseIN = CASE WHEN FixaFaseIn = 1 THEN QtuFaseIN ELSE 1.0 * QtuFaseIN / ")
-                             + f + QStringLiteral(" END ") + fases)
-            < 1) {
+        if (m_AdoST->Execute(
+                QStringLiteral(" UPDATE ") + TbOrdemFase_In + QStringLiteral(" SET Qt = 1.0 * Qt / ") + f +
+                QStringLiteral(" , QtuFaseIN = CASE WHEN FixaFaseIn = 1 THEN QtuFaseIN ELSE 1.0 * QtuFaseIN / ") + f +
+                QStringLiteral(" END ") + fases) < 1) {
             m_MsgErro = QStringLiteral("Falha no acesso á tabela de entradas!");
             return false;
         }
-        if (m_AdoST->Execute(QStringLiteral(" UPDATE ") + TbOrdemFase_Out + QStringLiteral(" SET Qt = 1.0 * Qt / ") + f + fases)
-            < 1) {
+        if (m_AdoST->Execute(QStringLiteral(" UPDATE ") + TbOrdemFase_Out + QStringLiteral(" SET Qt = 1.0 * Qt / ") +
+                             f + fases) < 1) {
             m_MsgErro = QStringLiteral("Falha no acesso á tabela de saídas!");
             return false;
         }
-        m_AdoST->Execute(QStringLiteral(" UPDATE ") + TbOrdemFase_Equip + QStringLiteral(" SET Tempo = 1.0 * Tempo / ") + f
-                         + fases);
-        m_AdoST->Execute(QStringLiteral(" UPDATE ") + TbOrdemFase_Pessoa + QStringLiteral(" SET Tempo = 1.0 * Tempo / ") + f
-                         + fases);
+        m_AdoST->Execute(QStringLiteral(" UPDATE ") + TbOrdemFase_Equip +
+                         QStringLiteral(" SET Tempo = 1.0 * Tempo / ") + f + fases);
+        m_AdoST->Execute(QStringLiteral(" UPDATE ") + TbOrdemFase_Pessoa +
+                         QStringLiteral(" SET Tempo = 1.0 * Tempo / ") + f + fases);
         return refazSaidasEConsumos(IdOrdem);
     });
 }
@@ -95,20 +97,21 @@ bool clsMoveStockProducao::refazSaidasEConsumos(qint32 IdOrdem)
 bool clsMoveStockProducao::GeraSaidasFinais(qint32 IdOrdem)
 {
     return ComErroProducao(QStringLiteral("Falha ao actualizar saídas finais."), 6011, [&] {
-        m_AdoST->Execute(QStringLiteral(" DELETE FROM ") + TbOrdemSaidas_Finais + QStringLiteral(" WHERE IdOrdem = ")
-                         + Id(IdOrdem));
+        m_AdoST->Execute(QStringLiteral(" DELETE FROM ") + TbOrdemSaidas_Finais + QStringLiteral(" WHERE IdOrdem = ") +
+                         Id(IdOrdem));
         const QString d = DataSQL(m_Contexto.DataTrabalho);
         // The order's filter stands in WHERE, so that only its phases are grouped.
         const int linhas = m_AdoST->Execute(
-            QStringLiteral(" INSERT INTO ") + TbOrdemSaidas_Finais
-            + QStringLiteral(" ( IdOrdem, IdProduto, Qt, Registo, ControloData, ControloUser ) ")
-            + QStringLiteral(" SELECT FF.IdOrdem, FFO.IdProduto, Sum(FFO.Qt - FFO.QtConsumida) as QTT, ")
-            + QStringLiteral(" Max(") + d + QStringLiteral(") As DtReg, ") + QStringLiteral(" Max(") + d
-            + QStringLiteral(") As DtCtr, ") + QStringLiteral(" Max(") + Utilizador() + QStringLiteral(") As CtrUsr ")
-            + QStringLiteral(" FROM ") + TbOrdemFase + QStringLiteral(" AS FF ") + QStringLiteral(" LEFT JOIN ")
-            + TbOrdemFase_Out + QStringLiteral(" AS FFO ON FF.IdFase = FFO.IdFase ") + QStringLiteral(" WHERE FF.IdOrdem = ")
-            + Id(IdOrdem) + QStringLiteral(" GROUP BY FF.IdOrdem, FFO.IdProduto ")
-            + QStringLiteral(" HAVING Sum(FFO.Qt - FFO.QtConsumida) > 0 "));
+            QStringLiteral(" INSERT INTO ") + TbOrdemSaidas_Finais +
+            QStringLiteral(" ( IdOrdem, IdProduto, Qt, Registo, ControloData, ControloUser ) ") +
+            QStringLiteral(" SELECT FF.IdOrdem, FFO.IdProduto, Sum(FFO.Qt - FFO.QtConsumida) as QTT, ") +
+            QStringLiteral(" Max(") + d + QStringLiteral(") As DtReg, ") + QStringLiteral(" Max(") + d +
+            QStringLiteral(") As DtCtr, ") + QStringLiteral(" Max(") + Utilizador() + QStringLiteral(") As CtrUsr ") +
+            QStringLiteral(" FROM ") + TbOrdemFase + QStringLiteral(" AS FF ") + QStringLiteral(" LEFT JOIN ") +
+            TbOrdemFase_Out + QStringLiteral(" AS FFO ON FF.IdFase = FFO.IdFase ") +
+            QStringLiteral(" WHERE FF.IdOrdem = ") + Id(IdOrdem) +
+            QStringLiteral(" GROUP BY FF.IdOrdem, FFO.IdProduto ") +
+            QStringLiteral(" HAVING Sum(FFO.Qt - FFO.QtConsumida) > 0 "));
         return linhas > 0;
     });
 }
@@ -116,28 +119,27 @@ bool clsMoveStockProducao::GeraSaidasFinais(qint32 IdOrdem)
 bool clsMoveStockProducao::RegistaConsumosInternos(qint32 IdOrdem)
 {
     return ComErroProducao(QStringLiteral("Falha registar consumos internos."), 6012, [&] {
-        const QString fases = QStringLiteral(" SELECT IdFase FROM ") + TbOrdemFase + QStringLiteral(" WHERE IdOrdem = ")
-                              + Id(IdOrdem);
-        m_AdoST->Execute(QStringLiteral(" UPDATE ") + TbOrdemFase_Out + QStringLiteral(" SET QtConsumida = 0 ")
-                         + QStringLiteral(" WHERE IdFase IN ( ") + fases + QStringLiteral(" ) "));
+        const QString fases =
+            QStringLiteral(" SELECT IdFase FROM ") + TbOrdemFase + QStringLiteral(" WHERE IdOrdem = ") + Id(IdOrdem);
+        m_AdoST->Execute(QStringLiteral(" UPDATE ") + TbOrdemFase_Out + QStringLiteral(" SET QtConsumida = 0 ") +
+                         QStringLiteral(" WHERE IdFase IN ( ") + fases + QStringLiteral(" ) "));
         Recordset rs = m_AdoST->Query(
-            QStringLiteral(" SELECT FFI.Idproduto, P.Refproduto,  Sum(FFI.Qt) as TotalInterno, FFI.Origem ")
-            + QStringLiteral(" FROM ") + TbOrdemFase_In + QStringLiteral(" AS FFI ") + QStringLiteral(" LEFT JOIN ")
-            + TbProduto + QStringLiteral(" AS P ON FFI.Idproduto = P.IdProduto ")
-            + QStringLiteral(" WHERE FFI.Origem > 0 AND FFI.IdFase IN ( ") + fases + QStringLiteral(" ) ")
-            + QStringLiteral(" GROUP BY FFI.IdProduto, P.RefProduto, FFI.Origem "));
+            QStringLiteral(" SELECT FFI.Idproduto, P.Refproduto,  Sum(FFI.Qt) as TotalInterno, FFI.Origem ") +
+            QStringLiteral(" FROM ") + TbOrdemFase_In + QStringLiteral(" AS FFI ") + QStringLiteral(" LEFT JOIN ") +
+            TbProduto + QStringLiteral(" AS P ON FFI.Idproduto = P.IdProduto ") +
+            QStringLiteral(" WHERE FFI.Origem > 0 AND FFI.IdFase IN ( ") + fases + QStringLiteral(" ) ") +
+            QStringLiteral(" GROUP BY FFI.IdProduto, P.RefProduto, FFI.Origem "));
         for (; !rs.IsEOF(); rs.MoveNext()) {
             const QString t = TextoParaValor(rs.Text(QStringLiteral("TotalInterno"))).ToString();
             const QString origem = Id(rs.Int(QStringLiteral("Origem")));
             // The origin phase must plan at least what its later phases take of it.
-            if (m_AdoST->Execute(QStringLiteral(" UPDATE ") + TbOrdemFase_Out + QStringLiteral(" SET QtConsumida = ") + t
-                                 + QStringLiteral(" WHERE NumFase = ") + origem + QStringLiteral(" AND ")
-                                 + R4(QStringLiteral("Qt")) + QStringLiteral(" >= ") + t
-                                 + QStringLiteral(" AND IdProduto = ") + Id(rs.Int(QStringLiteral("Idproduto")))
-                                 + QStringLiteral(" AND IdFase IN ( ") + fases + QStringLiteral(" ) "))
-                < 1) {
-                m_MsgErro = QStringLiteral("Excesso de Consumo Interno no Produto [")
-                            + rs.Text(QStringLiteral("Refproduto")).trimmed() + QStringLiteral("] Na FASE Nº") + origem;
+            if (m_AdoST->Execute(QStringLiteral(" UPDATE ") + TbOrdemFase_Out + QStringLiteral(" SET QtConsumida = ") +
+                                 t + QStringLiteral(" WHERE NumFase = ") + origem + QStringLiteral(" AND ") +
+                                 R4(QStringLiteral("Qt")) + QStringLiteral(" >= ") + t +
+                                 QStringLiteral(" AND IdProduto = ") + Id(rs.Int(QStringLiteral("Idproduto"))) +
+                                 QStringLiteral(" AND IdFase IN ( ") + fases + QStringLiteral(" ) ")) < 1) {
+                m_MsgErro = QStringLiteral("Excesso de Consumo Interno no Produto [") +
+                    rs.Text(QStringLiteral("Refproduto")).trimmed() + QStringLiteral("] Na FASE Nº") + origem;
                 return false;
             }
         }

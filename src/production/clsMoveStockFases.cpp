@@ -27,9 +27,9 @@ const QString SituacaoNaoPermite = QStringLiteral("FASE EM SITUAÇÃO QUE NÃO L
 
 // --- One phase ---------------------------------------------------------------------------------
 
-bool clsMoveStockProducao::MudaSituacaoFase(qint32 EstadoOrdem, qint32 SituacaoActual, qint32 NovaSituacao, qint32 NumFase,
-                                    qint32 IdFase, qint32 IdOrdem, const QDate &Data, bool Interno,
-                                    bool ValorizacaoOpcional)
+bool clsMoveStockProducao::MudaSituacaoFase(qint32 EstadoOrdem, qint32 SituacaoActual, qint32 NovaSituacao,
+                                            qint32 NumFase, qint32 IdFase, qint32 IdOrdem, const QDate &Data,
+                                            bool Interno, bool ValorizacaoOpcional)
 {
     return ComErroProducao(QStringLiteral("Falhar ao alterar situação da fase."), 6007, [&] {
         m_DATA = Data.toString(QStringLiteral("yyyy-MM-dd"));
@@ -43,9 +43,7 @@ bool clsMoveStockProducao::MudaSituacaoFase(qint32 EstadoOrdem, qint32 SituacaoA
         }
         bool ok = true;
         switch (SituacaoActual) {
-        case 0:
-            ok = NovaSituacao == 1 && ReservaParaProducao(IdFase);
-            break;
+        case 0: ok = NovaSituacao == 1 && ReservaParaProducao(IdFase); break;
         case 1:
             if (NovaSituacao == 0 || NovaSituacao == 3) {
                 ok = AnulaReservaProducao(IdFase);
@@ -64,11 +62,8 @@ bool clsMoveStockProducao::MudaSituacaoFase(qint32 EstadoOrdem, qint32 SituacaoA
                 ok = fechaFase(IdOrdem, IdFase, NovaSituacao, Interno, ValorizacaoOpcional);
             }
             break;
-        case 5:
-            ok = NovaSituacao == 2 && ReservaParaProducao(IdFase) && entraEmProducao(IdOrdem, IdFase);
-            break;
-        default:
-            break;
+        case 5: ok = NovaSituacao == 2 && ReservaParaProducao(IdFase) && entraEmProducao(IdOrdem, IdFase); break;
+        default: break;
         }
         if (!Interno)
             RaiseOnExecute(QStringLiteral("Actualizar Situaçao da Fase."));
@@ -96,17 +91,17 @@ bool clsMoveStockProducao::saiDeProducao(qint32 IdOrdem, qint32 IdFase, bool Int
     if (!RetiraFaseProducao())
         return false;
     // With no other phase still launched or scheduled, the order leaves production too.
-    if (!Interno
-        && m_AdoST->Execute(QStringLiteral("UPDATE ") + TbOrdemFase + QStringLiteral(" Set Registo = Registo ")
-                            + QStringLiteral(" WHERE IdOrdem = ") + Id(IdOrdem) + QStringLiteral(" AND IdFase <> ")
-                            + Id(IdFase) + QStringLiteral(" AND SituacaoFase IN (0, 1) "))
-               == 0)
-        m_AdoST->Execute(QStringLiteral("UPDATE ") + TbOrdemProducao + QStringLiteral(" SET EstadoOrdem = 1 ")
-                         + QStringLiteral(" WHERE IdOrdem = ") + Id(IdOrdem));
+    if (!Interno &&
+        m_AdoST->Execute(QStringLiteral("UPDATE ") + TbOrdemFase + QStringLiteral(" Set Registo = Registo ") +
+                         QStringLiteral(" WHERE IdOrdem = ") + Id(IdOrdem) + QStringLiteral(" AND IdFase <> ") +
+                         Id(IdFase) + QStringLiteral(" AND SituacaoFase IN (0, 1) ")) == 0)
+        m_AdoST->Execute(QStringLiteral("UPDATE ") + TbOrdemProducao + QStringLiteral(" SET EstadoOrdem = 1 ") +
+                         QStringLiteral(" WHERE IdOrdem = ") + Id(IdOrdem));
     return true;
 }
 
-bool clsMoveStockProducao::fechaFase(qint32 IdOrdem, qint32 IdFase, qint32 NovaSituacao, bool Interno, bool ValorizacaoOpcional)
+bool clsMoveStockProducao::fechaFase(qint32 IdOrdem, qint32 IdFase, qint32 NovaSituacao, bool Interno,
+                                     bool ValorizacaoOpcional)
 {
     if (!Interno)
         RaiseOnBeginDetail(5);
@@ -117,34 +112,31 @@ bool clsMoveStockProducao::fechaFase(qint32 IdOrdem, qint32 IdFase, qint32 NovaS
     if (!ValorizaFase(IdOrdem, IdFase, NovaSituacao == 5 && !ValorizacaoOpcional))
         return false;
     RaiseOnExecuteDetail(QStringLiteral("Registar data da Produção"));
-    if (m_AdoST->Execute(QStringLiteral(" UPDATE ") + TbOrdemFase + QStringLiteral(" SET DtRealFimfase = ") + Texto(m_DATA)
-                         + QStringLiteral(" WHERE IdFase = ") + Id(IdFase))
-        != 1) {
+    if (m_AdoST->Execute(QStringLiteral(" UPDATE ") + TbOrdemFase + QStringLiteral(" SET DtRealFimfase = ") +
+                         Texto(m_DATA) + QStringLiteral(" WHERE IdFase = ") + Id(IdFase)) != 1) {
         m_MsgErro = QStringLiteral("FALHA AO ACTUALIZAR DATA CONCLUSÃO FASE");
         return false;
     }
     if (Interno)
         return true;
-    const QString ordemDaFase = QStringLiteral(" (SELECT IdOrdem FROM ") + TbOrdemFase + QStringLiteral(" WHERE IdFase = ")
-                                + Id(IdFase) + QStringLiteral(")");
-    if (m_AdoST->Execute(QStringLiteral(" UPDATE ") + TbOrdemFase + QStringLiteral(" SET ObsFase = ObsFase ")
-                         + QStringLiteral(" WHERE IdOrdem IN ") + ordemDaFase
-                         + QStringLiteral(" AND SituacaoFase IN (0,1,2,4) AND IdFase <> ") + Id(IdFase))
-        > 0)
+    const QString ordemDaFase = QStringLiteral(" (SELECT IdOrdem FROM ") + TbOrdemFase +
+        QStringLiteral(" WHERE IdFase = ") + Id(IdFase) + QStringLiteral(")");
+    if (m_AdoST->Execute(QStringLiteral(" UPDATE ") + TbOrdemFase + QStringLiteral(" SET ObsFase = ObsFase ") +
+                         QStringLiteral(" WHERE IdOrdem IN ") + ordemDaFase +
+                         QStringLiteral(" AND SituacaoFase IN (0,1,2,4) AND IdFase <> ") + Id(IdFase)) > 0)
         return true;
     // The last open phase closed: the order is concluded (no audit row here).
-    if (m_AdoST->Execute(QStringLiteral(" UPDATE ") + TbOrdemProducao + QStringLiteral(" SET EstadoOrdem = 5 ")
-                         + QStringLiteral(", DtFimOrdem = ") + Motor(*m_AdoST).ServerDateText()
-                         + QStringLiteral(" WHERE IdOrdem IN ") + ordemDaFase)
-        != 1) {
+    if (m_AdoST->Execute(QStringLiteral(" UPDATE ") + TbOrdemProducao + QStringLiteral(" SET EstadoOrdem = 5 ") +
+                         QStringLiteral(", DtFimOrdem = ") + Motor(*m_AdoST).ServerDateText() +
+                         QStringLiteral(" WHERE IdOrdem IN ") + ordemDaFase) != 1) {
         m_MsgErro = QStringLiteral("FALHA AO ACTUALIZAR ESTADO ORDEM");
         return false;
     }
     return true;
 }
 
-bool clsMoveStockProducao::ValidaMudancaSituacao(qint32 EstadoOrdem, qint32 IdOrdem, qint32 SituacaoActual, qint32 NovaSituacao,
-                                         qint32 NumFase)
+bool clsMoveStockProducao::ValidaMudancaSituacao(qint32 EstadoOrdem, qint32 IdOrdem, qint32 SituacaoActual,
+                                                 qint32 NovaSituacao, qint32 NumFase)
 {
     return ComErroProducao(QStringLiteral("Falhar ao alterar situação da fase."), 6008, [&] {
         m_MsgErro.clear();
@@ -185,13 +177,13 @@ bool clsMoveStockProducao::TemFasesDependentes(qint16 Nivel, qint32 NumFase, qin
     // is refused with the error's text rather than let through.
     ComErroProducao(QStringLiteral("Falha pesquisar dependências."), 6014, [&] {
         Recordset rs = m_AdoST->Query(
-            QStringLiteral(" SELECT ") + TbOrdemFase_In + QStringLiteral(".IdFase FROM ") + TbOrdemFase_In
-            + QStringLiteral(" LEFT JOIN ") + TbOrdemFase + QStringLiteral(" ON ") + TbOrdemFase_In + QStringLiteral(".IdFase = ")
-            + TbOrdemFase + QStringLiteral(".IdFase ") + QStringLiteral(" WHERE ") + TbOrdemFase_In
-            + QStringLiteral(".Origem = ") + Id(NumFase) + QStringLiteral(" AND ") + TbOrdemFase
-            + QStringLiteral(".SituacaoFase >= ") + Id(Nivel) + QStringLiteral(" AND ") + TbOrdemFase_In
-            + QStringLiteral(".IdFase IN  (") + QStringLiteral(" SELECT IdFase FROM ") + TbOrdemFase
-            + QStringLiteral(" WHERE IdOrdem = ") + Id(IdOrdem) + QStringLiteral(") "));
+            QStringLiteral(" SELECT ") + TbOrdemFase_In + QStringLiteral(".IdFase FROM ") + TbOrdemFase_In +
+            QStringLiteral(" LEFT JOIN ") + TbOrdemFase + QStringLiteral(" ON ") + TbOrdemFase_In +
+            QStringLiteral(".IdFase = ") + TbOrdemFase + QStringLiteral(".IdFase ") + QStringLiteral(" WHERE ") +
+            TbOrdemFase_In + QStringLiteral(".Origem = ") + Id(NumFase) + QStringLiteral(" AND ") + TbOrdemFase +
+            QStringLiteral(".SituacaoFase >= ") + Id(Nivel) + QStringLiteral(" AND ") + TbOrdemFase_In +
+            QStringLiteral(".IdFase IN  (") + QStringLiteral(" SELECT IdFase FROM ") + TbOrdemFase +
+            QStringLiteral(" WHERE IdOrdem = ") + Id(IdOrdem) + QStringLiteral(") "));
         tem = !rs.IsEmpty();
         if (tem)
             m_MsgErro = QStringLiteral("SAÍDAS DESTA FASE SÃO ENTRADAS DE FASE(S) SEGUINTE(S).");
@@ -207,9 +199,9 @@ namespace {
 // The phase's external stock inputs with a quantity planned.
 QString entradasExternas(qint32 idFase)
 {
-    return QStringLiteral(" SELECT IdProduto, IdArmazem, Qt, QtReal ") + QStringLiteral(" FROM ") + TbOrdemFase_In
-           + QStringLiteral(" WHERE Origem = 0 AND Qt > 0 AND IdFase = ") + Id(idFase)
-           + QStringLiteral(" AND ABS(NCatFaseIn) = 0 AND ABS(OffStFaseIN) = 0 ");
+    return QStringLiteral(" SELECT IdProduto, IdArmazem, Qt, QtReal ") + QStringLiteral(" FROM ") + TbOrdemFase_In +
+        QStringLiteral(" WHERE Origem = 0 AND Qt > 0 AND IdFase = ") + Id(idFase) +
+        QStringLiteral(" AND ABS(NCatFaseIn) = 0 AND ABS(OffStFaseIN) = 0 ");
 }
 
 } // namespace
@@ -230,7 +222,8 @@ bool clsMoveStockProducao::AnulaReservaProducao(qint32 IdFase)
     return ok;
 }
 
-bool clsMoveStockProducao::movePorEntradas(qint32 IdFase, int sinal, const QString &falha, const QString &contexto, qint16 passo)
+bool clsMoveStockProducao::movePorEntradas(qint32 IdFase, int sinal, const QString &falha, const QString &contexto,
+                                           qint16 passo)
 {
     return ComErroProducao(contexto, passo, [&] {
         m_FaseControlo = IdFase;
@@ -239,7 +232,8 @@ bool clsMoveStockProducao::movePorEntradas(qint32 IdFase, int sinal, const QStri
         for (; !rs.IsEOF(); rs.MoveNext()) {
             m_Produto = qint32(rs.Int(QStringLiteral("IdProduto")));
             m_ArmazemID = qint32(rs.Int(QStringLiteral("IdArmazem")));
-            const Currency aberto = TextoParaValor(rs.Text(QStringLiteral("Qt"))) - TextoParaValor(rs.Text(QStringLiteral("QtReal")));
+            const Currency aberto =
+                TextoParaValor(rs.Text(QStringLiteral("Qt"))) - TextoParaValor(rs.Text(QStringLiteral("QtReal")));
             if (aberto <= Currency())
                 continue;
             // A failed line does not stop the others; the caller rolls back on false.
@@ -259,13 +253,12 @@ bool clsMoveStockProducao::moveQuantidadeProduto(const QString &coluna, int sina
     // Taking off never leaves the shared figure below zero.
     const QString guarda = sinal < 0 ? QStringLiteral(" AND ") + R4(coluna) + QStringLiteral(" >= ") + q : QString();
     const QString op = sinal < 0 ? QStringLiteral(" - ") : QStringLiteral(" + ");
-    const int linhas = m_AdoST->Execute(QStringLiteral(" UPDATE ") + TbProduto + QStringLiteral(" SET ") + coluna
-                                        + QStringLiteral(" = ") + coluna + op + q + QStringLiteral(" WHERE IdProduto = ")
-                                        + Id(m_Produto) + guarda)
-                       + m_AdoST->Execute(QStringLiteral(" UPDATE ") + TbArmProd + QStringLiteral(" SET ") + coluna
-                                          + QStringLiteral(" = ") + coluna + op + q
-                                          + QStringLiteral(" WHERE Idproduto = ") + Id(m_Produto)
-                                          + QStringLiteral(" AND IdArmazem = ") + Id(m_ArmazemID) + guarda);
+    const int linhas = m_AdoST->Execute(QStringLiteral(" UPDATE ") + TbProduto + QStringLiteral(" SET ") + coluna +
+                                        QStringLiteral(" = ") + coluna + op + q +
+                                        QStringLiteral(" WHERE IdProduto = ") + Id(m_Produto) + guarda) +
+        m_AdoST->Execute(QStringLiteral(" UPDATE ") + TbArmProd + QStringLiteral(" SET ") + coluna +
+                         QStringLiteral(" = ") + coluna + op + q + QStringLiteral(" WHERE Idproduto = ") +
+                         Id(m_Produto) + QStringLiteral(" AND IdArmazem = ") + Id(m_ArmazemID) + guarda);
     return linhas == 2;
 }
 
@@ -276,10 +269,10 @@ bool clsMoveStockProducao::AnulaRestanteEmProducao(qint32 IdFase)
         bool ok = true;
         // Each output line gives its own remainder, also where two lines share a product
         // and warehouse.
-        Recordset rs = m_AdoST->Query(QStringLiteral(" SELECT IdProduto, IdArmazem, ( Qt - QtReal) AS Quantidade ")
-                                      + QStringLiteral(" FROM ") + TbOrdemFase_Out + QStringLiteral(" WHERE IdFase = ")
-                                      + Id(IdFase) + QStringLiteral(" AND ") + R4(QStringLiteral("Qt - QtReal"))
-                                      + QStringLiteral(" > 0 "));
+        Recordset rs = m_AdoST->Query(QStringLiteral(" SELECT IdProduto, IdArmazem, ( Qt - QtReal) AS Quantidade ") +
+                                      QStringLiteral(" FROM ") + TbOrdemFase_Out + QStringLiteral(" WHERE IdFase = ") +
+                                      Id(IdFase) + QStringLiteral(" AND ") + R4(QStringLiteral("Qt - QtReal")) +
+                                      QStringLiteral(" > 0 "));
         for (; !rs.IsEOF(); rs.MoveNext()) {
             m_Produto = qint32(rs.Int(QStringLiteral("IdProduto")));
             m_ArmazemID = qint32(rs.Int(QStringLiteral("IdArmazem")));
@@ -310,8 +303,10 @@ bool clsMoveStockProducao::ValorizaFase(qint32 IdOrdem, qint32 IdFase, bool Valo
             QString codigo;
             qint16 operacao;
         } passos[] = {
-            {"Carregar informação para valorizar saídas.", "Valorizar consumos na produção.", ConfigGlobal().DocOutVal(), 1},
-            {"Carregar informação para valorizar entradas.", "Valorizar material produzido.", ConfigGlobal().DocInVal(), 2},
+            {"Carregar informação para valorizar saídas.", "Valorizar consumos na produção.",
+             ConfigGlobal().DocOutVal(), 1},
+            {"Carregar informação para valorizar entradas.", "Valorizar material produzido.", ConfigGlobal().DocInVal(),
+             2},
         };
         for (const auto &p : passos) {
             RaiseOnExecuteDetail(QString::fromUtf8(p.carregar));
@@ -322,8 +317,8 @@ bool clsMoveStockProducao::ValorizaFase(qint32 IdOrdem, qint32 IdFase, bool Valo
             RaiseOnExecuteDetail(QString::fromUtf8(p.valorizar));
             Currency nada;
             // Nothing to value counts as done unless the valuation is obligatory.
-            if (!doc.GeraDocumentoProducao(tipo, IdOrdem, IdFase, p.operacao, nada)
-                && (!doc.FalhaValorizar() || ValorizacaoObrigatoria)) {
+            if (!doc.GeraDocumentoProducao(tipo, IdOrdem, IdFase, p.operacao, nada) &&
+                (!doc.FalhaValorizar() || ValorizacaoObrigatoria)) {
                 m_MsgErro = doc.MsgErro();
                 return false;
             }
@@ -335,11 +330,10 @@ bool clsMoveStockProducao::ValorizaFase(qint32 IdOrdem, qint32 IdFase, bool Valo
 bool clsMoveStockProducao::ActualizaSituacaoFase(qint32 Situacao, qint32 Id, bool PorOrdem)
 {
     return ComErroProducao(QStringLiteral("Falhar ao actualizar situação na fase."), 6004, [&] {
-        return m_AdoST->Execute(QStringLiteral(" UPDATE ") + TbOrdemFase + QStringLiteral(" SET SituacaoFase = ")
-                                + StockSql::Id(Situacao)
-                                + (PorOrdem ? QStringLiteral(" WHERE IdOrdem = ") : QStringLiteral(" WHERE IdFase = "))
-                                + StockSql::Id(Id))
-               > 0;
+        return m_AdoST->Execute(QStringLiteral(" UPDATE ") + TbOrdemFase + QStringLiteral(" SET SituacaoFase = ") +
+                                StockSql::Id(Situacao) +
+                                (PorOrdem ? QStringLiteral(" WHERE IdOrdem = ") : QStringLiteral(" WHERE IdFase = ")) +
+                                StockSql::Id(Id)) > 0;
     });
 }
 
@@ -347,9 +341,9 @@ bool clsMoveStockProducao::ActualizaSituacaoFase(qint32 Situacao, qint32 Id, boo
 
 bool clsMoveStockProducao::AgendarTodasFases(qint32 &IdOrdem)
 {
-    Recordset rs = m_AdoST->Query(QStringLiteral("SELECT Numfase, IdFase, SituacaoFase ") + QStringLiteral("FROM ")
-                                  + TbOrdemFase + QStringLiteral(" WHERE IdOrdem = ") + Id(IdOrdem)
-                                  + QStringLiteral(" ORDER BY NumFase "));
+    Recordset rs =
+        m_AdoST->Query(QStringLiteral("SELECT Numfase, IdFase, SituacaoFase ") + QStringLiteral("FROM ") + TbOrdemFase +
+                       QStringLiteral(" WHERE IdOrdem = ") + Id(IdOrdem) + QStringLiteral(" ORDER BY NumFase "));
     if (rs.IsEmpty()) {
         m_MsgErro = QStringLiteral("ORDEM DE PRODUÇÃO SEM FASES DEFINIDAS");
         return false;
@@ -359,11 +353,11 @@ bool clsMoveStockProducao::AgendarTodasFases(qint32 &IdOrdem)
 
 bool clsMoveStockProducao::MudaAgendadasLancadas(qint32 &IdOrdem)
 {
-    const int agendadas = m_AdoST->Execute(QStringLiteral("UPDATE ") + TbOrdemFase + QStringLiteral(" SET Registo = Registo ")
-                                           + QStringLiteral(" WHERE IdOrdem = ") + Id(IdOrdem)
-                                           + QStringLiteral(" AND SituacaoFase = 1 "));
-    Recordset rs = m_AdoST->Query(QStringLiteral("SELECT NumFase, IdFase, SituacaoFase FROM ") + TbOrdemFase
-                                  + QStringLiteral(" WHERE IdOrdem = ") + Id(IdOrdem));
+    const int agendadas =
+        m_AdoST->Execute(QStringLiteral("UPDATE ") + TbOrdemFase + QStringLiteral(" SET Registo = Registo ") +
+                         QStringLiteral(" WHERE IdOrdem = ") + Id(IdOrdem) + QStringLiteral(" AND SituacaoFase = 1 "));
+    Recordset rs = m_AdoST->Query(QStringLiteral("SELECT NumFase, IdFase, SituacaoFase FROM ") + TbOrdemFase +
+                                  QStringLiteral(" WHERE IdOrdem = ") + Id(IdOrdem));
     if (rs.IsEmpty())
         return true;
     if (rs.RecordCount() != agendadas) {
@@ -379,7 +373,7 @@ bool clsMoveStockProducao::cadaFase(Recordset &rs, qint32 IdOrdem, qint32 nova)
     bool ok = true;
     for (; ok && !rs.IsEOF(); rs.MoveNext())
         ok = MudaSituacaoFase(1, qint32(rs.Int(QStringLiteral("SituacaoFase"))), nova,
-                              qint32(rs.Int(QStringLiteral("NumFase"))), qint32(rs.Int(QStringLiteral("IdFase"))), IdOrdem,
-                              m_Contexto.DataTrabalho, false, false);
+                              qint32(rs.Int(QStringLiteral("NumFase"))), qint32(rs.Int(QStringLiteral("IdFase"))),
+                              IdOrdem, m_Contexto.DataTrabalho, false, false);
     return ok;
 }

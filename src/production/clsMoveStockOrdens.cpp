@@ -35,7 +35,8 @@ QString fasesDaOrdem(qint32 idOrdem)
 } // namespace
 
 bool clsMoveStockProducao::MudaEstadoOrdem(qint32 EstadoActual, qint32 NovoEstado, qint32 IdOrdem, double Factor,
-                                   const QDate &Data, bool ValorizacaoOpcional, bool SemControlo, bool IgnorarEnvio)
+                                           const QDate &Data, bool ValorizacaoOpcional, bool SemControlo,
+                                           bool IgnorarEnvio)
 {
     return ComErroProducao(QStringLiteral("Falhar ao mudar o estado da ordem."), 6003, [&] {
         if (SemControlo)
@@ -57,7 +58,7 @@ bool clsMoveStockProducao::MudaEstadoOrdem(qint32 EstadoActual, qint32 NovoEstad
 }
 
 bool clsMoveStockProducao::efeitosTransicao(qint32 EstadoActual, qint32 NovoEstado, qint32 IdOrdem, double Factor,
-                                    const QDate &Data, bool ValorizacaoOpcional)
+                                            const QDate &Data, bool ValorizacaoOpcional)
 {
     const int par = EstadoActual * 10 + NovoEstado;
     switch (par) {
@@ -92,8 +93,7 @@ bool clsMoveStockProducao::efeitosTransicao(qint32 EstadoActual, qint32 NovoEsta
         if (!RetiraFactorOrdem(IdOrdem, Factor))
             return false;
         return ActualizaSituacaoFase(0, IdOrdem, true);
-    case 32:
-        return cancelaFasesEmProducao(IdOrdem);
+    case 32: return cancelaFasesEmProducao(IdOrdem);
     case 35:
     case 36:
         RaiseOnExecute(QStringLiteral("Valorizar as Fases de Produção."));
@@ -102,15 +102,14 @@ bool clsMoveStockProducao::efeitosTransicao(qint32 EstadoActual, qint32 NovoEsta
     case 53:
         RaiseOnExecute(QStringLiteral("Recolocar as Fases em Produção."));
         return mudaFasesDaOrdem(EstadoActual, NovoEstado, IdOrdem, Data, ValorizacaoOpcional);
-    default:
-        return true;
+    default: return true;
     }
 }
 
 bool clsMoveStockProducao::cancelaFasesEmProducao(qint32 IdOrdem)
 {
-    Recordset rs = m_AdoST->Query(QStringLiteral(" SELECT IdFase, SituacaoFase, Numfase FROM ") + TbOrdemFase
-                                  + QStringLiteral(" WHERE SituacaoFase IN ( 2, 4 )AND IdOrdem = ") + Id(IdOrdem));
+    Recordset rs = m_AdoST->Query(QStringLiteral(" SELECT IdFase, SituacaoFase, Numfase FROM ") + TbOrdemFase +
+                                  QStringLiteral(" WHERE SituacaoFase IN ( 2, 4 )AND IdOrdem = ") + Id(IdOrdem));
     if (rs.IsEmpty())
         return true;
     RaiseOnBeginDetail(6 * rs.RecordCount());
@@ -124,12 +123,12 @@ bool clsMoveStockProducao::cancelaFasesEmProducao(qint32 IdOrdem)
 }
 
 bool clsMoveStockProducao::mudaFasesDaOrdem(qint32 EstadoActual, qint32 NovoEstado, qint32 IdOrdem, const QDate &Data,
-                                    bool ValorizacaoOpcional)
+                                            bool ValorizacaoOpcional)
 {
     const QString situacoes = EstadoActual == 5 ? QStringLiteral("( 5 )") : QStringLiteral("( 2, 4 )");
-    Recordset rs = m_AdoST->Query(QStringLiteral(" SELECT IdFase, SituacaoFase, Numfase ") + QStringLiteral(" FROM ")
-                                  + TbOrdemFase + QStringLiteral(" WHERE SituacaoFase IN ") + situacoes
-                                  + QStringLiteral(" AND IdOrdem = ") + Id(IdOrdem));
+    Recordset rs = m_AdoST->Query(QStringLiteral(" SELECT IdFase, SituacaoFase, Numfase ") + QStringLiteral(" FROM ") +
+                                  TbOrdemFase + QStringLiteral(" WHERE SituacaoFase IN ") + situacoes +
+                                  QStringLiteral(" AND IdOrdem = ") + Id(IdOrdem));
     bool ok = true;
     if (!rs.IsEmpty()) {
         RaiseOnBeginDetail(6 * rs.RecordCount());
@@ -138,7 +137,8 @@ bool clsMoveStockProducao::mudaFasesDaOrdem(qint32 EstadoActual, qint32 NovoEsta
             const qint32 alvo = SituacaoFaseParaEstado(NovoEstado, situacao);
             if (alvo != situacao)
                 ok = MudaSituacaoFase(EstadoActual, situacao, alvo, qint32(rs.Int(QStringLiteral("Numfase"))),
-                                      qint32(rs.Int(QStringLiteral("IdFase"))), IdOrdem, Data, true, ValorizacaoOpcional);
+                                      qint32(rs.Int(QStringLiteral("IdFase"))), IdOrdem, Data, true,
+                                      ValorizacaoOpcional);
         }
     }
     RaiseOnStopDetail();
@@ -148,20 +148,16 @@ bool clsMoveStockProducao::mudaFasesDaOrdem(qint32 EstadoActual, qint32 NovoEsta
 qint32 clsMoveStockProducao::SituacaoFaseParaEstado(qint32 NovoEstado, qint32 SituacaoActual)
 {
     switch (NovoEstado) {
-    case 2:
-        return SituacaoActual == 2 ? 3 : 9;
-    case 3:
-        return 2;
-    case 5:
-        return SituacaoActual == 2 || SituacaoActual == 4 || SituacaoActual == 5 ? 5 : 3;
-    case 6:
-        return 3;
-    default:
-        return 9;
+    case 2: return SituacaoActual == 2 ? 3 : 9;
+    case 3: return 2;
+    case 5: return SituacaoActual == 2 || SituacaoActual == 4 || SituacaoActual == 5 ? 5 : 3;
+    case 6: return 3;
+    default: return 9;
     }
 }
 
-bool clsMoveStockProducao::ValidaTransicaoOrdem(qint32 EstadoActual, qint32 NovoEstado, qint32 IdOrdem, bool IgnorarEnvio)
+bool clsMoveStockProducao::ValidaTransicaoOrdem(qint32 EstadoActual, qint32 NovoEstado, qint32 IdOrdem,
+                                                bool IgnorarEnvio)
 {
     bool ok = false;
     ComErroProducao(QStringLiteral("Falhar na transição de estado da ordem."), 6001, [&] {
@@ -172,12 +168,12 @@ bool clsMoveStockProducao::ValidaTransicaoOrdem(qint32 EstadoActual, qint32 Novo
             return false;
         switch (EstadoActual * 10 + NovoEstado) {
         case 1: // 0 -> 1: the order is broken down into phases with input lines
-            ok = m_AdoST->Execute(QStringLiteral("UPDATE ") + TbOrdemFase_In + QStringLiteral(" SET Registo = Registo ")
-                                  + QStringLiteral(" WHERE IdFase IN ( SELECT FF.IdFase FROM ") + TbOrdemFase
-                                  + QStringLiteral(" AS FF INNER JOIN ") + TbOrdemProducao
-                                  + QStringLiteral(" AS OP ON OP.IdOrdem = FF.IdOrdem WHERE OP.IdOrdem = ")
-                                  + Id(IdOrdem) + QStringLiteral(" )"))
-                 > 0;
+            ok = m_AdoST->Execute(QStringLiteral("UPDATE ") + TbOrdemFase_In +
+                                  QStringLiteral(" SET Registo = Registo ") +
+                                  QStringLiteral(" WHERE IdFase IN ( SELECT FF.IdFase FROM ") + TbOrdemFase +
+                                  QStringLiteral(" AS FF INNER JOIN ") + TbOrdemProducao +
+                                  QStringLiteral(" AS OP ON OP.IdOrdem = FF.IdOrdem WHERE OP.IdOrdem = ") +
+                                  Id(IdOrdem) + QStringLiteral(" )")) > 0;
             if (!ok)
                 m_MsgErro = QStringLiteral("Ordem sem desdobramento ou dados na entrada");
             break;
@@ -186,25 +182,14 @@ bool clsMoveStockProducao::ValidaTransicaoOrdem(qint32 EstadoActual, qint32 Novo
         case 34:
         case 35:
         case 36:
-        case 43:
-            ok = true;
-            break;
-        case 10:
-            ok = (IgnorarEnvio || naoEnviada(IdOrdem)) && FasesTodasLancadas(IdOrdem);
-            break;
-        case 12:
-            ok = FasesTodasLancadas(IdOrdem);
-            break;
-        case 20:
-            ok = naoEnviada(IdOrdem);
-            break;
+        case 43: ok = true; break;
+        case 10: ok = (IgnorarEnvio || naoEnviada(IdOrdem)) && FasesTodasLancadas(IdOrdem); break;
+        case 12: ok = FasesTodasLancadas(IdOrdem); break;
+        case 20: ok = naoEnviada(IdOrdem); break;
         case 32:
         case 53:
-        case 63:
-            ok = OrdemSemMovimentos(IdOrdem);
-            break;
-        default:
-            break;
+        case 63: ok = OrdemSemMovimentos(IdOrdem); break;
+        default: break;
         }
         if (ok)
             m_MsgErro.clear();
@@ -215,10 +200,9 @@ bool clsMoveStockProducao::ValidaTransicaoOrdem(qint32 EstadoActual, qint32 Novo
 
 bool clsMoveStockProducao::naoEnviada(qint32 IdOrdem)
 {
-    if (m_AdoST->Execute(QStringLiteral("UPDATE ") + TbOrdemProducao + QStringLiteral(" SET StatusOrdem = StatusOrdem ")
-                         + QStringLiteral(" WHERE IdOrdem = ") + Id(IdOrdem)
-                         + QStringLiteral(" AND COALESCE(StatusOrdem,-1) = 1 "))
-        == 0)
+    if (m_AdoST->Execute(QStringLiteral("UPDATE ") + TbOrdemProducao +
+                         QStringLiteral(" SET StatusOrdem = StatusOrdem ") + QStringLiteral(" WHERE IdOrdem = ") +
+                         Id(IdOrdem) + QStringLiteral(" AND COALESCE(StatusOrdem,-1) = 1 ")) == 0)
         return true;
     m_MsgErro = JaEnviada;
     return false;
@@ -228,10 +212,9 @@ bool clsMoveStockProducao::FasesTodasLancadas(qint32 IdOrdem)
 {
     bool todas = false;
     const bool correu = ComErroProducao(QStringLiteral("Falhar determinar situação das fases."), 6002, [&] {
-        todas = m_AdoST->Execute(QStringLiteral(" UPDATE ") + TbOrdemFase + QStringLiteral(" SET ObsFase = ObsFase ")
-                                 + QStringLiteral(" WHERE IdOrdem = ") + Id(IdOrdem)
-                                 + QStringLiteral(" AND SituacaoFase IN ( 1, 3, 5, 4, 2)"))
-                == 0;
+        todas = m_AdoST->Execute(QStringLiteral(" UPDATE ") + TbOrdemFase + QStringLiteral(" SET ObsFase = ObsFase ") +
+                                 QStringLiteral(" WHERE IdOrdem = ") + Id(IdOrdem) +
+                                 QStringLiteral(" AND SituacaoFase IN ( 1, 3, 5, 4, 2)")) == 0;
         return true;
     });
     if (!correu || !todas) {
@@ -244,9 +227,9 @@ bool clsMoveStockProducao::FasesTodasLancadas(qint32 IdOrdem)
 bool clsMoveStockProducao::OrdemSemMovimentos(qint32 IdOrdem)
 {
     return ComErroProducao(QStringLiteral("Falhar pesquisar movimentos de stock da ordem."), 6101, [&] {
-        if (m_AdoST->Execute(QStringLiteral("UPDATE ") + TbMovimento + QStringLiteral(" SET Registo = Registo ")
-                             + QStringLiteral(" WHERE IdEntidade = ") + Id(IdOrdem) + QStringLiteral(" AND TipoEntMov = 4"))
-            == 0)
+        if (m_AdoST->Execute(QStringLiteral("UPDATE ") + TbMovimento + QStringLiteral(" SET Registo = Registo ") +
+                             QStringLiteral(" WHERE IdEntidade = ") + Id(IdOrdem) +
+                             QStringLiteral(" AND TipoEntMov = 4")) == 0)
             return true;
         m_MsgErro = QStringLiteral("Ordem de Produção com Movimentos de Stock.");
         return false;
@@ -257,11 +240,10 @@ bool clsMoveStockProducao::ActualizaEstadoOrdem(qint32 NovoEstado, qint32 IdOrde
 {
     return ComErroProducao(QStringLiteral("Falhar ao actualizar estado da ordem."), 6005, [&] {
         const QString fim = NovoEstado == 5 || NovoEstado == 6
-                                ? QStringLiteral(", DtFimOrdem = ") + Motor(*m_AdoST).ServerDateText()
-                                : QString();
-        if (m_AdoST->Execute(QStringLiteral(" UPDATE ") + TbOrdemProducao + QStringLiteral(" SET EstadoOrdem = ")
-                             + Id(NovoEstado) + fim + QStringLiteral(" WHERE IdOrdem = ") + Id(IdOrdem))
-            < 1)
+            ? QStringLiteral(", DtFimOrdem = ") + Motor(*m_AdoST).ServerDateText()
+            : QString();
+        if (m_AdoST->Execute(QStringLiteral(" UPDATE ") + TbOrdemProducao + QStringLiteral(" SET EstadoOrdem = ") +
+                             Id(NovoEstado) + fim + QStringLiteral(" WHERE IdOrdem = ") + Id(IdOrdem)) < 1)
             return false;
         clsControloLog log;
         log.setAdoCn(m_AdoST);
@@ -279,12 +261,12 @@ bool clsMoveStockProducao::ValidaReferenciasOrdem(qint32 IdOrdem)
     if (prefixo.trimmed().isEmpty())
         return true;
     // The configured text, untrimmed, is a prefix of the references refused.
-    if (m_AdoST->Execute(QStringLiteral(" UPDATE ") + TbOrdemFase_In + QStringLiteral(" SET Registo = Registo ")
-                         + QStringLiteral(" WHERE IdFase IN (") + fasesDaOrdem(IdOrdem) + QStringLiteral(")")
-                         + QStringLiteral(" AND IdProduto IN ( SELECT IdProduto FROM ") + TbProduto + QStringLiteral(" WHERE ")
-                         + Motor(*m_AdoST).LikeNoCase(QStringLiteral("RefProduto"), Texto(prefixo + QLatin1Char('%')))
-                         + QStringLiteral(" )"))
-        > 0) {
+    if (m_AdoST->Execute(QStringLiteral(" UPDATE ") + TbOrdemFase_In + QStringLiteral(" SET Registo = Registo ") +
+                         QStringLiteral(" WHERE IdFase IN (") + fasesDaOrdem(IdOrdem) + QStringLiteral(")") +
+                         QStringLiteral(" AND IdProduto IN ( SELECT IdProduto FROM ") + TbProduto +
+                         QStringLiteral(" WHERE ") +
+                         Motor(*m_AdoST).LikeNoCase(QStringLiteral("RefProduto"), Texto(prefixo + QLatin1Char('%'))) +
+                         QStringLiteral(" )")) > 0) {
         m_MsgErro = QStringLiteral("Ordem de produção com referências inválidas.");
         return false;
     }
@@ -296,12 +278,11 @@ bool clsMoveStockProducao::VerificaCircuitoOrdem(qint32 IdOrdem)
     if (!m_Circuito)
         return true;
     // A circuit: a route generated from a template, or route steps already there.
-    if (m_AdoST->Execute(QStringLiteral("UPDATE ") + TbOrdemProducao + QStringLiteral(" SET Registo = Registo ")
-                         + QStringLiteral(" WHERE IdOrdem = ") + Id(IdOrdem)
-                         + QStringLiteral(" AND ( ( SetWorkOrdem = 1 AND IdWFL > 0 ) ")
-                         + QStringLiteral(" OR EXISTS ( SELECT 1 FROM WorkOrdem WHERE WorkOrdem.IdOrdem = ") + Id(IdOrdem)
-                         + QStringLiteral(" )) "))
-        == 0) {
+    if (m_AdoST->Execute(QStringLiteral("UPDATE ") + TbOrdemProducao + QStringLiteral(" SET Registo = Registo ") +
+                         QStringLiteral(" WHERE IdOrdem = ") + Id(IdOrdem) +
+                         QStringLiteral(" AND ( ( SetWorkOrdem = 1 AND IdWFL > 0 ) ") +
+                         QStringLiteral(" OR EXISTS ( SELECT 1 FROM WorkOrdem WHERE WorkOrdem.IdOrdem = ") +
+                         Id(IdOrdem) + QStringLiteral(" )) ")) == 0) {
         m_MsgErro = QStringLiteral("Ordem de produção sem circuito de trabalho definido.");
         return false;
     }

@@ -22,8 +22,8 @@ void clsMoveStockProducao::Instala()
 
 void clsMoveStockProducao::RegistaErroProducao(const QString &Texto, qint16 Passo, const QString &Descricao)
 {
-    m_MsgErro = Texto + QChar(13) + u'(' + Descricao + u')' + QChar(13) + QStringLiteral("Processo da produção Nº ")
-                + QStringLiteral("%1").arg(Passo, 4, 10, QLatin1Char('0'));
+    m_MsgErro = Texto + QChar(13) + u'(' + Descricao + u')' + QChar(13) + QStringLiteral("Processo da produção Nº ") +
+        QStringLiteral("%1").arg(Passo, 4, 10, QLatin1Char('0'));
     m_Erro = Passo;
     m_CancelarTudo = true;
 }
@@ -84,21 +84,20 @@ bool clsMoveStockProducao::GaranteArmazemProduto(qint32 IdArmazem, qint32 IdProd
         return true;
     return ComErroProducao(QStringLiteral("Falha ao inserir registo Armazem/produto"), 8008, [&] {
         Connection &db = *m_AdoST;
-        if (db.Execute(QStringLiteral("UPDATE ") + TbArmProd + QStringLiteral(" SET ControloUser = ControloUser ")
-                       + QStringLiteral(" WHERE IdProduto = ") + Id(IdProduto) + QStringLiteral(" AND IdArmazem = ")
-                       + Id(IdArmazem))
-            > 0)
+        if (db.Execute(QStringLiteral("UPDATE ") + TbArmProd + QStringLiteral(" SET ControloUser = ControloUser ") +
+                       QStringLiteral(" WHERE IdProduto = ") + Id(IdProduto) + QStringLiteral(" AND IdArmazem = ") +
+                       Id(IdArmazem)) > 0)
             return true;
         const QString hoje = Hoje();
         // A second terminal may make the same row first: its key then refuses ours, and the
         // savepoint keeps that refusal from aborting the caller's transaction. The error is
         // still reported; the callers go on with the row the other terminal made.
         Savepoint guarda(db, QStringLiteral("vorta_armprod"));
-        db.Execute(QStringLiteral(" INSERT INTO ") + TbArmProd
-                   + QStringLiteral(" ( Idproduto, IdArmazem, Registo, ControloData, ControloUser ) ")
-                   + QStringLiteral(" VALUES ( ") + Id(IdProduto) + QStringLiteral(", ") + Id(IdArmazem)
-                   + QStringLiteral(",") + hoje + QStringLiteral(",") + hoje + QStringLiteral(", ")
-                   + Texto(QStringLiteral("SYS")) + QStringLiteral(" ) "));
+        db.Execute(QStringLiteral(" INSERT INTO ") + TbArmProd +
+                   QStringLiteral(" ( Idproduto, IdArmazem, Registo, ControloData, ControloUser ) ") +
+                   QStringLiteral(" VALUES ( ") + Id(IdProduto) + QStringLiteral(", ") + Id(IdArmazem) +
+                   QStringLiteral(",") + hoje + QStringLiteral(",") + hoje + QStringLiteral(", ") +
+                   Texto(QStringLiteral("SYS")) + QStringLiteral(" ) "));
         guarda.Release();
         return true;
     });

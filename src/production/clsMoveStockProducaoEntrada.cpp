@@ -16,9 +16,9 @@ namespace {
 // The planned outputs of a phase: what enters and leaves production with it.
 Recordset saidasPlaneadas(Connection &db, qint32 fase)
 {
-    return db.Query(QStringLiteral(" SELECT IdProduto, IdArmazem, Qt ") + QStringLiteral(" FROM OrdemFase_Out ")
-                    + QStringLiteral(" WHERE IdFase = ") + Id(fase)
-                    + QStringLiteral(" AND Idproduto > 0 AND IdArmazem > 0 AND Qt > 0 "));
+    return db.Query(QStringLiteral(" SELECT IdProduto, IdArmazem, Qt ") + QStringLiteral(" FROM OrdemFase_Out ") +
+                    QStringLiteral(" WHERE IdFase = ") + Id(fase) +
+                    QStringLiteral(" AND Idproduto > 0 AND IdArmazem > 0 AND Qt > 0 "));
 }
 
 } // namespace
@@ -29,34 +29,33 @@ bool clsMoveStockProducao::RegistarEntradaProducao(bool &EntrouProducao)
     return ComErroProducao(QStringLiteral("Falha ao marcar fase em produção"), 8007, [&] {
         Connection &db = *m_AdoST;
         const QString ordem = Id(m_Entidade), fase = Id(m_FaseControlo);
-        const int ordemRecusa = db.Execute(QStringLiteral(" UPDATE OrdemProducao SET EstadoOrdem = EstadoOrdem ")
-                                           + QStringLiteral(" WHERE IdOrdem = ") + ordem
-                                           + QStringLiteral(" AND EstadoOrdem IN ( 0, 2, 4, 5, 6 ) "));
+        const int ordemRecusa = db.Execute(QStringLiteral(" UPDATE OrdemProducao SET EstadoOrdem = EstadoOrdem ") +
+                                           QStringLiteral(" WHERE IdOrdem = ") + ordem +
+                                           QStringLiteral(" AND EstadoOrdem IN ( 0, 2, 4, 5, 6 ) "));
         if (!m_SemControlo && ordemRecusa > 0) {
-            m_MsgErro = QStringLiteral("Ordem de produção não aceita movimentos.")
-                        + QStringLiteral("Verifique estado da ordem de produção...");
+            m_MsgErro = QStringLiteral("Ordem de produção não aceita movimentos.") +
+                QStringLiteral("Verifique estado da ordem de produção...");
             return false;
         }
-        const int faseRecusa = db.Execute(QStringLiteral(" UPDATE OrdemFase SET SituacaoFase = SituacaoFase ")
-                                          + QStringLiteral(" WHERE IdFase = ") + fase
-                                          + QStringLiteral(" AND SituacaoFase IN ( 0, 3, 4, 5 ) "));
+        const int faseRecusa = db.Execute(QStringLiteral(" UPDATE OrdemFase SET SituacaoFase = SituacaoFase ") +
+                                          QStringLiteral(" WHERE IdFase = ") + fase +
+                                          QStringLiteral(" AND SituacaoFase IN ( 0, 3, 4, 5 ) "));
         if (!m_SemControlo && faseRecusa > 0) {
-            m_MsgErro = QStringLiteral("Fase não permite movimentos.")
-                        + QStringLiteral("Verifique a situação da fase de produção.");
+            m_MsgErro = QStringLiteral("Fase não permite movimentos.") +
+                QStringLiteral("Verifique a situação da fase de produção.");
             return false;
         }
         clsControloLog log;
         log.setAdoCn(m_AdoST);
         if (!log.LogOrdemProducao(3, m_Entidade, Currency(), QStringLiteral("ENTRADA EM PRODUÇÃO"), QString()))
             return false;
-        db.Execute(QStringLiteral(" UPDATE OrdemProducao SET EstadoOrdem = 3  ")
-                   + QStringLiteral(", DtIniOrdem = CASE WHEN EstadoOrdem = 1 THEN ") + Motor(db).ServerDateText()
-                   + QStringLiteral(" ELSE DtIniOrdem END ") + QStringLiteral(" WHERE IdOrdem = ") + ordem
-                   + QStringLiteral(" AND EstadoOrdem IN ( 1, 4) "));
-        const int entrou = db.Execute(QStringLiteral(" UPDATE OrdemFase SET SituacaoFase = 2, ")
-                                      + QStringLiteral(" DtRealIniFase = ") + Texto(m_DATA)
-                                      + QStringLiteral(" WHERE IdFase = ") + fase
-                                      + QStringLiteral(" AND SituacaoFase = 1  "));
+        db.Execute(QStringLiteral(" UPDATE OrdemProducao SET EstadoOrdem = 3  ") +
+                   QStringLiteral(", DtIniOrdem = CASE WHEN EstadoOrdem = 1 THEN ") + Motor(db).ServerDateText() +
+                   QStringLiteral(" ELSE DtIniOrdem END ") + QStringLiteral(" WHERE IdOrdem = ") + ordem +
+                   QStringLiteral(" AND EstadoOrdem IN ( 1, 4) "));
+        const int entrou = db.Execute(
+            QStringLiteral(" UPDATE OrdemFase SET SituacaoFase = 2, ") + QStringLiteral(" DtRealIniFase = ") +
+            Texto(m_DATA) + QStringLiteral(" WHERE IdFase = ") + fase + QStringLiteral(" AND SituacaoFase = 1  "));
         if (entrou == 0)
             return true;
         EntrouProducao = LancaQuantidadesEmProducao();
@@ -94,11 +93,13 @@ bool clsMoveStockProducao::MoveQuantidadesEmProducao(int sinal, const QString &s
         const qint32 armazem = qint32(rs.Int(QStringLiteral("IdArmazem")));
         const QString qt = TextoParaValor(rs.Text(QStringLiteral("Qt"))).ToString();
         GaranteArmazemProduto(armazem, produto);
-        int n = db.Execute(QStringLiteral(" UPDATE ") + TbProduto + QStringLiteral(" SET QtEmProdProduto = QtEmProdProduto")
-                           + op + qt + QStringLiteral(" WHERE Idproduto = ") + Id(produto));
-        n += db.Execute(QStringLiteral(" UPDATE ") + TbArmProd + QStringLiteral(" SET QtEmProdProduto = QtEmProdProduto")
-                        + op + qt + QStringLiteral(" WHERE Idproduto = ") + Id(produto)
-                        + QStringLiteral(" AND IdArmazem = ") + Id(armazem));
+        int n = db.Execute(QStringLiteral(" UPDATE ") + TbProduto +
+                           QStringLiteral(" SET QtEmProdProduto = QtEmProdProduto") + op + qt +
+                           QStringLiteral(" WHERE Idproduto = ") + Id(produto));
+        n += db.Execute(QStringLiteral(" UPDATE ") + TbArmProd +
+                        QStringLiteral(" SET QtEmProdProduto = QtEmProdProduto") + op + qt +
+                        QStringLiteral(" WHERE Idproduto = ") + Id(produto) + QStringLiteral(" AND IdArmazem = ") +
+                        Id(armazem));
         if (n != 2) {
             m_MsgErro = falha;
             return false;

@@ -24,11 +24,11 @@ namespace {
 struct LinhaFase
 {
     qint64 id = 0;
-    Currency qt;      // planned
-    Currency qtReal;  // consumed or produced so far
+    Currency qt; // planned
+    Currency qtReal; // consumed or produced so far
     Currency interna; // outputs: consumed by later phases
     qint32 origem = 0; // inputs: 0 stock, n the output of phase n
-    Currency parte;   // this posting's share
+    Currency parte; // this posting's share
 };
 
 Currency valor(const Recordset &rs, const char *campo)
@@ -43,8 +43,8 @@ Currency maximo0(Currency v)
 
 // Shares `quantidade` over `linhas` in their order, each taking up to its room; what no
 // line has room for goes to the last line when `restoNoUltimo`. Answers what is left.
-Currency reparte(QList<LinhaFase> &linhas, Currency quantidade, const std::function<Currency(const LinhaFase &)> &espaco,
-                 bool restoNoUltimo)
+Currency reparte(QList<LinhaFase> &linhas, Currency quantidade,
+                 const std::function<Currency(const LinhaFase &)> &espaco, bool restoNoUltimo)
 {
     for (LinhaFase &l : linhas) {
         l.parte = std::min(quantidade, maximo0(espaco(l)));
@@ -59,33 +59,35 @@ Currency reparte(QList<LinhaFase> &linhas, Currency quantidade, const std::funct
 
 QString chaveFaseProdutoArmazem(qint32 fase, qint32 produto, qint32 armazem)
 {
-    return QStringLiteral(" WHERE IdFase = ") + Id(fase) + QStringLiteral(" AND IdProduto = ") + Id(produto)
-           + QStringLiteral(" AND IdArmazem = ") + Id(armazem);
+    return QStringLiteral(" WHERE IdFase = ") + Id(fase) + QStringLiteral(" AND IdProduto = ") + Id(produto) +
+        QStringLiteral(" AND IdArmazem = ") + Id(armazem);
 }
 
 // The output lines of one product and warehouse of a phase.
 QList<LinhaFase> linhasSaida(Connection &db, qint32 fase, qint32 produto, qint32 armazem, bool inversa)
 {
-    Recordset rs = db.Query(QStringLiteral(" SELECT IdFaseOut, Qt, QtReal, QtInterna FROM ") + TbOrdemFase_Out
-                            + chaveFaseProdutoArmazem(fase, produto, armazem) + QStringLiteral(" ORDER BY IdFaseOut")
-                            + (inversa ? QStringLiteral(" DESC") : QString()));
+    Recordset rs = db.Query(QStringLiteral(" SELECT IdFaseOut, Qt, QtReal, QtInterna FROM ") + TbOrdemFase_Out +
+                            chaveFaseProdutoArmazem(fase, produto, armazem) + QStringLiteral(" ORDER BY IdFaseOut") +
+                            (inversa ? QStringLiteral(" DESC") : QString()));
     QList<LinhaFase> linhas;
     for (; !rs.IsEOF(); rs.MoveNext())
-        linhas.append({rs.Int(QStringLiteral("IdFaseOut")), valor(rs, "Qt"), valor(rs, "QtReal"), valor(rs, "QtInterna"), 0, {}});
+        linhas.append(
+            {rs.Int(QStringLiteral("IdFaseOut")), valor(rs, "Qt"), valor(rs, "QtReal"), valor(rs, "QtInterna"), 0, {}});
     return linhas;
 }
 
 // The output lines of a product made by phase number `numFase` of the order.
 QList<LinhaFase> linhasOrigem(Connection &db, qint32 ordem, qint32 numFase, qint32 produto, bool inversa)
 {
-    Recordset rs = db.Query(QStringLiteral(" SELECT IdFaseOut, Qt, QtReal, QtInterna FROM OrdemFase_Out ")
-                            + QStringLiteral(" WHERE NumFase = ") + Id(numFase)
-                            + QStringLiteral(" AND IdFase IN ( SELECT IdFase FROM OrdemFase WHERE IdOrdem = ") + Id(ordem)
-                            + QStringLiteral(" ) ") + QStringLiteral(" AND IdProduto = ") + Id(produto)
-                            + QStringLiteral(" ORDER BY IdFaseOut") + (inversa ? QStringLiteral(" DESC") : QString()));
+    Recordset rs = db.Query(QStringLiteral(" SELECT IdFaseOut, Qt, QtReal, QtInterna FROM OrdemFase_Out ") +
+                            QStringLiteral(" WHERE NumFase = ") + Id(numFase) +
+                            QStringLiteral(" AND IdFase IN ( SELECT IdFase FROM OrdemFase WHERE IdOrdem = ") +
+                            Id(ordem) + QStringLiteral(" ) ") + QStringLiteral(" AND IdProduto = ") + Id(produto) +
+                            QStringLiteral(" ORDER BY IdFaseOut") + (inversa ? QStringLiteral(" DESC") : QString()));
     QList<LinhaFase> linhas;
     for (; !rs.IsEOF(); rs.MoveNext())
-        linhas.append({rs.Int(QStringLiteral("IdFaseOut")), valor(rs, "Qt"), valor(rs, "QtReal"), valor(rs, "QtInterna"), 0, {}});
+        linhas.append(
+            {rs.Int(QStringLiteral("IdFaseOut")), valor(rs, "Qt"), valor(rs, "QtReal"), valor(rs, "QtInterna"), 0, {}});
     return linhas;
 }
 
@@ -93,8 +95,8 @@ QList<LinhaFase> linhasOrigem(Connection &db, qint32 ordem, qint32 numFase, qint
 // when the read gave no row.
 bool proximaLinha(Connection &db, const QString &tabela, qint32 fase, qint64 &numLinha, qint64 &numFase)
 {
-    Recordset rs = db.Query(QStringLiteral("SELECT MAX(NumLinha) AS NumLinha, MAX(NumFase) AS NumFase") + QStringLiteral(" FROM ")
-                            + tabela + QStringLiteral(" WHERE IdFase = ") + Id(fase));
+    Recordset rs = db.Query(QStringLiteral("SELECT MAX(NumLinha) AS NumLinha, MAX(NumFase) AS NumFase") +
+                            QStringLiteral(" FROM ") + tabela + QStringLiteral(" WHERE IdFase = ") + Id(fase));
     if (rs.IsEOF())
         return false;
     numLinha = rs.Int(QStringLiteral("NumLinha")) + 1;
@@ -108,8 +110,12 @@ QList<LinhaFase> linhasEntrada(const Command &cmd, qint32 fase, qint32 produto, 
     Recordset rs = cmd.Open({QVariant(qint64(fase)), QVariant(qint64(produto)), QVariant(qint64(armazem))});
     QList<LinhaFase> linhas;
     for (; !rs.IsEOF(); rs.MoveNext()) {
-        linhas.append({rs.Int(QStringLiteral("IdFaseIn")), valor(rs, "Qt"), valor(rs, "QtReal"), {},
-                       qint32(rs.Int(QStringLiteral("Origem"))), {}});
+        linhas.append({rs.Int(QStringLiteral("IdFaseIn")),
+                       valor(rs, "Qt"),
+                       valor(rs, "QtReal"),
+                       {},
+                       qint32(rs.Int(QStringLiteral("Origem"))),
+                       {}});
     }
     if (inversa)
         std::reverse(linhas.begin(), linhas.end());
@@ -134,23 +140,22 @@ bool clsMoveStockProducao::RegistaFaseEntrada()
                 return false;
             }
             const QString dia = DataSQL(m_Contexto.DataTrabalho);
-            return db.Execute(QStringLiteral("INSERT INTO ") + TbOrdemFase_In
-                              + QStringLiteral("(IdFase, Origem, IdProduto, Qt, QtDisp, NumFase, IdArmazem, NumLinha")
-                              + QStringLiteral(", QtReal, QtTmp, ControloData, ControloUser, Registo)")
-                              + QStringLiteral(" VALUES ( ") + Id(m_FaseControlo) + QStringLiteral(", 0,") + Id(m_Produto)
-                              + QStringLiteral(", 0, 0") + u',' + Id(numFase) + u',' + Id(m_ArmazemID) + u','
-                              + Id(numLinha) + u',' + q + QStringLiteral(" ,") + q + u',' + dia + u',' + Utilizador()
-                              + u',' + dia + u')')
-                   > 0;
+            return db.Execute(QStringLiteral("INSERT INTO ") + TbOrdemFase_In +
+                              QStringLiteral("(IdFase, Origem, IdProduto, Qt, QtDisp, NumFase, IdArmazem, NumLinha") +
+                              QStringLiteral(", QtReal, QtTmp, ControloData, ControloUser, Registo)") +
+                              QStringLiteral(" VALUES ( ") + Id(m_FaseControlo) + QStringLiteral(", 0,") +
+                              Id(m_Produto) + QStringLiteral(", 0, 0") + u',' + Id(numFase) + u',' + Id(m_ArmazemID) +
+                              u',' + Id(numLinha) + u',' + q + QStringLiteral(" ,") + q + u',' + dia + u',' +
+                              Utilizador() + u',' + dia + u')') > 0;
         }
-        reparte(linhas, Currency(m_qt), [](const LinhaFase &l) { return l.qt - l.qtReal; }, true);
+        reparte(
+            linhas, Currency(m_qt), [](const LinhaFase &l) { return l.qt - l.qtReal; }, true);
         Currency libertar;
         for (const LinhaFase &l : linhas) {
             if (l.parte == Currency() && linhas.size() > 1)
                 continue;
-            if (db.Execute(QStringLiteral("UPDATE OrdemFase_In SET QtTmp = 0, QtReal = QtReal + ") + l.parte.ToString()
-                           + QStringLiteral(" WHERE IdFaseIn = ") + Id(l.id))
-                == 0) {
+            if (db.Execute(QStringLiteral("UPDATE OrdemFase_In SET QtTmp = 0, QtReal = QtReal + ") +
+                           l.parte.ToString() + QStringLiteral(" WHERE IdFaseIn = ") + Id(l.id)) == 0) {
                 m_MsgErro = QStringLiteral("REGISTO DE ACUMULADOS DE SAÍDA NÃO ENCONTRADO");
                 return false;
             }
@@ -165,19 +170,20 @@ bool clsMoveStockProducao::RegistaFaseEntrada()
             return true;
         // What the phase consumed of its plan is no longer reserved for it.
         const QString r = libertar.ToString();
-        if (db.Execute(QStringLiteral("UPDATE ") + TbProduto + QStringLiteral(" SET QtResProdProduto = QtResProdProduto - ") + r
-                       + QStringLiteral(" WHERE Idproduto = ") + Id(m_Produto) + QStringLiteral(" AND ")
-                       + R4(QStringLiteral("QtResProdProduto")) + QStringLiteral(" >= ") + r)
-            == 0) {
+        if (db.Execute(QStringLiteral("UPDATE ") + TbProduto +
+                       QStringLiteral(" SET QtResProdProduto = QtResProdProduto - ") + r +
+                       QStringLiteral(" WHERE Idproduto = ") + Id(m_Produto) + QStringLiteral(" AND ") +
+                       R4(QStringLiteral("QtResProdProduto")) + QStringLiteral(" >= ") + r) == 0) {
             m_MsgErro = QStringLiteral("FALHA AO ACTUALIZAR QUANTIDADE RESERVADA DO PRODUTO:") + m_RefProduto;
             return false;
         }
-        if (db.Execute(QStringLiteral("UPDATE ") + TbArmProd + QStringLiteral(" SET QtResProdProduto = QtResProdProduto - ") + r
-                       + QStringLiteral(" WHERE Idproduto = ") + Id(m_Produto) + QStringLiteral(" AND IdArmazem = ")
-                       + Id(m_ArmazemID) + QStringLiteral(" AND ") + R4(QStringLiteral("QtResProdProduto"))
-                       + QStringLiteral(" >= ") + r)
-            == 0) {
-            m_MsgErro = QStringLiteral("FALHA AO ACTUALIZAR QUANTIDADE RESERVADA NO ARMAZEM DO PRODUTO:") + m_RefProduto;
+        if (db.Execute(QStringLiteral("UPDATE ") + TbArmProd +
+                       QStringLiteral(" SET QtResProdProduto = QtResProdProduto - ") + r +
+                       QStringLiteral(" WHERE Idproduto = ") + Id(m_Produto) + QStringLiteral(" AND IdArmazem = ") +
+                       Id(m_ArmazemID) + QStringLiteral(" AND ") + R4(QStringLiteral("QtResProdProduto")) +
+                       QStringLiteral(" >= ") + r) == 0) {
+            m_MsgErro =
+                QStringLiteral("FALHA AO ACTUALIZAR QUANTIDADE RESERVADA NO ARMAZEM DO PRODUTO:") + m_RefProduto;
             return false;
         }
         return true;
@@ -189,10 +195,14 @@ bool clsMoveStockProducao::ConsomeInterno(qint32 origem, Currency quantidade, bo
     Connection &db = *m_AdoST;
     m_FaseOrigem = qint16(origem);
     QList<LinhaFase> fontes = linhasOrigem(db, m_Entidade, origem, m_Produto, anular);
-    const QString recusa = anular ? QStringLiteral("QUANTIDADE INTERNA DE PRODUTO UTILIZADA É INCOERENTE")
-                                  : QStringLiteral("EXCEDEU A QUANTIDADE INTERNA DE PRODUTO JÁ PRODUZIDA NA OUTRA FASE");
-    const Currency falta = anular ? reparte(fontes, quantidade, [](const LinhaFase &l) { return l.interna; }, false)
-                                  : reparte(fontes, quantidade, [](const LinhaFase &l) { return l.qtReal - l.interna; }, false);
+    const QString recusa = anular
+        ? QStringLiteral("QUANTIDADE INTERNA DE PRODUTO UTILIZADA É INCOERENTE")
+        : QStringLiteral("EXCEDEU A QUANTIDADE INTERNA DE PRODUTO JÁ PRODUZIDA NA OUTRA FASE");
+    const Currency falta = anular
+        ? reparte(
+              fontes, quantidade, [](const LinhaFase &l) { return l.interna; }, false)
+        : reparte(
+              fontes, quantidade, [](const LinhaFase &l) { return l.qtReal - l.interna; }, false);
     if (falta > Currency() || fontes.isEmpty()) {
         m_MsgErro = recusa;
         return false;
@@ -201,11 +211,10 @@ bool clsMoveStockProducao::ConsomeInterno(qint32 origem, Currency quantidade, bo
         if (f.parte == Currency())
             continue;
         const QString p = f.parte.ToString();
-        const QString sql = anular ? QStringLiteral(" UPDATE OrdemFase_out SET QtInterna = QtInterna - ") + p
-                                         + QStringLiteral(" WHERE ") + R4(QStringLiteral("QtInterna")) + QStringLiteral(" >= ") + p
-                                   : QStringLiteral("UPDATE OrdemFase_out SET QtInterna = QtInterna + ") + p
-                                         + QStringLiteral(" WHERE ") + R4(QStringLiteral("QtReal - QtInterna"))
-                                         + QStringLiteral(" >= ") + p;
+        const QString sql = anular ? QStringLiteral(" UPDATE OrdemFase_out SET QtInterna = QtInterna - ") + p +
+                QStringLiteral(" WHERE ") + R4(QStringLiteral("QtInterna")) + QStringLiteral(" >= ") + p
+                                   : QStringLiteral("UPDATE OrdemFase_out SET QtInterna = QtInterna + ") + p +
+                QStringLiteral(" WHERE ") + R4(QStringLiteral("QtReal - QtInterna")) + QStringLiteral(" >= ") + p;
         if (db.Execute(sql + QStringLiteral(" AND IdFaseOut = ") + Id(f.id)) == 0) {
             m_MsgErro = recusa;
             return false;
@@ -218,15 +227,13 @@ bool clsMoveStockProducao::RegistaFaseSaida()
 {
     // No handler of its own: an unexpected error ends the receipt through the receipt's.
     Connection &db = *m_AdoST;
-    if (db.Execute(QStringLiteral(" UPDATE OrdemProducao SET EstadoOrdem = EstadoOrdem ")
-                   + QStringLiteral(" WHERE EstadoOrdem = 3 AND IdOrdem = ") + Id(m_Entidade))
-        == 0) {
+    if (db.Execute(QStringLiteral(" UPDATE OrdemProducao SET EstadoOrdem = EstadoOrdem ") +
+                   QStringLiteral(" WHERE EstadoOrdem = 3 AND IdOrdem = ") + Id(m_Entidade)) == 0) {
         m_MsgErro = QStringLiteral("ORDEM AINDA NÃO ENTROU EM PRODUÇÃO");
         return false;
     }
-    if (db.Execute(QStringLiteral("UPDATE OrdemFase SET SituacaoFase = SituacaoFase ")
-                   + QStringLiteral(" WHERE SituacaoFase = 2 AND IdFase = ") + Id(m_FaseControlo))
-        == 0) {
+    if (db.Execute(QStringLiteral("UPDATE OrdemFase SET SituacaoFase = SituacaoFase ") +
+                   QStringLiteral(" WHERE SituacaoFase = 2 AND IdFase = ") + Id(m_FaseControlo)) == 0) {
         m_MsgErro = QStringLiteral("FASE AINDA NÃO ENTROU EM PRODUÇÃO");
         return false;
     }
@@ -239,24 +246,25 @@ bool clsMoveStockProducao::RegistaFaseSaida()
             return false;
         }
         const QString q = Num(m_qt), dia = DataSQL(m_Contexto.DataTrabalho);
-        const int n = db.Execute(QStringLiteral(" INSERT INTO ") + TbOrdemFase_Out
-                                 + QStringLiteral("(IdFase,IdProduto,Qt,NumFase, IdArmazem,NumLinha")
-                                 + QStringLiteral(", QtReal, QtTmp, ControloData, ControloUser, Registo)")
-                                 + QStringLiteral(" VALUES ") + QStringLiteral("( ") + Id(m_FaseControlo) + u','
-                                 + Id(m_Produto) + QStringLiteral(",0 ") + u',' + Id(numFase) + u',' + Id(m_ArmazemID)
-                                 + u',' + Id(numLinha) + u',' + q + u',' + q + u',' + dia + u',' + Utilizador() + u','
-                                 + dia + u')');
+        const int n =
+            db.Execute(QStringLiteral(" INSERT INTO ") + TbOrdemFase_Out +
+                       QStringLiteral("(IdFase,IdProduto,Qt,NumFase, IdArmazem,NumLinha") +
+                       QStringLiteral(", QtReal, QtTmp, ControloData, ControloUser, Registo)") +
+                       QStringLiteral(" VALUES ") + QStringLiteral("( ") + Id(m_FaseControlo) + u',' + Id(m_Produto) +
+                       QStringLiteral(",0 ") + u',' + Id(numFase) + u',' + Id(m_ArmazemID) + u',' + Id(numLinha) +
+                       u',' + q + u',' + q + u',' + dia + u',' + Utilizador() + u',' + dia + u')');
         m_MsgErro = QStringLiteral("EXCEDENTES DE PRODUÇÃO SÃO LANÇADOS EM LINHAS SEPARADAS");
         return n > 0;
     }
-    reparte(linhas, Currency(m_qt), [](const LinhaFase &l) { return l.qt - l.qtReal; }, true);
+    reparte(
+        linhas, Currency(m_qt), [](const LinhaFase &l) { return l.qt - l.qtReal; }, true);
     Currency libertar;
     bool planeada = false;
     for (const LinhaFase &l : linhas) {
         if (l.parte == Currency() && linhas.size() > 1)
             continue;
-        db.Execute(QStringLiteral(" UPDATE OrdemFase_Out SET QtTmp = 0, QtReal = QtReal + ") + l.parte.ToString()
-                   + QStringLiteral(" WHERE IdFaseOut = ") + Id(l.id));
+        db.Execute(QStringLiteral(" UPDATE OrdemFase_Out SET QtTmp = 0, QtReal = QtReal + ") + l.parte.ToString() +
+                   QStringLiteral(" WHERE IdFaseOut = ") + Id(l.id));
         if (l.qt > Currency()) {
             planeada = true;
             libertar += std::min(l.parte, maximo0(l.qt - l.qtReal));
@@ -267,13 +275,14 @@ bool clsMoveStockProducao::RegistaFaseSaida()
     // What arrives of the plan is no longer in production; what goes beyond it never was.
     GaranteArmazemProduto(m_ArmazemID, m_Produto);
     const QString r = libertar.ToString();
-    int n = db.Execute(QStringLiteral(" UPDATE ") + TbProduto + QStringLiteral(" SET QtEmProdProduto = QtEmProdProduto - ") + r
-                       + QStringLiteral(" WHERE Idproduto = ") + Id(m_Produto) + QStringLiteral(" AND ")
-                       + R4(QStringLiteral("QtEmProdProduto")) + QStringLiteral(" >= ") + r);
-    n += db.Execute(QStringLiteral(" UPDATE ") + TbArmProd + QStringLiteral(" SET QtEmProdProduto =  QtEmProdProduto - ") + r
-                    + QStringLiteral(" WHERE Idproduto = ") + Id(m_Produto) + QStringLiteral(" AND IdArmazem = ")
-                    + Id(m_ArmazemID) + QStringLiteral(" AND ") + R4(QStringLiteral("QtEmProdproduto"))
-                    + QStringLiteral(" >= ") + r);
+    int n = db.Execute(QStringLiteral(" UPDATE ") + TbProduto +
+                       QStringLiteral(" SET QtEmProdProduto = QtEmProdProduto - ") + r +
+                       QStringLiteral(" WHERE Idproduto = ") + Id(m_Produto) + QStringLiteral(" AND ") +
+                       R4(QStringLiteral("QtEmProdProduto")) + QStringLiteral(" >= ") + r);
+    n += db.Execute(
+        QStringLiteral(" UPDATE ") + TbArmProd + QStringLiteral(" SET QtEmProdProduto =  QtEmProdProduto - ") + r +
+        QStringLiteral(" WHERE Idproduto = ") + Id(m_Produto) + QStringLiteral(" AND IdArmazem = ") + Id(m_ArmazemID) +
+        QStringLiteral(" AND ") + R4(QStringLiteral("QtEmProdproduto")) + QStringLiteral(" >= ") + r);
     if (n != 2) {
         m_MsgErro = QStringLiteral("FALHA AO ANULAR LANÇAR QUANTIDADES EM PRODUÇÃO");
         return false;
@@ -294,9 +303,10 @@ bool clsMoveStockProducao::AnulaFaseEntrada()
             m_MsgErro = QStringLiteral("QUANTIDADE/PRODUTO INVALIDA NA LINHA DA FASE PARA O PRODUTO :") + m_RefProduto;
             return false;
         }
-        const QString invalida = QStringLiteral("QUANTIDADE A DIMINUIR INVALIDA NA LINHA DA FASE PARA O PRODUTO : ")
-                                 + m_RefProduto;
-        if (reparte(linhas, Currency(m_qt), [](const LinhaFase &l) { return l.qtReal; }, false) > Currency()) {
+        const QString invalida =
+            QStringLiteral("QUANTIDADE A DIMINUIR INVALIDA NA LINHA DA FASE PARA O PRODUTO : ") + m_RefProduto;
+        if (reparte(
+                linhas, Currency(m_qt), [](const LinhaFase &l) { return l.qtReal; }, false) > Currency()) {
             m_MsgErro = invalida;
             return false;
         }
@@ -306,17 +316,16 @@ bool clsMoveStockProducao::AnulaFaseEntrada()
             if (l.parte == Currency() && linhas.size() > 1)
                 continue;
             const QString p = l.parte.ToString();
-            if (db.Execute(QStringLiteral(" UPDATE OrdemFase_In SET QtTmp = 0, QtReal = QtReal - ") + p
-                           + QStringLiteral(" WHERE IdFaseIn = ") + Id(l.id) + QStringLiteral(" AND ")
-                           + R4(QStringLiteral("QtReal")) + QStringLiteral(" >= ") + p)
-                == 0) {
+            if (db.Execute(QStringLiteral(" UPDATE OrdemFase_In SET QtTmp = 0, QtReal = QtReal - ") + p +
+                           QStringLiteral(" WHERE IdFaseIn = ") + Id(l.id) + QStringLiteral(" AND ") +
+                           R4(QStringLiteral("QtReal")) + QStringLiteral(" >= ") + p) == 0) {
                 m_MsgErro = invalida;
                 return false;
             }
             if (l.qt == Currency()) {
                 // An unplanned line goes when nothing is left on it.
-                db.Execute(QStringLiteral(" DELETE FROM OrdemFase_In ") + QStringLiteral(" WHERE IdFaseIn = ") + Id(l.id)
-                           + QStringLiteral(" AND QtReal = 0 AND Qt = 0 "));
+                db.Execute(QStringLiteral(" DELETE FROM OrdemFase_In ") + QStringLiteral(" WHERE IdFaseIn = ") +
+                           Id(l.id) + QStringLiteral(" AND QtReal = 0 AND Qt = 0 "));
             } else if (l.origem > 0) {
                 if (!ConsomeInterno(l.origem, l.parte, true))
                     return false;
@@ -329,17 +338,18 @@ bool clsMoveStockProducao::AnulaFaseEntrada()
         if (!externa)
             return true;
         const QString r = reservar.ToString();
-        if (db.Execute(QStringLiteral("UPDATE ") + TbProduto + QStringLiteral(" SET QtResProdProduto = QtResProdProduto + ") + r
-                       + QStringLiteral(" WHERE Idproduto = ") + Id(m_Produto))
-            == 0) {
+        if (db.Execute(QStringLiteral("UPDATE ") + TbProduto +
+                       QStringLiteral(" SET QtResProdProduto = QtResProdProduto + ") + r +
+                       QStringLiteral(" WHERE Idproduto = ") + Id(m_Produto)) == 0) {
             m_MsgErro = QStringLiteral("FALHA AO ACTUALIZAR QUANTIDADE RESERVADA DO PRODUTO:") + m_RefProduto;
             return false;
         }
-        if (db.Execute(QStringLiteral("UPDATE ") + TbArmProd + QStringLiteral(" SET QtResProdProduto = QtResProdProduto + ") + r
-                       + QStringLiteral(" WHERE Idproduto = ") + Id(m_Produto) + QStringLiteral(" AND IdArmazem = ")
-                       + Id(m_ArmazemID))
-            == 0) {
-            m_MsgErro = QStringLiteral("FALHA AO ACTUALIZAR QUANTIDADE RESERVADA NO ARMAZEM DO PRODUTO:") + m_RefProduto;
+        if (db.Execute(QStringLiteral("UPDATE ") + TbArmProd +
+                       QStringLiteral(" SET QtResProdProduto = QtResProdProduto + ") + r +
+                       QStringLiteral(" WHERE Idproduto = ") + Id(m_Produto) + QStringLiteral(" AND IdArmazem = ") +
+                       Id(m_ArmazemID)) == 0) {
+            m_MsgErro =
+                QStringLiteral("FALHA AO ACTUALIZAR QUANTIDADE RESERVADA NO ARMAZEM DO PRODUTO:") + m_RefProduto;
             return false;
         }
         return true;
@@ -353,14 +363,16 @@ bool clsMoveStockProducao::AnulaFaseSaida()
             return false;
         Connection &db = *m_AdoST;
         QList<LinhaFase> linhas = linhasSaida(db, m_FaseControlo, m_Produto, m_ArmazemID, true);
-        if (reparte(linhas, Currency(m_qt), [](const LinhaFase &l) { return l.qtReal; }, false) > Currency()
-            || linhas.isEmpty()) {
+        if (reparte(
+                linhas, Currency(m_qt), [](const LinhaFase &l) { return l.qtReal; }, false) > Currency() ||
+            linhas.isEmpty()) {
             m_MsgErro = QStringLiteral("QUANTIDADE A ANULAR É INVALIDA NA LINHA DA FASE");
             return false;
         }
         // What later phases already consumed cannot be taken back.
         const QString consumos = QStringLiteral("ESTES MOVIMENTOS TEM CONSUMOS INTERNOS ASSOCIADOS");
-        if (reparte(linhas, Currency(m_qt), [](const LinhaFase &l) { return l.qtReal - l.interna; }, false) > Currency()) {
+        if (reparte(
+                linhas, Currency(m_qt), [](const LinhaFase &l) { return l.qtReal - l.interna; }, false) > Currency()) {
             m_MsgErro = consumos;
             return false;
         }
@@ -369,17 +381,16 @@ bool clsMoveStockProducao::AnulaFaseSaida()
             if (l.parte == Currency() && linhas.size() > 1)
                 continue;
             const QString p = l.parte.ToString();
-            if (db.Execute(QStringLiteral(" UPDATE OrdemFase_Out SET QtTmp = 0, QtReal = QtReal - ") + p
-                           + QStringLiteral(" WHERE IdFaseOut = ") + Id(l.id) + QStringLiteral(" AND ")
-                           + R4(QStringLiteral("QtReal - QtInterna")) + QStringLiteral(" >= ") + p)
-                == 0) {
+            if (db.Execute(QStringLiteral(" UPDATE OrdemFase_Out SET QtTmp = 0, QtReal = QtReal - ") + p +
+                           QStringLiteral(" WHERE IdFaseOut = ") + Id(l.id) + QStringLiteral(" AND ") +
+                           R4(QStringLiteral("QtReal - QtInterna")) + QStringLiteral(" >= ") + p) == 0) {
                 m_MsgErro = consumos;
                 return false;
             }
             const Currency depois = l.qtReal - l.parte;
             if (l.qt == Currency() && depois == Currency()) {
-                db.Execute(QStringLiteral(" DELETE FROM OrdemFase_Out ") + QStringLiteral(" WHERE IdFaseOut = ") + Id(l.id)
-                           + QStringLiteral(" AND QtReal = 0 AND Qt = 0 "));
+                db.Execute(QStringLiteral(" DELETE FROM OrdemFase_Out ") + QStringLiteral(" WHERE IdFaseOut = ") +
+                           Id(l.id) + QStringLiteral(" AND QtReal = 0 AND Qt = 0 "));
                 continue;
             }
             // What the plan still misses is in production again.
@@ -390,11 +401,13 @@ bool clsMoveStockProducao::AnulaFaseSaida()
             return true;
         GaranteArmazemProduto(m_ArmazemID, m_Produto);
         const QString r = repor.ToString();
-        int n = db.Execute(QStringLiteral(" UPDATE ") + TbProduto + QStringLiteral(" SET QtEmProdProduto = QtEmProdProduto + ")
-                           + r + QStringLiteral(" WHERE Idproduto = ") + Id(m_Produto));
-        n += db.Execute(QStringLiteral(" UPDATE ") + TbArmProd + QStringLiteral(" SET QtEmProdProduto =  QtEmProdProduto + ")
-                        + r + QStringLiteral(" WHERE Idproduto = ") + Id(m_Produto) + QStringLiteral(" AND IdArmazem = ")
-                        + Id(m_ArmazemID));
+        int n = db.Execute(QStringLiteral(" UPDATE ") + TbProduto +
+                           QStringLiteral(" SET QtEmProdProduto = QtEmProdProduto + ") + r +
+                           QStringLiteral(" WHERE Idproduto = ") + Id(m_Produto));
+        n += db.Execute(QStringLiteral(" UPDATE ") + TbArmProd +
+                        QStringLiteral(" SET QtEmProdProduto =  QtEmProdProduto + ") + r +
+                        QStringLiteral(" WHERE Idproduto = ") + Id(m_Produto) + QStringLiteral(" AND IdArmazem = ") +
+                        Id(m_ArmazemID));
         if (n != 2) {
             m_MsgErro = QStringLiteral("FALHA AO ACTUALIZAR QUANTIDADES EM PRODUÇÃO");
             return false;
@@ -407,15 +420,13 @@ bool clsMoveStockProducao::VerificaOrdemFaseEmProducao(qint32 IdOrdem, qint32 Id
 {
     return ComErroProducao(QStringLiteral("Falha ao Verificar estado da Fase/Ordem"), 7100, [&] {
         Connection &db = *m_AdoST;
-        if (db.Execute(QStringLiteral(" UPDATE OrdemProducao SET EstadoOrdem = EstadoOrdem ")
-                       + QStringLiteral(" WHERE EstadoOrdem = 3 AND IdOrdem = ") + Id(IdOrdem))
-            == 0) {
+        if (db.Execute(QStringLiteral(" UPDATE OrdemProducao SET EstadoOrdem = EstadoOrdem ") +
+                       QStringLiteral(" WHERE EstadoOrdem = 3 AND IdOrdem = ") + Id(IdOrdem)) == 0) {
             m_MsgErro = QStringLiteral("Ordem não está em produção.");
             return false;
         }
-        if (db.Execute(QStringLiteral(" UPDATE OrdemFase SET SituacaoFase = SituacaoFase ")
-                       + QStringLiteral(" WHERE SituacaoFase = 2 AND IdFase = ") + Id(IdFase))
-            == 0) {
+        if (db.Execute(QStringLiteral(" UPDATE OrdemFase SET SituacaoFase = SituacaoFase ") +
+                       QStringLiteral(" WHERE SituacaoFase = 2 AND IdFase = ") + Id(IdFase)) == 0) {
             m_MsgErro = QStringLiteral("Fase da Ordem não está em Produção.");
             return false;
         }

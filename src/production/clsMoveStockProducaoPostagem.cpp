@@ -30,14 +30,14 @@ QString igual(const char *coluna, const QString &valor)
 
 QString emProduto(const QString &set, qint32 produto)
 {
-    return QStringLiteral(" UPDATE ") + TbProduto + QStringLiteral(" ") + set + QStringLiteral(" WHERE IdProduto = ")
-           + Id(produto);
+    return QStringLiteral(" UPDATE ") + TbProduto + QStringLiteral(" ") + set + QStringLiteral(" WHERE IdProduto = ") +
+        Id(produto);
 }
 
 QString emArmazem(const QString &set, qint32 produto, qint32 armazem)
 {
-    return QStringLiteral(" UPDATE ") + TbArmProd + QStringLiteral(" ") + set + QStringLiteral(" WHERE IdProduto = ")
-           + Id(produto) + QStringLiteral(" AND IdArmazem = ") + Id(armazem);
+    return QStringLiteral(" UPDATE ") + TbArmProd + QStringLiteral(" ") + set + QStringLiteral(" WHERE IdProduto = ") +
+        Id(produto) + QStringLiteral(" AND IdArmazem = ") + Id(armazem);
 }
 
 } // namespace
@@ -51,26 +51,28 @@ bool clsMoveStockProducao::LancaSaidaProducao()
         QString sp = QStringLiteral(" SET ExportProduto = 0, DtUltOutProduto = ") + d;
         QString sa = QStringLiteral(" SET DtUltOutProduto = ") + d;
         if (moveQt) {
-            const QString parte = mais("AcQtOutProduto", q) + menos("QtStockProduto", q, "  -  ")
-                                  + mais("QtAcOutProdProduto", q);
+            const QString parte =
+                mais("AcQtOutProduto", q) + menos("QtStockProduto", q, "  -  ") + mais("QtAcOutProdProduto", q);
             sp += parte;
             sa += parte;
         }
         if (m_ActValor) {
-            const QString parte = mais("ValAcOutProduto", v) + igual("PUOutProduto", p) + mais("ValAcOutProdProduto", v);
-            sp += parte + QStringLiteral(", ValAcCVProduto = ValAcCVProduto + ( ") + q + QStringLiteral(" * PMCProduto ) ");
+            const QString parte =
+                mais("ValAcOutProduto", v) + igual("PUOutProduto", p) + mais("ValAcOutProdProduto", v);
+            sp += parte + QStringLiteral(", ValAcCVProduto = ValAcCVProduto + ( ") + q +
+                QStringLiteral(" * PMCProduto ) ");
             sa += parte;
         }
         QString sqlP = emProduto(sp, m_Produto), sqlA = emArmazem(sa, m_Produto, m_ArmazemID);
         if (!ExistenciaNegativa()) {
             // The sufficiency test and the update are one statement.
-            const QString guarda = QStringLiteral(" AND ") + R4(QStringLiteral("QtStockProduto - QtResProduto - QtExtProduto"))
-                                   + QStringLiteral(" >= ") + q;
+            const QString guarda = QStringLiteral(" AND ") +
+                R4(QStringLiteral("QtStockProduto - QtResProduto - QtExtProduto")) + QStringLiteral(" >= ") + q;
             (m_TemArmazens ? sqlA : sqlP) += guarda;
         }
         VerificaStockMinimo();
-        const QString insuficiente = QStringLiteral("Quantidade em armazem do produto [") + m_RefProduto
-                                     + QStringLiteral("] não é suficiente.");
+        const QString insuficiente =
+            QStringLiteral("Quantidade em armazem do produto [") + m_RefProduto + QStringLiteral("] não é suficiente.");
         if (db.Execute(sqlP) < 1) {
             m_MsgErro = insuficiente;
             return false;
@@ -104,15 +106,15 @@ bool clsMoveStockProducao::LancaEntradaProducao()
         QString sp = QStringLiteral(" SET ExportProduto = 0, DtUltInProduto = ") + d;
         QString sa = QStringLiteral(" SET DtUltInProduto = ") + d;
         if (moveQt) {
-            sp += mais("AcQtInProduto", q) + mais("QtStockProduto", q, "  +  ") + mais("QtAcCompPMC", q, "  +  ")
-                  + mais("QtAcInProdProduto", q);
+            sp += mais("AcQtInProduto", q) + mais("QtStockProduto", q, "  +  ") + mais("QtAcCompPMC", q, "  +  ") +
+                mais("QtAcInProdProduto", q);
             sa += mais("AcQtInProduto", q) + mais("QtStockProduto", q, "  +  ") + mais("QtAcInProdProduto", q);
         }
         if (m_ActValor) {
-            sp += mais("ValAcInProduto", v) + igual("PUInProduto", p) + igual("PUCProduto", p) + mais("ValAcCompPMC", v)
-                  + mais("ValAcInProdProduto", v);
-            sa += mais("ValAcInProduto", v) + igual("PUInProduto", p) + igual("PUCProduto", p)
-                  + mais("ValAcInProdProduto", v);
+            sp += mais("ValAcInProduto", v) + igual("PUInProduto", p) + igual("PUCProduto", p) +
+                mais("ValAcCompPMC", v) + mais("ValAcInProdProduto", v);
+            sa += mais("ValAcInProduto", v) + igual("PUInProduto", p) + igual("PUCProduto", p) +
+                mais("ValAcInProdProduto", v);
         }
         const QString falha = QStringLiteral("Falha na actualização da ficha do produto [") + m_RefProduto + u']';
         if (db.Execute(emProduto(sp, m_Produto)) < 1) {
@@ -140,8 +142,8 @@ bool clsMoveStockProducao::AnulaSaidaProducao()
         QString sp = QStringLiteral(" SET ExportProduto = 0, PUOutProduto = PUOutProduto + 0 ");
         QString sa = QStringLiteral(" SET PUOutProduto = PUOutProduto + 0 ");
         if (m_ActQt) {
-            const QString parte = menos("AcQtOutProduto", q) + mais("QtStockProduto", q, "  +  ")
-                                  + menos("QtAcOutProdProduto", q);
+            const QString parte =
+                menos("AcQtOutProduto", q) + mais("QtStockProduto", q, "  +  ") + menos("QtAcOutProdProduto", q);
             sp += parte;
             sa += parte;
         }
@@ -158,8 +160,8 @@ bool clsMoveStockProducao::AnulaSaidaProducao()
             if (m_ActValor)
                 alvo += QStringLiteral(" AND ") + R4(QStringLiteral("ValAcOutProduto")) + QStringLiteral(" >= ") + v;
         }
-        const QString insuficiente = QStringLiteral("Quantidade/Valor do produto [") + m_RefProduto
-                                     + QStringLiteral("] não é suficiente.");
+        const QString insuficiente =
+            QStringLiteral("Quantidade/Valor do produto [") + m_RefProduto + QStringLiteral("] não é suficiente.");
         if (db.Execute(sqlP) < 1) {
             m_MsgErro = insuficiente;
             return false;
@@ -187,8 +189,8 @@ bool clsMoveStockProducao::AnulaEntradaProducao()
             return QStringLiteral(" AND ") + R4(QString::fromLatin1(coluna)) + QStringLiteral(" >= ") + valor;
         };
         if (m_ActQt) {
-            sp += menos("AcQtInProduto", q) + menos("QtStockProduto", q, "  -  ") + menos("QtAcCompPMC", q, "  -  ")
-                  + menos("QtAcInProdProduto", q);
+            sp += menos("AcQtInProduto", q) + menos("QtStockProduto", q, "  -  ") + menos("QtAcCompPMC", q, "  -  ") +
+                menos("QtAcInProdProduto", q);
             sa += menos("AcQtInProduto", q) + menos("QtStockProduto", q, "  -  ") + menos("QtAcInProdProduto", q);
             if (guarda) {
                 gp += minimo("QtAcCompPMC", q) + minimo("AcQtInProduto", q);
@@ -203,8 +205,8 @@ bool clsMoveStockProducao::AnulaEntradaProducao()
                 ga += minimo("ValAcInProduto", v);
             }
         }
-        const QString insuficiente = QStringLiteral("Valor/Quantidade do produto [") + m_RefProduto
-                                     + QStringLiteral("] não é suficiente.");
+        const QString insuficiente =
+            QStringLiteral("Valor/Quantidade do produto [") + m_RefProduto + QStringLiteral("] não é suficiente.");
         if (db.Execute(emProduto(sp, m_Produto) + gp) < 1) {
             m_MsgErro = insuficiente;
             return false;

@@ -35,8 +35,8 @@ bool clsMoveStockProducao::recusaTempoNegativo(Currency Tempo)
     return true;
 }
 
-bool clsMoveStockProducao::ActualizarRecursosPessoa(qint32 IdPessoa, qint32 IdOrdem, qint32 IdFase, const QDate &Data, qint32 IdEquip,
-                                            Currency Tempo)
+bool clsMoveStockProducao::ActualizarRecursosPessoa(qint32 IdPessoa, qint32 IdOrdem, qint32 IdFase, const QDate &Data,
+                                                    qint32 IdEquip, Currency Tempo)
 {
     if (recusaTempoNegativo(Tempo))
         return false;
@@ -53,29 +53,29 @@ bool clsMoveStockProducao::ActualizarRecursosPessoa(qint32 IdPessoa, qint32 IdOr
     });
 }
 
-bool clsMoveStockProducao::ActualizaTempoLinha(const QString &tabela, const QString &tipo, const QString &chave, qint32 IdRecurso,
-                                       const QString &zeraTemporarios, Currency Tempo)
+bool clsMoveStockProducao::ActualizaTempoLinha(const QString &tabela, const QString &tipo, const QString &chave,
+                                               qint32 IdRecurso, const QString &zeraTemporarios, Currency Tempo)
 {
     Connection &db = *m_AdoST;
     const QString fase = Id(m_FaseControlo);
     // The phase is claimed first, so that two terminals recording the first time of one
     // person never both find no line and insert two, nor number two lines alike.
     db.Execute(QStringLiteral("UPDATE OrdemFase SET IdFase = IdFase WHERE IdFase = ") + fase);
-    if (db.Execute(QStringLiteral(" UPDATE ") + tabela + QStringLiteral(" SET ") + zeraTemporarios
-                   + QStringLiteral(" TempoReal = TempoReal + ") + tempo(Tempo) + QStringLiteral(" WHERE IdFase = ") + fase
-                   + QStringLiteral(" AND ") + chave + QStringLiteral(" = ") + Id(IdRecurso) + QStringLiteral(" AND ") + tipo
-                   + QStringLiteral(" = 1 "))
-        > 0)
+    if (db.Execute(QStringLiteral(" UPDATE ") + tabela + QStringLiteral(" SET ") + zeraTemporarios +
+                   QStringLiteral(" TempoReal = TempoReal + ") + tempo(Tempo) + QStringLiteral(" WHERE IdFase = ") +
+                   fase + QStringLiteral(" AND ") + chave + QStringLiteral(" = ") + Id(IdRecurso) +
+                   QStringLiteral(" AND ") + tipo + QStringLiteral(" = 1 ")) > 0)
         return true;
     const cls2004MotorSQL d = Motor(db);
     const int inseridas = db.Execute(
-        QStringLiteral("INSERT INTO ") + tabela + QStringLiteral(" (IdFase, NumFase, NumLinha, ") + tipo + QStringLiteral(", ") + chave
-        + QStringLiteral(", TempoReal, ControloData, ControloUser, Registo) SELECT OFA.IdFase, OFA.NumFase, "
-                         "COALESCE(MAX(OFP.NumLinha), 0) + 1, 1, ")
-        + Id(IdRecurso) + QStringLiteral(", ") + tempo(Tempo) + QStringLiteral(", ") + d.ServerDateText() + QStringLiteral(", 'SYS', ")
-        + d.ServerDateText() + QStringLiteral(" FROM OrdemFase AS OFA LEFT JOIN ") + tabela
-        + QStringLiteral(" AS OFP ON OFA.IdFase = OFP.IdFase WHERE OFA.IdFase = ") + fase
-        + QStringLiteral(" GROUP BY OFA.IdFase, OFA.NumFase"));
+        QStringLiteral("INSERT INTO ") + tabela + QStringLiteral(" (IdFase, NumFase, NumLinha, ") + tipo +
+        QStringLiteral(", ") + chave +
+        QStringLiteral(", TempoReal, ControloData, ControloUser, Registo) SELECT OFA.IdFase, OFA.NumFase, "
+                       "COALESCE(MAX(OFP.NumLinha), 0) + 1, 1, ") +
+        Id(IdRecurso) + QStringLiteral(", ") + tempo(Tempo) + QStringLiteral(", ") + d.ServerDateText() +
+        QStringLiteral(", 'SYS', ") + d.ServerDateText() + QStringLiteral(" FROM OrdemFase AS OFA LEFT JOIN ") +
+        tabela + QStringLiteral(" AS OFP ON OFA.IdFase = OFP.IdFase WHERE OFA.IdFase = ") + fase +
+        QStringLiteral(" GROUP BY OFA.IdFase, OFA.NumFase"));
     if (inseridas == 1)
         return true;
     m_MsgErro = QStringLiteral("Falha ao registar nova linha de tempo na fase");
@@ -85,20 +85,22 @@ bool clsMoveStockProducao::ActualizaTempoLinha(const QString &tabela, const QStr
 bool clsMoveStockProducao::ActualizaTempoPessoa(qint32 IdPessoa, Currency Tempo)
 {
     return ComErroProducao(QStringLiteral("Falha ao actualizar Fase de R.Humanos"), 8002, [&] {
-        return ActualizaTempoLinha(QStringLiteral("OrdemFase_Pessoa"), QStringLiteral("TipoPessoa"), QStringLiteral("IdPessoa"),
-                                   IdPessoa, QStringLiteral("TempoTmp = 0, QuantidadeTmp = 0,"), Tempo);
+        return ActualizaTempoLinha(QStringLiteral("OrdemFase_Pessoa"), QStringLiteral("TipoPessoa"),
+                                   QStringLiteral("IdPessoa"), IdPessoa,
+                                   QStringLiteral("TempoTmp = 0, QuantidadeTmp = 0,"), Tempo);
     });
 }
 
 bool clsMoveStockProducao::ActualizaTempoEquipamento(qint32 IdEquip, Currency Tempo)
 {
     return ComErroProducao(QStringLiteral("Falha ao actualizar Fase de Equipamento"), 8003, [&] {
-        return ActualizaTempoLinha(QStringLiteral("OrdemFase_Equip"), QStringLiteral("TipoEquip"), QStringLiteral("IdEquip"), IdEquip,
-                                   QStringLiteral("TempoTmp = 0,"), Tempo);
+        return ActualizaTempoLinha(QStringLiteral("OrdemFase_Equip"), QStringLiteral("TipoEquip"),
+                                   QStringLiteral("IdEquip"), IdEquip, QStringLiteral("TempoTmp = 0,"), Tempo);
     });
 }
 
-bool clsMoveStockProducao::AnularRecursosPessoa(qint32 IdOrdem, qint32 IdFase, qint32 IdPessoa, qint32 IdEquip, Currency Tempo)
+bool clsMoveStockProducao::AnularRecursosPessoa(qint32 IdOrdem, qint32 IdFase, qint32 IdPessoa, qint32 IdEquip,
+                                                Currency Tempo)
 {
     if (recusaTempoNegativo(Tempo))
         return false;
@@ -106,18 +108,18 @@ bool clsMoveStockProducao::AnularRecursosPessoa(qint32 IdOrdem, qint32 IdFase, q
         if (!VerificaOrdemFaseEmProducao(IdOrdem, IdFase))
             return false;
         Connection &db = *m_AdoST;
-        const QString linha = QStringLiteral(" WHERE IdFase = ") + Id(IdFase) + QStringLiteral(" AND IdPessoa = ") + Id(IdPessoa)
-            + QStringLiteral(" AND TipoPessoa = 1");
+        const QString linha = QStringLiteral(" WHERE IdFase = ") + Id(IdFase) + QStringLiteral(" AND IdPessoa = ") +
+            Id(IdPessoa) + QStringLiteral(" AND TipoPessoa = 1");
         // More time than the line holds is not taken off: real time never goes below zero.
-        if (db.Execute(QStringLiteral(" UPDATE OrdemFase_Pessoa SET TempoTmp = 0, QuantidadeTmp = 0, TempoReal = TempoReal - ")
-                       + tempo(Tempo) + linha + chegaPara(QStringLiteral("TempoReal"), Tempo))
-            == 0) {
+        if (db.Execute(QStringLiteral(
+                           " UPDATE OrdemFase_Pessoa SET TempoTmp = 0, QuantidadeTmp = 0, TempoReal = TempoReal - ") +
+                       tempo(Tempo) + linha + chegaPara(QStringLiteral("TempoReal"), Tempo)) == 0) {
             m_MsgErro = QStringLiteral("FALHA AO ACTUALIZAR A LINHA DE RECURSOS HUMANOS");
             return false;
         }
-        db.Execute(QStringLiteral(" DELETE FROM OrdemFase_Pessoa") + linha
-                   + QStringLiteral(" AND Quantidade = 0 AND Tempo = 0 AND QuantidadeReal = 0 AND ") + R4(QStringLiteral("TempoReal"))
-                   + QStringLiteral(" = 0"));
+        db.Execute(QStringLiteral(" DELETE FROM OrdemFase_Pessoa") + linha +
+                   QStringLiteral(" AND Quantidade = 0 AND Tempo = 0 AND QuantidadeReal = 0 AND ") +
+                   R4(QStringLiteral("TempoReal")) + QStringLiteral(" = 0"));
         if (IdEquip <= 0)
             return true;
         return AnularRecursosEquipamentos(IdFase, IdEquip, Tempo);
@@ -130,16 +132,15 @@ bool clsMoveStockProducao::AnularRecursosEquipamentos(qint32 IdFase, qint32 &IdE
         return false;
     return ComErroProducao(QStringLiteral("Falha ao anular dados equipamentos."), 7105, [&] {
         Connection &db = *m_AdoST;
-        const QString linha = QStringLiteral(" WHERE IdFase = ") + Id(IdFase) + QStringLiteral(" AND IdEquip = ") + Id(IdEquip)
-            + QStringLiteral(" AND TipoEquip = 1");
-        if (db.Execute(QStringLiteral(" UPDATE OrdemFase_Equip SET TempoTmp = 0, TempoReal = TempoReal - ") + tempo(Tempo) + linha
-                       + chegaPara(QStringLiteral("TempoReal"), Tempo))
-            == 0) {
+        const QString linha = QStringLiteral(" WHERE IdFase = ") + Id(IdFase) + QStringLiteral(" AND IdEquip = ") +
+            Id(IdEquip) + QStringLiteral(" AND TipoEquip = 1");
+        if (db.Execute(QStringLiteral(" UPDATE OrdemFase_Equip SET TempoTmp = 0, TempoReal = TempoReal - ") +
+                       tempo(Tempo) + linha + chegaPara(QStringLiteral("TempoReal"), Tempo)) == 0) {
             m_MsgErro = QStringLiteral("FALHA AO ACTUALIZAR A LINHA DE EQUIPAMENTOS");
             return false;
         }
-        db.Execute(QStringLiteral(" DELETE FROM OrdemFase_Equip") + linha + QStringLiteral(" AND ") + R4(QStringLiteral("TempoReal"))
-                   + QStringLiteral(" = 0 AND Tempo = 0"));
+        db.Execute(QStringLiteral(" DELETE FROM OrdemFase_Equip") + linha + QStringLiteral(" AND ") +
+                   R4(QStringLiteral("TempoReal")) + QStringLiteral(" = 0 AND Tempo = 0"));
         return true;
     });
 }

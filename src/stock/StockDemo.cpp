@@ -9,9 +9,9 @@ struct ProdutoDemo
     const char *referencia;
     const char *descricao;
     const char *unidade;
-    double custo;     // PMCProduto and PUCProduto
-    double preco;     // PVPProduto
-    double stock;     // in the general warehouse (1) for materials, finished goods (2) for the cabinet
+    double custo; // PMCProduto and PUCProduto
+    double preco; // PVPProduto
+    double stock; // in the general warehouse (1) for materials, finished goods (2) for the cabinet
     int armazem;
 };
 
@@ -35,9 +35,10 @@ void SeedDemoProducts(Connection &db)
              p.custo, p.preco, p.stock, p.stock, p.stock * p.custo, QStringLiteral("2026-01-01")},
             QStringLiteral("IdProduto"));
         for (int armazem : {1, 2}) {
-            db.Execute(QStringLiteral("INSERT INTO ArmProd (IdProduto, IdArmazem, QtStockProduto, Registo, ControloUser) "
-                                      "VALUES (?, ?, ?, ?, 'SYS')"),
-                       {id, armazem, armazem == p.armazem ? p.stock : 0.0, QStringLiteral("2026-01-01")});
+            db.Execute(
+                QStringLiteral("INSERT INTO ArmProd (IdProduto, IdArmazem, QtStockProduto, Registo, ControloUser) "
+                               "VALUES (?, ?, ?, ?, 'SYS')"),
+                {id, armazem, armazem == p.armazem ? p.stock : 0.0, QStringLiteral("2026-01-01")});
         }
     }
 }

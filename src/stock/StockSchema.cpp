@@ -9,16 +9,18 @@ namespace {
 // The per-warehouse stock columns that Produto and ArmProd share.
 void colunasStock(TableDef &t)
 {
-    AddColumns(t, ColumnType::Money, {"QtStockProduto", "QtResProduto", "QtExtProduto", "AcQtEncCliProduto", "AcQtEncForProduto",
-                    "AcQtEncIntProduto", "AcQtCompProduto", "ValAcCompProduto", "PUCProduto", "QtPorValProduto",
-                    "AcQtDevForProduto", "AcQtVendProduto",
-                    "ValAcVendProduto", "PUVProduto", "QtPorFactProduto", "AcQtDevCliProduto",
-                    "AcQtExiProduto", "ValAcExiProduto", "PUExiProduto", "AcQtInProduto",
-                    "ValAcInProduto", "PUInProduto", "AcQtOutProduto", "ValAcOutProduto", "PUOutProduto",
-                    "PontoEncProduto", "StockMinProduto", "QtAcOutProdProduto", "ValAcOutProdProduto",
-                    "QtAcInProdProduto", "ValAcInProdProduto", "QtResProdProduto", "QtEmProdProduto"});
-    AddColumns(t, ColumnType::Date, {"DtUltEncCliProduto", "DtUltEncForProduto", "DtUltCompProduto", "DtUltDevForProduto",
-              "DtUltVendProduto", "DtUltDevCliProduto", "DtUltExiProduto", "DtUltInProduto", "DtUltOutProduto"});
+    AddColumns(
+        t, ColumnType::Money,
+        {"QtStockProduto",     "QtResProduto",     "QtExtProduto",       "AcQtEncCliProduto",   "AcQtEncForProduto",
+         "AcQtEncIntProduto",  "AcQtCompProduto",  "ValAcCompProduto",   "PUCProduto",          "QtPorValProduto",
+         "AcQtDevForProduto",  "AcQtVendProduto",  "ValAcVendProduto",   "PUVProduto",          "QtPorFactProduto",
+         "AcQtDevCliProduto",  "AcQtExiProduto",   "ValAcExiProduto",    "PUExiProduto",        "AcQtInProduto",
+         "ValAcInProduto",     "PUInProduto",      "AcQtOutProduto",     "ValAcOutProduto",     "PUOutProduto",
+         "PontoEncProduto",    "StockMinProduto",  "QtAcOutProdProduto", "ValAcOutProdProduto", "QtAcInProdProduto",
+         "ValAcInProdProduto", "QtResProdProduto", "QtEmProdProduto"});
+    AddColumns(t, ColumnType::Date,
+               {"DtUltEncCliProduto", "DtUltEncForProduto", "DtUltCompProduto", "DtUltDevForProduto",
+                "DtUltVendProduto", "DtUltDevCliProduto", "DtUltExiProduto", "DtUltInProduto", "DtUltOutProduto"});
     AddColumns(t, ColumnType::SmallInt, {"CtrStockProduto"});
 }
 
@@ -31,11 +33,13 @@ TableDef ProdutoTable()
         .Text(QStringLiteral("RefProduto"), 30)
         .Text(QStringLiteral("DescProduto"), 100)
         .Text(QStringLiteral("UnidProduto"), 10);
-    AddColumns(t, ColumnType::SmallInt, {"ControlaStock", "StockNegativo", "CompostoProduto", "PapelariaProduto", "CtrPVPMinProduto",
-              "CtrMargMinProduto", "ExportProduto"});
-    AddColumns(t, ColumnType::Money, {"QtBaseCompostoProduto", "PVPProduto", "PVP1Produto", "PVP2Produto", "PVP3Produto",
-                    "PVPMinimoProduto", "MargMinProduto", "ValAcCVProduto", "PMCProduto", "QtAcCompPMC",
-                    "ValAcCompPMC", "QtAcIniPMC", "ValAcIniPMC"});
+    AddColumns(t, ColumnType::SmallInt,
+               {"ControlaStock", "StockNegativo", "CompostoProduto", "PapelariaProduto", "CtrPVPMinProduto",
+                "CtrMargMinProduto", "ExportProduto"});
+    AddColumns(t, ColumnType::Money,
+               {"QtBaseCompostoProduto", "PVPProduto", "PVP1Produto", "PVP2Produto", "PVP3Produto", "PVPMinimoProduto",
+                "MargMinProduto", "ValAcCVProduto", "PMCProduto", "QtAcCompPMC", "ValAcCompPMC", "QtAcIniPMC",
+                "ValAcIniPMC"});
     colunasStock(t);
     AddAuditColumns(t);
     t.Key({QStringLiteral("IdProduto")}).Index(QStringLiteral("IX_Produto_RefProduto"), {QStringLiteral("RefProduto")});
@@ -46,8 +50,9 @@ TableDef MovimentoTable()
 {
     TableDef t(QStringLiteral("Movimento"));
     t.Identity(QStringLiteral("IdMov"));
-    AddColumns(t, ColumnType::Int, {"IdProduto", "IdEntidade", "IdDocQtMov", "IdLinDocQtMov", "IdDocValMov", "IdLinDocValMov",
-                 "IdArmazemMov", "IdProdPaiMov", "IdLote"});
+    AddColumns(t, ColumnType::Int,
+               {"IdProduto", "IdEntidade", "IdDocQtMov", "IdLinDocQtMov", "IdDocValMov", "IdLinDocValMov",
+                "IdArmazemMov", "IdProdPaiMov", "IdLote"});
     AddColumns(t, ColumnType::SmallInt, {"TipoEntMov", "TipoOpMov", "IntCTBMov", "ActCVMov", "ProcMov", "PCOpMov"});
     t.Date(QStringLiteral("DataMov"));
     AddColumns(t, ColumnType::Money, {"QtInMov", "QtOutMov", "PvPMov", "ValInMov", "ValOutMov", "CustoVendaMov"});
@@ -110,15 +115,16 @@ void AddStockTables(SchemaCatalogue &catalogue)
         TableDef t(QStringLiteral("EncomendaProduto"));
         AddColumns(t, ColumnType::Int, {"IdProduto", "IdArmazem", "IdLinha", "IdDocumento"});
         AddAuditColumns(t);
-        t.Index(QStringLiteral("IX_EncomendaProduto_Produto"), {QStringLiteral("IdProduto"), QStringLiteral("IdArmazem")});
+        t.Index(QStringLiteral("IX_EncomendaProduto_Produto"),
+                {QStringLiteral("IdProduto"), QStringLiteral("IdArmazem")});
         catalogue.Add(t);
     }
     {
         TableDef t(QStringLiteral("FornecedorProduto"));
         AddColumns(t, ColumnType::Int, {"IdProduto", "IdFornecedor", "UltIdMoeda"});
-        AddColumns(t, ColumnType::Money, {"AcQtCompForn", "PUCArtForn", "PUCArtFornMd", "PUCArtFornSemDesc", "PUCArtFornSemDescMd",
-                        "DescUltArtForn", "Desc2UltArtForn", "CambioMd", "QtEncForn", "TotDiasEncForn",
-                        "PrazoMedioForn"});
+        AddColumns(t, ColumnType::Money,
+                   {"AcQtCompForn", "PUCArtForn", "PUCArtFornMd", "PUCArtFornSemDesc", "PUCArtFornSemDescMd",
+                    "DescUltArtForn", "Desc2UltArtForn", "CambioMd", "QtEncForn", "TotDiasEncForn", "PrazoMedioForn"});
         AddColumns(t, ColumnType::SmallInt, {"PUCIvaIncArtForn"});
         t.Text(QStringLiteral("EtiqMd"), 10);
         AddColumns(t, ColumnType::Date, {"DtUltCompraForn", "DtUltEncForn"});
@@ -150,7 +156,8 @@ void AddStockTables(SchemaCatalogue &catalogue)
         AddColumns(t, ColumnType::Money, {"QtInLote", "QtOutLote", "QtDevLote"});
         AddColumns(t, ColumnType::SmallInt, {"CloseLote", "TipoEntLote"});
         AddAuditColumns(t);
-        t.Key({QStringLiteral("IdLote")}).Index(QStringLiteral("IX_ProdutoLote_Produto"), {QStringLiteral("IdProduto")});
+        t.Key({QStringLiteral("IdLote")})
+            .Index(QStringLiteral("IX_ProdutoLote_Produto"), {QStringLiteral("IdProduto")});
         catalogue.Add(t);
     }
     {

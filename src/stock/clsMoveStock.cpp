@@ -73,8 +73,7 @@ bool clsMoveStock::ReservaDatas() const
 
 // --- Movement kind --------------------------------------------------------------------------
 
-clsMoveStock::RegraModo clsMoveStock::DeterminaModoMovimento(qint16 tipoEntidade, qint16 operacao,
-                                                            qint16 requisicao)
+clsMoveStock::RegraModo clsMoveStock::DeterminaModoMovimento(qint16 tipoEntidade, qint16 operacao, qint16 requisicao)
 {
     RegraModo r;
     switch (tipoEntidade) {
@@ -128,9 +127,7 @@ clsMoveStock::RegraModo clsMoveStock::DeterminaModoMovimento(qint16 tipoEntidade
         default: r.modo = -1; break;
         }
         break;
-    default:
-        r.modo = -1;
-        break;
+    default: r.modo = -1; break;
     }
     return r;
 }
@@ -233,50 +230,51 @@ void clsMoveStock::PrepararComandos()
         cmd.setPrepared(true);
         cmd.setActiveConnection(m_AdoST);
     };
-    prepara(m_CmdExisteArmProd, QStringLiteral("UPDATE ") + TbArmProd
-                                    + QStringLiteral(" SET ControloUser = ControloUser ")
-                                    + QStringLiteral(" WHERE IdProduto = ? AND IdArmazem = ? "));
+    prepara(m_CmdExisteArmProd,
+            QStringLiteral("UPDATE ") + TbArmProd + QStringLiteral(" SET ControloUser = ControloUser ") +
+                QStringLiteral(" WHERE IdProduto = ? AND IdArmazem = ? "));
     prepara(m_CmdProcessamentosLinha,
-            QStringLiteral(" SELECT BaseProc.*, BaseDoc.IdTipoDoc, ")
-                + QStringLiteral(" LinP.IdArmazemLinhaDoc, DtLimiteEncLinhaDoc as DataReserva ")
-                + QStringLiteral(" FROM ( ") + TbProcessa + QStringLiteral(" AS BaseProc ")
-                + QStringLiteral(" LEFT JOIN ") + TbDocumento
-                + QStringLiteral(" AS BaseDoc ON BaseProc.IdDocOrigem = BaseDoc.IdDocumento ) ")
-                + QStringLiteral(" LEFT JOIN ") + TbLinhaDocumento
-                + QStringLiteral(" AS LinP ON BaseProc.IdLinOrigem = LinP.IdLinhaDoc ")
-                + QStringLiteral(" WHERE IdLinDestino = ? "));
+            QStringLiteral(" SELECT BaseProc.*, BaseDoc.IdTipoDoc, ") +
+                QStringLiteral(" LinP.IdArmazemLinhaDoc, DtLimiteEncLinhaDoc as DataReserva ") +
+                QStringLiteral(" FROM ( ") + TbProcessa + QStringLiteral(" AS BaseProc ") +
+                QStringLiteral(" LEFT JOIN ") + TbDocumento +
+                QStringLiteral(" AS BaseDoc ON BaseProc.IdDocOrigem = BaseDoc.IdDocumento ) ") +
+                QStringLiteral(" LEFT JOIN ") + TbLinhaDocumento +
+                QStringLiteral(" AS LinP ON BaseProc.IdLinOrigem = LinP.IdLinhaDoc ") +
+                QStringLiteral(" WHERE IdLinDestino = ? "));
     prepara(m_CmdOperacaoTipoDoc,
             QStringLiteral(" SELECT (10 * BaseTipo.TipoMovDoc + BaseTipo.TipoStockDoc ) AS OpStock, "
-                           "ServicoTipoDoc As Requisicao ")
-                + QStringLiteral(" FROM ") + TbTipoDocumento + QStringLiteral(" AS BaseTipo ")
-                + QStringLiteral(" WHERE IdTipoDoc = ? "));
-    QString movimentos = QStringLiteral(" SELECT * FROM ") + TbMovimento
-                         + QStringLiteral(" WHERE ( IdLinDocQtMov = ? ") + QStringLiteral(" OR IdLinDocValMov = ?  ) ");
+                           "ServicoTipoDoc As Requisicao ") +
+                QStringLiteral(" FROM ") + TbTipoDocumento + QStringLiteral(" AS BaseTipo ") +
+                QStringLiteral(" WHERE IdTipoDoc = ? "));
+    QString movimentos = QStringLiteral(" SELECT * FROM ") + TbMovimento +
+        QStringLiteral(" WHERE ( IdLinDocQtMov = ? ") + QStringLiteral(" OR IdLinDocValMov = ?  ) ");
     if (m_TipoEntidade == 4)
         movimentos += QStringLiteral(" AND TipoOpMov = ") + QString::number(m_ModoMovimento);
     movimentos += QStringLiteral(" ORDER BY IdProduto ");
     prepara(m_CmdMovimentosLinha, movimentos);
     prepara(m_CmdMovimentoPorValorizar,
-            QStringLiteral(" SELECT IdMov, (QtInMov + QtOutMov) AS QtMov, (ValInMov + ValOutMov) as ValorMov ")
-                + QStringLiteral(" FROM ") + TbMovimento
-                + QStringLiteral(" WHERE IdLinDocQtMov = ? AND IdArmazemMov = ? ")
-                + QStringLiteral(" AND IdProduto = ? AND IdLinDocValMov = 0 AND IdEntidade = ? ")
-                + QStringLiteral(" ORDER BY IdLinDocQtMov "));
+            QStringLiteral(" SELECT IdMov, (QtInMov + QtOutMov) AS QtMov, (ValInMov + ValOutMov) as ValorMov ") +
+                QStringLiteral(" FROM ") + TbMovimento +
+                QStringLiteral(" WHERE IdLinDocQtMov = ? AND IdArmazemMov = ? ") +
+                QStringLiteral(" AND IdProduto = ? AND IdLinDocValMov = 0 AND IdEntidade = ? ") +
+                QStringLiteral(" ORDER BY IdLinDocQtMov "));
     // The production side addresses each line by its key and shares a quantity over the
     // lines of one product and warehouse in key order.
-    prepara(m_CmdFaseEntrada, QStringLiteral("SELECT Qt, QtReal, Origem, IdFaseIn ") + QStringLiteral(" FROM OrdemFase_In ")
-                                  + QStringLiteral(" WHERE IdFase = ? AND Idproduto = ? AND IdArmazem = ? ")
-                                  + QStringLiteral(" AND ABS(NCatfaseIn) = 0 AND ABS(OffStFaseIN) = 0  ")
-                                  + QStringLiteral(" ORDER BY IdFaseIn "));
+    prepara(m_CmdFaseEntrada,
+            QStringLiteral("SELECT Qt, QtReal, Origem, IdFaseIn ") + QStringLiteral(" FROM OrdemFase_In ") +
+                QStringLiteral(" WHERE IdFase = ? AND Idproduto = ? AND IdArmazem = ? ") +
+                QStringLiteral(" AND ABS(NCatfaseIn) = 0 AND ABS(OffStFaseIN) = 0  ") +
+                QStringLiteral(" ORDER BY IdFaseIn "));
 }
 
 // --- Error handler --------------------------------------------------------------------------
 
 void clsMoveStock::RegistaErroStock(qint16 numero, const QString &descricao)
 {
-    m_MsgErro = QStringLiteral("Falha ao processar Stock.") + QChar(13) + u'(' + descricao + u')' + QChar(13)
-                + QStringLiteral("Processo de Actualização Stock Nº ")
-                + QStringLiteral("%1").arg(numero, 4, 10, QLatin1Char('0'));
+    m_MsgErro = QStringLiteral("Falha ao processar Stock.") + QChar(13) + u'(' + descricao + u')' + QChar(13) +
+        QStringLiteral("Processo de Actualização Stock Nº ") +
+        QStringLiteral("%1").arg(numero, 4, 10, QLatin1Char('0'));
     m_Erro = numero;
     m_CancelarTudo = true;
 }

@@ -18,13 +18,19 @@ class clsProcessa;
 class QDate;
 class Recordset;
 
-#define VORTA_MS_PROP(Type, Name)                                                                  \
-public:                                                                                            \
-    Type Name() const { return m_##Name; }                                                        \
-    void set##Name(const Type &v) { m_##Name = v; }                                               \
-                                                                                                   \
-protected:                                                                                         \
-    Type m_##Name{};
+#define VORTA_MS_PROP(Type, Name)                                                                                      \
+public:                                                                                                                \
+    Type Name() const                                                                                                  \
+    {                                                                                                                  \
+        return m_##Name;                                                                                               \
+    }                                                                                                                  \
+    void set##Name(const Type &v)                                                                                      \
+    {                                                                                                                  \
+        m_##Name = v;                                                                                                  \
+    }                                                                                                                  \
+                                                                                                                       \
+protected:                                                                                                             \
+    Type m_##Name {};
 
 // The events of the poster, raised by its production side only (the stock side raises
 // none). A screen or the production engine implements the ones it shows; every default
@@ -33,13 +39,13 @@ class clsMoveStockEventos
 {
 public:
     virtual ~clsMoveStockEventos() = default;
-    virtual void OnMessagem(QString &) {}
-    virtual void OnBegin(qint32 &) {}
-    virtual void OnStop() {}
-    virtual void OnExecute(QString &) {}
-    virtual void OnBeginDetail(qint32 &) {}
-    virtual void OnStopDetail() {}
-    virtual void OnExecuteDetail(QString &) {}
+    virtual void OnMessagem(QString &) { }
+    virtual void OnBegin(qint32 &) { }
+    virtual void OnStop() { }
+    virtual void OnExecute(QString &) { }
+    virtual void OnBeginDetail(qint32 &) { }
+    virtual void OnStopDetail() { }
+    virtual void OnExecuteDetail(QString &) { }
 };
 
 // A progress bar the poster may move: the members the poster reaches by late binding.
@@ -207,7 +213,6 @@ public:
     VORTA_MS_PROP(bool, CancelarTudo)
     VORTA_MS_PROP(qint16, nLinhasErro)
 public:
-
     // --- The movement-kind rule ---------------------------------------------------------
     struct RegraModo
     {
@@ -347,7 +352,6 @@ public:
     // .CustoVendaMov); the undo path sets it before AnulaSaidaProducao.
     VORTA_MS_PROP(double, CustoVendaMov)
 public:
-
     // --- Undo of a transfer (warehouse rows) -------------------------------------------------
     bool AnulaTransferencia();
 
@@ -511,7 +515,6 @@ protected:
 
     QStringList m_MsgErrosLinhas;
     bool m_CircuitoErro = false;
-
 };
 
 #undef VORTA_MS_PROP

@@ -24,9 +24,9 @@ QString igual(const char *coluna, const QString &valor)
 // held outside must cover the quantity.
 QString guardaStock(double reservado, const QString &q)
 {
-    return QStringLiteral(" AND ") + R4(QStringLiteral("QtStockProduto - ") + Num(reservado)
-                                        + QStringLiteral(" - QtExtProduto"))
-           + QStringLiteral(" >= ") + q;
+    return QStringLiteral(" AND ") +
+        R4(QStringLiteral("QtStockProduto - ") + Num(reservado) + QStringLiteral(" - QtExtProduto")) +
+        QStringLiteral(" >= ") + q;
 }
 
 } // namespace
@@ -40,8 +40,8 @@ struct Par
 // The opening-stock form of an entry (Mais) or an exit (Menos): the opening figures and the
 // average-cost base move with the stock; only an entry sets the warehouse's opening price.
 // Neither flag set means both.
-Par existenciaInicial(QString (*sinal)(const char *, const QString &), bool precoArmazem, bool &actQt,
-                      bool &actValor, const QString &q, const QString &v, const QString &p, const QString &d)
+Par existenciaInicial(QString (*sinal)(const char *, const QString &), bool precoArmazem, bool &actQt, bool &actValor,
+                      const QString &q, const QString &v, const QString &p, const QString &d)
 {
     if (!actQt && !actValor)
         actQt = actValor = true;
@@ -71,8 +71,8 @@ QString sqlProduto(const Par &s, qint32 produto)
 }
 QString sqlArmazem(const Par &s, qint32 produto, qint32 armazem)
 {
-    return QStringLiteral("UPDATE ") + TbArmProd + s.a + QStringLiteral(" WHERE IdProduto = ") + Id(produto)
-           + QStringLiteral(" AND IdArmazem = ") + Id(armazem) + s.ga;
+    return QStringLiteral("UPDATE ") + TbArmProd + s.a + QStringLiteral(" WHERE IdProduto = ") + Id(produto) +
+        QStringLiteral(" AND IdArmazem = ") + Id(armazem) + s.ga;
 }
 } // namespace
 
@@ -85,7 +85,7 @@ struct clsMoveStock::FechoAcumulado
     QString textoArmazem;
     bool produtoExacto = false; // the product statement must change exactly one row
     bool armazemExacto = true;
-    bool lePMC = false;         // the cost of sales was added at the product's average cost
+    bool lePMC = false; // the cost of sales was added at the product's average cost
     qint32 opLote = 0;
     std::function<bool()> depois;
 };
@@ -121,8 +121,9 @@ void clsMoveStock::LePMCVenda()
 {
     // The Produto statement just run holds the row until the transaction ends, so the
     // average cost read now is the one it multiplied by the quantity.
-    m_PMCVenda = TextoParaValor(Recordset::ToText(m_AdoST->Scalar(
-        QStringLiteral("SELECT PMCProduto FROM ") + TbProduto + QStringLiteral(" WHERE IdProduto = ") + Id(m_Produto))));
+    m_PMCVenda =
+        TextoParaValor(Recordset::ToText(m_AdoST->Scalar(QStringLiteral("SELECT PMCProduto FROM ") + TbProduto +
+                                                         QStringLiteral(" WHERE IdProduto = ") + Id(m_Produto))));
 }
 
 bool clsMoveStock::RetornoExterior()
@@ -138,8 +139,8 @@ bool clsMoveStock::RetornoExterior()
             s.p = QStringLiteral(" SET ExportProduto = 0, QtExtProduto = QtExtProduto + ") + q;
             s.a = QStringLiteral(" SET QtExtProduto = QtExtProduto + ") + q;
         }
-        const QString texto = QStringLiteral("Não foi encontrado o produto ou Quantidade Inválida do produto [")
-                              + m_RefProduto + u']';
+        const QString texto =
+            QStringLiteral("Não foi encontrado o produto ou Quantidade Inválida do produto [") + m_RefProduto + u']';
         if (m_AdoST->Execute(sqlProduto(s, m_Produto)) < 1) {
             m_MsgErro = texto;
             return false;
@@ -165,8 +166,8 @@ bool clsMoveStock::EnvioExterior()
             s.a = QStringLiteral(" SET QtExtProduto = QtExtProduto - ") + q;
             s.gp = s.ga = QStringLiteral(" AND ") + R4(QStringLiteral("QtExtProduto")) + QStringLiteral(" >= ") + q;
         }
-        const QString texto = QStringLiteral("Não foi encontrado o produto ou Quantidade Inválida do produto [")
-                              + m_RefProduto + u']';
+        const QString texto =
+            QStringLiteral("Não foi encontrado o produto ou Quantidade Inválida do produto [") + m_RefProduto + u']';
         if (m_AdoST->Execute(sqlProduto(s, m_Produto)) < 1) {
             m_MsgErro = texto;
             return false;
@@ -196,16 +197,15 @@ bool clsMoveStock::LancaEncomendaFornecedor()
         if (!RegistaEncomendaFornecedor())
             return false;
         if (m_FazMovArmazem && m_AdoST->Execute(sqlArmazem(s, m_Produto, m_ArmazemID)) != 1) {
-            m_MsgErro = QStringLiteral("[PRODUTO/ARMAZEM] - Falha na actualização da ficha do produto [") + m_RefProduto
-                        + u']';
+            m_MsgErro =
+                QStringLiteral("[PRODUTO/ARMAZEM] - Falha na actualização da ficha do produto [") + m_RefProduto + u']';
             return false;
         }
         if (m_AdoST->Execute(QStringLiteral("INSERT INTO MovimentoEnc ( IdLinhaDoc, IdProduto, QtMovEnc, QtProcMovEnc, "
-                                            "TipoMovEnc, IdEntidade ) ")
-                             + QStringLiteral(" VALUES ( ") + Id(m_LinActual) + QStringLiteral(", ") + Id(m_Produto)
-                             + QStringLiteral(", ") + q + QStringLiteral(", 0, 2, ") + Id(m_Entidade)
-                             + QStringLiteral(" )"))
-            != 1) {
+                                            "TipoMovEnc, IdEntidade ) ") +
+                             QStringLiteral(" VALUES ( ") + Id(m_LinActual) + QStringLiteral(", ") + Id(m_Produto) +
+                             QStringLiteral(", ") + q + QStringLiteral(", 0, 2, ") + Id(m_Entidade) +
+                             QStringLiteral(" )")) != 1) {
             m_MsgErro = QStringLiteral("Falha ao inserir registo de encomenda do produto [") + m_RefProduto + u']';
             return false;
         }
@@ -228,9 +228,9 @@ bool clsMoveStock::LancaEncomendaInterna()
 bool clsMoveStock::LancaEncomendaComReserva(qint16 tipo)
 {
     if (m_TemArmazens && m_Reserva && m_ArmazemID < 1) {
-        m_MsgErro = QStringLiteral("Para Efectuar RESERVAS é obrigatório indicar o Armazem. ") + QChar(13)
-                    + QStringLiteral("Situação Detectada na Linha Nº ") + QString::number(m_Linha)
-                    + QStringLiteral(" do Documento ");
+        m_MsgErro = QStringLiteral("Para Efectuar RESERVAS é obrigatório indicar o Armazem. ") + QChar(13) +
+            QStringLiteral("Situação Detectada na Linha Nº ") + QString::number(m_Linha) +
+            QStringLiteral(" do Documento ");
         return false;
     }
     const QString q = Num(m_qt);
@@ -254,16 +254,15 @@ bool clsMoveStock::LancaEncomendaComReserva(qint16 tipo)
         return false;
     }
     if (m_FazMovArmazem && m_AdoST->Execute(sqlArmazem(s, m_Produto, m_ArmazemID)) != 1) {
-        m_MsgErro = QStringLiteral("[PRODUTO/ARMAZEM] - Falha na actualização da ficha do produto [") + m_RefProduto
-                    + u']';
+        m_MsgErro =
+            QStringLiteral("[PRODUTO/ARMAZEM] - Falha na actualização da ficha do produto [") + m_RefProduto + u']';
         return false;
     }
     if (m_AdoST->Execute(QStringLiteral("INSERT INTO MovimentoEnc ( IdLinhaDoc, IdProduto, QtMovEnc, QtProcMovEnc, "
-                                        "TipoMovEnc, IdEntidade ) ")
-                         + QStringLiteral(" VALUES ( ") + Id(m_LinActual) + QStringLiteral(", ") + Id(m_Produto)
-                         + QStringLiteral(", ") + q + QStringLiteral(", 0, ") + Id(tipo) + QStringLiteral(", ")
-                         + Id(m_Entidade) + QStringLiteral(" )"))
-        != 1) {
+                                        "TipoMovEnc, IdEntidade ) ") +
+                         QStringLiteral(" VALUES ( ") + Id(m_LinActual) + QStringLiteral(", ") + Id(m_Produto) +
+                         QStringLiteral(", ") + q + QStringLiteral(", 0, ") + Id(tipo) + QStringLiteral(", ") +
+                         Id(m_Entidade) + QStringLiteral(" )")) != 1) {
         m_MsgErro = QStringLiteral("Falha ao inserir registo de encomenda do produto [") + m_RefProduto + u']';
         return false;
     }
@@ -279,8 +278,8 @@ bool clsMoveStock::LancaDevolucaoFornecedor()
         s.p = QStringLiteral(" SET ExportProduto = 0") + igual("DtUltDevForProduto", d);
         s.a = QStringLiteral(" SET DtUltDevForProduto = ") + d;
         if (Q) {
-            s.p += Mais("AcQtDevForProduto", q) + Menos("QtStockProduto", q) + Menos("AcQtCompProduto", q)
-                   + Menos("QtAcCompPMC", q);
+            s.p += Mais("AcQtDevForProduto", q) + Menos("QtStockProduto", q) + Menos("AcQtCompProduto", q) +
+                Menos("QtAcCompPMC", q);
             s.a += Mais("AcQtDevForProduto", q) + Menos("QtStockProduto", q) + Menos("AcQtCompProduto", q);
             if (!m_ActValor) {
                 s.p += Menos("QtPorValProduto", q);
@@ -297,18 +296,19 @@ bool clsMoveStock::LancaDevolucaoFornecedor()
             }
         }
         if (Q && !ExistenciaNegativa()) {
-            s.gp = QStringLiteral(" AND ") + R4(QStringLiteral("QtAcCompPMC + QtAcIniPMC")) + QStringLiteral(" >= ") + q
-                   + QStringLiteral(" AND ") + R4(QStringLiteral("QtStockProduto - QtExtProduto"))
-                   + QStringLiteral(" >= ") + q;
-            s.ga = QStringLiteral(" AND ") + R4(QStringLiteral("QtStockProduto - QtExtProduto")) + QStringLiteral(" >= ")
-                   + q;
+            s.gp = QStringLiteral(" AND ") + R4(QStringLiteral("QtAcCompPMC + QtAcIniPMC")) + QStringLiteral(" >= ") +
+                q + QStringLiteral(" AND ") + R4(QStringLiteral("QtStockProduto - QtExtProduto")) +
+                QStringLiteral(" >= ") + q;
+            s.ga = QStringLiteral(" AND ") + R4(QStringLiteral("QtStockProduto - QtExtProduto")) +
+                QStringLiteral(" >= ") + q;
         }
         if (m_GereStock && m_ActValor)
-            s.gp += QStringLiteral(" AND ") + R4(QStringLiteral("ValAcCompPMC + ValAcIniPMC")) + QStringLiteral(" >= ") + v;
+            s.gp +=
+                QStringLiteral(" AND ") + R4(QStringLiteral("ValAcCompPMC + ValAcIniPMC")) + QStringLiteral(" >= ") + v;
         VerificaStockMinimo();
         FechoAcumulado f;
-        f.textoProduto = QStringLiteral("[P]:ACUMULADOS DE QUANTIDADE OU VALOR SÃO INFERIORES À DEVOLUÇÃO EM [")
-                         + m_RefProduto + u']';
+        f.textoProduto = QStringLiteral("[P]:ACUMULADOS DE QUANTIDADE OU VALOR SÃO INFERIORES À DEVOLUÇÃO EM [") +
+            m_RefProduto + u']';
         f.textoArmazem = QStringLiteral("[P/A]:NÃO EXISTE NO ARMAZEM A QT. A DEVOLVER [") + m_RefProduto + u']';
         f.opLote = 5;
         f.depois = [this] { return RegistaDevolucaoFornecedor(); };
@@ -330,8 +330,8 @@ bool clsMoveStock::LancaDevolucaoCliente()
             s.a += c;
         }
         if (m_ActValor) {
-            s.p += Menos("ValAcVendProduto", v)
-                   + QStringLiteral(", ValAcCVProduto = ValAcCVProduto - ( ") + q + QStringLiteral(" * PMCProduto ) ");
+            s.p += Menos("ValAcVendProduto", v) + QStringLiteral(", ValAcCVProduto = ValAcCVProduto - ( ") + q +
+                QStringLiteral(" * PMCProduto ) ");
             s.a += Menos("ValAcVendProduto", v);
         }
         // The guard stands on the statement that runs: the warehouse row when there is one.
@@ -386,8 +386,8 @@ bool clsMoveStock::LancaCompra()
             return false;
         FechoAcumulado f;
         f.textoProduto = QStringLiteral("Falha na actualização da ficha do produto [") + m_RefProduto + u']';
-        f.textoArmazem = QStringLiteral("[PRODUTO/ARMAZEM] - Falha na actualização da Ficha de armazem do Produto [")
-                         + m_RefProduto + u']';
+        f.textoArmazem = QStringLiteral("[PRODUTO/ARMAZEM] - Falha na actualização da Ficha de armazem do Produto [") +
+            m_RefProduto + u']';
         f.produtoExacto = true;
         f.armazemExacto = false;
         f.opLote = 4;
@@ -414,7 +414,8 @@ bool clsMoveStock::LancaVenda()
             QString c = Mais("ValAcVendProduto", v) + igual("PUVProduto", p);
             if (m_ProcStock)
                 c += Menos("QtPorFactProduto", q);
-            s.p += c + QStringLiteral(", ValAcCVProduto = ValAcCVProduto + ( ") + q + QStringLiteral(" * PMCProduto ) ");
+            s.p +=
+                c + QStringLiteral(", ValAcCVProduto = ValAcCVProduto + ( ") + q + QStringLiteral(" * PMCProduto ) ");
             s.a += c;
         }
         if (Q && !ExistenciaNegativa()) {
@@ -425,15 +426,15 @@ bool clsMoveStock::LancaVenda()
         }
         VerificaStockMinimo();
         if (ControloPrecoLigado() && !VerificaPVPMinimo()) {
-            m_MsgErro = QStringLiteral("Violação do PVP Minimo ou Margem mínima do Produto [") + m_RefProduto
-                        + QStringLiteral("] ");
+            m_MsgErro = QStringLiteral("Violação do PVP Minimo ou Margem mínima do Produto [") + m_RefProduto +
+                QStringLiteral("] ");
             return false;
         }
         FechoAcumulado f;
-        f.textoProduto = QStringLiteral("Quantidade em armazem do produto [") + m_RefProduto
-                         + QStringLiteral("] não é suficiente.");
-        f.textoArmazem = QStringLiteral("[PRODUTO/ARMAZEM] - Existência no armazem deste Produto [") + m_RefProduto
-                         + QStringLiteral("] não é suficiente.");
+        f.textoProduto =
+            QStringLiteral("Quantidade em armazem do produto [") + m_RefProduto + QStringLiteral("] não é suficiente.");
+        f.textoArmazem = QStringLiteral("[PRODUTO/ARMAZEM] - Existência no armazem deste Produto [") + m_RefProduto +
+            QStringLiteral("] não é suficiente.");
         f.produtoExacto = true;
         f.lePMC = true;
         f.opLote = 1;
@@ -462,8 +463,8 @@ bool clsMoveStock::LancaEntrada()
                 s.a += Mais("ValAcInProduto", v) + igual("PUInProduto", p);
             }
             textoP = QStringLiteral("Falha na actualização da ficha do produto [") + m_RefProduto + u']';
-            textoA = QStringLiteral("[PRODUTO/ARMAZEM] - Falha na actualização da ficha do produto [") + m_RefProduto
-                     + u']';
+            textoA =
+                QStringLiteral("[PRODUTO/ARMAZEM] - Falha na actualização da ficha do produto [") + m_RefProduto + u']';
         }
         FechoAcumulado f;
         f.textoProduto = textoP;
@@ -490,13 +491,12 @@ bool clsMoveStock::LancaSaida()
                 s.a += Mais("AcQtOutProduto", q) + Menos("QtStockProduto", q);
             }
             if (m_ActValor) {
-                s.p += Mais("ValAcOutProduto", v) + igual("PUOutProduto", p)
-                       + QStringLiteral(", ValAcCVProduto = ValAcCVProduto + ( ") + q
-                       + QStringLiteral(" * PMCProduto ) ");
+                s.p += Mais("ValAcOutProduto", v) + igual("PUOutProduto", p) +
+                    QStringLiteral(", ValAcCVProduto = ValAcCVProduto + ( ") + q + QStringLiteral(" * PMCProduto ) ");
                 s.a += Mais("ValAcOutProduto", v) + igual("PUOutProduto", p);
             }
-            textoP = QStringLiteral("Quantidade em armazem do produto [") + m_RefProduto
-                     + QStringLiteral("] não é suficiente.");
+            textoP = QStringLiteral("Quantidade em armazem do produto [") + m_RefProduto +
+                QStringLiteral("] não é suficiente.");
             textoA = QStringLiteral("[PRODUTO/ARMAZEM] - ") + textoP;
         }
         if (!ExistenciaNegativa()) {

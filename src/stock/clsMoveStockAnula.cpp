@@ -32,8 +32,8 @@ double valorDe(const Recordset &rs, const char *coluna)
 // UPDATE ... FROM ... JOIN.
 QString estadoDoDocumento()
 {
-    return QStringLiteral("( SELECT D.JaProcDoc FROM ") + TbDocumento
-           + QStringLiteral(" AS D WHERE D.IdDocumento = ") + TbLinhaDocumento + QStringLiteral(".IdDocumento )");
+    return QStringLiteral("( SELECT D.JaProcDoc FROM ") + TbDocumento + QStringLiteral(" AS D WHERE D.IdDocumento = ") +
+        TbLinhaDocumento + QStringLiteral(".IdDocumento )");
 }
 
 } // namespace
@@ -106,9 +106,9 @@ bool clsMoveStock::VerificaLancamentoLinha()
     const QString linha = Id(m_LinActual);
     const auto existe = [this](const QString &sql) { return m_AdoST->Scalar(sql).toLongLong() > 0; };
     if ((m_ModoMovimento >= 1 && m_ModoMovimento <= 6) || m_ModoMovimento == 9) {
-        if (existe(QStringLiteral("SELECT ( SELECT COUNT(*) FROM ") + TbMovimento
-                   + QStringLiteral(" WHERE IdLinDocQtMov = ") + linha + QStringLiteral(" ) + ( SELECT COUNT(*) FROM ")
-                   + TbMovimento + QStringLiteral(" WHERE IdLinDocValMov = ") + linha + QStringLiteral(" )")))
+        if (existe(QStringLiteral("SELECT ( SELECT COUNT(*) FROM ") + TbMovimento +
+                   QStringLiteral(" WHERE IdLinDocQtMov = ") + linha + QStringLiteral(" ) + ( SELECT COUNT(*) FROM ") +
+                   TbMovimento + QStringLiteral(" WHERE IdLinDocValMov = ") + linha + QStringLiteral(" )")))
             return true;
         m_MsgErro = QStringLiteral("Linha s/ Movimento de Stock Associado.");
         return false;
@@ -131,8 +131,8 @@ bool clsMoveStock::VerificaLancamentoLinha()
     // Goods sent out or back leave no record of their posting; their undo leaves one, so
     // that a second undo is refused as the other kinds are.
     if (m_ModoMovimento == 7 || m_ModoMovimento == 8) {
-        if (!existe(QStringLiteral("SELECT COUNT(*) FROM ") + TbExteriorAnulado + QStringLiteral(" WHERE IdLinhaDoc = ")
-                    + linha))
+        if (!existe(QStringLiteral("SELECT COUNT(*) FROM ") + TbExteriorAnulado +
+                    QStringLiteral(" WHERE IdLinhaDoc = ") + linha))
             return true;
         m_MsgErro = QStringLiteral("Linha s/ Movimento de Stock Associado.");
         return false;
@@ -140,8 +140,8 @@ bool clsMoveStock::VerificaLancamentoLinha()
     for (const Registo &r : registos) {
         if (r.modo != m_ModoMovimento)
             continue;
-        if (existe(QStringLiteral("SELECT COUNT(*) FROM ") + QString::fromLatin1(r.tabela)
-                   + QStringLiteral(" WHERE IdLinhaDoc = ") + linha))
+        if (existe(QStringLiteral("SELECT COUNT(*) FROM ") + QString::fromLatin1(r.tabela) +
+                   QStringLiteral(" WHERE IdLinhaDoc = ") + linha))
             return true;
         m_MsgErro = QString::fromUtf8(r.texto) + m_RefProduto + u']';
         return false;
@@ -152,14 +152,16 @@ bool clsMoveStock::VerificaLancamentoLinha()
 bool clsMoveStock::MarcaExteriorAnulado(bool anulado)
 {
     const QString linha = Id(m_LinActual);
-    m_AdoST->Execute(QStringLiteral("DELETE FROM ") + TbExteriorAnulado + QStringLiteral(" WHERE IdLinhaDoc = ") + linha);
+    m_AdoST->Execute(QStringLiteral("DELETE FROM ") + TbExteriorAnulado + QStringLiteral(" WHERE IdLinhaDoc = ") +
+                     linha);
     if (!anulado)
         return true;
     const QString hoje = Hoje();
-    m_AdoST->Execute(QStringLiteral("INSERT INTO ") + TbExteriorAnulado
-                     + QStringLiteral(" ( IdLinhaDoc, IdProduto, QtAnulada, ControloData, Registo, ControloUser ) VALUES ( ")
-                     + linha + QStringLiteral(", ") + Id(m_Produto) + QStringLiteral(", ") + Num(m_qt) + QStringLiteral(", ")
-                     + hoje + QStringLiteral(", ") + hoje + QStringLiteral(", ") + Utilizador() + QStringLiteral(" )"));
+    m_AdoST->Execute(
+        QStringLiteral("INSERT INTO ") + TbExteriorAnulado +
+        QStringLiteral(" ( IdLinhaDoc, IdProduto, QtAnulada, ControloData, Registo, ControloUser ) VALUES ( ") + linha +
+        QStringLiteral(", ") + Id(m_Produto) + QStringLiteral(", ") + Num(m_qt) + QStringLiteral(", ") + hoje +
+        QStringLiteral(", ") + hoje + QStringLiteral(", ") + Utilizador() + QStringLiteral(" )"));
     return true;
 }
 
@@ -171,38 +173,36 @@ bool clsMoveStock::DevolveLinhaOrigem(qint32 linha, qint32 documento, double qua
     const QString q = Num(quantidade);
     const QString l = Id(linha);
     // A closed line keeps its state.
-    if (m_AdoST->Execute(QStringLiteral("UPDATE ") + TbLinhaDocumento
-                         + QStringLiteral(" SET QuantGastaLinhaDoc = QuantGastaLinhaDoc - ") + q
-                         + QStringLiteral(" WHERE IdLinhaDoc = ") + l + QStringLiteral(" AND ProcLinhaDoc = 3"))
-        == 0) {
-        const QString documentoExiste = QStringLiteral(" AND EXISTS ( SELECT 1 FROM ") + TbDocumento
-                                        + QStringLiteral(" AS D WHERE D.IdDocumento = ") + TbLinhaDocumento
-                                        + QStringLiteral(".IdDocumento )");
+    if (m_AdoST->Execute(QStringLiteral("UPDATE ") + TbLinhaDocumento +
+                         QStringLiteral(" SET QuantGastaLinhaDoc = QuantGastaLinhaDoc - ") + q +
+                         QStringLiteral(" WHERE IdLinhaDoc = ") + l + QStringLiteral(" AND ProcLinhaDoc = 3")) == 0) {
+        const QString documentoExiste = QStringLiteral(" AND EXISTS ( SELECT 1 FROM ") + TbDocumento +
+            QStringLiteral(" AS D WHERE D.IdDocumento = ") + TbLinhaDocumento + QStringLiteral(".IdDocumento )");
         // A line of a closed document stays 3; a line that was used up loses the end date
         // its last consumption wrote, since it is open again.
-        m_AdoST->Execute(QStringLiteral("UPDATE ") + TbLinhaDocumento
-                         + QStringLiteral(" SET QuantGastaLinhaDoc = QuantGastaLinhaDoc - ") + q
-                         + QStringLiteral(", ProcLinhaDoc = CASE WHEN ") + estadoDoDocumento()
-                         + QStringLiteral(" = 3 THEN 3 ELSE 0 END")
-                         + QStringLiteral(", DtFimEncLinhaDoc = CASE WHEN ProcLinhaDoc = 2 AND ") + estadoDoDocumento()
-                         + QStringLiteral(" <> 3 THEN '' ELSE DtFimEncLinhaDoc END")
-                         + QStringLiteral(" WHERE IdLinhaDoc = ") + l + documentoExiste);
-        m_AdoST->Execute(QStringLiteral("UPDATE ") + TbLinhaDocumento + QStringLiteral(" SET ProcLinhaDoc = CASE WHEN ")
-                         + estadoDoDocumento() + QStringLiteral(" = 3 THEN 3 ELSE 1 END")
-                         + QStringLiteral(" WHERE IdLinhaDoc = ") + l + QStringLiteral(" AND ")
-                         + R4(QStringLiteral("QuantGastaLinhaDoc")) + QStringLiteral(" > 0") + documentoExiste);
+        m_AdoST->Execute(QStringLiteral("UPDATE ") + TbLinhaDocumento +
+                         QStringLiteral(" SET QuantGastaLinhaDoc = QuantGastaLinhaDoc - ") + q +
+                         QStringLiteral(", ProcLinhaDoc = CASE WHEN ") + estadoDoDocumento() +
+                         QStringLiteral(" = 3 THEN 3 ELSE 0 END") +
+                         QStringLiteral(", DtFimEncLinhaDoc = CASE WHEN ProcLinhaDoc = 2 AND ") + estadoDoDocumento() +
+                         QStringLiteral(" <> 3 THEN '' ELSE DtFimEncLinhaDoc END") +
+                         QStringLiteral(" WHERE IdLinhaDoc = ") + l + documentoExiste);
+        m_AdoST->Execute(QStringLiteral("UPDATE ") + TbLinhaDocumento +
+                         QStringLiteral(" SET ProcLinhaDoc = CASE WHEN ") + estadoDoDocumento() +
+                         QStringLiteral(" = 3 THEN 3 ELSE 1 END") + QStringLiteral(" WHERE IdLinhaDoc = ") + l +
+                         QStringLiteral(" AND ") + R4(QStringLiteral("QuantGastaLinhaDoc")) + QStringLiteral(" > 0") +
+                         documentoExiste);
     }
     const QString d = Id(documento);
-    if (m_AdoST->Execute(QStringLiteral("UPDATE ") + TbDocumento
-                         + QStringLiteral(" SET JaProcDoc = 0 , DataFimDocumento = '' WHERE IdDocumento = ") + d
-                         + QStringLiteral(" AND JaProcDoc <> 3"))
-        < 1)
+    if (m_AdoST->Execute(QStringLiteral("UPDATE ") + TbDocumento +
+                         QStringLiteral(" SET JaProcDoc = 0 , DataFimDocumento = '' WHERE IdDocumento = ") + d +
+                         QStringLiteral(" AND JaProcDoc <> 3")) < 1)
         return false;
-    m_AdoST->Execute(QStringLiteral("UPDATE ") + TbDocumento
-                     + QStringLiteral(" SET JaProcDoc = 1, DataFimDocumento = '' WHERE IdDocumento = ") + d
-                     + QStringLiteral(" AND ( SELECT ") + R4(QStringLiteral("SUM(QuantGastaLinhaDoc)"))
-                     + QStringLiteral(" FROM ") + TbLinhaDocumento + QStringLiteral(" WHERE IdDocumento = ") + d
-                     + QStringLiteral(" AND ProcLinhaDoc < 3 AND IdProduto > 0 ) <> 0"));
+    m_AdoST->Execute(QStringLiteral("UPDATE ") + TbDocumento +
+                     QStringLiteral(" SET JaProcDoc = 1, DataFimDocumento = '' WHERE IdDocumento = ") + d +
+                     QStringLiteral(" AND ( SELECT ") + R4(QStringLiteral("SUM(QuantGastaLinhaDoc)")) +
+                     QStringLiteral(" FROM ") + TbLinhaDocumento + QStringLiteral(" WHERE IdDocumento = ") + d +
+                     QStringLiteral(" AND ProcLinhaDoc < 3 AND IdProduto > 0 ) <> 0"));
     return true;
 }
 
@@ -213,17 +213,16 @@ bool clsMoveStock::RepoeProcessoServico(qint16 requisicao, qint32 linha, double 
     const QString tabela = req ? QStringLiteral("ProcessoREQ") : QStringLiteral("ProcessoOUT");
     const QString qtProc = req ? QStringLiteral("QtProcReq") : QStringLiteral("QtProcOut");
     const QString estado = req ? QStringLiteral("EstadoReq") : QStringLiteral("EstadoOut");
-    if (m_AdoST->Execute(QStringLiteral("UPDATE ") + tabela + QStringLiteral(" SET ") + qtProc + QStringLiteral(" = ")
-                         + qtProc + QStringLiteral(" - ") + Num(quantidade) + QStringLiteral(", ") + estado
-                         + QStringLiteral(" = 0 WHERE IdLinhaDoc = ") + Id(linha))
-        != 1) {
-        m_MsgErro = QStringLiteral("Falha ao actualizar Registo de Processamento da requisicao de [") + m_RefProduto
-                    + u']';
+    if (m_AdoST->Execute(QStringLiteral("UPDATE ") + tabela + QStringLiteral(" SET ") + qtProc + QStringLiteral(" = ") +
+                         qtProc + QStringLiteral(" - ") + Num(quantidade) + QStringLiteral(", ") + estado +
+                         QStringLiteral(" = 0 WHERE IdLinhaDoc = ") + Id(linha)) != 1) {
+        m_MsgErro =
+            QStringLiteral("Falha ao actualizar Registo de Processamento da requisicao de [") + m_RefProduto + u']';
         return false;
     }
-    m_AdoST->Execute(QStringLiteral("UPDATE ") + tabela + QStringLiteral(" SET ") + estado
-                     + QStringLiteral(" = 1 WHERE IdLinhaDoc = ") + Id(linha) + QStringLiteral(" AND ") + R4(qtProc)
-                     + QStringLiteral(" > 0"));
+    m_AdoST->Execute(QStringLiteral("UPDATE ") + tabela + QStringLiteral(" SET ") + estado +
+                     QStringLiteral(" = 1 WHERE IdLinhaDoc = ") + Id(linha) + QStringLiteral(" AND ") + R4(qtProc) +
+                     QStringLiteral(" > 0"));
     return true;
 }
 
@@ -232,10 +231,10 @@ bool clsMoveStock::RepoeProcessoServico(qint16 requisicao, qint32 linha, double 
 // would take over is no longer posted.
 bool clsMoveStock::LimpaOrigemLinha()
 {
-    m_AdoST->Execute(QStringLiteral("UPDATE ") + TbLinhaDocumento
-                     + QStringLiteral(" SET IdlinOrigem = 0, LinProcOrigem = 0, DescDocOrigem = '', IdDocOrigem = 0, "
-                                      "QtProcOrigem = 0 WHERE IdDocOrigem = ")
-                     + Id(m_DocActual) + QStringLiteral(" AND IdDocumento <> ") + Id(m_DocActual));
+    m_AdoST->Execute(QStringLiteral("UPDATE ") + TbLinhaDocumento +
+                     QStringLiteral(" SET IdlinOrigem = 0, LinProcOrigem = 0, DescDocOrigem = '', IdDocOrigem = 0, "
+                                    "QtProcOrigem = 0 WHERE IdDocOrigem = ") +
+                     Id(m_DocActual) + QStringLiteral(" AND IdDocumento <> ") + Id(m_DocActual));
     return true;
 }
 
@@ -250,10 +249,12 @@ bool clsMoveStock::AnulaProcessamentoOrigem()
                 // delivery gives back to the order only what it took from the order.
                 const Recordset tipo = m_CmdOperacaoTipoDoc.Open({QVariant(qint64(idDe(rs, "IdTipoDoc")))});
                 const bool tipoExiste = !tipo.IsEOF();
-                const qint16 opStock =
-                    tipoExiste ? RoundedInteger<qint16>(LeadingNumber(tipo.Text(QStringLiteral("OpStock")))) : qint16(0);
-                const qint16 requisicao =
-                    tipoExiste ? RoundedInteger<qint16>(LeadingNumber(tipo.Text(QStringLiteral("Requisicao")))) : qint16(0);
+                const qint16 opStock = tipoExiste
+                    ? RoundedInteger<qint16>(LeadingNumber(tipo.Text(QStringLiteral("OpStock"))))
+                    : qint16(0);
+                const qint16 requisicao = tipoExiste
+                    ? RoundedInteger<qint16>(LeadingNumber(tipo.Text(QStringLiteral("Requisicao"))))
+                    : qint16(0);
                 const double q = valorDe(rs, "QtProc");
                 const qint32 l = idDe(rs, "IdLinOrigem");
                 m_qtProc += std::fabs(q);
@@ -271,20 +272,18 @@ bool clsMoveStock::AnulaProcessamentoOrigem()
                                           RoundedInteger<qint16>(LeadingNumber(rs.Text(QStringLiteral("TipoDocProc")))),
                                           l, rs.Text(QStringLiteral("DataReserva")).trimmed()))
                         r = false;
-                    if (m_AdoST->Execute(QStringLiteral("UPDATE MovimentoEnc SET QtProcMovEnc = QtProcMovEnc - ")
-                                         + Num(q) + QStringLiteral(" WHERE IdLinhaDoc = ") + Id(l))
-                        < 1) {
+                    if (m_AdoST->Execute(QStringLiteral("UPDATE MovimentoEnc SET QtProcMovEnc = QtProcMovEnc - ") +
+                                         Num(q) + QStringLiteral(" WHERE IdLinhaDoc = ") + Id(l)) < 1) {
                         // The order line was used up and its row went: it comes back from the line.
                         if (m_AdoST->Execute(
                                 QStringLiteral("INSERT INTO MovimentoEnc ( IdLinhaDoc, IdProduto, QtMovEnc, "
                                                "QtProcMovEnc, TipoMovEnc, IdEntidade ) SELECT IdLinhaDoc, IdProduto, "
-                                               "QuantLinhaDoc, QuantGastaLinhaDoc AS QtProc, ")
-                                + Id(m_TipoEntidade) + QStringLiteral(" AS Tipo, ") + Id(m_Entidade)
-                                + QStringLiteral(" AS EntID FROM ") + TbLinhaDocumento
-                                + QStringLiteral(" WHERE IdLinhaDoc = ") + Id(l))
-                            != 1) {
-                            m_MsgErro = QStringLiteral("Falha ao Inserir Registo de Processamento da Encomenda de [")
-                                        + m_RefProduto + u']';
+                                               "QuantLinhaDoc, QuantGastaLinhaDoc AS QtProc, ") +
+                                Id(m_TipoEntidade) + QStringLiteral(" AS Tipo, ") + Id(m_Entidade) +
+                                QStringLiteral(" AS EntID FROM ") + TbLinhaDocumento +
+                                QStringLiteral(" WHERE IdLinhaDoc = ") + Id(l)) != 1) {
+                            m_MsgErro = QStringLiteral("Falha ao Inserir Registo de Processamento da Encomenda de [") +
+                                m_RefProduto + u']';
                             r = false;
                         }
                     }
@@ -293,9 +292,8 @@ bool clsMoveStock::AnulaProcessamentoOrigem()
                         r = false;
                 }
             }
-            if (m_AdoST->Execute(QStringLiteral("DELETE FROM ") + TbProcessa + QStringLiteral(" WHERE IdLinDestino = ")
-                                 + Id(m_LinActual))
-                < 1) {
+            if (m_AdoST->Execute(QStringLiteral("DELETE FROM ") + TbProcessa +
+                                 QStringLiteral(" WHERE IdLinDestino = ") + Id(m_LinActual)) < 1) {
                 m_MsgErro = QStringLiteral("REGISTOS DE PROCESSAMENTOS NÃO ELIMINADOS.");
                 r = false;
             }
@@ -311,22 +309,21 @@ bool clsMoveStock::AnulaProcessamentoRequisicao()
         if (m_Requisicao == 1)
             return true;
         const bool saida = m_Requisicao == 2;
-        const QString sql = QStringLiteral("SELECT ") + (saida ? QStringLiteral("R.QtOut") : QStringLiteral("R.QtIn"))
-                            + QStringLiteral(" AS QtProc, P.IdLinhaDoc AS IdLinOrigem, D.IdDocumento AS IdDocOrigem, "
-                                             "L.IdArmazemLinhaDoc FROM ")
-                            + (saida ? QStringLiteral("ProcessoOUT AS R INNER JOIN ProcessoREQ AS P")
-                                     : QStringLiteral("ProcessoIN AS R INNER JOIN ProcessoOUT AS P"))
-                            + QStringLiteral(" ON R.IdLinhaProc = P.IdLinhaDoc LEFT JOIN ") + TbLinhaDocumento
-                            + QStringLiteral(" AS L ON P.IdLinhaDoc = L.IdLinhaDoc LEFT JOIN ") + TbDocumento
-                            + QStringLiteral(" AS D ON L.IdDocumento = D.IdDocumento WHERE R.IdLinhaDoc = ")
-                            + Id(m_LinActual);
+        const QString sql = QStringLiteral("SELECT ") + (saida ? QStringLiteral("R.QtOut") : QStringLiteral("R.QtIn")) +
+            QStringLiteral(" AS QtProc, P.IdLinhaDoc AS IdLinOrigem, D.IdDocumento AS IdDocOrigem, "
+                           "L.IdArmazemLinhaDoc FROM ") +
+            (saida ? QStringLiteral("ProcessoOUT AS R INNER JOIN ProcessoREQ AS P")
+                   : QStringLiteral("ProcessoIN AS R INNER JOIN ProcessoOUT AS P")) +
+            QStringLiteral(" ON R.IdLinhaProc = P.IdLinhaDoc LEFT JOIN ") + TbLinhaDocumento +
+            QStringLiteral(" AS L ON P.IdLinhaDoc = L.IdLinhaDoc LEFT JOIN ") + TbDocumento +
+            QStringLiteral(" AS D ON L.IdDocumento = D.IdDocumento WHERE R.IdLinhaDoc = ") + Id(m_LinActual);
         bool r = true;
         for (Recordset rs = m_AdoST->Query(sql); !rs.IsEOF(); rs.MoveNext()) {
             const double q = valorDe(rs, "QtProc");
             const qint32 l = idDe(rs, "IdLinOrigem");
             m_qtProc = std::fabs(q);
-            if (DevolveLinhaOrigem(l, idDe(rs, "IdDocOrigem"), q) && (m_Requisicao == 2 || m_Requisicao == 3)
-                && !RepoeProcessoServico(m_Requisicao, l, q))
+            if (DevolveLinhaOrigem(l, idDe(rs, "IdDocOrigem"), q) && (m_Requisicao == 2 || m_Requisicao == 3) &&
+                !RepoeProcessoServico(m_Requisicao, l, q))
                 r = false;
         }
         LimpaOrigemLinha();
@@ -342,10 +339,10 @@ bool clsMoveStock::AnulaMovimentoStock()
         // Rows in the order they were written, so that the first row of a transfer comes
         // before its mirror.
         const auto le = [&](const char *indice, const char *coluna) {
-            return m_AdoST->Query(QStringLiteral("SELECT * FROM ")
-                                  + motor.TableWithIndex(TbMovimento, QString::fromLatin1(indice))
-                                  + QStringLiteral(" WHERE ") + QString::fromLatin1(coluna) + QStringLiteral(" = ")
-                                  + linha + QStringLiteral(" ORDER BY IdMov"));
+            return m_AdoST->Query(QStringLiteral("SELECT * FROM ") +
+                                  motor.TableWithIndex(TbMovimento, QString::fromLatin1(indice)) +
+                                  QStringLiteral(" WHERE ") + QString::fromLatin1(coluna) + QStringLiteral(" = ") +
+                                  linha + QStringLiteral(" ORDER BY IdMov"));
         };
         Recordset rs = le("ChaveMovimentoLinhaQt", "IdLinDocQtMov");
         if (rs.IsEOF())
@@ -404,13 +401,14 @@ bool clsMoveStock::AnulaMovimentoStock()
                 // The quantity belongs to another line: this line may only take back its value.
                 // The row keeps the cost of sales of its quantity, as an unvalued row carries it.
                 if (qty != m_LinActual)
-                    n = m_AdoST->Execute(QStringLiteral("UPDATE ") + TbMovimento
-                                         + QStringLiteral(" SET IdLinDocValMov = 0, IdDocValMov = 0, ValInMov = 0, "
-                                                          "ValOutMov = 0, PvpMov = 0 WHERE IdMov = ")
-                                         + Id(rs.Int(QStringLiteral("IdMov"))));
+                    n = m_AdoST->Execute(QStringLiteral("UPDATE ") + TbMovimento +
+                                         QStringLiteral(" SET IdLinDocValMov = 0, IdDocValMov = 0, ValInMov = 0, "
+                                                        "ValOutMov = 0, PvpMov = 0 WHERE IdMov = ") +
+                                         Id(rs.Int(QStringLiteral("IdMov"))));
             } else if (tipo == 9) {
-                n = m_AdoST->Execute(QStringLiteral("DELETE FROM ") + TbMovimento + QStringLiteral(" WHERE IdLinDocQtMov = ")
-                                     + Id(qty) + QStringLiteral(" AND IdProduto = ") + Id(produto));
+                n = m_AdoST->Execute(QStringLiteral("DELETE FROM ") + TbMovimento +
+                                     QStringLiteral(" WHERE IdLinDocQtMov = ") + Id(qty) +
+                                     QStringLiteral(" AND IdProduto = ") + Id(produto));
                 transferencias.append(produto);
             } else {
                 if (m_TipoEntidade == 4) {
@@ -418,8 +416,8 @@ bool clsMoveStock::AnulaMovimentoStock()
                     m_ValorLiq = std::fabs(valorDe(rs, "ValInMov") - valorDe(rs, "ValOutMov"));
                     m_Preco = valorDe(rs, "PvpMov");
                 }
-                n = m_AdoST->Execute(QStringLiteral("DELETE FROM ") + TbMovimento + QStringLiteral(" WHERE IdMov = ")
-                                     + Id(rs.Int(QStringLiteral("IdMov"))));
+                n = m_AdoST->Execute(QStringLiteral("DELETE FROM ") + TbMovimento + QStringLiteral(" WHERE IdMov = ") +
+                                     Id(rs.Int(QStringLiteral("IdMov"))));
             }
             if (n < 1) {
                 m_MsgErro = QStringLiteral("ACTUALIZAÇÃO INVÁLIDA NO MOVIMENTO DE STOCK.");
@@ -462,9 +460,7 @@ bool clsMoveStock::AnulaOperacaoMovimento(qint16 tipo)
             return AnulaSaida();
         case 6: return AnulaDevolucaoCliente();
         case 9: return AnulaTransferencia();
-        default:
-            m_MsgErro = QStringLiteral("OPERAÇÃO DE ANULAR INVÁLIDA.");
-            return false;
+        default: m_MsgErro = QStringLiteral("OPERAÇÃO DE ANULAR INVÁLIDA."); return false;
         }
     });
 }

@@ -22,8 +22,8 @@ QString menosBase(const char *coluna, const QString &valor)
 {
     const QString c = QString::fromLatin1(coluna);
     const QString resto = c + QStringLiteral(" - ") + valor;
-    return QStringLiteral(", ") + c + QStringLiteral(" = CASE WHEN ") + R4(resto) + QStringLiteral(" > 0 THEN ")
-           + resto + QStringLiteral(" ELSE 0 END");
+    return QStringLiteral(", ") + c + QStringLiteral(" = CASE WHEN ") + R4(resto) + QStringLiteral(" > 0 THEN ") +
+        resto + QStringLiteral(" ELSE 0 END");
 }
 
 // " AND col >= n" for each column.
@@ -41,22 +41,22 @@ QString guarda(std::initializer_list<const char *> colunas, const QString &valor
 struct clsMoveStock::Reversao
 {
     const char *precoColuna = "";
-    QString qtProduto, qtArmazem;   // the quantity group, with ActQt
+    QString qtProduto, qtArmazem; // the quantity group, with ActQt
     QString valProduto, valArmazem; // the value group, with ActValor
     QString guardaProduto, guardaArmazem;
-    QString texto;                  // the product-row refusal
-    qint32 opLote = 0;              // batch operation; 0 none
-    bool pmcComLinhas = false;      // the average cost follows any row moved, not exactly one
+    QString texto; // the product-row refusal
+    qint32 opLote = 0; // batch operation; 0 none
+    bool pmcComLinhas = false; // the average cost follows any row moved, not exactly one
     std::function<bool()> depoisProduto;
 };
 
 bool clsMoveStock::ExecutaReversao(const Reversao &r)
 {
     const QString preco = QString::fromLatin1(r.precoColuna);
-    QString p = QStringLiteral("UPDATE ") + TbProduto + QStringLiteral(" SET ExportProduto = 0, ") + preco
-                + QStringLiteral(" = ") + preco + QStringLiteral(" + 0");
-    QString a = QStringLiteral("UPDATE ") + TbArmProd + QStringLiteral(" SET ") + preco + QStringLiteral(" = ") + preco
-                + QStringLiteral(" + 0");
+    QString p = QStringLiteral("UPDATE ") + TbProduto + QStringLiteral(" SET ExportProduto = 0, ") + preco +
+        QStringLiteral(" = ") + preco + QStringLiteral(" + 0");
+    QString a = QStringLiteral("UPDATE ") + TbArmProd + QStringLiteral(" SET ") + preco + QStringLiteral(" = ") +
+        preco + QStringLiteral(" + 0");
     if (m_ActQt) {
         p += r.qtProduto;
         a += r.qtArmazem;
@@ -66,8 +66,8 @@ bool clsMoveStock::ExecutaReversao(const Reversao &r)
         a += r.valArmazem;
     }
     p += QStringLiteral(" WHERE IdProduto = ") + Id(m_Produto) + r.guardaProduto;
-    a += QStringLiteral(" WHERE IdProduto = ") + Id(m_Produto) + QStringLiteral(" AND IdArmazem = ") + Id(m_ArmazemID)
-         + r.guardaArmazem;
+    a += QStringLiteral(" WHERE IdProduto = ") + Id(m_Produto) + QStringLiteral(" AND IdArmazem = ") + Id(m_ArmazemID) +
+        r.guardaArmazem;
 
     const int n = m_AdoST->Execute(p);
     if (m_ActValor && (r.pmcComLinhas ? n >= 1 : n == 1))
@@ -153,8 +153,8 @@ bool clsMoveStock::AnulaCompra()
             if (m_ActValor)
                 r.guardaProduto += guarda({"ValAcCompPMC"}, v);
         }
-        r.texto = QStringLiteral("Quantidade/Valor da Compra do produto [") + m_RefProduto
-                  + QStringLiteral("] não existe em Stock.");
+        r.texto = QStringLiteral("Quantidade/Valor da Compra do produto [") + m_RefProduto +
+            QStringLiteral("] não existe em Stock.");
         r.opLote = 4;
         r.pmcComLinhas = true;
         return ExecutaReversao(r);
@@ -185,10 +185,10 @@ bool clsMoveStock::AnulaEntrada()
                 r.guardaArmazem += guarda({valCol}, v);
             }
         }
-        r.texto = m_ActExi ? QString(QStringLiteral("Falha na actualização exstencial Inicial do produto [")
-                                     + m_RefProduto + u']')
-                           : QString(QStringLiteral("Valor/Quantidade do produto [") + m_RefProduto
-                                     + QStringLiteral("] não é suficiente."));
+        r.texto = m_ActExi
+            ? QString(QStringLiteral("Falha na actualização exstencial Inicial do produto [") + m_RefProduto + u']')
+            : QString(QStringLiteral("Valor/Quantidade do produto [") + m_RefProduto +
+                      QStringLiteral("] não é suficiente."));
         r.opLote = 7;
         return ExecutaReversao(r);
     });
@@ -214,9 +214,10 @@ bool clsMoveStock::AnulaDevolucaoCompra()
             r.valProduto += Menos("QtPorValProduto", q);
         }
         if (!ExistenciaNegativa() && m_ActQt)
-            (m_CreditoArmOFF || !m_FazMovArmazem ? r.guardaProduto : r.guardaArmazem) = guarda({"AcQtDevForProduto"}, q);
-        r.texto = QStringLiteral("Quantidade/Valor da devolução de [") + m_RefProduto
-                  + QStringLiteral("] não é suficiente.");
+            (m_CreditoArmOFF || !m_FazMovArmazem ? r.guardaProduto : r.guardaArmazem) =
+                guarda({"AcQtDevForProduto"}, q);
+        r.texto =
+            QStringLiteral("Quantidade/Valor da devolução de [") + m_RefProduto + QStringLiteral("] não é suficiente.");
         r.opLote = 5;
         r.depoisProduto = [this] { return AnulaDevolucaoFornecedor(); };
         return ExecutaReversao(r);
@@ -244,8 +245,8 @@ bool clsMoveStock::AnulaVenda()
             if (m_ActValor)
                 g += guarda({"ValAcVendProduto"}, v);
         }
-        r.texto = QStringLiteral("Valor/Quantidade vendida do produto [") + m_RefProduto
-                  + QStringLiteral("] não é suficiente.");
+        r.texto = QStringLiteral("Valor/Quantidade vendida do produto [") + m_RefProduto +
+            QStringLiteral("] não é suficiente.");
         r.opLote = 1;
         return ExecutaReversao(r);
     });
@@ -268,7 +269,8 @@ bool clsMoveStock::AnulaSaida()
             if (m_ActValor)
                 g += guarda({"ValAcOutProduto"}, v);
         }
-        r.texto = QStringLiteral("Quantidade/Valor do produto [") + m_RefProduto + QStringLiteral("] não é suficiente.");
+        r.texto =
+            QStringLiteral("Quantidade/Valor do produto [") + m_RefProduto + QStringLiteral("] não é suficiente.");
         r.opLote = 6;
         return ExecutaReversao(r);
     });
@@ -286,9 +288,10 @@ bool clsMoveStock::AnulaDevolucaoCliente()
         r.valArmazem = Mais("ValAcVendProduto", v);
         r.valProduto = r.valArmazem + Mais("ValAcCVProduto", Num(std::fabs(m_CustoVendaMov)));
         if (!ExistenciaNegativa() && m_ActQt)
-            (m_CreditoArmOFF || !m_FazMovArmazem ? r.guardaProduto : r.guardaArmazem) = guarda({"AcQtDevCliProduto"}, q);
-        r.texto = QStringLiteral("Quantidades/Valores da devolução de [") + m_RefProduto
-                  + QStringLiteral("] não são suficientes.");
+            (m_CreditoArmOFF || !m_FazMovArmazem ? r.guardaProduto : r.guardaArmazem) =
+                guarda({"AcQtDevCliProduto"}, q);
+        r.texto = QStringLiteral("Quantidades/Valores da devolução de [") + m_RefProduto +
+            QStringLiteral("] não são suficientes.");
         r.opLote = 2;
         return ExecutaReversao(r);
     });

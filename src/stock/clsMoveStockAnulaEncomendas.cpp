@@ -25,21 +25,19 @@ bool clsMoveStock::AnulaEncomendaFornecedor()
     return ComErroStock(*this, 1043, [this] {
         const QString q = Num(m_qt);
         const QString ficha = QStringLiteral("Falha na actualização da ficha do produto [") + m_RefProduto + u']';
-        if (m_AdoST->Execute(QStringLiteral("UPDATE ") + TbProduto
-                             + QStringLiteral(" SET ExportProduto = 0, AcQtEncForproduto = AcQtEncForproduto - ") + q
-                             + QStringLiteral(" WHERE IdProduto = ") + Id(m_Produto))
-            != 1) {
+        if (m_AdoST->Execute(QStringLiteral("UPDATE ") + TbProduto +
+                             QStringLiteral(" SET ExportProduto = 0, AcQtEncForproduto = AcQtEncForproduto - ") + q +
+                             QStringLiteral(" WHERE IdProduto = ") + Id(m_Produto)) != 1) {
             m_MsgErro = ficha;
             return false;
         }
         if (!AnulaEncomendaFornecedorProduto())
             return false;
-        if (m_FazMovArmazem
-            && m_AdoST->Execute(QStringLiteral("UPDATE ") + TbArmProd
-                                + QStringLiteral(" SET AcQtEncForproduto = AcQtEncForproduto - ") + q
-                                + QStringLiteral(" WHERE IdProduto = ") + Id(m_Produto)
-                                + QStringLiteral(" AND IdArmazem = ") + Id(m_ArmazemID))
-                   != 1) {
+        if (m_FazMovArmazem &&
+            m_AdoST->Execute(QStringLiteral("UPDATE ") + TbArmProd +
+                             QStringLiteral(" SET AcQtEncForproduto = AcQtEncForproduto - ") + q +
+                             QStringLiteral(" WHERE IdProduto = ") + Id(m_Produto) +
+                             QStringLiteral(" AND IdArmazem = ") + Id(m_ArmazemID)) != 1) {
             m_MsgErro = QStringLiteral("[PRODUTO/ARMAZEM] - ") + ficha;
             return false;
         }
@@ -73,22 +71,20 @@ bool clsMoveStock::AnulaEncomendaComReserva(qint16 tipo)
     QString g;
     if (cliente)
         g = QStringLiteral(" AND ") + R4(c) + QStringLiteral(" >= ") + q;
-    if (m_AdoST->Execute(QStringLiteral("UPDATE ") + TbProduto + QStringLiteral(" SET ExportProduto = 0, ") + sets
-                         + QStringLiteral(" WHERE IdProduto = ") + Id(m_Produto) + g)
-        != 1) {
+    if (m_AdoST->Execute(QStringLiteral("UPDATE ") + TbProduto + QStringLiteral(" SET ExportProduto = 0, ") + sets +
+                         QStringLiteral(" WHERE IdProduto = ") + Id(m_Produto) + g) != 1) {
         m_MsgErro = QString::fromUtf8(cliente ? "Falha na actualização de Encomendas do produto ["
-                                              : "Falha na actualização da ficha do produto [")
-                    + m_RefProduto + u']';
+                                              : "Falha na actualização da ficha do produto [") +
+            m_RefProduto + u']';
         return false;
     }
-    if (m_FazMovArmazem
-        && m_AdoST->Execute(QStringLiteral("UPDATE ") + TbArmProd + QStringLiteral(" SET ") + sets
-                            + QStringLiteral(" WHERE IdProduto = ") + Id(m_Produto) + QStringLiteral(" AND IdArmazem = ")
-                            + Id(m_ArmazemID) + g)
-               != 1) {
+    if (m_FazMovArmazem &&
+        m_AdoST->Execute(QStringLiteral("UPDATE ") + TbArmProd + QStringLiteral(" SET ") + sets +
+                         QStringLiteral(" WHERE IdProduto = ") + Id(m_Produto) + QStringLiteral(" AND IdArmazem = ") +
+                         Id(m_ArmazemID) + g) != 1) {
         m_MsgErro = QString::fromUtf8(cliente ? "[PRODUTO/ARMAZEM] - Falha na actualização de encomenda do produto ["
-                                              : "[PRODUTO/ARMAZEM] - Falha na actualização da ficha do produto [")
-                    + m_RefProduto + u']';
+                                              : "[PRODUTO/ARMAZEM] - Falha na actualização da ficha do produto [") +
+            m_RefProduto + u']';
         return false;
     }
     return ApagaMovimentoEncomenda();
@@ -97,11 +93,10 @@ bool clsMoveStock::AnulaEncomendaComReserva(qint16 tipo)
 bool clsMoveStock::AnulaEncomendaFornecedorProduto()
 {
     return ComErroStock(*this, 1046, [this] {
-        if (m_AdoST->Execute(QStringLiteral("UPDATE ") + TbFornecedorProduto
-                             + QStringLiteral(" SET QtEncForn = QtEncForn - ") + Num(m_qt)
-                             + QStringLiteral(" WHERE IdProduto = ") + Id(m_Produto)
-                             + QStringLiteral(" AND IdFornecedor = ") + Id(m_Entidade))
-            == 1)
+        if (m_AdoST->Execute(QStringLiteral("UPDATE ") + TbFornecedorProduto +
+                             QStringLiteral(" SET QtEncForn = QtEncForn - ") + Num(m_qt) +
+                             QStringLiteral(" WHERE IdProduto = ") + Id(m_Produto) +
+                             QStringLiteral(" AND IdFornecedor = ") + Id(m_Entidade)) == 1)
             return true;
         m_MsgErro = QStringLiteral("Falha ao Anular a Encomenda para o Fornecedor do Produto [") + Id(m_Produto) + u']';
         return false;
@@ -113,11 +108,10 @@ namespace {
 // The supplier's bought quantity moves by |qt|; only when the posting registered it.
 bool moveCompraFornecedor(Connection &db, const char *sinal, qint32 produto, qint32 fornecedor, double qt)
 {
-    return db.Execute(QStringLiteral("UPDATE ") + TbFornecedorProduto
-                      + QStringLiteral(" SET AcQtCompForn = AcQtCompForn ") + QString::fromLatin1(sinal)
-                      + QStringLiteral(" ") + Num(std::fabs(qt)) + QStringLiteral(" WHERE IdProduto = ") + Id(produto)
-                      + QStringLiteral(" AND IdFornecedor = ") + Id(fornecedor))
-           == 1;
+    return db.Execute(QStringLiteral("UPDATE ") + TbFornecedorProduto +
+                      QStringLiteral(" SET AcQtCompForn = AcQtCompForn ") + QString::fromLatin1(sinal) +
+                      QStringLiteral(" ") + Num(std::fabs(qt)) + QStringLiteral(" WHERE IdProduto = ") + Id(produto) +
+                      QStringLiteral(" AND IdFornecedor = ") + Id(fornecedor)) == 1;
 }
 
 } // namespace
@@ -154,28 +148,25 @@ bool clsMoveStock::RepoeQtEncomenda(double quantidade, qint32 armazem, qint16 ti
         const QString ref = m_RefProduto + u']';
         const bool porArmazem = m_TemArmazens && armazem >= 1;
         if (m_TipoEntidade == 2) {
-            if (m_AdoST->Execute(QStringLiteral("UPDATE ") + TbProduto
-                                 + QStringLiteral(" SET ExportProduto = 0, AcQtEncForproduto = AcQtEncForproduto + ")
-                                 + q + QStringLiteral(" WHERE IdProduto = ") + Id(m_Produto))
-                != 1) {
+            if (m_AdoST->Execute(QStringLiteral("UPDATE ") + TbProduto +
+                                 QStringLiteral(" SET ExportProduto = 0, AcQtEncForproduto = AcQtEncForproduto + ") +
+                                 q + QStringLiteral(" WHERE IdProduto = ") + Id(m_Produto)) != 1) {
                 m_MsgErro = QStringLiteral("(AC.ENC) Falha na actualização da ficha do produto [") + ref;
                 return false;
             }
-            if (m_AdoST->Execute(QStringLiteral("UPDATE ") + TbFornecedorProduto
-                                 + QStringLiteral(" SET QtEncForn = QtEncForn + ") + q
-                                 + QStringLiteral(" WHERE IdProduto = ") + Id(m_Produto)
-                                 + QStringLiteral(" AND IdFornecedor = ") + Id(m_Entidade))
-                != 1) {
+            if (m_AdoST->Execute(QStringLiteral("UPDATE ") + TbFornecedorProduto +
+                                 QStringLiteral(" SET QtEncForn = QtEncForn + ") + q +
+                                 QStringLiteral(" WHERE IdProduto = ") + Id(m_Produto) +
+                                 QStringLiteral(" AND IdFornecedor = ") + Id(m_Entidade)) != 1) {
                 m_MsgErro = QStringLiteral("(ENC-FOR) Falha na actualização da ficha do Fornecedor/produto [") + ref;
                 return false;
             }
             if (!porArmazem)
                 return true;
-            if (m_AdoST->Execute(QStringLiteral("UPDATE ") + TbArmProd
-                                 + QStringLiteral(" SET AcQtEncForproduto = AcQtEncForproduto + ") + q
-                                 + QStringLiteral(" WHERE IdProduto = ") + Id(m_Produto)
-                                 + QStringLiteral(" AND IdArmazem = ") + Id(armazem))
-                == 1)
+            if (m_AdoST->Execute(QStringLiteral("UPDATE ") + TbArmProd +
+                                 QStringLiteral(" SET AcQtEncForproduto = AcQtEncForproduto + ") + q +
+                                 QStringLiteral(" WHERE IdProduto = ") + Id(m_Produto) +
+                                 QStringLiteral(" AND IdArmazem = ") + Id(armazem)) == 1)
                 return true;
             m_MsgErro = QStringLiteral("(AC.ENC/ARM) Falha na actualização da ficha do produto [") + ref;
             return false;
@@ -199,18 +190,16 @@ bool clsMoveStock::RepoeQtEncomenda(double quantidade, qint32 armazem, qint16 ti
             r = RegistaReserva(quantidade, m_DataEntrega, tipo);
             m_ArmazemID = armazemLinha;
         }
-        if (m_AdoST->Execute(QStringLiteral("UPDATE ") + TbProduto + QStringLiteral(" SET ExportProduto = 0, ") + sets
-                             + QStringLiteral(" WHERE IdProduto = ") + Id(m_Produto))
-            != 1) {
+        if (m_AdoST->Execute(QStringLiteral("UPDATE ") + TbProduto + QStringLiteral(" SET ExportProduto = 0, ") + sets +
+                             QStringLiteral(" WHERE IdProduto = ") + Id(m_Produto)) != 1) {
             m_MsgErro = QStringLiteral("(AC.ENC) Falha na actualização da ficha do produto [") + ref;
             return false;
         }
         if (!porArmazem)
             return r;
-        if (m_AdoST->Execute(QStringLiteral("UPDATE ") + TbArmProd + QStringLiteral(" SET ") + sets
-                             + QStringLiteral(" WHERE IdProduto = ") + Id(m_Produto) + QStringLiteral(" AND IdArmazem = ")
-                             + Id(armazem))
-            == 1)
+        if (m_AdoST->Execute(QStringLiteral("UPDATE ") + TbArmProd + QStringLiteral(" SET ") + sets +
+                             QStringLiteral(" WHERE IdProduto = ") + Id(m_Produto) +
+                             QStringLiteral(" AND IdArmazem = ") + Id(armazem)) == 1)
             return r;
         m_MsgErro = QStringLiteral("(AC.ENC/ARM) Falha na actualização da ficha do produto [") + ref;
         return false;

@@ -18,29 +18,28 @@ namespace {
 // itself does not exist.
 bool garanteLinha(Connection &db, qint32 produto, qint32 armazem)
 {
-    if (db.Execute(QStringLiteral("UPDATE ") + TbArmProd + QStringLiteral(" SET ControloUser = ControloUser ")
-                   + QStringLiteral(" WHERE IdProduto = ") + Id(produto) + QStringLiteral(" AND IdArmazem = ")
-                   + Id(armazem))
-        > 0)
+    if (db.Execute(QStringLiteral("UPDATE ") + TbArmProd + QStringLiteral(" SET ControloUser = ControloUser ") +
+                   QStringLiteral(" WHERE IdProduto = ") + Id(produto) + QStringLiteral(" AND IdArmazem = ") +
+                   Id(armazem)) > 0)
         return true;
-    if (armazem > 0
-        && db.Scalar(QStringLiteral("SELECT COUNT(*) FROM ") + TbArmazem + QStringLiteral(" WHERE IdArmazem = ")
-                     + Id(armazem))
-                   .toInt()
-               == 0)
+    if (armazem > 0 &&
+        db.Scalar(QStringLiteral("SELECT COUNT(*) FROM ") + TbArmazem + QStringLiteral(" WHERE IdArmazem = ") +
+                  Id(armazem))
+                .toInt() == 0)
         return false;
     const QString hoje = Hoje();
-    db.Execute(QStringLiteral("INSERT INTO ") + TbArmProd
-               + QStringLiteral(" ( Idproduto, IdArmazem, Registo, ControloData, ControloUser ) VALUES ( ") + Id(produto)
-               + QStringLiteral(", ") + Id(armazem) + QStringLiteral(", ") + hoje + QStringLiteral(", ") + hoje
-               + QStringLiteral(", ") + Texto(QStringLiteral("SYS")) + QStringLiteral(" )"));
+    db.Execute(QStringLiteral("INSERT INTO ") + TbArmProd +
+               QStringLiteral(" ( Idproduto, IdArmazem, Registo, ControloData, ControloUser ) VALUES ( ") +
+               Id(produto) + QStringLiteral(", ") + Id(armazem) + QStringLiteral(", ") + hoje + QStringLiteral(", ") +
+               hoje + QStringLiteral(", ") + Texto(QStringLiteral("SYS")) + QStringLiteral(" )"));
     return true;
 }
 
 QString guardaTransferencia(double reservado, double qt)
 {
-    return QStringLiteral(" AND ") + R4(QStringLiteral("QtStockProduto - ") + Num(reservado) + QStringLiteral(" - QtExtProduto"))
-           + QStringLiteral(" >= ") + Num(qt);
+    return QStringLiteral(" AND ") +
+        R4(QStringLiteral("QtStockProduto - ") + Num(reservado) + QStringLiteral(" - QtExtProduto")) +
+        QStringLiteral(" >= ") + Num(qt);
 }
 
 } // namespace
@@ -54,8 +53,8 @@ bool clsMoveStock::GaranteArmProd()
         }
         m_FazMovArmazem = true;
         if (!garanteLinha(*m_AdoST, m_Produto, m_ArmazemID)) {
-            m_MsgErro = QStringLiteral("[PRODUTO/ARMAZEM] - O Armazem Nº ") + Id(m_ArmazemID)
-                        + QStringLiteral(" do produto [") + m_RefProduto + QStringLiteral("] não existe.");
+            m_MsgErro = QStringLiteral("[PRODUTO/ARMAZEM] - O Armazem Nº ") + Id(m_ArmazemID) +
+                QStringLiteral(" do produto [") + m_RefProduto + QStringLiteral("] não existe.");
             return false;
         }
         return true;
@@ -76,33 +75,33 @@ bool clsMoveStock::LancaTransferencia()
 {
     return ComErroStock(*this, 1103, [this] {
         const QString q = Num(m_qt), v = Num(m_ValorLiq), p = Num(m_Preco), d = Texto(m_DATA);
-        QString origem = QStringLiteral("UPDATE ") + TbArmProd + QStringLiteral(" SET DtUltOutProduto = ") + d
-                         + QStringLiteral(", AcQtOutProduto = AcQtOutProduto + ") + q
-                         + QStringLiteral(", QtStockProduto = QtStockProduto - ") + q
-                         + QStringLiteral(", ValAcOutProduto = ValAcOutProduto + ") + v
-                         + QStringLiteral(", PUOutProduto = ") + p + QStringLiteral(" WHERE IdProduto = ")
-                         + Id(m_Produto) + QStringLiteral(" AND IdArmazem = ") + Id(m_ArmazemID);
-        const QString destino = QStringLiteral("UPDATE ") + TbArmProd + QStringLiteral(" SET DtUltInProduto = ") + d
-                                + QStringLiteral(", AcQtInProduto = AcQtInProduto + ") + q
-                                + QStringLiteral(", QtStockProduto = QtStockProduto + ") + q
-                                + QStringLiteral(", ValAcInProduto = ValAcInProduto + ") + v
-                                + QStringLiteral(", PUInProduto = ") + p + QStringLiteral(" WHERE IdProduto = ")
-                                + Id(m_Produto) + QStringLiteral(" AND IdArmazem = ") + Id(m_Entidade);
-        m_AdoST->Execute(QStringLiteral("UPDATE ") + TbProduto + QStringLiteral(" SET ExportProduto = 0 WHERE Idproduto = ")
-                         + Id(m_Produto));
+        QString origem = QStringLiteral("UPDATE ") + TbArmProd + QStringLiteral(" SET DtUltOutProduto = ") + d +
+            QStringLiteral(", AcQtOutProduto = AcQtOutProduto + ") + q +
+            QStringLiteral(", QtStockProduto = QtStockProduto - ") + q +
+            QStringLiteral(", ValAcOutProduto = ValAcOutProduto + ") + v + QStringLiteral(", PUOutProduto = ") + p +
+            QStringLiteral(" WHERE IdProduto = ") + Id(m_Produto) + QStringLiteral(" AND IdArmazem = ") +
+            Id(m_ArmazemID);
+        const QString destino = QStringLiteral("UPDATE ") + TbArmProd + QStringLiteral(" SET DtUltInProduto = ") + d +
+            QStringLiteral(", AcQtInProduto = AcQtInProduto + ") + q +
+            QStringLiteral(", QtStockProduto = QtStockProduto + ") + q +
+            QStringLiteral(", ValAcInProduto = ValAcInProduto + ") + v + QStringLiteral(", PUInProduto = ") + p +
+            QStringLiteral(" WHERE IdProduto = ") + Id(m_Produto) + QStringLiteral(" AND IdArmazem = ") +
+            Id(m_Entidade);
+        m_AdoST->Execute(QStringLiteral("UPDATE ") + TbProduto +
+                         QStringLiteral(" SET ExportProduto = 0 WHERE Idproduto = ") + Id(m_Produto));
         VerificaStockMinimo();
         if (!ExistenciaNegativa())
             origem += guardaTransferencia(m_ProcReserva ? 0.0 : TotalReservado(), m_qt);
         bool r;
         if (m_AdoST->Execute(origem) < 1) {
-            m_MsgErro = QStringLiteral("[PRODUTO/ARMAZEM] - Quantidade em armazem do produto [") + m_RefProduto
-                        + QStringLiteral("] não é suficiente.");
+            m_MsgErro = QStringLiteral("[PRODUTO/ARMAZEM] - Quantidade em armazem do produto [") + m_RefProduto +
+                QStringLiteral("] não é suficiente.");
             r = false;
         } else {
             GaranteArmProdDestino();
             if (m_AdoST->Execute(destino) < 1) {
-                m_MsgErro = QStringLiteral("[PRODUTO/ARMAZEM] - 2º Movimento de [") + m_RefProduto
-                            + QStringLiteral("] não efectuado.");
+                m_MsgErro = QStringLiteral("[PRODUTO/ARMAZEM] - 2º Movimento de [") + m_RefProduto +
+                    QStringLiteral("] não efectuado.");
                 r = false;
             } else {
                 r = RegistaMovimento();
@@ -118,32 +117,30 @@ bool clsMoveStock::AnulaTransferencia()
 {
     return ComErroStock(*this, 1104, [this] {
         const QString q = Num(m_qt), v = Num(m_ValorLiq);
-        const QString origem = QStringLiteral("UPDATE ") + TbArmProd
-                               + QStringLiteral(" SET PUOutProduto = PUOutProduto + 0, AcQtOutProduto = AcQtOutProduto - ")
-                               + q + QStringLiteral(", QtStockProduto = QtStockProduto + ") + q
-                               + QStringLiteral(", ValAcOutProduto = ValAcOutProduto - ") + v
-                               + QStringLiteral(" WHERE IdProduto = ") + Id(m_Produto) + QStringLiteral(" AND IdArmazem = ")
-                               + Id(m_ArmazemID);
-        QString destino = QStringLiteral("UPDATE ") + TbArmProd
-                          + QStringLiteral(" SET PUInProduto = PUInProduto + 0, AcQtInProduto = AcQtInProduto - ") + q
-                          + QStringLiteral(", QtStockProduto = QtStockProduto - ") + q
-                          + QStringLiteral(", ValAcInProduto = ValAcInProduto - ") + v
-                          + QStringLiteral(" WHERE IdProduto = ") + Id(m_Produto) + QStringLiteral(" AND IdArmazem = ")
-                          + Id(m_Entidade);
-        m_AdoST->Execute(QStringLiteral("UPDATE ") + TbProduto + QStringLiteral(" SET ExportProduto = 0 WHERE Idproduto = ")
-                         + Id(m_Produto));
+        const QString origem = QStringLiteral("UPDATE ") + TbArmProd +
+            QStringLiteral(" SET PUOutProduto = PUOutProduto + 0, AcQtOutProduto = AcQtOutProduto - ") + q +
+            QStringLiteral(", QtStockProduto = QtStockProduto + ") + q +
+            QStringLiteral(", ValAcOutProduto = ValAcOutProduto - ") + v + QStringLiteral(" WHERE IdProduto = ") +
+            Id(m_Produto) + QStringLiteral(" AND IdArmazem = ") + Id(m_ArmazemID);
+        QString destino = QStringLiteral("UPDATE ") + TbArmProd +
+            QStringLiteral(" SET PUInProduto = PUInProduto + 0, AcQtInProduto = AcQtInProduto - ") + q +
+            QStringLiteral(", QtStockProduto = QtStockProduto - ") + q +
+            QStringLiteral(", ValAcInProduto = ValAcInProduto - ") + v + QStringLiteral(" WHERE IdProduto = ") +
+            Id(m_Produto) + QStringLiteral(" AND IdArmazem = ") + Id(m_Entidade);
+        m_AdoST->Execute(QStringLiteral("UPDATE ") + TbProduto +
+                         QStringLiteral(" SET ExportProduto = 0 WHERE Idproduto = ") + Id(m_Produto));
         // The undo takes the goods out of the destination: its own reservations guard them.
         if (!ExistenciaNegativa())
             destino += guardaTransferencia(m_ProcReserva ? 0.0 : TotalReservadoArmazem(m_Entidade), m_qt);
         if (m_AdoST->Execute(destino) < 1) {
-            m_MsgErro = QStringLiteral("[PRODUTO/ARMAZEM] - Quantidade em armazem do produto [") + m_RefProduto
-                        + QStringLiteral("] não é suficiente.");
+            m_MsgErro = QStringLiteral("[PRODUTO/ARMAZEM] - Quantidade em armazem do produto [") + m_RefProduto +
+                QStringLiteral("] não é suficiente.");
             return false;
         }
         GaranteArmProdDestino();
         if (m_AdoST->Execute(origem) <= 0) {
-            m_MsgErro = QStringLiteral("[PRODUTO/ARMAZEM] - 2º Movimento de [") + m_RefProduto
-                        + QStringLiteral("] não efectuado.");
+            m_MsgErro = QStringLiteral("[PRODUTO/ARMAZEM] - 2º Movimento de [") + m_RefProduto +
+                QStringLiteral("] não efectuado.");
             return false;
         }
         if (m_ActQt && m_LoteID != 0)
@@ -179,14 +176,14 @@ double clsMoveStock::reservado(qint16 tipo, qint32 armazem)
 {
     try {
         const QString limite = ReservaDatas() ? Texto(m_DATA) : Texto(QStringLiteral("9999-99-99"));
-        QString sql = QStringLiteral("SELECT SUM(QuantidadeRes) as TotalRes FROM ") + TbReservas
-                      + QStringLiteral(" WHERE DataEntregaRes <= ") + limite + QStringLiteral(" AND IdprodutoRes = ")
-                      + Id(m_Produto);
+        QString sql = QStringLiteral("SELECT SUM(QuantidadeRes) as TotalRes FROM ") + TbReservas +
+            QStringLiteral(" WHERE DataEntregaRes <= ") + limite + QStringLiteral(" AND IdprodutoRes = ") +
+            Id(m_Produto);
         if (armazem >= 0)
             sql += QStringLiteral(" AND IdArmazemRes = ") + Id(armazem);
         if (tipo >= 0)
-            sql += QStringLiteral(" AND IdEntidadeRes = ") + Id(m_Entidade) + QStringLiteral(" AND TipoRes = ")
-                   + Id(tipo);
+            sql +=
+                QStringLiteral(" AND IdEntidadeRes = ") + Id(m_Entidade) + QStringLiteral(" AND TipoRes = ") + Id(tipo);
         Recordset rs = m_AdoST->Query(sql);
         if (rs.IsEOF())
             return 0;
@@ -208,25 +205,23 @@ bool clsMoveStock::RegistaReserva(double quantidade, const QString &dataEntrega,
         const QString entidade = Id(tipo != 0 ? m_Entidade : 0);
         const QString q = Num(std::fabs(quantidade));
         const QString hoje = Hoje(), user = Utilizador();
-        const int n = m_AdoST->Execute(QStringLiteral("UPDATE ") + TbReservas
-                                       + QStringLiteral(" SET QuantidadeRes = QuantidadeRes + ") + q
-                                       + QStringLiteral(", ControloData = ") + hoje + QStringLiteral(", ControloUser = ")
-                                       + user + QStringLiteral(" WHERE DataEntregaRes = ") + data
-                                       + QStringLiteral(" AND IdprodutoRes = ") + Id(m_Produto)
-                                       + QStringLiteral(" AND IdArmazemRes = ") + Id(m_ArmazemID)
-                                       + QStringLiteral(" AND IdEntidadeRes = ") + entidade
-                                       + QStringLiteral(" AND TipoRes = ") + Id(tipo));
+        const int n = m_AdoST->Execute(
+            QStringLiteral("UPDATE ") + TbReservas + QStringLiteral(" SET QuantidadeRes = QuantidadeRes + ") + q +
+            QStringLiteral(", ControloData = ") + hoje + QStringLiteral(", ControloUser = ") + user +
+            QStringLiteral(" WHERE DataEntregaRes = ") + data + QStringLiteral(" AND IdprodutoRes = ") + Id(m_Produto) +
+            QStringLiteral(" AND IdArmazemRes = ") + Id(m_ArmazemID) + QStringLiteral(" AND IdEntidadeRes = ") +
+            entidade + QStringLiteral(" AND TipoRes = ") + Id(tipo));
         if (n == 1)
             return true;
         if (n == 0) {
-            if (m_AdoST->Execute(QStringLiteral("INSERT INTO ") + TbReservas
-                                 + QStringLiteral(" ( TipoRes, IdprodutoRes, IdEntidadeRes, IdArmazemRes, DataEntregaRes, "
-                                                  "QuantidadeRes, ControloData, Registo, ControloUser ) VALUES ( ")
-                                 + Id(tipo) + QStringLiteral(", ") + Id(m_Produto) + QStringLiteral(", ") + entidade
-                                 + QStringLiteral(", ") + Id(m_ArmazemID) + QStringLiteral(", ") + data
-                                 + QStringLiteral(", ") + q + QStringLiteral(", ") + hoje + QStringLiteral(", ") + hoje
-                                 + QStringLiteral(", ") + user + QStringLiteral(" )"))
-                == 1)
+            if (m_AdoST->Execute(
+                    QStringLiteral("INSERT INTO ") + TbReservas +
+                    QStringLiteral(" ( TipoRes, IdprodutoRes, IdEntidadeRes, IdArmazemRes, DataEntregaRes, "
+                                   "QuantidadeRes, ControloData, Registo, ControloUser ) VALUES ( ") +
+                    Id(tipo) + QStringLiteral(", ") + Id(m_Produto) + QStringLiteral(", ") + entidade +
+                    QStringLiteral(", ") + Id(m_ArmazemID) + QStringLiteral(", ") + data + QStringLiteral(", ") + q +
+                    QStringLiteral(", ") + hoje + QStringLiteral(", ") + hoje + QStringLiteral(", ") + user +
+                    QStringLiteral(" )")) == 1)
                 return true;
             m_MsgErro = QStringLiteral("FALHA AO INSERIR RESERVA NO PRODUTO ") + m_RefProduto;
             return false;
@@ -257,10 +252,10 @@ bool clsMoveStock::AnulaReservaExistente(double quantidade, const QString &dataE
     return ComErroStock(*this, 1123, [&] {
         const QString data = ReservaDatas() ? Texto(dataEntrega) : Texto(QStringLiteral("9999-99-99"));
         const QString entidade = Id(tipo != 0 ? m_Entidade : 0);
-        const QString chave = QStringLiteral(" WHERE DataEntregaRes = ") + data + QStringLiteral(" AND IdprodutoRes = ")
-                              + Id(m_Produto) + QStringLiteral(" AND IdArmazemRes = ") + Id(m_ArmazemID)
-                              + QStringLiteral(" AND IdEntidadeRes = ") + entidade + QStringLiteral(" AND TipoRes = ")
-                              + Id(tipo);
+        const QString chave = QStringLiteral(" WHERE DataEntregaRes = ") + data +
+            QStringLiteral(" AND IdprodutoRes = ") + Id(m_Produto) + QStringLiteral(" AND IdArmazemRes = ") +
+            Id(m_ArmazemID) + QStringLiteral(" AND IdEntidadeRes = ") + entidade + QStringLiteral(" AND TipoRes = ") +
+            Id(tipo);
         const Recordset rs = m_AdoST->Query(QStringLiteral("SELECT QuantidadeRes FROM ") + TbReservas + chave);
         if (rs.IsEOF())
             return true;
@@ -270,16 +265,16 @@ bool clsMoveStock::AnulaReservaExistente(double quantidade, const QString &dataE
         const double reservado = std::max(0.0, TextoParaValor(rs.Text(QStringLiteral("QuantidadeRes"))).toDouble());
         const double parte = std::min(std::fabs(quantidade), reservado);
         const QString q = Num(parte);
-        if (m_AdoST->Execute(QStringLiteral("UPDATE ") + TbReservas + QStringLiteral(" SET QuantidadeRes = QuantidadeRes - ")
-                             + q + QStringLiteral(", ControloData = ") + Hoje() + QStringLiteral(", ControloUser = ")
-                             + Utilizador() + chave + QStringLiteral(" AND ") + R4(QStringLiteral("QuantidadeRes"))
-                             + QStringLiteral(" >= ") + q)
-            != 1) {
+        if (m_AdoST->Execute(QStringLiteral("UPDATE ") + TbReservas +
+                             QStringLiteral(" SET QuantidadeRes = QuantidadeRes - ") + q +
+                             QStringLiteral(", ControloData = ") + Hoje() + QStringLiteral(", ControloUser = ") +
+                             Utilizador() + chave + QStringLiteral(" AND ") + R4(QStringLiteral("QuantidadeRes")) +
+                             QStringLiteral(" >= ") + q) != 1) {
             m_MsgErro = QStringLiteral("FALHA AO ANULAR RESERVA NO PRODUTO ") + m_RefProduto;
             return false;
         }
-        m_AdoST->Execute(QStringLiteral("DELETE FROM ") + TbReservas + chave + QStringLiteral(" AND ")
-                         + R4(QStringLiteral("QuantidadeRes")) + QStringLiteral(" <= 0"));
+        m_AdoST->Execute(QStringLiteral("DELETE FROM ") + TbReservas + chave + QStringLiteral(" AND ") +
+                         R4(QStringLiteral("QuantidadeRes")) + QStringLiteral(" <= 0"));
         anulada = parte;
         return true;
     });

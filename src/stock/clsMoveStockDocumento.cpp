@@ -24,10 +24,10 @@ namespace {
 QString consultaLinhas(const cls2004MotorSQL &m, qint32 idDoc)
 {
     const QString zeros = QStringLiteral("'%1'").arg(QString(50, QLatin1Char('0')));
-    const QString credito = m.Substring(m.Concat({QStringLiteral("T.OpcoesTipoDoc"), zeros}), QStringLiteral("10"),
-                                        QStringLiteral("1"));
-    const QString composto = m.Substring(m.Concat({QStringLiteral("T.Extra3Doc"), zeros}), QStringLiteral("49"),
-                                         QStringLiteral("1"));
+    const QString credito =
+        m.Substring(m.Concat({QStringLiteral("T.OpcoesTipoDoc"), zeros}), QStringLiteral("10"), QStringLiteral("1"));
+    const QString composto =
+        m.Substring(m.Concat({QStringLiteral("T.Extra3Doc"), zeros}), QStringLiteral("49"), QStringLiteral("1"));
     return QStringLiteral(" SELECT D.IdEntidade, M.Idproduto, M.QuantLinhaDoc, M.LiquidoLinhaDoc, M.PvpLinhaDoc, "
                           " M.AEspLinhaDoc, M.IdArmazemLinhaDoc AS ArmazemOrigem, M.IdLote, M.QtAssLinhaDoc, "
                           " M.CustosAdicLinhaDoc, M.IdAssLinhaDoc, M.NUmLinhaDoc, M.IdLinhaDoc, M.RefProduto, "
@@ -38,25 +38,24 @@ QString consultaLinhas(const cls2004MotorSQL &m, qint32 idDoc)
                           " (10 * BT.TipoMovDoc + BT.TipoStockDoc ) AS OpStockProc, "
                           " LinP.DtLimiteEncLinhaDoc as DataEntrega, Abs(LinP.FoiResLinhaDoc) As FoiReservada, "
                           " PMCProduto, P.CtrMargMinProduto, P.CtrPVPMinProduto, P.CtrStockProduto, P.MargMinProduto, "
-                          " P.ControlaStock, P.StockNegativo, ")
-           + credito + QStringLiteral(" AS IgnoraArmCredito, ")
-           + QStringLiteral(" M.NumElemLinhaDoc, M.DimXLinhaDoc, M.DescElemLinhaDoc, M.FoiResLinhaDoc, "
-                            " M.DtLimiteEncLinhaDoc, P.CompostoProduto, ")
-           + composto + QStringLiteral(" AS UseComposto, ")
-           + QStringLiteral(" P.QtBaseCompostoProduto, M.TotIvaLinhaDoc, M.TotIvaLinhaDocMd, "
-                            " T.ServicoTipoDoc AS ReqExterna ")
-           + QStringLiteral(" FROM ") + TbDocumento + QStringLiteral(" AS D ") + QStringLiteral(" LEFT JOIN ")
-           + TbLinhaDocumento + QStringLiteral(" AS M ON D.IdDocumento = M.IdDocumento  ")
-           + QStringLiteral(" LEFT JOIN ") + TbTipoDocumento + QStringLiteral(" AS T ON D.IdTipoDoc = T.IdTipoDoc  ")
-           + QStringLiteral(" LEFT JOIN ") + TbProduto + QStringLiteral(" AS P ON M.IdProduto = P.IdProduto  ")
-           + QStringLiteral(" LEFT JOIN ") + TbDocumento
-           + QStringLiteral(" AS DocP ON M.IdDocOrigem = DocP.IdDocumento  ") + QStringLiteral(" LEFT JOIN ")
-           + TbLinhaDocumento + QStringLiteral(" AS LinP ON M.IdLinOrigem = LinP.IdLinhaDoc  ")
-           + QStringLiteral(" LEFT JOIN ") + TbTipoDocumento + QStringLiteral(" AS BT ON DocP.IdTipoDoc = BT.IdTipoDoc  ")
-           + QStringLiteral(" LEFT JOIN ") + TbMoeda
-           + QStringLiteral(" AS BaseMoeda ON D.IdMoedaDocumento = BaseMoeda.IdMoeda  ")
-           + QStringLiteral(" WHERE D.IdDocumento = ") + Id(idDoc) + QStringLiteral(" AND M.IdProduto > 0 ")
-           + QStringLiteral(" ORDER BY M.NumLinhaDoc ");
+                          " P.ControlaStock, P.StockNegativo, ") +
+        credito + QStringLiteral(" AS IgnoraArmCredito, ") +
+        QStringLiteral(" M.NumElemLinhaDoc, M.DimXLinhaDoc, M.DescElemLinhaDoc, M.FoiResLinhaDoc, "
+                       " M.DtLimiteEncLinhaDoc, P.CompostoProduto, ") +
+        composto + QStringLiteral(" AS UseComposto, ") +
+        QStringLiteral(" P.QtBaseCompostoProduto, M.TotIvaLinhaDoc, M.TotIvaLinhaDocMd, "
+                       " T.ServicoTipoDoc AS ReqExterna ") +
+        QStringLiteral(" FROM ") + TbDocumento + QStringLiteral(" AS D ") + QStringLiteral(" LEFT JOIN ") +
+        TbLinhaDocumento + QStringLiteral(" AS M ON D.IdDocumento = M.IdDocumento  ") + QStringLiteral(" LEFT JOIN ") +
+        TbTipoDocumento + QStringLiteral(" AS T ON D.IdTipoDoc = T.IdTipoDoc  ") + QStringLiteral(" LEFT JOIN ") +
+        TbProduto + QStringLiteral(" AS P ON M.IdProduto = P.IdProduto  ") + QStringLiteral(" LEFT JOIN ") +
+        TbDocumento + QStringLiteral(" AS DocP ON M.IdDocOrigem = DocP.IdDocumento  ") + QStringLiteral(" LEFT JOIN ") +
+        TbLinhaDocumento + QStringLiteral(" AS LinP ON M.IdLinOrigem = LinP.IdLinhaDoc  ") +
+        QStringLiteral(" LEFT JOIN ") + TbTipoDocumento + QStringLiteral(" AS BT ON DocP.IdTipoDoc = BT.IdTipoDoc  ") +
+        QStringLiteral(" LEFT JOIN ") + TbMoeda +
+        QStringLiteral(" AS BaseMoeda ON D.IdMoedaDocumento = BaseMoeda.IdMoeda  ") +
+        QStringLiteral(" WHERE D.IdDocumento = ") + Id(idDoc) + QStringLiteral(" AND M.IdProduto > 0 ") +
+        QStringLiteral(" ORDER BY M.NumLinhaDoc ");
 }
 
 // The reading conventions of a result row: every column as text, then converted.
@@ -84,16 +83,15 @@ QString clsMoveStock::MsgErroLinha(qint16 iLinha) const
 
 bool clsMoveStock::VerificaComposto(qint32 idProduto)
 {
-    return m_AdoST->Execute(QStringLiteral("UPDATE ") + TbProduto
-                            + QStringLiteral(" SET CompostoProduto = CompostoProduto ")
-                            + QStringLiteral(" WHERE IdProduto = ") + Id(idProduto)
-                            + QStringLiteral(" AND CompostoProduto = 1 "))
-           == 1;
+    return m_AdoST->Execute(QStringLiteral("UPDATE ") + TbProduto +
+                            QStringLiteral(" SET CompostoProduto = CompostoProduto ") +
+                            QStringLiteral(" WHERE IdProduto = ") + Id(idProduto) +
+                            QStringLiteral(" AND CompostoProduto = 1 ")) == 1;
 }
 
 bool clsMoveStock::ActualizarStockDoc(qint32 IdDoc, const Cls2004Numeracao &myDoc, clsProcessa &myProc,
-                                      qint16 myRecolha, const QDate &myData, qint32 &FaseControlo,
-                                      qint16 &mRowCount, bool &ProcST)
+                                      qint16 myRecolha, const QDate &myData, qint32 &FaseControlo, qint16 &mRowCount,
+                                      bool &ProcST)
 {
     int falhas = 0;
     bool resultado = false;
@@ -122,7 +120,7 @@ bool clsMoveStock::ActualizarStockDoc(qint32 IdDoc, const Cls2004Numeracao &myDo
         setDocProcessados(&myProc);
 
         const ConfigBase &cfg = ConfigGlobal();
-        const LeLinha l{rs};
+        const LeLinha l {rs};
         for (; !rs.IsEOF(); rs.MoveNext()) {
             m_Entidade = l.id("IdEntidade");
             const qint32 produto = l.id("Idproduto");
@@ -130,7 +128,8 @@ bool clsMoveStock::ActualizarStockDoc(qint32 IdDoc, const Cls2004Numeracao &myDo
                 AvancaBarra(1);
                 continue;
             }
-            const QString flags = QStringLiteral("%1").arg(qint64(l.numero("AEspLinhaDoc")), 3, 10, QLatin1Char('0')).right(3);
+            const QString flags =
+                QStringLiteral("%1").arg(qint64(l.numero("AEspLinhaDoc")), 3, 10, QLatin1Char('0')).right(3);
             const int u = flags.at(2).digitValue();
             const int t = flags.at(1).digitValue();
 
@@ -182,10 +181,10 @@ bool clsMoveStock::ActualizarStockDoc(qint32 IdDoc, const Cls2004Numeracao &myDo
                 m_ExistenciaNegativa = true;
             } else {
                 const qint64 isento = std::abs(1 - u);
-                m_ControloMargem = RoundedInteger<qint16>(l.numero("CtrMargMinProduto") * myDoc.ControlaMargemMinima()
-                                                          * double(isento));
-                m_ControloPVP = RoundedInteger<qint16>(l.numero("CtrPVPMinProduto") * myDoc.ControlaPvpMinimo()
-                                                       * double(isento));
+                m_ControloMargem = RoundedInteger<qint16>(l.numero("CtrMargMinProduto") * myDoc.ControlaMargemMinima() *
+                                                          double(isento));
+                m_ControloPVP =
+                    RoundedInteger<qint16>(l.numero("CtrPVPMinProduto") * myDoc.ControlaPvpMinimo() * double(isento));
                 m_ControloStockMinimo = l.curto("CtrStockProduto");
                 m_MargemMinima = l.moeda("MargMinProduto");
                 m_ControloCompra = (myDoc.ValidarCompra() && t == 0) ? 1 : 0;

@@ -21,16 +21,15 @@ using namespace StockSql;
 // quantity 0 with nothing delivered.
 bool clsMoveStock::FechaLinhaEncomenda()
 {
-    if (m_AdoST->Execute(QStringLiteral("UPDATE ") + TbLinhaDocumento + QStringLiteral(" SET DtFimEncLinhaDoc = ")
-                         + Texto(m_DATA) + QStringLiteral(", ProcLinhaDoc = 3 WHERE IdLinhaDoc = ") + Id(m_LinActual)
-                         + QStringLiteral(" AND ( ( ") + R4(QStringLiteral("QuantLinhaDoc")) + QStringLiteral(" > ")
-                         + R4(QStringLiteral("QuantGastaLinhaDoc")) + QStringLiteral(" AND ProcLinhaDoc < 2 ) OR ( ")
-                         + R4(QStringLiteral("QuantLinhaDoc")) + QStringLiteral(" = 0 AND ")
-                         + R4(QStringLiteral("QuantGastaLinhaDoc")) + QStringLiteral(" = 0 ) )"))
-        == 1)
+    if (m_AdoST->Execute(QStringLiteral("UPDATE ") + TbLinhaDocumento + QStringLiteral(" SET DtFimEncLinhaDoc = ") +
+                         Texto(m_DATA) + QStringLiteral(", ProcLinhaDoc = 3 WHERE IdLinhaDoc = ") + Id(m_LinActual) +
+                         QStringLiteral(" AND ( ( ") + R4(QStringLiteral("QuantLinhaDoc")) + QStringLiteral(" > ") +
+                         R4(QStringLiteral("QuantGastaLinhaDoc")) + QStringLiteral(" AND ProcLinhaDoc < 2 ) OR ( ") +
+                         R4(QStringLiteral("QuantLinhaDoc")) + QStringLiteral(" = 0 AND ") +
+                         R4(QStringLiteral("QuantGastaLinhaDoc")) + QStringLiteral(" = 0 ) )")) == 1)
         return true;
-    m_MsgErro = QStringLiteral("A linha Nº") + QString::number(m_Linha)
-                + QStringLiteral(" c/ informação Inválida de Processamento");
+    m_MsgErro = QStringLiteral("A linha Nº") + QString::number(m_Linha) +
+        QStringLiteral(" c/ informação Inválida de Processamento");
     return false;
 }
 
@@ -58,25 +57,24 @@ bool clsMoveStock::EncerraDocumento(bool todasLinhas)
         if (!todasLinhas) {
             if (!FechaLinhaEncomenda())
                 return false;
-            if (m_AdoST->Execute(QStringLiteral("UPDATE ") + TbDocumento
-                                 + QStringLiteral(" SET JaProcDoc = 1 WHERE IdDocumento = ") + doc
-                                 + QStringLiteral(" AND JaProcDoc < 2"))
-                < 1) {
-                m_MsgErro = QStringLiteral("A Linha Nº ") + Id(m_LinActual)
-                            + QStringLiteral(" está a processar Documento Encerrado.");
+            if (m_AdoST->Execute(QStringLiteral("UPDATE ") + TbDocumento +
+                                 QStringLiteral(" SET JaProcDoc = 1 WHERE IdDocumento = ") + doc +
+                                 QStringLiteral(" AND JaProcDoc < 2")) < 1) {
+                m_MsgErro = QStringLiteral("A Linha Nº ") + Id(m_LinActual) +
+                    QStringLiteral(" está a processar Documento Encerrado.");
                 return false;
             }
         }
         // Every product line done or closed, and at least one of them: a document without
         // product lines does not close.
-        const QString linhas = QStringLiteral(" ( SELECT 1 FROM ") + TbLinhaDocumento
-                               + QStringLiteral(" WHERE IdDocumento = ") + doc
-                               + QStringLiteral(" AND IdProduto > 0 AND COALESCE(ProcLinhaDoc, 0) ");
-        const int n = m_AdoST->Execute(QStringLiteral("UPDATE ") + TbDocumento
-                                       + QStringLiteral(" SET JaProcDoc = 3, DataFimDocumento = ") + Texto(m_DATA)
-                                       + QStringLiteral(" WHERE IdDocumento = ") + doc
-                                       + QStringLiteral(" AND JaProcDoc < 2 AND EXISTS") + linhas
-                                       + QStringLiteral(">= 2 ) AND NOT EXISTS") + linhas + QStringLiteral("< 2 )"));
+        const QString linhas = QStringLiteral(" ( SELECT 1 FROM ") + TbLinhaDocumento +
+            QStringLiteral(" WHERE IdDocumento = ") + doc +
+            QStringLiteral(" AND IdProduto > 0 AND COALESCE(ProcLinhaDoc, 0) ");
+        const int n = m_AdoST->Execute(QStringLiteral("UPDATE ") + TbDocumento +
+                                       QStringLiteral(" SET JaProcDoc = 3, DataFimDocumento = ") + Texto(m_DATA) +
+                                       QStringLiteral(" WHERE IdDocumento = ") + doc +
+                                       QStringLiteral(" AND JaProcDoc < 2 AND EXISTS") + linhas +
+                                       QStringLiteral(">= 2 ) AND NOT EXISTS") + linhas + QStringLiteral("< 2 )"));
         if (n == 1) {
             clsControloLog log;
             log.setAdoCn(m_AdoST);
@@ -104,10 +102,10 @@ bool clsMoveStock::EncerrarEncomenda(qint32 IdDoc, qint32 IdEntidade, qint16 Tip
         Recordset rs = m_AdoST->Query(
             QStringLiteral("SELECT RefProduto, (QuantLinhaDoc-QuantGastaLinhaDoc) as QtAnular, IdArmazemLinhaDoc, "
                            "IdProduto, IdLinhaDoc, IdDocumento, FoiResLinhaDoc, DtLimiteEncLinhaDoc, NumLinhaDoc "
-                           "FROM LinhaDocumento WHERE IdDocumento = ")
-            + Id(IdDoc) + QStringLiteral(" AND IdProduto > 0 AND ProcLinhaDoc < 2 AND ( ") + aberto
-            + QStringLiteral(" > 0 OR ") + R4(QStringLiteral("QuantLinhaDoc"))
-            + QStringLiteral(" = 0 ) ORDER BY NumLinhaDoc, IdLinhaDoc"));
+                           "FROM LinhaDocumento WHERE IdDocumento = ") +
+            Id(IdDoc) + QStringLiteral(" AND IdProduto > 0 AND ProcLinhaDoc < 2 AND ( ") + aberto +
+            QStringLiteral(" > 0 OR ") + R4(QStringLiteral("QuantLinhaDoc")) +
+            QStringLiteral(" = 0 ) ORDER BY NumLinhaDoc, IdLinhaDoc"));
         const auto numero = [&rs](const char *c) { return LeadingNumber(rs.Text(QString::fromLatin1(c))); };
         for (; !rs.IsEOF(); rs.MoveNext()) {
             m_qt = TextoParaValor(rs.Text(QStringLiteral("QtAnular"))).toDouble();

@@ -17,21 +17,21 @@ bool clsMoveStock::RecalculaPMC()
     return ComErroStock(*this, 1025, [this] {
         // "1.0 *" keeps the division decimal on engines that store whole figures as integers.
         if (ConfigGlobal().PmcCV()) {
-            m_AdoST->Execute(QStringLiteral("UPDATE ") + TbProduto + QStringLiteral(" ")
-                             + QStringLiteral(" SET PMCProduto = 1.0 * ( ValAcInProduto + ValAcExiProduto + "
-                                              "ValAcCompProduto - ValAcCVProduto ) ")
-                             + QStringLiteral(" / ( QtStockProduto - QtPorValProduto )  ")
-                             + QStringLiteral(" WHERE IdProduto = ") + Id(m_Produto)
-                             + QStringLiteral(" AND  ( QtStockProduto - QtPorValProduto ) > 0 ")
-                             + QStringLiteral(" AND ( ValAcInProduto + ValAcExiProduto + ValAcCompProduto - "
-                                              "ValAcCVProduto ) >=0 "));
+            m_AdoST->Execute(QStringLiteral("UPDATE ") + TbProduto + QStringLiteral(" ") +
+                             QStringLiteral(" SET PMCProduto = 1.0 * ( ValAcInProduto + ValAcExiProduto + "
+                                            "ValAcCompProduto - ValAcCVProduto ) ") +
+                             QStringLiteral(" / ( QtStockProduto - QtPorValProduto )  ") +
+                             QStringLiteral(" WHERE IdProduto = ") + Id(m_Produto) +
+                             QStringLiteral(" AND  ( QtStockProduto - QtPorValProduto ) > 0 ") +
+                             QStringLiteral(" AND ( ValAcInProduto + ValAcExiProduto + ValAcCompProduto - "
+                                            "ValAcCVProduto ) >=0 "));
         } else {
-            m_AdoST->Execute(QStringLiteral("UPDATE ") + TbProduto + QStringLiteral(" ")
-                             + QStringLiteral(" SET PMCProduto = 1.0 * ( ValAcIniPMC + ValAcCompPMC ) ")
-                             + QStringLiteral(" / ( QtAcIniPMC + QtAcCompPMC - QtPorValProduto )  ")
-                             + QStringLiteral(" WHERE IdProduto = ") + Id(m_Produto)
-                             + QStringLiteral(" AND  ") + R4(QStringLiteral("QtAcIniPMC + QtAcCompPMC - QtPorValProduto"))
-                             + QStringLiteral(" <> 0 "));
+            m_AdoST->Execute(QStringLiteral("UPDATE ") + TbProduto + QStringLiteral(" ") +
+                             QStringLiteral(" SET PMCProduto = 1.0 * ( ValAcIniPMC + ValAcCompPMC ) ") +
+                             QStringLiteral(" / ( QtAcIniPMC + QtAcCompPMC - QtPorValProduto )  ") +
+                             QStringLiteral(" WHERE IdProduto = ") + Id(m_Produto) + QStringLiteral(" AND  ") +
+                             R4(QStringLiteral("QtAcIniPMC + QtAcCompPMC - QtPorValProduto")) +
+                             QStringLiteral(" <> 0 "));
         }
         return true;
     });
@@ -45,33 +45,31 @@ bool clsMoveStock::RegistaCompraFornecedor()
         const QString aq = Num(std::fabs(m_qt));
         const QString iva = m_PrecoUltCompIVA ? QStringLiteral("1") : QStringLiteral("0");
         const QString d = Texto(m_DATA);
-        if (m_AdoST->Execute(QStringLiteral(" UPDATE ") + TbFornecedorProduto
-                             + QStringLiteral(" SET AcQtCompForn = AcQtCompForn + ") + aq
-                             + QStringLiteral(", PUCArtForn = ") + Num(m_Preco) + QStringLiteral(", PUCArtFornMd = ")
-                             + Num(m_PrecoMd) + QStringLiteral(", PUCArtFornSemDesc = ") + Num(m_PrecoUltComp.toDouble())
-                             + QStringLiteral(", PUCArtFornSemDescMd = ") + Num(m_PrecoUltCompMd)
-                             + QStringLiteral(", DescUltArtForn = ") + Num(m_Desconto1)
-                             + QStringLiteral(", Desc2UltArtForn = ") + Num(m_Desconto2)
-                             + QStringLiteral(", UltIdMoeda = ") + Id(m_IdMoeda)
-                             + QStringLiteral(", PUCIvaIncArtForn = ") + iva + QStringLiteral(", EtiqMd = ")
-                             + Texto(m_SiglaMoeda) + QStringLiteral(", CambioMd = ") + Num(m_CambioMoeda)
-                             + QStringLiteral(", DtUltCompraForn = ") + d + QStringLiteral(" WHERE IdProduto = ")
-                             + Id(m_Produto) + QStringLiteral(" AND IdFornecedor = ") + Id(m_Entidade))
-            == 1)
+        if (m_AdoST->Execute(QStringLiteral(" UPDATE ") + TbFornecedorProduto +
+                             QStringLiteral(" SET AcQtCompForn = AcQtCompForn + ") + aq +
+                             QStringLiteral(", PUCArtForn = ") + Num(m_Preco) + QStringLiteral(", PUCArtFornMd = ") +
+                             Num(m_PrecoMd) + QStringLiteral(", PUCArtFornSemDesc = ") +
+                             Num(m_PrecoUltComp.toDouble()) + QStringLiteral(", PUCArtFornSemDescMd = ") +
+                             Num(m_PrecoUltCompMd) + QStringLiteral(", DescUltArtForn = ") + Num(m_Desconto1) +
+                             QStringLiteral(", Desc2UltArtForn = ") + Num(m_Desconto2) +
+                             QStringLiteral(", UltIdMoeda = ") + Id(m_IdMoeda) +
+                             QStringLiteral(", PUCIvaIncArtForn = ") + iva + QStringLiteral(", EtiqMd = ") +
+                             Texto(m_SiglaMoeda) + QStringLiteral(", CambioMd = ") + Num(m_CambioMoeda) +
+                             QStringLiteral(", DtUltCompraForn = ") + d + QStringLiteral(" WHERE IdProduto = ") +
+                             Id(m_Produto) + QStringLiteral(" AND IdFornecedor = ") + Id(m_Entidade)) == 1)
             return true;
         const QString s = QStringLiteral(", ");
-        if (m_AdoST->Execute(QStringLiteral("INSERT INTO ") + TbFornecedorProduto
-                             + QStringLiteral(" ( IdFornecedor, IdProduto, AcQtCompForn, PUCArtForn,PUCArtFornMd,")
-                             + QStringLiteral(" PUCArtFornSemDesc,PUCArtFornSemDescMd,")
-                             + QStringLiteral(" DtUltCompraForn,QtEncForn, TotDiasEncForn, PrazoMedioForn,")
-                             + QStringLiteral(" ControloData, ControloUser, Registo, DescUltArtForn, Desc2UltArtForn, ")
-                             + QStringLiteral(" PUCIvaIncArtForn, EtiqMd, CambioMd, UltIdMoeda) ")
-                             + QStringLiteral(" VALUES ( ") + Id(m_Entidade) + s + Id(m_Produto) + s + aq + s
-                             + Num(m_Preco) + s + Num(m_PrecoMd) + s + Num(m_PrecoUltComp.toDouble()) + s
-                             + Num(m_PrecoUltCompMd) + s + d + QStringLiteral(", 0, 0, 0, ") + d + s + Utilizador()
-                             + s + Hoje() + u',' + Num(m_Desconto1) + u',' + Num(m_Desconto2) + u',' + iva + s
-                             + Texto(m_SiglaMoeda) + s + Num(m_CambioMoeda) + s + Id(m_IdMoeda) + QStringLiteral(" ) "))
-            == 1)
+        if (m_AdoST->Execute(
+                QStringLiteral("INSERT INTO ") + TbFornecedorProduto +
+                QStringLiteral(" ( IdFornecedor, IdProduto, AcQtCompForn, PUCArtForn,PUCArtFornMd,") +
+                QStringLiteral(" PUCArtFornSemDesc,PUCArtFornSemDescMd,") +
+                QStringLiteral(" DtUltCompraForn,QtEncForn, TotDiasEncForn, PrazoMedioForn,") +
+                QStringLiteral(" ControloData, ControloUser, Registo, DescUltArtForn, Desc2UltArtForn, ") +
+                QStringLiteral(" PUCIvaIncArtForn, EtiqMd, CambioMd, UltIdMoeda) ") + QStringLiteral(" VALUES ( ") +
+                Id(m_Entidade) + s + Id(m_Produto) + s + aq + s + Num(m_Preco) + s + Num(m_PrecoMd) + s +
+                Num(m_PrecoUltComp.toDouble()) + s + Num(m_PrecoUltCompMd) + s + d + QStringLiteral(", 0, 0, 0, ") + d +
+                s + Utilizador() + s + Hoje() + u',' + Num(m_Desconto1) + u',' + Num(m_Desconto2) + u',' + iva + s +
+                Texto(m_SiglaMoeda) + s + Num(m_CambioMoeda) + s + Id(m_IdMoeda) + QStringLiteral(" ) ")) == 1)
             return true;
         m_MsgErro = QStringLiteral("Falha ao adiccionar a Compra ao Fornecedor do Produto [") + Id(m_Produto) + u']';
         return false;
@@ -86,25 +84,23 @@ bool clsMoveStock::RegistaDevolucaoFornecedor()
         const double preco = m_qt != 0 ? m_ValorLiq / m_qt : 0.0;
         const double precoMd = m_qt != 0 ? m_ValorLiqMd / m_qt : 0.0;
         const QString aq = Num(std::fabs(m_qt));
-        if (m_AdoST->Execute(QStringLiteral(" UPDATE ") + TbFornecedorProduto
-                             + QStringLiteral(" SET AcQtCompForn = AcQtCompForn - ") + aq
-                             + QStringLiteral(" WHERE IdProduto = ") + Id(m_Produto)
-                             + QStringLiteral(" AND IdFornecedor = ") + Id(m_Entidade))
-            == 1)
+        if (m_AdoST->Execute(QStringLiteral(" UPDATE ") + TbFornecedorProduto +
+                             QStringLiteral(" SET AcQtCompForn = AcQtCompForn - ") + aq +
+                             QStringLiteral(" WHERE IdProduto = ") + Id(m_Produto) +
+                             QStringLiteral(" AND IdFornecedor = ") + Id(m_Entidade)) == 1)
             return true;
         const QString s = QStringLiteral(", ");
         const QString d = Texto(m_DATA);
-        if (m_AdoST->Execute(QStringLiteral("INSERT INTO ") + TbFornecedorProduto
-                             + QStringLiteral(" ( IdFornecedor, IdProduto, AcQtCompForn, PUCArtForn,")
-                             + QStringLiteral(" PUCArtFornSemDesc,DtUltCompraForn, QtEncForn,")
-                             + QStringLiteral(" TotDiasEncForn, PrazoMedioForn,")
-                             + QStringLiteral(" ControloData, ControloUser, Registo,")
-                             + QStringLiteral(" PUCArtFornMd,PUCArtFornSemDescMd,DescUltArtForn ) ")
-                             + QStringLiteral(" VALUES ( ") + Id(m_Entidade) + s + Id(m_Produto) + s
-                             + Num(-std::fabs(m_qt)) + s + Num(preco) + s + Num(m_PrecoUltComp.toDouble()) + s + d
-                             + QStringLiteral(", 0, 0, 0, ") + d + s + Utilizador() + s + Hoje() + s + Num(precoMd) + s
-                             + Num(m_PrecoUltCompMd) + u',' + Num(m_Desconto1) + QStringLiteral(" ) "))
-            == 1)
+        if (m_AdoST->Execute(QStringLiteral("INSERT INTO ") + TbFornecedorProduto +
+                             QStringLiteral(" ( IdFornecedor, IdProduto, AcQtCompForn, PUCArtForn,") +
+                             QStringLiteral(" PUCArtFornSemDesc,DtUltCompraForn, QtEncForn,") +
+                             QStringLiteral(" TotDiasEncForn, PrazoMedioForn,") +
+                             QStringLiteral(" ControloData, ControloUser, Registo,") +
+                             QStringLiteral(" PUCArtFornMd,PUCArtFornSemDescMd,DescUltArtForn ) ") +
+                             QStringLiteral(" VALUES ( ") + Id(m_Entidade) + s + Id(m_Produto) + s +
+                             Num(-std::fabs(m_qt)) + s + Num(preco) + s + Num(m_PrecoUltComp.toDouble()) + s + d +
+                             QStringLiteral(", 0, 0, 0, ") + d + s + Utilizador() + s + Hoje() + s + Num(precoMd) + s +
+                             Num(m_PrecoUltCompMd) + u',' + Num(m_Desconto1) + QStringLiteral(" ) ")) == 1)
             return true;
         m_MsgErro = QStringLiteral("Falha ao Registar a Devolucao ao Fornecedor do Produto [") + Id(m_Produto) + u']';
         return false;
@@ -116,25 +112,23 @@ bool clsMoveStock::RegistaEncomendaFornecedor()
     return ComErroStock(*this, 1028, [this] {
         const QString q = Num(m_qt);
         const QString d = Texto(m_DATA);
-        if (m_AdoST->Execute(QStringLiteral(" UPDATE ") + TbFornecedorProduto
-                             + QStringLiteral(" SET QtEncForn = QtEncForn + ") + q + QStringLiteral(", DtUltEncForn = ")
-                             + d + QStringLiteral(" WHERE IdProduto = ") + Id(m_Produto)
-                             + QStringLiteral(" AND IdFornecedor = ") + Id(m_Entidade))
-            == 1)
+        if (m_AdoST->Execute(QStringLiteral(" UPDATE ") + TbFornecedorProduto +
+                             QStringLiteral(" SET QtEncForn = QtEncForn + ") + q + QStringLiteral(", DtUltEncForn = ") +
+                             d + QStringLiteral(" WHERE IdProduto = ") + Id(m_Produto) +
+                             QStringLiteral(" AND IdFornecedor = ") + Id(m_Entidade)) == 1)
             return true;
-        if (m_AdoST->Execute(QStringLiteral("INSERT INTO ") + TbFornecedorProduto
-                             + QStringLiteral(" ( IdFornecedor, IdProduto, QtEncForn, PUCArtForn,PUCArtFornMd,")
-                             + QStringLiteral(" PUCArtFornSemDesc,PUCArtFornSemDescMd,")
-                             + QStringLiteral(" DescUltArtForn,DtUltEncForn,AcQtCompForn, TotDiasEncForn,")
-                             + QStringLiteral(" PrazoMedioForn, ControloUser, Registo ) ")
-                             + QStringLiteral(" VALUES ( ") + Id(m_Entidade) + QStringLiteral(", ") + Id(m_Produto)
-                             + QStringLiteral(", ") + q + QStringLiteral(", 0,0,0,0,0, ") + d
-                             + QStringLiteral(", 0, 0, 0, ") + Utilizador() + QStringLiteral(", ") + Hoje()
-                             + QStringLiteral(" ) "))
-            == 1)
+        if (m_AdoST->Execute(QStringLiteral("INSERT INTO ") + TbFornecedorProduto +
+                             QStringLiteral(" ( IdFornecedor, IdProduto, QtEncForn, PUCArtForn,PUCArtFornMd,") +
+                             QStringLiteral(" PUCArtFornSemDesc,PUCArtFornSemDescMd,") +
+                             QStringLiteral(" DescUltArtForn,DtUltEncForn,AcQtCompForn, TotDiasEncForn,") +
+                             QStringLiteral(" PrazoMedioForn, ControloUser, Registo ) ") +
+                             QStringLiteral(" VALUES ( ") + Id(m_Entidade) + QStringLiteral(", ") + Id(m_Produto) +
+                             QStringLiteral(", ") + q + QStringLiteral(", 0,0,0,0,0, ") + d +
+                             QStringLiteral(", 0, 0, 0, ") + Utilizador() + QStringLiteral(", ") + Hoje() +
+                             QStringLiteral(" ) ")) == 1)
             return true;
-        m_MsgErro = QStringLiteral("Falha ao adiccionar a Encomenda para o Fornecedor do Produto [") + Id(m_Produto)
-                    + u']';
+        m_MsgErro =
+            QStringLiteral("Falha ao adiccionar a Encomenda para o Fornecedor do Produto [") + Id(m_Produto) + u']';
         return false;
     });
 }
@@ -159,32 +153,31 @@ bool clsMoveStock::InsereMovUnidadeLinear()
     const QString n = Num(m_ElementoQt);
     const QString x = Num(m_ElementoDimX);
     const QString desc = Texto(m_ElementoDesc);
-    const QString chave = QStringLiteral(" AND ") + R4(QStringLiteral("DimXProduto")) + QStringLiteral(" = ")
-                          + R4(x);
+    const QString chave = QStringLiteral(" AND ") + R4(QStringLiteral("DimXProduto")) + QStringLiteral(" = ") + R4(x);
     // One warehouse's elements of the line's length; the row is made when it is missing.
     const auto passo = [&](int sinal, qint32 armazem) {
         int linhas;
         if (sinal > 0)
-            linhas = m_AdoST->Execute(QStringLiteral(" UPDATE ") + TbProdutoLinear
-                                      + QStringLiteral(" SET NumElemProduto = NumElemProduto + ") + n
-                                      + QStringLiteral(", DescElemProduto = ") + desc + QStringLiteral(", ControloData = ")
-                                      + Texto(m_DATA) + QStringLiteral(" WHERE Idproduto = ") + Id(m_Produto) + chave
-                                      + QStringLiteral(" AND IdArmazem = ") + Id(armazem));
+            linhas = m_AdoST->Execute(
+                QStringLiteral(" UPDATE ") + TbProdutoLinear +
+                QStringLiteral(" SET NumElemProduto = NumElemProduto + ") + n + QStringLiteral(", DescElemProduto = ") +
+                desc + QStringLiteral(", ControloData = ") + Texto(m_DATA) + QStringLiteral(" WHERE Idproduto = ") +
+                Id(m_Produto) + chave + QStringLiteral(" AND IdArmazem = ") + Id(armazem));
         else
-            linhas = m_AdoST->Execute(QStringLiteral("UPDATE ") + TbProdutoLinear
-                                      + QStringLiteral(" SET NumElemProduto = NumElemProduto - ") + n
-                                      + QStringLiteral(", DescElemProduto = ") + desc + QStringLiteral(" WHERE IdProduto = ")
-                                      + Id(m_Produto) + chave + QStringLiteral(" AND IdArmazem = ") + Id(armazem));
+            linhas =
+                m_AdoST->Execute(QStringLiteral("UPDATE ") + TbProdutoLinear +
+                                 QStringLiteral(" SET NumElemProduto = NumElemProduto - ") + n +
+                                 QStringLiteral(", DescElemProduto = ") + desc + QStringLiteral(" WHERE IdProduto = ") +
+                                 Id(m_Produto) + chave + QStringLiteral(" AND IdArmazem = ") + Id(armazem));
         if (linhas == 1)
             return true;
-        return m_AdoST->Execute(QStringLiteral(" INSERT INTO ") + TbProdutoLinear
-                                + QStringLiteral(" ( IdProduto, IdArmazem, DescElemProduto, NumElemProduto, ")
-                                + QStringLiteral(" DimXProduto, ControloData, Registo, ControloUser ) ")
-                                + QStringLiteral(" VALUES ( ") + Id(m_Produto) + QStringLiteral(", ") + Id(armazem)
-                                + QStringLiteral(", ") + desc + QStringLiteral(", ") + Num(sinal * m_ElementoQt)
-                                + QStringLiteral(", ") + x + QStringLiteral(", ") + Texto(m_DATA) + QStringLiteral(", ")
-                                + Hoje() + QStringLiteral(", ") + Utilizador() + QStringLiteral(" ) "))
-               == 1;
+        return m_AdoST->Execute(QStringLiteral(" INSERT INTO ") + TbProdutoLinear +
+                                QStringLiteral(" ( IdProduto, IdArmazem, DescElemProduto, NumElemProduto, ") +
+                                QStringLiteral(" DimXProduto, ControloData, Registo, ControloUser ) ") +
+                                QStringLiteral(" VALUES ( ") + Id(m_Produto) + QStringLiteral(", ") + Id(armazem) +
+                                QStringLiteral(", ") + desc + QStringLiteral(", ") + Num(sinal * m_ElementoQt) +
+                                QStringLiteral(", ") + x + QStringLiteral(", ") + Texto(m_DATA) + QStringLiteral(", ") +
+                                Hoje() + QStringLiteral(", ") + Utilizador() + QStringLiteral(" ) ")) == 1;
     };
     bool r;
     if (direccao == 9) {
@@ -197,6 +190,7 @@ bool clsMoveStock::InsereMovUnidadeLinear()
         r = passo(direccao, m_ArmazemID);
     }
     if (!r)
-        m_MsgErro = QStringLiteral("(PL-001) Falha a inserir Movimento de Unidade Lineares no produto : ") + m_RefProduto;
+        m_MsgErro =
+            QStringLiteral("(PL-001) Falha a inserir Movimento de Unidade Lineares no produto : ") + m_RefProduto;
     return r;
 }

@@ -39,8 +39,9 @@ struct clsMoveStock::LinhaGuardada
 
 clsMoveStock::LinhaGuardada clsMoveStock::GuardaLinha() const
 {
-    return {m_Preco,         m_qt,          m_ValorLiq,           m_Produto,   m_ControloCompra, m_ControloMargem,
-            m_ControloPVP,   m_ExistenciaNegativa, m_GereStock,   m_RefProduto, m_PMCVenda};
+    return {m_Preco,          m_qt,          m_ValorLiq,           m_Produto,   m_ControloCompra,
+            m_ControloMargem, m_ControloPVP, m_ExistenciaNegativa, m_GereStock, m_RefProduto,
+            m_PMCVenda};
 }
 
 void clsMoveStock::RepoeLinha(const LinhaGuardada &g)
@@ -110,10 +111,10 @@ bool clsMoveStock::LancaProdutoAssociado(qint16 &marca)
         m_ControloMargem = 0;
         m_ControloPVP = 0;
 
-        Recordset rs = m_AdoST->Query(QStringLiteral(" SELECT P.Refproduto, ")
-                                      + QStringLiteral(" P.ControlaStock, P.StockNegativo, P.PMCProduto ")
-                                      + QStringLiteral(" FROM ") + TbProduto + QStringLiteral(" AS P ")
-                                      + QStringLiteral(" WHERE P.IdProduto = ") + Id(m_IdAssociado));
+        Recordset rs = m_AdoST->Query(QStringLiteral(" SELECT P.Refproduto, ") +
+                                      QStringLiteral(" P.ControlaStock, P.StockNegativo, P.PMCProduto ") +
+                                      QStringLiteral(" FROM ") + TbProduto + QStringLiteral(" AS P ") +
+                                      QStringLiteral(" WHERE P.IdProduto = ") + Id(m_IdAssociado));
         if (rs.IsEOF())
             throw RuntimeError(3021, QStringLiteral("O produto associado [%1] não existe.").arg(m_IdAssociado));
         m_GereStock = TextoParaValor(rs.Text(QStringLiteral("ControlaStock"))).toDouble() == 1;
@@ -144,16 +145,15 @@ bool clsMoveStock::ExplodeComposto(qint16 &marca)
     m_ControloMargem = 0;
     m_ControloPVP = 0;
 
-    const QString sql = QStringLiteral(" SELECT P.Refproduto, IdProdutoCompoe, QtProdutoComposto, ")
-                        + QStringLiteral(" P.ControlaStock, P.StockNegativo, PC.OpStProdutoComposto, P.PMCProduto, ")
-                        + QStringLiteral(" CASE PC.TPProdutoComposto WHEN 0 THEN PC.PrProdutoComposto ")
-                        + QStringLiteral(" WHEN 1 THEN P.PVPProduto ") + QStringLiteral(" WHEN 2 THEN P.PVP1Produto ")
-                        + QStringLiteral(" WHEN 3 THEN P.PVP2Produto ") + QStringLiteral(" WHEN 4 THEN P.PVP3Produto ")
-                        + QStringLiteral(" WHEN 5 THEN P.PUCProduto ") + QStringLiteral(" WHEN 6 THEN P.PMCProduto ")
-                        + QStringLiteral(" ELSE 0 END AS PVPUnitario ")
-                        + QStringLiteral(" FROM ProdutoComposto AS PC ") + QStringLiteral(" INNER JOIN ") + TbProduto
-                        + QStringLiteral(" AS P ON PC.IdProdutoCompoe = P.IdProduto ")
-                        + QStringLiteral(" WHERE PC.IdProduto = ") + Id(m_ProdutoPai) + QStringLiteral(" ORDER BY Linha");
+    const QString sql = QStringLiteral(" SELECT P.Refproduto, IdProdutoCompoe, QtProdutoComposto, ") +
+        QStringLiteral(" P.ControlaStock, P.StockNegativo, PC.OpStProdutoComposto, P.PMCProduto, ") +
+        QStringLiteral(" CASE PC.TPProdutoComposto WHEN 0 THEN PC.PrProdutoComposto ") +
+        QStringLiteral(" WHEN 1 THEN P.PVPProduto ") + QStringLiteral(" WHEN 2 THEN P.PVP1Produto ") +
+        QStringLiteral(" WHEN 3 THEN P.PVP2Produto ") + QStringLiteral(" WHEN 4 THEN P.PVP3Produto ") +
+        QStringLiteral(" WHEN 5 THEN P.PUCProduto ") + QStringLiteral(" WHEN 6 THEN P.PMCProduto ") +
+        QStringLiteral(" ELSE 0 END AS PVPUnitario ") + QStringLiteral(" FROM ProdutoComposto AS PC ") +
+        QStringLiteral(" INNER JOIN ") + TbProduto + QStringLiteral(" AS P ON PC.IdProdutoCompoe = P.IdProduto ") +
+        QStringLiteral(" WHERE PC.IdProduto = ") + Id(m_ProdutoPai) + QStringLiteral(" ORDER BY Linha");
     bool r = true;
     try {
         Recordset rs = m_AdoST->Query(sql);
@@ -245,12 +245,8 @@ bool clsMoveStock::LancaStock()
         case 11: return LancaEncomendaFornecedor();
         case 12: return LancaEncomendaInterna();
         case 13: return InsereProcessoREQ();
-        case 14:
-            r = EnvioExterior();
-            return r ? InsereProcessoOUT() : false;
-        case 15:
-            r = RetornoExterior();
-            return r ? InsereProcessoIN() : false;
+        case 14: r = EnvioExterior(); return r ? InsereProcessoOUT() : false;
+        case 15: r = RetornoExterior(); return r ? InsereProcessoIN() : false;
         default: return r;
         }
     });

@@ -23,8 +23,8 @@ const char *const ColunasLote[] = {"QtOutLote", "QtInLote", "QtDevLote"};
 
 QString guardaLote()
 {
-    return QStringLiteral(" AND ") + R4(QStringLiteral("QtInLote - QtOutLote - QtDevLote"))
-           + QStringLiteral(" >= 0 AND QtOutLote >= 0 AND QtInLote >= 0 AND QtDevLote >= 0");
+    return QStringLiteral(" AND ") + R4(QStringLiteral("QtInLote - QtOutLote - QtDevLote")) +
+        QStringLiteral(" >= 0 AND QtOutLote >= 0 AND QtInLote >= 0 AND QtDevLote >= 0");
 }
 
 } // namespace
@@ -55,8 +55,8 @@ bool clsMoveStock::ProcessaMovimentoLote()
     case 8: return LancaDevolucaoLote(false);
     case 9: return LancaTransferenciaLote(false);
     default:
-        m_MsgErro = QStringLiteral("Operação Nº ") + QString::number(m_OpLotes)
-                    + QStringLiteral(" é desconhecida no processamento de lotes.");
+        m_MsgErro = QStringLiteral("Operação Nº ") + QString::number(m_OpLotes) +
+            QStringLiteral(" é desconhecida no processamento de lotes.");
         return true;
     }
 }
@@ -75,8 +75,8 @@ bool clsMoveStock::LimpaMovLote()
     case 8: return LancaDevolucaoLote(true);
     case 9: return LancaTransferenciaLote(true);
     default:
-        m_MsgErro = QStringLiteral("Operação Nº ") + QString::number(m_OpLotes)
-                    + QStringLiteral(" é desconhecida no processamento de lotes.");
+        m_MsgErro = QStringLiteral("Operação Nº ") + QString::number(m_OpLotes) +
+            QStringLiteral(" é desconhecida no processamento de lotes.");
         return true;
     }
 }
@@ -87,12 +87,13 @@ bool clsMoveStock::InsereMovimentoLote()
         const QString dataServidor = Motor(*m_AdoST).ServerDateText();
         const auto insere = [&](qint32 armazem, qint32 op) {
             return m_AdoST->Execute(
-                QStringLiteral("INSERT INTO MovimentoLote ( IdLinhaDoc, IdLote, IdProduto, IdArmazem, QtMovLT, OpMovLT, "
-                               "ControloData, Registo, Controlouser ) VALUES ( ")
-                + Id(m_LinActual) + QStringLiteral(", ") + Id(m_LoteID) + QStringLiteral(", ") + Id(m_Produto)
-                + QStringLiteral(", ") + Id(armazem) + QStringLiteral(", ") + Num(m_qt) + QStringLiteral(", ") + Id(op)
-                + QStringLiteral(", ") + dataServidor + QStringLiteral(", ") + dataServidor + QStringLiteral(", ")
-                + Utilizador() + QStringLiteral(" )"));
+                QStringLiteral(
+                    "INSERT INTO MovimentoLote ( IdLinhaDoc, IdLote, IdProduto, IdArmazem, QtMovLT, OpMovLT, "
+                    "ControloData, Registo, Controlouser ) VALUES ( ") +
+                Id(m_LinActual) + QStringLiteral(", ") + Id(m_LoteID) + QStringLiteral(", ") + Id(m_Produto) +
+                QStringLiteral(", ") + Id(armazem) + QStringLiteral(", ") + Num(m_qt) + QStringLiteral(", ") + Id(op) +
+                QStringLiteral(", ") + dataServidor + QStringLiteral(", ") + dataServidor + QStringLiteral(", ") +
+                Utilizador() + QStringLiteral(" )"));
         };
         int n = 0;
         qint32 armazem = m_ArmazemID;
@@ -145,26 +146,25 @@ bool clsMoveStock::LancaQuantidadeLote(bool Inverte, int coluna, qint16 numeroEr
         const QString q = Num(Inverte ? -m_qt : m_qt);
         QString sets = c + QStringLiteral(" = ") + c + QStringLiteral(" + ") + q;
         if (coluna == 1)
-            sets += QStringLiteral(", IdEntidade = ") + Id(m_Entidade) + QStringLiteral(", TipoEntLote = ")
-                    + Id(m_TipoEntidade);
-        const int n = m_AdoST->Execute(QStringLiteral("UPDATE ProdutoLote SET ") + sets
-                                       + QStringLiteral(" WHERE IdLote = ") + Id(m_LoteID)
-                                       + QStringLiteral(" AND IdProduto = ") + Id(m_Produto));
+            sets += QStringLiteral(", IdEntidade = ") + Id(m_Entidade) + QStringLiteral(", TipoEntLote = ") +
+                Id(m_TipoEntidade);
+        const int n =
+            m_AdoST->Execute(QStringLiteral("UPDATE ProdutoLote SET ") + sets + QStringLiteral(" WHERE IdLote = ") +
+                             Id(m_LoteID) + QStringLiteral(" AND IdProduto = ") + Id(m_Produto));
         if (coluna == 0 ? n < 1 : n != 1) {
-            m_MsgErro = QStringLiteral("Linha Nº") + QString::number(m_Linha)
-                        + QStringLiteral(": Lote/edição não encontrado.");
+            m_MsgErro =
+                QStringLiteral("Linha Nº") + QString::number(m_Linha) + QStringLiteral(": Lote/edição não encontrado.");
             return false;
         }
         if (!ActualizaFechoLote())
             return false;
-        if (m_AdoST->Execute(QStringLiteral("UPDATE ArmazemLote SET ") + c + QStringLiteral(" = ") + c
-                             + QStringLiteral(" + ") + q + QStringLiteral(" WHERE IdLote = ") + Id(m_LoteID)
-                             + QStringLiteral(" AND IdProduto = ") + Id(m_Produto) + QStringLiteral(" AND IdArmazem = ")
-                             + Id(m_ArmazemID))
-            == 1)
+        if (m_AdoST->Execute(QStringLiteral("UPDATE ArmazemLote SET ") + c + QStringLiteral(" = ") + c +
+                             QStringLiteral(" + ") + q + QStringLiteral(" WHERE IdLote = ") + Id(m_LoteID) +
+                             QStringLiteral(" AND IdProduto = ") + Id(m_Produto) + QStringLiteral(" AND IdArmazem = ") +
+                             Id(m_ArmazemID)) == 1)
             return VerificaArmazemLote();
-        m_MsgErro = QStringLiteral("Linha Nº") + QString::number(m_Linha)
-                    + QStringLiteral(": Lote/edição/Armazem não encontrado.");
+        m_MsgErro = QStringLiteral("Linha Nº") + QString::number(m_Linha) +
+            QStringLiteral(": Lote/edição/Armazem não encontrado.");
         return true;
     });
 }
@@ -178,13 +178,13 @@ bool clsMoveStock::LancaTransferenciaLote(bool Inverte)
         const QString q = Num(Inverte ? -m_qt : m_qt);
         const auto move = [&](const char *c) {
             const QString col = QString::fromLatin1(c);
-            return m_AdoST->Execute(QStringLiteral("UPDATE ArmazemLote SET ") + col + QStringLiteral(" = ") + col
-                                    + QStringLiteral(" + ") + q + QStringLiteral(" WHERE IdLote = ") + Id(m_LoteID)
-                                    + QStringLiteral(" AND IdProduto = ") + Id(m_Produto)
-                                    + QStringLiteral(" AND IdArmazem = ") + Id(m_ArmazemID));
+            return m_AdoST->Execute(QStringLiteral("UPDATE ArmazemLote SET ") + col + QStringLiteral(" = ") + col +
+                                    QStringLiteral(" + ") + q + QStringLiteral(" WHERE IdLote = ") + Id(m_LoteID) +
+                                    QStringLiteral(" AND IdProduto = ") + Id(m_Produto) +
+                                    QStringLiteral(" AND IdArmazem = ") + Id(m_ArmazemID));
         };
-        const QString naoEncontrado = QStringLiteral("Linha Nº") + QString::number(m_Linha)
-                                      + QStringLiteral(": Lote/edição/Armazem não encontrado.");
+        const QString naoEncontrado = QStringLiteral("Linha Nº") + QString::number(m_Linha) +
+            QStringLiteral(": Lote/edição/Armazem não encontrado.");
         if (move("QtOutLote") != 1) {
             m_MsgErro = naoEncontrado;
             return false;
@@ -207,10 +207,9 @@ bool clsMoveStock::ActualizaFechoLote()
 {
     return ComErroStock(*this, 6004, [this] {
         QString sql = ConfigGlobal().LotesClose()
-                          ? QStringLiteral("UPDATE ProdutoLote SET CloseLote = CASE WHEN ( QtInLote > 0 AND ")
-                                + R4(QStringLiteral("QtInLote - QtOutLote - QtDevLote"))
-                                + QStringLiteral(" = 0 ) THEN 1 ELSE 0 END")
-                          : QStringLiteral("UPDATE ProdutoLote SET CloseLote = 0");
+            ? QStringLiteral("UPDATE ProdutoLote SET CloseLote = CASE WHEN ( QtInLote > 0 AND ") +
+                R4(QStringLiteral("QtInLote - QtOutLote - QtDevLote")) + QStringLiteral(" = 0 ) THEN 1 ELSE 0 END")
+            : QStringLiteral("UPDATE ProdutoLote SET CloseLote = 0");
         sql += QStringLiteral(" WHERE IdLote = ") + Id(m_LoteID) + QStringLiteral(" AND IdProduto = ") + Id(m_Produto);
         if (!(ExistenciaNegativa() || m_SemControlo))
             sql += guardaLote();
@@ -225,14 +224,14 @@ bool clsMoveStock::ActualizaFechoLote()
 bool clsMoveStock::VerificaArmazemLote()
 {
     return ComErroStock(*this, 6006, [this] {
-        QString sql = QStringLiteral("UPDATE ArmazemLote SET ControloData = ") + Motor(*m_AdoST).ServerDateText()
-                      + QStringLiteral(" WHERE IdLote = ") + Id(m_LoteID) + QStringLiteral(" AND IdProduto = ")
-                      + Id(m_Produto) + QStringLiteral(" AND IdArmazem = ") + Id(m_ArmazemID);
+        QString sql = QStringLiteral("UPDATE ArmazemLote SET ControloData = ") + Motor(*m_AdoST).ServerDateText() +
+            QStringLiteral(" WHERE IdLote = ") + Id(m_LoteID) + QStringLiteral(" AND IdProduto = ") + Id(m_Produto) +
+            QStringLiteral(" AND IdArmazem = ") + Id(m_ArmazemID);
         if (!(ExistenciaNegativa() || m_SemControlo))
             sql += guardaLote();
         if (m_AdoST->Execute(sql) != 1) {
-            m_MsgErro = QStringLiteral("Falha ao processar Lote do Produto [") + m_RefProduto
-                        + QStringLiteral("] no armazem Indicado");
+            m_MsgErro = QStringLiteral("Falha ao processar Lote do Produto [") + m_RefProduto +
+                QStringLiteral("] no armazem Indicado");
             return false;
         }
         return true;
@@ -247,16 +246,17 @@ bool clsMoveStock::GaranteArmazemLote()
             return true;
         }
         m_FazMovArmazem = true;
-        const QString chave = QStringLiteral(" WHERE IdLote = ") + Id(m_LoteID) + QStringLiteral(" AND IdProduto = ")
-                              + Id(m_Produto) + QStringLiteral(" AND IdArmazem = ") + Id(m_ArmazemID);
+        const QString chave = QStringLiteral(" WHERE IdLote = ") + Id(m_LoteID) + QStringLiteral(" AND IdProduto = ") +
+            Id(m_Produto) + QStringLiteral(" AND IdArmazem = ") + Id(m_ArmazemID);
         if (m_AdoST->Execute(QStringLiteral("UPDATE ArmazemLote SET ControloUser = ControloUser") + chave) > 0)
             return true;
         const QString hoje = Hoje();
-        m_AdoST->Execute(QStringLiteral("INSERT INTO ArmazemLote ( IdLote, Idproduto, IdArmazem, Registo, ControloData, "
-                                        "ControloUser ) VALUES ( ")
-                         + Id(m_LoteID) + QStringLiteral(", ") + Id(m_Produto) + QStringLiteral(", ") + Id(m_ArmazemID)
-                         + QStringLiteral(", ") + hoje + QStringLiteral(", ") + hoje + QStringLiteral(", ")
-                         + Texto(QStringLiteral("SYS")) + QStringLiteral(" )"));
+        m_AdoST->Execute(
+            QStringLiteral("INSERT INTO ArmazemLote ( IdLote, Idproduto, IdArmazem, Registo, ControloData, "
+                           "ControloUser ) VALUES ( ") +
+            Id(m_LoteID) + QStringLiteral(", ") + Id(m_Produto) + QStringLiteral(", ") + Id(m_ArmazemID) +
+            QStringLiteral(", ") + hoje + QStringLiteral(", ") + hoje + QStringLiteral(", ") +
+            Texto(QStringLiteral("SYS")) + QStringLiteral(" )"));
         return true;
     });
 }
@@ -269,11 +269,11 @@ bool clsMoveStock::ActualizarLotesDoc(qint32 IdDoc, const Cls2004Numeracao &myDo
         LimparLinhasErro();
         Recordset rs = m_AdoST->Query(
             QStringLiteral("SELECT D.IdEntidade, M.IdProduto, M.QuantLinhaDoc, M.IdLote, M.NumLinhaDoc, M.IdLinhaDoc, "
-                           "M.RefProduto FROM ")
-            + TbDocumento + QStringLiteral(" AS D LEFT JOIN ") + TbLinhaDocumento
-            + QStringLiteral(" AS M ON D.IdDocumento = M.IdDocumento LEFT JOIN ") + TbProduto
-            + QStringLiteral(" AS P ON M.IdProduto = P.IdProduto WHERE D.IdDocumento = ") + Id(IdDoc)
-            + QStringLiteral(" AND M.IdProduto > 0 AND P.PapelariaProduto = 1 ORDER BY M.NumLinhaDoc"));
+                           "M.RefProduto FROM ") +
+            TbDocumento + QStringLiteral(" AS D LEFT JOIN ") + TbLinhaDocumento +
+            QStringLiteral(" AS M ON D.IdDocumento = M.IdDocumento LEFT JOIN ") + TbProduto +
+            QStringLiteral(" AS P ON M.IdProduto = P.IdProduto WHERE D.IdDocumento = ") + Id(IdDoc) +
+            QStringLiteral(" AND M.IdProduto > 0 AND P.PapelariaProduto = 1 ORDER BY M.NumLinhaDoc"));
         if (rs.IsEOF()) {
             AvancaBarra(mRowCount);
             return true;

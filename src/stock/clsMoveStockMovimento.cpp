@@ -27,7 +27,6 @@ struct clsMoveStock::RegistoMovimento
     qint32 IdLote = 0;
 };
 
-
 Currency clsMoveStock::CalculaCustoVenda() const
 {
     return Currency(m_PMCVenda.toDouble() * m_qt);
@@ -101,36 +100,34 @@ bool clsMoveStock::RegistaMovimento()
 bool clsMoveStock::InsereMovimento(RegistoMovimento &reg)
 {
     return ComErroStock(*this, 1020, [&] {
-    const auto valores = [](const RegistoMovimento &r, bool espelho) -> QString {
-    const QString s = QStringLiteral(", ");
-        return Id(r.IdProduto) + s + Id(r.TipoEntMov) + s + Id(espelho ? r.IdArmazemMov : r.IdEntidade) + s
-               + Texto(r.DataMov) + s + Id(r.TipoOpMov) + s + Num(espelho ? r.QtOutMov : r.QtInMov) + s
-               + Num(espelho ? r.QtInMov : r.QtOutMov) + s + Num(r.PvPMov) + s
-               + Num(espelho ? r.ValOutMov : r.ValInMov) + s + Num(espelho ? r.ValInMov : r.ValOutMov) + s
-               + Id(r.IdDocQtMov) + s + Id(r.IdDocValMov) + s + Id(r.IdLinDocQtMov) + s + Id(r.IdLinDocValMov) + s
-               + Num(r.CustoVendaMov) + s + Id(r.IntCTBMov) + s + r.ControloUser + s + r.ControloData + s + r.Registo
-               + QStringLiteral(", 0, 0, ") + Id(espelho ? r.IdEntidade : r.IdArmazemMov) + s + Id(r.PCOpMov) + s
-               + Id(r.IdProdPaiMov) + s + Id(r.IdLote);
-};
-        const QString colunas = QStringLiteral(" ( IdProduto, TipoEntMov, IdEntidade, DataMov, ")
-                                + QStringLiteral(" TipoOpMov, QtInMov, QtOutMov, PvPMov, ValInMov, ValOutMov, "
-                                                 "IdDocQtMov, IdDocValMov, ")
-                                + QStringLiteral(" IdLinDocQtMov, IdLinDocValMov, CustoVendaMov, IntCTBMov, "
-                                                 "ControloUser, ControloData, Registo, ");
-        const QString falha = QStringLiteral("(I31)-Falha ao adiccionar um novo movimento à Referência [") + m_RefProduto
-                              + u']';
-        if (m_AdoST->Execute(QStringLiteral(" INSERT INTO ") + TbMovimento + colunas
-                             + QStringLiteral(" ActCVMov, ProcMov, IdArmazemMov, PCOpMov, IdProdPaiMov, IdLote ) ")
-                             + QStringLiteral(" VALUES (  ") + valores(reg, false) + QStringLiteral(") "))
-            != 1) {
+        const auto valores = [](const RegistoMovimento &r, bool espelho) -> QString {
+            const QString s = QStringLiteral(", ");
+            return Id(r.IdProduto) + s + Id(r.TipoEntMov) + s + Id(espelho ? r.IdArmazemMov : r.IdEntidade) + s +
+                Texto(r.DataMov) + s + Id(r.TipoOpMov) + s + Num(espelho ? r.QtOutMov : r.QtInMov) + s +
+                Num(espelho ? r.QtInMov : r.QtOutMov) + s + Num(r.PvPMov) + s +
+                Num(espelho ? r.ValOutMov : r.ValInMov) + s + Num(espelho ? r.ValInMov : r.ValOutMov) + s +
+                Id(r.IdDocQtMov) + s + Id(r.IdDocValMov) + s + Id(r.IdLinDocQtMov) + s + Id(r.IdLinDocValMov) + s +
+                Num(r.CustoVendaMov) + s + Id(r.IntCTBMov) + s + r.ControloUser + s + r.ControloData + s + r.Registo +
+                QStringLiteral(", 0, 0, ") + Id(espelho ? r.IdEntidade : r.IdArmazemMov) + s + Id(r.PCOpMov) + s +
+                Id(r.IdProdPaiMov) + s + Id(r.IdLote);
+        };
+        const QString colunas = QStringLiteral(" ( IdProduto, TipoEntMov, IdEntidade, DataMov, ") +
+            QStringLiteral(" TipoOpMov, QtInMov, QtOutMov, PvPMov, ValInMov, ValOutMov, "
+                           "IdDocQtMov, IdDocValMov, ") +
+            QStringLiteral(" IdLinDocQtMov, IdLinDocValMov, CustoVendaMov, IntCTBMov, "
+                           "ControloUser, ControloData, Registo, ");
+        const QString falha =
+            QStringLiteral("(I31)-Falha ao adiccionar um novo movimento à Referência [") + m_RefProduto + u']';
+        if (m_AdoST->Execute(QStringLiteral(" INSERT INTO ") + TbMovimento + colunas +
+                             QStringLiteral(" ActCVMov, ProcMov, IdArmazemMov, PCOpMov, IdProdPaiMov, IdLote ) ") +
+                             QStringLiteral(" VALUES (  ") + valores(reg, false) + QStringLiteral(") ")) != 1) {
             m_MsgErro = falha;
             return false;
         }
-        if (reg.TipoEntMov == 3
-            && m_AdoST->Execute(QStringLiteral(" INSERT INTO ") + TbMovimento + colunas
-                                + QStringLiteral(" ActCVMov, ProcMov, IdArmazemMov, PCOpMov, IdProdPaiMov, IDLote ) ")
-                                + QStringLiteral(" VALUES (  ") + valores(reg, true) + QStringLiteral(") "))
-                   != 1) {
+        if (reg.TipoEntMov == 3 &&
+            m_AdoST->Execute(QStringLiteral(" INSERT INTO ") + TbMovimento + colunas +
+                             QStringLiteral(" ActCVMov, ProcMov, IdArmazemMov, PCOpMov, IdProdPaiMov, IDLote ) ") +
+                             QStringLiteral(" VALUES (  ") + valores(reg, true) + QStringLiteral(") ")) != 1) {
             m_MsgErro = falha;
             return false;
         }
@@ -143,14 +140,13 @@ bool clsMoveStock::InsereMovimento(RegistoMovimento &reg)
 bool clsMoveStock::ValorizaMovimentoOrigem(RegistoMovimento &reg)
 {
     return ComErroStock(*this, 1015, [&] {
-        Recordset rs = m_CmdMovimentoPorValorizar.Open(
-            {QVariant(qint64(m_LinProc)), QVariant(qint64(m_ArmazemID)), QVariant(qint64(m_Produto)),
-             QVariant(qint64(m_Entidade))});
+        Recordset rs = m_CmdMovimentoPorValorizar.Open({QVariant(qint64(m_LinProc)), QVariant(qint64(m_ArmazemID)),
+                                                        QVariant(qint64(m_Produto)), QVariant(qint64(m_Entidade))});
         if (rs.IsEOF()) {
             if (m_ProcEncomenda)
                 return InsereMovimento(reg);
-            m_MsgErro = QStringLiteral("Movimento a processar não foi encontrado ") + QChar(13)
-                        + QStringLiteral("Ou Entidade não é a mesma");
+            m_MsgErro = QStringLiteral("Movimento a processar não foi encontrado ") + QChar(13) +
+                QStringLiteral("Ou Entidade não é a mesma");
             return false;
         }
         return ValorizaMovimento(rs.Int(QStringLiteral("IdMov")), reg);
@@ -173,12 +169,11 @@ bool clsMoveStock::ValorizaMovimento(qint64 IdMov, RegistoMovimento &reg)
             reg.CustoVendaMov = custo;
         }
         const int n = m_AdoST->Execute(
-            QStringLiteral(" UPDATE ") + TbMovimento + QStringLiteral(" SET ValInMov = ") + Num(reg.ValInMov)
-            + QStringLiteral(", ValOutMov = ") + Num(reg.ValOutMov) + QStringLiteral(", IdDocValMov = ")
-            + Id(reg.IdDocValMov) + QStringLiteral(", IdLinDocValMov = ") + Id(reg.IdLinDocValMov)
-            + QStringLiteral(", PVPMov = ") + Num(preco) + QStringLiteral(", CustoVendaMov = ")
-            + Num(reg.CustoVendaMov) + QStringLiteral(" WHERE IdMov = ") + Id(IdMov)
-            + QStringLiteral(" AND ValInMov = 0 AND ValOutMov = 0 "));
+            QStringLiteral(" UPDATE ") + TbMovimento + QStringLiteral(" SET ValInMov = ") + Num(reg.ValInMov) +
+            QStringLiteral(", ValOutMov = ") + Num(reg.ValOutMov) + QStringLiteral(", IdDocValMov = ") +
+            Id(reg.IdDocValMov) + QStringLiteral(", IdLinDocValMov = ") + Id(reg.IdLinDocValMov) +
+            QStringLiteral(", PVPMov = ") + Num(preco) + QStringLiteral(", CustoVendaMov = ") + Num(reg.CustoVendaMov) +
+            QStringLiteral(" WHERE IdMov = ") + Id(IdMov) + QStringLiteral(" AND ValInMov = 0 AND ValOutMov = 0 "));
         if (n < 1) {
             m_MsgErro = QStringLiteral("Falha no processamento do movimento de stock do produto: ") + m_RefProduto;
             return false;

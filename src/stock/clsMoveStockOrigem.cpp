@@ -67,49 +67,48 @@ bool clsMoveStock::ProcessaLinhaOrigem()
                 m_ProcEncomenda = encomendaDaLinha;
             } else {
                 const QVariant op = m_AdoST->Scalar(
-                    QStringLiteral("SELECT (10 * T.TipoMovDoc + T.TipoStockDoc ) FROM ") + TbDocumento
-                    + QStringLiteral(" AS D INNER JOIN ") + TbTipoDocumento
-                    + QStringLiteral(" AS T ON D.IdTipoDoc = T.IdTipoDoc WHERE D.IdDocumento = ") + Id(doc));
+                    QStringLiteral("SELECT (10 * T.TipoMovDoc + T.TipoStockDoc ) FROM ") + TbDocumento +
+                    QStringLiteral(" AS D INNER JOIN ") + TbTipoDocumento +
+                    QStringLiteral(" AS T ON D.IdTipoDoc = T.IdTipoDoc WHERE D.IdDocumento = ") + Id(doc));
                 tipoDaOrigem(doc, RoundedInteger<qint16>(LeadingNumber(Recordset::ToText(op))), m_ProcStock,
                              m_ProcEncomenda);
             }
             const QString q = Num(qtd);
 
-            if (m_AdoST->Execute(QStringLiteral(" UPDATE ") + TbLinhaDocumento
-                                 + QStringLiteral(" SET QuantGastaLinhaDoc = QuantGastaLinhaDoc + ") + q
-                                 + QStringLiteral(", ProcLinhaDoc = 1 ") + QStringLiteral(" WHERE IdLinhaDoc = ")
-                                 + Id(lin) + QStringLiteral(" AND ") + R4(QStringLiteral("QuantLinhaDoc"))
-                                 + QStringLiteral(" >= ") + R4(QStringLiteral("QuantGastaLinhaDoc + ") + q)
-                                 + QStringLiteral(" AND ProcLinhaDoc < 2 "))
-                != 1) {
-                m_MsgErro = QStringLiteral("A linha Nº ") + QString::number(m_Linha)
-                            + QStringLiteral(" c/ informação Inválida de Processamento");
+            if (m_AdoST->Execute(QStringLiteral(" UPDATE ") + TbLinhaDocumento +
+                                 QStringLiteral(" SET QuantGastaLinhaDoc = QuantGastaLinhaDoc + ") + q +
+                                 QStringLiteral(", ProcLinhaDoc = 1 ") + QStringLiteral(" WHERE IdLinhaDoc = ") +
+                                 Id(lin) + QStringLiteral(" AND ") + R4(QStringLiteral("QuantLinhaDoc")) +
+                                 QStringLiteral(" >= ") + R4(QStringLiteral("QuantGastaLinhaDoc + ") + q) +
+                                 QStringLiteral(" AND ProcLinhaDoc < 2 ")) != 1) {
+                m_MsgErro = QStringLiteral("A linha Nº ") + QString::number(m_Linha) +
+                    QStringLiteral(" c/ informação Inválida de Processamento");
                 return false;
             }
 
             const bool semMes = cfg.IgnoraMesProc() || m_ProcEncomenda;
-            QString probe = QStringLiteral("UPDATE ") + TbDocumento + QStringLiteral(" SET Registo = Registo ")
-                            + QStringLiteral(" WHERE IdDocumento = ") + Id(doc)
-                            + QStringLiteral(" AND ( DataEmiDocumento > ") + Texto(m_DATA);
+            QString probe = QStringLiteral("UPDATE ") + TbDocumento + QStringLiteral(" SET Registo = Registo ") +
+                QStringLiteral(" WHERE IdDocumento = ") + Id(doc) + QStringLiteral(" AND ( DataEmiDocumento > ") +
+                Texto(m_DATA);
             if (semMes)
                 probe += QStringLiteral(" )");
             else
-                probe += QStringLiteral(" OR ")
-                         + Motor(*m_AdoST).Substring(QStringLiteral("DataEmiDocumento"), QStringLiteral("1"),
-                                                     QStringLiteral("7"))
-                         + QStringLiteral(" <> ") + Texto(m_DATA.left(7)) + QStringLiteral(" ) ");
+                probe += QStringLiteral(" OR ") +
+                    Motor(*m_AdoST).Substring(QStringLiteral("DataEmiDocumento"), QStringLiteral("1"),
+                                              QStringLiteral("7")) +
+                    QStringLiteral(" <> ") + Texto(m_DATA.left(7)) + QStringLiteral(" ) ");
             if (m_AdoST->Execute(probe) > 0) {
-                m_MsgErro = QStringLiteral("Documento da linha Nº ") + QString::number(m_Linha)
-                            + (semMes ? QStringLiteral(" c/ data posterior à data deste documento")
-                                      : QStringLiteral(" c/ data posterior à data deste documento ou o mês não o mesmo"));
+                m_MsgErro = QStringLiteral("Documento da linha Nº ") + QString::number(m_Linha) +
+                    (semMes ? QStringLiteral(" c/ data posterior à data deste documento")
+                            : QStringLiteral(" c/ data posterior à data deste documento ou o mês não o mesmo"));
                 return false;
             }
 
-            m_AdoST->Execute(QStringLiteral(" UPDATE ") + TbLinhaDocumento + QStringLiteral(" SET ProcLinhaDoc = 2,  ")
-                             + QStringLiteral(" DtFimEncLinhaDoc = ") + Texto(m_DATA)
-                             + QStringLiteral(" WHERE IdLinhaDoc = ") + Id(lin) + QStringLiteral(" AND ")
-                             + R4(QStringLiteral("QuantLinhaDoc")) + QStringLiteral(" = ")
-                             + R4(QStringLiteral("QuantGastaLinhaDoc")));
+            m_AdoST->Execute(QStringLiteral(" UPDATE ") + TbLinhaDocumento +
+                             QStringLiteral(" SET ProcLinhaDoc = 2,  ") + QStringLiteral(" DtFimEncLinhaDoc = ") +
+                             Texto(m_DATA) + QStringLiteral(" WHERE IdLinhaDoc = ") + Id(lin) +
+                             QStringLiteral(" AND ") + R4(QStringLiteral("QuantLinhaDoc")) + QStringLiteral(" = ") +
+                             R4(QStringLiteral("QuantGastaLinhaDoc")));
 
             // An origin line without a document has nothing to close.
             if (doc > 0)
@@ -129,18 +128,17 @@ bool clsMoveStock::ProcessaLinhaOrigem()
                 if (r && m_ProcEncomenda)
                     r = TiraEncomendaOrigem(reserva);
                 if (r && m_ProcEncomenda) {
-                    if (m_AdoST->Execute(QStringLiteral("UPDATE MovimentoEnc SET QtProcMovEnc = QtProcMovEnc + ") + q
-                                         + QStringLiteral(" WHERE ") + R4(QStringLiteral("QtMovEnc"))
-                                         + QStringLiteral(" >= ") + R4(QStringLiteral("QtProcMovEnc + ") + q)
-                                         + QStringLiteral(" AND IdLinhaDoc = ") + Id(lin))
-                        == 1) {
-                        m_AdoST->Execute(QStringLiteral("DELETE FROM MovimentoEnc ") + QStringLiteral(" WHERE ")
-                                         + R4(QStringLiteral("QtMovEnc")) + QStringLiteral(" = ")
-                                         + R4(QStringLiteral("QtProcMovEnc")) + QStringLiteral(" AND IdLinhaDoc = ")
-                                         + Id(lin));
+                    if (m_AdoST->Execute(QStringLiteral("UPDATE MovimentoEnc SET QtProcMovEnc = QtProcMovEnc + ") + q +
+                                         QStringLiteral(" WHERE ") + R4(QStringLiteral("QtMovEnc")) +
+                                         QStringLiteral(" >= ") + R4(QStringLiteral("QtProcMovEnc + ") + q) +
+                                         QStringLiteral(" AND IdLinhaDoc = ") + Id(lin)) == 1) {
+                        m_AdoST->Execute(QStringLiteral("DELETE FROM MovimentoEnc ") + QStringLiteral(" WHERE ") +
+                                         R4(QStringLiteral("QtMovEnc")) + QStringLiteral(" = ") +
+                                         R4(QStringLiteral("QtProcMovEnc")) + QStringLiteral(" AND IdLinhaDoc = ") +
+                                         Id(lin));
                     } else {
-                        m_MsgErro = QStringLiteral("Falha ao actualizar processamento da encomenda do [") + m_RefProduto
-                                    + QStringLiteral("].");
+                        m_MsgErro = QStringLiteral("Falha ao actualizar processamento da encomenda do [") +
+                            m_RefProduto + QStringLiteral("].");
                         r = false;
                     }
                 }
@@ -164,28 +162,25 @@ bool clsMoveStock::TiraEncomendaOrigem(qint16 reserva)
     const QString ref = m_RefProduto + QStringLiteral("].");
     const bool armazem = m_TemArmazens && m_ArmazemProc > 0;
     if (m_TipoEntidade == 2) {
-        if (m_AdoST->Execute(QStringLiteral(" UPDATE ") + TbProduto
-                             + QStringLiteral(" SET ExportProduto = 0, AcQtEncForProduto = AcQtEncForProduto - ") + q
-                             + QStringLiteral(" WHERE IdProduto = ") + Id(m_Produto))
-            < 1) {
+        if (m_AdoST->Execute(QStringLiteral(" UPDATE ") + TbProduto +
+                             QStringLiteral(" SET ExportProduto = 0, AcQtEncForProduto = AcQtEncForProduto - ") + q +
+                             QStringLiteral(" WHERE IdProduto = ") + Id(m_Produto)) < 1) {
             m_MsgErro = QStringLiteral("Falha ao actualizar os Acumulados de Encomendas de [") + ref;
             return false;
         }
-        if (m_AdoST->Execute(QStringLiteral(" UPDATE ") + TbFornecedorProduto
-                             + QStringLiteral(" SET QtEncForn = QtEncForn - ") + q
-                             + QStringLiteral(" WHERE Idproduto = ") + Id(m_Produto)
-                             + QStringLiteral(" AND IdFornecedor = ") + Id(m_Entidade))
-            < 1) {
-            m_MsgErro = QStringLiteral("Falha ao actualizar Encomendas Pendentes") + QChar(13)
-                        + QStringLiteral("de Fornecedores do produto [") + ref;
+        if (m_AdoST->Execute(QStringLiteral(" UPDATE ") + TbFornecedorProduto +
+                             QStringLiteral(" SET QtEncForn = QtEncForn - ") + q +
+                             QStringLiteral(" WHERE Idproduto = ") + Id(m_Produto) +
+                             QStringLiteral(" AND IdFornecedor = ") + Id(m_Entidade)) < 1) {
+            m_MsgErro = QStringLiteral("Falha ao actualizar Encomendas Pendentes") + QChar(13) +
+                QStringLiteral("de Fornecedores do produto [") + ref;
             return false;
         }
-        if (armazem
-            && m_AdoST->Execute(QStringLiteral(" UPDATE ") + TbArmProd
-                                + QStringLiteral(" SET AcQtEncForProduto = AcQtEncForProduto - ") + q
-                                + QStringLiteral(" WHERE IdProduto = ") + Id(m_Produto)
-                                + QStringLiteral(" AND idArmazem = ") + Id(m_ArmazemProc))
-                   < 1) {
+        if (armazem &&
+            m_AdoST->Execute(QStringLiteral(" UPDATE ") + TbArmProd +
+                             QStringLiteral(" SET AcQtEncForProduto = AcQtEncForProduto - ") + q +
+                             QStringLiteral(" WHERE IdProduto = ") + Id(m_Produto) +
+                             QStringLiteral(" AND idArmazem = ") + Id(m_ArmazemProc)) < 1) {
             m_MsgErro = QStringLiteral("[PRODUTO/ARMAZEM]-Falha ao actualizar os Acumulados de Encomendas de [") + ref;
             return false;
         }
@@ -211,17 +206,15 @@ bool clsMoveStock::TiraEncomendaOrigem(qint16 reserva)
         if (anulada > 0)
             sets += QStringLiteral(", QtResProduto = QtResProduto - ") + Num(anulada);
     }
-    if (m_AdoST->Execute(QStringLiteral(" UPDATE ") + TbProduto + QStringLiteral(" SET ExportProduto = 0, ") + sets
-                         + QStringLiteral(" WHERE IdProduto = ") + Id(m_Produto))
-        < 1) {
+    if (m_AdoST->Execute(QStringLiteral(" UPDATE ") + TbProduto + QStringLiteral(" SET ExportProduto = 0, ") + sets +
+                         QStringLiteral(" WHERE IdProduto = ") + Id(m_Produto)) < 1) {
         m_MsgErro = QStringLiteral("Falha ao actualizar os Acumulados de Encomendas de [") + ref;
         return false;
     }
-    if (armazem
-        && m_AdoST->Execute(QStringLiteral(" UPDATE ") + TbArmProd + QStringLiteral(" SET ") + sets
-                            + QStringLiteral(" WHERE IdProduto = ") + Id(m_Produto)
-                            + QStringLiteral(" AND IdArmazem = ") + Id(m_ArmazemProc))
-               != 1) {
+    if (armazem &&
+        m_AdoST->Execute(QStringLiteral(" UPDATE ") + TbArmProd + QStringLiteral(" SET ") + sets +
+                         QStringLiteral(" WHERE IdProduto = ") + Id(m_Produto) + QStringLiteral(" AND IdArmazem = ") +
+                         Id(m_ArmazemProc)) != 1) {
         m_MsgErro = QStringLiteral("[PRODUTO/ARMAMZEM]-Falha ao actualizar os Acumulados de Encomendas de [") + ref;
         return false;
     }
@@ -241,16 +234,17 @@ bool clsMoveStock::RegistaReservaAnulada(double anulada)
     const double quantidade = std::fabs(m_qtProc);
     if (anulada >= quantidade)
         return true;
-    const QString linha = QStringLiteral(" WHERE IdLinOrigem = ") + Id(m_LinProc) + QStringLiteral(" AND IdLinDestino = ")
-                          + Id(m_LinActual) + QStringLiteral(" AND TipoDocProc = 1 AND ") + R4(QStringLiteral("QtProc"))
-                          + QStringLiteral(" = ") + R4(Num(m_qtProc));
+    const QString linha = QStringLiteral(" WHERE IdLinOrigem = ") + Id(m_LinProc) +
+        QStringLiteral(" AND IdLinDestino = ") + Id(m_LinActual) + QStringLiteral(" AND TipoDocProc = 1 AND ") +
+        R4(QStringLiteral("QtProc")) + QStringLiteral(" = ") + R4(Num(m_qtProc));
     if (anulada <= 0) {
         m_AdoST->Execute(QStringLiteral("UPDATE ") + TbProcessa + QStringLiteral(" SET TipoDocProc = 0") + linha);
         return true;
     }
-    if (m_AdoST->Execute(QStringLiteral("UPDATE ") + TbProcessa + QStringLiteral(" SET QtProc = ") + Num(anulada) + linha) != 1) {
-        m_MsgErro = QStringLiteral("(I32)-Falha ao adiccionar processamento referente à Linha nº ")
-                    + QString::number(m_LinActual);
+    if (m_AdoST->Execute(QStringLiteral("UPDATE ") + TbProcessa + QStringLiteral(" SET QtProc = ") + Num(anulada) +
+                         linha) != 1) {
+        m_MsgErro = QStringLiteral("(I32)-Falha ao adiccionar processamento referente à Linha nº ") +
+            QString::number(m_LinActual);
         return false;
     }
     const double qtProc = m_qtProc;
@@ -264,17 +258,16 @@ bool clsMoveStock::InsereProcessa(qint16 TipoDocProc)
 {
     return ComErroStock(*this, 1023, [&] {
         const QString hoje = Hoje();
-        if (m_AdoST->Execute(QStringLiteral("INSERT INTO ") + TbProcessa
-                             + QStringLiteral(" ( IdDocOrigem, IdDocDestino, IdLinOrigem, IdLinDestino, ")
-                             + QStringLiteral(" QtProc, ControloUser, ControloData, Registo, StatusProc, TipoDocProc ) ")
-                             + QStringLiteral(" VALUES (") + Id(m_DocProc) + u',' + Id(m_DocActual) + QStringLiteral(", ")
-                             + Id(m_LinProc) + QStringLiteral(", ") + Id(m_LinActual) + QStringLiteral(", ")
-                             + Num(m_qtProc) + QStringLiteral(", ") + Utilizador() + QStringLiteral(", ") + hoje
-                             + QStringLiteral(", ") + hoje + QStringLiteral(", 1,") + Id(TipoDocProc)
-                             + QStringLiteral("  )"))
-            != 1) {
-            m_MsgErro = QStringLiteral("(I32)-Falha ao adiccionar processamento referente à Linha nº ")
-                        + QString::number(m_LinActual);
+        if (m_AdoST->Execute(
+                QStringLiteral("INSERT INTO ") + TbProcessa +
+                QStringLiteral(" ( IdDocOrigem, IdDocDestino, IdLinOrigem, IdLinDestino, ") +
+                QStringLiteral(" QtProc, ControloUser, ControloData, Registo, StatusProc, TipoDocProc ) ") +
+                QStringLiteral(" VALUES (") + Id(m_DocProc) + u',' + Id(m_DocActual) + QStringLiteral(", ") +
+                Id(m_LinProc) + QStringLiteral(", ") + Id(m_LinActual) + QStringLiteral(", ") + Num(m_qtProc) +
+                QStringLiteral(", ") + Utilizador() + QStringLiteral(", ") + hoje + QStringLiteral(", ") + hoje +
+                QStringLiteral(", 1,") + Id(TipoDocProc) + QStringLiteral("  )")) != 1) {
+            m_MsgErro = QStringLiteral("(I32)-Falha ao adiccionar processamento referente à Linha nº ") +
+                QString::number(m_LinActual);
             return false;
         }
         return true;
@@ -287,23 +280,22 @@ bool clsMoveStock::FecharProcessamentos()
         const QString lista = ListaDocProcessados();
         if (lista.isEmpty())
             return true;
-        if (m_AdoST->Execute(QStringLiteral(" UPDATE ") + TbDocumento + QStringLiteral(" SET JaProcDoc = 1 ")
-                             + QStringLiteral(" WHERE IdDocumento IN ( ") + lista + QStringLiteral(" ) ")
-                             + QStringLiteral(" AND JaProcDoc < 2 "))
-            < 1) {
+        if (m_AdoST->Execute(QStringLiteral(" UPDATE ") + TbDocumento + QStringLiteral(" SET JaProcDoc = 1 ") +
+                             QStringLiteral(" WHERE IdDocumento IN ( ") + lista + QStringLiteral(" ) ") +
+                             QStringLiteral(" AND JaProcDoc < 2 ")) < 1) {
             m_MsgErro = QStringLiteral("ERRO NO PROCESSAMENTO DOS SEGUINTES DOCUMENTOS :") + lista;
             return false;
         }
         // The listed documents are filtered before grouping, so that only their lines are read.
-        m_AdoST->Execute(QStringLiteral(" UPDATE ") + TbDocumento + QStringLiteral(" SET JaProcDoc = 2, DataFimDocumento = ")
-                         + Texto(m_DATA) + QStringLiteral(" WHERE ") + QStringLiteral(" IdDocumento IN (")
-                         + QStringLiteral(" SELECT D.IdDocumento ") + QStringLiteral(" FROM ") + TbDocumento
-                         + QStringLiteral(" AS D ") + QStringLiteral(" INNER JOIN ") + TbLinhaDocumento
-                         + QStringLiteral(" AS L ON D.IdDocumento = L.IdDocumento ")
-                         + QStringLiteral(" WHERE ProcLinhaDoc < 3 AND D.IdDocumento IN ( ") + lista
-                         + QStringLiteral(" ) ") + QStringLiteral(" GROUP BY D.IdDocumento")
-                         + QStringLiteral(" HAVING ") + R4(QStringLiteral("SUM(QuantLinhaDoc - QuantGastaLinhaDoc)"))
-                         + QStringLiteral(" = 0 )"));
+        m_AdoST->Execute(
+            QStringLiteral(" UPDATE ") + TbDocumento + QStringLiteral(" SET JaProcDoc = 2, DataFimDocumento = ") +
+            Texto(m_DATA) + QStringLiteral(" WHERE ") + QStringLiteral(" IdDocumento IN (") +
+            QStringLiteral(" SELECT D.IdDocumento ") + QStringLiteral(" FROM ") + TbDocumento +
+            QStringLiteral(" AS D ") + QStringLiteral(" INNER JOIN ") + TbLinhaDocumento +
+            QStringLiteral(" AS L ON D.IdDocumento = L.IdDocumento ") +
+            QStringLiteral(" WHERE ProcLinhaDoc < 3 AND D.IdDocumento IN ( ") + lista + QStringLiteral(" ) ") +
+            QStringLiteral(" GROUP BY D.IdDocumento") + QStringLiteral(" HAVING ") +
+            R4(QStringLiteral("SUM(QuantLinhaDoc - QuantGastaLinhaDoc)")) + QStringLiteral(" = 0 )"));
         return true;
     });
 }

@@ -21,12 +21,12 @@ bool clsMoveStock::InsereProcessoREQ()
 {
     return ComErroStock(*this, 2002, [this] {
         const QString d = dataServidor(*m_AdoST);
-        if (m_AdoST->Execute(QStringLiteral("INSERT INTO ProcessoREQ ( IdLinhaDoc, Idproduto, QtReq, QtProcReq, EstadoReq, "
-                                            "Registo, ControloData, ControloUser ) ")
-                             + QStringLiteral(" VALUES ( ") + Id(m_LinActual) + QStringLiteral(", ") + Id(m_Produto)
-                             + QStringLiteral(", ") + Num(m_qt) + QStringLiteral(", 0, 0 ") + QStringLiteral(", ") + d
-                             + QStringLiteral(", ") + d + QStringLiteral(", ") + Utilizador() + QStringLiteral(")"))
-            != 1) {
+        if (m_AdoST->Execute(
+                QStringLiteral("INSERT INTO ProcessoREQ ( IdLinhaDoc, Idproduto, QtReq, QtProcReq, EstadoReq, "
+                               "Registo, ControloData, ControloUser ) ") +
+                QStringLiteral(" VALUES ( ") + Id(m_LinActual) + QStringLiteral(", ") + Id(m_Produto) +
+                QStringLiteral(", ") + Num(m_qt) + QStringLiteral(", 0, 0 ") + QStringLiteral(", ") + d +
+                QStringLiteral(", ") + d + QStringLiteral(", ") + Utilizador() + QStringLiteral(")")) != 1) {
             m_MsgErro = QStringLiteral("Falha ao inserir registo da requisição do produto [") + m_RefProduto + u']';
             return false;
         }
@@ -38,15 +38,14 @@ bool clsMoveStock::InsereProcessoOUT()
 {
     return ComErroStock(*this, 2003, [this] {
         const QString d = dataServidor(*m_AdoST);
-        if (m_AdoST->Execute(QStringLiteral("INSERT INTO ProcessoOUT ( IdLinhaDoc, IdLinhaProc, Idproduto, ")
-                             + QStringLiteral(" QtOut, QtProcOut, EstadoOut, Registo, ControloData, ControloUser ) ")
-                             + QStringLiteral(" VALUES ( ") + Id(m_LinActual) + QStringLiteral(", ") + Id(m_LinProc)
-                             + QStringLiteral(", ") + Id(m_Produto) + QStringLiteral(", ") + Num(m_qt)
-                             + QStringLiteral(", 0, 0 ") + QStringLiteral(", ") + d + QStringLiteral(", ") + d
-                             + QStringLiteral(", ") + Utilizador() + QStringLiteral(")"))
-            != 1) {
-            m_MsgErro = QStringLiteral("Falha ao inserir registo da saida para serviço do produto [") + m_RefProduto
-                        + u']';
+        if (m_AdoST->Execute(QStringLiteral("INSERT INTO ProcessoOUT ( IdLinhaDoc, IdLinhaProc, Idproduto, ") +
+                             QStringLiteral(" QtOut, QtProcOut, EstadoOut, Registo, ControloData, ControloUser ) ") +
+                             QStringLiteral(" VALUES ( ") + Id(m_LinActual) + QStringLiteral(", ") + Id(m_LinProc) +
+                             QStringLiteral(", ") + Id(m_Produto) + QStringLiteral(", ") + Num(m_qt) +
+                             QStringLiteral(", 0, 0 ") + QStringLiteral(", ") + d + QStringLiteral(", ") + d +
+                             QStringLiteral(", ") + Utilizador() + QStringLiteral(")")) != 1) {
+            m_MsgErro =
+                QStringLiteral("Falha ao inserir registo da saida para serviço do produto [") + m_RefProduto + u']';
             return false;
         }
         return true;
@@ -57,12 +56,12 @@ bool clsMoveStock::InsereProcessoIN()
 {
     return ComErroStock(*this, 2004, [this] {
         const QString d = dataServidor(*m_AdoST);
-        if (m_AdoST->Execute(QStringLiteral("INSERT INTO ProcessoIN ( IdLinhaDoc, IdLinhaProc, IdProduto, ")
-                             + QStringLiteral(" QtIN, Registo, ControloData, ControloUser ) ") + QStringLiteral(" VALUES ( ")
-                             + Id(m_LinActual) + QStringLiteral(", ") + Id(m_LinProc) + QStringLiteral(", ")
-                             + Id(m_Produto) + QStringLiteral(", ") + Num(m_qt) + QStringLiteral(", ") + d
-                             + QStringLiteral(", ") + d + QStringLiteral(", ") + Utilizador() + QStringLiteral(")"))
-            != 1) {
+        if (m_AdoST->Execute(QStringLiteral("INSERT INTO ProcessoIN ( IdLinhaDoc, IdLinhaProc, IdProduto, ") +
+                             QStringLiteral(" QtIN, Registo, ControloData, ControloUser ) ") +
+                             QStringLiteral(" VALUES ( ") + Id(m_LinActual) + QStringLiteral(", ") + Id(m_LinProc) +
+                             QStringLiteral(", ") + Id(m_Produto) + QStringLiteral(", ") + Num(m_qt) +
+                             QStringLiteral(", ") + d + QStringLiteral(", ") + d + QStringLiteral(", ") + Utilizador() +
+                             QStringLiteral(")")) != 1) {
             m_MsgErro = QStringLiteral("Falha ao inserir entrada de serviço do produto [") + m_RefProduto + u']';
             return false;
         }
@@ -74,10 +73,9 @@ namespace {
 
 bool remove(Connection &db, const char *tabela, qint32 linha, qint32 produto)
 {
-    return db.Execute(QStringLiteral("DELETE FROM ") + QString::fromLatin1(tabela) + QStringLiteral(" ")
-                      + QStringLiteral(" WHERE IdLinhaDoc = ") + Id(linha) + QStringLiteral(" AND Idproduto =  ")
-                      + Id(produto))
-           == 1;
+    return db.Execute(QStringLiteral("DELETE FROM ") + QString::fromLatin1(tabela) + QStringLiteral(" ") +
+                      QStringLiteral(" WHERE IdLinhaDoc = ") + Id(linha) + QStringLiteral(" AND Idproduto =  ") +
+                      Id(produto)) == 1;
 }
 
 } // namespace
@@ -119,21 +117,20 @@ bool clsMoveStock::RegistarProcessamentoRequisicao()
         const QString q = Num(m_qt);
         const auto processa = [&](const QString &tabela, const QString &qt, const QString &qtProc,
                                   const QString &estado, const QString &falha) {
-            if (m_AdoST->Execute(QStringLiteral("UPDATE ") + tabela + QStringLiteral(" SET ") + qtProc
-                                 + QStringLiteral(" = ") + qtProc + QStringLiteral(" + ") + q + QStringLiteral(" , ")
-                                 + estado + QStringLiteral(" = 1 ") + QStringLiteral(" WHERE IdLinhaDoc = ")
-                                 + Id(m_LinProc) + QStringLiteral(" AND IdProduto = ") + Id(m_Produto)
-                                 + QStringLiteral(" AND ") + R4(qt) + QStringLiteral(" >= ")
-                                 + R4(qtProc + QStringLiteral(" + ") + q) + QStringLiteral(" AND ") + estado
-                                 + QStringLiteral(" <= 1 "))
-                != 1) {
+            if (m_AdoST->Execute(QStringLiteral("UPDATE ") + tabela + QStringLiteral(" SET ") + qtProc +
+                                 QStringLiteral(" = ") + qtProc + QStringLiteral(" + ") + q + QStringLiteral(" , ") +
+                                 estado + QStringLiteral(" = 1 ") + QStringLiteral(" WHERE IdLinhaDoc = ") +
+                                 Id(m_LinProc) + QStringLiteral(" AND IdProduto = ") + Id(m_Produto) +
+                                 QStringLiteral(" AND ") + R4(qt) + QStringLiteral(" >= ") +
+                                 R4(qtProc + QStringLiteral(" + ") + q) + QStringLiteral(" AND ") + estado +
+                                 QStringLiteral(" <= 1 ")) != 1) {
                 m_MsgErro = falha + m_RefProduto + u']';
                 return false;
             }
-            m_AdoST->Execute(QStringLiteral("UPDATE ") + tabela + QStringLiteral(" SET ") + estado
-                             + QStringLiteral(" = 2 ") + QStringLiteral(" WHERE IdLinhaDoc = ") + Id(m_LinProc)
-                             + QStringLiteral(" AND IdProduto = ") + Id(m_Produto) + QStringLiteral(" AND ") + R4(qt)
-                             + QStringLiteral(" = ") + R4(qtProc));
+            m_AdoST->Execute(QStringLiteral("UPDATE ") + tabela + QStringLiteral(" SET ") + estado +
+                             QStringLiteral(" = 2 ") + QStringLiteral(" WHERE IdLinhaDoc = ") + Id(m_LinProc) +
+                             QStringLiteral(" AND IdProduto = ") + Id(m_Produto) + QStringLiteral(" AND ") + R4(qt) +
+                             QStringLiteral(" = ") + R4(qtProc));
             return true;
         };
         switch (m_ModoMovimento) {
@@ -146,9 +143,7 @@ bool clsMoveStock::RegistarProcessamentoRequisicao()
             return processa(QStringLiteral("ProcessoOUT"), QStringLiteral("QtOut"), QStringLiteral("QtProcOut"),
                             QStringLiteral("EstadoOut"),
                             QStringLiteral("Falha ao actualizar processamento da saida para serviço do produto ["));
-        default:
-            m_MsgErro = QStringLiteral("Processamento de requisição: Sequência Inválida!");
-            return false;
+        default: m_MsgErro = QStringLiteral("Processamento de requisição: Sequência Inválida!"); return false;
         }
     });
 }

@@ -20,7 +20,10 @@ namespace StockSql {
 // A quantity, value or price: up to 15 significant digits, "." as decimal mark.
 using Literal::Num;
 // An id or code in decimal.
-inline QString Id(qint64 v) { return QString::number(v); }
+inline QString Id(qint64 v)
+{
+    return QString::number(v);
+}
 // A text literal through TextoSQL (the caller's text is not changed).
 QString Texto(const QString &t);
 // The terminal's date as a 'yyyy-MM-dd' literal.
@@ -31,7 +34,10 @@ cls2004MotorSQL Motor(const Connection &db);
 QString Mais(const char *coluna, const QString &valor);
 QString Menos(const char *coluna, const QString &valor);
 // "ROUND(expr, 4)": decimal figures compared in SQL are rounded on both sides.
-inline QString R4(const QString &expr) { return QStringLiteral("ROUND(") + expr + QStringLiteral(", 4)"); }
+inline QString R4(const QString &expr)
+{
+    return QStringLiteral("ROUND(") + expr + QStringLiteral(", 4)");
+}
 // The lines of goods sent out or back (kinds 7 and 8) whose posting was undone: the only
 // record those kinds leave.
 inline const QString TbExteriorAnulado = QStringLiteral("ExteriorAnulado");

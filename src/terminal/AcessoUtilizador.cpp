@@ -26,8 +26,8 @@ cls2004MotorSQL motorDe(Connection &db)
 // "U.Permissoes" character n is "1": compared as a character, since the column is text.
 QString temDireito(const cls2004MotorSQL &motor, int direito)
 {
-    return motor.Substring(QStringLiteral("U.Permissoes"), QString::number(direito), QStringLiteral("1"))
-        + QStringLiteral(" = '1'");
+    return motor.Substring(QStringLiteral("U.Permissoes"), QString::number(direito), QStringLiteral("1")) +
+        QStringLiteral(" = '1'");
 }
 
 const QString LigacaoPostos = QStringLiteral(" FROM Users U"
@@ -52,11 +52,10 @@ bool decifraSenha(const QString &cifrada, const QString &codigo, const QString &
 Recordset linhaUtilizador(Connection &db, const QString &codigo, bool soActivos)
 {
     const cls2004MotorSQL motor = motorDe(db);
-    Recordset rs = db.Query(QStringLiteral("SELECT * FROM Users WHERE ")
-                                + (soActivos ? QStringLiteral("ActivoUsr = 1 AND ") : QString())
-                                + motor.EqualsNoCase(QStringLiteral("CodUsr"), QStringLiteral("?"))
-                                + QStringLiteral(" ORDER BY CodUsr"),
-                            {codigo});
+    Recordset rs = db.Query(
+        QStringLiteral("SELECT * FROM Users WHERE ") + (soActivos ? QStringLiteral("ActivoUsr = 1 AND ") : QString()) +
+            motor.EqualsNoCase(QStringLiteral("CodUsr"), QStringLiteral("?")) + QStringLiteral(" ORDER BY CodUsr"),
+        {codigo});
     for (int i = 0; i < rs.RecordCount(); ++i) {
         rs.Move(i);
         if (rs.Text(QStringLiteral("CodUsr")).trimmed() == codigo) {
@@ -96,11 +95,11 @@ QList<UtilizadorLista> CarregaUtilizadores(Connection &db, const QStringList &po
         // Each user once: a link to the stations is asked for with EXISTS, so the rights are
         // read once per user and no link rows are sorted away (DISTINCT over the join costs
         // PostgreSQL a sort of every link of the plant).
-        const QString sql = QStringLiteral("SELECT U.CodUsr, U.NomeUsr FROM Users U WHERE U.ActivoUsr = 1 AND ")
-            + temDireito(motor, DireitoTrabalhaPostos) + QStringLiteral(" AND ") + temDireito(motor, DireitoListaAcesso)
-            + QStringLiteral(" AND EXISTS (SELECT 1 FROM WorkUserPT W INNER JOIN WorkPT WP ON W.IdWPT = WP.IdWPT"
-                             " WHERE W.IdWUser = U.IdUsr AND ")
-            + motor.InNoCase(QStringLiteral("WP.CodWPT"), int(lote.size())) + QLatin1Char(')');
+        const QString sql = QStringLiteral("SELECT U.CodUsr, U.NomeUsr FROM Users U WHERE U.ActivoUsr = 1 AND ") +
+            temDireito(motor, DireitoTrabalhaPostos) + QStringLiteral(" AND ") + temDireito(motor, DireitoListaAcesso) +
+            QStringLiteral(" AND EXISTS (SELECT 1 FROM WorkUserPT W INNER JOIN WorkPT WP ON W.IdWPT = WP.IdWPT"
+                           " WHERE W.IdWUser = U.IdUsr AND ") +
+            motor.InNoCase(QStringLiteral("WP.CodWPT"), int(lote.size())) + QLatin1Char(')');
         Recordset rs = db.Query(sql, QVariantList(lote.cbegin(), lote.cend()));
         for (rs.MoveFirst(); !rs.IsEOF(); rs.MoveNext()) {
             const QString codigo = rs.Text(QStringLiteral("CodUsr")).trimmed();
@@ -118,8 +117,8 @@ QList<UtilizadorLista> CarregaUtilizadores(Connection &db, const QStringList &po
     return lista;
 }
 
-ResultadoLogin ValidaLogin(Connection &db, const QString &codigoTeclado, const QString &senhaTeclada,
-                           bool testaPostos, const QStringList &postos, cls2004UserTarvo &user, QString &mensagem)
+ResultadoLogin ValidaLogin(Connection &db, const QString &codigoTeclado, const QString &senhaTeclada, bool testaPostos,
+                           const QStringList &postos, cls2004UserTarvo &user, QString &mensagem)
 {
     mensagem.clear();
     user.IniciaLogin();
@@ -161,7 +160,7 @@ ResultadoLogin ValidaLogin(Connection &db, const QString &codigoTeclado, const Q
 
     if (testaPostos)
         return ValidaAcessoPostos(db, codigoGuardado, postos, mensagem) ? ResultadoLogin::Aceite
-                                                                         : ResultadoLogin::Recusado;
+                                                                        : ResultadoLogin::Recusado;
     if (user.StatusProp(DireitoFerramentas)) {
         mensagem.clear();
         return ResultadoLogin::Aceite;
@@ -175,10 +174,10 @@ bool ValidaAcessoPostos(Connection &db, const QString &codigo, const QStringList
     const cls2004MotorSQL motor = motorDe(db);
     const QString utilizador = TextoComoGravado(codigo.trimmed());
     for (const QStringList &lote : LotesPostos(postos)) {
-        const QString sql = QStringLiteral("SELECT COUNT(*)") + LigacaoPostos + QStringLiteral(" AND ")
-            + temDireito(motor, DireitoTrabalhaPostos) + QStringLiteral(" AND ")
-            + motor.InNoCase(QStringLiteral("WP.CodWPT"), int(lote.size())) + QStringLiteral(" AND ")
-            + motor.EqualsNoCase(QStringLiteral("U.CodUsr"), QStringLiteral("?"));
+        const QString sql = QStringLiteral("SELECT COUNT(*)") + LigacaoPostos + QStringLiteral(" AND ") +
+            temDireito(motor, DireitoTrabalhaPostos) + QStringLiteral(" AND ") +
+            motor.InNoCase(QStringLiteral("WP.CodWPT"), int(lote.size())) + QStringLiteral(" AND ") +
+            motor.EqualsNoCase(QStringLiteral("U.CodUsr"), QStringLiteral("?"));
         QVariantList params(lote.cbegin(), lote.cend());
         params << utilizador;
         if (db.Scalar(sql, params).toLongLong() > 0) {
@@ -193,9 +192,9 @@ bool ValidaAcessoPostos(Connection &db, const QString &codigo, const QStringList
 bool AcessoPosto(Connection &db, const QString &posto, const QString &codigo)
 {
     const cls2004MotorSQL motor = motorDe(db);
-    const QString sql = QStringLiteral("SELECT COUNT(*)") + LigacaoPostos + QStringLiteral(" AND ")
-        + motor.EqualsNoCase(QStringLiteral("WP.CodWPT"), QStringLiteral("?")) + QStringLiteral(" AND ")
-        + motor.EqualsNoCase(QStringLiteral("U.CodUsr"), QStringLiteral("?"));
+    const QString sql = QStringLiteral("SELECT COUNT(*)") + LigacaoPostos + QStringLiteral(" AND ") +
+        motor.EqualsNoCase(QStringLiteral("WP.CodWPT"), QStringLiteral("?")) + QStringLiteral(" AND ") +
+        motor.EqualsNoCase(QStringLiteral("U.CodUsr"), QStringLiteral("?"));
     return db.Scalar(sql, {TextoComoGravado(posto.trimmed()), TextoComoGravado(codigo.trimmed())}).toLongLong() > 0;
 }
 
@@ -220,9 +219,9 @@ bool ValidaAutorizacao(Connection &db, const QString &codigoTeclado, const QStri
         if (!cripta.Valido())
             return false;
         // The same seal test as the login: rights written around the ERP do not authorise.
-        const QString controlo = cls2004UserTarvo::TextoControlo(
-            inteiroDe(rs.Text(QStringLiteral("ActivoUsr"))) == 1, inteiroDe(rs.Text(QStringLiteral("LivrePwdUsr"))) == 1,
-            rs.Text(QStringLiteral("Permissoes")));
+        const QString controlo = cls2004UserTarvo::TextoControlo(inteiroDe(rs.Text(QStringLiteral("ActivoUsr"))) == 1,
+                                                                 inteiroDe(rs.Text(QStringLiteral("LivrePwdUsr"))) == 1,
+                                                                 rs.Text(QStringLiteral("Permissoes")));
         if (!selo.isEmpty() && selo != cls2004UserTarvo::SeloControlo(codigo, controlo))
             return false;
         user.LogOff();
@@ -274,9 +273,9 @@ bool GravaNovaSenha(Connection &db, const QString &codigo, const QString &senhaA
             mensagem = QStringLiteral("Nova senha não está correcta!");
             return false;
         }
-        const QString controlo = cls2004UserTarvo::TextoControlo(
-            inteiroDe(rs.Text(QStringLiteral("ActivoUsr"))) == 1, inteiroDe(rs.Text(QStringLiteral("LivrePwdUsr"))) == 1,
-            rs.Text(QStringLiteral("Permissoes")));
+        const QString controlo = cls2004UserTarvo::TextoControlo(inteiroDe(rs.Text(QStringLiteral("ActivoUsr"))) == 1,
+                                                                 inteiroDe(rs.Text(QStringLiteral("LivrePwdUsr"))) == 1,
+                                                                 rs.Text(QStringLiteral("Permissoes")));
         // The login deciphers under the stored seal: a seal that no longer matches the row
         // would leave a password nobody can use.
         if (cls2004UserTarvo::SeloControlo(codigoGuardado, controlo) != selo) {

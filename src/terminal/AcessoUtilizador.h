@@ -23,8 +23,8 @@ class cls2004UserTarvo;
 
 // Rights of the access screen.
 inline constexpr int DireitoTrabalhaPostos = 443; // may work at the terminal's stations
-inline constexpr int DireitoFerramentas = 444;    // may use the access screen's tools
-inline constexpr int DireitoListaAcesso = 452;    // is listed on the access screen
+inline constexpr int DireitoFerramentas = 444; // may use the access screen's tools
+inline constexpr int DireitoListaAcesso = 452; // is listed on the access screen
 
 // The longest password the access screen's password box takes (and so can type back).
 inline constexpr int TamanhoMaximoSenha = 9;
@@ -48,9 +48,9 @@ QList<UtilizadorLista> CarregaUtilizadores(Connection &db, const QStringList &po
 
 // How a login check ended.
 enum class ResultadoLogin {
-    Aceite,           // access granted
-    SemCodigo,        // no code typed: "Tem de Indicar o código de utilizador!"
-    Recusado,         // refused; `mensagem` holds the refusal text
+    Aceite, // access granted
+    SemCodigo, // no code typed: "Tem de Indicar o código de utilizador!"
+    Recusado, // refused; `mensagem` holds the refusal text
 };
 
 // The login check of the access screen (ValidaUtilizador without the connection handling):

@@ -33,8 +33,8 @@ QString ScreenName(WorkScreen screen)
 
 QString TextoLigacaoPerdida()
 {
-    return QStringLiteral("FOI PERDIDA A LIGAÇÃO COM O SERVIDOR/REDE") + QStringLiteral("\r\n")
-        + QStringLiteral("VAMOS REINICAR O PROCESSO.");
+    return QStringLiteral("FOI PERDIDA A LIGAÇÃO COM O SERVIDOR/REDE") + QStringLiteral("\r\n") +
+        QStringLiteral("VAMOS REINICAR O PROCESSO.");
 }
 
 QString TextoTipoSemImplementacao()
@@ -54,7 +54,7 @@ const QString Marovell = QStringLiteral("Marovell");
 // Shows a screen and answers what it answered; false when the factory has none. The
 // screen is released before its answer is acted on, as the loop unloads every screen
 // before it creates the next.
-template <typename Create>
+template<typename Create>
 bool mostra(Create create, ScreenAnswer &resposta)
 {
     std::unique_ptr<LoopScreen> ecra = create();
@@ -117,10 +117,7 @@ public:
 
 private:
     // True when the screen answered; a quit request counts as no answer.
-    static bool respondeu(const ScreenAnswer &resposta)
-    {
-        return resposta.has_value() && !QuitRequest::Requested();
-    }
+    static bool respondeu(const ScreenAnswer &resposta) { return resposta.has_value() && !QuitRequest::Requested(); }
 
     void acesso()
     {
@@ -187,13 +184,10 @@ private:
     static WorkScreen ecraTrabalho(ListScreen lista, bool gemeo)
     {
         switch (lista) {
-        case ListScreen::frmListaGrpEnc:
-            return gemeo ? WorkScreen::frmListaPecaPos : WorkScreen::frmListaPecaPeca;
-        case ListScreen::frmListaEncExp:
-            return WorkScreen::frmListaPecaExp;
+        case ListScreen::frmListaGrpEnc: return gemeo ? WorkScreen::frmListaPecaPos : WorkScreen::frmListaPecaPeca;
+        case ListScreen::frmListaEncExp: return WorkScreen::frmListaPecaExp;
         case ListScreen::frmListaGrpPos:
-        case ListScreen::frmListaEnc:
-            break;
+        case ListScreen::frmListaEnc: break;
         }
         return WorkScreen::frmListaPecaPos;
     }

@@ -34,15 +34,15 @@ public:
 enum class ListScreen {
     frmListaGrpEnc, // group and order list of a type-0 station
     frmListaGrpPos, // group and order list of a type-3 station with groups shown
-    frmListaEnc,    // order list of a type-1, 2 or 3 station
+    frmListaEnc, // order list of a type-1, 2 or 3 station
     frmListaEncExp, // order list of the shipping station
 };
 
 // The work screens, by the system's form names.
 enum class WorkScreen {
     frmListaPecaPeca, // part by part, type-0 station
-    frmListaPecaPos,  // positions: types 1 to 3 and the twin of a type-0 station
-    frmListaPecaExp,  // shipping station
+    frmListaPecaPos, // positions: types 1 to 3 and the twin of a type-0 station
+    frmListaPecaExp, // shipping station
 };
 
 QString ScreenName(ListScreen screen);
@@ -72,7 +72,7 @@ public:
 enum class EstadoCiclo : qint16 { Acesso = 0, Trabalho = 1, EscolhaPosto = 2 };
 
 // The texts the loop shows.
-QString TextoLigacaoPerdida();   // the lost-connection message, two lines
+QString TextoLigacaoPerdida(); // the lost-connection message, two lines
 QString TextoTipoSemImplementacao();
 QString TextoEcrasIndisponiveis(); // a station whose screens this build does not have
 

@@ -25,7 +25,7 @@ QDate DataTrabalhoVazia()
 
 ContextoTrabalho ContextoTrabalhoTerminal()
 {
-    return ContextoTrabalho{DataTrabalho, UserTarvo().CODIGO(), CfgVorta().NumeroPosto()};
+    return ContextoTrabalho {DataTrabalho, UserTarvo().CODIGO(), CfgVorta().NumeroPosto()};
 }
 
 void IniciaGlobaisPrincipal()
@@ -50,8 +50,8 @@ QString LeTextoLigacao()
 
 QString TextoReinicio()
 {
-    return QStringLiteral("Falha ao comunicar com o servidor.")
-        + QStringLiteral("Aplicação vai ser reiniciada, aguarde um momento por favor!");
+    return QStringLiteral("Falha ao comunicar com o servidor.") +
+        QStringLiteral("Aplicação vai ser reiniciada, aguarde um momento por favor!");
 }
 
 QString ProblemaFicheiroLigacao()

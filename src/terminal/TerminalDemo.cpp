@@ -43,10 +43,10 @@ void SeedDemoStations(Connection &db)
         const QString codigo = QString::fromUtf8(s.codigo);
         if (stationId(db, codigo) != 0)
             continue;
-        db.InsertReturningId(QStringLiteral("INSERT INTO WorkPT (CodWPT, DescWPT, TipoWPT, IdAssWPT, FinalWPT, ActivoWPT) "
-                                            "VALUES (?, ?, ?, 0, ?, ?)"),
-                             {codigo, QString::fromUtf8(s.descricao), s.tipo, s.final, s.activo},
-                             QStringLiteral("IdWPT"));
+        db.InsertReturningId(
+            QStringLiteral("INSERT INTO WorkPT (CodWPT, DescWPT, TipoWPT, IdAssWPT, FinalWPT, ActivoWPT) "
+                           "VALUES (?, ?, ?, 0, ?, ?)"),
+            {codigo, QString::fromUtf8(s.descricao), s.tipo, s.final, s.activo}, QStringLiteral("IdWPT"));
     }
     // The twin pair: each names the other as its associated station.
     const qint64 temp = stationId(db, QStringLiteral("TEMP"));
@@ -74,8 +74,8 @@ void SeedDemoStationUsers(Connection &db)
     };
     cls2004MotorSQL motor = cls2004MotorSQL::For(db);
     for (const Link &l : links) {
-        const QVariant user = db.Scalar(QStringLiteral("SELECT IdUsr FROM Users WHERE CodUsr = ?"),
-                                        {QString::fromLatin1(l.user)});
+        const QVariant user =
+            db.Scalar(QStringLiteral("SELECT IdUsr FROM Users WHERE CodUsr = ?"), {QString::fromLatin1(l.user)});
         if (!user.isValid() || user.isNull())
             continue;
         for (const QString &codigo : l.stations) {
@@ -86,8 +86,8 @@ void SeedDemoStationUsers(Connection &db)
                 QStringLiteral("SELECT COUNT(*) FROM WorkUserPT WHERE IdWUser = ? AND IdWPT = ?"), {user, station});
             if (linked.toLongLong() > 0)
                 continue;
-            db.Execute(QStringLiteral("INSERT INTO WorkUserPT (IdWUser, IdWPT, Registo) VALUES (?, ?, ")
-                           + motor.ServerNow() + QLatin1Char(')'),
+            db.Execute(QStringLiteral("INSERT INTO WorkUserPT (IdWUser, IdWPT, Registo) VALUES (?, ?, ") +
+                           motor.ServerNow() + QLatin1Char(')'),
                        {user, station});
         }
     }

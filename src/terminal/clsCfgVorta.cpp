@@ -57,14 +57,14 @@ qint64 numeroInteiro(const QString &texto, qint64 minimo, qint64 maximo)
 
 qint32 numero32(const QString &texto)
 {
-    return static_cast<qint32>(numeroInteiro(texto, std::numeric_limits<qint32>::min(),
-                                             std::numeric_limits<qint32>::max()));
+    return static_cast<qint32>(
+        numeroInteiro(texto, std::numeric_limits<qint32>::min(), std::numeric_limits<qint32>::max()));
 }
 
 qint16 numero16(const QString &texto)
 {
-    return static_cast<qint16>(numeroInteiro(texto, std::numeric_limits<qint16>::min(),
-                                             std::numeric_limits<qint16>::max()));
+    return static_cast<qint16>(
+        numeroInteiro(texto, std::numeric_limits<qint16>::min(), std::numeric_limits<qint16>::max()));
 }
 
 bool interruptor(const QString &texto)
@@ -102,11 +102,11 @@ clsCfgVorta::clsCfgVorta()
 qint32 clsCfgVorta::CorPadrao(int slot)
 {
     switch (slotIndex(slot) + 1) {
-    case 1: return 0x0000FFFF;   // yellow: "Parcial"
+    case 1: return 0x0000FFFF; // yellow: "Parcial"
     case 3: return sysColour(0x02);
-    case 16: return 0x0000FF00;  // green: "Concluída"
-    case 17: return 0x00FFFF00;  // cyan: "Fechada"
-    case 18: return 0x000000FF;  // red: "Entregar"
+    case 16: return 0x0000FF00; // green: "Concluída"
+    case 17: return 0x00FFFF00; // cyan: "Fechada"
+    case 18: return 0x000000FF; // red: "Entregar"
     default: return JanelaFundo;
     }
 }
@@ -225,15 +225,15 @@ bool clsCfgVorta::LoadDadosPontos()
         // a PostgreSQL server without standard strings), in slices so that no statement grows
         // with the number of stations. "" stands first, as in the list of GetSQLLista.
         QSet<qint32> vistos;
-        for (const QStringList &lote : LotesPostos(QStringList{QString()} + codigos)) {
+        for (const QStringList &lote : LotesPostos(QStringList {QString()} + codigos)) {
             const QString sql = QStringLiteral("SELECT W.IdWPT, W.CodWPT, W.DescWPT, W.TipoWPT, "
                                                " W.IdAssWPT, W.FinalWPT, L.TipoWPT as TipoASS,  "
                                                " L.CodWPT as CodASS, L.DescWPT as DescASS, L.FinalWPT As FinalASS "
                                                " FROM WorkPT AS W "
                                                " LEFT JOIN WorkPT AS L ON W.IdAssWPT = L.IdWPT "
-                                               " WHERE ")
-                + MotorSQL.InNoCase(QStringLiteral("W.CodWPT"), int(lote.size()))
-                + QStringLiteral(" AND W.ActivoWPT = 1");
+                                               " WHERE ") +
+                MotorSQL.InNoCase(QStringLiteral("W.CodWPT"), int(lote.size())) +
+                QStringLiteral(" AND W.ActivoWPT = 1");
             Recordset rs = m_adoCn->Query(sql, QVariantList(lote.cbegin(), lote.cend()));
             for (; !rs.IsEOF(); rs.MoveNext()) {
                 PostoTrabalho p;
@@ -278,9 +278,9 @@ bool clsCfgVorta::LoadExpedicaoID()
         const QString sql = QStringLiteral("SELECT W.IdWPT, W.CodWPT, W.DescWPT, W.TipoWPT, "
                                            " W.IdAssWPT, W.FinalWPT "
                                            " FROM WorkPT AS W "
-                                           " WHERE ")
-            + MotorSQL.EqualsNoCase(QStringLiteral("W.CodWPT"), QStringLiteral("?"))
-            + QStringLiteral(" AND W.ActivoWPT = 1 ");
+                                           " WHERE ") +
+            MotorSQL.EqualsNoCase(QStringLiteral("W.CodWPT"), QStringLiteral("?")) +
+            QStringLiteral(" AND W.ActivoWPT = 1 ");
         const Recordset rs = m_adoCn->Query(sql, {TextoComoGravado(m_embalagemPosto)});
         if (rs.IsEOF()) {
             m_embalagemPostoID = 0;
@@ -467,30 +467,54 @@ void clsCfgVorta::aplicaLinha(const QString &linhaLida)
     }
 
     const QString k = chave.toUpper();
-    if (k == u"VERS") m_versao = numero16(valor);
-    else if (k == u"WPT") PutWPT(valor);
-    else if (k == u"MODP") m_modeloPecas = valor;
-    else if (k == u"MODG") m_modeloGemeo = valor;
-    else if (k == u"IMPA") m_autoImp = interruptor(valor);
-    else if (k == u"IMPG") m_autoImpGemeo = interruptor(valor);
-    else if (k == u"PVIS") m_personalizaVistas = interruptor(valor);
-    else if (k == u"ESPV") m_mapaVistas = numero32(valor);
-    else if (k == u"IMPL") m_impLista = interruptor(valor);
-    else if (k == u"FILL") m_filtraLista = interruptor(valor);
-    else if (k == u"EXPP") m_expedicao = interruptor(valor);
-    else if (k == u"CODE") m_embalagemPosto = TrimSpaces(valor);
-    else if (k == u"ENCM") m_mapaEncomenda = numero32(valor);
-    else if (k == u"GRPM") m_mapaGrupo = numero32(valor);
-    else if (k == u"TIME") m_tempoRefresh = numero32(valor);
-    else if (k == u"MENU") m_menuOutros = interruptor(valor);
-    else if (k == u"GRUP") m_mostraGrupo = interruptor(valor);
-    else if (k == u"POST") m_numeroPosto = numero32(valor);
-    else if (k == u"JUNT") m_juntaPostoLinha = interruptor(valor);
-    else if (k == u"DIAV") m_diasVisiveis = numero32(valor);
-    else if (k == u"ESPN") m_mapaEspNumero = numero32(valor);
-    else if (k == u"ESPD") m_mapaEspDesign = valor;
-    else if (k == u"MMEC") AddMapaEC(numero32(valor));
-    else if (k == u"MMDT") AddMapaDT(numero32(valor));
+    if (k == u"VERS")
+        m_versao = numero16(valor);
+    else if (k == u"WPT")
+        PutWPT(valor);
+    else if (k == u"MODP")
+        m_modeloPecas = valor;
+    else if (k == u"MODG")
+        m_modeloGemeo = valor;
+    else if (k == u"IMPA")
+        m_autoImp = interruptor(valor);
+    else if (k == u"IMPG")
+        m_autoImpGemeo = interruptor(valor);
+    else if (k == u"PVIS")
+        m_personalizaVistas = interruptor(valor);
+    else if (k == u"ESPV")
+        m_mapaVistas = numero32(valor);
+    else if (k == u"IMPL")
+        m_impLista = interruptor(valor);
+    else if (k == u"FILL")
+        m_filtraLista = interruptor(valor);
+    else if (k == u"EXPP")
+        m_expedicao = interruptor(valor);
+    else if (k == u"CODE")
+        m_embalagemPosto = TrimSpaces(valor);
+    else if (k == u"ENCM")
+        m_mapaEncomenda = numero32(valor);
+    else if (k == u"GRPM")
+        m_mapaGrupo = numero32(valor);
+    else if (k == u"TIME")
+        m_tempoRefresh = numero32(valor);
+    else if (k == u"MENU")
+        m_menuOutros = interruptor(valor);
+    else if (k == u"GRUP")
+        m_mostraGrupo = interruptor(valor);
+    else if (k == u"POST")
+        m_numeroPosto = numero32(valor);
+    else if (k == u"JUNT")
+        m_juntaPostoLinha = interruptor(valor);
+    else if (k == u"DIAV")
+        m_diasVisiveis = numero32(valor);
+    else if (k == u"ESPN")
+        m_mapaEspNumero = numero32(valor);
+    else if (k == u"ESPD")
+        m_mapaEspDesign = valor;
+    else if (k == u"MMEC")
+        AddMapaEC(numero32(valor));
+    else if (k == u"MMDT")
+        AddMapaDT(numero32(valor));
 }
 
 QString clsCfgVorta::TextoCfgRecolha() const
@@ -501,11 +525,9 @@ QString clsCfgVorta::TextoCfgRecolha() const
     const QDateTime agora = Clock::Now();
 
     QStringList l;
-    l << Separador
-      << QStringLiteral("# CONFIGURAÇÃO RECOLHA DADOS - VORTA")
+    l << Separador << QStringLiteral("# CONFIGURAÇÃO RECOLHA DADOS - VORTA")
       << QStringLiteral("# DATA: ") + agora.date().toString(QStringLiteral("MM-dd-yyyy"))
-      << QStringLiteral("# HORA: ") + agora.time().toString(QStringLiteral("HH:mm:ss"))
-      << Separador
+      << QStringLiteral("# HORA: ") + agora.time().toString(QStringLiteral("HH:mm:ss")) << Separador
       << QStringLiteral("VERS=18");
     for (const PostoTrabalho &p : m_postos)
         l << QStringLiteral("WPT=") + umaLinha(p.codigo);
@@ -513,26 +535,16 @@ QString clsCfgVorta::TextoCfgRecolha() const
         l << QStringLiteral("COR") + dois(slot) + QLatin1Char('=') + num(Cor(slot));
     for (int slot = 1; slot <= NumCores; ++slot)
         l << QStringLiteral("TCR") + dois(slot) + QLatin1Char('=') + num(TextoCor(slot));
-    l << QStringLiteral("MODP=") + umaLinha(m_modeloPecas)
-      << QStringLiteral("MODG=") + umaLinha(m_modeloGemeo)
-      << QStringLiteral("IMPA=") + sw(m_autoImp)
-      << QStringLiteral("IMPG=") + sw(m_autoImpGemeo)
-      << QStringLiteral("PVIS=") + sw(m_personalizaVistas)
-      << QStringLiteral("ESPV=") + num(m_mapaVistas)
-      << QStringLiteral("IMPL=") + sw(m_impLista)
-      << QStringLiteral("FILL=") + sw(m_filtraLista)
-      << QStringLiteral("EXPP=") + sw(m_expedicao)
-      << QStringLiteral("CODE=") + TrimSpaces(umaLinha(m_embalagemPosto))
-      << QStringLiteral("ENCM=") + num(m_mapaEncomenda)
-      << QStringLiteral("GRPM=") + num(m_mapaGrupo)
-      << QStringLiteral("TIME=") + num(m_tempoRefresh)
-      << QStringLiteral("MENU=") + sw(m_menuOutros)
-      << QStringLiteral("GRUP=") + sw(m_mostraGrupo)
-      << QStringLiteral("POST=") + num(m_numeroPosto)
-      << QStringLiteral("JUNT=") + sw(m_juntaPostoLinha)
-      << QStringLiteral("DIAV=") + num(m_diasVisiveis)
-      << QStringLiteral("ESPN=") + num(m_mapaEspNumero)
-      << QStringLiteral("ESPD=") + umaLinha(m_mapaEspDesign);
+    l << QStringLiteral("MODP=") + umaLinha(m_modeloPecas) << QStringLiteral("MODG=") + umaLinha(m_modeloGemeo)
+      << QStringLiteral("IMPA=") + sw(m_autoImp) << QStringLiteral("IMPG=") + sw(m_autoImpGemeo)
+      << QStringLiteral("PVIS=") + sw(m_personalizaVistas) << QStringLiteral("ESPV=") + num(m_mapaVistas)
+      << QStringLiteral("IMPL=") + sw(m_impLista) << QStringLiteral("FILL=") + sw(m_filtraLista)
+      << QStringLiteral("EXPP=") + sw(m_expedicao) << QStringLiteral("CODE=") + TrimSpaces(umaLinha(m_embalagemPosto))
+      << QStringLiteral("ENCM=") + num(m_mapaEncomenda) << QStringLiteral("GRPM=") + num(m_mapaGrupo)
+      << QStringLiteral("TIME=") + num(m_tempoRefresh) << QStringLiteral("MENU=") + sw(m_menuOutros)
+      << QStringLiteral("GRUP=") + sw(m_mostraGrupo) << QStringLiteral("POST=") + num(m_numeroPosto)
+      << QStringLiteral("JUNT=") + sw(m_juntaPostoLinha) << QStringLiteral("DIAV=") + num(m_diasVisiveis)
+      << QStringLiteral("ESPN=") + num(m_mapaEspNumero) << QStringLiteral("ESPD=") + umaLinha(m_mapaEspDesign);
     for (qint32 n : m_listagemEC)
         l << QStringLiteral("MMEC=") + num(n);
     for (qint32 n : m_listagemDT)
@@ -546,7 +558,8 @@ bool clsCfgVorta::EscreverCFgRecolha(const QString &pasta)
     const QString contexto = QStringLiteral("Falha ao gravar ficheiro");
     QStringEncoder encoder(Codificacao);
     if (!encoder.isValid()) {
-        MostraErroTerminal(contexto, ErroAcessoFicheiro, QStringLiteral("No %1 encoder").arg(QLatin1String(Codificacao)));
+        MostraErroTerminal(contexto, ErroAcessoFicheiro,
+                           QStringLiteral("No %1 encoder").arg(QLatin1String(Codificacao)));
         return false;
     }
     const QByteArray bytes = encoder.encode(TextoCfgRecolha());

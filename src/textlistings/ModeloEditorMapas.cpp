@@ -50,8 +50,7 @@ void ModeloEditorMapas::Limpar()
 
 QString ModeloEditorMapas::EntradaTotal(int numero, const QString &coluna)
 {
-    return QStringLiteral("T") + QStringLiteral("%1").arg(numero, 2, 10, QLatin1Char('0')) + QLatin1Char('-')
-        + coluna;
+    return QStringLiteral("T") + QStringLiteral("%1").arg(numero, 2, 10, QLatin1Char('0')) + QLatin1Char('-') + coluna;
 }
 
 void ModeloEditorMapas::Renumerar(QStringList &lista)
@@ -63,8 +62,8 @@ void ModeloEditorMapas::Renumerar(QStringList &lista)
 bool ModeloEditorMapas::NomeImpressoraValido(const QString &nome)
 {
     const QString n = nome.trimmed();
-    return !n.isEmpty() && !n.contains(QLatin1Char('/')) && !n.contains(QLatin1Char('\\')) && n != QLatin1String("..")
-        && n != QLatin1String(".");
+    return !n.isEmpty() && !n.contains(QLatin1Char('/')) && !n.contains(QLatin1Char('\\')) &&
+        n != QLatin1String("..") && n != QLatin1String(".");
 }
 
 bool ModeloEditorMapas::LerFicheiro(const QString &caminho, QString *porque)
@@ -147,8 +146,8 @@ QString ModeloEditorMapas::TextoFicheiro() const
     const QDateTime agora = Clock::Now();
     s << traco << QStringLiteral("# FICHEIRO GRAVADO COM O EDITOR DE RELATÓRIOS")
       << QStringLiteral("# da MAROVELL, Lda v%1.%2.%3").arg(v.major).arg(v.minor).arg(v.revision)
-      << QStringLiteral("# em ") + FormatDateTime(agora, QStringLiteral("ddddd")) + QStringLiteral(" / ")
-            + FormatDateTime(agora, QStringLiteral("ttttt"))
+      << QStringLiteral("# em ") + FormatDateTime(agora, QStringLiteral("ddddd")) + QStringLiteral(" / ") +
+            FormatDateTime(agora, QStringLiteral("ttttt"))
       << traco;
     s << QStringLiteral("# IGNORAR FILTRO DE ECRÃ (0 = NÃO, 1= SIM)")
       << QStringLiteral("#AI:") + (EcrFlag ? QStringLiteral("1") : QStringLiteral("0"));

@@ -18,9 +18,9 @@ struct ModeloEditorMapas
 {
     // 0 title (PT), 1 date (PD), 2 number (PN), 3 author (PA), 4 comments (PR).
     std::array<QString, 5> Ecrtxt;
-    bool EcrFlag = false;   // AI
-    QString EcrImp;         // PI, trimmed
-    QString EcrSQL;         // SL lines joined by CR LF
+    bool EcrFlag = false; // AI
+    QString EcrImp; // PI, trimmed
+    QString EcrSQL; // SL lines joined by CR LF
     // 0 the listing header (C0), 1 to 3 the group headers (G1 to G3).
     std::array<QString, 4> EditCab;
     // 1 to 3: the group columns (H1 to H3); 0 unused.
@@ -35,10 +35,10 @@ struct ModeloEditorMapas
     QString EditImpressora;
 
     // Entries without a control, as read ("#PV:..." and the like), by section.
-    QStringList OutrosInfo;      // PV
+    QStringList OutrosInfo; // PV
     QStringList OutrosCabecalho; // C1, C2
-    QStringList OutrosDetalhe;   // L4 to L9
-    QStringList OutrosRodape;    // R1, R2
+    QStringList OutrosDetalhe; // L4 to L9
+    QStringList OutrosRodape; // R1, R2
 
     // The printer control text of a new listing.
     static QString ImpressoraDefeito();

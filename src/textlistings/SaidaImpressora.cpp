@@ -28,8 +28,8 @@ bool enviarLp(const QString &fila, const QByteArray &bytes, QString &porque)
     lp.write(bytes);
     lp.closeWriteChannel();
     if (!lp.waitForFinished(30000) || lp.exitStatus() != QProcess::NormalExit || lp.exitCode() != 0) {
-        porque = QStringLiteral("lp -d ") + fila + QStringLiteral(": ")
-            + QString::fromLocal8Bit(lp.readAllStandardError()).trimmed();
+        porque = QStringLiteral("lp -d ") + fila + QStringLiteral(": ") +
+            QString::fromLocal8Bit(lp.readAllStandardError()).trimmed();
         return false;
     }
     return true;
@@ -82,8 +82,8 @@ bool SaidaImpressora::Resolver(const QString &caminho, QString &destino, QString
         QStringLiteral("^(\\\\\\\\|//|[A-Za-z]:|(LPT[0-9]|COM[0-9]|PRN|AUX|NUL)(:|$))"),
         QRegularExpression::CaseInsensitiveOption);
     if (c.isEmpty() || windows.match(c).hasMatch()) {
-        porque = QStringLiteral("Caminho de impressora do Windows não suportado neste sistema: \"") + caminho
-            + QStringLiteral("\" (use um ficheiro, um dispositivo /dev/usb/lp0 ou cups:<fila>)");
+        porque = QStringLiteral("Caminho de impressora do Windows não suportado neste sistema: \"") + caminho +
+            QStringLiteral("\" (use um ficheiro, um dispositivo /dev/usb/lp0 ou cups:<fila>)");
         return false;
     }
     QString local = c;

@@ -413,8 +413,8 @@ QByteArray cls2004ListaDOS::ExpandeCampo(const QString &token)
 ValorListagem cls2004ListaDOS::ValorCampo(const QString &fonte, const QString &nome)
 {
     try {
-        if (fonte == QLatin1String("0") || fonte == QLatin1String("1") || fonte == QLatin1String("2")
-            || fonte == QLatin1String("3")) {
+        if (fonte == QLatin1String("0") || fonte == QLatin1String("1") || fonte == QLatin1String("2") ||
+            fonte == QLatin1String("3")) {
             const QString letra = nome.left(1).toUpper();
             const qint64 numero = RoundedWhole(LeadingNumber(nome.mid(1, 2)), std::numeric_limits<qint16>::min(),
                                                std::numeric_limits<qint16>::max());
@@ -430,10 +430,10 @@ ValorListagem cls2004ListaDOS::ValorCampo(const QString &fonte, const QString &n
                 return ValorListagem::DeValor(lista.at(numero - 1).Valor);
             }
             if (letra == QLatin1String("D"))
-                return numero == 1 ? ValorListagem::DeData(Clock::Today()) : ValorListagem{};
+                return numero == 1 ? ValorListagem::DeData(Clock::Today()) : ValorListagem {};
             if (letra == QLatin1String("H"))
                 return numero == 1 ? ValorListagem::DeTexto(Clock::Now().time().toString(QStringLiteral("HH:mm")))
-                                   : ValorListagem{};
+                                   : ValorListagem {};
             return {};
         }
         const QString texto = m_registos.Text(nome);

@@ -42,17 +42,14 @@ QString espalha(const QString &t, qint16 n, const QString &juntos)
 QString ValorListagem::ComoTexto() const
 {
     switch (tipo) {
-    case Tipo::Vazio:
-        return {};
-    case Tipo::Texto:
-        return texto;
+    case Tipo::Vazio: return {};
+    case Tipo::Texto: return texto;
     case Tipo::Valor: {
         QString t = valor.ToString();
         t.replace(QLatin1Char('.'), RegionalSettings::Current().decimalMark);
         return t;
     }
-    case Tipo::Data:
-        return FormatDateTime(QDateTime(data, QTime(0, 0)), QString());
+    case Tipo::Data: return FormatDateTime(QDateTime(data, QTime(0, 0)), QString());
     }
     return {};
 }
@@ -60,14 +57,10 @@ QString ValorListagem::ComoTexto() const
 QString ValorListagem::ComPadrao(const QString &padrao) const
 {
     switch (tipo) {
-    case Tipo::Vazio:
-        return FormatValue(QVariant(), padrao);
-    case Tipo::Texto:
-        return FormatValue(QVariant(texto), padrao);
-    case Tipo::Valor:
-        return FormatNumber(valor.toDouble(), padrao);
-    case Tipo::Data:
-        return FormatDateTime(QDateTime(data, QTime(0, 0)), padrao);
+    case Tipo::Vazio: return FormatValue(QVariant(), padrao);
+    case Tipo::Texto: return FormatValue(QVariant(texto), padrao);
+    case Tipo::Valor: return FormatNumber(valor.toDouble(), padrao);
+    case Tipo::Data: return FormatDateTime(QDateTime(data, QTime(0, 0)), padrao);
     }
     return {};
 }
@@ -144,8 +137,8 @@ ValorListagem cls2004ListaDOS::FormataCampo(const ValorListagem &valor, const QS
             const qint32 dupla = 2 * qint32(moldura.size());
             if (n > 0) {
                 const qint32 k = n - dupla;
-                QString parte = k < 1 ? palavras.trimmed()
-                                      : QString(palavras + QString(k, QLatin1Char(' '))).mid(k - 1).trimmed();
+                QString parte =
+                    k < 1 ? palavras.trimmed() : QString(palavras + QString(k, QLatin1Char(' '))).mid(k - 1).trimmed();
                 if (!parte.isEmpty())
                     parte += fecho;
                 return texto_(parte);
@@ -161,10 +154,8 @@ ValorListagem cls2004ListaDOS::FormataCampo(const ValorListagem &valor, const QS
             }
             return texto_(palavras);
         }
-        case '>':
-            return texto_(texto.toUpper());
-        case '<':
-            return texto_(texto.toLower());
+        case '>': return texto_(texto.toUpper());
+        case '<': return texto_(texto.toLower());
         case 'S': {
             const qsizetype virgula = resto.indexOf(QLatin1Char(','));
             const qint32 inicio = RoundedInteger<qint32>(LeadingNumber(virgula < 0 ? resto : resto.left(virgula)));
@@ -172,7 +163,8 @@ ValorListagem cls2004ListaDOS::FormataCampo(const ValorListagem &valor, const QS
             if (inicio < 1)
                 return valor;
             const QString alargado = texto + QString(250, QLatin1Char(' '));
-            return texto_((comprimento > 0 ? alargado.mid(inicio - 1, comprimento) : alargado.mid(inicio - 1)).trimmed());
+            return texto_(
+                (comprimento > 0 ? alargado.mid(inicio - 1, comprimento) : alargado.mid(inicio - 1)).trimmed());
         }
         case 'D': {
             if (resto.left(1).toUpper() == QLatin1String("D"))
@@ -202,16 +194,11 @@ ValorListagem cls2004ListaDOS::FormataCampo(const ValorListagem &valor, const QS
                 return valor;
             return texto_(ItemLista(indice, resto));
         }
-        case 'V':
-            return texto_(CVFormatoPOSValor(texto, formato.mid(2), espacamento(formato)));
-        case 'Z':
-            return texto_(CVFormatoPOSValorZ(texto, formato.mid(2), espacamento(formato)));
-        case 'X':
-            return texto_(EspacaTexto(texto, espacamento(formato)));
-        case 'F':
-            return texto_(FormatoEspacado(texto, formato.mid(2), espacamento(formato)));
-        default:
-            return texto_(valor.ComPadrao(formato));
+        case 'V': return texto_(CVFormatoPOSValor(texto, formato.mid(2), espacamento(formato)));
+        case 'Z': return texto_(CVFormatoPOSValorZ(texto, formato.mid(2), espacamento(formato)));
+        case 'X': return texto_(EspacaTexto(texto, espacamento(formato)));
+        case 'F': return texto_(FormatoEspacado(texto, formato.mid(2), espacamento(formato)));
+        default: return texto_(valor.ComPadrao(formato));
         }
     } catch (...) {
         return valor;

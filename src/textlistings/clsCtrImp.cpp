@@ -46,8 +46,8 @@ void clsCtrImp::ValoresDefeito()
     m_printer = ProgramFolder::File(QStringLiteral("printer.txt"));
     m_resetOff = true;
     m_descEspLinha = true;
-    m_contaLinhas = m_cancelMsg = m_gavetaExterna = m_resumo = m_semLinhas = m_ctrImpOff = m_guiaOff = m_msgBegin
-        = m_crlfOff = false;
+    m_contaLinhas = m_cancelMsg = m_gavetaExterna = m_resumo = m_semLinhas = m_ctrImpOff = m_guiaOff = m_msgBegin =
+        m_crlfOff = false;
     m_linhaJunta.clear();
     m_linhaNormal.clear();
     m_margemEsq.clear();
@@ -208,8 +208,8 @@ void clsCtrImp::LerLinhaConfig(const QString &linha)
     else if (chave == QLatin1String("PRINTER"))
         m_printer = valor;
     else if (chave == QLatin1String("ESQ")) {
-        const qint64 n = RoundedWhole(LeadingNumber(valor), std::numeric_limits<qint32>::min(),
-                                      std::numeric_limits<qint32>::max());
+        const qint64 n =
+            RoundedWhole(LeadingNumber(valor), std::numeric_limits<qint32>::min(), std::numeric_limits<qint32>::max());
         if (n < 0)
             throw RuntimeError(5, QStringLiteral("Invalid procedure call or argument"));
         m_margemEsq = QString(qsizetype(n), QLatin1Char(' '));
@@ -221,8 +221,8 @@ void clsCtrImp::LerLinhaConfig(const QString &linha)
         interruptor(m_resumo);
     else if (chave == QLatin1String("CANCELMSG"))
         interruptor(m_cancelMsg);
-    else if (chave.startsWith(QLatin1String("ESP")) && chave.size() > 3 && chave.mid(3).toInt() >= 1
-             && chave.mid(3).toInt() <= 20 && QString::number(chave.mid(3).toInt()) == chave.mid(3))
+    else if (chave.startsWith(QLatin1String("ESP")) && chave.size() > 3 && chave.mid(3).toInt() >= 1 &&
+             chave.mid(3).toInt() <= 20 && QString::number(chave.mid(3).toInt()) == chave.mid(3))
         sequencia(m_especial[size_t(chave.mid(3).toInt())]);
     else if (chave == QLatin1String("CRLF") || chave == QLatin1String("LFCR"))
         sequencia(m_crlf);

@@ -8,7 +8,7 @@ const std::array<KeyDef, 20> &Keys()
 {
     using A = KeyArray;
     using E = KeyEvent;
-    static const std::array<KeyDef, 20> keys{{
+    static const std::array<KeyDef, 20> keys {{
         {A::Outras, Escape, 1, "Esc", {}, E::Escape, false},
         {A::Outras, Anula, 1, "", {}, E::Anula, false},
         {A::Outras, Executa, 1, "", {}, E::Executa, false},

@@ -29,10 +29,10 @@ enum class KeyEvent { Caracter, KeyDown, Return, Escape, Anula, Executa };
 struct KeyDef
 {
     KeyArray array;
-    int index;          // index in its array
-    int tag;            // key class of the skin pass: 3 character keys, 1 special keys
+    int index; // index in its array
+    int tag; // key class of the skin pass: 3 character keys, 1 special keys
     const char *caption; // fixed caption ("" for a glyph key or a caption set by the host)
-    QRectF rect;        // in the key block; empty for the command keys, placed by Compute
+    QRectF rect; // in the key block; empty for the command keys, placed by Compute
     KeyEvent event;
     bool operatorKey;
 };
@@ -60,10 +60,10 @@ struct Options
 
 struct Result
 {
-    double cutTop = 0;       // a: the part of the block above the inner area
-    double cutLeft = 0;      // b: the part of the block left of the inner area
-    QSizeF inner;            // the keypad's inner size
-    QPointF blockPos;        // where the block goes in the inner area: (-b, -a)
+    double cutTop = 0; // a: the part of the block above the inner area
+    double cutLeft = 0; // b: the part of the block left of the inner area
+    QSizeF inner; // the keypad's inner size
+    QPointF blockPos; // where the block goes in the inner area: (-b, -a)
     double commandWidth = 0; // width of each shown command key (0: none shown)
     // The command keys in the block; a null rectangle for a key that is not shown.
     QRectF escape;

@@ -5,10 +5,10 @@ namespace {
 class NoProgress final : public ProgressSink
 {
 public:
-    void OnComeca(int) override {}
-    void OnExecute(const QString &) override {}
-    void OnGroupBegin(int) override {}
-    void OnGroupDo(const QString &) override {}
+    void OnComeca(int) override { }
+    void OnExecute(const QString &) override { }
+    void OnGroupBegin(int) override { }
+    void OnGroupDo(const QString &) override { }
 };
 
 } // namespace

@@ -21,8 +21,8 @@ namespace {
 struct Tool
 {
     QStringList out, err, input;
-    AdminTool tool{[this](const QString &s) { out << s; }, [this](const QString &s) { err << s; },
-                   [this] { return input.isEmpty() ? QString() : input.takeFirst(); }};
+    AdminTool tool {[this](const QString &s) { out << s; }, [this](const QString &s) { err << s; },
+                    [this] { return input.isEmpty() ? QString() : input.takeFirst(); }};
 };
 
 // An empty database of the test's engine with the system's tables; the connection string
@@ -38,7 +38,8 @@ protected:
             return;
         Tool t;
         t.input << ConnectionText();
-        ASSERT_EQ(t.tool.Run({QStringLiteral("create-schema"), QStringLiteral("-")}), 0) << t.err.join(u'\n').toStdString();
+        ASSERT_EQ(t.tool.Run({QStringLiteral("create-schema"), QStringLiteral("-")}), 0)
+            << t.err.join(u'\n').toStdString();
     }
     void TearDown() override
     {
@@ -49,7 +50,7 @@ protected:
     // add-user with the connection on standard input, then the password.
     int add(Tool &t, const QString &code, const QString &name, const QString &password = QStringLiteral("1234"))
     {
-        t.input = QStringList{ConnectionText(), password};
+        t.input = QStringList {ConnectionText(), password};
         return t.tool.Run({QStringLiteral("add-user"), QStringLiteral("-"), code, name, QStringLiteral("0"),
                            QStringLiteral("443,452")});
     }
@@ -68,7 +69,7 @@ TEST_P(AddUser, ReadsTheConnectionFromTheFoldersKeyFileWithItsEncipheredPassword
     ASSERT_TRUE(key.open(QIODevice::ReadOnly));
     ASSERT_TRUE(key.readAll().contains(QByteArray("PWD=").append(MarcadorSenha)));
 
-    t.input = QStringList{QStringLiteral("1234")};
+    t.input = QStringList {QStringLiteral("1234")};
     ASSERT_EQ(t.tool.Run({QStringLiteral("add-user"), QStringLiteral("--folder"), Folder(), QStringLiteral("zeca"),
                           QStringLiteral("José"), QStringLiteral("0")}),
               0)
@@ -103,7 +104,8 @@ TEST_P(AddUser, RefusesWhatTheTableOrTheCipherCannotKeep)
         EXPECT_EQ(add(t, r.code, r.userName), 1);
         ASSERT_EQ(t.err.size(), 1);
         EXPECT_FALSE(t.err.first().contains(u'\n')) << t.err.first().toStdString();
-        EXPECT_FALSE(t.err.first().contains(QStringLiteral("INSERT"), Qt::CaseInsensitive)) << t.err.first().toStdString();
+        EXPECT_FALSE(t.err.first().contains(QStringLiteral("INSERT"), Qt::CaseInsensitive))
+            << t.err.first().toStdString();
     }
     EXPECT_EQ(users(), 0);
     // Fifty characters of Western text are kept whole.
@@ -123,7 +125,7 @@ TEST_P(AddUser, ADuplicateIsAlwaysAlreadyExistsEvenWhenRacing)
     for (int i = 0; i < Racers; ++i) {
         tools.push_back(std::make_unique<Tool>());
         Tool *t = tools.back().get();
-        t->input = QStringList{ConnectionText(), QStringLiteral("1234")};
+        t->input = QStringList {ConnectionText(), QStringLiteral("1234")};
         threads.emplace_back(QThread::create([t, &results, i] {
             results[i] = t->tool.Run({QStringLiteral("add-user"), QStringLiteral("-"), QStringLiteral("IGUAL"),
                                       QStringLiteral("Igual"), QStringLiteral("0")});
@@ -140,7 +142,8 @@ TEST_P(AddUser, ADuplicateIsAlwaysAlreadyExistsEvenWhenRacing)
             continue;
         }
         ASSERT_EQ(tools[i]->err.size(), 1);
-        EXPECT_TRUE(tools[i]->err.first().startsWith(QStringLiteral("Já existe"))) << tools[i]->err.first().toStdString();
+        EXPECT_TRUE(tools[i]->err.first().startsWith(QStringLiteral("Já existe")))
+            << tools[i]->err.first().toStdString();
     }
     EXPECT_EQ(winners, 1);
     EXPECT_EQ(users(), 1);

@@ -19,7 +19,7 @@ namespace {
 struct Captured
 {
     QStringList out, err;
-    AdminTool tool{[this](const QString &s) { out << s; }, [this](const QString &s) { err << s; }};
+    AdminTool tool {[this](const QString &s) { out << s; }, [this](const QString &s) { err << s; }};
 };
 
 TEST(AdminTool, InitDemoMakesAProgramFolderWithPlantAndConnectionFile)
@@ -49,7 +49,9 @@ TEST(AdminTool, ListingsMoveBetweenPlantsThroughAFile)
     ASSERT_EQ(c.tool.Run({QStringLiteral("init-demo"), origem}), 0) << c.err.join(u'\n').toStdString();
     ASSERT_EQ(c.tool.Run({QStringLiteral("init-demo"), destino}), 0) << c.err.join(u'\n').toStdString();
     const QString ficheiro = dir.filePath(QStringLiteral("mapa.json"));
-    ASSERT_EQ(c.tool.Run({QStringLiteral("export-listing"), QStringLiteral("--folder"), origem, QStringLiteral("240102"), ficheiro}), 0)
+    ASSERT_EQ(c.tool.Run({QStringLiteral("export-listing"), QStringLiteral("--folder"), origem,
+                          QStringLiteral("240102"), ficheiro}),
+              0)
         << c.err.join(u'\n').toStdString();
     {
         Connection db(QStringLiteral("Driver=SQLite3;Database=") + destino + QStringLiteral("/plant.db"));
@@ -60,7 +62,9 @@ TEST(AdminTool, ListingsMoveBetweenPlantsThroughAFile)
         << c.err.join(u'\n').toStdString();
     EXPECT_TRUE(c.out.last().contains(QStringLiteral("240102")));
     // A missing listing and a file that is not a definition are refused with a reason.
-    EXPECT_NE(c.tool.Run({QStringLiteral("export-listing"), QStringLiteral("--folder"), origem, QStringLiteral("7"), ficheiro}), 0);
+    EXPECT_NE(c.tool.Run({QStringLiteral("export-listing"), QStringLiteral("--folder"), origem, QStringLiteral("7"),
+                          ficheiro}),
+              0);
     QFile f(ficheiro);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write("{}");
@@ -91,24 +95,23 @@ TEST_P(AdminToolBadInput, ExitsNonZeroWithOneLineReason)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, AdminToolBadInput,
-    ::testing::Values(BadInput{"no_command", {}},
-                      BadInput{"unknown_command", {QStringLiteral("frobnicate")}},
-                      BadInput{"create_schema_without_string", {QStringLiteral("create-schema")}},
-                      BadInput{"unknown_driver", {QStringLiteral("create-schema"), QStringLiteral("Driver=Nope;PWD=hunter2")}},
-                      BadInput{"unreachable_server",
-                               {QStringLiteral("create-schema"),
-                                QStringLiteral("Driver=PostgreSQL;Server=127.0.0.1;Port=1;Database=x;UID=u")}},
-                      BadInput{"password_on_the_command_line",
-                               {QStringLiteral("create-schema"),
-                                QStringLiteral("Driver=PostgreSQL;Server=db;Database=x;UID=u;Password=hunter2")}},
-                      BadInput{"add_user_password_on_the_command_line",
-                               {QStringLiteral("add-user"), QStringLiteral("Driver=PostgreSQL;Server=db;PWD=hunter2"),
-                                QStringLiteral("ANA"), QStringLiteral("Ana"), QStringLiteral("0")}},
-                      BadInput{"folder_without_key_file",
-                               {QStringLiteral("create-schema"), QStringLiteral("--folder"),
-                                QStringLiteral("/nonexistent/folder")}},
-                      BadInput{"folder_flag_without_folder", {QStringLiteral("create-schema"), QStringLiteral("--folder")}},
-                      BadInput{"init_demo_without_folder", {QStringLiteral("init-demo")}}),
+    ::testing::Values(
+        BadInput {"no_command", {}}, BadInput {"unknown_command", {QStringLiteral("frobnicate")}},
+        BadInput {"create_schema_without_string", {QStringLiteral("create-schema")}},
+        BadInput {"unknown_driver", {QStringLiteral("create-schema"), QStringLiteral("Driver=Nope;PWD=hunter2")}},
+        BadInput {"unreachable_server",
+                  {QStringLiteral("create-schema"),
+                   QStringLiteral("Driver=PostgreSQL;Server=127.0.0.1;Port=1;Database=x;UID=u")}},
+        BadInput {"password_on_the_command_line",
+                  {QStringLiteral("create-schema"),
+                   QStringLiteral("Driver=PostgreSQL;Server=db;Database=x;UID=u;Password=hunter2")}},
+        BadInput {"add_user_password_on_the_command_line",
+                  {QStringLiteral("add-user"), QStringLiteral("Driver=PostgreSQL;Server=db;PWD=hunter2"),
+                   QStringLiteral("ANA"), QStringLiteral("Ana"), QStringLiteral("0")}},
+        BadInput {"folder_without_key_file",
+                  {QStringLiteral("create-schema"), QStringLiteral("--folder"), QStringLiteral("/nonexistent/folder")}},
+        BadInput {"folder_flag_without_folder", {QStringLiteral("create-schema"), QStringLiteral("--folder")}},
+        BadInput {"init_demo_without_folder", {QStringLiteral("init-demo")}}),
     [](const auto &p) { return std::string(p.param.name); });
 
 } // namespace
@@ -193,14 +196,16 @@ TEST_P(CreateSchemaTest, AFailureHalfWayLeavesNoTableAndNamesTheTable)
     Captured c;
     EXPECT_EQ(c.tool.Run({QStringLiteral("create-schema"), ConnectionText()}), 1);
     ASSERT_EQ(c.err.size(), 1);
-    EXPECT_TRUE(c.err.first().startsWith(QStringLiteral("cannot create table Layout: "))) << c.err.first().toStdString();
+    EXPECT_TRUE(c.err.first().startsWith(QStringLiteral("cannot create table Layout: ")))
+        << c.err.first().toStdString();
     EXPECT_TRUE(c.out.isEmpty());
     EXPECT_EQ(TablesBesidesStray(), 0);
 
     Db().Execute(QStringLiteral("DROP TABLE Stray"));
     Captured again;
-    ASSERT_EQ(again.tool.Run({QStringLiteral("create-schema"), ConnectionText()}), 0) << again.err.join(u'\n').toStdString();
-    EXPECT_EQ(again.out, QStringList{QStringLiteral("created %1 tables").arg(TablesBesidesStray())});
+    ASSERT_EQ(again.tool.Run({QStringLiteral("create-schema"), ConnectionText()}), 0)
+        << again.err.join(u'\n').toStdString();
+    EXPECT_EQ(again.out, QStringList {QStringLiteral("created %1 tables").arg(TablesBesidesStray())});
 }
 
 VORTA_INSTANTIATE_ENGINES(CreateSchemaTest);
@@ -213,8 +218,9 @@ TEST(AdminTool, InitDemoWritesTheSystemViewsOfTheGroupLists)
     Captured c;
     ASSERT_EQ(c.tool.Run({QStringLiteral("init-demo"), dir.path()}), 0) << c.err.join(u'\n').toStdString();
     Connection db(QStringLiteral("Driver=SQLite3;Database=") + dir.filePath(QStringLiteral("plant.db")));
-    EXPECT_EQ(db.Scalar(QStringLiteral("SELECT COUNT(*) FROM Layout WHERE CodUsr = 'ACMV' AND IdForm IN (305001, 305010)"))
-                  .toInt(),
-              2);
+    EXPECT_EQ(
+        db.Scalar(QStringLiteral("SELECT COUNT(*) FROM Layout WHERE CodUsr = 'ACMV' AND IdForm IN (305001, 305010)"))
+            .toInt(),
+        2);
     ProgramFolder::SetPath({});
 }

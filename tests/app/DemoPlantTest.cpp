@@ -26,16 +26,17 @@ TEST(DemoPlant, EveryStationOfTheRoutesHasWork)
     Connection db(QStringLiteral("Driver=SQLite3;Database=") + dir.filePath(QStringLiteral("plant.db")));
     db.Open();
 
-    Recordset r = db.Query(QStringLiteral(
-        "SELECT P.CodWPT, SUM(CASE WHEN W.Estado = 0 THEN 1 ELSE 0 END) AS EmLinha, "
-        "SUM(CASE WHEN W.Estado = -1 THEN 1 ELSE 0 END) AS Espera, "
-        "SUM(CASE WHEN W.Estado IN (1, 2) THEN 1 ELSE 0 END) AS Feito "
-        "FROM WorkPT AS P INNER JOIN (SELECT IdWPT, Estado FROM WorkPeca UNION ALL SELECT IdWPT, Estado FROM WorkPecaLinha) AS W "
-        "ON P.IdWPT = W.IdWPT GROUP BY P.CodWPT ORDER BY P.CodWPT"));
+    Recordset r = db.Query(QStringLiteral("SELECT P.CodWPT, SUM(CASE WHEN W.Estado = 0 THEN 1 ELSE 0 END) AS EmLinha, "
+                                          "SUM(CASE WHEN W.Estado = -1 THEN 1 ELSE 0 END) AS Espera, "
+                                          "SUM(CASE WHEN W.Estado IN (1, 2) THEN 1 ELSE 0 END) AS Feito "
+                                          "FROM WorkPT AS P INNER JOIN (SELECT IdWPT, Estado FROM WorkPeca UNION ALL "
+                                          "SELECT IdWPT, Estado FROM WorkPecaLinha) AS W "
+                                          "ON P.IdWPT = W.IdWPT GROUP BY P.CodWPT ORDER BY P.CodWPT"));
     QStringList stations;
     for (; !r.IsEOF(); r.MoveNext())
-        stations << QStringLiteral("%1 %2/%3/%4").arg(r.Text(QStringLiteral("CodWPT")), r.Text(QStringLiteral("EmLinha")),
-                                                       r.Text(QStringLiteral("Espera")), r.Text(QStringLiteral("Feito")));
+        stations << QStringLiteral("%1 %2/%3/%4")
+                        .arg(r.Text(QStringLiteral("CodWPT")), r.Text(QStringLiteral("EmLinha")),
+                             r.Text(QStringLiteral("Espera")), r.Text(QStringLiteral("Feito")));
     // Five orders of a wardrobe (three cut pieces) and a chest (two), three sent whole and
     // two as one production group: CORTE sums each order's pieces; MONT, EMBAL and EXPED
     // take each line with its pieces; TEMP the wardrobes and the handles that have no
@@ -45,14 +46,17 @@ TEST(DemoPlant, EveryStationOfTheRoutesHasWork)
     // TEMPP its chest's pieces. The three shipping orders go through EMBAL alone: their six
     // positions packed (in part or whole) with their piece lines at the station, and EXPED's
     // own copies, half of them shipped.
-    EXPECT_EQ(stations, (QStringList{QStringLiteral("CORTE 15/0/10"), QStringLiteral("EMBAL 6/35/6"),
-                                     QStringLiteral("EXPED 3/35/3"), QStringLiteral("MONT 12/21/2"),
-                                     QStringLiteral("TEMP 2/8/0"), QStringLiteral("TEMPP 2/8/0")}));
+    EXPECT_EQ(
+        stations,
+        (QStringList {QStringLiteral("CORTE 15/0/10"), QStringLiteral("EMBAL 6/35/6"), QStringLiteral("EXPED 3/35/3"),
+                      QStringLiteral("MONT 12/21/2"), QStringLiteral("TEMP 2/8/0"), QStringLiteral("TEMPP 2/8/0")}));
     // Registering put the production orders of the first two orders (and of the three
     // shipping orders, packed) into production.
     EXPECT_EQ(db.Scalar(QStringLiteral("SELECT COUNT(*) FROM OrdemProducao WHERE EstadoOrdem = 3")).toInt(), 4 + 6);
     EXPECT_EQ(db.Scalar(QStringLiteral("SELECT COUNT(*) FROM OrdemFase WHERE SituacaoFase = 2")).toInt(), 4 + 6);
-    EXPECT_EQ(db.Scalar(QStringLiteral("SELECT COUNT(*) FROM OrdemProducao WHERE StatusOrdem = 1 AND IdWPrio > 0")).toInt(), 10 + 6);
+    EXPECT_EQ(
+        db.Scalar(QStringLiteral("SELECT COUNT(*) FROM OrdemProducao WHERE StatusOrdem = 1 AND IdWPrio > 0")).toInt(),
+        10 + 6);
     // The group's production orders carry it, and its pieces at CORTE form a piece group.
     EXPECT_EQ(db.Scalar(QStringLiteral("SELECT COUNT(*) FROM OrdemProducao WHERE IdGrupo > 0")).toInt(), 4);
     EXPECT_EQ(db.Scalar(QStringLiteral("SELECT COUNT(DISTINCT IdDoc) FROM WorkPecaLinha AS L INNER JOIN WorkPT AS P "
@@ -93,13 +97,15 @@ TEST(DemoPlant, TheFirstPieceCutPutsTheOrdersPhasesIntoProduction)
             << engine.Mensagem().toStdString();
         t.Commit();
     }
-    EXPECT_EQ(db.Scalar(QStringLiteral("SELECT COUNT(*) FROM OrdemProducao WHERE IdEntidade = ? AND EstadoOrdem = 3"), {order})
+    EXPECT_EQ(db.Scalar(QStringLiteral("SELECT COUNT(*) FROM OrdemProducao WHERE IdEntidade = ? AND EstadoOrdem = 3"),
+                        {order})
                   .toInt(),
               2);
     // With the first two orders' phases, put into production by the demo's own work: 2 + 3 + 4
     // pieces of furniture; and the shipping orders' six phases, 5 + 3 + 2 pieces.
     EXPECT_EQ(db.Scalar(QStringLiteral("SELECT COUNT(*) FROM OrdemFase WHERE SituacaoFase = 2")).toInt(), 6 + 6);
-    EXPECT_DOUBLE_EQ(db.Scalar(QStringLiteral("SELECT SUM(QtEmProdProduto) FROM ArmProd WHERE IdArmazem = 2")).toDouble(), 9 + 10);
+    EXPECT_DOUBLE_EQ(
+        db.Scalar(QStringLiteral("SELECT SUM(QtEmProdProduto) FROM ArmProd WHERE IdArmazem = 2")).toDouble(), 9 + 10);
     UserTarvo().setCODIGO({});
     ProgramFolder::SetPath({});
 }

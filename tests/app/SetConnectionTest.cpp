@@ -19,8 +19,8 @@ namespace {
 struct Tool
 {
     QStringList out, err, input;
-    AdminTool tool{[this](const QString &s) { out << s; }, [this](const QString &s) { err << s; },
-                   [this] { return input.isEmpty() ? QString() : input.takeFirst(); }};
+    AdminTool tool {[this](const QString &s) { out << s; }, [this](const QString &s) { err << s; },
+                    [this] { return input.isEmpty() ? QString() : input.takeFirst(); }};
 };
 
 QByteArray readAll(const QString &path)
@@ -33,10 +33,10 @@ QByteArray readAll(const QString &path)
 bool ownerOnly(const QString &path)
 {
     const QFileDevice::Permissions p = QFileInfo(path).permissions();
-    const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup
-        | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
-    return (p & others) == 0 && p.testFlag(QFileDevice::ReadOwner) && p.testFlag(QFileDevice::WriteOwner)
-        && !p.testFlag(QFileDevice::ExeOwner);
+    const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup |
+        QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+    return (p & others) == 0 && p.testFlag(QFileDevice::ReadOwner) && p.testFlag(QFileDevice::WriteOwner) &&
+        !p.testFlag(QFileDevice::ExeOwner);
 }
 
 // What the terminal's start-up makes of the folder's InstMV.txt.
@@ -91,8 +91,9 @@ TEST(SetConnection, AStringWithoutPasswordIsWrittenAsGiven)
 {
     QTemporaryDir dir;
     Tool t;
-    ASSERT_EQ(t.tool.Run({QStringLiteral("set-connection"), dir.path(), QStringLiteral("Driver=SQLite3;Database=plant.db")}),
-              0);
+    ASSERT_EQ(
+        t.tool.Run({QStringLiteral("set-connection"), dir.path(), QStringLiteral("Driver=SQLite3;Database=plant.db")}),
+        0);
     EXPECT_EQ(readAll(dir.filePath(QStringLiteral("InstMV.txt"))), QByteArray("Driver=SQLite3;Database=plant.db\r\n"));
 }
 
@@ -119,11 +120,11 @@ TEST_P(SetConnectionRefuses, WritesNothing)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, SetConnectionRefuses,
-    ::testing::Values(BadCase{"unknown_driver", QStringLiteral("Driver=Nope;PWD=hunter2")},
-                      BadCase{"password_outside_the_code_page", QStringLiteral("DSN=erp;PWD=hunter2密")},
-                      BadCase{"item_outside_the_code_page", QStringLiteral("DSN=erp密;PWD=hunter2")},
-                      BadCase{"braced_value", QStringLiteral("DSN=erp;PWD={hunter2;x}")},
-                      BadCase{"already_marked", QStringLiteral("DSN=erp;PWD=[MV]abc")}),
+    ::testing::Values(BadCase {"unknown_driver", QStringLiteral("Driver=Nope;PWD=hunter2")},
+                      BadCase {"password_outside_the_code_page", QStringLiteral("DSN=erp;PWD=hunter2密")},
+                      BadCase {"item_outside_the_code_page", QStringLiteral("DSN=erp密;PWD=hunter2")},
+                      BadCase {"braced_value", QStringLiteral("DSN=erp;PWD={hunter2;x}")},
+                      BadCase {"already_marked", QStringLiteral("DSN=erp;PWD=[MV]abc")}),
     [](const auto &p) { return std::string(p.param.name); });
 
 // The password would be in every user's view (ps, /proc/<pid>/cmdline).
@@ -187,7 +188,8 @@ TEST(SetConnection, AWriteRefusedPartWayKeepsTheOldFileAndFails)
     first.input << QStringLiteral("Driver=SQLite3;Database=plant.db");
     ASSERT_EQ(first.tool.Run({QStringLiteral("set-connection"), dir.path(), QStringLiteral("-")}), 0);
     const QByteArray before = readAll(path);
-    const QString longer = QStringLiteral("Driver=PostgreSQL;Server=db;Database=plant;UID=ops;PWD=") + QString(4000, u'k');
+    const QString longer =
+        QStringLiteral("Driver=PostgreSQL;Server=db;Database=plant;UID=ops;PWD=") + QString(4000, u'k');
     for (const bool existing : {true, false}) {
         if (!existing)
             ASSERT_TRUE(QFile::remove(path));

@@ -91,7 +91,7 @@ TEST(WindowClose, TheWindowManagersCloseOfTheMainWindowEndsTheTerminalWhileTheAc
                 p.waitForFinished();
             }
         }
-    } stop{terminal};
+    } stop {terminal};
 
     const XConnection wm = display.Connect();
     ASSERT_FALSE(xcb_connection_has_error(wm.get()));

@@ -25,15 +25,42 @@ struct Outcome
     qint32 interno = 0;
 };
 
-qint16 errorOf(const Cls2001Criptar &c) { return c.nErro(); }
-qint16 errorOf(const cls2004Criptar &c) { return c.NumErro(); }
-qint16 errorOf(const cls0000Criptar &c) { return c.NumErro(); }
-QString messageOf(const Cls2001Criptar &c) { return c.Erro(); }
-QString messageOf(const cls2004Criptar &c) { return c.MsgErro(); }
-QString messageOf(const cls0000Criptar &c) { return c.MsgErro(); }
-qint32 internalOf(const Cls2001Criptar &c) { return c.CodigoInterno(); }
-qint32 internalOf(const cls2004Criptar &c) { return c.CodigoInterno(); }
-qint32 internalOf(const cls0000Criptar &) { return 0; }
+qint16 errorOf(const Cls2001Criptar &c)
+{
+    return c.nErro();
+}
+qint16 errorOf(const cls2004Criptar &c)
+{
+    return c.NumErro();
+}
+qint16 errorOf(const cls0000Criptar &c)
+{
+    return c.NumErro();
+}
+QString messageOf(const Cls2001Criptar &c)
+{
+    return c.Erro();
+}
+QString messageOf(const cls2004Criptar &c)
+{
+    return c.MsgErro();
+}
+QString messageOf(const cls0000Criptar &c)
+{
+    return c.MsgErro();
+}
+qint32 internalOf(const Cls2001Criptar &c)
+{
+    return c.CodigoInterno();
+}
+qint32 internalOf(const cls2004Criptar &c)
+{
+    return c.CodigoInterno();
+}
+qint32 internalOf(const cls0000Criptar &)
+{
+    return 0;
+}
 
 template<class C>
 Outcome read(const C &c)
@@ -60,15 +87,15 @@ Outcome decipher(const QString &text, const QString &key)
 struct Variant
 {
     const char *name;
-    int overhead;    // check-field bytes around the text
-    bool keyInside;  // the key is sealed into the inner text
+    int overhead; // check-field bytes around the text
+    bool keyInside; // the key is sealed into the inner text
     Outcome (*encipher)(const QString &, const QString &);
     Outcome (*decipher)(const QString &, const QString &);
 };
 
-const Variant v2001{"Cls2001Criptar", 6, false, &encipher<Cls2001Criptar>, &decipher<Cls2001Criptar>};
-const Variant v2004{"cls2004Criptar", 18, false, &encipher<cls2004Criptar>, &decipher<cls2004Criptar>};
-const Variant v0000{"cls0000Criptar", 18, true, &encipher<cls0000Criptar>, &decipher<cls0000Criptar>};
+const Variant v2001 {"Cls2001Criptar", 6, false, &encipher<Cls2001Criptar>, &decipher<Cls2001Criptar>};
+const Variant v2004 {"cls2004Criptar", 18, false, &encipher<cls2004Criptar>, &decipher<cls2004Criptar>};
+const Variant v0000 {"cls0000Criptar", 18, true, &encipher<cls0000Criptar>, &decipher<cls0000Criptar>};
 const Variant allVariants[] = {v2001, v2004, v0000};
 
 std::string variantName(const ::testing::TestParamInfo<Variant> &p)
@@ -328,7 +355,8 @@ TEST_P(CipherErrors, EmptyTextIsErrorOneBothWays)
 TEST_P(CipherErrors, CharacterBelowTheAlphabetIsErrorFive)
 {
     const QString cipher = v().encipher(QStringLiteral("Secret5"), QStringLiteral("qj")).texto;
-    const QStringList bad = {cipher + u' ', u' ' + cipher, QStringLiteral("    "), cipher.left(3) + u':' + cipher.mid(4)};
+    const QStringList bad = {cipher + u' ', u' ' + cipher, QStringLiteral("    "),
+                             cipher.left(3) + u':' + cipher.mid(4)};
     for (const QString &b : bad) {
         const Outcome opened = v().decipher(b, QStringLiteral("qj"));
         EXPECT_FALSE(opened.valido);
@@ -379,15 +407,15 @@ TEST_P(CipherErrors, OneCharacterCipherTextIsTheEmptyText)
 
 INSTANTIATE_TEST_SUITE_P(
     Variants, CipherErrors,
-    ::testing::Values(ErrorTexts{v2001,
-                                 {"", "Texto a encriptar vazio", "[Inválido]", "Vazio", "Texto de encriptação curto",
-                                  "Encriptação inválida"}},
-                      ErrorTexts{v2004,
-                                 {"", "Texto a encriptar vazio", "Código de Segurãnça inválido", "Inicialização(vazio)",
-                                  "Texto de encriptação curto", "Encriptação inválida"}},
-                      ErrorTexts{v0000,
-                                 {"", "Texto a encriptar vazio", "Código de Segurãnça inválido", "Inicialização(vazio)",
-                                  "Texto de encriptação curto", "Encriptação inválida"}}),
+    ::testing::Values(ErrorTexts {v2001,
+                                  {"", "Texto a encriptar vazio", "[Inválido]", "Vazio", "Texto de encriptação curto",
+                                   "Encriptação inválida"}},
+                      ErrorTexts {v2004,
+                                  {"", "Texto a encriptar vazio", "Código de Segurãnça inválido",
+                                   "Inicialização(vazio)", "Texto de encriptação curto", "Encriptação inválida"}},
+                      ErrorTexts {v0000,
+                                  {"", "Texto a encriptar vazio", "Código de Segurãnça inválido",
+                                   "Inicialização(vazio)", "Texto de encriptação curto", "Encriptação inválida"}}),
     [](const auto &p) { return std::string(p.param.variant.name); });
 
 // --- What one object keeps between operations -------------------------------------------
@@ -642,14 +670,17 @@ TEST_P(CipherGoldenVectors, EnciphersAndDeciphersExactly)
     EXPECT_EQ(opened.codigo, QString::fromLatin1(g.code));
 }
 
-INSTANTIATE_TEST_SUITE_P(Frozen, CipherGoldenVectors, ::testing::Values(
-    GoldenCase{"Cls2001_password", v2001, "Secret5", "qj", ";G;N_tKi;V?wTlOgSs", "295-087762"},
-    GoldenCase{"Cls2001_accented", v2001, "çãé€", "USER01", "[fDphm_@Q[XAwB", "403-499240"},
-    GoldenCase{"Cls2001_level", v2001, "9", "zxqv", "Kn_\\=<Q^bH", "978-983017"},
-    GoldenCase{"cls2004_mail_password", v2004, "mail.Pass 1", "}{", "KraKg;;PNHVmp]v;CJo??@yPwhmPlmG<<qW_@`]", "349-635967"},
-    GoldenCase{"cls2004_accented", v2004, "çãé€", "Listagem", "[h<[[n;cQUtkuWio@QLSwTKywrPKaa", "868-356031"},
-    GoldenCase{"cls0000_password", v0000, "Secret5", "qj", "KtD_Lt>oLQSG;jGA?osu<lnyLvQZPvDkKfHs", "360-961041"},
-    GoldenCase{"cls0000_accented", v0000, "çãé€", "qj", "LkFoLQS@PiQU_rlwf@iFLvSWPvDkKcHs", "065-672457"}),
-                         [](const auto &p) { return std::string(p.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Frozen, CipherGoldenVectors,
+    ::testing::Values(
+        GoldenCase {"Cls2001_password", v2001, "Secret5", "qj", ";G;N_tKi;V?wTlOgSs", "295-087762"},
+        GoldenCase {"Cls2001_accented", v2001, "çãé€", "USER01", "[fDphm_@Q[XAwB", "403-499240"},
+        GoldenCase {"Cls2001_level", v2001, "9", "zxqv", "Kn_\\=<Q^bH", "978-983017"},
+        GoldenCase {"cls2004_mail_password", v2004, "mail.Pass 1", "}{", "KraKg;;PNHVmp]v;CJo??@yPwhmPlmG<<qW_@`]",
+                    "349-635967"},
+        GoldenCase {"cls2004_accented", v2004, "çãé€", "Listagem", "[h<[[n;cQUtkuWio@QLSwTKywrPKaa", "868-356031"},
+        GoldenCase {"cls0000_password", v0000, "Secret5", "qj", "KtD_Lt>oLQSG;jGA?osu<lnyLvQZPvDkKfHs", "360-961041"},
+        GoldenCase {"cls0000_accented", v0000, "çãé€", "qj", "LkFoLQS@PiQU_rlwf@iFLvSWPvDkKcHs", "065-672457"}),
+    [](const auto &p) { return std::string(p.param.name); });
 
 } // namespace

@@ -26,13 +26,13 @@ TEST(ComErro, RecordsTheErrorAndPassesOnOnlyALostConnection)
     const Case cases[] = {
         {"true", [] { return true; }, true, QString(), false},
         {"refusal", [] { return false; }, false, QString(), false},
-        {"database error", [] () -> bool { throw DbError(QStringLiteral("duplicate key")); }, false,
+        {"database error", []() -> bool { throw DbError(QStringLiteral("duplicate key")); }, false,
          QStringLiteral("duplicate key"), false},
-        {"run-time error", [] () -> bool { throw RuntimeError(5, QStringLiteral("Invalid call")); }, false,
+        {"run-time error", []() -> bool { throw RuntimeError(5, QStringLiteral("Invalid call")); }, false,
          QStringLiteral("Invalid call"), false},
-        {"other exception", [] () -> bool { throw std::runtime_error("bad"); }, false, QStringLiteral("bad"), false},
+        {"other exception", []() -> bool { throw std::runtime_error("bad"); }, false, QStringLiteral("bad"), false},
         {"lost connection",
-         [] () -> bool { throw DbError(QStringLiteral("server closed"), QStringLiteral("08006"), -1, true); }, false,
+         []() -> bool { throw DbError(QStringLiteral("server closed"), QStringLiteral("08006"), -1, true); }, false,
          QStringLiteral("server closed"), true},
     };
     for (const Case &c : cases) {

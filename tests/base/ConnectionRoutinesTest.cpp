@@ -60,13 +60,13 @@ TEST_P(KeyFiles, EachKeyReadsTheFirstLineOfItsFile)
 }
 
 INSTANTIATE_TEST_SUITE_P(AllThirteen, KeyFiles,
-                         ::testing::Values(KeyCase{"OBDC", "InstMV.txt"}, KeyCase{"BACKUP", "BackupMV.txt"},
-                                           KeyCase{"LIGAR", "ExternalMV.txt"}, KeyCase{"GRUPO", "GrupoMV.txt"},
-                                           KeyCase{"OLDCTB", "OldCtbMV.txt"}, KeyCase{"PATH", "DirEmpMV.txt"},
-                                           KeyCase{"EXPORT", "MasterMV.txt"}, KeyCase{"QUILDRA", "InfoMV.txt"},
-                                           KeyCase{"GESTAO", "GestaoMV.txt"}, KeyCase{"POSTOTARVO", "PostoMV.txt"},
-                                           KeyCase{"SEDETARVO", "SedeMV.txt"}, KeyCase{"ORIGEM", "OrigemMV.txt"},
-                                           KeyCase{"IMPORT", "ImportMV.txt"}),
+                         ::testing::Values(KeyCase {"OBDC", "InstMV.txt"}, KeyCase {"BACKUP", "BackupMV.txt"},
+                                           KeyCase {"LIGAR", "ExternalMV.txt"}, KeyCase {"GRUPO", "GrupoMV.txt"},
+                                           KeyCase {"OLDCTB", "OldCtbMV.txt"}, KeyCase {"PATH", "DirEmpMV.txt"},
+                                           KeyCase {"EXPORT", "MasterMV.txt"}, KeyCase {"QUILDRA", "InfoMV.txt"},
+                                           KeyCase {"GESTAO", "GestaoMV.txt"}, KeyCase {"POSTOTARVO", "PostoMV.txt"},
+                                           KeyCase {"SEDETARVO", "SedeMV.txt"}, KeyCase {"ORIGEM", "OrigemMV.txt"},
+                                           KeyCase {"IMPORT", "ImportMV.txt"}),
                          [](const auto &p) { return std::string(p.param.key); });
 
 struct ReadCase
@@ -91,18 +91,21 @@ TEST_P(KeyFileReading, GivesTheLineOrNothing)
     EXPECT_EQ(LerFicheiroChave(QString::fromLatin1(c.key), QString::fromUtf8(c.password)), c.expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, KeyFileReading,
-    ::testing::Values(
-        ReadCase{"crlf", "obdc", "Driver=SQLite3;Database=a.db\r\n", "", QStringLiteral("Driver=SQLite3;Database=a.db")},
-        ReadCase{"lf", "OBDC", "Driver=SQLite3;Database=a.db\nx\n", "", QStringLiteral("Driver=SQLite3;Database=a.db")},
-        ReadCase{"no_line_end", "OBDC", "Driver=SQLite3;Database=a.db", "", QStringLiteral("Driver=SQLite3;Database=a.db")},
-        ReadCase{"windows_1252", "OBDC", "Database=Produ\xE7\xE3o\r\n", "", QStringLiteral("Database=Produção")},
-        ReadCase{"password_appended", "OBDC", "DSN=erp  \r\n", "segredo", QStringLiteral("DSN=erp  ;PWD=segredo")},
-        ReadCase{"unknown_key", "NOPE", "DSN=erp\r\n", "", QString()},
-        ReadCase{"missing_file", "OBDC", "<none>", "", QString()},
-        ReadCase{"empty_file", "OBDC", "", "x", QString()}),
-    [](const auto &p) { return std::string(p.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, KeyFileReading,
+                         ::testing::Values(ReadCase {"crlf", "obdc", "Driver=SQLite3;Database=a.db\r\n", "",
+                                                     QStringLiteral("Driver=SQLite3;Database=a.db")},
+                                           ReadCase {"lf", "OBDC", "Driver=SQLite3;Database=a.db\nx\n", "",
+                                                     QStringLiteral("Driver=SQLite3;Database=a.db")},
+                                           ReadCase {"no_line_end", "OBDC", "Driver=SQLite3;Database=a.db", "",
+                                                     QStringLiteral("Driver=SQLite3;Database=a.db")},
+                                           ReadCase {"windows_1252", "OBDC", "Database=Produ\xE7\xE3o\r\n", "",
+                                                     QStringLiteral("Database=Produção")},
+                                           ReadCase {"password_appended", "OBDC", "DSN=erp  \r\n", "segredo",
+                                                     QStringLiteral("DSN=erp  ;PWD=segredo")},
+                                           ReadCase {"unknown_key", "NOPE", "DSN=erp\r\n", "", QString()},
+                                           ReadCase {"missing_file", "OBDC", "<none>", "", QString()},
+                                           ReadCase {"empty_file", "OBDC", "", "x", QString()}),
+                         [](const auto &p) { return std::string(p.param.name); });
 
 // --- Marked password ---------------------------------------------------------------------
 
@@ -189,11 +192,11 @@ TEST_P(MarkedPasswordUnchanged, ComesBackAsGiven)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, MarkedPasswordUnchanged,
-                         ::testing::Values(UnchangedCase{"no_password", "Driver=SQLite3;Database=a.db"},
-                                           UnchangedCase{"plain_password", "DSN=erp;UID=sa;PWD=plain"},
-                                           UnchangedCase{"marker_in_lower_case", "DSN=erp;PWD=[mv]abc"},
-                                           UnchangedCase{"marker_not_first", "DSN=erp;PWD= [MV]abc"},
-                                           UnchangedCase{"empty", ""}),
+                         ::testing::Values(UnchangedCase {"no_password", "Driver=SQLite3;Database=a.db"},
+                                           UnchangedCase {"plain_password", "DSN=erp;UID=sa;PWD=plain"},
+                                           UnchangedCase {"marker_in_lower_case", "DSN=erp;PWD=[mv]abc"},
+                                           UnchangedCase {"marker_not_first", "DSN=erp;PWD= [MV]abc"},
+                                           UnchangedCase {"empty", ""}),
                          [](const auto &p) { return std::string(p.param.name); });
 
 struct BadMarkCase
@@ -215,19 +218,20 @@ TEST_P(MarkedPasswordBroken, GivesAnEmptyPasswordAndDropsTheRest)
 INSTANTIATE_TEST_SUITE_P(
     Cases, MarkedPasswordBroken,
     ::testing::Values(
-        BadMarkCase{"nothing_after_marker", QString()},
-        BadMarkCase{"not_a_cipher", QStringLiteral("plain;Database=x")},
-        BadMarkCase{"other_key", [] {
-                        Cls2001Criptar c;
-                        c.DoEncrypta(QStringLiteral("10secretxx"), QStringLiteral("zz"));
-                        return c.Cripta();
-                    }()},
-        BadMarkCase{"deciphered_text_of_three", cipher2001(QStringLiteral("10a"))},
-        BadMarkCase{"deciphered_text_of_one", cipher2001(QStringLiteral("1"))},
+        BadMarkCase {"nothing_after_marker", QString()},
+        BadMarkCase {"not_a_cipher", QStringLiteral("plain;Database=x")},
+        BadMarkCase {"other_key",
+                     [] {
+                         Cls2001Criptar c;
+                         c.DoEncrypta(QStringLiteral("10secretxx"), QStringLiteral("zz"));
+                         return c.Cripta();
+                     }()},
+        BadMarkCase {"deciphered_text_of_three", cipher2001(QStringLiteral("10a"))},
+        BadMarkCase {"deciphered_text_of_one", cipher2001(QStringLiteral("1"))},
         // 250 + 9 is beyond the code page.
-        BadMarkCase{"shift_above_255", cipher2001(QStringLiteral("09") + QChar(0xFA) + QStringLiteral("xx"))},
+        BadMarkCase {"shift_above_255", cipher2001(QStringLiteral("09") + QChar(0xFA) + QStringLiteral("xx"))},
         // A negative number lowers the code below 0.
-        BadMarkCase{"shift_below_0", cipher2001(QStringLiteral("-9") + QChar(0x05) + QStringLiteral("xx"))}),
+        BadMarkCase {"shift_below_0", cipher2001(QStringLiteral("-9") + QChar(0x05) + QStringLiteral("xx"))}),
     [](const auto &p) { return std::string(p.param.name); });
 
 // --- Connection strings ------------------------------------------------------------------
@@ -257,11 +261,12 @@ TEST_P(Decompoe, FillsTheFiveParts)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, Decompoe,
-    ::testing::Values(
-        DecomposeCase{"ole_db", "Provider=SQLOLEDB;Data Source=SRV1;Database=Prod;UID=ops", "SRV1", "", "Prod", "ops", ""},
-        DecomposeCase{"odbc_any_case", "driver=FreeTDS;server=h;uid=u;pwd=p;database=d", "", "h", "d", "u", "p"},
-        DecomposeCase{"last_item_runs_to_end", "SERVER=h;PWD=a b", "", "h", "", "", "a b"},
-        DecomposeCase{"empty", "", "", "", "", "", ""}),
+    ::testing::Values(DecomposeCase {"ole_db", "Provider=SQLOLEDB;Data Source=SRV1;Database=Prod;UID=ops", "SRV1", "",
+                                     "Prod", "ops", ""},
+                      DecomposeCase {"odbc_any_case", "driver=FreeTDS;server=h;uid=u;pwd=p;database=d", "", "h", "d",
+                                     "u", "p"},
+                      DecomposeCase {"last_item_runs_to_end", "SERVER=h;PWD=a b", "", "h", "", "", "a b"},
+                      DecomposeCase {"empty", "", "", "", "", "", ""}),
     [](const auto &p) { return std::string(p.param.name); });
 
 struct DefineCase
@@ -282,16 +287,16 @@ TEST_P(DefineBase, SetsTheDatabaseItem)
     EXPECT_EQ(DefineBaseDados(QString::fromUtf8(c.text), QString::fromUtf8(c.database)), QString::fromUtf8(c.expected));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, DefineBase,
-    ::testing::Values(
-        DefineCase{"absent", "Provider=SQLOLEDB;Data Source=SRV1", "Docs", "Provider=SQLOLEDB;Data Source=SRV1;DATABASE=Docs"},
-        DefineCase{"absent_with_semicolon", " DSN=erp; ", "Docs", "DSN=erp;DATABASE=Docs"},
-        DefineCase{"first", "DATABASE=A;UID=u", "B", "DATABASE=B;UID=u"},
-        DefineCase{"last_lower_case", "DSN=x;database=A", "B", "DSN=x;DATABASE=B"},
-        DefineCase{"empty_string", "", "B", ""},
-        DefineCase{"name_adding_an_item", "DSN=x;DATABASE=A", "B;UID=sa", ""}),
-    [](const auto &p) { return std::string(p.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, DefineBase,
+                         ::testing::Values(DefineCase {"absent", "Provider=SQLOLEDB;Data Source=SRV1", "Docs",
+                                                       "Provider=SQLOLEDB;Data Source=SRV1;DATABASE=Docs"},
+                                           DefineCase {"absent_with_semicolon", " DSN=erp; ", "Docs",
+                                                       "DSN=erp;DATABASE=Docs"},
+                                           DefineCase {"first", "DATABASE=A;UID=u", "B", "DATABASE=B;UID=u"},
+                                           DefineCase {"last_lower_case", "DSN=x;database=A", "B", "DSN=x;DATABASE=B"},
+                                           DefineCase {"empty_string", "", "B", ""},
+                                           DefineCase {"name_adding_an_item", "DSN=x;DATABASE=A", "B;UID=sa", ""}),
+                         [](const auto &p) { return std::string(p.param.name); });
 
 TEST(FicheiroBaseDados, ReadsDbqAndRefusesTheRest)
 {
@@ -395,7 +400,7 @@ public:
     SilentServer()
     {
         m_fd = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in addr{};
+        sockaddr_in addr {};
         addr.sin_family = AF_INET;
         addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
         ::bind(m_fd, reinterpret_cast<sockaddr *>(&addr), sizeof addr);
@@ -419,9 +424,10 @@ class ConnectionTest : public EngineTest
 TEST_P(ConnectionTest, TestaLigacaoOnReachableAndUnreachableDatabases)
 {
     EXPECT_TRUE(TestaLigacao(ConnectionText()));
-    const QStringList unreachable = {QString(), QStringLiteral("Driver=Nope;Database=x"),
-                                     QStringLiteral("Driver=SQLite3;Database=") + Folder() + QStringLiteral("/none.db"),
-                                     QStringLiteral("Driver=PostgreSQL;Server=127.0.0.1;Port=1;Database=x;UID=u;PWD=p")};
+    const QStringList unreachable = {
+        QString(), QStringLiteral("Driver=Nope;Database=x"),
+        QStringLiteral("Driver=SQLite3;Database=") + Folder() + QStringLiteral("/none.db"),
+        QStringLiteral("Driver=PostgreSQL;Server=127.0.0.1;Port=1;Database=x;UID=u;PWD=p")};
     for (const QString &bad : unreachable) {
         EXPECT_FALSE(TestaLigacao(bad)) << bad.toStdString();
     }
@@ -440,8 +446,9 @@ TEST_P(ConnectionTest, Cls07ConnectionReportsTheOutcome)
     const QString bad = QStringLiteral("Driver=PostgreSQL;Server=127.0.0.1;Port=1;Database=x;UID=u;PWD=hunter2");
     EXPECT_FALSE(test.ShowConnect(bad));
     EXPECT_FALSE(test.Activa());
-    EXPECT_EQ(test.MsgErro(), QStringLiteral("LIGAÇÃO ESTABELECIDA N/ESTABELECIDA.\r\n(") + ConnectionString::Mask(bad)
-                                  + QStringLiteral(")"));
+    EXPECT_EQ(test.MsgErro(),
+              QStringLiteral("LIGAÇÃO ESTABELECIDA N/ESTABELECIDA.\r\n(") + ConnectionString::Mask(bad) +
+                  QStringLiteral(")"));
     EXPECT_FALSE(test.MsgErro().contains(QStringLiteral("hunter2")));
 }
 
@@ -473,8 +480,8 @@ TEST(Cls07Connection, AHangingServerEndsAtTheGivenTimeOut)
     cls07Connection test(2);
     QElapsedTimer timer;
     timer.start();
-    EXPECT_FALSE(test.ShowConnect(QStringLiteral("Driver=PostgreSQL;Server=127.0.0.1;Port=%1;Database=x;UID=u;PWD=p")
-                                      .arg(server.Port())));
+    EXPECT_FALSE(test.ShowConnect(
+        QStringLiteral("Driver=PostgreSQL;Server=127.0.0.1;Port=%1;Database=x;UID=u;PWD=p").arg(server.Port())));
     EXPECT_LT(timer.elapsed(), 20000);
     EXPECT_FALSE(test.Activa());
 }

@@ -14,15 +14,18 @@ std::string text(Currency value)
     return value.ToString().toStdString();
 }
 
-template <typename Case>
+template<typename Case>
 std::string caseName(const testing::TestParamInfo<Case> &info)
 {
     return info.param.name;
 }
 
 // Failure messages name the case instead of dumping its bytes.
-template <typename Case>
-    requires requires(const Case &c) { c.name; }
+template<typename Case>
+requires requires(const Case &c)
+{
+    c.name;
+}
 void PrintTo(const Case &c, std::ostream *os)
 {
     *os << c.name;
@@ -48,20 +51,18 @@ TEST_P(CurrencyFromDouble, RoundsToNearestTenThousandth)
 
 // The tie inputs are chosen so that input * 10000 is exactly k + 0.5 in double.
 INSTANTIATE_TEST_SUITE_P(Cases, CurrencyFromDouble,
-    testing::Values(
-        FromDoubleCase{"Zero", 0.0, 0},
-        FromDoubleCase{"WholeNumber", 7.0, 70000},
-        FromDoubleCase{"MoreDecimalsRoundUp", 12.345678, 123457},
-        FromDoubleCase{"MoreDecimalsRoundDown", 12.345621, 123456},
-        FromDoubleCase{"NegativeRoundsAwayWhenPastHalf", -12.345678, -123457},
-        FromDoubleCase{"TieHalfGoesToEvenZero", 0.00005, 0},
-        FromDoubleCase{"TieTwoAndAHalfGoesToTwo", 0.00025, 2},
-        FromDoubleCase{"TieThreeAndAHalfGoesToFour", 0.00035, 4},
-        FromDoubleCase{"NegativeTieGoesToEven", -0.00035, -4},
-        FromDoubleCase{"LargeTieGoesToEven", 2.50005, 25000},
-        FromDoubleCase{"DoubleNoiseBelowTenThousandthVanishes", 0.1 + 0.2, 3000},
-        FromDoubleCase{"NearTopOfRange", 900000000000000.0, 9000000000000000000}),
-    caseName<FromDoubleCase>);
+                         testing::Values(FromDoubleCase {"Zero", 0.0, 0}, FromDoubleCase {"WholeNumber", 7.0, 70000},
+                                         FromDoubleCase {"MoreDecimalsRoundUp", 12.345678, 123457},
+                                         FromDoubleCase {"MoreDecimalsRoundDown", 12.345621, 123456},
+                                         FromDoubleCase {"NegativeRoundsAwayWhenPastHalf", -12.345678, -123457},
+                                         FromDoubleCase {"TieHalfGoesToEvenZero", 0.00005, 0},
+                                         FromDoubleCase {"TieTwoAndAHalfGoesToTwo", 0.00025, 2},
+                                         FromDoubleCase {"TieThreeAndAHalfGoesToFour", 0.00035, 4},
+                                         FromDoubleCase {"NegativeTieGoesToEven", -0.00035, -4},
+                                         FromDoubleCase {"LargeTieGoesToEven", 2.50005, 25000},
+                                         FromDoubleCase {"DoubleNoiseBelowTenThousandthVanishes", 0.1 + 0.2, 3000},
+                                         FromDoubleCase {"NearTopOfRange", 900000000000000.0, 9000000000000000000}),
+                         caseName<FromDoubleCase>);
 
 struct OutOfRangeCase
 {
@@ -84,15 +85,13 @@ TEST_P(CurrencyOutOfRange, ThrowsCatchableOverflow)
 }
 
 INSTANTIATE_TEST_SUITE_P(Values, CurrencyOutOfRange,
-    testing::Values(
-        OutOfRangeCase{"JustAboveMax", 922337203685477.6},
-        OutOfRangeCase{"JustBelowMin", -922337203685478.0},
-        OutOfRangeCase{"TenToThe15", 1e15},
-        OutOfRangeCase{"HugeNegative", -1e300},
-        OutOfRangeCase{"Infinity", std::numeric_limits<double>::infinity()},
-        OutOfRangeCase{"MinusInfinity", -std::numeric_limits<double>::infinity()},
-        OutOfRangeCase{"NaN", std::numeric_limits<double>::quiet_NaN()}),
-    caseName<OutOfRangeCase>);
+                         testing::Values(OutOfRangeCase {"JustAboveMax", 922337203685477.6},
+                                         OutOfRangeCase {"JustBelowMin", -922337203685478.0},
+                                         OutOfRangeCase {"TenToThe15", 1e15}, OutOfRangeCase {"HugeNegative", -1e300},
+                                         OutOfRangeCase {"Infinity", std::numeric_limits<double>::infinity()},
+                                         OutOfRangeCase {"MinusInfinity", -std::numeric_limits<double>::infinity()},
+                                         OutOfRangeCase {"NaN", std::numeric_limits<double>::quiet_NaN()}),
+                         caseName<OutOfRangeCase>);
 
 // ---- text ----------------------------------------------------------------------------
 
@@ -112,19 +111,16 @@ TEST_P(CurrencyToString, WritesCLocaleWithoutTrailingZeros)
     EXPECT_EQ(text(Currency::FromRaw(GetParam().raw)), GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, CurrencyToString,
-    testing::Values(
-        ToStringCase{"Zero", 0, "0"},
-        ToStringCase{"Whole", 120000, "12"},
-        ToStringCase{"OneDecimal", 125000, "12.5"},
-        ToStringCase{"NegativeOneDecimal", -35000, "-3.5"},
-        ToStringCase{"NegativeBelowOne", -5000, "-0.5"},
-        ToStringCase{"SmallestStep", 1, "0.0001"},
-        ToStringCase{"NegativeSmallestStep", -1, "-0.0001"},
-        ToStringCase{"InnerZerosKept", 10203, "1.0203"},
-        ToStringCase{"NoGrouping", 12345678900000, "1234567890"},
-        ToStringCase{"Max", std::numeric_limits<qint64>::max(), "922337203685477.5807"},
-        ToStringCase{"Min", std::numeric_limits<qint64>::min(), "-922337203685477.5808"}),
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CurrencyToString,
+    testing::Values(ToStringCase {"Zero", 0, "0"}, ToStringCase {"Whole", 120000, "12"},
+                    ToStringCase {"OneDecimal", 125000, "12.5"}, ToStringCase {"NegativeOneDecimal", -35000, "-3.5"},
+                    ToStringCase {"NegativeBelowOne", -5000, "-0.5"}, ToStringCase {"SmallestStep", 1, "0.0001"},
+                    ToStringCase {"NegativeSmallestStep", -1, "-0.0001"},
+                    ToStringCase {"InnerZerosKept", 10203, "1.0203"},
+                    ToStringCase {"NoGrouping", 12345678900000, "1234567890"},
+                    ToStringCase {"Max", std::numeric_limits<qint64>::max(), "922337203685477.5807"},
+                    ToStringCase {"Min", std::numeric_limits<qint64>::min(), "-922337203685477.5808"}),
     caseName<ToStringCase>);
 
 // ---- arithmetic ----------------------------------------------------------------------

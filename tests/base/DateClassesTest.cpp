@@ -104,15 +104,31 @@ TEST_P(Calcula, ElapsedTime)
 
 INSTANTIATE_TEST_SUITE_P(
     Table, Calcula,
-    ::testing::Values(
-        SpanCase{"overnight", {2012, 7, 9}, {2012, 7, 10}, "22:30", "06:15", true, 7, 45, 7.75, ""},
-        SpanCase{"same day", {2012, 7, 9}, {2012, 7, 9}, "08:00", "17:20", true, 9, 20, 9.33, ""},
-        SpanCase{"two days", {2012, 7, 9}, {2012, 7, 11}, "08:00", "08:00", true, 48, 0, 48, ""},
-        SpanCase{"across summer time", {2024, 3, 30}, {2024, 4, 1}, "12:00", "12:00", true, 48, 0, 48, ""},
-        SpanCase{"end before start on one day", {2012, 7, 9}, {2012, 7, 9}, "22:00", "06:00", false, -16, 0, -16,
-                 "Horário indicado é inválido."},
-        SpanCase{"start date after end date", {2012, 7, 10}, {2012, 7, 9}, "08:00", "09:00", false, 0, 0, 0,
-                 "Data Inicial superior à data final."}),
+    ::testing::Values(SpanCase {"overnight", {2012, 7, 9}, {2012, 7, 10}, "22:30", "06:15", true, 7, 45, 7.75, ""},
+                      SpanCase {"same day", {2012, 7, 9}, {2012, 7, 9}, "08:00", "17:20", true, 9, 20, 9.33, ""},
+                      SpanCase {"two days", {2012, 7, 9}, {2012, 7, 11}, "08:00", "08:00", true, 48, 0, 48, ""},
+                      SpanCase {
+                          "across summer time", {2024, 3, 30}, {2024, 4, 1}, "12:00", "12:00", true, 48, 0, 48, ""},
+                      SpanCase {"end before start on one day",
+                                {2012, 7, 9},
+                                {2012, 7, 9},
+                                "22:00",
+                                "06:00",
+                                false,
+                                -16,
+                                0,
+                                -16,
+                                "Horário indicado é inválido."},
+                      SpanCase {"start date after end date",
+                                {2012, 7, 10},
+                                {2012, 7, 9},
+                                "08:00",
+                                "09:00",
+                                false,
+                                0,
+                                0,
+                                0,
+                                "Data Inicial superior à data final."}),
     [](const auto &p) {
         std::string name = p.param.name;
         for (char &ch : name)
@@ -126,15 +142,14 @@ TEST_F(FixedClock, CalculaHoraChecksBothTimes)
     {
         const char *start, *end, *message;
     } refusals[] = {
-        {"22:00", "06:00", "Horário indicado é inválido."},
-        {"7:30", "08:00", "Hora Inicial com tamanho inválido"},
-        {"07:30", "24:00", "Hora Final com valor inválido"},
-        {"07.30", "08:00", "Hora Inicial com formato inválido"},
+        {"22:00", "06:00", "Horário indicado é inválido."},     {"7:30", "08:00", "Hora Inicial com tamanho inválido"},
+        {"07:30", "24:00", "Hora Final com valor inválido"},    {"07.30", "08:00", "Hora Inicial com formato inválido"},
         {"07:30", "08:60", "Hora Final com Minutos inválidos"},
     };
     for (const auto &r : refusals) {
         cls2004Tempo t;
-        EXPECT_FALSE(t.CalculaHora(QString::fromLatin1(r.start), QString::fromLatin1(r.end))) << r.start << " " << r.end;
+        EXPECT_FALSE(t.CalculaHora(QString::fromLatin1(r.start), QString::fromLatin1(r.end)))
+            << r.start << " " << r.end;
         EXPECT_EQ(t.Mensagem(), QString::fromUtf8(r.message));
     }
     cls2004Tempo t;
@@ -238,19 +253,19 @@ TEST_P(AnoTarvoRights, StateAndUserGiveTheRights)
     const RightsCase &c = GetParam();
     Cls2004AnoTarvo a;
     a.setEstado(c.estado);
-    a.AjustaUser(User{c.supervisor});
+    a.AjustaUser(User {c.supervisor});
     EXPECT_EQ(a.Movimenta(), c.movimenta);
     EXPECT_EQ(a.PodeEntrar(), c.podeEntrar);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, AnoTarvoRights,
-                         ::testing::Values(RightsCase{0, false, true, true}, RightsCase{0, true, true, true},
-                                           RightsCase{1, false, false, true}, RightsCase{1, true, true, true},
-                                           RightsCase{3, false, false, false}, RightsCase{3, true, false, true},
-                                           RightsCase{2, true, false, true}, RightsCase{9, false, false, true}),
+                         ::testing::Values(RightsCase {0, false, true, true}, RightsCase {0, true, true, true},
+                                           RightsCase {1, false, false, true}, RightsCase {1, true, true, true},
+                                           RightsCase {3, false, false, false}, RightsCase {3, true, false, true},
+                                           RightsCase {2, true, false, true}, RightsCase {9, false, false, true}),
                          [](const auto &p) {
-                             return "state" + std::to_string(p.param.estado)
-                                 + (p.param.supervisor ? "_supervisor" : "_operator");
+                             return "state" + std::to_string(p.param.estado) +
+                                 (p.param.supervisor ? "_supervisor" : "_operator");
                          });
 
 TEST(AnoTarvo, ReporValoresBringsBackWhatWasKept)

@@ -19,7 +19,8 @@ namespace {
 TEST(FileNames, ExtensaoFicheiro)
 {
     const std::pair<const char *, const char *> cases[] = {
-        {"report.final.pdf", "pdf"}, {"README", ""}, {"name.", ""}, {"C:\\a.b\\file", "b\\file"}, {"", ""}, {".cfs", "cfs"}};
+        {"report.final.pdf", "pdf"},  {"README", ""}, {"name.", ""},
+        {"C:\\a.b\\file", "b\\file"}, {"", ""},       {".cfs", "cfs"}};
     for (const auto &[name, extension] : cases)
         EXPECT_EQ(ExtensaoFicheiro(QString::fromLatin1(name)), QString::fromLatin1(extension)) << name;
 }
@@ -33,8 +34,8 @@ TEST(FileNames, NomeFicheiroValidoReplacesOnlyTheFiveCharacters)
 TEST(FileNames, ExtraiNomePicksADescriptionAndPatternPair)
 {
     const QChar nul(0);
-    const QString list = QStringLiteral("A") + nul + QStringLiteral("*.a") + nul + QStringLiteral("B") + nul
-        + QStringLiteral("*.b") + nul + nul;
+    const QString list = QStringLiteral("A") + nul + QStringLiteral("*.a") + nul + QStringLiteral("B") + nul +
+        QStringLiteral("*.b") + nul + nul;
     EXPECT_EQ(ExtraiNome(list, 1), QStringLiteral("A") + nul + QStringLiteral("*.a"));
     EXPECT_EQ(ExtraiNome(list, 2), QStringLiteral("B") + nul + QStringLiteral("*.b"));
     EXPECT_EQ(ExtraiNome(list, 3), QString());
@@ -43,7 +44,8 @@ TEST(FileNames, ExtraiNomePicksADescriptionAndPatternPair)
     EXPECT_EQ(ExtraiNome(QString(), 1), QString());
     EXPECT_EQ(ExtraiNome(QStringLiteral("no separators"), 1), QString());
     // A list without its closing NULs still gives its last pair.
-    EXPECT_EQ(ExtraiNome(QStringLiteral("A") + nul + QStringLiteral("*.a"), 1), QStringLiteral("A") + nul + QStringLiteral("*.a"));
+    EXPECT_EQ(ExtraiNome(QStringLiteral("A") + nul + QStringLiteral("*.a"), 1),
+              QStringLiteral("A") + nul + QStringLiteral("*.a"));
 }
 
 // ---- QuebraLinhas geometry ---------------------------------------------------------------

@@ -45,7 +45,9 @@ TEST(DadosEmpresa, AppVersaoIsTheProgramVersionWithAFourDigitMajor)
     const ProgramVersion v = ProgramVersion::Current();
     EXPECT_EQ(Cls2004DadosEmpresa().AppVersao(),
               QStringLiteral("v%1.%2.%3").arg(v.major, 4, 10, QLatin1Char('0')).arg(v.minor).arg(v.revision));
-    EXPECT_TRUE(QRegularExpression(QStringLiteral("^v\\d{4}\\.\\d+\\.\\d+$")).match(Cls2004DadosEmpresa().AppVersao()).hasMatch());
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^v\\d{4}\\.\\d+\\.\\d+$"))
+                    .match(Cls2004DadosEmpresa().AppVersao())
+                    .hasMatch());
 }
 
 TEST(DadosEmpresa, ProgramVersionReadsEachPart)
@@ -81,13 +83,13 @@ TEST_P(AppIDInternaRule, StoresOnlyValuesAboveOneHundred)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, AppIDInternaRule,
-                         ::testing::Values(InternalIdCase{"nothing_written_reads_AppID", {}, 28},
-                                           InternalIdCase{"24_is_ignored", {24}, 28},
-                                           InternalIdCase{"100_is_ignored", {100}, 28},
-                                           InternalIdCase{"minus_1_is_ignored", {-1}, 28},
-                                           InternalIdCase{"101_is_kept", {101}, 101},
-                                           InternalIdCase{"a_later_small_value_keeps_101", {101, 50}, 101},
-                                           InternalIdCase{"a_later_large_value_replaces", {101, 500}, 500}),
+                         ::testing::Values(InternalIdCase {"nothing_written_reads_AppID", {}, 28},
+                                           InternalIdCase {"24_is_ignored", {24}, 28},
+                                           InternalIdCase {"100_is_ignored", {100}, 28},
+                                           InternalIdCase {"minus_1_is_ignored", {-1}, 28},
+                                           InternalIdCase {"101_is_kept", {101}, 101},
+                                           InternalIdCase {"a_later_small_value_keeps_101", {101, 50}, 101},
+                                           InternalIdCase {"a_later_large_value_replaces", {101, 500}, 500}),
                          [](const auto &p) { return std::string(p.param.name); });
 
 TEST(DadosEmpresa, AppIDInternaFollowsAppIDWhileNothingIsStored)
@@ -136,11 +138,11 @@ TEST_P(CurrencyTexts, DeriveFromSiglaAndMoeda)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, CurrencyTexts,
-                         ::testing::Values(CurrencyCase{"euro_sign", "€", "EURO", "Euro", true},
-                                           CurrencyCase{"dollar", "$", "DOLAR", "$", false},
-                                           CurrencyCase{"lower_case_euro", "EUR", "euro", "EUR", true},
-                                           CurrencyCase{"mixed_case_euro", "€", "Euro", "Euro", true},
-                                           CurrencyCase{"escudo", "Esc", "ESCUDO", "Esc", false}),
+                         ::testing::Values(CurrencyCase {"euro_sign", "€", "EURO", "Euro", true},
+                                           CurrencyCase {"dollar", "$", "DOLAR", "$", false},
+                                           CurrencyCase {"lower_case_euro", "EUR", "euro", "EUR", true},
+                                           CurrencyCase {"mixed_case_euro", "€", "Euro", "Euro", true},
+                                           CurrencyCase {"escudo", "Esc", "ESCUDO", "Esc", false}),
                          [](const auto &p) { return std::string(p.param.name); });
 
 TEST(DadosEmpresa, EmpresaNCtrAlsoWritesAppEmpNCtrButNotTheOtherWay)
@@ -209,13 +211,14 @@ TEST_P(IdentityTest, LoadsRowTwoTrimmedIntoBothGroups)
 {
     create(ConfigTable());
     Db().Execute(QStringLiteral("INSERT INTO Config (Id, NomeEmpresa) VALUES (1, 'Outra empresa')"));
-    Db().Execute(QStringLiteral("INSERT INTO Config (Id, NomeEmpresa, MoradaEmpresa, CodPostalEmpresa, NumCtrEmpresa, "
-                                "CapitalSocial, Conservatoria, Telefones, Observacoes, Localidade, Actividade, CAE, NSS) "
-                                "VALUES (2, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                 {QStringLiteral("  Móveis Lusos, S.A.  "), QStringLiteral("Rua Direita, 5 "), QStringLiteral(" 4700-001 Braga"),
-                  QStringLiteral("500000000"), QStringLiteral("Capital 10.000 €"), QStringLiteral("CRC Braga"),
-                  QStringLiteral("253 000 000"), QStringLiteral(" Obs "), QStringLiteral("Braga"),
-                  QStringLiteral("Mobiliário"), QStringLiteral("31091"), QStringLiteral("2000")});
+    Db().Execute(
+        QStringLiteral("INSERT INTO Config (Id, NomeEmpresa, MoradaEmpresa, CodPostalEmpresa, NumCtrEmpresa, "
+                       "CapitalSocial, Conservatoria, Telefones, Observacoes, Localidade, Actividade, CAE, NSS) "
+                       "VALUES (2, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+        {QStringLiteral("  Móveis Lusos, S.A.  "), QStringLiteral("Rua Direita, 5 "), QStringLiteral(" 4700-001 Braga"),
+         QStringLiteral("500000000"), QStringLiteral("Capital 10.000 €"), QStringLiteral("CRC Braga"),
+         QStringLiteral("253 000 000"), QStringLiteral(" Obs "), QStringLiteral("Braga"), QStringLiteral("Mobiliário"),
+         QStringLiteral("31091"), QStringLiteral("2000")});
 
     ASSERT_TRUE(m_record.CarregarEmpresa());
     EXPECT_EQ(m_record.EmpresaNome(), QStringLiteral("Móveis Lusos, S.A."));
@@ -310,8 +313,8 @@ TEST_P(IdentityTest, UpgradeOfAMissingTableAnswersFalse)
 TEST_P(IdentityTest, ConfigBaseUpgradeAddsItsColumnsOnlyUnderApplicationTwo)
 {
     create(TableDef(QStringLiteral("ConfigBase")).Int(QStringLiteral("Id")).Text(QStringLiteral("DirFiles"), 150));
-    const QStringList added{QStringLiteral("DirImagens"), QStringLiteral("TpLigCTB"), QStringLiteral("LigacaoCTB"),
-                            QStringLiteral("FileLogo"), QStringLiteral("ChaveLogo")};
+    const QStringList added {QStringLiteral("DirImagens"), QStringLiteral("TpLigCTB"), QStringLiteral("LigacaoCTB"),
+                             QStringLiteral("FileLogo"), QStringLiteral("ChaveLogo")};
 
     m_record.setAppID(28);
     EXPECT_TRUE(m_record.ActualizaTabelaConfigBase());

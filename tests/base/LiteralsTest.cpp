@@ -27,15 +27,18 @@ std::string iso(const QDate &date)
     return date.toString(Qt::ISODate).toStdString();
 }
 
-template <typename Case>
+template<typename Case>
 std::string caseName(const testing::TestParamInfo<Case> &info)
 {
     return info.param.name;
 }
 
 // Failure messages name the case instead of dumping its bytes.
-template <typename Case>
-    requires requires(const Case &c) { c.name; }
+template<typename Case>
+requires requires(const Case &c)
+{
+    c.name;
+}
 void PrintTo(const Case &c, std::ostream *os)
 {
     *os << c.name;
@@ -45,7 +48,8 @@ void PrintTo(const Case &c, std::ostream *os)
 class RegionalScope
 {
 public:
-    explicit RegionalScope(const RegionalSettings &settings) : m_previous(RegionalSettings::Current())
+    explicit RegionalScope(const RegionalSettings &settings)
+        : m_previous(RegionalSettings::Current())
     {
         RegionalSettings::SetCurrent(settings);
     }
@@ -88,47 +92,30 @@ TEST_P(LeadingNumberReads, TheNumberAtTheStart)
     EXPECT_DOUBLE_EQ(LeadingNumber(GetParam().input), GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, LeadingNumberReads,
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LeadingNumberReads,
     testing::Values(
-        LeadingCase{"Decimal", "12.5", 12.5},
-        LeadingCase{"BlankInsideDigits", "1 234.5", 1234.5},
-        LeadingCase{"CommaStops", "12,5", 12},
-        LeadingCase{"LettersOnly", "abc", 0},
-        LeadingCase{"Empty", "", 0},
-        LeadingCase{"SignOnly", "-", 0},
-        LeadingCase{"DotOnly", ".", 0},
-        LeadingCase{"Negative", "-3.5", -3.5},
-        LeadingCase{"ExplicitPlus", "+7", 7},
-        LeadingCase{"BlanksTabsLineFeedsFirst", " \t\n42", 42},
-        LeadingCase{"BlankBetweenSignAndDigits", "- 12", -12},
-        LeadingCase{"SecondDotStops", "1.2.3", 1.2},
-        LeadingCase{"NoLeadingDigit", ".5", 0.5},
-        LeadingCase{"TrailingDot", "5.", 5},
-        LeadingCase{"TextAfterNumber", "12abc", 12},
-        LeadingCase{"TwoSigns", "--1", 0},
-        LeadingCase{"CExtensionHexIsNotHex", "0x1A", 0},
-        LeadingCase{"NonAsciiDigitsAreNotDigits", QString::fromUtf8("\u0661\u0662"), 0},
-        LeadingCase{"NoBreakSpaceStops", QString::fromUtf8("1\u00A0234"), 1},
-        LeadingCase{"ExponentE", "1e3", 1000},
-        LeadingCase{"ExponentD", "1.5D2", 150},
-        LeadingCase{"NegativeExponent", "2E-2", 0.02},
-        LeadingCase{"ExponentWithoutDigits", "1E", 1},
-        LeadingCase{"ExponentSignWithoutDigits", "1e+x", 1},
-        LeadingCase{"UnderflowIsZero", "1e-400", 0},
-        LeadingCase{"Hex", "&HFF", 255},
-        LeadingCase{"HexLowerCase", "&hff", 255},
-        LeadingCase{"HexAllOnesIs16BitMinusOne", "&HFFFF", -1},
-        LeadingCase{"Hex16BitSignBit", "&H8000", -32768},
-        LeadingCase{"HexAbove16BitsIs32Bit", "&H10000", 65536},
-        LeadingCase{"HexAllOnesIs32BitMinusOne", "&HFFFFFFFF", -1},
-        LeadingCase{"HexLeadingZerosDoNotWiden", "&H0000FFFF", -1},
-        LeadingCase{"HexAmpersandSuffixWidens", "&HFFFF&", 65535},
-        LeadingCase{"HexStopsAtNonHexDigit", "&H1G", 1},
-        LeadingCase{"HexWithoutDigits", "&H", 0},
-        LeadingCase{"Octal", "&O17", 15},
-        LeadingCase{"OctalAllOnesIs16BitMinusOne", "&O177777", -1},
-        LeadingCase{"OctalStopsAtEight", "&O78", 7},
-        LeadingCase{"AmpersandOtherLetter", "&X1", 0}),
+        LeadingCase {"Decimal", "12.5", 12.5}, LeadingCase {"BlankInsideDigits", "1 234.5", 1234.5},
+        LeadingCase {"CommaStops", "12,5", 12}, LeadingCase {"LettersOnly", "abc", 0}, LeadingCase {"Empty", "", 0},
+        LeadingCase {"SignOnly", "-", 0}, LeadingCase {"DotOnly", ".", 0}, LeadingCase {"Negative", "-3.5", -3.5},
+        LeadingCase {"ExplicitPlus", "+7", 7}, LeadingCase {"BlanksTabsLineFeedsFirst", " \t\n42", 42},
+        LeadingCase {"BlankBetweenSignAndDigits", "- 12", -12}, LeadingCase {"SecondDotStops", "1.2.3", 1.2},
+        LeadingCase {"NoLeadingDigit", ".5", 0.5}, LeadingCase {"TrailingDot", "5.", 5},
+        LeadingCase {"TextAfterNumber", "12abc", 12}, LeadingCase {"TwoSigns", "--1", 0},
+        LeadingCase {"CExtensionHexIsNotHex", "0x1A", 0},
+        LeadingCase {"NonAsciiDigitsAreNotDigits", QString::fromUtf8("\u0661\u0662"), 0},
+        LeadingCase {"NoBreakSpaceStops", QString::fromUtf8("1\u00A0234"), 1}, LeadingCase {"ExponentE", "1e3", 1000},
+        LeadingCase {"ExponentD", "1.5D2", 150}, LeadingCase {"NegativeExponent", "2E-2", 0.02},
+        LeadingCase {"ExponentWithoutDigits", "1E", 1}, LeadingCase {"ExponentSignWithoutDigits", "1e+x", 1},
+        LeadingCase {"UnderflowIsZero", "1e-400", 0}, LeadingCase {"Hex", "&HFF", 255},
+        LeadingCase {"HexLowerCase", "&hff", 255}, LeadingCase {"HexAllOnesIs16BitMinusOne", "&HFFFF", -1},
+        LeadingCase {"Hex16BitSignBit", "&H8000", -32768}, LeadingCase {"HexAbove16BitsIs32Bit", "&H10000", 65536},
+        LeadingCase {"HexAllOnesIs32BitMinusOne", "&HFFFFFFFF", -1},
+        LeadingCase {"HexLeadingZerosDoNotWiden", "&H0000FFFF", -1},
+        LeadingCase {"HexAmpersandSuffixWidens", "&HFFFF&", 65535}, LeadingCase {"HexStopsAtNonHexDigit", "&H1G", 1},
+        LeadingCase {"HexWithoutDigits", "&H", 0}, LeadingCase {"Octal", "&O17", 15},
+        LeadingCase {"OctalAllOnesIs16BitMinusOne", "&O177777", -1}, LeadingCase {"OctalStopsAtEight", "&O78", 7},
+        LeadingCase {"AmpersandOtherLetter", "&X1", 0}),
     caseName<LeadingCase>);
 
 class LeadingNumberOverflow : public testing::TestWithParam<LeadingCase>
@@ -146,13 +133,12 @@ TEST_P(LeadingNumberOverflow, ThrowsCatchableOverflow)
 }
 
 INSTANTIATE_TEST_SUITE_P(Texts, LeadingNumberOverflow,
-    testing::Values(
-        LeadingCase{"ExponentBeyondDouble", "1E400", 0},
-        LeadingCase{"NegativeBeyondDouble", "-1e400", 0},
-        LeadingCase{"ManyDigitsBeyondDouble", QString(400, QLatin1Char('9')), 0},
-        LeadingCase{"HexBeyond32Bits", "&H123456789", 0},
-        LeadingCase{"OctalBeyond32Bits", "&O77777777777", 0}),
-    caseName<LeadingCase>);
+                         testing::Values(LeadingCase {"ExponentBeyondDouble", "1E400", 0},
+                                         LeadingCase {"NegativeBeyondDouble", "-1e400", 0},
+                                         LeadingCase {"ManyDigitsBeyondDouble", QString(400, QLatin1Char('9')), 0},
+                                         LeadingCase {"HexBeyond32Bits", "&H123456789", 0},
+                                         LeadingCase {"OctalBeyond32Bits", "&O77777777777", 0}),
+                         caseName<LeadingCase>);
 
 // ---- text literals -------------------------------------------------------------------
 
@@ -181,21 +167,22 @@ TEST_P(TextoSQLQuotes, GivesTheSameLiteralForAConstant)
     EXPECT_EQ(constant, GetParam().input);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, TextoSQLQuotes,
-    testing::Values(
-        QuoteCase{"NameWithApostrophe", QString::fromUtf8("D'Ávila"), QString::fromUtf8("'D´Ávila'")},
-        QuoteCase{"Empty", "", "''"},
-        QuoteCase{"OnlyApostrophes", "''", QString::fromUtf8("'´´'")},
-        QuoteCase{"EveryApostrophe", "a'b'c'", QString::fromUtf8("'a´b´c´'")},
-        QuoteCase{"AccentAlreadyThereStays", QString::fromUtf8("a´b"), QString::fromUtf8("'a´b'")},
-        QuoteCase{"DoubleQuoteAndBackslashUntouched", "a\"b\\c", "'a\"b\\c'"}),
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TextoSQLQuotes,
+    testing::Values(QuoteCase {"NameWithApostrophe", QString::fromUtf8("D'Ávila"), QString::fromUtf8("'D´Ávila'")},
+                    QuoteCase {"Empty", "", "''"}, QuoteCase {"OnlyApostrophes", "''", QString::fromUtf8("'´´'")},
+                    QuoteCase {"EveryApostrophe", "a'b'c'", QString::fromUtf8("'a´b´c´'")},
+                    QuoteCase {"AccentAlreadyThereStays", QString::fromUtf8("a´b"), QString::fromUtf8("'a´b'")},
+                    QuoteCase {"DoubleQuoteAndBackslashUntouched", "a\"b\\c", "'a\"b\\c'"}),
     caseName<QuoteCase>);
 
 // A NUL in a literal failed with a raw SQL error on both engines (a view filter holding
 // one); the literal leaves it and the other stray control characters out, as bound texts do.
 TEST(TextoSQL, LeavesOutNulAndStrayControlCharacters)
 {
-    const QString typed = QStringLiteral("Pe") + QChar(0) + QStringLiteral("\x01" "ca'\tA\r\nB");
+    const QString typed = QStringLiteral("Pe") + QChar(0) +
+        QStringLiteral("\x01"
+                       "ca'\tA\r\nB");
     EXPECT_EQ(str(TextoSQL(typed)), str(QString::fromUtf8("'Peca´\tA\r\nB'")));
     EXPECT_EQ(str(TextoSQLTamanho(typed, 5)), str(QString::fromUtf8("'Pec'")));
 }
@@ -234,16 +221,16 @@ TEST_P(TextoSQLTamanhoCuts, BeforeReplacing)
     EXPECT_EQ(str(TextoSQLTamanho(GetParam().input, GetParam().length)), str(GetParam().literal));
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, TextoSQLTamanhoCuts,
-    testing::Values(
-        LengthCase{"CutInsideName", "O'Neill", 2, QString::fromUtf8("'O´'")},
-        LengthCase{"ZeroLength", "O'Neill", 0, "''"},
-        LengthCase{"NegativeLengthIsEmpty", "O'Neill", -1, "''"},
-        LengthCase{"ShorterThanLength", "O'Neill", 50, QString::fromUtf8("'O´Neill'")},
-        LengthCase{"ExactLength", "abc", 3, "'abc'"},
-        LengthCase{"NeverSplitsSurrogatePair", QString::fromUtf8("ab\U0001F600c"), 3, "'ab'"},
-        LengthCase{"KeepsWholeSurrogatePair", QString::fromUtf8("ab\U0001F600c"), 4,
-                   QString::fromUtf8("'ab\U0001F600'")}),
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TextoSQLTamanhoCuts,
+    testing::Values(LengthCase {"CutInsideName", "O'Neill", 2, QString::fromUtf8("'O´'")},
+                    LengthCase {"ZeroLength", "O'Neill", 0, "''"},
+                    LengthCase {"NegativeLengthIsEmpty", "O'Neill", -1, "''"},
+                    LengthCase {"ShorterThanLength", "O'Neill", 50, QString::fromUtf8("'O´Neill'")},
+                    LengthCase {"ExactLength", "abc", 3, "'abc'"},
+                    LengthCase {"NeverSplitsSurrogatePair", QString::fromUtf8("ab\U0001F600c"), 3, "'ab'"},
+                    LengthCase {"KeepsWholeSurrogatePair", QString::fromUtf8("ab\U0001F600c"), 4,
+                                QString::fromUtf8("'ab\U0001F600'")}),
     caseName<LengthCase>);
 
 TEST(RepoeApostrofos, RestoresApostrophesInTheCallersVariable)
@@ -305,13 +292,11 @@ TEST_P(PontoDecimalTurns, OnlyTheFirstComma)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, PontoDecimalTurns,
-    testing::Values(
-        TextCase{"CommaDecimal", "1234,5", "1234.5"},
-        TextCase{"SecondCommaStays", "1,234,5", "1.234,5"},
-        TextCase{"DotUnchanged", "12.5", "12.5"},
-        TextCase{"Empty", "", ""},
-        TextCase{"NegativeWithExponent", "-1,5E-05", "-1.5E-05"}),
-    caseName<TextCase>);
+                         testing::Values(TextCase {"CommaDecimal", "1234,5", "1234.5"},
+                                         TextCase {"SecondCommaStays", "1,234,5", "1.234,5"},
+                                         TextCase {"DotUnchanged", "12.5", "12.5"}, TextCase {"Empty", "", ""},
+                                         TextCase {"NegativeWithExponent", "-1,5E-05", "-1.5E-05"}),
+                         caseName<TextCase>);
 
 // ---- texts to currency ---------------------------------------------------------------
 
@@ -331,18 +316,14 @@ TEST_P(TextoParaValorReads, CommaOrDotAsDecimalMark)
     EXPECT_EQ(TextoParaValor(GetParam().input).ToString().toStdString(), GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, TextoParaValorReads,
-    testing::Values(
-        ValueCase{"Empty", "", "0"},
-        ValueCase{"CommaDecimalRoundedToFourPlaces", "12,345678", "12.3457"},
-        ValueCase{"NegativeComma", "-3,5", "-3.5"},
-        ValueCase{"DotDecimal", "12.5", "12.5"},
-        ValueCase{"DotGroupedStopsAtSecondDot", "1.234,56", "1.234"},
-        ValueCase{"CommaGroupedStopsAtDot", "1,234.56", "1.234"},
-        ValueCase{"Garbage", "abc", "0"},
-        ValueCase{"Blanks", "  1 000,25 kg", "1000.25"},
-        ValueCase{"TieToEven", "0,00005", "0"},
-        ValueCase{"Hex", "&H10", "16"}),
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TextoParaValorReads,
+    testing::Values(ValueCase {"Empty", "", "0"}, ValueCase {"CommaDecimalRoundedToFourPlaces", "12,345678", "12.3457"},
+                    ValueCase {"NegativeComma", "-3,5", "-3.5"}, ValueCase {"DotDecimal", "12.5", "12.5"},
+                    ValueCase {"DotGroupedStopsAtSecondDot", "1.234,56", "1.234"},
+                    ValueCase {"CommaGroupedStopsAtDot", "1,234.56", "1.234"}, ValueCase {"Garbage", "abc", "0"},
+                    ValueCase {"Blanks", "  1 000,25 kg", "1000.25"}, ValueCase {"TieToEven", "0,00005", "0"},
+                    ValueCase {"Hex", "&H10", "16"}),
     caseName<ValueCase>);
 
 TEST(TextoParaValor, NumberBeyondCurrencyRangeThrowsOverflow)
@@ -375,21 +356,22 @@ TEST_P(LerValorLocalReads, InTheRegionalConvention)
     EXPECT_EQ(LerValorLocal(GetParam().input).ToString().toStdString(), GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, LerValorLocalReads,
-    testing::Values(
-        LocalCase{"Portugal_DotGroupsCommaDecimal", "pt_PT", "1.234,56", "1234.56"},
-        LocalCase{"Portugal_SeveralGroups", "pt_PT", "1.234.567,5", "1234567.5"},
-        LocalCase{"Portugal_OwnNoBreakSpaceGroups", "pt_PT", QString::fromUtf8("1\u00A0234,56"), "1234.56"},
-        LocalCase{"Portugal_Negative", "pt_PT", "-12,5", "-12.5"},
-        LocalCase{"Portugal_SecondCommaStops", "pt_PT", "1,2,3", "1.2"},
-        LocalCase{"Portugal_Garbage", "pt_PT", "abc", "0"},
-        LocalCase{"Portugal_BeyondCurrencyRange", "pt_PT", "1.000.000.000.000.000", "0"},
-        LocalCase{"Portugal_BeyondDouble", "pt_PT", "1E400", "0"},
-        LocalCase{"UnitedStates_CommaGroupsDotDecimal", "en_US", "1,234.56", "1234.56"},
-        LocalCase{"UnitedStates_PortugueseTextIsMisread", "en_US", "1.234,56", "1.2346"},
-        LocalCase{"UnitedStates_Garbage", "en_US", "abc", "0"},
-        LocalCase{"UnitedStates_BeyondCurrencyRange", "en_US", "1e30", "0"},
-        LocalCase{"UnitedStates_Empty", "en_US", "", "0"}),
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LerValorLocalReads,
+    testing::Values(LocalCase {"Portugal_DotGroupsCommaDecimal", "pt_PT", "1.234,56", "1234.56"},
+                    LocalCase {"Portugal_SeveralGroups", "pt_PT", "1.234.567,5", "1234567.5"},
+                    LocalCase {"Portugal_OwnNoBreakSpaceGroups", "pt_PT", QString::fromUtf8("1\u00A0234,56"),
+                               "1234.56"},
+                    LocalCase {"Portugal_Negative", "pt_PT", "-12,5", "-12.5"},
+                    LocalCase {"Portugal_SecondCommaStops", "pt_PT", "1,2,3", "1.2"},
+                    LocalCase {"Portugal_Garbage", "pt_PT", "abc", "0"},
+                    LocalCase {"Portugal_BeyondCurrencyRange", "pt_PT", "1.000.000.000.000.000", "0"},
+                    LocalCase {"Portugal_BeyondDouble", "pt_PT", "1E400", "0"},
+                    LocalCase {"UnitedStates_CommaGroupsDotDecimal", "en_US", "1,234.56", "1234.56"},
+                    LocalCase {"UnitedStates_PortugueseTextIsMisread", "en_US", "1.234,56", "1.2346"},
+                    LocalCase {"UnitedStates_Garbage", "en_US", "abc", "0"},
+                    LocalCase {"UnitedStates_BeyondCurrencyRange", "en_US", "1e30", "0"},
+                    LocalCase {"UnitedStates_Empty", "en_US", "", "0"}),
     caseName<LocalCase>);
 
 // ---- texts to dates ------------------------------------------------------------------
@@ -410,26 +392,26 @@ TEST_P(TextoParaDataReads, YearFirstOrDayFirst)
     EXPECT_EQ(iso(TextoParaData(GetParam().input)), iso(GetParam().expected));
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, TextoParaDataReads,
-    testing::Values(
-        DateCase{"YearFirst", "2024-03-05", QDate(2024, 3, 5)},
-        DateCase{"DayFirstSlashes", "31/12/2023", QDate(2023, 12, 31)},
-        DateCase{"DayFirstDots", "05.03.2024", QDate(2024, 3, 5)},
-        DateCase{"DayFirstHyphens", "05-03-2024", QDate(2024, 3, 5)},
-        DateCase{"DayBeyondMonthCarries", "2024-02-30", QDate(2024, 3, 1)},
-        DateCase{"MonthThirteenIsNextJanuary", "2024-13-01", QDate(2025, 1, 1)},
-        DateCase{"MonthZeroIsPreviousDecember", "2024-00-10", QDate(2023, 12, 10)},
-        DateCase{"DayZeroIsLastOfPreviousMonth", "2024-03-00", QDate(2024, 2, 29)},
-        DateCase{"TwoDigitYearBefore30", "05/03/24", QDate(2024, 3, 5)},
-        DateCase{"TwoDigitYearFrom30", "05/03/99", QDate(1999, 3, 5)},
-        DateCase{"YearFirstTwoDigitYear", "0029-01-01", QDate(2029, 1, 1)},
-        DateCase{"TimeAfterYearFirstIgnored", "2024-03-05 14:30:00", QDate(2024, 3, 5)},
-        DateCase{"IsoTimeAfterYearFirstIgnored", "2024-03-05T23:59:59", QDate(2024, 3, 5)},
-        DateCase{"TimeAfterDayFirstIgnored", "05/03/2024 14:30", QDate(2024, 3, 5)},
-        DateCase{"FractionalYearTiesToEvenDown", "24.5-03-05", QDate(2024, 3, 5)},
-        DateCase{"FractionalYearTiesToEvenUp", "25.5-03-05", QDate(2026, 3, 5)},
-        DateCase{"LastDay", "31/12/9999", QDate(9999, 12, 31)},
-        DateCase{"FirstDay", "0100-01-01", QDate(100, 1, 1)}),
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TextoParaDataReads,
+    testing::Values(DateCase {"YearFirst", "2024-03-05", QDate(2024, 3, 5)},
+                    DateCase {"DayFirstSlashes", "31/12/2023", QDate(2023, 12, 31)},
+                    DateCase {"DayFirstDots", "05.03.2024", QDate(2024, 3, 5)},
+                    DateCase {"DayFirstHyphens", "05-03-2024", QDate(2024, 3, 5)},
+                    DateCase {"DayBeyondMonthCarries", "2024-02-30", QDate(2024, 3, 1)},
+                    DateCase {"MonthThirteenIsNextJanuary", "2024-13-01", QDate(2025, 1, 1)},
+                    DateCase {"MonthZeroIsPreviousDecember", "2024-00-10", QDate(2023, 12, 10)},
+                    DateCase {"DayZeroIsLastOfPreviousMonth", "2024-03-00", QDate(2024, 2, 29)},
+                    DateCase {"TwoDigitYearBefore30", "05/03/24", QDate(2024, 3, 5)},
+                    DateCase {"TwoDigitYearFrom30", "05/03/99", QDate(1999, 3, 5)},
+                    DateCase {"YearFirstTwoDigitYear", "0029-01-01", QDate(2029, 1, 1)},
+                    DateCase {"TimeAfterYearFirstIgnored", "2024-03-05 14:30:00", QDate(2024, 3, 5)},
+                    DateCase {"IsoTimeAfterYearFirstIgnored", "2024-03-05T23:59:59", QDate(2024, 3, 5)},
+                    DateCase {"TimeAfterDayFirstIgnored", "05/03/2024 14:30", QDate(2024, 3, 5)},
+                    DateCase {"FractionalYearTiesToEvenDown", "24.5-03-05", QDate(2024, 3, 5)},
+                    DateCase {"FractionalYearTiesToEvenUp", "25.5-03-05", QDate(2026, 3, 5)},
+                    DateCase {"LastDay", "31/12/9999", QDate(9999, 12, 31)},
+                    DateCase {"FirstDay", "0100-01-01", QDate(100, 1, 1)}),
     caseName<DateCase>);
 
 TEST(TextoParaData, EmptyOrBlankIsToday)
@@ -463,14 +445,13 @@ TEST_P(TextoParaDataOverflow, ThrowsCatchableOverflow)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, TextoParaDataOverflow,
-    testing::Values(
-        DateCase{"YearPartBeyond16Bits", "1e10-01-01", {}},
-        DateCase{"DayFirstYearBeyond16Bits", "01/01/9e99", {}},
-        DateCase{"DayCarriesPastYear9999", "32/12/9999", {}},
-        DateCase{"MonthCarriesPastYear9999", "9999-13-01", {}},
-        DateCase{"DayCarriesBeforeYear100", "0100-01-00", {}},
-        DateCase{"NegativeYear", "-001-01-01", {}}),
-    caseName<DateCase>);
+                         testing::Values(DateCase {"YearPartBeyond16Bits", "1e10-01-01", {}},
+                                         DateCase {"DayFirstYearBeyond16Bits", "01/01/9e99", {}},
+                                         DateCase {"DayCarriesPastYear9999", "32/12/9999", {}},
+                                         DateCase {"MonthCarriesPastYear9999", "9999-13-01", {}},
+                                         DateCase {"DayCarriesBeforeYear100", "0100-01-00", {}},
+                                         DateCase {"NegativeYear", "-001-01-01", {}}),
+                         caseName<DateCase>);
 
 // ---- cutting and rounding ------------------------------------------------------------
 
@@ -500,28 +481,27 @@ TEST_P(DecimalPlaces, ArredondaValorSendsHalvesUp)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, DecimalPlaces,
-    testing::Values(
-        PlacesCase{"TwoPlacesBelowHalf", 1.239, 2, "1.23", "1.24"},
-        PlacesCase{"NegativeTwoPlaces", -1.231, 2, "-1.24", "-1.23"},
-        PlacesCase{"PositiveHalf", 0.125, 2, "0.12", "0.13"},
-        PlacesCase{"NegativeHalfGoesUp", -0.125, 2, "-0.13", "-0.12"},
-        PlacesCase{"AnotherPositiveHalf", 2.345, 2, "2.34", "2.35"},
-        PlacesCase{"AnotherNegativeHalf", -2.345, 2, "-2.35", "-2.34"},
-        PlacesCase{"HalfThatDoubleMisses", 1.005, 2, "1", "1.01"},
-        PlacesCase{"TruncateBelow", 0.129, 2, "0.12", "0.13"},
-        PlacesCase{"NegativeTruncate", -0.121, 2, "-0.13", "-0.12"},
-        PlacesCase{"WholeAtZeroPlaces", 7, 0, "7", "7"},
-        PlacesCase{"NegativeToWhole", -123.1, 0, "-124", "-123"},
-        PlacesCase{"NegativeHalfToWhole", -0.5, 0, "-1", "0"},
-        PlacesCase{"FourPlacesUnchanged", 1.2345, 4, "1.2345", "1.2345"},
-        PlacesCase{"MorePlacesThanKept", -1.2345, 9, "-1.2345", "-1.2345"},
-        PlacesCase{"NegativePlacesToTens", 1234.5, -1, "1230", "1230"},
-        PlacesCase{"NegativePlacesHalfUp", 1250, -2, "1200", "1300"},
-        PlacesCase{"FarNegativePlaces", 1234.5, -20, "0", "0"},
-        // Exact where taking value x 10^n to four places first would give 20 for both.
-        PlacesCase{"NegativePlacesKeepTheLastDigits", 14.9999, -1, "10", "10"},
-        PlacesCase{"NegativePlacesTruncateNeverGoesUp", 19.9999, -1, "10", "20"}),
-    caseName<PlacesCase>);
+                         testing::Values(PlacesCase {"TwoPlacesBelowHalf", 1.239, 2, "1.23", "1.24"},
+                                         PlacesCase {"NegativeTwoPlaces", -1.231, 2, "-1.24", "-1.23"},
+                                         PlacesCase {"PositiveHalf", 0.125, 2, "0.12", "0.13"},
+                                         PlacesCase {"NegativeHalfGoesUp", -0.125, 2, "-0.13", "-0.12"},
+                                         PlacesCase {"AnotherPositiveHalf", 2.345, 2, "2.34", "2.35"},
+                                         PlacesCase {"AnotherNegativeHalf", -2.345, 2, "-2.35", "-2.34"},
+                                         PlacesCase {"HalfThatDoubleMisses", 1.005, 2, "1", "1.01"},
+                                         PlacesCase {"TruncateBelow", 0.129, 2, "0.12", "0.13"},
+                                         PlacesCase {"NegativeTruncate", -0.121, 2, "-0.13", "-0.12"},
+                                         PlacesCase {"WholeAtZeroPlaces", 7, 0, "7", "7"},
+                                         PlacesCase {"NegativeToWhole", -123.1, 0, "-124", "-123"},
+                                         PlacesCase {"NegativeHalfToWhole", -0.5, 0, "-1", "0"},
+                                         PlacesCase {"FourPlacesUnchanged", 1.2345, 4, "1.2345", "1.2345"},
+                                         PlacesCase {"MorePlacesThanKept", -1.2345, 9, "-1.2345", "-1.2345"},
+                                         PlacesCase {"NegativePlacesToTens", 1234.5, -1, "1230", "1230"},
+                                         PlacesCase {"NegativePlacesHalfUp", 1250, -2, "1200", "1300"},
+                                         PlacesCase {"FarNegativePlaces", 1234.5, -20, "0", "0"},
+                                         // Exact where taking value x 10^n to four places first would give 20 for both.
+                                         PlacesCase {"NegativePlacesKeepTheLastDigits", 14.9999, -1, "10", "10"},
+                                         PlacesCase {"NegativePlacesTruncateNeverGoesUp", 19.9999, -1, "10", "20"}),
+                         caseName<PlacesCase>);
 
 TEST(DecimalPlaces, LargeValuesDoNotOverflowOnTheWay)
 {
@@ -576,14 +556,13 @@ TEST_P(FormataHoraWrites, TwentyFourHoursWithRegionalSeparator)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, FormataHoraWrites,
-    testing::Values(
-        TimeCase{"Portugal_Afternoon", "pt_PT", QTime(14, 5), "14:05"},
-        TimeCase{"Portugal_Midnight", "pt_PT", QTime(0, 0), "00:00"},
-        TimeCase{"UnitedStates_AfternoonNoAmPm", "en_US", QTime(14, 5), "14:05"},
-        TimeCase{"UnitedStates_Morning", "en_US", QTime(9, 7, 59), "09:07"},
-        TimeCase{"UnitedStates_LastMinute", "en_US", QTime(23, 59, 59, 999), "23:59"},
-        TimeCase{"Finland_DotSeparator", "fi_FI", QTime(8, 30), "08.30"}),
-    caseName<TimeCase>);
+                         testing::Values(TimeCase {"Portugal_Afternoon", "pt_PT", QTime(14, 5), "14:05"},
+                                         TimeCase {"Portugal_Midnight", "pt_PT", QTime(0, 0), "00:00"},
+                                         TimeCase {"UnitedStates_AfternoonNoAmPm", "en_US", QTime(14, 5), "14:05"},
+                                         TimeCase {"UnitedStates_Morning", "en_US", QTime(9, 7, 59), "09:07"},
+                                         TimeCase {"UnitedStates_LastMinute", "en_US", QTime(23, 59, 59, 999), "23:59"},
+                                         TimeCase {"Finland_DotSeparator", "fi_FI", QTime(8, 30), "08.30"}),
+                         caseName<TimeCase>);
 
 TEST(FormataHora, InvalidTimeIsMidnight)
 {
@@ -611,16 +590,13 @@ TEST_P(NumeroDecimaisCounts, PlacesAfterTheFirstDot)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, NumeroDecimaisCounts,
-    testing::Values(
-        FormatCase{"GroupedTwoPlaces", "#,##0.00", 2},
-        FormatCase{"NoDot", "0", 0},
-        FormatCase{"DotAtEnd", "0.", 0},
-        FormatCase{"Empty", "", 0},
-        FormatCase{"OptionalPlaces", "0.0##", 3},
-        FormatCase{"UnitAfterPlaces", "0.00 kg", 2},
-        FormatCase{"PercentAfterPlaces", "0.0%", 1},
-        FormatCase{"SecondSectionIgnored", "#,##0.00;(#,##0.00)", 2}),
-    caseName<FormatCase>);
+                         testing::Values(FormatCase {"GroupedTwoPlaces", "#,##0.00", 2}, FormatCase {"NoDot", "0", 0},
+                                         FormatCase {"DotAtEnd", "0.", 0}, FormatCase {"Empty", "", 0},
+                                         FormatCase {"OptionalPlaces", "0.0##", 3},
+                                         FormatCase {"UnitAfterPlaces", "0.00 kg", 2},
+                                         FormatCase {"PercentAfterPlaces", "0.0%", 1},
+                                         FormatCase {"SecondSectionIgnored", "#,##0.00;(#,##0.00)", 2}),
+                         caseName<FormatCase>);
 
 TEST(RetiraEspacos, RemovesOnlySpaces)
 {

@@ -56,15 +56,9 @@ protected:
 
 QByteArray Latin1Record(const char *message, const char *number, const char *description, const char *user)
 {
-    return QByteArray(80, 'x') + "\r\n"
-        + "MV Produ\xE7\xE3o\r\n"
-        + "F\xE1\x62rica Demo, Lda\r\n"
-        + "03-05-202414:30:07\r\n"
-        + "USER:" + user + "\r\n"
-        + message + "\r\n"
-        + "ERRO:" + number + "\r\n"
-        + description + "\r\n"
-        + "\r\n";
+    return QByteArray(80, 'x') + "\r\n" + "MV Produ\xE7\xE3o\r\n" + "F\xE1\x62rica Demo, Lda\r\n" +
+        "03-05-202414:30:07\r\n" + "USER:" + user + "\r\n" + message + "\r\n" + "ERRO:" + number + "\r\n" +
+        description + "\r\n" + "\r\n";
 }
 
 TEST_F(Messages, TheRecordIsNineLinesInWindows1252WithCrLf)
@@ -76,8 +70,10 @@ TEST_F(Messages, TheRecordIsNineLinesInWindows1252WithCrLf)
 
 TEST_F(Messages, LineBreaksInsideMessageAndDescriptionBecomeCrLfLines)
 {
-    MostraErro(QStringLiteral("FALHA AO CARREGAR\nLISTA DE PEÇAS"), 0, 3021, QStringLiteral("Linha um\rLinha dois\r\nfim"));
-    EXPECT_EQ(Log(), Latin1Record("FALHA AO CARREGAR\r\nLISTA DE PE\xC7\x41S", "3021", "Linha um\r\nLinha dois\r\nfim", ""));
+    MostraErro(QStringLiteral("FALHA AO CARREGAR\nLISTA DE PEÇAS"), 0, 3021,
+               QStringLiteral("Linha um\rLinha dois\r\nfim"));
+    EXPECT_EQ(Log(),
+              Latin1Record("FALHA AO CARREGAR\r\nLISTA DE PE\xC7\x41S", "3021", "Linha um\r\nLinha dois\r\nfim", ""));
 }
 
 TEST_F(Messages, RecordsAreAppendedToAnExistingLog)
@@ -137,10 +133,10 @@ TEST_P(MostraErroModes, ReturnsTerminarOnlyInMode1AndAlwaysLogs)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, MostraErroModes,
-                         ::testing::Values(ModeCase{"mode0_ok", 0, false, false},
-                                           ModeCase{"mode1_ok_or_closed", 1, false, false},
-                                           ModeCase{"mode1_terminar", 1, true, true},
-                                           ModeCase{"mode2_is_not_mode1", 2, true, false}),
+                         ::testing::Values(ModeCase {"mode0_ok", 0, false, false},
+                                           ModeCase {"mode1_ok_or_closed", 1, false, false},
+                                           ModeCase {"mode1_terminar", 1, true, true},
+                                           ModeCase {"mode2_is_not_mode1", 2, true, false}),
                          [](const auto &p) { return std::string(p.param.name); });
 
 // A prompter that records whether TERMINAR was offered and answers "TERMINAR" regardless.
@@ -161,7 +157,7 @@ TEST_F(Messages, TerminarIsOfferedOnlyInMode1AndMode0IgnoresIt)
     QuitAlways quit;
     EXPECT_FALSE(MostraErro(QStringLiteral("A"), 0, 0, {}));
     EXPECT_TRUE(MostraErro(QStringLiteral("B"), 1, 0, {}));
-    EXPECT_EQ(quit.offered, (QList<bool>{false, true}));
+    EXPECT_EQ(quit.offered, (QList<bool> {false, true}));
 }
 
 // --- The error being handled -------------------------------------------------------------
@@ -293,7 +289,7 @@ TEST_F(Help, AnEmptyHelpFileNameTakesTheCurrentOneAndGivesItBack)
     QString ficheiro;
     MostraAjuda(nullptr, 12, ficheiro);
     EXPECT_EQ(ficheiro, index);
-    EXPECT_EQ(opened, (QList<QUrl>{QUrl::fromLocalFile(folder.filePath(QStringLiteral("ajuda/12.html")))}));
+    EXPECT_EQ(opened, (QList<QUrl> {QUrl::fromLocalFile(folder.filePath(QStringLiteral("ajuda/12.html")))}));
 }
 
 TEST_F(Help, AGivenHelpFileIsKeptAndAMissingOneOpensNothing)

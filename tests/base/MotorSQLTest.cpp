@@ -50,8 +50,8 @@ constexpr KindCase access(int kind)
 INSTANTIATE_TEST_SUITE_P(Kinds, MotorSQLIniciar,
                          ::testing::Values(sqlServer(2), sqlServer(3), access(0), access(1), access(4), access(-1)),
                          [](const auto &p) {
-                             return "kind_" + std::string(p.param.kind < 0 ? "minus" : "")
-                                 + std::to_string(std::abs(p.param.kind));
+                             return "kind_" + std::string(p.param.kind < 0 ? "minus" : "") +
+                                 std::to_string(std::abs(p.param.kind));
                          });
 
 TEST(MotorSQL, BeforeIniciarEverythingIsEmptyAndTheKindIsZero)
@@ -113,12 +113,15 @@ TEST(MotorSQL, SqlServerHelperTexts)
               s("SELECT COUNT(*) FROM INFORMATION_SCHEMA.COLUMNS WHERE TABLE_NAME = ? AND COLUMN_NAME = ?"));
     EXPECT_EQ(m.TableExistsQuery(), s("SELECT COUNT(*) FROM INFORMATION_SCHEMA.TABLES WHERE TABLE_NAME = ?"));
 
-    const std::pair<ColumnType, const char *> types[] = {
-        {ColumnType::Identity, "INT IDENTITY(1,1)"}, {ColumnType::Int, "INT"},
-        {ColumnType::SmallInt, "SMALLINT"},          {ColumnType::Money, "MONEY"},
-        {ColumnType::Float, "FLOAT"},                {ColumnType::Memo, "NVARCHAR(MAX)"},
-        {ColumnType::Date, "DATETIME"},              {ColumnType::DateTime, "DATETIME"},
-        {ColumnType::Blob, "VARBINARY(MAX)"}};
+    const std::pair<ColumnType, const char *> types[] = {{ColumnType::Identity, "INT IDENTITY(1,1)"},
+                                                         {ColumnType::Int, "INT"},
+                                                         {ColumnType::SmallInt, "SMALLINT"},
+                                                         {ColumnType::Money, "MONEY"},
+                                                         {ColumnType::Float, "FLOAT"},
+                                                         {ColumnType::Memo, "NVARCHAR(MAX)"},
+                                                         {ColumnType::Date, "DATETIME"},
+                                                         {ColumnType::DateTime, "DATETIME"},
+                                                         {ColumnType::Blob, "VARBINARY(MAX)"}};
     for (const auto &[type, text] : types)
         EXPECT_EQ(m.ColumnTypeName(type), s(text));
     EXPECT_EQ(m.ColumnTypeName(ColumnType::Text, 40), s("NVARCHAR(40)"));
@@ -144,7 +147,8 @@ protected:
         if (IsSkipped())
             return;
         m.Iniciar(cls2004MotorSQL::KindFor(Db().Engine()));
-        Db().Execute(QStringLiteral("CREATE TABLE Peca (Id INT NOT NULL, Nome VARCHAR(20), Data VARCHAR(10), Qtd INT)"));
+        Db().Execute(
+            QStringLiteral("CREATE TABLE Peca (Id INT NOT NULL, Nome VARCHAR(20), Data VARCHAR(10), Qtd INT)"));
         Db().Execute(QStringLiteral("INSERT INTO Peca (Id, Nome, Data, Qtd) VALUES (1, 'Tampo', '2024-02-28', NULL)"));
         Db().Execute(QStringLiteral("INSERT INTO Peca (Id, Nome, Data, Qtd) VALUES (2, 'Porta  ', '2024-03-01', 4)"));
         Db().Execute(QStringLiteral("INSERT INTO Peca (Id, Nome, Data, Qtd) VALUES (3, 'gaveta', '2023-12-31', 2)"));
@@ -167,7 +171,8 @@ TEST_P(MotorSQLEngine, SelectTopLimitsTheRows)
 TEST_P(MotorSQLEngine, ServerDateAndTimeAreTexts)
 {
     const QString date = scalar(m.ServerDateText()).toString();
-    EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d{4}-\\d{2}-\\d{2}$")).match(date).hasMatch()) << date.toStdString();
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d{4}-\\d{2}-\\d{2}$")).match(date).hasMatch())
+        << date.toStdString();
     EXPECT_LE(std::abs(QDate::fromString(date, Qt::ISODate).daysTo(QDate::currentDate())), 1);
     const QString time = scalar(m.ServerTimeText()).toString();
     EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d{2}:\\d{2}$")).match(time).hasMatch()) << time.toStdString();
@@ -177,8 +182,9 @@ TEST_P(MotorSQLEngine, ServerDateAndTimeAreTexts)
 TEST_P(MotorSQLEngine, TextFunctions)
 {
     const QString where = QStringLiteral(" FROM Peca WHERE Id = 1");
-    EXPECT_EQ(scalar(m.Concat({QStringLiteral("Nome"), QStringLiteral("'-'"), QStringLiteral("Data")}) + where).toString(),
-              QStringLiteral("Tampo-2024-02-28"));
+    EXPECT_EQ(
+        scalar(m.Concat({QStringLiteral("Nome"), QStringLiteral("'-'"), QStringLiteral("Data")}) + where).toString(),
+        QStringLiteral("Tampo-2024-02-28"));
     EXPECT_EQ(scalar(m.Substring(QStringLiteral("Data"), QStringLiteral("6"), QStringLiteral("2")) + where).toString(),
               QStringLiteral("02"));
     EXPECT_EQ(scalar(m.Coalesce(QStringLiteral("Qtd"), QStringLiteral("-1")) + where).toInt(), -1);
@@ -190,8 +196,8 @@ TEST_P(MotorSQLEngine, DayDifferenceCountsWholeDaysAcrossMonthAndYearEnds)
 {
     EXPECT_EQ(scalar(m.DayDiff(QStringLiteral("'2024-02-28'"), QStringLiteral("'2024-03-01'"))).toInt(), 2);
     EXPECT_EQ(scalar(m.DayDiff(QStringLiteral("'2024-01-01'"), QStringLiteral("'2023-12-31'"))).toInt(), -1);
-    EXPECT_EQ(Db().Scalar(QStringLiteral("SELECT ") + m.DayDiff(QStringLiteral("Data"), QStringLiteral("?"))
-                              + QStringLiteral(" FROM Peca WHERE Id = 3"),
+    EXPECT_EQ(Db().Scalar(QStringLiteral("SELECT ") + m.DayDiff(QStringLiteral("Data"), QStringLiteral("?")) +
+                              QStringLiteral(" FROM Peca WHERE Id = 3"),
                           {QStringLiteral("2024-03-01")})
                   .toInt(),
               61);
@@ -200,7 +206,7 @@ TEST_P(MotorSQLEngine, DayDifferenceCountsWholeDaysAcrossMonthAndYearEnds)
 TEST_P(MotorSQLEngine, WeekOfYearCountsSundayWeeksFromTheOneHoldingTheFirstOfJanuary)
 {
     // 2026 starts on a Thursday, 2023 on a Sunday.
-    const std::pair<const char *, int> cases[] = {{"2026-01-01", 1}, {"2026-01-03", 1}, {"2026-01-04", 2},
+    const std::pair<const char *, int> cases[] = {{"2026-01-01", 1},  {"2026-01-03", 1}, {"2026-01-04", 2},
                                                   {"2026-12-31", 53}, {"2023-01-01", 1}, {"2023-01-07", 1},
                                                   {"2023-01-08", 2},  {"2024-12-31", 53}};
     for (const auto &[date, week] : cases)
@@ -211,8 +217,8 @@ TEST_P(MotorSQLEngine, WeekOfYearCountsSundayWeeksFromTheOneHoldingTheFirstOfJan
 TEST_P(MotorSQLEngine, SelectIntoMakesAScratchTableAndDropIfExistsIsQuietWhenAbsent)
 {
     Db().Execute(m.DropTableIfExists(QStringLiteral("Z_Lista1")));
-    Db().Execute(m.SelectInto(QStringLiteral("Id, Nome"), QStringLiteral("Z_Lista1"),
-                              QStringLiteral("FROM Peca WHERE Id > 1")));
+    Db().Execute(
+        m.SelectInto(QStringLiteral("Id, Nome"), QStringLiteral("Z_Lista1"), QStringLiteral("FROM Peca WHERE Id > 1")));
     EXPECT_EQ(Db().Scalar(QStringLiteral("SELECT COUNT(*) FROM Z_Lista1")).toInt(), 2);
     EXPECT_TRUE(m.TableExists(Db(), QStringLiteral("z_lista1")));
     Db().Execute(m.DropTableIfExists(QStringLiteral("Z_Lista1")));
@@ -227,7 +233,8 @@ TEST_P(MotorSQLEngine, SelectIntoMakesAScratchTableAndDropIfExistsIsQuietWhenAbs
 TEST_P(MotorSQLEngine, TempTableFromAQueryIsSeenByItsConnectionOnly)
 {
     Db().Execute(m.DropTableIfExists(m.TempTableName(QStringLiteral("Z_Temp1"))));
-    Db().Execute(m.SelectIntoTemp(QStringLiteral("Id, Nome"), QStringLiteral("Z_Temp1"), QStringLiteral("FROM Peca WHERE Id > 1")));
+    Db().Execute(m.SelectIntoTemp(QStringLiteral("Id, Nome"), QStringLiteral("Z_Temp1"),
+                                  QStringLiteral("FROM Peca WHERE Id > 1")));
     Db().Execute(QStringLiteral("CREATE UNIQUE INDEX keyZ_Temp1 ON Z_Temp1 ( Id )"));
     EXPECT_EQ(Db().Scalar(QStringLiteral("SELECT COUNT(*) FROM Z_Temp1")).toInt(), 2);
     Connection other(ConnectionText());
@@ -241,12 +248,29 @@ TEST_P(MotorSQLEngine, TempTableFromAQueryIsSeenByItsConnectionOnly)
 
 TEST_P(MotorSQLEngine, NumberOrZeroReadsPlainNumbersAndGivesZeroForAnythingElse)
 {
-    const std::pair<const char *, double> cases[] = {
-        {"12", 12},    {" 7 ", 7},     {"-3", -3},   {"+4", 4},     {"1.5", 1.5},   {"2,25", 2.25}, {".5", 0.5},
-        {"5.", 5},     {"1e5", 0},     {"12a", 0},   {"1.2.3", 0},  {"", 0},        {"   ", 0},     {"-", 0},
-        {".", 0},      {"1-2", 0},     {"$5", 0},    {"1 000", 0},  {"12345678901234567890", 0},    {"A12", 0}};
+    const std::pair<const char *, double> cases[] = {{"12", 12},
+                                                     {" 7 ", 7},
+                                                     {"-3", -3},
+                                                     {"+4", 4},
+                                                     {"1.5", 1.5},
+                                                     {"2,25", 2.25},
+                                                     {".5", 0.5},
+                                                     {"5.", 5},
+                                                     {"1e5", 0},
+                                                     {"12a", 0},
+                                                     {"1.2.3", 0},
+                                                     {"", 0},
+                                                     {"   ", 0},
+                                                     {"-", 0},
+                                                     {".", 0},
+                                                     {"1-2", 0},
+                                                     {"$5", 0},
+                                                     {"1 000", 0},
+                                                     {"12345678901234567890", 0},
+                                                     {"A12", 0}};
     for (const auto &[text, value] : cases)
-        EXPECT_DOUBLE_EQ(scalar(m.NumberOrZero(QStringLiteral("X.T")) + QStringLiteral(" FROM (SELECT CAST(? AS VARCHAR(40)) AS T) AS X"),
+        EXPECT_DOUBLE_EQ(scalar(m.NumberOrZero(QStringLiteral("X.T")) +
+                                    QStringLiteral(" FROM (SELECT CAST(? AS VARCHAR(40)) AS T) AS X"),
                                 {QString::fromLatin1(text)})
                              .toDouble(),
                          value)
@@ -257,8 +281,13 @@ TEST_P(MotorSQLEngine, NumberOrZeroReadsPlainNumbersAndGivesZeroForAnythingElse)
 TEST_P(MotorSQLEngine, CaseInsensitiveComparisons)
 {
     const QString count = QStringLiteral("SELECT COUNT(*) FROM Peca WHERE ");
-    EXPECT_EQ(Db().Scalar(count + m.EqualsNoCase(QStringLiteral("Nome"), QStringLiteral("?")), {QStringLiteral("TAMPO")}).toInt(), 1);
-    EXPECT_EQ(Db().Scalar(count + m.LikeNoCase(QStringLiteral("Nome"), QStringLiteral("?")), {QStringLiteral("G%")}).toInt(), 1);
+    EXPECT_EQ(
+        Db().Scalar(count + m.EqualsNoCase(QStringLiteral("Nome"), QStringLiteral("?")), {QStringLiteral("TAMPO")})
+            .toInt(),
+        1);
+    EXPECT_EQ(
+        Db().Scalar(count + m.LikeNoCase(QStringLiteral("Nome"), QStringLiteral("?")), {QStringLiteral("G%")}).toInt(),
+        1);
     EXPECT_EQ(Db().Scalar(count + m.InNoCase(QStringLiteral("Nome"), 3),
                           {QStringLiteral("TAMPO"), QStringLiteral("Gaveta"), QStringLiteral("x")})
                   .toInt(),
@@ -281,17 +310,16 @@ TEST_P(MotorSQLEngine, ColumnProbesReadTheCatalogueAndNeverFailATransaction)
 
 TEST_P(MotorSQLEngine, EveryColumnTypeTakesItsValues)
 {
-    const QStringList columns = {
-        QStringLiteral("Id ") + m.ColumnTypeName(ColumnType::Identity),
-        QStringLiteral("I ") + m.ColumnTypeName(ColumnType::Int),
-        QStringLiteral("S ") + m.ColumnTypeName(ColumnType::SmallInt),
-        QStringLiteral("M ") + m.ColumnTypeName(ColumnType::Money),
-        QStringLiteral("F ") + m.ColumnTypeName(ColumnType::Float),
-        QStringLiteral("T ") + m.ColumnTypeName(ColumnType::Text, 10),
-        QStringLiteral("Me ") + m.ColumnTypeName(ColumnType::Memo),
-        QStringLiteral("D ") + m.ColumnTypeName(ColumnType::Date),
-        QStringLiteral("DT ") + m.ColumnTypeName(ColumnType::DateTime),
-        QStringLiteral("B ") + m.ColumnTypeName(ColumnType::Blob)};
+    const QStringList columns = {QStringLiteral("Id ") + m.ColumnTypeName(ColumnType::Identity),
+                                 QStringLiteral("I ") + m.ColumnTypeName(ColumnType::Int),
+                                 QStringLiteral("S ") + m.ColumnTypeName(ColumnType::SmallInt),
+                                 QStringLiteral("M ") + m.ColumnTypeName(ColumnType::Money),
+                                 QStringLiteral("F ") + m.ColumnTypeName(ColumnType::Float),
+                                 QStringLiteral("T ") + m.ColumnTypeName(ColumnType::Text, 10),
+                                 QStringLiteral("Me ") + m.ColumnTypeName(ColumnType::Memo),
+                                 QStringLiteral("D ") + m.ColumnTypeName(ColumnType::Date),
+                                 QStringLiteral("DT ") + m.ColumnTypeName(ColumnType::DateTime),
+                                 QStringLiteral("B ") + m.ColumnTypeName(ColumnType::Blob)};
     Db().Execute(QStringLiteral("CREATE TABLE Tipos (%1)").arg(columns.join(QStringLiteral(", "))));
     const qint64 id = Db().InsertReturningId(
         QStringLiteral("INSERT INTO Tipos (I, S, M, F, T, Me, D, DT, B) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
@@ -309,7 +337,10 @@ TEST_P(MotorSQLEngine, EveryColumnTypeTakesItsValues)
     EXPECT_EQ(rs.Date(QStringLiteral("D")), QDate(2024, 3, 5));
     EXPECT_EQ(rs.Value(QStringLiteral("B")).toByteArray(), QByteArray("\x00\x01\xff", 3));
     // Text columns compare without regard to case, as on SQL Server.
-    EXPECT_EQ(Db().Scalar(QStringLiteral("SELECT COUNT(*) FROM Tipos WHERE ") + m.EqualsNoCase(QStringLiteral("T"), QStringLiteral("'ABCDEFGHIJ'"))).toInt(), 1);
+    EXPECT_EQ(Db().Scalar(QStringLiteral("SELECT COUNT(*) FROM Tipos WHERE ") +
+                          m.EqualsNoCase(QStringLiteral("T"), QStringLiteral("'ABCDEFGHIJ'")))
+                  .toInt(),
+              1);
 }
 
 VORTA_INSTANTIATE_ENGINES(MotorSQLEngine);

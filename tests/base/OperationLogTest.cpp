@@ -114,32 +114,46 @@ TEST_P(OperationLogTest, EachMethodWritesItsKindOfRecord)
 {
     const ProgramVersion v = ProgramVersion::Current();
     const Currency amount(12.5);
-    const std::vector<MethodCase> cases{
-        {"LogDocFacturacao", [&](clsControloLog &l) { return l.LogDocFacturacao(8, 11, amount, QStringLiteral("PRODUÇÃO")); },
-         1, 11, 8, "PRODUÇÃO", "", 12.5},
+    const std::vector<MethodCase> cases {
+        {"LogDocFacturacao",
+         [&](clsControloLog &l) { return l.LogDocFacturacao(8, 11, amount, QStringLiteral("PRODUÇÃO")); }, 1, 11, 8,
+         "PRODUÇÃO", "", 12.5},
         {"LogDocCCorrente", [&](clsControloLog &l) { return l.LogDocCCorrente(2, 12, amount, QStringLiteral("CC")); },
          2, 12, 2, "CC", "", 12.5},
-        {"LogTipoDocumento", [&](clsControloLog &l) { return l.LogTipoDocumento(1, 13, amount, QStringLiteral("TD"), QStringLiteral("o3")); },
+        {"LogTipoDocumento",
+         [&](clsControloLog &l) {
+             return l.LogTipoDocumento(1, 13, amount, QStringLiteral("TD"), QStringLiteral("o3"));
+         },
          3, 13, 1, "TD", "o3", 12.5},
-        {"LogCliente", [&](clsControloLog &l) { return l.LogCliente(4, 14, amount, QStringLiteral("CLI"), QStringLiteral("o4")); },
-         4, 14, 4, "CLI", "o4", 12.5},
-        {"LogFornecedor", [&](clsControloLog &l) { return l.LogFornecedor(5, 15, amount, QStringLiteral("FOR"), QStringLiteral("o5")); },
+        {"LogCliente",
+         [&](clsControloLog &l) { return l.LogCliente(4, 14, amount, QStringLiteral("CLI"), QStringLiteral("o4")); }, 4,
+         14, 4, "CLI", "o4", 12.5},
+        {"LogFornecedor",
+         [&](clsControloLog &l) { return l.LogFornecedor(5, 15, amount, QStringLiteral("FOR"), QStringLiteral("o5")); },
          5, 15, 5, "FOR", "o5", 12.5},
-        {"LogProduto", [&](clsControloLog &l) { return l.LogProduto(6, 16, amount, QStringLiteral("PRO"), QStringLiteral("o6")); },
-         6, 16, 6, "PRO", "o6", 12.5},
-        {"LogEspecial", [&](clsControloLog &l) { return l.LogEspecial(-7, QStringLiteral("ESP"), QStringLiteral("o7")); },
-         7, clsControloLog::VersionReference(v.major, v.minor, v.revision), -7, "ESP", "o7", 0.0},
-        {"LogBancario", [&](clsControloLog &l) { return l.LogBancario(18, amount, QStringLiteral("BAN"), QStringLiteral("o8")); },
-         8, 18, 0, "BAN", "o8", 12.5},
-        {"LogFTecnica", [&](clsControloLog &l) { return l.LogFTecnica(9, 19, amount, QStringLiteral("FT"), QStringLiteral("o9")); },
-         9, 19, 9, "FT", "o9", 12.5},
-        {"LogOrdemProducao", [&](clsControloLog &l) { return l.LogOrdemProducao(3, 20, amount, QStringLiteral("ENTRADA EM PRODUÇÃO"), {}); },
+        {"LogProduto",
+         [&](clsControloLog &l) { return l.LogProduto(6, 16, amount, QStringLiteral("PRO"), QStringLiteral("o6")); }, 6,
+         16, 6, "PRO", "o6", 12.5},
+        {"LogEspecial",
+         [&](clsControloLog &l) { return l.LogEspecial(-7, QStringLiteral("ESP"), QStringLiteral("o7")); }, 7,
+         clsControloLog::VersionReference(v.major, v.minor, v.revision), -7, "ESP", "o7", 0.0},
+        {"LogBancario",
+         [&](clsControloLog &l) { return l.LogBancario(18, amount, QStringLiteral("BAN"), QStringLiteral("o8")); }, 8,
+         18, 0, "BAN", "o8", 12.5},
+        {"LogFTecnica",
+         [&](clsControloLog &l) { return l.LogFTecnica(9, 19, amount, QStringLiteral("FT"), QStringLiteral("o9")); }, 9,
+         19, 9, "FT", "o9", 12.5},
+        {"LogOrdemProducao",
+         [&](clsControloLog &l) {
+             return l.LogOrdemProducao(3, 20, amount, QStringLiteral("ENTRADA EM PRODUÇÃO"), {});
+         },
          10, 20, 3, "ENTRADA EM PRODUÇÃO", "", 12.5},
     };
     for (const MethodCase &c : cases) {
         SCOPED_TRACE(c.name);
         ASSERT_TRUE(c.call(m_log)) << m_log.Message().toStdString();
-        const Recordset rs = Db().Query(QStringLiteral("SELECT * FROM InfoBase WHERE IdST = (SELECT MAX(IdST) FROM InfoBase)"));
+        const Recordset rs =
+            Db().Query(QStringLiteral("SELECT * FROM InfoBase WHERE IdST = (SELECT MAX(IdST) FROM InfoBase)"));
         EXPECT_EQ(rs.Int("LocalST"), c.local);
         EXPECT_EQ(rs.Int("IdRefST"), c.idRef);
         EXPECT_EQ(rs.Int("EstadoST"), c.estado);
@@ -160,7 +174,8 @@ TEST_P(OperationLogTest, LogEspecialRefusesAnOperationBeyondSixteenBits)
 TEST_P(OperationLogTest, ApostrophesAreStoredAsAcuteAccentsAndNeverReachTheStatement)
 {
     const QString hostile = QStringLiteral("O'Neil'); DROP TABLE InfoBase; --");
-    ASSERT_TRUE(m_log.LogCliente(1, 2, Currency(), QStringLiteral("D'Ávila"), hostile)) << m_log.Message().toStdString();
+    ASSERT_TRUE(m_log.LogCliente(1, 2, Currency(), QStringLiteral("D'Ávila"), hostile))
+        << m_log.Message().toStdString();
     const Recordset rs = rows();
     EXPECT_EQ(rs.Text("DescST"), QStringLiteral("D´Ávila"));
     EXPECT_EQ(rs.Text("ObsST"), QStringLiteral("O´Neil´); DROP TABLE InfoBase; --"));
@@ -247,8 +262,8 @@ protected:
         if (IsSkipped())
             return;
         create(OrdemProducaoLogColumnsTable());
-        const QString insert =
-            QStringLiteral("INSERT INTO OrdemProducao (IdOrdem, EstadoOrdem, TipodestOrdem, IdEntidade) VALUES (?, ?, ?, ?)");
+        const QString insert = QStringLiteral(
+            "INSERT INTO OrdemProducao (IdOrdem, EstadoOrdem, TipodestOrdem, IdEntidade) VALUES (?, ?, ?, ?)");
         Db().Execute(insert, {101, 3, 2, 77});
         Db().Execute(insert, {102, 4, 2, 77});
         Db().Execute(insert, {103, 5, 1, 77}); // owned by something else with the same id
@@ -258,7 +273,8 @@ protected:
 
 TEST_P(DocumentOrdersLogTest, MinusTwoAddsOneRowPerProductionOrderOfTheDocument)
 {
-    ASSERT_TRUE(m_log.LogOrdemProducao(-2, 77, Currency(), QStringLiteral("ENVIAR"), {})) << m_log.Message().toStdString();
+    ASSERT_TRUE(m_log.LogOrdemProducao(-2, 77, Currency(), QStringLiteral("ENVIAR"), {}))
+        << m_log.Message().toStdString();
     Recordset rs = rows();
     ASSERT_EQ(rs.RecordCount(), 3);
     EXPECT_EQ(rs.Int("LocalST"), 10);

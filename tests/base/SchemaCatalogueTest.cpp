@@ -22,11 +22,12 @@ TEST(SchemaCatalogue, RendersSqlServerDdl)
 {
     cls2004MotorSQL m;
     m.Iniciar(2);
-    EXPECT_EQ(sampleTable().CreateStatements(m),
-              QStringList({QStringLiteral("CREATE TABLE WorkHist (IdHist INT IDENTITY(1,1), IdPeca INT DEFAULT 0 NOT NULL, "
-                                          "Qtd MONEY DEFAULT 0 NOT NULL, Utilizador NVARCHAR(20) NULL, Data DATETIME NULL, "
-                                          "CONSTRAINT PK_WorkHist PRIMARY KEY (IdHist))"),
-                           QStringLiteral("CREATE INDEX IX_WorkHist_Peca ON WorkHist (IdPeca)")}));
+    EXPECT_EQ(
+        sampleTable().CreateStatements(m),
+        QStringList({QStringLiteral("CREATE TABLE WorkHist (IdHist INT IDENTITY(1,1), IdPeca INT DEFAULT 0 NOT NULL, "
+                                    "Qtd MONEY DEFAULT 0 NOT NULL, Utilizador NVARCHAR(20) NULL, Data DATETIME NULL, "
+                                    "CONSTRAINT PK_WorkHist PRIMARY KEY (IdHist))"),
+                     QStringLiteral("CREATE INDEX IX_WorkHist_Peca ON WorkHist (IdPeca)")}));
 }
 
 TEST(SchemaCatalogue, SQLiteIdentityIsTheKeyItself)
@@ -58,14 +59,14 @@ TEST_P(SchemaCatalogueEngine, CreatesMissingTablesOnceAndNumbersDefaultToZero)
     m.Iniciar(cls2004MotorSQL::KindFor(Db().Engine()));
     SchemaCatalogue c;
     c.Add(sampleTable());
-    EXPECT_EQ(c.Create(Db(), m), QStringList{QStringLiteral("WorkHist")});
+    EXPECT_EQ(c.Create(Db(), m), QStringList {QStringLiteral("WorkHist")});
     EXPECT_TRUE(c.Create(Db(), m).isEmpty());
 
     const qint64 id = Db().InsertReturningId(QStringLiteral("INSERT INTO WorkHist (Utilizador) VALUES (?)"),
                                              {QStringLiteral("ana")}, QStringLiteral("IdHist"));
     Db().Execute(QStringLiteral("UPDATE WorkHist SET Qtd = Qtd + 2.5 WHERE IdHist = ?"), {id});
-    const Recordset rs = Db().Query(QStringLiteral("SELECT IdPeca, Qtd FROM WorkHist WHERE ")
-                                    + m.EqualsNoCase(QStringLiteral("Utilizador"), QStringLiteral("'ANA'")));
+    const Recordset rs = Db().Query(QStringLiteral("SELECT IdPeca, Qtd FROM WorkHist WHERE ") +
+                                    m.EqualsNoCase(QStringLiteral("Utilizador"), QStringLiteral("'ANA'")));
     ASSERT_EQ(rs.RecordCount(), 1);
     EXPECT_EQ(rs.Int(QStringLiteral("IdPeca")), 0);
     EXPECT_EQ(rs.Double(QStringLiteral("Qtd")), 2.5);
@@ -86,7 +87,8 @@ TEST_P(SchemaCatalogueEngine, CaseInsensitiveIndexServesTheDialectsComparisons)
               .IndexNoCase(QStringLiteral("IX_Operador_Codigo"), {QStringLiteral("Codigo")}, true));
     c.Create(Db(), m);
     for (int i = 0; i < 300; ++i)
-        Db().Execute(QStringLiteral("INSERT INTO Operador (Codigo, Nome) VALUES (?, 'x')"), {QStringLiteral("OP%1").arg(i)});
+        Db().Execute(QStringLiteral("INSERT INTO Operador (Codigo, Nome) VALUES (?, 'x')"),
+                     {QStringLiteral("OP%1").arg(i)});
     EXPECT_THROW(Db().Execute(QStringLiteral("INSERT INTO Operador (Codigo) VALUES ('op7')")), DbError);
 
     const bool pg = Engine() == TestEngine::PostgreSQL;
@@ -95,9 +97,8 @@ TEST_P(SchemaCatalogueEngine, CaseInsensitiveIndexServesTheDialectsComparisons)
         Db().Execute(QStringLiteral("SET enable_seqscan = off"));
     }
     const auto plan = [&](const QString &where) {
-        const Recordset rs =
-            Db().Query((pg ? QStringLiteral("EXPLAIN ") : QStringLiteral("EXPLAIN QUERY PLAN "))
-                       + QStringLiteral("SELECT Nome FROM Operador WHERE ") + where);
+        const Recordset rs = Db().Query((pg ? QStringLiteral("EXPLAIN ") : QStringLiteral("EXPLAIN QUERY PLAN ")) +
+                                        QStringLiteral("SELECT Nome FROM Operador WHERE ") + where);
         QStringList lines;
         for (int r = 0; r < rs.RecordCount(); ++r)
             for (int f = 0; f < rs.FieldCount(); ++f)

@@ -65,21 +65,21 @@ protected:
     }
     void PutKey(const QString &key, const QString &value)
     {
-        StoreDb()->Execute(QStringLiteral("INSERT INTO ") + Tabelas().ConfigParam()
-                               + QStringLiteral(" (FieldCFG, ValueCFG) VALUES (?, ?)"),
+        StoreDb()->Execute(QStringLiteral("INSERT INTO ") + Tabelas().ConfigParam() +
+                               QStringLiteral(" (FieldCFG, ValueCFG) VALUES (?, ?)"),
                            {key, value});
     }
     void PutBig(const QString &key, const QString &value)
     {
-        StoreDb()->Execute(QStringLiteral("INSERT INTO ") + Tabelas().ConfigBIG()
-                               + QStringLiteral(" (FieldCFG, ValueCFG) VALUES (?, ?)"),
+        StoreDb()->Execute(QStringLiteral("INSERT INTO ") + Tabelas().ConfigBIG() +
+                               QStringLiteral(" (FieldCFG, ValueCFG) VALUES (?, ?)"),
                            {key, value});
     }
     QString Stored(const QString &key)
     {
         return StoreDb()
-            ->Scalar(QStringLiteral("SELECT ValueCFG FROM ") + Tabelas().ConfigParam()
-                         + QStringLiteral(" WHERE FieldCFG = ?"),
+            ->Scalar(QStringLiteral("SELECT ValueCFG FROM ") + Tabelas().ConfigParam() +
+                         QStringLiteral(" WHERE FieldCFG = ?"),
                      {key})
             .toString();
     }
@@ -113,8 +113,8 @@ TEST_P(ArkivCfgTest, SavedSettingsLoadBackFromAStoreOfItsOwn)
     EXPECT_EQ(Stored(QStringLiteral("DARKIV")), QStringLiteral(" 45"));
     EXPECT_EQ(StoreDb()->Scalar(QStringLiteral("SELECT COUNT(*) FROM ") + Tabelas().ConfigBase()).toInt(), 1);
     EXPECT_EQ(StoreDb()
-                  ->Scalar(QStringLiteral("SELECT UserCFG FROM ") + Tabelas().ConfigParam()
-                           + QStringLiteral(" WHERE FieldCFG = 'ZIP'"))
+                  ->Scalar(QStringLiteral("SELECT UserCFG FROM ") + Tabelas().ConfigParam() +
+                           QStringLiteral(" WHERE FieldCFG = 'ZIP'"))
                   .toString(),
               QStringLiteral("SUP"));
 
@@ -201,8 +201,8 @@ TEST_P(ArkivCfgTest, OverflowingNumberStopsTheKeysAfterIt)
 {
     UseSeparateStore();
     PutKey(QStringLiteral("PERMI"), QStringLiteral("40000"));
-    PutKey(QStringLiteral("DARKIV"), QStringLiteral("30"));  // before PERMI in key order
-    PutKey(QStringLiteral("ZIP"), QStringLiteral("1"));      // after it
+    PutKey(QStringLiteral("DARKIV"), QStringLiteral("30")); // before PERMI in key order
+    PutKey(QStringLiteral("ZIP"), QStringLiteral("1")); // after it
     PutBig(QStringLiteral("P001"), QStringLiteral("x"));
     ScriptedPrompter prompter;
     clsArkivCfgBase cfg = Cfg();
@@ -224,10 +224,13 @@ TEST_P(ArkivCfgTest, StoreNameThatIsNotPlainNeverReachesSql)
     cfg.LoadConfig();
     EXPECT_FALSE(cfg.SaveConfig());
     EXPECT_EQ(cfg.NumSeqMapa(), 0);
-    EXPECT_EQ(prompter.Messages(),
-              (QStringList{QStringLiteral("ERRO AO LER DADOS DA CONFIGURAÇÃO BASE"),
-                           QStringLiteral("FALHA AO GRAVAR DADOS DA CONFIGURAÇÃO"),
-                           QStringLiteral("Número sequêncial da Listagem incorrecto.\rContacte o seu revendedor ou os n/ serviços técnicos.")}));
+    EXPECT_EQ(
+        prompter.Messages(),
+        (QStringList {
+            QStringLiteral("ERRO AO LER DADOS DA CONFIGURAÇÃO BASE"),
+            QStringLiteral("FALHA AO GRAVAR DADOS DA CONFIGURAÇÃO"),
+            QStringLiteral(
+                "Número sequêncial da Listagem incorrecto.\rContacte o seu revendedor ou os n/ serviços técnicos.")}));
     EXPECT_EQ(cfg.DiasArkiv(), 120);
 }
 

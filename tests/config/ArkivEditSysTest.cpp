@@ -58,14 +58,14 @@ protected:
     qint32 AddDrawing(const QVariant &content, int zip)
     {
         ClsArkivTabelas::LigaArkiv(Db(), tabelas.BD());
-        return qint32(Db().InsertReturningId(QStringLiteral("INSERT INTO ") + tabelas.Desenhos()
-                                                 + QStringLiteral(" (NomeGLin, ObjGLin, ZipObjGLin) VALUES ('d', ?, ?)"),
+        return qint32(Db().InsertReturningId(QStringLiteral("INSERT INTO ") + tabelas.Desenhos() +
+                                                 QStringLiteral(" (NomeGLin, ObjGLin, ZipObjGLin) VALUES ('d', ?, ?)"),
                                              {content, zip}, QStringLiteral("IdGLin")));
     }
     qint32 AddDocument(const QByteArray &content)
     {
-        return qint32(Db().InsertReturningId(QStringLiteral("INSERT INTO ") + tabelas.Arquivo()
-                                                 + QStringLiteral(" (ObjArkiv, ZipArkiv) VALUES (?, 0)"),
+        return qint32(Db().InsertReturningId(QStringLiteral("INSERT INTO ") + tabelas.Arquivo() +
+                                                 QStringLiteral(" (ObjArkiv, ZipArkiv) VALUES (?, 0)"),
                                              {content}, QStringLiteral("IdArkiv")));
     }
     static QByteArray Zipped(const QByteArray &bytes, const QString &member)
@@ -85,10 +85,7 @@ protected:
             return false;
         return edit.EditarDocumento(true, true, PdfName(id), bytes, false, true, false);
     }
-    QString PdfName(qint32 id) const
-    {
-        return QDir(Folder()).filePath(QStringLiteral("DOC_TMP_%1.pdf").arg(id));
-    }
+    QString PdfName(qint32 id) const { return QDir(Folder()).filePath(QStringLiteral("DOC_TMP_%1.pdf").arg(id)); }
     static QByteArray Read(const QString &file)
     {
         QFile f(file);
@@ -96,7 +93,7 @@ protected:
     }
 
     cls2004MotorSQL motor;
-    ClsArkivTabelas tabelas{&motor};
+    ClsArkivTabelas tabelas {&motor};
     ClsArkivEditSys edit;
 };
 
@@ -114,9 +111,10 @@ TEST_P(ArkivEditSysTest, PlainAndZippedDrawingsReachTheViewerFileReadOnly)
         EXPECT_FALSE(QFile::permissions(PdfName(id)) & QFile::WriteOwner);
     }
     // The zipped drawing went through its archive and unpacked item, both registered.
-    EXPECT_EQ(FilesInFolder(),
-              (QStringList{QStringLiteral("DOC_TMP_%1.pdf").arg(plain), QStringLiteral("DOC_TMP_%1.pdf").arg(zipped),
-                           QStringLiteral("TMP_PRD_%1.txt").arg(zipped), QStringLiteral("TMP_PRD_%1.zip").arg(zipped)}));
+    EXPECT_EQ(
+        FilesInFolder(),
+        (QStringList {QStringLiteral("DOC_TMP_%1.pdf").arg(plain), QStringLiteral("DOC_TMP_%1.pdf").arg(zipped),
+                      QStringLiteral("TMP_PRD_%1.txt").arg(zipped), QStringLiteral("TMP_PRD_%1.zip").arg(zipped)}));
     EXPECT_EQ(edit.FicheirosTemporarios().size(), 4);
 
     edit.RemoveAllFiles();
@@ -135,7 +133,8 @@ TEST_P(ArkivEditSysTest, SecondFetchRewritesTheReadOnlyFileAndRegistersItOnce)
     EXPECT_FALSE(QFile::permissions(PdfName(id)) & QFile::WriteOwner);
     // A name differing only in case is the same entry, overwritten by the newest spelling.
     edit.AddToDelete(PdfName(id).replace(QStringLiteral("DOC_TMP_"), QStringLiteral("doc_tmp_")));
-    EXPECT_EQ(edit.FicheirosTemporarios(), QStringList{PdfName(id).replace(QStringLiteral("DOC_TMP_"), QStringLiteral("doc_tmp_"))});
+    EXPECT_EQ(edit.FicheirosTemporarios(),
+              QStringList {PdfName(id).replace(QStringLiteral("DOC_TMP_"), QStringLiteral("doc_tmp_"))});
 }
 
 TEST_P(ArkivEditSysTest, UnknownIdIsRefusedWithItsMessageAndWritesNothing)
@@ -168,8 +167,8 @@ TEST_P(ArkivEditSysTest, ZipFlagOtherThanOneAndNullContent)
         EXPECT_EQ(bytes, c.unpacked ? Pdf : archive) << "flag " << c.flag << " ignora " << c.ignora;
     }
     // Templates have no flag: stored as they are unless the caller says otherwise.
-    const qint32 modelo = qint32(Db().InsertReturningId(QStringLiteral("INSERT INTO ArkivModelo (ObjModelo) VALUES (?)"),
-                                                        {archive}, QStringLiteral("IdModelo")));
+    const qint32 modelo = qint32(Db().InsertReturningId(
+        QStringLiteral("INSERT INTO ArkivModelo (ObjModelo) VALUES (?)"), {archive}, QStringLiteral("IdModelo")));
     QByteArray bytes;
     ASSERT_TRUE(edit.GetDocumento(Db(), 9, modelo, bytes, false, false));
     EXPECT_EQ(bytes, archive);
@@ -239,15 +238,17 @@ TEST_P(ArkivEditSysTest, VersionsAreNumberedPerDocumentAndKeepTheirContent)
     ASSERT_TRUE(edit.Versionar(Db(), doc, false, QStringLiteral("pdf"), QStringLiteral("primeira")))
         << edit.Mensagem().toStdString();
     for (int i = 0; i < 3; ++i)
-        ASSERT_TRUE(edit.Versionar(Db(), doc, i == 2, QStringLiteral("pdf"), QString())) << edit.Mensagem().toStdString();
+        ASSERT_TRUE(edit.Versionar(Db(), doc, i == 2, QStringLiteral("pdf"), QString()))
+            << edit.Mensagem().toStdString();
 
-    Recordset rs = Db().Query(QStringLiteral("SELECT IdVersao, NumVersao, ZipObjVersao, ObsVersao, TipoObjVersao, DtVersao, "
-                                             "ControloHora, ControloUser FROM ArkivVersao WHERE IdArkiv = ? ORDER BY IdVersao"),
-                              {doc});
+    Recordset rs =
+        Db().Query(QStringLiteral("SELECT IdVersao, NumVersao, ZipObjVersao, ObsVersao, TipoObjVersao, DtVersao, "
+                                  "ControloHora, ControloUser FROM ArkivVersao WHERE IdArkiv = ? ORDER BY IdVersao"),
+                   {doc});
     QList<qint64> numbers;
     for (; !rs.IsEOF(); rs.MoveNext())
         numbers << rs.Int(QStringLiteral("NumVersao"));
-    EXPECT_EQ(numbers, (QList<qint64>{1, 2, 3, 4}));
+    EXPECT_EQ(numbers, (QList<qint64> {1, 2, 3, 4}));
     rs.MoveFirst();
     EXPECT_EQ(rs.Text(QStringLiteral("ObsVersao")), QStringLiteral("primeira"));
     EXPECT_EQ(rs.Text(QStringLiteral("TipoObjVersao")), QStringLiteral("pdf"));
@@ -276,7 +277,8 @@ TEST_P(ArkivEditSysTest, VersionThatCannotBePackedIsRolledBack)
     QTemporaryDir outside;
     edit.setDirTmp(outside.path()); // packing needs a temporary file, refused there
     EXPECT_FALSE(edit.Versionar(Db(), doc, true, QStringLiteral("pdf"), QString()));
-    EXPECT_TRUE(edit.Mensagem().startsWith(QStringLiteral("FALHA COMPRIMIR FICHEIRO:"))) << edit.Mensagem().toStdString();
+    EXPECT_TRUE(edit.Mensagem().startsWith(QStringLiteral("FALHA COMPRIMIR FICHEIRO:")))
+        << edit.Mensagem().toStdString();
     EXPECT_EQ(Db().Scalar(QStringLiteral("SELECT COUNT(*) FROM ArkivVersao")).toInt(), 0);
     EXPECT_FALSE(Db().InTransaction());
 
@@ -295,7 +297,7 @@ TEST_P(ArkivEditSysTest, OpeningGoesToTheDesktopProgramAndFailuresGetTheirText)
     const QString file = QDir(Folder()).filePath(QStringLiteral("DOC_TMP_5.pdf"));
     ASSERT_TRUE(edit.EditarDocumento(true, true, file, Pdf, false, true, true)) << edit.Mensagem().toStdString();
     ASSERT_TRUE(edit.EditarDocumento(false, false, file, {}, true, false, true));
-    EXPECT_EQ(started, (QStringList{QStringLiteral("xdg-open ") + file, QStringLiteral("lp ") + file}));
+    EXPECT_EQ(started, (QStringList {QStringLiteral("xdg-open ") + file, QStringLiteral("lp ") + file}));
 
     starts = false;
     EXPECT_FALSE(edit.EditarDocumento(false, false, file, {}, false, false, true));
@@ -304,7 +306,8 @@ TEST_P(ArkivEditSysTest, OpeningGoesToTheDesktopProgramAndFailuresGetTheirText)
     EXPECT_EQ(edit.Mensagem(), QStringLiteral("O ficheiro indicado não foi encontrado."));
     EXPECT_TRUE(edit.EditarDocumento(false, false, QStringLiteral("/no/such/file"), {}, false, false, false));
 
-    EXPECT_EQ(ClsArkivEditSys::MensagemShell(32), QStringLiteral("A DLL especificada ou necessária não foi encontrada."));
+    EXPECT_EQ(ClsArkivEditSys::MensagemShell(32),
+              QStringLiteral("A DLL especificada ou necessária não foi encontrada."));
     EXPECT_EQ(ClsArkivEditSys::MensagemShell(1), QStringLiteral("Erro nº 1: Falha ao carregar o ficheiro."));
     EXPECT_EQ(ClsArkivEditSys::MensagemShell(-4), QStringLiteral("Erro nº -4: Falha ao carregar o ficheiro."));
 }
@@ -325,11 +328,11 @@ TEST_P(ArkivEditSysTest, ExportAndZipHelpers)
     ASSERT_TRUE(edit.GeraFicheiroZip(true, 1, 0, bytes));
     QByteArray back;
     ASSERT_TRUE(ZipArchive::Unpack(bytes, QStringLiteral("TMP_VER_1.txt"), back));
-    EXPECT_EQ(ZipArchive::MemberNames(bytes), QStringList{QStringLiteral("TMP_VER_1.txt")});
+    EXPECT_EQ(ZipArchive::MemberNames(bytes), QStringList {QStringLiteral("TMP_VER_1.txt")});
     EXPECT_EQ(back, QByteArray("abc"));
 
     ASSERT_TRUE(edit.ReadFicheiroZip(true, 8, ClsArkivEditSys::TipoDesenho, target, bytes));
-    EXPECT_EQ(ZipArchive::MemberNames(bytes), QStringList{QStringLiteral("TMP_PRD_8.txt")});
+    EXPECT_EQ(ZipArchive::MemberNames(bytes), QStringList {QStringLiteral("TMP_PRD_8.txt")});
     EXPECT_FALSE(edit.ReadFicheiroZip(true, 8, 0, target + QStringLiteral(".none"), bytes));
     EXPECT_TRUE(edit.Mensagem().startsWith(QStringLiteral("FALHA AO LER FICHEIRO:")));
 }

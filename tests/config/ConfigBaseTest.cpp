@@ -65,7 +65,8 @@ protected:
     void Configure(ConfigBase &cfg) { cfg.setAdoConnection(ConnectionText()); }
     QString RowText(const QString &column, int id = 1)
     {
-        return Db().Scalar(QStringLiteral("SELECT ") + column + QStringLiteral(" FROM ConfigBase WHERE IdConf = ?"), {id})
+        return Db()
+            .Scalar(QStringLiteral("SELECT ") + column + QStringLiteral(" FROM ConfigBase WHERE IdConf = ?"), {id})
             .toString();
     }
 
@@ -150,7 +151,8 @@ TEST_P(ConfigBaseDb, SaveThenLoadGivesBackEveryRowValue)
     Configure(in);
     in.setCfgLista(&lista);
     in.LoadConfig();
-    EXPECT_EQ(prompter.Count(QStringLiteral("ErrorBox")), 0) << prompter.Messages().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(prompter.Count(QStringLiteral("ErrorBox")), 0)
+        << prompter.Messages().join(QLatin1Char('|')).toStdString();
 
     EXPECT_EQ(in.QuantidadeFormato(), out.QuantidadeFormato());
     EXPECT_EQ(in.PesoFormato(), out.PesoFormato());
@@ -231,7 +233,8 @@ TEST_P(ConfigBaseDb, SaveThenLoadGivesBackEveryRowValue)
 TEST_P(ConfigBaseDb, SaveWritesOnlyTheConfigurationRow)
 {
     CreateTables();
-    Db().Execute(QStringLiteral("INSERT INTO ConfigBase (IdConf, FormatoBaseQuantidade, ControloData) VALUES (2, 'outro', '2000-01-01')"));
+    Db().Execute(QStringLiteral(
+        "INSERT INTO ConfigBase (IdConf, FormatoBaseQuantidade, ControloData) VALUES (2, 'outro', '2000-01-01')"));
     ConfigBase cfg;
     Configure(cfg);
     cfg.setPmcData(QStringLiteral("2024-05-01"));
@@ -254,7 +257,7 @@ TEST_P(ConfigBaseDb, SaveDataPMCWithoutTheRowReportsTheFailure)
     Configure(cfg);
     cfg.setPmcData(QStringLiteral("2024-05-01"));
     EXPECT_FALSE(cfg.SaveDataPMC());
-    EXPECT_EQ(prompter.Messages(), QStringList{QStringLiteral("FALHA AO GRAVAR DADOS DA CONFIGURAÇÃO")});
+    EXPECT_EQ(prompter.Messages(), QStringList {QStringLiteral("FALHA AO GRAVAR DADOS DA CONFIGURAÇÃO")});
 }
 
 TEST_P(ConfigBaseDb, AFailedSaveLeavesRowAndKeysAsTheyWere)
@@ -268,7 +271,7 @@ TEST_P(ConfigBaseDb, AFailedSaveLeavesRowAndKeysAsTheyWere)
     cfg.setQuantidadeFormato(QStringLiteral("#0"));
     cfg.setMarca(QStringLiteral("123456789012345678901")); // 21 characters: ConfigParam holds 20
     EXPECT_FALSE(cfg.SaveConfig());
-    EXPECT_EQ(prompter.Messages(), QStringList{QStringLiteral("FALHA AO GRAVAR DADOS DA CONFIGURAÇÃO")});
+    EXPECT_EQ(prompter.Messages(), QStringList {QStringLiteral("FALHA AO GRAVAR DADOS DA CONFIGURAÇÃO")});
     EXPECT_EQ(RowText(QStringLiteral("FormatoBaseQuantidade")), QStringLiteral("#,##0.000"));
     EXPECT_EQ(Db().Scalar(QStringLiteral("SELECT ValueCFG FROM ConfigParam WHERE FieldCFG = 'MARCA'")).toString(),
               QStringLiteral("Primeira"));
@@ -318,9 +321,9 @@ TEST_P(ConfigBaseDb, BlankAndNullColumnsGiveTheirDefaults)
 // An older ConfigBase: the load adds the five columns it lacks, once.
 TEST_P(ConfigBaseDb, MissingColumnsAreAddedOnceAndOnlyWhenMissing)
 {
-    const QStringList five{QStringLiteral("PeriodoDias"), QStringLiteral("ReservasData"),
-                           QStringLiteral("MargemMinima"), QStringLiteral("CtrMargemMinima"),
-                           QStringLiteral("CtrPVPMinimo")};
+    const QStringList five {QStringLiteral("PeriodoDias"), QStringLiteral("ReservasData"),
+                            QStringLiteral("MargemMinima"), QStringLiteral("CtrMargemMinima"),
+                            QStringLiteral("CtrPVPMinimo")};
     CreateOldConfigBase(five);
     Db().Execute(QStringLiteral("INSERT INTO ConfigBase (IdConf, TextPVP, FlagConf3) VALUES (1, 'Preço', 7)"));
     ConfigBase cfg;

@@ -160,12 +160,12 @@ TEST_P(ConfigTrocaDataSource, ReplacesTheDataSourceItem)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ConfigTrocaDataSource,
-    ::testing::Values(
-        SourceCase{"Middle", "Provider=SQLOLEDB;Data Source=SRV1;Initial Catalog=ERP", "SRV2",
-                   "Provider=SQLOLEDB;Data Source=SRV2;Initial Catalog=ERP"},
-        SourceCase{"LowerCaseItem", "Provider=SQLOLEDB;data source=SRV1;", "SRV2", "Provider=SQLOLEDB;Data Source=SRV2;"},
-        SourceCase{"LastWithoutSemicolon", "Provider=SQLOLEDB;Data Source=SRV1", "SRV2", ""},
-        SourceCase{"NoItem", "Driver=PostgreSQL;Server=h;Database=erp", "SRV2", ""}),
+    ::testing::Values(SourceCase {"Middle", "Provider=SQLOLEDB;Data Source=SRV1;Initial Catalog=ERP", "SRV2",
+                                  "Provider=SQLOLEDB;Data Source=SRV2;Initial Catalog=ERP"},
+                      SourceCase {"LowerCaseItem", "Provider=SQLOLEDB;data source=SRV1;", "SRV2",
+                                  "Provider=SQLOLEDB;Data Source=SRV2;"},
+                      SourceCase {"LastWithoutSemicolon", "Provider=SQLOLEDB;Data Source=SRV1", "SRV2", ""},
+                      SourceCase {"NoItem", "Driver=PostgreSQL;Server=h;Database=erp", "SRV2", ""}),
     [](const auto &p) { return std::string(p.param.name); });
 
 TEST(ConfigTableNames, EveryVariableHoldsItsTable)

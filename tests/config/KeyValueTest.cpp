@@ -42,7 +42,8 @@ protected:
     }
     QString Stored(const QString &table, const QString &key)
     {
-        return Db().Scalar(QStringLiteral("SELECT ValueCFG FROM ") + table + QStringLiteral(" WHERE FieldCFG = ?"), {key})
+        return Db()
+            .Scalar(QStringLiteral("SELECT ValueCFG FROM ") + table + QStringLiteral(" WHERE FieldCFG = ?"), {key})
             .toString();
     }
 
@@ -93,7 +94,8 @@ TEST_P(ConfigKeyValue, SaveThenLoadGivesBackEveryValue)
 
     ConfigBase in;
     Load(in);
-    EXPECT_EQ(prompter.Count(QStringLiteral("ErrorBox")), 0) << prompter.Messages().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(prompter.Count(QStringLiteral("ErrorBox")), 0)
+        << prompter.Messages().join(QLatin1Char('|')).toStdString();
     EXPECT_TRUE(in.InfoNew());
     EXPECT_EQ(in.Marca(), QStringLiteral("D´Ávila")) << "ConfigParam keeps the acute accent";
     EXPECT_EQ(in.Gama(5), QStringLiteral("Gama 6"));
@@ -123,7 +125,8 @@ TEST_P(ConfigKeyValue, SaveThenLoadGivesBackEveryValue)
     EXPECT_EQ(in.GTDiasDepois(), 45);
     EXPECT_EQ(in.EmailTipo(), 2);
     for (int i = 1; i <= 12; ++i)
-        EXPECT_EQ(in.ParametroBIG(i), QStringLiteral("Parâmetro %1 d'obra").arg(i)) << "ConfigBIG gives the apostrophe back";
+        EXPECT_EQ(in.ParametroBIG(i), QStringLiteral("Parâmetro %1 d'obra").arg(i))
+            << "ConfigBIG gives the apostrophe back";
     EXPECT_EQ(in.EmailSMTP(), QStringLiteral("smtp.plant.example"));
     EXPECT_EQ(in.EmailNome(), QStringLiteral("Produção"));
     EXPECT_EQ(in.EmailLogin(), QStringLiteral("producao"));
@@ -187,7 +190,8 @@ const std::vector<Conversion> &conversions()
         {"CommaEndsWholeNumber", "BARTAM", "12,7", [](const ConfigBase &c) { return c.CodBarraDig() == 12; }},
         {"CurrencyTakesComma", "IVA", "19,5", [](const ConfigBase &c) { return c.IvaDefault() == Currency(19.5); }},
         {"KeyCaseAndBlanks", " expnum ", "7", [](const ConfigBase &c) { return c.ExportNum() == 7; }},
-        {"ValueLosesBlanks", "OBS1EN", " Obs 1", [](const ConfigBase &c) { return c.OBSEnt(1) == QStringLiteral("Obs 1"); }},
+        {"ValueLosesBlanks", "OBS1EN", " Obs 1",
+         [](const ConfigBase &c) { return c.OBSEnt(1) == QStringLiteral("Obs 1"); }},
     };
     return cases;
 }
@@ -232,7 +236,8 @@ TEST_P(ConfigKeyValue, LongParameterTextsAreCutTo500)
     out.setParametroBIG(1, QString(600, QLatin1Char('x')));
     ASSERT_TRUE(out.SaveConfig());
     EXPECT_EQ(Stored(QStringLiteral("ConfigBIG"), QStringLiteral("P001")).size(), 500);
-    EXPECT_EQ(Stored(QStringLiteral("ConfigBIG"), QStringLiteral("A004")), QString()) << "empty password, no cipher text";
+    EXPECT_EQ(Stored(QStringLiteral("ConfigBIG"), QStringLiteral("A004")), QString())
+        << "empty password, no cipher text";
 }
 
 TEST(ConfigEmailPassword, TheCipherKeyIsASettingWithTheBuiltInDefault)

@@ -104,14 +104,14 @@ TEST_P(PermissaoCases, SetsTheFlags)
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, PermissaoCases,
-                         ::testing::Values(LevelCase{"supervisor_only", "100", true, false, false},
-                                           LevelCase{"all_but_supervisor", "011", false, true, true},
-                                           LevelCase{"everything", "111", true, true, true},
-                                           LevelCase{"hundreds_2_is_no_supervisor", "210", false, true, false},
-                                           LevelCase{"thousand_is_no_supervisor", "1000", false, false, false},
-                                           LevelCase{"empty", "", false, false, false},
-                                           LevelCase{"word", "abc", false, false, false},
-                                           LevelCase{"leading_number_then_text", "10x", false, true, false}),
+                         ::testing::Values(LevelCase {"supervisor_only", "100", true, false, false},
+                                           LevelCase {"all_but_supervisor", "011", false, true, true},
+                                           LevelCase {"everything", "111", true, true, true},
+                                           LevelCase {"hundreds_2_is_no_supervisor", "210", false, true, false},
+                                           LevelCase {"thousand_is_no_supervisor", "1000", false, false, false},
+                                           LevelCase {"empty", "", false, false, false},
+                                           LevelCase {"word", "abc", false, false, false},
+                                           LevelCase {"leading_number_then_text", "10x", false, true, false}),
                          [](const auto &p) { return std::string(p.param.name); });
 
 TEST(Rights, PermissaoClearsEveryFlagItOwns)
@@ -196,7 +196,8 @@ TEST(Rights, SnapshotGivesBackEveryValue)
 
 TEST(Rights, RightsTextIsPaddedAndCut)
 {
-    EXPECT_EQ(cls2004UserTarvo::DireitosCompletos(QStringLiteral(" 11 ")), QStringLiteral("11") + QString(998, QLatin1Char('0')));
+    EXPECT_EQ(cls2004UserTarvo::DireitosCompletos(QStringLiteral(" 11 ")),
+              QStringLiteral("11") + QString(998, QLatin1Char('0')));
     EXPECT_EQ(cls2004UserTarvo::DireitosCompletos(QString()), QString(1000, QLatin1Char('0')));
     EXPECT_EQ(cls2004UserTarvo::DireitosCompletos(QString(1200, QLatin1Char('1'))), QString(1000, QLatin1Char('1')));
     const QString check = cls2004UserTarvo::TextoControlo(true, false, QStringLiteral("1"));
@@ -207,15 +208,18 @@ TEST(Rights, RightsTextIsPaddedAndCut)
 TEST(Rights, SealFollowsEveryCharacterOfTheCheckText)
 {
     const QString direitos = TextoDireitos({443, 452});
-    const QString selo = cls2004UserTarvo::SeloControlo(QStringLiteral("ANA"),
-                                                        cls2004UserTarvo::TextoControlo(true, true, direitos));
+    const QString selo =
+        cls2004UserTarvo::SeloControlo(QStringLiteral("ANA"), cls2004UserTarvo::TextoControlo(true, true, direitos));
     EXPECT_EQ(selo.size(), 10);
-    EXPECT_EQ(selo, cls2004UserTarvo::SeloControlo(QStringLiteral("ana"),
-                                                   cls2004UserTarvo::TextoControlo(true, true, direitos)));
-    EXPECT_NE(selo, cls2004UserTarvo::SeloControlo(QStringLiteral("ANA"),
-                                                   cls2004UserTarvo::TextoControlo(true, true, TextoDireitos({443, 453}))));
-    EXPECT_NE(selo, cls2004UserTarvo::SeloControlo(QStringLiteral("ANA"),
-                                                   cls2004UserTarvo::TextoControlo(true, false, direitos)));
+    EXPECT_EQ(
+        selo,
+        cls2004UserTarvo::SeloControlo(QStringLiteral("ana"), cls2004UserTarvo::TextoControlo(true, true, direitos)));
+    EXPECT_NE(selo,
+              cls2004UserTarvo::SeloControlo(QStringLiteral("ANA"),
+                                             cls2004UserTarvo::TextoControlo(true, true, TextoDireitos({443, 453}))));
+    EXPECT_NE(
+        selo,
+        cls2004UserTarvo::SeloControlo(QStringLiteral("ANA"), cls2004UserTarvo::TextoControlo(true, false, direitos)));
 }
 
 // --- The document store's user ---------------------------------------------------------------
@@ -285,9 +289,10 @@ TEST_P(ArkivNameCases, PrefixFollowsTheEngine)
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, ArkivNameCases,
-                         ::testing::Values(NameCase{"SqlServer", 2, "Docs..ArkivLinha"},
-                                           NameCase{"SQLite", cls2004MotorSQL::MotorSQLite, "Docs.ArkivLinha"},
-                                           NameCase{"PostgreSQL", cls2004MotorSQL::MotorPostgreSQL, "Docs.ArkivLinha"}),
+                         ::testing::Values(NameCase {"SqlServer", 2, "Docs..ArkivLinha"},
+                                           NameCase {"SQLite", cls2004MotorSQL::MotorSQLite, "Docs.ArkivLinha"},
+                                           NameCase {"PostgreSQL", cls2004MotorSQL::MotorPostgreSQL,
+                                                     "Docs.ArkivLinha"}),
                          [](const auto &p) { return std::string(p.param.name); });
 
 TEST(ArkivNames, ChangedBaseNameKeepsThePrefix)

@@ -155,8 +155,8 @@ TEST_P(UserTest, TakenCodeIsRefusedWhateverItsCase)
 {
     ASSERT_TRUE(CriaUtilizador(Db(), QStringLiteral("ANA"), QStringLiteral("Ana"), QStringLiteral("1"), 0, {}, true));
     QString erro;
-    EXPECT_FALSE(CriaUtilizador(Db(), QStringLiteral("ana"), QStringLiteral("Outra"), QStringLiteral("2"), 0, {}, true,
-                                &erro));
+    EXPECT_FALSE(
+        CriaUtilizador(Db(), QStringLiteral("ana"), QStringLiteral("Outra"), QStringLiteral("2"), 0, {}, true, &erro));
     EXPECT_EQ(erro, QStringLiteral("Já existe um utilizador com o código ANA."));
     EXPECT_EQ(Rows(), 1);
 }
@@ -182,9 +182,10 @@ TEST_P(UserTest, DemoOperatorsLogInAndAreListedAtTheTerminal)
     }
 
     // The access screen's user list tests the stored characters 443 and 452 in SQL.
-    const QString sql = QStringLiteral("SELECT COUNT(*) FROM Users WHERE ActivoUsr = 1 AND %1 = '1' AND %2 = '1'")
-                            .arg(motor.Substring(QStringLiteral("Permissoes"), QStringLiteral("443"), QStringLiteral("1")),
-                                 motor.Substring(QStringLiteral("Permissoes"), QStringLiteral("452"), QStringLiteral("1")));
+    const QString sql =
+        QStringLiteral("SELECT COUNT(*) FROM Users WHERE ActivoUsr = 1 AND %1 = '1' AND %2 = '1'")
+            .arg(motor.Substring(QStringLiteral("Permissoes"), QStringLiteral("443"), QStringLiteral("1")),
+                 motor.Substring(QStringLiteral("Permissoes"), QStringLiteral("452"), QStringLiteral("1")));
     EXPECT_EQ(Db().Scalar(sql).toInt(), 3);
 }
 
@@ -213,7 +214,8 @@ TEST_P(UserTest, MarginsAreWrittenToTheOperatorsRow)
     ScriptedPrompter prompter;
     user.SaveConfigUsr();
     EXPECT_EQ(prompter.asked.size(), 0);
-    Recordset rs = Db().Query(QStringLiteral("SELECT MarginLeft, MarginTop, MarginBottom FROM Users WHERE CodUsr = 'RUI'"));
+    Recordset rs =
+        Db().Query(QStringLiteral("SELECT MarginLeft, MarginTop, MarginBottom FROM Users WHERE CodUsr = 'RUI'"));
     EXPECT_DOUBLE_EQ(rs.Double(QStringLiteral("MarginLeft")), 720.5);
     EXPECT_DOUBLE_EQ(rs.Double(QStringLiteral("MarginTop")), 560.0);
     EXPECT_DOUBLE_EQ(rs.Double(QStringLiteral("MarginBottom")), 100.0);
@@ -275,8 +277,8 @@ protected:
         ClsArkivTabelas::LigaArkiv(db, QStringLiteral("Docs"));
         ClsArkivTabelas t(&motor);
         t.setBD(QStringLiteral("Docs"));
-        db.Execute(QStringLiteral("INSERT INTO ") + t.User()
-                       + QStringLiteral(" (CodUsr, NumUsr, CtrlUsr, Permissoes, NivelUsr) VALUES (?, ?, ?, ?, ?)"),
+        db.Execute(QStringLiteral("INSERT INTO ") + t.User() +
+                       QStringLiteral(" (CodUsr, NumUsr, CtrlUsr, Permissoes, NivelUsr) VALUES (?, ?, ?, ?, ?)"),
                    {codUsr, r.numUsr, r.ctrl, r.permissoes, r.nivel});
     }
 };

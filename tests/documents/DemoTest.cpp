@@ -25,8 +25,9 @@ TEST_P(DemoDocumentos, ProductionTypesCarryTheirStockOperations)
         bool valores;
         qint32 armazem;
     };
-    for (const Caso &c : {Caso{"CPR", 10, true, false, 1}, Caso{"EPR", 0, true, false, 2}, Caso{"VSP", 10, false, true, 1},
-                          Caso{"VEP", 0, false, true, 1}, Caso{"EC", 12, true, false, 1}}) {
+    for (const Caso &c :
+         {Caso {"CPR", 10, true, false, 1}, Caso {"EPR", 0, true, false, 2}, Caso {"VSP", 10, false, true, 1},
+          Caso {"VEP", 0, false, true, 1}, Caso {"EC", 12, true, false, 1}}) {
         SCOPED_TRACE(c.codigo);
         Cls2004Numeracao t;
         t.setadoNum(&Db());

@@ -26,13 +26,13 @@ struct CasoConversao
 {
     const char *nome;
     qint16 base;
-    qint16 antiga;   // OldMoeda
-    qint16 actual;   // MoedaActual
-    double taxa;     // TaxaConvActualEuro and TaxaConvActualEsc of the current currency
+    qint16 antiga; // OldMoeda
+    qint16 actual; // MoedaActual
+    double taxa; // TaxaConvActualEuro and TaxaConvActualEsc of the current currency
     double taxaAntiga;
     double valor;
-    double base_;    // ConversorBase
-    double moeda_;   // ConversorMoeda
+    double base_; // ConversorBase
+    double moeda_; // ConversorMoeda
 };
 
 class Conversao : public ::testing::TestWithParam<CasoConversao>
@@ -53,19 +53,18 @@ TEST_P(Conversao, ToBaseAndFromThePreviousCurrency)
     EXPECT_DOUBLE_EQ(m.ConversorMoeda(c.valor, 0), c.moeda_);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Casos, Conversao,
-    ::testing::Values(
-        // The base currency itself: ConversorBase returns the amount untouched.
-        CasoConversao{"EuroInEuroIsUntouched", 2, 2, 2, 1, 1, 12.3456789, 12.3456789, 12.35},
-        CasoConversao{"EscudosToEuroBase", 2, 1, 1, 1, 1, 1000, 4.99, 1000.41},
-        CasoConversao{"EscudoDocumentOnAEuroBase", 2, 1, 2, 1, 1, 1000, 1000, 4.99},
-        CasoConversao{"EuroAmountIntoAnEscudoBase", 1, 2, 1, 1, 1, 10, 10, 2004.82},
-        CasoConversao{"OtherCurrencyAtHalfAEuro", 2, 2, 3, 0.5, 1, 10, 5, 20},
-        CasoConversao{"OtherCurrencyWithRateZeroDividesByOne", 2, 2, 3, 0, 1, 10, 0, 10},
-        CasoConversao{"FromAnOtherCurrencyToEuro", 2, 3, 2, 1, 0.25, 10, 10, 2.5},
-        CasoConversao{"UnknownKindGivesZero", 2, 2, 7, 1, 1, 10, 0, 10}),
-    [](const ::testing::TestParamInfo<CasoConversao> &i) { return std::string(i.param.nome); });
+INSTANTIATE_TEST_SUITE_P(Casos, Conversao,
+                         ::testing::Values(
+                             // The base currency itself: ConversorBase returns the amount untouched.
+                             CasoConversao {"EuroInEuroIsUntouched", 2, 2, 2, 1, 1, 12.3456789, 12.3456789, 12.35},
+                             CasoConversao {"EscudosToEuroBase", 2, 1, 1, 1, 1, 1000, 4.99, 1000.41},
+                             CasoConversao {"EscudoDocumentOnAEuroBase", 2, 1, 2, 1, 1, 1000, 1000, 4.99},
+                             CasoConversao {"EuroAmountIntoAnEscudoBase", 1, 2, 1, 1, 1, 10, 10, 2004.82},
+                             CasoConversao {"OtherCurrencyAtHalfAEuro", 2, 2, 3, 0.5, 1, 10, 5, 20},
+                             CasoConversao {"OtherCurrencyWithRateZeroDividesByOne", 2, 2, 3, 0, 1, 10, 0, 10},
+                             CasoConversao {"FromAnOtherCurrencyToEuro", 2, 3, 2, 1, 0.25, 10, 10, 2.5},
+                             CasoConversao {"UnknownKindGivesZero", 2, 2, 7, 1, 1, 10, 0, 10}),
+                         [](const ::testing::TestParamInfo<CasoConversao> &i) { return std::string(i.param.nome); });
 
 TEST(Moeda, RoundingTiesGoToTheEvenDigit)
 {

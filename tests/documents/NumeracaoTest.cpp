@@ -27,22 +27,33 @@ protected:
             return;
         // 10: own counter at 41; 11: shares 10's counter; 12: numbers per entity;
         // 13: a customer type (owner of a shared counter that may not be borrowed).
-        InsereTipo({{QStringLiteral("IdTipoDoc"), 10}, {QStringLiteral("CodTipoDoc"), QStringLiteral("CPR")},
-                    {QStringLiteral("DestTipoDoc"), 4}, {QStringLiteral("NumUltDoc"), 41},
+        InsereTipo({{QStringLiteral("IdTipoDoc"), 10},
+                    {QStringLiteral("CodTipoDoc"), QStringLiteral("CPR")},
+                    {QStringLiteral("DestTipoDoc"), 4},
+                    {QStringLiteral("NumUltDoc"), 41},
                     {QStringLiteral("NumSeqProcDoc"), 9}});
-        InsereTipo({{QStringLiteral("IdTipoDoc"), 11}, {QStringLiteral("CodTipoDoc"), QStringLiteral("EPR")},
-                    {QStringLiteral("DestTipoDoc"), 0}, {QStringLiteral("NumUltDoc"), 500},
-                    {QStringLiteral("IdDocAssDoc"), 10}, {QStringLiteral("Extra3Doc"), QString(QString(16, u'0') + u'1')}});
-        InsereTipo({{QStringLiteral("IdTipoDoc"), 12}, {QStringLiteral("CodTipoDoc"), QStringLiteral("ENT")},
-                    {QStringLiteral("DestTipoDoc"), 2}, {QStringLiteral("NumUltDoc"), 0},
+        InsereTipo({{QStringLiteral("IdTipoDoc"), 11},
+                    {QStringLiteral("CodTipoDoc"), QStringLiteral("EPR")},
+                    {QStringLiteral("DestTipoDoc"), 0},
+                    {QStringLiteral("NumUltDoc"), 500},
+                    {QStringLiteral("IdDocAssDoc"), 10},
+                    {QStringLiteral("Extra3Doc"), QString(QString(16, u'0') + u'1')}});
+        InsereTipo({{QStringLiteral("IdTipoDoc"), 12},
+                    {QStringLiteral("CodTipoDoc"), QStringLiteral("ENT")},
+                    {QStringLiteral("DestTipoDoc"), 2},
+                    {QStringLiteral("NumUltDoc"), 0},
                     {QStringLiteral("Extra3Doc"), QStringLiteral("001")}});
-        InsereTipo({{QStringLiteral("IdTipoDoc"), 13}, {QStringLiteral("CodTipoDoc"), QStringLiteral("FT")},
-                    {QStringLiteral("DestTipoDoc"), 1}, {QStringLiteral("NumUltDoc"), 7}});
+        InsereTipo({{QStringLiteral("IdTipoDoc"), 13},
+                    {QStringLiteral("CodTipoDoc"), QStringLiteral("FT")},
+                    {QStringLiteral("DestTipoDoc"), 1},
+                    {QStringLiteral("NumUltDoc"), 7}});
     }
 
     qint64 Contador(int id)
     {
-        return Db().Scalar(QStringLiteral("SELECT NumUltDoc FROM TipoDocumento WHERE IdTipoDoc = ?"), {id}).toLongLong();
+        return Db()
+            .Scalar(QStringLiteral("SELECT NumUltDoc FROM TipoDocumento WHERE IdTipoDoc = ?"), {id})
+            .toLongLong();
     }
 
     Cls2004Numeracao &Carregado(int id)
@@ -107,7 +118,8 @@ TEST_P(Numeracao, SharedCounterRefusals)
     };
     const Caso casos[] = {
         {"a certified type never borrows", 10, 1, "Documento certificado não pode ter numeração associada."},
-        {"a customer type's counter is never lent", 13, 0, "Documento de numeração associada não pode ser certificado."},
+        {"a customer type's counter is never lent", 13, 0,
+         "Documento de numeração associada não pode ser certificado."},
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nome);
@@ -128,15 +140,17 @@ TEST_P(Numeracao, MissingCounterRowAndFullCounter)
     Db().Execute(QStringLiteral("UPDATE TipoDocumento SET NumUltDoc = 2147483647 WHERE IdTipoDoc = 10"));
     EXPECT_FALSE(t.CarregaNovoNumero());
     EXPECT_EQ(t.Erro(), -2);
-    EXPECT_TRUE(t.DescErro().startsWith(QStringLiteral("FALHA AO GERAR NÚMERO SEQUÊNCIAL:"))) << t.DescErro().toStdString();
+    EXPECT_TRUE(t.DescErro().startsWith(QStringLiteral("FALHA AO GERAR NÚMERO SEQUÊNCIAL:")))
+        << t.DescErro().toStdString();
     EXPECT_EQ(t.NumeroGerado(), 0);
     EXPECT_EQ(Contador(10), 2147483647);
 
     Db().Execute(QStringLiteral("DELETE FROM TipoDocumento WHERE IdTipoDoc = 10"));
     EXPECT_FALSE(t.CarregaNovoNumero());
     EXPECT_EQ(t.Erro(), 1);
-    EXPECT_EQ(t.DescErro(), QStringLiteral("TIPO DE Documento NÃO ENCONTRADO.") + CR
-                                + QStringLiteral("(Numeração de Documentos, Ocorrência Nº 102 )"));
+    EXPECT_EQ(t.DescErro(),
+              QStringLiteral("TIPO DE Documento NÃO ENCONTRADO.") + CR +
+                  QStringLiteral("(Numeração de Documentos, Ocorrência Nº 102 )"));
 }
 
 TEST_P(Numeracao, PerEntityNumbers)
@@ -152,7 +166,8 @@ TEST_P(Numeracao, PerEntityNumbers)
     EXPECT_EQ(t.NumeroGeradoEntidade(), 2);
 
     t.setEntidadeID(6);
-    Db().Execute(QStringLiteral("INSERT INTO NumeraDoc (TipoEntidade, IdEntidade, IdTipoDoc, UltNumeroDoc) VALUES (2, 6, 12, 7)"));
+    Db().Execute(QStringLiteral(
+        "INSERT INTO NumeraDoc (TipoEntidade, IdEntidade, IdTipoDoc, UltNumeroDoc) VALUES (2, 6, 12, 7)"));
     ASSERT_TRUE(t.CarregaNovoNumero());
     EXPECT_EQ(t.NumeroGeradoEntidade(), 8);
     EXPECT_EQ(Db().Scalar(QStringLiteral("SELECT ControloUser FROM NumeraDoc WHERE IdEntidade = 5")).toString(),
@@ -165,8 +180,9 @@ TEST_P(Numeracao, PerEntityFailureKeepsTheMainNumberAndSaysWhy)
     Cls2004Numeracao &t = Carregado(12);
     EXPECT_FALSE(t.CarregaNovoNumero());
     EXPECT_EQ(t.NumeroGerado(), 1) << "the type's counter moved";
-    EXPECT_EQ(t.DescErro(), QStringLiteral("FALHA AO OBTER Nº SEQ. PARA ESTA ENTIDADE") + CR
-                                + QStringLiteral("(Numeração por Entidades Ocorrência Nº003)"));
+    EXPECT_EQ(t.DescErro(),
+              QStringLiteral("FALHA AO OBTER Nº SEQ. PARA ESTA ENTIDADE") + CR +
+                  QStringLiteral("(Numeração por Entidades Ocorrência Nº003)"));
 }
 
 TEST_P(Numeracao, ProcessingCounter)
@@ -209,7 +225,7 @@ TEST_P(Numeracao, TwoTerminalsShareOneSeriesWithoutDuplicatesOrGaps)
             entidade.push_back(t.NumeroGeradoEntidade());
         }
     };
-    for (const auto &[a, b] : {std::pair{10, 11}, std::pair{12, 12}}) {
+    for (const auto &[a, b] : {std::pair {10, 11}, std::pair {12, 12}}) {
         SCOPED_TRACE(a == 12 ? "per-entity type on both terminals" : "own type and a type sharing its counter");
         std::vector<qint32> na, nb, ea, eb;
         QStringList fa, fb;
@@ -282,10 +298,13 @@ protected:
                                     "NaoFacturar SMALLINT, NaoStocks SMALLINT, NaoCCorrente SMALLINT, "
                                     "NaoTesouraria SMALLINT, DtIniPeriodo VARCHAR(10), DtFimPeriodo VARCHAR(10), "
                                     "Registo VARCHAR(10))"));
-        Db().Execute(QStringLiteral("CREATE TABLE EntidadeImp (TipoDoc SMALLINT, StatusImp SMALLINT, IdEntidade INTEGER, "
-                                    "IdTipoDoc INTEGER, Registo VARCHAR(10))"));
-        InsereTipo({{QStringLiteral("IdTipoDoc"), 1}, {QStringLiteral("CodTipoDoc"), QStringLiteral("FT")},
-                    {QStringLiteral("CtrNumeracaoDoc"), 1}, {QStringLiteral("CtrDataDoc"), 2}});
+        Db().Execute(
+            QStringLiteral("CREATE TABLE EntidadeImp (TipoDoc SMALLINT, StatusImp SMALLINT, IdEntidade INTEGER, "
+                           "IdTipoDoc INTEGER, Registo VARCHAR(10))"));
+        InsereTipo({{QStringLiteral("IdTipoDoc"), 1},
+                    {QStringLiteral("CodTipoDoc"), QStringLiteral("FT")},
+                    {QStringLiteral("CtrNumeracaoDoc"), 1},
+                    {QStringLiteral("CtrDataDoc"), 2}});
         t.setadoNum(&Db());
         ASSERT_TRUE(t.CarregaDocumento(1));
     }
@@ -314,8 +333,8 @@ TEST_P(VerificacoesTipo, NumberAndDateMustKeepTheirOrder)
         QDate data;
         bool valido;
     };
-    for (const Caso &c : {Caso{QDate(2026, 3, 3), true}, Caso{QDate(2026, 3, 5), true}, Caso{QDate(2026, 3, 6), false},
-                          Caso{QDate(2026, 2, 28), false}}) {
+    for (const Caso &c : {Caso {QDate(2026, 3, 3), true}, Caso {QDate(2026, 3, 5), true},
+                          Caso {QDate(2026, 3, 6), false}, Caso {QDate(2026, 2, 28), false}}) {
         SCOPED_TRACE(c.data.toString(Qt::ISODate).toStdString());
         EXPECT_EQ(t.ValidarNumeracao(11, c.data), c.valido);
     }

@@ -22,7 +22,7 @@ TEST(PedidoAssLista, InsertingIgnoresNonPositiveNumbersAndReplacesStates)
     p.InserirPedido(-3, 1);
     p.InserirPedido(10, 0);
     p.InserirPedido(10, 1);
-    EXPECT_EQ(p.Pedidos(), (Lista{{10, 1}}));
+    EXPECT_EQ(p.Pedidos(), (Lista {{10, 1}}));
 }
 
 TEST(PedidoAssLista, RemovingKeepsTheOthersInOrderWithTheirStates)
@@ -35,9 +35,9 @@ TEST(PedidoAssLista, RemovingKeepsTheOthersInOrderWithTheirStates)
     p.InserirPedido(40, 0);
     p.RemoverPedido(20);
     p.RemoverPedido(99);
-    EXPECT_EQ(p.Pedidos(), (Lista{{10, 1}, {30, 1}, {40, 0}}));
+    EXPECT_EQ(p.Pedidos(), (Lista {{10, 1}, {30, 1}, {40, 0}}));
     p.EstadoPedido(30, 0);
-    EXPECT_EQ(p.Pedidos(), (Lista{{10, 1}, {30, 0}, {40, 0}}));
+    EXPECT_EQ(p.Pedidos(), (Lista {{10, 1}, {30, 0}, {40, 0}}));
 }
 
 TEST(PedidoAssLista, SingleRequestModeReportsItsRequestAndRefusesOthers)
@@ -49,7 +49,7 @@ TEST(PedidoAssLista, SingleRequestModeReportsItsRequestAndRefusesOthers)
     EXPECT_EQ(p.Pedido(), 55);
     EXPECT_EQ(p.Estado(), 1);
     p.InserirPedido(66, 0);
-    EXPECT_EQ(p.Pedidos(), (Lista{{55, 1}}));
+    EXPECT_EQ(p.Pedidos(), (Lista {{55, 1}}));
     p.Iniciar();
     EXPECT_EQ(p.Pedido(), 0);
     EXPECT_FALSE(p.Unico());
@@ -98,7 +98,9 @@ protected:
     }
     int estado(qint32 num)
     {
-        return Db().Scalar(QStringLiteral("SELECT EstadoPedido FROM PedidoAssistencia WHERE NumPedido = ?"), {num}).toInt();
+        return Db()
+            .Scalar(QStringLiteral("SELECT EstadoPedido FROM PedidoAssistencia WHERE NumPedido = ?"), {num})
+            .toInt();
     }
     ClsPedidoAss pedidos;
 };
@@ -196,7 +198,8 @@ TEST_P(PedidoAss, ResolvingAFailedStatementIsReported)
     Db().Execute(QStringLiteral("DROP TABLE PedidoAssistencia"));
     EXPECT_FALSE(pedidos.ResolverPedido(1, 0));
     EXPECT_TRUE(pedidos.Erro());
-    EXPECT_TRUE(pedidos.MsgErro().startsWith(QStringLiteral("Falha ao alterar estado do pedido: "))) << qPrintable(pedidos.MsgErro());
+    EXPECT_TRUE(pedidos.MsgErro().startsWith(QStringLiteral("Falha ao alterar estado do pedido: ")))
+        << qPrintable(pedidos.MsgErro());
 }
 
 TEST_P(PedidoAss, RegisteringClosesMarkedRequestsAndValidatesTheRest)

@@ -66,8 +66,8 @@ TEST(IvaIncluido, TakesTheVatOutOfAnInclusiveValue)
 
 TEST(ProdutoMoeda, HoldsTheExactProductToFourDecimalsTiesToEven)
 {
-    EXPECT_EQ(ProdutoMoeda(C(0.0001), C(0.5)), C(0));       // 0.00005 -> 0.0000
-    EXPECT_EQ(ProdutoMoeda(C(0.0003), C(0.5)), C(0.0002));  // 0.00015 -> 0.0002
+    EXPECT_EQ(ProdutoMoeda(C(0.0001), C(0.5)), C(0)); // 0.00005 -> 0.0000
+    EXPECT_EQ(ProdutoMoeda(C(0.0003), C(0.5)), C(0.0002)); // 0.00015 -> 0.0002
     EXPECT_EQ(ProdutoMoeda(C(-0.0003), C(0.5)), C(-0.0002));
     EXPECT_EQ(ProdutoMoeda(C(123456789.1234), C(1000)), C(123456789123.4));
     EXPECT_THROW(ProdutoMoeda(Currency::Max(), C(2)), RuntimeError);

@@ -97,7 +97,8 @@ const CasoTipo CasosTipo[] = {
          EXPECT_EQ(t.DefaultImp(), 7);
      }},
     {"e-mail choice 1 clears the print and view choices",
-     {{QStringLiteral("Extra3Doc"), flags({{25, '1'}, {26, '1'}})}, {QStringLiteral("OpcoesTipoDoc"), QStringLiteral("0000000010")}},
+     {{QStringLiteral("Extra3Doc"), flags({{25, '1'}, {26, '1'}})},
+      {QStringLiteral("OpcoesTipoDoc"), QStringLiteral("0000000010")}},
      [](const Cls2004Numeracao &t) {
          EXPECT_EQ(t.DefaultEmail(), 1);
          EXPECT_EQ(t.DefaultImp(), 0);
@@ -145,7 +146,9 @@ const CasoTipo CasosTipo[] = {
          EXPECT_FALSE(t.StockDevLotes());
      }},
     {"a stock type with orders without stock keeps its code",
-     {{QStringLiteral("MovStockDoc"), 1}, {QStringLiteral("EncTipoDoc"), 1}, {QStringLiteral("TipoMovDoc"), 1},
+     {{QStringLiteral("MovStockDoc"), 1},
+      {QStringLiteral("EncTipoDoc"), 1},
+      {QStringLiteral("TipoMovDoc"), 1},
       {QStringLiteral("TipoStockDoc"), 2}},
      [](const Cls2004Numeracao &t) {
          EXPECT_EQ(t.OperacaoStock(), 12);
@@ -235,7 +238,8 @@ const CasoTipo CasosTipo[] = {
      {{QStringLiteral("IdD1"), 5}, {QStringLiteral("IdD2"), 6}},
      [](const Cls2004Numeracao &t) { EXPECT_EQ(t.IdD1(), 0); }},
     {"apostrophes come back in the stored statements",
-     {{QStringLiteral("FiltroSQLDoc"), QStringLiteral(" Zona = ´N´ ")}, {QStringLiteral("CmdSQLMovDoc"), QStringLiteral("Familia = ´A´")}},
+     {{QStringLiteral("FiltroSQLDoc"), QStringLiteral(" Zona = ´N´ ")},
+      {QStringLiteral("CmdSQLMovDoc"), QStringLiteral("Familia = ´A´")}},
      [](const Cls2004Numeracao &t) {
          EXPECT_EQ(t.FiltroEntSQL(), QStringLiteral("Zona = 'N'"));
          EXPECT_EQ(t.SQLProdutos(), QStringLiteral(" Familia = 'A' "));
@@ -265,7 +269,8 @@ TEST_P(TipoDocumentoCarga, StoredRowsGiveTheirAttributes)
 TEST_P(TipoDocumentoCarga, UnknownTypeIsRefusedWithItsText)
 {
     InsereTipo({{QStringLiteral("IdTipoDoc"), 1}, {QStringLiteral("CodTipoDoc"), QStringLiteral("FT")}});
-    for (const auto &[id, codigo] : {std::pair{0, QString()}, std::pair{99, QString()}, std::pair{0, QStringLiteral("XX")}}) {
+    for (const auto &[id, codigo] :
+         {std::pair {0, QString()}, std::pair {99, QString()}, std::pair {0, QStringLiteral("XX")}}) {
         Cls2004Numeracao t;
         t.setadoNum(&Db());
         EXPECT_FALSE(t.CarregaDocumento(id, codigo));
@@ -293,7 +298,8 @@ TEST_P(TipoDocumentoCarga, ByCodeOrByIdWithTheIdWinning)
 
 TEST_P(TipoDocumentoCarga, AttachedTextsComeFromTheAnnexRow)
 {
-    InsereTipo({{QStringLiteral("IdTipoDoc"), 1}, {QStringLiteral("CodTipoDoc"), QStringLiteral("FT")},
+    InsereTipo({{QStringLiteral("IdTipoDoc"), 1},
+                {QStringLiteral("CodTipoDoc"), QStringLiteral("FT")},
                 {QStringLiteral("TBTipoDoc"), QStringLiteral(" Garantia ")}});
     Cls2004Numeracao t;
     t.setadoNum(&Db());
@@ -301,7 +307,8 @@ TEST_P(TipoDocumentoCarga, AttachedTextsComeFromTheAnnexRow)
     EXPECT_EQ(t.Notas(1), QString());
     EXPECT_EQ(t.TituloTexto(2), QStringLiteral("Garantia"));
     EXPECT_TRUE(t.UsaTextosAnexos());
-    Db().Execute(QStringLiteral("INSERT INTO TipoDocAnexo (IdTipoDoc, TextoA, TextoC) VALUES (1, ' Primeiro ', 'Terceiro')"));
+    Db().Execute(
+        QStringLiteral("INSERT INTO TipoDocAnexo (IdTipoDoc, TextoA, TextoC) VALUES (1, ' Primeiro ', 'Terceiro')"));
     ASSERT_TRUE(t.CarregaDocumento(1));
     EXPECT_EQ(t.Notas(1), QStringLiteral("Primeiro"));
     EXPECT_EQ(t.Notas(3), QStringLiteral("Terceiro"));
@@ -312,9 +319,13 @@ TEST_P(TipoDocumentoCarga, AttachedTextsComeFromTheAnnexRow)
 
 TEST_P(TipoDocumentoCarga, AutomaticProcessingNeedsARule)
 {
-    InsereTipo({{QStringLiteral("IdTipoDoc"), 1}, {QStringLiteral("CodTipoDoc"), QStringLiteral("GR")},
-                {QStringLiteral("MovStockDoc"), 1}, {QStringLiteral("DestTipoDoc"), 1}, {QStringLiteral("TipoMovDoc"), 1},
-                {QStringLiteral("ProcDoc"), 1}, {QStringLiteral("PodeSerProc"), 1}});
+    InsereTipo({{QStringLiteral("IdTipoDoc"), 1},
+                {QStringLiteral("CodTipoDoc"), QStringLiteral("GR")},
+                {QStringLiteral("MovStockDoc"), 1},
+                {QStringLiteral("DestTipoDoc"), 1},
+                {QStringLiteral("TipoMovDoc"), 1},
+                {QStringLiteral("ProcDoc"), 1},
+                {QStringLiteral("PodeSerProc"), 1}});
     Cls2004Numeracao t;
     t.setadoNum(&Db());
     ASSERT_TRUE(t.CarregaDocumento(1));
@@ -372,8 +383,10 @@ TEST_P(TipoDocumentoCarga, OlderLayoutsLoadWithoutTheirMissingGroups)
     };
 
     // A first load of a complete row leaves values behind.
-    InsereTipo({{QStringLiteral("IdTipoDoc"), 1}, {QStringLiteral("CodTipoDoc"), QStringLiteral("FT")},
-                {QStringLiteral("ListagemTipoDoc"), 12}, {QStringLiteral("TpPvpTipoDoc"), 3},
+    InsereTipo({{QStringLiteral("IdTipoDoc"), 1},
+                {QStringLiteral("CodTipoDoc"), QStringLiteral("FT")},
+                {QStringLiteral("ListagemTipoDoc"), 12},
+                {QStringLiteral("TpPvpTipoDoc"), 3},
                 {QStringLiteral("SAFTTipoDoc"), 1}});
     Cls2004Numeracao t;
     t.setadoNum(&Db());
@@ -381,8 +394,10 @@ TEST_P(TipoDocumentoCarga, OlderLayoutsLoadWithoutTheirMissingGroups)
     ASSERT_EQ(t.ListagemNumero(), 12);
 
     criaSem({QStringLiteral("UsoLetraTipoDoc"), QStringLiteral("SAFTTipoDoc"), QStringLiteral("SerieTipoDoc")});
-    InsereTipo({{QStringLiteral("IdTipoDoc"), 2}, {QStringLiteral("CodTipoDoc"), QStringLiteral("GT")},
-                {QStringLiteral("ListagemTipoDoc"), 40}, {QStringLiteral("LoteTipoDoc"), 5}});
+    InsereTipo({{QStringLiteral("IdTipoDoc"), 2},
+                {QStringLiteral("CodTipoDoc"), QStringLiteral("GT")},
+                {QStringLiteral("ListagemTipoDoc"), 40},
+                {QStringLiteral("LoteTipoDoc"), 5}});
     Db().BeginTrans();
     EXPECT_TRUE(t.CarregaDocumento(2)) << t.DescErro().toStdString();
     EXPECT_EQ(t.Erro(), 1);
@@ -438,7 +453,7 @@ TEST(TipoDocumentoRegras, MaskTable)
     const Caso casos[] = {
         {"FT [0]", 5, 42, "FT 00042"},
         {"FT [#]", 5, 42, "FT 42"},
-        {"A[#]B[0]", 3, 7, "A[#]B007"},  // "[0]" wins over "[#]"
+        {"A[#]B[0]", 3, 7, "A[#]B007"}, // "[0]" wins over "[#]"
         {"[0]", 3, 7, "007"},
         {"FT", 3, 7, "FT Nº 007"}, // two characters or fewer: the code form
         {"Guia [0]/26", 40, 1, "Guia 0000000000000000000000000001/26"},
@@ -446,7 +461,8 @@ TEST(TipoDocumentoRegras, MaskTable)
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.texto);
-        const QString mascara = Cls2004Numeracao::MascaraNumero(QString::fromUtf8(c.texto), c.digitos, QStringLiteral(" FT "));
+        const QString mascara =
+            Cls2004Numeracao::MascaraNumero(QString::fromUtf8(c.texto), c.digitos, QStringLiteral(" FT "));
         EXPECT_EQ(Cls2004Numeracao::FormataNumero(c.numero, mascara), QString::fromUtf8(c.esperado));
     }
 }

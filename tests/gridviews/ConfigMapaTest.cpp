@@ -65,7 +65,7 @@ VORTA_INSTANTIATE_ENGINES(ConfigMapa);
 TEST(ConfigMapaPrinter, UnknownPrinterGivesTheCurrentOneAndKeepsTheStoredName)
 {
     cls2004ConfigMapa::DefineFonteImpressoras([] {
-        return cls2004ConfigMapa::Impressoras{{"Laser", "Etiquetas"}, "Etiquetas"};
+        return cls2004ConfigMapa::Impressoras {{"Laser", "Etiquetas"}, "Etiquetas"};
     });
     cls2004ConfigMapa m;
     m.setDeviceName("Laser");

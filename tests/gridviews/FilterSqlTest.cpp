@@ -17,9 +17,12 @@ protected:
             return;
         Db().Execute("CREATE TABLE Encomendas (Numero INT, Cliente VARCHAR(40), Qt NUMERIC(12,4), DataX VARCHAR(10))");
         const QVariantList rows[] = {
-            {1, "Ana Lda", 10.5, "2024-01-10"},      {2, "Rui & Filhos", 3, "2024-02-01"},
-            {3, "ana maria", 7, "2024-03-15"},       {4, "Bia 100%", 1, "2023-12-31"},
-            {5, QString::fromUtf8("O´Neil"), 2, "2024-02-29"}, {6, "x_y", 0, QVariant()},
+            {1, "Ana Lda", 10.5, "2024-01-10"},
+            {2, "Rui & Filhos", 3, "2024-02-01"},
+            {3, "ana maria", 7, "2024-03-15"},
+            {4, "Bia 100%", 1, "2023-12-31"},
+            {5, QString::fromUtf8("O´Neil"), 2, "2024-02-29"},
+            {6, "x_y", 0, QVariant()},
         };
         for (const QVariantList &r : rows)
             Db().Execute("INSERT INTO Encomendas VALUES (?, ?, ?, ?)", r);
@@ -29,8 +32,7 @@ protected:
     }
 
     // The view's filter texts, by column key.
-    void Filters(const QList<QPair<QString, QString>> &filters,
-                 const std::function<void(GridLayout &)> &edit = {})
+    void Filters(const QList<QPair<QString, QString>> &filters, const std::function<void(GridLayout &)> &edit = {})
     {
         GridLayout l = LiveColumns();
         for (const auto &f : filters)
@@ -43,8 +45,8 @@ protected:
     QList<int> Selected()
     {
         const QString where = vista.SQLFiltro();
-        Recordset r = Db().Query("SELECT Numero FROM Encomendas E"
-                                 + (where.trimmed().isEmpty() ? QString() : " WHERE " + where) + " ORDER BY Numero");
+        Recordset r = Db().Query("SELECT Numero FROM Encomendas E" +
+                                 (where.trimmed().isEmpty() ? QString() : " WHERE " + where) + " ORDER BY Numero");
         QList<int> out;
         for (r.MoveFirst(); !r.IsEOF(); r.MoveNext())
             out << int(r.Int("Numero"));
@@ -123,7 +125,8 @@ TEST_P(FilterSql, EveryOperatorAndKindSelectsTheExpectedRows)
 // value selects as it would without it.
 TEST_P(FilterSql, AValueHoldingANulSelectsAsWithoutIt)
 {
-    Filters({{"Cliente", FiltroColuna::Codifica(1, 1, QStringLiteral("Ana") + QChar(0) + QStringLiteral(" Lda"), "", -1)}});
+    Filters(
+        {{"Cliente", FiltroColuna::Codifica(1, 1, QStringLiteral("Ana") + QChar(0) + QStringLiteral(" Lda"), "", -1)}});
     const QList<int> withNul = Selected();
     Filters({{"Cliente", FiltroColuna::Codifica(1, 1, QStringLiteral("Ana Lda"), "", -1)}});
     EXPECT_EQ(withNul, Selected());
@@ -152,8 +155,8 @@ TEST_P(FilterSql, TextOfTheDocumentedExample)
     GridLayout l = LiveColumns();
     l.ColumnByKey("Qt")->sqlQualifier = "W";
     live.ApplyLayout(l);
-    Filters({{"Cliente", FiltroColuna::Codifica(1, 2, "ABC", "", -1)},
-             {"Qt", FiltroColuna::Codifica(2, 3, "5", "", 1)}});
+    Filters(
+        {{"Cliente", FiltroColuna::Codifica(1, 2, "ABC", "", -1)}, {"Qt", FiltroColuna::Codifica(2, 3, "5", "", 1)}});
     EXPECT_EQ(vista.SQLFiltro(), " (  Cliente = 'ABC'  OR  W.Qt >= 5  ) ");
 }
 
@@ -178,7 +181,8 @@ TEST_P(FilterSql, BracketedQualifierOfTheLiveGridIsTheField)
 
 TEST_P(FilterSql, FilterOnAColumnTheLiveGridLacksOrKeepsOutGivesNoCondition)
 {
-    Filters({{"Qt", FiltroColuna::Codifica(1, 2, "3", "", -1)}}, [](GridLayout &l) { l.ColumnByKey("Qt")->key = "Gone"; });
+    Filters({{"Qt", FiltroColuna::Codifica(1, 2, "3", "", -1)}},
+            [](GridLayout &l) { l.ColumnByKey("Qt")->key = "Gone"; });
     EXPECT_EQ(vista.SQLFiltro(), "");
     GridLayout l = LiveColumns();
     l.ColumnByKey("Qt")->sqlQualifier = "-";

@@ -21,20 +21,19 @@ TEST_P(OpcaoActivaCases, ReadsOneFlag)
     EXPECT_EQ(OpcaoActiva(GetParam().text, GetParam().n), GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Flags, OpcaoActivaCases,
-    ::testing::Values(ActiveCase{"empty_text_flag_1", "", 1, false},
-                      ActiveCase{"empty_text_flag_25", "", 25, false},
-                      ActiveCase{"all_set_flag_1", QString(40, '1'), 1, true},
-                      ActiveCase{"all_set_flag_25", QString(40, '1'), 25, true},
-                      ActiveCase{"all_set_flag_0_is_outside", QString(40, '1'), 0, false},
-                      ActiveCase{"all_set_flag_26_is_outside", QString(40, '1'), 26, false},
-                      ActiveCase{"all_set_flag_40_is_outside", QString(40, '1'), 40, false},
-                      ActiveCase{"short_text_flag_10", "0000000001", 10, true},
-                      ActiveCase{"short_text_flag_9", "0000000001", 9, false},
-                      ActiveCase{"short_text_beyond_its_end", "0000000001", 11, false},
-                      ActiveCase{"other_character_reads_clear", "X", 1, false}),
-    [](const ::testing::TestParamInfo<ActiveCase> &p) { return std::string(p.param.name); });
+INSTANTIATE_TEST_SUITE_P(Flags, OpcaoActivaCases,
+                         ::testing::Values(ActiveCase {"empty_text_flag_1", "", 1, false},
+                                           ActiveCase {"empty_text_flag_25", "", 25, false},
+                                           ActiveCase {"all_set_flag_1", QString(40, '1'), 1, true},
+                                           ActiveCase {"all_set_flag_25", QString(40, '1'), 25, true},
+                                           ActiveCase {"all_set_flag_0_is_outside", QString(40, '1'), 0, false},
+                                           ActiveCase {"all_set_flag_26_is_outside", QString(40, '1'), 26, false},
+                                           ActiveCase {"all_set_flag_40_is_outside", QString(40, '1'), 40, false},
+                                           ActiveCase {"short_text_flag_10", "0000000001", 10, true},
+                                           ActiveCase {"short_text_flag_9", "0000000001", 9, false},
+                                           ActiveCase {"short_text_beyond_its_end", "0000000001", 11, false},
+                                           ActiveCase {"other_character_reads_clear", "X", 1, false}),
+                         [](const ::testing::TestParamInfo<ActiveCase> &p) { return std::string(p.param.name); });
 
 TEST(DefineOpcao, SetsAndClearsOneFlagInAFortyCharacterText)
 {

@@ -46,7 +46,7 @@ TEST_P(Comandos, RepeatInsertsNumberedCopies)
                           "#[REPEAT [[F]1]] END SELECT '0' AS IDP, -1 AS CTR, 3 AS QT\n]#"
                           "#[REPEAT [[F]1]] END SELECT 'x' AS IDP, 5 AS CTR, 0 AS QT\n]#"));
     EXPECT_EQ(Linhas(QStringLiteral("SELECT IDP, CTR, QT FROM Z_TEMP_T_1 ORDER BY QT")),
-              (QStringList{QStringLiteral("0|-1|1"), QStringLiteral("0|-1|2"), QStringLiteral("0|-1|3")}));
+              (QStringList {QStringLiteral("0|-1|1"), QStringLiteral("0|-1|2"), QStringLiteral("0|-1|3")}));
     EXPECT_TRUE(prompter.asked.isEmpty());
 }
 
@@ -81,26 +81,32 @@ TEST_P(Comandos, NumeraPagesTheLinesAndFillsTheLastPage)
         const QStringList gs = QString::fromLatin1(c.grupos).split(QLatin1Char(','), Qt::SkipEmptyParts);
         for (int i = 0; i < gs.size(); ++i)
             script += QStringLiteral("#[INSERT INTO [[F]1]] (G, ID) VALUES (%1, %2)]#").arg(gs.at(i)).arg(i + 1);
-        Correr(script + QStringLiteral("#[NUMERA [[F]1]] %1 END SELECT G, ID, PAG, LIN FROM [[F]1]] ORDER BY ID]#").arg(c.linhas));
+        Correr(
+            script +
+            QStringLiteral("#[NUMERA [[F]1]] %1 END SELECT G, ID, PAG, LIN FROM [[F]1]] ORDER BY ID]#").arg(c.linhas));
         const QString esperado = QString::fromLatin1(c.esperado);
-        EXPECT_EQ(Linhas(QStringLiteral("SELECT G, PAG, LIN FROM Z_TEMP_T_1 ORDER BY G, PAG, LIN")).join(QLatin1Char(',')),
-                  esperado);
+        EXPECT_EQ(
+            Linhas(QStringLiteral("SELECT G, PAG, LIN FROM Z_TEMP_T_1 ORDER BY G, PAG, LIN")).join(QLatin1Char(',')),
+            esperado);
     }
 }
 
 TEST_P(Comandos, GetencGathersTheTextLinesUnderTheirProductLine)
 {
-    Db().Execute(QStringLiteral("CREATE TABLE LinhasEnc (IdLinha INT, IdProduto INT, Descritivo VARCHAR(50), Ordem INT)"));
-    const QList<QVariantList> linhas = {{1, 10, QStringLiteral("Porta"), 1},      {2, 0, QStringLiteral("cor: branco"), 2},
-                                        {3, 0, QStringLiteral("O'Neil"), 3},      {4, 11, QStringLiteral("Janela"), 4},
-                                        {5, 12, QStringLiteral("Aro"), 5},        {6, 0, QStringLiteral("medida 2"), 6},
-                                        {7, 0, QStringLiteral("   "), 7},         {8, 0, QStringLiteral("perdido"), 8}};
+    Db().Execute(
+        QStringLiteral("CREATE TABLE LinhasEnc (IdLinha INT, IdProduto INT, Descritivo VARCHAR(50), Ordem INT)"));
+    const QList<QVariantList> linhas = {{1, 10, QStringLiteral("Porta"), 1}, {2, 0, QStringLiteral("cor: branco"), 2},
+                                        {3, 0, QStringLiteral("O'Neil"), 3}, {4, 11, QStringLiteral("Janela"), 4},
+                                        {5, 12, QStringLiteral("Aro"), 5},   {6, 0, QStringLiteral("medida 2"), 6},
+                                        {7, 0, QStringLiteral("   "), 7},    {8, 0, QStringLiteral("perdido"), 8}};
     for (const QVariantList &l : linhas)
         Db().Execute(QStringLiteral("INSERT INTO LinhasEnc VALUES (?, ?, ?, ?)"), l);
-    Correr(QStringLiteral("#[CREATE TABLE [[F]1]] (IDLINHA INT, DESCRITIVO VARCHAR(1000))]#"
-                          "#[GETENC [[F]1]] END SELECT IdLinha, IdProduto, Descritivo FROM LinhasEnc ORDER BY Ordem]#"));
-    EXPECT_EQ(Linhas(QStringLiteral("SELECT IDLINHA, DESCRITIVO FROM Z_TEMP_T_1 ORDER BY IDLINHA")),
-              (QStringList{QStringLiteral("1|cor: branco\r\nO´Neil"), QStringLiteral("4|"), QStringLiteral("5|medida 2")}));
+    Correr(
+        QStringLiteral("#[CREATE TABLE [[F]1]] (IDLINHA INT, DESCRITIVO VARCHAR(1000))]#"
+                       "#[GETENC [[F]1]] END SELECT IdLinha, IdProduto, Descritivo FROM LinhasEnc ORDER BY Ordem]#"));
+    EXPECT_EQ(
+        Linhas(QStringLiteral("SELECT IDLINHA, DESCRITIVO FROM Z_TEMP_T_1 ORDER BY IDLINHA")),
+        (QStringList {QStringLiteral("1|cor: branco\r\nO´Neil"), QStringLiteral("4|"), QStringLiteral("5|medida 2")}));
     Db().Execute(QStringLiteral("DROP TABLE LinhasEnc"));
 }
 
@@ -117,8 +123,8 @@ TEST_P(Comandos, PlanoCollapsesDatesIntoPeriods)
                           "#[PLANO PlanoDst Id Texto PlanoSrc Grupo]#"));
     const QString mar = QLocale().toString(QDate(2026, 3, 1), QStringLiteral("MMM"));
     EXPECT_EQ(Linhas(QStringLiteral("SELECT Texto FROM PlanoDst ORDER BY Id")),
-              (QStringList{QStringLiteral("3 a 5 ") + mar + QStringLiteral(", 09 ") + mar, QStringLiteral("04 ") + mar,
-                           QStringLiteral("nada")}));
+              (QStringList {QStringLiteral("3 a 5 ") + mar + QStringLiteral(", 09 ") + mar, QStringLiteral("04 ") + mar,
+                            QStringLiteral("nada")}));
     Db().Execute(QStringLiteral("DROP TABLE PlanoSrc"));
     Db().Execute(QStringLiteral("DROP TABLE PlanoDst"));
 }
@@ -126,7 +132,8 @@ TEST_P(Comandos, PlanoCollapsesDatesIntoPeriods)
 TEST_P(Comandos, SeqdtCollapsesConsecutiveMomentsIntoRanges)
 {
     Db().Execute(QStringLiteral("CREATE TABLE SeqSrc (ID INT, Tipo INT, Ref INT, DtHrDia VARCHAR(19))"));
-    Db().Execute(QStringLiteral("CREATE TABLE SeqDst (DtBegin VARCHAR(20), DtEnd VARCHAR(20), Ref INT, Tipo INT, Id INT)"));
+    Db().Execute(
+        QStringLiteral("CREATE TABLE SeqDst (DtBegin VARCHAR(20), DtEnd VARCHAR(20), Ref INT, Tipo INT, Id INT)"));
     const QList<QVariantList> linhas = {{1, 1, 0, QStringLiteral("2026-03-01 00:00:00")},
                                         {1, 1, 0, QStringLiteral("2026-03-02 00:00:00")},
                                         {1, 1, 0, QStringLiteral("2026-03-03 00:00:00")},
@@ -136,8 +143,8 @@ TEST_P(Comandos, SeqdtCollapsesConsecutiveMomentsIntoRanges)
         Db().Execute(QStringLiteral("INSERT INTO SeqSrc VALUES (?, ?, ?, ?)"), l);
     Correr(QStringLiteral("#[SEQDT SeqSrc D 1 SeqDst]#"));
     EXPECT_EQ(Linhas(QStringLiteral("SELECT DtBegin, DtEnd, Tipo FROM SeqDst ORDER BY Tipo, DtBegin")),
-              (QStringList{QStringLiteral("2026-03-01|2026-03-03|1"), QStringLiteral("2026-03-05|2026-03-05|1"),
-                           QStringLiteral("2026-03-05|2026-03-05|2")}));
+              (QStringList {QStringLiteral("2026-03-01|2026-03-03|1"), QStringLiteral("2026-03-05|2026-03-05|1"),
+                            QStringLiteral("2026-03-05|2026-03-05|2")}));
     Db().Execute(QStringLiteral("DELETE FROM SeqDst"));
     Correr(QStringLiteral("#[SEQDT SeqSrc n 15 SeqDst]#"));
     EXPECT_EQ(Linhas(QStringLiteral("SELECT DtBegin, DtEnd FROM SeqDst")).size(), 5);

@@ -39,7 +39,8 @@ cls2004ListaProp definicao()
     d.Mensagem = QStringLiteral("Alerta: ") + QString(60, QLatin1Char('m'));
     d.SQLAlerta = QStringLiteral("SELECT 1");
     d.TemLogotipo = true;
-    d.cmdSQL = QStringLiteral("#[CREATE TABLE [[F]1]] (A INT)\n]#\nSELECT * FROM Documento WHERE IdDocumento = [!N!x:=:y{P:1}]");
+    d.cmdSQL = QStringLiteral(
+        "#[CREATE TABLE [[F]1]] (A INT)\n]#\nSELECT * FROM Documento WHERE IdDocumento = [!N!x:=:y{P:1}]");
     return d;
 }
 
@@ -262,10 +263,14 @@ TEST_P(Recusas, TheReaderRefusesWhole)
 const Recusa recusas[] = {
     {"NotJson", "ceci n'est pas"},
     {"OtherFormat", R"({"formato":"grelha","versao":1})"},
-    {"LaterVersion", R"({"formato":"vorta-listagem","versao":2,"cabecalho":["","",""],"rodape":["","",""],"textoGrelha":"","imagens":{},"colunas":[]})"},
-    {"TwoFooters", R"({"formato":"vorta-listagem","versao":1,"cabecalho":["","",""],"rodape":["",""],"textoGrelha":"","imagens":{},"colunas":[]})"},
-    {"GapInColumns", R"({"formato":"vorta-listagem","versao":1,"cabecalho":["","",""],"rodape":["","",""],"textoGrelha":"","imagens":{},"colunas":[{"chave":"E2","propriedades":{},"estilo":{}}]})"},
-    {"BadPicture", R"({"formato":"vorta-listagem","versao":1,"cabecalho":["","",""],"rodape":["","",""],"textoGrelha":"","imagens":{"LOGO":"@@"},"colunas":[]})"},
+    {"LaterVersion",
+     R"({"formato":"vorta-listagem","versao":2,"cabecalho":["","",""],"rodape":["","",""],"textoGrelha":"","imagens":{},"colunas":[]})"},
+    {"TwoFooters",
+     R"({"formato":"vorta-listagem","versao":1,"cabecalho":["","",""],"rodape":["",""],"textoGrelha":"","imagens":{},"colunas":[]})"},
+    {"GapInColumns",
+     R"({"formato":"vorta-listagem","versao":1,"cabecalho":["","",""],"rodape":["","",""],"textoGrelha":"","imagens":{},"colunas":[{"chave":"E2","propriedades":{},"estilo":{}}]})"},
+    {"BadPicture",
+     R"({"formato":"vorta-listagem","versao":1,"cabecalho":["","",""],"rodape":["","",""],"textoGrelha":"","imagens":{"LOGO":"@@"},"colunas":[]})"},
 };
 INSTANTIATE_TEST_SUITE_P(Table, Recusas, ::testing::ValuesIn(recusas),
                          [](const auto &caso) { return std::string(caso.param.nome); });
@@ -323,8 +328,11 @@ TEST_P(Guardadas, ExportedAndImportedDefinitionsOpenAndStayTheSame)
 TEST_P(Guardadas, TheRowReaderReadsTheApplicationsTableByNumber)
 {
     // The table the application's number names: Mapas here, Listagens for other numbers.
-    Db().Execute(QStringLiteral("INSERT INTO ") + TabelaListagens(QString()) + QStringLiteral(" (NumListagem, DescListagem, TemListagem, DataListagem, ConfListagem, "
-                                "MenuListagem, VersaoListagem, FormListagem) VALUES (5, ' Mapa ', 2, NULL, '  {x}  ', 3, '1.0', 4)"));
+    Db().Execute(
+        QStringLiteral("INSERT INTO ") + TabelaListagens(QString()) +
+        QStringLiteral(
+            " (NumListagem, DescListagem, TemListagem, DataListagem, ConfListagem, "
+            "MenuListagem, VersaoListagem, FormListagem) VALUES (5, ' Mapa ', 2, NULL, '  {x}  ', 3, '1.0', 4)"));
     Cls2004ListaGet g;
     g.AdoCn = &Db();
     EXPECT_FALSE(g.GetListagem(6));
@@ -341,4 +349,3 @@ TEST_P(Guardadas, TheRowReaderReadsTheApplicationsTableByNumber)
 VORTA_INSTANTIATE_ENGINES(Guardadas);
 
 } // namespace
-

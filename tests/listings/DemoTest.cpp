@@ -37,7 +37,7 @@ protected:
         SeedDemoUsers(Db());
         SeedDemoStations(Db());
         SeedDemoStationUsers(Db());
-        SeedDemoProduction(Db(), ContextoTrabalho{QDate(2026, 1, 15), QStringLiteral("SUP"), 0});
+        SeedDemoProduction(Db(), ContextoTrabalho {QDate(2026, 1, 15), QStringLiteral("SUP"), 0});
         SeedDemoListings(Db());
     }
 
@@ -73,7 +73,8 @@ protected:
 
 TEST_P(DemoListings, TheOrderMapShowsTheProductLinesWithTheirText)
 {
-    const int enc = Db().Scalar(QStringLiteral("SELECT IdDocumento FROM Documento WHERE TxtNumDocumento = 'ENC 2026/2'")).toInt();
+    const int enc =
+        Db().Scalar(QStringLiteral("SELECT IdDocumento FROM Documento WHERE TxtNumDocumento = 'ENC 2026/2'")).toInt();
     Cls2004ListaParSql p;
     p.InserirParametro(1, double(enc));
     p.InserirParametro(2, 1);
@@ -93,7 +94,8 @@ TEST_P(DemoListings, ThePromptsTheLabelsAndTheRequirementsRun)
     EXPECT_EQ(produtos.size(), Db().Scalar(QStringLiteral("SELECT COUNT(*) FROM Produto")).toInt());
 
     const QStringList etiquetas = Correr(DemoListagens::Etiquetas, p);
-    const int fabricados = Db().Scalar(QStringLiteral("SELECT COUNT(*) FROM Produto WHERE TipoProdProduto = 1")).toInt();
+    const int fabricados =
+        Db().Scalar(QStringLiteral("SELECT COUNT(*) FROM Produto WHERE TipoProdProduto = 1")).toInt();
     EXPECT_EQ(etiquetas.size(), 2 * fabricados);
 
     const QStringList nec = Correr(DemoListagens::Necessidades, p);

@@ -248,8 +248,10 @@ TEST(PeriodText, FollowsTheRules)
     const auto mmm = [&l](int m) { return l.toString(QDate(2026, m, 1), QStringLiteral("MMM")); };
     EXPECT_EQ(cls2004ListaFazSQL::TextoPeriodo(QDate(2026, 3, 3), QDate(2026, 3, 5), 2026),
               QStringLiteral("3 a 5 ") + mmm(3));
-    EXPECT_EQ(cls2004ListaFazSQL::TextoPeriodo(QDate(2026, 3, 9), QDate(2026, 3, 9), 2026), QStringLiteral("09 ") + mmm(3));
-    EXPECT_EQ(cls2004ListaFazSQL::TextoPeriodo(QDate(2026, 3, 3), QDate(2026, 3, 4), 2026), QStringLiteral("04 ") + mmm(3));
+    EXPECT_EQ(cls2004ListaFazSQL::TextoPeriodo(QDate(2026, 3, 9), QDate(2026, 3, 9), 2026),
+              QStringLiteral("09 ") + mmm(3));
+    EXPECT_EQ(cls2004ListaFazSQL::TextoPeriodo(QDate(2026, 3, 3), QDate(2026, 3, 4), 2026),
+              QStringLiteral("04 ") + mmm(3));
     EXPECT_EQ(cls2004ListaFazSQL::TextoPeriodo(QDate(2026, 3, 30), QDate(2026, 4, 2), 2026),
               QStringLiteral("30 ") + mmm(3) + QStringLiteral(" a 2 ") + mmm(4));
     EXPECT_EQ(cls2004ListaFazSQL::TextoPeriodo(QDate(2025, 12, 30), QDate(2026, 1, 2), 2025),

@@ -29,11 +29,12 @@ protected:
         AddProductionTables(c);
         AddListingTables(c);
         c.Create(Db(), m);
-        for (const auto &[id, ref, tipo] : std::initializer_list<std::tuple<int, const char *, int>>{
+        for (const auto &[id, ref, tipo] : std::initializer_list<std::tuple<int, const char *, int>> {
                  {1, "A", 1}, {2, "B", 1}, {3, "C", 1}, {4, "D", 0}, {5, "E", 0}})
-            Db().Execute(QStringLiteral("INSERT INTO Produto (IdProduto, RefProduto, DescProduto, TipoProdProduto, IdFolhaRef) "
-                                        "VALUES (?, ?, ?, ?, 0)"),
-                         {id, QString::fromLatin1(ref), QString(QStringLiteral("Produto ") + QString::fromLatin1(ref)), tipo});
+            Db().Execute(
+                QStringLiteral("INSERT INTO Produto (IdProduto, RefProduto, DescProduto, TipoProdProduto, IdFolhaRef) "
+                               "VALUES (?, ?, ?, ?, 0)"),
+                {id, QString::fromLatin1(ref), QString(QStringLiteral("Produto ") + QString::fromLatin1(ref)), tipo});
         folha(1, "F1", 1, 1, {{2, 2.0}, {4, 1.0}});
         folha(2, "F2", 2, 1, {{3, 3.0}});
         folha(3, "F3", 3, 2, {{5, 4.0}});
@@ -41,17 +42,22 @@ protected:
     }
     void folha(int id, const char *codigo, int produto, int saida, const QList<std::pair<int, double>> &entradas)
     {
-        Db().Execute(QStringLiteral("INSERT INTO FolhaProducao (CodFolha, DescFolha) VALUES (?, 'x')"), {QString::fromLatin1(codigo)});
+        Db().Execute(QStringLiteral("INSERT INTO FolhaProducao (CodFolha, DescFolha) VALUES (?, 'x')"),
+                     {QString::fromLatin1(codigo)});
         const int idFolha = Db().Scalar(QStringLiteral("SELECT IDFolha FROM FolhaProducao WHERE CodFolha = ?"),
-                                        {QString::fromLatin1(codigo)}).toInt();
+                                        {QString::fromLatin1(codigo)})
+                                .toInt();
         EXPECT_EQ(idFolha, id);
         Db().Execute(QStringLiteral("INSERT INTO FolhaFase (IdFolha, NumFase) VALUES (?, 1)"), {id});
         const int fase = Db().Scalar(QStringLiteral("SELECT IdFase FROM FolhaFase WHERE IdFolha = ?"), {id}).toInt();
         int linha = 0;
         for (const auto &[p, q] : entradas)
-            Db().Execute(QStringLiteral("INSERT INTO FolhaFase_IN (IdFase, IdProduto, Qt, Origem, NumLinha) VALUES (?, ?, ?, 0, ?)"),
-                         {fase, p, q, ++linha});
-        Db().Execute(QStringLiteral("INSERT INTO FolhaSaidas_FINAIS (IdFolha, IdProduto, QT) VALUES (?, ?, ?)"), {id, produto, saida});
+            Db().Execute(
+                QStringLiteral(
+                    "INSERT INTO FolhaFase_IN (IdFase, IdProduto, Qt, Origem, NumLinha) VALUES (?, ?, ?, 0, ?)"),
+                {fase, p, q, ++linha});
+        Db().Execute(QStringLiteral("INSERT INTO FolhaSaidas_FINAIS (IdFolha, IdProduto, QT) VALUES (?, ?, ?)"),
+                     {id, produto, saida});
         Db().Execute(QStringLiteral("UPDATE Produto SET IdFolhaRef = ? WHERE IdProduto = ?"), {id, produto});
     }
     QStringList Linhas(const QString &sql)
@@ -76,11 +82,14 @@ TEST_P(Necessidades, ExplodesAThreeLevelBill)
     QString tabela = QStringLiteral("Z_NEC_TESTE");
     qint16 tipoTabela = 1;
     bool cria = true;
-    ASSERT_TRUE(calc.CalculoNecessidades(0, 0, QStringLiteral("F1"), tipoTabela, tabela, cria)) << calc.MsgErro().toStdString();
-    EXPECT_EQ(Linhas(QStringLiteral("SELECT Nivel, IdNo, IdComposto, IdCompoe, Item, Qt FROM Z_NEC_TESTE ORDER BY IdNecessidade")),
-              (QStringList{QStringLiteral("0|2|2|2|0|2"), QStringLiteral("1|2|2|3|0|6"), QStringLiteral("2|2|3|5|1|24"),
-                           QStringLiteral("0|4|4|4|1|1")}));
-    EXPECT_EQ(Db().Scalar(QStringLiteral("SELECT MAX(DtNecessidade) FROM Z_NEC_TESTE")).toString(), QStringLiteral("2026-05-04"));
+    ASSERT_TRUE(calc.CalculoNecessidades(0, 0, QStringLiteral("F1"), tipoTabela, tabela, cria))
+        << calc.MsgErro().toStdString();
+    EXPECT_EQ(Linhas(QStringLiteral(
+                  "SELECT Nivel, IdNo, IdComposto, IdCompoe, Item, Qt FROM Z_NEC_TESTE ORDER BY IdNecessidade")),
+              (QStringList {QStringLiteral("0|2|2|2|0|2"), QStringLiteral("1|2|2|3|0|6"),
+                            QStringLiteral("2|2|3|5|1|24"), QStringLiteral("0|4|4|4|1|1")}));
+    EXPECT_EQ(Db().Scalar(QStringLiteral("SELECT MAX(DtNecessidade) FROM Z_NEC_TESTE")).toString(),
+              QStringLiteral("2026-05-04"));
 
     // A second run with the same name starts from an empty table.
     ASSERT_TRUE(calc.CalculoNecessidades(0, 0, QStringLiteral("F1"), tipoTabela, tabela, cria));
@@ -92,7 +101,9 @@ TEST_P(Necessidades, ACompositionThatContainsItselfStopsNamingTheProduct)
 {
     // C is now also made of B: B -> C -> B.
     const int faseC = Db().Scalar(QStringLiteral("SELECT IdFase FROM FolhaFase WHERE IdFolha = 3")).toInt();
-    Db().Execute(QStringLiteral("INSERT INTO FolhaFase_IN (IdFase, IdProduto, Qt, Origem, NumLinha) VALUES (?, 2, 1, 0, 9)"), {faseC});
+    Db().Execute(
+        QStringLiteral("INSERT INTO FolhaFase_IN (IdFase, IdProduto, Qt, Origem, NumLinha) VALUES (?, 2, 1, 0, 9)"),
+        {faseC});
     cls2004ListaCalNec calc(Db(), ctx);
     QString tabela = QStringLiteral("Z_NEC_CICLO");
     qint16 tipoTabela = 1;
@@ -123,12 +134,15 @@ TEST_P(Necessidades, RefusesWhatItCannotNameOrFind)
 
 TEST_P(Necessidades, TheProducaoCommandFillsTheTableOfTheScript)
 {
-    Db().Execute(QStringLiteral("INSERT INTO OrdemProducao (CodOrdem, DescOrdem, IdOrdemRef, TemSubOrdem) VALUES ('OP1', 'x', 0, 0)"));
+    Db().Execute(QStringLiteral(
+        "INSERT INTO OrdemProducao (CodOrdem, DescOrdem, IdOrdemRef, TemSubOrdem) VALUES ('OP1', 'x', 0, 0)"));
     const int ordem = Db().Scalar(QStringLiteral("SELECT IdOrdem FROM OrdemProducao WHERE CodOrdem = 'OP1'")).toInt();
     Db().Execute(QStringLiteral("INSERT INTO OrdemFase (IdOrdem, NumFase, DescFase) VALUES (?, 1, 'f')"), {ordem});
     const int fase = Db().Scalar(QStringLiteral("SELECT IdFase FROM OrdemFase WHERE IdOrdem = ?"), {ordem}).toInt();
-    Db().Execute(QStringLiteral("INSERT INTO OrdemFase_In (IdFase, IdProduto, Qt, Origem) VALUES (?, 3, 2, 0)"), {fase});
-    Db().Execute(QStringLiteral("INSERT INTO OrdemFase_In (IdFase, IdProduto, Qt, Origem) VALUES (?, 3, 1, 0)"), {fase});
+    Db().Execute(QStringLiteral("INSERT INTO OrdemFase_In (IdFase, IdProduto, Qt, Origem) VALUES (?, 3, 2, 0)"),
+                 {fase});
+    Db().Execute(QStringLiteral("INSERT INTO OrdemFase_In (IdFase, IdProduto, Qt, Origem) VALUES (?, 3, 1, 0)"),
+                 {fase});
     ctx.CodigoOperador = QStringLiteral("OP");
     cls2004ListaFazSQL f(ctx);
     Cls2004ListaParSql p;
@@ -137,7 +151,7 @@ TEST_P(Necessidades, TheProducaoCommandFillsTheTableOfTheScript)
     f.ProcessarComandos(s, Db());
     EXPECT_FALSE(f.Erros());
     EXPECT_EQ(Linhas(QStringLiteral("SELECT Nivel, IdCompoe, Item, Qt FROM Z_TEMP_OP_1 ORDER BY IdNecessidade")),
-              (QStringList{QStringLiteral("0|3|0|3"), QStringLiteral("1|5|1|12")}));
+              (QStringList {QStringLiteral("0|3|0|3"), QStringLiteral("1|5|1|12")}));
     f.DropTables(Db());
 }
 
@@ -159,17 +173,27 @@ TEST_P(Necessidades, ValidaComposicaoRefusesCycles)
 TEST_P(Necessidades, ResourcesSummaryAddsEquipmentPeopleAndMaterials)
 {
     const int faseB = Db().Scalar(QStringLiteral("SELECT IdFase FROM FolhaFase WHERE IdFolha = 2")).toInt();
-    Db().Execute(QStringLiteral("INSERT INTO FolhaFase_EQUIP (IdFase, IdEquip, Tempo, Arranque, NumLinha) VALUES (?, 70, 2, 1, 1)"), {faseB});
-    Db().Execute(QStringLiteral("INSERT INTO FolhaFase_EQUIP (IdFase, IdEquip, Tempo, Arranque, NumLinha) VALUES (?, 70, 1, 1, 2)"), {faseB});
-    Db().Execute(QStringLiteral("INSERT INTO FolhaFase_PESSOA (IdFase, IdPessoa, Tempo, Quantidade, NumLinha) VALUES (?, 80, 3, 2, 1)"), {faseB});
+    Db().Execute(
+        QStringLiteral(
+            "INSERT INTO FolhaFase_EQUIP (IdFase, IdEquip, Tempo, Arranque, NumLinha) VALUES (?, 70, 2, 1, 1)"),
+        {faseB});
+    Db().Execute(
+        QStringLiteral(
+            "INSERT INTO FolhaFase_EQUIP (IdFase, IdEquip, Tempo, Arranque, NumLinha) VALUES (?, 70, 1, 1, 2)"),
+        {faseB});
+    Db().Execute(
+        QStringLiteral(
+            "INSERT INTO FolhaFase_PESSOA (IdFase, IdPessoa, Tempo, Quantidade, NumLinha) VALUES (?, 80, 3, 2, 1)"),
+        {faseB});
     cls2004ListaCalNec calc(Db(), ctx);
     QString tabela = QStringLiteral("Z_RES");
-    ASSERT_TRUE(calc.CriarResumoNecessidades(QStringLiteral("B"), Currency(10.0), tabela)) << calc.MsgErro().toStdString();
+    ASSERT_TRUE(calc.CriarResumoNecessidades(QStringLiteral("B"), Currency(10.0), tabela))
+        << calc.MsgErro().toStdString();
     // 10 B: 10 runs of F2; equipment 2*10+1 + 1*10+1; people 3*2*10; 30 C = 15 runs of F3
     // (2 per run), so 60 E.
     EXPECT_EQ(Linhas(QStringLiteral("SELECT Tipo, IDPROD, QTNEC FROM Z_RES ORDER BY Tipo, IDPROD")),
-              (QStringList{QStringLiteral("0|2|10"), QStringLiteral("0|3|30"), QStringLiteral("0|5|60"),
-                           QStringLiteral("1|70|32"), QStringLiteral("2|80|60")}));
+              (QStringList {QStringLiteral("0|2|10"), QStringLiteral("0|3|30"), QStringLiteral("0|5|60"),
+                            QStringLiteral("1|70|32"), QStringLiteral("2|80|60")}));
     Db().Execute(QStringLiteral("DROP TABLE Z_RES"));
 }
 

@@ -89,11 +89,11 @@ TEST(PromptLista, ItemsAndNumbersFromTheDefinition)
     EXPECT_TRUE(PreencherLista(QString()).isEmpty());
     EXPECT_TRUE(PreencherLista(QStringLiteral("sem separador")).isEmpty());
     EXPECT_EQ(PreencherLista(QStringLiteral(" Todos ;0;Abertas;1;")),
-              (QList<ItemLista>{{QStringLiteral("Todos"), 0}, {QStringLiteral("Abertas"), 1}}));
+              (QList<ItemLista> {{QStringLiteral("Todos"), 0}, {QStringLiteral("Abertas"), 1}}));
     EXPECT_EQ(PreencherLista(QStringLiteral("A;2.5;B;x")),
-              (QList<ItemLista>{{QStringLiteral("A"), 2}, {QStringLiteral("B"), 0}}));
-    EXPECT_EQ(PreencherLista(QStringLiteral("A;1;B")), (QList<ItemLista>{{QStringLiteral("A"), 1}}));
-    EXPECT_EQ(PreencherLista(QStringLiteral("A;9e99;")), (QList<ItemLista>{{QStringLiteral("A"), 2147483647}}));
+              (QList<ItemLista> {{QStringLiteral("A"), 2}, {QStringLiteral("B"), 0}}));
+    EXPECT_EQ(PreencherLista(QStringLiteral("A;1;B")), (QList<ItemLista> {{QStringLiteral("A"), 1}}));
+    EXPECT_EQ(PreencherLista(QStringLiteral("A;9e99;")), (QList<ItemLista> {{QStringLiteral("A"), 2147483647}}));
 }
 
 } // namespace

@@ -54,10 +54,12 @@ TEST_P(Processador, NamesTablesRunsBlocksAndKeepsTheFinalSelect)
     EXPECT_EQ(f->NumeroTabelas(), 1);
     EXPECT_TRUE(script.contains(QStringLiteral("SELECT A FROM Z_TEMP_OP7_1 WHERE CTB_ IS NOT NULL")));
     EXPECT_TRUE(script.startsWith(QStringLiteral("/* demo */")));
-    EXPECT_EQ(f->RetiraComandosSQL(script), QStringLiteral("\nSELECT A FROM Z_TEMP_OP7_1 WHERE CTB_ IS NOT NULL OR  1 = 0 "));
-    EXPECT_EQ(Linhas(QStringLiteral("SELECT A FROM Z_TEMP_OP7_1")), QStringList{QStringLiteral("5")});
-    EXPECT_EQ(barra.eventos, (QStringList{QStringLiteral("open 2"), QStringLiteral("go 1"), QStringLiteral("go 1"),
-                                          QStringLiteral("close")}));
+    EXPECT_EQ(f->RetiraComandosSQL(script),
+              QStringLiteral("\nSELECT A FROM Z_TEMP_OP7_1 WHERE CTB_ IS NOT NULL OR  1 = 0 "));
+    EXPECT_EQ(Linhas(QStringLiteral("SELECT A FROM Z_TEMP_OP7_1")), QStringList {QStringLiteral("5")});
+    EXPECT_EQ(barra.eventos,
+              (QStringList {QStringLiteral("open 2"), QStringLiteral("go 1"), QStringLiteral("go 1"),
+                            QStringLiteral("close")}));
     EXPECT_TRUE(prompter.asked.isEmpty());
 
     // A second run reuses the names and drops the first run's tables first.
@@ -103,7 +105,7 @@ TEST_P(Processador, AFailingCommandSetsErrosAndTheNextBlockStillRuns)
     ASSERT_EQ(prompter.asked.size(), 2);
     EXPECT_EQ(prompter.asked.at(0).message, QStringLiteral("INSERT INTO Nenhuma VALUES (1)"));
     EXPECT_EQ(prompter.asked.at(1).message, QStringLiteral("Comando de Repetição Inválido"));
-    EXPECT_EQ(Linhas(QStringLiteral("SELECT A FROM Z_TEMP_OP7_1")), QStringList{QStringLiteral("2")});
+    EXPECT_EQ(Linhas(QStringLiteral("SELECT A FROM Z_TEMP_OP7_1")), QStringList {QStringLiteral("2")});
     f->DropTables(Db());
 }
 
@@ -136,7 +138,7 @@ TEST_P(Processador, InsideACallersTransactionAFailingDropBreaksNothing)
                                "SELECT 1");
     f->ProcessarComandos(s, Db());
     EXPECT_FALSE(f->Erros());
-    EXPECT_EQ(Linhas(QStringLiteral("SELECT A FROM Z_TEMP_OP7_1")), QStringList{QStringLiteral("3")});
+    EXPECT_EQ(Linhas(QStringLiteral("SELECT A FROM Z_TEMP_OP7_1")), QStringList {QStringLiteral("3")});
     f->DropTables(Db());
     Db().CommitTrans();
     EXPECT_FALSE(Existe(QStringLiteral("Z_TEMP_OP7_1")));

@@ -29,7 +29,9 @@ protected:
         // The first order done at CORTE (MONT then in line), one piece of the second.
         Work([&](ClsProdItens &e) { return e.ConcluirTodasPecas(0, order, 0, corte); });
         const qint32 other = Id(QStringLiteral("SELECT MAX(IdDocumento) FROM Documento"));
-        line = Id(QStringLiteral("SELECT MIN(IdWPecaLin) FROM WorkPecaLinha WHERE IdDoc = %1 AND IdWPT = %2").arg(other).arg(corte));
+        line = Id(QStringLiteral("SELECT MIN(IdWPecaLin) FROM WorkPecaLinha WHERE IdDoc = %1 AND IdWPT = %2")
+                      .arg(other)
+                      .arg(corte));
         Work([&](ClsProdItens &e) { return e.RegistarPecaPeca(0, 0, other, corte, line, 1, Currency(1.0), -1); });
     }
 
@@ -65,14 +67,17 @@ TEST_P(InvariantCheckerTest, EachKindOfDamageIsReported)
     };
     const QString step = QStringLiteral("UPDATE WorkOrdem SET EstadoWork = %1 WHERE IdWPT = %2 AND IdOrdem IN "
                                         "(SELECT IdOrdem FROM OrdemProducao WHERE IdEntidade = %3)");
-    const QList<Case> cases{
-        {"quantity without history", {QStringLiteral("UPDATE WorkPecaLinha SET QtFeito = 2, Estado = 2 WHERE IdWPecaLin = %1").arg(line)},
+    const QList<Case> cases {
+        {"quantity without history",
+         {QStringLiteral("UPDATE WorkPecaLinha SET QtFeito = 2, Estado = 2 WHERE IdWPecaLin = %1").arg(line)},
          "history sums to"},
         {"more than Qt",
          {QStringLiteral("UPDATE WorkPecaLinha SET QtFeito = 3 WHERE IdWPecaLin = %1").arg(line),
-          QStringLiteral("INSERT INTO WorkHist (TipoWHT, IdTipo, OpWHT, QtWHT, ControloUser) VALUES (0, %1, 1, 2, 'X')").arg(line)},
+          QStringLiteral("INSERT INTO WorkHist (TipoWHT, IdTipo, OpWHT, QtWHT, ControloUser) VALUES (0, %1, 1, 2, 'X')")
+              .arg(line)},
          "outside 0..Qt"},
-        {"state against quantities", {QStringLiteral("UPDATE WorkPecaLinha SET Estado = 2 WHERE IdWPecaLin = %1").arg(line)},
+        {"state against quantities",
+         {QStringLiteral("UPDATE WorkPecaLinha SET Estado = 2 WHERE IdWPecaLin = %1").arg(line)},
          "its quantities give 1"},
         {"position against its pieces",
          {QStringLiteral("UPDATE WorkPeca SET Estado = 2 WHERE IdWPT = %1 AND IdDoc = %2").arg(mont).arg(order)},
@@ -80,22 +85,30 @@ TEST_P(InvariantCheckerTest, EachKindOfDamageIsReported)
         {"step against its items", {step.arg(1).arg(corte).arg(order)}, "its items give 2"},
         {"next post not put in line", {step.arg(-1).arg(mont).arg(order)}, "still waits"},
         {"a production document twice",
-         {QStringLiteral("INSERT INTO Documento (IdTipoDoc, NumDocumento, TipoDestDocumento, IDEntidade, IdVendedor) VALUES (7, 1, 4, 1, 1)"),
-          QStringLiteral("INSERT INTO Documento (IdTipoDoc, NumDocumento, TipoDestDocumento, IDEntidade, IdVendedor) VALUES (7, 2, 4, 1, 1)")},
+         {QStringLiteral("INSERT INTO Documento (IdTipoDoc, NumDocumento, TipoDestDocumento, IDEntidade, IdVendedor) "
+                         "VALUES (7, 1, 4, 1, 1)"),
+          QStringLiteral("INSERT INTO Documento (IdTipoDoc, NumDocumento, TipoDestDocumento, IDEntidade, IdVendedor) "
+                         "VALUES (7, 2, 4, 1, 1)")},
          "2 documents of type 7"},
         {"a gap in the numbers",
-         {QStringLiteral("INSERT INTO Documento (IdTipoDoc, NumDocumento, TipoDestDocumento, IDEntidade, IdVendedor) VALUES (8, 1, 4, 1, 1)"),
-          QStringLiteral("INSERT INTO Documento (IdTipoDoc, NumDocumento, TipoDestDocumento, IDEntidade, IdVendedor) VALUES (8, 3, 4, 2, 1)")},
+         {QStringLiteral("INSERT INTO Documento (IdTipoDoc, NumDocumento, TipoDestDocumento, IDEntidade, IdVendedor) "
+                         "VALUES (8, 1, 4, 1, 1)"),
+          QStringLiteral("INSERT INTO Documento (IdTipoDoc, NumDocumento, TipoDestDocumento, IDEntidade, IdVendedor) "
+                         "VALUES (8, 3, 4, 2, 1)")},
          "numbered 1..3"},
         {"a number twice",
-         {QStringLiteral("INSERT INTO Documento (IdTipoDoc, NumDocumento, TipoDestDocumento, IDEntidade, IdVendedor) VALUES (8, 1, 4, 1, 1)"),
-          QStringLiteral("INSERT INTO Documento (IdTipoDoc, NumDocumento, TipoDestDocumento, IDEntidade, IdVendedor) VALUES (8, 1, 4, 2, 1)")},
+         {QStringLiteral("INSERT INTO Documento (IdTipoDoc, NumDocumento, TipoDestDocumento, IDEntidade, IdVendedor) "
+                         "VALUES (8, 1, 4, 1, 1)"),
+          QStringLiteral("INSERT INTO Documento (IdTipoDoc, NumDocumento, TipoDestDocumento, IDEntidade, IdVendedor) "
+                         "VALUES (8, 1, 4, 2, 1)")},
          "with 1 distinct numbers"},
-        {"concluded without documents", {QStringLiteral("UPDATE OrdemProducao SET EstadoOrdem = 5 WHERE IdEntidade = %1").arg(order)},
+        {"concluded without documents",
+         {QStringLiteral("UPDATE OrdemProducao SET EstadoOrdem = 5 WHERE IdEntidade = %1").arg(order)},
          "concluded without production documents"},
         {"stock against its movements",
          {QStringLiteral("INSERT INTO Produto (RefProduto, QtStockProduto) VALUES ('P', 5)"),
-          QStringLiteral("INSERT INTO Movimento (IdProduto, QtInMov, QtOutMov) VALUES ((SELECT MAX(IdProduto) FROM Produto), 4, 1)")},
+          QStringLiteral("INSERT INTO Movimento (IdProduto, QtInMov, QtOutMov) VALUES ((SELECT MAX(IdProduto) FROM "
+                         "Produto), 4, 1)")},
          "stock 5, opening and movements give 3"},
     };
     for (const Case &c : cases) {
@@ -104,20 +117,25 @@ TEST_P(InvariantCheckerTest, EachKindOfDamageIsReported)
             Db().Execute(sql);
         const QStringList found = CheckInvariants(Db(), opening);
         Db().RollbackTrans();
-        EXPECT_TRUE(found.join(u'\n').contains(QLatin1String(c.reported))) << c.damage << ": " << found.join(u'\n').toStdString();
+        EXPECT_TRUE(found.join(u'\n').contains(QLatin1String(c.reported)))
+            << c.damage << ": " << found.join(u'\n').toStdString();
     }
 }
 
 TEST_P(InvariantCheckerTest, TheLedgerTellsLostAndPhantomCommitsFromCommitsInDoubt)
 {
-    const auto ledger = [&](const QStringList &lines) { return CheckLedger(Db(), {TerminalLog::Parse(QStringLiteral("T01"), lines)}); };
+    const auto ledger = [&](const QStringList &lines) {
+        return CheckLedger(Db(), {TerminalLog::Parse(QStringLiteral("T01"), lines)});
+    };
     EXPECT_FALSE(ledger({QStringLiteral("OK P 14 1 1")}).isEmpty()) << "a commit the database does not have";
     EXPECT_FALSE(ledger({QStringLiteral("OK P 12 1 1")}).isEmpty()) << "work the log never committed";
     // Killed while committing: either outcome is sound.
     EXPECT_EQ(ledger({QStringLiteral("OK P 12 1 1"), QStringLiteral("PENDING 1")}), QStringList());
     EXPECT_EQ(ledger({QStringLiteral("OK P 13 1 1"), QStringLiteral("PENDING 1")}), QStringList());
-    EXPECT_EQ(ledger({QStringLiteral("OK P 12 1 1"), QStringLiteral("PENDING 1"), QStringLiteral("LOST 1 x")}), QStringList());
-    EXPECT_FALSE(ledger({QStringLiteral("OK P 12 1 1"), QStringLiteral("PENDING 1"), QStringLiteral("LOST 0 x")}).isEmpty())
+    EXPECT_EQ(ledger({QStringLiteral("OK P 12 1 1"), QStringLiteral("PENDING 1"), QStringLiteral("LOST 1 x")}),
+              QStringList());
+    EXPECT_FALSE(
+        ledger({QStringLiteral("OK P 12 1 1"), QStringLiteral("PENDING 1"), QStringLiteral("LOST 0 x")}).isEmpty())
         << "lost before the commit: the work must be gone";
 }
 

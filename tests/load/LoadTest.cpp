@@ -26,7 +26,8 @@ QList<TerminalSpec> terminals(int n, const QList<TerminalSpec> &special = {})
     static const char *const posts[] = {LoadPlant::Corte, LoadPlant::Mont, LoadPlant::Embal};
     QList<TerminalSpec> out = special;
     for (int i = int(special.size()); i < n; ++i)
-        out << TerminalSpec{QStringLiteral("T%1").arg(i + 1, 2, 10, QLatin1Char('0')), QString::fromLatin1(posts[i % 3])};
+        out << TerminalSpec {QStringLiteral("T%1").arg(i + 1, 2, 10, QLatin1Char('0')),
+                             QString::fromLatin1(posts[i % 3])};
     return out;
 }
 
@@ -103,7 +104,8 @@ protected:
         run.Start(terminals(terminalCount, {victim}), seconds);
         const QString hold = run.WaitForLine(victim.code, QStringLiteral("HOLD"), 30000);
         ASSERT_FALSE(hold.isEmpty());
-        EXPECT_TRUE(Db().Scalar(QStringLiteral("SELECT pg_terminate_backend(?)"), {hold.section(u' ', 1).toInt()}).toBool());
+        EXPECT_TRUE(
+            Db().Scalar(QStringLiteral("SELECT pg_terminate_backend(?)"), {hold.section(u' ', 1).toInt()}).toBool());
         const QList<TerminalLog> logs = run.Finish();
 
         const TerminalLog &killed = logs.first();
@@ -120,7 +122,7 @@ protected:
     // An EMBAL terminal that stops before committing each conclusion with production.
     static TerminalSpec FinalPostVictim(int holdMs)
     {
-        TerminalSpec victim{QStringLiteral("V1"), QString::fromLatin1(LoadPlant::Embal), 120, holdMs, 1};
+        TerminalSpec victim {QStringLiteral("V1"), QString::fromLatin1(LoadPlant::Embal), 120, holdMs, 1};
         victim.holdKind = QStringLiteral("F");
         return victim;
     }
@@ -182,7 +184,8 @@ TEST_P(LoadTest, OnSQLiteAWaitThatRunsOutEndsInAClearMessage)
 {
     if (Engine() != TestEngine::SQLite)
         GTEST_SKIP() << "the server's row locks make no terminal wait for a whole database";
-    QList<TerminalSpec> specs = terminals(4, {{QStringLiteral("V1"), QString::fromLatin1(LoadPlant::Corte), 1, 1500, 2}});
+    QList<TerminalSpec> specs =
+        terminals(4, {{QStringLiteral("V1"), QString::fromLatin1(LoadPlant::Corte), 1, 1500, 2}});
     for (TerminalSpec &t : specs)
         t.timeoutSeconds = 1;
     LoadRun run = Run();
@@ -227,7 +230,7 @@ TEST(LoadOnARestartedServer, CommittedWorkOutlivesTheRestartAndEveryTerminalCarr
     // restart strikes while an EMBAL terminal holds a conclusion with production uncommitted,
     // once every other terminal has worked on its first connection (one that starts slowly,
     // as in the sanitizer build, would otherwise meet only the restarted server).
-    TerminalSpec held{QStringLiteral("V1"), QString::fromLatin1(LoadPlant::Embal), 120, 2000, 2};
+    TerminalSpec held {QStringLiteral("V1"), QString::fromLatin1(LoadPlant::Embal), 120, 2000, 2};
     held.holdKind = QStringLiteral("F");
     const QList<TerminalSpec> specs = terminals(5, {held});
     run.Start(specs, 15);
@@ -235,8 +238,9 @@ TEST(LoadOnARestartedServer, CommittedWorkOutlivesTheRestartAndEveryTerminalCarr
         if (t.code != held.code)
             ASSERT_FALSE(run.WaitForLine(t.code, QStringLiteral("OK"), 30000).isEmpty()) << t.code.toStdString();
     }
-    ASSERT_FALSE(run.WaitForLine(held.code, QStringLiteral("HOLD"), 30000, run.LinesSoFar(held.code, QStringLiteral("HOLD")))
-                     .isEmpty());
+    ASSERT_FALSE(
+        run.WaitForLine(held.code, QStringLiteral("HOLD"), 30000, run.LinesSoFar(held.code, QStringLiteral("HOLD")))
+            .isEmpty());
     ASSERT_TRUE(cluster.Restart());
     const QList<TerminalLog> logs = run.Finish();
 

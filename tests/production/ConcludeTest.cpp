@@ -30,17 +30,20 @@ TEST_P(ConcludeTest, AllPiecesOfAnOrderAtThePostThenTheNextPostIsInLine)
     ASSERT_TRUE(InTransaction([&] { return engine.RegistarPecaPeca(0, 0, doc, corte, piece1, 1, Currency(1.0), -1); }));
     recorder.events.clear();
 
-    ASSERT_TRUE(InTransaction([&] { return engine.ConcluirTodasPecas(0, doc, 0, corte); })) << engine.Mensagem().toStdString();
+    ASSERT_TRUE(InTransaction([&] { return engine.ConcluirTodasPecas(0, doc, 0, corte); }))
+        << engine.Mensagem().toStdString();
     for (qint32 piece : {piece1, piece2, piece3})
         EXPECT_EQ(State(QStringLiteral("WorkPecaLinha"), QStringLiteral("IdWPecaLin"), piece), 2);
-    EXPECT_DOUBLE_EQ(Done(QStringLiteral("WorkPecaLinha"), QStringLiteral("IdWPecaLin"), piece1), 4) << "the rest, not the whole";
+    EXPECT_DOUBLE_EQ(Done(QStringLiteral("WorkPecaLinha"), QStringLiteral("IdWPecaLin"), piece1), 4)
+        << "the rest, not the whole";
     EXPECT_EQ(StepState(op1, mont), 0);
     EXPECT_EQ(State(QStringLiteral("WorkPeca"), QStringLiteral("IdWPeca"), pos2), 0);
 
     const QStringList group = recorder.events.filter(QRegularExpression(QStringLiteral("^[789]")));
-    EXPECT_EQ(group, (QStringList{QStringLiteral("7:3"), QStringLiteral("8:Processar a Linha %1").arg(piece1),
-                                  QStringLiteral("8:Processar a Linha %1").arg(piece2),
-                                  QStringLiteral("8:Processar a Linha %1").arg(piece3), QStringLiteral("9")}));
+    EXPECT_EQ(group,
+              (QStringList {QStringLiteral("7:3"), QStringLiteral("8:Processar a Linha %1").arg(piece1),
+                            QStringLiteral("8:Processar a Linha %1").arg(piece2),
+                            QStringLiteral("8:Processar a Linha %1").arg(piece3), QStringLiteral("9")}));
 
     EXPECT_FALSE(engine.ConcluirTodasPecas(0, doc, 0, corte));
     EXPECT_EQ(engine.Mensagem(), QStringLiteral("Não existem trabalhos para concluir."));
@@ -63,11 +66,13 @@ TEST_P(ConcludeTest, ThePiecesOfAGroupOrOfAPositionOnly)
     const qint32 ofPosition = AddPieceLine(doc, post1, 3, 1, position, 0, 0);
     const qint32 ofOtherLine = AddPieceLine(doc, post1, 3, 1, AddPosition(doc, line2, post1, 1, 1, 0), 0, 0);
 
-    ASSERT_TRUE(InTransaction([&] { return engine.ConcluirTodasPecas(6, 0, 0, corte); })) << engine.Mensagem().toStdString();
+    ASSERT_TRUE(InTransaction([&] { return engine.ConcluirTodasPecas(6, 0, 0, corte); }))
+        << engine.Mensagem().toStdString();
     EXPECT_EQ(State(QStringLiteral("WorkPecaLinha"), QStringLiteral("IdWPecaLin"), inGroup), 2);
     EXPECT_EQ(State(QStringLiteral("WorkPecaLinha"), QStringLiteral("IdWPecaLin"), piece1), -1);
 
-    ASSERT_TRUE(InTransaction([&] { return engine.ConcluirTodasPecas(0, doc, line1, post1); })) << engine.Mensagem().toStdString();
+    ASSERT_TRUE(InTransaction([&] { return engine.ConcluirTodasPecas(0, doc, line1, post1); }))
+        << engine.Mensagem().toStdString();
     EXPECT_EQ(State(QStringLiteral("WorkPecaLinha"), QStringLiteral("IdWPecaLin"), ofPosition), 2);
     EXPECT_EQ(State(QStringLiteral("WorkPeca"), QStringLiteral("IdWPeca"), position), 2);
     EXPECT_EQ(State(QStringLiteral("WorkPecaLinha"), QStringLiteral("IdWPecaLin"), ofOtherLine), 0);
@@ -79,7 +84,8 @@ TEST_P(ConcludeTest, AllPositionsIncludingWaitingOnesThenNothingIsLeft)
     const qint32 post1 = AddPost(QStringLiteral("PECAS"), 1);
     const qint32 typeOne = AddPosition(doc, line1, post1, 1, 1, 0);
 
-    ASSERT_TRUE(InTransaction([&] { return engine.ConcluirTodosProdutos(doc, mont, false, false); })) << engine.Mensagem().toStdString();
+    ASSERT_TRUE(InTransaction([&] { return engine.ConcluirTodosProdutos(doc, mont, false, false); }))
+        << engine.Mensagem().toStdString();
     EXPECT_FALSE(engine.Tudofeito());
     EXPECT_EQ(State(QStringLiteral("WorkPeca"), QStringLiteral("IdWPeca"), pos1), 2);
     EXPECT_EQ(State(QStringLiteral("WorkPeca"), QStringLiteral("IdWPeca"), pos2), 2);
@@ -98,8 +104,9 @@ TEST_P(ConcludeTest, APositionRefusedStopsTheLoopButEndsTheGroup)
     Db().Execute(QStringLiteral("UPDATE OrdemProducao SET EstadoOrdem = 0 WHERE IdOrdem = ?"), {op2});
     EXPECT_FALSE(InTransaction([&] { return engine.ConcluirTodosProdutos(doc, mont, false, false); }));
     EXPECT_EQ(engine.Mensagem(), QStringLiteral("Existem ordens em estado inválido para esta operação"));
-    EXPECT_EQ(recorder.events.filter(QRegularExpression(QStringLiteral("^[789]"))),
-              (QStringList{QStringLiteral("7:2"), QStringLiteral("8:Processar a Linha %1").arg(pos1), QStringLiteral("9")}));
+    EXPECT_EQ(
+        recorder.events.filter(QRegularExpression(QStringLiteral("^[789]"))),
+        (QStringList {QStringLiteral("7:2"), QStringLiteral("8:Processar a Linha %1").arg(pos1), QStringLiteral("9")}));
     EXPECT_EQ(State(QStringLiteral("WorkPeca"), QStringLiteral("IdWPeca"), pos1), -1) << "rolled back";
 }
 
@@ -109,7 +116,8 @@ TEST_P(ConcludeTest, TheOpenPositionsOfAProductionGroupAtAShippingPost)
     const qint32 group = Db().Scalar(QStringLiteral("SELECT MAX(IdGrupo) FROM PrdGrupo")).toInt();
     Db().Execute(QStringLiteral("UPDATE OrdemProducao SET IdGrupo = ? WHERE IdOrdem = ?"), {group, op1});
 
-    ASSERT_TRUE(InTransaction([&] { return engine.ConcluirTodosProdutos(group, mont, true, true); })) << engine.Mensagem().toStdString();
+    ASSERT_TRUE(InTransaction([&] { return engine.ConcluirTodosProdutos(group, mont, true, true); }))
+        << engine.Mensagem().toStdString();
     EXPECT_EQ(State(QStringLiteral("WorkPeca"), QStringLiteral("IdWPeca"), pos1), 2);
     EXPECT_EQ(State(QStringLiteral("WorkPeca"), QStringLiteral("IdWPeca"), pos2), -1);
     EXPECT_EQ(StepState(op1, mont), -1) << "shipping touches no step";

@@ -39,8 +39,9 @@ TEST_P(ConcurrencyTest, OfTwoRegistrationsOfTheLastPiecesOfALineExactlyOneGetsTh
 TEST_P(ConcurrencyTest, TheSecondOfTwoLastLinesSeesTheFirstAndCompletesThePost)
 {
     Db().Execute(QStringLiteral("UPDATE WorkPecaLinha SET Estado = 2, QtFeito = Qt WHERE IdWPecaLin = ?"), {piece3});
-    const Outcome second = Race([&](ClsProdItens &e) { return e.RegistarPecaPeca(0, 0, doc, corte, piece1, 1, Currency(4.0), -1); },
-                                [&](ClsProdItens &e) { return e.RegistarPecaPeca(0, 0, doc, corte, piece2, 1, Currency(2.0), -1); });
+    const Outcome second =
+        Race([&](ClsProdItens &e) { return e.RegistarPecaPeca(0, 0, doc, corte, piece1, 1, Currency(4.0), -1); },
+             [&](ClsProdItens &e) { return e.RegistarPecaPeca(0, 0, doc, corte, piece2, 1, Currency(2.0), -1); });
     ASSERT_TRUE(second.done) << second.message.toStdString();
     EXPECT_EQ(StepState(op1, corte), 2) << "counted with the first terminal's line done";
     EXPECT_EQ(StepState(op1, mont), 0) << "and so put the next post in line";
@@ -60,8 +61,9 @@ TEST_P(ConcurrencyTest, ConcludingAllWaitsForARegistrationOfTheOrderAtThePostAnd
         std::function<double()> done;
         double whole;
     };
-    const QList<Case> cases{
-        {"pieces", [] {}, [&](ClsProdItens &e) { return e.RegistarPecaPeca(0, 0, doc, corte, piece1, 1, Currency(1.0), -1); },
+    const QList<Case> cases {
+        {"pieces", [] {},
+         [&](ClsProdItens &e) { return e.RegistarPecaPeca(0, 0, doc, corte, piece1, 1, Currency(1.0), -1); },
          [&](ClsProdItens &e) { return e.ConcluirTodasPecas(0, doc, 0, corte); },
          [&] { return Done(QStringLiteral("WorkPecaLinha"), QStringLiteral("IdWPecaLin"), piece1); }, 4},
         // Concluding CORTE above put MONT in line.
@@ -92,16 +94,18 @@ TEST_P(ConcurrencyTest, ARegistrationClaimsTheOrdersStepsInTheOrderOfItsProducti
     Connection holder(text);
     holder.Open();
     holder.BeginTrans();
-    holder.Execute(QStringLiteral("UPDATE WorkOrdem SET EstadoWork = EstadoWork WHERE IdOrdem = ? AND IdWPT = ?"), {op2, corte});
+    holder.Execute(QStringLiteral("UPDATE WorkOrdem SET EstadoWork = EstadoWork WHERE IdOrdem = ? AND IdWPT = ?"),
+                   {op2, corte});
 
-    auto registration =
-        OnAnotherTerminal([&](ClsProdItens &e) { return e.RegistarPecaPeca(0, 0, doc, corte, piece1, 1, Currency(1.0), -1); });
+    auto registration = OnAnotherTerminal(
+        [&](ClsProdItens &e) { return e.RegistarPecaPeca(0, 0, doc, corte, piece1, 1, Currency(1.0), -1); });
     EXPECT_TRUE(SomeoneWaitsForALock());
     Connection watcher(text);
     watcher.Open();
     // Waiting for op2's step, the registration already holds op1's.
-    EXPECT_THROW(watcher.Execute(QStringLiteral("SELECT IdOrdem FROM WorkOrdem WHERE IdOrdem = ? AND IdWPT = ? FOR UPDATE NOWAIT"),
-                                 {op1, corte}),
+    EXPECT_THROW(watcher.Execute(
+                     QStringLiteral("SELECT IdOrdem FROM WorkOrdem WHERE IdOrdem = ? AND IdWPT = ? FOR UPDATE NOWAIT"),
+                     {op1, corte}),
                  DbError);
     holder.RollbackTrans();
     const Outcome out = registration.get();

@@ -20,13 +20,15 @@ protected:
         // final post MONT has the order in line.
         for (qint32 op : {op1, op2}) {
             qint32 order = op;
-            ASSERT_TRUE(InTransaction([&] { return poster.AgendarTodasFases(order); })) << poster.MsgErro().toStdString();
+            ASSERT_TRUE(InTransaction([&] { return poster.AgendarTodasFases(order); }))
+                << poster.MsgErro().toStdString();
         }
         ClsProdItens engine;
         engine.setAdoCn(&Db());
         engine.setContexto(ContextoTrabalhoTerminal());
         ASSERT_TRUE(engine.ColocarEncomendaLinha(doc, corte, 0)) << engine.Mensagem().toStdString();
-        ASSERT_TRUE(InTransaction([&] { return engine.ConcluirTodasPecas(0, doc, 0, corte); })) << engine.Mensagem().toStdString();
+        ASSERT_TRUE(InTransaction([&] { return engine.ConcluirTodasPecas(0, doc, 0, corte); }))
+            << engine.Mensagem().toStdString();
         ASSERT_EQ(OrderState(op1), 3);
     }
 
@@ -39,9 +41,10 @@ protected:
 
     int Documents(const char *code)
     {
-        return Count(QStringLiteral("SELECT COUNT(*) FROM Documento WHERE IDTipoDoc = (SELECT IdTipoDoc FROM TipoDocumento "
-                                    "WHERE CodTipoDoc = ?)"),
-                     {QString::fromLatin1(code)});
+        return Count(
+            QStringLiteral("SELECT COUNT(*) FROM Documento WHERE IDTipoDoc = (SELECT IdTipoDoc FROM TipoDocumento "
+                           "WHERE CodTipoDoc = ?)"),
+            {QString::fromLatin1(code)});
     }
 
     void ExpectOnePosting(bool concludedBefore, const Work &work)
@@ -65,7 +68,7 @@ protected:
         EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM WorkHist")), history + (concludedBefore ? 0 : 2));
     }
 
-    const QDate workDate{2026, 12, 15};
+    const QDate workDate {2026, 12, 15};
 };
 
 TEST_P(FinalPostRaceTest, OfTwoConclusionsOfAnOrderWithOpenPositionsExactlyOneIsPosted)
@@ -80,7 +83,8 @@ TEST_P(FinalPostRaceTest, OfTwoConclusionsOfAnOrderWithItsPositionsDoneExactlyOn
     ClsProdItens engine;
     engine.setAdoCn(&Db());
     engine.setContexto(ContextoTrabalhoTerminal());
-    ASSERT_TRUE(InTransaction([&] { return engine.ConcluirTodosProdutos(doc, mont, false, false); })) << engine.Mensagem().toStdString();
+    ASSERT_TRUE(InTransaction([&] { return engine.ConcluirTodosProdutos(doc, mont, false, false); }))
+        << engine.Mensagem().toStdString();
     ExpectOnePosting(true, [this](ClsProdItens &e) { return Conclude(e); });
 }
 
@@ -92,7 +96,8 @@ TEST_P(FinalPostRaceTest, OfTwoProductionRegistrationsOfAnOrderExactlyOneIsPoste
     ClsProdItens engine;
     engine.setAdoCn(&Db());
     engine.setContexto(ContextoTrabalhoTerminal());
-    ASSERT_TRUE(InTransaction([&] { return engine.ConcluirTodosProdutos(doc, mont, false, false); })) << engine.Mensagem().toStdString();
+    ASSERT_TRUE(InTransaction([&] { return engine.ConcluirTodosProdutos(doc, mont, false, false); }))
+        << engine.Mensagem().toStdString();
     ExpectOnePosting(true, [this](ClsProdItens &e) { return e.ProcessarStockEncomenda(doc, workDate); });
 }
 

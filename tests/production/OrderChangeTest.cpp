@@ -15,7 +15,10 @@ protected:
         engine.setAdoCn(&Db());
         engine.setContexto(ContextoTrabalhoTerminal());
     }
-    int Priority(qint32 op) { return Db().Scalar(QStringLiteral("SELECT IdWPrio FROM OrdemProducao WHERE IdOrdem = ?"), {op}).toInt(); }
+    int Priority(qint32 op)
+    {
+        return Db().Scalar(QStringLiteral("SELECT IdWPrio FROM OrdemProducao WHERE IdOrdem = ?"), {op}).toInt();
+    }
     QString Delivery(qint32 order)
     {
         return Db().Scalar(QStringLiteral("SELECT DataCarga FROM Documento WHERE IDDocumento = ?"), {order}).toString();
@@ -25,8 +28,9 @@ protected:
         QStringList out;
         Recordset r = Db().Query(QStringLiteral("SELECT DescST, EstadoST, IdRefST FROM InfoBase ORDER BY IdST"));
         for (; !r.IsEOF(); r.MoveNext())
-            out << QStringLiteral("%1 %2 %3").arg(r.Text(QStringLiteral("IdRefST")), r.Text(QStringLiteral("EstadoST")),
-                                                   r.Text(QStringLiteral("DescST")));
+            out << QStringLiteral("%1 %2 %3")
+                       .arg(r.Text(QStringLiteral("IdRefST")), r.Text(QStringLiteral("EstadoST")),
+                            r.Text(QStringLiteral("DescST")));
         return out;
     }
     ClsProdItens engine;
@@ -57,8 +61,9 @@ TEST_P(OrderChangeTest, TheLogTextFollowsTheKind)
     for (qint16 kind : {0, 1, 2, 5})
         ASSERT_TRUE(engine.RegistarLogAlteracao(doc, kind)) << engine.Mensagem().toStdString();
     const QString id = QString::number(doc);
-    EXPECT_EQ(LogTexts(), (QStringList{id + QStringLiteral(" 10 MUDOU PRIORIDADE"), id + QStringLiteral(" 10 MUDOU ENTREGA"),
-                                       id + QStringLiteral(" 10 MUDOU ENTR+PRIO"), id + QStringLiteral(" 10 MUDOU ENTREGA")}));
+    EXPECT_EQ(LogTexts(),
+              (QStringList {id + QStringLiteral(" 10 MUDOU PRIORIDADE"), id + QStringLiteral(" 10 MUDOU ENTREGA"),
+                            id + QStringLiteral(" 10 MUDOU ENTR+PRIO"), id + QStringLiteral(" 10 MUDOU ENTREGA")}));
 }
 
 TEST_P(OrderChangeTest, PriorityDateAndLogChangeTogetherOrNotAtAll)
@@ -66,7 +71,7 @@ TEST_P(OrderChangeTest, PriorityDateAndLogChangeTogetherOrNotAtAll)
     ASSERT_TRUE(GravarAlteracaoEncomenda(engine, doc, 7, QDate(2027, 2, 1))) << engine.Mensagem().toStdString();
     EXPECT_EQ(Priority(op1), 7);
     EXPECT_EQ(Delivery(doc), QStringLiteral("2027-02-01"));
-    EXPECT_EQ(LogTexts(), QStringList{QString::number(doc) + QStringLiteral(" 10 MUDOU ENTR+PRIO")});
+    EXPECT_EQ(LogTexts(), QStringList {QString::number(doc) + QStringLiteral(" 10 MUDOU ENTR+PRIO")});
 
     // An order with production orders but whose header is gone: the date is refused, and
     // the priority already set goes back with it.

@@ -34,11 +34,12 @@ protected:
     }
     void AddMovement(qint32 order)
     {
-        Db().Execute(QStringLiteral("INSERT INTO Movimento (IdEntidade, TipoEntMov, TipoOpMov, IdProduto) VALUES (?, 4, 5, ?)"),
-                     {order, mdf});
+        Db().Execute(
+            QStringLiteral("INSERT INTO Movimento (IdEntidade, TipoEntMov, TipoOpMov, IdProduto) VALUES (?, 4, 5, ?)"),
+            {order, mdf});
     }
 
-    const QDate date{2026, 12, 14};
+    const QDate date {2026, 12, 14};
 };
 
 TEST_P(OrderStatesTest, EveryPairOfStatesPassesOrIsRefusedAsTheTransitionTableSays)
@@ -57,8 +58,9 @@ TEST_P(OrderStatesTest, EveryPairOfStatesPassesOrIsRefusedAsTheTransitionTableSa
                                                "AND EstadoST = ? AND DescST = 'NOVO ESTADO'"),
                                 {op1, to}),
                           1);
-                const QString end = Db().Scalar(QStringLiteral("SELECT DtFimOrdem FROM OrdemProducao WHERE IdOrdem = ?"), {op1})
-                                        .toString();
+                const QString end =
+                    Db().Scalar(QStringLiteral("SELECT DtFimOrdem FROM OrdemProducao WHERE IdOrdem = ?"), {op1})
+                        .toString();
                 EXPECT_EQ(end.isEmpty(), to != 5 && to != 6) << end.toStdString();
             } else {
                 EXPECT_EQ(poster.MsgErro(), InvalidTransition);
@@ -101,17 +103,22 @@ struct Condition
 TEST_P(OrderStatesTest, EachConditionOfTheTableRefusesWithItsText)
 {
     const Condition cases[] = {
-        {"confirming without input lines", Given::NoInputLines, 0, 1, false, "Ordem sem desdobramento ou dados na entrada"},
+        {"confirming without input lines", Given::NoInputLines, 0, 1, false,
+         "Ordem sem desdobramento ou dados na entrada"},
         {"launching a sent order", Given::Sent, 1, 0, false, "Ordem já enviada para produção"},
         {"launching a sent order when told to ignore it", Given::Sent, 1, 0, true, nullptr},
-        {"launching from 2 a sent order, whatever the caller says", Given::Sent, 2, 0, true, "Ordem já enviada para produção"},
+        {"launching from 2 a sent order, whatever the caller says", Given::Sent, 2, 0, true,
+         "Ordem já enviada para produção"},
         {"launching with a phase scheduled", Given::PhaseScheduled, 1, 0, true,
          "Transição só autorizada quando todas as fases estão como lançadas."},
         {"to 2 with a phase scheduled", Given::PhaseScheduled, 1, 2, false,
          "Transição só autorizada quando todas as fases estão como lançadas."},
-        {"3 to 2 with stock movements", Given::StockMovement, 3, 2, false, "Ordem de Produção com Movimentos de Stock."},
-        {"5 to 3 with stock movements", Given::StockMovement, 5, 3, false, "Ordem de Produção com Movimentos de Stock."},
-        {"6 to 3 with stock movements", Given::StockMovement, 6, 3, false, "Ordem de Produção com Movimentos de Stock."},
+        {"3 to 2 with stock movements", Given::StockMovement, 3, 2, false,
+         "Ordem de Produção com Movimentos de Stock."},
+        {"5 to 3 with stock movements", Given::StockMovement, 5, 3, false,
+         "Ordem de Produção com Movimentos de Stock."},
+        {"6 to 3 with stock movements", Given::StockMovement, 6, 3, false,
+         "Ordem de Produção com Movimentos de Stock."},
     };
     for (const Condition &c : cases) {
         SCOPED_TRACE(c.name);
@@ -141,36 +148,46 @@ TEST_P(OrderStatesTest, ConfirmingScalesThePlanByTheFactorAndReturningTakesItOff
 {
     const qint32 fixed = AddInput(phase1, orla, 5);
     Db().Execute(QStringLiteral("UPDATE OrdemFase_In SET FixaFaseIn = 1, QtReal = 1 WHERE IdFaseIn = ?"), {fixed});
-    Db().Execute(QStringLiteral("INSERT INTO OrdemFase_Equip (IdFase, Tempo, TempoReal) VALUES (?, 1.5, 0.5)"), {phase1});
+    Db().Execute(QStringLiteral("INSERT INTO OrdemFase_Equip (IdFase, Tempo, TempoReal) VALUES (?, 1.5, 0.5)"),
+                 {phase1});
     Db().Execute(QStringLiteral("INSERT INTO OrdemFase_Pessoa (IdFase, Tempo, Quantidade) VALUES (?, 3, 2)"), {phase1});
     SetState(op1, 0);
 
     ASSERT_TRUE(Change(0, 1, op1, 2)) << poster.MsgErro().toStdString();
     EXPECT_EQ(OrderState(op1), 1);
-    EXPECT_DOUBLE_EQ(Figure(QStringLiteral("OrdemProducao"), QStringLiteral("FactorOrdem"), QStringLiteral("IdOrdem = ?"), {op1}), 2);
+    EXPECT_DOUBLE_EQ(
+        Figure(QStringLiteral("OrdemProducao"), QStringLiteral("FactorOrdem"), QStringLiteral("IdOrdem = ?"), {op1}),
+        2);
     EXPECT_FALSE(Db().Scalar(QStringLiteral("SELECT DtConfirmacaoOrdem FROM OrdemProducao WHERE IdOrdem = ?"), {op1})
                      .toString()
                      .isEmpty());
     auto inQt = [&](qint32 product, const char *column) {
-        return Figure(QStringLiteral("OrdemFase_In"), QString::fromLatin1(column), QStringLiteral("IdFase = ? AND IdProduto = ?"),
-                      {phase1, product});
+        return Figure(QStringLiteral("OrdemFase_In"), QString::fromLatin1(column),
+                      QStringLiteral("IdFase = ? AND IdProduto = ?"), {phase1, product});
     };
     EXPECT_DOUBLE_EQ(inQt(mdf, "Qt"), 6);
     EXPECT_DOUBLE_EQ(inQt(mdf, "QtuFaseIN"), 6);
     EXPECT_DOUBLE_EQ(inQt(orla, "Qt"), 10);
     EXPECT_DOUBLE_EQ(inQt(orla, "QtuFaseIN"), 5) << "a fixed piece quantity is not scaled";
     EXPECT_DOUBLE_EQ(inQt(orla, "QtReal"), 1) << "what was really consumed is not scaled";
-    EXPECT_DOUBLE_EQ(Figure(QStringLiteral("OrdemFase_Out"), QStringLiteral("Qt"), QStringLiteral("IdFase = ?"), {phase1}), 4);
-    EXPECT_DOUBLE_EQ(Figure(QStringLiteral("OrdemFase_Equip"), QStringLiteral("Tempo"), QStringLiteral("IdFase = ?"), {phase1}), 3);
-    EXPECT_DOUBLE_EQ(Figure(QStringLiteral("OrdemFase_Equip"), QStringLiteral("TempoReal"), QStringLiteral("IdFase = ?"), {phase1}), 0.5);
-    EXPECT_DOUBLE_EQ(Figure(QStringLiteral("OrdemFase_Pessoa"), QStringLiteral("Tempo"), QStringLiteral("IdFase = ?"), {phase1}), 6);
-    EXPECT_DOUBLE_EQ(Figure(QStringLiteral("OrdemFase_Pessoa"), QStringLiteral("Quantidade"), QStringLiteral("IdFase = ?"), {phase1}), 2);
-    EXPECT_DOUBLE_EQ(Figure(QStringLiteral("OrdemSaidas_Finais"), QStringLiteral("Qt"), QStringLiteral("IdOrdem = ? AND IdProduto = ?"),
-                            {op1, armario}),
+    EXPECT_DOUBLE_EQ(
+        Figure(QStringLiteral("OrdemFase_Out"), QStringLiteral("Qt"), QStringLiteral("IdFase = ?"), {phase1}), 4);
+    EXPECT_DOUBLE_EQ(
+        Figure(QStringLiteral("OrdemFase_Equip"), QStringLiteral("Tempo"), QStringLiteral("IdFase = ?"), {phase1}), 3);
+    EXPECT_DOUBLE_EQ(
+        Figure(QStringLiteral("OrdemFase_Equip"), QStringLiteral("TempoReal"), QStringLiteral("IdFase = ?"), {phase1}),
+        0.5);
+    EXPECT_DOUBLE_EQ(
+        Figure(QStringLiteral("OrdemFase_Pessoa"), QStringLiteral("Tempo"), QStringLiteral("IdFase = ?"), {phase1}), 6);
+    EXPECT_DOUBLE_EQ(Figure(QStringLiteral("OrdemFase_Pessoa"), QStringLiteral("Quantidade"),
+                            QStringLiteral("IdFase = ?"), {phase1}),
+                     2);
+    EXPECT_DOUBLE_EQ(Figure(QStringLiteral("OrdemSaidas_Finais"), QStringLiteral("Qt"),
+                            QStringLiteral("IdOrdem = ? AND IdProduto = ?"), {op1, armario}),
                      4);
     EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM OrdemFase_In WHERE IdFase = ?"), {phase2}), 2);
-    EXPECT_DOUBLE_EQ(Figure(QStringLiteral("OrdemFase_In"), QStringLiteral("Qt"), QStringLiteral("IdFase = ? AND IdProduto = ?"),
-                            {phase2, orla}),
+    EXPECT_DOUBLE_EQ(Figure(QStringLiteral("OrdemFase_In"), QStringLiteral("Qt"),
+                            QStringLiteral("IdFase = ? AND IdProduto = ?"), {phase2, orla}),
                      10)
         << "another order's phases keep their plan";
 
@@ -178,11 +195,16 @@ TEST_P(OrderStatesTest, ConfirmingScalesThePlanByTheFactorAndReturningTakesItOff
     EXPECT_EQ(OrderState(op1), 0);
     EXPECT_DOUBLE_EQ(inQt(mdf, "Qt"), 3);
     EXPECT_DOUBLE_EQ(inQt(orla, "QtuFaseIN"), 5);
-    EXPECT_DOUBLE_EQ(Figure(QStringLiteral("OrdemFase_Out"), QStringLiteral("Qt"), QStringLiteral("IdFase = ?"), {phase1}), 2);
-    EXPECT_DOUBLE_EQ(Figure(QStringLiteral("OrdemFase_Equip"), QStringLiteral("Tempo"), QStringLiteral("IdFase = ?"), {phase1}), 1.5);
-    EXPECT_EQ(Db().Scalar(QStringLiteral("SELECT DtConfirmacaoOrdem FROM OrdemProducao WHERE IdOrdem = ?"), {op1}).toString(),
-              QString());
-    EXPECT_DOUBLE_EQ(Figure(QStringLiteral("OrdemProducao"), QStringLiteral("FactorOrdem"), QStringLiteral("IdOrdem = ?"), {op1}), 2)
+    EXPECT_DOUBLE_EQ(
+        Figure(QStringLiteral("OrdemFase_Out"), QStringLiteral("Qt"), QStringLiteral("IdFase = ?"), {phase1}), 2);
+    EXPECT_DOUBLE_EQ(
+        Figure(QStringLiteral("OrdemFase_Equip"), QStringLiteral("Tempo"), QStringLiteral("IdFase = ?"), {phase1}),
+        1.5);
+    EXPECT_EQ(
+        Db().Scalar(QStringLiteral("SELECT DtConfirmacaoOrdem FROM OrdemProducao WHERE IdOrdem = ?"), {op1}).toString(),
+        QString());
+    EXPECT_DOUBLE_EQ(
+        Figure(QStringLiteral("OrdemProducao"), QStringLiteral("FactorOrdem"), QStringLiteral("IdOrdem = ?"), {op1}), 2)
         << "the stored factor stays";
 }
 
@@ -191,8 +213,10 @@ TEST_P(OrderStatesTest, AFactorThatDoesNotDivideEvenlyComesBackExactly)
     // Whole quantities divided on SQLite must not be cut to whole numbers.
     SetState(op1, 1);
     ASSERT_TRUE(Change(1, 0, op1, 4)) << poster.MsgErro().toStdString();
-    EXPECT_DOUBLE_EQ(Figure(QStringLiteral("OrdemFase_In"), QStringLiteral("Qt"), QStringLiteral("IdFase = ?"), {phase1}), 0.75);
-    EXPECT_DOUBLE_EQ(Figure(QStringLiteral("OrdemFase_Out"), QStringLiteral("Qt"), QStringLiteral("IdFase = ?"), {phase1}), 0.5);
+    EXPECT_DOUBLE_EQ(
+        Figure(QStringLiteral("OrdemFase_In"), QStringLiteral("Qt"), QStringLiteral("IdFase = ?"), {phase1}), 0.75);
+    EXPECT_DOUBLE_EQ(
+        Figure(QStringLiteral("OrdemFase_Out"), QStringLiteral("Qt"), QStringLiteral("IdFase = ?"), {phase1}), 0.5);
 }
 
 TEST_P(OrderStatesTest, InternalConsumptionIsWrittenOnTheOriginPhaseOrRefusedWhenItExceedsThePlan)
@@ -206,8 +230,12 @@ TEST_P(OrderStatesTest, InternalConsumptionIsWrittenOnTheOriginPhaseOrRefusedWhe
     {
         Transaction t(Db());
         ASSERT_TRUE(Change(0, 1, op1, 1)) << poster.MsgErro().toStdString();
-        EXPECT_DOUBLE_EQ(Figure(QStringLiteral("OrdemFase_Out"), QStringLiteral("QtConsumida"), QStringLiteral("IdFase = ?"), {phase1}), 5);
-        EXPECT_DOUBLE_EQ(Figure(QStringLiteral("OrdemFase_Out"), QStringLiteral("QtConsumida"), QStringLiteral("IdFase = ?"), {second}), 0);
+        EXPECT_DOUBLE_EQ(Figure(QStringLiteral("OrdemFase_Out"), QStringLiteral("QtConsumida"),
+                                QStringLiteral("IdFase = ?"), {phase1}),
+                         5);
+        EXPECT_DOUBLE_EQ(Figure(QStringLiteral("OrdemFase_Out"), QStringLiteral("QtConsumida"),
+                                QStringLiteral("IdFase = ?"), {second}),
+                         0);
         t.Rollback();
     }
     Db().Execute(QStringLiteral("UPDATE OrdemFase_Out SET Qt = 4 WHERE IdFase = ?"), {phase1});
@@ -276,9 +304,11 @@ TEST_P(OrderStatesTest, ConcludingAnOrderWithoutPhasesInProductionOnlyChangesThe
     posterEvents.events.clear();
     ASSERT_TRUE(Change(3, 5, op1)) << poster.MsgErro().toStdString();
     EXPECT_EQ(posterEvents.events,
-              (QStringList{QStringLiteral("B:3"), QStringLiteral("E:Validar a alteração de estado."),
-                           QStringLiteral("E:Registar a alteração de estado."), QStringLiteral("E:Valorizar as Fases de Produção."),
-                           QStringLiteral("E:Pesquisa das fases da ordem de produção"), QStringLiteral("SD"), QStringLiteral("S")}));
+              (QStringList {QStringLiteral("B:3"), QStringLiteral("E:Validar a alteração de estado."),
+                            QStringLiteral("E:Registar a alteração de estado."),
+                            QStringLiteral("E:Valorizar as Fases de Produção."),
+                            QStringLiteral("E:Pesquisa das fases da ordem de produção"), QStringLiteral("SD"),
+                            QStringLiteral("S")}));
     EXPECT_EQ(Situation(phase1), 0);
     EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM Documento WHERE TipoDestDocumento = 4")), 0);
 }
@@ -287,9 +317,11 @@ TEST_P(OrderStatesTest, BackTo2CancelsThePhasesInProductionAndTakesTheirQuantiti
 {
     // Phase 1 in production with its reservation and its output in production.
     Db().Execute(QStringLiteral("UPDATE Produto SET QtResProdProduto = 3 WHERE IdProduto = ?"), {mdf});
-    Db().Execute(QStringLiteral("UPDATE ArmProd SET QtResProdProduto = 3 WHERE IdProduto = ? AND IdArmazem = 1"), {mdf});
+    Db().Execute(QStringLiteral("UPDATE ArmProd SET QtResProdProduto = 3 WHERE IdProduto = ? AND IdArmazem = 1"),
+                 {mdf});
     Db().Execute(QStringLiteral("UPDATE Produto SET QtEmProdProduto = 2 WHERE IdProduto = ?"), {armario});
-    Db().Execute(QStringLiteral("UPDATE ArmProd SET QtEmProdProduto = 2 WHERE IdProduto = ? AND IdArmazem = 2"), {armario});
+    Db().Execute(QStringLiteral("UPDATE ArmProd SET QtEmProdProduto = 2 WHERE IdProduto = ? AND IdArmazem = 2"),
+                 {armario});
     SetSituation(phase1, 2);
     SetState(op1, 3);
 

@@ -42,7 +42,8 @@ protected:
         Exec("INSERT INTO Produto (IdProduto, RefProduto, ControlaStock) VALUES (2, 'PECA', 1)");
         Exec("INSERT INTO OrdemProducao (IdOrdem, CodOrdem, EstadoOrdem, DtIniOrdem) VALUES (1, 'OP1', 1, '')");
         Exec("INSERT INTO OrdemFase (IdFase, IdOrdem, NumFase, SituacaoFase) VALUES (11, 1, 1, 1)");
-        Exec("INSERT INTO OrdemFase_Out (IdFase, NumFase, NumLinha, IdProduto, IdArmazem, Qt) VALUES (11, 1, 1, 2, 1, 5)");
+        Exec("INSERT INTO OrdemFase_Out (IdFase, NumFase, NumLinha, IdProduto, IdArmazem, Qt) VALUES (11, 1, 1, 2, 1, "
+             "5)");
     }
     void TearDown() override
     {
@@ -71,9 +72,10 @@ protected:
     // "line|kind|who|real|planned|user" of every line of the table, by line number.
     QStringList Linhas(const char *tabela, const char *tipo, const char *quem)
     {
-        Recordset r = Db().Query(QStringLiteral("SELECT NumLinha, %2, %3, TempoReal, Tempo, NumFase, ControloUser FROM %1 "
-                                                "WHERE IdFase = 11 ORDER BY NumLinha")
-                                     .arg(QLatin1String(tabela), QLatin1String(tipo), QLatin1String(quem)));
+        Recordset r =
+            Db().Query(QStringLiteral("SELECT NumLinha, %2, %3, TempoReal, Tempo, NumFase, ControloUser FROM %1 "
+                                      "WHERE IdFase = 11 ORDER BY NumLinha")
+                           .arg(QLatin1String(tabela), QLatin1String(tipo), QLatin1String(quem)));
         QStringList linhas;
         for (; !r.IsEOF(); r.MoveNext()) {
             QStringList campos;
@@ -101,18 +103,20 @@ TEST_P(PhaseResourcesTest, RecordingTimePutsThePhaseInProductionAndAddsToOneLine
     ASSERT_TRUE(Regista(7, 0, 1.5)) << ms.MsgErro().toStdString();
     EXPECT_EQ(Conta("SELECT EstadoOrdem FROM OrdemProducao WHERE IdOrdem = 1"), 3);
     EXPECT_EQ(Conta("SELECT SituacaoFase FROM OrdemFase WHERE IdFase = 11"), 2);
-    EXPECT_EQ(Pessoas(), (QStringList{QStringLiteral("5|1|9|0|10|1|"), QStringLiteral("6|1|7|1.5|0|1|SYS")}));
+    EXPECT_EQ(Pessoas(), (QStringList {QStringLiteral("5|1|9|0|10|1|"), QStringLiteral("6|1|7|1.5|0|1|SYS")}));
     EXPECT_TRUE(Equipamentos().isEmpty()) << "no equipment was named";
-    const QString hoje = Db().Scalar(QStringLiteral("SELECT ") + cls2004MotorSQL::For(Db()).ServerDateText()).toString();
+    const QString hoje =
+        Db().Scalar(QStringLiteral("SELECT ") + cls2004MotorSQL::For(Db()).ServerDateText()).toString();
     EXPECT_EQ(Db().Scalar(QStringLiteral("SELECT Registo FROM OrdemFase_Pessoa WHERE IdPessoa = 7")).toString(), hoje);
-    EXPECT_EQ(Db().Scalar(QStringLiteral("SELECT ControloData FROM OrdemFase_Pessoa WHERE IdPessoa = 7")).toString(), hoje);
+    EXPECT_EQ(Db().Scalar(QStringLiteral("SELECT ControloData FROM OrdemFase_Pessoa WHERE IdPessoa = 7")).toString(),
+              hoje);
 
     // The same person again, now with equipment 4: the person's line grows, the equipment
     // gets line 1 of its own table with the same time.
     ASSERT_TRUE(Regista(7, 4, 2.25)) << ms.MsgErro().toStdString();
     ASSERT_TRUE(Regista(9, 4, 0.75)) << ms.MsgErro().toStdString();
-    EXPECT_EQ(Pessoas(), (QStringList{QStringLiteral("5|1|9|0.75|10|1|"), QStringLiteral("6|1|7|3.75|0|1|SYS")}));
-    EXPECT_EQ(Equipamentos(), QStringList{QStringLiteral("1|1|4|3|0|1|SYS")});
+    EXPECT_EQ(Pessoas(), (QStringList {QStringLiteral("5|1|9|0.75|10|1|"), QStringLiteral("6|1|7|3.75|0|1|SYS")}));
+    EXPECT_EQ(Equipamentos(), QStringList {QStringLiteral("1|1|4|3|0|1|SYS")});
     EXPECT_EQ(Conta("SELECT COUNT(*) FROM OrdemFase_Pessoa WHERE TempoTmp <> 0 OR QuantidadeTmp <> 0"), 0);
 }
 
@@ -141,24 +145,27 @@ TEST_P(PhaseResourcesTest, RefusedRecordingsWriteNoLine)
         EXPECT_EQ(ms.MsgErro(), c.texto);
         EXPECT_TRUE(Pessoas().isEmpty());
         EXPECT_TRUE(Equipamentos().isEmpty());
-        EXPECT_NE(Conta("SELECT SituacaoFase FROM OrdemFase WHERE IdFase = 11"), 2) << "the phase did not enter production";
+        EXPECT_NE(Conta("SELECT SituacaoFase FROM OrdemFase WHERE IdFase = 11"), 2)
+            << "the phase did not enter production";
         t.Rollback();
     }
 }
 
 TEST_P(PhaseResourcesTest, TakingTimeOffKeepsPlannedLinesAndDeletesEmptyOnes)
 {
-    Exec("INSERT INTO OrdemFase_Pessoa (IdFase, NumFase, NumLinha, TipoPessoa, IdPessoa, Tempo) VALUES (11, 1, 1, 1, 9, 10)");
+    Exec("INSERT INTO OrdemFase_Pessoa (IdFase, NumFase, NumLinha, TipoPessoa, IdPessoa, Tempo) VALUES (11, 1, 1, 1, "
+         "9, 10)");
     ASSERT_TRUE(Regista(7, 4, 3)) << ms.MsgErro().toStdString();
     ASSERT_TRUE(Regista(9, 0, 1)) << ms.MsgErro().toStdString();
 
     ASSERT_TRUE(Anula(7, 4, 1)) << ms.MsgErro().toStdString();
-    EXPECT_EQ(Pessoas(), (QStringList{QStringLiteral("1|1|9|1|10|1|"), QStringLiteral("2|1|7|2|0|1|SYS")}));
-    EXPECT_EQ(Equipamentos(), QStringList{QStringLiteral("1|1|4|2|0|1|SYS")});
+    EXPECT_EQ(Pessoas(), (QStringList {QStringLiteral("1|1|9|1|10|1|"), QStringLiteral("2|1|7|2|0|1|SYS")}));
+    EXPECT_EQ(Equipamentos(), QStringList {QStringLiteral("1|1|4|2|0|1|SYS")});
 
     ASSERT_TRUE(Anula(7, 4, 2)) << ms.MsgErro().toStdString();
     ASSERT_TRUE(Anula(9, 0, 1)) << ms.MsgErro().toStdString();
-    EXPECT_EQ(Pessoas(), QStringList{QStringLiteral("1|1|9|0|10|1|")}) << "the planned line stays, the recorded one goes";
+    EXPECT_EQ(Pessoas(), QStringList {QStringLiteral("1|1|9|0|10|1|")})
+        << "the planned line stays, the recorded one goes";
     EXPECT_TRUE(Equipamentos().isEmpty());
 }
 
@@ -203,7 +210,7 @@ TEST_P(PhaseResourcesTest, RefusedTakingOffLeavesTheLines)
     EXPECT_FALSE(ms.AnularRecursosEquipamentos(11, equipamento, demais));
     EXPECT_EQ(ms.MsgErro(), QStringLiteral("FALHA AO ACTUALIZAR A LINHA DE EQUIPAMENTOS"));
     ASSERT_TRUE(ms.AnularRecursosEquipamentos(11, equipamento, tempo)) << ms.MsgErro().toStdString();
-    EXPECT_EQ(Equipamentos(), QStringList{QStringLiteral("1|1|4|1.5|0|1|SYS")});
+    EXPECT_EQ(Equipamentos(), QStringList {QStringLiteral("1|1|4|1.5|0|1|SYS")});
     EXPECT_EQ(equipamento, 4);
     EXPECT_EQ(tempo, Currency(0.5));
 }

@@ -13,7 +13,8 @@ protected:
     bool Move(qint32 phase, int from, int to, int orderState = 1, bool internal = false, bool optional = false)
     {
         const qint32 order = phase == phase1 ? op1 : op2;
-        const int number = Db().Scalar(QStringLiteral("SELECT NumFase FROM OrdemFase WHERE IdFase = ?"), {phase}).toInt();
+        const int number =
+            Db().Scalar(QStringLiteral("SELECT NumFase FROM OrdemFase WHERE IdFase = ?"), {phase}).toInt();
         return poster.MudaSituacaoFase(orderState, from, to, number, phase, order, date, internal, optional);
     }
     double Reserved(qint32 product, qint32 warehouse = 0)
@@ -25,7 +26,7 @@ protected:
         return Stock(product, QStringLiteral("QtEmProdProduto"), warehouse);
     }
 
-    const QDate date{2026, 12, 11};
+    const QDate date {2026, 12, 11};
 };
 
 TEST_P(PhaseSituationsTest, RefusedMovesChangeNothingAndSayWhy)
@@ -69,11 +70,12 @@ TEST_P(PhaseSituationsTest, RefusedMovesChangeNothingAndSayWhy)
 
 TEST_P(PhaseSituationsTest, SchedulingReservesTheOpenExternalInputsAndLaunchingReleasesThem)
 {
-    AddInput(phase2, mdf, 2, 1, 0, 2);                                    // already consumed
-    Db().Execute(QStringLiteral("UPDATE OrdemFase_In SET QtReal = 1.5 WHERE IdFase = ? AND IdProduto = ?"), {phase2, dobradica});
+    AddInput(phase2, mdf, 2, 1, 0, 2); // already consumed
+    Db().Execute(QStringLiteral("UPDATE OrdemFase_In SET QtReal = 1.5 WHERE IdFase = ? AND IdProduto = ?"),
+                 {phase2, dobradica});
     const qint32 offStock = AddInput(phase2, mdf, 7);
     Db().Execute(QStringLiteral("UPDATE OrdemFase_In SET OffStFaseIN = 1 WHERE IdFaseIn = ?"), {offStock});
-    AddInput(phase2, mdf, 9, 1, 2);                                       // made by a phase 2
+    AddInput(phase2, mdf, 9, 1, 2); // made by a phase 2
 
     posterEvents.events.clear();
     ASSERT_TRUE(Move(phase2, 0, 1)) << poster.MsgErro().toStdString();
@@ -83,8 +85,9 @@ TEST_P(PhaseSituationsTest, SchedulingReservesTheOpenExternalInputsAndLaunchingR
     EXPECT_DOUBLE_EQ(Reserved(dobradica), 2.5);
     EXPECT_DOUBLE_EQ(Reserved(dobradica, 1), 2.5);
     EXPECT_DOUBLE_EQ(Reserved(mdf), 0) << "consumed, off-stock and internal inputs reserve nothing";
-    EXPECT_EQ(posterEvents.events, (QStringList{QStringLiteral("B:3"), QStringLiteral("E:Validar a mudança de estado."),
-                                                QStringLiteral("E:Actualizar Situaçao da Fase."), QStringLiteral("S")}));
+    EXPECT_EQ(posterEvents.events,
+              (QStringList {QStringLiteral("B:3"), QStringLiteral("E:Validar a mudança de estado."),
+                            QStringLiteral("E:Actualizar Situaçao da Fase."), QStringLiteral("S")}));
 
     ASSERT_TRUE(Move(phase2, 1, 0)) << poster.MsgErro().toStdString();
     EXPECT_EQ(Situation(phase2), 0);
@@ -180,10 +183,12 @@ TEST_P(PhaseSituationsTest, ConcludingTheLastOpenPhaseConcludesTheOrder)
               QStringLiteral("2026-12-11"));
     EXPECT_DOUBLE_EQ(InProduction(armario, 2), 1) << "phase 1's unproduced output is out of production";
     EXPECT_EQ(OrderState(op1), 5);
-    EXPECT_FALSE(Db().Scalar(QStringLiteral("SELECT DtFimOrdem FROM OrdemProducao WHERE IdOrdem = ?"), {op1}).toString().isEmpty());
+    EXPECT_FALSE(Db().Scalar(QStringLiteral("SELECT DtFimOrdem FROM OrdemProducao WHERE IdOrdem = ?"), {op1})
+                     .toString()
+                     .isEmpty());
     EXPECT_EQ(posterEvents.events.mid(0, 4),
-              (QStringList{QStringLiteral("B:3"), QStringLiteral("E:Validar a mudança de estado."), QStringLiteral("BD:5"),
-                           QStringLiteral("ED:Anular Quantidades em produção")}));
+              (QStringList {QStringLiteral("B:3"), QStringLiteral("E:Validar a mudança de estado."),
+                            QStringLiteral("BD:5"), QStringLiteral("ED:Anular Quantidades em produção")}));
     EXPECT_TRUE(posterEvents.events.contains(QStringLiteral("ED:Registar data da Produção")));
 
     // A cancellation accepts a valuation that finds nothing; another open phase keeps the

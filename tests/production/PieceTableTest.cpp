@@ -51,25 +51,28 @@ protected:
     }
     qint32 Order(qint32 type, int number, const QString &date = QStringLiteral("2026-01-04"))
     {
-        return Insert(QStringLiteral("INSERT INTO Documento (IdTipoDoc, NumDocumento, TxtNumDocumento, DataCarga, NomeCliente) "
-                                     "VALUES (?, ?, ?, ?, 'Cliente')"),
-                      {type, number, QStringLiteral("ENC %1").arg(number), date}, QStringLiteral("IdDocumento"));
+        return Insert(
+            QStringLiteral("INSERT INTO Documento (IdTipoDoc, NumDocumento, TxtNumDocumento, DataCarga, NomeCliente) "
+                           "VALUES (?, ?, ?, ?, 'Cliente')"),
+            {type, number, QStringLiteral("ENC %1").arg(number), date}, QStringLiteral("IdDocumento"));
     }
     // A production order of the customer order with phase `phaseNumber`; returns the phase.
     qint32 Phase(qint32 order, int phaseNumber = 1)
     {
-        const qint32 op = Insert(QStringLiteral("INSERT INTO OrdemProducao (TipoDestOrdem, IdEntidade, EstadoOrdem) VALUES (2, ?, 1)"),
-                                 {order}, QStringLiteral("IdOrdem"));
-        return Insert(QStringLiteral("INSERT INTO OrdemFase (IdOrdem, NumFase, SituacaoFase) VALUES (?, ?, 1)"), {op, phaseNumber},
-                      QStringLiteral("IdFase"));
+        const qint32 op = Insert(
+            QStringLiteral("INSERT INTO OrdemProducao (TipoDestOrdem, IdEntidade, EstadoOrdem) VALUES (2, ?, 1)"),
+            {order}, QStringLiteral("IdOrdem"));
+        return Insert(QStringLiteral("INSERT INTO OrdemFase (IdOrdem, NumFase, SituacaoFase) VALUES (?, ?, 1)"),
+                      {op, phaseNumber}, QStringLiteral("IdFase"));
     }
     void Cut(qint32 phase, qint32 product, qint32 piece, double qt, double length, const QString &notes = QString(),
              int kind = 1)
     {
-        Db().Execute(QStringLiteral("INSERT INTO OrdemFase_In (IdFase, IdProduto, IdPeca, TipoFaseIN, QtuFaseIN, CompFaseIn, "
-                                    "LargFaseIn, AltuFaseIn, tCFaseIn, tLFaseIn, tAFaseIn, ObsIN) "
-                                    "VALUES (?, ?, ?, ?, ?, ?, 400, 19, 2, 1, 0, ?)"),
-                     {phase, product, piece, kind, qt, length, notes});
+        Db().Execute(
+            QStringLiteral("INSERT INTO OrdemFase_In (IdFase, IdProduto, IdPeca, TipoFaseIN, QtuFaseIN, CompFaseIn, "
+                           "LargFaseIn, AltuFaseIn, tCFaseIn, tLFaseIn, tAFaseIn, ObsIN) "
+                           "VALUES (?, ?, ?, ?, ?, ?, 400, 19, 2, 1, 0, ?)"),
+            {phase, product, piece, kind, qt, length, notes});
     }
 
     // The listing of order `number` on `db` as "code|product|piece|qt|notes|cut length|week" rows, in its order.
@@ -118,22 +121,26 @@ TEST_P(PieceTableTest, PiecesOfTheFirstPhaseAreSummedPerPieceNotesAndSize)
     const QStringList rows = Listing(Db(), 7);
     QStringList sorted = rows;
     sorted.sort();
-    EXPECT_EQ(sorted, (QStringList{
-                          QStringLiteral("MDF19|Painel MDF|LAT|1|veio vertical|702|ENC 7|2"),
-                          QStringLiteral("MDF19|Painel MDF|LAT|5||702|ENC 7|2"),
-                          QStringLiteral("MDF19|Painel MDF|TAMPO|1||1202|ENC 7|2"),
-                          QStringLiteral("MDF19|Painel MDF|TAMPO|2||502|ENC 7|2"),
-                          QStringLiteral("ORL-ALT||LAT|4||302|ENC 7|2"),
-                      }));
+    EXPECT_EQ(sorted,
+              (QStringList {
+                  QStringLiteral("MDF19|Painel MDF|LAT|1|veio vertical|702|ENC 7|2"),
+                  QStringLiteral("MDF19|Painel MDF|LAT|5||702|ENC 7|2"),
+                  QStringLiteral("MDF19|Painel MDF|TAMPO|1||1202|ENC 7|2"),
+                  QStringLiteral("MDF19|Painel MDF|TAMPO|2||502|ENC 7|2"),
+                  QStringLiteral("ORL-ALT||LAT|4||302|ENC 7|2"),
+              }));
     // Products by description (the edge has an alternative code and no designation), then
     // by cut length. 4 January 2026 is the Sunday that opens week 2.
     QStringList sequence;
     for (const QString &row : rows)
         sequence << row.section(QLatin1Char('|'), 0, 0) + QLatin1Char(' ') + row.section(QLatin1Char('|'), 5, 5);
-    EXPECT_EQ(sequence, (QStringList{QStringLiteral("ORL-ALT 302"), QStringLiteral("MDF19 502"), QStringLiteral("MDF19 702"),
-                                  QStringLiteral("MDF19 702"), QStringLiteral("MDF19 1202")}));
+    EXPECT_EQ(sequence,
+              (QStringList {QStringLiteral("ORL-ALT 302"), QStringLiteral("MDF19 502"), QStringLiteral("MDF19 702"),
+                            QStringLiteral("MDF19 702"), QStringLiteral("MDF19 1202")}));
     // The summed rows are all that is left in the table.
-    EXPECT_EQ(Db().Scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE CTR <> 0").arg(ClsPontoW::NomeTabela(Db()))).toInt(), 0);
+    EXPECT_EQ(
+        Db().Scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE CTR <> 0").arg(ClsPontoW::NomeTabela(Db()))).toInt(),
+        0);
 }
 
 TEST_P(PieceTableTest, TwoOrdersOfTypeECWithOneNumberBothFeedTheList)
@@ -142,8 +149,9 @@ TEST_P(PieceTableTest, TwoOrdersOfTypeECWithOneNumberBothFeedTheList)
     Cut(Phase(Order(ec, 7, QStringLiteral("2026-12-31"))), panel, side, 1, 700);
     QStringList rows = Listing(Db(), 7);
     rows.sort();
-    EXPECT_EQ(rows, (QStringList{QStringLiteral("MDF19|Painel MDF|LAT|1||702|ENC 7|53"),
-                                 QStringLiteral("MDF19|Painel MDF|LAT|2||702|ENC 7|2")}));
+    EXPECT_EQ(rows,
+              (QStringList {QStringLiteral("MDF19|Painel MDF|LAT|1||702|ENC 7|53"),
+                            QStringLiteral("MDF19|Painel MDF|LAT|2||702|ENC 7|2")}));
 }
 
 TEST_P(PieceTableTest, AnOrderWithoutCutListGivesAnEmptyList)
@@ -165,7 +173,7 @@ TEST_P(PieceTableTest, EachConnectionListsItsOwnOrder)
     qint32 seven = 7;
     const QString sql = first.Gerardados(seven);
     // Another terminal lists another order before the first one reads its list.
-    EXPECT_EQ(Listing(second, 8), QStringList{QStringLiteral("MDF19|Painel MDF|TAMPO|3||902|ENC 8|2")});
+    EXPECT_EQ(Listing(second, 8), QStringList {QStringLiteral("MDF19|Painel MDF|TAMPO|3||902|ENC 8|2")});
     Recordset r = Db().Query(sql);
     ASSERT_FALSE(r.IsEOF());
     EXPECT_EQ(r.Text(QStringLiteral("CodPeca")), QStringLiteral("LAT"));

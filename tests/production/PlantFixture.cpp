@@ -21,14 +21,22 @@ class FakePhaseChange : public MovimentoProducao
 {
 public:
     FakePhaseChange(Connection &db, clsMoveStockEventos *events, bool *refuse, QStringList *log)
-        : m_db(db), m_events(events), m_refuse(refuse), m_log(log)
+        : m_db(db)
+        , m_events(events)
+        , m_refuse(refuse)
+        , m_log(log)
     {
     }
 
     bool MudaSituacaoFase(qint32 estadoOrdem, qint32 actual, qint32 nova, qint32, qint32 idFase, qint32 idOrdem,
                           const QDate &data, bool, bool) override
     {
-        *m_log << QStringLiteral("%1/%2 %3:%4->%5 %6").arg(idOrdem).arg(idFase).arg(estadoOrdem).arg(actual).arg(nova)
+        *m_log << QStringLiteral("%1/%2 %3:%4->%5 %6")
+                      .arg(idOrdem)
+                      .arg(idFase)
+                      .arg(estadoOrdem)
+                      .arg(actual)
+                      .arg(nova)
                       .arg(data.toString(Qt::ISODate));
         QString validating = QStringLiteral("Validar a mudança de estado.");
         m_events->OnExecute(validating);
@@ -42,7 +50,8 @@ public:
         }
         m_db.Execute(QStringLiteral("UPDATE OrdemFase SET SituacaoFase = ? WHERE IdFase = ? AND SituacaoFase = ?"),
                      {nova, idFase, actual});
-        m_db.Execute(QStringLiteral("UPDATE OrdemProducao SET EstadoOrdem = 2 WHERE IdOrdem = ? AND EstadoOrdem = 1"), {idOrdem});
+        m_db.Execute(QStringLiteral("UPDATE OrdemProducao SET EstadoOrdem = 2 WHERE IdOrdem = ? AND EstadoOrdem = 1"),
+                     {idOrdem});
         return true;
     }
     QString MsgErro() const override { return m_msg; }
@@ -108,8 +117,9 @@ void PlantTest::TearDown()
 
 qint32 PlantTest::AddPost(const QString &code, int type)
 {
-    return qint32(Db().InsertReturningId(QStringLiteral("INSERT INTO WorkPT (CodWPT, DescWPT, TipoWPT, ActivoWPT) VALUES (?, ?, ?, 1)"),
-                                         {code, code, type}, QStringLiteral("IdWPT")));
+    return qint32(Db().InsertReturningId(
+        QStringLiteral("INSERT INTO WorkPT (CodWPT, DescWPT, TipoWPT, ActivoWPT) VALUES (?, ?, ?, 1)"),
+        {code, code, type}, QStringLiteral("IdWPT")));
 }
 
 qint32 PlantTest::AddOrder(const QString &date)
@@ -121,15 +131,17 @@ qint32 PlantTest::AddOrder(const QString &date)
 qint32 PlantTest::AddProductionOrder(qint32 order, qint32 line, int state, qint32 group, const QString &code)
 {
     return qint32(Db().InsertReturningId(
-        QStringLiteral("INSERT INTO OrdemProducao (CodOrdem, TipoDestOrdem, IdEntidade, IdLinhaDoc, IdGrupo, EstadoOrdem) "
-                       "VALUES (?, 2, ?, ?, ?, ?)"),
+        QStringLiteral(
+            "INSERT INTO OrdemProducao (CodOrdem, TipoDestOrdem, IdEntidade, IdLinhaDoc, IdGrupo, EstadoOrdem) "
+            "VALUES (?, 2, ?, ?, ?, ?)"),
         {code, order, line, group, state}, QStringLiteral("IdOrdem")));
 }
 
 qint32 PlantTest::AddPhase(qint32 productionOrder, int situation, int number)
 {
-    return qint32(Db().InsertReturningId(QStringLiteral("INSERT INTO OrdemFase (IdOrdem, NumFase, SituacaoFase) VALUES (?, ?, ?)"),
-                                         {productionOrder, number, situation}, QStringLiteral("IdFase")));
+    return qint32(Db().InsertReturningId(
+        QStringLiteral("INSERT INTO OrdemFase (IdOrdem, NumFase, SituacaoFase) VALUES (?, ?, ?)"),
+        {productionOrder, number, situation}, QStringLiteral("IdFase")));
 }
 
 void PlantTest::AddStep(qint32 productionOrder, qint32 post, int ordWork, int state, int type)
@@ -150,7 +162,8 @@ qint32 PlantTest::AddPieceLine(qint32 order, qint32 post, double qt, int type, q
 qint32 PlantTest::AddPosition(qint32 order, qint32 line, qint32 post, double qt, int type, int state)
 {
     return qint32(Db().InsertReturningId(
-        QStringLiteral("INSERT INTO WorkPeca (IdWPT, IdDoc, IdLinha, Tipo, Estado, Qt, QtFeito) VALUES (?, ?, ?, ?, ?, ?, 0)"),
+        QStringLiteral(
+            "INSERT INTO WorkPeca (IdWPT, IdDoc, IdLinha, Tipo, Estado, Qt, QtFeito) VALUES (?, ?, ?, ?, ?, ?, 0)"),
         {post, order, line, type, state, qt}, QStringLiteral("IdWPeca")));
 }
 
@@ -166,7 +179,9 @@ double PlantTest::Done(const QString &table, const QString &key, qint32 id)
 
 int PlantTest::StepState(qint32 productionOrder, qint32 post)
 {
-    return Db().Scalar(QStringLiteral("SELECT EstadoWork FROM WorkOrdem WHERE IdOrdem = ? AND IdWPT = ?"), {productionOrder, post})
+    return Db()
+        .Scalar(QStringLiteral("SELECT EstadoWork FROM WorkOrdem WHERE IdOrdem = ? AND IdWPT = ?"),
+                {productionOrder, post})
         .toInt();
 }
 
@@ -213,10 +228,10 @@ bool PlantTest::SomeoneWaitsForALock()
     QElapsedTimer clock;
     clock.start();
     while (clock.elapsed() < 20000) {
-        if (watcher.Scalar(QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity "
-                                          "WHERE datname = current_database() AND wait_event_type = 'Lock'"))
-                .toInt()
-            > 0)
+        if (watcher
+                .Scalar(QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity "
+                                       "WHERE datname = current_database() AND wait_event_type = 'Lock'"))
+                .toInt() > 0)
             return true;
         QThread::msleep(20);
     }

@@ -54,25 +54,24 @@ protected:
     virtual void AddTables(SchemaCatalogue &catalogue);
 
     // Rows of the standard plant.
-    qint32 corte = 0, mont = 0;          // posts
-    qint32 doc = 0;                      // customer order
-    qint32 line1 = 101, line2 = 102;     // order lines
-    qint32 op1 = 0, op2 = 0;             // production orders
+    qint32 corte = 0, mont = 0; // posts
+    qint32 doc = 0; // customer order
+    qint32 line1 = 101, line2 = 102; // order lines
+    qint32 op1 = 0, op2 = 0; // production orders
     qint32 piece1 = 0, piece2 = 0, piece3 = 0; // piece lines at CORTE (Qt 4, 2, 1)
-    qint32 pos1 = 0, pos2 = 0;           // positions at MONT (Qt 2, 1)
+    qint32 pos1 = 0, pos2 = 0; // positions at MONT (Qt 2, 1)
 
     bool refuseChange = false;
-    QStringList phaseChanges;            // "order/phase" of every change asked
+    QStringList phaseChanges; // "order/phase" of every change asked
 
     // Builders for fixtures of their own.
     qint32 AddPost(const QString &code, int type);
     qint32 AddOrder(const QString &date = QStringLiteral("2026-12-20"));
-    qint32 AddProductionOrder(qint32 order, qint32 line, int state, qint32 group = 0,
-                              const QString &code = QString());
+    qint32 AddProductionOrder(qint32 order, qint32 line, int state, qint32 group = 0, const QString &code = QString());
     qint32 AddPhase(qint32 productionOrder, int situation, int number = 1);
     void AddStep(qint32 productionOrder, qint32 post, int ordWork, int state, int type);
-    qint32 AddPieceLine(qint32 order, qint32 post, double qt, int type = 0, qint32 position = 0,
-                        qint32 group = 0, int state = -1);
+    qint32 AddPieceLine(qint32 order, qint32 post, double qt, int type = 0, qint32 position = 0, qint32 group = 0,
+                        int state = -1);
     qint32 AddPosition(qint32 order, qint32 line, qint32 post, double qt, int type = 2, int state = -1);
 
     // Reads one value.

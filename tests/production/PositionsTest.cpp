@@ -30,8 +30,9 @@ protected:
         engine->setAdoCn(&Db());
         engine->setContexto(ContextoTrabalhoTerminal());
         return InTransaction([&] {
-            return shipping ? engine->RegistoSimplesProduto(order ? order : doc, line, mont, position, op, Currency(qt), history)
-                            : engine->RegistarPoduto(order ? order : doc, line, mont, position, op, Currency(qt), history);
+            return shipping
+                ? engine->RegistoSimplesProduto(order ? order : doc, line, mont, position, op, Currency(qt), history)
+                : engine->RegistarPoduto(order ? order : doc, line, mont, position, op, Currency(qt), history);
         });
     }
     QString Message() const { return engine->Mensagem(); }
@@ -42,7 +43,9 @@ protected:
     }
     qint32 LastEntry(qint32 p)
     {
-        return Db().Scalar(QStringLiteral("SELECT MAX(IdWHT) FROM WorkHist WHERE TipoWHT = 1 AND IdTipo = ?"), {p}).toInt();
+        return Db()
+            .Scalar(QStringLiteral("SELECT MAX(IdWHT) FROM WorkHist WHERE TipoWHT = 1 AND IdTipo = ?"), {p})
+            .toInt();
     }
     QString TodayText()
     {
@@ -62,7 +65,9 @@ TEST_P(PositionsTest, AProductionRegistrationCopiesThePositionStateOntoItsSteps)
     EXPECT_EQ(StepState(op1, mont), 1);
     EXPECT_EQ(StepState(sameLine, mont), 1);
     EXPECT_EQ(StepState(op2, mont), 0);
-    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM WorkHist WHERE TipoWHT = 1 AND IdTipo = ? AND OpWHT = 1"), {pos1}), 1);
+    EXPECT_EQ(
+        Count(QStringLiteral("SELECT COUNT(*) FROM WorkHist WHERE TipoWHT = 1 AND IdTipo = ? AND OpWHT = 1"), {pos1}),
+        1);
 
     ASSERT_TRUE(Register(line1, pos1, 0, 0));
     EXPECT_EQ(PositionState(pos1), 3);
@@ -134,7 +139,8 @@ TEST_P(PositionsTest, TheShippingVariantStampsAndClearsTheShippingDate)
     EXPECT_EQ(ShippingDate(pos1), today) << "something shipped keeps its date";
 
     const qint32 quantityEntry =
-        Db().Scalar(QStringLiteral("SELECT IdWHT FROM WorkHist WHERE TipoWHT = 1 AND IdTipo = ? AND OpWHT = 1"), {pos1}).toInt();
+        Db().Scalar(QStringLiteral("SELECT IdWHT FROM WorkHist WHERE TipoWHT = 1 AND IdTipo = ? AND OpWHT = 1"), {pos1})
+            .toInt();
     ASSERT_TRUE(Register(line1, pos1, 1, -1, quantityEntry, true)) << Message().toStdString();
     EXPECT_EQ(PositionState(pos1), 0);
     EXPECT_EQ(ShippingDate(pos1), QString());
@@ -142,10 +148,12 @@ TEST_P(PositionsTest, TheShippingVariantStampsAndClearsTheShippingDate)
 
 TEST_P(PositionsTest, TheScratchCopyOfPositionsFollows)
 {
-    Db().Execute(QStringLiteral("CREATE TABLE Z_WorkPeca_3 (IdWPeca INTEGER, IdDoc INTEGER, IdLinha INTEGER, IdWPT INTEGER, "
-                                "Estado INTEGER, Qt NUMERIC(19,4), QtFeito NUMERIC(19,4), DataExp VARCHAR(10))"));
-    Db().Execute(QStringLiteral("INSERT INTO Z_WorkPeca_3 SELECT IdWPeca, IdDoc, IdLinha, IdWPT, Estado, Qt, QtFeito, DataExp "
-                                "FROM WorkPeca"));
+    Db().Execute(
+        QStringLiteral("CREATE TABLE Z_WorkPeca_3 (IdWPeca INTEGER, IdDoc INTEGER, IdLinha INTEGER, IdWPT INTEGER, "
+                       "Estado INTEGER, Qt NUMERIC(19,4), QtFeito NUMERIC(19,4), DataExp VARCHAR(10))"));
+    Db().Execute(
+        QStringLiteral("INSERT INTO Z_WorkPeca_3 SELECT IdWPeca, IdDoc, IdLinha, IdWPT, Estado, Qt, QtFeito, DataExp "
+                       "FROM WorkPeca"));
     ClsProdItens e;
     e.setAdoCn(&Db());
     e.setContexto(ContextoTrabalhoTerminal());

@@ -26,7 +26,8 @@ protected:
     {
         for (qint32 op : {op1, op2}) {
             qint32 order = op;
-            ASSERT_TRUE(InTransaction([&] { return poster.AgendarTodasFases(order); })) << poster.MsgErro().toStdString();
+            ASSERT_TRUE(InTransaction([&] { return poster.AgendarTodasFases(order); }))
+                << poster.MsgErro().toStdString();
         }
     }
     // Every piece at CORTE done, which puts MONT in line.
@@ -41,24 +42,28 @@ protected:
     bool ConcludeAndRegister()
     {
         return InTransaction([&] {
-            return engine.ConcluirTodosProdutos(doc, mont, false, false) && engine.ProcessarStockEncomenda(doc, workDate);
+            return engine.ConcluirTodosProdutos(doc, mont, false, false) &&
+                engine.ProcessarStockEncomenda(doc, workDate);
         });
     }
     int LastNumber(const char *code)
     {
-        return Db().Scalar(QStringLiteral("SELECT NumUltDoc FROM TipoDocumento WHERE CodTipoDoc = ?"), {QString::fromLatin1(code)})
+        return Db()
+            .Scalar(QStringLiteral("SELECT NumUltDoc FROM TipoDocumento WHERE CodTipoDoc = ?"),
+                    {QString::fromLatin1(code)})
             .toInt();
     }
     int Documents(const char *code)
     {
-        return Count(QStringLiteral("SELECT COUNT(*) FROM Documento WHERE IDTipoDoc = (SELECT IdTipoDoc FROM TipoDocumento "
-                                    "WHERE CodTipoDoc = ?)"),
-                     {QString::fromLatin1(code)});
+        return Count(
+            QStringLiteral("SELECT COUNT(*) FROM Documento WHERE IDTipoDoc = (SELECT IdTipoDoc FROM TipoDocumento "
+                           "WHERE CodTipoDoc = ?)"),
+            {QString::fromLatin1(code)});
     }
 
     ClsProdItens engine;
     EventRecorder recorder;
-    const QDate workDate{2026, 12, 15};
+    const QDate workDate {2026, 12, 15};
 };
 
 TEST_P(ProductionRegistrationTest, TheMainRoadFromCuttingToTheConcludedProductionOrders)
@@ -111,7 +116,9 @@ TEST_P(ProductionRegistrationTest, TheMainRoadFromCuttingToTheConcludedProductio
                                    "AND IDEntidade IN (?, ?)"),
                     {op1, op2}),
               Count(QStringLiteral("SELECT COUNT(*) FROM Documento WHERE IDDocumento <> ?"), {doc}));
-    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM Documento WHERE IDEntidade = ? AND IdVendedor <> ?"), {op1, phase1}), 0);
+    EXPECT_EQ(
+        Count(QStringLiteral("SELECT COUNT(*) FROM Documento WHERE IDEntidade = ? AND IdVendedor <> ?"), {op1, phase1}),
+        0);
     EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM Movimento WHERE TipoEntMov = 4 AND TipoOpMov = 5")), 3);
     EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM Movimento WHERE TipoEntMov = 4 AND TipoOpMov = 2")), 2);
     EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM InfoBase WHERE LocalST = 10 AND EstadoST = 5 "
@@ -162,7 +169,8 @@ protected:
             qint32 order = op;
             ASSERT_TRUE(poster.AgendarTodasFases(order)) << poster.MsgErro().toStdString();
         }
-        ASSERT_TRUE(poster.MudaSituacaoFase(1, 1, 2, 1, phase1, op1, workDate, false, false)) << poster.MsgErro().toStdString();
+        ASSERT_TRUE(poster.MudaSituacaoFase(1, 1, 2, 1, phase1, op1, workDate, false, false))
+            << poster.MsgErro().toStdString();
         Db().Execute(QStringLiteral("UPDATE OrdemProducao SET EstadoOrdem = 5 WHERE IdOrdem = ?"), {op2});
     }
 };
@@ -187,7 +195,8 @@ TEST_P(RegistrationCasesTest, AProductionOrderWithTwoShortPhasesIsRegisteredOnce
     // registered for the phase in production; the scheduled phase stays as it is.
     const qint32 later = AddPhase(op1, 1, 2);
     AddOutput(later, armario, 1);
-    ASSERT_TRUE(InTransaction([&] { return engine.ProcessarStockEncomenda(doc, workDate); })) << engine.Mensagem().toStdString();
+    ASSERT_TRUE(InTransaction([&] { return engine.ProcessarStockEncomenda(doc, workDate); }))
+        << engine.Mensagem().toStdString();
     EXPECT_EQ(OrderState(op1), 5);
     EXPECT_EQ(Situation(phase1), 5);
     EXPECT_EQ(Situation(later), 1);
@@ -201,8 +210,10 @@ TEST_P(RegistrationCasesTest, TheEntryGoesToThePhaseWhoseOutputIsMissing)
     Db().Execute(QStringLiteral("UPDATE OrdemFase_Out SET QtReal = Qt WHERE IdFase = ?"), {phase1});
     const qint32 later = AddPhase(op1, 1, 2);
     AddOutput(later, dobradica, 2, 1);
-    ASSERT_TRUE(poster.MudaSituacaoFase(3, 1, 2, 2, later, op1, workDate, false, false)) << poster.MsgErro().toStdString();
-    ASSERT_TRUE(InTransaction([&] { return engine.ProcessarStockEncomenda(doc, workDate); })) << engine.Mensagem().toStdString();
+    ASSERT_TRUE(poster.MudaSituacaoFase(3, 1, 2, 2, later, op1, workDate, false, false))
+        << poster.MsgErro().toStdString();
+    ASSERT_TRUE(InTransaction([&] { return engine.ProcessarStockEncomenda(doc, workDate); }))
+        << engine.Mensagem().toStdString();
     EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM Documento WHERE IdVendedor = ? AND IDTipoDoc = "
                                    "(SELECT IdTipoDoc FROM TipoDocumento WHERE CodTipoDoc = 'CPR')"),
                     {phase1}),
@@ -211,7 +222,8 @@ TEST_P(RegistrationCasesTest, TheEntryGoesToThePhaseWhoseOutputIsMissing)
                                    "(SELECT IdTipoDoc FROM TipoDocumento WHERE CodTipoDoc = 'EPR')"),
                     {later}),
               1);
-    EXPECT_DOUBLE_EQ(Figure(QStringLiteral("OrdemFase_Out"), QStringLiteral("QtReal"), QStringLiteral("IdFase = ?"), {later}), 2);
+    EXPECT_DOUBLE_EQ(
+        Figure(QStringLiteral("OrdemFase_Out"), QStringLiteral("QtReal"), QStringLiteral("IdFase = ?"), {later}), 2);
     EXPECT_EQ(OrderState(op1), 5);
 }
 

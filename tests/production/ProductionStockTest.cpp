@@ -39,7 +39,8 @@ public:
     {
         return ms.VerificaOrdemFaseEmProducao(ordem, fase);
     }
-    static void RegistaErroProducao(clsMoveStockProducao &ms, const QString &texto, qint16 passo, const QString &descricao)
+    static void RegistaErroProducao(clsMoveStockProducao &ms, const QString &texto, qint16 passo,
+                                    const QString &descricao)
     {
         ms.RegistaErroProducao(texto, passo, descricao);
     }
@@ -111,9 +112,10 @@ protected:
     void Entrada(qint32 fase, qint32 produto, qint32 armazem, double qt, double real = 0, qint32 origem = 0,
                  int ncat = 0)
     {
-        Exec(QStringLiteral("INSERT INTO OrdemFase_In (IdFase, NumFase, NumLinha, IdProduto, IdArmazem, Qt, QtReal, "
-                            "Origem, NCatFaseIn) VALUES (%1, %2, (SELECT COUNT(*) + 1 FROM OrdemFase_In WHERE IdFase = %1), "
-                            "%3, %4, %5, %6, %7, %8)")
+        Exec(QStringLiteral(
+                 "INSERT INTO OrdemFase_In (IdFase, NumFase, NumLinha, IdProduto, IdArmazem, Qt, QtReal, "
+                 "Origem, NCatFaseIn) VALUES (%1, %2, (SELECT COUNT(*) + 1 FROM OrdemFase_In WHERE IdFase = %1), "
+                 "%3, %4, %5, %6, %7, %8)")
                  .arg(fase)
                  .arg(fase - 10)
                  .arg(produto)
@@ -126,16 +128,17 @@ protected:
 
     void Saida(qint32 fase, qint32 produto, qint32 armazem, double qt, double real = 0, double interna = 0)
     {
-        Exec(QStringLiteral("INSERT INTO OrdemFase_Out (IdFase, NumFase, NumLinha, IdProduto, IdArmazem, Qt, QtReal, "
-                            "QtInterna) VALUES (%1, %2, (SELECT COUNT(*) + 1 FROM OrdemFase_Out WHERE IdFase = %1), %3, "
-                            "%4, %5, %6, %7)")
-                 .arg(fase)
-                 .arg(fase - 10)
-                 .arg(produto)
-                 .arg(armazem)
-                 .arg(qt)
-                 .arg(real)
-                 .arg(interna));
+        Exec(
+            QStringLiteral("INSERT INTO OrdemFase_Out (IdFase, NumFase, NumLinha, IdProduto, IdArmazem, Qt, QtReal, "
+                           "QtInterna) VALUES (%1, %2, (SELECT COUNT(*) + 1 FROM OrdemFase_Out WHERE IdFase = %1), %3, "
+                           "%4, %5, %6, %7)")
+                .arg(fase)
+                .arg(fase - 10)
+                .arg(produto)
+                .arg(armazem)
+                .arg(qt)
+                .arg(real)
+                .arg(interna));
     }
 
     // A poster set for one line of a production document of order 1.
@@ -195,7 +198,8 @@ protected:
     }
     double Prod(qint32 produto, const char *col)
     {
-        return Num(QStringLiteral("SELECT %1 FROM Produto WHERE IdProduto = %2").arg(QString::fromLatin1(col)).arg(produto));
+        return Num(
+            QStringLiteral("SELECT %1 FROM Produto WHERE IdProduto = %2").arg(QString::fromLatin1(col)).arg(produto));
     }
     double Arm(qint32 produto, qint32 armazem, const char *col)
     {
@@ -212,8 +216,9 @@ TEST_P(ProductionStockTest, ErrorHandlerWritesTextStepAndCancel)
 {
     clsMoveStockProducao ms;
     T::RegistaErroProducao(ms, QStringLiteral("Falha X"), 42, QStringLiteral("disco cheio"));
-    EXPECT_EQ(ms.MsgErro(), QStringLiteral("Falha X") + CR + QStringLiteral("(disco cheio)") + CR
-                                + QStringLiteral("Processo da produção Nº 0042"));
+    EXPECT_EQ(ms.MsgErro(),
+              QStringLiteral("Falha X") + CR + QStringLiteral("(disco cheio)") + CR +
+                  QStringLiteral("Processo da produção Nº 0042"));
     EXPECT_EQ(ms.Erro(), 42);
     EXPECT_TRUE(ms.CancelarTudo());
 }
@@ -271,7 +276,8 @@ TEST_P(ProductionStockTest, EnteringProductionMovesOrderPhaseAndPlannedOutputs)
     const QString hoje = Txt(QStringLiteral("SELECT ") + cls2004MotorSQL::For(Db()).ServerDateText());
     EXPECT_EQ(Txt(QStringLiteral("SELECT DtIniOrdem FROM OrdemProducao WHERE IdOrdem = 1")), hoje);
     EXPECT_EQ(Num(QStringLiteral("SELECT SituacaoFase FROM OrdemFase WHERE IdFase = 11")), 2);
-    EXPECT_EQ(Txt(QStringLiteral("SELECT DtRealIniFase FROM OrdemFase WHERE IdFase = 11")), QStringLiteral("2026-12-14"));
+    EXPECT_EQ(Txt(QStringLiteral("SELECT DtRealIniFase FROM OrdemFase WHERE IdFase = 11")),
+              QStringLiteral("2026-12-14"));
     EXPECT_EQ(Num(QStringLiteral("SELECT SituacaoFase FROM OrdemFase WHERE IdFase = 12")), 1);
     // The planned output's warehouse row did not exist: it is made, then raised.
     EXPECT_EQ(Prod(2, "QtEmProdProduto"), 5);
@@ -302,7 +308,8 @@ struct Recusa
 
 TEST_P(ProductionStockTest, EnteringProductionByOrderStateAndPhaseSituation)
 {
-    const QString ordem = QStringLiteral("Ordem de produção não aceita movimentos.Verifique estado da ordem de produção...");
+    const QString ordem =
+        QStringLiteral("Ordem de produção não aceita movimentos.Verifique estado da ordem de produção...");
     const Recusa casos[] = {
         {"order concluded", 5, 1, false, "order", 5, 1},
         {"order concluded without controls", 5, 1, true, "", 5, 2},

@@ -21,7 +21,8 @@ protected:
 TEST_P(PutInLineTest, AnOrderAtAPiecesOnlyPostTakesItsPiecesAndStepsThereOnly)
 {
     engine.setMensagem(QStringLiteral("older text"));
-    ASSERT_TRUE(InTransaction([&] { return engine.ColocarEncomendaLinha(doc, corte, 0); })) << engine.Mensagem().toStdString();
+    ASSERT_TRUE(InTransaction([&] { return engine.ColocarEncomendaLinha(doc, corte, 0); }))
+        << engine.Mensagem().toStdString();
     EXPECT_EQ(engine.Mensagem(), QStringLiteral("older text")) << "success leaves the text as it was";
 
     for (qint32 piece : {piece1, piece2, piece3})
@@ -48,7 +49,13 @@ TEST_P(PutInLineTest, AnOrderAtAPositionPostTakesEveryWaitingPosition)
 
 TEST_P(PutInLineTest, UnknownOrderPostOrTypeFindsNothingAndChangesNothing)
 {
-    struct Case { const char *name; qint32 order; qint32 post; qint16 type; };
+    struct Case
+    {
+        const char *name;
+        qint32 order;
+        qint32 post;
+        qint16 type;
+    };
     const Case cases[] = {
         {"unknown order", doc + 99, corte, 0},
         {"unknown post", doc, mont + 99, 2},
@@ -101,7 +108,8 @@ TEST_P(PutInLineTest, AGroupOfPiecesPutsTheWholeOrderInLineAtThePost)
 
     ASSERT_TRUE(engine.ColocarGrupoPecasLinha(7, corte, 0)) << engine.Mensagem().toStdString();
     EXPECT_EQ(State(QStringLiteral("WorkPecaLinha"), QStringLiteral("IdWPecaLin"), grouped), 0);
-    EXPECT_EQ(State(QStringLiteral("WorkPecaLinha"), QStringLiteral("IdWPecaLin"), piece1), 0) << "of the same order, in no group";
+    EXPECT_EQ(State(QStringLiteral("WorkPecaLinha"), QStringLiteral("IdWPecaLin"), piece1), 0)
+        << "of the same order, in no group";
     EXPECT_EQ(State(QStringLiteral("WorkPecaLinha"), QStringLiteral("IdWPecaLin"), otherOrder), -1);
 }
 
@@ -138,7 +146,8 @@ TEST_P(PutInLineTest, AFailureCarriesTheLabelOfThePutInLine)
 {
     Db().Execute(QStringLiteral("DROP TABLE WorkOrdem"));
     EXPECT_FALSE(engine.ColocarEncomendaLinha(doc, mont, 2));
-    EXPECT_TRUE(engine.Mensagem().startsWith(QStringLiteral("(ER) COLOCAR EM LINHA:"))) << engine.Mensagem().toStdString();
+    EXPECT_TRUE(engine.Mensagem().startsWith(QStringLiteral("(ER) COLOCAR EM LINHA:")))
+        << engine.Mensagem().toStdString();
 }
 
 TEST_P(PutInLineTest, WithoutAConnectionTheFinderFailsWithItsLabel)

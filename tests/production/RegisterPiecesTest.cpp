@@ -44,11 +44,14 @@ protected:
     double PieceDone(qint32 line) { return Done(QStringLiteral("WorkPecaLinha"), QStringLiteral("IdWPecaLin"), line); }
     int Entries(qint32 line, int op)
     {
-        return Count(QStringLiteral("SELECT COUNT(*) FROM WorkHist WHERE TipoWHT = 0 AND IdTipo = ? AND OpWHT = ?"), {line, op});
+        return Count(QStringLiteral("SELECT COUNT(*) FROM WorkHist WHERE TipoWHT = 0 AND IdTipo = ? AND OpWHT = ?"),
+                     {line, op});
     }
     qint32 LastEntry(qint32 line)
     {
-        return Db().Scalar(QStringLiteral("SELECT MAX(IdWHT) FROM WorkHist WHERE TipoWHT = 0 AND IdTipo = ?"), {line}).toInt();
+        return Db()
+            .Scalar(QStringLiteral("SELECT MAX(IdWHT) FROM WorkHist WHERE TipoWHT = 0 AND IdTipo = ?"), {line})
+            .toInt();
     }
 
     std::unique_ptr<ClsProdItens> engine;
@@ -63,15 +66,21 @@ TEST_P(RegisterPiecesTest, PartlyThenFullyKeepsHistoryAndRollsTheStepsUp)
     EXPECT_EQ(StepState(op1, corte), 1);
     EXPECT_EQ(StepState(op2, corte), 1) << "both production orders are in no group";
     EXPECT_EQ(phaseChanges.size(), 2) << "the confirmed orders entered production first";
-    EXPECT_TRUE(phaseChanges.first().endsWith(QStringLiteral("1:1->2 2026-12-14"))) << phaseChanges.first().toStdString();
+    EXPECT_TRUE(phaseChanges.first().endsWith(QStringLiteral("1:1->2 2026-12-14")))
+        << phaseChanges.first().toStdString();
 
-    Recordset entry = Db().Query(QStringLiteral("SELECT OpWHT, QtWHT, ControloUser, ControloData, ControloHora FROM WorkHist"));
+    Recordset entry =
+        Db().Query(QStringLiteral("SELECT OpWHT, QtWHT, ControloUser, ControloData, ControloHora FROM WorkHist"));
     ASSERT_EQ(entry.RecordCount(), 1);
     EXPECT_EQ(entry.Int(QStringLiteral("OpWHT")), 1);
     EXPECT_DOUBLE_EQ(entry.Double(QStringLiteral("QtWHT")), 1.5);
     EXPECT_EQ(entry.Text(QStringLiteral("ControloUser")), QStringLiteral("ANA"));
-    EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d{4}-\\d\\d-\\d\\d$")).match(entry.Text(QStringLiteral("ControloData"))).hasMatch());
-    EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d\\d:\\d\\d$")).match(entry.Text(QStringLiteral("ControloHora"))).hasMatch());
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d{4}-\\d\\d-\\d\\d$"))
+                    .match(entry.Text(QStringLiteral("ControloData")))
+                    .hasMatch());
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d\\d:\\d\\d$"))
+                    .match(entry.Text(QStringLiteral("ControloHora")))
+                    .hasMatch());
 
     ASSERT_TRUE(Register(piece1, 1, 2.5)) << Message().toStdString();
     EXPECT_EQ(PieceState(piece1), 2);
@@ -197,20 +206,22 @@ TEST_P(RegisterPiecesTest, ANextStepNotWaitingIsLeftAlone)
 TEST_P(RegisterPiecesTest, EventsComeInOrderWithTheirTexts)
 {
     ASSERT_TRUE(Register(piece1, 1, 1));
-    EXPECT_EQ(recorder.events,
-              (QStringList{QStringLiteral("1:5"), QStringLiteral("2:Colocar em produção..."),
-                           QStringLiteral("3:Validar a mudança de estado."), QStringLiteral("3:Registar data da Produção"),
-                           QStringLiteral("3:Validar a mudança de estado."), QStringLiteral("3:Registar data da Produção"),
-                           QStringLiteral("2:Verificar se estão em produção..."), QStringLiteral("2:Manutenção do histórico..."),
-                           QStringLiteral("2:Actualizar registo..."), QStringLiteral("2:Actualizar registo superiores..."),
-                           QStringLiteral("5")}));
+    EXPECT_EQ(
+        recorder.events,
+        (QStringList {QStringLiteral("1:5"), QStringLiteral("2:Colocar em produção..."),
+                      QStringLiteral("3:Validar a mudança de estado."), QStringLiteral("3:Registar data da Produção"),
+                      QStringLiteral("3:Validar a mudança de estado."), QStringLiteral("3:Registar data da Produção"),
+                      QStringLiteral("2:Verificar se estão em produção..."),
+                      QStringLiteral("2:Manutenção do histórico..."), QStringLiteral("2:Actualizar registo..."),
+                      QStringLiteral("2:Actualizar registo superiores..."), QStringLiteral("5")}));
 
     recorder.events.clear();
     EXPECT_FALSE(Register(piece1, 1, 99));
     EXPECT_EQ(recorder.events,
-              (QStringList{QStringLiteral("1:5"), QStringLiteral("2:Colocar em produção..."),
-                           QStringLiteral("2:Verificar se estão em produção..."), QStringLiteral("2:Manutenção do histórico..."),
-                           QStringLiteral("2:Actualizar registo..."), QStringLiteral("5")}))
+              (QStringList {QStringLiteral("1:5"), QStringLiteral("2:Colocar em produção..."),
+                            QStringLiteral("2:Verificar se estão em produção..."),
+                            QStringLiteral("2:Manutenção do histórico..."), QStringLiteral("2:Actualizar registo..."),
+                            QStringLiteral("5")}))
         << "a refusal stops the stages, the end is always raised";
 }
 
@@ -220,10 +231,14 @@ namespace {
 class FailingPhaseChange : public MovimentoProducao
 {
 public:
-    explicit FailingPhaseChange(bool lost) : m_lost(lost) {}
+    explicit FailingPhaseChange(bool lost)
+        : m_lost(lost)
+    {
+    }
     bool MudaSituacaoFase(qint32, qint32, qint32, qint32, qint32, qint32, const QDate &, bool, bool) override
     {
-        throw DbError(QStringLiteral("server gone"), m_lost ? QStringLiteral("08006") : QStringLiteral("23505"), -1, m_lost);
+        throw DbError(QStringLiteral("server gone"), m_lost ? QStringLiteral("08006") : QStringLiteral("23505"), -1,
+                      m_lost);
     }
     QString MsgErro() const override { return {}; }
 
@@ -272,7 +287,8 @@ TEST_P(RegisterPiecesTest, RefusalsOfBadInput)
     const QString tooMuch = QStringLiteral("Quantidade indicada superior à que pode ser registada.");
     const Case cases[] = {
         {"unknown line", piece1 + 1000, 0, 0, corte, 1, 1, tooMuch},
-        {"unknown line annulled", piece1 + 1000, 0, 0, corte, 0, 0, QStringLiteral("FALHA AO ANULAR LINHA DA TABELA TIPO 1")},
+        {"unknown line annulled", piece1 + 1000, 0, 0, corte, 0, 0,
+         QStringLiteral("FALHA AO ANULAR LINHA DA TABELA TIPO 1")},
         {"line of another post", piece1, 0, 0, mont, 1, 1, tooMuch},
         {"line of another group", piece1, 0, 4, corte, 1, 1, tooMuch},
         {"line of another position", pieceOfPosition, position + 1, 0, post1, 1, 1, tooMuch},
@@ -310,12 +326,15 @@ TEST_P(RegisterPiecesTest, OrdersThatCannotEnterProductionRefuseTheRegistration)
 
 TEST_P(RegisterPiecesTest, TheScratchCopyFollowsEveryChangeOfTheLine)
 {
-    Db().Execute(QStringLiteral("CREATE TABLE Z_WorkPecaLinha_7 (IdWPecaLin INTEGER, IdGrp INTEGER, IdDoc INTEGER, "
-                                "IdWPT INTEGER, IdWPeca INTEGER, Estado INTEGER, Qt NUMERIC(19,4), QtFeito NUMERIC(19,4))"));
-    Db().Execute(QStringLiteral("INSERT INTO Z_WorkPecaLinha_7 SELECT IdWPecaLin, IdGrp, IdDoc, IdWPT, IdWPeca, Estado, Qt, "
-                                "QtFeito FROM WorkPecaLinha"));
+    Db().Execute(
+        QStringLiteral("CREATE TABLE Z_WorkPecaLinha_7 (IdWPecaLin INTEGER, IdGrp INTEGER, IdDoc INTEGER, "
+                       "IdWPT INTEGER, IdWPeca INTEGER, Estado INTEGER, Qt NUMERIC(19,4), QtFeito NUMERIC(19,4))"));
+    Db().Execute(
+        QStringLiteral("INSERT INTO Z_WorkPecaLinha_7 SELECT IdWPecaLin, IdGrp, IdDoc, IdWPT, IdWPeca, Estado, Qt, "
+                       "QtFeito FROM WorkPecaLinha"));
     auto copyOf = [&](const char *column, qint32 line) {
-        return Db().Scalar(QStringLiteral("SELECT %1 FROM Z_WorkPecaLinha_7 WHERE IdWPecaLin = ?").arg(QLatin1String(column)), {line});
+        return Db().Scalar(
+            QStringLiteral("SELECT %1 FROM Z_WorkPecaLinha_7 WHERE IdWPecaLin = ?").arg(QLatin1String(column)), {line});
     };
     engine = std::make_unique<ClsProdItens>();
     engine->setAdoCn(&Db());

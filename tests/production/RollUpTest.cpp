@@ -28,14 +28,14 @@ TEST_P(RollUpRules, PositionAndStepFromTheirPieceLines)
 
 // counts: e0, e1, e2, e3, all (waiting lines count in `all` only)
 INSTANTIATE_TEST_SUITE_P(Cases, RollUpRules,
-                         ::testing::Values(RuleCase{"all_in_line", {3, 0, 0, 0, 3}, 0, 0},
-                                           RuleCase{"one_partial", {2, 1, 0, 0, 3}, 1, 1},
-                                           RuleCase{"one_done", {2, 0, 1, 0, 3}, 1, 1},
-                                           RuleCase{"all_done", {0, 0, 3, 0, 3}, 2, 2},
-                                           RuleCase{"done_and_annulled", {0, 0, 2, 1, 3}, 2, 2},
-                                           RuleCase{"all_annulled", {0, 0, 0, 3, 3}, 3, 2},
-                                           RuleCase{"in_line_and_waiting", {2, 0, 0, 0, 3}, 1, 1},
-                                           RuleCase{"done_and_waiting", {0, 0, 2, 0, 3}, 1, 1}),
+                         ::testing::Values(RuleCase {"all_in_line", {3, 0, 0, 0, 3}, 0, 0},
+                                           RuleCase {"one_partial", {2, 1, 0, 0, 3}, 1, 1},
+                                           RuleCase {"one_done", {2, 0, 1, 0, 3}, 1, 1},
+                                           RuleCase {"all_done", {0, 0, 3, 0, 3}, 2, 2},
+                                           RuleCase {"done_and_annulled", {0, 0, 2, 1, 3}, 2, 2},
+                                           RuleCase {"all_annulled", {0, 0, 0, 3, 3}, 3, 2},
+                                           RuleCase {"in_line_and_waiting", {2, 0, 0, 0, 3}, 1, 1},
+                                           RuleCase {"done_and_waiting", {0, 0, 2, 0, 3}, 1, 1}),
                          [](const auto &c) { return std::string(c.param.name); });
 
 // --- The same through registrations on a post with positions and pieces ----------------
@@ -51,18 +51,15 @@ TEST_P(RollUpTest, ARegisteredPieceRollsUpOntoItsPositionAndItsStep)
     struct Case
     {
         const char *name;
-        int states[3];        // pieces 0 and 1 set directly, piece 2 registered below
-        qint16 op;            // on piece 2
-        double qt;            // piece 2 has Qt 2
+        int states[3]; // pieces 0 and 1 set directly, piece 2 registered below
+        qint16 op; // on piece 2
+        double qt; // piece 2 has Qt 2
         int position, step;
     };
     const Case cases[] = {
-        {"first piece partly", {0, 0, 0}, 1, 1, 1, 1},
-        {"zero on a line in line", {0, 0, 0}, 1, 0, 0, 0},
-        {"last piece done", {2, 2, 0}, 1, 2, 2, 2},
-        {"last piece annulled, others done", {2, 3, 0}, 0, 0, 2, 2},
-        {"all annulled", {3, 3, 0}, 0, 0, 3, 2},
-        {"one still waiting", {-1, 2, 0}, 1, 2, 1, 1},
+        {"first piece partly", {0, 0, 0}, 1, 1, 1, 1}, {"zero on a line in line", {0, 0, 0}, 1, 0, 0, 0},
+        {"last piece done", {2, 2, 0}, 1, 2, 2, 2},    {"last piece annulled, others done", {2, 3, 0}, 0, 0, 2, 2},
+        {"all annulled", {3, 3, 0}, 0, 0, 3, 2},       {"one still waiting", {-1, 2, 0}, 1, 2, 1, 1},
     };
     const qint32 post = AddPost(QStringLiteral("PECAS"), 1);
     const qint32 op = AddProductionOrder(doc, 301, 3);
@@ -81,8 +78,9 @@ TEST_P(RollUpTest, ARegisteredPieceRollsUpOntoItsPositionAndItsStep)
         ClsProdItens engine;
         engine.setAdoCn(&Db());
         engine.setContexto(ContextoTrabalhoTerminal());
-        ASSERT_TRUE(InTransaction([&] { return engine.RegistarPecaPeca(position, 0, doc, post, pieces[2], c.op, Currency(c.qt), -1); }))
-            << engine.Mensagem().toStdString();
+        ASSERT_TRUE(InTransaction([&] {
+            return engine.RegistarPecaPeca(position, 0, doc, post, pieces[2], c.op, Currency(c.qt), -1);
+        })) << engine.Mensagem().toStdString();
         EXPECT_EQ(State(QStringLiteral("WorkPeca"), QStringLiteral("IdWPeca"), position), c.position);
         EXPECT_EQ(StepState(op, post), c.step);
         EXPECT_EQ(StepState(sameLine, post), c.step) << "every production order of the line";
@@ -104,7 +102,8 @@ TEST_P(RollUpTest, APieceOfAGroupRollsUpOntoTheStepsOfThatGroupOnly)
     ClsProdItens engine;
     engine.setAdoCn(&Db());
     engine.setContexto(ContextoTrabalhoTerminal());
-    ASSERT_TRUE(engine.RegistarPecaPeca(0, 4, doc, corte, grouped, 1, Currency(1.0), -1)) << engine.Mensagem().toStdString();
+    ASSERT_TRUE(engine.RegistarPecaPeca(0, 4, doc, corte, grouped, 1, Currency(1.0), -1))
+        << engine.Mensagem().toStdString();
     EXPECT_EQ(StepState(op1, corte), 2) << "all pieces of group 4 are done";
     EXPECT_EQ(StepState(op2, corte), 0) << "group 0 is another group";
 }

@@ -84,8 +84,9 @@ qint32 StockPlantTest::Product(const QString &ref)
 qint32 StockPlantTest::AddInput(qint32 phase, qint32 product, double qt, qint32 warehouse, int origin, double real)
 {
     return qint32(Db().InsertReturningId(
-        QStringLiteral("INSERT INTO OrdemFase_In (IdFase, NumFase, IdProduto, IdArmazem, Origem, Qt, QtReal, QtuFaseIN) "
-                       "VALUES (?, (SELECT NumFase FROM OrdemFase WHERE IdFase = ?), ?, ?, ?, ?, ?, ?)"),
+        QStringLiteral(
+            "INSERT INTO OrdemFase_In (IdFase, NumFase, IdProduto, IdArmazem, Origem, Qt, QtReal, QtuFaseIN) "
+            "VALUES (?, (SELECT NumFase FROM OrdemFase WHERE IdFase = ?), ?, ?, ?, ?, ?, ?)"),
         {phase, phase, product, warehouse, origin, qt, real, qt}, QStringLiteral("IdFaseIn")));
 }
 
@@ -112,7 +113,9 @@ double StockPlantTest::Stock(qint32 product, const QString &column, qint32 wareh
 
 int StockPlantTest::OrderState(qint32 productionOrder)
 {
-    return Db().Scalar(QStringLiteral("SELECT EstadoOrdem FROM OrdemProducao WHERE IdOrdem = ?"), {productionOrder}).toInt();
+    return Db()
+        .Scalar(QStringLiteral("SELECT EstadoOrdem FROM OrdemProducao WHERE IdOrdem = ?"), {productionOrder})
+        .toInt();
 }
 
 int StockPlantTest::Situation(qint32 phase)

@@ -37,7 +37,7 @@ protected:
     void AddTables(SchemaCatalogue &catalogue) override;
 
     qint32 mdf = 0, orla = 0, dobradica = 0, armario = 0; // products
-    qint32 phase1 = 0, phase2 = 0;                        // the phases of op1 and op2
+    qint32 phase1 = 0, phase2 = 0; // the phases of op1 and op2
 
     clsMoveStockProducao poster;
     PosterEvents posterEvents;

@@ -11,8 +11,8 @@
 
 namespace {
 
-const TipoDoc Venda{1, 1, 0};
-const TipoDoc EncCliente{1, 1, 2};
+const TipoDoc Venda {1, 1, 0};
+const TipoDoc EncCliente {1, 1, 2};
 
 class CloseOrder : public PostingPlant
 {
@@ -22,7 +22,7 @@ protected:
                const QString &ref = QStringLiteral("P1"))
     {
         ms.setAdoST(&Db());
-        ms.setContexto(ContextoTrabalho{{}, UserTarvo().CODIGO()});
+        ms.setContexto(ContextoTrabalho {{}, UserTarvo().CODIGO()});
         ms.setTemArmazens(true);
         ms.setTipoEntidade(1);
         ms.setEntidade(5);
@@ -44,12 +44,14 @@ protected:
         Tipo(7, Venda);
         Tipo(8, EncCliente);
         Documento(50, 8, 5);
-        Linha(50, LinhaDoc{.id = 500, .num = 1, .qt = 10, .valor = 40, .reserva = true});
-        Linha(50, LinhaDoc{.id = 501, .num = 2, .qt = 3, .valor = 12});
+        Linha(50, LinhaDoc {.id = 500, .num = 1, .qt = 10, .valor = 40, .reserva = true});
+        Linha(50, LinhaDoc {.id = 501, .num = 2, .qt = 3, .valor = 12});
         ASSERT_TRUE(Posta(50, 8, 1)) << lastMsg.toStdString();
         Documento(100, 7, 5);
-        Linha(100, LinhaDoc{.id = 1000, .qt = 4, .valor = 16, .docOrigem = 50, .linOrigem = 500, .qtOrigem = 4,
-                            .processa = true});
+        Linha(
+            100,
+            LinhaDoc {
+                .id = 1000, .qt = 4, .valor = 16, .docOrigem = 50, .linOrigem = 500, .qtOrigem = 4, .processa = true});
         ASSERT_TRUE(Posta(100, 7, 1)) << lastMsg.toStdString();
     }
 };
@@ -62,25 +64,25 @@ TEST_P(CloseOrder, ClosingALineCancelsItsOpenPartAndClosingTheOrderClosesTheRest
     Linha(ms, 500, 1, 6, true);
     ASSERT_TRUE(ms.EncerrarLinhaEncomenda()) << ms.MsgErro().toStdString();
     EXPECT_EQ(Diff(antes, Snapshot()),
-              (QStringList{"ArmProd[1 1].acqtenccliproduto=3", "ArmProd[1 1].qtresproduto=0",
-                           "LinhaDocumento[500].dtfimenclinhadoc=2025-03-15", "LinhaDocumento[500].proclinhadoc=3",
-                           "MovimentoEnc[500].identidade=<gone>", "MovimentoEnc[500].idproduto=<gone>",
-                           "MovimentoEnc[500].qtmovenc=<gone>", "MovimentoEnc[500].qtprocmovenc=<gone>",
-                           "MovimentoEnc[500].tipomovenc=<gone>", "Produto[1].acqtenccliproduto=3",
-                           "Produto[1].qtresproduto=0", "Reservas[1 1 5 1 9999-99-99].quantidaderes=<gone>"}));
+              (QStringList {"ArmProd[1 1].acqtenccliproduto=3", "ArmProd[1 1].qtresproduto=0",
+                            "LinhaDocumento[500].dtfimenclinhadoc=2025-03-15", "LinhaDocumento[500].proclinhadoc=3",
+                            "MovimentoEnc[500].identidade=<gone>", "MovimentoEnc[500].idproduto=<gone>",
+                            "MovimentoEnc[500].qtmovenc=<gone>", "MovimentoEnc[500].qtprocmovenc=<gone>",
+                            "MovimentoEnc[500].tipomovenc=<gone>", "Produto[1].acqtenccliproduto=3",
+                            "Produto[1].qtresproduto=0", "Reservas[1 1 5 1 9999-99-99].quantidaderes=<gone>"}));
 
     antes = Snapshot();
     clsMoveStock todas;
     todas.setAdoST(&Db());
-    todas.setContexto(ContextoTrabalho{{}, UserTarvo().CODIGO()});
+    todas.setContexto(ContextoTrabalho {{}, UserTarvo().CODIGO()});
     todas.setTemArmazens(true);
     ASSERT_TRUE(todas.EncerrarEncomenda(50, 5, 1, QDate(2025, 3, 16))) << todas.MsgErro().toStdString();
     EXPECT_EQ(Diff(antes, Snapshot()),
-              (QStringList{"ArmProd[1 1].acqtenccliproduto=0", "Documento[50].datafimdocumento=2025-03-16",
-                           "Documento[50].japrocdoc=3", "LinhaDocumento[501].dtfimenclinhadoc=2025-03-16",
-                           "LinhaDocumento[501].proclinhadoc=3", "MovimentoEnc[501].identidade=<gone>",
-                           "MovimentoEnc[501].idproduto=<gone>", "MovimentoEnc[501].qtmovenc=<gone>",
-                           "MovimentoEnc[501].tipomovenc=<gone>", "Produto[1].acqtenccliproduto=0"}));
+              (QStringList {"ArmProd[1 1].acqtenccliproduto=0", "Documento[50].datafimdocumento=2025-03-16",
+                            "Documento[50].japrocdoc=3", "LinhaDocumento[501].dtfimenclinhadoc=2025-03-16",
+                            "LinhaDocumento[501].proclinhadoc=3", "MovimentoEnc[501].identidade=<gone>",
+                            "MovimentoEnc[501].idproduto=<gone>", "MovimentoEnc[501].qtmovenc=<gone>",
+                            "MovimentoEnc[501].tipomovenc=<gone>", "Produto[1].acqtenccliproduto=0"}));
     Recordset log = Db().Query(QStringLiteral("SELECT * FROM InfoBase"));
     ASSERT_EQ(log.RecordCount(), 1);
     EXPECT_EQ(log.Int(QStringLiteral("LocalST")), 1);
@@ -109,20 +111,20 @@ TEST_P(CloseOrder, ALineOfQuantityZeroIsClosedWithoutTouchingAFigure)
 {
     Tipo(8, EncCliente);
     Documento(50, 8, 5);
-    Linha(50, LinhaDoc{.id = 500, .qt = 0, .valor = 0});
-    Linha(50, LinhaDoc{.id = 501, .num = 2, .qt = 2, .valor = 8});
+    Linha(50, LinhaDoc {.id = 500, .qt = 0, .valor = 0});
+    Linha(50, LinhaDoc {.id = 501, .num = 2, .qt = 2, .valor = 8});
     ASSERT_TRUE(Posta(50, 8, 1)) << lastMsg.toStdString();
     // Line 501 was delivered by hand elsewhere: only the empty line is open.
     Exec(QStringLiteral("UPDATE LinhaDocumento SET QuantGastaLinhaDoc = 2, ProcLinhaDoc = 2 WHERE IdLinhaDoc = 501"));
     const auto antes = Snapshot();
     clsMoveStock ms;
     ms.setAdoST(&Db());
-    ms.setContexto(ContextoTrabalho{{}, UserTarvo().CODIGO()});
+    ms.setContexto(ContextoTrabalho {{}, UserTarvo().CODIGO()});
     ms.setTemArmazens(true);
     ASSERT_TRUE(ms.EncerrarEncomenda(50, 5, 1, QDate(2025, 3, 16))) << ms.MsgErro().toStdString();
     EXPECT_EQ(Diff(antes, Snapshot()),
-              (QStringList{"Documento[50].datafimdocumento=2025-03-16", "Documento[50].japrocdoc=3",
-                           "LinhaDocumento[500].dtfimenclinhadoc=2025-03-16", "LinhaDocumento[500].proclinhadoc=3"}));
+              (QStringList {"Documento[50].datafimdocumento=2025-03-16", "Documento[50].japrocdoc=3",
+                            "LinhaDocumento[500].dtfimenclinhadoc=2025-03-16", "LinhaDocumento[500].proclinhadoc=3"}));
 }
 
 TEST_P(CloseOrder, ARefusedLineStopsTheOrderAfterTheLinesBeforeIt)
@@ -130,16 +132,16 @@ TEST_P(CloseOrder, ARefusedLineStopsTheOrderAfterTheLinesBeforeIt)
     Tipo(8, EncCliente);
     Exec(QStringLiteral("INSERT INTO Produto (IdProduto, RefProduto, ControlaStock) VALUES (2, 'P2', 1)"));
     Documento(50, 8, 5);
-    Linha(50, LinhaDoc{.id = 500, .num = 1});
-    Linha(50, LinhaDoc{.id = 501, .num = 2, .produto = 2, .ref = QStringLiteral("P2")});
-    Linha(50, LinhaDoc{.id = 502, .num = 3});
+    Linha(50, LinhaDoc {.id = 500, .num = 1});
+    Linha(50, LinhaDoc {.id = 501, .num = 2, .produto = 2, .ref = QStringLiteral("P2")});
+    Linha(50, LinhaDoc {.id = 502, .num = 3});
     ASSERT_TRUE(Posta(50, 8, 1)) << lastMsg.toStdString();
     // Someone else's change left product 2 with less on order than its line.
     Exec(QStringLiteral("UPDATE Produto SET AcQtEncCliproduto = 1 WHERE IdProduto = 2"));
     Transaction t(Db());
     clsMoveStock ms;
     ms.setAdoST(&Db());
-    ms.setContexto(ContextoTrabalho{{}, UserTarvo().CODIGO()});
+    ms.setContexto(ContextoTrabalho {{}, UserTarvo().CODIGO()});
     ms.setTemArmazens(true);
     EXPECT_FALSE(ms.EncerrarEncomenda(50, 5, 1, QDate(2025, 3, 16)));
     EXPECT_EQ(ms.MsgErro(), QStringLiteral("Falha na actualização de Encomendas do produto [P2]"));
@@ -183,7 +185,7 @@ TEST_P(CloseOrder, LinesAndDocumentsThatCannotBeClosedAreRefusedWithTheirText)
         bool r;
         if (c.todas) {
             ms.setAdoST(&Db());
-            ms.setContexto(ContextoTrabalho{{}, UserTarvo().CODIGO()});
+            ms.setContexto(ContextoTrabalho {{}, UserTarvo().CODIGO()});
             ms.setTemArmazens(true);
             r = ms.EncerrarEncomenda(50, 5, 1, QDate(2025, 3, 16));
         } else {

@@ -17,9 +17,9 @@
 
 namespace {
 
-const TipoDoc Venda{1, 1, 0};
-const TipoDoc Compra{2, 0, 0};
-const TipoDoc EncCliente{1, 1, 2};
+const TipoDoc Venda {1, 1, 0};
+const TipoDoc Compra {2, 0, 0};
+const TipoDoc EncCliente {1, 1, 2};
 
 class DocumentPosting : public PostingPlant
 {
@@ -42,26 +42,28 @@ TEST_P(DocumentPosting, FailedLineLeavesTheOthersPostedSkipsTheClosingAndRollsBa
     Tipo(7, Venda);
     Tipo(8, EncCliente);
     Documento(50, 8, 5);
-    Linha(50, LinhaDoc{.id = 500, .qt = 10, .valor = 40});
+    Linha(50, LinhaDoc {.id = 500, .qt = 10, .valor = 40});
     ASSERT_TRUE(Posta(50, 8, 1)) << lastMsg.toStdString();
 
     Documento(100, 7, 5);
-    Linha(100, LinhaDoc{.id = 1000, .num = 1, .docOrigem = 50, .linOrigem = 500, .qtOrigem = 2, .processa = true});
-    Linha(100, LinhaDoc{.id = 1001, .num = 2, .qt = 50, .valor = 200});
-    Linha(100, LinhaDoc{.id = 1002, .num = 3, .qt = 1, .valor = 4});
+    Linha(100, LinhaDoc {.id = 1000, .num = 1, .docOrigem = 50, .linOrigem = 500, .qtOrigem = 2, .processa = true});
+    Linha(100, LinhaDoc {.id = 1001, .num = 2, .qt = 50, .valor = 200});
+    Linha(100, LinhaDoc {.id = 1002, .num = 3, .qt = 1, .valor = 4});
     const auto antes = Snapshot();
     {
         Transaction t(Db());
         clsMoveStock ms;
         EXPECT_FALSE(Posta(100, 7, 1, &ms));
-        EXPECT_EQ(Resultado(ms), (QList<QList<qint32>>{{1, 1000, 0}, {2, 1001, 1}, {3, 1002, 0}}));
-        const QString texto = QStringLiteral("[PRODUTO/ARMAZEM] - Existência no armazem deste Produto [P1] não é suficiente.");
+        EXPECT_EQ(Resultado(ms), (QList<QList<qint32>> {{1, 1000, 0}, {2, 1001, 1}, {3, 1002, 0}}));
+        const QString texto =
+            QStringLiteral("[PRODUTO/ARMAZEM] - Existência no armazem deste Produto [P1] não é suficiente.");
         EXPECT_EQ(ms.MsgErroLinha(2), texto);
         EXPECT_EQ(ms.MsgErroLinha(1), QString());
         EXPECT_EQ(ms.MsgErro(), texto);
         EXPECT_EQ(ms.GetLinhaUltimoErro(), 2);
         // Lines 1 and 3 went through; the origin line was consumed but its document not closed.
-        EXPECT_EQ(Numero(QStringLiteral("SELECT QtStockProduto FROM ArmProd WHERE IdProduto = 1 AND IdArmazem = 1")), 7);
+        EXPECT_EQ(Numero(QStringLiteral("SELECT QtStockProduto FROM ArmProd WHERE IdProduto = 1 AND IdArmazem = 1")),
+                  7);
         EXPECT_EQ(Numero(QStringLiteral("SELECT QuantGastaLinhaDoc FROM LinhaDocumento WHERE IdLinhaDoc = 500")), 2);
         EXPECT_EQ(Numero(QStringLiteral("SELECT JaProcDoc FROM Documento WHERE IdDocumento = 50")), 0);
         t.Rollback();
@@ -73,7 +75,7 @@ TEST_P(DocumentPosting, DocumentWithoutProductLinesAnswersFalseAndKeepsTheMessag
 {
     Tipo(7, Venda);
     Documento(100, 7, 5);
-    Linha(100, LinhaDoc{.produto = 0});
+    Linha(100, LinhaDoc {.produto = 0});
     clsMoveStock ms;
     EXPECT_FALSE(Posta(100, 7, 1, &ms));
     EXPECT_EQ(ms.nLinhasErro(), 0);
@@ -92,22 +94,22 @@ struct Recusa
 TEST_P(DocumentPosting, BadInputIsRefusedWithItsTextAndTheRollbackRestoresEveryFigure)
 {
     const QList<Recusa> casos = {
-        {"unknown product", Compra, LinhaDoc{.produto = 99, .ref = QStringLiteral("X9")}, "",
+        {"unknown product", Compra, LinhaDoc {.produto = 99, .ref = QStringLiteral("X9")}, "",
          "Falha na actualização da ficha do produto [X9]"},
-        {"unknown warehouse", Compra, LinhaDoc{.armazem = 9}, "",
+        {"unknown warehouse", Compra, LinhaDoc {.armazem = 9}, "",
          "[PRODUTO/ARMAZEM] - O Armazem Nº 9 do produto [P1] não existe."},
-        {"stock below zero", Venda, LinhaDoc{.qt = 8, .valor = 32}, "",
+        {"stock below zero", Venda, LinhaDoc {.qt = 8, .valor = 32}, "",
          "[PRODUTO/ARMAZEM] - Existência no armazem deste Produto [P1] não é suficiente."},
-        {"stock below zero without a warehouse", Venda, LinhaDoc{.qt = 8, .valor = 32, .armazem = 0}, "",
+        {"stock below zero without a warehouse", Venda, LinhaDoc {.qt = 8, .valor = 32, .armazem = 0}, "",
          "Quantidade em armazem do produto [P1] não é suficiente."},
-        {"batch that does not exist", Compra, LinhaDoc{.lote = 77}, "", "Linha Nº1: Lote/edição não encontrado."},
-        {"price under the minimum", Venda, LinhaDoc{},
+        {"batch that does not exist", Compra, LinhaDoc {.lote = 77}, "", "Linha Nº1: Lote/edição não encontrado."},
+        {"price under the minimum", Venda, LinhaDoc {},
          "UPDATE Produto SET CtrPVPMinProduto = 1, PVPMinimoProduto = 5 WHERE IdProduto = 1",
          "Violação do PVP Minimo ou Margem mínima do Produto [P1] "},
-        {"margin under the minimum", Venda, LinhaDoc{},
+        {"margin under the minimum", Venda, LinhaDoc {},
          "UPDATE Produto SET CtrMargMinProduto = 1, MargMinProduto = 20, PUCProduto = 3.5 WHERE IdProduto = 1",
          "Violação do PVP Minimo ou Margem mínima do Produto [P1] "},
-        {"forced purchase condition", Compra, LinhaDoc{},
+        {"forced purchase condition", Compra, LinhaDoc {},
          "INSERT INTO FornecedorCompra (IdEntidade, Idproduto, ForcaFornCmp, QtFornCmp) VALUES (5, 1, 1, 50)",
          "Falha na Condição de Compra do Produto [P1]"},
     };
@@ -122,7 +124,7 @@ TEST_P(DocumentPosting, BadInputIsRefusedWithItsTextAndTheRollbackRestoresEveryF
         Documento(100, 7, 5);
         Linha(100, c.linha);
         // Line 2 is exempt from the price, margin and purchase checks by its flags.
-        Linha(100, LinhaDoc{.id = 1001, .num = 2, .qt = 1, .valor = 4, .extra = QStringLiteral("AEspLinhaDoc = 11")});
+        Linha(100, LinhaDoc {.id = 1001, .num = 2, .qt = 1, .valor = 4, .extra = QStringLiteral("AEspLinhaDoc = 11")});
         const auto antes = Snapshot();
         Transaction t(Db());
         clsMoveStock ms;
@@ -140,35 +142,55 @@ TEST_P(DocumentPosting, OrderWithReservationIsConsumedByItsDeliveriesAndClosed)
     Tipo(7, Venda);
     Tipo(8, EncCliente);
     EncomendaReservada();
-    EXPECT_EQ(Valor(QStringLiteral("SELECT QuantidadeRes FROM Reservas WHERE DataEntregaRes = '9999-99-99'")).toDouble(),
-              6);
+    EXPECT_EQ(
+        Valor(QStringLiteral("SELECT QuantidadeRes FROM Reservas WHERE DataEntregaRes = '9999-99-99'")).toDouble(), 6);
 
     Documento(100, 7, 5);
-    Linha(100, LinhaDoc{.id = 1000, .qt = 4, .valor = 16, .docOrigem = 50, .linOrigem = 500, .qtOrigem = 4,
-                        .processa = true});
+    Linha(100,
+          LinhaDoc {
+              .id = 1000, .qt = 4, .valor = 16, .docOrigem = 50, .linOrigem = 500, .qtOrigem = 4, .processa = true});
     auto antes = Snapshot();
     ASSERT_TRUE(Posta(100, 7, 1)) << lastMsg.toStdString();
     EXPECT_EQ(Diff(antes, Snapshot()),
-              (QStringList{"ArmProd[1 1].acqtenccliproduto=2", "ArmProd[1 1].acqtvendproduto=9",
-                           "ArmProd[1 1].dtultvendproduto=2025-03-10", "ArmProd[1 1].puvproduto=4",
-                           "ArmProd[1 1].qtresproduto=2", "ArmProd[1 1].qtstockproduto=6",
-                           "ArmProd[1 1].valacvendproduto=66", "Documento[50].japrocdoc=1",
-                           "LinhaDocumento[500].proclinhadoc=1", "LinhaDocumento[500].quantgastalinhadoc=4",
-                           "MovimentoEnc[500].qtprocmovenc=4", "Movimento[1 1 5].custovendamov=8",
-                           "Movimento[1 1 5].idlindocqtmov=1000", "Movimento[1 1 5].idlindocvalmov=1000",
-                           "Movimento[1 1 5].pvpmov=4", "Movimento[1 1 5].qtoutmov=4", "Movimento[1 1 5].tipoentmov=1",
-                           "Movimento[1 1 5].tipoopmov=4", "Movimento[1 1 5].valoutmov=16", "Processa[1000 500].iddocdestino=100",
-                           "Processa[1000 500].iddocorigem=50", "Processa[1000 500].qtproc=4",
-                           "Processa[1000 500].statusproc=1", "Processa[1000 500].tipodocproc=1",
-                           "Produto[1].acqtenccliproduto=2", "Produto[1].acqtvendproduto=9",
-                           "Produto[1].dtultvendproduto=2025-03-10", "Produto[1].puvproduto=4",
-                           "Produto[1].qtresproduto=2", "Produto[1].qtstockproduto=6", "Produto[1].valaccvproduto=8",
-                           "Produto[1].valacvendproduto=66", "Reservas[1 1 5 1 9999-99-99].quantidaderes=2"}));
+              (QStringList {"ArmProd[1 1].acqtenccliproduto=2",
+                            "ArmProd[1 1].acqtvendproduto=9",
+                            "ArmProd[1 1].dtultvendproduto=2025-03-10",
+                            "ArmProd[1 1].puvproduto=4",
+                            "ArmProd[1 1].qtresproduto=2",
+                            "ArmProd[1 1].qtstockproduto=6",
+                            "ArmProd[1 1].valacvendproduto=66",
+                            "Documento[50].japrocdoc=1",
+                            "LinhaDocumento[500].proclinhadoc=1",
+                            "LinhaDocumento[500].quantgastalinhadoc=4",
+                            "MovimentoEnc[500].qtprocmovenc=4",
+                            "Movimento[1 1 5].custovendamov=8",
+                            "Movimento[1 1 5].idlindocqtmov=1000",
+                            "Movimento[1 1 5].idlindocvalmov=1000",
+                            "Movimento[1 1 5].pvpmov=4",
+                            "Movimento[1 1 5].qtoutmov=4",
+                            "Movimento[1 1 5].tipoentmov=1",
+                            "Movimento[1 1 5].tipoopmov=4",
+                            "Movimento[1 1 5].valoutmov=16",
+                            "Processa[1000 500].iddocdestino=100",
+                            "Processa[1000 500].iddocorigem=50",
+                            "Processa[1000 500].qtproc=4",
+                            "Processa[1000 500].statusproc=1",
+                            "Processa[1000 500].tipodocproc=1",
+                            "Produto[1].acqtenccliproduto=2",
+                            "Produto[1].acqtvendproduto=9",
+                            "Produto[1].dtultvendproduto=2025-03-10",
+                            "Produto[1].puvproduto=4",
+                            "Produto[1].qtresproduto=2",
+                            "Produto[1].qtstockproduto=6",
+                            "Produto[1].valaccvproduto=8",
+                            "Produto[1].valacvendproduto=66",
+                            "Reservas[1 1 5 1 9999-99-99].quantidaderes=2"}));
 
     // The rest of the order: the reservation, the open order row and the order are done.
     Documento(101, 7, 5);
-    Linha(101, LinhaDoc{.id = 1001, .qt = 2, .valor = 8, .docOrigem = 50, .linOrigem = 500, .qtOrigem = 2,
-                        .processa = true});
+    Linha(
+        101,
+        LinhaDoc {.id = 1001, .qt = 2, .valor = 8, .docOrigem = 50, .linOrigem = 500, .qtOrigem = 2, .processa = true});
     ASSERT_TRUE(Posta(101, 7, 1)) << lastMsg.toStdString();
     EXPECT_EQ(Numero(QStringLiteral("SELECT COUNT(*) FROM Reservas")), 0);
     EXPECT_EQ(Numero(QStringLiteral("SELECT COUNT(*) FROM MovimentoEnc")), 0);
@@ -181,8 +203,9 @@ TEST_P(DocumentPosting, OrderWithReservationIsConsumedByItsDeliveriesAndClosed)
 
     // Nothing is left to consume.
     Documento(102, 7, 5);
-    Linha(102, LinhaDoc{.id = 1002, .qt = 1, .valor = 4, .docOrigem = 50, .linOrigem = 500, .qtOrigem = 1,
-                        .processa = true});
+    Linha(
+        102,
+        LinhaDoc {.id = 1002, .qt = 1, .valor = 4, .docOrigem = 50, .linOrigem = 500, .qtOrigem = 1, .processa = true});
     clsMoveStock ms;
     EXPECT_FALSE(Posta(102, 7, 1, &ms));
     EXPECT_EQ(ms.MsgErroLinha(1), QStringLiteral("A linha Nº 1 c/ informação Inválida de Processamento"));
@@ -193,11 +216,11 @@ TEST_P(DocumentPosting, OriginLineWithoutDocumentIsNotListedForClosing)
     Tipo(7, Venda);
     Tipo(8, EncCliente);
     Documento(50, 8, 5);
-    Linha(50, LinhaDoc{.id = 500, .qt = 10, .valor = 40});
+    Linha(50, LinhaDoc {.id = 500, .qt = 10, .valor = 40});
     ASSERT_TRUE(Posta(50, 8, 1)) << lastMsg.toStdString();
     // An order line whose document is not named: nothing to close, the posting stands.
     Documento(100, 7, 5);
-    Linha(100, LinhaDoc{.id = 1000, .linOrigem = 500, .qtOrigem = 2, .processa = true});
+    Linha(100, LinhaDoc {.id = 1000, .linOrigem = 500, .qtOrigem = 2, .processa = true});
     ASSERT_TRUE(Posta(100, 7, 1)) << lastMsg.toStdString();
     EXPECT_EQ(Numero(QStringLiteral("SELECT QuantGastaLinhaDoc FROM LinhaDocumento WHERE IdLinhaDoc = 500")), 2);
     EXPECT_EQ(Numero(QStringLiteral("SELECT AcQtEncCliProduto FROM Produto WHERE IdProduto = 1")), 8);
@@ -205,16 +228,16 @@ TEST_P(DocumentPosting, OriginLineWithoutDocumentIsNotListedForClosing)
 
 TEST_P(DocumentPosting, InvoiceValuesTheDeliveryRowWithTheCostItAddsToTheProduct)
 {
-    Tipo(9, TipoDoc{1, 1, 0, true, false});
-    Tipo(10, TipoDoc{1, 1, 0, false, true});
+    Tipo(9, TipoDoc {1, 1, 0, true, false});
+    Tipo(10, TipoDoc {1, 1, 0, false, true});
     Documento(60, 9, 5);
-    Linha(60, LinhaDoc{.id = 600});
+    Linha(60, LinhaDoc {.id = 600});
     ASSERT_TRUE(Posta(60, 9, 1)) << lastMsg.toStdString();
     EXPECT_EQ(Numero(QStringLiteral("SELECT QtPorFactProduto FROM Produto WHERE IdProduto = 1")), 2);
     EXPECT_EQ(Numero(QStringLiteral("SELECT CustoVendaMov FROM Movimento")), 4);
 
     Documento(100, 10, 5);
-    Linha(100, LinhaDoc{.id = 1000, .docOrigem = 60, .linOrigem = 600, .qtOrigem = 2, .processa = true});
+    Linha(100, LinhaDoc {.id = 1000, .docOrigem = 60, .linOrigem = 600, .qtOrigem = 2, .processa = true});
     ASSERT_TRUE(Posta(100, 10, 1)) << lastMsg.toStdString();
     EXPECT_EQ(Numero(QStringLiteral("SELECT COUNT(*) FROM Movimento")), 1);
     Recordset m = Db().Query(QStringLiteral("SELECT * FROM Movimento"));
@@ -232,7 +255,7 @@ TEST_P(DocumentPosting, InvoiceValuesTheDeliveryRowWithTheCostItAddsToTheProduct
 
     // The row is valued once: a second invoice of the same delivery finds nothing to value.
     Documento(101, 10, 5);
-    Linha(101, LinhaDoc{.id = 1001, .docOrigem = 60, .linOrigem = 600, .qtOrigem = 0, .processa = true});
+    Linha(101, LinhaDoc {.id = 1001, .docOrigem = 60, .linOrigem = 600, .qtOrigem = 0, .processa = true});
     clsMoveStock ms;
     EXPECT_FALSE(Posta(101, 10, 1, &ms));
 }
@@ -254,12 +277,12 @@ TEST_P(DocumentPosting, CompositeComponentsMoveWithTheirOwnAverageCost)
     Exec(QStringLiteral("INSERT INTO ProdutoComposto (IdProduto, IdProdutoCompoe, QtProdutoComposto, "
                         "OpStProdutoComposto, TPProdutoComposto, Linha) VALUES (2, 4, 1, 0, 0, 2)"));
     Documento(100, 7, 5);
-    Linha(100, LinhaDoc{.produto = 2, .ref = QStringLiteral("K2"), .qt = 5, .valor = 50});
+    Linha(100, LinhaDoc {.produto = 2, .ref = QStringLiteral("K2"), .qt = 5, .valor = 50});
     ASSERT_TRUE(Posta(100, 7, 1)) << lastMsg.toStdString();
     Recordset c = Db().Query(QStringLiteral("SELECT * FROM Movimento WHERE IdProduto = 3"));
     ASSERT_FALSE(c.IsEOF());
-    EXPECT_EQ(c.Double(QStringLiteral("QtOutMov")), 1);     // 2 per 10, of 5
-    EXPECT_EQ(c.Double(QStringLiteral("ValOutMov")), 5);    // at its own average cost, 5
+    EXPECT_EQ(c.Double(QStringLiteral("QtOutMov")), 1); // 2 per 10, of 5
+    EXPECT_EQ(c.Double(QStringLiteral("ValOutMov")), 5); // at its own average cost, 5
     EXPECT_EQ(c.Double(QStringLiteral("CustoVendaMov")), 5); // 1 x its own 5, not the composite's 7
     EXPECT_EQ(c.Int(QStringLiteral("PCOpMov")), 2);
     EXPECT_EQ(c.Int(QStringLiteral("IdProdPaiMov")), 2);
@@ -274,10 +297,11 @@ TEST_P(DocumentPosting, CompositeComponentsMoveWithTheirOwnAverageCost)
 TEST_P(DocumentPosting, BatchFollowsTheReturnClosesAndRefusesAnOversale)
 {
     Exec(QStringLiteral("INSERT INTO ProdutoLote (IdLote, IdProduto, QtInLote, QtOutLote) VALUES (77, 1, 10, 6)"));
-    Exec(QStringLiteral("INSERT INTO ArmazemLote (IdLote, IdProduto, IdArmazem, QtInLote, QtOutLote) VALUES (77, 1, 1, 10, 6)"));
-    Tipo(7, TipoDoc{2, 1, 0});
+    Exec(QStringLiteral(
+        "INSERT INTO ArmazemLote (IdLote, IdProduto, IdArmazem, QtInLote, QtOutLote) VALUES (77, 1, 1, 10, 6)"));
+    Tipo(7, TipoDoc {2, 1, 0});
     Documento(100, 7, 5);
-    Linha(100, LinhaDoc{.qt = 4, .valor = 8, .lote = 77});
+    Linha(100, LinhaDoc {.qt = 4, .valor = 8, .lote = 77});
     const auto antes = Snapshot();
     ASSERT_TRUE(Posta(100, 7, 2)) << lastMsg.toStdString();
     const QStringList d = Diff(antes, Snapshot());
@@ -292,7 +316,7 @@ TEST_P(DocumentPosting, BatchFollowsTheReturnClosesAndRefusesAnOversale)
     Exec(QStringLiteral("UPDATE ArmProd SET QtStockProduto = 10, QtExtProduto = 0"));
     Tipo(8, Venda);
     Documento(101, 8, 5);
-    Linha(101, LinhaDoc{.id = 1001, .qt = 5, .valor = 20, .lote = 77});
+    Linha(101, LinhaDoc {.id = 1001, .qt = 5, .valor = 20, .lote = 77});
     clsMoveStock ms;
     EXPECT_FALSE(Posta(101, 8, 1, &ms));
     EXPECT_EQ(ms.MsgErroLinha(1), QStringLiteral("Falha ao processar Lote do Produto: P1"));
@@ -302,15 +326,20 @@ TEST_P(DocumentPosting, LinearElementsFollowTheSaleAndTheTransfer)
 {
     Tipo(7, Venda);
     Documento(100, 7, 5);
-    Linha(100, LinhaDoc{.qt = 3, .valor = 12,
-                        .extra = QStringLiteral("NumElemLinhaDoc = 3, DimXLinhaDoc = 2.5, DescElemLinhaDoc = 'Barra'")});
+    Linha(100,
+          LinhaDoc {.qt = 3,
+                    .valor = 12,
+                    .extra = QStringLiteral("NumElemLinhaDoc = 3, DimXLinhaDoc = 2.5, DescElemLinhaDoc = 'Barra'")});
     ASSERT_TRUE(Posta(100, 7, 1)) << lastMsg.toStdString();
     EXPECT_EQ(Numero(QStringLiteral("SELECT NumElemProduto FROM ProdutoLinear WHERE IdArmazem = 1")), -3);
 
-    Tipo(8, TipoDoc{3, 0, 4});
+    Tipo(8, TipoDoc {3, 0, 4});
     Documento(101, 8, 2);
-    Linha(101, LinhaDoc{.id = 1001, .qt = 2, .valor = 8,
-                        .extra = QStringLiteral("NumElemLinhaDoc = 2, DimXLinhaDoc = 2.5, DescElemLinhaDoc = 'Barra'")});
+    Linha(101,
+          LinhaDoc {.id = 1001,
+                    .qt = 2,
+                    .valor = 8,
+                    .extra = QStringLiteral("NumElemLinhaDoc = 2, DimXLinhaDoc = 2.5, DescElemLinhaDoc = 'Barra'")});
     ASSERT_TRUE(Posta(101, 8, 3)) << lastMsg.toStdString();
     EXPECT_EQ(Numero(QStringLiteral("SELECT NumElemProduto FROM ProdutoLinear WHERE IdArmazem = 1")), -5);
     EXPECT_EQ(Numero(QStringLiteral("SELECT NumElemProduto FROM ProdutoLinear WHERE IdArmazem = 2")), 2);
@@ -320,13 +349,13 @@ TEST_P(DocumentPosting, LinearElementsFollowTheSaleAndTheTransfer)
 // the production tables.
 TEST_P(DocumentPosting, WorksLinesAreRefusedWithoutPosting)
 {
-    Tipo(7, TipoDoc{5, 0, 0});
+    Tipo(7, TipoDoc {5, 0, 0});
     Documento(100, 7, 5);
-    Linha(100, LinhaDoc{});
+    Linha(100, LinhaDoc {});
     const auto antes = Snapshot();
     clsMoveStock obra;
     EXPECT_FALSE(Posta(100, 7, 5, &obra));
-    EXPECT_EQ(prompter.Messages(), QStringList{QStringLiteral("NÃO DEFENIDA - ENTRADA DE OBRA ")});
+    EXPECT_EQ(prompter.Messages(), QStringList {QStringLiteral("NÃO DEFENIDA - ENTRADA DE OBRA ")});
     EXPECT_EQ(obra.MsgErroLinha(1), QStringLiteral("NÃO DEFENIDA - ENTRADA DE OBRA "));
     EXPECT_EQ(Diff(antes, Snapshot()), QStringList());
 }
@@ -337,12 +366,12 @@ TEST_P(DocumentPosting, LockDateRefusesEarlierPostingsButNotOrders)
     Tipo(7, Compra);
     Tipo(8, EncCliente);
     Documento(100, 7, 5);
-    Linha(100, LinhaDoc{});
+    Linha(100, LinhaDoc {});
     clsMoveStock ms;
     EXPECT_FALSE(Posta(100, 7, 2, &ms));
     EXPECT_EQ(ms.MsgErroLinha(1), QStringLiteral("Data do movimento inferior à Data de Bloqueio de PMC"));
     Documento(101, 8, 5);
-    Linha(101, LinhaDoc{.id = 1001});
+    Linha(101, LinhaDoc {.id = 1001});
     EXPECT_TRUE(Posta(101, 8, 1)) << lastMsg.toStdString();
     ConfigGlobal().setPmcData(QStringLiteral("2025-03-10"));
     EXPECT_TRUE(Posta(100, 7, 2)) << lastMsg.toStdString();
@@ -355,10 +384,10 @@ TEST_P(DocumentPosting, TwoTerminalsRacingForTheLastUnitsNeverTakeStockBelowZero
     Tipo(7, Venda);
     for (qint32 d : {100, 101}) {
         Documento(d, 7, 5);
-        Linha(d, LinhaDoc{.id = d * 10, .qt = 5, .valor = 20});
+        Linha(d, LinhaDoc {.id = d * 10, .qt = 5, .valor = 20});
     }
-    std::atomic<int> prontos{0};
-    std::atomic<int> sucessos{0};
+    std::atomic<int> prontos {0};
+    std::atomic<int> sucessos {0};
     const auto terminal = [&](qint32 doc) {
         Connection c(ConnectionText());
         c.Open();
@@ -369,7 +398,7 @@ TEST_P(DocumentPosting, TwoTerminalsRacingForTheLastUnitsNeverTakeStockBelowZero
         clsMoveStock ms;
         clsProcessa p;
         ms.setAdoST(&c);
-        ms.setContexto(ContextoTrabalho{{}, UserTarvo().CODIGO()});
+        ms.setContexto(ContextoTrabalho {{}, UserTarvo().CODIGO()});
         qint32 fase = 0;
         qint16 passos = 0;
         bool st = true;
@@ -405,20 +434,20 @@ TEST_P(DocumentPosting, CancellingAReservationNeverLeavesItBelowZeroAndAMissingO
     Tipo(7, Venda);
     Tipo(8, EncCliente);
     Documento(50, 8, 5);
-    Linha(50, LinhaDoc{.id = 500, .qt = 4, .valor = 16, .reserva = true});
+    Linha(50, LinhaDoc {.id = 500, .qt = 4, .valor = 16, .reserva = true});
     ASSERT_TRUE(Posta(50, 8, 1)) << lastMsg.toStdString();
     // Someone else's change left less reserved than the order line delivers: the product's
     // reserved figure drops by what the reservation held.
     Exec(QStringLiteral("UPDATE Reservas SET QuantidadeRes = 1"));
     Documento(100, 7, 5);
-    Linha(100, LinhaDoc{.id = 1000, .docOrigem = 50, .linOrigem = 500, .qtOrigem = 2, .processa = true});
+    Linha(100, LinhaDoc {.id = 1000, .docOrigem = 50, .linOrigem = 500, .qtOrigem = 2, .processa = true});
     ASSERT_TRUE(Posta(100, 7, 1)) << lastMsg.toStdString();
     EXPECT_EQ(Numero(QStringLiteral("SELECT COUNT(*) FROM Reservas")), 0);
     EXPECT_EQ(Numero(QStringLiteral("SELECT QtResProduto FROM Produto WHERE IdProduto = 1")), 3);
 
     // No reservation row at all: the delivery goes through and takes no reservation.
     Documento(101, 7, 5);
-    Linha(101, LinhaDoc{.id = 1001, .docOrigem = 50, .linOrigem = 500, .qtOrigem = 2, .processa = true});
+    Linha(101, LinhaDoc {.id = 1001, .docOrigem = 50, .linOrigem = 500, .qtOrigem = 2, .processa = true});
     ASSERT_TRUE(Posta(101, 7, 1)) << lastMsg.toStdString();
     EXPECT_EQ(Numero(QStringLiteral("SELECT COUNT(*) FROM Reservas")), 0);
     EXPECT_EQ(Numero(QStringLiteral("SELECT QtResProduto FROM Produto WHERE IdProduto = 1")), 3);
@@ -430,14 +459,14 @@ TEST_P(DocumentPosting, ClosingRefusesWhenNoListedDocumentIsStillOpen)
     Tipo(7, Venda);
     Tipo(8, EncCliente);
     Documento(50, 8, 5);
-    Linha(50, LinhaDoc{.id = 500, .qt = 10, .valor = 40});
+    Linha(50, LinhaDoc {.id = 500, .qt = 10, .valor = 40});
     ASSERT_TRUE(Posta(50, 8, 1)) << lastMsg.toStdString();
     Exec(QStringLiteral("UPDATE Documento SET JaProcDoc = 2 WHERE IdDocumento = 50"));
     Documento(100, 7, 5);
-    Linha(100, LinhaDoc{.id = 1000, .docOrigem = 50, .linOrigem = 500, .qtOrigem = 2, .processa = true});
+    Linha(100, LinhaDoc {.id = 1000, .docOrigem = 50, .linOrigem = 500, .qtOrigem = 2, .processa = true});
     clsMoveStock ms;
     EXPECT_FALSE(Posta(100, 7, 1, &ms));
-    EXPECT_EQ(Resultado(ms), (QList<QList<qint32>>{{1, 1000, 0}}));
+    EXPECT_EQ(Resultado(ms), (QList<QList<qint32>> {{1, 1000, 0}}));
     EXPECT_EQ(ms.MsgErro(), QStringLiteral("ERRO NO PROCESSAMENTO DOS SEGUINTES DOCUMENTOS :50"));
 }
 
@@ -447,17 +476,17 @@ TEST_P(DocumentPosting, EachOriginEntryIsTakenByItsOwnDocumentKind)
     // entry from a customer order, whose open quantity must come off.
     Tipo(7, Venda);
     Tipo(8, EncCliente);
-    Tipo(9, TipoDoc{1, 1, 0, true, false});
-    Tipo(10, TipoDoc{1, 1, 0, false, true});
+    Tipo(9, TipoDoc {1, 1, 0, true, false});
+    Tipo(10, TipoDoc {1, 1, 0, false, true});
     Documento(50, 8, 5);
-    Linha(50, LinhaDoc{.id = 500, .qt = 3, .valor = 12});
+    Linha(50, LinhaDoc {.id = 500, .qt = 3, .valor = 12});
     ASSERT_TRUE(Posta(50, 8, 1)) << lastMsg.toStdString();
     Documento(60, 9, 5);
-    Linha(60, LinhaDoc{.id = 600});
+    Linha(60, LinhaDoc {.id = 600});
     ASSERT_TRUE(Posta(60, 9, 1)) << lastMsg.toStdString();
 
     Documento(100, 10, 5);
-    Linha(100, LinhaDoc{.id = 1000, .docOrigem = 60, .linOrigem = 600, .qtOrigem = 2, .processa = true});
+    Linha(100, LinhaDoc {.id = 1000, .docOrigem = 60, .linOrigem = 600, .qtOrigem = 2, .processa = true});
     clsProcessa origens;
     origens.InserirProcessamento(1, 50, 500, 1);
     origens.InserirProcessamento(1, 60, 600, 2);

@@ -46,26 +46,25 @@ INSTANTIATE_TEST_SUITE_P(
     Tabela, ModoMovimento,
     ::testing::Values(
         // internal documents
-        CasoModo{0, 0, 0, 2}, CasoModo{0, 3, 0, 8}, CasoModo{0, 4, 0, 9}, CasoModo{0, 10, 2, 5},
-        CasoModo{0, 12, 0, 12}, CasoModo{0, 13, 0, 7}, CasoModo{0, 16, 0, -1},
+        CasoModo {0, 0, 0, 2}, CasoModo {0, 3, 0, 8}, CasoModo {0, 4, 0, 9}, CasoModo {0, 10, 2, 5},
+        CasoModo {0, 12, 0, 12}, CasoModo {0, 13, 0, 7}, CasoModo {0, 16, 0, -1},
         // customers
-        CasoModo{1, 0, 0, 6}, CasoModo{1, 10, 0, 4}, CasoModo{1, 12, 0, 10}, CasoModo{1, 16, 0, 16},
-        CasoModo{1, 4, 0, -1},
+        CasoModo {1, 0, 0, 6}, CasoModo {1, 10, 0, 4}, CasoModo {1, 12, 0, 10}, CasoModo {1, 16, 0, 16},
+        CasoModo {1, 4, 0, -1},
         // suppliers: the requisition kind counts only for other operations
-        CasoModo{2, 0, 3, 1}, CasoModo{2, 10, 2, 3}, CasoModo{2, 12, 0, 11}, CasoModo{2, 16, 0, 16},
-        CasoModo{2, 5, 1, 13}, CasoModo{2, 5, 2, 14}, CasoModo{2, 5, 3, 15}, CasoModo{2, 5, 4, 0},
-        CasoModo{2, 5, 7, 0}, CasoModo{2, 5, 0, -1}, CasoModo{2, -1, -1, -1},
+        CasoModo {2, 0, 3, 1}, CasoModo {2, 10, 2, 3}, CasoModo {2, 12, 0, 11}, CasoModo {2, 16, 0, 16},
+        CasoModo {2, 5, 1, 13}, CasoModo {2, 5, 2, 14}, CasoModo {2, 5, 3, 15}, CasoModo {2, 5, 4, 0},
+        CasoModo {2, 5, 7, 0}, CasoModo {2, 5, 0, -1}, CasoModo {2, -1, -1, -1},
         // warehouses
-        CasoModo{3, 4, 0, 9}, CasoModo{3, 0, 0, 0}, CasoModo{3, 10, 0, 0},
+        CasoModo {3, 4, 0, 9}, CasoModo {3, 0, 0, 0}, CasoModo {3, 10, 0, 0},
         // production orders and works
-        CasoModo{4, 0, 0, 2}, CasoModo{4, 10, 0, 5}, CasoModo{4, 12, 0, 12}, CasoModo{4, 3, 0, -1},
-        CasoModo{5, 0, 0, 2}, CasoModo{5, 10, 0, 5}, CasoModo{5, 12, 0, 12}, CasoModo{5, 4, 0, -1},
+        CasoModo {4, 0, 0, 2}, CasoModo {4, 10, 0, 5}, CasoModo {4, 12, 0, 12}, CasoModo {4, 3, 0, -1},
+        CasoModo {5, 0, 0, 2}, CasoModo {5, 10, 0, 5}, CasoModo {5, 12, 0, 12}, CasoModo {5, 4, 0, -1},
         // any other entity kind
-        CasoModo{6, 0, 0, -1}, CasoModo{6, 10, 0, -1}, CasoModo{-1, 0, 0, -1}),
+        CasoModo {6, 0, 0, -1}, CasoModo {6, 10, 0, -1}, CasoModo {-1, 0, 0, -1}),
     [](const ::testing::TestParamInfo<CasoModo> &p) {
         const auto sinal = [](int v) { return v < 0 ? "m" + std::to_string(-v) : std::to_string(v); };
-        return "Entity" + sinal(p.param.entidade) + "Op" + sinal(p.param.operacao) + "Req"
-               + sinal(p.param.requisicao);
+        return "Entity" + sinal(p.param.entidade) + "Op" + sinal(p.param.operacao) + "Req" + sinal(p.param.requisicao);
     });
 
 TEST(MoveStock, ProductionAndWorksOverrideTheTypeSwitches)
@@ -217,7 +216,7 @@ TEST_P(ComandosStock, CommandsRunWithPositionalParameters)
     clsMoveStock m;
     EXPECT_THROW(m.CmdExisteArmProd().Execute({3, 1}), DbError) << "prepared before the connection was given";
     m.setAdoST(&Db());
-    m.setContexto(ContextoTrabalho{{}, UserTarvo().CODIGO()});
+    m.setContexto(ContextoTrabalho {{}, UserTarvo().CODIGO()});
     m.PrepararComandos();
     EXPECT_EQ(m.CmdExisteArmProd().Execute({3, 1}), 1);
     EXPECT_EQ(m.CmdExisteArmProd().Execute({3, 2}), 0);
@@ -242,8 +241,8 @@ TEST_P(ComandosStock, CommandsRunWithPositionalParameters)
 TEST_P(ComandosStock, LedgerLineIndexesExist)
 {
     const QString sql = Engine() == TestEngine::SQLite
-                            ? QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index' AND tbl_name = 'Movimento'")
-                            : QStringLiteral("SELECT indexname FROM pg_indexes WHERE tablename = 'movimento'");
+        ? QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index' AND tbl_name = 'Movimento'")
+        : QStringLiteral("SELECT indexname FROM pg_indexes WHERE tablename = 'movimento'");
     Recordset rs = Db().Query(sql);
     QStringList nomes;
     for (; !rs.IsEOF(); rs.MoveNext())

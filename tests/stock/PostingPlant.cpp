@@ -62,9 +62,9 @@ QString normal(const QString &v)
 
 bool ignorada(const QString &coluna)
 {
-    static const QStringList fora = {QStringLiteral("registo"), QStringLiteral("controlodata"),
+    static const QStringList fora = {QStringLiteral("registo"),      QStringLiteral("controlodata"),
                                      QStringLiteral("controlouser"), QStringLiteral("idmov"),
-                                     QStringLiteral("datamov"), QStringLiteral("iddocqtmov"),
+                                     QStringLiteral("datamov"),      QStringLiteral("iddocqtmov"),
                                      QStringLiteral("iddocvalmov")};
     return fora.contains(coluna.toLower());
 }
@@ -109,7 +109,8 @@ void PostingPlant::Reset()
 {
     for (const Tabela &t : tabelas())
         Exec(QStringLiteral("DELETE FROM ") + QString::fromLatin1(t.nome));
-    for (const char *t : {"TipoDocumento", "Armazem", "Moeda", "ProdutoComposto", "FornecedorCompra", "ExteriorAnulado"})
+    for (const char *t :
+         {"TipoDocumento", "Armazem", "Moeda", "ProdutoComposto", "FornecedorCompra", "ExteriorAnulado"})
         Exec(QStringLiteral("DELETE FROM ") + QString::fromLatin1(t));
     Exec(QStringLiteral("INSERT INTO Armazem (IdArmazem, CodArmazem) VALUES (1, 'A1')"));
     Exec(QStringLiteral("INSERT INTO Armazem (IdArmazem, CodArmazem) VALUES (2, 'A2')"));
@@ -173,12 +174,11 @@ void PostingPlant::Linha(qint32 doc, const LinhaDoc &l)
              .arg(l.processa ? 1 : 0)
              .arg(l.reserva ? 1 : 0));
     if (!l.extra.isEmpty())
-        Exec(QStringLiteral("UPDATE LinhaDocumento SET ") + l.extra + QStringLiteral(" WHERE IdLinhaDoc = ")
-             + QString::number(l.id));
+        Exec(QStringLiteral("UPDATE LinhaDocumento SET ") + l.extra + QStringLiteral(" WHERE IdLinhaDoc = ") +
+             QString::number(l.id));
 }
 
-bool PostingPlant::Posta(qint32 doc, qint32 tipo, qint16 entidade, clsMoveStock *ms, clsProcessa *proc,
-                         Connection *db)
+bool PostingPlant::Posta(qint32 doc, qint32 tipo, qint16 entidade, clsMoveStock *ms, clsProcessa *proc, Connection *db)
 {
     Connection &c = db != nullptr ? *db : Db();
     Cls2004Numeracao t;
@@ -191,13 +191,13 @@ bool PostingPlant::Posta(qint32 doc, qint32 tipo, qint16 entidade, clsMoveStock 
     }
     clsProcessa p;
     ms->setAdoST(&c);
-    ms->setContexto(ContextoTrabalho{{}, UserTarvo().CODIGO()});
+    ms->setContexto(ContextoTrabalho {{}, UserTarvo().CODIGO()});
     qint32 fase = 0;
     qint16 passos = 0;
     bool procST = true;
     const QString data = Recordset::ToText(c.Scalar(QStringLiteral("SELECT DataEmiDocumento FROM Documento WHERE "
-                                                                   "IdDocumento = ")
-                                                    + QString::number(doc)));
+                                                                   "IdDocumento = ") +
+                                                    QString::number(doc)));
     const bool r = ms->ActualizarStockDoc(doc, t, proc != nullptr ? *proc : p, entidade,
                                           QDate::fromString(data, QStringLiteral("yyyy-MM-dd")), fase, passos, procST);
     lastMsg = ms->MsgErro();
@@ -207,8 +207,12 @@ bool PostingPlant::Posta(qint32 doc, qint32 tipo, qint16 entidade, clsMoveStock 
 void PostingPlant::EncomendaReservada()
 {
     Documento(50, 8, 5, QStringLiteral("2025-03-01"));
-    Linha(50, LinhaDoc{.id = 500, .qt = 6, .valor = 24, .reserva = true,
-                       .extra = QStringLiteral("DtLimiteEncLinhaDoc = '2025-03-20'")});
+    Linha(50,
+          LinhaDoc {.id = 500,
+                    .qt = 6,
+                    .valor = 24,
+                    .reserva = true,
+                    .extra = QStringLiteral("DtLimiteEncLinhaDoc = '2025-03-20'")});
     ASSERT_TRUE(Posta(50, 8, 1)) << lastMsg.toStdString();
 }
 
@@ -218,7 +222,7 @@ void PostingPlant::Descreve(clsMoveStock &ms, qint32 doc, qint32 tipo, qint16 en
     t.setadoNum(&Db());
     EXPECT_TRUE(t.CarregaDocumento(tipo)) << t.DescErro().toStdString();
     ms.setAdoST(&Db());
-    ms.setContexto(ContextoTrabalho{{}, UserTarvo().CODIGO()});
+    ms.setContexto(ContextoTrabalho {{}, UserTarvo().CODIGO()});
     ms.setActExi(t.ActExi());
     ms.setActQt(t.ActQuantidade());
     ms.setActValor(t.ActValor());
@@ -228,8 +232,8 @@ void PostingPlant::Descreve(clsMoveStock &ms, qint32 doc, qint32 tipo, qint16 en
     Recordset l = Db().Query(QStringLiteral("SELECT D.IdEntidade, D.DataEmiDocumento, L.*, P.ControlaStock, "
                                             "P.StockNegativo FROM LinhaDocumento AS L INNER JOIN Documento AS D ON "
                                             "L.IdDocumento = D.IdDocumento LEFT JOIN Produto AS P ON L.IdProduto = "
-                                            "P.IdProduto WHERE L.IdLinhaDoc = ")
-                             + QString::number(linha));
+                                            "P.IdProduto WHERE L.IdLinhaDoc = ") +
+                             QString::number(linha));
     ASSERT_FALSE(l.IsEOF()) << "line " << linha;
     const auto n = [&l](const char *c) { return l.Double(QString::fromLatin1(c)); };
     const auto i = [&l](const char *c) { return static_cast<qint32>(l.Int(QString::fromLatin1(c))); };
@@ -324,8 +328,8 @@ QStringList PostingPlant::Figuras(const QStringList &diff)
     QStringList r;
     for (const QString &d : diff) {
         const QString coluna = d.mid(d.indexOf(QStringLiteral("].")) + 2).section(u'=', 0, 0);
-        if (coluna.startsWith(QStringLiteral("pu")) || coluna.startsWith(QStringLiteral("dtult"))
-            || ultimos.contains(coluna))
+        if (coluna.startsWith(QStringLiteral("pu")) || coluna.startsWith(QStringLiteral("dtult")) ||
+            ultimos.contains(coluna))
             continue;
         r << d;
     }

@@ -20,13 +20,13 @@ class clsProcessa;
 
 struct TipoDoc
 {
-    qint16 dest = 0;     // entity kind of the type
-    qint16 mov = 0;      // TipoMovDoc
-    qint16 stock = 0;    // TipoStockDoc
+    qint16 dest = 0; // entity kind of the type
+    qint16 mov = 0; // TipoMovDoc
+    qint16 stock = 0; // TipoStockDoc
     bool actQt = true;
     bool actVal = true;
     bool actExi = false;
-    qint16 servico = 0;  // requisition kind
+    qint16 servico = 0; // requisition kind
     bool movStock = true;
     bool encSemStock = false;
 };

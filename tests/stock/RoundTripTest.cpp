@@ -10,13 +10,13 @@
 
 namespace {
 
-const TipoDoc Venda{1, 1, 0};
-const TipoDoc EncCliente{1, 1, 2};
-const TipoDoc Guia{1, 1, 0, true, false};     // delivery: quantity only
-const TipoDoc Factura{1, 1, 0, false, true};  // invoice of a delivery: value only
-const TipoDoc Saida{0, 1, 0};
-const TipoDoc Transferencia{3, 0, 4};
-const TipoDoc RetornoExterior{0, 0, 3};
+const TipoDoc Venda {1, 1, 0};
+const TipoDoc EncCliente {1, 1, 2};
+const TipoDoc Guia {1, 1, 0, true, false}; // delivery: quantity only
+const TipoDoc Factura {1, 1, 0, false, true}; // invoice of a delivery: value only
+const TipoDoc Saida {0, 1, 0};
+const TipoDoc Transferencia {3, 0, 4};
+const TipoDoc RetornoExterior {0, 0, 3};
 
 class RoundTrip : public PostingPlant
 {
@@ -64,10 +64,10 @@ TEST_P(RoundTrip, ALineMadeFromAnOriginPostsAgainAfterItsUndoWithTheFiguresOfThe
         Documento(50, 8, 5, QStringLiteral("2025-03-01"));
         // An invoice values the whole delivery row: the delivery is of the invoiced 2.
         const double qt = c.origem.actVal ? 6 : 2;
-        Linha(50, LinhaDoc{.id = 500, .qt = qt, .valor = 4 * qt, .reserva = c.reserva});
+        Linha(50, LinhaDoc {.id = 500, .qt = qt, .valor = 4 * qt, .reserva = c.reserva});
         ASSERT_TRUE(Posta(50, 8, 1)) << lastMsg.toStdString();
         Documento(100, 7, 5);
-        Linha(100, LinhaDoc{.id = 1000, .docOrigem = 50, .linOrigem = 500, .qtOrigem = 2, .processa = true});
+        Linha(100, LinhaDoc {.id = 1000, .docOrigem = 50, .linOrigem = 500, .qtOrigem = 2, .processa = true});
         IdaVoltaIda(100, 7, 1, 1000);
         EXPECT_EQ(Numero(QStringLiteral("SELECT QuantGastaLinhaDoc FROM LinhaDocumento WHERE IdLinhaDoc = 500")), 2);
     }
@@ -78,14 +78,14 @@ TEST_P(RoundTrip, TheUndoClearsTheLinksOfLinesMadeFromItsDocumentAndKeepsItsOwn)
     Tipo(7, Venda);
     Tipo(8, EncCliente);
     Documento(50, 8, 5);
-    Linha(50, LinhaDoc{.id = 500, .qt = 6, .valor = 24});
+    Linha(50, LinhaDoc {.id = 500, .qt = 6, .valor = 24});
     ASSERT_TRUE(Posta(50, 8, 1)) << lastMsg.toStdString();
     Documento(100, 7, 5);
-    Linha(100, LinhaDoc{.id = 1000, .docOrigem = 50, .linOrigem = 500, .qtOrigem = 2, .processa = true});
+    Linha(100, LinhaDoc {.id = 1000, .docOrigem = 50, .linOrigem = 500, .qtOrigem = 2, .processa = true});
     ASSERT_TRUE(Posta(100, 7, 1)) << lastMsg.toStdString();
     // A later document made from the one undone, not posted yet.
     Documento(300, 7, 5);
-    Linha(300, LinhaDoc{.id = 3000, .docOrigem = 100, .linOrigem = 1000, .qtOrigem = 2, .processa = true});
+    Linha(300, LinhaDoc {.id = 3000, .docOrigem = 100, .linOrigem = 1000, .qtOrigem = 2, .processa = true});
 
     ASSERT_TRUE(Desfaz(100, 7, 1, 1000)) << lastMsg.toStdString();
     EXPECT_EQ(Numero(QStringLiteral("SELECT IdDocOrigem FROM LinhaDocumento WHERE IdLinhaDoc = 1000")), 50);
@@ -109,15 +109,15 @@ TEST_P(RoundTrip, ALineWhoseOriginEntriesAreADeliveryAndThenAnOrderIsRefusedWith
     Tipo(9, Guia);
     Tipo(10, Factura);
     Documento(50, 8, 5);
-    Linha(50, LinhaDoc{.id = 500, .qt = 3, .valor = 12});
+    Linha(50, LinhaDoc {.id = 500, .qt = 3, .valor = 12});
     ASSERT_TRUE(Posta(50, 8, 1)) << lastMsg.toStdString();
     Documento(60, 9, 5);
-    Linha(60, LinhaDoc{.id = 600});
+    Linha(60, LinhaDoc {.id = 600});
     ASSERT_TRUE(Posta(60, 9, 1)) << lastMsg.toStdString();
     ASSERT_EQ(Numero(QStringLiteral("SELECT QtStockProduto FROM Produto WHERE IdProduto = 1")), 8);
 
     Documento(100, 10, 5);
-    Linha(100, LinhaDoc{.id = 1000, .docOrigem = 60, .linOrigem = 600, .qtOrigem = 2, .processa = true});
+    Linha(100, LinhaDoc {.id = 1000, .docOrigem = 60, .linOrigem = 600, .qtOrigem = 2, .processa = true});
     clsProcessa origens;
     origens.InserirProcessamento(1, 60, 600, 2);
     origens.InserirProcessamento(1, 50, 500, 1);
@@ -125,8 +125,9 @@ TEST_P(RoundTrip, ALineWhoseOriginEntriesAreADeliveryAndThenAnOrderIsRefusedWith
     Transaction t(Db());
     clsMoveStock ms;
     EXPECT_FALSE(Posta(100, 10, 1, &ms, &origens));
-    EXPECT_EQ(ms.MsgErroLinha(1), QStringLiteral("Movimento a processar não foi encontrado ") + QChar(13)
-                                      + QStringLiteral("Ou Entidade não é a mesma"));
+    EXPECT_EQ(ms.MsgErroLinha(1),
+              QStringLiteral("Movimento a processar não foi encontrado ") + QChar(13) +
+                  QStringLiteral("Ou Entidade não é a mesma"));
     EXPECT_EQ(Numero(QStringLiteral("SELECT QtStockProduto FROM Produto WHERE IdProduto = 1")), 8)
         << "the delivery already took the stock";
     t.Rollback();
@@ -139,13 +140,13 @@ TEST_P(RoundTrip, ALineWhoseOriginEntriesAreAnOrderAndThenItsDeliveryPostsAgainA
     Tipo(9, Guia);
     Tipo(10, Factura);
     Documento(50, 8, 5);
-    Linha(50, LinhaDoc{.id = 500, .qt = 3, .valor = 12});
+    Linha(50, LinhaDoc {.id = 500, .qt = 3, .valor = 12});
     ASSERT_TRUE(Posta(50, 8, 1)) << lastMsg.toStdString();
     Documento(60, 9, 5);
-    Linha(60, LinhaDoc{.id = 600});
+    Linha(60, LinhaDoc {.id = 600});
     ASSERT_TRUE(Posta(60, 9, 1)) << lastMsg.toStdString();
     Documento(100, 10, 5);
-    Linha(100, LinhaDoc{.id = 1000, .docOrigem = 60, .linOrigem = 600, .qtOrigem = 2, .processa = true});
+    Linha(100, LinhaDoc {.id = 1000, .docOrigem = 60, .linOrigem = 600, .qtOrigem = 2, .processa = true});
     clsProcessa origens;
     origens.InserirProcessamento(1, 50, 500, 1);
     origens.InserirProcessamento(1, 60, 600, 2);
@@ -181,7 +182,7 @@ TEST_P(RoundTrip, ADeliveryTakesOffTheReservationOnlyWhatItHoldsAndTheProductFig
         if (*c.prepara != 0)
             Exec(QString::fromUtf8(c.prepara));
         Documento(100, 7, 5);
-        Linha(100, LinhaDoc{.id = 1000, .docOrigem = 50, .linOrigem = 500, .qtOrigem = 2, .processa = true});
+        Linha(100, LinhaDoc {.id = 1000, .docOrigem = 50, .linOrigem = 500, .qtOrigem = 2, .processa = true});
         const double reservas = Reservado(), produto = ReservadoProduto(), armazem = ReservadoArmazem();
         ASSERT_TRUE(Posta(100, 7, 1)) << lastMsg.toStdString();
         EXPECT_EQ(Reservado(), reservas - c.tirado);
@@ -209,7 +210,7 @@ TEST_P(RoundTrip, AReservedDeliveryPostsAgainAfterItsUndoWithEveryFigureOfTheFir
     EncomendaReservada();
     Exec(QStringLiteral("UPDATE Reservas SET QuantidadeRes = 1"));
     Documento(100, 7, 5);
-    Linha(100, LinhaDoc{.id = 1000, .docOrigem = 50, .linOrigem = 500, .qtOrigem = 2, .processa = true});
+    Linha(100, LinhaDoc {.id = 1000, .docOrigem = 50, .linOrigem = 500, .qtOrigem = 2, .processa = true});
     const auto antes = Snapshot();
     ASSERT_TRUE(Posta(100, 7, 1)) << lastMsg.toStdString();
     // The part the reservation held, and the rest, are two processing rows.
@@ -253,7 +254,7 @@ TEST_P(RoundTrip, ASaleOrExitWithoutAWarehouseLeavesTheProductsReservationsInEve
                             "QuantidadeRes) VALUES (1, 1, 5, 1, '9999-99-99', 6)"));
         Tipo(7, c.tipo);
         Documento(100, 7, c.entidade == 0 ? 0 : 5);
-        Linha(100, LinhaDoc{.qt = c.qt, .valor = 4 * c.qt, .armazem = 0});
+        Linha(100, LinhaDoc {.qt = c.qt, .valor = 4 * c.qt, .armazem = 0});
         Transaction t(Db());
         clsMoveStock ms;
         EXPECT_EQ(Posta(100, 7, c.entidade, &ms), c.passa) << ms.MsgErroLinha(1).toStdString();
@@ -274,7 +275,7 @@ TEST_P(RoundTrip, ATransferIsUndoneAgainstTheReservationsOfItsDestination)
                         "QuantidadeRes) VALUES (1, 1, 5, 1, '9999-99-99', 25)"));
     Tipo(7, Transferencia);
     Documento(100, 7, 2);
-    Linha(100, LinhaDoc{.qt = 15, .valor = 30});
+    Linha(100, LinhaDoc {.qt = 15, .valor = 30});
     IdaVoltaIda(100, 7, 3, 1000);
     EXPECT_EQ(Numero(QStringLiteral("SELECT QtStockProduto FROM ArmProd WHERE IdArmazem = 2")), 35);
 
@@ -293,7 +294,7 @@ TEST_P(RoundTrip, GoodsBackFromOutsidePostAgainAfterTheirUndoAndAreUndoneOnceEac
 {
     Tipo(7, RetornoExterior);
     Documento(100, 7, 0);
-    Linha(100, LinhaDoc{});
+    Linha(100, LinhaDoc {});
     IdaVoltaIda(100, 7, 0, 1000);
     EXPECT_EQ(Numero(QStringLiteral("SELECT QtExtProduto FROM Produto WHERE IdProduto = 1")), 1);
     ASSERT_TRUE(Desfaz(100, 7, 0, 1000)) << lastMsg.toStdString();

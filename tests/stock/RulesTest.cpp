@@ -14,11 +14,11 @@
 
 namespace {
 
-const TipoDoc Venda{1, 1, 0};
-const TipoDoc Compra{2, 0, 0};
-const TipoDoc EncCliente{1, 1, 2};
-const TipoDoc Guia{1, 1, 0, true, false};
-const TipoDoc Factura{1, 1, 0, false, true};
+const TipoDoc Venda {1, 1, 0};
+const TipoDoc Compra {2, 0, 0};
+const TipoDoc EncCliente {1, 1, 2};
+const TipoDoc Guia {1, 1, 0, true, false};
+const TipoDoc Factura {1, 1, 0, false, true};
 
 class Rules : public PostingPlant
 {
@@ -75,9 +75,10 @@ TEST_P(Rules, AStockFallingToTheReorderPointOrMinimumLeavesASuggestionForTheProd
         Exec(QStringLiteral("UPDATE ArmProd SET CtrStockProduto = 1, QtExtProduto = 0"));
         Exec(QStringLiteral("UPDATE Produto SET ") + nivel);
         Exec(QStringLiteral("UPDATE ArmProd SET ") + nivel + QStringLiteral(" WHERE IdArmazem = 1"));
-        EXPECT_EQ(Recusa(Venda, 1, LinhaDoc{.qt = c.qt, .valor = 4 * c.qt}), QString());
-        EXPECT_EQ(Numero(QStringLiteral("SELECT COUNT(*) FROM EncomendaProduto WHERE IdLinha = 1000 AND IdDocumento = 100")),
-                  c.sugestoes);
+        EXPECT_EQ(Recusa(Venda, 1, LinhaDoc {.qt = c.qt, .valor = 4 * c.qt}), QString());
+        EXPECT_EQ(
+            Numero(QStringLiteral("SELECT COUNT(*) FROM EncomendaProduto WHERE IdLinha = 1000 AND IdDocumento = 100")),
+            c.sugestoes);
         if (c.sugestoes > 0) {
             EXPECT_EQ(Numero(QStringLiteral("SELECT SUM(IdArmazem) FROM EncomendaProduto")), 1);
         }
@@ -108,7 +109,7 @@ TEST_P(Rules, TheAverageCostOverTheCostOfSalesOrOverThePurchases)
         Exec(QStringLiteral("UPDATE Produto SET ValAcCVProduto = 4"));
         if (*c.prepara != 0)
             Exec(QString::fromUtf8(c.prepara));
-        EXPECT_EQ(Recusa(Compra, 2, LinhaDoc{}), QString());
+        EXPECT_EQ(Recusa(Compra, 2, LinhaDoc {}), QString());
         EXPECT_NEAR(Numero(QStringLiteral("SELECT PMCProduto FROM Produto")), c.pmc, 1e-4);
     }
 }
@@ -131,7 +132,7 @@ TEST_P(Rules, ReservationsByDeliveryDateGuardOnlyWhatIsDueByThePosting)
         EncomendaReservada();
         EXPECT_EQ(Valor(QStringLiteral("SELECT DataEntregaRes FROM Reservas")),
                   c.reservaData ? QStringLiteral("2025-03-20") : QStringLiteral("9999-99-99"));
-        const QString texto = Recusa(Venda, 1, LinhaDoc{.qt = 7, .valor = 28});
+        const QString texto = Recusa(Venda, 1, LinhaDoc {.qt = 7, .valor = 28});
         EXPECT_EQ(texto.isEmpty(), c.passa) << texto.toStdString();
     }
 }
@@ -147,14 +148,16 @@ TEST_P(Rules, AnOriginDocumentOfALaterDateOrAnotherMonthIsRefused)
         const char *texto;
     };
     const Caso casos[] = {
-        {"later delivery", true, Guia, "2025-03-15", "Documento da linha Nº 1 c/ data posterior à data deste documento"},
+        {"later delivery", true, Guia, "2025-03-15",
+         "Documento da linha Nº 1 c/ data posterior à data deste documento"},
         {"delivery of another month, months ignored", true, Guia, "2025-02-27", ""},
         {"delivery of another month", false, Guia, "2025-02-27",
          "Documento da linha Nº 1 c/ data posterior à data deste documento ou o mês não o mesmo"},
         {"later delivery, months looked at", false, Guia, "2025-03-15",
          "Documento da linha Nº 1 c/ data posterior à data deste documento ou o mês não o mesmo"},
         {"order of another month", false, EncCliente, "2025-02-27", ""},
-        {"later order", false, EncCliente, "2025-03-15", "Documento da linha Nº 1 c/ data posterior à data deste documento"},
+        {"later order", false, EncCliente, "2025-03-15",
+         "Documento da linha Nº 1 c/ data posterior à data deste documento"},
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nome);
@@ -162,10 +165,10 @@ TEST_P(Rules, AnOriginDocumentOfALaterDateOrAnotherMonthIsRefused)
         ConfigGlobal().setIgnoraMesProc(c.ignoraMes);
         Tipo(8, c.origem);
         Documento(50, 8, 5, QString::fromUtf8(c.data));
-        Linha(50, LinhaDoc{.id = 500, .qt = 6, .valor = 24});
+        Linha(50, LinhaDoc {.id = 500, .qt = 6, .valor = 24});
         ASSERT_TRUE(Posta(50, 8, 1)) << lastMsg.toStdString();
         const TipoDoc linha = c.origem.stock == 2 ? Venda : Factura;
-        EXPECT_EQ(Recusa(linha, 1, LinhaDoc{.docOrigem = 50, .linOrigem = 500, .qtOrigem = 2, .processa = true}),
+        EXPECT_EQ(Recusa(linha, 1, LinhaDoc {.docOrigem = 50, .linOrigem = 500, .qtOrigem = 2, .processa = true}),
                   QString::fromUtf8(c.texto));
     }
 }
@@ -182,7 +185,7 @@ TEST_P(Rules, ABatchEmptiedByAReturnClosesOnlyWhenBatchesClose)
                             "VALUES (77, 1, 10, 6, 1)"));
         Exec(QStringLiteral("INSERT INTO ArmazemLote (IdLote, IdProduto, IdArmazem, QtInLote, QtOutLote) "
                             "VALUES (77, 1, 1, 10, 6)"));
-        EXPECT_EQ(Recusa(TipoDoc{2, 1, 0}, 2, LinhaDoc{.qt = 4, .valor = 8, .lote = 77}), QString());
+        EXPECT_EQ(Recusa(TipoDoc {2, 1, 0}, 2, LinhaDoc {.qt = 4, .valor = 8, .lote = 77}), QString());
         EXPECT_EQ(Numero(QStringLiteral("SELECT CloseLote FROM ProdutoLote WHERE IdLote = 77")), fecha ? 1 : 0);
     }
 }
@@ -196,8 +199,8 @@ TEST_P(Rules, TheBatchMovementsOfADocumentFollowItsStationeryLinesOnly)
     // The type's batch operation: 1, a sale out of the batch.
     Exec(QStringLiteral("UPDATE TipoDocumento SET LoteTipoDoc = 1 WHERE IdTipoDoc = 7"));
     Documento(100, 7, 5);
-    Linha(100, LinhaDoc{.qt = 4, .valor = 16, .lote = 77});
-    Linha(100, LinhaDoc{.id = 1001, .num = 2, .produto = 2, .ref = QStringLiteral("P2"), .qt = 1, .lote = 77});
+    Linha(100, LinhaDoc {.qt = 4, .valor = 16, .lote = 77});
+    Linha(100, LinhaDoc {.id = 1001, .num = 2, .produto = 2, .ref = QStringLiteral("P2"), .qt = 1, .lote = 77});
     Cls2004Numeracao tipo;
     tipo.setadoNum(&Db());
     ASSERT_TRUE(tipo.CarregaDocumento(7));
@@ -206,7 +209,8 @@ TEST_P(Rules, TheBatchMovementsOfADocumentFollowItsStationeryLinesOnly)
     clsProcessa origens;
     qint16 linhas = 2;
     const auto antes = Snapshot();
-    ASSERT_TRUE(ms.ActualizarLotesDoc(100, tipo, origens, 1, QDate(2025, 3, 10), 0, linhas)) << ms.MsgErro().toStdString();
+    ASSERT_TRUE(ms.ActualizarLotesDoc(100, tipo, origens, 1, QDate(2025, 3, 10), 0, linhas))
+        << ms.MsgErro().toStdString();
     EXPECT_EQ(ms.nLinhasErro(), 1) << "one line went through the batches";
     const QStringList d = Diff(antes, Snapshot());
     EXPECT_TRUE(d.contains(QStringLiteral("ProdutoLote[77].qtoutlote=4"))) << d.join(u' ').toStdString();
@@ -217,22 +221,23 @@ TEST_P(Rules, TheBatchMovementsOfADocumentFollowItsStationeryLinesOnly)
 
 TEST_P(Rules, ATransferCannotTakeAReservedInternalOrder)
 {
-    Tipo(8, TipoDoc{0, 1, 2});
+    Tipo(8, TipoDoc {0, 1, 2});
     Documento(50, 8, 0);
-    Linha(50, LinhaDoc{.id = 500, .qt = 6, .valor = 24, .reserva = true});
+    Linha(50, LinhaDoc {.id = 500, .qt = 6, .valor = 24, .reserva = true});
     ASSERT_TRUE(Posta(50, 8, 0)) << lastMsg.toStdString();
-    EXPECT_EQ(Recusa(TipoDoc{3, 0, 4}, 3, LinhaDoc{.docOrigem = 50, .linOrigem = 500, .qtOrigem = 2, .processa = true}),
-              QStringLiteral("TRANSF. ARMAZEM NÃO PODEM PROCESSAR ENCOMENDAS COM RESERVAS"));
+    EXPECT_EQ(
+        Recusa(TipoDoc {3, 0, 4}, 3, LinhaDoc {.docOrigem = 50, .linOrigem = 500, .qtOrigem = 2, .processa = true}),
+        QStringLiteral("TRANSF. ARMAZEM NÃO PODEM PROCESSAR ENCOMENDAS COM RESERVAS"));
 }
 
 TEST_P(Rules, ARequisitionMadeFromAnOriginIsRefused)
 {
     Tipo(8, EncCliente);
     Documento(50, 8, 5);
-    Linha(50, LinhaDoc{.id = 500, .qt = 6, .valor = 24});
+    Linha(50, LinhaDoc {.id = 500, .qt = 6, .valor = 24});
     ASSERT_TRUE(Posta(50, 8, 1)) << lastMsg.toStdString();
-    EXPECT_EQ(Recusa(TipoDoc{2, 9, 9, true, true, false, 1}, 2,
-                     LinhaDoc{.docOrigem = 50, .linOrigem = 500, .qtOrigem = 2, .processa = true}),
+    EXPECT_EQ(Recusa(TipoDoc {2, 9, 9, true, true, false, 1}, 2,
+                     LinhaDoc {.docOrigem = 50, .linOrigem = 500, .qtOrigem = 2, .processa = true}),
               QStringLiteral("Processamento de requisição: Sequência Inválida!"));
 }
 

@@ -12,9 +12,9 @@
 
 namespace {
 
-const TipoDoc Venda{1, 1, 0};
-const TipoDoc Compra{2, 0, 0};
-const TipoDoc EncCliente{1, 1, 2};
+const TipoDoc Venda {1, 1, 0};
+const TipoDoc Compra {2, 0, 0};
+const TipoDoc EncCliente {1, 1, 2};
 
 class Undo : public PostingPlant
 {
@@ -67,7 +67,10 @@ TEST_P(Undo, EveryMovementKindComesBackToTheFiguresItStartedFrom)
         {"sale of a batch", Venda, 5, {.lote = 77}, lote},
         {"sale of linear elements", Venda, 5, {.extra = elementos}, linear},
         {"sale without a warehouse", Venda, 5, {.armazem = 0}},
-        {"sale of a product without stock control", Venda, 5, {.qt = 30, .valor = 120},
+        {"sale of a product without stock control",
+         Venda,
+         5,
+         {.qt = 30, .valor = 120},
          "UPDATE Produto SET ControlaStock = 0"},
         {"return to supplier", {2, 1, 0}, 5, {}},
         {"customer return", {1, 0, 0}, 5, {}},
@@ -113,7 +116,7 @@ TEST_P(Undo, EveryRowOfACompositeIsUndoneAlsoWhenTwoComponentsAreTheSameProduct)
     Exec(QStringLiteral("UPDATE TipoDocumento SET Extra3Doc = '%1' WHERE IdTipoDoc = 8")
              .arg(QString(48, QLatin1Char('0')) + QLatin1Char('1')));
     Documento(100, 8, 5);
-    Linha(100, LinhaDoc{.produto = 2, .ref = QStringLiteral("K2"), .qt = 2, .valor = 50});
+    Linha(100, LinhaDoc {.produto = 2, .ref = QStringLiteral("K2"), .qt = 2, .valor = 50});
     const auto antes = Snapshot();
     ASSERT_TRUE(Posta(100, 8, 1)) << lastMsg.toStdString();
     // Two rows of the same component, one after the other, and the composite's own.
@@ -133,17 +136,19 @@ TEST_P(Undo, DeliveriesOfAReservedOrderGiveBackItsOpenQuantityReservationAndOrde
     // A partial delivery, then the rest: the order line is used up, its order row and its
     // reservation are gone, its document is done.
     Documento(100, 7, 5);
-    Linha(100, LinhaDoc{.id = 1000, .qt = 4, .valor = 16, .docOrigem = 50, .linOrigem = 500, .qtOrigem = 4,
-                        .processa = true});
+    Linha(100,
+          LinhaDoc {
+              .id = 1000, .qt = 4, .valor = 16, .docOrigem = 50, .linOrigem = 500, .qtOrigem = 4, .processa = true});
     ASSERT_TRUE(Posta(100, 7, 1)) << lastMsg.toStdString();
     const auto parcial = Snapshot();
     Documento(101, 7, 5);
-    Linha(101, LinhaDoc{.id = 1010, .qt = 2, .valor = 8, .docOrigem = 50, .linOrigem = 500, .qtOrigem = 2,
-                        .processa = true});
+    Linha(
+        101,
+        LinhaDoc {.id = 1010, .qt = 2, .valor = 8, .docOrigem = 50, .linOrigem = 500, .qtOrigem = 2, .processa = true});
     // An invoice made from the first delivery, not posted yet: it loses its link when the
     // delivery is undone (what it would take over is no longer posted).
     Documento(300, 7, 5);
-    Linha(300, LinhaDoc{.id = 3000, .docOrigem = 100, .linOrigem = 1000, .qtOrigem = 2, .processa = true});
+    Linha(300, LinhaDoc {.id = 3000, .docOrigem = 100, .linOrigem = 1000, .qtOrigem = 2, .processa = true});
     ASSERT_TRUE(Posta(101, 7, 1)) << lastMsg.toStdString();
     ASSERT_EQ(Numero(QStringLiteral("SELECT COUNT(*) FROM MovimentoEnc")), 0);
     ASSERT_EQ(Valor(QStringLiteral("SELECT JaProcDoc FROM Documento WHERE IdDocumento = 50")), "2");
@@ -170,11 +175,11 @@ TEST_P(Undo, ADeliveryFromAnotherWarehouseGivesTheReservationBackWhereTheOrderHo
     Exec(QStringLiteral("UPDATE ArmProd SET QtStockProduto = 5, AcQtVendProduto = 5, ValAcVendProduto = 50 "
                         "WHERE IdArmazem = 2"));
     Documento(50, 8, 5);
-    Linha(50, LinhaDoc{.id = 500, .qt = 6, .valor = 24, .reserva = true});
+    Linha(50, LinhaDoc {.id = 500, .qt = 6, .valor = 24, .reserva = true});
     ASSERT_TRUE(Posta(50, 8, 1)) << lastMsg.toStdString();
     const auto antes = Snapshot();
     Documento(100, 7, 5);
-    Linha(100, LinhaDoc{.id = 1000, .armazem = 2, .docOrigem = 50, .linOrigem = 500, .qtOrigem = 2, .processa = true});
+    Linha(100, LinhaDoc {.id = 1000, .armazem = 2, .docOrigem = 50, .linOrigem = 500, .qtOrigem = 2, .processa = true});
     ASSERT_TRUE(Posta(100, 7, 1)) << lastMsg.toStdString();
     ASSERT_EQ(Numero(QStringLiteral("SELECT QuantidadeRes FROM Reservas WHERE IdArmazemRes = 1")), 4);
     ASSERT_TRUE(Desfaz(100, 7, 1, 1000)) << lastMsg.toStdString();
@@ -186,10 +191,10 @@ TEST_P(Undo, ALineOfAClosedOrderGetsItsQuantityBackButTheOrderFiguresStay)
     Tipo(7, Venda);
     Tipo(8, EncCliente);
     Documento(50, 8, 5);
-    Linha(50, LinhaDoc{.id = 500, .qt = 6, .valor = 24});
+    Linha(50, LinhaDoc {.id = 500, .qt = 6, .valor = 24});
     ASSERT_TRUE(Posta(50, 8, 1)) << lastMsg.toStdString();
     Documento(100, 7, 5);
-    Linha(100, LinhaDoc{.id = 1000, .docOrigem = 50, .linOrigem = 500, .qtOrigem = 2, .processa = true});
+    Linha(100, LinhaDoc {.id = 1000, .docOrigem = 50, .linOrigem = 500, .qtOrigem = 2, .processa = true});
     ASSERT_TRUE(Posta(100, 7, 1)) << lastMsg.toStdString();
     Exec(QStringLiteral("UPDATE Documento SET JaProcDoc = 3 WHERE IdDocumento = 50"));
     Exec(QStringLiteral("UPDATE LinhaDocumento SET ProcLinhaDoc = 3 WHERE IdLinhaDoc = 500"));
@@ -198,13 +203,15 @@ TEST_P(Undo, ALineOfAClosedOrderGetsItsQuantityBackButTheOrderFiguresStay)
     QStringList d = Figuras(Diff(antes, Snapshot()));
     d.erase(std::remove_if(d.begin(), d.end(),
                            [](const QString &s) {
-                               return s.startsWith(QStringLiteral("Movimento[")) || s.startsWith(QStringLiteral("Processa["));
+                               return s.startsWith(QStringLiteral("Movimento[")) ||
+                                   s.startsWith(QStringLiteral("Processa["));
                            }),
             d.end());
-    EXPECT_EQ(d, (QStringList{"ArmProd[1 1].acqtvendproduto=5", "ArmProd[1 1].qtstockproduto=10",
-                              "ArmProd[1 1].valacvendproduto=50", "LinhaDocumento[500].quantgastalinhadoc=0",
-                              "Produto[1].acqtvendproduto=5", "Produto[1].qtstockproduto=10",
-                              "Produto[1].valaccvproduto=0", "Produto[1].valacvendproduto=50"}));
+    EXPECT_EQ(d,
+              (QStringList {"ArmProd[1 1].acqtvendproduto=5", "ArmProd[1 1].qtstockproduto=10",
+                            "ArmProd[1 1].valacvendproduto=50", "LinhaDocumento[500].quantgastalinhadoc=0",
+                            "Produto[1].acqtvendproduto=5", "Produto[1].qtstockproduto=10",
+                            "Produto[1].valaccvproduto=0", "Produto[1].valacvendproduto=50"}));
     EXPECT_EQ(Numero(QStringLiteral("SELECT QtProcMovEnc FROM MovimentoEnc WHERE IdLinhaDoc = 500")), 2);
 }
 
@@ -223,14 +230,14 @@ TEST_P(Undo, AnInvoiceTakesBackOnlyTheValueItPutOnTheDeliveryRow)
     for (const Valorizacao &c : casos) {
         SCOPED_TRACE(c.nome);
         Reset();
-        Tipo(9, TipoDoc{c.dest, c.mov, 0, true, false});
-        Tipo(10, TipoDoc{c.dest, c.mov, 0, false, true});
+        Tipo(9, TipoDoc {c.dest, c.mov, 0, true, false});
+        Tipo(10, TipoDoc {c.dest, c.mov, 0, false, true});
         Documento(60, 9, 5);
-        Linha(60, LinhaDoc{.id = 600});
+        Linha(60, LinhaDoc {.id = 600});
         ASSERT_TRUE(Posta(60, 9, c.dest)) << lastMsg.toStdString();
         const auto entregue = Snapshot();
         Documento(100, 10, 5);
-        Linha(100, LinhaDoc{.id = 1000, .docOrigem = 60, .linOrigem = 600, .qtOrigem = 2, .processa = true});
+        Linha(100, LinhaDoc {.id = 1000, .docOrigem = 60, .linOrigem = 600, .qtOrigem = 2, .processa = true});
         ASSERT_TRUE(Posta(100, 10, c.dest)) << lastMsg.toStdString();
 
         // The delivery's quantity was valued by the invoice: the delivery cannot go first.
@@ -250,19 +257,19 @@ TEST_P(Undo, AnInvoiceTakesBackOnlyTheValueItPutOnTheDeliveryRow)
 
 TEST_P(Undo, ServiceDocumentsGiveBackWhatTheyProcessedOnTheirOriginRecords)
 {
-    Tipo(7, TipoDoc{2, 9, 9, true, true, false, 1});
-    Tipo(8, TipoDoc{2, 9, 9, true, true, false, 2});
-    Tipo(9, TipoDoc{2, 9, 9, true, true, false, 3});
+    Tipo(7, TipoDoc {2, 9, 9, true, true, false, 1});
+    Tipo(8, TipoDoc {2, 9, 9, true, true, false, 2});
+    Tipo(9, TipoDoc {2, 9, 9, true, true, false, 3});
     Documento(50, 7, 5);
-    Linha(50, LinhaDoc{.id = 500, .qt = 5, .valor = 20});
+    Linha(50, LinhaDoc {.id = 500, .qt = 5, .valor = 20});
     ASSERT_TRUE(Posta(50, 7, 2)) << lastMsg.toStdString();
     const auto requisitado = Snapshot();
     Documento(60, 8, 5);
-    Linha(60, LinhaDoc{.id = 600, .docOrigem = 50, .linOrigem = 500, .qtOrigem = 2, .processa = true});
+    Linha(60, LinhaDoc {.id = 600, .docOrigem = 50, .linOrigem = 500, .qtOrigem = 2, .processa = true});
     ASSERT_TRUE(Posta(60, 8, 2)) << lastMsg.toStdString();
     const auto enviado = Snapshot();
     Documento(70, 9, 5);
-    Linha(70, LinhaDoc{.id = 700, .docOrigem = 60, .linOrigem = 600, .qtOrigem = 2, .processa = true});
+    Linha(70, LinhaDoc {.id = 700, .docOrigem = 60, .linOrigem = 600, .qtOrigem = 2, .processa = true});
     ASSERT_TRUE(Posta(70, 9, 2)) << lastMsg.toStdString();
     ASSERT_EQ(Numero(QStringLiteral("SELECT QtProcOut FROM ProcessoOUT WHERE IdLinhaDoc = 600")), 2);
 
@@ -277,8 +284,8 @@ struct Recusa
     const char *nome;
     TipoDoc tipo;
     qint16 entidade;
-    bool postada;          // the line was posted (and, unless `depois` says otherwise, undone once)
-    const char *depois;    // a change made after the posting
+    bool postada; // the line was posted (and, unless `depois` says otherwise, undone once)
+    const char *depois; // a change made after the posting
     const char *texto;
 };
 
@@ -289,22 +296,36 @@ TEST_P(Undo, ALineNeverPostedOrAlreadyUndoneOrFiguresGoneShortIsRefusedAndNothin
         {"sale undone twice", Venda, 1, true, "", "Linha s/ Movimento de Stock Associado."},
         {"customer order undone twice", EncCliente, 1, true, "",
          "Falha ao eliminar o registo de encomenda do produto [P1]"},
-        {"requisition undone twice", {2, 9, 9, true, true, false, 1}, 2, true, "",
+        {"requisition undone twice",
+         {2, 9, 9, true, true, false, 1},
+         2,
+         true,
+         "",
          "Falha ao remover da requisição o produto [P1]"},
-        {"exit to service never posted", {2, 9, 9, true, true, false, 2}, 2, false, "",
+        {"exit to service never posted",
+         {2, 9, 9, true, true, false, 2},
+         2,
+         false,
+         "",
          "Falha ao remover da saida para serviço o produto [P1]"},
         {"sale whose warehouse figures went short", Venda, 1, true,
          "UPDATE ArmProd SET AcQtVendProduto = 1 WHERE IdArmazem = 1",
          "[PRODUTO/ARMAZEM] - Valor/Quantidade vendida do produto [P1] não é suficiente."},
-        {"customer order whose open figure went short", EncCliente, 1, true,
-         "UPDATE Produto SET AcQtEncCliproduto = 1",
+        {"customer order whose open figure went short", EncCliente, 1, true, "UPDATE Produto SET AcQtEncCliproduto = 1",
          "Falha na actualização de Encomendas do produto [P1]"},
         {"purchase whose stock was used", Compra, 2, true, "UPDATE Produto SET QtAcCompPMC = 1",
          "Quantidade/Valor da Compra do produto [P1] não existe em Stock."},
-        {"exit whose exit figures went short", {0, 1, 0}, 0, true,
+        {"exit whose exit figures went short",
+         {0, 1, 0},
+         0,
+         true,
          "UPDATE ArmProd SET ValAcOutProduto = 1 WHERE IdArmazem = 1",
          "[PRODUTO/ARMAZEM] - Quantidade/Valor do produto [P1] não é suficiente."},
-        {"goods sent outside that are back meanwhile", {0, 1, 3}, 0, true, "UPDATE Produto SET QtExtProduto = 0",
+        {"goods sent outside that are back meanwhile",
+         {0, 1, 3},
+         0,
+         true,
+         "UPDATE Produto SET QtExtProduto = 0",
          "Não foi encontrado o produto ou Quantidade Inválida do produto [P1]"},
         {"goods back from outside undone twice", {0, 0, 3}, 0, true, "", "Linha s/ Movimento de Stock Associado."},
         {"goods sent outside undone twice", {0, 1, 3}, 0, true, "", "Linha s/ Movimento de Stock Associado."},
@@ -316,7 +337,7 @@ TEST_P(Undo, ALineNeverPostedOrAlreadyUndoneOrFiguresGoneShortIsRefusedAndNothin
         Reset();
         Tipo(7, c.tipo);
         Documento(100, 7, c.entidade == 0 ? 0 : 5);
-        Linha(100, LinhaDoc{});
+        Linha(100, LinhaDoc {});
         if (c.postada) {
             ASSERT_TRUE(Posta(100, 7, c.entidade)) << lastMsg.toStdString();
             if (*c.depois == 0) {
@@ -342,9 +363,9 @@ TEST_P(Undo, LockDateRefusesEarlierLinesButNotOrders)
     Tipo(7, Venda);
     Tipo(8, EncCliente);
     Documento(100, 7, 5);
-    Linha(100, LinhaDoc{});
+    Linha(100, LinhaDoc {});
     Documento(101, 8, 5);
-    Linha(101, LinhaDoc{.id = 1010});
+    Linha(101, LinhaDoc {.id = 1010});
     ASSERT_TRUE(Posta(100, 7, 1)) << lastMsg.toStdString();
     ASSERT_TRUE(Posta(101, 8, 1)) << lastMsg.toStdString();
     ConfigGlobal().setPmcData(QStringLiteral("2025-03-11"));
@@ -359,15 +380,15 @@ TEST_P(Undo, LockDateRefusesEarlierLinesButNotOrders)
 TEST_P(Undo, WorksRowsAreNotTakenBackAndTheOperatorIsTold)
 {
     // Works cannot be posted here; a row left by another program of the ERP stands in.
-    Tipo(7, TipoDoc{5, 0, 0});
+    Tipo(7, TipoDoc {5, 0, 0});
     Documento(100, 7, 5);
-    Linha(100, LinhaDoc{});
+    Linha(100, LinhaDoc {});
     Exec(QStringLiteral("INSERT INTO Movimento (IdProduto, TipoEntMov, IdEntidade, TipoOpMov, QtInMov, ValInMov, "
                         "IdLinDocQtMov, IdLinDocValMov, IdArmazemMov) VALUES (1, 5, 5, 2, 2, 8, 1000, 1000, 1)"));
     Transaction t(Db());
     EXPECT_FALSE(Desfaz(100, 7, 5, 1000));
     EXPECT_EQ(lastMsg, QStringLiteral("ANULAR ENTRADAS DE OBRAS - NÃO IMPLEMENTADA"));
-    EXPECT_EQ(prompter.Messages(), QStringList{QStringLiteral("ANULAR ENTRADAS DE OBRAS - NÃO IMPLEMENTADA")});
+    EXPECT_EQ(prompter.Messages(), QStringList {QStringLiteral("ANULAR ENTRADAS DE OBRAS - NÃO IMPLEMENTADA")});
     t.Rollback();
 }
 
@@ -395,12 +416,13 @@ TEST_P(Undo, TheAverageCostBaseNeverGoesBelowNothing)
         Exec(QStringLiteral("UPDATE Produto SET ControlaStock = ") + QString::fromLatin1(c.controla));
         Tipo(7, Compra);
         Documento(100, 7, 5);
-        Linha(100, LinhaDoc{});
+        Linha(100, LinhaDoc {});
         ASSERT_TRUE(Posta(100, 7, 2)) << lastMsg.toStdString();
         Exec(QStringLiteral("UPDATE Produto SET QtAcCompPMC = 1, ValAcCompPMC = 3"));
         Transaction t(Db());
         EXPECT_EQ(Desfaz(100, 7, 2, 1000), c.resultado) << lastMsg.toStdString();
-        EXPECT_EQ(Valor(QStringLiteral("SELECT QtAcCompPMC FROM Produto")).toDouble(), QString::fromLatin1(c.qtBase).toDouble());
+        EXPECT_EQ(Valor(QStringLiteral("SELECT QtAcCompPMC FROM Produto")).toDouble(),
+                  QString::fromLatin1(c.qtBase).toDouble());
         EXPECT_EQ(Valor(QStringLiteral("SELECT ValAcCompPMC FROM Produto")).toDouble(),
                   QString::fromLatin1(c.valBase).toDouble());
         EXPECT_NEAR(Numero(QStringLiteral("SELECT PMCProduto FROM Produto")), 2.3333, 0.0001);

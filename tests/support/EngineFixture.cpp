@@ -40,7 +40,7 @@ void EngineTest::SetUp()
         const QString admin = qEnvironmentVariable("VORTA_TEST_PG");
         if (admin.isEmpty())
             GTEST_SKIP() << "PostgreSQL not available: VORTA_TEST_PG is not set";
-        static std::atomic<int> serial{0};
+        static std::atomic<int> serial {0};
         m_pgDatabase = QStringLiteral("vt_%1_%2").arg(QCoreApplication::applicationPid()).arg(++serial);
         Connection server(admin);
         server.Open();
@@ -91,7 +91,10 @@ QStringList EngineTest::SkipInsertsInto(const QString &table) const
 {
     const QString name = QStringLiteral("SkipInto") + table;
     if (Engine() == TestEngine::SQLite)
-        return {QStringLiteral("CREATE TRIGGER %1 BEFORE INSERT ON %2 BEGIN SELECT RAISE(IGNORE); END").arg(name, table)};
-    return {QStringLiteral("CREATE FUNCTION %1() RETURNS trigger AS $$ BEGIN RETURN NULL; END $$ LANGUAGE plpgsql").arg(name),
-            QStringLiteral("CREATE TRIGGER %1 BEFORE INSERT ON %2 FOR EACH ROW EXECUTE FUNCTION %1()").arg(name, table)};
+        return {
+            QStringLiteral("CREATE TRIGGER %1 BEFORE INSERT ON %2 BEGIN SELECT RAISE(IGNORE); END").arg(name, table)};
+    return {
+        QStringLiteral("CREATE FUNCTION %1() RETURNS trigger AS $$ BEGIN RETURN NULL; END $$ LANGUAGE plpgsql")
+            .arg(name),
+        QStringLiteral("CREATE TRIGGER %1 BEFORE INSERT ON %2 FOR EACH ROW EXECUTE FUNCTION %1()").arg(name, table)};
 }

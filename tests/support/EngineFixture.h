@@ -60,7 +60,6 @@ private:
     std::unique_ptr<Connection> m_db;
 };
 
-#define VORTA_INSTANTIATE_ENGINES(Suite)                                                           \
-    INSTANTIATE_TEST_SUITE_P(Engines, Suite,                                                       \
-                             ::testing::Values(TestEngine::SQLite, TestEngine::PostgreSQL),         \
+#define VORTA_INSTANTIATE_ENGINES(Suite)                                                                               \
+    INSTANTIATE_TEST_SUITE_P(Engines, Suite, ::testing::Values(TestEngine::SQLite, TestEngine::PostgreSQL),            \
                              EngineParamName)

@@ -34,11 +34,12 @@ inline QStringList GloveAudit(const QWidget *root)
     for (const QWidget *w : root->findChildren<QWidget *>()) {
         if (!w->isVisibleTo(root) || !w->isEnabled() || w->width() == 0 || w->height() == 0)
             continue;
-        if (qobject_cast<const QAbstractButton *>(w) || qobject_cast<const QComboBox *>(w)
-            || qobject_cast<const QLineEdit *>(w)) {
+        if (qobject_cast<const QAbstractButton *>(w) || qobject_cast<const QComboBox *>(w) ||
+            qobject_cast<const QLineEdit *>(w)) {
             // A field inside a spin box or combo box is that control's business.
-            if (qobject_cast<const QLineEdit *>(w) && (qobject_cast<const QAbstractSpinBox *>(w->parentWidget())
-                                                       || qobject_cast<const QComboBox *>(w->parentWidget())))
+            if (qobject_cast<const QLineEdit *>(w) &&
+                (qobject_cast<const QAbstractSpinBox *>(w->parentWidget()) ||
+                 qobject_cast<const QComboBox *>(w->parentWidget())))
                 continue;
             report(w, QStringLiteral("target"), w->width(), w->height());
         } else if (const auto *s = qobject_cast<const QAbstractSpinBox *>(w)) {
@@ -47,7 +48,8 @@ inline QStringList GloveAudit(const QWidget *root)
         } else if (const auto *bar = qobject_cast<const QScrollBar *>(w)) {
             report(w, QStringLiteral("scroll bar"), bar->orientation() == Qt::Vertical ? bar->width() : bar->height(),
                    minimum);
-        } else if (const auto *v = qobject_cast<const QAbstractItemView *>(w); v && !qobject_cast<const QHeaderView *>(w)) {
+        } else if (const auto *v = qobject_cast<const QAbstractItemView *>(w);
+                   v && !qobject_cast<const QHeaderView *>(w)) {
             if (v->model() && v->model()->rowCount() > 0) {
                 const QRect r = v->visualRect(v->model()->index(0, 0));
                 if (r.height() > 0)

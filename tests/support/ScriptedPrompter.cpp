@@ -59,26 +59,26 @@ int ScriptedPrompter::TouchMessage(const QString &prompt, int flags, const QStri
 NumberAnswer ScriptedPrompter::AskNumber(const NumberRequest &request)
 {
     asked.append({QStringLiteral("AskNumber"), request.Titulo, 0, request.ValorIN});
-    return take(numberAnswers, [] { return NumberAnswer{}; });
+    return take(numberAnswers, [] { return NumberAnswer {}; });
 }
 
 AuthorizationAnswer ScriptedPrompter::Authorize(const AuthorizationRequest &request)
 {
     asked.append({QStringLiteral("Authorize"), request.Titulo, request.Autorizacao,
                   request.PedeAutorizacao ? QStringLiteral("ask") : QStringLiteral("confirm")});
-    return take(authorizationAnswers, [] { return AuthorizationAnswer{}; });
+    return take(authorizationAnswers, [] { return AuthorizationAnswer {}; });
 }
 
 DateAnswer ScriptedPrompter::AskMonthDate(const QDate &current)
 {
     asked.append({QStringLiteral("AskMonthDate"), current.toString(Qt::ISODate), 0, {}});
-    return take(dateAnswers, [&] { return DateAnswer{false, current}; });
+    return take(dateAnswers, [&] { return DateAnswer {false, current}; });
 }
 
 DateAnswer ScriptedPrompter::AskWorkDate(const QDate &current)
 {
     asked.append({QStringLiteral("AskWorkDate"), current.toString(Qt::ISODate), 0, {}});
-    return take(dateAnswers, [&] { return DateAnswer{false, current}; });
+    return take(dateAnswers, [&] { return DateAnswer {false, current}; });
 }
 
 void ScriptedPrompter::ShowText(const QString &text, int kind, qint32)
@@ -89,5 +89,5 @@ void ScriptedPrompter::ShowText(const QString &text, int kind, qint32)
 FileDialogAnswer ScriptedPrompter::AskFile(const FileDialogRequest &request)
 {
     asked.append({QStringLiteral("AskFile"), request.Title, request.Save ? 1 : 0, request.FileName});
-    return take(fileAnswers, [] { return FileDialogAnswer{}; });
+    return take(fileAnswers, [] { return FileDialogAnswer {}; });
 }

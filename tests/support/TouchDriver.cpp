@@ -148,14 +148,15 @@ QRect TouchDriver::RectOf(const QJsonObject &o)
                  o.value(QStringLiteral("w")).toInt(), o.value(QStringLiteral("h")).toInt());
 }
 
-std::optional<QJsonObject> TouchDriver::FindWidget(const QJsonObject &window, const QString &text, const QString &className,
-                                                   bool captionOnly)
+std::optional<QJsonObject> TouchDriver::FindWidget(const QJsonObject &window, const QString &text,
+                                                   const QString &className, bool captionOnly)
 {
     const QJsonArray all = window.value(QStringLiteral("widgets")).toArray();
     // A caption or description first, then an object name, then a tag: keys carry their
     // class as tag ("1", "3"), which must not take the place of the key captioned so.
-    const QStringList keys = captionOnly ? QStringList{QStringLiteral("text")}
-                                         : QStringList{QStringLiteral("text"), QStringLiteral("name"), QStringLiteral("tag")};
+    const QStringList keys = captionOnly
+        ? QStringList {QStringLiteral("text")}
+        : QStringList {QStringLiteral("text"), QStringLiteral("name"), QStringLiteral("tag")};
     for (const QString &key : keys) {
         for (const QJsonValue &v : all) {
             const QJsonObject w = v.toObject();
@@ -192,7 +193,11 @@ std::optional<QJsonObject> TouchDriver::FindRow(const QJsonObject &window, const
 bool TouchDriver::TapWidget(const QString &text, const QString &className, int ms, bool captionOnly)
 {
     std::optional<QJsonObject> w;
-    if (!WaitFor([&](const QJsonObject &s) { return TakesInput(s) && (w = FindWidget(TopWindow(s), text, className, captionOnly)).has_value(); }, ms))
+    if (!WaitFor(
+            [&](const QJsonObject &s) {
+                return TakesInput(s) && (w = FindWidget(TopWindow(s), text, className, captionOnly)).has_value();
+            },
+            ms))
         return false;
     Tap(RectOf(*w).center());
     return true;
@@ -201,7 +206,9 @@ bool TouchDriver::TapWidget(const QString &text, const QString &className, int m
 bool TouchDriver::TapRow(const QStringList &cells, double xFraction, int ms)
 {
     std::optional<QJsonObject> row;
-    if (!WaitFor([&](const QJsonObject &s) { return TakesInput(s) && (row = FindRow(TopWindow(s), cells)).has_value(); }, ms))
+    if (!WaitFor(
+            [&](const QJsonObject &s) { return TakesInput(s) && (row = FindRow(TopWindow(s), cells)).has_value(); },
+            ms))
         return false;
     const QRect r = RectOf(*row);
     Tap(QPoint(r.left() + int(r.width() * xFraction), r.center().y()));
@@ -212,11 +219,11 @@ bool TouchDriver::SaveScreenshot(const QString &file) const
 {
     xcb_connection_t *c = m_x.get();
     const xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
-    xcb_get_image_reply_t *img = xcb_get_image_reply(
-        c,
-        xcb_get_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, screen->root, 0, 0, screen->width_in_pixels, screen->height_in_pixels,
-                      ~0u),
-        nullptr);
+    xcb_get_image_reply_t *img =
+        xcb_get_image_reply(c,
+                            xcb_get_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, screen->root, 0, 0, screen->width_in_pixels,
+                                          screen->height_in_pixels, ~0u),
+                            nullptr);
     if (!img)
         return false;
     bool saved = false;

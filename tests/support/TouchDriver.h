@@ -39,7 +39,10 @@ public:
 
     // The window on top: the newest modal window shown, else the first window.
     static QJsonObject TopWindow(const QJsonObject &screen);
-    static QString TopTitle(const QJsonObject &screen) { return TopWindow(screen).value(QStringLiteral("title")).toString(); }
+    static QString TopTitle(const QJsonObject &screen)
+    {
+        return TopWindow(screen).value(QStringLiteral("title")).toString();
+    }
     // Waits for a window of that title on top.
     bool WaitForWindow(const QString &title, int ms = 30000);
 

@@ -106,7 +106,7 @@ const ReadCase readCases[] = {
     {"station_codes_append_in_order_with_repeats", "WPT=A\r\nWPT=B\r\nWPT=A\r\n",
      [](const clsCfgVorta &c) {
          EXPECT_EQ(c.NumLocais(), 3);
-         EXPECT_EQ(c.LoadLista(), (QStringList{"A", "B", "A"}));
+         EXPECT_EQ(c.LoadLista(), (QStringList {"A", "B", "A"}));
          EXPECT_EQ(c.GetWPT(3), QStringLiteral("A"));
          EXPECT_EQ(c.GetWPT(4), QString());
      }},
@@ -115,7 +115,8 @@ const ReadCase readCases[] = {
          EXPECT_EQ(c.NumeroPosto(), 4);
          EXPECT_EQ(c.ModeloPecas(), QStringLiteral("second"));
      }},
-    {"switch_is_on_only_for_the_number_one", "IMPA=0\r\nIMPG=-1\r\nPVIS=1\r\nIMPL=1.0\r\nFILL=\r\nEXPP=yes\r\nMENU= 1\r\nGRUP=2\r\nJUNT=1abc\r\n",
+    {"switch_is_on_only_for_the_number_one",
+     "IMPA=0\r\nIMPG=-1\r\nPVIS=1\r\nIMPL=1.0\r\nFILL=\r\nEXPP=yes\r\nMENU= 1\r\nGRUP=2\r\nJUNT=1abc\r\n",
      [](const clsCfgVorta &c) {
          EXPECT_FALSE(c.AutoImp());
          EXPECT_FALSE(c.AutoImpGemeo());
@@ -142,7 +143,8 @@ const ReadCase readCases[] = {
          EXPECT_EQ(c.Cor(7), 3);
          EXPECT_EQ(c.Cor(15), 4);
      }},
-    {"slot_zero_no_number_and_beyond_18_store_into_slot_1", "COR00=255\r\nCORX=256\r\nTCR=7\r\nVERS=20\r\nCOR19=257\r\n",
+    {"slot_zero_no_number_and_beyond_18_store_into_slot_1",
+     "COR00=255\r\nCORX=256\r\nTCR=7\r\nVERS=20\r\nCOR19=257\r\n",
      [](const clsCfgVorta &c) {
          EXPECT_EQ(c.Cor(1), 257);
          EXPECT_EQ(c.TextoCor(1), 7);
@@ -162,7 +164,8 @@ const ReadCase readCases[] = {
      }},
     {"packing_code_is_trimmed", "CODE=   EMB 1   \r\n",
      [](const clsCfgVorta &c) { EXPECT_EQ(c.EmbalagemPosto(), QStringLiteral("EMB 1")); }},
-    {"numbers_read_like_the_system_reads_text", "POST=12.5\r\nTIME=13.5\r\nDIAV= 1 234x\r\nESPV=&H10\r\nENCM=abc\r\nGRPM=-7\r\nESPN=2.4e3\r\n",
+    {"numbers_read_like_the_system_reads_text",
+     "POST=12.5\r\nTIME=13.5\r\nDIAV= 1 234x\r\nESPV=&H10\r\nENCM=abc\r\nGRPM=-7\r\nESPN=2.4e3\r\n",
      [](const clsCfgVorta &c) {
          EXPECT_EQ(c.NumeroPosto(), 12); // halves go to the even number
          EXPECT_EQ(c.TempoRefresh(), 14);
@@ -180,7 +183,9 @@ const ReadCase readCases[] = {
          EXPECT_EQ(c.TamanhoDT(), 1);
          EXPECT_EQ(c.ListagemDT(1), 5);
      }},
-    {"windows_1252_characters_are_decoded", "MODP=Pe\xe7" "as \x80 \xbd\r\nWPT=CORTE-\xc7\r\n",
+    {"windows_1252_characters_are_decoded",
+     "MODP=Pe\xe7"
+     "as \x80 \xbd\r\nWPT=CORTE-\xc7\r\n",
      [](const clsCfgVorta &c) {
          EXPECT_EQ(c.ModeloPecas(), QStringLiteral("Peças € ½"));
          EXPECT_EQ(c.GetWPT(1), QStringLiteral("CORTE-Ç"));

@@ -87,7 +87,8 @@ TEST_P(LigaServidorTest, FailingProbeClosesTheConnectionItOpened)
 TEST_P(LigaServidorTest, ConnectionOfAnotherStringIsReplaced)
 {
     Db().Execute(QStringLiteral("CREATE TABLE CONFIG (Id INTEGER)"));
-    const QString wrong = QStringLiteral("Driver=SQLite3;Database=%1").arg(QDir(Folder()).filePath(QStringLiteral("other.db")));
+    const QString wrong =
+        QStringLiteral("Driver=SQLite3;Database=%1").arg(QDir(Folder()).filePath(QStringLiteral("other.db")));
     std::unique_ptr<Connection> cn = std::make_unique<Connection>(wrong);
     EXPECT_TRUE(LigaServidor(cn));
     EXPECT_EQ(cn->Settings().text(), TextoLigacao);
@@ -106,7 +107,8 @@ TEST(LigaServidor, UnreachableServerAsksForARestart)
     ASSERT_EQ(prompter.asked.size(), 1);
     EXPECT_EQ(prompter.asked.first().kind, QStringLiteral("InfoBox"));
     EXPECT_EQ(prompter.asked.first().message,
-              QStringLiteral("Falha ao comunicar com o servidor.Aplicação vai ser reiniciada, aguarde um momento por favor!"));
+              QStringLiteral(
+                  "Falha ao comunicar com o servidor.Aplicação vai ser reiniciada, aguarde um momento por favor!"));
     EXPECT_EQ(prompter.asked.first().code, 1);
     EXPECT_EQ(prompter.asked.first().detail, QStringLiteral("Marovell"));
     EXPECT_TRUE(ReiniciarPrograma);

@@ -85,7 +85,7 @@ protected:
         link(code, QStringLiteral("A"));
     }
 
-    const QStringList postos{QStringLiteral("A"), QStringLiteral("B")};
+    const QStringList postos {QStringLiteral("A"), QStringLiteral("B")};
     ScriptedPrompter prompter;
 };
 
@@ -121,8 +121,7 @@ TEST_P(Login, TableOfCodesAndPasswords)
         SCOPED_TRACE(c.name);
         cls2004UserTarvo u;
         QString message;
-        EXPECT_EQ(ValidaLogin(Db(), QString::fromUtf8(c.code), QString::fromUtf8(c.password), true, postos, u,
-                              message),
+        EXPECT_EQ(ValidaLogin(Db(), QString::fromUtf8(c.code), QString::fromUtf8(c.password), true, postos, u, message),
                   c.result);
         EXPECT_EQ(message, QString::fromUtf8(c.message));
         if (c.result == ResultadoLogin::Aceite) {
@@ -191,7 +190,7 @@ TEST_P(Login, ListHoldsListedUsersOnceByCode)
         codes << l.codigo;
     // ANA is linked to A and B and listed once; NOLIST (no 452), NO443, LEO (no link) and OFF
     // are not listed; the tampered rows are, as the list does not check seals.
-    EXPECT_EQ(codes, (QStringList{"ANA", "low", "OLD", "SUP", "TAMP", "TAMPF"}));
+    EXPECT_EQ(codes, (QStringList {"ANA", "low", "OLD", "SUP", "TAMP", "TAMPF"}));
     EXPECT_EQ(list.first().nome, QStringLiteral("Nome ANA"));
 }
 
@@ -255,8 +254,7 @@ struct ChangeCase
 
 const ChangeCase ChangeCases[] = {
     {"blank new password", "ANA", "1234", "  ", "  ", "Senha inválida ou não permitida"},
-    {"longer than the keypad types back", "ANA", "1234", "1234567890", "1234567890",
-     "Senha inválida ou não permitida"},
+    {"longer than the keypad types back", "ANA", "1234", "1234567890", "1234567890", "Senha inválida ou não permitida"},
     {"unknown user", "XPTO", "1234", "55", "55", "Utilizador não existe ou é inválido!?"},
     {"current password wrong", "ANA", "9999", "55", "55", "Alteração inválida"},
     {"current password with a blank", "ANA", "1234 ", "55", "55", "Alteração inválida"},
@@ -276,9 +274,9 @@ TEST_P(Login, PasswordChangeRefusals)
         EXPECT_FALSE(GravaNovaSenha(Db(), QString::fromUtf8(c.code), QString::fromUtf8(c.current),
                                     QString::fromUtf8(c.fresh), QString::fromUtf8(c.confirmation), message));
         EXPECT_EQ(message, QString::fromUtf8(c.message));
-        EXPECT_EQ(Db().Scalar(QStringLiteral("SELECT PasswordUsr FROM Users WHERE CodUsr = ?"),
-                              {QString::fromUtf8(c.code)}),
-                  before);
+        EXPECT_EQ(
+            Db().Scalar(QStringLiteral("SELECT PasswordUsr FROM Users WHERE CodUsr = ?"), {QString::fromUtf8(c.code)}),
+            before);
     }
 }
 
@@ -288,8 +286,7 @@ TEST_P(Login, CodeWithAnApostropheLogsInAuthorisesAndChangesItsPassword)
 {
     user("D'AVI", 100, {443, 452}, true, {});
     link(QStringLiteral("D´AVI"), QStringLiteral("A"));
-    ASSERT_EQ(Db().Scalar(QStringLiteral("SELECT COUNT(*) FROM Users WHERE CodUsr = ?"), {QStringLiteral("D´AVI")}),
-              1);
+    ASSERT_EQ(Db().Scalar(QStringLiteral("SELECT COUNT(*) FROM Users WHERE CodUsr = ?"), {QStringLiteral("D´AVI")}), 1);
     cls2004UserTarvo u;
     QString message;
     EXPECT_EQ(ValidaLogin(Db(), QStringLiteral("d'avi"), QStringLiteral("1234"), true, postos, u, message),
@@ -300,8 +297,8 @@ TEST_P(Login, CodeWithAnApostropheLogsInAuthorisesAndChangesItsPassword)
     cls2004UserTarvo who;
     EXPECT_TRUE(ValidaAutorizacao(Db(), QStringLiteral("D'AVI"), QStringLiteral("1234"), 447, who));
     // The password change gets the logged-in operator's code, as stored.
-    ASSERT_TRUE(GravaNovaSenha(Db(), u.CODIGO(), QStringLiteral("1234"), QStringLiteral("77"), QStringLiteral("77"),
-                               message))
+    ASSERT_TRUE(
+        GravaNovaSenha(Db(), u.CODIGO(), QStringLiteral("1234"), QStringLiteral("77"), QStringLiteral("77"), message))
         << message.toStdString();
     EXPECT_EQ(ValidaLogin(Db(), QStringLiteral("D'AVI"), QStringLiteral("77"), true, postos, u, message),
               ResultadoLogin::Aceite)
@@ -328,7 +325,7 @@ TEST_P(Login, ManyStationsAndCodesThatWouldBreakALiteral)
     EXPECT_EQ(ValidaLogin(*db, QStringLiteral("SUP"), QStringLiteral("1234"), true, many, u, message),
               ResultadoLogin::Recusado);
 
-    const QStringList hostile{QStringLiteral("B\\"), QStringLiteral(") OR 1=1 OR CodWPT IN (")};
+    const QStringList hostile {QStringLiteral("B\\"), QStringLiteral(") OR 1=1 OR CodWPT IN (")};
     EXPECT_TRUE(CarregaUtilizadores(*db, hostile).isEmpty());
     EXPECT_EQ(ValidaLogin(*db, QStringLiteral("ANA"), QStringLiteral("1234"), true, hostile, u, message),
               ResultadoLogin::Recusado);
@@ -345,8 +342,8 @@ TEST_P(Login, DemoOperatorsReachTheDemoStations)
                                          " WHERE P.CodWPT IN ('CORTE', 'MONT', 'TEMP', 'EXPED')"))
                   .toLongLong(),
               9);
-    const QStringList demo{QStringLiteral("CORTE"), QStringLiteral("MONT"), QStringLiteral("TEMP"),
-                           QStringLiteral("EXPED")};
+    const QStringList demo {QStringLiteral("CORTE"), QStringLiteral("MONT"), QStringLiteral("TEMP"),
+                            QStringLiteral("EXPED")};
     for (const char *code : {"SUP", "ANA", "RUI"}) {
         SCOPED_TRACE(code);
         cls2004UserTarvo u;

@@ -40,9 +40,9 @@ struct Step
     int exit = 0;
     bool gemeo = false;
     bool throws = false;
-    bool noAnswer = false;    // the showing ends without the screen answering
-    bool quits = false;       // the program is asked to quit while the screen shows
-    bool restarts = false;    // the screen announces a restart (ReiniciarPrograma)
+    bool noAnswer = false; // the showing ends without the screen answering
+    bool quits = false; // the program is asked to quit while the screen shows
+    bool restarts = false; // the screen announces a restart (ReiniciarPrograma)
 };
 
 class FakeFactory : public ScreenFactory
@@ -103,7 +103,7 @@ private:
         Step step;
         if (script.empty()) {
             // Out of script: leave through the access screen, whatever the loop does.
-            step = name == A ? Step{A, -1} : Step{name, 0, false, true};
+            step = name == A ? Step {A, -1} : Step {name, 0, false, true};
             shown << QStringLiteral("(unscripted)");
         } else {
             step = script.front();
@@ -116,28 +116,28 @@ private:
 
 Step NoAnswer(const QString &screen)
 {
-    Step s{screen};
+    Step s {screen};
     s.noAnswer = true;
     return s;
 }
 
 Step Restarts(const QString &screen, int exit)
 {
-    Step s{screen, exit};
+    Step s {screen, exit};
     s.restarts = true;
     return s;
 }
 
 Step Quits(const QString &screen, int exit)
 {
-    Step s{screen, exit};
+    Step s {screen, exit};
     s.quits = true;
     return s;
 }
 
 Step Fails(const QString &screen)
 {
-    Step s{screen};
+    Step s {screen};
     s.throws = true;
     return s;
 }
@@ -163,52 +163,125 @@ std::vector<LoopCase> Cases()
         {"AccessOtherValueEnds", 1, false, false, {{A, 0}}, {A}, {}},
         {"AccessTwoOpensStationChoiceBackToAccess", 1, false, false, {{A, 2}, {Sel, 0}, {A, -1}}, {A, Sel, A}, {}},
         {"StationChoiceOneOpensTheList", 1, false, false, {{A, 2}, {Sel, 1}, {Enc, 0}, {A, -1}}, {A, Sel, Enc, A}, {}},
-        {"Type1OrderListThenWorkThenListAgain", 1, false, false,
-         {{A, 1}, {Enc, 2}, {PecaPos}, {Enc, 0}, {A, -1}}, {A, Enc, PecaPos, Enc, A}, {}},
+        {"Type1OrderListThenWorkThenListAgain",
+         1,
+         false,
+         false,
+         {{A, 1}, {Enc, 2}, {PecaPos}, {Enc, 0}, {A, -1}},
+         {A, Enc, PecaPos, Enc, A},
+         {}},
         {"Type2NegativeOrderListEndsWithoutAccess", 2, false, false, {{A, 1}, {Enc, -100}}, {A, Enc}, {}},
-        {"Type3WithoutGroupsShowsOrderList", 3, false, false, {{A, 1}, {Enc, 1}, {PecaPos}, {Enc, -1}},
-         {A, Enc, PecaPos, Enc}, {}},
-        {"Type3WithGroupsShowsGroupList", 3, false, true, {{A, 1}, {GrpPos, 2}, {PecaPos}, {GrpPos, 0}, {A, -1}},
-         {A, GrpPos, PecaPos, GrpPos, A}, {}},
-        {"Type3GroupListNegativeOpensWork", 3, false, true, {{A, 1}, {GrpPos, -100}, {PecaPos}, {GrpPos, 0}, {A, -1}},
-         {A, GrpPos, PecaPos, GrpPos, A}, {}},
+        {"Type3WithoutGroupsShowsOrderList",
+         3,
+         false,
+         false,
+         {{A, 1}, {Enc, 1}, {PecaPos}, {Enc, -1}},
+         {A, Enc, PecaPos, Enc},
+         {}},
+        {"Type3WithGroupsShowsGroupList",
+         3,
+         false,
+         true,
+         {{A, 1}, {GrpPos, 2}, {PecaPos}, {GrpPos, 0}, {A, -1}},
+         {A, GrpPos, PecaPos, GrpPos, A},
+         {}},
+        {"Type3GroupListNegativeOpensWork",
+         3,
+         false,
+         true,
+         {{A, 1}, {GrpPos, -100}, {PecaPos}, {GrpPos, 0}, {A, -1}},
+         {A, GrpPos, PecaPos, GrpPos, A},
+         {}},
         {"Type1GroupsFlagIgnored", 1, false, true, {{A, 1}, {Enc, 0}, {A, -1}}, {A, Enc, A}, {}},
-        {"Type0GroupListOpensPartByPartScreen", 0, false, false, {{A, 1}, {GrpEnc, 2}, {PecaPeca}, {GrpEnc, 0}, {A, -1}},
-         {A, GrpEnc, PecaPeca, GrpEnc, A}, {}},
-        {"Type0NegativeValueOpensWorkToo", 0, false, false, {{A, 1}, {GrpEnc, -100}, {PecaPeca}, {GrpEnc, 0}, {A, -1}},
-         {A, GrpEnc, PecaPeca, GrpEnc, A}, {}},
-        {"Type0TwinOpensPositionScreenAndClearsGemeo", 0, false, false,
+        {"Type0GroupListOpensPartByPartScreen",
+         0,
+         false,
+         false,
+         {{A, 1}, {GrpEnc, 2}, {PecaPeca}, {GrpEnc, 0}, {A, -1}},
+         {A, GrpEnc, PecaPeca, GrpEnc, A},
+         {}},
+        {"Type0NegativeValueOpensWorkToo",
+         0,
+         false,
+         false,
+         {{A, 1}, {GrpEnc, -100}, {PecaPeca}, {GrpEnc, 0}, {A, -1}},
+         {A, GrpEnc, PecaPeca, GrpEnc, A},
+         {}},
+        {"Type0TwinOpensPositionScreenAndClearsGemeo",
+         0,
+         false,
+         false,
          {{A, 1}, {GrpEnc, 2, true}, {PecaPos}, {GrpEnc, 0}, {A, -1}},
-         {A, GrpEnc, PecaPos + Twin, GrpEnc, A}, {}},
+         {A, GrpEnc, PecaPos + Twin, GrpEnc, A},
+         {}},
         {"Type0ComesBeforeShipping", 0, true, false, {{A, 1}, {GrpEnc, 0}, {A, -1}}, {A, GrpEnc, A}, {}},
-        {"ShippingListThenShippingWork", 1, true, false, {{A, 1}, {EncExp, 2}, {PecaExp}, {EncExp, 0}, {A, -1}},
-         {A, EncExp, PecaExp, EncExp, A}, {}},
+        {"ShippingListThenShippingWork",
+         1,
+         true,
+         false,
+         {{A, 1}, {EncExp, 2}, {PecaExp}, {EncExp, 0}, {A, -1}},
+         {A, EncExp, PecaExp, EncExp, A},
+         {}},
         {"ShippingBeforeGroups", 3, true, true, {{A, 1}, {EncExp, 0}, {A, -1}}, {A, EncExp, A}, {}},
         {"ShippingNegativeEnds", 2, true, false, {{A, 1}, {EncExp, -100}}, {A, EncExp}, {}},
         {"Type4HasNoScreens", 4, false, false, {{A, 1}, {A, -1}}, {A, A}, {NoType}},
         {"TypeMinus1HasNoScreens", -1, false, false, {{A, 1}, {A, -1}}, {A, A}, {NoType}},
-        {"ErrorWhileListLoadsBackToAccess", 1, false, false, {{A, 1}, {Enc, 0, false, true}, {A, -1}},
-         {A, Enc, A}, {LostText}},
+        {"ErrorWhileListLoadsBackToAccess",
+         1,
+         false,
+         false,
+         {{A, 1}, {Enc, 0, false, true}, {A, -1}},
+         {A, Enc, A},
+         {LostText}},
         {"ErrorInAccessScreenDoesNotEndTheLoop", 1, false, false, {{A, 1, false, true}, {A, -1}}, {A, A}, {LostText}},
-        {"ErrorInWorkScreenBackToAccess", 1, false, false, {{A, 1}, {Enc, 2}, {PecaPos, 0, false, true}, {A, -1}},
-         {A, Enc, PecaPos, A}, {LostText}},
+        {"ErrorInWorkScreenBackToAccess",
+         1,
+         false,
+         false,
+         {{A, 1}, {Enc, 2}, {PecaPos, 0, false, true}, {A, -1}},
+         {A, Enc, PecaPos, A},
+         {LostText}},
         // A screen that gives no answer is never taken for a login or a chosen row.
         {"AccessWithoutAnswerEndsAndOpensNothing", 1, false, false, {NoAnswer(A)}, {A}, {}},
-        {"GroupListWithoutAnswerOpensNoWorkScreen", 0, false, false, {{A, 1}, NoAnswer(GrpEnc), {A, -1}},
-         {A, GrpEnc, A}, {}},
+        {"GroupListWithoutAnswerOpensNoWorkScreen",
+         0,
+         false,
+         false,
+         {{A, 1}, NoAnswer(GrpEnc), {A, -1}},
+         {A, GrpEnc, A},
+         {}},
         {"OrderListWithoutAnswerGoesBackToAccess", 1, false, false, {{A, 1}, NoAnswer(Enc), {A, -1}}, {A, Enc, A}, {}},
-        {"StationChoiceWithoutAnswerGoesBackToAccess", 1, false, false, {{A, 2}, NoAnswer(Sel), {A, -1}},
-         {A, Sel, A}, {}},
-        {"WorkScreenWithoutAnswerReturnsToItsList", 1, false, false, {{A, 1}, {Enc, 2}, NoAnswer(PecaPos), {Enc, 0}, {A, -1}},
-         {A, Enc, PecaPos, Enc, A}, {}},
+        {"StationChoiceWithoutAnswerGoesBackToAccess",
+         1,
+         false,
+         false,
+         {{A, 2}, NoAnswer(Sel), {A, -1}},
+         {A, Sel, A},
+         {}},
+        {"WorkScreenWithoutAnswerReturnsToItsList",
+         1,
+         false,
+         false,
+         {{A, 1}, {Enc, 2}, NoAnswer(PecaPos), {Enc, 0}, {A, -1}},
+         {A, Enc, PecaPos, Enc, A},
+         {}},
         // A restart a screen announces happens once that screen has closed.
         {"RestartAnnouncedByAListEndsTheLoop", 1, false, false, {{A, 1}, Restarts(Enc, 0)}, {A, Enc}, {}},
         {"RestartAnnouncedByTheStationChoiceEndsTheLoop", 1, false, false, {{A, 2}, Restarts(Sel, 0)}, {A, Sel}, {}},
         // Failures in a row end in the restart, not in screens failing without end.
-        {"FailuresInARowEndInARestart", 1, false, false, {Fails(A), Fails(A), Fails(A)}, {A, A, A},
+        {"FailuresInARowEndInARestart",
+         1,
+         false,
+         false,
+         {Fails(A), Fails(A), Fails(A)},
+         {A, A, A},
          {LostText, LostText, LostText}},
-        {"AnAnswerBetweenFailuresStartsTheCountAgain", 1, false, false,
-         {Fails(A), Fails(A), {A, 1}, Fails(Enc), Fails(A), {A, -1}}, {A, A, A, Enc, A, A},
+        {"AnAnswerBetweenFailuresStartsTheCountAgain",
+         1,
+         false,
+         false,
+         {Fails(A), Fails(A), {A, 1}, Fails(Enc), Fails(A), {A, -1}},
+         {A, A, A, Enc, A, A},
          {LostText, LostText, LostText, LostText}},
     };
 }
@@ -236,12 +309,13 @@ protected:
     // This terminal works at one station of the type, which has a twin of type 1.
     void station(int tipo, bool expedicao, bool mostraGrupo)
     {
-        const auto twin = Db().InsertReturningId(
-            QStringLiteral("INSERT INTO WorkPT (CodWPT, DescWPT, TipoWPT, IdAssWPT, FinalWPT, ActivoWPT) VALUES (?, ?, ?, 0, 0, 1)"),
-            {QStringLiteral("G1"), QStringLiteral("Gémeo"), 1}, QStringLiteral("IdWPT"));
-        Db().Execute(
-            QStringLiteral("INSERT INTO WorkPT (CodWPT, DescWPT, TipoWPT, IdAssWPT, FinalWPT, ActivoWPT) VALUES (?, ?, ?, ?, 0, 1)"),
-            {QStringLiteral("P1"), QStringLiteral("Posto"), tipo, twin});
+        const auto twin =
+            Db().InsertReturningId(QStringLiteral("INSERT INTO WorkPT (CodWPT, DescWPT, TipoWPT, IdAssWPT, FinalWPT, "
+                                                  "ActivoWPT) VALUES (?, ?, ?, 0, 0, 1)"),
+                                   {QStringLiteral("G1"), QStringLiteral("Gémeo"), 1}, QStringLiteral("IdWPT"));
+        Db().Execute(QStringLiteral("INSERT INTO WorkPT (CodWPT, DescWPT, TipoWPT, IdAssWPT, FinalWPT, ActivoWPT) "
+                                    "VALUES (?, ?, ?, ?, 0, 1)"),
+                     {QStringLiteral("P1"), QStringLiteral("Posto"), tipo, twin});
         clsCfgVorta &cfg = NovaCfgVorta();
         cfg.PutWPT(QStringLiteral("P1"));
         cfg.setAdoCn(&Db());

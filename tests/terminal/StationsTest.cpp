@@ -18,15 +18,14 @@ protected:
         EngineTest::SetUp();
         if (IsSkipped())
             return;
-        UseGlobalDialect([](SchemaCatalogue &catalogue) {
-            AddTerminalTables(catalogue);
-        });
+        UseGlobalDialect([](SchemaCatalogue &catalogue) { AddTerminalTables(catalogue); });
     }
 
     qint32 add(const QString &code, int type, bool active = true, bool final = false, const QString &desc = {})
     {
         return static_cast<qint32>(Db().InsertReturningId(
-            QStringLiteral("INSERT INTO WorkPT (CodWPT, DescWPT, TipoWPT, IdAssWPT, FinalWPT, ActivoWPT) VALUES (?, ?, ?, 0, ?, ?)"),
+            QStringLiteral("INSERT INTO WorkPT (CodWPT, DescWPT, TipoWPT, IdAssWPT, FinalWPT, ActivoWPT) VALUES (?, ?, "
+                           "?, 0, ?, ?)"),
             {code, desc.isEmpty() ? QStringLiteral("Posto ") + code : desc, type, final ? 1 : 0, active ? 1 : 0},
             QStringLiteral("IdWPT")));
     }
@@ -54,7 +53,7 @@ TEST_P(Stations, ActiveStationsNamedInTheFileLoadOnceInCodeOrder)
     ScriptedPrompter prompter;
     EXPECT_TRUE(c.LoadDadosPontos());
     EXPECT_EQ(c.NumLocais(), 2);
-    EXPECT_EQ(c.LoadLista(), (QStringList{"A", "C"}));
+    EXPECT_EQ(c.LoadLista(), (QStringList {"A", "C"}));
     EXPECT_EQ(c.Posto(), 1);
     EXPECT_EQ(c.Tipo(), 1);
     EXPECT_TRUE(prompter.asked.isEmpty());
@@ -127,7 +126,8 @@ TEST_P(Stations, PackingStationOfAShippingTerminal)
         const char *packing;
         bool found;
     };
-    for (const Case &k : {Case{"EMB", true}, Case{"emb", true}, Case{"NOPE", false}, Case{"OLD", false}, Case{"", false}}) {
+    for (const Case &k :
+         {Case {"EMB", true}, Case {"emb", true}, Case {"NOPE", false}, Case {"OLD", false}, Case {"", false}}) {
         SCOPED_TRACE(k.packing);
         clsCfgVorta c = cfgWith({QStringLiteral("EXP")});
         c.setExpedicao(true);
@@ -157,7 +157,7 @@ TEST_P(Stations, ApostropheInACodeIsSentAsAnAcuteAccent)
     add(QStringLiteral("X"), 0);
     clsCfgVorta c = cfgWith({QStringLiteral("O'K"), QStringLiteral("') OR 1=1 --")});
     EXPECT_TRUE(c.LoadDadosPontos());
-    EXPECT_EQ(c.LoadLista(), (QStringList{QStringLiteral("O´K")}));
+    EXPECT_EQ(c.LoadLista(), (QStringList {QStringLiteral("O´K")}));
 }
 
 // A code ending in a backslash, pasted into a literal on a PostgreSQL server that reads
@@ -180,7 +180,7 @@ TEST_P(Stations, CodesAreBoundAndThousandsOfThemLoad)
     clsCfgVorta c = cfgWith(many);
     c.setAdoCn(db.get());
     EXPECT_TRUE(c.LoadDadosPontos());
-    EXPECT_EQ(c.LoadLista(), (QStringList{QStringLiteral("A")}));
+    EXPECT_EQ(c.LoadLista(), (QStringList {QStringLiteral("A")}));
     EXPECT_TRUE(prompter.asked.isEmpty());
 }
 
@@ -203,9 +203,10 @@ TEST_P(Stations, FailuresAreReportedAndAnswerFalse)
     EXPECT_EQ(packing.EmbalagemPostoID(), 9);
     EXPECT_FALSE(packing.LoadDadosPontos());
 
-    EXPECT_EQ(prompter.Messages(),
-              (QStringList{QStringLiteral("CARREGAR INFORMAÇÃO DOS POSTOS"), QStringLiteral("CARREGAR POSTO EXPEDIÇÃO"),
-                           QStringLiteral("CARREGAR INFORMAÇÃO DOS POSTOS")}));
+    EXPECT_EQ(
+        prompter.Messages(),
+        (QStringList {QStringLiteral("CARREGAR INFORMAÇÃO DOS POSTOS"), QStringLiteral("CARREGAR POSTO EXPEDIÇÃO"),
+                      QStringLiteral("CARREGAR INFORMAÇÃO DOS POSTOS")}));
 }
 
 TEST_P(Stations, DemoPlantLoadsThroughTheTerminalsOwnFile)
@@ -222,7 +223,7 @@ TEST_P(Stations, DemoPlantLoadsThroughTheTerminalsOwnFile)
     c.setAdoCn(&Db());
     ASSERT_TRUE(c.LoadDadosPontos());
     EXPECT_TRUE(prompter.asked.isEmpty());
-    EXPECT_EQ(c.LoadLista(), (QStringList{"CORTE", "EMBAL", "EXPED", "MONT", "TEMP"}));
+    EXPECT_EQ(c.LoadLista(), (QStringList {"CORTE", "EMBAL", "EXPED", "MONT", "TEMP"}));
 
     QList<int> types;
     for (qint16 i = 1; i <= c.NumLocais(); ++i) {
@@ -235,7 +236,7 @@ TEST_P(Stations, DemoPlantLoadsThroughTheTerminalsOwnFile)
         }
     }
     std::sort(types.begin(), types.end());
-    EXPECT_EQ(types, (QList<int>{0, 1, 2, 3, 3}));
+    EXPECT_EQ(types, (QList<int> {0, 1, 2, 3, 3}));
 
     EXPECT_EQ(c.EmbalagemPosto(), QStringLiteral("EMBAL"));
     EXPECT_TRUE(c.LoadExpedicaoID());

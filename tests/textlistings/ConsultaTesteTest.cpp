@@ -16,8 +16,11 @@ protected:
         Db().Execute(QStringLiteral("CREATE TABLE TL_T (A INT)"));
         Db().Execute(QStringLiteral("INSERT INTO TL_T (A) VALUES (1)"));
     }
-    QString Estado() { return Db().Query(QStringLiteral("SELECT COUNT(*) AS N, MAX(A) AS M FROM TL_T")).Text(0)
-                           + QLatin1Char('/') + Db().Query(QStringLiteral("SELECT MAX(A) FROM TL_T")).Text(0); }
+    QString Estado()
+    {
+        return Db().Query(QStringLiteral("SELECT COUNT(*) AS N, MAX(A) AS M FROM TL_T")).Text(0) + QLatin1Char('/') +
+            Db().Query(QStringLiteral("SELECT MAX(A) FROM TL_T")).Text(0);
+    }
 };
 
 TEST_P(ConsultaTeste, NeverChangesTheDatabase)

@@ -56,15 +56,31 @@ const CasoLinha Casos[] = {
          EXPECT_TRUE(c.ResetOFF());
          EXPECT_TRUE(c.Printer().endsWith(QStringLiteral("/printer.txt")));
      }},
-    {"key_in_lower_case", "reset=027,064", [](const clsCtrImp &c) { EXPECT_EQ(c.Reset(), B({27, 64})); }},
+    {"key_in_lower_case", "reset=027,064",
+     [](const clsCtrImp &c) {
+         EXPECT_EQ(c.Reset(), B({27, 64}));
+     }},
     {"blank_before_the_key_makes_it_unknown", " RESET=001\r\nRESET =002",
-     [](const clsCtrImp &c) { EXPECT_EQ(c.Reset(), B({27, 64})); }},
+     [](const clsCtrImp &c) {
+         EXPECT_EQ(c.Reset(), B({27, 64}));
+     }},
     {"empty_sequence_replaces_the_default", "RESET=", [](const clsCtrImp &c) { EXPECT_TRUE(c.Reset().isEmpty()); }},
-    {"semicolon_separator", "COND=027;064", [](const clsCtrImp &c) { EXPECT_EQ(c.Condensado(), B({27, 64})); }},
-    {"no_separator", "COND=027064", [](const clsCtrImp &c) { EXPECT_EQ(c.Condensado(), B({27, 64})); }},
-    {"groups_without_leading_zeros", "COND=27,64", [](const clsCtrImp &c) { EXPECT_EQ(c.Condensado(), B({27, 4})); }},
+    {"semicolon_separator", "COND=027;064",
+     [](const clsCtrImp &c) {
+         EXPECT_EQ(c.Condensado(), B({27, 64}));
+     }},
+    {"no_separator", "COND=027064",
+     [](const clsCtrImp &c) {
+         EXPECT_EQ(c.Condensado(), B({27, 64}));
+     }},
+    {"groups_without_leading_zeros", "COND=27,64",
+     [](const clsCtrImp &c) {
+         EXPECT_EQ(c.Condensado(), B({27, 4}));
+     }},
     {"two_trailing_blanks_add_a_zero", "COND=027,064  ",
-     [](const clsCtrImp &c) { EXPECT_EQ(c.Condensado(), B({27, 64, 0})); }},
+     [](const clsCtrImp &c) {
+         EXPECT_EQ(c.Condensado(), B({27, 64, 0}));
+     }},
     {"group_above_255_is_erro_and_reading_goes_on", "COND=027,256\r\nNORMAL=020",
      [](const clsCtrImp &c) {
          EXPECT_EQ(c.Condensado(), QByteArrayLiteral("ERRO"));
@@ -95,8 +111,7 @@ const CasoLinha Casos[] = {
          EXPECT_EQ(c.Topo(), QStringLiteral("3"));
          EXPECT_EQ(c.FINAL(), QStringLiteral("0"));
      }},
-    {"crlf_and_lfcr_are_one_key", "CRLF=013\r\nLFCR=010",
-     [](const clsCtrImp &c) { EXPECT_EQ(c.CRLF(), B({10})); }},
+    {"crlf_and_lfcr_are_one_key", "CRLF=013\r\nLFCR=010", [](const clsCtrImp &c) { EXPECT_EQ(c.CRLF(), B({10})); }},
     {"key_twice_keeps_the_last", "BOLD=001\r\nBOLD=002", [](const clsCtrImp &c) { EXPECT_EQ(c.Bold(), B({2})); }},
     {"value_keeps_further_equals", "PRINTER=a=b.txt",
      [](const clsCtrImp &c) { EXPECT_EQ(c.Printer(), QStringLiteral("a=b.txt")); }},
@@ -112,7 +127,9 @@ const CasoLinha Casos[] = {
          EXPECT_EQ(c.Especial(20), B({20}));
      }},
     {"comment_lines_are_ignored", "# RESET=001\r\nsem igual",
-     [](const clsCtrImp &c) { EXPECT_EQ(c.Reset(), B({27, 64})); }},
+     [](const clsCtrImp &c) {
+         EXPECT_EQ(c.Reset(), B({27, 64}));
+     }},
 };
 
 INSTANTIATE_TEST_SUITE_P(Ficheiro, LinhasDeConfiguracao, ::testing::ValuesIn(Casos),
@@ -127,9 +144,9 @@ TEST(SequenciaEscape, LooksUpByTokenName)
         const char *nome;
         QByteArray esperado;
     } casos[] = {
-        {"ESP3", B({3})},  {"esp3", B({3})},   {"ESP03", B({3})},      {"ESP 3", B({3})}, {"ESP0", {}},
-        {"ESP21", {}},     {"ESP", {}},        {"ESPN", {}},           {"ESPP", B({44})}, {"espp", {}},
-        {"ESPP ", {}},     {"cond", B({15})},  {" COND ", B({15})},    {"XYZ", {}},       {"LFCR", B({10, 13})},
+        {"ESP3", B({3})},   {"esp3", B({3})},  {"ESP03", B({3})},   {"ESP 3", B({3})}, {"ESP0", {}},
+        {"ESP21", {}},      {"ESP", {}},       {"ESPN", {}},        {"ESPP", B({44})}, {"espp", {}},
+        {"ESPP ", {}},      {"cond", B({15})}, {" COND ", B({15})}, {"XYZ", {}},       {"LFCR", B({10, 13})},
         {"CORTE", B({29})}, {"", {}},
     };
     for (const auto &caso : casos)
@@ -147,7 +164,7 @@ TEST(LoadImpressora, NegativeEsqFailsTheLoadWithTheBox)
     EXPECT_FALSE(c.LoadImpressora(QStringLiteral("esq")));
     EXPECT_EQ(c.Condensado(), B({1}));
     EXPECT_EQ(c.Normal(), B({18}));
-    EXPECT_EQ(prompter.Messages(), QStringList{QStringLiteral("Impressora sem configurações.")});
+    EXPECT_EQ(prompter.Messages(), QStringList {QStringLiteral("Impressora sem configurações.")});
 }
 
 TEST(LoadImpressora, MissingFileFailsAndLoadingAgainRestoresTheDefaults)

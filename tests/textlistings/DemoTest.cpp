@@ -44,7 +44,9 @@ TEST_P(DemoEtiqueta, PrintsAPieceLineOfTheDemoPlantToTheDemoFolder)
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QByteArray saida = f.readAll();
     EXPECT_TRUE(saida.startsWith(QByteArray("\x1B@\x1BW\x01")));
-    EXPECT_TRUE(saida.contains(QByteArray(QByteArray("Pe\xE7" "a ") + QByteArray::number(peca).leftJustified(8, ' '))))
+    EXPECT_TRUE(saida.contains(QByteArray(QByteArray("Pe\xE7"
+                                                     "a ") +
+                                          QByteArray::number(peca).leftJustified(8, ' '))))
         << saida.toStdString();
     EXPECT_TRUE(saida.endsWith("\x0C\r\n"));
     EXPECT_TRUE(prompter.asked.isEmpty()) << prompter.Messages().join(QLatin1Char('|')).toStdString();

@@ -18,13 +18,17 @@ QByteArray Ler(const QString &caminho)
 class EditorFicheiro : public ::testing::Test
 {
 protected:
-    void SetUp() override { Clock::SetSource([] { return QDateTime(QDate(2026, 3, 4), QTime(9, 5, 7)); }); }
+    void SetUp() override
+    {
+        Clock::SetSource([] { return QDateTime(QDate(2026, 3, 4), QTime(9, 5, 7)); });
+    }
     void TearDown() override { Clock::SetSource({}); }
 };
 
 const char *const Original = "#PT:Etiqueta\r\n#PN:3\r\n#PV:1.2\r\n#AI:1\r\n#PI:impeti\r\n"
                              "#SL:SELECT A,\r\n#SL:  B FROM T\r\n#SL:\r\n"
-                             "#C0:\xAB[RESET]\xBB" "cab\r\n#C1:nivel um\r\n#C2:nivel dois\r\n#C0:\r\n"
+                             "#C0:\xAB[RESET]\xBB"
+                             "cab\r\n#C1:nivel um\r\n#C2:nivel dois\r\n#C0:\r\n"
                              "#H1:A\r\n#TT:B\r\n#T2:B\r\n#T2:A\r\n#T2:C\r\n"
                              "#G1:grupo\r\n#L0:det \xABS:A:E:5\xBB\r\n#L5:cinco\r\n#L9:nove\r\n#L2:dois\r\n"
                              "#R0:rod\r\n#R1:r1\r\n#R2:r2\r\n#F3:fim3\r\n#F3:\r\n";
@@ -42,7 +46,7 @@ TEST_F(EditorFicheiro, CarriesEveryEntryAndSavesTheSameFileTwice)
     EXPECT_TRUE(m.EcrFlag);
     EXPECT_EQ(m.EcrSQL, QStringLiteral("SELECT A,\r\n  B FROM T\r\n"));
     EXPECT_EQ(m.EditCab[0], QString::fromUtf8("«[RESET]»cab\r\n"));
-    EXPECT_EQ(m.EditTot[2], (QStringList{QStringLiteral("T01-B"), QStringLiteral("T02-A"), QStringLiteral("T03-C")}));
+    EXPECT_EQ(m.EditTot[2], (QStringList {QStringLiteral("T01-B"), QStringLiteral("T02-A"), QStringLiteral("T03-C")}));
     EXPECT_EQ(m.EditRoda[3], QStringLiteral("fim3\r\n"));
     // No printer control file yet: the area keeps the default text.
     EXPECT_EQ(m.EditImpressora, ModeloEditorMapas::ImpressoraDefeito());
@@ -55,7 +59,8 @@ TEST_F(EditorFicheiro, CarriesEveryEntryAndSavesTheSameFileTwice)
                                 "#R2:r2", "#SL:  B FROM T\r\n#SL:\r\n#", "#C0:\r\n#C1", "#F3:\r\n", "#T2:C"})
         EXPECT_TRUE(texto.contains(QString::fromUtf8(entrada))) << entrada;
     EXPECT_EQ(texto.count(QStringLiteral("#SL:")), 3);
-    EXPECT_EQ(Ler(ProgramFolder::File(QStringLiteral("impeti.txt"))), ModeloEditorMapas::ImpressoraDefeito().toLatin1());
+    EXPECT_EQ(Ler(ProgramFolder::File(QStringLiteral("impeti.txt"))),
+              ModeloEditorMapas::ImpressoraDefeito().toLatin1());
 
     ModeloEditorMapas outro;
     ASSERT_TRUE(outro.LerFicheiro(primeira));
@@ -91,9 +96,9 @@ TEST_F(EditorFicheiro, RefusesAPrinterControlNameWithAFolder)
 
 TEST(TotaisEditor, RenumberAfterADeletion)
 {
-    QStringList l{QStringLiteral("T01-A"), QStringLiteral("T03-C")};
+    QStringList l {QStringLiteral("T01-A"), QStringLiteral("T03-C")};
     ModeloEditorMapas::Renumerar(l);
-    EXPECT_EQ(l, (QStringList{QStringLiteral("T01-A"), QStringLiteral("T02-C")}));
+    EXPECT_EQ(l, (QStringList {QStringLiteral("T01-A"), QStringLiteral("T02-C")}));
 }
 
 } // namespace

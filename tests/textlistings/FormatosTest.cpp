@@ -37,8 +37,7 @@ TEST_P(Formatos, GiveTheirText)
 }
 
 const CasoFormato Casos[] = {
-    {"words_with_cents", V(1234.56), "E", 40,
-     "mil e duzentos e trinta e quatro euros  e cinquenta e seis centimos"},
+    {"words_with_cents", V(1234.56), "E", 40, "mil e duzentos e trinta e quatro euros  e cinquenta e seis centimos"},
     {"words_of_a_million", V(1000000), "E", 40, "um milhao euros "},
     {"words_of_three", V(3), "E", 40, "tres euros "},
     {"words_given_currency_like_euro", V(2.5), "Eeuros;centimos", 40, "dois euros  e cinquenta centimos"},

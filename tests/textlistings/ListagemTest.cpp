@@ -35,12 +35,13 @@ protected:
         Db().Execute(QStringLiteral("CREATE TABLE TL_VENDAS (Id INT, Zona VARCHAR(10), Cliente VARCHAR(10), "
                                     "Valor NUMERIC(19,4), Nome VARCHAR(20), Nivel INT)"));
         const char *linhas[] = {
-            "1, 'A', 'C1', 10.5, 'x1', 0", "2, 'A', 'C1', 2, 'x2', 1", "3, 'A', 'C2', 1, 'x3', 0",
+            "1, 'A', 'C1', 10.5, 'x1', 0",
+            "2, 'A', 'C1', 2, 'x2', 1",
+            "3, 'A', 'C2', 1, 'x3', 0",
             "4, 'B', 'C3', 1234.56, NULL, 2",
         };
         for (const char *l : linhas)
-            Db().Execute(QStringLiteral("INSERT INTO TL_VENDAS VALUES (") + QString::fromUtf8(l)
-                         + QStringLiteral(")"));
+            Db().Execute(QStringLiteral("INSERT INTO TL_VENDAS VALUES (") + QString::fromUtf8(l) + QStringLiteral(")"));
         Clock::SetSource([] { return QDateTime(QDate(2026, 3, 4), QTime(9, 5, 7)); });
     }
     void TearDown() override
@@ -109,7 +110,7 @@ TEST_P(Listagem, PrintsTheFixtureByteForByte)
     const QByteArray esperado = Ler(QStringLiteral(VORTA_TEXTLISTINGS_TEST_DATA "/fixture.prn"));
     const QByteArray obtido = Ler(Saida(QStringLiteral("fix.prn")));
     EXPECT_EQ(obtido, esperado) << obtido.toStdString();
-    EXPECT_EQ(prompter.Messages(), QStringList{QStringLiteral("IMPRESSÃO DE LISTAGEM CONCLUÍDA COM SUCESSO")});
+    EXPECT_EQ(prompter.Messages(), QStringList {QStringLiteral("IMPRESSÃO DE LISTAGEM CONCLUÍDA COM SUCESSO")});
 }
 
 TEST_P(Listagem, ChoosesDetailLinesByVerEstaLinhaAndEndsLinesWithTheCrlfSequence)
@@ -117,8 +118,7 @@ TEST_P(Listagem, ChoosesDetailLinesByVerEstaLinhaAndEndsLinesWithTheCrlfSequence
     Escreve(QStringLiteral("nivel.txt"),
             QStringLiteral("#PI:impniv\r\n#SL:SELECT Id, Nivel AS VerEstaLinha FROM TL_VENDAS ORDER BY Id\r\n"
                            "#L0:zero «S:Id:E:1»\r\n#L1:um «S:Id:E:1»\r\n#L2:dois «S:Id:E:1»\r\n"));
-    Escreve(QStringLiteral("impniv.txt"),
-            QStringLiteral("PRINTER=niv.prn\r\nCRLFOFF=1\r\nCANCELMSG=1\r\n"));
+    Escreve(QStringLiteral("impniv.txt"), QStringLiteral("PRINTER=niv.prn\r\nCRLFOFF=1\r\nCANCELMSG=1\r\n"));
     Imprime(QStringLiteral("nivel"));
     EXPECT_EQ(Ler(Saida(QStringLiteral("niv.prn"))), QByteArray("zero 1\n\rum 2\n\rzero 3\n\rdois 4\n\r"));
     EXPECT_TRUE(prompter.Messages().isEmpty());
@@ -132,7 +132,7 @@ TEST_P(Listagem, BreakLineKeepsWhatWasPrintedBeforeIt)
     Escreve(QStringLiteral("impq.txt"), QStringLiteral("PRINTER=q.prn\r\nCANCELMSG=1\r\n"));
     Imprime(QStringLiteral("quebra"));
     EXPECT_EQ(Ler(Saida(QStringLiteral("q.prn"))), QByteArray("linha 1\r\nlinha 2\r\nfim\r\n"));
-    EXPECT_EQ(prompter.Messages(), (QStringList{QStringLiteral("Mude o papel"), QStringLiteral("Mude o papel")}));
+    EXPECT_EQ(prompter.Messages(), (QStringList {QStringLiteral("Mude o papel"), QStringLiteral("Mude o papel")}));
 }
 
 TEST_P(Listagem, CupsQueueGetsTheWholeRunAsOneRawJob)
@@ -149,15 +149,18 @@ TEST_P(Listagem, CupsQueueGetsTheWholeRunAsOneRawJob)
                            "#L0:«[ESP1]»«S:Id:E:1»\r\n#L0:«[BREAK]»\r\n"));
     Escreve(QStringLiteral("impc.txt"), QStringLiteral("PRINTER=cups:Etiquetas\r\nESP1=002\r\nCANCELMSG=1\r\n"));
     Imprime(QStringLiteral("cups"));
-    EXPECT_EQ(filas, QStringList{QStringLiteral("Etiquetas")});
-    EXPECT_EQ(trabalhos, QList<QByteArray>{QByteArray("\x02" "1\r\n\x02" "2\r\n")});
+    EXPECT_EQ(filas, QStringList {QStringLiteral("Etiquetas")});
+    EXPECT_EQ(trabalhos,
+              QList<QByteArray> {QByteArray("\x02"
+                                            "1\r\n\x02"
+                                            "2\r\n")});
 }
 
 TEST_P(Listagem, RefusesWindowsAndEscapingPrinterPaths)
 {
-    for (const QString &caminho : {QStringLiteral("\\\\server\\share"), QStringLiteral("LPT1"),
-                                   QStringLiteral("C:\\saida.txt"), QStringLiteral("../fora.txt"),
-                                   QStringLiteral("/tmp/fora-da-pasta.txt")}) {
+    for (const QString &caminho :
+         {QStringLiteral("\\\\server\\share"), QStringLiteral("LPT1"), QStringLiteral("C:\\saida.txt"),
+          QStringLiteral("../fora.txt"), QStringLiteral("/tmp/fora-da-pasta.txt")}) {
         prompter.asked.clear();
         Escreve(QStringLiteral("win.txt"), QStringLiteral("#PI:impw\r\n#SL:SELECT Id FROM TL_VENDAS\r\n#L0:x\r\n"));
         Escreve(QStringLiteral("impw.txt"), QStringLiteral("PRINTER=") + caminho + QStringLiteral("\r\n"));
@@ -179,7 +182,7 @@ TEST_P(Listagem, NoRowsEmptiesTheOutputAndPrintsNoHeader)
     Escreve(QStringLiteral("v.prn"), QStringLiteral("antigo"));
     Imprime(QStringLiteral("vazia"));
     EXPECT_EQ(Ler(Saida(QStringLiteral("v.prn"))), QByteArray());
-    EXPECT_EQ(prompter.Messages(), QStringList{QStringLiteral("IMPRESSÃO DE LISTAGEM CONCLUÍDA COM SUCESSO")});
+    EXPECT_EQ(prompter.Messages(), QStringList {QStringLiteral("IMPRESSÃO DE LISTAGEM CONCLUÍDA COM SUCESSO")});
 }
 
 TEST_P(Listagem, FailingCommandStopsBeforeTheOutputIsTouched)
@@ -196,15 +199,16 @@ TEST_P(Listagem, FailingCommandStopsBeforeTheOutputIsTouched)
 TEST_P(Listagem, CommandStartsOnlyWhenTheProgramIsAllowed)
 {
     Escreve(QStringLiteral("cmd.txt"), QStringLiteral("#PI:impk\r\n#SL:SELECT 1 AS X\r\n#L0:x\r\n"));
-    Escreve(QStringLiteral("impk.txt"), QStringLiteral("PRINTER=k.prn\r\nCANCELMSG=1\r\nCMD=touch \"")
-                                            + Saida(QStringLiteral("k corrido")) + QStringLiteral("\"\r\n"));
+    Escreve(QStringLiteral("impk.txt"),
+            QStringLiteral("PRINTER=k.prn\r\nCANCELMSG=1\r\nCMD=touch \"") + Saida(QStringLiteral("k corrido")) +
+                QStringLiteral("\"\r\n"));
     Imprime(QStringLiteral("cmd"));
     ASSERT_EQ(prompter.asked.size(), 1);
     EXPECT_TRUE(prompter.asked[0].detail.contains(QStringLiteral("touch")));
 
     prompter.asked.clear();
     PoliticaImpressao politica;
-    politica.ProgramasPermitidos = QStringList{QStringLiteral("touch")};
+    politica.ProgramasPermitidos = QStringList {QStringLiteral("touch")};
     PoliticaImpressao::Define(politica);
     Imprime(QStringLiteral("cmd"));
     EXPECT_TRUE(prompter.asked.isEmpty());
@@ -264,7 +268,7 @@ TEST(FicheiroListagem, MissingPrinterControlFileLeavesTheListingInactive)
     EXPECT_TRUE(l.LinhasDetalhe()[1].Quebra);
     EXPECT_FALSE(l.LinhasDetalhe()[1].ComMensagem);
     EXPECT_FALSE(l.LinhasDetalhe()[2].Quebra);
-    EXPECT_EQ(prompter.Messages(), QStringList{QStringLiteral("Impressora sem configurações.")});
+    EXPECT_EQ(prompter.Messages(), QStringList {QStringLiteral("Impressora sem configurações.")});
 }
 
 } // namespace

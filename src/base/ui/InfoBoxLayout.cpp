@@ -22,7 +22,7 @@ int WrappedLineCount(const QList<int> &lineWidths)
 
 MessageSize SizeMessage(const QSize &natural, const QList<int> &lineWidths, int lineHeight)
 {
-    MessageSize out{natural, false};
+    MessageSize out {natural, false};
     if (natural.width() > WideReference) {
         const int count = std::max(1, WrappedLineCount(lineWidths));
         out.size = QSize(WideReference, count * lineHeight + LineGap * (count - 1));
@@ -42,8 +42,9 @@ Arrangement Arrange(const QSize &message, bool withSim, bool withHelp)
     const int right = a.message.x() + message.width();
     const int bottom = a.message.y() + message.height();
     a.buttonRow = QRect(right - rowWidth, bottom + RowGap, rowWidth, ButtonSize.height());
-    a.border = QRect(BorderOrigin, QSize(right + Margin - BorderOrigin.x(),
-                                         bottom + ButtonSize.height() + RowGap + Margin - BorderOrigin.y()));
+    a.border = QRect(
+        BorderOrigin,
+        QSize(right + Margin - BorderOrigin.x(), bottom + ButtonSize.height() + RowGap + Margin - BorderOrigin.y()));
     a.client = a.border.size() + QSize(Margin, Margin);
 
     a.nao = QRect(QPoint(rowWidth - ButtonSize.width(), 0), ButtonSize);

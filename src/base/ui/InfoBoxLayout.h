@@ -10,17 +10,17 @@
 // the box measures its message with its own font and passes the measures in.
 namespace InfoBoxLayout {
 
-constexpr int WideReference = 6645;   // widest message before it wraps (RefL)
+constexpr int WideReference = 6645; // widest message before it wraps (RefL)
 constexpr int NarrowReference = 3765; // narrowest message area (RefB)
 constexpr int MaxMessageHeight = 3225;
 constexpr int MinMessageHeight = 495;
-constexpr int LineGap = 15;           // between wrapped lines
-constexpr QPoint MessageOrigin{1020, 360};
-constexpr QPoint BorderOrigin{60, 60};
-constexpr int Margin = 120;           // border label to message, border to window edge
-constexpr int RowGap = 30;            // message to button row
-constexpr int ButtonGap = 75;         // between the buttons of the row
-constexpr QSize ButtonSize{1500, 900};
+constexpr int LineGap = 15; // between wrapped lines
+constexpr QPoint MessageOrigin {1020, 360};
+constexpr QPoint BorderOrigin {60, 60};
+constexpr int Margin = 120; // border label to message, border to window edge
+constexpr int RowGap = 30; // message to button row
+constexpr int ButtonGap = 75; // between the buttons of the row
+constexpr QSize ButtonSize {1500, 900};
 
 // The message's lines, split at each CR LF, lone CR or lone LF.
 QStringList SplitLines(const QString &message);
@@ -31,7 +31,7 @@ int WrappedLineCount(const QList<int> &lineWidths);
 
 struct MessageSize
 {
-    QSize size;           // the message area, twips
+    QSize size; // the message area, twips
     bool wrapped = false; // the words wrap inside WideReference
 };
 
@@ -46,10 +46,10 @@ struct Arrangement
     QRect message;
     QRect border;
     QRect buttonRow; // in the window
-    QRect help;      // in the row; empty when there is no help button
-    QRect sim;       // in the row; empty when "Sim" is hidden
-    QRect nao;       // in the row; the right-hand button, "OK" or "Não"
-    QSize client;    // the window's inner area
+    QRect help; // in the row; empty when there is no help button
+    QRect sim; // in the row; empty when "Sim" is hidden
+    QRect nao; // in the row; the right-hand button, "OK" or "Não"
+    QSize client; // the window's inner area
 };
 
 // Places the message, the border, the button row and its buttons. The row keeps room for

@@ -13,7 +13,10 @@ namespace {
 class SignEngine : public QIconEngine
 {
 public:
-    explicit SignEngine(Sign sign) : m_sign(sign) {}
+    explicit SignEngine(Sign sign)
+        : m_sign(sign)
+    {
+    }
 
     void paint(QPainter *p, const QRect &rect, QIcon::Mode mode, QIcon::State) override
     {

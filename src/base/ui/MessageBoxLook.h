@@ -9,11 +9,11 @@ class QWidget;
 // stands out from the work screens, large bold texts and large buttons for gloved hands.
 namespace MessageBoxLook {
 
-inline const QColor Background{0xFF, 0xB2, 0x66};  // orange
-inline const QColor Panel{0xFF, 0xD9, 0xB0};       // lighter orange behind the message
-inline const QColor Border{0x8A, 0x4B, 0x08};
-inline const QColor ButtonFace{0xFF, 0xF4, 0xE6};
-inline const QColor LightYellow{0xFF, 0xFF, 0xE1}; // the system description's box
+inline const QColor Background {0xFF, 0xB2, 0x66}; // orange
+inline const QColor Panel {0xFF, 0xD9, 0xB0}; // lighter orange behind the message
+inline const QColor Border {0x8A, 0x4B, 0x08};
+inline const QColor ButtonFace {0xFF, 0xF4, 0xE6};
+inline const QColor LightYellow {0xFF, 0xFF, 0xE1}; // the system description's box
 constexpr double MessagePoints = 13;
 constexpr double ButtonPoints = 13;
 

@@ -17,7 +17,7 @@ class frm07Conn : public QDialog
 
 public:
     static constexpr int Largura = 7935; // twips
-    static constexpr int Altura = 1410;  // twips
+    static constexpr int Altura = 1410; // twips
     static constexpr int IntervaloPadrao = 1000; // ms
 
     explicit frm07Conn(QWidget *parent = nullptr);

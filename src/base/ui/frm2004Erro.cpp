@@ -41,13 +41,12 @@ QLabel *label(const QString &text, double points, bool bold, const QString &colo
 
 QString frm2004Erro::TituloVersao(const QString &titulo, int maior, int menor, int revisao)
 {
-    return titulo + QStringLiteral(" - Versão ") + QString::number(maior) + u'.' + QString::number(menor) + u'.'
-        + QStringLiteral("%1").arg(revisao, 2, 10, QLatin1Char('0'));
+    return titulo + QStringLiteral(" - Versão ") + QString::number(maior) + u'.' + QString::number(menor) + u'.' +
+        QStringLiteral("%1").arg(revisao, 2, 10, QLatin1Char('0'));
 }
 
 frm2004Erro::frm2004Erro(QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
-                          | Qt::CustomizeWindowHint)
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::CustomizeWindowHint)
 {
     setObjectName(QStringLiteral("frm2004Erro"));
     setWindowTitle(QStringLiteral("Comunicação com a  Base de Dados"));
@@ -56,8 +55,8 @@ frm2004Erro::frm2004Erro(QWidget *parent)
 
     const QVersionNumber version = QVersionNumber::fromString(QStringLiteral(VORTA_VERSION));
     QString program = QGuiApplication::applicationDisplayName();
-    m_title = label(TituloVersao(program, version.majorVersion(), version.minorVersion(), version.microVersion()),
-                    11, true, QStringLiteral("#ffffff"), this);
+    m_title = label(TituloVersao(program, version.majorVersion(), version.minorVersion(), version.microVersion()), 11,
+                    true, QStringLiteral("#ffffff"), this);
 
     auto *icone = new QLabel(this);
     const int iconSize = Twips::ToPixels(720);
@@ -72,19 +71,20 @@ frm2004Erro::frm2004Erro(QWidget *parent)
     m_motivo->setTextFormat(Qt::PlainText);
     m_motivo->setWordWrap(true);
     m_motivo->hide();
-    auto *linha1 = label(QStringLiteral("Canal de comunicação com a  Base de Dados não foi encontrada ou está em uso exclusivo."),
-                         12, false, QStringLiteral("#1a1a1a"), this);
+    auto *linha1 =
+        label(QStringLiteral("Canal de comunicação com a  Base de Dados não foi encontrada ou está em uso exclusivo."),
+              12, false, QStringLiteral("#1a1a1a"), this);
     auto *linha2 = label(QStringLiteral("Contacte os nossos serviços técnicos ou o revendedor desta Licença."), 12,
                          false, QStringLiteral("#1a1a1a"), this);
 
     auto *fabricante = new QFrame(this);
     fabricante->setObjectName(QStringLiteral("fabricante"));
-    fabricante->setStyleSheet(QStringLiteral("#fabricante { background: rgba(255,255,255,170); border: 1px solid #9aa8b8; border-radius: 6px; }"));
+    fabricante->setStyleSheet(QStringLiteral(
+        "#fabricante { background: rgba(255,255,255,170); border: 1px solid #9aa8b8; border-radius: 6px; }"));
     auto *blocoFabricante = new QVBoxLayout(fabricante);
     blocoFabricante->setSpacing(0);
     blocoFabricante->addWidget(label(QLatin1StringView(Fabricante), 12, true, QStringLiteral("#1f4e8c"), fabricante));
-    for (const char *line : {FabricanteEmpresa, FabricanteMorada1, FabricanteMorada2, FabricanteWeb, FabricanteEmail})
-    {
+    for (const char *line : {FabricanteEmpresa, FabricanteMorada1, FabricanteMorada2, FabricanteWeb, FabricanteEmail}) {
         QLabel *l = label(QString::fromUtf8(line), 9.5, false, QStringLiteral("#333333"), fabricante);
         l->setWordWrap(false);
         blocoFabricante->addWidget(l);

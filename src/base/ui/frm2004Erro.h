@@ -14,7 +14,7 @@ class frm2004Erro : public QDialog
 
 public:
     static constexpr int Largura = 10500; // twips
-    static constexpr int Altura = 7200;   // twips
+    static constexpr int Altura = 7200; // twips
 
     explicit frm2004Erro(QWidget *parent = nullptr);
 

@@ -52,10 +52,10 @@ TouchButton *makeButton(QWidget *parent, const QString &name)
 
 } // namespace
 
-frm2004Info::frm2004Info(qint32 ecraTipo, const QString &mensagem, qint32 helpID, const QString &titulo,
-                         QWidget *owner)
-    : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
-                         | Qt::MSWindowsFixedSizeDialogHint)
+frm2004Info::frm2004Info(qint32 ecraTipo, const QString &mensagem, qint32 helpID, const QString &titulo, QWidget *owner)
+    : QDialog(owner,
+              Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                  Qt::MSWindowsFixedSizeDialogHint)
     , m_ecraTipo(ecraTipo >= 1 && ecraTipo <= 5 ? ecraTipo : 1)
     , m_mensagem(mensagem)
     , m_helpID(helpID)
@@ -106,15 +106,14 @@ frm2004Info::frm2004Info(qint32 ecraTipo, const QString &mensagem, qint32 helpID
     connect(m_btSim, &QAbstractButton::clicked, this, &frm2004Info::Sim);
     connect(m_btNao, &QAbstractButton::clicked, this, &frm2004Info::Nao);
     connect(m_btHelp, &QAbstractButton::clicked, this, &frm2004Info::Ajuda);
-    for (QObject *o : {static_cast<QObject *>(this), static_cast<QObject *>(m_btHelp),
-                       static_cast<QObject *>(m_btSim), static_cast<QObject *>(m_btNao)})
+    for (QObject *o : {static_cast<QObject *>(this), static_cast<QObject *>(m_btHelp), static_cast<QObject *>(m_btSim),
+                       static_cast<QObject *>(m_btNao)})
         o->installEventFilter(this);
 
     Carrega(titulo);
 }
 
-bool frm2004Info::Mostra(qint32 ecraTipo, const QString &mensagem, qint32 helpID, const QString &titulo,
-                         QWidget *owner)
+bool frm2004Info::Mostra(qint32 ecraTipo, const QString &mensagem, qint32 helpID, const QString &titulo, QWidget *owner)
 {
     frm2004Info box(ecraTipo, mensagem, helpID, titulo, owner);
     box.exec();

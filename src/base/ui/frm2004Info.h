@@ -24,8 +24,7 @@ public:
                 QWidget *owner = nullptr);
 
     // Opens a box modally over the owner and returns bContinua.
-    static bool Mostra(qint32 ecraTipo, const QString &mensagem, qint32 helpID, const QString &titulo,
-                       QWidget *owner);
+    static bool Mostra(qint32 ecraTipo, const QString &mensagem, qint32 helpID, const QString &titulo, QWidget *owner);
 
     qint32 EcraTipo() const { return m_ecraTipo; }
     QString Mensagem() const { return m_mensagem; }

@@ -12,8 +12,8 @@
 
 namespace {
 
-constexpr QSizeF WindowSize{9600, 6600};
-constexpr QSizeF ButtonSize{2400, 900};
+constexpr QSizeF WindowSize {9600, 6600};
+constexpr QSizeF ButtonSize {2400, 900};
 constexpr double PictureSide = 720;
 
 QFont sized(QFont f, double points, bool bold)
@@ -44,10 +44,10 @@ QPushButton *bigButton(const QString &name, const QString &caption)
 
 } // namespace
 
-frm2004Msg::frm2004Msg(const QString &mensagem, int numero, const QString &descricao, bool comTerminar,
-                       QWidget *owner)
-    : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
-                         | Qt::MSWindowsFixedSizeDialogHint)
+frm2004Msg::frm2004Msg(const QString &mensagem, int numero, const QString &descricao, bool comTerminar, QWidget *owner)
+    : QDialog(owner,
+              Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                  Qt::MSWindowsFixedSizeDialogHint)
 {
     setObjectName(QStringLiteral("frm2004Msg"));
     setWindowTitle(QStringLiteral("Ocorrência/Anomalia"));
@@ -133,8 +133,7 @@ frm2004Msg::frm2004Msg(const QString &mensagem, int numero, const QString &descr
     m_okButton->setFocus();
 }
 
-bool frm2004Msg::Mostra(const QString &mensagem, int numero, const QString &descricao, bool comTerminar,
-                        QWidget *owner)
+bool frm2004Msg::Mostra(const QString &mensagem, int numero, const QString &descricao, bool comTerminar, QWidget *owner)
 {
     frm2004Msg box(mensagem, numero, descricao, comTerminar, owner);
     box.exec();

@@ -20,8 +20,7 @@ public:
                QWidget *owner = nullptr);
 
     // Opens a box modally over the owner and returns bSair.
-    static bool Mostra(const QString &mensagem, int numero, const QString &descricao, bool comTerminar,
-                       QWidget *owner);
+    static bool Mostra(const QString &mensagem, int numero, const QString &descricao, bool comTerminar, QWidget *owner);
 
     bool bSair() const { return m_bSair; }
 

@@ -19,7 +19,6 @@
 #include <algorithm>
 #include <cmath>
 
-
 namespace {
 
 // A column that must hold a number, as a whole number: a null or a text that is no number
@@ -38,7 +37,8 @@ qint16 inteiro(const Recordset &r, const QString &coluna)
 } // namespace
 
 ClsAutoDoc::ClsAutoDoc()
-    : m_doc(std::make_unique<Cls2004Numeracao>()), m_stock(clsMoveStock::Novo())
+    : m_doc(std::make_unique<Cls2004Numeracao>())
+    , m_stock(clsMoveStock::Novo())
 {
     // A new writer holds no entity record yet.
     m_EntidadeID = QStringLiteral("0");
@@ -110,9 +110,9 @@ bool ClsAutoDoc::leEntidade(qint16 destino, qint32 EntID)
 {
     if (LeadingNumber(m_EntidadeID) == double(EntID) && EntID != 0)
         return true;
-    const Recordset r = m_AdoCn->Query(QStringLiteral("SELECT * ") + QStringLiteral(" FROM ")
-                                       + (destino == 0 ? TbEntidade : TbCliente) + QStringLiteral(" WHERE IdEntidade = ")
-                                       + QString::number(EntID));
+    const Recordset r = m_AdoCn->Query(QStringLiteral("SELECT * ") + QStringLiteral(" FROM ") +
+                                       (destino == 0 ? TbEntidade : TbCliente) +
+                                       QStringLiteral(" WHERE IdEntidade = ") + QString::number(EntID));
     if (r.IsEmpty()) {
         m_MsgErro = QStringLiteral("Entidade Inválida");
         return false;
@@ -177,8 +177,8 @@ bool ClsAutoDoc::gravar(qint16 destino, const QDate &DataEmi, qint32 IdTipoDoc, 
         // A document none of whose lines would be written is not written at all: no number
         // is taken for it, no header is left without lines.
         if (std::none_of(m_linhas.cbegin(), m_linhas.cend(), [](const LinhaAutoDoc &l) { return l.IdProduto > 0; })) {
-            m_MsgErro = QStringLiteral("O Documento [") + m_doc->CODIGO()
-                        + QStringLiteral("] não tem linhas de produtos para gravar.");
+            m_MsgErro = QStringLiteral("O Documento [") + m_doc->CODIGO() +
+                QStringLiteral("] não tem linhas de produtos para gravar.");
             return false;
         }
         // The header keeps four VAT rates: a fifth would be written in its line and left out
@@ -215,8 +215,8 @@ bool ClsAutoDoc::gravar(qint16 destino, const QDate &DataEmi, qint32 IdTipoDoc, 
             m_MsgErro = m_stock->MsgErro();
             return false;
         }
-        m_AdoCn->Execute(QStringLiteral("UPDATE Documento SET Facturado = 1 WHERE IdDocumento = ")
-                         + QString::number(m_DocID));
+        m_AdoCn->Execute(QStringLiteral("UPDATE Documento SET Facturado = 1 WHERE IdDocumento = ") +
+                         QString::number(m_DocID));
         QString copia = m_DocTexto;
         if (m_eventos)
             m_eventos->Concluido(copia);

@@ -49,7 +49,7 @@ class ClsAutoDocEventos
 {
 public:
     virtual ~ClsAutoDocEventos() = default;
-    virtual void Concluido(QString & /*DocTexto*/) {}
+    virtual void Concluido(QString & /*DocTexto*/) { }
 };
 
 // The general document writer: one internal (entity from Entidade, type of entity kind 0)

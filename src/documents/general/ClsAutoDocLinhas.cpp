@@ -53,8 +53,14 @@ struct Linha
         valor(coluna, QStringLiteral("?"));
         parametros << Texto(t, tamanho);
     }
-    QString listaColunas() const { return QStringLiteral("(") + colunas.join(QStringLiteral(", ")) + QStringLiteral(")"); }
-    QString listaValores() const { return QStringLiteral("( ") + valores.join(QStringLiteral(", ")) + QStringLiteral(")"); }
+    QString listaColunas() const
+    {
+        return QStringLiteral("(") + colunas.join(QStringLiteral(", ")) + QStringLiteral(")");
+    }
+    QString listaValores() const
+    {
+        return QStringLiteral("( ") + valores.join(QStringLiteral(", ")) + QStringLiteral(")");
+    }
     // The statement as the log shows it, the texts written as literals.
     QString literal(const QString &tabela) const
     {
@@ -64,8 +70,8 @@ struct Linha
             if (x == QStringLiteral("?"))
                 x = TextoSQL(parametros.at(p++).toString());
         }
-        return QStringLiteral("INSERT INTO ") + tabela + QStringLiteral(" ") + listaColunas() + QStringLiteral(" VALUES ( ")
-               + v.join(QStringLiteral(", ")) + QStringLiteral(");");
+        return QStringLiteral("INSERT INTO ") + tabela + QStringLiteral(" ") + listaColunas() +
+            QStringLiteral(" VALUES ( ") + v.join(QStringLiteral(", ")) + QStringLiteral(");");
     }
 };
 
@@ -109,7 +115,8 @@ bool ClsAutoDoc::InserirCabecalho()
         c.valor("TotDocEuros", Num(TotalEmEuros(total)));
         for (const char *coluna : {"Iva1", "Iva2", "Iva3", "Iva4"})
             c.valor(coluna, QStringLiteral("-1"));
-        for (const char *coluna : {"IncIva1", "IncIva2", "IncIva3", "IncIva4", "ValIva1", "ValIva2", "ValIva3", "ValIva4"})
+        for (const char *coluna :
+             {"IncIva1", "IncIva2", "IncIva3", "IncIva4", "ValIva1", "ValIva2", "ValIva3", "ValIva4"})
             c.valor(coluna, zero);
         c.valor("TipoPvpDocumento", inteiro(m_TipoPreco));
         c.valor("TipoDescDocumento", inteiro(m_TipoDesconto));
@@ -137,8 +144,8 @@ bool ClsAutoDoc::InserirCabecalho()
         c.valor("CambioDocumento",
                 Num(DadosEmpresa().MoedaBase() == 1 ? m_moeda.TaxaConvActualEsc() : m_moeda.TaxaConvActualEuro()));
         c.valor("IdMoedaDocumento", inteiro(m_moeda.IdMoedaActual()));
-        for (const char *coluna : {"TotIliMd", "TotDescMd", "TotIvaMd", "TotDocMd", "IncIva1Md", "IncIva2Md", "IncIva3Md",
-                                   "IncIva4Md", "ValIva1Md", "valIva2md", "ValIva3Md", "ValIva4Md"})
+        for (const char *coluna : {"TotIliMd", "TotDescMd", "TotIvaMd", "TotDocMd", "IncIva1Md", "IncIva2Md",
+                                   "IncIva3Md", "IncIva4Md", "ValIva1Md", "valIva2md", "ValIva3Md", "ValIva4Md"})
             c.valor(coluna, zero);
         c.valor("NumSeqEntidadeDoc", inteiro(m_doc->NumeroGeradoEntidade()));
         c.valor("TotOutrosDesc", zero);
@@ -150,8 +157,8 @@ bool ClsAutoDoc::InserirCabecalho()
         Q_ASSERT(c.colunas.size() == 82);
 
         // The key of the row just inserted, never a later search by number and type.
-        m_DocID = qint32(m_AdoCn->InsertReturningId(QStringLiteral("INSERT INTO Documento ") + c.listaColunas()
-                                                        + QStringLiteral(" VALUES ") + c.listaValores(),
+        m_DocID = qint32(m_AdoCn->InsertReturningId(QStringLiteral("INSERT INTO Documento ") + c.listaColunas() +
+                                                        QStringLiteral(" VALUES ") + c.listaValores(),
                                                     c.parametros, QStringLiteral("IdDocumento")));
         if (m_DocID <= 0) {
             m_MsgErro = QStringLiteral("Documentos nao foi inserido.") + CR + Posteriormente;
@@ -187,9 +194,9 @@ bool ClsAutoDoc::GravarLinhas()
             valores << l.listaValores();
             parametros << l.parametros;
         }
-        afectadas += m_AdoCn->Execute(QStringLiteral("INSERT INTO ") + TbLinhaDocumento + QStringLiteral(" ")
-                                          + pendentes.first().listaColunas() + QStringLiteral(" VALUES ")
-                                          + valores.join(QStringLiteral(", ")),
+        afectadas += m_AdoCn->Execute(QStringLiteral("INSERT INTO ") + TbLinhaDocumento + QStringLiteral(" ") +
+                                          pendentes.first().listaColunas() + QStringLiteral(" VALUES ") +
+                                          valores.join(QStringLiteral(", ")),
                                       parametros);
         enviadas += pendentes.size();
         pendentes.clear();
@@ -271,9 +278,9 @@ bool ClsAutoDoc::GravarLinhas()
             r.texto("ControloUser", m_Contexto.Operador);
             r.valor("ControloData", DataSQL(Clock::Today()));
             r.valor("Registo", DataSQL(Clock::Today()));
-            for (const char *coluna : {"PvpLinhaDocMd", "IliquidoLinhaDocMd", "LiquidoLinhaDocMd", "TotIvaLinhaDocMd",
-                                       "TotDescLinhaDocMd", "ComiLinhaDoc", "ValComiLinhaDoc", "ValDesc1LinhaDocMd",
-                                       "ValDesc2LinhaDocMd"})
+            for (const char *coluna :
+                 {"PvpLinhaDocMd", "IliquidoLinhaDocMd", "LiquidoLinhaDocMd", "TotIvaLinhaDocMd", "TotDescLinhaDocMd",
+                  "ComiLinhaDoc", "ValComiLinhaDoc", "ValDesc1LinhaDocMd", "ValDesc2LinhaDocMd"})
                 r.valor(coluna, QStringLiteral("0"));
             r.valor("QtRealLinhaDoc", Num(l.qt));
             r.valor("FactorLinhaDoc", QStringLiteral("1"));
@@ -288,7 +295,8 @@ bool ClsAutoDoc::GravarLinhas()
         }
         envia();
         if (afectadas != enviadas) {
-            m_MsgErro = QStringLiteral("Total de Linhas a gravar é diferente do nº linhas gravadas.") + CR + Posteriormente;
+            m_MsgErro =
+                QStringLiteral("Total de Linhas a gravar é diferente do nº linhas gravadas.") + CR + Posteriormente;
             return false;
         }
         ActualizarTotais(m_DocID);
@@ -320,22 +328,23 @@ void ClsAutoDoc::ActualizarTotais(qint32 IdDocumento)
     m_TotalIliquido = mercadoria + m_TotalDesconto;
     const Currency total = mercadoria + m_TotalIva;
 
-    QString sql = QStringLiteral("UPDATE ") + TbDocumento + QStringLiteral(" SET") + QStringLiteral(" IdArmazemRef = ")
-                  + inteiro(m_ArmazemID) + QStringLiteral(", PesoTotDoc = ") + Num(peso) + QStringLiteral(", AreaTotDoc = ")
-                  + Num(area) + QStringLiteral(", VolTotDoc = ") + Num(volume) + QStringLiteral(", NVolumeDoc = ")
-                  + Num(volumes) + QStringLiteral(", TotalComiDoc = ") + Num(comissao)
-                  + QStringLiteral(", PagasComiDoc = 0, EstadoComissaoDoc = 0") + QStringLiteral(", CalculoIvaDoc = ")
-                  + inteiro(m_CalculoIva) + QStringLiteral(", TotDoc = ") + Num(total)
-                  // The header insert's formula: TotDocEuros is in euros with an escudo base too.
-                  + QStringLiteral(", TotDocEuros = ") + Num(TotalEmEuros(total)) + QStringLiteral(", TotIli = ")
-                  + Num(m_TotalIliquido) + QStringLiteral(", TotDesc = ") + Num(m_TotalDesconto)
-                  + QStringLiteral(", TotIva = ") + Num(m_TotalIva) + QStringLiteral(", TipoOriDocumento = ")
-                  + inteiro(m_OrigemTipo) + QStringLiteral(", IdOriDocumento = ") + inteiro(m_OrigemID);
+    QString sql = QStringLiteral("UPDATE ") + TbDocumento + QStringLiteral(" SET") +
+        QStringLiteral(" IdArmazemRef = ") + inteiro(m_ArmazemID) + QStringLiteral(", PesoTotDoc = ") + Num(peso) +
+        QStringLiteral(", AreaTotDoc = ") + Num(area) + QStringLiteral(", VolTotDoc = ") + Num(volume) +
+        QStringLiteral(", NVolumeDoc = ") + Num(volumes) + QStringLiteral(", TotalComiDoc = ") + Num(comissao) +
+        QStringLiteral(", PagasComiDoc = 0, EstadoComissaoDoc = 0") + QStringLiteral(", CalculoIvaDoc = ") +
+        inteiro(m_CalculoIva) + QStringLiteral(", TotDoc = ") +
+        Num(total)
+        // The header insert's formula: TotDocEuros is in euros with an escudo base too.
+        + QStringLiteral(", TotDocEuros = ") + Num(TotalEmEuros(total)) + QStringLiteral(", TotIli = ") +
+        Num(m_TotalIliquido) + QStringLiteral(", TotDesc = ") + Num(m_TotalDesconto) + QStringLiteral(", TotIva = ") +
+        Num(m_TotalIva) + QStringLiteral(", TipoOriDocumento = ") + inteiro(m_OrigemTipo) +
+        QStringLiteral(", IdOriDocumento = ") + inteiro(m_OrigemID);
     for (qint16 n = 1; n <= 4; ++n) {
         const QString k = inteiro(n);
-        sql += QStringLiteral(", Iva") + k + QStringLiteral(" = ") + Num(m_ivas.taxa(n)) + QStringLiteral(", IncIva") + k
-               + QStringLiteral(" = ") + Num(m_ivas.Incidencia(n)) + QStringLiteral(", ValIva") + k + QStringLiteral(" = ")
-               + Num(m_ivas.valor(n));
+        sql += QStringLiteral(", Iva") + k + QStringLiteral(" = ") + Num(m_ivas.taxa(n)) + QStringLiteral(", IncIva") +
+            k + QStringLiteral(" = ") + Num(m_ivas.Incidencia(n)) + QStringLiteral(", ValIva") + k +
+            QStringLiteral(" = ") + Num(m_ivas.valor(n));
     }
     m_AdoCn->Execute(sql + QStringLiteral(" WHERE IdDocumento = ") + id);
 }

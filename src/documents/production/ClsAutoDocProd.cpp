@@ -51,7 +51,7 @@ void ClsAutoDocProd::LimpaLinhas()
     m_moeda.setIdMoedaActual(0);
 }
 
-void ClsAutoDocProd::AddLinha(qint32, qint32) {}
+void ClsAutoDocProd::AddLinha(qint32, qint32) { }
 
 LinhaProducao &ClsAutoDocProd::NovaLinha()
 {
@@ -90,8 +90,9 @@ bool ClsAutoDocProd::GeraDocumentoProducao(Cls2004Numeracao &myDoc, qint32 IdOrd
         if (TbOrdemProducao.isEmpty())
             IniciaNomesTabelas();
 
-        const Recordset ordem = m_AdoCn->Query(QStringLiteral("SELECT * ") + QStringLiteral(" FROM ") + TbOrdemProducao
-                                               + QStringLiteral(" WHERE IdOrdem = ") + QString::number(IdOrdem));
+        const Recordset ordem =
+            m_AdoCn->Query(QStringLiteral("SELECT * ") + QStringLiteral(" FROM ") + TbOrdemProducao +
+                           QStringLiteral(" WHERE IdOrdem = ") + QString::number(IdOrdem));
         if (ordem.IsEOF())
             return recusa(QStringLiteral("ORDEM DE PRODUÇÃO NÃO ENCONTRADA"));
 
@@ -157,8 +158,7 @@ bool ClsAutoDocProd::GeraDocumentoProducao(Cls2004Numeracao &myDoc, qint32 IdOrd
                 return recusa(X + QStringLiteral("] só valoriza stock."));
             construidas = GeraLinhasEntrada(IdFase, QtProd);
             break;
-        default:
-            return recusa(QStringLiteral("Operação inválida para documento de produção."));
+        default: return recusa(QStringLiteral("Operação inválida para documento de produção."));
         }
         if (!construidas)
             return false;
@@ -186,8 +186,8 @@ bool ClsAutoDocProd::GeraDocumentoProducao(Cls2004Numeracao &myDoc, qint32 IdOrd
             return false;
         }
 
-        m_AdoCn->Execute(QStringLiteral("UPDATE ") + TbDocumento + QStringLiteral(" SET Facturado = 1 WHERE IdDocumento = ")
-                         + QString::number(m_DocID));
+        m_AdoCn->Execute(QStringLiteral("UPDATE ") + TbDocumento +
+                         QStringLiteral(" SET Facturado = 1 WHERE IdDocumento = ") + QString::number(m_DocID));
         return true;
     } catch (const std::exception &e) {
         return Falha(SemDescricao(QStringLiteral("Falha ao Gravar documento de produção.")), e);

@@ -62,7 +62,7 @@ public:
     virtual ~ClsAutoDocProdEventos() = default;
     // An unexpected failure: the text is MsgErro at that moment. Refusals (a wrong document
     // type, a missing order, a numbering or stock refusal) raise nothing.
-    virtual void OnError(QString &) {}
+    virtual void OnError(QString &) { }
 };
 
 // The production document writer: writes the documents of one phase of a production order
@@ -158,7 +158,7 @@ private:
 
     QList<LinhaProducao> m_Linhas;
     // Rates, incidences and VAT amounts of the header's four VAT slots: always 0 here.
-    std::array<std::array<Currency, 4>, 3> m_ResumoIva{};
+    std::array<std::array<Currency, 4>, 3> m_ResumoIva {};
 
     // The phase cost, from CustoFase.
     Currency m_CustoConsumos;

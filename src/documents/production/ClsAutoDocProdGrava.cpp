@@ -79,8 +79,8 @@ public:
     // "INSERT INTO table (c1, ... ) " and "( v1, ..." (without the closing parenthesis).
     QString cabeca(const QString &tabela) const
     {
-        return QStringLiteral("INSERT INTO ") + tabela + QStringLiteral(" ") + QStringLiteral("(")
-               + m_colunas.join(QStringLiteral(", ")) + QStringLiteral(" ) ");
+        return QStringLiteral("INSERT INTO ") + tabela + QStringLiteral(" ") + QStringLiteral("(") +
+            m_colunas.join(QStringLiteral(", ")) + QStringLiteral(" ) ");
     }
     QString valores() const { return QStringLiteral("( ") + m_valores.join(QStringLiteral(", ")); }
     const QVariantList &parametros() const { return m_parametros; }
@@ -200,8 +200,8 @@ bool ClsAutoDocProd::GravaLinhas()
     const auto envia = [&]() {
         if (pendentes.isEmpty())
             return true;
-        const int gravadas = m_AdoCn->Execute(cabeca + QStringLiteral(" VALUES ") + pendentes.join(QStringLiteral(", ")),
-                                              parametros);
+        const int gravadas =
+            m_AdoCn->Execute(cabeca + QStringLiteral(" VALUES ") + pendentes.join(QStringLiteral(", ")), parametros);
         const bool todas = gravadas == pendentes.size();
         pendentes.clear();
         parametros.clear();
@@ -209,8 +209,8 @@ bool ClsAutoDocProd::GravaLinhas()
         return todas;
     };
     const auto naoGravadas = [this]() {
-        m_MsgErro = QStringLiteral("Total de Linhas a gravar é diferente do nº linhas gravadas.") + CR
-                    + QStringLiteral("Efectue a gravação posteriormente.");
+        m_MsgErro = QStringLiteral("Total de Linhas a gravar é diferente do nº linhas gravadas.") + CR +
+            QStringLiteral("Efectue a gravação posteriormente.");
         return false;
     };
     try {
@@ -271,8 +271,8 @@ bool ClsAutoDocProd::GravaLinhas()
             i.texto("ControloUser", Texto(m_Contexto.Operador));
             i.valor("ControloData", hoje);
             i.valor("Registo", hoje);
-            for (const char *c : {"PvpLinhaDocMd", "IliquidoLinhaDocMd", "LiquidoLinhaDocMd", "TotIvaLinhaDocMd",
-                                  "TotDescLinhaDocMd"})
+            for (const char *c :
+                 {"PvpLinhaDocMd", "IliquidoLinhaDocMd", "LiquidoLinhaDocMd", "TotIvaLinhaDocMd", "TotDescLinhaDocMd"})
                 i.valor(c, zero);
             i.valor("ComiLinhaDoc", Num(l.Comissao));
             i.valor("ValComiLinhaDoc", Num(PercentagemPar(l.Comissao, l.Liquido, casasValor)));
@@ -298,9 +298,9 @@ bool ClsAutoDocProd::GravaLinhas()
             return naoGravadas();
     } catch (const std::exception &e) {
         // A batch that fails is named by its first line.
-        return Falha(SemDescricao(QStringLiteral("FALHA AO INSERIR Linha nº ")
-                                  + QString::number(pendentes.isEmpty() ? posicao : primeiraPendente)
-                                  + QStringLiteral(" no Documento ")),
+        return Falha(SemDescricao(QStringLiteral("FALHA AO INSERIR Linha nº ") +
+                                  QString::number(pendentes.isEmpty() ? posicao : primeiraPendente) +
+                                  QStringLiteral(" no Documento ")),
                      e);
     }
     return GravaTotais(m_DocID);
@@ -312,15 +312,15 @@ bool ClsAutoDocProd::GravaTotais(qint32 IdDocumento)
         const QString id = QString::number(IdDocumento);
         const SomasDocumento somas = LeSomasDocumento(*m_AdoCn, IdDocumento);
         const Currency total = m_TotalIliquido - m_TotalDesconto + m_TotalIva;
-        m_AdoCn->Execute(QStringLiteral("UPDATE ") + TbDocumento + QStringLiteral(" SET") + QStringLiteral(" PesoTotDoc =  ")
-                         + Num(somas.Peso) + QStringLiteral(", AreaTotDoc = ") + Num(somas.Area)
-                         + QStringLiteral(", VolTotDoc = ") + Num(somas.Volume) + QStringLiteral(", NVolumeDoc = ")
-                         + QStringLiteral("0") + QStringLiteral(", TotalComiDoc = ") + Num(somas.Comissao)
-                         + QStringLiteral(", PagasComiDoc = 0, EstadoComissaoDoc = 0 ") + QStringLiteral(", TotDoc = ")
-                         + Num(total) + QStringLiteral(", TotDocEuros = ") + Num(emEuros(total))
-                         + QStringLiteral(", TotIli = ") + Num(m_TotalIliquido) + QStringLiteral(", TotDesc = ")
-                         + Num(m_TotalDesconto) + QStringLiteral(", TotIva = ") + Num(m_TotalIva)
-                         + QStringLiteral(" WHERE IdDocumento = ") + id);
+        m_AdoCn->Execute(QStringLiteral("UPDATE ") + TbDocumento + QStringLiteral(" SET") +
+                         QStringLiteral(" PesoTotDoc =  ") + Num(somas.Peso) + QStringLiteral(", AreaTotDoc = ") +
+                         Num(somas.Area) + QStringLiteral(", VolTotDoc = ") + Num(somas.Volume) +
+                         QStringLiteral(", NVolumeDoc = ") + QStringLiteral("0") + QStringLiteral(", TotalComiDoc = ") +
+                         Num(somas.Comissao) + QStringLiteral(", PagasComiDoc = 0, EstadoComissaoDoc = 0 ") +
+                         QStringLiteral(", TotDoc = ") + Num(total) + QStringLiteral(", TotDocEuros = ") +
+                         Num(emEuros(total)) + QStringLiteral(", TotIli = ") + Num(m_TotalIliquido) +
+                         QStringLiteral(", TotDesc = ") + Num(m_TotalDesconto) + QStringLiteral(", TotIva = ") +
+                         Num(m_TotalIva) + QStringLiteral(" WHERE IdDocumento = ") + id);
         return true;
     } catch (const std::exception &e) {
         return Falha(SemDescricao(QStringLiteral("Falha ao gravar totais do documento.")), e);

@@ -55,31 +55,34 @@ void valorizaLinhaFase(LinhaProducao &linha, const Le &l)
 // The phase inputs (consumption) and outputs (entry) still to consume or produce.
 QString consultaFase(const QString &tabela, qint32 idFase, const QString &condicoes)
 {
-    return QStringLiteral("SELECT F.Qt, F.QtReal, (F.Qt - F.QtReal ) as Quantidade, P.IdProduto, ")
-           + QStringLiteral(" PUCProduto AS PUC, F.IdArmazem, P.Refproduto, ") + QStringLiteral(" P.DescProduto, P.UnidProduto ")
-           + QStringLiteral(" FROM ") + tabela + QStringLiteral(" AS F ") + QStringLiteral(" INNER JOIN ") + TbProduto
-           + QStringLiteral(" AS P ON F.IdProduto = P.IdProduto ") + QStringLiteral(" WHERE F.IdFase = ")
-           + QString::number(idFase) + condicoes + QStringLiteral(" AND (F.Qt - F.QtReal ) > 0 ");
+    return QStringLiteral("SELECT F.Qt, F.QtReal, (F.Qt - F.QtReal ) as Quantidade, P.IdProduto, ") +
+        QStringLiteral(" PUCProduto AS PUC, F.IdArmazem, P.Refproduto, ") +
+        QStringLiteral(" P.DescProduto, P.UnidProduto ") + QStringLiteral(" FROM ") + tabela +
+        QStringLiteral(" AS F ") + QStringLiteral(" INNER JOIN ") + TbProduto +
+        QStringLiteral(" AS P ON F.IdProduto = P.IdProduto ") + QStringLiteral(" WHERE F.IdFase = ") +
+        QString::number(idFase) + condicoes + QStringLiteral(" AND (F.Qt - F.QtReal ) > 0 ");
 }
 
 // The movements of a phase's documents not yet valued: consumptions (TipoOpMov 5, the
 // quantity out) or entries (TipoOpMov 2, the quantity in).
 QString consultaMovimentos(qint32 idOrdem, qint32 idFase, bool consumos)
 {
-    return QStringLiteral("SELECT P.IdProduto, ") + QStringLiteral(" P.RefProduto, P.DescProduto, P.UnidProduto, ")
-           + QStringLiteral(" P.PvpProduto AS Preco1, P.Pvp1Produto AS Preco3, ")
-           + QStringLiteral(" P.Pvp2Produto AS Preco2, P.Pvp3Produto AS Preco4, ") + QStringLiteral(" 0 AS Preco5, 0 AS Preco6, ")
-           + QStringLiteral(" P.PUCproduto AS Preco7, P.PMCproduto AS Preco8, ")
-           + (consumos ? QStringLiteral(" M.QtOutMov As Quantidade, ") : QStringLiteral(" M.QtInMov As Quantidade, "))
-           + QStringLiteral(" M.IdDocQtMov, M.IdLinDocQtMov, M.IdArmazemMov, D.TxtNumDocumento  ") + QStringLiteral(" FROM ")
-           + TbOrdemProducao + QStringLiteral(" AS OP ") + QStringLiteral(" INNER JOIN ") + TbMovimento
-           + QStringLiteral(" AS M ON ( OP.IdOrdem = M.IdEntidade AND TipoEntMov = 4 ) ") + QStringLiteral(" INNER JOIN ")
-           + TbDocumento + QStringLiteral(" AS D ON M.IdDocQtMov = D.IdDocumento ") + QStringLiteral(" INNER JOIN ")
-           + TbProduto + QStringLiteral(" AS P ON M.IdProduto = P.IdProduto ") + QStringLiteral(" WHERE OP.IdOrdem = ")
-           + QString::number(idOrdem) + QStringLiteral(" AND M.IdDocValMov = 0 ") + QStringLiteral(" AND D.IdVendedor = ")
-           + QString::number(idFase)
-           + (consumos ? QStringLiteral(" AND M.TipoOpMov = 5 AND PcOPMov <= 1 ") : QStringLiteral(" AND M.TipoOpMov = 2 "))
-           + QStringLiteral(" ORDER BY M.IdMov ");
+    return QStringLiteral("SELECT P.IdProduto, ") + QStringLiteral(" P.RefProduto, P.DescProduto, P.UnidProduto, ") +
+        QStringLiteral(" P.PvpProduto AS Preco1, P.Pvp1Produto AS Preco3, ") +
+        QStringLiteral(" P.Pvp2Produto AS Preco2, P.Pvp3Produto AS Preco4, ") +
+        QStringLiteral(" 0 AS Preco5, 0 AS Preco6, ") +
+        QStringLiteral(" P.PUCproduto AS Preco7, P.PMCproduto AS Preco8, ") +
+        (consumos ? QStringLiteral(" M.QtOutMov As Quantidade, ") : QStringLiteral(" M.QtInMov As Quantidade, ")) +
+        QStringLiteral(" M.IdDocQtMov, M.IdLinDocQtMov, M.IdArmazemMov, D.TxtNumDocumento  ") +
+        QStringLiteral(" FROM ") + TbOrdemProducao + QStringLiteral(" AS OP ") + QStringLiteral(" INNER JOIN ") +
+        TbMovimento + QStringLiteral(" AS M ON ( OP.IdOrdem = M.IdEntidade AND TipoEntMov = 4 ) ") +
+        QStringLiteral(" INNER JOIN ") + TbDocumento + QStringLiteral(" AS D ON M.IdDocQtMov = D.IdDocumento ") +
+        QStringLiteral(" INNER JOIN ") + TbProduto + QStringLiteral(" AS P ON M.IdProduto = P.IdProduto ") +
+        QStringLiteral(" WHERE OP.IdOrdem = ") + QString::number(idOrdem) + QStringLiteral(" AND M.IdDocValMov = 0 ") +
+        QStringLiteral(" AND D.IdVendedor = ") + QString::number(idFase) +
+        (consumos ? QStringLiteral(" AND M.TipoOpMov = 5 AND PcOPMov <= 1 ")
+                  : QStringLiteral(" AND M.TipoOpMov = 2 ")) +
+        QStringLiteral(" ORDER BY M.IdMov ");
 }
 
 // The price column of a document type's price kind: Preco1 to Preco8, any other kind Preco8.
@@ -96,15 +99,15 @@ bool ClsAutoDocProd::GeraLinhasConsumo(qint32 IdFase)
     if (TbOrdemFase_In.isEmpty())
         IniciaNomesTabelas();
     Recordset rs = m_AdoCn->Query(consultaFase(TbOrdemFase_In, IdFase,
-                                               QStringLiteral(" AND ABS(COALESCE(NCatFaseIN,0)) <> 1 ")
-                                                   + QStringLiteral(" AND ABS(COALESCE(OffStFaseIN,0)) <> 1 ")
-                                                   + QStringLiteral(" AND F.Origem = 0 ")));
+                                               QStringLiteral(" AND ABS(COALESCE(NCatFaseIN,0)) <> 1 ") +
+                                                   QStringLiteral(" AND ABS(COALESCE(OffStFaseIN,0)) <> 1 ") +
+                                                   QStringLiteral(" AND F.Origem = 0 ")));
     m_ArmazemID = 0;
     if (rs.IsEOF()) {
         m_FaseVazia = true;
         return false;
     }
-    for (const Le l{rs}; !rs.IsEOF(); rs.MoveNext()) {
+    for (const Le l {rs}; !rs.IsEOF(); rs.MoveNext()) {
         LinhaProducao &linha = NovaLinha();
         produto(linha, l);
         linha.Quantidade = l.quantidade(QStringLiteral("Quantidade"));
@@ -125,7 +128,7 @@ bool ClsAutoDocProd::GeraLinhasEntrada(qint32 IdFase, const Currency &Quantidade
         m_FaseVazia = true;
         return false;
     }
-    for (const Le l{rs}; !rs.IsEOF(); rs.MoveNext()) {
+    for (const Le l {rs}; !rs.IsEOF(); rs.MoveNext()) {
         LinhaProducao &linha = NovaLinha();
         produto(linha, l);
         const Currency falta = l.valor(QStringLiteral("Quantidade"));
@@ -157,7 +160,7 @@ bool ClsAutoDocProd::CarregaMovimentos(qint32 IdOrdem, qint32 IdFase, bool consu
         return false;
     }
     const QString preco = colunaPreco(m_doc->TipoPreco());
-    for (const Le l{rs}; !rs.IsEOF(); rs.MoveNext()) {
+    for (const Le l {rs}; !rs.IsEOF(); rs.MoveNext()) {
         LinhaProducao &linha = NovaLinha();
         produto(linha, l);
         linha.Quantidade = l.quantidade(QStringLiteral("Quantidade"));
@@ -199,34 +202,35 @@ bool ClsAutoDocProd::CustoFase(qint32 IdOrdem, qint32 IdFase)
 
         // The keys stand in WHERE as well as in HAVING, so that one phase's rows are read.
         const Recordset consumos = m_AdoCn->Query(
-            QStringLiteral("SELECT SUM(M.ValOutMov) as Valor ") + QStringLiteral(" FROM ") + TbOrdemProducao
-            + QStringLiteral(" AS OP ") + QStringLiteral(" INNER JOIN ") + TbMovimento
-            + QStringLiteral(" AS M ON ( OP.IdOrdem = M.IdEntidade AND TipoEntMov = 4 ) ") + QStringLiteral(" INNER JOIN ")
-            + TbDocumento + QStringLiteral(" AS D ON M.IdDocQtMov = D.IdDocumento ") + QStringLiteral(" INNER JOIN ")
-            + TbProduto + QStringLiteral(" AS P ON M.IdProduto = P.IdProduto ") + QStringLiteral(" WHERE  IdDocValMov > 0 ")
-            + QStringLiteral(" AND D.IdVendedor = ") + fase + QStringLiteral(" AND M.TipoOpMov = 5 ")
-            + QStringLiteral(" AND OP.IdOrdem = ") + ordem + QStringLiteral(" GROUP BY OP.IdOrdem ")
-            + QStringLiteral(" HAVING OP.IdOrdem = ") + ordem);
+            QStringLiteral("SELECT SUM(M.ValOutMov) as Valor ") + QStringLiteral(" FROM ") + TbOrdemProducao +
+            QStringLiteral(" AS OP ") + QStringLiteral(" INNER JOIN ") + TbMovimento +
+            QStringLiteral(" AS M ON ( OP.IdOrdem = M.IdEntidade AND TipoEntMov = 4 ) ") +
+            QStringLiteral(" INNER JOIN ") + TbDocumento + QStringLiteral(" AS D ON M.IdDocQtMov = D.IdDocumento ") +
+            QStringLiteral(" INNER JOIN ") + TbProduto + QStringLiteral(" AS P ON M.IdProduto = P.IdProduto ") +
+            QStringLiteral(" WHERE  IdDocValMov > 0 ") + QStringLiteral(" AND D.IdVendedor = ") + fase +
+            QStringLiteral(" AND M.TipoOpMov = 5 ") + QStringLiteral(" AND OP.IdOrdem = ") + ordem +
+            QStringLiteral(" GROUP BY OP.IdOrdem ") + QStringLiteral(" HAVING OP.IdOrdem = ") + ordem);
         if (!consumos.IsEOF())
             m_CustoConsumos = TextoParaValor(consumos.Text(QStringLiteral("Valor")));
 
         const Recordset tempos = m_AdoCn->Query(
-            QStringLiteral("SELECT ") + QStringLiteral(" SUM( (DuracaoDecTempo - ParagemTempo) * ")
-            + QStringLiteral(" CASE WHEN COALESCE(ValorHoraPessoa,0) <> 0 THEN COALESCE(ValorHoraPessoa,0) ")
-            + QStringLiteral(" ELSE COALESCE(ValorHoraTipoPessoa,0) END * ")
-            + QStringLiteral(" ( 1 + CASE WHEN FactorTempo = 0 THEN 0 ELSE FactorTempo / 100.0 END) ) ")
-            + QStringLiteral(" AS CustoPessoal, ") + QStringLiteral(" SUM( (DuracaoDecTempo - ParagemTempo) * ")
-            + QStringLiteral(" CASE WHEN COALESCE(ValorHoraEquipamento,0) <> 0 THEN COALESCE(ValorHoraEquipamento,0) ")
-            + QStringLiteral(" ELSE COALESCE(ValorHoraTipoEquipamento,0) END )  ") + QStringLiteral(" AS CustoEquipamento ")
-            + QStringLiteral(" FROM ") + TbOrdemFase + QStringLiteral(" AS OFA ")
-            + QStringLiteral(" INNER JOIN TempoPessoa AS TP ON ( OFA.IdFase = TP.IdOrdemFase AND TP.TipoTempo = 0) ")
-            + QStringLiteral(" INNER JOIN RHumanos AS R ON TP.IdPessoa = R.IdPessoa ")
-            + QStringLiteral(" LEFT JOIN TipoPessoa as TR ON R.IdTipoPessoa = TR.IdTipoPessoa ")
-            + QStringLiteral(" LEFT JOIN Equipamento as E ON TP.IdEquip = E.IdEquipamento ")
-            + QStringLiteral(" LEFT JOIN TipoEquipamento as TE ON E.IdTipoEquipamento = TE.IdTipoEquipamento ")
-            + QStringLiteral(" WHERE SituacaoTempo >= 1 ") + QStringLiteral(" AND EstadoInTempo = 2 AND EstadoOutTempo = 2 ")
-            + QStringLiteral(" AND OFA.IdFase = ") + fase + QStringLiteral(" GROUP BY OFA.IdFase ")
-            + QStringLiteral(" HAVING OFA.IdFase = ") + fase);
+            QStringLiteral("SELECT ") + QStringLiteral(" SUM( (DuracaoDecTempo - ParagemTempo) * ") +
+            QStringLiteral(" CASE WHEN COALESCE(ValorHoraPessoa,0) <> 0 THEN COALESCE(ValorHoraPessoa,0) ") +
+            QStringLiteral(" ELSE COALESCE(ValorHoraTipoPessoa,0) END * ") +
+            QStringLiteral(" ( 1 + CASE WHEN FactorTempo = 0 THEN 0 ELSE FactorTempo / 100.0 END) ) ") +
+            QStringLiteral(" AS CustoPessoal, ") + QStringLiteral(" SUM( (DuracaoDecTempo - ParagemTempo) * ") +
+            QStringLiteral(" CASE WHEN COALESCE(ValorHoraEquipamento,0) <> 0 THEN COALESCE(ValorHoraEquipamento,0) ") +
+            QStringLiteral(" ELSE COALESCE(ValorHoraTipoEquipamento,0) END )  ") +
+            QStringLiteral(" AS CustoEquipamento ") + QStringLiteral(" FROM ") + TbOrdemFase +
+            QStringLiteral(" AS OFA ") +
+            QStringLiteral(" INNER JOIN TempoPessoa AS TP ON ( OFA.IdFase = TP.IdOrdemFase AND TP.TipoTempo = 0) ") +
+            QStringLiteral(" INNER JOIN RHumanos AS R ON TP.IdPessoa = R.IdPessoa ") +
+            QStringLiteral(" LEFT JOIN TipoPessoa as TR ON R.IdTipoPessoa = TR.IdTipoPessoa ") +
+            QStringLiteral(" LEFT JOIN Equipamento as E ON TP.IdEquip = E.IdEquipamento ") +
+            QStringLiteral(" LEFT JOIN TipoEquipamento as TE ON E.IdTipoEquipamento = TE.IdTipoEquipamento ") +
+            QStringLiteral(" WHERE SituacaoTempo >= 1 ") +
+            QStringLiteral(" AND EstadoInTempo = 2 AND EstadoOutTempo = 2 ") + QStringLiteral(" AND OFA.IdFase = ") +
+            fase + QStringLiteral(" GROUP BY OFA.IdFase ") + QStringLiteral(" HAVING OFA.IdFase = ") + fase);
         if (!tempos.IsEOF()) {
             m_CustoPessoal = TextoParaValor(tempos.Text(QStringLiteral("CustoPessoal")));
             m_CustoEquipamento = TextoParaValor(tempos.Text(QStringLiteral("CustoEquipamento")));

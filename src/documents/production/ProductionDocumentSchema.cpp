@@ -12,7 +12,6 @@ QString s(const char *text)
     return QString::fromLatin1(text);
 }
 
-
 TableDef tempoPessoa()
 {
     // People and equipment time booked on a phase (IdOrdemFase): worked hours are
@@ -32,19 +31,17 @@ TableDef tempoPessoa()
 void AddProductionDocumentTables(SchemaCatalogue &catalogue)
 {
     catalogue.Complete(TableDef(s("Produto"))
-                            .Float(s("PesoUnidProduto"))
-                            .Float(s("DimYProduto"))
-                            .Float(s("DimZProduto"))
-                            .Money(s("PUCProduto"))
-                            .Money(s("PVPProduto"))
-                            .Money(s("PVP1Produto"))
-                            .Money(s("PVP2Produto"))
-                            .Money(s("PVP3Produto"))
-                            .Money(s("PMCProduto")));
-    catalogue.Complete(TableDef(s("Documento"))
-                            .Money(s("TotalComiDoc"))
-                            .SmallInt(s("PagasComiDoc"))
-                            .SmallInt(s("EstadoComissaoDoc")));
+                           .Float(s("PesoUnidProduto"))
+                           .Float(s("DimYProduto"))
+                           .Float(s("DimZProduto"))
+                           .Money(s("PUCProduto"))
+                           .Money(s("PVPProduto"))
+                           .Money(s("PVP1Produto"))
+                           .Money(s("PVP2Produto"))
+                           .Money(s("PVP3Produto"))
+                           .Money(s("PMCProduto")));
+    catalogue.Complete(
+        TableDef(s("Documento")).Money(s("TotalComiDoc")).SmallInt(s("PagasComiDoc")).SmallInt(s("EstadoComissaoDoc")));
     {
         // The inputs of a phase: Origem 0 its own list; NCatFaseIN and OffStFaseIN 1 or -1
         // keep an input out of the consumption.
@@ -64,21 +61,21 @@ void AddProductionDocumentTables(SchemaCatalogue &catalogue)
     }
     catalogue.Complete(tempoPessoa());
     catalogue.Complete(TableDef(s("RHumanos"))
-                            .Int(s("IdPessoa"))
-                            .Int(s("IdTipoPessoa"))
-                            .Money(s("ValorHoraPessoa"), true)
-                            .Key({s("IdPessoa")}));
+                           .Int(s("IdPessoa"))
+                           .Int(s("IdTipoPessoa"))
+                           .Money(s("ValorHoraPessoa"), true)
+                           .Key({s("IdPessoa")}));
     catalogue.Complete(TableDef(s("TipoPessoa"))
-                            .Int(s("IdTipoPessoa"))
-                            .Money(s("ValorHoraTipoPessoa"), true)
-                            .Key({s("IdTipoPessoa")}));
+                           .Int(s("IdTipoPessoa"))
+                           .Money(s("ValorHoraTipoPessoa"), true)
+                           .Key({s("IdTipoPessoa")}));
     catalogue.Complete(TableDef(s("Equipamento"))
-                            .Int(s("IdEquipamento"))
-                            .Int(s("IdTipoEquipamento"))
-                            .Money(s("ValorHoraEquipamento"), true)
-                            .Key({s("IdEquipamento")}));
+                           .Int(s("IdEquipamento"))
+                           .Int(s("IdTipoEquipamento"))
+                           .Money(s("ValorHoraEquipamento"), true)
+                           .Key({s("IdEquipamento")}));
     catalogue.Complete(TableDef(s("TipoEquipamento"))
-                            .Int(s("IdTipoEquipamento"))
-                            .Money(s("ValorHoraTipoEquipamento"), true)
-                            .Key({s("IdTipoEquipamento")}));
+                           .Int(s("IdTipoEquipamento"))
+                           .Money(s("ValorHoraTipoEquipamento"), true)
+                           .Key({s("IdTipoEquipamento")}));
 }

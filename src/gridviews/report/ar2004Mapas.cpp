@@ -65,7 +65,7 @@ Control Linha(const QString &nome, double x1, double y1, double x2, double y2)
 
 BorderLine Solida(QColor cor)
 {
-    return BorderLine{Qt::SolidLine, cor};
+    return BorderLine {Qt::SolidLine, cor};
 }
 
 // Grid alignment (0 left, 1 centre, 2 right) in the report's terms; false for other values.
@@ -128,7 +128,11 @@ int CasasDecimais(const QString &padrao)
 class AcumuladorMoeda : public SummaryAccumulator
 {
 public:
-    AcumuladorMoeda(SummaryFunc f, int casas) : m_media(f == SummaryFunc::Average), m_casas(casas) {}
+    AcumuladorMoeda(SummaryFunc f, int casas)
+        : m_media(f == SummaryFunc::Average)
+        , m_casas(casas)
+    {
+    }
 
     void Add(const QVariant &v) override
     {
@@ -178,7 +182,8 @@ QString Nivel(const char *nome, int nivel)
 } // namespace
 
 ar2004Mapas::ar2004Mapas(GridPrintSource grelha, GridReportContext contexto)
-    : m_grelha(std::move(grelha)), m_ctx(std::move(contexto))
+    : m_grelha(std::move(grelha))
+    , m_ctx(std::move(contexto))
 {
     ConstroiDesenho();
 }
@@ -257,7 +262,7 @@ void ar2004Mapas::ConstroiDesenho()
     ref.visible = false;
     ref.backColor = QColor(0xE0, 0xE0, 0xE0);
     ref.opaque = true;
-    ref.border = Border{Solida(Qt::black), Solida(Qt::black), Solida(Qt::black), Solida(Qt::black)};
+    ref.border = Border {Solida(Qt::black), Solida(Qt::black), Solida(Qt::black), Solida(Qt::black)};
     ref.foreColor = Qt::black;
     ph.Add(ref);
 
@@ -298,7 +303,7 @@ void ar2004Mapas::ConstroiDesenho()
     Control base = Campo(QStringLiteral("fBase"), 120, 120, 840, 180, QString());
     base.visible = false;
     const BorderLine cinza = Solida(QColor(0xC0, 0xC0, 0xC0));
-    base.border = Border{cinza, cinza, cinza, cinza};
+    base.border = Border {cinza, cinza, cinza, cinza};
     d.Add(base);
     Control cor = Campo(QStringLiteral("txtCorLetra"), 2010, 405, 840, 180, QString());
     cor.visible = false;
@@ -342,7 +347,8 @@ void ar2004Mapas::PrinterDevice(const QString &nome)
     Section &pf = m_def.pageFooter;
     pf.Find(QStringLiteral("Programa"))->text = m_ctx.programa;
     pf.Find(QStringLiteral("Fabricante"))->text = m_ctx.fabricante;
-    pf.Find(QStringLiteral("Emissao"))->text = QStringLiteral("Emitido: ") + m_ctx.dataTrabalho.toString(QStringLiteral("dd-MM-yyyy"));
+    pf.Find(QStringLiteral("Emissao"))->text =
+        QStringLiteral("Emitido: ") + m_ctx.dataTrabalho.toString(QStringLiteral("dd-MM-yyyy"));
 
     m_def.landscape = Opcao(1);
     // The paper the chosen printer holds; a printer the print system does not know prints on
@@ -383,7 +389,8 @@ void ar2004Mapas::PrinterDevice(const QString &nome)
     Control *txtPag = pf.Find(QStringLiteral("txtPag"));
     Control *lbla = pf.Find(QStringLiteral("lbla"));
     Control *totPag = pf.Find(QStringLiteral("txtTotpag"));
-    pagina->rect.moveLeft(largura - txtPag->rect.width() - lbla->rect.width() - totPag->rect.width() - pagina->rect.width());
+    pagina->rect.moveLeft(largura - txtPag->rect.width() - lbla->rect.width() - totPag->rect.width() -
+                          pagina->rect.width());
     txtPag->rect.moveLeft(pagina->rect.left() + pagina->rect.width());
     lbla->rect.moveLeft(txtPag->rect.left() + txtPag->rect.width());
     totPag->rect.moveLeft(lbla->rect.left() + lbla->rect.width());
@@ -450,8 +457,8 @@ QString ar2004Mapas::ClausulaOrdem(const GridPrintSource &grelha, const QList<QP
         const GridPrintColumn *col = grelha.ColumnByIndex(k.columnIndex);
         if (!col)
             return;
-        ordem += (ordem.isEmpty() ? QStringLiteral(" ORDER BY ") : QStringLiteral(", "))
-            + CampoQualificado(tabela, col->sqlQualifier, col->dataField);
+        ordem += (ordem.isEmpty() ? QStringLiteral(" ORDER BY ") : QStringLiteral(", ")) +
+            CampoQualificado(tabela, col->sqlQualifier, col->dataField);
         if (k.order == -1)
             ordem += QStringLiteral(" DESC ");
     };

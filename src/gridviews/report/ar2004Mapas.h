@@ -69,9 +69,9 @@ public:
 private:
     struct SlotLista
     {
-        int campo = -1;        // value field in the detail section
-        int imagem = -1;       // its picture control
-        double esquerda = 0;   // position and width as built
+        int campo = -1; // value field in the detail section
+        int imagem = -1; // its picture control
+        double esquerda = 0; // position and width as built
         double largura = 0;
     };
 
@@ -95,10 +95,10 @@ private:
     QString m_nomeImpressora;
     QString m_opcoes;
     QString m_sqlRelatorio;
-    double m_larguraImpressao = 10350;   // the design print width until the set-up takes the paper's
+    double m_larguraImpressao = 10350; // the design print width until the set-up takes the paper's
     double m_posicaoX = 0;
     int m_numGrupos = 0;
     QList<QPair<QString, QString>> m_tabelaAlias;
     QList<SlotLista> m_camposLista;
-    QList<int> m_camposDetalhe;          // detail controls of the printed columns
+    QList<int> m_camposDetalhe; // detail controls of the printed columns
 };

@@ -14,7 +14,9 @@
 #include <QKeyEvent>
 #include <QLabel>
 
-DialogoGrelha::DialogoGrelha(QWidget *parent, int topicoAjuda) : QDialog(parent), m_topico(topicoAjuda)
+DialogoGrelha::DialogoGrelha(QWidget *parent, int topicoAjuda)
+    : QDialog(parent)
+    , m_topico(topicoAjuda)
 {
     setWindowFlags(Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setModal(true);
@@ -34,7 +36,8 @@ TouchButton *DialogoGrelha::Botao(const QString &caption)
 void DialogoGrelha::TouchCombo(QComboBox *combo)
 {
     combo->setMinimumHeight(Twips::ToPixels(450));
-    combo->view()->setStyleSheet(QStringLiteral("QAbstractItemView::item { min-height: %1px; }").arg(Twips::ToPixels(450)));
+    combo->view()->setStyleSheet(
+        QStringLiteral("QAbstractItemView::item { min-height: %1px; }").arg(Twips::ToPixels(450)));
 }
 
 void DialogoGrelha::EnterComoTab(QWidget *w)

@@ -7,7 +7,6 @@
 void PreparaGrelha(GridView &grelha)
 {
     // A format may be one of the company's format codes ("FM", "FQ"...) or a pattern.
-    grelha.SetFormatter([](const QVariant &value, const QString &format) {
-        return FormatValue(value, FormatoCodigo(format));
-    });
+    grelha.SetFormatter(
+        [](const QVariant &value, const QString &format) { return FormatValue(value, FormatoCodigo(format)); });
 }

@@ -28,7 +28,8 @@ bool Oferecida(const GridColumnLayout &c)
 
 } // namespace
 
-frm2004Filtrar::frm2004Filtrar(QWidget *parent) : DialogoGrelha(parent, 10029)
+frm2004Filtrar::frm2004Filtrar(QWidget *parent)
+    : DialogoGrelha(parent, 10029)
 {
     setWindowTitle(QStringLiteral("Definição do filtro"));
     auto *top = new QVBoxLayout(this);
@@ -284,7 +285,7 @@ void frm2004Filtrar::Check1_Click(int i)
 void frm2004Filtrar::ActivaLinha(int i)
 {
     Linha &r = m_rows[i];
-    for (QWidget *w : std::initializer_list<QWidget *>{r.e, r.ou, r.frame})
+    for (QWidget *w : std::initializer_list<QWidget *> {r.e, r.ou, r.frame})
         if (w)
             w->setEnabled(true);
 }
@@ -292,7 +293,7 @@ void frm2004Filtrar::ActivaLinha(int i)
 void frm2004Filtrar::DesactivaLinha(int i)
 {
     Linha &r = m_rows[i];
-    for (QWidget *w : std::initializer_list<QWidget *>{r.e, r.ou, r.frame})
+    for (QWidget *w : std::initializer_list<QWidget *> {r.e, r.ou, r.frame})
         if (w)
             w->setEnabled(false);
 }
@@ -325,8 +326,8 @@ bool frm2004Filtrar::ValoresValidos()
         const bool intervalo = op == 0 || op == 8;
         for (QLineEdit *campo : {r.valor, r.limite}) {
             const QString texto = campo->text().trimmed();
-            if (texto.isEmpty() || (campo == r.limite && !intervalo)
-                || cls2004ViewGrelha::ValorFiltroAceite(texto, int(c->dataType)))
+            if (texto.isEmpty() || (campo == r.limite && !intervalo) ||
+                cls2004ViewGrelha::ValorFiltroAceite(texto, int(c->dataType)))
                 continue;
             const QString falta = c->dataType == GridDataType::Date ? QStringLiteral("uma data válida")
                                                                     : QStringLiteral("um número válido");

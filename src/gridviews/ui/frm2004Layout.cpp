@@ -15,7 +15,8 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
-frm2004Layout::frm2004Layout(QWidget *parent) : DialogoGrelha(parent, 0)
+frm2004Layout::frm2004Layout(QWidget *parent)
+    : DialogoGrelha(parent, 0)
 {
     setWindowTitle(QStringLiteral(" Gestão de Vistas"));
     auto *top = new QVBoxLayout(this);
@@ -32,10 +33,10 @@ frm2004Layout::frm2004Layout(QWidget *parent) : DialogoGrelha(parent, 0)
     m_sys->hide();
     fl->addWidget(m_sys);
     top->addWidget(frame);
-    const QList<TouchButton *> botoes =
-        Botoes(top, {QStringLiteral("&Actualizar"), QStringLiteral("&Eliminar"), QStringLiteral("&Nova"),
-                     QStringLiteral("Cancelar")},
-               QStringLiteral("Botao"), [this](int i) { Botao_Click(i); });
+    const QList<TouchButton *> botoes = Botoes(top,
+                                               {QStringLiteral("&Actualizar"), QStringLiteral("&Eliminar"),
+                                                QStringLiteral("&Nova"), QStringLiteral("Cancelar")},
+                                               QStringLiteral("Botao"), [this](int i) { Botao_Click(i); });
     for (int b = 0; b < 4; ++b)
         m_botoes[b] = botoes.at(b);
 }
@@ -115,23 +116,23 @@ bool frm2004Layout::GravaVista(bool nova)
     if (myObj && !myObj->IsEnabled())
         myObj->SetEnabled(true);
     QString dono = LocalUser;
-    const Recordset r = m_cn->Query(QStringLiteral("SELECT IdLayout FROM ") + NomeTabelaLayout()
-                                    + QStringLiteral(" WHERE IdLayout = ") + QString::number(m_idVista)
-                                    + QStringLiteral(" AND CodUsr = ") + TextoSQL(dono));
+    const Recordset r = m_cn->Query(QStringLiteral("SELECT IdLayout FROM ") + NomeTabelaLayout() +
+                                    QStringLiteral(" WHERE IdLayout = ") + QString::number(m_idVista) +
+                                    QStringLiteral(" AND CodUsr = ") + TextoSQL(dono));
     if (!nova && r.IsEmpty())
         return false;
     const QString codUsr = m_sys->isChecked() ? QStringLiteral("ACMV") : TextoComoGravado(LocalUser.trimmed());
     const QVariantList valores = {m_idForm, bytes, TextoComoGravado(m_nome->text()), codUsr, qint16(Uso)};
     if (nova) {
         m_idVista = qint32(m_cn->InsertReturningId(
-            QStringLiteral("INSERT INTO ") + NomeTabelaLayout()
-                + QStringLiteral(" (IdForm, TxtLayout, DescLayout, CodUsr, UsoLayout) VALUES (?, ?, ?, ?, ?)"),
+            QStringLiteral("INSERT INTO ") + NomeTabelaLayout() +
+                QStringLiteral(" (IdForm, TxtLayout, DescLayout, CodUsr, UsoLayout) VALUES (?, ?, ?, ?, ?)"),
             valores, QStringLiteral("IdLayout")));
     } else {
-        m_cn->Execute(QStringLiteral("UPDATE ") + NomeTabelaLayout()
-                          + QStringLiteral(" SET IdForm = ?, TxtLayout = ?, DescLayout = ?, CodUsr = ?, UsoLayout = ?"
-                                           " WHERE IdLayout = ?"),
-                      valores + QVariantList{m_idVista});
+        m_cn->Execute(QStringLiteral("UPDATE ") + NomeTabelaLayout() +
+                          QStringLiteral(" SET IdForm = ?, TxtLayout = ?, DescLayout = ?, CodUsr = ?, UsoLayout = ?"
+                                         " WHERE IdLayout = ?"),
+                      valores + QVariantList {m_idVista});
     }
     return true;
 }
@@ -142,12 +143,11 @@ void frm2004Layout::ActualizaListaVistas()
         return;
     QString dono = LocalUser;
     // The list needs names and ids; the layouts themselves stay in the database.
-    const Recordset r = m_cn->Query(
-        QStringLiteral("SELECT IdLayout, IdForm, UsoLayout, CodUsr, DescLayout FROM ") + NomeTabelaLayout()
-        + QStringLiteral(" WHERE IdForm = ")
-        + QString::number(m_idForm) + QStringLiteral(" AND UsoLayout = ") + QString::number(Uso)
-        + QStringLiteral(" AND ( CodUsr = ") + TextoSQL(dono) + QStringLiteral(" OR CodUsr = 'ACMV' )")
-        + QStringLiteral(" ORDER BY IdLayout"));
+    const Recordset r =
+        m_cn->Query(QStringLiteral("SELECT IdLayout, IdForm, UsoLayout, CodUsr, DescLayout FROM ") +
+                    NomeTabelaLayout() + QStringLiteral(" WHERE IdForm = ") + QString::number(m_idForm) +
+                    QStringLiteral(" AND UsoLayout = ") + QString::number(Uso) + QStringLiteral(" AND ( CodUsr = ") +
+                    TextoSQL(dono) + QStringLiteral(" OR CodUsr = 'ACMV' )") + QStringLiteral(" ORDER BY IdLayout"));
     myObj->SetRowSource(r, QStringLiteral("Desclayout"), QStringLiteral("IdLayout"));
     if (r.IsEmpty()) {
         myObj->SetEnabled(false);
@@ -179,10 +179,11 @@ void frm2004Layout::Botao_Click(int index)
             break;
         case 1: {
             QString dono = LocalUser;
-            const int apagadas = m_cn ? m_cn->Execute(QStringLiteral("DELETE FROM ") + NomeTabelaLayout()
-                                                      + QStringLiteral(" WHERE IdLayout = ") + QString::number(m_idVista)
-                                                      + QStringLiteral(" and CodUsr = ") + TextoSQL(dono))
-                                      : 0;
+            const int apagadas = m_cn
+                ? m_cn->Execute(QStringLiteral("DELETE FROM ") + NomeTabelaLayout() +
+                                QStringLiteral(" WHERE IdLayout = ") + QString::number(m_idVista) +
+                                QStringLiteral(" and CodUsr = ") + TextoSQL(dono))
+                : 0;
             if (apagadas == 1)
                 ActualizaListaVistas();
             else
@@ -197,8 +198,7 @@ void frm2004Layout::Botao_Click(int index)
             if (myObj)
                 myObj->SetBoundText(QString::number(m_idVista));
             break;
-        default:
-            break;
+        default: break;
         }
     } catch (...) {
         MostraErro(QStringLiteral("FALHA AO GRAVAR VISTA"), 0);

@@ -15,14 +15,19 @@ namespace {
 const QString Nenhum = QStringLiteral("(Nenhum)");
 }
 
-frm2004Ordenar::frm2004Ordenar(QWidget *parent) : frm2004Ordenar(parent, false) {}
+frm2004Ordenar::frm2004Ordenar(QWidget *parent)
+    : frm2004Ordenar(parent, false)
+{
+}
 
-frm2004Ordenar::frm2004Ordenar(QWidget *parent, bool grupos) : DialogoGrelha(parent, grupos ? 10032 : 10031)
+frm2004Ordenar::frm2004Ordenar(QWidget *parent, bool grupos)
+    : DialogoGrelha(parent, grupos ? 10032 : 10031)
 {
     setWindowTitle(grupos ? QStringLiteral("Definir Grupos") : QStringLiteral("Ordenar Colunas"));
     auto *top = new QVBoxLayout(this);
-    Cabecalho(top, grupos ? QStringLiteral("Definir Grupos na Lista de Dados")
-                          : QStringLiteral("Ordenação de Colunas na Grelha"));
+    Cabecalho(top,
+              grupos ? QStringLiteral("Definir Grupos na Lista de Dados")
+                     : QStringLiteral("Ordenação de Colunas na Grelha"));
     for (int i = 0; i < 4; ++i) {
         auto *frame = new QGroupBox(i == 0 ? (grupos ? QStringLiteral("Agrupar por") : QStringLiteral("Ordenar por"))
                                            : QStringLiteral("Depois por"),
@@ -132,19 +137,19 @@ void frm2004Ordenar::Botao_Click(int index)
         Fim(true);
         break;
     }
-    case 1:
-        Fim(false);
-        break;
+    case 1: Fim(false); break;
     case 2:
         for (QComboBox *cb : m_cb)
             cb->setCurrentIndex(0);
         break;
-    default:
-        break;
+    default: break;
     }
 }
 
-frm2004Agrupar::frm2004Agrupar(QWidget *parent) : frm2004Ordenar(parent, true) {}
+frm2004Agrupar::frm2004Agrupar(QWidget *parent)
+    : frm2004Ordenar(parent, true)
+{
+}
 
 bool frm2004Agrupar::Listada(const GridColumnLayout &c) const
 {

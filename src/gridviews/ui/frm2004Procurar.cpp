@@ -14,12 +14,14 @@
 #include <QVBoxLayout>
 
 namespace {
-const char *const Textos[] = {"Maior ou Iqual a ", "Maior do que ", "Menor ou Iqual a ", "Menor do que ", "Iqual a ",
-                              "Diferente de ",     "No Intervalo ",  "Fora do Intervalo ", "Contem ",     "Não Contem "};
+const char *const Textos[] = {"Maior ou Iqual a ", "Maior do que ", "Menor ou Iqual a ", "Menor do que ",
+                              "Iqual a ",          "Diferente de ", "No Intervalo ",     "Fora do Intervalo ",
+                              "Contem ",           "Não Contem "};
 const int Codigos[] = {4, 2, 5, 3, 0, 1, 6, 7, 8, 9};
 } // namespace
 
-frm2004Procurar::frm2004Procurar(QWidget *parent) : DialogoGrelha(parent, 10027)
+frm2004Procurar::frm2004Procurar(QWidget *parent)
+    : DialogoGrelha(parent, 10027)
 {
     setWindowTitle(QStringLiteral(" Pesquisa"));
     auto *top = new QVBoxLayout(this);

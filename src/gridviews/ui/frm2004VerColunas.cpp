@@ -36,12 +36,19 @@ namespace {
 enum Col { cColuna, cVer, cTitulo, cFormato, cPrefixo, cFuncao, cTotais, cGrupo, cCab, cConteudo };
 constexpr int NumCols = 10;
 
-const char *const Legendas[NumCols] = {"Descrição da Coluna", "Ver", "Titulo", "Formato Coluna", "Prefixo Grupo",
-                                       "Funções", "Formato Totais", "Formato Grupo", "Cabeçalho", "Conteúdo"};
-const char *const Dicas[NumCols] = {"", "Visível (Sim/Não)", "Titulo da Coluna", "Formato de Valores na Coluna",
-                                    "Texto para Prefixo de Grupo", "Função para Totais de Grupo",
-                                    "Formato de Valores de Totais", "Formato para Valor de Grupo",
-                                    "Alinhamento do Titulo da Coluna", "Alinhamento dos Dados da Coluna"};
+const char *const Legendas[NumCols] = {"Descrição da Coluna", "Ver",     "Titulo",         "Formato Coluna",
+                                       "Prefixo Grupo",       "Funções", "Formato Totais", "Formato Grupo",
+                                       "Cabeçalho",           "Conteúdo"};
+const char *const Dicas[NumCols] = {"",
+                                    "Visível (Sim/Não)",
+                                    "Titulo da Coluna",
+                                    "Formato de Valores na Coluna",
+                                    "Texto para Prefixo de Grupo",
+                                    "Função para Totais de Grupo",
+                                    "Formato de Valores de Totais",
+                                    "Formato para Valor de Grupo",
+                                    "Alinhamento do Titulo da Coluna",
+                                    "Alinhamento dos Dados da Coluna"};
 const int Larguras[NumCols] = {3250, 400, 1200, 1200, 1200, 900, 1200, 1200, 900, 900};
 // A card's width: the widest field of a row.
 constexpr int LarguraCartao = 2400;
@@ -117,7 +124,8 @@ QList<frm2004VerColunas::ValorLista> frm2004VerColunas::ListaFuncoes()
             {7, QStringLiteral("Conta")}};
 }
 
-frm2004VerColunas::frm2004VerColunas(QWidget *parent) : DialogoGrelha(parent, 10030)
+frm2004VerColunas::frm2004VerColunas(QWidget *parent)
+    : DialogoGrelha(parent, 10030)
 {
     setWindowTitle(QStringLiteral(" Configurar grelha"));
     PerguntaFonte = [this](const Fonte &actual) -> std::optional<Fonte> {
@@ -126,7 +134,7 @@ frm2004VerColunas::frm2004VerColunas(QWidget *parent) : DialogoGrelha(parent, 10
         if (!ok)
             return std::nullopt;
         const QColor c = QColorDialog::getColor(actual.cor, this);
-        return Fonte{f, c.isValid() ? c : actual.cor};
+        return Fonte {f, c.isValid() ? c : actual.cor};
     };
     auto *top = new QVBoxLayout(this);
     Cabecalho(top, QStringLiteral("Configuração da Grelha de Dados"));
@@ -578,7 +586,7 @@ void frm2004VerColunas::cmdfont_Click(int index)
 {
     GridLayout &r = GrelhaLogo().Layout();
     GridFont &g = index == 0 ? r.headerFont : r.dataFont;
-    const auto escolha = PerguntaFonte ? PerguntaFonte(Fonte{ParaQFont(g), m_cor[index]}) : std::nullopt;
+    const auto escolha = PerguntaFonte ? PerguntaFonte(Fonte {ParaQFont(g), m_cor[index]}) : std::nullopt;
     if (!escolha)
         return;
     g = ParaGridFont(escolha->font, g);

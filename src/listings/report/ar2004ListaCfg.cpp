@@ -204,7 +204,7 @@ void ar2004ListaCfg::objeto(qint16 n, Cls2004ListaObjecto &o)
         c.backColor = Cor(o.CorFundo(), true);
         c.foreColor = Cor(o.Cor(), false);
         if (o.TemBorders()) {
-            const report::BorderLine l{Qt::SolidLine, Qt::black};
+            const report::BorderLine l {Qt::SolidLine, Qt::black};
             c.border = {l, l, l, l};
         }
     };
@@ -262,19 +262,14 @@ void ar2004ListaCfg::objeto(qint16 n, Cls2004ListaObjecto &o)
         c.dataField = campo;
         c.outputFormat = FormatoCodigo(o.Formato().trimmed());
         switch (o.TotaisTipo()) {
-        case 1:
-            c.summaryType = report::SummaryType::GrandTotal;
-            break;
-        case 3:
-            c.summaryType = report::SummaryType::SubTotal;
-            break;
+        case 1: c.summaryType = report::SummaryType::GrandTotal; break;
+        case 3: c.summaryType = report::SummaryType::SubTotal; break;
         case 4:
             // The page count of the designer: running over the report, it is the page number.
             c.pageField = o.TotaisResumo() == 2 ? report::PageField::PageNumber : report::PageField::PageCount;
             c.dataField.clear();
             break;
-        default:
-            break;
+        default: break;
         }
         const qint16 f = o.TotaisFuncao();
         c.summaryFunc = (f >= 0 && f <= 4) || f == 11 ? report::SummaryFunc(f) : report::SummaryFunc::Sum;
@@ -339,7 +334,11 @@ void ar2004ListaCfg::aplicarVisibilidadeGrupo(qint16 codigo, int nivel, bool cab
             case 7: c->visible = v == 0; break;
             case 8: c->visible = v > 0; break;
             case 9: c->visible = v < 0; break;
-            case 13: case 14: case 15: case 16: case 17: c->visible = colunas[ent.Condicao - 13]; break;
+            case 13:
+            case 14:
+            case 15:
+            case 16:
+            case 17: c->visible = colunas[ent.Condicao - 13]; break;
             default: break;
             }
         }
@@ -398,7 +397,11 @@ void ar2004ListaCfg::ligarEventos()
             case 7: c->visible = ValorLinha == 0; break;
             case 8: c->visible = ValorLinha > 0; break;
             case 9: c->visible = ValorLinha < 0; break;
-            case 13: case 14: case 15: case 16: case 17: c->visible = colunas[v.Condicao - 13]; break;
+            case 13:
+            case 14:
+            case 15:
+            case 16:
+            case 17: c->visible = colunas[v.Condicao - 13]; break;
             default: break;
             }
         }
@@ -468,8 +471,8 @@ report::ReportDocument ar2004ListaCfg::RunShowingPages(const report::PageReady &
     }
     ConfigurarListagem();
     if (!ConnAdo)
-        Prompter::Current().InfoBox(QStringLiteral("LIGAÇÃO Á BASE DADE DADOS ESTÁ FECHADA"), QStringLiteral("Marovell"), 1, 0,
-                                    nullptr);
+        Prompter::Current().InfoBox(QStringLiteral("LIGAÇÃO Á BASE DADE DADOS ESTÁ FECHADA"),
+                                    QStringLiteral("Marovell"), 1, 0, nullptr);
     cls2004ListaFazSQL local;
     cls2004ListaFazSQL &proc = FazCmdSQL ? *FazCmdSQL : local;
     Recordset dados;
@@ -501,9 +504,9 @@ report::ReportDocument ar2004ListaCfg::RunShowingPages(const report::PageReady &
     if (m_erroPreparacao)
         MostrarErroPreparacao();
 
-
-    const bool ultimaPagina = std::any_of(m_visibilidade.cbegin(), m_visibilidade.cend(),
-                                          [](const ControloVisibilidade &v) { return v.Condicao == 3 || v.Condicao == 4; });
+    const bool ultimaPagina =
+        std::any_of(m_visibilidade.cbegin(), m_visibilidade.cend(),
+                    [](const ControloVisibilidade &v) { return v.Condicao == 3 || v.Condicao == 4; });
     const report::ReportDefinition modelo = m_def;
     m_totalPaginas = 0;
     report::ReportDocument doc = report::RunReport(m_def, dados, ultimaPagina ? report::PageReady() : pageReady);
@@ -574,8 +577,8 @@ void ar2004ListaCfg::desenhoPadrao(const Recordset &dados)
 QString ar2004ListaCfg::CaminhoImagem(const QString &pasta, const QString &nome)
 {
     const QString n = nome.trimmed();
-    if (n.isEmpty() || n.contains(QLatin1Char('/')) || n.contains(QLatin1Char('\\')) || n.contains(QLatin1String(".."))
-        || QDir::isAbsolutePath(n) || n.contains(QLatin1Char(':')))
+    if (n.isEmpty() || n.contains(QLatin1Char('/')) || n.contains(QLatin1Char('\\')) ||
+        n.contains(QLatin1String("..")) || QDir::isAbsolutePath(n) || n.contains(QLatin1Char(':')))
         return {};
     return QDir(pasta).filePath(n);
 }
@@ -617,8 +620,8 @@ QVariant ar2004ListaCfg::CalcularEspecial(qint16 n)
             return TituloMapa;
         if (codigo == QLatin1String("P"))
             return Parametros;
-        if (codigo.size() == 2 && codigo.at(0) == QLatin1Char('P') && codigo.at(1) >= QLatin1Char('1')
-            && codigo.at(1) <= QLatin1Char('5'))
+        if (codigo.size() == 2 && codigo.at(0) == QLatin1Char('P') && codigo.at(1) >= QLatin1Char('1') &&
+            codigo.at(1) <= QLatin1Char('5'))
             return Dados.ParametroBIG.at(codigo.at(1).digitValue());
         if (Dados.Empresa.contains(codigo))
             return Dados.Empresa.value(codigo).trimmed();
@@ -669,8 +672,8 @@ QVariant ar2004ListaCfg::CalcularEspecial(qint16 n)
     } catch (const std::exception &e) {
         // Once per expression and run: a bad query in a detail line must not ask once a record.
         m_errosMostrados.insert(expressao);
-        Prompter::Current().ErrorBox(QStringLiteral("ERRO NO CAMPO ESPECIAL DA LISTAGEM"), 0, QString::fromUtf8(e.what()),
-                                     false);
+        Prompter::Current().ErrorBox(QStringLiteral("ERRO NO CAMPO ESPECIAL DA LISTAGEM"), 0,
+                                     QString::fromUtf8(e.what()), false);
         return QStringLiteral("#Erro#");
     }
 }

@@ -36,7 +36,7 @@ struct DadosImpressaoListagem
     // Company texts by token code: "E", "M", "T", "L", "C", "NC", "NS", "CS", "CO", "ES", "LC", "LI".
     QMap<QString, QString> Empresa;
     // ParametroBIG(1) to (5) for "$P1" to "$P5" (index 0 unused).
-    std::array<QString, 6> ParametroBIG{};
+    std::array<QString, 6> ParametroBIG {};
     // The folder the picture fields name their files in.
     QString DirImagens;
     // The user's margins in twips, used where the definition gives 0.
@@ -50,14 +50,14 @@ struct DadosImpressaoListagem
 struct ControloEspecial
 {
     QString cmdSQL;
-    QString Controlo;  // the control's name in its section
+    QString Controlo; // the control's name in its section
     QString Formato;
     qint16 Seccao = 0;
     bool EhCampo = false;
     bool Extenso = false;
     bool TemImagem = false;
     bool TemAuxiliar = false;
-    QString Auxiliar;  // the companion's name
+    QString Auxiliar; // the companion's name
     bool Especial = false;
 };
 
@@ -145,7 +145,7 @@ private:
     QString m_sqlFinal;
     QString m_scriptSQL;
     int m_totalPaginas = 0;
-    std::array<bool, 3> m_repetido{};
+    std::array<bool, 3> m_repetido {};
     QSet<QString> m_errosMostrados;
 
 public:

@@ -100,8 +100,7 @@ void PainelFiltro::criar()
             auto *l = new QComboBox(m_area);
             for (const auto &item : p.itens)
                 l->addItem(item.texto, item.numero);
-            connect(l, &QComboBox::currentIndexChanged, this,
-                    [this, n](int i) { m_filtro.Prompt(n).selecionado = i; });
+            connect(l, &QComboBox::currentIndexChanged, this, [this, n](int i) { m_filtro.Prompt(n).selecionado = i; });
             controlo = l;
         }
         if (controlo) {

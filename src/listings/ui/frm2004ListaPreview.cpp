@@ -55,8 +55,10 @@ std::function<bool(const report::ReportDocument &, const QString &)> &Impressao(
     return imprime;
 }
 
-const char *const Zooms[] = {"800 %", "400 %", "200 %", "100 %", "75 %", "50 %", "25 %", "10 %", "Pag.Inteira", "Larg.Página"};
-const int ZoomValores[] = {800, 400, 200, 100, 75, 50, 25, 10, ReportViewer::ZoomWholePage, ReportViewer::ZoomPageWidth};
+const char *const Zooms[] = {"800 %", "400 %", "200 %", "100 %",       "75 %",
+                             "50 %",  "25 %",  "10 %",  "Pag.Inteira", "Larg.Página"};
+const int ZoomValores[] = {
+    800, 400, 200, 100, 75, 50, 25, 10, ReportViewer::ZoomWholePage, ReportViewer::ZoomPageWidth};
 
 // Runs a handler's work; an error shows the error box with the handler's text.
 template<typename F>
@@ -201,9 +203,8 @@ frm2004ListaPreview::frm2004ListaPreview(QWidget *parent)
     });
     connect(anterior, &TouchButton::clicked, this, [this] { m_arv->SetCurrentPage(m_arv->CurrentPage() - 1); });
     connect(seguinte, &TouchButton::clicked, this, [this] { m_arv->SetCurrentPage(m_arv->CurrentPage() + 1); });
-    connect(m_arv, &ReportViewer::pageChanged, this, [this](int p) {
-        m_numPag->setText(QStringLiteral("%1 / %2").arg(p + 1).arg(m_arv->PageCount()));
-    });
+    connect(m_arv, &ReportViewer::pageChanged, this,
+            [this](int p) { m_numPag->setText(QStringLiteral("%1 / %2").arg(p + 1).arg(m_arv->PageCount())); });
     connect(m_arv, &ReportViewer::documentComplete, this, [this] {
         m_numPag->setText(QStringLiteral("%1 / %2").arg(m_arv->CurrentPage() + 1).arg(m_arv->PageCount()));
         QApplication::restoreOverrideCursor();
@@ -216,7 +217,8 @@ frm2004ListaPreview::frm2004ListaPreview(QWidget *parent)
     menu->addAction(QStringLiteral("Exportar para RTF"), this, [this] { ExportarRTF(); });
     menu->addAction(QStringLiteral("Exportar para HTML"), this, [this] { ExportarHTML(); });
     menu->addAction(QStringLiteral("Exportar para TXT"), this, [this] { ExportarTexto(1); });
-    connect(exportar, &TouchButton::clicked, this, [menu, exportar] { menu->popup(exportar->mapToGlobal(QPoint(0, exportar->height()))); });
+    connect(exportar, &TouchButton::clicked, this,
+            [menu, exportar] { menu->popup(exportar->mapToGlobal(QPoint(0, exportar->height()))); });
 }
 
 frm2004ListaPreview::~frm2004ListaPreview()
@@ -344,26 +346,13 @@ void frm2004ListaPreview::Botao_Click(int indice)
                                QStringLiteral("Marovell"), 1, 0, this);
             break;
         }
-        case 2:
-            reject();
-            break;
-        case 3:
-            m_painel->FocoAnterior();
-            break;
-        case 4:
-            m_painel->FocoSeguinte();
-            break;
-        case 5:
-            m_painel->EnviarTecla(Qt::Key_Up);
-            break;
-        case 6:
-            m_painel->EnviarTecla(Qt::Key_Down);
-            break;
-        case 8:
-            VoltarFiltro();
-            break;
-        default:
-            break;
+        case 2: reject(); break;
+        case 3: m_painel->FocoAnterior(); break;
+        case 4: m_painel->FocoSeguinte(); break;
+        case 5: m_painel->EnviarTecla(Qt::Key_Up); break;
+        case 6: m_painel->EnviarTecla(Qt::Key_Down); break;
+        case 8: VoltarFiltro(); break;
+        default: break;
         }
     });
 }
@@ -382,8 +371,8 @@ std::unique_ptr<ar2004ListaCfg> frm2004ListaPreview::novoMapa()
     mapa->Progresso = this;
     mapa->Dados = Dados;
     mapa->OnError = [this](const QString &m) {
-        MostraMensagem(QStringLiteral("Falha ao produzir o mapa ou listagem.\r(%1)").arg(m), QStringLiteral("Marovell"), 1, 0,
-                       this);
+        MostraMensagem(QStringLiteral("Falha ao produzir o mapa ou listagem.\r(%1)").arg(m), QStringLiteral("Marovell"),
+                       1, 0, this);
     };
     return mapa;
 }
@@ -462,22 +451,22 @@ void frm2004ListaPreview::exportar(const QString &chave, const QString &titulo, 
         report::ExportKindFromKey(chave, &tipo);
         QString erro;
         if (!report::ExportDocument(m_arv->Document(), tipo, r.Path, 0, -1, &erro))
-            MostraMensagem(QStringLiteral("Não foi possível exportar a listagem.\r(%1)").arg(erro), QStringLiteral("Marovell"), 1, 0,
-                           this);
+            MostraMensagem(QStringLiteral("Não foi possível exportar a listagem.\r(%1)").arg(erro),
+                           QStringLiteral("Marovell"), 1, 0, this);
     });
 }
 
 void frm2004ListaPreview::ExportarPDF()
 {
-    exportar(QStringLiteral("PDF"), QStringLiteral("Export to PDF"), QStringLiteral("Portable Document Format (*.PDF)| *.PDF"),
-             QStringLiteral("*.PDF"));
+    exportar(QStringLiteral("PDF"), QStringLiteral("Export to PDF"),
+             QStringLiteral("Portable Document Format (*.PDF)| *.PDF"), QStringLiteral("*.PDF"));
 }
 
 void frm2004ListaPreview::ExportarExcel()
 {
     // The spreadsheet library writes the current format, not the old .xls one.
-    exportar(QStringLiteral("EXCEL"), QStringLiteral("Export to Excel"), QStringLiteral("Excel Format (*.xlsx)| *.xlsx"),
-             QStringLiteral("*.xlsx"));
+    exportar(QStringLiteral("EXCEL"), QStringLiteral("Export to Excel"),
+             QStringLiteral("Excel Format (*.xlsx)| *.xlsx"), QStringLiteral("*.xlsx"));
 }
 
 void frm2004ListaPreview::ExportarRTF()
@@ -501,9 +490,7 @@ void frm2004ListaPreview::ExportarTexto(qint16 tipo)
 void frm2004ListaPreview::keyPressEvent(QKeyEvent *event)
 {
     switch (event->key()) {
-    case Qt::Key_Escape:
-        Botao_Click(2);
-        return;
+    case Qt::Key_Escape: Botao_Click(2); return;
     case Qt::Key_F12:
         if (ModoVisualizador()) {
             if (m_filtrar->isVisible())
@@ -516,8 +503,7 @@ void frm2004ListaPreview::keyPressEvent(QKeyEvent *event)
         if (ModoVisualizador())
             Botao_Click(1);
         return;
-    default:
-        QDialog::keyPressEvent(event);
+    default: QDialog::keyPressEvent(event);
     }
 }
 

@@ -162,9 +162,7 @@ void frmSelMapa::Botao_Click(int indice)
         hide();
         reject();
         break;
-    case 5:
-        VerListagem();
-        break;
+    case 5: VerListagem(); break;
     case 1:
         if (atual > 0)
             m_lista->setCurrentRow(atual - 1);
@@ -181,7 +179,6 @@ void frmSelMapa::Botao_Click(int indice)
         if (n > 0)
             m_lista->setCurrentRow(n - 1);
         break;
-    default:
-        break;
+    default: break;
     }
 }

@@ -19,9 +19,9 @@ struct PedidoCorrerListagem
     QWidget *owner = nullptr;
     Connection *adoCn = nullptr;
     qint32 numero = 0;
-    qint16 tipo = 0;         // TemListagem: 0 refuses the run
-    QString definicao;       // ConfListagem
-    QString impressora;      // ImpressoraListagem
+    qint16 tipo = 0; // TemListagem: 0 refuses the run
+    QString definicao; // ConfListagem
+    QString impressora; // ImpressoraListagem
     Cls2004ListaParSql parametros;
     bool autoVer = true;
     ContextoListagem contexto;

@@ -176,8 +176,7 @@ void Connection::Open()
         // Login and every request but a query; the query time-out is set per statement.
         db.setConnectOptions(QStringLiteral("SQL_ATTR_LOGIN_TIMEOUT=%1;SQL_ATTR_CONNECTION_TIMEOUT=%1").arg(m_timeout));
         break;
-    case ConnectionString::Engine::Unknown:
-        break;
+    case ConnectionString::Engine::Unknown: break;
     }
 
     tellActivity();
@@ -212,8 +211,7 @@ void Connection::setUpSession()
         Execute(QStringLiteral("SET DATEFORMAT ymd"));
         Execute(QStringLiteral("SET NOCOUNT OFF"));
         break;
-    case ConnectionString::Engine::Unknown:
-        break;
+    case ConnectionString::Engine::Unknown: break;
     }
 }
 
@@ -273,7 +271,8 @@ int Connection::serverSocket() const
         return -1;
     const QVariant handle = db.driver()->handle();
     // Qt names the type by the struct behind libpq's typedef.
-    if (!handle.isValid() || (qstrcmp(handle.typeName(), "PGconn*") != 0 && qstrcmp(handle.typeName(), "pg_conn*") != 0))
+    if (!handle.isValid() ||
+        (qstrcmp(handle.typeName(), "PGconn*") != 0 && qstrcmp(handle.typeName(), "pg_conn*") != 0))
         return -1;
     PGconn *pg = *static_cast<PGconn *const *>(handle.constData());
     return pg ? PQsocket(pg) : -1;
@@ -295,8 +294,8 @@ void Connection::applyQueryTimeout(const QSqlQuery &query) const
 
 void Connection::fail(const QSqlQuery &query, const QString &sql)
 {
-    DbError error = DbError::FromQt(query.lastError(), sql.left(500),
-                                    m_cs.engine() == ConnectionString::Engine::PostgreSQL);
+    DbError error =
+        DbError::FromQt(query.lastError(), sql.left(500), m_cs.engine() == ConnectionString::Engine::PostgreSQL);
     m_lost = m_lost || error.IsConnectionLost();
     qCWarning(lcDb).noquote() << "Statement failed:" << error.Text();
     throw error;
@@ -313,13 +312,14 @@ QSqlQuery &Connection::run(const QString &sql, const QVariantList &params, std::
     // SQL Server keeps its command time-out on the statement handle, which exists only
     // once the statement is prepared.
     const bool prepareAlways = m_cs.engine() == ConnectionString::Engine::SqlServer;
-    const StatementWatchdog::Ticket watch = StatementWatchdog::Instance().Watch(
-        serverSocket(), std::chrono::seconds(m_timeout + SilenceGraceSeconds));
+    const StatementWatchdog::Ticket watch =
+        StatementWatchdog::Instance().Watch(serverSocket(), std::chrono::seconds(m_timeout + SilenceGraceSeconds));
     const auto failed = [&](const QSqlQuery &q) {
         if (watch.Fired()) {
             m_lost = true;
-            throw DbError(QStringLiteral("The server did not answer within %1 seconds [%2]").arg(m_timeout).arg(sql.left(500)),
-                          QStringLiteral("HYT00"), -1, true);
+            throw DbError(
+                QStringLiteral("The server did not answer within %1 seconds [%2]").arg(m_timeout).arg(sql.left(500)),
+                QStringLiteral("HYT00"), -1, true);
         }
         fail(q, sql);
     };
@@ -406,8 +406,7 @@ QVariant Connection::Scalar(const QString &sql, const QVariantList &params)
     return v;
 }
 
-qint64 Connection::InsertReturningId(const QString &insertSql, const QVariantList &params,
-                                     const QString &keyColumn)
+qint64 Connection::InsertReturningId(const QString &insertSql, const QVariantList &params, const QString &keyColumn)
 {
     if (!IsPlainIdentifier(keyColumn))
         throw DbError(QStringLiteral("Invalid key column name \"%1\".").arg(keyColumn));
@@ -425,8 +424,7 @@ qint64 Connection::InsertReturningId(const QString &insertSql, const QVariantLis
         q.finish();
         return id;
     }
-    case ConnectionString::Engine::Unknown:
-        break;
+    case ConnectionString::Engine::Unknown: break;
     }
     throw DbError(m_cs.error());
 }
@@ -447,10 +445,11 @@ void Connection::BeginTrans()
         if (!begin.exec(QStringLiteral("BEGIN IMMEDIATE"))) {
             const QSqlError err = begin.lastError();
             if (err.nativeErrorCode() == u"5" || err.nativeErrorCode() == u"6")
-                throw DbError(QStringLiteral("The database is busy: another terminal has been writing to it for %1 seconds. "
-                                             "Nothing was changed; try again.")
-                                  .arg(m_timeout),
-                              {}, err.nativeErrorCode().toInt());
+                throw DbError(
+                    QStringLiteral("The database is busy: another terminal has been writing to it for %1 seconds. "
+                                   "Nothing was changed; try again.")
+                        .arg(m_timeout),
+                    {}, err.nativeErrorCode().toInt());
             throw DbError::FromQt(err, QStringLiteral("BEGIN IMMEDIATE"));
         }
     } else if (!db.transaction()) {
@@ -488,7 +487,8 @@ void Connection::RollbackTrans()
     for (QSqlQuery *q : std::as_const(m_prepared))
         q->finish();
     if (m_lost)
-        throw DbError(QStringLiteral("The connection to the server was lost; the server has rolled the work back."), {}, -1, true);
+        throw DbError(QStringLiteral("The connection to the server was lost; the server has rolled the work back."), {},
+                      -1, true);
     if (!db.rollback()) {
         const DbError error = DbError::FromQt(db.lastError(), QStringLiteral("ROLLBACK"));
         m_lost = error.IsConnectionLost();

@@ -76,8 +76,7 @@ public:
     // Runs an "INSERT INTO table (columns) VALUES/SELECT ..." and returns the key that the
     // database gave the new row in `keyColumn` (RETURNING on PostgreSQL, OUTPUT INSERTED on
     // SQL Server, the last rowid on SQLite). The statement must carry a column list.
-    qint64 InsertReturningId(const QString &insertSql, const QVariantList &params,
-                             const QString &keyColumn);
+    qint64 InsertReturningId(const QString &insertSql, const QVariantList &params, const QString &keyColumn);
 
     // Transactions do not nest: BeginTrans inside a transaction throws.
     void BeginTrans();

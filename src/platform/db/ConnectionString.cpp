@@ -53,8 +53,8 @@ QList<QPair<QString, QString>> splitItems(const QString &text)
 
 QString braced(const QString &value)
 {
-    if (value.contains(QLatin1Char(';')) || value.contains(QLatin1Char('{'))
-        || value.contains(QLatin1Char('}')) || value != value.trimmed()) {
+    if (value.contains(QLatin1Char(';')) || value.contains(QLatin1Char('{')) || value.contains(QLatin1Char('}')) ||
+        value != value.trimmed()) {
         QString v = value;
         v.replace(QLatin1String("}"), QLatin1String("}}"));
         return QLatin1Char('{') + v + QLatin1Char('}');
@@ -88,15 +88,16 @@ ConnectionString ConnectionString::Parse(const QString &text)
                 cs.m_engine = Engine::Unknown;
                 cs.m_error = QStringLiteral("A SQLite connection string needs Database=<file>: %1").arg(cs.masked());
             }
-        } else if (driver == u"postgresql" || driver == u"postgres" || driver == u"qpsql"
-                   || driver.startsWith(u"postgresql ")) {
+        } else if (driver == u"postgresql" || driver == u"postgres" || driver == u"qpsql" ||
+                   driver.startsWith(u"postgresql ")) {
             cs.m_engine = Engine::PostgreSQL;
             if (cs.value({"Database"}).isEmpty()) {
                 cs.m_engine = Engine::Unknown;
-                cs.m_error = QStringLiteral("A PostgreSQL connection string needs Database=<name>: %1").arg(cs.masked());
+                cs.m_error =
+                    QStringLiteral("A PostgreSQL connection string needs Database=<name>: %1").arg(cs.masked());
             }
-        } else if (driver.contains(u"freetds") || driver.contains(u"sql server")
-                   || driver.contains(u"tds") || driver.contains(u"odbc driver")) {
+        } else if (driver.contains(u"freetds") || driver.contains(u"sql server") || driver.contains(u"tds") ||
+                   driver.contains(u"odbc driver")) {
             cs.m_engine = Engine::SqlServer;
         } else {
             cs.m_error = QStringLiteral("Unknown database driver \"%1\" in the connection string: %2")
@@ -105,8 +106,7 @@ ConnectionString ConnectionString::Parse(const QString &text)
     } else if (cs.has(QStringLiteral("DSN"))) {
         cs.m_engine = Engine::SqlServer;
     } else if (!provider.isEmpty()) {
-        if (provider.startsWith(u"sqloledb") || provider.startsWith(u"sqlncli")
-            || provider.startsWith(u"msoledbsql")) {
+        if (provider.startsWith(u"sqloledb") || provider.startsWith(u"sqlncli") || provider.startsWith(u"msoledbsql")) {
             cs.m_engine = Engine::SqlServer;
             if (cs.value({"Data Source", "Server"}).isEmpty()) {
                 cs.m_engine = Engine::Unknown;
@@ -154,14 +154,10 @@ bool ConnectionString::has(const QString &key) const
 QString ConnectionString::qtDriver() const
 {
     switch (m_engine) {
-    case Engine::SQLite:
-        return QStringLiteral("QSQLITE");
-    case Engine::PostgreSQL:
-        return QStringLiteral("QPSQL");
-    case Engine::SqlServer:
-        return QStringLiteral("QODBC");
-    case Engine::Unknown:
-        break;
+    case Engine::SQLite: return QStringLiteral("QSQLITE");
+    case Engine::PostgreSQL: return QStringLiteral("QPSQL");
+    case Engine::SqlServer: return QStringLiteral("QODBC");
+    case Engine::Unknown: break;
     }
     return {};
 }

@@ -10,15 +10,13 @@ bool looksLost(const QString &sqlState, const QString &text)
     // PostgreSQL's administrator shutdown and crash states; HYT01 is an ODBC
     // connection time-out and HYT00 its query time-out: a statement the server has not
     // answered within the command time-out is handled as a server that is gone.
-    if (sqlState.startsWith(u"08") || sqlState == u"57P01" || sqlState == u"57P02"
-        || sqlState == u"57P03" || sqlState == u"HYT01"
-        || sqlState == u"HYT00")
+    if (sqlState.startsWith(u"08") || sqlState == u"57P01" || sqlState == u"57P02" || sqlState == u"57P03" ||
+        sqlState == u"HYT01" || sqlState == u"HYT00")
         return true;
     const QString t = text.toLower();
-    return t.contains(u"server closed the connection") || t.contains(u"no connection to the server")
-        || t.contains(u"connection to server") || t.contains(u"communication link failure")
-        || t.contains(u"connection is busy") || t.contains(u"broken pipe")
-        || t.contains(u"terminating connection");
+    return t.contains(u"server closed the connection") || t.contains(u"no connection to the server") ||
+        t.contains(u"connection to server") || t.contains(u"communication link failure") ||
+        t.contains(u"connection is busy") || t.contains(u"broken pipe") || t.contains(u"terminating connection");
 }
 
 } // namespace

@@ -9,8 +9,7 @@ class QSqlError;
 class DbError : public RuntimeError
 {
 public:
-    DbError(const QString &text, const QString &sqlState = {}, int nativeNumber = -1,
-            bool connectionLost = false);
+    DbError(const QString &text, const QString &sqlState = {}, int nativeNumber = -1, bool connectionLost = false);
 
     // Builds the error from a Qt SQL error; `statement` (never with values) gives context.
     // `nativeIsSqlState` for drivers whose native code is the SQLSTATE (PostgreSQL).

@@ -24,8 +24,8 @@ Savepoint::Savepoint(Connection &connection, const QString &name)
         throw DbError(QStringLiteral("Nome de savepoint inválido: ") + name);
     if (!m_connection.InTransaction())
         return;
-    m_connection.Execute((sqlServer(m_connection) ? QStringLiteral("SAVE TRANSACTION ") : QStringLiteral("SAVEPOINT "))
-                         + m_name);
+    m_connection.Execute(
+        (sqlServer(m_connection) ? QStringLiteral("SAVE TRANSACTION ") : QStringLiteral("SAVEPOINT ")) + m_name);
     m_active = true;
 }
 

@@ -31,7 +31,7 @@ StatementWatchdog::Ticket StatementWatchdog::Watch(int fd, std::chrono::millisec
         if (!m_thread.joinable())
             m_thread = std::thread([this] { run(); });
         id = m_next++;
-        m_entries.emplace(id, Entry{fd, std::chrono::steady_clock::now() + limit});
+        m_entries.emplace(id, Entry {fd, std::chrono::steady_clock::now() + limit});
     }
     m_changed.notify_all();
     return Ticket(id);

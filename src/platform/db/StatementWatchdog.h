@@ -23,7 +23,11 @@ public:
     {
     public:
         Ticket() = default;
-        Ticket(Ticket &&other) noexcept : m_id(other.m_id) { other.m_id = 0; }
+        Ticket(Ticket &&other) noexcept
+            : m_id(other.m_id)
+        {
+            other.m_id = 0;
+        }
         Ticket &operator=(Ticket &&) = delete;
         // Disarms the watch (the statement came back in time, or failed on its own).
         ~Ticket();
@@ -32,7 +36,10 @@ public:
 
     private:
         friend class StatementWatchdog;
-        explicit Ticket(std::uint64_t id) : m_id(id) {}
+        explicit Ticket(std::uint64_t id)
+            : m_id(id)
+        {
+        }
         std::uint64_t m_id = 0;
     };
 

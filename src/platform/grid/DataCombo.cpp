@@ -5,7 +5,8 @@
 
 #include <QAbstractItemView>
 
-DataCombo::DataCombo(QWidget *parent) : QComboBox(parent)
+DataCombo::DataCombo(QWidget *parent)
+    : QComboBox(parent)
 {
     setMinimumHeight(Twips::ToPixels(450));
     view()->setStyleSheet(QStringLiteral("QAbstractItemView::item { min-height: %1px; }").arg(Twips::ToPixels(450)));

@@ -28,7 +28,11 @@ public:
 class PlainLayoutHost : public GridLayoutHost
 {
 public:
-    explicit PlainLayoutHost(GridLayout own = {}) : m_own(own), m_layout(std::move(own)) {}
+    explicit PlainLayoutHost(GridLayout own = {})
+        : m_own(own)
+        , m_layout(std::move(own))
+    {
+    }
     GridLayout CurrentLayout() const override { return m_layout; }
     void ApplyLayout(const GridLayout &layout) override { m_layout = layout; }
     void RestoreOwnLayout() override { m_layout = m_own; }

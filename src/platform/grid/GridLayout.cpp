@@ -26,18 +26,15 @@ constexpr double MaxTwips = 1.0e6;
 QJsonValue VariantToJson(const QVariant &v)
 {
     switch (v.typeId()) {
-    case QMetaType::Bool:
-        return v.toBool();
+    case QMetaType::Bool: return v.toBool();
     case QMetaType::Int:
     case QMetaType::LongLong:
     case QMetaType::Short:
     case QMetaType::UInt:
     case QMetaType::ULongLong:
     case QMetaType::Double:
-    case QMetaType::Float:
-        return v.toDouble();
-    default:
-        return v.isNull() ? QJsonValue() : QJsonValue(v.toString());
+    case QMetaType::Float: return v.toDouble();
+    default: return v.isNull() ? QJsonValue() : QJsonValue(v.toString());
     }
 }
 
@@ -58,16 +55,16 @@ QVariant JsonToVariant(const QJsonValue &j)
 
 QJsonObject FontToJson(const GridFont &f)
 {
-    return QJsonObject{{"name", f.name},         {"size", f.size},           {"bold", f.bold},
-                       {"italic", f.italic},     {"underline", f.underline}, {"strikeout", f.strikeout},
-                       {"weight", f.weight},     {"charset", f.charset}};
+    return QJsonObject {{"name", f.name},     {"size", f.size},           {"bold", f.bold},
+                        {"italic", f.italic}, {"underline", f.underline}, {"strikeout", f.strikeout},
+                        {"weight", f.weight}, {"charset", f.charset}};
 }
 
 QJsonArray KeysToJson(const QList<GridSortKey> &keys)
 {
     QJsonArray a;
     for (const GridSortKey &k : keys)
-        a.append(QJsonObject{{"column", k.columnIndex}, {"key", k.columnKey}, {"order", k.order}});
+        a.append(QJsonObject {{"column", k.columnIndex}, {"key", k.columnKey}, {"order", k.order}});
     return a;
 }
 
@@ -87,7 +84,10 @@ bool HasControlCharacter(const QString &s)
 class ObjectReader
 {
 public:
-    ObjectReader(const QJsonObject &o, QString &error, const char *where) : m_o(o), m_error(error), m_where(where)
+    ObjectReader(const QJsonObject &o, QString &error, const char *where)
+        : m_o(o)
+        , m_error(error)
+        , m_where(where)
     {
         for (auto it = m_o.begin(); it != m_o.end(); ++it)
             if (HasControlCharacter(it.key()) && m_error.isEmpty())
@@ -341,7 +341,7 @@ QString GridLayout::ToText() const
         o.insert("dataType", int(c.dataType));
         QJsonArray items;
         for (const GridValueItem &i : c.valueList)
-            items.append(QJsonObject{{"text", i.text}, {"value", VariantToJson(i.value)}, {"image", i.imageKey}});
+            items.append(QJsonObject {{"text", i.text}, {"value", VariantToJson(i.value)}, {"image", i.imageKey}});
         o.insert("valueList", items);
         o.insert("valueListIcons", c.valueListIcons);
         o.insert("format", c.format);
@@ -375,10 +375,11 @@ QString GridLayout::ToText() const
     root.insert("gridSetting32", gridSetting32);
     QJsonArray st;
     for (const GridFormatStyle &s : styles)
-        st.append(QJsonObject{{"name", s.name}, {"backColor", s.backColor}, {"foreColor", s.foreColor}, {"bold", s.bold}});
+        st.append(
+            QJsonObject {{"name", s.name}, {"backColor", s.backColor}, {"foreColor", s.foreColor}, {"bold", s.bold}});
     root.insert("styles", st);
-    p.insert("printerStrings", QJsonArray{print.printerStrings[0], print.printerStrings[1], print.printerStrings[2]});
-    p.insert("footerTexts", QJsonArray{print.footerTexts[0], print.footerTexts[1], print.footerTexts[2]});
+    p.insert("printerStrings", QJsonArray {print.printerStrings[0], print.printerStrings[1], print.printerStrings[2]});
+    p.insert("footerTexts", QJsonArray {print.footerTexts[0], print.footerTexts[1], print.footerTexts[2]});
     p.insert("paperSize", print.paperSize);
     p.insert("orientation", print.orientation);
     p.insert("paperWidth", print.paperWidth);
@@ -389,8 +390,8 @@ QString GridLayout::ToText() const
     p.insert("marginRight", print.marginRight);
     p.insert("headerDistance", print.headerDistance);
     p.insert("footerDistance", print.footerDistance);
-    p.insert("pageSettings", QJsonArray{print.pageSettings[0], print.pageSettings[1], print.pageSettings[2],
-                                        print.pageSettings[3]});
+    p.insert("pageSettings",
+             QJsonArray {print.pageSettings[0], print.pageSettings[1], print.pageSettings[2], print.pageSettings[3]});
     p.insert("pageSetting32", print.pageSetting32);
     root.insert("print", p);
     return QString::fromUtf8(QJsonDocument(root).toJson(QJsonDocument::Compact));

@@ -52,28 +52,28 @@ struct GridValueItem
 
 struct GridColumnLayout
 {
-    QString key;            // the column's identity across versions of a screen
-    int index = 0;          // 1-based place in the column collection
-    int position = 0;       // 1-based display position
+    QString key; // the column's identity across versions of a screen
+    int index = 0; // 1-based place in the column collection
+    int position = 0; // 1-based display position
     QString caption;
     QString description;
-    double width = 1200;    // twips
+    double width = 1200; // twips
     bool visible = true;
-    QString dataField;      // the recordset field the column shows
+    QString dataField; // the recordset field the column shows
     GridDataType dataType = GridDataType::Text;
     QList<GridValueItem> valueList;
     bool valueListIcons = false; // value list shown as pictures instead of texts
     QString format;
     QString groupPrefix;
-    int totalFunction = 0;  // 0 none, 1 count, 2 sum, 3 average, 4 min, 5 max, 7 count values
+    int totalFunction = 0; // 0 none, 1 count, 2 sum, 3 average, 4 min, 5 max, 7 count values
     QString totalFormat;
     QString groupFormat;
     int headerAlignment = 0; // 0 left, 1 centred, 2 right
     int textAlignment = 0;
-    QString filterText;     // the column filter the views turn into SQL
-    QString sqlQualifier;   // table alias, bracketed expression, or "-"
-    QString extraText;      // a further text kept for other users of the layout
-    QJsonObject extras;     // keys of a later version, kept as read
+    QString filterText; // the column filter the views turn into SQL
+    QString sqlQualifier; // table alias, bracketed expression, or "-"
+    QString extraText; // a further text kept for other users of the layout
+    QJsonObject extras; // keys of a later version, kept as read
     bool operator==(const GridColumnLayout &) const = default;
 };
 
@@ -102,9 +102,9 @@ struct GridPrintSettings
 {
     std::array<QString, 3> printerStrings; // 1 centred title, 2 print options, 3 right title
     std::array<QString, 3> footerTexts;
-    int paperSize = 9;        // A4
-    int orientation = 1;      // 1 portrait, 2 landscape
-    double paperWidth = 11906;  // twips
+    int paperSize = 9; // A4
+    int orientation = 1; // 1 portrait, 2 landscape
+    double paperWidth = 11906; // twips
     double paperHeight = 16838;
     double marginTop = 800;
     double marginBottom = 800;
@@ -112,7 +112,7 @@ struct GridPrintSettings
     double marginRight = 560;
     double headerDistance = 560;
     double footerDistance = 560;
-    std::array<qint16, 4> pageSettings{1, 0, 0, 0};
+    std::array<qint16, 4> pageSettings {1, 0, 0, 0};
     qint32 pageSetting32 = 0;
     bool operator==(const GridPrintSettings &) const = default;
 };
@@ -132,14 +132,14 @@ public:
     QList<GridSortKey> sortKeys;
     int frozenColumns = 0;
     bool cardView = false;
-    int totalsRow = 0;       // 2 shows the totals row
-    int gridLines = -1;      // -1 all, 0 none, 1 vertical, 2 horizontal
+    int totalsRow = 0; // 2 shows the totals row
+    int gridLines = -1; // -1 all, 0 none, 1 vertical, 2 horizontal
     bool headersVisible = true;
-    double rowHeight = 450;  // twips
+    double rowHeight = 450; // twips
     double headerHeight = 450;
     GridFont headerFont;
     GridFont dataFont;
-    qint32 dataColor = -1;   // -1 the palette's
+    qint32 dataColor = -1; // -1 the palette's
     qint32 headerColor = -1;
     qint32 backColor = -1;
     QString tag;

@@ -36,8 +36,7 @@ SortValue Prepare(const QVariant &v)
         s.numeric = true;
         s.number = v.toDouble();
         return s;
-    default:
-        break;
+    default: break;
     }
     const QString text = v.toString();
     // Compared without regard to case: folded once here, not at every comparison.
@@ -73,12 +72,9 @@ QColor ColorOf(qint32 stored)
 Qt::Alignment AlignmentOf(int code)
 {
     switch (code) {
-    case 1:
-        return Qt::AlignHCenter | Qt::AlignVCenter;
-    case 2:
-        return Qt::AlignRight | Qt::AlignVCenter;
-    default:
-        return Qt::AlignLeft | Qt::AlignVCenter;
+    case 1: return Qt::AlignHCenter | Qt::AlignVCenter;
+    case 2: return Qt::AlignRight | Qt::AlignVCenter;
+    default: return Qt::AlignLeft | Qt::AlignVCenter;
     }
 }
 
@@ -104,7 +100,8 @@ const GridTreeModel::SortColumn &GridTreeModel::sortColumn(int field)
     return **it;
 }
 
-GridTreeModel::GridTreeModel(QObject *parent) : QAbstractItemModel(parent)
+GridTreeModel::GridTreeModel(QObject *parent)
+    : QAbstractItemModel(parent)
 {
     m_nodes.resize(1);
 }
@@ -206,8 +203,8 @@ void GridTreeModel::rebuild()
         int parent = 0;
         bool changed = false;
         for (size_t lvl = 0; lvl < groupKeys; ++lvl) {
-            if (changed || pos == 0
-                || Compare((*keys[lvl].values)[size_t(src)], (*keys[lvl].values)[size_t(order[size_t(pos - 1)])]) != 0) {
+            if (changed || pos == 0 ||
+                Compare((*keys[lvl].values)[size_t(src)], (*keys[lvl].values)[size_t(order[size_t(pos - 1)])]) != 0) {
                 changed = true;
                 Node h;
                 h.source = -1;
@@ -309,18 +306,12 @@ QVariant GridTreeModel::total(const GridColumnLayout &column, int first, int cou
         ++values;
     }
     switch (column.totalFunction) {
-    case 2:
-        return sum;
-    case 3:
-        return values ? QVariant(sum / values) : QVariant();
-    case 4:
-        return values ? QVariant(mn) : QVariant();
-    case 5:
-        return values ? QVariant(mx) : QVariant();
-    case 7:
-        return values;
-    default:
-        return {};
+    case 2: return sum;
+    case 3: return values ? QVariant(sum / values) : QVariant();
+    case 4: return values ? QVariant(mn) : QVariant();
+    case 5: return values ? QVariant(mx) : QVariant();
+    case 7: return values;
+    default: return {};
     }
 }
 
@@ -400,16 +391,11 @@ QVariant GridTreeModel::data(const QModelIndex &index, int role) const
         return {};
     const Kind kind = node->source >= 0 ? Kind::Data : (node->source == -1 ? Kind::Group : Kind::Totals);
     switch (role) {
-    case SourceRowRole:
-        return node->source >= 0 ? node->source : -1;
-    case KindRole:
-        return int(kind);
-    case GroupLevelRole:
-        return node->level;
-    case GroupColumnRole:
-        return node->column;
-    default:
-        break;
+    case SourceRowRole: return node->source >= 0 ? node->source : -1;
+    case KindRole: return int(kind);
+    case GroupLevelRole: return node->level;
+    case GroupColumnRole: return node->column;
+    default: break;
     }
 
     if (kind == Kind::Group) {
@@ -433,9 +419,10 @@ QVariant GridTreeModel::data(const QModelIndex &index, int role) const
                     if (!t || t->totalFunction == 0)
                         continue;
                     const QVariant v = total(*t, node->firstLeaf, node->leafCount);
-                    header += QStringLiteral("     %1: %2").arg(
-                        t->caption, m_format ? m_format(v, t->totalFormat.isEmpty() ? t->format : t->totalFormat)
-                                             : v.toString());
+                    header += QStringLiteral("     %1: %2")
+                                  .arg(t->caption,
+                                       m_format ? m_format(v, t->totalFormat.isEmpty() ? t->format : t->totalFormat)
+                                                : v.toString());
                 }
                 return header;
             }
@@ -473,10 +460,8 @@ QVariant GridTreeModel::data(const QModelIndex &index, int role) const
 
     const QVariant value = SourceValue(node->source, *column);
     switch (role) {
-    case Qt::DisplayRole:
-        return DisplayText(value, *column);
-    case Qt::EditRole:
-        return value;
+    case Qt::DisplayRole: return DisplayText(value, *column);
+    case Qt::EditRole: return value;
     case Qt::CheckStateRole:
         if (column->dataType == GridDataType::Boolean)
             return Prepare(value).number != 0 ? Qt::Checked : Qt::Unchecked;
@@ -488,8 +473,7 @@ QVariant GridTreeModel::data(const QModelIndex &index, int role) const
                 if (Compare(Prepare(item.value), Prepare(value)) == 0)
                     return m_images(item.imageKey);
         return {};
-    case Qt::TextAlignmentRole:
-        return QVariant::fromValue(AlignmentOf(column->textAlignment));
+    case Qt::TextAlignmentRole: return QVariant::fromValue(AlignmentOf(column->textAlignment));
     case Qt::BackgroundRole:
     case Qt::ForegroundRole:
     case Qt::FontRole: {
@@ -514,8 +498,7 @@ QVariant GridTreeModel::data(const QModelIndex &index, int role) const
         }
         return {};
     }
-    default:
-        return {};
+    default: return {};
     }
 }
 

@@ -25,9 +25,9 @@ public:
     // Roles beyond Qt's.
     enum Role {
         SourceRowRole = Qt::UserRole + 1, // recordset row of a data row, -1 for the others
-        KindRole,                         // 0 data row, 1 group header, 2 totals row
-        GroupLevelRole,                   // 1-based level of a group header
-        GroupColumnRole,                  // grid column a group header groups by
+        KindRole, // 0 data row, 1 group header, 2 totals row
+        GroupLevelRole, // 1-based level of a group header
+        GroupColumnRole, // grid column a group header groups by
     };
     enum class Kind { Data = 0, Group = 1, Totals = 2 };
 
@@ -80,11 +80,11 @@ private:
     struct Node
     {
         int parent = -1;
-        int row = 0;       // place among the parent's children
-        int source = -1;   // recordset row; -1 group header; -2 totals row
-        int level = 0;     // 1-based for group headers
-        int column = 0;    // grid column index a group header groups by
-        QVariant value;    // group value
+        int row = 0; // place among the parent's children
+        int source = -1; // recordset row; -1 group header; -2 totals row
+        int level = 0; // 1-based for group headers
+        int column = 0; // grid column index a group header groups by
+        QVariant value; // group value
         int firstLeaf = 0; // data rows under a header: [firstLeaf, firstLeaf + leafCount)
         int leafCount = 0;
         std::vector<int> children;
@@ -102,10 +102,10 @@ private:
     Formatter m_format;
     StyleHandler m_styleHandler;
     ImageSource m_images;
-    std::vector<Node> m_nodes;      // m_nodes[0] is the root
-    std::vector<int> m_leafOrder;   // node of each data row in display order
-    QList<int> m_shown;             // grid column index of each model column
-    QHash<int, int> m_fieldOf;      // grid column index -> recordset field, -1 none
+    std::vector<Node> m_nodes; // m_nodes[0] is the root
+    std::vector<int> m_leafOrder; // node of each data row in display order
+    QList<int> m_shown; // grid column index of each model column
+    QHash<int, int> m_fieldOf; // grid column index -> recordset field, -1 none
     mutable QHash<int, RowStyle> m_styleCache;
     // Cell values of a field prepared for comparing, kept until the rows change: regrouping
     // and re-sorting then only compare.

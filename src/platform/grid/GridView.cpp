@@ -16,7 +16,11 @@ namespace {
 class RowDelegate : public QStyledItemDelegate
 {
 public:
-    explicit RowDelegate(QObject *parent, const GridLayout &layout) : QStyledItemDelegate(parent), m_layout(layout) {}
+    explicit RowDelegate(QObject *parent, const GridLayout &layout)
+        : QStyledItemDelegate(parent)
+        , m_layout(layout)
+    {
+    }
     QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
     {
         QSize s = QStyledItemDelegate::sizeHint(option, index);
@@ -83,7 +87,11 @@ void DrawGridLines(QPainter *painter, const QStyleOptionViewItem &option, const 
 class FrozenTree : public QTreeView
 {
 public:
-    FrozenTree(QWidget *parent, const GridLayout &layout) : QTreeView(parent), m_layout(layout) {}
+    FrozenTree(QWidget *parent, const GridLayout &layout)
+        : QTreeView(parent)
+        , m_layout(layout)
+    {
+    }
 
 protected:
     void drawRow(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
@@ -104,7 +112,9 @@ private:
 class GridCards : public QAbstractScrollArea
 {
 public:
-    explicit GridCards(GridView *grid) : QAbstractScrollArea(grid), m_grid(grid)
+    explicit GridCards(GridView *grid)
+        : QAbstractScrollArea(grid)
+        , m_grid(grid)
     {
         setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -141,9 +151,8 @@ public:
     {
         const int i = row - 1;
         const int gap = Gap();
-        return QRect(gap + (i % m_perRow) * (m_width + gap), gap + (i / m_perRow) * (m_height + gap)
-                                                                 - verticalScrollBar()->value(),
-                     m_width, m_height);
+        return QRect(gap + (i % m_perRow) * (m_width + gap),
+                     gap + (i / m_perRow) * (m_height + gap) - verticalScrollBar()->value(), m_width, m_height);
     }
 
     // The data row (from 1) whose card holds the point; 0 for none.
@@ -218,7 +227,7 @@ private:
     int Gap() const { return Twips::ToPixels(120); }
 
     GridView *m_grid;
-    QList<int> m_columns;   // model columns
+    QList<int> m_columns; // model columns
     int m_line = 20;
     int m_caption = 0;
     int m_width = 200;
@@ -226,7 +235,9 @@ private:
     int m_perRow = 1;
 };
 
-GridView::GridView(QWidget *parent) : QTreeView(parent), m_model(new GridTreeModel(this))
+GridView::GridView(QWidget *parent)
+    : QTreeView(parent)
+    , m_model(new GridTreeModel(this))
 {
     setModel(m_model);
     setItemDelegate(new RowDelegate(this, m_layout));
@@ -298,8 +309,7 @@ GridView::GridView(QWidget *parent) : QTreeView(parent), m_model(new GridTreeMod
     });
 
     m_cards = new GridCards(this);
-    connect(selectionModel(), &QItemSelectionModel::currentChanged, m_cards->viewport(),
-            qOverload<>(&QWidget::update));
+    connect(selectionModel(), &QItemSelectionModel::currentChanged, m_cards->viewport(), qOverload<>(&QWidget::update));
 }
 
 int GridView::FrozenShownColumns() const
@@ -466,14 +476,15 @@ bool GridView::addKey(QList<GridSortKey> GridLayout::*keys, int columnIndex, int
     if (list.size() >= GridLayout::MaxLevels)
         return false;
     const int at = std::clamp(position - 1, 0, int(list.size()));
-    list.insert(at, GridSortKey{columnIndex, c->key, order < 0 ? -1 : 1});
+    list.insert(at, GridSortKey {columnIndex, c->key, order < 0 ? -1 : 1});
     ApplyLayout(l);
     return true;
 }
 
 void GridView::AddFormatStyle(const GridFormatStyle &style)
 {
-    m_layout.styles.removeIf([&](const GridFormatStyle &s) { return s.name.compare(style.name, Qt::CaseInsensitive) == 0; });
+    m_layout.styles.removeIf(
+        [&](const GridFormatStyle &s) { return s.name.compare(style.name, Qt::CaseInsensitive) == 0; });
     m_layout.styles.append(style);
     m_model->SetLayout(m_layout);
 }
@@ -626,24 +637,15 @@ bool GridView::Matches(const QString &shown, const QVariant &raw, int condition,
         return shown.compare(isLimit ? limit : value, Qt::CaseInsensitive);
     };
     switch (condition) {
-    case 0:
-        return cmp(false) == 0;
-    case 1:
-        return cmp(false) != 0;
-    case 2:
-        return cmp(false) > 0;
-    case 3:
-        return cmp(false) < 0;
-    case 4:
-        return cmp(false) >= 0;
-    case 5:
-        return cmp(false) <= 0;
-    case 6:
-        return cmp(false) >= 0 && cmp(true) <= 0;
-    case 7:
-        return cmp(false) < 0 || cmp(true) > 0;
-    default:
-        return false;
+    case 0: return cmp(false) == 0;
+    case 1: return cmp(false) != 0;
+    case 2: return cmp(false) > 0;
+    case 3: return cmp(false) < 0;
+    case 4: return cmp(false) >= 0;
+    case 5: return cmp(false) <= 0;
+    case 6: return cmp(false) >= 0 && cmp(true) <= 0;
+    case 7: return cmp(false) < 0 || cmp(true) > 0;
+    default: return false;
     }
 }
 

@@ -12,8 +12,7 @@ namespace report {
 
 bool Border::IsEmpty() const
 {
-    return top.style == Qt::NoPen && bottom.style == Qt::NoPen && left.style == Qt::NoPen
-        && right.style == Qt::NoPen;
+    return top.style == Qt::NoPen && bottom.style == Qt::NoPen && left.style == Qt::NoPen && right.style == Qt::NoPen;
 }
 
 QFont DefaultFont()
@@ -49,7 +48,10 @@ namespace {
 class DefaultAccumulator : public SummaryAccumulator
 {
 public:
-    explicit DefaultAccumulator(SummaryFunc func) : m_func(func) {}
+    explicit DefaultAccumulator(SummaryFunc func)
+        : m_func(func)
+    {
+    }
 
     void Add(const QVariant &value) override
     {
@@ -152,7 +154,7 @@ Section *ReportDefinition::FindSection(const QString &sectionName)
 
 QList<Section *> ReportDefinition::Sections()
 {
-    QList<Section *> all{&reportHeader, &pageHeader};
+    QList<Section *> all {&reportHeader, &pageHeader};
     for (GroupLevel &g : groups)
         all.append(&g.header);
     all.append(&detail);

@@ -57,25 +57,25 @@ struct Control
 {
     QString name;
     ControlKind kind = ControlKind::Label;
-    QRectF rect;                 // relative to the section's top-left corner
-    QLineF line;                 // Line controls only (x1, y1, x2, y2)
-    QString text;                // caption of a label; a field's text for the occurrence
-    QString dataField;           // field of the data source bound to a Field or CheckBox
-    QString outputFormat;        // display pattern for bound values and summaries
+    QRectF rect; // relative to the section's top-left corner
+    QLineF line; // Line controls only (x1, y1, x2, y2)
+    QString text; // caption of a label; a field's text for the occurrence
+    QString dataField; // field of the data source bound to a Field or CheckBox
+    QString outputFormat; // display pattern for bound values and summaries
     QFont font = DefaultFont();
     Align alignment = Align::Left;
     bool verticalCenter = false;
     QColor foreColor = Qt::black;
     QColor backColor = Qt::white;
-    bool opaque = false;         // paints backColor behind the text
+    bool opaque = false; // paints backColor behind the text
     Border border;
     bool visible = true;
     QVariant tag;
-    QImage picture;              // Image controls, drawn scaled into rect keeping its aspect
-    bool checked = false;        // CheckBox controls, from the bound value
+    QImage picture; // Image controls, drawn scaled into rect keeping its aspect
+    bool checked = false; // CheckBox controls, from the bound value
     SummaryType summaryType = SummaryType::None;
     SummaryFunc summaryFunc = SummaryFunc::Sum;
-    int summaryGroup = -1;       // group level (0 outermost) that resets a subtotal
+    int summaryGroup = -1; // group level (0 outermost) that resets a subtotal
     PageField pageField = PageField::None;
 };
 
@@ -90,9 +90,9 @@ struct FormatEvent
 {
     Section &section;
     const Recordset &data;
-    int row = 0;                 // row the occurrence is bound to
-    bool repeated = false;       // a group header printed again on a following page
-    int page = 0;                // page (from 1) the occurrence prints on
+    int row = 0; // row the occurrence is bound to
+    bool repeated = false; // a group header printed again on a following page
+    int page = 0; // page (from 1) the occurrence prints on
     // Adds a table-of-contents entry, a "\"-separated path, tied to this page.
     std::function<void(const QString &path)> addContents;
 };
@@ -149,13 +149,13 @@ public:
     QString caption;
     QPageSize pageSize = QPageSize(QPageSize::A4);
     bool landscape = false;
-    QMarginsF margins = QMarginsF(1440, 1440, 1440, 1440);   // left, top, right, bottom
+    QMarginsF margins = QMarginsF(1440, 1440, 1440, 1440); // left, top, right, bottom
     // The design print width, until the paper and margins give one (PrintWidth()).
     double designPrintWidth = 10350;
 
     Section reportHeader;
     Section pageHeader;
-    std::vector<GroupLevel> groups;   // level 0 is the outermost
+    std::vector<GroupLevel> groups; // level 0 is the outermost
     Section detail;
     Section pageFooter;
     Section reportFooter;

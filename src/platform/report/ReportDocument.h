@@ -39,14 +39,14 @@ struct Page
 
 struct ContentsEntry
 {
-    QString path;   // "\"-separated levels, outermost first
-    int page = 0;   // counted from 0
+    QString path; // "\"-separated levels, outermost first
+    int page = 0; // counted from 0
 };
 
 struct ReportDocument
 {
     QString caption;
-    QSizeF paperSize;            // twips
+    QSizeF paperSize; // twips
     QList<Page> pages;
     QList<ContentsEntry> contents;
 

@@ -14,7 +14,7 @@ struct SummarySlot
 {
     Section *section;
     int control;
-    int field;                      // column in the recordset, -1 when unknown
+    int field; // column in the recordset, -1 when unknown
     std::unique_ptr<SummaryAccumulator> acc;
 };
 
@@ -22,14 +22,15 @@ class Layout
 {
 public:
     Layout(ReportDefinition &def, const Recordset &data, const PageReady &pageReady)
-        : m_def(def), m_data(data), m_pageReady(pageReady)
+        : m_def(def)
+        , m_data(data)
+        , m_pageReady(pageReady)
     {
         const QSizeF paper = def.PaperSize();
         m_doc.caption = def.caption;
         m_doc.paperSize = paper;
         m_bodyTop = def.margins.top();
-        m_bodyBottom = paper.height() - def.margins.bottom()
-            - (def.pageFooter.visible ? def.pageFooter.height : 0);
+        m_bodyBottom = paper.height() - def.margins.bottom() - (def.pageFooter.visible ? def.pageFooter.height : 0);
         for (Section *s : def.Sections())
             for (int i = 0; i < s->controls.size(); ++i) {
                 const Control &c = s->controls.at(i);
@@ -93,7 +94,7 @@ private:
     int FieldIndex(const QString &name)
     {
         if (name.trimmed().isEmpty())
-            return -2;   // not bound
+            return -2; // not bound
         auto it = m_fields.constFind(name);
         if (it != m_fields.cend())
             return *it;
@@ -111,8 +112,8 @@ private:
     void ResetSubtotals(int level)
     {
         for (SummarySlot &s : m_summaries)
-            if (s.section->controls.at(s.control).summaryType == SummaryType::SubTotal
-                && s.section->controls.at(s.control).summaryGroup == level)
+            if (s.section->controls.at(s.control).summaryType == SummaryType::SubTotal &&
+                s.section->controls.at(s.control).summaryGroup == level)
                 s.acc->Reset();
     }
 
@@ -209,14 +210,15 @@ private:
             const QVariant value = (f >= 0 && row < m_data.RecordCount()) ? m_data.At(row, f) : QVariant();
             if (c.kind == ControlKind::CheckBox) {
                 const QString t = Recordset::ToText(value).trimmed();
-                c.checked = !t.isEmpty() && t != QLatin1String("0") && t.compare(QLatin1String("false"), Qt::CaseInsensitive) != 0;
+                c.checked = !t.isEmpty() && t != QLatin1String("0") &&
+                    t.compare(QLatin1String("false"), Qt::CaseInsensitive) != 0;
             } else {
                 c.text = m_def.formatter(value, c.outputFormat);
             }
         }
         if (!section.onFormat)
             return;
-        FormatEvent event{section, m_data, row, repeated, page, {}};
+        FormatEvent event {section, m_data, row, repeated, page, {}};
         event.addContents = [this, page](const QString &path) { m_doc.contents.append({path, page - 1}); };
         section.onFormat(event);
     }
@@ -278,13 +280,13 @@ private:
     const PageReady &m_pageReady;
     ReportDocument m_doc;
     std::vector<SummarySlot> m_summaries;
-    QList<int> m_groupField;        // -2: level without a field (not grouping)
+    QList<int> m_groupField; // -2: level without a field (not grouping)
     QHash<QString, int> m_fields;
     double m_bodyTop = 0;
     double m_bodyBottom = 0;
     double m_y = 0;
     bool m_hasBody = false;
-    int m_open = 0;                 // group levels whose header has printed and whose group goes on
+    int m_open = 0; // group levels whose header has printed and whose group goes on
 };
 
 } // namespace

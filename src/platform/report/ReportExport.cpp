@@ -106,10 +106,10 @@ bool WriteXlsx(const ReportDocument &document, const QString &path, int first, i
         // system's reason says what went wrong.
         const int systemError = errno;
         if (error)
-            *error = path + QStringLiteral(": ") + QString::fromUtf8(lxw_strerror(result))
-                     + (systemError ? QStringLiteral(" (") + QString::fromLocal8Bit(std::strerror(systemError))
-                                          + QLatin1Char(')')
-                                    : QString());
+            *error = path + QStringLiteral(": ") + QString::fromUtf8(lxw_strerror(result)) +
+                (systemError
+                     ? QStringLiteral(" (") + QString::fromLocal8Bit(std::strerror(systemError)) + QLatin1Char(')')
+                     : QString());
         return false;
     }
     QFile written(temp.fileName());
@@ -126,8 +126,8 @@ bool WriteXlsx(const ReportDocument &document, const QString &path, int first, i
 bool ExportKindFromKey(const QString &key, ExportKind *kind)
 {
     static const QList<std::pair<QString, ExportKind>> keys = {
-        {QStringLiteral("PDF"), ExportKind::Pdf},       {QStringLiteral("EXCEL"), ExportKind::Excel},
-        {QStringLiteral("HTML"), ExportKind::Html},     {QStringLiteral("RTF"), ExportKind::Rtf},
+        {QStringLiteral("PDF"), ExportKind::Pdf},           {QStringLiteral("EXCEL"), ExportKind::Excel},
+        {QStringLiteral("HTML"), ExportKind::Html},         {QStringLiteral("RTF"), ExportKind::Rtf},
         {QStringLiteral("TXT"), ExportKind::DelimitedText}, {QStringLiteral("TXT2"), ExportKind::PlainText}};
     for (const auto &[name, k] : keys)
         if (key.trimmed().compare(name, Qt::CaseInsensitive) == 0) {
@@ -162,8 +162,8 @@ QList<QStringList> PageRows(const ReportDocument &document, int page)
     return out;
 }
 
-bool ExportDocument(const ReportDocument &document, ExportKind kind, const QString &path, int first,
-                    int last, QString *error)
+bool ExportDocument(const ReportDocument &document, ExportKind kind, const QString &path, int first, int last,
+                    QString *error)
 {
     if (!ExportRange(document, path, &first, &last, error))
         return false;
@@ -174,8 +174,8 @@ bool ExportDocument(const ReportDocument &document, ExportKind kind, const QStri
 
     QString out;
     if (kind == ExportKind::Html)
-        out += QStringLiteral("<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>")
-            + HtmlEscape(document.caption) + QStringLiteral("</title></head><body>\n");
+        out += QStringLiteral("<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>") +
+            HtmlEscape(document.caption) + QStringLiteral("</title></head><body>\n");
     if (kind == ExportKind::Rtf)
         out += QStringLiteral("{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}\\f0\\fs16\n");
     for (int page = first; page <= last; ++page) {
@@ -191,7 +191,9 @@ bool ExportDocument(const ReportDocument &document, ExportKind kind, const QStri
             for (int i = 0; i < row.size(); ++i) {
                 const Cell &c = row.at(i);
                 switch (kind) {
-                case ExportKind::Html: line += QStringLiteral("<td>") + HtmlEscape(c.text) + QStringLiteral("</td>"); break;
+                case ExportKind::Html:
+                    line += QStringLiteral("<td>") + HtmlEscape(c.text) + QStringLiteral("</td>");
+                    break;
                 case ExportKind::Rtf: line += (i ? QStringLiteral("\\tab ") : QString()) + RtfEscape(c.text); break;
                 case ExportKind::DelimitedText: line += (i ? QStringLiteral(";") : QString()) + c.text; break;
                 default: {

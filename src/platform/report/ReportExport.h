@@ -24,7 +24,7 @@ QList<QStringList> PageRows(const ReportDocument &document, int page);
 // range holds no page (nothing is written then). Every kind writes as WriteWholeFile does:
 // an existing file is replaced only by a complete one, a link is written through and a
 // link to nothing is refused.
-bool ExportDocument(const ReportDocument &document, ExportKind kind, const QString &path,
-                    int first = 0, int last = -1, QString *error = nullptr);
+bool ExportDocument(const ReportDocument &document, ExportKind kind, const QString &path, int first = 0, int last = -1,
+                    QString *error = nullptr);
 
 } // namespace report

@@ -89,8 +89,8 @@ void DrawText(QPainter &p, const PageItem &item, FontCache &fonts)
         const QFontMetricsF &metrics = fonts.Use(p, item.font);
         if (p.pen().color() != item.foreColor || p.pen().widthF() != 0)
             p.setPen(QPen(item.foreColor, 0));
-        const bool overflows = metrics.horizontalAdvance(item.text) > item.rect.width()
-            || metrics.height() > item.rect.height() + 1;
+        const bool overflows =
+            metrics.horizontalAdvance(item.text) > item.rect.width() || metrics.height() > item.rect.height() + 1;
         if (overflows) {
             p.save();
             p.setClipRect(item.rect, Qt::IntersectClip);
@@ -183,10 +183,11 @@ bool ExportRange(const ReportDocument &document, const QString &path, int *first
         if (document.PageCount() == 0)
             *error = path + QStringLiteral(": the document has no pages; nothing written");
         else
-            *error = path + QStringLiteral(": no page to export between page %1 and page %2 of %3; nothing written")
-                                .arg(requestedFirst + 1)
-                                .arg(requestedLast < 0 ? document.PageCount() : requestedLast + 1)
-                                .arg(document.PageCount());
+            *error = path +
+                QStringLiteral(": no page to export between page %1 and page %2 of %3; nothing written")
+                    .arg(requestedFirst + 1)
+                    .arg(requestedLast < 0 ? document.PageCount() : requestedLast + 1)
+                    .arg(document.PageCount());
     }
     return false;
 }

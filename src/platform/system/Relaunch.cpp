@@ -51,8 +51,6 @@ RelaunchSeams DefaultRelaunchSeams(int timeoutMs)
     seams.start = [](const QString &program, const QStringList &args) {
         return QProcess::startDetached(program, args);
     };
-    seams.report = [](const QString &message) {
-        std::fprintf(stderr, "%s\n", qPrintable(message));
-    };
+    seams.report = [](const QString &message) { std::fprintf(stderr, "%s\n", qPrintable(message)); };
     return seams;
 }

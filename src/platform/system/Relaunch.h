@@ -13,7 +13,7 @@
 
 struct RelaunchCommand
 {
-    QString program;       // the relaunch program
+    QString program; // the relaunch program
     QStringList arguments; // the terminal's executable, then its arguments unchanged
 };
 

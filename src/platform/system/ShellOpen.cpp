@@ -24,7 +24,7 @@ int Execute(Verb verb, const QString &file)
     if (!info.isReadable())
         return 5;
     const QString program = verb == Verb::Print ? QStringLiteral("lp") : QStringLiteral("xdg-open");
-    const QStringList args{info.absoluteFilePath()};
+    const QStringList args {info.absoluteFilePath()};
     const bool started = starter() ? starter()(program, args) : QProcess::startDetached(program, args);
     return started ? 42 : 31;
 }

@@ -111,7 +111,8 @@ bool SingleInstance::WaitUntilFree(const QString &key, const QString &folder, in
     QDeadlineTimer deadline(timeoutMs);
     QLockFile lock(lockPathFor(key, folder));
     lock.setStaleLockTime(0);
-    forever {
+    forever
+    {
         if (lock.tryLock(0)) {
             lock.unlock();
             return true;

@@ -35,10 +35,8 @@ bool IsUnreachable(const QDBusError &error)
     case QDBusError::Timeout:
     case QDBusError::TimedOut:
     case QDBusError::UnknownObject:
-    case QDBusError::UnknownInterface:
-        return true;
-    default:
-        return false;
+    case QDBusError::UnknownInterface: return true;
+    default: return false;
     }
 }
 
@@ -78,13 +76,12 @@ SystemPower::Result LogindSystemPower::Request(Action action)
 {
     QDBusConnection bus = QDBusConnection::systemBus();
     if (!bus.isConnected())
-        return {Result::Status::Unavailable, bus.lastError().message().isEmpty()
-                                                 ? QStringLiteral("the system bus is not reachable")
-                                                 : bus.lastError().message()};
+        return {Result::Status::Unavailable,
+                bus.lastError().message().isEmpty() ? QStringLiteral("the system bus is not reachable")
+                                                    : bus.lastError().message()};
 
     // Plain method calls (no QDBusInterface): no introspection round trip before the call.
-    auto call = [&bus](const QString &path, const QString &interface, const QString &method,
-                       const QVariantList &args) {
+    auto call = [&bus](const QString &path, const QString &interface, const QString &method, const QVariantList &args) {
         QDBusMessage m = QDBusMessage::createMethodCall(Service, path, interface, method);
         m.setArguments(args);
         return bus.call(m);
@@ -92,8 +89,9 @@ SystemPower::Result LogindSystemPower::Request(Action action)
 
     if (action == Action::LogOff) {
         // Our own session: the one this process belongs to.
-        const QDBusReply<QDBusObjectPath> session = call(ManagerPath, ManagerInterface, QStringLiteral("GetSessionByPID"),
-                                                         {QVariant::fromValue(quint32(QCoreApplication::applicationPid()))});
+        const QDBusReply<QDBusObjectPath> session =
+            call(ManagerPath, ManagerInterface, QStringLiteral("GetSessionByPID"),
+                 {QVariant::fromValue(quint32(QCoreApplication::applicationPid()))});
         if (!session.isValid())
             return FromError(session.error());
         const QDBusMessage reply = call(session.value().path(), SessionInterface, QStringLiteral("Terminate"), {});

@@ -16,8 +16,8 @@ public:
     struct Result
     {
         enum class Status {
-            Accepted,    // the system took the request; the session is ending
-            Refused,     // the service answered and said no (rights, inhibitors...)
+            Accepted, // the system took the request; the session is ending
+            Refused, // the service answered and said no (rights, inhibitors...)
             Unavailable, // the service could not be reached at all
         };
         Status status = Status::Unavailable;
@@ -56,7 +56,7 @@ public:
     RecordingSystemPower();
     ~RecordingSystemPower() override;
 
-    Result answer{Result::Status::Accepted, {}};
+    Result answer {Result::Status::Accepted, {}};
     QList<Action> requests;
 
     Result Request(Action action) override;

@@ -10,7 +10,11 @@
 class WholeFile::Writer : public QIODevice
 {
 public:
-    explicit Writer(WholeFile &owner) : m_owner(owner) { open(QIODevice::WriteOnly | QIODevice::Unbuffered); }
+    explicit Writer(WholeFile &owner)
+        : m_owner(owner)
+    {
+        open(QIODevice::WriteOnly | QIODevice::Unbuffered);
+    }
 
 protected:
     qint64 readData(char *, qint64) override { return -1; }
@@ -114,8 +118,8 @@ bool WholeFile::Commit(QString *why)
     if (!m_file.commit()) {
         const QString reason = m_file.errorString();
         if (why)
-            *why = QDir::toNativeSeparators(m_path) + QStringLiteral(": ")
-                   + (reason.isEmpty() ? QStringLiteral("cannot replace the file") : reason);
+            *why = QDir::toNativeSeparators(m_path) + QStringLiteral(": ") +
+                (reason.isEmpty() ? QStringLiteral("cannot replace the file") : reason);
         return false;
     }
     return true;

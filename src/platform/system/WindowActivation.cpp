@@ -13,10 +13,10 @@
 
 namespace {
 
-template <typename T>
+template<typename T>
 using Reply = std::unique_ptr<T, decltype(&std::free)>;
 
-template <typename T>
+template<typename T>
 Reply<T> reply(T *r)
 {
     return Reply<T>(r, &std::free);
@@ -106,8 +106,8 @@ bool ActivateWindowByTitle(const QString &title, int waitMs, const QString &disp
     if (!c || xcb_connection_has_error(c))
         return fail(error, QStringLiteral("no X display to find the window \"%1\" on").arg(title));
 
-    const Atoms a{atom(c, "_NET_WM_NAME"), atom(c, "UTF8_STRING"), atom(c, "_NET_CLIENT_LIST"),
-                  atom(c, "_NET_ACTIVE_WINDOW")};
+    const Atoms a {atom(c, "_NET_WM_NAME"), atom(c, "UTF8_STRING"), atom(c, "_NET_CLIENT_LIST"),
+                   atom(c, "_NET_ACTIVE_WINDOW")};
     const QDeadlineTimer deadline(waitMs);
     for (;;) {
         for (xcb_screen_iterator_t it = xcb_setup_roots_iterator(xcb_get_setup(c)); it.rem; xcb_screen_next(&it)) {
@@ -117,7 +117,7 @@ bool ActivateWindowByTitle(const QString &title, int waitMs, const QString &disp
                 continue;
             // Source 2: a pager's request, which window managers honour without focus-stealing
             // checks; the time is "now".
-            xcb_client_message_event_t ev{};
+            xcb_client_message_event_t ev {};
             ev.response_type = XCB_CLIENT_MESSAGE;
             ev.format = 32;
             ev.window = w;

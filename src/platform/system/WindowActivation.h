@@ -14,5 +14,4 @@
 // True when the request was sent to a window of that title. False with a one-line reason in
 // `error` (when given): no X display, no such window. Never throws. Any thread, but it
 // blocks for up to `waitMs`.
-bool ActivateWindowByTitle(const QString &title, int waitMs = 0, const QString &display = {},
-                           QString *error = nullptr);
+bool ActivateWindowByTitle(const QString &title, int waitMs = 0, const QString &display = {}, QString *error = nullptr);

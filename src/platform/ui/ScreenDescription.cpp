@@ -60,9 +60,9 @@ QString textOf(const QWidget *w)
 
 bool described(const QWidget *w)
 {
-    return qobject_cast<const QAbstractButton *>(w) || qobject_cast<const QLabel *>(w)
-        || qobject_cast<const QLineEdit *>(w) || qobject_cast<const QComboBox *>(w)
-        || qobject_cast<const QAbstractSpinBox *>(w) || qobject_cast<const QAbstractItemView *>(w);
+    return qobject_cast<const QAbstractButton *>(w) || qobject_cast<const QLabel *>(w) ||
+        qobject_cast<const QLineEdit *>(w) || qobject_cast<const QComboBox *>(w) ||
+        qobject_cast<const QAbstractSpinBox *>(w) || qobject_cast<const QAbstractItemView *>(w);
 }
 
 // The rows the view shows, top to bottom, each with its cells' texts and where it is.
@@ -88,9 +88,11 @@ QJsonArray rowsOf(const QAbstractItemView *v)
             cells.append(m->index(i.row(), c, i.parent()).data(Qt::DisplayRole).toString());
         QJsonObject row;
         row.insert(QStringLiteral("cells"), cells);
-        row.insert(QStringLiteral("selected"), v->selectionModel() && v->selectionModel()->isRowSelected(i.row(), i.parent()));
-        row.insert(QStringLiteral("current"), v->currentIndex().isValid() && v->currentIndex().row() == i.row()
-                                                  && v->currentIndex().parent() == i.parent());
+        row.insert(QStringLiteral("selected"),
+                   v->selectionModel() && v->selectionModel()->isRowSelected(i.row(), i.parent()));
+        row.insert(QStringLiteral("current"),
+                   v->currentIndex().isValid() && v->currentIndex().row() == i.row() &&
+                       v->currentIndex().parent() == i.parent());
         QRect full(0, r.top(), port->width(), r.height());
         putRect(row, globalRect(port, full.intersected(port->rect())));
         rows.append(row);
@@ -136,8 +138,8 @@ qint64 g_serial = 0;
 QByteArray Describe()
 {
     QJsonArray windows;
-    const QWidget *active = QApplication::activeModalWidget() ? QApplication::activeModalWidget()
-                                                              : QApplication::activeWindow();
+    const QWidget *active =
+        QApplication::activeModalWidget() ? QApplication::activeModalWidget() : QApplication::activeWindow();
     for (const QWidget *top : QApplication::topLevelWidgets()) {
         // A window not yet on the display would take no touch: it is described once exposed.
         if (!top->isVisible() || !top->windowHandle() || !top->windowHandle()->isExposed())

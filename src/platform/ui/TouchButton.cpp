@@ -51,37 +51,109 @@ void TouchButton::setKind(Kind kind)
     update();
 }
 
-#define VORTA_SETTER(member, value) \
-    do {                            \
-        member = value;             \
-        updateGeometry();           \
-        update();                   \
+#define VORTA_SETTER(member, value)                                                                                    \
+    do {                                                                                                               \
+        member = value;                                                                                                \
+        updateGeometry();                                                                                              \
+        update();                                                                                                      \
     } while (false)
 
-void TouchButton::setFaceColor(const QColor &color) { VORTA_SETTER(m_face, color); }
-void TouchButton::setBackgroundColor(const QColor &color) { VORTA_SETTER(m_background, color); }
-void TouchButton::setTextColor(const QColor &color) { VORTA_SETTER(m_text, color); }
-void TouchButton::setHoverColor(const QColor &color) { VORTA_SETTER(m_hover, color); }
-void TouchButton::setPressedColor(const QColor &color) { VORTA_SETTER(m_pressed, color); }
-void TouchButton::setHighlightColor(const QColor &color) { VORTA_SETTER(m_highlight, color); }
-void TouchButton::setShadowColor(const QColor &color) { VORTA_SETTER(m_shadow, color); }
-void TouchButton::setSameLookInEveryState(bool same) { VORTA_SETTER(m_sameLook, same); }
-void TouchButton::setDepth(int pixels) { VORTA_SETTER(m_depth, std::max(0, pixels)); }
-void TouchButton::setCornerRadius(int pixels) { VORTA_SETTER(m_radius, std::max(0, pixels)); }
-void TouchButton::setShadowDepth(int pixels) { VORTA_SETTER(m_shadowDepth, std::max(0, pixels)); }
-void TouchButton::setBorderVisible(bool visible) { VORTA_SETTER(m_borderVisible, visible); }
-void TouchButton::setBorderWidth(int pixels) { VORTA_SETTER(m_borderWidth, std::max(0, pixels)); }
-void TouchButton::setBorderColor(const QColor &color) { VORTA_SETTER(m_borderColor, color); }
-void TouchButton::setContentMargins(const QMargins &margins) { VORTA_SETTER(m_margins, margins); }
-void TouchButton::setPicture(const QIcon &picture) { VORTA_SETTER(m_picture, picture); }
-void TouchButton::setPictureDisabled(const QIcon &picture) { VORTA_SETTER(m_pictureDisabled, picture); }
-void TouchButton::setPictureSize(const QSize &size) { VORTA_SETTER(m_pictureSize, size); }
-void TouchButton::setPictureSide(PictureSide side) { VORTA_SETTER(m_pictureSide, side); }
-void TouchButton::setPictureOffsetY(int pixels) { VORTA_SETTER(m_pictureOffsetY, pixels); }
-void TouchButton::setDescriptionText(const QString &text) { VORTA_SETTER(m_descr, text); }
-void TouchButton::setDescriptionColor(const QColor &color) { VORTA_SETTER(m_descrColor, color); }
-void TouchButton::setDescriptionFont(const QFont &font) { VORTA_SETTER(m_descrFont, font); }
-void TouchButton::setDescriptionOffsetY(int pixels) { VORTA_SETTER(m_descrOffsetY, pixels); }
+void TouchButton::setFaceColor(const QColor &color)
+{
+    VORTA_SETTER(m_face, color);
+}
+void TouchButton::setBackgroundColor(const QColor &color)
+{
+    VORTA_SETTER(m_background, color);
+}
+void TouchButton::setTextColor(const QColor &color)
+{
+    VORTA_SETTER(m_text, color);
+}
+void TouchButton::setHoverColor(const QColor &color)
+{
+    VORTA_SETTER(m_hover, color);
+}
+void TouchButton::setPressedColor(const QColor &color)
+{
+    VORTA_SETTER(m_pressed, color);
+}
+void TouchButton::setHighlightColor(const QColor &color)
+{
+    VORTA_SETTER(m_highlight, color);
+}
+void TouchButton::setShadowColor(const QColor &color)
+{
+    VORTA_SETTER(m_shadow, color);
+}
+void TouchButton::setSameLookInEveryState(bool same)
+{
+    VORTA_SETTER(m_sameLook, same);
+}
+void TouchButton::setDepth(int pixels)
+{
+    VORTA_SETTER(m_depth, std::max(0, pixels));
+}
+void TouchButton::setCornerRadius(int pixels)
+{
+    VORTA_SETTER(m_radius, std::max(0, pixels));
+}
+void TouchButton::setShadowDepth(int pixels)
+{
+    VORTA_SETTER(m_shadowDepth, std::max(0, pixels));
+}
+void TouchButton::setBorderVisible(bool visible)
+{
+    VORTA_SETTER(m_borderVisible, visible);
+}
+void TouchButton::setBorderWidth(int pixels)
+{
+    VORTA_SETTER(m_borderWidth, std::max(0, pixels));
+}
+void TouchButton::setBorderColor(const QColor &color)
+{
+    VORTA_SETTER(m_borderColor, color);
+}
+void TouchButton::setContentMargins(const QMargins &margins)
+{
+    VORTA_SETTER(m_margins, margins);
+}
+void TouchButton::setPicture(const QIcon &picture)
+{
+    VORTA_SETTER(m_picture, picture);
+}
+void TouchButton::setPictureDisabled(const QIcon &picture)
+{
+    VORTA_SETTER(m_pictureDisabled, picture);
+}
+void TouchButton::setPictureSize(const QSize &size)
+{
+    VORTA_SETTER(m_pictureSize, size);
+}
+void TouchButton::setPictureSide(PictureSide side)
+{
+    VORTA_SETTER(m_pictureSide, side);
+}
+void TouchButton::setPictureOffsetY(int pixels)
+{
+    VORTA_SETTER(m_pictureOffsetY, pixels);
+}
+void TouchButton::setDescriptionText(const QString &text)
+{
+    VORTA_SETTER(m_descr, text);
+}
+void TouchButton::setDescriptionColor(const QColor &color)
+{
+    VORTA_SETTER(m_descrColor, color);
+}
+void TouchButton::setDescriptionFont(const QFont &font)
+{
+    VORTA_SETTER(m_descrFont, font);
+}
+void TouchButton::setDescriptionOffsetY(int pixels)
+{
+    VORTA_SETTER(m_descrOffsetY, pixels);
+}
 
 #undef VORTA_SETTER
 
@@ -225,8 +297,7 @@ void TouchButton::paintEvent(QPaintEvent *)
         bevel.addRoundedRect(in, r2, r2);
         const qreal m = std::min(faceRect.width(), faceRect.height()) / 2;
         QPolygonF upperLeft;
-        upperLeft << faceRect.topLeft() << faceRect.topRight()
-                  << QPointF(faceRect.right() - m, faceRect.top() + m)
+        upperLeft << faceRect.topLeft() << faceRect.topRight() << QPointF(faceRect.right() - m, faceRect.top() + m)
                   << QPointF(faceRect.left() + m, faceRect.bottom() - m) << faceRect.bottomLeft();
         QPainterPath upperClip;
         upperClip.addPolygon(upperLeft);
@@ -255,8 +326,7 @@ void TouchButton::paintEvent(QPaintEvent *)
     QSize pic(0, 0);
     if (!m_picture.isNull() || (!isEnabled() && !m_pictureDisabled.isNull()))
         pic = m_pictureSize.boundedTo(inner.size());
-    const int textWidth = m_pictureSide == PictureSide::Top ? inner.width()
-                                                            : inner.width() - pic.width() - spacing();
+    const int textWidth = m_pictureSide == PictureSide::Top ? inner.width() : inner.width() - pic.width() - spacing();
     const QSize cap = TextSize(font(), text(), textWidth);
     const QSize des = TextSize(m_descrFont, m_descr, textWidth);
     const ContentRects r = ArrangeContent(inner, pic, cap, des, m_pictureSide, m_pictureOffsetY, m_descrOffsetY);

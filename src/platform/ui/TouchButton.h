@@ -154,10 +154,10 @@ private:
     bool m_borderVisible = true;
     int m_borderWidth = 1;
     QColor m_borderColor;
-    QMargins m_margins{8, 6, 8, 6};
+    QMargins m_margins {8, 6, 8, 6};
     QIcon m_picture;
     QIcon m_pictureDisabled;
-    QSize m_pictureSize{48, 48};
+    QSize m_pictureSize {48, 48};
     PictureSide m_pictureSide = PictureSide::Top;
     int m_pictureOffsetY = 0;
     QString m_descr;

@@ -37,12 +37,13 @@ public:
         const QRect code(r.left(), r.top(), m_combo->codeColumnWidth() - 10, r.height());
         const QRect desc(code.right() + 10, r.top(), std::max(0, r.right() - code.right() - 10), r.height());
         painter->setFont(bold);
-        painter->drawText(code, Qt::AlignVCenter | Qt::AlignLeft,
-                          painter->fontMetrics().elidedText(index.data(CodeRole).toString(), Qt::ElideRight, code.width()));
+        painter->drawText(
+            code, Qt::AlignVCenter | Qt::AlignLeft,
+            painter->fontMetrics().elidedText(index.data(CodeRole).toString(), Qt::ElideRight, code.width()));
         painter->setFont(option.font);
-        painter->drawText(desc, Qt::AlignVCenter | Qt::AlignLeft,
-                          painter->fontMetrics().elidedText(index.data(DescriptionRole).toString(), Qt::ElideRight,
-                                                            desc.width()));
+        painter->drawText(
+            desc, Qt::AlignVCenter | Qt::AlignLeft,
+            painter->fontMetrics().elidedText(index.data(DescriptionRole).toString(), Qt::ElideRight, desc.width()));
         painter->restore();
     }
 

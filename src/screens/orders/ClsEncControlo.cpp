@@ -20,7 +20,8 @@ QString ClsEncControlo::TabelaE() const
 bool ClsEncControlo::RemoverTabela()
 {
     try {
-        m_adoCn->Execute(cls2004MotorSQL::For(*m_adoCn).RecreateTempTable(QStringLiteral("Z_IE"), QStringLiteral("x INTEGER"))
+        m_adoCn->Execute(cls2004MotorSQL::For(*m_adoCn)
+                             .RecreateTempTable(QStringLiteral("Z_IE"), QStringLiteral("x INTEGER"))
                              .first());
         return true;
     } catch (...) {
@@ -33,11 +34,12 @@ bool ClsEncControlo::PrepararDados(qint32 idDoc)
     m_clienteFinal = m_cliente = QStringLiteral("N/D");
     m_dataEntrega = m_dataEmissao = QStringLiteral("  -  -   ");
     m_txtDocumento = QStringLiteral("Documento não Existe");
-    Recordset r = m_adoCn->Query(QStringLiteral("SELECT D.TxtNumDocumento, D.DataEmiDocumento, D.DataCarga, D.NomeCliente, "
-                                                "U.NomeSubCli AS ClienteFinal FROM Documento AS D "
-                                                "INNER JOIN U_Documento AS U ON D.IdDocumento = U.IdDocumento "
-                                                "WHERE D.IdDocumento = ?"),
-                                 {idDoc});
+    Recordset r =
+        m_adoCn->Query(QStringLiteral("SELECT D.TxtNumDocumento, D.DataEmiDocumento, D.DataCarga, D.NomeCliente, "
+                                      "U.NomeSubCli AS ClienteFinal FROM Documento AS D "
+                                      "INNER JOIN U_Documento AS U ON D.IdDocumento = U.IdDocumento "
+                                      "WHERE D.IdDocumento = ?"),
+                       {idDoc});
     if (r.IsEmpty()) {
         m_mensagem = QStringLiteral("Documento não foi encontrado");
         return false;
@@ -59,12 +61,13 @@ bool ClsEncControlo::CriaTabela(qint32 idDoc)
 {
     m_encomendaID = idDoc;
     const Recordset r = m_adoCn->Query(
-        QStringLiteral("SELECT * FROM ( SELECT P.IdWPT, P.CodWPT, P.DescWPT, AVG(1000 - (A.Maximo - W.OrdWork)) AS Ordem "
-                       "FROM ( SELECT X.IdOrdem, X.IdLinhaDoc, MAX(Y.OrdWork) AS Maximo FROM OrdemProducao AS X "
-                       "INNER JOIN WorkOrdem AS Y ON X.IdOrdem = Y.IdOrdem WHERE X.IdEntidade = ? AND X.TipoDestOrdem = 2 "
-                       "GROUP BY X.IdOrdem, X.IdLinhaDoc ) AS A INNER JOIN WorkOrdem AS W ON A.IdOrdem = W.IdOrdem "
-                       "INNER JOIN WorkPT AS P ON W.IdWPT = P.IdWPT GROUP BY P.IdWPT, P.CodWPT, P.DescWPT ) AS X "
-                       "ORDER BY Ordem, IdWPT"),
+        QStringLiteral(
+            "SELECT * FROM ( SELECT P.IdWPT, P.CodWPT, P.DescWPT, AVG(1000 - (A.Maximo - W.OrdWork)) AS Ordem "
+            "FROM ( SELECT X.IdOrdem, X.IdLinhaDoc, MAX(Y.OrdWork) AS Maximo FROM OrdemProducao AS X "
+            "INNER JOIN WorkOrdem AS Y ON X.IdOrdem = Y.IdOrdem WHERE X.IdEntidade = ? AND X.TipoDestOrdem = 2 "
+            "GROUP BY X.IdOrdem, X.IdLinhaDoc ) AS A INNER JOIN WorkOrdem AS W ON A.IdOrdem = W.IdOrdem "
+            "INNER JOIN WorkPT AS P ON W.IdWPT = P.IdWPT GROUP BY P.IdWPT, P.CodWPT, P.DescWPT ) AS X "
+            "ORDER BY Ordem, IdWPT"),
         {idDoc});
     if (r.IsEmpty()) {
         m_mensagem = SemCircuito;
@@ -92,9 +95,10 @@ bool ClsEncControlo::CriaTabela(qint32 idDoc)
 bool ClsEncControlo::PreencheTabela()
 {
     Recordset r = m_adoCn->Query(
-        QStringLiteral("SELECT A.IdLinhaDoc AS LinhaID, W.IdWPT, MAX(W.EstadoWork) AS Estado FROM ( SELECT IdOrdem, IdLinhaDoc "
-                       "FROM OrdemProducao WHERE IdEntidade = ? AND TipoDestOrdem = 2 ) AS A "
-                       "INNER JOIN WorkOrdem AS W ON A.IdOrdem = W.IdOrdem GROUP BY A.IdLinhaDoc, W.IdWPT ORDER BY LinhaID"),
+        QStringLiteral(
+            "SELECT A.IdLinhaDoc AS LinhaID, W.IdWPT, MAX(W.EstadoWork) AS Estado FROM ( SELECT IdOrdem, IdLinhaDoc "
+            "FROM OrdemProducao WHERE IdEntidade = ? AND TipoDestOrdem = 2 ) AS A "
+            "INNER JOIN WorkOrdem AS W ON A.IdOrdem = W.IdOrdem GROUP BY A.IdLinhaDoc, W.IdWPT ORDER BY LinhaID"),
         {m_encomendaID});
     if (r.IsEmpty()) {
         m_mensagem = SemCircuito;
@@ -113,7 +117,7 @@ bool ClsEncControlo::PreencheTabela()
     }
     const QString sql = QStringLiteral("INSERT INTO %1 ( %2 ) VALUES ( %3 )").arg(TabelaE(), nomes, marcas);
     for (auto it = linhas.cbegin(); it != linhas.cend(); ++it) {
-        QVariantList valores{it.key()};
+        QVariantList valores {it.key()};
         for (qint32 id : m_idPostos)
             valores << it.value().value(id, -5);
         m_adoCn->Execute(sql, valores);
@@ -126,6 +130,6 @@ QString ClsEncControlo::GetSQL() const
     QString sql = QStringLiteral("SELECT L.ObsLinhaDoc AS Posicao, L.DesProduto AS Designacao");
     for (const Posto &p : m_postos)
         sql += QStringLiteral(", T.") + p.coluna;
-    return sql + QStringLiteral(" FROM ") + TabelaE()
-           + QStringLiteral(" AS T INNER JOIN LinhaDocumento AS L ON T.LinhaID = L.IdLinhaDoc ORDER BY L.NumLinhaDoc");
+    return sql + QStringLiteral(" FROM ") + TabelaE() +
+        QStringLiteral(" AS T INNER JOIN LinhaDocumento AS L ON T.LinhaID = L.IdLinhaDoc ORDER BY L.NumLinhaDoc");
 }

@@ -50,19 +50,19 @@ QString NivelContagem(const FiltroListaEnc &f)
         s << QStringLiteral("AND W.IdDoc IN ( SELECT O.IdDoc FROM WorkPeca AS O WHERE O.Tipo = %1 AND O.IdWPT = %2 "
                             "AND O.Estado < 2 )")
                  .arg(n(f.tipoPosto), n(f.idPosto));
-    s
-      << QStringLiteral("GROUP BY W.Tipo, W.IdDoc, W.IdWPT");
+    s << QStringLiteral("GROUP BY W.Tipo, W.IdDoc, W.IdWPT");
     return s.join(QLatin1Char(' '));
 }
 
 QString NivelEstado(const FiltroListaEnc &f)
 {
-    return QStringLiteral("SELECT IdDoc, Tipo, DtEndOrdem, IdGlin, CASE IdWPrio WHEN 0 THEN IdWPrioW ELSE IdWPrio END AS "
-                          "IdWPrio, CASE WHEN NLinhas = Feitas THEN 1 ELSE 0 END AS StatusOrdem, "
-                          "CASE WHEN NLinhas = Concluidas THEN 2 ELSE CASE WHEN EmLinha = NLinhas THEN -1 ELSE "
-                          "CASE WHEN NLinhas = NoPosto THEN 0 ELSE CASE WHEN (NoPosto + EmLinha) = NLinhas THEN 0 ELSE 1 "
-                          "END END END END AS MyState FROM ( ")
-           + NivelContagem(f) + QStringLiteral(" ) AS XX");
+    return QStringLiteral(
+               "SELECT IdDoc, Tipo, DtEndOrdem, IdGlin, CASE IdWPrio WHEN 0 THEN IdWPrioW ELSE IdWPrio END AS "
+               "IdWPrio, CASE WHEN NLinhas = Feitas THEN 1 ELSE 0 END AS StatusOrdem, "
+               "CASE WHEN NLinhas = Concluidas THEN 2 ELSE CASE WHEN EmLinha = NLinhas THEN -1 ELSE "
+               "CASE WHEN NLinhas = NoPosto THEN 0 ELSE CASE WHEN (NoPosto + EmLinha) = NLinhas THEN 0 ELSE 1 "
+               "END END END END AS MyState FROM ( ") +
+        NivelContagem(f) + QStringLiteral(" ) AS XX");
 }
 
 // Whole days from a 'yyyy-MM-dd' text to today; NULL for a text that is not ten characters
@@ -102,8 +102,8 @@ QString CondicaoSubconjunto(const FiltroListaEnc &f)
     case SubconjuntoEnc::Feitas: return QStringLiteral("( MyState = 2 AND Dias <= %1 )").arg(f.diasVisiveis);
     case SubconjuntoEnc::Posto:
     default:
-        return QStringLiteral("( MyState IN ( 0, 1 ") + (f.juntaPostoLinha ? QStringLiteral(", -1") : QString())
-               + QStringLiteral(" ) ) ");
+        return QStringLiteral("( MyState IN ( 0, 1 ") + (f.juntaPostoLinha ? QStringLiteral(", -1") : QString()) +
+            QStringLiteral(" ) ) ");
     }
 }
 
@@ -122,8 +122,8 @@ QString PadraoPesquisa(const QString &texto)
 QString SQLListaEnc(const FiltroListaEnc &f, const cls2004MotorSQL &m)
 {
     QString sql = QStringLiteral("SELECT * FROM ( SELECT X.*, CASE WHEN DiasMod IN (0, 1, 2) THEN 1 ELSE 0 END AS "
-                                 "VerCorLetra FROM ( ")
-                  + NivelDetalhe(f, m) + QStringLiteral(" ) AS X ) AS G");
+                                 "VerCorLetra FROM ( ") +
+        NivelDetalhe(f, m) + QStringLiteral(" ) AS X ) AS G");
     const QString vista = f.filtroVista.trimmed();
     sql += QStringLiteral(" WHERE ");
     if (!vista.isEmpty())
@@ -135,8 +135,8 @@ QString SQLListaEnc(const FiltroListaEnc &f, const cls2004MotorSQL &m)
     }
     if (f.tipoDt == 1 || f.tipoDt == 2) {
         const QString campo = f.tipoDt == 1 ? QStringLiteral("DataEmissao") : QStringLiteral("DataX");
-        sql += QStringLiteral(" AND ") + campo + QStringLiteral(" >= ") + DataSQL(f.dataInferior) + QStringLiteral(" AND ")
-               + campo + QStringLiteral(" <= ") + DataSQL(f.dataSuperior);
+        sql += QStringLiteral(" AND ") + campo + QStringLiteral(" >= ") + DataSQL(f.dataInferior) +
+            QStringLiteral(" AND ") + campo + QStringLiteral(" <= ") + DataSQL(f.dataSuperior);
     }
     return sql;
 }
@@ -164,12 +164,12 @@ QString TituloListaEnc(SubconjuntoEnc subconjunto, qint16 tipoDt, const QDate &i
     if (tipoDt == 0)
         return QStringLiteral("ENCOMENDAS ") + curto;
     const QString formato = QLocale().dateFormat(QLocale::ShortFormat);
-    return curto + QStringLiteral(", ") + (tipoDt == 1 ? QStringLiteral("REGISTADAS") : QStringLiteral("A ENTREGAR"))
-           + QStringLiteral(" DE ") + inferior.toString(formato) + QStringLiteral(" a ") + superior.toString(formato);
+    return curto + QStringLiteral(", ") + (tipoDt == 1 ? QStringLiteral("REGISTADAS") : QStringLiteral("A ENTREGAR")) +
+        QStringLiteral(" DE ") + inferior.toString(formato) + QStringLiteral(" a ") + superior.toString(formato);
 }
 
 int ProcuraEncomendaPosto(Connection &cn, qint16 tipoPosto, qint32 idPosto, bool juntaPostoLinha, qint32 numero,
-                           EncomendaEncontrada &e)
+                          EncomendaEncontrada &e)
 {
     const QString estados = juntaPostoLinha ? QStringLiteral("0, 1, -1") : QStringLiteral("0, 1");
     const QString sql =
@@ -202,8 +202,8 @@ int ProcuraEncomendaPosto(Connection &cn, qint16 tipoPosto, qint32 idPosto, bool
 
 QList<QPair<int, QString>> ValoresEstado()
 {
-    return {{-2, QStringLiteral("Espera")},  {-1, QStringLiteral("Em Linha")},  {0, QStringLiteral("No Posto")},
-            {1, QStringLiteral("Parcial")},  {2, QStringLiteral("Concluida")}, {3, QStringLiteral("Anulada")}};
+    return {{-2, QStringLiteral("Espera")}, {-1, QStringLiteral("Em Linha")}, {0, QStringLiteral("No Posto")},
+            {1, QStringLiteral("Parcial")}, {2, QStringLiteral("Concluida")}, {3, QStringLiteral("Anulada")}};
 }
 
 namespace {
@@ -235,7 +235,7 @@ QString EstiloLinhaEnc(const QVariant &myState, const QVariant &statusOrdem, con
 
 QList<EstiloEnc> EstilosListaEnc()
 {
-    return {{"ABERTA", 2, false},     {"ABERTA_V", 2, true},  {"ANULADA", 18, false},
-            {"PARTE", 1, false},      {"PARTE_V", 1, true},   {"CONCLUIDA", 16, false},
+    return {{"ABERTA", 2, false},      {"ABERTA_V", 2, true}, {"ANULADA", 18, false},
+            {"PARTE", 1, false},       {"PARTE_V", 1, true},  {"CONCLUIDA", 16, false},
             {"CONCLUIDA_V", 16, true}, {"FEITA", 17, false},  {"FEITA_V", 17, true}};
 }

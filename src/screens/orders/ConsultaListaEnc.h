@@ -19,11 +19,11 @@ enum class SubconjuntoEnc : int { Posto = 0, EmLinha = 1, Feitas = 2 };
 // Everything the list query depends on.
 struct FiltroListaEnc
 {
-    qint16 tipoPosto = 1;  // clsCfgVorta.Tipo (1 and 3 count piece lines, 2 work items)
-    qint32 idPosto = 0;    // clsCfgVorta.ID
+    qint16 tipoPosto = 1; // clsCfgVorta.Tipo (1 and 3 count piece lines, 2 work items)
+    qint32 idPosto = 0; // clsCfgVorta.ID
     SubconjuntoEnc subconjunto = SubconjuntoEnc::Posto;
     bool juntaPostoLinha = false; // POSTO also shows orders all in line
-    qint32 diasVisiveis = 10;     // days a finished order stays in FEITAS
+    qint32 diasVisiveis = 10; // days a finished order stays in FEITAS
     // The view's condition (cls2004ViewGrelha::SQLFiltro: SQL made by the literal routines);
     // blank for none.
     QString filtroVista;
@@ -80,7 +80,7 @@ struct EncomendaEncontrada
 // Answers how many orders match (documents of several types may share a number); fills
 // `encontrada` only when exactly one does.
 int ProcuraEncomendaPosto(Connection &cn, qint16 tipoPosto, qint32 idPosto, bool juntaPostoLinha, qint32 numero,
-                           EncomendaEncontrada &encontrada);
+                          EncomendaEncontrada &encontrada);
 
 // --- States and styles.
 // The state column's texts: -2 "Espera", -1 "Em Linha", 0 "No Posto", 1 "Parcial",

@@ -18,8 +18,8 @@ QString hojeSql(const cls2004MotorSQL &m, const ParametrosListaGrupos &p)
 QString dias(const cls2004MotorSQL &m, const ParametrosListaGrupos &p, const QString &a)
 {
     const QString fim = a + QStringLiteral(".DtEndOrdem");
-    return QStringLiteral(" CASE WHEN ") + m.Coalesce(m.Length(fim), QStringLiteral("0"))
-        + QStringLiteral(" <> 10 THEN 0 ELSE ") + m.DayDiff(fim, hojeSql(m, p)) + QStringLiteral(" END AS Dias");
+    return QStringLiteral(" CASE WHEN ") + m.Coalesce(m.Length(fim), QStringLiteral("0")) +
+        QStringLiteral(" <> 10 THEN 0 ELSE ") + m.DayDiff(fim, hojeSql(m, p)) + QStringLiteral(" END AS Dias");
 }
 
 // The derived row state from the counts.
@@ -30,8 +30,9 @@ const QString Estado = QStringLiteral(" CASE WHEN NLinhas = nWait THEN -1 ELSE "
 // The priority columns around a list X.
 QString comPrioridade(const cls2004MotorSQL &m, const QString &x)
 {
-    return QStringLiteral(" SELECT X.*, WP.CodWPrio, WP.DescWPrio, ") + m.Coalesce(QStringLiteral("WP.NumWPrio"), QStringLiteral("-1"))
-        + QStringLiteral(" AS NumWPrio FROM ( ") + x + QStringLiteral(" ) AS X LEFT JOIN WorkPrio AS WP ON X.IdWPrio = WP.IdWPrio ");
+    return QStringLiteral(" SELECT X.*, WP.CodWPrio, WP.DescWPrio, ") +
+        m.Coalesce(QStringLiteral("WP.NumWPrio"), QStringLiteral("-1")) + QStringLiteral(" AS NumWPrio FROM ( ") + x +
+        QStringLiteral(" ) AS X LEFT JOIN WorkPrio AS WP ON X.IdWPrio = WP.IdWPrio ");
 }
 
 // The mode's condition on the counted rows.
@@ -39,10 +40,9 @@ QString condicaoModo(const ParametrosListaGrupos &p, QVariantList &valores)
 {
     switch (p.modo) {
     case ModoListaGrupos::Posto:
-        return QStringLiteral(" MyState IN ( 0, 1") + (p.juntaPostoLinha ? QStringLiteral(", -1") : QString())
-            + QStringLiteral(" ) AND StatusOrdem = 0 ");
-    case ModoListaGrupos::EmLinha:
-        return QStringLiteral(" MyState = -1 AND StatusOrdem = 0 ");
+        return QStringLiteral(" MyState IN ( 0, 1") + (p.juntaPostoLinha ? QStringLiteral(", -1") : QString()) +
+            QStringLiteral(" ) AND StatusOrdem = 0 ");
+    case ModoListaGrupos::EmLinha: return QStringLiteral(" MyState = -1 AND StatusOrdem = 0 ");
     case ModoListaGrupos::Feitas:
         valores << p.diasVisiveis;
         return QStringLiteral(" ( ( MyState = 2 AND StatusOrdem = 0 ) OR ( StatusOrdem <> 0 AND Dias <= ? ) ) ");
@@ -68,9 +68,9 @@ QString onde(const QStringList &condicoes)
 
 // The head columns of an order row read from its header D and U_Documento U, after the
 // counted F's first columns.
-const QString ColunasEncomenda = QStringLiteral(
-    " '' AS Codigo, D.TxtNumDocumento AS Designacao, D.DataCarga AS DataX, D.RefIntDocumento AS Semana, "
-    " D.NomeCliente AS Cliente, D.NumDocumento AS Numero, U.NomeSubCli AS ClienteFinal, ");
+const QString ColunasEncomenda =
+    QStringLiteral(" '' AS Codigo, D.TxtNumDocumento AS Designacao, D.DataCarga AS DataX, D.RefIntDocumento AS Semana, "
+                   " D.NomeCliente AS Cliente, D.NumDocumento AS Numero, U.NomeSubCli AS ClienteFinal, ");
 const QString ColunasGrupo = QStringLiteral(
     " PG.CodGrupo AS Codigo, PG.DescGrupo AS Designacao, PG.ControloData AS DataX, PG.CodGrupo AS Semana, "
     " PG.DescGrupo AS Cliente, 0 AS Numero, '' AS ClienteFinal, ");
@@ -82,15 +82,15 @@ const QString JuntaGrupo = QStringLiteral(" LEFT JOIN PrdGrupo AS PG ON F.IdGrp 
 // One half (groups or orders) of a counted list: F the counts, then the row's columns.
 struct Metade
 {
-    bool grupo;        // group rows, else order rows
+    bool grupo; // group rows, else order rows
     bool chaveNaOrdem; // the group is the production order's (IdGrupo), not the item's (IdGrp)
-    QString tabela;    // the work items
+    QString tabela; // the work items
     QString ondeItens; // the items of this half (after the station)
     QString ondeOrdens; // the production orders of this half
     bool comIdGlin;
-    QString colunas;   // Codigo .. ClienteFinal
-    QString junta;     // the header joins
-    QString fim;       // columns after Dias
+    QString colunas; // Codigo .. ClienteFinal
+    QString junta; // the header joins
+    QString fim; // columns after Dias
 };
 
 // Each work item counts once for every production order of its order. The items are
@@ -100,40 +100,51 @@ struct Metade
 QString metade(const cls2004MotorSQL &m, const ParametrosListaGrupos &p, const Metade &h, bool estadoDaOrdem,
                QVariantList &valores)
 {
-    const QString aberta = m.Coalesce(QStringLiteral("P.EstadoOrdem"), QStringLiteral("1")) + QStringLiteral(" IN ( 1, 3 )");
+    const QString aberta =
+        m.Coalesce(QStringLiteral("P.EstadoOrdem"), QStringLiteral("1")) + QStringLiteral(" IN ( 1, 3 )");
     const bool grupoItem = h.grupo && !h.chaveNaOrdem;
-    const QString chave = !h.grupo ? QStringLiteral("W.IdDoc") : h.chaveNaOrdem ? QStringLiteral("O.IdGrupo") : QStringLiteral("W.IdGrp");
+    const QString chave = !h.grupo ? QStringLiteral("W.IdDoc")
+        : h.chaveNaOrdem           ? QStringLiteral("O.IdGrupo")
+                                   : QStringLiteral("W.IdGrp");
     valores << p.idPosto << p.idPosto;
-    const QString w = QStringLiteral(" SELECT ") + (grupoItem ? QStringLiteral("W.IdGrp, ") : QString())
-        + QStringLiteral(" W.IdDoc, W.IdWPT, COUNT(*) AS n, SUM(CASE WHEN W.Estado = -1 THEN 1 ELSE 0 END) AS nW, "
-                         " SUM(CASE WHEN W.Estado = 0 THEN 1 ELSE 0 END) AS nO, SUM(CASE WHEN W.Estado > 1 THEN 1 ELSE 0 END) AS nE")
-        + (h.comIdGlin ? QStringLiteral(", MAX(") + m.Coalesce(QStringLiteral("W.IdGlin"), QStringLiteral("0")) + QStringLiteral(") AS IdGlin")
-                       : QString())
-        + QStringLiteral(" FROM ") + h.tabela + QStringLiteral(" AS W WHERE W.IdWPT = ? ") + h.ondeItens
-        + QStringLiteral(" GROUP BY ") + (grupoItem ? QStringLiteral("W.IdGrp, ") : QString()) + QStringLiteral("W.IdDoc, W.IdWPT");
-    const QString o = QStringLiteral(" SELECT P.IdEntidade") + (h.chaveNaOrdem ? QStringLiteral(", P.IdGrupo") : QString())
-        + QStringLiteral(", COUNT(*) AS nOps, SUM(CASE WHEN ") + aberta + QStringLiteral(" THEN 1 ELSE 0 END) AS nAbertas, MAX(")
-        + m.Coalesce(QStringLiteral("P.IdWPrio"), QStringLiteral("0")) + QStringLiteral(") AS IdWPrio, MIN(CASE WHEN ") + aberta
-        + QStringLiteral(" THEN 0 ELSE 1 END) AS StatusOrdem, "
-                         " MAX(CASE WHEN P.EstadoOrdem IN ( 1, 3 ) THEN '' ELSE P.DtFimOrdem END) AS DtEndOrdem "
-                         " FROM OrdemProducao AS P WHERE P.TipoDestOrdem = 2 ")
-        + h.ondeOrdens + QStringLiteral(" AND P.IdEntidade IN ( SELECT W.IdDoc FROM ") + h.tabela
-        + QStringLiteral(" AS W WHERE W.IdWPT = ? ") + h.ondeItens + QStringLiteral(" ) GROUP BY P.IdEntidade")
-        + (h.chaveNaOrdem ? QStringLiteral(", P.IdGrupo") : QString());
+    const QString w = QStringLiteral(" SELECT ") + (grupoItem ? QStringLiteral("W.IdGrp, ") : QString()) +
+        QStringLiteral(" W.IdDoc, W.IdWPT, COUNT(*) AS n, SUM(CASE WHEN W.Estado = -1 THEN 1 ELSE 0 END) AS nW, "
+                       " SUM(CASE WHEN W.Estado = 0 THEN 1 ELSE 0 END) AS nO, SUM(CASE WHEN W.Estado > 1 THEN 1 ELSE 0 "
+                       "END) AS nE") +
+        (h.comIdGlin ? QStringLiteral(", MAX(") + m.Coalesce(QStringLiteral("W.IdGlin"), QStringLiteral("0")) +
+                 QStringLiteral(") AS IdGlin")
+                     : QString()) +
+        QStringLiteral(" FROM ") + h.tabela + QStringLiteral(" AS W WHERE W.IdWPT = ? ") + h.ondeItens +
+        QStringLiteral(" GROUP BY ") + (grupoItem ? QStringLiteral("W.IdGrp, ") : QString()) +
+        QStringLiteral("W.IdDoc, W.IdWPT");
+    const QString o = QStringLiteral(" SELECT P.IdEntidade") +
+        (h.chaveNaOrdem ? QStringLiteral(", P.IdGrupo") : QString()) +
+        QStringLiteral(", COUNT(*) AS nOps, SUM(CASE WHEN ") + aberta +
+        QStringLiteral(" THEN 1 ELSE 0 END) AS nAbertas, MAX(") +
+        m.Coalesce(QStringLiteral("P.IdWPrio"), QStringLiteral("0")) + QStringLiteral(") AS IdWPrio, MIN(CASE WHEN ") +
+        aberta +
+        QStringLiteral(" THEN 0 ELSE 1 END) AS StatusOrdem, "
+                       " MAX(CASE WHEN P.EstadoOrdem IN ( 1, 3 ) THEN '' ELSE P.DtFimOrdem END) AS DtEndOrdem "
+                       " FROM OrdemProducao AS P WHERE P.TipoDestOrdem = 2 ") +
+        h.ondeOrdens + QStringLiteral(" AND P.IdEntidade IN ( SELECT W.IdDoc FROM ") + h.tabela +
+        QStringLiteral(" AS W WHERE W.IdWPT = ? ") + h.ondeItens + QStringLiteral(" ) GROUP BY P.IdEntidade") +
+        (h.chaveNaOrdem ? QStringLiteral(", P.IdGrupo") : QString());
     // The piece-group list counts work whose production orders are all closed as finished.
     const QString porOrdem = estadoDaOrdem ? QStringLiteral("O.nAbertas") : QStringLiteral("O.nOps");
     const QString fim = estadoDaOrdem ? QStringLiteral(" + (W.n - W.nE) * (O.nOps - O.nAbertas)") : QString();
-    const QString f = QStringLiteral(" SELECT ") + chave + (h.grupo ? QStringLiteral(" AS IdGrp, ") : QStringLiteral(" AS IdDoc, "))
-        + QStringLiteral(" SUM(W.n * O.nOps) AS NLinhas, MAX(O.IdWPrio) AS IdWPrio, SUM(W.nW * ") + porOrdem
-        + QStringLiteral(") AS nWait, SUM(W.nO * ") + porOrdem + QStringLiteral(") AS nOpen, SUM(W.nE * O.nOps") + fim
-        + QStringLiteral(") AS nEnd, MIN(O.StatusOrdem) AS StatusOrdem, MAX(O.DtEndOrdem) AS DtEndOrdem, ")
-        + (h.comIdGlin ? QStringLiteral("MAX(W.IdGlin) AS IdGlin, ") : QString()) + QStringLiteral(" W.IdWPT FROM ( ") + w
-        + QStringLiteral(" ) AS W INNER JOIN ( ") + o + QStringLiteral(" ) AS O ON W.IdDoc = O.IdEntidade GROUP BY ") + chave
-        + QStringLiteral(", W.IdWPT");
-    return QStringLiteral(" SELECT ") + (h.grupo ? QStringLiteral("'Grupo' AS DescTipo, 1 AS TipoI, F.IdGrp, 0 AS IdDoc, ")
-                                                 : QStringLiteral("'Encomenda' AS DescTipo, 0 AS TipoI, 0 AS IdGrp, F.IdDoc, "))
-        + Estado + h.colunas + QStringLiteral(" F.StatusOrdem, F.IdWPrio, F.DtEndOrdem, ") + dias(m, p, QStringLiteral("F"))
-        + h.fim + QStringLiteral(" FROM ( ") + f + QStringLiteral(" ) AS F ") + h.junta;
+    const QString f = QStringLiteral(" SELECT ") + chave +
+        (h.grupo ? QStringLiteral(" AS IdGrp, ") : QStringLiteral(" AS IdDoc, ")) +
+        QStringLiteral(" SUM(W.n * O.nOps) AS NLinhas, MAX(O.IdWPrio) AS IdWPrio, SUM(W.nW * ") + porOrdem +
+        QStringLiteral(") AS nWait, SUM(W.nO * ") + porOrdem + QStringLiteral(") AS nOpen, SUM(W.nE * O.nOps") + fim +
+        QStringLiteral(") AS nEnd, MIN(O.StatusOrdem) AS StatusOrdem, MAX(O.DtEndOrdem) AS DtEndOrdem, ") +
+        (h.comIdGlin ? QStringLiteral("MAX(W.IdGlin) AS IdGlin, ") : QString()) + QStringLiteral(" W.IdWPT FROM ( ") +
+        w + QStringLiteral(" ) AS W INNER JOIN ( ") + o +
+        QStringLiteral(" ) AS O ON W.IdDoc = O.IdEntidade GROUP BY ") + chave + QStringLiteral(", W.IdWPT");
+    return QStringLiteral(" SELECT ") +
+        (h.grupo ? QStringLiteral("'Grupo' AS DescTipo, 1 AS TipoI, F.IdGrp, 0 AS IdDoc, ")
+                 : QStringLiteral("'Encomenda' AS DescTipo, 0 AS TipoI, 0 AS IdGrp, F.IdDoc, ")) +
+        Estado + h.colunas + QStringLiteral(" F.StatusOrdem, F.IdWPrio, F.DtEndOrdem, ") +
+        dias(m, p, QStringLiteral("F")) + h.fim + QStringLiteral(" FROM ( ") + f + QStringLiteral(" ) AS F ") + h.junta;
 }
 
 } // namespace
@@ -145,19 +156,19 @@ QString SQLListaGrpPos(const cls2004MotorSQL &m, const ParametrosListaGrupos &p,
     const QString itens = QStringLiteral(" AND W.Tipo = 3 ");
     if (p.mostraGrupo) {
         metades << metade(m, p,
-                          {true, true, QStringLiteral("WorkPeca"), itens, QStringLiteral(" AND P.IdGrupo > 0 "), true, ColunasGrupo,
-                           JuntaGrupo, QStringLiteral(", F.IdGlin ")},
+                          {true, true, QStringLiteral("WorkPeca"), itens, QStringLiteral(" AND P.IdGrupo > 0 "), true,
+                           ColunasGrupo, JuntaGrupo, QStringLiteral(", F.IdGlin ")},
                           false, valores);
     }
     // With groups shown, the order rows gather the work of production orders of no group.
     metades << metade(m, p,
                       {false, false, QStringLiteral("WorkPeca"), itens,
-                       p.mostraGrupo ? QStringLiteral(" AND P.IdGrupo = 0 ") : QString(), true, ColunasEncomenda, JuntaEncomenda,
-                       QStringLiteral(", F.IdGlin ")},
+                       p.mostraGrupo ? QStringLiteral(" AND P.IdGrupo = 0 ") : QString(), true, ColunasEncomenda,
+                       JuntaEncomenda, QStringLiteral(", F.IdGlin ")},
                       false, valores);
     const QString lista = comPrioridade(m, metades.join(QStringLiteral(" UNION ")));
-    return QStringLiteral(" SELECT * FROM ( ") + lista + QStringLiteral(" ) AS L ")
-        + onde({filtro(p), condicaoModo(p, valores)});
+    return QStringLiteral(" SELECT * FROM ( ") + lista + QStringLiteral(" ) AS L ") +
+        onde({filtro(p), condicaoModo(p, valores)});
 }
 
 QString SQLListaGrpEnc(const cls2004MotorSQL &m, const ParametrosListaGrupos &p, QVariantList &valores)
@@ -166,22 +177,24 @@ QString SQLListaGrpEnc(const cls2004MotorSQL &m, const ParametrosListaGrupos &p,
     QStringList metades;
     if (p.mostraGrupo) {
         metades << metade(m, p,
-                          {true, false, QStringLiteral("WorkPecaLinha"), QStringLiteral(" AND W.Tipo = 0 AND W.IdGrp > 0 "), QString(),
-                           false, ColunasGrupo, JuntaGrupo, QStringLiteral(", F.IdWPT AS IDP ")},
+                          {true, false, QStringLiteral("WorkPecaLinha"),
+                           QStringLiteral(" AND W.Tipo = 0 AND W.IdGrp > 0 "), QString(), false, ColunasGrupo,
+                           JuntaGrupo, QStringLiteral(", F.IdWPT AS IDP ")},
                           true, valores);
     }
-    metades << metade(m, p,
-                      {false, false, QStringLiteral("WorkPecaLinha"),
-                       QStringLiteral(" AND W.Tipo = 0 ") + (p.mostraGrupo ? QStringLiteral(" AND W.IdGrp = 0 ") : QString()), QString(),
-                       false, ColunasEncomenda, JuntaEncomenda, QStringLiteral(", F.IdWPT AS IDP ")},
-                      true, valores);
-    QString lista = QStringLiteral(" SELECT * FROM ( ") + comPrioridade(m, metades.join(QStringLiteral(" UNION ")))
-        + QStringLiteral(" ) AS L ") + onde({condicaoModo(p, valores)});
+    metades << metade(
+        m, p,
+        {false, false, QStringLiteral("WorkPecaLinha"),
+         QStringLiteral(" AND W.Tipo = 0 ") + (p.mostraGrupo ? QStringLiteral(" AND W.IdGrp = 0 ") : QString()),
+         QString(), false, ColunasEncomenda, JuntaEncomenda, QStringLiteral(", F.IdWPT AS IDP ")},
+        true, valores);
+    QString lista = QStringLiteral(" SELECT * FROM ( ") + comPrioridade(m, metades.join(QStringLiteral(" UNION "))) +
+        QStringLiteral(" ) AS L ") + onde({condicaoModo(p, valores)});
     const QString associado = SQLPostoAssociado(m, p, valores);
     if (!associado.isEmpty())
         lista += QStringLiteral(" UNION ") + associado;
-    return QStringLiteral(" SELECT * FROM ( SELECT A.*, WW.CodWPT, WW.DescWPT, WW.TipoWPT FROM ( ") + lista
-        + QStringLiteral(" ) AS A LEFT JOIN WorkPT AS WW ON A.IDP = WW.IdWPT ) AS V ") + onde({filtro(p)});
+    return QStringLiteral(" SELECT * FROM ( SELECT A.*, WW.CodWPT, WW.DescWPT, WW.TipoWPT FROM ( ") + lista +
+        QStringLiteral(" ) AS A LEFT JOIN WorkPT AS WW ON A.IDP = WW.IdWPT ) AS V ") + onde({filtro(p)});
 }
 
 QString SQLPostoAssociado(const cls2004MotorSQL &m, const ParametrosListaGrupos &p, QVariantList &valores)
@@ -191,28 +204,29 @@ QString SQLPostoAssociado(const cls2004MotorSQL &m, const ParametrosListaGrupos 
     QString estado;
     switch (p.modo) {
     case ModoListaGrupos::Posto:
-        estado = QStringLiteral(" AND W.Estado IN ( 0, 1") + (p.juntaPostoLinha ? QStringLiteral(", -1") : QString())
-            + QStringLiteral(" ) AND OP.EstadoOrdem IN ( 1, 3 ) ");
+        estado = QStringLiteral(" AND W.Estado IN ( 0, 1") + (p.juntaPostoLinha ? QStringLiteral(", -1") : QString()) +
+            QStringLiteral(" ) AND OP.EstadoOrdem IN ( 1, 3 ) ");
         break;
-    case ModoListaGrupos::EmLinha:
-        estado = QStringLiteral(" AND W.Estado = -1 AND OP.EstadoOrdem IN ( 1, 3 ) ");
-        break;
+    case ModoListaGrupos::EmLinha: estado = QStringLiteral(" AND W.Estado = -1 AND OP.EstadoOrdem IN ( 1, 3 ) "); break;
     case ModoListaGrupos::Feitas:
-        estado = QStringLiteral(" AND ( ( W.Estado > 1 AND OP.EstadoOrdem IN ( 1, 3 ) ) OR OP.EstadoOrdem IN ( 4, 5, 6 ) ) ");
+        estado = QStringLiteral(
+            " AND ( ( W.Estado > 1 AND OP.EstadoOrdem IN ( 1, 3 ) ) OR OP.EstadoOrdem IN ( 4, 5, 6 ) ) ");
         break;
     }
     valores << p.idAss;
-    const QString f = QStringLiteral(
-        " SELECT W.IdDoc, MAX(W.Estado) AS MyState, MAX(OP.IdWPrio) AS IdWPrio, "
-        " MAX(CASE WHEN OP.EstadoOrdem IN ( 1, 3 ) THEN 0 ELSE 1 END) AS StatusOrdem, "
-        " MAX(CASE WHEN OP.EstadoOrdem IN ( 1, 3 ) THEN '' ELSE OP.DtFimOrdem END) AS DtEndOrdem, W.IdWPT "
-        " FROM WorkPeca AS W INNER JOIN WorkPecaLinha AS WL ON W.IdWPeca = WL.IdWPeca "
-        " INNER JOIN OrdemProducao AS OP ON ( W.IdDoc = OP.IdEntidade AND OP.TipoDestOrdem = 2 ) "
-        " WHERE W.IdWPT = ? AND W.Tipo = 1 ")
-        + estado + QStringLiteral(" GROUP BY W.IdDoc, W.IdWPT ");
-    const QString x = QStringLiteral(" SELECT 'Encomenda' AS DescTipo, 0 AS TipoI, 0 AS IdGrp, F.IdDoc, F.MyState, ")
-        + ColunasEncomenda + QStringLiteral(" F.StatusOrdem, F.IdWPrio, F.DtEndOrdem, ") + dias(m, p, QStringLiteral("F"))
-        + QStringLiteral(", F.IdWPT AS IDP FROM ( ") + f + QStringLiteral(" ) AS F ") + JuntaEncomenda;
+    const QString f =
+        QStringLiteral(
+            " SELECT W.IdDoc, MAX(W.Estado) AS MyState, MAX(OP.IdWPrio) AS IdWPrio, "
+            " MAX(CASE WHEN OP.EstadoOrdem IN ( 1, 3 ) THEN 0 ELSE 1 END) AS StatusOrdem, "
+            " MAX(CASE WHEN OP.EstadoOrdem IN ( 1, 3 ) THEN '' ELSE OP.DtFimOrdem END) AS DtEndOrdem, W.IdWPT "
+            " FROM WorkPeca AS W INNER JOIN WorkPecaLinha AS WL ON W.IdWPeca = WL.IdWPeca "
+            " INNER JOIN OrdemProducao AS OP ON ( W.IdDoc = OP.IdEntidade AND OP.TipoDestOrdem = 2 ) "
+            " WHERE W.IdWPT = ? AND W.Tipo = 1 ") +
+        estado + QStringLiteral(" GROUP BY W.IdDoc, W.IdWPT ");
+    const QString x = QStringLiteral(" SELECT 'Encomenda' AS DescTipo, 0 AS TipoI, 0 AS IdGrp, F.IdDoc, F.MyState, ") +
+        ColunasEncomenda + QStringLiteral(" F.StatusOrdem, F.IdWPrio, F.DtEndOrdem, ") +
+        dias(m, p, QStringLiteral("F")) + QStringLiteral(", F.IdWPT AS IDP FROM ( ") + f + QStringLiteral(" ) AS F ") +
+        JuntaEncomenda;
     QString limite;
     if (p.modo == ModoListaGrupos::Feitas) {
         valores << p.diasVisiveis;
@@ -223,8 +237,8 @@ QString SQLPostoAssociado(const cls2004MotorSQL &m, const ParametrosListaGrupos 
 
 QList<ValorEstado> ValoresEstadoGrupos()
 {
-    return {{-2, QStringLiteral("Espera")},      {-1, QStringLiteral("Em Linha")}, {0, QStringLiteral("Para Execução")},
-            {1, QStringLiteral("Parcial")},      {2, QStringLiteral("Concluida")}, {3, QStringLiteral("Anulada")}};
+    return {{-2, QStringLiteral("Espera")}, {-1, QStringLiteral("Em Linha")}, {0, QStringLiteral("Para Execução")},
+            {1, QStringLiteral("Parcial")}, {2, QStringLiteral("Concluida")}, {3, QStringLiteral("Anulada")}};
 }
 
 int SlotEstilo(const QString &estilo)

@@ -20,18 +20,18 @@ class cls2004MotorSQL;
 
 // The option pad of the group lists.
 enum class ModoListaGrupos : qint16 {
-    Posto = 0,   // "POSTO": work at the station
+    Posto = 0, // "POSTO": work at the station
     EmLinha = 1, // "EM LINHA": work waiting to be put in line
-    Feitas = 2,  // "FEITAS": finished work
+    Feitas = 2, // "FEITAS": finished work
 };
 
 struct ParametrosListaGrupos
 {
-    qint32 idPosto = 0;          // clsCfgVorta.ID
-    qint32 idAss = 0;            // clsCfgVorta.IdAss; below 1: no associated station
-    bool mostraGrupo = false;    // groups as rows of their own (GRUP)
+    qint32 idPosto = 0; // clsCfgVorta.ID
+    qint32 idAss = 0; // clsCfgVorta.IdAss; below 1: no associated station
+    bool mostraGrupo = false; // groups as rows of their own (GRUP)
     bool juntaPostoLinha = false; // POSTO also lists work waiting in line (JUNT)
-    qint32 diasVisiveis = 10;    // days closed work stays in FEITAS (DIAV)
+    qint32 diasVisiveis = 10; // days closed work stays in FEITAS (DIAV)
     ModoListaGrupos modo = ModoListaGrupos::Posto;
     // The active view's SQL condition (cls2004ViewGrelha::SQLFiltro); blank for none. It
     // is written into the statement as it is: it comes from the view controller, which

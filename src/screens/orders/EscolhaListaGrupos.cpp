@@ -65,8 +65,8 @@ std::optional<EntregaLista> EntregaDaLinha(const LeitorColuna &valor, qint32 idA
 
 bool LinhaDePostoInexistente(const LeitorColuna &valor, qint32 idAss)
 {
-    return idAss > 0 && numero(valor(QStringLiteral("TipoI"))) != 1 && numero(valor(QStringLiteral("IDP"))) == idAss
-        && valor(QStringLiteral("CodWPT")).trimmed().isEmpty();
+    return idAss > 0 && numero(valor(QStringLiteral("TipoI"))) != 1 && numero(valor(QStringLiteral("IDP"))) == idAss &&
+        valor(QStringLiteral("CodWPT")).trimmed().isEmpty();
 }
 
 QString TextoPostoAssociadoInexistente()
@@ -87,8 +87,8 @@ QString TextoEncomendaAmbigua(qint32 numero)
 std::optional<EntregaLista> ProcuraEncomendaPosto(Connection &db, const ParametrosListaGrupos &p, bool pecas,
                                                   qint32 numeroEnc, QString &recusa)
 {
-    const QString estados = QStringLiteral(" AND W.Estado IN ( 0, 1") + (p.juntaPostoLinha ? QStringLiteral(", -1") : QString())
-        + QStringLiteral(" ) ");
+    const QString estados = QStringLiteral(" AND W.Estado IN ( 0, 1") +
+        (p.juntaPostoLinha ? QStringLiteral(", -1") : QString()) + QStringLiteral(" ) ");
     QString itens;
     if (pecas)
         itens = QStringLiteral(" FROM WorkPecaLinha AS W INNER JOIN OrdemProducao AS P "
@@ -97,15 +97,17 @@ std::optional<EntregaLista> ProcuraEncomendaPosto(Connection &db, const Parametr
     else
         itens = QStringLiteral(" FROM WorkPeca AS W INNER JOIN OrdemProducao AS P "
                                " ON ( P.TipoDestOrdem = 2 AND W.IdDoc = P.IdEntidade ) "
-                               " WHERE W.IdWPT = ? AND W.Tipo = 3 ")
-            + (p.mostraGrupo ? QStringLiteral(" AND P.IdGrupo = 0 ") : QString());
-    const QString sql = QStringLiteral(" SELECT F.IdDoc, F.MyState, D.TxtNumDocumento AS Designacao, D.DataCarga AS DataX, "
-                                       " D.RefIntDocumento AS Semana, D.NomeCliente AS Cliente, D.NumDocumento AS Numero, "
-                                       " U.NomeSubCli AS ClienteFinal FROM ( SELECT W.IdDoc, MAX(W.Estado) AS MyState ")
-        + itens + estados + QStringLiteral(" AND P.EstadoOrdem IN ( 1, 3 ) GROUP BY W.IdDoc ) AS F "
-                                           " INNER JOIN Documento AS D ON F.IdDoc = D.IdDocumento "
-                                           " LEFT JOIN U_Documento AS U ON D.IdDocumento = U.IdDocumento "
-                                           " WHERE D.NumDocumento = ? ");
+                               " WHERE W.IdWPT = ? AND W.Tipo = 3 ") +
+            (p.mostraGrupo ? QStringLiteral(" AND P.IdGrupo = 0 ") : QString());
+    const QString sql =
+        QStringLiteral(" SELECT F.IdDoc, F.MyState, D.TxtNumDocumento AS Designacao, D.DataCarga AS DataX, "
+                       " D.RefIntDocumento AS Semana, D.NomeCliente AS Cliente, D.NumDocumento AS Numero, "
+                       " U.NomeSubCli AS ClienteFinal FROM ( SELECT W.IdDoc, MAX(W.Estado) AS MyState ") +
+        itens + estados +
+        QStringLiteral(" AND P.EstadoOrdem IN ( 1, 3 ) GROUP BY W.IdDoc ) AS F "
+                       " INNER JOIN Documento AS D ON F.IdDoc = D.IdDocumento "
+                       " LEFT JOIN U_Documento AS U ON D.IdDocumento = U.IdDocumento "
+                       " WHERE D.NumDocumento = ? ");
     Recordset r = db.Query(sql, {p.idPosto, numeroEnc});
     if (r.IsEOF()) {
         recusa = TextoEncomendaInexistente();

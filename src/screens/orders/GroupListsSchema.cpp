@@ -22,6 +22,7 @@ void AddGroupListTables(SchemaCatalogue &catalogue)
         t.Int(s("NumDocumento")).Text(s("RefIntDocumento"), 50).Text(s("NomeCliente"), 100).Date(s("DataCarga"));
     });
     // A station's list aggregates that station's work only.
-    catalogue.Complete(TableDef(s("WorkPecaLinha")).Index(s("IX_WorkPecaLinha_Posto"), {s("IdWPT"), s("Tipo"), s("IdGrp"), s("IdDoc")}));
+    catalogue.Complete(TableDef(s("WorkPecaLinha"))
+                           .Index(s("IX_WorkPecaLinha_Posto"), {s("IdWPT"), s("Tipo"), s("IdGrp"), s("IdDoc")}));
     catalogue.Complete(TableDef(s("WorkPeca")).Index(s("IX_WorkPeca_Posto"), {s("IdWPT"), s("Tipo"), s("IdDoc")}));
 }

@@ -34,8 +34,8 @@ LayoutListaEnc LayoutListaEnc::Calcula(const Entrada &e)
     const double direitaBotoes = x - 15;
 
     l.frVistas = QRectF(w - e.larguraVistas - 30, AlturaTitulo - e.alturaVistas - 30, e.larguraVistas, e.alturaVistas);
-    l.frBotoesVistas = QRectF(l.frVistas.left() - e.larguraBarraVistas, l.frVistas.top(), e.larguraBarraVistas,
-                              e.alturaVistas);
+    l.frBotoesVistas =
+        QRectF(l.frVistas.left() - e.larguraBarraVistas, l.frVistas.top(), e.larguraBarraVistas, e.alturaVistas);
     const double centrado = std::trunc((AlturaTitulo - Inteiro(e.alturaMsg)) / 2);
     const double esq0 = direitaBotoes + 60;
     l.msg[0] = QRectF(esq0, centrado, w - esq0 - 120 - e.larguraVistas, e.alturaMsg);

@@ -13,36 +13,36 @@ struct LayoutListaEnc
     {
         double largura = 0; // the window's inner size
         double altura = 0;
-        bool impLista = true;   // "LISTAE" shown
+        bool impLista = true; // "LISTAE" shown
         bool filtraLista = true; // "FILTRO" shown
         bool personalizaVistas = false;
-        double larguraVistas = 3000;  // frVistas
+        double larguraVistas = 3000; // frVistas
         double alturaVistas = 540;
         double larguraBarraVistas = 2760; // frBotoesVistas
-        double alturaMsg = 330;           // LblMsg
+        double alturaMsg = 330; // LblMsg
     };
     static constexpr double MinLargura = 9000;
     static constexpr double MinAltura = 6000;
     static constexpr double AlturaTitulo = 840;
     static constexpr double LarguraTitulo = 975; // title-bar buttons
-    static constexpr double LarguraLado = 1125;  // side buttons
+    static constexpr double LarguraLado = 1125; // side buttons
     static constexpr double AlturaLado = 915;
     static constexpr double AlturaBarra = 1125;
     // Design widths of the bottom bar's items: frOpV, GET, VISTO, PROCURAR, GOENC, VER, SAIR.
-    static constexpr std::array<double, 7> LargurasBarra{2625, 1515, 1785, 1785, 1785, 1665, 1905};
+    static constexpr std::array<double, 7> LargurasBarra {2625, 1515, 1785, 1785, 1785, 1665, 1905};
     // The smallest gap between the bottom bar's items; narrower windows shrink the items.
     static constexpr double GapMinimo = 30;
 
     double largura = 0, altura = 0; // the window, enlarged to the minimum
     QRectF frFicha;
     QRectF titulo;
-    std::array<QRectF, 16> botao{}; // by Botao index; empty for the bar's (see barra)
-    std::array<bool, 16> visivel{};
+    std::array<QRectF, 16> botao {}; // by Botao index; empty for the bar's (see barra)
+    std::array<bool, 16> visivel {};
     QRectF msg[2];
     QRectF frVistas, frBotoesVistas;
     QRectF grelha;
     QRectF frBotoes;
-    std::array<QRectF, 7> barra{}; // the bottom bar's items, order of LargurasBarra
+    std::array<QRectF, 7> barra {}; // the bottom bar's items, order of LargurasBarra
 
     static LayoutListaEnc Calcula(const Entrada &e);
 };

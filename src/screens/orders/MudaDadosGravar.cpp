@@ -26,7 +26,8 @@ bool GravarAlteracoesEncomenda(ClsProdItens &motor, const AlteracaoDadosEncomend
     }
     if (!prio && !mudaData)
         return false;
-    if (!GravarAlteracaoEncomenda(motor, a.docEncID, prio, mudaData ? std::optional<QDate>(a.novaData) : std::nullopt)) {
+    if (!GravarAlteracaoEncomenda(motor, a.docEncID, prio,
+                                  mudaData ? std::optional<QDate>(a.novaData) : std::nullopt)) {
         mensagem = motor.Mensagem();
         return false;
     }
@@ -39,6 +40,6 @@ QString SQLListaPrioridades(qint32 prioID, const QString &filtroVista, QVariantL
     valores = {prioID};
     const QString filtro = filtroVista.trimmed();
     return QStringLiteral(" SELECT * FROM (SELECT IdWPrio, CodWPrio, DescWPrio, NumWPrio, "
-                          " CASE WHEN IdWPrio = ? THEN 1 ELSE 0 END AS Estado FROM WorkPrio ) AS X ")
-        + (filtro.isEmpty() ? QString() : QStringLiteral(" WHERE ") + filtro);
+                          " CASE WHEN IdWPrio = ? THEN 1 ELSE 0 END AS Estado FROM WorkPrio ) AS X ") +
+        (filtro.isEmpty() ? QString() : QStringLiteral(" WHERE ") + filtro);
 }

@@ -12,14 +12,14 @@ class ClsProdItens;
 // What frmMudaDados was opened on and what the operator chose in it.
 struct AlteracaoDadosEncomenda
 {
-    qint32 docEncID = 0;     // the order
-    qint32 prioID = 0;       // its priority when the dialog opened (0: none)
-    QDate dataCargaEnc;      // its delivery date when the dialog opened
+    qint32 docEncID = 0; // the order
+    qint32 prioID = 0; // its priority when the dialog opened (0: none)
+    QDate dataCargaEnc; // its delivery date when the dialog opened
     // The IdWPrio of the row the operator made current, as its text ("" for an empty row);
     // no value when the operator did not choose a row (the grid stands where the dialog put
     // it), so that an order without a priority does not get the first listed one.
     std::optional<QString> prioEscolhida;
-    QDate novaData;          // EcrData
+    QDate novaData; // EcrData
 };
 
 // The save of frmMudaDados (GravarAlteracoes): decides what changed and writes it through

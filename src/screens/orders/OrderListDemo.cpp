@@ -46,14 +46,15 @@ void SeedDemoOrderList(Connection &db, const ContextoTrabalho &contexto)
         const qint32 enc = inteiro(db, QStringLiteral("SELECT IdDocumento FROM Documento WHERE TxtNumDocumento = ?"),
                                    {QStringLiteral("ENC 2026/%1").arg(n)});
         if (enc <= 0)
-            throw RuntimeError(RuntimeError::InvalidProcedureCall, QStringLiteral("Encomenda de demonstração em falta"));
+            throw RuntimeError(RuntimeError::InvalidProcedureCall,
+                               QStringLiteral("Encomenda de demonstração em falta"));
         const qint32 cliente = 100 + n;
         db.Execute(QStringLiteral("INSERT INTO Cliente (IdEntidade, CodEntidade, NomeEntidade) VALUES (?, ?, ?)"),
                    {cliente, QString::fromLatin1(c.codigo), TextoComoGravado(QString::fromUtf8(c.nome))});
         db.Execute(QStringLiteral("UPDATE Documento SET IdEntidade = ?, NomeCliente = ?, NumDocumento = ?, "
                                   "RefIntDocumento = ?, DataEmiDocumento = ? WHERE IdDocumento = ?"),
-                   {cliente, TextoComoGravado(QString::fromUtf8(c.nome)), n, QString::fromLatin1(c.semana), QString::fromLatin1(c.emissao),
-                    enc});
+                   {cliente, TextoComoGravado(QString::fromUtf8(c.nome)), n, QString::fromLatin1(c.semana),
+                    QString::fromLatin1(c.emissao), enc});
         db.Execute(QStringLiteral("INSERT INTO U_Documento (IdDocumento, NomeSubCli) VALUES (?, ?)"),
                    {enc, QString::fromUtf8(c.clienteFinal)});
         encomendas << enc;
@@ -64,13 +65,17 @@ void SeedDemoOrderList(Connection &db, const ContextoTrabalho &contexto)
     sup.Operador = QStringLiteral("SUP");
     // The first order's chest of drawers assembled: the order is done at MONT.
     const qint32 mont = inteiro(db, QStringLiteral("SELECT IdWPT FROM WorkPT WHERE CodWPT = 'MONT'"), {});
-    const qint32 comoda = inteiro(
-        db, QStringLiteral("SELECT L.IdLinhaDoc FROM LinhaDocumento AS L INNER JOIN Produto AS P ON L.IdProduto = "
-                           "P.IdProduto WHERE L.IdDocumento = ? AND P.RefProduto = 'COM4G'"),
-        {encomendas[0]});
-    const qint32 posicao = inteiro(db, QStringLiteral("SELECT IdWPeca FROM WorkPeca WHERE IdDoc = ? AND IdLinha = ? AND IdWPT = ?"),
-                                   {encomendas[0], comoda, mont});
-    RegistarDemo(db, sup, [&](ClsProdItens &m) { return m.RegistarPoduto(encomendas[0], comoda, mont, posicao, 1, Currency(1.0), -1); });
+    const qint32 comoda =
+        inteiro(db,
+                QStringLiteral("SELECT L.IdLinhaDoc FROM LinhaDocumento AS L INNER JOIN Produto AS P ON L.IdProduto = "
+                               "P.IdProduto WHERE L.IdDocumento = ? AND P.RefProduto = 'COM4G'"),
+                {encomendas[0]});
+    const qint32 posicao =
+        inteiro(db, QStringLiteral("SELECT IdWPeca FROM WorkPeca WHERE IdDoc = ? AND IdLinha = ? AND IdWPT = ?"),
+                {encomendas[0], comoda, mont});
+    RegistarDemo(db, sup, [&](ClsProdItens &m) {
+        return m.RegistarPoduto(encomendas[0], comoda, mont, posicao, 1, Currency(1.0), -1);
+    });
     // The second order cut whole: MONT has it at the station.
     const qint32 corte = inteiro(db, QStringLiteral("SELECT IdWPT FROM WorkPT WHERE CodWPT = 'CORTE'"), {});
     RegistarDemo(db, sup, [&](ClsProdItens &m) { return m.ConcluirTodasPecas(0, encomendas[1], 0, corte); });

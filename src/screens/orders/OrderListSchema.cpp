@@ -16,9 +16,11 @@ void AddOrderListTables(SchemaCatalogue &catalogue)
                            .Text(QStringLiteral("CodGrupo"), 20, true, QStringLiteral("''"))
                            .Text(QStringLiteral("ControloData"), 10));
     // The lists find a station's open items.
-    catalogue.Complete(TableDef(QStringLiteral("WorkPeca"))
-                           .Index(QStringLiteral("IX_WorkPeca_PostoEstado"), {QStringLiteral("IdWPT"), QStringLiteral("Estado")}));
+    catalogue.Complete(
+        TableDef(QStringLiteral("WorkPeca"))
+            .Index(QStringLiteral("IX_WorkPeca_PostoEstado"), {QStringLiteral("IdWPT"), QStringLiteral("Estado")}));
     // The lists' day counts read the change entries of an order by its id.
-    catalogue.Complete(TableDef(QStringLiteral("InfoBase"))
-                           .Index(QStringLiteral("IX_InfoBase_Ref"), {QStringLiteral("IdRefST"), QStringLiteral("LocalST")}));
+    catalogue.Complete(
+        TableDef(QStringLiteral("InfoBase"))
+            .Index(QStringLiteral("IX_InfoBase_Ref"), {QStringLiteral("IdRefST"), QStringLiteral("LocalST")}));
 }

@@ -72,15 +72,16 @@ DisposicaoPecaPeca DisposicaoPecaPeca::Calcular(QSizeF inner, bool etiqueta, boo
     d.grid = QRectF(d.frcab.left(), gridTop, gridWidth, d.frBotoes.top() - 60 - gridTop);
     const double navX = d.grid.left() + d.grid.width() + 60;
     const double nh = NavButton.height();
-    d.botao[5] = QRectF(QPointF(navX, d.grid.top()), NavButton);              // TOP
-    d.botao[4] = QRectF(QPointF(navX, d.botao[5].bottom() + 30), NavButton);  // UP
+    d.botao[5] = QRectF(QPointF(navX, d.grid.top()), NavButton); // TOP
+    d.botao[4] = QRectF(QPointF(navX, d.botao[5].bottom() + 30), NavButton); // UP
     d.botao[6] = QRectF(QPointF(navX, d.frBotoes.top() - 60 - nh), NavButton); // BOTTOM
     d.botao[3] = QRectF(QPointF(navX, d.botao[6].top() - nh - 30), NavButton); // DOWN
-    d.botao[7] = QRectF(QPointF(navX, d.botao[4].bottom() + 30), NavButton);  // LEFT
+    d.botao[7] = QRectF(QPointF(navX, d.botao[4].bottom() + 30), NavButton); // LEFT
     d.botao[8] = QRectF(QPointF(navX, d.botao[3].top() - nh - 30), NavButton); // RIGHT
     const double hy = d.lblTitulo.top() + metade(d.lblTitulo.height() - HeaderButton.height());
     d.botao[9] = QRectF(QPointF(d.lblTitulo.left() + 60, hy), HeaderButton);
-    d.botao[10] = QRectF(QPointF(d.lblTitulo.left() + d.lblTitulo.width() - 60 - HeaderButton.width(), hy), HeaderButton);
+    d.botao[10] =
+        QRectF(QPointF(d.lblTitulo.left() + d.lblTitulo.width() - 60 - HeaderButton.width(), hy), HeaderButton);
     d.estrela = d.grid;
     return d;
 }

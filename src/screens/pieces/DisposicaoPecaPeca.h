@@ -14,16 +14,16 @@ struct DisposicaoPecaPeca
     static constexpr double MinWidth = 9000;
     static constexpr double MinHeight = 6000;
     static constexpr double BandHeight = 1095;
-    static constexpr QSizeF Enc{11085, 735};
-    static constexpr QSizeF Cfg{5385, 405};
+    static constexpr QSizeF Enc {11085, 735};
+    static constexpr QSizeF Cfg {5385, 405};
     static constexpr double RowHeight = 1125;
     static constexpr double PadWidth = 2985;
     static constexpr double ButtonWidth = 1485;
     static constexpr double SairWidth = 1785;
-    static constexpr QSizeF NavButton{1125, 1095};
-    static constexpr QSizeF HeaderButton{1065, 975};
+    static constexpr QSizeF NavButton {1125, 1095};
+    static constexpr QSizeF HeaderButton {1065, 975};
 
-    QSizeF screen;          // the size laid out (at least the minimum)
+    QSizeF screen; // the size laid out (at least the minimum)
     QRectF frDados, FrFicha, frcab, frEnc, lblTitulo, frCfg, grid, frBotoes, estrela;
     // The row, by the controls' indices; a hidden item keeps a null rectangle.
     QRectF frOpV, botao[14];

@@ -8,9 +8,9 @@
 QString HistoricoPecas::SQLHistorico(const PedidoHistorico &pedido)
 {
     return QStringLiteral("SELECT IdWHT, OpWHT, QtWHT, Controlodata, ControloUser, ControloHora  FROM WorkHist "
-                          " WHERE IdTipo = ")
-        + QString::number(pedido.TabID) + QStringLiteral(" AND TipoWHT = ") + QString::number(pedido.TipoTab)
-        + QStringLiteral(" ORDER BY IdWHT DESC ");
+                          " WHERE IdTipo = ") +
+        QString::number(pedido.TabID) + QStringLiteral(" AND TipoWHT = ") + QString::number(pedido.TipoTab) +
+        QStringLiteral(" ORDER BY IdWHT DESC ");
 }
 
 Recordset HistoricoPecas::Ler(Connection &db, const PedidoHistorico &pedido)
@@ -19,7 +19,7 @@ Recordset HistoricoPecas::Ler(Connection &db, const PedidoHistorico &pedido)
 }
 
 HistoricoPecas::Resultado HistoricoPecas::Reverter(Connection &db, const PedidoHistorico &pedido,
-                                                    const EntradaHistorico &entrada, QString &mensagem)
+                                                   const EntradaHistorico &entrada, QString &mensagem)
 {
     if (entrada.IdWHT <= 0)
         return Resultado::Nada;

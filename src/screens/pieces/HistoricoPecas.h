@@ -11,13 +11,13 @@ class Recordset;
 // Whose registration history the correction dialog shows and reverses.
 struct PedidoHistorico
 {
-    qint32 TipoTab = 0;   // 0 a piece line's history (WorkHist.TipoWHT 0), 1 a position's (1)
-    qint32 TabID = 0;     // the piece line (IdWPecaLin) or the position item (IdWPeca)
+    qint32 TipoTab = 0; // 0 a piece line's history (WorkHist.TipoWHT 0), 1 a position's (1)
+    qint32 TabID = 0; // the piece line (IdWPecaLin) or the position item (IdWPeca)
     qint32 TopPecaID = 0; // pieces: the position item the line belongs to
-    qint32 GrpID = 0;     // pieces: the line's production group
-    qint32 DocID = 0;     // the order
-    qint32 WptID = 0;     // the station
-    qint32 LinID = 0;     // positions: the order line
+    qint32 GrpID = 0; // pieces: the line's production group
+    qint32 DocID = 0; // the order
+    qint32 WptID = 0; // the station
+    qint32 LinID = 0; // positions: the order line
     bool Especial = false; // positions: a shipping station (the simple registration)
     // The caller's list tables on its connection, which the engine keeps up to date; empty
     // for none.

@@ -93,13 +93,15 @@ LayoutPecaPos DisporPecaPos(const EntradaLayoutPecaPos &e)
     l.botao[3] = {navLeft, l.botao[6].top() - nh - 30, nw, nh};
     l.botao[7] = {navLeft, l.botao[4].bottom() + 30, nw, nh};
     l.botao[8] = {navLeft, l.botao[3].top() - nh - 30, nw, nh};
-    l.botao[14] = {navLeft, l.botao[7].bottom() + double(DivTwips(l.botao[8].top() - l.botao[7].bottom() - nh, 2)), nw, nh};
+    l.botao[14] = {navLeft, l.botao[7].bottom() + double(DivTwips(l.botao[8].top() - l.botao[7].bottom() - nh, 2)), nw,
+                   nh};
 
     // The pieces panel takes the grid's rectangle.
     l.lblTitulo1 = {0, 0, gridWidth, T::AlturaTituloPecas};
     l.grid2 = {0, T::AlturaTituloPecas + 30, gridWidth, gridHeight - (T::AlturaTituloPecas + 30)};
     const double pw = T::LarguraPos(e.tipo);
-    l.frPos = {double(DivTwips(gridWidth - pw, 2)), double(DivTwips(T::AlturaTituloPecas - T::AlturaPos, 2)), pw, T::AlturaPos};
+    l.frPos = {double(DivTwips(gridWidth - pw, 2)), double(DivTwips(T::AlturaTituloPecas - T::AlturaPos, 2)), pw,
+               T::AlturaPos};
     const double bTop = double(DivTwips(T::AlturaTituloPecas - nh, 2));
     l.botao[11] = {120, bTop, nw, nh};
     l.botao[12] = {gridWidth - 120 - nw, bTop, nw, nh};

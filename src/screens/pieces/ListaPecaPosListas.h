@@ -26,12 +26,12 @@ enum class OpcaoLista : qint16 { Tudo = 0, EmFalta = 1, Executado = 2 };
 // filter (SQL over the list's columns, from the view controller; blank for none).
 struct PedidoPosicoes
 {
-    QString tabela;            // the terminal's positions table (plain name)
-    qint32 docId = -1;         // the order, or the production group in group mode
-    bool grupo = false;        // the hand-over is a production group
-    bool mostraGrupo = false;  // the terminal shows production groups
-    qint16 tipo = 0;           // station type
-    qint32 idPosto = 0;        // station id
+    QString tabela; // the terminal's positions table (plain name)
+    qint32 docId = -1; // the order, or the production group in group mode
+    bool grupo = false; // the hand-over is a production group
+    bool mostraGrupo = false; // the terminal shows production groups
+    qint16 tipo = 0; // station type
+    qint32 idPosto = 0; // station id
     bool postoConcluir = false; // the station is a final station (its own flag)
     OpcaoLista opcao = OpcaoLista::Tudo;
     QString filtroVista;
@@ -40,7 +40,7 @@ struct PedidoPosicoes
 // The pieces list of one position (IdLinha) at the station.
 struct PedidoPecas
 {
-    QString tabela;     // the terminal's pieces table (plain name)
+    QString tabela; // the terminal's pieces table (plain name)
     qint32 idLinha = 0; // the position's order line
     qint16 tipo = 0;
     qint32 idPosto = 0;

@@ -47,8 +47,8 @@ ResultadoTrabalho Escrever(const ContextoEcraPecaPos &ctx, const std::function<b
 
 } // namespace
 
-ResultadoTrabalho GravarRegisto(const ContextoEcraPecaPos &ctx, qint32 idWPeca, qint32 idGrp, qint32 idDoc, qint32 idWPT,
-                                qint32 idWPecaLin, Currency quantidade, qint16 operacao)
+ResultadoTrabalho GravarRegisto(const ContextoEcraPecaPos &ctx, qint32 idWPeca, qint32 idGrp, qint32 idDoc,
+                                qint32 idWPT, qint32 idWPecaLin, Currency quantidade, qint16 operacao)
 {
     return Escrever(
         ctx, [&](ClsProdItens &o) { return o.ColocarEncomendaLinha(idDoc, idWPT, ctx.tipo); },
@@ -57,15 +57,18 @@ ResultadoTrabalho GravarRegisto(const ContextoEcraPecaPos &ctx, qint32 idWPeca, 
         });
 }
 
-ResultadoTrabalho GravarRegistoProduto(const ContextoEcraPecaPos &ctx, qint32 idDoc, qint32 idLinha, qint32 idWPT, qint32 idWPeca,
-                                       Currency quantidade, qint16 operacao)
+ResultadoTrabalho GravarRegistoProduto(const ContextoEcraPecaPos &ctx, qint32 idDoc, qint32 idLinha, qint32 idWPT,
+                                       qint32 idWPeca, Currency quantidade, qint16 operacao)
 {
     return Escrever(
         ctx,
         [&](ClsProdItens &o) {
-            return ctx.grupo ? o.ColocarGrupoPosicaoLinha(ctx.docId, idWPT, ctx.tipo) : o.ColocarEncomendaLinha(idDoc, idWPT, ctx.tipo);
+            return ctx.grupo ? o.ColocarGrupoPosicaoLinha(ctx.docId, idWPT, ctx.tipo)
+                             : o.ColocarEncomendaLinha(idDoc, idWPT, ctx.tipo);
         },
-        [&](ClsProdItens &o, ResultadoTrabalho &) { return o.RegistarPoduto(idDoc, idLinha, idWPT, idWPeca, operacao, quantidade, -1); });
+        [&](ClsProdItens &o, ResultadoTrabalho &) {
+            return o.RegistarPoduto(idDoc, idLinha, idWPT, idWPeca, operacao, quantidade, -1);
+        });
 }
 
 ResultadoTrabalho ConcluirTudo(const ContextoEcraPecaPos &ctx, qint32 idWPTPosicao, qint32 idLinha)

@@ -25,34 +25,34 @@ class ProgressSink;
 // screen's handler guard; the engine itself answers false with its text.
 struct ContextoEcraPecaPos
 {
-    Connection *cn = nullptr;  // the screen's open connection, outside any transaction
-    QString tabelaPecas;       // the terminal's scratch tables, for the engine to repeat its
-    QString tabelaProduto;     //   updates on them: both must exist on `cn` (the lists made
-                               //   them); empty: no copies
-    qint16 tipo = 0;           // the station (in twin mode the associated one)
+    Connection *cn = nullptr; // the screen's open connection, outside any transaction
+    QString tabelaPecas; // the terminal's scratch tables, for the engine to repeat its
+    QString tabelaProduto; //   updates on them: both must exist on `cn` (the lists made
+        //   them); empty: no copies
+    qint16 tipo = 0; // the station (in twin mode the associated one)
     qint32 idPosto = 0;
-    qint32 docId = -1;         // the order, or the production group when `grupo`
+    qint32 docId = -1; // the order, or the production group when `grupo`
     bool grupo = false;
-    bool emLinha = false;      // DocEstado is -1: put the order at the station first
+    bool emLinha = false; // DocEstado is -1: put the order at the station first
     ContextoTrabalho trabalho; // work date (of the production postings), operator, terminal
     ProgressSink *progresso = nullptr; // the busy overlay (none: nothing shown)
 };
 
 struct ResultadoTrabalho
 {
-    bool feito = false;       // committed
-    bool colocou = false;     // the order was put at the station in the committed work
-    bool fechar = false;      // the order was concluded with its production: leave the screen
-    QString mensagem;         // the engine's text after a refusal (shown with button code 16)
+    bool feito = false; // committed
+    bool colocou = false; // the order was put at the station in the committed work
+    bool fechar = false; // the order was concluded with its production: leave the screen
+    QString mensagem; // the engine's text after a refusal (shown with button code 16)
 };
 
 // One piece line: operation 1 adds `quantidade` (0 or more), 0 annuls. GravarRegisto.
-ResultadoTrabalho GravarRegisto(const ContextoEcraPecaPos &ctx, qint32 idWPeca, qint32 idGrp, qint32 idDoc, qint32 idWPT,
-                                qint32 idWPecaLin, Currency quantidade, qint16 operacao);
+ResultadoTrabalho GravarRegisto(const ContextoEcraPecaPos &ctx, qint32 idWPeca, qint32 idGrp, qint32 idDoc,
+                                qint32 idWPT, qint32 idWPecaLin, Currency quantidade, qint16 operacao);
 
 // One position (product) at a station of type 2 or 3. GravarRegistoProduto.
-ResultadoTrabalho GravarRegistoProduto(const ContextoEcraPecaPos &ctx, qint32 idDoc, qint32 idLinha, qint32 idWPT, qint32 idWPeca,
-                                       Currency quantidade, qint16 operacao);
+ResultadoTrabalho GravarRegistoProduto(const ContextoEcraPecaPos &ctx, qint32 idDoc, qint32 idLinha, qint32 idWPT,
+                                       qint32 idWPeca, Currency quantidade, qint16 operacao);
 
 // Every open piece line of the shown position (idLinha) at the station; `idWPTPosicao`
 // is the shown position's station, where the order is put first. ConcluirTudo.

@@ -43,23 +43,24 @@ QString ListaPecas::SQLEstadoOrdens(qint32 docId, bool grupo)
 {
     // One row per order: grouped by the order alone, so that an order whose production
     // orders lie in several groups still gives one state (and one row per piece line).
-    return QStringLiteral("SELECT IdEntidade AS IdDoc, MAX(CASE WHEN EstadoOrdem IN (1, 3) THEN 0 ELSE 1 END) AS StatusOrdem "
-                          " FROM OrdemProducao AS OP "
-                          " WHERE TipoDestOrdem = 2 AND ")
-        + (grupo ? QStringLiteral("IdGrupo = ") : QStringLiteral("IdEntidade = ")) + numero(docId)
-        + QStringLiteral(" GROUP BY IdEntidade ");
+    return QStringLiteral(
+               "SELECT IdEntidade AS IdDoc, MAX(CASE WHEN EstadoOrdem IN (1, 3) THEN 0 ELSE 1 END) AS StatusOrdem "
+               " FROM OrdemProducao AS OP "
+               " WHERE TipoDestOrdem = 2 AND ") +
+        (grupo ? QStringLiteral("IdGrupo = ") : QStringLiteral("IdEntidade = ")) + numero(docId) +
+        QStringLiteral(" GROUP BY IdEntidade ");
 }
 
 QString ListaPecas::SQLLista(const cls2004MotorSQL &motor, const PedidoListaPecas &pedido, bool clienteFinal)
 {
-    const QString semCodigo = motor.Length(motor.Coalesce(QStringLiteral("Obs4Produto"), QStringLiteral("''")))
-        + QStringLiteral(" = 0");
+    const QString semCodigo =
+        motor.Length(motor.Coalesce(QStringLiteral("Obs4Produto"), QStringLiteral("''"))) + QStringLiteral(" = 0");
     auto medida = [&](const char *coluna) { return PadLeft(motor, NumberText(motor, QLatin1String(coluna)), 15); };
-    const QString medidas = motor.Concat({QStringLiteral("'[ '"), medida("CompFaseIn"), QStringLiteral("' | '"),
-                                          medida("LargFaseIn"), QStringLiteral("' | '"), medida("AltuFaseIn"),
-                                          QStringLiteral("' ] - [ '"), medida("CompCorte"), QStringLiteral("' | '"),
-                                          medida("LargCorte"), QStringLiteral("' | '"), medida("AltuCorte"),
-                                          QStringLiteral("' ]'")});
+    const QString medidas =
+        motor.Concat({QStringLiteral("'[ '"), medida("CompFaseIn"), QStringLiteral("' | '"), medida("LargFaseIn"),
+                      QStringLiteral("' | '"), medida("AltuFaseIn"), QStringLiteral("' ] - [ '"), medida("CompCorte"),
+                      QStringLiteral("' | '"), medida("LargCorte"), QStringLiteral("' | '"), medida("AltuCorte"),
+                      QStringLiteral("' ]'")});
 
     QString filtro;
     if (!pedido.FiltroVista.trimmed().isEmpty())
@@ -77,20 +78,21 @@ QString ListaPecas::SQLLista(const cls2004MotorSQL &motor, const PedidoListaPeca
                           " CASE WHEN %1 THEN RefProduto ELSE Obs4Produto END AS CodProduto, "
                           " CASE WHEN %1 THEN DescProduto ELSE '' END AS DesignProduto, "
                           " D.NumDocumento AS NEnc,  W.*, %2 AS ClienteFinal, L.StatusOrdem, ")
-               .arg(semCodigo, clienteFinal ? motor.Coalesce(QStringLiteral("U.NomeSubCli"), QStringLiteral("''"))
-                                            : QStringLiteral("''"))
-        + medidas
-        + QStringLiteral(" AS Medidas, '          ' AS Barra "
-                         " FROM  WorkPecaLinha AS W "
-                         " INNER JOIN Produto AS P ON W.IdProd = P.IdProduto "
-                         " INNER JOIN TabPrdPeca AS PE ON W.IdPeca = PE.IdPeca "
-                         " LEFT JOIN Documento AS D ON W.IdDoc = D.IdDocumento ")
-        + (clienteFinal ? QStringLiteral(" LEFT JOIN U_Documento AS U ON D.IdDocumento = U.IdDocumento ") : QString())
-        + QStringLiteral(" LEFT JOIN ( ") + SQLEstadoOrdens(pedido.DocID, pedido.Grupo)
-        + QStringLiteral(" ) AS L ON W.IdDoc = L.IdDoc ")
-        + (pedido.Grupo ? QStringLiteral(" WHERE W.IdGrp = ") : QStringLiteral(" WHERE W.IdDoc = ")) + numero(pedido.DocID)
-        + QStringLiteral(" AND W.IdWPT = ") + numero(pedido.IdWPT) + QStringLiteral(" AND W.Tipo = 0 ) AS X ") + filtro
-        + opcao;
+               .arg(semCodigo,
+                    clienteFinal ? motor.Coalesce(QStringLiteral("U.NomeSubCli"), QStringLiteral("''"))
+                                 : QStringLiteral("''")) +
+        medidas +
+        QStringLiteral(" AS Medidas, '          ' AS Barra "
+                       " FROM  WorkPecaLinha AS W "
+                       " INNER JOIN Produto AS P ON W.IdProd = P.IdProduto "
+                       " INNER JOIN TabPrdPeca AS PE ON W.IdPeca = PE.IdPeca "
+                       " LEFT JOIN Documento AS D ON W.IdDoc = D.IdDocumento ") +
+        (clienteFinal ? QStringLiteral(" LEFT JOIN U_Documento AS U ON D.IdDocumento = U.IdDocumento ") : QString()) +
+        QStringLiteral(" LEFT JOIN ( ") + SQLEstadoOrdens(pedido.DocID, pedido.Grupo) +
+        QStringLiteral(" ) AS L ON W.IdDoc = L.IdDoc ") +
+        (pedido.Grupo ? QStringLiteral(" WHERE W.IdGrp = ") : QStringLiteral(" WHERE W.IdDoc = ")) +
+        numero(pedido.DocID) + QStringLiteral(" AND W.IdWPT = ") + numero(pedido.IdWPT) +
+        QStringLiteral(" AND W.Tipo = 0 ) AS X ") + filtro + opcao;
 }
 
 void ListaPecas::Construir(Connection &db, qint32 numeroPosto, const PedidoListaPecas &pedido)
@@ -99,13 +101,14 @@ void ListaPecas::Construir(Connection &db, qint32 numeroPosto, const PedidoLista
     const QString tabela = NomeTabela(numeroPosto);
     db.Execute(DropTempTableIfExists(motor, tabela));
     db.Execute(CreateTempTableAs(motor, tabela, SQLLista(motor, pedido, temClienteFinal(db, motor))));
-    db.Execute(QStringLiteral("CREATE UNIQUE INDEX key%1 ON %2 ( IdWPecaLin ) ").arg(tabela, motor.TempTableName(tabela)));
+    db.Execute(
+        QStringLiteral("CREATE UNIQUE INDEX key%1 ON %2 ( IdWPecaLin ) ").arg(tabela, motor.TempTableName(tabela)));
 }
 
 Recordset ListaPecas::Ler(Connection &db, qint32 numeroPosto)
 {
-    return db.Query(QStringLiteral("SELECT * FROM ") + NomeNaLigacao(db, numeroPosto)
-                    + QStringLiteral(" ORDER BY IdWPecaLin"));
+    return db.Query(QStringLiteral("SELECT * FROM ") + NomeNaLigacao(db, numeroPosto) +
+                    QStringLiteral(" ORDER BY IdWPecaLin"));
 }
 
 QString ListaPecas::TextoEstado(int estado)

@@ -11,11 +11,11 @@ class cls2004MotorSQL;
 // of one production group, at one station.
 struct PedidoListaPecas
 {
-    qint32 DocID = -1;      // the order, or the production group when Grupo
+    qint32 DocID = -1; // the order, or the production group when Grupo
     bool Grupo = false;
-    qint32 IdWPT = 0;       // the station
-    qint16 OpcaoLista = 0;  // 0 every line, 1 still to do (-1, 0, 1), 2 done or annulled (2, 3)
-    QString FiltroVista;    // the stored view's SQL condition over the list's columns; blank: none
+    qint32 IdWPT = 0; // the station
+    qint16 OpcaoLista = 0; // 0 every line, 1 still to do (-1, 0, 1), 2 done or annulled (2, 3)
+    QString FiltroVista; // the stored view's SQL condition over the list's columns; blank: none
 };
 
 // The piece list of the piece work screens: the terminal's scratch table "Z_PTPE" + the

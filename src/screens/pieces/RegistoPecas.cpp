@@ -15,8 +15,8 @@ class SemImpressora final : public ImpressoraEtiquetas
 public:
     bool Imprimir(Connection &, const EtiquetaPeca &etiqueta, QString &mensagem) override
     {
-        mensagem = QStringLiteral("Listagem Inválida ou não existente.") + QLatin1Char('\r') + QLatin1Char('(')
-            + etiqueta.Modelo + QLatin1Char(')');
+        mensagem = QStringLiteral("Listagem Inválida ou não existente.") + QLatin1Char('\r') + QLatin1Char('(') +
+            etiqueta.Modelo + QLatin1Char(')');
         return false;
     }
 };

@@ -25,14 +25,16 @@ QString CondicaoData(const FiltroListaEncExp &f)
     if (f.tipoDt != 1 && f.tipoDt != 2)
         return {};
     const QString campo = f.tipoDt == 1 ? QStringLiteral("D.DataEmiDocumento") : QStringLiteral("D.DataCarga");
-    return QStringLiteral(" AND ( %1 >= %2 AND %1 <= %3 )").arg(campo, DataSQL(f.dataInferior), DataSQL(f.dataSuperior));
+    return QStringLiteral(" AND ( %1 >= %2 AND %1 <= %3 )")
+        .arg(campo, DataSQL(f.dataInferior), DataSQL(f.dataSuperior));
 }
 
 // The packing station's counted lines per order, and its state there.
 QString EstadoEmbalagem(const FiltroListaEncExp &f)
 {
     QStringList s;
-    s << QStringLiteral("SELECT IdDoc, DtEndOrdem, IdGlin, CASE IdWPrio WHEN 0 THEN IdWPrioW ELSE IdWPrio END AS IdWPrio,")
+    s << QStringLiteral(
+             "SELECT IdDoc, DtEndOrdem, IdGlin, CASE IdWPrio WHEN 0 THEN IdWPrioW ELSE IdWPrio END AS IdWPrio,")
       << QStringLiteral("CASE WHEN NLinhas = Feitas THEN 1 ELSE 0 END AS StatusOrdem,")
       << QStringLiteral("CASE WHEN NLinhas = Concluidas THEN 2 ELSE CASE WHEN EmLinha = NLinhas THEN -1 ELSE")
       << QStringLiteral("CASE WHEN NLinhas = NoPosto THEN 0 ELSE CASE WHEN (NoPosto + EmLinha) = NLinhas THEN 0 ELSE 1")
@@ -40,7 +42,8 @@ QString EstadoEmbalagem(const FiltroListaEncExp &f)
       << QStringLiteral("SELECT W.IdDoc, COUNT(*) AS NLinhas, MAX(COALESCE(OP.IdWPrio,0)) AS IdWPrio,")
       << QStringLiteral("MAX(COALESCE(W.IdPrio,0)) AS IdWPrioW,")
       << QStringLiteral("SUM( CASE WHEN %1 OR W.Estado >= 2 THEN 1 ELSE 0 END ) AS Concluidas,").arg(Fechada)
-      << QStringLiteral("SUM( CASE WHEN %1 OR ( W.Estado >= 2 AND W.Origem = 1 ) THEN 1 ELSE 0 END ) AS Feitas,").arg(Fechada)
+      << QStringLiteral("SUM( CASE WHEN %1 OR ( W.Estado >= 2 AND W.Origem = 1 ) THEN 1 ELSE 0 END ) AS Feitas,")
+             .arg(Fechada)
       << QStringLiteral("SUM( CASE WHEN %1 AND W.Estado = 0 THEN 1 ELSE 0 END ) AS NoPosto,").arg(Aberta)
       << QStringLiteral("SUM( CASE WHEN %1 AND W.Estado < 0 THEN 1 ELSE 0 END ) AS EmLinha,").arg(Aberta)
       << QStringLiteral("MAX( CASE WHEN %1 THEN '' ELSE COALESCE(OP.DtFimOrdem,'') END ) AS DtEndOrdem,").arg(Aberta)
@@ -54,7 +57,8 @@ QString EstadoEmbalagem(const FiltroListaEncExp &f)
       << QStringLiteral("AND ( OP.IdOrdem IS NOT NULL OR W.Origem = 1 ) AND W.Origem IN ( 0, 1)");
     const QString data = CondicaoData(f);
     if (!data.isEmpty())
-        s << QStringLiteral("AND W.IdDoc IN ( SELECT D.IdDocumento FROM Documento AS D WHERE 1 = 1") + data + QStringLiteral(" )");
+        s << QStringLiteral("AND W.IdDoc IN ( SELECT D.IdDocumento FROM Documento AS D WHERE 1 = 1") + data +
+                QStringLiteral(" )");
     s << QStringLiteral("GROUP BY W.IdDoc ) AS XX");
     return s.join(QLatin1Char(' '));
 }
@@ -62,9 +66,10 @@ QString EstadoEmbalagem(const FiltroListaEncExp &f)
 // What this station has shipped per order: an annulled item counts as shipped whole.
 QString TotaisExpedicao(const FiltroListaEncExp &f)
 {
-    return QStringLiteral("SELECT W.IdDoc, SUM(W.Qt - CASE WHEN W.Estado = 3 THEN W.Qt ELSE W.QtFeito END) AS PorExpedir, "
-                          "SUM(CASE WHEN W.Estado = 3 THEN W.Qt ELSE W.QtFeito END) AS JaExpedido, "
-                          "MAX(COALESCE(W.DataExp,'')) AS DtExpedida FROM WorkPeca AS W WHERE W.IdWPT = %1 GROUP BY W.IdDoc")
+    return QStringLiteral(
+               "SELECT W.IdDoc, SUM(W.Qt - CASE WHEN W.Estado = 3 THEN W.Qt ELSE W.QtFeito END) AS PorExpedir, "
+               "SUM(CASE WHEN W.Estado = 3 THEN W.Qt ELSE W.QtFeito END) AS JaExpedido, "
+               "MAX(COALESCE(W.DataExp,'')) AS DtExpedida FROM WorkPeca AS W WHERE W.IdWPT = %1 GROUP BY W.IdDoc")
         .arg(n(f.idPosto));
 }
 
@@ -104,19 +109,20 @@ QString Detalhe(const FiltroListaEncExp &f, const cls2004MotorSQL &m)
 QString Lista(const FiltroListaEncExp &f, const cls2004MotorSQL &m, const QString &extra)
 {
     QString sql = QStringLiteral("SELECT * FROM ( SELECT X.*, CASE WHEN DiasMod IN (0, 1, 2) THEN 1 ELSE 0 END AS "
-                                 "VerCorLetra FROM ( ")
-                  + Detalhe(f, m) + QStringLiteral(" ) AS X ) AS G WHERE ");
+                                 "VerCorLetra FROM ( ") +
+        Detalhe(f, m) + QStringLiteral(" ) AS X ) AS G WHERE ");
     const QString vista = f.filtroVista.trimmed();
     if (!vista.isEmpty())
         sql += QStringLiteral("( ") + vista + QStringLiteral(" ) AND ");
-    sql += QStringLiteral("( ( MyState IN ( 0, 1") + (f.juntaPostoLinha ? QStringLiteral(", -1") : QString())
-           + QStringLiteral(" ) ) OR ( MyState = -1 ) OR ( MyState = 2 AND Dias <= ") + n(f.diasVisiveis)
-           + QStringLiteral(" ) )");
+    sql += QStringLiteral("( ( MyState IN ( 0, 1") + (f.juntaPostoLinha ? QStringLiteral(", -1") : QString()) +
+        QStringLiteral(" ) ) OR ( MyState = -1 ) OR ( MyState = 2 AND Dias <= ") + n(f.diasVisiveis) +
+        QStringLiteral(" ) )");
     if (f.tipoPesquisa >= 1) {
         const QString campo = f.tipoPesquisa == 1 ? QStringLiteral("Cliente") : QStringLiteral("ClienteFinal");
         sql += QStringLiteral(" AND ( ") + m.LikeNoCase(campo, PadraoPesquisa(f.pesquisa)) + QStringLiteral(" )");
     }
-    sql += f.subconjunto == SubconjuntoExp::Posto ? QStringLiteral(" AND StateExp <> 1") : QStringLiteral(" AND StateExp = 1");
+    sql += f.subconjunto == SubconjuntoExp::Posto ? QStringLiteral(" AND StateExp <> 1")
+                                                  : QStringLiteral(" AND StateExp = 1");
     return sql + extra;
 }
 
@@ -134,8 +140,8 @@ QString SQLListaEncExp(const FiltroListaEncExp &f, const cls2004MotorSQL &m)
     return Lista(f, m, {});
 }
 
-Recordset ExecutaListaEncExp(Connection &cn, const FiltroListaEncExp &filtro, const cls2004MotorSQL &motor, QString &sql,
-                             bool &vistaRecusada)
+Recordset ExecutaListaEncExp(Connection &cn, const FiltroListaEncExp &filtro, const cls2004MotorSQL &motor,
+                             QString &sql, bool &vistaRecusada)
 {
     vistaRecusada = false;
     sql = SQLListaEncExp(filtro, motor);
@@ -154,7 +160,8 @@ Recordset ExecutaListaEncExp(Connection &cn, const FiltroListaEncExp &filtro, co
 
 QString TituloListaEncExp(SubconjuntoExp subconjunto)
 {
-    return subconjunto == SubconjuntoExp::Posto ? QStringLiteral("ENCOMENDAS NO POSTO") : QStringLiteral("ENCOMENDAS EXPEDIDAS");
+    return subconjunto == SubconjuntoExp::Posto ? QStringLiteral("ENCOMENDAS NO POSTO")
+                                                : QStringLiteral("ENCOMENDAS EXPEDIDAS");
 }
 
 int ProcuraEncomendaExp(Connection &cn, const FiltroListaEncExp &filtro, qint32 numero, EncomendaExp &e)
@@ -169,8 +176,8 @@ int ProcuraEncomendaExp(Connection &cn, const FiltroListaEncExp &filtro, qint32 
     f.hoje = filtro.hoje;
     const QString estados = filtro.juntaPostoLinha ? QStringLiteral("0, 1, -1") : QStringLiteral("0, 1");
     const cls2004MotorSQL m = cls2004MotorSQL::For(cn);
-    Recordset r = cn.Query(Lista(f, m, QStringLiteral(" AND Numero = ? AND MyState IN ( %1 ) ORDER BY IdDoc").arg(estados)),
-                           {numero});
+    Recordset r = cn.Query(
+        Lista(f, m, QStringLiteral(" AND Numero = ? AND MyState IN ( %1 ) ORDER BY IdDoc").arg(estados)), {numero});
     if (r.RecordCount() != 1)
         return r.RecordCount();
     r.MoveFirst();
@@ -189,7 +196,12 @@ int ProcuraEncomendaExp(Connection &cn, const FiltroListaEncExp &filtro, qint32 
 QList<QPair<int, QString>> ValoresEstadoEmbalagem()
 {
     const QString b = QStringLiteral(" ");
-    return {{-2, b}, {-1, b}, {0, b}, {1, QStringLiteral("Parcial")}, {2, QStringLiteral("OK")}, {3, QStringLiteral("Anulada")}};
+    return {{-2, b},
+            {-1, b},
+            {0, b},
+            {1, QStringLiteral("Parcial")},
+            {2, QStringLiteral("OK")},
+            {3, QStringLiteral("Anulada")}};
 }
 
 QList<QPair<int, QString>> ValoresEstadoExpedicao()

@@ -20,19 +20,19 @@ enum class SubconjuntoExp : int { Posto = 0, Expedidas = 1 };
 
 struct FiltroListaEncExp
 {
-    qint32 idPosto = 0;        // this shipping station (clsCfgVorta.ID)
-    qint32 idEmbalagem = 0;    // its packing station (EmbalagemPostoID)
-    qint16 tipoEmbalagem = 3;  // and that station's type (1 and 3 count piece lines)
+    qint32 idPosto = 0; // this shipping station (clsCfgVorta.ID)
+    qint32 idEmbalagem = 0; // its packing station (EmbalagemPostoID)
+    qint16 tipoEmbalagem = 3; // and that station's type (1 and 3 count piece lines)
     SubconjuntoExp subconjunto = SubconjuntoExp::Posto;
     bool juntaPostoLinha = false;
     qint32 diasVisiveis = 10;
-    QString filtroVista;       // the view's condition (SQL of the literal routines); blank for none
-    qint16 tipoPesquisa = 0;   // 0 none, 1 client, 2 or more final client
-    QString pesquisa;          // as typed
-    qint16 tipoDt = 0;         // 0 none, 1 issue date, 2 load date; both days included
+    QString filtroVista; // the view's condition (SQL of the literal routines); blank for none
+    qint16 tipoPesquisa = 0; // 0 none, 1 client, 2 or more final client
+    QString pesquisa; // as typed
+    qint16 tipoDt = 0; // 0 none, 1 issue date, 2 load date; both days included
     QDate dataInferior;
     QDate dataSuperior;
-    QDate hoje;                // invalid: the server's date
+    QDate hoje; // invalid: the server's date
 };
 
 // The list SQL, one self-contained text (the listings receive it as parameter 7). Columns:
@@ -42,8 +42,8 @@ struct FiltroListaEncExp
 QString SQLListaEncExp(const FiltroListaEncExp &filtro, const cls2004MotorSQL &motor);
 
 // Runs the list; a view condition the engine refuses is left out (`vistaRecusada`).
-Recordset ExecutaListaEncExp(Connection &cn, const FiltroListaEncExp &filtro, const cls2004MotorSQL &motor, QString &sql,
-                             bool &vistaRecusada);
+Recordset ExecutaListaEncExp(Connection &cn, const FiltroListaEncExp &filtro, const cls2004MotorSQL &motor,
+                             QString &sql, bool &vistaRecusada);
 
 // LblMsg(0): "ENCOMENDAS NO POSTO" or "ENCOMENDAS EXPEDIDAS".
 QString TituloListaEncExp(SubconjuntoExp subconjunto);
@@ -53,7 +53,7 @@ struct EncomendaExp
 {
     qint32 idDoc = 0;
     qint32 numero = 0;
-    qint16 myState = 0;  // state at the packing station
+    qint16 myState = 0; // state at the packing station
     qint16 stateExp = -1; // shipping state here
     QString designacao, dataX, semana, cliente, clienteFinal;
 };

@@ -58,10 +58,10 @@ ResultadoTrabalho Escrever(const ContextoEcraExp &ctx, const std::function<bool(
 // Is the shipping item still within what was packed for its line?
 bool DentroDoEmbalado(const ContextoEcraExp &ctx, qint32 idWPeca)
 {
-    return ctx.base.cn->Execute(QStringLiteral("UPDATE WorkPeca SET Ctr = Ctr WHERE IdWPeca = ? AND ROUND(QtFeito, 4) <= ROUND(")
-                                    + Embalado(ctx, QStringLiteral("WorkPeca")) + QStringLiteral(", 4)"),
-                                {idWPeca})
-           > 0;
+    return ctx.base.cn->Execute(
+               QStringLiteral("UPDATE WorkPeca SET Ctr = Ctr WHERE IdWPeca = ? AND ROUND(QtFeito, 4) <= ROUND(") +
+                   Embalado(ctx, QStringLiteral("WorkPeca")) + QStringLiteral(", 4)"),
+               {idWPeca}) > 0;
 }
 
 } // namespace
@@ -71,19 +71,21 @@ PreparacaoExp PrepararExpedicao(Connection &cn, qint32 docId, qint32 idPosto, qi
     Transaction t(cn);
     // The packing items first: a second terminal opening the same order waits here and then
     // finds this station's items, instead of copying them a second time.
-    const qint64 embalagem
-        = cn.Execute(QStringLiteral("UPDATE WorkPeca SET Directa = Directa WHERE IdDoc = ? AND IdWPT = ?"), {docId, idEmbalagem});
-    const qint64 proprios
-        = cn.Execute(QStringLiteral("UPDATE WorkPeca SET Directa = Directa WHERE IdDoc = ? AND IdWPT = ?"), {docId, idPosto});
+    const qint64 embalagem = cn.Execute(
+        QStringLiteral("UPDATE WorkPeca SET Directa = Directa WHERE IdDoc = ? AND IdWPT = ?"), {docId, idEmbalagem});
+    const qint64 proprios = cn.Execute(
+        QStringLiteral("UPDATE WorkPeca SET Directa = Directa WHERE IdDoc = ? AND IdWPT = ?"), {docId, idPosto});
     PreparacaoExp r = PreparacaoExp::JaPreparada;
     if (proprios < 1) {
         r = embalagem < 1 ? PreparacaoExp::SemEmbalagem : PreparacaoExp::Copiada;
         if (embalagem > 0)
-            cn.Execute(QStringLiteral("INSERT INTO WorkPeca ( IdWPT, IdDoc, IdLinha, IdProd, Tipo, Estado, Qt, QtFeito, Notas, "
-                                      "IdGlin, Origem, Directa, IdPrio ) SELECT %1, IdDoc, IdLinha, MAX(IdProd), %2, 0, MAX(Qt), 0, "
-                                      "MAX(Notas), MAX(IdGlin), 2, MAX(Directa), MAX(IdPrio) FROM WorkPeca "
-                                      "WHERE IdDoc = %3 AND IdWPT = %4 GROUP BY IdDoc, IdLinha")
-                           .arg(n(idPosto), n(tipo), n(docId), n(idEmbalagem)));
+            cn.Execute(
+                QStringLiteral(
+                    "INSERT INTO WorkPeca ( IdWPT, IdDoc, IdLinha, IdProd, Tipo, Estado, Qt, QtFeito, Notas, "
+                    "IdGlin, Origem, Directa, IdPrio ) SELECT %1, IdDoc, IdLinha, MAX(IdProd), %2, 0, MAX(Qt), 0, "
+                    "MAX(Notas), MAX(IdGlin), 2, MAX(Directa), MAX(IdPrio) FROM WorkPeca "
+                    "WHERE IdDoc = %3 AND IdWPT = %4 GROUP BY IdDoc, IdLinha")
+                    .arg(n(idPosto), n(tipo), n(docId), n(idEmbalagem)));
     }
     t.Commit();
     return r;
@@ -134,17 +136,16 @@ QString RecusaQuantidade(Currency qtFeito, Currency quantidade, Currency qtFeito
     return qtFeito + quantidade <= qtFeitoEmb ? QString() : TextoQuantidadeEmbalada();
 }
 
-ResultadoTrabalho GravarRegistoExpedicao(const ContextoEcraExp &ctx, qint32 idLinha, qint32 idWPeca, Currency quantidade,
-                                         qint16 operacao)
+ResultadoTrabalho GravarRegistoExpedicao(const ContextoEcraExp &ctx, qint32 idLinha, qint32 idWPeca,
+                                         Currency quantidade, qint16 operacao)
 {
     const ContextoEcraPecaPos &c = ctx.base;
     const bool avanca = operacao == 1 && quantidade > Currency();
     return Escrever(ctx, [&](ClsProdItens &o, QString &recusa) {
-        if (avanca
-            && c.cn->Execute(QStringLiteral("UPDATE WorkPeca SET Ctr = Ctr WHERE IdDoc = ? AND IdLinha = ? AND IdWPT = ? "
-                                            "AND Tipo = ? AND Estado <> 3"),
-                             {c.docId, idLinha, ctx.idEmbalagem, ctx.tipoEmbalagem})
-                   < 1) {
+        if (avanca &&
+            c.cn->Execute(QStringLiteral("UPDATE WorkPeca SET Ctr = Ctr WHERE IdDoc = ? AND IdLinha = ? AND IdWPT = ? "
+                                         "AND Tipo = ? AND Estado <> 3"),
+                          {c.docId, idLinha, ctx.idEmbalagem, ctx.tipoEmbalagem}) < 1) {
             recusa = SemEmbalado;
             return false;
         }
@@ -164,10 +165,11 @@ ResultadoTrabalho ConcluirExpedicao(const ContextoEcraExp &ctx)
     return Escrever(ctx, [&](ClsProdItens &o, QString &recusa) {
         c.cn->Execute(QStringLiteral("UPDATE WorkPeca SET Ctr = Ctr WHERE IdDoc = ? AND IdWPT = ? AND Tipo = ?"),
                       {c.docId, ctx.idEmbalagem, ctx.tipoEmbalagem});
-        Recordset itens = c.cn->Query(QStringLiteral("SELECT S.IdWPeca, S.IdLinha, S.Qt, S.QtFeito, ") + Embalado(ctx, QStringLiteral("S"))
-                                          + QStringLiteral(" AS Embalado FROM WorkPeca AS S WHERE S.IdDoc = ? AND S.IdWPT = ? "
-                                                           "AND S.Estado IN (-1, 0, 1) ORDER BY S.IdWPeca"),
-                                      {c.docId, c.idPosto});
+        Recordset itens = c.cn->Query(
+            QStringLiteral("SELECT S.IdWPeca, S.IdLinha, S.Qt, S.QtFeito, ") + Embalado(ctx, QStringLiteral("S")) +
+                QStringLiteral(" AS Embalado FROM WorkPeca AS S WHERE S.IdDoc = ? AND S.IdWPT = ? "
+                               "AND S.Estado IN (-1, 0, 1) ORDER BY S.IdWPeca"),
+            {c.docId, c.idPosto});
         struct Item
         {
             qint32 idWPeca, idLinha;
@@ -179,7 +181,8 @@ ResultadoTrabalho ConcluirExpedicao(const ContextoEcraExp &ctx)
             const Currency q = std::min(TextoParaValor(itens.Text(QStringLiteral("Qt"))) - feito,
                                         TextoParaValor(itens.Text(QStringLiteral("Embalado"))) - feito);
             if (q > Currency())
-                aConcluir.append({qint32(itens.Int(QStringLiteral("IdWPeca"))), qint32(itens.Int(QStringLiteral("IdLinha"))), q});
+                aConcluir.append(
+                    {qint32(itens.Int(QStringLiteral("IdWPeca"))), qint32(itens.Int(QStringLiteral("IdLinha"))), q});
         }
         if (aConcluir.isEmpty()) {
             recusa = SemProdutos;

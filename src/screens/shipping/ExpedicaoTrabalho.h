@@ -18,16 +18,16 @@ class Connection;
 
 struct ContextoEcraExp
 {
-    ContextoEcraPecaPos base;  // the screen's connection, tables, this station, the order
-    qint32 idEmbalagem = 0;    // the packing station
+    ContextoEcraPecaPos base; // the screen's connection, tables, this station, the order
+    qint32 idEmbalagem = 0; // the packing station
     qint16 tipoEmbalagem = 0;
 };
 
 // What PrepararExpedicao found.
 enum class PreparacaoExp {
-    JaPreparada,  // this station had its items of the order already
-    Copiada,      // this station's items were made from the packing station's
-    SemEmbalagem  // neither station has items of the order: nothing to ship here
+    JaPreparada, // this station had its items of the order already
+    Copiada, // this station's items were made from the packing station's
+    SemEmbalagem // neither station has items of the order: nothing to ship here
 };
 // Gives this station its own items of the order, one per order line the packing station
 // has (Origem 2, Estado 0, QtFeito 0, the line's quantity), when it has none yet. One
@@ -38,13 +38,13 @@ QString TextoSemEmbalagem();
 
 // --- The choice of the EDITOR, EDITAR and TUDO keys.
 enum class AccaoExp {
-    Recusa,               // show `mensagem`
-    RegistarLinha,        // the piece-line registration (a type-1 station; never reached)
-    RegistarProduto,      // the shipped quantity of the current position
-    CorrigirFeitos,       // the piece-line history (always "Linha sem registos associados!")
-    CorrigirFeitosProduto,// the history of the current position
-    ConcluirTudo,         // every open position of this station (packing station of type 0 or 1)
-    ConcluirEncomenda     // every open position of this station, after the authorisation
+    Recusa, // show `mensagem`
+    RegistarLinha, // the piece-line registration (a type-1 station; never reached)
+    RegistarProduto, // the shipped quantity of the current position
+    CorrigirFeitos, // the piece-line history (always "Linha sem registos associados!")
+    CorrigirFeitosProduto, // the history of the current position
+    ConcluirTudo, // every open position of this station (packing station of type 0 or 1)
+    ConcluirEncomenda // every open position of this station, after the authorisation
 };
 struct EscolhaExp
 {
@@ -70,8 +70,8 @@ QString TextoQuantidadeEmbalada();
 // date, advances no route), operation 1 adds `quantidade`. A positive quantity is
 // committed only within the packed quantity; a packing item annulled meanwhile packs
 // nothing.
-ResultadoTrabalho GravarRegistoExpedicao(const ContextoEcraExp &ctx, qint32 idLinha, qint32 idWPeca, Currency quantidade,
-                                         qint16 operacao);
+ResultadoTrabalho GravarRegistoExpedicao(const ContextoEcraExp &ctx, qint32 idLinha, qint32 idWPeca,
+                                         Currency quantidade, qint16 operacao);
 
 // ConcluirEncomenda and ConcluirTudo of the shipping screen: every open item of this
 // station for the order gets what remains of it, up to what was packed for its line; a

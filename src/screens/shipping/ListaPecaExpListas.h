@@ -13,11 +13,11 @@
 // the engine repeats its updates there. Database errors are thrown (DbError).
 struct PedidoPosicoesExp
 {
-    QString tabela;            // the terminal's positions table
-    qint32 docId = 0;          // the order
-    qint16 tipo = 0;           // this station
+    QString tabela; // the terminal's positions table
+    qint32 docId = 0; // the order
+    qint16 tipo = 0; // this station
     qint32 idPosto = 0;
-    qint16 tipoEmbalagem = 0;  // its packing station
+    qint16 tipoEmbalagem = 0; // its packing station
     qint32 idEmbalagem = 0;
     OpcaoLista opcao = OpcaoLista::Tudo; // on the shipping state: EM FALTA 0 and 1, EXECUTADO 1 and 2
     QString filtroVista;

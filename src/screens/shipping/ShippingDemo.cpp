@@ -68,8 +68,10 @@ void SeedDemoShipping(Connection &db, const ContextoTrabalho &contexto)
     qint32 rota = 0;
     {
         Transaction t(db);
-        rota = inserir(db, QStringLiteral("INSERT INTO WorkFL (DescWFL) VALUES ('Embalagem')"), {}, QStringLiteral("IdWFL"));
-        db.Execute(QStringLiteral("INSERT INTO WorkFLPT (IdWFL, IdWPT, OrdWFLPT, NotasWFLPT) VALUES (?, ?, 1, '')"), {rota, embal});
+        rota = inserir(db, QStringLiteral("INSERT INTO WorkFL (DescWFL) VALUES ('Embalagem')"), {},
+                       QStringLiteral("IdWFL"));
+        db.Execute(QStringLiteral("INSERT INTO WorkFLPT (IdWFL, IdWPT, OrdWFLPT, NotasWFLPT) VALUES (?, ?, 1, '')"),
+                   {rota, embal});
         t.Commit();
     }
     for (const EncomendaDemo &e : Encomendas) {
@@ -77,37 +79,47 @@ void SeedDemoShipping(Connection &db, const ContextoTrabalho &contexto)
         qint32 enc = 0;
         {
             Transaction t(db);
-            enc = inserir(db,
-                          QStringLiteral("INSERT INTO Documento (NumDocumento, TxtNumDocumento, RefIntDocumento, NomeCliente, "
-                                         "IdEntidade, DataCarga, DataEmiDocumento, JaProcDoc) VALUES (?, ?, 'S52', "
-                                         "(SELECT NomeEntidade FROM Cliente WHERE IdEntidade = ?), ?, ?, '2026-12-10', 0)"),
-                          {e.numero, QStringLiteral("ENC 2026/%1").arg(e.numero), e.cliente, e.cliente,
-                           QStringLiteral("2026-12-%1").arg(22 + e.numero)},
-                          QStringLiteral("IdDocumento"));
+            enc = inserir(
+                db,
+                QStringLiteral("INSERT INTO Documento (NumDocumento, TxtNumDocumento, RefIntDocumento, NomeCliente, "
+                               "IdEntidade, DataCarga, DataEmiDocumento, JaProcDoc) VALUES (?, ?, 'S52', "
+                               "(SELECT NomeEntidade FROM Cliente WHERE IdEntidade = ?), ?, ?, '2026-12-10', 0)"),
+                {e.numero, QStringLiteral("ENC 2026/%1").arg(e.numero), e.cliente, e.cliente,
+                 QStringLiteral("2026-12-%1").arg(22 + e.numero)},
+                QStringLiteral("IdDocumento"));
             db.Execute(QStringLiteral("INSERT INTO U_Documento (IdDocumento, NomeSubCli) VALUES (?, ?)"),
                        {enc, QString::fromUtf8(e.clienteFinal)});
             int num = 0;
             for (const LinhaDemo &l : e.linhas) {
-                const qint32 prod = id(db, QStringLiteral("SELECT IdProduto FROM Produto WHERE RefProduto = ?"), {QString::fromLatin1(l.ref)});
-                const qint32 linha = inserir(db,
-                                             QStringLiteral("INSERT INTO LinhaDocumento (IdDocumento, NumLinhaDoc, IdProduto, "
-                                                            "DesProduto, QuantLinhaDoc, IdCCustoLinhaDoc) VALUES (?, ?, ?, ?, ?, 0)"),
-                                             {enc, ++num, prod, QString::fromUtf8(l.desc), l.qt}, QStringLiteral("IdLinhaDoc"));
-                const qint32 op = inserir(db,
-                                          QStringLiteral("INSERT INTO OrdemProducao (CodOrdem, TipoDestOrdem, IdEntidade, IdLinhaDoc, "
-                                                         "IdProduto, EstadoOrdem, StatusOrdem, IdWFL, SetWorkOrdem, IdGrupo) "
-                                                         "VALUES (?, 2, ?, ?, ?, 1, 0, ?, 1, 0)"),
-                                          {QStringLiteral("OP %1/%2").arg(e.numero).arg(linha), enc, linha, prod, rota},
-                                          QStringLiteral("IdOrdem"));
-                const qint32 fase = inserir(db, QStringLiteral("INSERT INTO OrdemFase (IdOrdem, NumFase, DescFase, SituacaoFase) "
-                                                               "VALUES (?, 1, 'Embalagem', 1)"),
-                                            {op}, QStringLiteral("IdFase"));
-                db.Execute(QStringLiteral("INSERT INTO OrdemFase_Out (IdFase, NumFase, NumLinha, IdProduto, IdArmazem, Qt) "
-                                          "VALUES (?, 1, 1, ?, 2, ?)"),
-                           {fase, prod, l.qt});
-                db.Execute(QStringLiteral("INSERT INTO OrdemFase_In (IdFase, IdProduto, IdPeca, TipoFaseIN, QtuFaseIN, CompFaseIn, "
-                                          "LargFaseIn, AltuFaseIn, tCFaseIn, OrC1FaseIn, ObsIN) VALUES (?, ?, ?, 1, ?, 800, 450, 19, 2, 1, '')"),
-                           {fase, mdf, peca, 2 * l.qt});
+                const qint32 prod = id(db, QStringLiteral("SELECT IdProduto FROM Produto WHERE RefProduto = ?"),
+                                       {QString::fromLatin1(l.ref)});
+                const qint32 linha =
+                    inserir(db,
+                            QStringLiteral("INSERT INTO LinhaDocumento (IdDocumento, NumLinhaDoc, IdProduto, "
+                                           "DesProduto, QuantLinhaDoc, IdCCustoLinhaDoc) VALUES (?, ?, ?, ?, ?, 0)"),
+                            {enc, ++num, prod, QString::fromUtf8(l.desc), l.qt}, QStringLiteral("IdLinhaDoc"));
+                const qint32 op = inserir(
+                    db,
+                    QStringLiteral("INSERT INTO OrdemProducao (CodOrdem, TipoDestOrdem, IdEntidade, IdLinhaDoc, "
+                                   "IdProduto, EstadoOrdem, StatusOrdem, IdWFL, SetWorkOrdem, IdGrupo) "
+                                   "VALUES (?, 2, ?, ?, ?, 1, 0, ?, 1, 0)"),
+                    {QStringLiteral("OP %1/%2").arg(e.numero).arg(linha), enc, linha, prod, rota},
+                    QStringLiteral("IdOrdem"));
+                const qint32 fase =
+                    inserir(db,
+                            QStringLiteral("INSERT INTO OrdemFase (IdOrdem, NumFase, DescFase, SituacaoFase) "
+                                           "VALUES (?, 1, 'Embalagem', 1)"),
+                            {op}, QStringLiteral("IdFase"));
+                db.Execute(
+                    QStringLiteral("INSERT INTO OrdemFase_Out (IdFase, NumFase, NumLinha, IdProduto, IdArmazem, Qt) "
+                                   "VALUES (?, 1, 1, ?, 2, ?)"),
+                    {fase, prod, l.qt});
+                db.Execute(
+                    QStringLiteral(
+                        "INSERT INTO OrdemFase_In (IdFase, IdProduto, IdPeca, TipoFaseIN, QtuFaseIN, CompFaseIn, "
+                        "LargFaseIn, AltuFaseIn, tCFaseIn, OrC1FaseIn, ObsIN) VALUES (?, ?, ?, 1, ?, 800, 450, 19, 2, "
+                        "1, '')"),
+                    {fase, mdf, peca, 2 * l.qt});
                 linhas << linha;
             }
             ClsProdItens motor;
@@ -120,10 +132,13 @@ void SeedDemoShipping(Connection &db, const ContextoTrabalho &contexto)
         // Packed at EMBAL, the first station of the route, position by position as its
         // screen registers them.
         for (int i = 0; i < 2; ++i) {
-            const qint32 item = id(db, QStringLiteral("SELECT IdWPeca FROM WorkPeca WHERE IdDoc = ? AND IdLinha = ? AND IdWPT = ?"),
-                                   {enc, linhas[i], embal});
+            const qint32 item =
+                id(db, QStringLiteral("SELECT IdWPeca FROM WorkPeca WHERE IdDoc = ? AND IdLinha = ? AND IdWPT = ?"),
+                   {enc, linhas[i], embal});
             const int q = e.linhas[i].embalada;
-            RegistarDemo(db, sup, [&](ClsProdItens &m) { return m.RegistarPoduto(enc, linhas[i], embal, item, 1, Currency(double(q)), -1); });
+            RegistarDemo(db, sup, [&](ClsProdItens &m) {
+                return m.RegistarPoduto(enc, linhas[i], embal, item, 1, Currency(double(q)), -1);
+            });
         }
         // Shipped at EXPED through the shipping screen's own writes.
         PrepararExpedicao(db, enc, exped, 3, embal);
@@ -138,9 +153,11 @@ void SeedDemoShipping(Connection &db, const ContextoTrabalho &contexto)
         for (int i = 0; i < 2; ++i) {
             if (e.linhas[i].expedida <= 0)
                 continue;
-            const qint32 item = id(db, QStringLiteral("SELECT IdWPeca FROM WorkPeca WHERE IdDoc = ? AND IdLinha = ? AND IdWPT = ?"),
-                                   {enc, linhas[i], exped});
-            const ResultadoTrabalho r = GravarRegistoExpedicao(ctx, linhas[i], item, Currency(double(e.linhas[i].expedida)), 1);
+            const qint32 item =
+                id(db, QStringLiteral("SELECT IdWPeca FROM WorkPeca WHERE IdDoc = ? AND IdLinha = ? AND IdWPT = ?"),
+                   {enc, linhas[i], exped});
+            const ResultadoTrabalho r =
+                GravarRegistoExpedicao(ctx, linhas[i], item, Currency(double(e.linhas[i].expedida)), 1);
             if (!r.feito)
                 falha(r.mensagem);
         }

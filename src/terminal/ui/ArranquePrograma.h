@@ -20,19 +20,19 @@ class ArranquePrograma
 public:
     struct Opcoes
     {
-        QString chaveInstancia;   // the single-instance key
-        QString pastaInstancia;   // where its lock and socket live ("" the default folder)
-        QString executavel;       // this program's executable
-        QStringList argumentos;   // this process's arguments, passed on unchanged
+        QString chaveInstancia; // the single-instance key
+        QString pastaInstancia; // where its lock and socket live ("" the default folder)
+        QString executavel; // this program's executable
+        QStringList argumentos; // this process's arguments, passed on unchanged
     };
     // The options of the running process.
     static Opcoes OpcoesDoProcesso();
 
     // Process exit codes of Main. A quit request (QuitRequest) ends the program with the
     // exit value it carries (0, or the screenshot's 0 or 1) and never relaunches it.
-    static constexpr int SaidaNormal = 0;       // the loop ended, or another copy was running
-    static constexpr int SaidaSemLigacao = 1;   // the connection test failed
-    static constexpr int SaidaErro = 2;         // a run-time error ended the start-up
+    static constexpr int SaidaNormal = 0; // the loop ended, or another copy was running
+    static constexpr int SaidaSemLigacao = 1; // the connection test failed
+    static constexpr int SaidaErro = 2; // a run-time error ended the start-up
 
     // The context of the error-log record of a failed connection test.
     static QString ContextoFalhaLigacao() { return QStringLiteral("FALHA NA LIGAÇÃO À BASE DE DADOS"); }

@@ -5,7 +5,6 @@
 #include <QDialog>
 #include <QPointer>
 
-
 // A screen of the main loop that is a dialog. It answers the loop by closing itself with
 // Responde(); a modal showing that ends any other way (the program asked to quit, a window
 // system close) leaves it without an answer.

@@ -143,7 +143,8 @@ FrmAcesso::Arrangement FrmAcesso::Arrange(const QSizeF &inner, const QSizeF &tec
     a.menu = QRectF(buttonLeft, a.lblSenha.top(), buttonWidth, rowHeight);
     if (!menu)
         a.ok.setHeight(a.menu.top() + a.menu.height() - a.ok.top());
-    a.nome = QRectF(pad, a.visor.bottom() + 2 * Gap, a.senha.width() - 2 * pad, a.senha.height() - a.visor.bottom() - 2 * Gap - pad);
+    a.nome = QRectF(pad, a.visor.bottom() + 2 * Gap, a.senha.width() - 2 * pad,
+                    a.senha.height() - a.visor.bottom() - 2 * Gap - pad);
     return a;
 }
 
@@ -206,9 +207,8 @@ void FrmAcesso::build()
         } else {
             b->setPictureSize(QSize(40, 40));
         }
-        connect(b, &TouchButton::clicked, this, [this, i] {
-            GuardaHandler(QStringLiteral("ACESSO"), [&] { toqueBotao(i); });
-        });
+        connect(b, &TouchButton::clicked, this,
+                [this, i] { GuardaHandler(QStringLiteral("ACESSO"), [&] { toqueBotao(i); }); });
         m_bt[i] = b;
     }
     m_bt[4]->setFaceColor(QColor(120, 220, 90));
@@ -246,12 +246,10 @@ void FrmAcesso::build()
     m_nome->setWordWrap(true);
 
     m_teclado = new MVTecladoIncCtrl(m_ref);
-    connect(m_teclado, &MVTecladoIncCtrl::OnCaracter, this, [this](const QString &c) {
-        GuardaHandler(QStringLiteral("TECLADO"), [&] { caracter(c); });
-    });
-    connect(m_teclado, &MVTecladoIncCtrl::OnKeyDown, this, [this](int keyCode, int) {
-        GuardaHandler(QStringLiteral("TECLADO"), [&] { teclaDown(keyCode); });
-    });
+    connect(m_teclado, &MVTecladoIncCtrl::OnCaracter, this,
+            [this](const QString &c) { GuardaHandler(QStringLiteral("TECLADO"), [&] { caracter(c); }); });
+    connect(m_teclado, &MVTecladoIncCtrl::OnKeyDown, this,
+            [this](int keyCode, int) { GuardaHandler(QStringLiteral("TECLADO"), [&] { teclaDown(keyCode); }); });
     connect(m_teclado, &MVTecladoIncCtrl::OnReturn, this, [this] {
         // The keyboard's ENTER sends its key code and then Return: when the key code has just
         // taken the operator from the code to the password, the password is still to come.
@@ -259,9 +257,8 @@ void FrmAcesso::build()
             return;
         GuardaHandler(QStringLiteral("FALHA NA LIGAÇÃO"), [&] { Confirma(); });
     });
-    connect(m_teclado, &MVTecladoIncCtrl::OnAnula, this, [this] {
-        GuardaHandler(QStringLiteral("TECLADO"), [&] { anula(); });
-    });
+    connect(m_teclado, &MVTecladoIncCtrl::OnAnula, this,
+            [this] { GuardaHandler(QStringLiteral("TECLADO"), [&] { anula(); }); });
 
     m_barra = new QWidget(m_ref);
     m_barra->setObjectName(QStringLiteral("InfoBarra"));
@@ -276,17 +273,15 @@ void FrmAcesso::build()
     m_timer = new QTimer(this);
     m_timer->setSingleShot(true);
     m_timer->setInterval(50);
-    connect(m_timer, &QTimer::timeout, this, [this] {
-        m_codigo->setFocus(Qt::OtherFocusReason);
-    });
+    connect(m_timer, &QTimer::timeout, this, [this] { m_codigo->setFocus(Qt::OtherFocusReason); });
 
     resize(Twips::ToPixels(QSizeF(frmMain::DefaultWidth, frmMain::DefaultHeight)));
 }
 
 void FrmAcesso::layoutScreen()
 {
-    const Arrangement a = Arrange(Twips::FromPixels(size()), Twips::FromPixels(m_teclado->size()),
-                                  !m_bt[5]->isHidden());
+    const Arrangement a =
+        Arrange(Twips::FromPixels(size()), Twips::FromPixels(m_teclado->size()), !m_bt[5]->isHidden());
     m_ref->setGeometry(Twips::ToPixels(a.ref));
     m_lista->setGeometry(Twips::ToPixels(a.lista));
     m_in->setGeometry(Twips::ToPixels(a.in));
@@ -596,13 +591,9 @@ bool FrmAcesso::ValidaUtilizador(bool testaPostos)
         return false;
     }
     switch (r) {
-    case ResultadoLogin::Aceite:
-        return true;
-    case ResultadoLogin::SemCodigo:
-        MsgBoxToque(m_mensagemAcesso, 16, QString());
-        return false;
-    case ResultadoLogin::Recusado:
-        break;
+    case ResultadoLogin::Aceite: return true;
+    case ResultadoLogin::SemCodigo: MsgBoxToque(m_mensagemAcesso, 16, QString()); return false;
+    case ResultadoLogin::Recusado: break;
     }
     MsgBoxToque(m_mensagemAcesso, 0, QStringLiteral("Acesso recusado"));
     return false;
@@ -617,8 +608,8 @@ void FrmAcesso::Confirma()
     }
     if (!ValidaUtilizador(true))
         return;
-    if (DataTrabalho != DataServidor(*m_cn)
-        && MsgBoxToque(QStringLiteral("Data de trabalho diferente da data do sistema. Continua?"), 4, QString()) != 6)
+    if (DataTrabalho != DataServidor(*m_cn) &&
+        MsgBoxToque(QStringLiteral("Data de trabalho diferente da data do sistema. Continua?"), 4, QString()) != 6)
         return;
     if (cfg.NumLocais() == 0)
         return;

@@ -40,14 +40,14 @@ public:
     ~FrmAcesso() override;
 
     static constexpr qint32 BackColor = 0x000040C0; // red 192, green 64, blue 0
-    static constexpr double RowHeight = 850;        // user list rows, twips
+    static constexpr double RowHeight = 850; // user list rows, twips
 
     // --- Layout, twips ------------------------------------------------------------------------
     struct Arrangement
     {
-        QRectF ref;              // FrRef in the form
-        QRectF lista, in;        // frLista and frIn in FrRef
-        QRectF teclado, barra;   // keyboard and status bar in FrRef
+        QRectF ref; // FrRef in the form
+        QRectF lista, in; // frLista and frIn in FrRef
+        QRectF teclado, barra; // keyboard and status bar in FrRef
         // Inside frLista
         QRectF cabecalhoLista, grelha, nav[4];
         // Inside frIn

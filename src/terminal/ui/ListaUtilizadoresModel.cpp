@@ -37,15 +37,11 @@ QVariant ListaUtilizadoresModel::data(const QModelIndex &index, int role) const
         return {};
     const UtilizadorLista &u = m_rows.at(index.row());
     switch (role) {
-    case Qt::DisplayRole:
-        return u.codigo;
+    case Qt::DisplayRole: return u.codigo;
     case Qt::ToolTipRole:
-    case NomeRole:
-        return u.nome;
-    case Qt::SizeHintRole:
-        return QSize(0, m_rowHeight);
-    default:
-        return {};
+    case NomeRole: return u.nome;
+    case Qt::SizeHintRole: return QSize(0, m_rowHeight);
+    default: return {};
     }
 }
 

@@ -18,9 +18,9 @@ int SlotPintura(int tipo);
 // The picture lists the painters use.
 struct ListasPintura
 {
-    const ImageList *menus = nullptr;    // ImgMenus
+    const ImageList *menus = nullptr; // ImgMenus
     const ImageList *menusOff = nullptr; // ImgMenusOFF
-    const ImageList *vistas = nullptr;   // ListaImgVistas
+    const ImageList *vistas = nullptr; // ListaImgVistas
 };
 // The main window's lists, or the program's own pictures when there is no main window.
 ListasPintura ListasDoMain();

@@ -91,19 +91,16 @@ frmAutoriza::frmAutoriza(QWidget *owner)
         m_bt[i]->setFont(FonteEcra(11));
         m_bt[i]->setFocusPolicy(Qt::NoFocus);
         m_bt[i]->setCornerRadius(10);
-        connect(m_bt[i], &TouchButton::clicked, this, [this, i] {
-            GuardaHandler(QStringLiteral("AUTORIZAÇÃO"), [&] { Toque(i); });
-        });
+        connect(m_bt[i], &TouchButton::clicked, this,
+                [this, i] { GuardaHandler(QStringLiteral("AUTORIZAÇÃO"), [&] { Toque(i); }); });
     }
     m_bt[0]->setFaceColor(QColor(150, 225, 120));
     m_bt[1]->setFaceColor(QColor(255, 190, 170));
 
-    connect(m_teclado, &MVTecladoIncCtrl::OnCaracter, this, [this](const QString &c) {
-        GuardaHandler(QStringLiteral("TECLADO"), [&] { caracter(c); });
-    });
-    connect(m_teclado, &MVTecladoIncCtrl::OnKeyDown, this, [this](int keyCode, int) {
-        GuardaHandler(QStringLiteral("TECLADO"), [&] { teclaDown(keyCode); });
-    });
+    connect(m_teclado, &MVTecladoIncCtrl::OnCaracter, this,
+            [this](const QString &c) { GuardaHandler(QStringLiteral("TECLADO"), [&] { caracter(c); }); });
+    connect(m_teclado, &MVTecladoIncCtrl::OnKeyDown, this,
+            [this](int keyCode, int) { GuardaHandler(QStringLiteral("TECLADO"), [&] { teclaDown(keyCode); }); });
     connect(m_teclado, &MVTecladoIncCtrl::OnAnula, this, [this] {
         if (m_campo) {
             m_campo->setFocus(Qt::OtherFocusReason);

@@ -154,7 +154,8 @@ QCheckBox *Check(const QString &text, QWidget *parent)
 {
     auto *c = new QCheckBox(text.trimmed(), parent);
     c->setFont(ControlFont(10.5));
-    c->setStyleSheet(QStringLiteral("QCheckBox { spacing: 12px; } QCheckBox::indicator { width: 30px; height: 30px; }"));
+    c->setStyleSheet(
+        QStringLiteral("QCheckBox { spacing: 12px; } QCheckBox::indicator { width: 30px; height: 30px; }"));
     return c;
 }
 
@@ -206,11 +207,9 @@ struct ColourGroup
 
 const QList<ColourGroup> &ColourGroups()
 {
-    static const QList<ColourGroup> groups{
+    static const QList<ColourGroup> groups {
         {"ENCOMENDAS", 0, {{"Cor base", 3}, {"Selector", 8}, {"Botões", 9}}},
-        {"Situação",
-         0,
-         {{"Em Aberto", 2}, {"Parcial", 1}, {"Concluída", 16}, {"Fechada", 17}, {"Entregar", 18}}},
+        {"Situação", 0, {{"Em Aberto", 2}, {"Parcial", 1}, {"Concluída", 16}, {"Fechada", 17}, {"Entregar", 18}}},
         {"POSIÇÃO", 1, {{"Cor base", 12}, {"Selector", 11}, {"Botões", 10}}},
         {"PEÇAS", 1, {{"Cor base", 15}, {"Selector", 14}, {"Botões", 13}}},
         {"Realização de Trabalhos",
@@ -386,10 +385,12 @@ void frmCFGRecolha::build()
         m_colourHeadings.append(Heading(QString::fromUtf8(g.heading), m_frames[0]));
         for (const auto &[text, slot] : g.labels) {
             const int i = slot - 1;
-            m_corSel[i] = new ColourLabel(QString::fromUtf8(text), m_frames[0], [this, i](bool fundo) { escolheCor(i, fundo); });
+            m_corSel[i] =
+                new ColourLabel(QString::fromUtf8(text), m_frames[0], [this, i](bool fundo) { escolheCor(i, fundo); });
         }
     }
-    m_colourHint = Caption(QStringLiteral("Toque: cor de fundo.\nToque longo ou botão direito: cor do texto."), m_frames[0]);
+    m_colourHint =
+        Caption(QStringLiteral("Toque: cor de fundo.\nToque longo ou botão direito: cor do texto."), m_frames[0]);
     m_colourHint->setFont(ControlFont(9.5, false));
 
     // Configuração
@@ -515,17 +516,20 @@ void frmCFGRecolha::build()
 
     // Numbers are typed on the numeric keypad when the value is touched.
     const std::pair<TouchSpinBox *, const char *> keypad[] = {
-        {m_ecrValor[0], "Mapa da encomenda"}, {m_ecrValor[1], "Mapa do grupo"},
-        {m_ecrValor[2], "Actualizar lista (minutos)"}, {m_ecrValor[3], "Nº Interno"},
-        {m_ecrValor[4], "Enc. Visíveis (dias)"}, {m_ecrValor[5], "Listagem Especial"},
-        {m_ecrValor[6], "Nº Mapa ( Lista Encomendas )"}, {m_editNum, "Nº do mapa/listagem"},
+        {m_ecrValor[0], "Mapa da encomenda"},
+        {m_ecrValor[1], "Mapa do grupo"},
+        {m_ecrValor[2], "Actualizar lista (minutos)"},
+        {m_ecrValor[3], "Nº Interno"},
+        {m_ecrValor[4], "Enc. Visíveis (dias)"},
+        {m_ecrValor[5], "Listagem Especial"},
+        {m_ecrValor[6], "Nº Mapa ( Lista Encomendas )"},
+        {m_editNum, "Nº do mapa/listagem"},
     };
     for (const auto &[campo, titulo] : keypad) {
         TouchSpinBox *c = campo;
         const QString t = QString::fromUtf8(titulo);
-        connect(c, &TouchSpinBox::fieldTapped, this, [this, c, t] {
-            GuardaHandler(QStringLiteral("CONFIGURAÇÃO DO TERMINAL"), [&] { pedeNumero(c, t); });
-        });
+        connect(c, &TouchSpinBox::fieldTapped, this,
+                [this, c, t] { GuardaHandler(QStringLiteral("CONFIGURAÇÃO DO TERMINAL"), [&] { pedeNumero(c, t); }); });
     }
 }
 
@@ -710,7 +714,8 @@ void frmCFGRecolha::escolheLista(int i)
     auto paint = [this](QListWidget *l, bool open) {
         l->setEnabled(open);
         QPalette pal = l->palette();
-        pal.setColor(QPalette::Base, open ? OleColor::ToColor(OleColor::WindowBackground) : palette().color(QPalette::Window));
+        pal.setColor(QPalette::Base,
+                     open ? OleColor::ToColor(OleColor::WindowBackground) : palette().color(QPalette::Window));
         l->setPalette(pal);
     };
     if (m_chkEdit[i]->isChecked()) {

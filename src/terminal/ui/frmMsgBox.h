@@ -36,9 +36,9 @@ public:
     // --- Sizing, in twips -----------------------------------------------------------------
     struct Arrangement
     {
-        QSizeF client;        // inner size of the box
-        QRectF text;          // the message
-        QRectF buttons[3];    // Bt(0) Sim, Bt(1) Fechar or Não, Bt(2) Cancelar
+        QSizeF client; // inner size of the box
+        QRectF text; // the message
+        QRectF buttons[3]; // Bt(0) Sim, Bt(1) Fechar or Não, Bt(2) Cancelar
     };
     // `text` and `title` are the measured sizes of the message and the title; `borderW` and
     // `borderH` the window's border allowance (outer less inner).

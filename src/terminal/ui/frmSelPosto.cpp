@@ -50,9 +50,8 @@ frmSelPosto::frmSelPosto(QWidget *owner)
         b->setTag(TagBotao(i));
         b->setFocusPolicy(Qt::NoFocus);
         b->setGeometry(Twips::ToPixels(PosicaoBotao(i)));
-        connect(b, &TouchButton::clicked, this, [this, i] {
-            GuardaHandler(QStringLiteral("ACESSO AO POSTO"), [&] { Toque(i); });
-        });
+        connect(b, &TouchButton::clicked, this,
+                [this, i] { GuardaHandler(QStringLiteral("ACESSO AO POSTO"), [&] { Toque(i); }); });
         m_botao[i] = b;
     }
 }

@@ -68,10 +68,12 @@ frmSenhaTouch::frmSenhaTouch(QWidget *owner)
             TecladoVirtual().PressKeyVK(keyCode);
         });
     });
-    connect(m_teclado, &MVTecladoNumCtrl::OnReturn, this, [this] {
-        GuardaHandler(QStringLiteral("ALTERAR SENHA"), [this] { Confirma(); });
+    connect(m_teclado, &MVTecladoNumCtrl::OnReturn, this,
+            [this] { GuardaHandler(QStringLiteral("ALTERAR SENHA"), [this] { Confirma(); }); });
+    connect(m_teclado, &MVTecladoNumCtrl::OnEscape, this, [this] {
+        hide();
+        done(QDialog::Rejected);
     });
-    connect(m_teclado, &MVTecladoNumCtrl::OnEscape, this, [this] { hide(); done(QDialog::Rejected); });
     resize(Twips::ToPixels(QSizeF(Width, Height)));
 }
 
@@ -83,8 +85,8 @@ void frmSenhaTouch::Confirma()
         return;
     }
     QString mensagem = QStringLiteral("ERRO SQL: sem ligação");
-    if (AdoCn
-        && GravaNovaSenha(*AdoCn, UserTarvo().CODIGO(), LastSenha, m_texto[0]->text(), m_texto[1]->text(), mensagem)) {
+    if (AdoCn &&
+        GravaNovaSenha(*AdoCn, UserTarvo().CODIGO(), LastSenha, m_texto[0]->text(), m_texto[1]->text(), mensagem)) {
         MudouSenha = true;
         hide();
         done(QDialog::Accepted);

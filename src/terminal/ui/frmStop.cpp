@@ -90,9 +90,8 @@ frmStop::frmStop(QWidget *owner)
             b->setBorderColor(OleColor::ToColor(0));
         });
         const int index = f.index;
-        connect(b, &TouchButton::clicked, this, [this, index] {
-            GuardaHandler(QStringLiteral("SAIR DO PROGRAMA"), [&] { Pressiona(index); });
-        });
+        connect(b, &TouchButton::clicked, this,
+                [this, index] { GuardaHandler(QStringLiteral("SAIR DO PROGRAMA"), [&] { Pressiona(index); }); });
         m_botao[f.index] = b;
     }
     resize(Twips::ToPixels(QSizeF(DefaultWidth, DefaultHeight)));
@@ -180,8 +179,7 @@ bool DesligaWindows(qint32 modo, QString &mensagem)
     try {
         const SystemPower::Result r = SystemPower::Current().Request(AccaoDesligar(modo));
         switch (r.status) {
-        case SystemPower::Result::Status::Accepted:
-            return true;
+        case SystemPower::Result::Status::Accepted: return true;
         case SystemPower::Result::Status::Refused:
             mensagem = QStringLiteral("Falha oa desligar o sistema:") + r.detail;
             return false;

@@ -91,9 +91,8 @@ void frmVerTexto::Carregar()
 
     // The text's own size, as the hidden label measures it with the dialog's font.
     m_lblTexto->setText(Texto);
-    const QSize medido = Texto.isEmpty()
-                             ? QSize(0, 0)
-                             : QFontMetrics(font()).boundingRect(QRect(), Qt::TextExpandTabs, Texto).size();
+    const QSize medido =
+        Texto.isEmpty() ? QSize(0, 0) : QFontMetrics(font()).boundingRect(QRect(), Qt::TextExpandTabs, Texto).size();
     const QSize borda = frameGeometry().size() - size();
     const Arranjo a = AjustarTexto(Twips::FromPixels(medido), Twips::FromPixels(borda.width()),
                                    Twips::FromPixels(borda.height()), Twips::FromPixels(m_botao->height()));

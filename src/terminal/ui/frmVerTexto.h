@@ -31,9 +31,9 @@ public:
     struct Arranjo
     {
         QSizeF client; // inner size of the dialog
-        QRectF ref;    // lblRef: the text frame
-        QRectF texto;  // lblTexto: the measured text, 60 twips inside the frame
-        QRectF botao;  // Botao(0), as wide as the frame, 60 twips under it
+        QRectF ref; // lblRef: the text frame
+        QRectF texto; // lblTexto: the measured text, 60 twips inside the frame
+        QRectF botao; // Botao(0), as wide as the frame, 60 twips under it
     };
     // `texto` is the measured size of the text; `borderW`/`borderH` the dialog's outer less
     // inner size. All in twips.

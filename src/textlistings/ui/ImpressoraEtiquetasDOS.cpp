@@ -31,9 +31,8 @@ ContextoListagem ImpressoraEtiquetasDOS::ContextoTerminal()
 std::array<QString, 9> ImpressoraEtiquetasDOS::EmpresaTerminal()
 {
     const Cls2004DadosEmpresa &d = DadosEmpresa();
-    return {d.AppEmpresa(),      d.AppEmpObs(),           d.AppEmpMorada(),
-            d.AppEmpLocal(),     d.AppEmpCPostal(),       d.AppEmpTelefone(),
-            d.AppEmpCapitalSocial(), d.AppEmpConservatoria(), d.AppEmpNCtr()};
+    return {d.AppEmpresa(),     d.AppEmpObs(),           d.AppEmpMorada(),        d.AppEmpLocal(), d.AppEmpCPostal(),
+            d.AppEmpTelefone(), d.AppEmpCapitalSocial(), d.AppEmpConservatoria(), d.AppEmpNCtr()};
 }
 
 bool ImpressoraEtiquetasDOS::Imprimir(Connection &db, const EtiquetaPeca &etiqueta, QString &mensagem)
@@ -43,8 +42,8 @@ bool ImpressoraEtiquetasDOS::Imprimir(Connection &db, const EtiquetaPeca &etique
         parametros.InserirParametro(i + 1, etiqueta.Parametros.at(i));
     cls2004ListaDOS lista(ContextoTerminal());
     if (!lista.LoadFicheiro(etiqueta.Modelo)) {
-        mensagem = QStringLiteral("Listagem Inválida ou não existente.") + QLatin1Char('\r') + QLatin1Char('(')
-            + etiqueta.Modelo + QLatin1Char(')');
+        mensagem = QStringLiteral("Listagem Inválida ou não existente.") + QLatin1Char('\r') + QLatin1Char('(') +
+            etiqueta.Modelo + QLatin1Char(')');
         return false;
     }
     if (lista.Directa()) {

@@ -60,8 +60,8 @@ frm2004EditorMapas::frm2004EditorMapas(QWidget *parent)
     setWindowTitle(QStringLiteral("Editor de Relatorios"));
     auto *raiz = new QVBoxLayout(this);
     auto *barra = new QHBoxLayout;
-    const char *const chaves[][2] = {{"OPEN", "Abrir modelo"}, {"NEW", "Novo "}, {"SAVE", "Guardar"},
-                                     {"SAVEAS", "Guardar como"}, {"SAIR", "Sair"}};
+    const char *const chaves[][2] = {
+        {"OPEN", "Abrir modelo"}, {"NEW", "Novo "}, {"SAVE", "Guardar"}, {"SAVEAS", "Guardar como"}, {"SAIR", "Sair"}};
     for (const auto &c : chaves) {
         auto *b = botao(QString::fromUtf8(c[1]).trimmed(), this);
         const QString chave = QString::fromLatin1(c[0]);
@@ -80,23 +80,28 @@ frm2004EditorMapas::frm2004EditorMapas(QWidget *parent)
         });
     }
     // The two insertion menus.
-    const char *const empresa[][2] = {{"(E01)  Nome Empresa", "«0:E01:E:25»"},
-                                      {"(E02)  Sub Nome Empresa", "«0:E02:E:25»"},
-                                      {"(E03)  Morada Empresa", "«0:E03:E:25»"},
-                                      {"(E04)  Localidade Empresa", "«0:E04:E:25»"},
-                                      {"(E05)  Código Postal Empresa", "«0:E05:E:15»"},
-                                      {"(E06)  Telefones Empresa", "«0:E06:E:15»"},
-                                      {"(E07)  Capital Social Empresa", "«0:E07:E:15»"},
-                                      {"(E08)  Conservatória", "«0:E08:E:25»"},
-                                      {"(E09)  Nº Contribuinte Empresa", "«0:E09:E:25»"}};
-    const char *const conf[][2] = {{"RESET", "«[RESET]»"},          {"CONDENSADO", "«[COND]»"},
-                                   {"FIM CONDENSADO", "«[FIMCOND]»"}, {"SUBLINHADO", "«[SUBLINHADO]»"},
-                                   {"FIM SUBLINHADO", "«[FIMSUBL]»"}, {"LARGO", "«[LARGO]»"},
-                                   {"FIM LARGO", "«[FIMLARGO]»"},     {"NORMAL", "«[NORMAL]»"},
-                                   {"SALTO", "«[SALTO]»"},            {"SALTO_b", "«[SALTO_b]»"},
-                                   {"ESP1", "«[ESP1]»"},              {"ESP2", "«[ESP2]»"},
-                                   {"ESP3", "«[ESP3]»"},              {"ESP4", "«[ESP4]»"},
-                                   {"ESP5", "«[ESP5]»"},              {"ESP6", "«[ESP6]»"},
+    const char *const empresa[][2] = {
+        {"(E01)  Nome Empresa", "«0:E01:E:25»"},           {"(E02)  Sub Nome Empresa", "«0:E02:E:25»"},
+        {"(E03)  Morada Empresa", "«0:E03:E:25»"},         {"(E04)  Localidade Empresa", "«0:E04:E:25»"},
+        {"(E05)  Código Postal Empresa", "«0:E05:E:15»"},  {"(E06)  Telefones Empresa", "«0:E06:E:15»"},
+        {"(E07)  Capital Social Empresa", "«0:E07:E:15»"}, {"(E08)  Conservatória", "«0:E08:E:25»"},
+        {"(E09)  Nº Contribuinte Empresa", "«0:E09:E:25»"}};
+    const char *const conf[][2] = {{"RESET", "«[RESET]»"},
+                                   {"CONDENSADO", "«[COND]»"},
+                                   {"FIM CONDENSADO", "«[FIMCOND]»"},
+                                   {"SUBLINHADO", "«[SUBLINHADO]»"},
+                                   {"FIM SUBLINHADO", "«[FIMSUBL]»"},
+                                   {"LARGO", "«[LARGO]»"},
+                                   {"FIM LARGO", "«[FIMLARGO]»"},
+                                   {"NORMAL", "«[NORMAL]»"},
+                                   {"SALTO", "«[SALTO]»"},
+                                   {"SALTO_b", "«[SALTO_b]»"},
+                                   {"ESP1", "«[ESP1]»"},
+                                   {"ESP2", "«[ESP2]»"},
+                                   {"ESP3", "«[ESP3]»"},
+                                   {"ESP4", "«[ESP4]»"},
+                                   {"ESP5", "«[ESP5]»"},
+                                   {"ESP6", "«[ESP6]»"},
                                    {"GAVETA", "«[GAVETA]»"}};
     auto menu = [this, barra](const QString &texto, const QString &dica, const auto &entradas) {
         auto *b = new QToolButton(this);
@@ -153,7 +158,8 @@ frm2004EditorMapas::frm2004EditorMapas(QWidget *parent)
         m_editTot[size_t(i)]->setFont(fixo);
         m_editTot[size_t(i)]->installEventFilter(this);
         connect(m_editTot[size_t(i)], &QListWidget::itemClicked, this, [this] { MarcarAlterado(); });
-        g->addWidget(new QLabel(i < 2 ? QStringLiteral(" Totalizadores") : QStringLiteral(" TOTALIZADORES"), pagina), 1, 1);
+        g->addWidget(new QLabel(i < 2 ? QStringLiteral(" Totalizadores") : QStringLiteral(" TOTALIZADORES"), pagina), 1,
+                     1);
         g->addWidget(m_editTot[size_t(i)], 2, 1, 1, 2);
         m_tabCab->addTab(pagina, QString::fromUtf8(cab[i]));
         m_editLinha[size_t(i)] = area(nullptr);
@@ -220,7 +226,8 @@ frm2004EditorMapas::frm2004EditorMapas(QWidget *parent)
     linhaImp->addWidget(loadImp);
     gi->addLayout(linhaImp, 7, 1);
     connect(loadImp, &TouchButton::clicked, this, [this] { EscolherImpressora(); });
-    gi->addWidget(new QLabel(QStringLiteral(" Configuração de caracteres especiais para o relatório"), info), 8, 0, 1, 2);
+    gi->addWidget(new QLabel(QStringLiteral(" Configuração de caracteres especiais para o relatório"), info), 8, 0, 1,
+                  2);
     m_editImpressora = new QPlainTextEdit(info);
     m_editImpressora->setFont(fixo);
     gi->addWidget(m_editImpressora, 9, 0, 1, 2);
@@ -409,8 +416,8 @@ void frm2004EditorMapas::FecharEditor()
 
 void frm2004EditorMapas::closeEvent(QCloseEvent *e)
 {
-    if (m_bAlterado
-        && MsgBoxToque(QStringLiteral("Alterações não Gravadas! Confirma esta operação"), 16452, Titulo) != 6) {
+    if (m_bAlterado &&
+        MsgBoxToque(QStringLiteral("Alterações não Gravadas! Confirma esta operação"), 16452, Titulo) != 6) {
         e->ignore();
         return;
     }

@@ -77,10 +77,10 @@ private:
     bool PodeDeixar();
     QPlainTextEdit *area(QWidget *pai);
 
-    std::array<QPlainTextEdit *, 4> m_editCab{}, m_editLinha{}, m_editRoda{};
-    std::array<QListWidget *, 4> m_editTot{};
-    std::array<QComboBox *, 4> m_ecrGrupo{};
-    std::array<QLineEdit *, 5> m_ecrtxt{};
+    std::array<QPlainTextEdit *, 4> m_editCab {}, m_editLinha {}, m_editRoda {};
+    std::array<QListWidget *, 4> m_editTot {};
+    std::array<QComboBox *, 4> m_ecrGrupo {};
+    std::array<QLineEdit *, 5> m_ecrtxt {};
     QCheckBox *m_ecrFlag = nullptr;
     QLineEdit *m_ecrImp = nullptr;
     QPlainTextEdit *m_ecrSQL = nullptr;

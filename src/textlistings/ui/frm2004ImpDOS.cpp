@@ -93,8 +93,9 @@ frm2004ImpDOS::frm2004ImpDOS(QWidget *parent)
         int indice;
         const char *legenda;
         double x, largura;
-    } botoes[] = {{3, "<<", 1620, 855}, {5, "...", 2490, 855}, {4, ">>", 3360, 855}, {6, "\u25B2", 4230, 675},
-                  {7, "\u25BC", 4920, 675}, {1, "Imprimir", 8115, 1500}, {2, "Fechar", 9690, 1455}};
+    } botoes[] = {{3, "<<", 1620, 855},     {5, "...", 2490, 855},    {4, ">>", 3360, 855},
+                  {6, "\u25B2", 4230, 675}, {7, "\u25BC", 4920, 675}, {1, "Imprimir", 8115, 1500},
+                  {2, "Fechar", 9690, 1455}};
     for (const auto &b : botoes) {
         auto *t = new TouchButton(QString::fromUtf8(b.legenda), this);
         t->setGeometry(Twips::ToPixels(QRectF(b.x, fila, b.largura, 915)));
@@ -266,8 +267,7 @@ void frm2004ImpDOS::Botao_Click(int indice)
             MostraAjuda(this, 10041, ajuda);
             break;
         }
-        default:
-            break;
+        default: break;
         }
     } catch (...) {
         MostraErro(QStringLiteral("FALHA AO CONSTRUIR LISTAGEM"), 0);

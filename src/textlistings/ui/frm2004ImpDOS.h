@@ -84,5 +84,5 @@ private:
     QProgressBar *m_barra = nullptr;
     QDateEdit *m_dtEmi = nullptr;
     QSpinBox *m_tmpCn = nullptr;
-    std::array<TouchButton *, 9> m_botao{};
+    std::array<TouchButton *, 9> m_botao {};
 };

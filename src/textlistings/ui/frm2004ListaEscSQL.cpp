@@ -55,24 +55,49 @@ QStringList frm2004ListaEscSQL::ComandosSQL()
 
 QStringList frm2004ListaEscSQL::ElementosSQL()
 {
-    return {QStringLiteral("SUM( ) AS "), QStringLiteral("MAX( ) AS "), QStringLiteral("MIN( ) AS "),
-            QStringLiteral("AVG( ) AS "), QStringLiteral("COUNT( ) AS "), QStringLiteral("CAST( <Campo> AS <Tipo> ) AS "),
-            QStringLiteral("CONVERT(DateTime, <Campo>, 120) AS "),
-            QStringLiteral("DATEDIFF( DAY, CONVERT(DateTime, <Campo>, 120),CONVERT(dateTime, <Campo>, 120)) "),
-            QStringLiteral("ROUND(<Campo>, <nDec> ) "), QStringLiteral("SUBSTRING(<Campo>,<Ini>, <n>) "),
-            QStringLiteral("GROUP BY <Lista Campos> "), QStringLiteral("HAVING <Cond> "), QStringLiteral("LEFT JOIN "),
-            QStringLiteral("INNER JOIN "), QStringLiteral("AND "), QStringLiteral("OR "), QStringLiteral("NOT "),
-            QStringLiteral("TOP <n> "), QStringLiteral("ABS( ) "), QStringLiteral("LEN( ) "),
-            QStringLiteral("REPLACE(<Campo>, <Pesquisa>, <Substituir>) "), QStringLiteral("UPPER( ) "),
-            QStringLiteral("LOWER( ) "), QStringLiteral("LEFT(<Campo>, <n>) "), QStringLiteral("RIGHT(<Campo>, <n>) "),
-            QStringLiteral("SQUARE( ) "), QStringLiteral("SQRT( ) "), QStringLiteral("POWER(<Campo>, <n>) "),
-            QStringLiteral("REVERSE( ) "), QStringLiteral("[[F]1]] "), QStringLiteral("[[F]2]] "),
-            QStringLiteral("[[F]3]] "), QStringLiteral("[[F]4]] "), QStringLiteral("INTEGER "),
-            QStringLiteral("NVARCHAR() "), QStringLiteral("MONEY "), QStringLiteral("SMALLINT "), QStringLiteral("FLOAT "),
-            QStringLiteral("#[REPEAT [[F]?]]  END\n  SELECT TOP 1 0 AS IDP, -1 AS CTR,  '{Posicao Inicial}' - 1 AS QT \n"
-                           "  FROM  <Tab> \n  WHERE [!N!<Campo>:=:Posicao Inicial{1}] Or "
-                           "[!N!<Campo>:<>:Posicao Inicial{1}]\n]# \n"),
-            QStringLiteral("#[NUMERA [[F]?]] <n> END \n SELECT <Grupo>, <ID>, <Pag>, <Lin> \n...\n]#")};
+    return {
+        QStringLiteral("SUM( ) AS "),
+        QStringLiteral("MAX( ) AS "),
+        QStringLiteral("MIN( ) AS "),
+        QStringLiteral("AVG( ) AS "),
+        QStringLiteral("COUNT( ) AS "),
+        QStringLiteral("CAST( <Campo> AS <Tipo> ) AS "),
+        QStringLiteral("CONVERT(DateTime, <Campo>, 120) AS "),
+        QStringLiteral("DATEDIFF( DAY, CONVERT(DateTime, <Campo>, 120),CONVERT(dateTime, <Campo>, 120)) "),
+        QStringLiteral("ROUND(<Campo>, <nDec> ) "),
+        QStringLiteral("SUBSTRING(<Campo>,<Ini>, <n>) "),
+        QStringLiteral("GROUP BY <Lista Campos> "),
+        QStringLiteral("HAVING <Cond> "),
+        QStringLiteral("LEFT JOIN "),
+        QStringLiteral("INNER JOIN "),
+        QStringLiteral("AND "),
+        QStringLiteral("OR "),
+        QStringLiteral("NOT "),
+        QStringLiteral("TOP <n> "),
+        QStringLiteral("ABS( ) "),
+        QStringLiteral("LEN( ) "),
+        QStringLiteral("REPLACE(<Campo>, <Pesquisa>, <Substituir>) "),
+        QStringLiteral("UPPER( ) "),
+        QStringLiteral("LOWER( ) "),
+        QStringLiteral("LEFT(<Campo>, <n>) "),
+        QStringLiteral("RIGHT(<Campo>, <n>) "),
+        QStringLiteral("SQUARE( ) "),
+        QStringLiteral("SQRT( ) "),
+        QStringLiteral("POWER(<Campo>, <n>) "),
+        QStringLiteral("REVERSE( ) "),
+        QStringLiteral("[[F]1]] "),
+        QStringLiteral("[[F]2]] "),
+        QStringLiteral("[[F]3]] "),
+        QStringLiteral("[[F]4]] "),
+        QStringLiteral("INTEGER "),
+        QStringLiteral("NVARCHAR() "),
+        QStringLiteral("MONEY "),
+        QStringLiteral("SMALLINT "),
+        QStringLiteral("FLOAT "),
+        QStringLiteral("#[REPEAT [[F]?]]  END\n  SELECT TOP 1 0 AS IDP, -1 AS CTR,  '{Posicao Inicial}' - 1 AS QT \n"
+                       "  FROM  <Tab> \n  WHERE [!N!<Campo>:=:Posicao Inicial{1}] Or "
+                       "[!N!<Campo>:<>:Posicao Inicial{1}]\n]# \n"),
+        QStringLiteral("#[NUMERA [[F]?]] <n> END \n SELECT <Grupo>, <ID>, <Pag>, <Lin> \n...\n]#")};
 }
 
 frm2004ListaEscSQL::frm2004ListaEscSQL(QWidget *parent)
@@ -167,7 +192,8 @@ frm2004ListaEscSQL::frm2004ListaEscSQL(QWidget *parent)
     connect(senha, &TouchButton::clicked, this, [this] { btSenha_Click(); });
     connect(campoFiltro, &TouchButton::clicked, this,
             [this] { InserirTexto(QStringLiteral(" [!T!<Campo>:>=:<Designação>{<sugerir>}] ")); });
-    connect(novoComando, &TouchButton::clicked, this, [this] { InserirTexto(QStringLiteral("\n#[ /* ... */\n\n]#\n")); });
+    connect(novoComando, &TouchButton::clicked, this,
+            [this] { InserirTexto(QStringLiteral("\n#[ /* ... */\n\n]#\n")); });
     connect(ficheiroTemp, &TouchButton::clicked, this, [this] { InserirTexto(QStringLiteral(" [[F]?]] ")); });
     connect(vaiSQL, &TouchButton::clicked, this, [this] {
         m_tabs->setCurrentIndex(1);
@@ -472,9 +498,8 @@ void frm2004ListaEscSQL::OK()
 
 void frm2004ListaEscSQL::Cancelar()
 {
-    if (m_bAlterado
-        && !MostraMensagem(QStringLiteral("IGNORA AS ALTERAÇÕES EFECTUADAS"), QStringLiteral("EDIÇÃO DE SQL"), 3, 0,
-                           this))
+    if (m_bAlterado &&
+        !MostraMensagem(QStringLiteral("IGNORA AS ALTERAÇÕES EFECTUADAS"), QStringLiteral("EDIÇÃO DE SQL"), 3, 0, this))
         return;
     m_bFechar = true;
     bOk = false;
@@ -484,8 +509,8 @@ void frm2004ListaEscSQL::Cancelar()
 
 void frm2004ListaEscSQL::closeEvent(QCloseEvent *e)
 {
-    if (!m_bFechar && m_bAlterado
-        && MsgBoxToque(QStringLiteral("Comando SQL Alterado, Ignora alterações"), 36, windowTitle()) != 6) {
+    if (!m_bFechar && m_bAlterado &&
+        MsgBoxToque(QStringLiteral("Comando SQL Alterado, Ignora alterações"), 36, windowTitle()) != 6) {
         e->ignore();
         return;
     }

@@ -20,8 +20,8 @@ struct Design
     double left, top;
 };
 // Bt(0) to Bt(5), twips.
-constexpr Design Buttons[6] = {{"VERT", 90, 90},    {"UP", 1035, 270},   {"RIGHT", 1740, 975},
-                               {"LEFT", 330, 975},  {"DOWN", 1035, 1680}, {"WIN", 1980, 90}};
+constexpr Design Buttons[6] = {{"VERT", 90, 90},   {"UP", 1035, 270},    {"RIGHT", 1740, 975},
+                               {"LEFT", 330, 975}, {"DOWN", 1035, 1680}, {"WIN", 1980, 90}};
 constexpr double Side = 705;
 
 // A step of a few twips is less than a pixel: the window still moves by one.

@@ -25,11 +25,11 @@ namespace KeySkins {
 
 // The class of a key, carried as a number in its tag text.
 enum class KeyClass : int {
-    None = 0,     // no class: the key gets only the common step
+    None = 0, // no class: the key gets only the common step
     Especial = 1, // Enter, backspace, Esc, tab, back-tab, Caps; the keypad's Anula and Executa
-    Funcao = 2,   // arrows, Home, End, Ins, Del, F-keys, panel switch, hide, clear
-    Letra = 3,    // letters, digits, space, arithmetic keys
-    Pontua = 4,   // punctuation
+    Funcao = 2, // arrows, Home, End, Ins, Del, F-keys, panel switch, hide, clear
+    Letra = 3, // letters, digits, space, arithmetic keys
+    Pontua = 4, // punctuation
 };
 
 // The class of a tag text: "1" to "4" (blanks around allowed); empty, non-numeric or any other
@@ -42,13 +42,13 @@ QString TagOf(KeyClass keyClass);
 // stored for the host but not applied (the keys keep their own caption fonts and bevels).
 struct KeyStyle
 {
-    qint32 Fundo = OleColor::Rgb(255, 255, 255);  // face colour
-    qint32 Cor = OleColor::System(18);            // caption colour
+    qint32 Fundo = OleColor::Rgb(255, 255, 255); // face colour
+    qint32 Cor = OleColor::System(18); // caption colour
     QFont Font;
-    qint32 SombraEsq = OleColor::System(20);      // left (light) shadow colour
-    qint32 SombraDir = OleColor::System(16);      // right (dark) shadow colour
-    int SombraAlt = 3;                            // shadow depth
-    bool SombraExtra = true;                      // extra shadow switch
+    qint32 SombraEsq = OleColor::System(20); // left (light) shadow colour
+    qint32 SombraDir = OleColor::System(16); // right (dark) shadow colour
+    int SombraAlt = 3; // shadow depth
+    bool SombraExtra = true; // extra shadow switch
 
     friend bool operator==(const KeyStyle &, const KeyStyle &) = default;
 };
@@ -58,15 +58,15 @@ struct KeyStyle
 // colours, the caption's bold switch or the key's size, which the pass sets afterwards.
 struct KeyTemplate
 {
-    QString Name;                 // the file name it stands for, as the keyboards name it
-    int Depth = 3;                // bevel width, pixels at touch scale 1
+    QString Name; // the file name it stands for, as the keyboards name it
+    int Depth = 3; // bevel width, pixels at touch scale 1
     int CornerRadius = 8;
-    int ShadowDepth = 2;          // drop shadow under the face
+    int ShadowDepth = 2; // drop shadow under the face
     bool BorderVisible = true;
     int BorderWidth = 1;
     qint32 BorderColor = OleColor::Rgb(64, 64, 64);
-    QMargins ContentMargins{3, 3, 3, 3};
-    QSize PictureSize{32, 32};    // glyphs are drawn at this size, pixels at touch scale 1
+    QMargins ContentMargins {3, 3, 3, 3};
+    QSize PictureSize {32, 32}; // glyphs are drawn at this size, pixels at touch scale 1
 
     friend bool operator==(const KeyTemplate &, const KeyTemplate &) = default;
 };
@@ -75,8 +75,14 @@ struct KeyTemplate
 // "TT03.3bt": the keypad's character keys), compared without regard to case and to any
 // folder in front of the name. An unknown name answers nullopt.
 std::optional<KeyTemplate> FindTemplate(const QString &fileName);
-inline QString DefaultTemplateName() { return QStringLiteral("TT01.3bt"); }
-inline QString CharacterTemplateName() { return QStringLiteral("TT03.3bt"); }
+inline QString DefaultTemplateName()
+{
+    return QStringLiteral("TT01.3bt");
+}
+inline QString CharacterTemplateName()
+{
+    return QStringLiteral("TT03.3bt");
+}
 
 // Puts the template's shape on the key. The key keeps its geometry, colours, caption font
 // and picture.

@@ -22,9 +22,9 @@ public:
     // --- Layout, as a pure function -----------------------------------------------------
     struct LayoutInput
     {
-        double outerWidth = 0;  // the panel, border included
+        double outerWidth = 0; // the panel, border included
         double outerHeight = 0;
-        double innerWidth = 0;  // inside the panel's own border (W, H)
+        double innerWidth = 0; // inside the panel's own border (W, H)
         double innerHeight = 0;
         double tituloAltura = 1160;
         bool tituloVisible = true;
@@ -34,10 +34,10 @@ public:
     struct LayoutResult
     {
         bool tituloShown = false; // the title block
-        bool cabShown = false;    // the caption strip
+        bool cabShown = false; // the caption strip
         bool fecharShown = false; // the close button
-        bool rowPlaced = false;   // false: the row's parts stay where they were
-        QRectF titulo;            // also the caption strip's rectangle
+        bool rowPlaced = false; // false: the row's parts stay where they were
+        QRectF titulo; // also the caption strip's rectangle
         QRectF fechar;
         QRectF base;
         // The client area, measured from the panel's outer top-left corner; not clamped.
@@ -51,8 +51,8 @@ public:
     static void ClientArea(const LayoutInput &in, const QRectF &base, LayoutResult &out);
 
     // --- Members ---------------------------------------------------------------------------
-    static constexpr qint32 DefaultFecharCor = 14737632;    // grey 224
-    static constexpr qint32 DefaultCorFundoCab = 15193798;  // red 198, green 214, blue 231
+    static constexpr qint32 DefaultFecharCor = 14737632; // grey 224
+    static constexpr qint32 DefaultCorFundoCab = 15193798; // red 198, green 214, blue 231
     static constexpr qint32 DefaultTituloForeColor = 8388608; // navy
     static constexpr qint32 DefaultEmpresaForeColor = 16777215; // white
     static QString DefaultTituloTexto() { return QStringLiteral("Titulo da Aplicação"); }

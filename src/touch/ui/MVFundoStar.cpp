@@ -82,10 +82,8 @@ protected:
         case QEvent::Wheel:
         case QEvent::ContextMenu:
         case QEvent::TabletPress:
-        case QEvent::TabletRelease:
-            break;
-        default:
-            return false;
+        case QEvent::TabletRelease: break;
+        default: return false;
         }
         // Input reaches a widget through its native window first; the widget's own delivery
         // is the one judged.
@@ -155,7 +153,7 @@ std::array<QLineF, MVFundoStar::LineCount> MVFundoStar::StarLines(double width, 
 {
     constexpr int n = LineCount;
     constexpr int h = n / 2;
-    std::array<QLineF, n> lines{};
+    std::array<QLineF, n> lines {};
     const double sy = double(WholeTwips(height) / h);
     for (int i = 0; i <= h; ++i)
         lines[i] = QLineF(0, i * sy, width, height - i * sy);

@@ -34,7 +34,7 @@ public:
     ~MVFundoStar() override;
 
     static constexpr int LineCount = 16;
-    static constexpr double BarHeight = 255;   // twips, each progress bar
+    static constexpr double BarHeight = 255; // twips, each progress bar
     static constexpr double LabelHeight = 300; // twips, the message line (at least)
 
     // --- Layout, as pure functions (twips) -----------------------------------------------
@@ -45,7 +45,7 @@ public:
 
     struct PanelInput
     {
-        double width = 0;  // the control's inner size (W, H)
+        double width = 0; // the control's inner size (W, H)
         double height = 0;
         double labelWidth = 1000;
         double labelHeight = LabelHeight;
@@ -55,7 +55,7 @@ public:
     };
     struct PanelLayout
     {
-        QRectF bar;   // in the panel; top = -barHeight while the top bar is off
+        QRectF bar; // in the panel; top = -barHeight while the top bar is off
         QRectF label; // in the panel
         QRectF barra; // in the panel
         QRectF panel; // frBase, in the control
@@ -63,7 +63,7 @@ public:
     static PanelLayout LayoutPanel(const PanelInput &in);
 
     // --- Members ---------------------------------------------------------------------------
-    static constexpr qint32 DefaultColor = qint32(0x8000000F);     // button face
+    static constexpr qint32 DefaultColor = qint32(0x8000000F); // button face
     static constexpr qint32 DefaultTextColor = qint32(0x80000012); // button text
     static QString DefaultMensagem() { return QStringLiteral("Label1"); }
 
@@ -156,7 +156,7 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
 
 private:
-    void LayoutAll();       // the star, then ColocarMensagem
+    void LayoutAll(); // the star, then ColocarMensagem
     void ColocarMensagem(); // the panel
     void PintaLinhas();
     void UpdateTimer();
@@ -172,8 +172,8 @@ private:
     QProgressBar *m_barra;
     QTimer *m_timer;
 
-    std::array<QLineF, LineCount> m_lines{};
-    std::array<bool, LineCount> m_lineVisible{};
+    std::array<QLineF, LineCount> m_lines {};
+    std::array<bool, LineCount> m_lineVisible {};
     PanelLayout m_panel;
     int m_k = 0;
 

@@ -39,9 +39,9 @@ struct Builder
         keys.append(k);
     }
 
-    void cmd(MVTecladoIncCtrl::Panel panel, int index, const char *caption, const char *glyph, double left,
-             double top, KeyClass cls, MVTecladoIncCtrl::Command command, int keyCode = 0, int shift = 0,
-             double width = KeyW, double height = KeyH)
+    void cmd(MVTecladoIncCtrl::Panel panel, int index, const char *caption, const char *glyph, double left, double top,
+             KeyClass cls, MVTecladoIncCtrl::Command command, int keyCode = 0, int shift = 0, double width = KeyW,
+             double height = KeyH)
     {
         MVTecladoIncCtrl::KeyPlace k;
         k.panel = panel;
@@ -158,7 +158,7 @@ QList<MVTecladoIncCtrl::KeyPlace> BuildPlaces()
 
 // Runs one step of a touch's handling; a failure (also in the host's handler) is logged and
 // the handling goes on with its next step.
-template <typename Step>
+template<typename Step>
 void Guarded(const char *what, Step step)
 {
     try {
@@ -232,16 +232,11 @@ void Write(QSettings &s, const QString &name, const QVariant &value, bool isDefa
 const char *ClassName(KeyClass c)
 {
     switch (c) {
-    case KeyClass::Especial:
-        return "Especial";
-    case KeyClass::Funcao:
-        return "Funcao";
-    case KeyClass::Letra:
-        return "Letra";
-    case KeyClass::Pontua:
-        return "Pontua";
-    default:
-        return "";
+    case KeyClass::Especial: return "Especial";
+    case KeyClass::Funcao: return "Funcao";
+    case KeyClass::Letra: return "Letra";
+    case KeyClass::Pontua: return "Pontua";
+    default: return "";
     }
 }
 
@@ -355,8 +350,7 @@ KeySkins::KeyStyle MVTecladoIncCtrl::DefaultStyle(KeyClass keyClass, const QFont
         s.Fundo = OleColor::Rgb(224, 224, 224);
         s.Cor = OleColor::System(18);
         break;
-    case KeyClass::None:
-        break;
+    case KeyClass::None: break;
     }
     return s;
 }
@@ -447,12 +441,9 @@ TouchButton *MVTecladoIncCtrl::TeclaOf(const QString &caption) const
 QWidget *MVTecladoIncCtrl::PanelWidget(Panel panel) const
 {
     switch (panel) {
-    case Panel::Letras:
-        return m_letras;
-    case Panel::Numeros:
-        return m_numeros;
-    case Panel::Fixo:
-        return m_fixo;
+    case Panel::Letras: return m_letras;
+    case Panel::Numeros: return m_numeros;
+    case Panel::Fixo: return m_fixo;
     }
     return m_letras;
 }
@@ -473,9 +464,7 @@ void MVTecladoIncCtrl::commandTouched(int index)
         if (k.character || k.index != index)
             continue;
         switch (k.command) {
-        case Command::KeyDown:
-            Guarded("OnKeyDown", [&] { emit OnKeyDown(k.keyCode, k.shift); });
-            break;
+        case Command::KeyDown: Guarded("OnKeyDown", [&] { emit OnKeyDown(k.keyCode, k.shift); }); break;
         case Command::Return:
             Guarded("OnKeyDown", [&] { emit OnKeyDown(k.keyCode, k.shift); });
             Guarded("OnReturn", [&] { emit OnReturn(); });
@@ -488,14 +477,9 @@ void MVTecladoIncCtrl::commandTouched(int index)
             Guarded("Numerico", [&] { setNumerico(!m_numerico); });
             Guarded("OnToque", [&] { emit OnToque(); });
             break;
-        case Command::Hide:
-            Guarded("OnHide", [&] { emit OnHide(); });
-            break;
-        case Command::Clear:
-            Guarded("OnAnula", [&] { emit OnAnula(); });
-            break;
-        case Command::None:
-            break;
+        case Command::Hide: Guarded("OnHide", [&] { emit OnHide(); }); break;
+        case Command::Clear: Guarded("OnAnula", [&] { emit OnAnula(); }); break;
+        case Command::None: break;
         }
         return;
     }

@@ -40,14 +40,14 @@ public:
     struct KeyPlace
     {
         Panel panel = Panel::Letras;
-        bool character = true;    // a character key (Teclas) or a command key (Outras)
-        int index = 0;            // in Teclas or Outras
-        QString caption;          // as designed (capitals); "&&" shows and types "&"
-        QRectF rect;              // twips, within its panel
+        bool character = true; // a character key (Teclas) or a command key (Outras)
+        int index = 0; // in Teclas or Outras
+        QString caption; // as designed (capitals); "&&" shows and types "&"
+        QRectF rect; // twips, within its panel
         KeySkins::KeyClass keyClass = KeySkins::KeyClass::None;
-        QString glyph;            // glyph name, empty for none
+        QString glyph; // glyph name, empty for none
         Command command = Command::None;
-        int keyCode = 0;          // KeyDown and Return: the OnKeyDown arguments
+        int keyCode = 0; // KeyDown and Return: the OnKeyDown arguments
         int shift = 0;
     };
     // Every key of the keyboard, character keys in Teclas order, then command keys.
@@ -103,22 +103,64 @@ public:
     KeySkins::KeyStyle Style(KeySkins::KeyClass keyClass) const;
     void setStyle(KeySkins::KeyClass keyClass, const KeySkins::KeyStyle &style);
 
-#define VORTA_KEY_CLASS_PROPERTIES(Name, Class)                                                   \
-    qint32 Name##Fundo() const { return style(Class).Fundo; }                                     \
-    void set##Name##Fundo(qint32 v) { setField(Class, #Name "Fundo", &KeySkins::KeyStyle::Fundo, v); } \
-    QFont Name##Font() const { return style(Class).Font; }                                        \
-    void set##Name##Font(const QFont &v) { setField(Class, #Name "Font", &KeySkins::KeyStyle::Font, v); } \
-    qint32 Name##SombraEsq() const { return style(Class).SombraEsq; }                             \
-    void set##Name##SombraEsq(qint32 v) { setField(Class, #Name "SombraEsq", &KeySkins::KeyStyle::SombraEsq, v); } \
-    qint32 Name##SombraDir() const { return style(Class).SombraDir; }                             \
-    void set##Name##SombraDir(qint32 v) { setField(Class, #Name "SombraDir", &KeySkins::KeyStyle::SombraDir, v); } \
-    int Name##SombraAlt() const { return style(Class).SombraAlt; }                                \
-    void set##Name##SombraAlt(int v) { setField(Class, #Name "SombraAlt", &KeySkins::KeyStyle::SombraAlt, v); } \
-    bool Name##SombraExtra() const { return style(Class).SombraExtra; }                           \
-    void set##Name##SombraExtra(bool v) { setField(Class, #Name "SombraExtra", &KeySkins::KeyStyle::SombraExtra, v); }
-#define VORTA_KEY_CLASS_COLOR(Name, Class)                                                        \
-    qint32 Name##Cor() const { return style(Class).Cor; }                                         \
-    void set##Name##Cor(qint32 v) { setField(Class, #Name "Cor", &KeySkins::KeyStyle::Cor, v); }
+#define VORTA_KEY_CLASS_PROPERTIES(Name, Class)                                                                        \
+    qint32 Name##Fundo() const                                                                                         \
+    {                                                                                                                  \
+        return style(Class).Fundo;                                                                                     \
+    }                                                                                                                  \
+    void set##Name##Fundo(qint32 v)                                                                                    \
+    {                                                                                                                  \
+        setField(Class, #Name "Fundo", &KeySkins::KeyStyle::Fundo, v);                                                 \
+    }                                                                                                                  \
+    QFont Name##Font() const                                                                                           \
+    {                                                                                                                  \
+        return style(Class).Font;                                                                                      \
+    }                                                                                                                  \
+    void set##Name##Font(const QFont &v)                                                                               \
+    {                                                                                                                  \
+        setField(Class, #Name "Font", &KeySkins::KeyStyle::Font, v);                                                   \
+    }                                                                                                                  \
+    qint32 Name##SombraEsq() const                                                                                     \
+    {                                                                                                                  \
+        return style(Class).SombraEsq;                                                                                 \
+    }                                                                                                                  \
+    void set##Name##SombraEsq(qint32 v)                                                                                \
+    {                                                                                                                  \
+        setField(Class, #Name "SombraEsq", &KeySkins::KeyStyle::SombraEsq, v);                                         \
+    }                                                                                                                  \
+    qint32 Name##SombraDir() const                                                                                     \
+    {                                                                                                                  \
+        return style(Class).SombraDir;                                                                                 \
+    }                                                                                                                  \
+    void set##Name##SombraDir(qint32 v)                                                                                \
+    {                                                                                                                  \
+        setField(Class, #Name "SombraDir", &KeySkins::KeyStyle::SombraDir, v);                                         \
+    }                                                                                                                  \
+    int Name##SombraAlt() const                                                                                        \
+    {                                                                                                                  \
+        return style(Class).SombraAlt;                                                                                 \
+    }                                                                                                                  \
+    void set##Name##SombraAlt(int v)                                                                                   \
+    {                                                                                                                  \
+        setField(Class, #Name "SombraAlt", &KeySkins::KeyStyle::SombraAlt, v);                                         \
+    }                                                                                                                  \
+    bool Name##SombraExtra() const                                                                                     \
+    {                                                                                                                  \
+        return style(Class).SombraExtra;                                                                               \
+    }                                                                                                                  \
+    void set##Name##SombraExtra(bool v)                                                                                \
+    {                                                                                                                  \
+        setField(Class, #Name "SombraExtra", &KeySkins::KeyStyle::SombraExtra, v);                                     \
+    }
+#define VORTA_KEY_CLASS_COLOR(Name, Class)                                                                             \
+    qint32 Name##Cor() const                                                                                           \
+    {                                                                                                                  \
+        return style(Class).Cor;                                                                                       \
+    }                                                                                                                  \
+    void set##Name##Cor(qint32 v)                                                                                      \
+    {                                                                                                                  \
+        setField(Class, #Name "Cor", &KeySkins::KeyStyle::Cor, v);                                                     \
+    }
 
     VORTA_KEY_CLASS_PROPERTIES(Especial, KeySkins::KeyClass::Especial)
     VORTA_KEY_CLASS_PROPERTIES(Funcao, KeySkins::KeyClass::Funcao)
@@ -142,11 +184,17 @@ public:
 
     // Defaults of the stored properties (fonts default to the host's font).
     static constexpr qint32 DefaultBackColor = qint32(0x8000000F);
-    static QString DefaultTemplateEX() { return KeySkins::DefaultTemplateName(); }
+    static QString DefaultTemplateEX()
+    {
+        return KeySkins::DefaultTemplateName();
+    }
     static KeySkins::KeyStyle DefaultStyle(KeySkins::KeyClass keyClass, const QFont &ambient);
 
     // The injector this keyboard asks about Caps Lock.
-    cls2004Keyboard &Teclado() { return m_teclado; }
+    cls2004Keyboard &Teclado()
+    {
+        return m_teclado;
+    }
 
 signals:
     // In the order the hosts bind them.
@@ -165,7 +213,7 @@ protected:
 
 private:
     const KeySkins::KeyStyle &style(KeySkins::KeyClass keyClass) const;
-    template <typename T>
+    template<typename T>
     void setField(KeySkins::KeyClass keyClass, const char *name, T KeySkins::KeyStyle::*field, const T &value)
     {
         m_styles[size_t(keyClass)].*field = value;
@@ -182,8 +230,8 @@ private:
     void commandTouched(int index);
     QFont ambientFont() const;
 
-    std::array<TouchButton *, TeclasCount> m_teclas{};
-    std::array<TouchButton *, OutrasSize> m_outras{};
+    std::array<TouchButton *, TeclasCount> m_teclas {};
+    std::array<TouchButton *, OutrasSize> m_outras {};
     QWidget *m_letras = nullptr;
     QWidget *m_numeros = nullptr;
     QWidget *m_fixo = nullptr;
@@ -196,5 +244,5 @@ private:
     QString m_templateEX = DefaultTemplateEX();
     bool m_especialSimbPretos = true;
     bool m_funcaoSimbPretos = true;
-    std::array<KeySkins::KeyStyle, 5> m_styles{};
+    std::array<KeySkins::KeyStyle, 5> m_styles {};
 };

@@ -68,7 +68,7 @@ bool readFont(const QSettings &s, const char *key, QFont &value)
     return true;
 }
 
-template <typename T>
+template<typename T>
 void writeIfNot(QSettings &s, const char *key, const T &value, const T &dflt)
 {
     if (value != dflt)
@@ -145,21 +145,11 @@ void MVTecladoNumCtrl::Toque(const KeyDef &key)
             emit OnCaracter(caption.left(1));
             break;
         }
-        case KeyEvent::KeyDown:
-            emit OnKeyDown(8, 0);
-            break;
-        case KeyEvent::Return:
-            emit OnReturn();
-            break;
-        case KeyEvent::Escape:
-            emit OnEscape();
-            break;
-        case KeyEvent::Anula:
-            emit OnAnula();
-            break;
-        case KeyEvent::Executa:
-            emit OnExecuta();
-            break;
+        case KeyEvent::KeyDown: emit OnKeyDown(8, 0); break;
+        case KeyEvent::Return: emit OnReturn(); break;
+        case KeyEvent::Escape: emit OnEscape(); break;
+        case KeyEvent::Anula: emit OnAnula(); break;
+        case KeyEvent::Executa: emit OnExecuta(); break;
         }
     } catch (const std::exception &e) {
         qCWarning(lcKeypad) << "keypad handler failed:" << e.what();
@@ -289,14 +279,14 @@ void MVTecladoNumCtrl::setBorderStyle(int style)
     Changed("BorderStyle");
 }
 
-#define VORTA_LAYOUT_SETTER(Setter, Member, Type, Name)                                            \
-    void MVTecladoNumCtrl::Setter(Type value)                                                     \
-    {                                                                                              \
-        if (Member == value)                                                                       \
-            return;                                                                                \
-        Member = value;                                                                            \
-        AplicaLayout();                                                                            \
-        Changed(Name);                                                                             \
+#define VORTA_LAYOUT_SETTER(Setter, Member, Type, Name)                                                                \
+    void MVTecladoNumCtrl::Setter(Type value)                                                                          \
+    {                                                                                                                  \
+        if (Member == value)                                                                                           \
+            return;                                                                                                    \
+        Member = value;                                                                                                \
+        AplicaLayout();                                                                                                \
+        Changed(Name);                                                                                                 \
     }
 
 VORTA_LAYOUT_SETTER(setTextoExecuta, m_textoExecuta, const QString &, "TextoExecuta")
@@ -306,14 +296,14 @@ VORTA_LAYOUT_SETTER(setAnula, m_options.anula, bool, "Anula")
 VORTA_LAYOUT_SETTER(setExecuta, m_options.executa, bool, "Executa")
 VORTA_LAYOUT_SETTER(setOperadores, m_options.operadores, bool, "Operadores")
 
-#define VORTA_SKIN_SETTER(Setter, Member, Type, Name)                                              \
-    void MVTecladoNumCtrl::Setter(Type value)                                                     \
-    {                                                                                              \
-        if (Member == value)                                                                       \
-            return;                                                                                \
-        Member = value;                                                                            \
-        AplicaSkin();                                                                              \
-        Changed(Name);                                                                             \
+#define VORTA_SKIN_SETTER(Setter, Member, Type, Name)                                                                  \
+    void MVTecladoNumCtrl::Setter(Type value)                                                                          \
+    {                                                                                                                  \
+        if (Member == value)                                                                                           \
+            return;                                                                                                    \
+        Member = value;                                                                                                \
+        AplicaSkin();                                                                                                  \
+        Changed(Name);                                                                                                 \
     }
 
 VORTA_SKIN_SETTER(setLetraFundo, m_letra.Fundo, qint32, "LetraFundo")

@@ -126,8 +126,8 @@ private:
     void Changed(const char *name);
 
     QWidget *m_bloco;
-    std::array<TouchButton *, NumericKeypadLayout::TeclasCount> m_teclas{};
-    std::array<TouchButton *, NumericKeypadLayout::OutrasCount> m_outras{};
+    std::array<TouchButton *, NumericKeypadLayout::TeclasCount> m_teclas {};
+    std::array<TouchButton *, NumericKeypadLayout::OutrasCount> m_outras {};
     NumericKeypadLayout::Options m_options;
     NumericKeypadLayout::Result m_layout;
     KeySkins::KeyStyle m_letra;

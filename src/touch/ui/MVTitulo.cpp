@@ -165,8 +165,8 @@ void MVTitulo::changeEvent(QEvent *event)
 bool MVTitulo::eventFilter(QObject *watched, QEvent *event)
 {
     const QEvent::Type t = event->type();
-    const bool mouse = t == QEvent::MouseButtonPress || t == QEvent::MouseButtonRelease
-        || t == QEvent::MouseButtonDblClick || t == QEvent::MouseMove;
+    const bool mouse = t == QEvent::MouseButtonPress || t == QEvent::MouseButtonRelease ||
+        t == QEvent::MouseButtonDblClick || t == QEvent::MouseMove;
     if (!mouse)
         return QWidget::eventFilter(watched, event);
     if (watched == m_programa || watched == m_empresa)
@@ -184,19 +184,14 @@ bool MVTitulo::eventFilter(QObject *watched, QEvent *event)
         case QEvent::MouseButtonPress:
             emit MouseDown(ButtonOf(me->button()), shift, float(at.x()), float(at.y()));
             break;
-        case QEvent::MouseMove:
-            emit MouseMove(ButtonOf(me->buttons()), shift, float(at.x()), float(at.y()));
-            break;
+        case QEvent::MouseMove: emit MouseMove(ButtonOf(me->buttons()), shift, float(at.x()), float(at.y())); break;
         case QEvent::MouseButtonRelease:
             emit MouseUp(ButtonOf(me->button()), shift, float(at.x()), float(at.y()));
             if (m_imgFundo->rect().contains(me->position().toPoint()))
                 emit Click();
             break;
-        case QEvent::MouseButtonDblClick:
-            emit DblClick();
-            break;
-        default:
-            break;
+        case QEvent::MouseButtonDblClick: emit DblClick(); break;
+        default: break;
         }
         return true;
     }

@@ -23,9 +23,9 @@ public:
     // Where the parts go for a block whose inner size is `width` by `height` twips.
     struct Geometry
     {
-        QRectF fundo;          // the base, in the block
-        QRectF frFundo;        // the inner panel, in the block
-        QRectF imgFundo;       // the background picture, in the inner panel
+        QRectF fundo; // the base, in the block
+        QRectF frFundo; // the inner panel, in the block
+        QRectF imgFundo; // the background picture, in the inner panel
         double labelWidth = 0; // width of both text lines
     };
     static Geometry Layout(double width, double height);

@@ -96,8 +96,8 @@ MVViewValor::Geometry MVViewValor::Layout(const LayoutInput &in)
     g.baseE = QRectF(g.baseV.width(), 0, ew, h);
 
     const QSizeF vt = in.valueText;
-    g.mostra = QRectF(g.baseV.width() - MargemDireita - vt.width(), halfGap(g.baseV.height(), vt.height()),
-                      vt.width(), vt.height());
+    g.mostra = QRectF(g.baseV.width() - MargemDireita - vt.width(), halfGap(g.baseV.height(), vt.height()), vt.width(),
+                      vt.height());
     const QSizeF lt = in.labelText;
     g.etiq = QRectF(g.baseE.left() + halfGap(g.baseE.width(), lt.width()), halfGap(g.baseE.height(), lt.height()),
                     lt.width(), lt.height());
@@ -207,12 +207,8 @@ bool MVViewValor::eventFilter(QObject *watched, QEvent *event)
         emit(this->*signal)(vbButton(buttons), vbShift(me->modifiers()), float(at.x()), float(at.y()));
     };
     switch (event->type()) {
-    case QEvent::MouseButtonPress:
-        boxEvent(&MVViewValor::MouseDown);
-        break;
-    case QEvent::MouseMove:
-        boxEvent(&MVViewValor::MouseMove);
-        break;
+    case QEvent::MouseButtonPress: boxEvent(&MVViewValor::MouseDown); break;
+    case QEvent::MouseMove: boxEvent(&MVViewValor::MouseMove); break;
     case QEvent::MouseButtonRelease: {
         boxEvent(&MVViewValor::MouseUp);
         const auto *me = static_cast<QMouseEvent *>(event);
@@ -220,11 +216,8 @@ bool MVViewValor::eventFilter(QObject *watched, QEvent *event)
             emit Click();
         break;
     }
-    case QEvent::MouseButtonDblClick:
-        emit DblClick();
-        break;
-    default:
-        break;
+    case QEvent::MouseButtonDblClick: emit DblClick(); break;
+    default: break;
     }
     return QFrame::eventFilter(watched, event);
 }

@@ -43,10 +43,10 @@ public:
     };
     struct Geometry
     {
-        QRectF baseV;  // value box, in the control's inner area
-        QRectF baseE;  // label box, in the inner area (may lie beyond its right edge)
+        QRectF baseV; // value box, in the control's inner area
+        QRectF baseE; // label box, in the inner area (may lie beyond its right edge)
         QRectF mostra; // value text, in the value box
-        QRectF etiq;   // label text, in the inner area
+        QRectF etiq; // label text, in the inner area
     };
     static Geometry Layout(const LayoutInput &in);
 

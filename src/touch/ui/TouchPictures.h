@@ -14,10 +14,10 @@ namespace TouchPictures {
 QIcon Glyph(const QString &name, bool greyed = false);
 
 // The main window's lists (every key the screens use has a picture).
-ImageList Menus();     // touch buttons, by their Tag
-ImageList MenusOff();  // the disabled pictures some touch buttons have
-ImageList Vistas();    // grid-view buttons
-ImageList Global();    // toolbars
+ImageList Menus(); // touch buttons, by their Tag
+ImageList MenusOff(); // the disabled pictures some touch buttons have
+ImageList Vistas(); // grid-view buttons
+ImageList Global(); // toolbars
 // The touch message box: button pictures "EXIT", "NO", "OK" and the icons "INFORMACAO",
 // "GRAVE", "QUESTAO", "EXCLAMACAO".
 ImageList MessageButtons();

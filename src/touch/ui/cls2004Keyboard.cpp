@@ -32,16 +32,12 @@ int GenericVk(int vk)
 {
     switch (vk) {
     case 0xA0:
-    case 0xA1:
-        return cls2004Keyboard::VK_SHIFT;
+    case 0xA1: return cls2004Keyboard::VK_SHIFT;
     case 0xA2:
-    case 0xA3:
-        return cls2004Keyboard::VK_CONTROL;
+    case 0xA3: return cls2004Keyboard::VK_CONTROL;
     case 0xA4:
-    case 0xA5:
-        return cls2004Keyboard::VK_MENU;
-    default:
-        return vk;
+    case 0xA5: return cls2004Keyboard::VK_MENU;
+    default: return vk;
     }
 }
 
@@ -49,7 +45,7 @@ struct TableEntry
 {
     int vk;
     Qt::Key key;
-    const char *text;    // typed without Shift (Latin-1)
+    const char *text; // typed without Shift (Latin-1)
     const char *shifted; // typed with Shift
 };
 
@@ -107,9 +103,8 @@ const TableEntry KeyTable[] = {
 const char DigitShifted[] = "=!\"#$%&/()"; // Shift + 0 .. 9
 
 // Number pad with Num Lock off: the navigation keys.
-const Qt::Key PadNavigation[] = {Qt::Key_Insert, Qt::Key_End,  Qt::Key_Down, Qt::Key_PageDown,
-                                 Qt::Key_Left,   Qt::Key_Clear, Qt::Key_Right, Qt::Key_Home,
-                                 Qt::Key_Up,     Qt::Key_PageUp};
+const Qt::Key PadNavigation[] = {Qt::Key_Insert, Qt::Key_End,   Qt::Key_Down, Qt::Key_PageDown, Qt::Key_Left,
+                                 Qt::Key_Clear,  Qt::Key_Right, Qt::Key_Home, Qt::Key_Up,       Qt::Key_PageUp};
 
 bool IsLetterKey(int vk)
 {
@@ -191,8 +186,8 @@ cls2004Keyboard::KeyInfo cls2004Keyboard::VirtualKeyInfo(int vk)
             if (numLock)
                 info.text = info.shiftedText = QString(QChar('0' + (vk - 0x60)));
         } else {
-            static const Qt::Key keys[] = {Qt::Key_Asterisk, Qt::Key_Plus, Qt::Key_Comma, Qt::Key_Minus,
-                                           Qt::Key_Period, Qt::Key_Slash};
+            static const Qt::Key keys[] = {Qt::Key_Asterisk, Qt::Key_Plus,   Qt::Key_Comma,
+                                           Qt::Key_Minus,    Qt::Key_Period, Qt::Key_Slash};
             static const char texts[] = "*+,-./";
             const int i = vk - 0x6A;
             if (vk == 0x6E && !numLock) {
@@ -237,8 +232,7 @@ cls2004Keyboard::CharacterStroke cls2004Keyboard::StrokeOf(QChar c)
         stroke.key = Qt::Key_Backspace;
         stroke.valid = true;
         return stroke;
-    default:
-        break;
+    default: break;
     }
     if (!c.isPrint() || c.isSurrogate())
         return stroke;

@@ -65,7 +65,7 @@ public:
         bool shift = false;
         QString text;
         bool valid = false; // false: nothing to type (an empty text or a control character
-                            // other than line feed, carriage return, tab and backspace)
+            // other than line feed, carriage return, tab and backspace)
     };
     static CharacterStroke StrokeOf(QChar c);
 

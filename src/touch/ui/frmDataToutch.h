@@ -30,7 +30,7 @@ public:
     {
         QSizeF client;
         QRectF titulo;
-        QRectF frData;  // the date field fills it
+        QRectF frData; // the date field fills it
         QRectF btData;
         QRectF botao[2]; // OK, cancel
     };

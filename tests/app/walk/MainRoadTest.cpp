@@ -60,7 +60,8 @@ protected:
             m_shots = Folder() + QStringLiteral("/main-road");
         QDir().mkpath(m_shots);
         ASSERT_TRUE(m_runtime.isValid());
-        QFile::setPermissions(m_runtime.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        QFile::setPermissions(m_runtime.path(),
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     }
 
     void TearDown() override
@@ -154,8 +155,8 @@ protected:
     {
         if (!m_driver->WaitFor(ready, Bound)) {
             m_driver->SaveScreenshot(m_shots + QStringLiteral("/failure.png"));
-            ADD_FAILURE() << what << " never showed\n" << m_driver->Explain().toStdString()
-                          << m_terminal.readAll().toStdString();
+            ADD_FAILURE() << what << " never showed\n"
+                          << m_driver->Explain().toStdString() << m_terminal.readAll().toStdString();
             throw std::runtime_error(what);
         }
     }
@@ -167,7 +168,8 @@ protected:
 
     void shot(const QString &name)
     {
-        EXPECT_TRUE(m_driver->SaveScreenshot(QStringLiteral("%1/%2-%3.png").arg(m_shots).arg(++m_shot, 2, 10, QChar(u'0')).arg(name)));
+        EXPECT_TRUE(m_driver->SaveScreenshot(
+            QStringLiteral("%1/%2-%3.png").arg(m_shots).arg(++m_shot, 2, 10, QChar(u'0')).arg(name)));
     }
 
     // --- Touches ------------------------------------------------------------------------
@@ -186,7 +188,8 @@ protected:
         m_driver->Refresh();
         const qsizetype before = fields(m_driver->Screen()).value(field).size();
         tap(key, true);
-        expectScreen([&](const QJsonObject &s) { return fields(s).value(field).size() == before + 1; }, "the typed key");
+        expectScreen([&](const QJsonObject &s) { return fields(s).value(field).size() == before + 1; },
+                     "the typed key");
     }
     // Taps a row of the grid on top until it shows selected (a touch on a list that was
     // still being filled is taken again).
@@ -194,7 +197,8 @@ protected:
     {
         for (int attempt = 0; attempt < 3; ++attempt) {
             if (!m_driver->TapRow(cells, 0.5, Bound)) {
-                ADD_FAILURE() << "no row " << cells.join(u',').toStdString() << "\n" << m_driver->Explain().toStdString();
+                ADD_FAILURE() << "no row " << cells.join(u',').toStdString() << "\n"
+                              << m_driver->Explain().toStdString();
                 throw std::runtime_error("row");
             }
             if (m_driver->WaitFor([&](const QJsonObject &s) { return rowSelected(s, cells); }, 3000))
@@ -237,7 +241,8 @@ protected:
             for (const QChar c : QStringLiteral("SUP"))
                 typeKey(QString(c), 0);
             tap(QStringLiteral("Outras_10")); // ENTER of the letters: on to the password
-            expectScreen([](const QJsonObject &s) { return focusedField(s) == 1; }, "the password field taking the keys");
+            expectScreen([](const QJsonObject &s) { return focusedField(s) == 1; },
+                         "the password field taking the keys");
             tap(QStringLiteral("123..."));
             for (const QChar c : QStringLiteral("1234"))
                 typeKey(QString(c), 1);
@@ -248,13 +253,12 @@ protected:
 
     // --- The database ---------------------------------------------------------------------
 
-    int count(const QString &sql, const QVariantList &values = {})
-    {
-        return Db().Scalar(sql, values).toInt();
-    }
+    int count(const QString &sql, const QVariantList &values = {}) { return Db().Scalar(sql, values).toInt(); }
     double stock(const QString &product)
     {
-        return Db().Scalar(QStringLiteral("SELECT QtStockProduto FROM Produto WHERE RefProduto = ?"), {product}).toDouble();
+        return Db()
+            .Scalar(QStringLiteral("SELECT QtStockProduto FROM Produto WHERE RefProduto = ?"), {product})
+            .toDouble();
     }
 
     PrivateDisplay m_display;
@@ -284,29 +288,46 @@ TEST_P(MainRoadTest, ANewOperatorsWalkFromCuttingToTheProductionPosting)
         // The piece screen: the first line registered whole on the pad, the entry removed
         // through the history, then every piece concluded with the supervisor's word.
         expectScreen(QStringLiteral("frmListaPecaPeca"));
-        expectScreen([](const QJsonObject &s) { return TouchDriver::FindRow(TouchDriver::TopWindow(s), {QStringLiteral("LAT")}).has_value(); },
-                     "the piece lines");
+        expectScreen(
+            [](const QJsonObject &s) {
+                return TouchDriver::FindRow(TouchDriver::TopWindow(s), {QStringLiteral("LAT")}).has_value();
+            },
+            "the piece lines");
         shot(QStringLiteral("pieces-corte"));
         tap(QStringLiteral("Registar"));
         expectScreen(QStringLiteral("frmPedidoNum"));
         shot(QStringLiteral("keypad"));
         tap(QStringLiteral("Feito"));
-        expectScreen([](const QJsonObject &s) { return TouchDriver::FindRow(TouchDriver::TopWindow(s), {QStringLiteral("Concluído"), QStringLiteral("LAT")}).has_value(); },
-                     "the registered line");
+        expectScreen(
+            [](const QJsonObject &s) {
+                return TouchDriver::FindRow(TouchDriver::TopWindow(s),
+                                            {QStringLiteral("Concluído"), QStringLiteral("LAT")})
+                    .has_value();
+            },
+            "the registered line");
         tap(QStringLiteral("Editar"));
         expectScreen(QStringLiteral("frmPecasEdit"));
-        expectScreen([](const QJsonObject &s) { return TouchDriver::FindRow(TouchDriver::TopWindow(s), {QStringLiteral("Feito")}).has_value(); },
-                     "the history entry");
+        expectScreen(
+            [](const QJsonObject &s) {
+                return TouchDriver::FindRow(TouchDriver::TopWindow(s), {QStringLiteral("Feito")}).has_value();
+            },
+            "the history entry");
         shot(QStringLiteral("history"));
         tap(QStringLiteral("REMOVER"));
         expectScreen(QStringLiteral("frmListaPecaPeca"));
-        expectScreen([](const QJsonObject &s) { return !TouchDriver::FindRow(TouchDriver::TopWindow(s), {QStringLiteral("Concluído")}).has_value(); },
-                     "the line open again");
+        expectScreen(
+            [](const QJsonObject &s) {
+                return !TouchDriver::FindRow(TouchDriver::TopWindow(s), {QStringLiteral("Concluído")}).has_value();
+            },
+            "the line open again");
         tap(QStringLiteral("Tudo"));
         authorise(QStringLiteral("authorisation"));
-        expectScreen([](const QJsonObject &s) {
-            return topClass(s) == u"frmListaPecaPeca" && everyRow(s, QStringLiteral("MDF19"), QStringLiteral("Concluído"));
-        }, "every piece concluded");
+        expectScreen(
+            [](const QJsonObject &s) {
+                return topClass(s) == u"frmListaPecaPeca" &&
+                    everyRow(s, QStringLiteral("MDF19"), QStringLiteral("Concluído"));
+            },
+            "every piece concluded");
         tap(QStringLiteral("Sair"));
         expectScreen(QStringLiteral("frmListaGrpEnc"));
         tap(QStringLiteral("SAIR"));
@@ -318,8 +339,8 @@ TEST_P(MainRoadTest, ANewOperatorsWalkFromCuttingToTheProductionPosting)
         chooseRow({QStringLiteral("ENC 2026/3")});
         shot(QStringLiteral("order-list-mont"));
         tap(QStringLiteral("VISTO"));
-        const QList<QPair<QString, QString>> mont{{QStringLiteral("ROUP2P"), QStringLiteral("Roupeiro 2 portas")},
-                                                  {QStringLiteral("COM4G"), QStringLiteral("Cómoda 4 gavetas")}};
+        const QList<QPair<QString, QString>> mont {{QStringLiteral("ROUP2P"), QStringLiteral("Roupeiro 2 portas")},
+                                                   {QStringLiteral("COM4G"), QStringLiteral("Cómoda 4 gavetas")}};
         for (const auto &[position, description] : mont) {
             // The list re-reads itself on its timer: a choice it undid is made again.
             bool opened = false;
@@ -327,31 +348,44 @@ TEST_P(MainRoadTest, ANewOperatorsWalkFromCuttingToTheProductionPosting)
                 expectScreen(QStringLiteral("frmListaPecaPos"));
                 chooseRow({position});
                 tap(QStringLiteral("Seleccionar"));
-                expectScreen([](const QJsonObject &s) {
-                    return TouchDriver::FindWidget(TouchDriver::TopWindow(s), QStringLiteral("Concluir")).has_value()
-                        && TouchDriver::FindRow(TouchDriver::TopWindow(s), {QStringLiteral("MDF19")}).has_value();
-                }, "the position's pieces");
-                opened = std::any_of(widgets(m_driver->Screen()).cbegin(), widgets(m_driver->Screen()).cend(), [&](const QJsonValue &v) {
-                    return v.toObject().value(QStringLiteral("text")).toString().startsWith(description);
-                });
+                expectScreen(
+                    [](const QJsonObject &s) {
+                        return TouchDriver::FindWidget(TouchDriver::TopWindow(s), QStringLiteral("Concluir"))
+                                   .has_value() &&
+                            TouchDriver::FindRow(TouchDriver::TopWindow(s), {QStringLiteral("MDF19")}).has_value();
+                    },
+                    "the position's pieces");
+                opened = std::any_of(
+                    widgets(m_driver->Screen()).cbegin(), widgets(m_driver->Screen()).cend(), [&](const QJsonValue &v) {
+                        return v.toObject().value(QStringLiteral("text")).toString().startsWith(description);
+                    });
                 if (!opened) {
                     m_driver->SaveScreenshot(QStringLiteral("%1/not-opened-%2.png").arg(m_shots).arg(attempt));
                     std::printf("%s\n", qPrintable(m_driver->Explain()));
                     tap(QStringLiteral("Abandonar"));
-                    expectScreen([&](const QJsonObject &s) { return TouchDriver::FindRow(TouchDriver::TopWindow(s), {position}).has_value(); },
-                                 "the positions");
+                    expectScreen(
+                        [&](const QJsonObject &s) {
+                            return TouchDriver::FindRow(TouchDriver::TopWindow(s), {position}).has_value();
+                        },
+                        "the positions");
                 }
             }
             ASSERT_TRUE(opened) << position.toStdString();
             shot(QStringLiteral("position-pieces-mont-") + position.toLower());
             tap(QStringLiteral("Concluir"));
             authorise(QStringLiteral("authorisation-mont"));
-            expectScreen([](const QJsonObject &s) {
-                return topClass(s) == u"frmListaPecaPos" && everyRow(s, QStringLiteral("MDF19"), QStringLiteral("Concluído"));
-            }, "the position's pieces concluded");
+            expectScreen(
+                [](const QJsonObject &s) {
+                    return topClass(s) == u"frmListaPecaPos" &&
+                        everyRow(s, QStringLiteral("MDF19"), QStringLiteral("Concluído"));
+                },
+                "the position's pieces concluded");
             tap(QStringLiteral("Abandonar"));
-            expectScreen([&](const QJsonObject &s) { return TouchDriver::FindRow(TouchDriver::TopWindow(s), {position}).has_value(); },
-                         "the positions");
+            expectScreen(
+                [&](const QJsonObject &s) {
+                    return TouchDriver::FindRow(TouchDriver::TopWindow(s), {position}).has_value();
+                },
+                "the positions");
         }
         shot(QStringLiteral("positions-mont"));
         tap(QStringLiteral("Abandonar"));
@@ -366,9 +400,14 @@ TEST_P(MainRoadTest, ANewOperatorsWalkFromCuttingToTheProductionPosting)
         chooseRow({QStringLiteral("ENC 2026/3")});
         tap(QStringLiteral("LINHA"));
         authorise(QStringLiteral("authorisation-in-line"));
-        expectScreen([](const QJsonObject &s) { return topClass(s) == u"frmListaGrpPos"
-                                                    && TouchDriver::FindRow(TouchDriver::TopWindow(s), {QStringLiteral("Para Execução"), QStringLiteral("ENC 2026/3")}).has_value(); },
-                     "the order at the station");
+        expectScreen(
+            [](const QJsonObject &s) {
+                return topClass(s) == u"frmListaGrpPos" &&
+                    TouchDriver::FindRow(TouchDriver::TopWindow(s),
+                                         {QStringLiteral("Para Execução"), QStringLiteral("ENC 2026/3")})
+                        .has_value();
+            },
+            "the order at the station");
         chooseRow({QStringLiteral("ENC 2026/3")});
         shot(QStringLiteral("group-list-embal"));
         tap(QStringLiteral("VISTO"));
@@ -377,24 +416,35 @@ TEST_P(MainRoadTest, ANewOperatorsWalkFromCuttingToTheProductionPosting)
         shot(QStringLiteral("positions-embal"));
         const int embalHistory = count(QStringLiteral("SELECT COUNT(*) FROM WorkHist"));
         expectScreen([](const QJsonObject &s) { return TouchDriver::TakesInput(s); }, "the screen taking touches");
-        const auto key = TouchDriver::FindWidget(TouchDriver::TopWindow(m_driver->Screen()), QStringLiteral("Registar"));
+        const auto key =
+            TouchDriver::FindWidget(TouchDriver::TopWindow(m_driver->Screen()), QStringLiteral("Registar"));
         ASSERT_TRUE(key.has_value());
         m_driver->DoubleTap(TouchDriver::RectOf(*key).center(), 30);
         expectScreen(QStringLiteral("frmPedidoNum"));
         const qint64 tapped = QDateTime::currentMSecsSinceEpoch();
         tap(QStringLiteral("Feito"));
-        expectScreen([](const QJsonObject &s) { return topClass(s) == u"frmListaPecaPos"
-                                                    && TouchDriver::FindRow(TouchDriver::TopWindow(s), {QStringLiteral("Concluído"), QStringLiteral("ROUP2P")}).has_value(); },
-                     "the registered position");
+        expectScreen(
+            [](const QJsonObject &s) {
+                return topClass(s) == u"frmListaPecaPos" &&
+                    TouchDriver::FindRow(TouchDriver::TopWindow(s),
+                                         {QStringLiteral("Concluído"), QStringLiteral("ROUP2P")})
+                        .has_value();
+            },
+            "the registered position");
         m_tapTimes << m_driver->Screen().value(QStringLiteral("msecs")).toInteger() - tapped;
         // No second pad: the screen on top stays the position screen.
         EXPECT_FALSE(m_driver->WaitFor([](const QJsonObject &s) { return topClass(s) == u"frmPedidoNum"; }, 1500));
         EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM WorkHist")), embalHistory + 1) << "one tap, one write";
         tap(QStringLiteral("Concluir"));
         authorise(QStringLiteral("authorisation-embal"));
-        expectScreen([](const QJsonObject &s) { return topClass(s) == u"frmListaPecaPos"
-                                                    && TouchDriver::FindRow(TouchDriver::TopWindow(s), {QStringLiteral("Concluído"), QStringLiteral("COM4G")}).has_value(); },
-                     "the order concluded at EMBAL");
+        expectScreen(
+            [](const QJsonObject &s) {
+                return topClass(s) == u"frmListaPecaPos" &&
+                    TouchDriver::FindRow(TouchDriver::TopWindow(s),
+                                         {QStringLiteral("Concluído"), QStringLiteral("COM4G")})
+                        .has_value();
+            },
+            "the order concluded at EMBAL");
         tap(QStringLiteral("Abandonar"));
         expectScreen(QStringLiteral("frmListaGrpPos"));
         tap(QStringLiteral("SAIR"));
@@ -405,8 +455,11 @@ TEST_P(MainRoadTest, ANewOperatorsWalkFromCuttingToTheProductionPosting)
         chooseRow({QStringLiteral("ENC 2026/3")});
         tap(QStringLiteral("VISTO"));
         expectScreen(QStringLiteral("frmListaPecaPos"));
-        expectScreen([](const QJsonObject &s) { return TouchDriver::FindRow(TouchDriver::TopWindow(s), {QStringLiteral("COM4G")}).has_value(); },
-                     "the positions at EXPED");
+        expectScreen(
+            [](const QJsonObject &s) {
+                return TouchDriver::FindRow(TouchDriver::TopWindow(s), {QStringLiteral("COM4G")}).has_value();
+            },
+            "the positions at EXPED");
         tap(QStringLiteral("Concluir"));
         authorise(QStringLiteral("conclusion-exped"));
         // The posted order leaves the position screen for the list.
@@ -419,32 +472,38 @@ TEST_P(MainRoadTest, ANewOperatorsWalkFromCuttingToTheProductionPosting)
     }
 
     // What the road leaves in the database.
-    const QString items = QStringLiteral("SELECT COUNT(*) FROM WorkPecaLinha AS L INNER JOIN WorkPT AS P ON L.IdWPT = P.IdWPT "
-                                         "WHERE L.IdDoc = ? AND P.CodWPT = ? AND L.Estado %1");
+    const QString items =
+        QStringLiteral("SELECT COUNT(*) FROM WorkPecaLinha AS L INNER JOIN WorkPT AS P ON L.IdWPT = P.IdWPT "
+                       "WHERE L.IdDoc = ? AND P.CodWPT = ? AND L.Estado %1");
     EXPECT_GT(count(items.arg(QStringLiteral("= 2")), {doc, QStringLiteral("CORTE")}), 0);
     EXPECT_EQ(count(items.arg(QStringLiteral("<> 2")), {doc, QStringLiteral("CORTE")}), 0) << "every piece cut";
     EXPECT_EQ(count(items.arg(QStringLiteral("<> 2")), {doc, QStringLiteral("MONT")}), 0) << "every piece assembled";
-    const QString positions = QStringLiteral("SELECT COUNT(*) FROM WorkPeca AS W INNER JOIN WorkPT AS P ON W.IdWPT = P.IdWPT "
-                                             "WHERE W.IdDoc = ? AND P.CodWPT = ? AND W.Estado <> 2");
+    const QString positions =
+        QStringLiteral("SELECT COUNT(*) FROM WorkPeca AS W INNER JOIN WorkPT AS P ON W.IdWPT = P.IdWPT "
+                       "WHERE W.IdDoc = ? AND P.CodWPT = ? AND W.Estado <> 2");
     for (const char *station : {"MONT", "EMBAL", "EXPED"})
         EXPECT_EQ(count(positions, {doc, QString::fromLatin1(station)}), 0) << station;
     // The history: the registrations, the removed one among them, and the conclusions.
     EXPECT_GE(count(QStringLiteral("SELECT COUNT(*) FROM WorkHist")), historyBefore + 4);
     // Both production orders finished, each with its entry document and number.
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM OrdemProducao WHERE IdEntidade = ? AND EstadoOrdem <> 5"), {doc}), 0);
-    const QString documents = QStringLiteral("SELECT COUNT(%1) FROM Documento AS D INNER JOIN TipoDocumento AS T ON D.IdTipoDoc = "
-                                             "T.IdTipoDoc WHERE T.CodTipoDoc = ? AND D.IdEntidade IN (SELECT IdOrdem FROM "
-                                             "OrdemProducao WHERE IdEntidade = ?)");
+    EXPECT_EQ(
+        count(QStringLiteral("SELECT COUNT(*) FROM OrdemProducao WHERE IdEntidade = ? AND EstadoOrdem <> 5"), {doc}),
+        0);
+    const QString documents =
+        QStringLiteral("SELECT COUNT(%1) FROM Documento AS D INNER JOIN TipoDocumento AS T ON D.IdTipoDoc = "
+                       "T.IdTipoDoc WHERE T.CodTipoDoc = ? AND D.IdEntidade IN (SELECT IdOrdem FROM "
+                       "OrdemProducao WHERE IdEntidade = ?)");
     const int orders = count(QStringLiteral("SELECT COUNT(*) FROM OrdemProducao WHERE IdEntidade = ?"), {doc});
     EXPECT_EQ(count(documents.arg(QStringLiteral("*")), {QStringLiteral("EPR"), doc}), orders);
     EXPECT_EQ(count(documents.arg(QStringLiteral("DISTINCT D.NumDocumento")), {QStringLiteral("EPR"), doc}), orders);
     // The demo's cut lists consume nothing (their inputs have no quantity): no consumption
     // document is due; the cabinets came into stock.
-    EXPECT_EQ(count(documents.arg(QStringLiteral("*")), {QStringLiteral("CPR"), doc}),
-              count(QStringLiteral("SELECT COUNT(DISTINCT F.IdOrdem) FROM OrdemFase_In AS I INNER JOIN OrdemFase AS F ON "
-                                   "I.IdFase = F.IdFase WHERE I.QtFaseIN > 0 AND F.IdOrdem IN (SELECT IdOrdem FROM "
-                                   "OrdemProducao WHERE IdEntidade = ?)"),
-                    {doc}));
+    EXPECT_EQ(
+        count(documents.arg(QStringLiteral("*")), {QStringLiteral("CPR"), doc}),
+        count(QStringLiteral("SELECT COUNT(DISTINCT F.IdOrdem) FROM OrdemFase_In AS I INNER JOIN OrdemFase AS F ON "
+                             "I.IdFase = F.IdFase WHERE I.QtFaseIN > 0 AND F.IdOrdem IN (SELECT IdOrdem FROM "
+                             "OrdemProducao WHERE IdEntidade = ?)"),
+              {doc}));
     EXPECT_GT(stock(QStringLiteral("ROUP2P")) + stock(QStringLiteral("COM4G")), cabinetsBefore);
 
     for (qint64 ms : m_tapTimes)

@@ -29,8 +29,8 @@ using namespace InfoBoxLayout;
 
 TEST(InfoBoxLayout, SplitsAtCrLfLoneCrAndLoneLf)
 {
-    EXPECT_EQ(SplitLines(QStringLiteral("a\r\nb\rc\nd")), (QStringList{"a", "b", "c", "d"}));
-    EXPECT_EQ(SplitLines(QStringLiteral("a\n\nb")), (QStringList{"a", "", "b"}));
+    EXPECT_EQ(SplitLines(QStringLiteral("a\r\nb\rc\nd")), (QStringList {"a", "b", "c", "d"}));
+    EXPECT_EQ(SplitLines(QStringLiteral("a\n\nb")), (QStringList {"a", "", "b"}));
 }
 
 struct CountCase
@@ -49,15 +49,13 @@ TEST_P(WrappedLines, Count)
     EXPECT_EQ(WrappedLineCount(GetParam().widths), GetParam().count);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, WrappedLines,
-                         ::testing::Values(CountCase{"one_narrow_line", {3000}, 1},
-                                           CountCase{"exactly_the_reference", {6645}, 1},
-                                           CountCase{"one_twip_over", {6646}, 2},
-                                           CountCase{"twice_the_reference", {13290}, 2},
-                                           CountCase{"twice_plus_one", {13291}, 3},
-                                           CountCase{"narrow_and_14000", {2000, 14000}, 4},
-                                           CountCase{"empty_line_counts", {0, 7000}, 3}),
-                         [](const auto &p) { return std::string(p.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, WrappedLines,
+    ::testing::Values(CountCase {"one_narrow_line", {3000}, 1}, CountCase {"exactly_the_reference", {6645}, 1},
+                      CountCase {"one_twip_over", {6646}, 2}, CountCase {"twice_the_reference", {13290}, 2},
+                      CountCase {"twice_plus_one", {13291}, 3}, CountCase {"narrow_and_14000", {2000, 14000}, 4},
+                      CountCase {"empty_line_counts", {0, 7000}, 3}),
+    [](const auto &p) { return std::string(p.param.name); });
 
 struct SizeCase
 {
@@ -84,13 +82,13 @@ TEST_P(MessageArea, Size)
 INSTANTIATE_TEST_SUITE_P(
     Cases, MessageArea,
     ::testing::Values(
-        SizeCase{"short_is_widened_and_raised", {1200, 285}, {1200}, 285, {3765, 495}, false},
-        SizeCase{"middle_width_kept", {5000, 570}, {5000, 4000}, 285, {5000, 570}, false},
-        SizeCase{"reference_width_is_not_wrapped", {6645, 285}, {6645}, 285, {6645, 495}, false},
-        SizeCase{"many_short_lines_cut_at_3225", {3000, 285 * 20}, QList<int>(20, 3000), 285, {3765, 3225}, false},
-        SizeCase{"wide_wraps_with_gaps", {14000, 570}, {2000, 14000}, 285, {6645, 4 * 285 + 3 * 15}, true},
-        SizeCase{"wide_wrapped_cut_at_3225", {70000, 285}, {70000}, 285, {6645, 3225}, true},
-        SizeCase{"wrapped_single_line_raised", {6700, 240}, {6700}, 200, {6645, 495}, true}),
+        SizeCase {"short_is_widened_and_raised", {1200, 285}, {1200}, 285, {3765, 495}, false},
+        SizeCase {"middle_width_kept", {5000, 570}, {5000, 4000}, 285, {5000, 570}, false},
+        SizeCase {"reference_width_is_not_wrapped", {6645, 285}, {6645}, 285, {6645, 495}, false},
+        SizeCase {"many_short_lines_cut_at_3225", {3000, 285 * 20}, QList<int>(20, 3000), 285, {3765, 3225}, false},
+        SizeCase {"wide_wraps_with_gaps", {14000, 570}, {2000, 14000}, 285, {6645, 4 * 285 + 3 * 15}, true},
+        SizeCase {"wide_wrapped_cut_at_3225", {70000, 285}, {70000}, 285, {6645, 3225}, true},
+        SizeCase {"wrapped_single_line_raised", {6700, 240}, {6700}, 200, {6645, 495}, true}),
     [](const auto &p) { return std::string(p.param.name); });
 
 TEST(InfoBoxLayout, ArrangesBorderRowAndWindowAroundTheMessage)
@@ -118,8 +116,8 @@ TEST(InfoBoxLayout, HelpTakesTheSimPlaceWhenSimIsHidden)
 
 TEST(ErrorBox, ShowsMessageNumberAndDescription)
 {
-    frm2004Msg box(QStringLiteral("FALHA AO CARREGAR LISTA DE PEÇAS"), -2147467259,
-                   QStringLiteral("Erro de ligação"), false);
+    frm2004Msg box(QStringLiteral("FALHA AO CARREGAR LISTA DE PEÇAS"), -2147467259, QStringLiteral("Erro de ligação"),
+                   false);
     EXPECT_EQ(box.windowTitle(), QStringLiteral("Ocorrência/Anomalia"));
     EXPECT_EQ(box.lblMsg()->toPlainText(), QStringLiteral("FALHA AO CARREGAR LISTA DE PEÇAS"));
     EXPECT_EQ(box.lblnerr()->text(), QStringLiteral("-2147467259"));
@@ -173,11 +171,11 @@ TEST_P(ErrorBoxClose, SetsbSair)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ErrorBoxClose,
-                         ::testing::Values(CloseCase{"ok", Close::Ok, false},
-                                           CloseCase{"terminar", Close::Terminar, true},
-                                           CloseCase{"enter_presses_ok", Close::Enter, false},
-                                           CloseCase{"escape", Close::Escape, false},
-                                           CloseCase{"close_button", Close::CloseButton, false}),
+                         ::testing::Values(CloseCase {"ok", Close::Ok, false},
+                                           CloseCase {"terminar", Close::Terminar, true},
+                                           CloseCase {"enter_presses_ok", Close::Enter, false},
+                                           CloseCase {"escape", Close::Escape, false},
+                                           CloseCase {"close_button", Close::CloseButton, false}),
                          [](const auto &p) { return std::string(p.param.name); });
 
 TEST(ErrorBox, MostraRunsModallyAndAnswersTerminar)
@@ -252,13 +250,12 @@ TEST_P(InfoBoxKind, ButtonsKeysAndResults)
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, InfoBoxKind,
-                         ::testing::Values(KindCase{"information", 1, false, "OK"},
-                                           KindCase{"exclamation", 2, false, "OK"},
-                                           KindCase{"question", 3, true, "&Não"},
-                                           KindCase{"stop", 4, false, "OK"},
-                                           KindCase{"question_no_preferred", 5, true, "&Não"},
-                                           KindCase{"zero_shows_as_information", 0, false, "OK"},
-                                           KindCase{"six_shows_as_information", 6, false, "OK"}),
+                         ::testing::Values(KindCase {"information", 1, false, "OK"},
+                                           KindCase {"exclamation", 2, false, "OK"},
+                                           KindCase {"question", 3, true, "&Não"}, KindCase {"stop", 4, false, "OK"},
+                                           KindCase {"question_no_preferred", 5, true, "&Não"},
+                                           KindCase {"zero_shows_as_information", 0, false, "OK"},
+                                           KindCase {"six_shows_as_information", 6, false, "OK"}),
                          [](const auto &p) { return std::string(p.param.name); });
 
 TEST(InfoBox, KindsWithoutPictureShowTheInformationPicture)
@@ -329,7 +326,7 @@ TEST_F(InfoBoxHelp, HelpButtonAndKeyAOpenTheTopic)
     QTest::mouseClick(box.BtHelp(), Qt::LeftButton);
     EXPECT_TRUE(box.isVisible()) << "help leaves the box open";
     const QUrl topic = QUrl::fromLocalFile(folder.filePath(QStringLiteral("40.html")));
-    EXPECT_EQ(opened, (QList<QUrl>{topic, topic}));
+    EXPECT_EQ(opened, (QList<QUrl> {topic, topic}));
 }
 
 TEST_F(InfoBoxHelp, SingleButtonKindsPutHelpInTheSimPlace)
@@ -341,7 +338,8 @@ TEST_F(InfoBoxHelp, SingleButtonKindsPutHelpInTheSimPlace)
 
 TEST(InfoBox, ALongMessageWrapsAtTheWideReferenceAndScrollsBeyondTheLimit)
 {
-    const QString longText = QStringLiteral("A quantidade indicada excede a quantidade em falta nesta operação. ").repeated(30);
+    const QString longText =
+        QStringLiteral("A quantidade indicada excede a quantidade em falta nesta operação. ").repeated(30);
     frm2004Info box(2, longText, 0, QStringLiteral("Marovell"));
     box.show();
     auto *area = box.findChild<QScrollArea *>();
@@ -364,8 +362,9 @@ TEST(Screenshots, BothBoxes)
     error.Paginas()->setCurrentIndex(1);
     EXPECT_TRUE(error.grab().save(QStringLiteral("/tmp/frm2004Msg-2.png")));
 
-    frm2004Info info(5, QStringLiteral("A encomenda 2024/0153 ainda tem peças por terminar.\nDeseja fechá-la mesmo assim?"),
-                     7, QStringLiteral("Marovell"));
+    frm2004Info info(
+        5, QStringLiteral("A encomenda 2024/0153 ainda tem peças por terminar.\nDeseja fechá-la mesmo assim?"), 7,
+        QStringLiteral("Marovell"));
     info.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&info));
     EXPECT_TRUE(info.grab().save(QStringLiteral("/tmp/frm2004Info.png")));

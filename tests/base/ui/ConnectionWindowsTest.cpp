@@ -43,8 +43,9 @@ TEST(frm2004Erro, ShowsTheStringWithoutThePassword)
     }
     frm2004Erro w;
     w.setLigacao(SecretString());
-    EXPECT_EQ(w.lblOBDC(), QStringLiteral("DSN(ODBC)=Driver=PostgreSQL;Server=erp.plant.local;Port=5432;Database=Producao;"
-                                          "UID=vorta;PWD=****"));
+    EXPECT_EQ(w.lblOBDC(),
+              QStringLiteral("DSN(ODBC)=Driver=PostgreSQL;Server=erp.plant.local;Port=5432;Database=Producao;"
+                             "UID=vorta;PWD=****"));
     w.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
     Capture(w, "frm2004Erro");
@@ -80,7 +81,8 @@ TEST(frm2004Erro, HasItsCaptionTextsAndOneOkButton)
 TEST(frm2004Erro, TitleVersionGivesTheRevisionTwoDigits)
 {
     EXPECT_EQ(frm2004Erro::TituloVersao(QStringLiteral("Vorta"), 1, 2, 5), QStringLiteral("Vorta - Versão 1.2.05"));
-    EXPECT_EQ(frm2004Erro::TituloVersao(QStringLiteral("Vorta"), 3, 12, 123), QStringLiteral("Vorta - Versão 3.12.123"));
+    EXPECT_EQ(frm2004Erro::TituloVersao(QStringLiteral("Vorta"), 3, 12, 123),
+              QStringLiteral("Vorta - Versão 3.12.123"));
     EXPECT_EQ(frm2004Erro::TituloVersao(QStringLiteral("Vorta"), 0, 0, 0), QStringLiteral("Vorta - Versão 0.0.00"));
 }
 
@@ -109,7 +111,10 @@ TEST_F(ProgressWindow, EndsWhenTheTestEnds)
 {
     for (const bool reachable : {true, false}) {
         cls07Connection conn;
-        conn.setConnString(reachable ? m_good : m_dir.filePath(QStringLiteral("missing.db")).prepend(QStringLiteral("Driver=SQLite3;Database=")));
+        conn.setConnString(
+            reachable
+                ? m_good
+                : m_dir.filePath(QStringLiteral("missing.db")).prepend(QStringLiteral("Driver=SQLite3;Database=")));
         frm07Conn w;
         w.Conn = &conn;
         w.setIntervalo(20);
@@ -167,10 +172,10 @@ TEST_P(ImpressoraValidaCases, KeepsAnInstalledNameElseTheDefault)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ImpressoraValidaCases,
-                         ::testing::Values(PrinterCase{"installed", "Etiquetas", "Etiquetas"},
-                                           PrinterCase{"case_differs", "etiquetas", "HP_Armazem"},
-                                           PrinterCase{"not_installed", "Antiga", "HP_Armazem"},
-                                           PrinterCase{"empty", "", "HP_Armazem"}),
+                         ::testing::Values(PrinterCase {"installed", "Etiquetas", "Etiquetas"},
+                                           PrinterCase {"case_differs", "etiquetas", "HP_Armazem"},
+                                           PrinterCase {"not_installed", "Antiga", "HP_Armazem"},
+                                           PrinterCase {"empty", "", "HP_Armazem"}),
                          [](const auto &p) { return std::string(p.param.name); });
 
 TEST(ImpressoraValida, NoPrinterToFallBackOnIsAnError)

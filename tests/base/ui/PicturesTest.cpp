@@ -32,17 +32,16 @@ TEST_P(AjusteImagemTest, ScalesDownAndCentresWithItsMargin)
     EXPECT_EQ(AjusteImagem(f.label, f.picture), f.expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, AjusteImagemTest,
-    ::testing::Values(
-        // Wider than the label: halved, 30 twips past the exact centre.
-        Fit{QRectF(0, 0, 1060, 1060), QSizeF(2000, 1000), QRectF(60, 310, 1000, 500)},
-        // A picture that fits is not enlarged.
-        Fit{QRectF(100, 200, 1000, 800), QSizeF(400, 200), QRectF(430, 530, 400, 200)},
-        // Higher than the label only: the vertical scale rules.
-        Fit{QRectF(0, 0, 3000, 1060), QSizeF(500, 2000), QRectF(1405, 60, 250, 1000)},
-        // Both too big: the smaller scale.
-        Fit{QRectF(0, 0, 1060, 560), QSizeF(2000, 2000), QRectF(310, 60, 500, 500)}));
+INSTANTIATE_TEST_SUITE_P(Cases, AjusteImagemTest,
+                         ::testing::Values(
+                             // Wider than the label: halved, 30 twips past the exact centre.
+                             Fit {QRectF(0, 0, 1060, 1060), QSizeF(2000, 1000), QRectF(60, 310, 1000, 500)},
+                             // A picture that fits is not enlarged.
+                             Fit {QRectF(100, 200, 1000, 800), QSizeF(400, 200), QRectF(430, 530, 400, 200)},
+                             // Higher than the label only: the vertical scale rules.
+                             Fit {QRectF(0, 0, 3000, 1060), QSizeF(500, 2000), QRectF(1405, 60, 250, 1000)},
+                             // Both too big: the smaller scale.
+                             Fit {QRectF(0, 0, 1060, 560), QSizeF(2000, 2000), QRectF(310, 60, 500, 500)}));
 
 TEST(AjustaImagem, MovesTheWidgetAndLetsItStretch)
 {

@@ -135,7 +135,7 @@ TEST_P(AutoDoc, AnInternalDocumentIsWrittenPostedAndTotalled)
     t.Commit();
 
     EXPECT_EQ(writer.DocNumero(), 42);
-    EXPECT_EQ(eventos.concluidos, QStringList{writer.DocTexto()});
+    EXPECT_EQ(eventos.concluidos, QStringList {writer.DocTexto()});
     Recordset d = Db().Query(QStringLiteral("SELECT * FROM Documento WHERE IdDocumento = ?"), {writer.DocID()});
     ASSERT_FALSE(d.IsEmpty());
     EXPECT_EQ(d.Int(QStringLiteral("TipoDestDocumento")), 0);
@@ -205,7 +205,8 @@ TEST_P(AutoDoc, WithAnEscudoBaseTheTotalInEurosIsConvertedInBothRows)
     ConfigGlobal().setVendasEscudos(QStringLiteral("#,##0"));
     ConfigGlobal().setPvpFormato(QStringLiteral("#,##0"));
     writer.LimpaLinhas();
-    writer.InserirLinha(1, 1, QStringLiteral("P1"), QString(), C(1), C(1002.41), C(0), C(0), QString(), QString(), 1, 0);
+    writer.InserirLinha(1, 1, QStringLiteral("P1"), QString(), C(1), C(1002.41), C(0), C(0), QString(), QString(), 1,
+                        0);
     ASSERT_TRUE(writer.GravarDocumentoInterno(QDate(2026, 3, 10), 20, 5, 0, 0)) << qPrintable(writer.MsgErro());
     EXPECT_EQ(doc("TotDoc"), C(1002));
     // 1002 / 200.482 = 4.998: five euros, not the escudo total.
@@ -256,7 +257,8 @@ TEST_P(AutoDoc, ASecondDocumentKeepsTheEntityAndGetsItsOwnTotals)
 
 TEST_P(AutoDoc, ADocumentWithoutProductLinesIsRefusedBeforeANumberIsTaken)
 {
-    writer.InserirLinha(2, 0, QString(), QStringLiteral("text line"), C(0), C(0), C(0), C(0), QString(), QString(), 0, 0);
+    writer.InserirLinha(2, 0, QString(), QStringLiteral("text line"), C(0), C(0), C(0), C(0), QString(), QString(), 0,
+                        0);
     EXPECT_FALSE(writer.GravarDocumentoInterno(QDate(2026, 3, 10), 20, 5, 0, 0));
     EXPECT_EQ(writer.MsgErro(), QStringLiteral("O Documento [EI] não tem linhas de produtos para gravar."));
     EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM Documento")), QStringLiteral("0"));
@@ -278,7 +280,8 @@ TEST_P(AutoDoc, ADocumentWithAFifthVatRateIsRefusedBeforeAnythingIsWritten)
     // Four rates, one of them twice, make a document whose total is the sum of its lines.
     writer.InserirLinha(5, 1, QStringLiteral("P1"), QString(), C(1), C(10), C(23), C(0), QString(), QString(), 1, 0);
     ASSERT_TRUE(writer.GravarDocumentoInterno(QDate(2026, 3, 10), 20, 5, 0, 0)) << qPrintable(writer.MsgErro());
-    EXPECT_EQ(doc("TotDoc"), dinheiro(QStringLiteral("SELECT SUM(LiquidoLinhaDoc + TotIvaLinhaDoc) FROM LinhaDocumento")));
+    EXPECT_EQ(doc("TotDoc"),
+              dinheiro(QStringLiteral("SELECT SUM(LiquidoLinhaDoc + TotIvaLinhaDoc) FROM LinhaDocumento")));
     EXPECT_EQ(doc("TotIli"), C(50));
 }
 
@@ -330,7 +333,8 @@ TEST_P(AutoDoc, AHeaderOrLinesTheDatabaseDidNotWriteFailTheDocumentWithTheirText
         QString texto;
     };
     const Caso casos[] = {
-        {"header refused", {QStringLiteral("ALTER TABLE Documento DROP COLUMN ST1Doc")},
+        {"header refused",
+         {QStringLiteral("ALTER TABLE Documento DROP COLUMN ST1Doc")},
          QStringLiteral("Documentos em uso por outro utilizador.") + depois},
         {"header not written", SkipInsertsInto(QStringLiteral("Documento")),
          QStringLiteral("Documentos nao foi inserido.") + depois},
@@ -381,8 +385,8 @@ TEST_P(AutoDoc, AFailedLineWriteNamesThePositionAndLogsThePendingLines)
 TEST(AutoDocLinhas, LinesAreStoredByPositionAndPositionZeroIsASubscriptError)
 {
     ClsAutoDoc writer;
-    writer.InserirLinha(3, 9, QStringLiteral("R"), QString(), Currency(2.5), Currency(), Currency(), Currency(), QString(),
-                        QString(), 1, 0);
+    writer.InserirLinha(3, 9, QStringLiteral("R"), QString(), Currency(2.5), Currency(), Currency(), Currency(),
+                        QString(), QString(), 1, 0);
     ASSERT_EQ(writer.Linhas().size(), 3);
     EXPECT_EQ(writer.Linhas().at(0).IdProduto, 0);
     EXPECT_EQ(writer.Linhas().at(2).qt, 2.5);

@@ -15,14 +15,16 @@ namespace {
 QMap<QString, QVariantMap> linhas(Connection &db, qint32 doc)
 {
     QMap<QString, QVariantMap> r;
-    Recordset rs = db.Query(QStringLiteral("SELECT * FROM LinhaDocumento WHERE IdDocumento = ? ORDER BY NumLinhaDoc"), {doc});
+    Recordset rs =
+        db.Query(QStringLiteral("SELECT * FROM LinhaDocumento WHERE IdDocumento = ? ORDER BY NumLinhaDoc"), {doc});
     for (; !rs.IsEOF(); rs.MoveNext()) {
         QVariantMap l;
-        for (const char *c : {"NumLinhaDoc", "IdProduto", "DesProduto", "UnidLinhaDoc", "QuantLinhaDoc", "PVPLinhaDoc",
-                              "IliquidoLinhaDoc", "LiquidoLinhaDoc", "IdArmazemLinhaDoc", "PVPRefLinhaDoc",
-                              "DtLimiteEncLinhaDoc", "ControloData", "Registo", "ControloUser", "QtRealLinhaDoc",
-                              "FactorLinhaDoc", "VolumeLinhaDoc", "IdDocOrigem", "IdLinOrigem", "QtProcOrigem",
-                              "LinProcOrigem", "DescDocOrigem", "ValComiLinhaDoc"})
+        for (const char *c :
+             {"NumLinhaDoc",         "IdProduto",        "DesProduto",      "UnidLinhaDoc",      "QuantLinhaDoc",
+              "PVPLinhaDoc",         "IliquidoLinhaDoc", "LiquidoLinhaDoc", "IdArmazemLinhaDoc", "PVPRefLinhaDoc",
+              "DtLimiteEncLinhaDoc", "ControloData",     "Registo",         "ControloUser",      "QtRealLinhaDoc",
+              "FactorLinhaDoc",      "VolumeLinhaDoc",   "IdDocOrigem",     "IdLinOrigem",       "QtProcOrigem",
+              "LinProcOrigem",       "DescDocOrigem",    "ValComiLinhaDoc"})
             l.insert(QString::fromLatin1(c), rs.Text(QString::fromLatin1(c)));
         r.insert(rs.Text(QStringLiteral("RefProduto")), l);
     }
@@ -104,7 +106,8 @@ TEST_P(ProducaoDoc, ConsumptionDocumentHeaderLinesAndTotals)
     ASSERT_EQ(l.keys(), QStringList({QStringLiteral("MDF19"), QStringLiteral("ORL22")}));
     const QVariantMap &m = l.value(QStringLiteral("MDF19"));
     const QVariantMap &o = l.value(QStringLiteral("ORL22"));
-    EXPECT_EQ(QStringList({m.value(QStringLiteral("NumLinhaDoc")).toString(), o.value(QStringLiteral("NumLinhaDoc")).toString()}),
+    EXPECT_EQ(QStringList({m.value(QStringLiteral("NumLinhaDoc")).toString(),
+                           o.value(QStringLiteral("NumLinhaDoc")).toString()}),
               QStringList({QStringLiteral("1"), QStringLiteral("2")}));
     EXPECT_EQ(m.value(QStringLiteral("DesProduto")).toString(), QStringLiteral("Painel MDF 19 mm"));
     EXPECT_EQ(m.value(QStringLiteral("UnidLinhaDoc")).toString(), QStringLiteral("M2"));
@@ -118,7 +121,8 @@ TEST_P(ProducaoDoc, ConsumptionDocumentHeaderLinesAndTotals)
     EXPECT_EQ(valor(m.value(QStringLiteral("PVPRefLinhaDoc"))), Currency(-1));
     EXPECT_EQ(valor(m.value(QStringLiteral("FactorLinhaDoc"))), Currency(1));
     EXPECT_EQ(m.value(QStringLiteral("DtLimiteEncLinhaDoc")).toString(), QStringLiteral("2026-03-04"));
-    EXPECT_EQ(m.value(QStringLiteral("ControloData")).toString(), QStringLiteral("2026-03-05")) << "the computer's date";
+    EXPECT_EQ(m.value(QStringLiteral("ControloData")).toString(), QStringLiteral("2026-03-05"))
+        << "the computer's date";
     EXPECT_EQ(m.value(QStringLiteral("Registo")).toString(), QStringLiteral("2026-03-05"));
     EXPECT_EQ(m.value(QStringLiteral("ControloUser")).toString(), QStringLiteral("ANA"));
     EXPECT_EQ(m.value(QStringLiteral("VolumeLinhaDoc")).toString(), QString());
@@ -147,24 +151,29 @@ TEST_P(ProducaoDoc, EntryDocumentTakesTheProducedQuantity)
         const bool ok = Gera(*w, 3, QStringLiteral("EPR"), Currency(c.produzida));
         if (c.valida) {
             ASSERT_TRUE(ok) << w->MsgErro().toStdString();
-            EXPECT_EQ(Valor(QStringLiteral("SELECT QuantLinhaDoc FROM LinhaDocumento WHERE IdDocumento = ?"), {w->DocID()}),
-                      Currency(c.quantidade));
+            EXPECT_EQ(
+                Valor(QStringLiteral("SELECT QuantLinhaDoc FROM LinhaDocumento WHERE IdDocumento = ?"), {w->DocID()}),
+                Currency(c.quantidade));
             EXPECT_EQ(Valor(QStringLiteral("SELECT TotIli FROM Documento WHERE IdDocumento = ?"), {w->DocID()}),
                       Currency(7.5 * c.quantidade));
             EXPECT_EQ(Texto(QStringLiteral("SELECT IdArmazemRef FROM Documento WHERE IdDocumento = ?"), {w->DocID()}),
                       QStringLiteral("2"));
             // Received into warehouse 2, onto the phase's output line, and out of production.
-            EXPECT_EQ(Valor(QStringLiteral("SELECT QtStockProduto FROM ArmProd WHERE IdProduto = ? AND IdArmazem = 2"), {arm}),
+            EXPECT_EQ(Valor(QStringLiteral("SELECT QtStockProduto FROM ArmProd WHERE IdProduto = ? AND IdArmazem = 2"),
+                            {arm}),
                       Currency(100 + c.quantidade));
-            EXPECT_EQ(Valor(QStringLiteral("SELECT QtEmProdProduto FROM ArmProd WHERE IdProduto = ? AND IdArmazem = 2"), {arm}),
+            EXPECT_EQ(Valor(QStringLiteral("SELECT QtEmProdProduto FROM ArmProd WHERE IdProduto = ? AND IdArmazem = 2"),
+                            {arm}),
                       Currency(2 - c.quantidade));
             EXPECT_EQ(Valor(QStringLiteral("SELECT QtEmProdProduto FROM Produto WHERE IdProduto = ?"), {arm}),
                       Currency(2 - c.quantidade));
-            EXPECT_EQ(Valor(QStringLiteral("SELECT QtReal FROM OrdemFase_Out WHERE IdFase = ?"), {fase}), Currency(c.quantidade));
-            EXPECT_EQ(Valor(QStringLiteral("SELECT SUM(QtInMov) FROM Movimento WHERE IdDocQtMov = ? AND TipoEntMov = 4 AND "
-                                           "TipoOpMov = 2 AND IdEntidade = ? AND IdArmazemMov = 2 AND IdProduto = ?"),
-                            {w->DocID(), ordem, arm}),
+            EXPECT_EQ(Valor(QStringLiteral("SELECT QtReal FROM OrdemFase_Out WHERE IdFase = ?"), {fase}),
                       Currency(c.quantidade));
+            EXPECT_EQ(
+                Valor(QStringLiteral("SELECT SUM(QtInMov) FROM Movimento WHERE IdDocQtMov = ? AND TipoEntMov = 4 AND "
+                                     "TipoOpMov = 2 AND IdEntidade = ? AND IdArmazemMov = 2 AND IdProduto = ?"),
+                      {w->DocID(), ordem, arm}),
+                Currency(c.quantidade));
         } else {
             EXPECT_FALSE(ok);
             EXPECT_EQ(w->MsgErro(), QStringLiteral("Quantidade produzida é inválida."));
@@ -231,7 +240,8 @@ TEST_P(ProducaoDoc, PhaseWithNothingToConsumeOrProduce)
     for (const qint16 tipoDoc : {qint16(0), qint16(3)}) {
         auto w = Escritor();
         w->setMsgErro(QStringLiteral("antes"));
-        EXPECT_FALSE(Gera(*w, tipoDoc, tipoDoc == 0 ? QStringLiteral("CPR") : QStringLiteral("EPR"), Currency(), vazia));
+        EXPECT_FALSE(
+            Gera(*w, tipoDoc, tipoDoc == 0 ? QStringLiteral("CPR") : QStringLiteral("EPR"), Currency(), vazia));
         EXPECT_TRUE(w->FaseVazia());
         EXPECT_EQ(w->MsgErro(), QStringLiteral("antes"));
     }
@@ -267,18 +277,18 @@ TEST_P(ProducaoDoc, DocumentWithoutProductLinesIsNotWritten)
 TEST_P(ProducaoDoc, ConsumptionValuationPricesUnvaluedMovementsOfThePhase)
 {
     const qint64 m1 = Movimento(fase, 5, mdf, 2.5);
-    Movimento(fase, 5, orl, 4, 0, 77);       // valued already
-    Movimento(fase, 5, orl, 4, 0, 0, 2);     // not a plain consumption
-    Movimento(Fase(ordem), 5, orl, 4);       // another phase
-    Movimento(fase, 2, arm, 1);              // an entry
+    Movimento(fase, 5, orl, 4, 0, 77); // valued already
+    Movimento(fase, 5, orl, 4, 0, 0, 2); // not a plain consumption
+    Movimento(Fase(ordem), 5, orl, 4); // another phase
+    Movimento(fase, 2, arm, 1); // an entry
 
     struct Caso
     {
         int tipoPreco; // stored: 5 and 6 are the price kinds 7 (PUC) and 8 (PMC)
-        double preco;  // MDF19: PMC 11.8, PVP 12.8, PVP1 13.8, PVP2 14.8, PVP3 15.8, PUC 12.5
+        double preco; // MDF19: PMC 11.8, PVP 12.8, PVP1 13.8, PVP2 14.8, PVP3 15.8, PUC 12.5
     };
-    for (const Caso &c : {Caso{8, 11.8}, Caso{0, 11.8}, Caso{7, 11.8}, Caso{1, 12.8}, Caso{2, 14.8}, Caso{3, 13.8},
-                          Caso{4, 15.8}, Caso{5, 12.5}, Caso{6, 11.8}}) {
+    for (const Caso &c : {Caso {8, 11.8}, Caso {0, 11.8}, Caso {7, 11.8}, Caso {1, 12.8}, Caso {2, 14.8},
+                          Caso {3, 13.8}, Caso {4, 15.8}, Caso {5, 12.5}, Caso {6, 11.8}}) {
         SCOPED_TRACE(c.tipoPreco);
         Db().BeginTrans();
         Db().Execute(QStringLiteral("UPDATE TipoDocumento SET TpPvpTipoDoc = ? WHERE IdTipoDoc = 3"), {c.tipoPreco});
@@ -314,12 +324,16 @@ TEST_P(ProducaoDoc, NothingToValue)
 void tempos(Connection &db, qint32 fase, qint32 outraFase)
 {
     db.Execute(QStringLiteral("INSERT INTO TipoPessoa (IdTipoPessoa, ValorHoraTipoPessoa) VALUES (1, 8)"));
-    db.Execute(QStringLiteral("INSERT INTO RHumanos (IdPessoa, IdTipoPessoa, ValorHoraPessoa) VALUES (1, 1, 10), (2, 1, 0)"));
-    db.Execute(QStringLiteral("INSERT INTO TipoEquipamento (IdTipoEquipamento, ValorHoraTipoEquipamento) VALUES (1, 4)"));
-    db.Execute(QStringLiteral("INSERT INTO Equipamento (IdEquipamento, IdTipoEquipamento, ValorHoraEquipamento) VALUES (1, 1, 0)"));
-    const QString sql = QStringLiteral(
-        "INSERT INTO TempoPessoa (IdOrdemFase, TipoTempo, IdPessoa, IdEquip, DuracaoDecTempo, ParagemTempo, FactorTempo, "
-        "SituacaoTempo, EstadoInTempo, EstadoOutTempo) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    db.Execute(
+        QStringLiteral("INSERT INTO RHumanos (IdPessoa, IdTipoPessoa, ValorHoraPessoa) VALUES (1, 1, 10), (2, 1, 0)"));
+    db.Execute(
+        QStringLiteral("INSERT INTO TipoEquipamento (IdTipoEquipamento, ValorHoraTipoEquipamento) VALUES (1, 4)"));
+    db.Execute(QStringLiteral(
+        "INSERT INTO Equipamento (IdEquipamento, IdTipoEquipamento, ValorHoraEquipamento) VALUES (1, 1, 0)"));
+    const QString sql =
+        QStringLiteral("INSERT INTO TempoPessoa (IdOrdemFase, TipoTempo, IdPessoa, IdEquip, DuracaoDecTempo, "
+                       "ParagemTempo, FactorTempo, "
+                       "SituacaoTempo, EstadoInTempo, EstadoOutTempo) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
     // 2 h at 10 with the saw at 4 (its type's rate): 20 + 8.
     db.Execute(sql, {fase, 0, 1, 1, 2.5, 0.5, 0, 1, 2, 2});
     // 1 h at the type's 8, raised by 25 %: 10.
@@ -336,8 +350,8 @@ TEST_P(ProducaoDoc, EntryValuationSpreadsThePhaseCostToTheCent)
     const qint32 outraFase = Fase(ordem);
     Movimento(fase, 5, mdf, 2.5, 40, 77);
     Movimento(fase, 5, orl, 12, 20.55, 77);
-    Movimento(fase, 5, orl, 12, 5, 0);            // not valued yet: no cost
-    Movimento(outraFase, 5, orl, 1, 1000, 77);    // another phase
+    Movimento(fase, 5, orl, 12, 5, 0); // not valued yet: no cost
+    Movimento(outraFase, 5, orl, 1, 1000, 77); // another phase
     tempos(Db(), fase, outraFase);
     // Cost of the phase: 60.55 + 30 + 8 = 98.55, spread by value over ARM-COZ60 (3 x PMC 95)
     // and MDF19 (1 x PMC 11.8).
@@ -355,9 +369,11 @@ TEST_P(ProducaoDoc, EntryValuationSpreadsThePhaseCostToTheCent)
     EXPECT_EQ(valor(a.value(QStringLiteral("PVPLinhaDoc"))), Currency(31.54));
     EXPECT_EQ(valor(m.value(QStringLiteral("IliquidoLinhaDoc"))), Currency(3.92));
     EXPECT_EQ(valor(m.value(QStringLiteral("PVPLinhaDoc"))), Currency(3.92));
-    EXPECT_EQ(Valor(QStringLiteral("SELECT SUM(LiquidoLinhaDoc) FROM LinhaDocumento WHERE IdDocumento = ?"), {w->DocID()}),
+    EXPECT_EQ(
+        Valor(QStringLiteral("SELECT SUM(LiquidoLinhaDoc) FROM LinhaDocumento WHERE IdDocumento = ?"), {w->DocID()}),
+        Currency(98.55));
+    EXPECT_EQ(Valor(QStringLiteral("SELECT TotDoc FROM Documento WHERE IdDocumento = ?"), {w->DocID()}),
               Currency(98.55));
-    EXPECT_EQ(Valor(QStringLiteral("SELECT TotDoc FROM Documento WHERE IdDocumento = ?"), {w->DocID()}), Currency(98.55));
 }
 
 TEST_P(ProducaoDoc, PhaseWithoutCostValuesItsGoodsAtZero)
@@ -365,7 +381,8 @@ TEST_P(ProducaoDoc, PhaseWithoutCostValuesItsGoodsAtZero)
     Movimento(fase, 2, arm, 3);
     auto w = Escritor();
     ASSERT_TRUE(Gera(*w, 2, QStringLiteral("VEP"))) << w->MsgErro().toStdString();
-    EXPECT_EQ(Valor(QStringLiteral("SELECT PVPLinhaDoc FROM LinhaDocumento WHERE IdDocumento = ?"), {w->DocID()}), Currency());
+    EXPECT_EQ(Valor(QStringLiteral("SELECT PVPLinhaDoc FROM LinhaDocumento WHERE IdDocumento = ?"), {w->DocID()}),
+              Currency());
     EXPECT_EQ(Valor(QStringLiteral("SELECT TotDoc FROM Documento WHERE IdDocumento = ?"), {w->DocID()}), Currency());
 }
 
@@ -384,7 +401,8 @@ TEST_P(ProducaoDoc, UnspreadableCostIsAnErrorAndWritesNothing)
     auto w = Escritor();
     w->setEventos(&erros);
     EXPECT_FALSE(Gera(*w, 2, QStringLiteral("VEP")));
-    const QString texto = QStringLiteral("Falha ao Ler registos para valorizar.") + QChar(13) + QStringLiteral("(Division by zero)");
+    const QString texto =
+        QStringLiteral("Falha ao Ler registos para valorizar.") + QChar(13) + QStringLiteral("(Division by zero)");
     EXPECT_EQ(w->MsgErro(), texto);
     EXPECT_EQ(erros.textos, QStringList({texto}));
     EXPECT_EQ(UltimoNumero(4), 0);
@@ -396,19 +414,29 @@ TEST_P(ProducaoDoc, AFailedWriteNamesItsStepAndTellsTheListener)
     {
         const char *nome;
         QStringList preparacao;
-        QString texto;      // MsgErro, or its start where the engine's words follow
+        QString texto; // MsgErro, or its start where the engine's words follow
         bool exacto;
-        bool avisado;       // OnError raised
+        bool avisado; // OnError raised
     };
     const Caso casos[] = {
-        {"header", {QStringLiteral("ALTER TABLE Documento DROP COLUMN ST1Doc")},
-         QStringLiteral("Falha ao gravar cabeçalho do Documento.\r\n("), false, true},
-        {"a line", {QStringLiteral("DROP TABLE LinhaDocumento")},
-         QStringLiteral("FALHA AO INSERIR Linha nº 1 no Documento (\r)"), true, true},
-        {"totals", {QStringLiteral("ALTER TABLE Documento DROP COLUMN TotalComiDoc")},
-         QStringLiteral("Falha ao gravar totais do documento.(\r)"), true, true},
+        {"header",
+         {QStringLiteral("ALTER TABLE Documento DROP COLUMN ST1Doc")},
+         QStringLiteral("Falha ao gravar cabeçalho do Documento.\r\n("),
+         false,
+         true},
+        {"a line",
+         {QStringLiteral("DROP TABLE LinhaDocumento")},
+         QStringLiteral("FALHA AO INSERIR Linha nº 1 no Documento (\r)"),
+         true,
+         true},
+        {"totals",
+         {QStringLiteral("ALTER TABLE Documento DROP COLUMN TotalComiDoc")},
+         QStringLiteral("Falha ao gravar totais do documento.(\r)"),
+         true,
+         true},
         {"rows that were not written", SkipInsertsInto(QStringLiteral("LinhaDocumento")),
-         QStringLiteral("Total de Linhas a gravar é diferente do nº linhas gravadas.\rEfectue a gravação posteriormente."),
+         QStringLiteral(
+             "Total de Linhas a gravar é diferente do nº linhas gravadas.\rEfectue a gravação posteriormente."),
          true, false},
     };
     for (const Caso &c : casos) {
@@ -425,7 +453,7 @@ TEST_P(ProducaoDoc, AFailedWriteNamesItsStepAndTellsTheListener)
         } else {
             EXPECT_TRUE(w->MsgErro().startsWith(c.texto)) << w->MsgErro().toStdString();
         }
-        EXPECT_EQ(erros.textos, c.avisado ? QStringList{w->MsgErro()} : QStringList());
+        EXPECT_EQ(erros.textos, c.avisado ? QStringList {w->MsgErro()} : QStringList());
         Db().RollbackTrans();
     }
     EXPECT_EQ(Contagem(QStringLiteral("Documento")), 0);
@@ -469,8 +497,9 @@ TEST_P(ProducaoDoc, LinesGoAsMultiRowInsertsWithinTheBatchSize)
         SCOPED_TRACE(c.nome);
         const qint32 outra = Fase(ordem);
         for (int n = 0; n < c.linhas; ++n)
-            Entrada(outra, Produto(QStringLiteral("P%1-%2").arg(c.linhas).arg(n), QStringLiteral("Peça %1").arg(n),
-                                   QStringLiteral("UN"), 1, 1),
+            Entrada(outra,
+                    Produto(QStringLiteral("P%1-%2").arg(c.linhas).arg(n), QStringLiteral("Peça %1").arg(n),
+                            QStringLiteral("UN"), 1, 1),
                     1, 0);
         auto w = Escritor();
         int insercoes = 0;
@@ -483,8 +512,9 @@ TEST_P(ProducaoDoc, LinesGoAsMultiRowInsertsWithinTheBatchSize)
         EXPECT_LE(insercoes, c.insercoesMaximas);
         EXPECT_EQ(Texto(QStringLiteral("SELECT COUNT(*) FROM LinhaDocumento WHERE IdDocumento = ?"), {w->DocID()}),
                   QString::number(c.linhas));
-        EXPECT_EQ(Texto(QStringLiteral("SELECT SUM(NumLinhaDoc) FROM LinhaDocumento WHERE IdDocumento = ?"), {w->DocID()}),
-                  QString::number(c.linhas * (c.linhas + 1) / 2));
+        EXPECT_EQ(
+            Texto(QStringLiteral("SELECT SUM(NumLinhaDoc) FROM LinhaDocumento WHERE IdDocumento = ?"), {w->DocID()}),
+            QString::number(c.linhas * (c.linhas + 1) / 2));
     }
 }
 
@@ -503,7 +533,8 @@ TEST_P(ProducaoDoc, EscudoBaseGivesTheTotalInEuros)
     auto w = Escritor();
     ASSERT_TRUE(Gera(*w, 0, QStringLiteral("CPR"), Currency(), outra));
     const Recordset h = Db().Query(
-        QStringLiteral("SELECT TotDoc, TotDocEuros, MoedaDocumento, CambioDocumento FROM Documento WHERE IdDocumento = ?"),
+        QStringLiteral(
+            "SELECT TotDoc, TotDocEuros, MoedaDocumento, CambioDocumento FROM Documento WHERE IdDocumento = ?"),
         {w->DocID()});
     EXPECT_EQ(TextoParaValor(h.Text(0)), Currency(1002.41));
     EXPECT_EQ(TextoParaValor(h.Text(1)), Currency(5));
@@ -518,9 +549,10 @@ TEST_P(ProducaoDoc, SecondDocumentOfOneWriterCarriesItsOwnTotals)
     const qint32 primeiro = w->DocID();
     ASSERT_TRUE(Gera(*w, 3, QStringLiteral("EPR")));
     ASSERT_NE(w->DocID(), primeiro);
-    const Recordset h = Db().Query(QStringLiteral("SELECT TotIli, TotDoc, TotDocEuros, NumDocumento, IdTipoDoc FROM Documento "
-                                                  "WHERE IdDocumento = ?"),
-                                   {w->DocID()});
+    const Recordset h =
+        Db().Query(QStringLiteral("SELECT TotIli, TotDoc, TotDocEuros, NumDocumento, IdTipoDoc FROM Documento "
+                                  "WHERE IdDocumento = ?"),
+                   {w->DocID()});
     for (int c = 0; c < 3; ++c)
         EXPECT_EQ(TextoParaValor(h.Text(c)), Currency(15)) << c;
     EXPECT_EQ(h.Text(3).toInt(), 1) << "the entry type's own series";
@@ -541,23 +573,29 @@ TEST_P(ProducaoDoc, PostedConsumptionMovesStockAndReleasesTheReservation)
     } casos[] = {{mdf, 2.5, 3.5}, {orl, 12, 12}};
     for (const auto &c : casos) {
         SCOPED_TRACE(c.produto);
-        EXPECT_EQ(Valor(QStringLiteral("SELECT QtStockProduto FROM ArmProd WHERE IdProduto = ? AND IdArmazem = 1"), {c.produto}),
+        EXPECT_EQ(Valor(QStringLiteral("SELECT QtStockProduto FROM ArmProd WHERE IdProduto = ? AND IdArmazem = 1"),
+                        {c.produto}),
                   Currency(100 - c.quantidade));
-        EXPECT_EQ(Valor(QStringLiteral("SELECT QtStockProduto FROM ArmProd WHERE IdProduto = ? AND IdArmazem = 2"), {c.produto}),
+        EXPECT_EQ(Valor(QStringLiteral("SELECT QtStockProduto FROM ArmProd WHERE IdProduto = ? AND IdArmazem = 2"),
+                        {c.produto}),
                   Currency(100));
         EXPECT_EQ(Valor(QStringLiteral("SELECT QtStockProduto FROM Produto WHERE IdProduto = ?"), {c.produto}),
                   Currency(200 - c.quantidade));
-        EXPECT_EQ(Valor(QStringLiteral("SELECT QtResProdProduto FROM ArmProd WHERE IdProduto = ? AND IdArmazem = 1"), {c.produto}),
+        EXPECT_EQ(Valor(QStringLiteral("SELECT QtResProdProduto FROM ArmProd WHERE IdProduto = ? AND IdArmazem = 1"),
+                        {c.produto}),
                   Currency());
-        EXPECT_EQ(Valor(QStringLiteral("SELECT QtResProdProduto FROM Produto WHERE IdProduto = ?"), {c.produto}), Currency());
-        EXPECT_EQ(Valor(QStringLiteral("SELECT QtReal FROM OrdemFase_In WHERE IdFase = ? AND IdProduto = ? AND Origem = 0 "
-                                       "AND NCatFaseIN = 0 AND OffStFaseIN = 0 ORDER BY IdFaseIn"),
-                        {fase, c.produto}),
-                  Currency(c.consumido));
-        EXPECT_EQ(Valor(QStringLiteral("SELECT SUM(QtOutMov) FROM Movimento WHERE IdDocQtMov = ? AND TipoEntMov = 4 AND "
-                                       "TipoOpMov = 5 AND IdEntidade = ? AND IdArmazemMov = 1 AND IdProduto = ?"),
-                        {w->DocID(), ordem, c.produto}),
-                  Currency(c.quantidade));
+        EXPECT_EQ(Valor(QStringLiteral("SELECT QtResProdProduto FROM Produto WHERE IdProduto = ?"), {c.produto}),
+                  Currency());
+        EXPECT_EQ(
+            Valor(QStringLiteral("SELECT QtReal FROM OrdemFase_In WHERE IdFase = ? AND IdProduto = ? AND Origem = 0 "
+                                 "AND NCatFaseIN = 0 AND OffStFaseIN = 0 ORDER BY IdFaseIn"),
+                  {fase, c.produto}),
+            Currency(c.consumido));
+        EXPECT_EQ(
+            Valor(QStringLiteral("SELECT SUM(QtOutMov) FROM Movimento WHERE IdDocQtMov = ? AND TipoEntMov = 4 AND "
+                                 "TipoOpMov = 5 AND IdEntidade = ? AND IdArmazemMov = 1 AND IdProduto = ?"),
+                  {w->DocID(), ordem, c.produto}),
+            Currency(c.quantidade));
     }
     EXPECT_EQ(Texto(QStringLiteral("SELECT COUNT(*) FROM Movimento WHERE IdDocQtMov = ?"), {w->DocID()}).toInt(), 2);
 }
@@ -610,13 +648,16 @@ TEST_P(Reparticao, ValuesAddUpToTheCostExactly)
 
 INSTANTIATE_TEST_SUITE_P(
     Casos, Reparticao,
-    ::testing::Values(
-        CasoReparticao{"ByValue", 100, {{3, 30, 25, 75}, {1, 10, 25, 25}}},
-        CasoReparticao{"ByQuantityWhenALineHasNoValue", 100, {{1, 5, 33.33, 33.33}, {1, 0, 33.33, 33.33}, {1, 7, 33.33, 33.34}}},
-        CasoReparticao{"ByValueTheLastLineTakesTheRest", 100.01, {{3, 1, 11.11, 33.34}, {7, 1, 4.76, 33.34}, {11, 1, 3.03, 33.33}}},
-        CasoReparticao{"AHalfCentRoundsUp", 0.05, {{1, 0, 0.03, 0.03}, {1, 0, 0.03, 0.02}}},
-        CasoReparticao{"NoCostNoValue", 0, {{2, 10, 0, 0}, {1, 5, 0, 0}}},
-        CasoReparticao{"NegativeCostCountsAsNone", -4, {{2, 10, 0, 0}}}),
+    ::testing::Values(CasoReparticao {"ByValue", 100, {{3, 30, 25, 75}, {1, 10, 25, 25}}},
+                      CasoReparticao {"ByQuantityWhenALineHasNoValue",
+                                      100,
+                                      {{1, 5, 33.33, 33.33}, {1, 0, 33.33, 33.33}, {1, 7, 33.33, 33.34}}},
+                      CasoReparticao {"ByValueTheLastLineTakesTheRest",
+                                      100.01,
+                                      {{3, 1, 11.11, 33.34}, {7, 1, 4.76, 33.34}, {11, 1, 3.03, 33.33}}},
+                      CasoReparticao {"AHalfCentRoundsUp", 0.05, {{1, 0, 0.03, 0.03}, {1, 0, 0.03, 0.02}}},
+                      CasoReparticao {"NoCostNoValue", 0, {{2, 10, 0, 0}, {1, 5, 0, 0}}},
+                      CasoReparticao {"NegativeCostCountsAsNone", -4, {{2, 10, 0, 0}}}),
     [](const ::testing::TestParamInfo<CasoReparticao> &i) { return std::string(i.param.nome); });
 
 TEST(Reparticao, ADivisorOfZeroIsAnError)

@@ -45,11 +45,13 @@ void ProducaoDocTest::SetUp()
     });
     SeedDemoDocuments(Db());
 
-    mdf = Produto(QStringLiteral("MDF19"), QStringLiteral("Painel MDF 19 mm"), QStringLiteral("M2"), 12.5, 11.8, 14.2, 2);
+    mdf =
+        Produto(QStringLiteral("MDF19"), QStringLiteral("Painel MDF 19 mm"), QStringLiteral("M2"), 12.5, 11.8, 14.2, 2);
     orl = Produto(QStringLiteral("ORL22"), QStringLiteral("Orla 22 mm"), QStringLiteral("ML"), 0.35, 0.3, 0.05, 0);
     arm = Produto(QStringLiteral("ARM-COZ60"), QStringLiteral("Armário de cozinha 60"), QStringLiteral("UN"), 7.5, 95);
     ordem = qint32(Db().InsertReturningId(
-        QStringLiteral("INSERT INTO OrdemProducao (CodOrdem, DescOrdem, TipoDestOrdem, EstadoOrdem) VALUES (?, ?, 2, 1)"),
+        QStringLiteral(
+            "INSERT INTO OrdemProducao (CodOrdem, DescOrdem, TipoDestOrdem, EstadoOrdem) VALUES (?, ?, 2, 1)"),
         {QStringLiteral("OP 2026/7"), QStringLiteral("Armário d'canto")}, QStringLiteral("IdOrdem")));
     fase = Fase(ordem, 1);
     Entrada(fase, mdf, 3.5, 1);
@@ -114,9 +116,10 @@ qint32 ProducaoDocTest::Produto(const QString &ref, const QString &desc, const Q
                                 double peso, double dimY)
 {
     const qint32 id = qint32(Db().InsertReturningId(
-        QStringLiteral("INSERT INTO Produto (RefProduto, DescProduto, UnidProduto, PUCProduto, PMCProduto, PVPProduto, "
-                       "PVP1Produto, PVP2Produto, PVP3Produto, PesoUnidProduto, DimYProduto, DimZProduto, ControlaStock, "
-                       "QtStockProduto) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, 1, 200)"),
+        QStringLiteral(
+            "INSERT INTO Produto (RefProduto, DescProduto, UnidProduto, PUCProduto, PMCProduto, PVPProduto, "
+            "PVP1Produto, PVP2Produto, PVP3Produto, PesoUnidProduto, DimYProduto, DimZProduto, ControlaStock, "
+            "QtStockProduto) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, 1, 200)"),
         {ref, desc, unid, puc, pmc, pmc + 1, pmc + 2, pmc + 3, pmc + 4, peso, dimY}, QStringLiteral("IdProduto")));
     for (const int armazem : {1, 2})
         Db().Execute(QStringLiteral("INSERT INTO ArmProd (IdProduto, IdArmazem, QtStockProduto) VALUES (?, ?, 100)"),
@@ -133,9 +136,10 @@ qint32 ProducaoDocTest::Fase(qint32 idOrdem, int situacao)
 
 void ProducaoDocTest::Entrada(qint32 idFase, qint32 produto, double qt, double real, int origem, int nCat, int offSt)
 {
-    Db().Execute(QStringLiteral("INSERT INTO OrdemFase_In (IdFase, IdProduto, IdArmazem, Qt, QtReal, Origem, NCatFaseIN, "
-                                "OffStFaseIN) VALUES (?, ?, 1, ?, ?, ?, ?, ?)"),
-                 {idFase, produto, qt, real, origem, nCat, offSt});
+    Db().Execute(
+        QStringLiteral("INSERT INTO OrdemFase_In (IdFase, IdProduto, IdArmazem, Qt, QtReal, Origem, NCatFaseIN, "
+                       "OffStFaseIN) VALUES (?, ?, 1, ?, ?, ?, ?, ?)"),
+        {idFase, produto, qt, real, origem, nCat, offSt});
     // What is still open of a planned stock input is reserved for production, in the
     // product and in its warehouse row.
     if (origem != 0 || nCat != 0 || offSt != 0 || qt <= real)
@@ -149,24 +153,28 @@ void ProducaoDocTest::Entrada(qint32 idFase, qint32 produto, double qt, double r
 
 void ProducaoDocTest::Saida(qint32 idFase, qint32 produto, double qt, double real)
 {
-    Db().Execute(QStringLiteral("INSERT INTO OrdemFase_Out (IdFase, IdProduto, IdArmazem, Qt, QtReal) VALUES (?, ?, 2, ?, ?)"),
-                 {idFase, produto, qt, real});
+    Db().Execute(
+        QStringLiteral("INSERT INTO OrdemFase_Out (IdFase, IdProduto, IdArmazem, Qt, QtReal) VALUES (?, ?, 2, ?, ?)"),
+        {idFase, produto, qt, real});
 }
 
-qint64 ProducaoDocTest::Movimento(qint32 idFase, int tipoOp, qint32 produto, double qt, double valorSaida, qint32 docValor,
-                                  int pcOp)
+qint64 ProducaoDocTest::Movimento(qint32 idFase, int tipoOp, qint32 produto, double qt, double valorSaida,
+                                  qint32 docValor, int pcOp)
 {
     const qint64 doc = Db().InsertReturningId(
-        QStringLiteral("INSERT INTO Documento (IdTipoDoc, NumDocumento, TxtNumDocumento, IdEntidade, TipoDestDocumento, "
-                       "IdVendedor) VALUES (?, 90, ?, ?, 4, ?)"),
+        QStringLiteral(
+            "INSERT INTO Documento (IdTipoDoc, NumDocumento, TxtNumDocumento, IdEntidade, TipoDestDocumento, "
+            "IdVendedor) VALUES (?, 90, ?, ?, 4, ?)"),
         {tipoOp == 5 ? 1 : 2, QStringLiteral("  PRD 90  "), ordem, idFase}, QStringLiteral("IdDocumento"));
     const qint64 linha = Db().InsertReturningId(
-        QStringLiteral("INSERT INTO LinhaDocumento (IdDocumento, IdProduto, NumLinhaDoc, QuantLinhaDoc) VALUES (?, ?, 1, ?)"),
+        QStringLiteral(
+            "INSERT INTO LinhaDocumento (IdDocumento, IdProduto, NumLinhaDoc, QuantLinhaDoc) VALUES (?, ?, 1, ?)"),
         {doc, produto, qt}, QStringLiteral("IdLinhaDoc"));
     return Db().InsertReturningId(
-        QStringLiteral("INSERT INTO Movimento (IdEntidade, TipoEntMov, TipoOpMov, IdProduto, IdDocQtMov, IdLinDocQtMov, "
-                       "IdDocValMov, IdArmazemMov, QtOutMov, QtInMov, ValOutMov, PcOPMov) "
-                       "VALUES (?, 4, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+        QStringLiteral(
+            "INSERT INTO Movimento (IdEntidade, TipoEntMov, TipoOpMov, IdProduto, IdDocQtMov, IdLinDocQtMov, "
+            "IdDocValMov, IdArmazemMov, QtOutMov, QtInMov, ValOutMov, PcOPMov) "
+            "VALUES (?, 4, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
         {ordem, tipoOp, produto, doc, linha, docValor, tipoOp == 5 ? 1 : 2, tipoOp == 5 ? qt : 0.0,
          tipoOp == 5 ? 0.0 : qt, valorSaida, pcOp},
         QStringLiteral("IdMov"));
@@ -190,5 +198,6 @@ int ProducaoDocTest::Contagem(const QString &tabela)
 
 qint32 ProducaoDocTest::UltimoNumero(qint32 idTipo)
 {
-    return Texto(QStringLiteral("SELECT COALESCE(NumUltDoc, 0) FROM TipoDocumento WHERE IdTipoDoc = ?"), {idTipo}).toInt();
+    return Texto(QStringLiteral("SELECT COALESCE(NumUltDoc, 0) FROM TipoDocumento WHERE IdTipoDoc = ?"), {idTipo})
+        .toInt();
 }

@@ -13,8 +13,8 @@ void GridReportFixture::CreateOrders(Connection &db)
             const int linhas = metades ? 2 : 12;
             for (int i = 0; i < linhas; ++i, ++numero)
                 db.Execute(QStringLiteral("INSERT INTO Encomendas VALUES (?, ?, ?, ?, ?, ?)"),
-                           {numero, QString::fromLatin1(cliente), estado, metades ? 0.0625 : 10.5,
-                            i % 2, numero == 3 ? 1 : 0});
+                           {numero, QString::fromLatin1(cliente), estado, metades ? 0.0625 : 10.5, i % 2,
+                            numero == 3 ? 1 : 0});
         }
 }
 

@@ -62,12 +62,13 @@ QString Money(double v)
 TEST(GridReportSql, AliasesOfTheSelectListAreUpperCaseAndParenthesised)
 {
     ASSERT_EQ(Aliases.size(), 3);
-    EXPECT_EQ(Aliases.at(0), (QPair<QString, QString>{"CLIENTE", "(D.NOMECLIENTE)"}));
-    EXPECT_EQ(Aliases.at(1), (QPair<QString, QString>{"NUMERO", "(D.NUMDOCUMENTO)"}));
-    EXPECT_EQ(Aliases.at(2), (QPair<QString, QString>{"VALOR", "(ISNULL(D.VALOR, 0))"}));
+    EXPECT_EQ(Aliases.at(0), (QPair<QString, QString> {"CLIENTE", "(D.NOMECLIENTE)"}));
+    EXPECT_EQ(Aliases.at(1), (QPair<QString, QString> {"NUMERO", "(D.NUMDOCUMENTO)"}));
+    EXPECT_EQ(Aliases.at(2), (QPair<QString, QString> {"VALOR", "(ISNULL(D.VALOR, 0))"}));
     EXPECT_TRUE(ar2004Mapas::ConstroiAlias(QStringLiteral("SELECT 1")).isEmpty());
     // The select list ends at the first " FROM ", even one of a subquery.
-    EXPECT_EQ(ar2004Mapas::ConstroiAlias(QStringLiteral("SELECT a AS x, (SELECT MAX(b) FROM t) AS y FROM u")).size(), 1);
+    EXPECT_EQ(ar2004Mapas::ConstroiAlias(QStringLiteral("SELECT a AS x, (SELECT MAX(b) FROM t) AS y FROM u")).size(),
+              1);
 }
 
 struct TermCase
@@ -78,7 +79,9 @@ struct TermCase
     const char *expected;
 };
 
-class GridReportTerm : public ::testing::TestWithParam<TermCase> {};
+class GridReportTerm : public ::testing::TestWithParam<TermCase>
+{
+};
 
 TEST_P(GridReportTerm, OrdersByTheColumnsSqlTerm)
 {
@@ -87,14 +90,14 @@ TEST_P(GridReportTerm, OrdersByTheColumnsSqlTerm)
               QLatin1String(c.expected));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, GridReportTerm,
-    ::testing::Values(TermCase{"TableAlias", "W", "IdDoc", "W.IdDoc"},
-                      TermCase{"Expression", " (A + B) ", "Soma", "(A + B)"},
-                      TermCase{"SelectAlias", "", "cliente", "(D.NOMECLIENTE)"},
-                      TermCase{"PlainField", "  ", " Outro ", "Outro"},
-                      TermCase{"FilterMarkOrdersLikeNoQualifier", "-", "Numero", "(D.NUMDOCUMENTO)"}),
-    [](const auto &tc) { return std::string(tc.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, GridReportTerm,
+                         ::testing::Values(TermCase {"TableAlias", "W", "IdDoc", "W.IdDoc"},
+                                           TermCase {"Expression", " (A + B) ", "Soma", "(A + B)"},
+                                           TermCase {"SelectAlias", "", "cliente", "(D.NOMECLIENTE)"},
+                                           TermCase {"PlainField", "  ", " Outro ", "Outro"},
+                                           TermCase {"FilterMarkOrdersLikeNoQualifier", "-", "Numero",
+                                                     "(D.NUMDOCUMENTO)"}),
+                         [](const auto &tc) { return std::string(tc.param.name); });
 
 TEST(GridReportSql, OrderClauseTakesFourGroupLevelsThenTheOtherSortKeys)
 {
@@ -120,7 +123,9 @@ struct ConditionCase
     const char *expected;
 };
 
-class GridReportCondition : public ::testing::TestWithParam<ConditionCase> {};
+class GridReportCondition : public ::testing::TestWithParam<ConditionCase>
+{
+};
 
 TEST_P(GridReportCondition, PrintsTheWhereCondition)
 {
@@ -130,10 +135,11 @@ TEST_P(GridReportCondition, PrintsTheWhereCondition)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, GridReportCondition,
-    ::testing::Values(ConditionCase{"NoWhere", "SELECT a FROM t", ""},
-                      ConditionCase{"UntilOrderBy", " SELECT a FROM t WHERE a = 1 AND b > 2 ORDER BY a ", "a = 1 AND b > 2"},
-                      ConditionCase{"UntilHaving", "SELECT a FROM t WHERE a = 1 GROUP BY a HAVING COUNT(*) > 1", "a = 1 GROUP BY a"},
-                      ConditionCase{"LowerCaseOrderIsNotAnEnd", "select a from t where a = 1 order by a", "a = 1 order by a"}),
+    ::testing::Values(
+        ConditionCase {"NoWhere", "SELECT a FROM t", ""},
+        ConditionCase {"UntilOrderBy", " SELECT a FROM t WHERE a = 1 AND b > 2 ORDER BY a ", "a = 1 AND b > 2"},
+        ConditionCase {"UntilHaving", "SELECT a FROM t WHERE a = 1 GROUP BY a HAVING COUNT(*) > 1", "a = 1 GROUP BY a"},
+        ConditionCase {"LowerCaseOrderIsNotAnEnd", "select a from t where a = 1 order by a", "a = 1 order by a"}),
     [](const auto &tc) { return std::string(tc.param.name); });
 
 TEST(GridReportText, ConstantsReplaceTheirFirstOccurrenceInAnyCase)
@@ -143,8 +149,10 @@ TEST(GridReportText, ConstantsReplaceTheirFirstOccurrenceInAnyCase)
     ctx.ano = QStringLiteral("2026");
     ctx.nomeMoeda = QStringLiteral(" Euro ");
     ar2004Mapas r(GridPrintSource(), ctx);
-    EXPECT_EQ(r.SubstituiConstantes(QStringLiteral("Dia ![d] por ![U] e ![d]")), QStringLiteral("Dia 14-12-2026 por ANA e ![d]"));
-    EXPECT_EQ(r.SubstituiConstantes(QStringLiteral("![A]/![S] ![H] ![m]")), QStringLiteral("2026/15-12-2026 09:05 Euro"));
+    EXPECT_EQ(r.SubstituiConstantes(QStringLiteral("Dia ![d] por ![U] e ![d]")),
+              QStringLiteral("Dia 14-12-2026 por ANA e ![d]"));
+    EXPECT_EQ(r.SubstituiConstantes(QStringLiteral("![A]/![S] ![H] ![m]")),
+              QStringLiteral("2026/15-12-2026 09:05 Euro"));
     EXPECT_EQ(ar2004Mapas::TextoOuNA(QStringLiteral("  ")), QStringLiteral("(n/a)"));
     EXPECT_EQ(ar2004Mapas::TextoOuNA(QStringLiteral(" x")), QStringLiteral(" x"));
     QString quebras = QStringLiteral("a\r\nb\nc");
@@ -189,7 +197,7 @@ TEST(GridReportLayout, HiddenAndTooWideColumnsAreSkippedAndTheNextOnesMoveUp)
     const QList<report::Control> cells = Cells(r);
     ASSERT_EQ(cells.size(), 2);
     EXPECT_EQ(cells.at(0).dataField, QStringLiteral("F1"));
-    EXPECT_DOUBLE_EQ(cells.at(0).rect.left(), 301);   // 1 + 150 for each of two levels
+    EXPECT_DOUBLE_EQ(cells.at(0).rect.left(), 301); // 1 + 150 for each of two levels
     EXPECT_EQ(cells.at(1).dataField, QStringLiteral("F4"));
     EXPECT_DOUBLE_EQ(cells.at(1).rect.left(), 2301);
     EXPECT_EQ(r.SQLRelatorio(), QStringLiteral("SELECT * FROM t ORDER BY F1, F2"));
@@ -219,7 +227,9 @@ struct LinesCase
     bool top, left;
 };
 
-class GridReportLines : public ::testing::TestWithParam<LinesCase> {};
+class GridReportLines : public ::testing::TestWithParam<LinesCase>
+{
+};
 
 TEST_P(GridReportLines, CellBordersFollowTheGridLineMode)
 {
@@ -243,10 +253,11 @@ TEST_P(GridReportLines, CellBordersFollowTheGridLineMode)
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, GridReportLines,
-                         ::testing::Values(LinesCase{"All", -1, true, true, true}, LinesCase{"None", 0, true, false, false},
-                                           LinesCase{"Vertical", 1, true, false, true},
-                                           LinesCase{"Horizontal", 2, true, true, false},
-                                           LinesCase{"FlagOff", -1, false, false, false}),
+                         ::testing::Values(LinesCase {"All", -1, true, true, true},
+                                           LinesCase {"None", 0, true, false, false},
+                                           LinesCase {"Vertical", 1, true, false, true},
+                                           LinesCase {"Horizontal", 2, true, true, false},
+                                           LinesCase {"FlagOff", -1, false, false, false}),
                          [](const auto &tc) { return std::string(tc.param.name); });
 
 TEST(GridReportLayout, ASumUnderTwoLevelsGivesAGrandTotalAndASubtotalPerLevel)
@@ -259,10 +270,11 @@ TEST(GridReportLayout, ASumUnderTwoLevelsGivesAGrandTotalAndASubtotalPerLevel)
         QStringList out;
         for (const report::Control &c : s.controls)
             if (c.summaryType != report::SummaryType::None)
-                out << c.dataField + QStringLiteral("/") + QString::number(int(c.summaryFunc)) + QStringLiteral("/") + c.outputFormat;
+                out << c.dataField + QStringLiteral("/") + QString::number(int(c.summaryFunc)) + QStringLiteral("/") +
+                        c.outputFormat;
         return out;
     };
-    const QStringList expected{"Numero/2/0", "Valor/0/0.00"};
+    const QStringList expected {"Numero/2/0", "Valor/0/0.00"};
     EXPECT_EQ(sums(r.Definicao().reportFooter), expected);
     EXPECT_EQ(sums(r.Definicao().groups[0].footer), expected);
     EXPECT_EQ(sums(r.Definicao().groups[1].footer), expected);
@@ -295,8 +307,10 @@ TEST_P(GridReportRun, ThePdfReadsAsTheGridShowsIt)
 {
     auto r = Report();
     const report::ReportDocument doc = r->Run();
-    EXPECT_EQ(m_sql, QStringLiteral("SELECT E.Numero AS Numero, E.Cliente AS Cliente, E.Estado AS Estado,  E.Valor AS Valor, "
-                                    "E.Concluida AS Concluida, E.VerCorLetra AS VerCorLetra  FROM Encomendas E WHERE E.Numero > 0"));
+    EXPECT_EQ(
+        m_sql,
+        QStringLiteral("SELECT E.Numero AS Numero, E.Cliente AS Cliente, E.Estado AS Estado,  E.Valor AS Valor, "
+                       "E.Concluida AS Concluida, E.VerCorLetra AS VerCorLetra  FROM Encomendas E WHERE E.Numero > 0"));
     EXPECT_EQ(r->SQLRelatorio(), m_sql + QStringLiteral(" ORDER BY E.Cliente, (E.ESTADO), (E.NUMERO) DESC "));
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("grelha.pdf"));
@@ -307,19 +321,21 @@ TEST_P(GridReportRun, ThePdfReadsAsTheGridShowsIt)
     ASSERT_EQ(doc.PageCount(), 2);
 
     const QStringList p1 = PdfLines(*pdf, 0);
-    EXPECT_TRUE(InOrder(p1, {"Carpintaria Teste Utilizador ANA", "ENCOMENDAS 14-12-2026", "E.Numero > 0",
-                             "Estado Número Valor Feita", "Cliente: Cliente A", "Estado: Aberta", "Aberta 12 " + Money(10.5),
-                             "12 " + Money(126), "Estado: Fechada", "12 " + Money(126), "24 " + Money(252),
-                             "Cliente: Cliente B", "Estado: Aberta", "Aberta 25 " + Money(10.5),
-                             "Vorta Emitido: 14-12-2026 Pág. 1 de 2", "Marovell"}));
+    EXPECT_TRUE(
+        InOrder(p1,
+                {"Carpintaria Teste Utilizador ANA", "ENCOMENDAS 14-12-2026", "E.Numero > 0",
+                 "Estado Número Valor Feita", "Cliente: Cliente A", "Estado: Aberta", "Aberta 12 " + Money(10.5),
+                 "12 " + Money(126), "Estado: Fechada", "12 " + Money(126), "24 " + Money(252), "Cliente: Cliente B",
+                 "Estado: Aberta", "Aberta 25 " + Money(10.5), "Vorta Emitido: 14-12-2026 Pág. 1 de 2", "Marovell"}));
     const QStringList p2 = PdfLines(*pdf, 1);
     // Client B goes on over the page: its header prints again, marked as a continuation, and
     // the state's subtotal that did not fit follows. Two rows of 0.0625 make 0.125, which the
     // totals print rounded half to even; the grand total counts every row.
-    EXPECT_TRUE(InOrder(p2, {"ENCOMENDAS 14-12-2026", "Estado Número Valor Feita", "Cliente: Cliente B (Continuação)",
-                             "12 " + Money(126), "Estado: Fechada", "Fechada 48 " + Money(10.5), "24 " + Money(252),
-                             "Cliente: Cliente C", "Estado: Fechada", "Fechada 61 " + Money(0.0625), "2 " + Money(0.12),
-                             "14 " + Money(126.12), "62 " + Money(630.12), "Vorta Emitido: 14-12-2026 Pág. 2 de 2"}));
+    EXPECT_TRUE(InOrder(p2,
+                        {"ENCOMENDAS 14-12-2026", "Estado Número Valor Feita", "Cliente: Cliente B (Continuação)",
+                         "12 " + Money(126), "Estado: Fechada", "Fechada 48 " + Money(10.5), "24 " + Money(252),
+                         "Cliente: Cliente C", "Estado: Fechada", "Fechada 61 " + Money(0.0625), "2 " + Money(0.12),
+                         "14 " + Money(126.12), "62 " + Money(630.12), "Vorta Emitido: 14-12-2026 Pág. 2 de 2"}));
 }
 
 TEST_P(GridReportRun, ContentsNestEachStateUnderItsClient)
@@ -329,9 +345,10 @@ TEST_P(GridReportRun, ContentsNestEachStateUnderItsClient)
     QStringList paths;
     for (const report::ContentsEntry &e : doc.contents)
         paths << e.path + QStringLiteral("@") + QString::number(e.page);
-    EXPECT_EQ(paths, (QStringList{"Cliente A@0", "Cliente A\\Aberta@0", "Cliente A\\Fechada@0", "Cliente B@0",
-                                  "Cliente B\\Aberta@0", "Cliente B\\Fechada@1", "Cliente C@1", "Cliente C\\Aberta@1",
-                                  "Cliente C\\Fechada@1"}));
+    EXPECT_EQ(paths,
+              (QStringList {"Cliente A@0", "Cliente A\\Aberta@0", "Cliente A\\Fechada@0", "Cliente B@0",
+                            "Cliente B\\Aberta@0", "Cliente B\\Fechada@1", "Cliente C@1", "Cliente C\\Aberta@1",
+                            "Cliente C\\Fechada@1"}));
 }
 
 TEST_P(GridReportRun, AFlaggedRowPrintsRedAndTheNextOneInTheNormalColour)
@@ -340,8 +357,8 @@ TEST_P(GridReportRun, AFlaggedRowPrintsRedAndTheNextOneInTheNormalColour)
     const report::ReportDocument doc = r->Run();
     QList<QColor> colours;
     for (const report::PageItem &item : doc.pages.at(0).items)
-        if (item.kind == report::PageItem::Kind::Text && item.rect.left() > 2000 && item.rect.left() < 3500
-            && item.text.toInt() > 0 && item.font.bold() == false)
+        if (item.kind == report::PageItem::Kind::Text && item.rect.left() > 2000 && item.rect.left() < 3500 &&
+            item.text.toInt() > 0 && item.font.bold() == false)
             colours << item.foreColor;
     ASSERT_GE(colours.size(), 12);
     // Client A, state 1, descending numbers 12..1: number 3 is the row flagged red.
@@ -371,7 +388,7 @@ TEST_P(GridReportRun, AFailingQueryIsShownAndTheReportStillOpens)
     const report::ReportDocument doc = r->Run();
     EXPECT_EQ(doc.PageCount(), 1);
     ASSERT_EQ(prompter.Count(QStringLiteral("ErrorBox")), 1);
-    EXPECT_EQ(prompter.Messages(), QStringList{QStringLiteral("FALHA AO LER OS DADOS DA LISTAGEM")});
+    EXPECT_EQ(prompter.Messages(), QStringList {QStringLiteral("FALHA AO LER OS DADOS DA LISTAGEM")});
 }
 
 TEST_P(GridReportRun, TheFirstPageMatchesTheStoredPicture)
@@ -439,7 +456,7 @@ TEST(GridReportSource, ReadsTheGridLayoutInTheReportsTerms)
     EXPECT_EQ(s.columns.at(1).type, 3);
     EXPECT_EQ(s.ColumnAtPosition(1)->index, 2);
     ASSERT_EQ(s.groups.size(), 1);
-    EXPECT_EQ(s.groups.at(0).columnIndex, 1);   // found by key, not by the stale index
+    EXPECT_EQ(s.groups.at(0).columnIndex, 1); // found by key, not by the stale index
     EXPECT_EQ(s.groups.at(0).order, -1);
     EXPECT_EQ(s.dataFont.family(), QStringLiteral("DejaVu Sans"));
     EXPECT_TRUE(s.dataFont.bold());
@@ -467,7 +484,7 @@ TEST_P(GridReportRun, IconsPutTheValuesPictureBeforeItsTextOnEveryRow)
             EXPECT_DOUBLE_EQ(item.rect.left(), 567 + 301 + 285);
         }
     }
-    EXPECT_EQ(pictures, 24);   // the rows of state 1 on the first page
+    EXPECT_EQ(pictures, 24); // the rows of state 1 on the first page
 }
 
 TEST_P(GridReportRun, LandscapeTakesItsPrintWidthFromTheTurnedPaper)
@@ -527,13 +544,15 @@ TEST(GridReportPrinter, TheReportIsLaidOutOnThePaperOfThePrinterItPrintsOn)
         const char *printer;
         QPageSize::PageSizeId paper;
     };
-    for (const Case c : {Case{"", QPageSize::Letter}, Case{"Grande", QPageSize::A3}, Case{"Desconhecida", QPageSize::A4}}) {
+    for (const Case c :
+         {Case {"", QPageSize::Letter}, Case {"Grande", QPageSize::A3}, Case {"Desconhecida", QPageSize::A4}}) {
         ar2004Mapas r(GridReportFixture::Grid(), ctx);
         r.PrinterDevice(QLatin1String(c.printer));
         EXPECT_EQ(r.Definicao().pageSize.id(), c.paper) << c.printer;
         // The print width follows the paper: the page-number block ends at its right margin.
         const double largura = r.Definicao().PaperSize().width() - ctx.margens.left() - ctx.margens.right();
-        EXPECT_DOUBLE_EQ(r.Definicao().pageFooter.Find(QStringLiteral("txtTotpag"))->rect.right(), largura) << c.printer;
+        EXPECT_DOUBLE_EQ(r.Definicao().pageFooter.Find(QStringLiteral("txtTotpag"))->rect.right(), largura)
+            << c.printer;
     }
 }
 
@@ -571,9 +590,9 @@ TEST(GridReportFonts, TheDesignsWindowsFontsAreTheMetricCompatibleLiberationFami
         const char *asked;
         const char *family;
     };
-    for (const Case c : {Case{"Arial", "Liberation Sans"}, Case{"MS Sans Serif", "Liberation Sans"},
-                         Case{" times new roman", "Liberation Serif"}, Case{"Courier New", "Liberation Mono"},
-                         Case{"DejaVu Sans", "DejaVu Sans"}})
+    for (const Case c : {Case {"Arial", "Liberation Sans"}, Case {"MS Sans Serif", "Liberation Sans"},
+                         Case {" times new roman", "Liberation Serif"}, Case {"Courier New", "Liberation Mono"},
+                         Case {"DejaVu Sans", "DejaVu Sans"}})
         EXPECT_EQ(MetricFontFamily(QLatin1String(c.asked)), QLatin1String(c.family)) << c.asked;
     // The install step installs the family: the font drawn is that one, whatever else the
     // machine has (another package's fonts may also claim the name Arial).

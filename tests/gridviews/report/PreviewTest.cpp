@@ -105,7 +105,7 @@ TEST_F(Preview, PageButtonsAndKeysMoveAndShowThePage)
     EXPECT_EQ(form->NumPag()->text(), QStringLiteral("2"));
     Click("LASTPAGE");
     EXPECT_EQ(form->NumPag()->text(), QStringLiteral("5"));
-    Click("NEXTPAGE");   // refused past the last page: nothing moves
+    Click("NEXTPAGE"); // refused past the last page: nothing moves
     EXPECT_EQ(form->NumPag()->text(), QStringLiteral("5"));
     Click("FIRSTPAGE");
     Click("PREVIEWPAGE");
@@ -138,19 +138,23 @@ struct PageTextCase
     int page;
 };
 
-class PreviewPageBox : public ::testing::TestWithParam<PageTextCase> {};
+class PreviewPageBox : public ::testing::TestWithParam<PageTextCase>
+{
+};
 
 TEST_P(PreviewPageBox, GoesToTheTypedPageOrTheFirst)
 {
-    EXPECT_EQ(frm2004ArPreview::PaginaDoTexto(QLatin1String(GetParam().typed), QLatin1String(GetParam().max)), GetParam().page);
+    EXPECT_EQ(frm2004ArPreview::PaginaDoTexto(QLatin1String(GetParam().typed), QLatin1String(GetParam().max)),
+              GetParam().page);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, PreviewPageBox,
-    ::testing::Values(PageTextCase{"Zero", "0", "5", 1}, PageTextCase{"Negative", "-3", "5", 1},
-                      PageTextCase{"Text", "x", "5", 1}, PageTextCase{"BeyondTheCount", "6", "5", 1},
-                      PageTextCase{"FractionDropped", "3.7", "5", 3}, PageTextCase{"BeforeTheDocumentIsComplete", "2", "<Ler>", 1}),
-    [](const auto &tc) { return std::string(tc.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, PreviewPageBox,
+                         ::testing::Values(PageTextCase {"Zero", "0", "5", 1}, PageTextCase {"Negative", "-3", "5", 1},
+                                           PageTextCase {"Text", "x", "5", 1},
+                                           PageTextCase {"BeyondTheCount", "6", "5", 1},
+                                           PageTextCase {"FractionDropped", "3.7", "5", 3},
+                                           PageTextCase {"BeforeTheDocumentIsComplete", "2", "<Ler>", 1}),
+                         [](const auto &tc) { return std::string(tc.param.name); });
 
 struct ZoomCase
 {
@@ -159,24 +163,26 @@ struct ZoomCase
     int zoom;
 };
 
-class PreviewZoomText : public ::testing::TestWithParam<ZoomCase> {};
+class PreviewZoomText : public ::testing::TestWithParam<ZoomCase>
+{
+};
 
 TEST_P(PreviewZoomText, ReadsTheFirstThreeCharacters)
 {
     EXPECT_EQ(frm2004ArPreview::ZoomDoTexto(QString::fromUtf8(GetParam().typed)), GetParam().zoom);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, PreviewZoomText,
-    ::testing::Values(ZoomCase{"Thousand", "1000", 100}, ZoomCase{"NineHundred", "900", 10}, ZoomCase{"Five", "5", 10},
-                      ZoomCase{"Letters", "abc", 10}, ZoomCase{"SevenBlankFive", "7 5", 75},
-                      ZoomCase{"Entry", "75 %", 75}, ZoomCase{"WholePage", "Pág.Inteira", -2},
-                      ZoomCase{"PageWidth", "Larg.Página", -1}),
-    [](const auto &tc) { return std::string(tc.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, PreviewZoomText,
+                         ::testing::Values(ZoomCase {"Thousand", "1000", 100}, ZoomCase {"NineHundred", "900", 10},
+                                           ZoomCase {"Five", "5", 10}, ZoomCase {"Letters", "abc", 10},
+                                           ZoomCase {"SevenBlankFive", "7 5", 75}, ZoomCase {"Entry", "75 %", 75},
+                                           ZoomCase {"WholePage", "Pág.Inteira", -2},
+                                           ZoomCase {"PageWidth", "Larg.Página", -1}),
+                         [](const auto &tc) { return std::string(tc.param.name); });
 
 TEST_F(Preview, ZoomButtonsStopAtTheirBoundsAndFunctionKeysPickEntries)
 {
-    Click("ZOOM-");   // from page width
+    Click("ZOOM-"); // from page width
     EXPECT_EQ(form->arv()->Zoom(), 10);
     EXPECT_EQ(form->ListZoom()->currentText(), QStringLiteral("10 %"));
     Click("ZOOM-");
@@ -226,7 +232,7 @@ TEST_F(Preview, ExportMenuHandsTheKindPageAndCleanFileName)
     form->Ficheiro = QStringLiteral("a/b*c");
     auto *button = form->Toolbar1()->findChild<QToolButton *>(QStringLiteral("EXPORT"));
     ASSERT_NE(button, nullptr);
-    button->click();   // the button part does nothing
+    button->click(); // the button part does nothing
     EXPECT_TRUE(exports.asked.isEmpty());
     QAction *plain = button->menu()->findChild<QAction *>(QStringLiteral("TXT2"));
     ASSERT_NE(plain, nullptr);
@@ -259,7 +265,9 @@ TEST_F(Preview, EscapeClosesTheWindow)
     EXPECT_FALSE(form->isVisible());
 }
 
-class PreviewOfGridReport : public EngineTest {};
+class PreviewOfGridReport : public EngineTest
+{
+};
 
 TEST_P(PreviewOfGridReport, ShowsTheGridReportsPages)
 {
@@ -277,7 +285,8 @@ TEST_P(PreviewOfGridReport, ShowsTheGridReportsPages)
     form.resize(1280, 800);
     QTest::qWait(50);
     if (qEnvironmentVariableIsSet("VORTA_SCREENSHOTS"))
-        form.grab().save(QDir(qEnvironmentVariable("VORTA_SCREENSHOTS")).filePath(QStringLiteral("frm2004ArPreview.png")));
+        form.grab().save(
+            QDir(qEnvironmentVariable("VORTA_SCREENSHOTS")).filePath(QStringLiteral("frm2004ArPreview.png")));
 }
 
 VORTA_INSTANTIATE_ENGINES(PreviewOfGridReport);

@@ -36,7 +36,7 @@ namespace {
 Recordset Rows()
 {
     QSqlDatabase db = QSqlDatabase::contains("dlgtest") ? QSqlDatabase::database("dlgtest")
-                                                         : QSqlDatabase::addDatabase("QSQLITE", "dlgtest");
+                                                        : QSqlDatabase::addDatabase("QSQLITE", "dlgtest");
     db.setDatabaseName(":memory:");
     EXPECT_TRUE(db.open());
     QSqlQuery q(db);
@@ -78,7 +78,8 @@ TEST(SortDialog, ShowsKeysPerRowAndApplyReplacesThemWithoutGaps)
     frm2004Ordenar dlg;
     dlg.grid = &g;
     dlg.Form_Load();
-    EXPECT_EQ(Items(dlg.cbField(0)), QStringList({"(Nenhum)", "Coluna A", "Coluna C", "Estado", "Sem largura", "Fora"}));
+    EXPECT_EQ(Items(dlg.cbField(0)),
+              QStringList({"(Nenhum)", "Coluna A", "Coluna C", "Estado", "Sem largura", "Fora"}));
     EXPECT_EQ(dlg.cbField(0)->currentText(), "Coluna C");
     EXPECT_TRUE(dlg.OptOrd(1)->isChecked());
     EXPECT_EQ(dlg.cbField(1)->currentIndex(), 0) << "a key on a hidden column shows as (Nenhum)";
@@ -246,7 +247,8 @@ TEST(FilterDialog, AValueThatCannotFilterItsColumnIsToldAndTheDialogStays)
         if (c.refused) {
             EXPECT_FALSE(dlg.Ok);
             ASSERT_EQ(prompter.Count("TouchMessage"), 1);
-            EXPECT_TRUE(prompter.asked.at(0).message.contains(date ? "não é uma data válida" : "não é um número válido"))
+            EXPECT_TRUE(
+                prompter.asked.at(0).message.contains(date ? "não é uma data válida" : "não é um número válido"))
                 << prompter.asked.at(0).message.toStdString();
             EXPECT_EQ(written, "");
         } else {
@@ -302,7 +304,7 @@ TEST(ColumnsDialog, FrozenCountCountsVisibleColumnsAndHiddenOnesBetween)
         int typed;
         int frozen;
     };
-    for (const Case c : {Case{2, 3}, Case{1, 2}, Case{0, 0}}) {
+    for (const Case c : {Case {2, 3}, Case {1, 2}, Case {0, 0}}) {
         frm2004VerColunas dlg;
         dlg.grid = &g;
         dlg.Form_Load();
@@ -687,7 +689,9 @@ TEST(Screenshots, GridAndDialogs)
     qt.textAlignment = 2;
     qt.format = "#,##0.00";
     GridColumnLayout &st = g.AddColumn("MyState", "Estado", "MyState", 1600, GridDataType::Number);
-    st.valueList = {{"Em linha", QVariant(-1), ""}, {"No posto", QVariant(0), ""}, {"Em curso", QVariant(1), ""},
+    st.valueList = {{"Em linha", QVariant(-1), ""},
+                    {"No posto", QVariant(0), ""},
+                    {"Em curso", QVariant(1), ""},
                     {"Feito", QVariant(2), ""}};
     g.Refresh();
     g.AddFormatStyle({"ATRASO", qint32(0xC0C0FF), -1, 1});

@@ -122,8 +122,8 @@ protected:
         Db().Execute(QStringLiteral("CREATE TABLE Vendas (Regiao VARCHAR(20), Nome VARCHAR(40), Valor NUMERIC(19,4))"));
         for (int i = 0; i < 90; ++i)
             Db().Execute(QStringLiteral("INSERT INTO Vendas (Regiao, Nome, Valor) VALUES (?, ?, ?)"),
-                         {i < 60 ? QStringLiteral("Norte") : QStringLiteral("Sul"), QStringLiteral("Cliente %1").arg(i, 2, 10, QLatin1Char('0')),
-                          1.25});
+                         {i < 60 ? QStringLiteral("Norte") : QStringLiteral("Sul"),
+                          QStringLiteral("Cliente %1").arg(i, 2, 10, QLatin1Char('0')), 1.25});
         ctx.CodigoOperador = QStringLiteral("ANA");
         ctx.Hoje = QDate(2026, 5, 4);
         prop.Numero = 12;
@@ -135,7 +135,7 @@ protected:
     // Builds the final SQL from the prompts' defaults and runs the report.
     report::ReportDocument Correr(const QString &script)
     {
-        FiltroListagem filtro(ctx, &params, RegionalSettings{});
+        FiltroListagem filtro(ctx, &params, RegionalSettings {});
         filtro.CriarCamposFiltro(script);
         QString s = filtro.Script(), resumo;
         const QString sql = filtro.ConstruirSQLFinal(s, resumo);
@@ -163,8 +163,8 @@ protected:
 
 TEST_P(Relatorio, ADefinitionPrintsTitlesGroupsTotalsWordsAndPageNOfN)
 {
-    const report::ReportDocument doc =
-        Correr(QStringLiteral("SELECT Regiao, Nome, Valor FROM Vendas WHERE [!N!Valor:>=:Mínimo{1}] ORDER BY Regiao, Nome"));
+    const report::ReportDocument doc = Correr(
+        QStringLiteral("SELECT Regiao, Nome, Valor FROM Vendas WHERE [!N!Valor:>=:Mínimo{1}] ORDER BY Regiao, Nome"));
     EXPECT_FALSE(relatorio.ErroPreparacao());
     EXPECT_TRUE(prompter.asked.isEmpty()) << prompter.Messages().join(u'\n').toStdString();
     ASSERT_EQ(doc.PageCount(), 2);
@@ -178,9 +178,9 @@ TEST_P(Relatorio, ADefinitionPrintsTitlesGroupsTotalsWordsAndPageNOfN)
     const QStringList p1 = LinhasPdf(*pdf, 0), p2 = LinhasPdf(*pdf, 1);
     EXPECT_TRUE(PorOrdem(p1, {"Vendas por região Pág.1de2", "Mínimo[1] ", "<Norte>", "Cliente 00 1.25"}));
     EXPECT_FALSE(p1.join(u'\n').contains(QStringLiteral("FIM")));
-    EXPECT_TRUE(PorOrdem(p2, {"Vendas por região Pág.2de2", "Cliente 59 1.25", "Subtotal 75.00", "<Sul>",
-                              "Cliente 89 1.25", "Subtotal 37.50", "Total 112.50",
-                              "cento e doze Euros e cinquenta cêntimos", "FIM"}));
+    EXPECT_TRUE(PorOrdem(p2,
+                         {"Vendas por região Pág.2de2", "Cliente 59 1.25", "Subtotal 75.00", "<Sul>", "Cliente 89 1.25",
+                          "Subtotal 37.50", "Total 112.50", "cento e doze Euros e cinquenta cêntimos", "FIM"}));
     // The group headers are the contents.
     ASSERT_EQ(doc.contents.size(), 2);
     EXPECT_EQ(doc.contents.at(0).path, QStringLiteral("Norte"));
@@ -189,9 +189,9 @@ TEST_P(Relatorio, ADefinitionPrintsTitlesGroupsTotalsWordsAndPageNOfN)
 
 TEST_P(Relatorio, AFailedPreparationSaysSoOnThePageAndLeavesNoTemporaryTable)
 {
-    const report::ReportDocument doc = Correr(QStringLiteral(
-        "#[CREATE TABLE [[F]1]] (A INT)\n]#\n#[INSERT INTO TabelaQueNaoExiste (A) VALUES (1)\n]#\n"
-        "SELECT Regiao, Nome, Valor FROM Vendas ORDER BY Regiao, Nome"));
+    const report::ReportDocument doc = Correr(
+        QStringLiteral("#[CREATE TABLE [[F]1]] (A INT)\n]#\n#[INSERT INTO TabelaQueNaoExiste (A) VALUES (1)\n]#\n"
+                       "SELECT Regiao, Nome, Valor FROM Vendas ORDER BY Regiao, Nome"));
     EXPECT_TRUE(relatorio.ErroPreparacao());
     ASSERT_GE(doc.PageCount(), 1);
     EXPECT_TRUE(doc.PageTexts(0).join(u'\n').contains(QStringLiteral("LISTAGEM COM ERRO(S) NA PREPARAÇÃO...")));
@@ -211,10 +211,11 @@ TEST_P(Relatorio, AFinalSelectTheDatabaseRefusesIsAPreparationError)
 TEST_P(Relatorio, ABadQueryLabelAsksOnceARunAndPrintsErro)
 {
     Objeto o;
-    o.seccao = 5, o.esquerda = 6500, o.largura = 2000, o.cmdSQL = QStringLiteral("SELECT X FROM NaoExiste WHERE Id = ![a]"),
-    o.especial = true;
+    o.seccao = 5, o.esquerda = 6500, o.largura = 2000,
+    o.cmdSQL = QStringLiteral("SELECT X FROM NaoExiste WHERE Id = ![a]"), o.especial = true;
     DesenhoListagem::Acrescentar(armazem, o);
-    const report::ReportDocument doc = Correr(QStringLiteral("SELECT Regiao, Nome, Valor FROM Vendas ORDER BY Regiao, Nome"));
+    const report::ReportDocument doc =
+        Correr(QStringLiteral("SELECT Regiao, Nome, Valor FROM Vendas ORDER BY Regiao, Nome"));
     EXPECT_EQ(prompter.Count(QStringLiteral("ErrorBox")), 1);
     EXPECT_TRUE(doc.PageTexts(0).join(u'\n').contains(QStringLiteral("#Erro#")));
 }
@@ -232,10 +233,14 @@ struct CasoOperacao
     QVariant esperado;
 };
 
-std::ostream &operator<<(std::ostream &os, const CasoOperacao &c) { return os << c.nome; }
+std::ostream &operator<<(std::ostream &os, const CasoOperacao &c)
+{
+    return os << c.nome;
+}
 
 class Operacoes : public ::testing::TestWithParam<CasoOperacao>
-{};
+{
+};
 
 TEST_P(Operacoes, TheOperatorGivesItsResult)
 {
@@ -258,22 +263,23 @@ TEST_P(Operacoes, TheOperatorGivesItsResult)
 
 INSTANTIATE_TEST_SUITE_P(
     Listagem, Operacoes,
-    ::testing::Values(CasoOperacao{"times", "*2", 12.5, "", 25.0}, CasoOperacao{"divide_by_zero_keeps", "/0", 12.5, "", 12.5},
-                      CasoOperacao{"minus_with_comma", "-2,5", 12.5, "", 10.0},
-                      CasoOperacao{"sub_start_len", "S3,2", 0, "ABCDEFGH", QStringLiteral("CD")},
-                      CasoOperacao{"sub_start", "s3", 0, "ABCDEFGH", QStringLiteral("CDEFGH")},
-                      CasoOperacao{"sub_beyond", "S20", 0, "ABCDEFGH", QString()},
-                      CasoOperacao{"right", "D3", 0, "ABCDEFGH", QStringLiteral("FGH")},
-                      CasoOperacao{"right_longer", "D20", 0, "ABCDEFGH", QStringLiteral("ABCDEFGH")},
-                      CasoOperacao{"pad", "E10", 0, "ABCDEFGH", QStringLiteral("ABCDEFGH  ")},
-                      CasoOperacao{"cut", "E3", 0, "ABCDEFGH", QStringLiteral("ABC")},
-                      CasoOperacao{"insert", "I[{}]", 0, "ABCDEFGH", QStringLiteral("[ABCDEFGH]")},
-                      CasoOperacao{"upper", ">", 0, "abc", QStringLiteral("ABC")},
-                      CasoOperacao{"lower", "<", 0, "ABC", QStringLiteral("abc")},
-                      CasoOperacao{"choice_negative", "C{Sim,Não,Talvez}", -1, "", QStringLiteral("Sim")},
-                      CasoOperacao{"choice_zero", "C{Sim,Não,Talvez}", 0, "", QStringLiteral("Não")},
-                      CasoOperacao{"choice_beyond", "C{Sim,Não,Talvez}", 2, "", QStringLiteral("#N/D#")},
-                      CasoOperacao{"choice_no_braces", "CSim,Não", 0, "", QStringLiteral("#DEF#")}),
+    ::testing::Values(CasoOperacao {"times", "*2", 12.5, "", 25.0},
+                      CasoOperacao {"divide_by_zero_keeps", "/0", 12.5, "", 12.5},
+                      CasoOperacao {"minus_with_comma", "-2,5", 12.5, "", 10.0},
+                      CasoOperacao {"sub_start_len", "S3,2", 0, "ABCDEFGH", QStringLiteral("CD")},
+                      CasoOperacao {"sub_start", "s3", 0, "ABCDEFGH", QStringLiteral("CDEFGH")},
+                      CasoOperacao {"sub_beyond", "S20", 0, "ABCDEFGH", QString()},
+                      CasoOperacao {"right", "D3", 0, "ABCDEFGH", QStringLiteral("FGH")},
+                      CasoOperacao {"right_longer", "D20", 0, "ABCDEFGH", QStringLiteral("ABCDEFGH")},
+                      CasoOperacao {"pad", "E10", 0, "ABCDEFGH", QStringLiteral("ABCDEFGH  ")},
+                      CasoOperacao {"cut", "E3", 0, "ABCDEFGH", QStringLiteral("ABC")},
+                      CasoOperacao {"insert", "I[{}]", 0, "ABCDEFGH", QStringLiteral("[ABCDEFGH]")},
+                      CasoOperacao {"upper", ">", 0, "abc", QStringLiteral("ABC")},
+                      CasoOperacao {"lower", "<", 0, "ABC", QStringLiteral("abc")},
+                      CasoOperacao {"choice_negative", "C{Sim,Não,Talvez}", -1, "", QStringLiteral("Sim")},
+                      CasoOperacao {"choice_zero", "C{Sim,Não,Talvez}", 0, "", QStringLiteral("Não")},
+                      CasoOperacao {"choice_beyond", "C{Sim,Não,Talvez}", 2, "", QStringLiteral("#N/D#")},
+                      CasoOperacao {"choice_no_braces", "CSim,Não", 0, "", QStringLiteral("#DEF#")}),
     [](const ::testing::TestParamInfo<CasoOperacao> &i) { return std::string(i.param.nome); });
 
 struct CasoToken
@@ -324,8 +330,10 @@ TEST(Especiais, TheDollarTokensReadTheListingTheRunAndTheCompany)
 TEST(Especiais, APictureNameFromTheDataStaysInThePicturesFolder)
 {
     const QString pasta = QStringLiteral("/dados/imagens");
-    EXPECT_EQ(ar2004ListaCfg::CaminhoImagem(pasta, QStringLiteral(" porta.png ")), QStringLiteral("/dados/imagens/porta.png"));
-    for (const char *mau : {"", "../segredo.png", "sub/porta.png", "sub\\porta.png", "/etc/passwd", "C:porta.png", ".."})
+    EXPECT_EQ(ar2004ListaCfg::CaminhoImagem(pasta, QStringLiteral(" porta.png ")),
+              QStringLiteral("/dados/imagens/porta.png"));
+    for (const char *mau :
+         {"", "../segredo.png", "sub/porta.png", "sub\\porta.png", "/etc/passwd", "C:porta.png", ".."})
         EXPECT_EQ(ar2004ListaCfg::CaminhoImagem(pasta, QString::fromUtf8(mau)), QString()) << mau;
 }
 
@@ -333,7 +341,7 @@ TEST(Construcao, ObjectsBecomeControlsAndTheRegisteredListsInColumnOrder)
 {
     ArmazemListagem a;
     DesenhoListagem::Iniciar(a);
-    DesenhoListagem::Seccao(a, 2, 10);  // exactly 10: hidden
+    DesenhoListagem::Seccao(a, 2, 10); // exactly 10: hidden
     DesenhoListagem::Seccao(a, 6, 10.5);
     Objeto o;
     o.seccao = 5, o.linha = true, o.altura = 40, o.visivel = 2;
@@ -369,7 +377,7 @@ TEST(Construcao, ObjectsBecomeControlsAndTheRegisteredListsInColumnOrder)
     ScriptedPrompter prompter;
     ar2004ListaCfg semGrelha;
     EXPECT_FALSE(semGrelha.ConfigurarListagem());
-    EXPECT_EQ(prompter.Messages(), QStringList{QStringLiteral("ERRO AO PREPARAR/CONFIGURAR A LISTAGEM")});
+    EXPECT_EQ(prompter.Messages(), QStringList {QStringLiteral("ERRO AO PREPARAR/CONFIGURAR A LISTAGEM")});
 }
 
 } // namespace

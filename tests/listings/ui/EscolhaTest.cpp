@@ -72,15 +72,17 @@ protected:
 
 TEST_P(Escolha, TheChooserListsOnlyTheListingsTheOperatorMayRun)
 {
-    EXPECT_EQ(Entradas(QStringLiteral("ANA")), (QStringList{QStringLiteral("VISUALIZAR ENCOMENDA"), QStringLiteral("Listagem 101"),
-                                                            QStringLiteral("Listagem 102")}));
+    EXPECT_EQ(Entradas(QStringLiteral("ANA")),
+              (QStringList {QStringLiteral("VISUALIZAR ENCOMENDA"), QStringLiteral("Listagem 101"),
+                            QStringLiteral("Listagem 102")}));
     EXPECT_EQ(Entradas(QStringLiteral("RUI")),
-              (QStringList{QStringLiteral("VISUALIZAR ENCOMENDA"), QStringLiteral("Listagem 101")}));
+              (QStringList {QStringLiteral("VISUALIZAR ENCOMENDA"), QStringLiteral("Listagem 101")}));
     // An operator code with an apostrophe is a value, never SQL.
-    EXPECT_EQ(Entradas(QStringLiteral("O'X")), (QStringList{QStringLiteral("VISUALIZAR ENCOMENDA"),
-                                                            QStringLiteral("Listagem 101"), QStringLiteral("Listagem 102")}));
+    EXPECT_EQ(Entradas(QStringLiteral("O'X")),
+              (QStringList {QStringLiteral("VISUALIZAR ENCOMENDA"), QStringLiteral("Listagem 101"),
+                            QStringLiteral("Listagem 102")}));
     EXPECT_EQ(Entradas(QStringLiteral("' OR 1=1 --")),
-              (QStringList{QStringLiteral("VISUALIZAR ENCOMENDA"), QStringLiteral("Listagem 101")}));
+              (QStringList {QStringLiteral("VISUALIZAR ENCOMENDA"), QStringLiteral("Listagem 101")}));
 }
 
 TEST_P(Escolha, VerRunsTheChosenListingAndRefusesWhatTheOperatorMayNot)
@@ -93,7 +95,7 @@ TEST_P(Escolha, VerRunsTheChosenListingAndRefusesWhatTheOperatorMayNot)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&s));
     ASSERT_EQ(s.ListaMapas()->count(), 1);
     s.Botao_Click(5);
-    EXPECT_EQ(abertas, QList<qint32>{101});
+    EXPECT_EQ(abertas, QList<qint32> {101});
     EXPECT_TRUE(s.isVisible()); // stays open for another run
 
     prompter.touchAnswers = {1, 1, 1};
@@ -101,7 +103,7 @@ TEST_P(Escolha, VerRunsTheChosenListingAndRefusesWhatTheOperatorMayNot)
     EXPECT_EQ(prompter.Messages().last(), QStringLiteral("LISTAGEM Nº 102 NÃO EXISTE OU NÃO TEM AUTORIZAÇÃO"));
     EXPECT_TRUE(s.ActivaListagem(104));
     EXPECT_EQ(prompter.Messages().last(), QStringLiteral("TIPO DE LISTAGEM NÃO AUTORIZADA"));
-    EXPECT_EQ(abertas, QList<qint32>{101});
+    EXPECT_EQ(abertas, QList<qint32> {101});
 
     s.ListaMapas()->setCurrentRow(-1);
     s.ListaMapas()->clearSelection();

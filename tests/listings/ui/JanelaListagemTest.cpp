@@ -106,9 +106,10 @@ protected:
     ScriptedPrompter prompter;
 };
 
-const QString Script = QStringLiteral("#[CREATE TABLE [[F]1]] (N VARCHAR(40), V NUMERIC(19,4))\n]#\n"
-                                      "#[INSERT INTO [[F]1]] (N, V) SELECT Nome, Valor FROM Vendas\n]#\n"
-                                      "SELECT N AS Nome, V AS Valor FROM [[F]1]] WHERE [!N!V:>=:Mínimo{20}] ORDER BY N");
+const QString Script =
+    QStringLiteral("#[CREATE TABLE [[F]1]] (N VARCHAR(40), V NUMERIC(19,4))\n]#\n"
+                   "#[INSERT INTO [[F]1]] (N, V) SELECT Nome, Valor FROM Vendas\n]#\n"
+                   "SELECT N AS Nome, V AS Valor FROM [[F]1]] WHERE [!N!V:>=:Mínimo{20}] ORDER BY N");
 
 TEST_P(JanelaListagem, PromptsThenPreviewPrintExportAndTheTablesGoWhenItCloses)
 {
@@ -140,7 +141,11 @@ TEST_P(JanelaListagem, PromptsThenPreviewPrintExportAndTheTablesGoWhenItCloses)
     std::unique_ptr<Poppler::Document> lido = Poppler::Document::load(pdf);
     ASSERT_TRUE(lido);
     EXPECT_TRUE(lido->page(0)->text(QRectF()).contains(QStringLiteral("Cliente 3")));
-    const QByteArray antes = [&] { QFile f(pdf); f.open(QIODevice::ReadOnly); return f.readAll(); }();
+    const QByteArray antes = [&] {
+        QFile f(pdf);
+        f.open(QIODevice::ReadOnly);
+        return f.readAll();
+    }();
     prompter.fileAnswers.push_back({true, QDir(Folder()).filePath(QStringLiteral("nao/existe/x.pdf")), QString(), 1});
     j->ExportarPDF();
     EXPECT_EQ(prompter.Count(QStringLiteral("InfoBox")), 1);
@@ -151,7 +156,7 @@ TEST_P(JanelaListagem, PromptsThenPreviewPrintExportAndTheTablesGoWhenItCloses)
     EXPECT_FALSE(j->ModoVisualizador());
     j->ListaPrinters()->setCurrentIndex(0);
     j->Botao_Click(1);
-    EXPECT_EQ(impressoes, QStringList{QStringLiteral("Armazem:1")});
+    EXPECT_EQ(impressoes, QStringList {QStringLiteral("Armazem:1")});
     EXPECT_FALSE(j->ModoVisualizador());
 
     const QString tabela = j->Processador().NomeTabela(1);

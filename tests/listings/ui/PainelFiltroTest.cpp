@@ -22,7 +22,7 @@ ContextoListagem contexto()
 
 RegionalSettings ponto()
 {
-    return RegionalSettings{};
+    return RegionalSettings {};
 }
 
 const QString Script = QStringLiteral("SELECT * FROM T WHERE [!D!Dt:>=:Desde{2024-01-02}] AND [!T!Nome:=:Nome{A}] "
@@ -67,8 +67,9 @@ TEST(PainelFiltro, ShowsTheDefaultsAndTheOperatorsAnswersBuildTheSQL)
     estado->setCurrentIndex(1);
 
     QString s = f.Script(), resumo;
-    EXPECT_EQ(f.ConstruirSQLFinal(s, resumo),
-              QStringLiteral("SELECT * FROM T WHERE Dt >= '2024-03-01' AND Nome = 'O´Neil' AND Q > 7.5 AND E = 2 AND Y = "));
+    EXPECT_EQ(
+        f.ConstruirSQLFinal(s, resumo),
+        QStringLiteral("SELECT * FROM T WHERE Dt >= '2024-03-01' AND Nome = 'O´Neil' AND Q > 7.5 AND E = 2 AND Y = "));
 }
 
 TEST(PainelFiltro, TheFocusMovesThroughThePromptsAndTheOwnersControlsAndWraps)

@@ -61,7 +61,8 @@ int stateFromQuantities(const Item &i)
 QHash<qint32, Currency> history(Connection &db, int kind)
 {
     QHash<qint32, Currency> sums;
-    Recordset r = db.Query(QStringLiteral("SELECT IdTipo, QtWHT FROM WorkHist WHERE TipoWHT = ? AND OpWHT = 1"), {kind});
+    Recordset r =
+        db.Query(QStringLiteral("SELECT IdTipo, QtWHT FROM WorkHist WHERE TipoWHT = ? AND OpWHT = 1"), {kind});
     for (; !r.IsEOF(); r.MoveNext())
         sums[qint32(r.Int(QStringLiteral("IdTipo")))] += TextoParaValor(r.Text(QStringLiteral("QtWHT")));
     return sums;
@@ -69,10 +70,11 @@ QHash<qint32, Currency> history(Connection &db, int kind)
 
 QList<Item> items(Connection &db, bool pieces)
 {
-    const QString sql = pieces ? QStringLiteral("SELECT IdWPecaLin AS Id, IdDoc, IdWPT, IdWPeca, IdGrp, 0 AS IdLinha, Estado, Qt, "
-                                                "QtFeito FROM WorkPecaLinha")
-                               : QStringLiteral("SELECT IdWPeca AS Id, IdDoc, IdWPT, 0 AS IdWPeca, 0 AS IdGrp, IdLinha, Estado, Qt, "
-                                                "QtFeito FROM WorkPeca");
+    const QString sql = pieces
+        ? QStringLiteral("SELECT IdWPecaLin AS Id, IdDoc, IdWPT, IdWPeca, IdGrp, 0 AS IdLinha, Estado, Qt, "
+                         "QtFeito FROM WorkPecaLinha")
+        : QStringLiteral("SELECT IdWPeca AS Id, IdDoc, IdWPT, 0 AS IdWPeca, 0 AS IdGrp, IdLinha, Estado, Qt, "
+                         "QtFeito FROM WorkPeca");
     QList<Item> out;
     for (Recordset r = db.Query(sql); !r.IsEOF(); r.MoveNext()) {
         Item i;
@@ -97,7 +99,9 @@ void checkItems(const QList<Item> &list, const QHash<qint32, Currency> &sums, co
     for (const Item &i : list) {
         const QString name = QStringLiteral("%1 %2").arg(what).arg(i.id);
         if (i.done != sums.value(i.id))
-            out << name + QStringLiteral(": QtFeito %1 but its history sums to %2").arg(i.done.ToString(), sums.value(i.id).ToString());
+            out << name +
+                    QStringLiteral(": QtFeito %1 but its history sums to %2")
+                        .arg(i.done.ToString(), sums.value(i.id).ToString());
         if (i.done < Currency() || i.done > i.qt)
             out << name + QStringLiteral(": QtFeito %1 outside 0..Qt %2").arg(i.done.ToString(), i.qt.ToString());
         if (i.state < -1 || i.state > 3)
@@ -111,19 +115,22 @@ void checkItems(const QList<Item> &list, const QHash<qint32, Currency> &sums, co
 
 void checkDocumentsAndStock(Connection &db, const QMap<qint32, double> &opening, QStringList &out)
 {
-    for (Recordset r = db.Query(QStringLiteral("SELECT IdTipoDoc, IDEntidade, IdVendedor, COUNT(*) AS N FROM Documento "
-                                               "WHERE TipoDestDocumento = 4 GROUP BY IdTipoDoc, IDEntidade, IdVendedor"));
+    for (Recordset r =
+             db.Query(QStringLiteral("SELECT IdTipoDoc, IDEntidade, IdVendedor, COUNT(*) AS N FROM Documento "
+                                     "WHERE TipoDestDocumento = 4 GROUP BY IdTipoDoc, IDEntidade, IdVendedor"));
          !r.IsEOF(); r.MoveNext()) {
         if (r.Int(QStringLiteral("N")) > 1)
             out << QStringLiteral("production order %1, phase %2: %3 documents of type %4")
-                       .arg(r.Text(QStringLiteral("IDEntidade")), r.Text(QStringLiteral("IdVendedor")), r.Text(QStringLiteral("N")),
-                            r.Text(QStringLiteral("IdTipoDoc")));
+                       .arg(r.Text(QStringLiteral("IDEntidade")), r.Text(QStringLiteral("IdVendedor")),
+                            r.Text(QStringLiteral("N")), r.Text(QStringLiteral("IdTipoDoc")));
     }
-    for (Recordset r = db.Query(QStringLiteral("SELECT P.IdOrdem FROM OrdemProducao AS P WHERE P.EstadoOrdem = 5 AND NOT EXISTS "
-                                               "(SELECT 1 FROM Documento AS D WHERE D.TipoDestDocumento = 4 "
-                                               "AND D.IDEntidade = P.IdOrdem)"));
+    for (Recordset r =
+             db.Query(QStringLiteral("SELECT P.IdOrdem FROM OrdemProducao AS P WHERE P.EstadoOrdem = 5 AND NOT EXISTS "
+                                     "(SELECT 1 FROM Documento AS D WHERE D.TipoDestDocumento = 4 "
+                                     "AND D.IDEntidade = P.IdOrdem)"));
          !r.IsEOF(); r.MoveNext())
-        out << QStringLiteral("production order %1: concluded without production documents").arg(r.Text(QStringLiteral("IdOrdem")));
+        out << QStringLiteral("production order %1: concluded without production documents")
+                   .arg(r.Text(QStringLiteral("IdOrdem")));
     for (Recordset r = db.Query(QStringLiteral("SELECT IdTipoDoc, COUNT(*) AS N, COUNT(DISTINCT NumDocumento) AS D, "
                                                "MIN(NumDocumento) AS Lo, MAX(NumDocumento) AS Hi FROM Documento "
                                                "WHERE IdTipoDoc > 0 GROUP BY IdTipoDoc"));
@@ -131,19 +138,23 @@ void checkDocumentsAndStock(Connection &db, const QMap<qint32, double> &opening,
         const qint64 n = r.Int(QStringLiteral("N"));
         if (r.Int(QStringLiteral("D")) != n || r.Int(QStringLiteral("Hi")) - r.Int(QStringLiteral("Lo")) + 1 != n)
             out << QStringLiteral("document type %1: %2 documents numbered %3..%4 with %5 distinct numbers")
-                       .arg(r.Text(QStringLiteral("IdTipoDoc")), r.Text(QStringLiteral("N")), r.Text(QStringLiteral("Lo")),
-                            r.Text(QStringLiteral("Hi")), r.Text(QStringLiteral("D")));
+                       .arg(r.Text(QStringLiteral("IdTipoDoc")), r.Text(QStringLiteral("N")),
+                            r.Text(QStringLiteral("Lo")), r.Text(QStringLiteral("Hi")), r.Text(QStringLiteral("D")));
     }
     QHash<qint32, Currency> moved;
-    for (Recordset r = db.Query(QStringLiteral("SELECT IdProduto, QtInMov, QtOutMov FROM Movimento")); !r.IsEOF(); r.MoveNext())
+    for (Recordset r = db.Query(QStringLiteral("SELECT IdProduto, QtInMov, QtOutMov FROM Movimento")); !r.IsEOF();
+         r.MoveNext())
         moved[qint32(r.Int(QStringLiteral("IdProduto")))] +=
             TextoParaValor(r.Text(QStringLiteral("QtInMov"))) - TextoParaValor(r.Text(QStringLiteral("QtOutMov")));
-    for (Recordset r = db.Query(QStringLiteral("SELECT IdProduto, QtStockProduto FROM Produto")); !r.IsEOF(); r.MoveNext()) {
+    for (Recordset r = db.Query(QStringLiteral("SELECT IdProduto, QtStockProduto FROM Produto")); !r.IsEOF();
+         r.MoveNext()) {
         const qint32 id = qint32(r.Int(QStringLiteral("IdProduto")));
         const Currency stock = TextoParaValor(r.Text(QStringLiteral("QtStockProduto")));
         const Currency expected = Currency(opening.value(id)) + moved.value(id);
         if (stock != expected)
-            out << QStringLiteral("product %1: stock %2, opening and movements give %3").arg(id).arg(stock.ToString(), expected.ToString());
+            out << QStringLiteral("product %1: stock %2, opening and movements give %3")
+                       .arg(id)
+                       .arg(stock.ToString(), expected.ToString());
     }
 }
 
@@ -165,17 +176,19 @@ QStringList CheckInvariants(Connection &db, const QMap<qint32, double> &openingS
     for (Recordset r = db.Query(QStringLiteral("SELECT IdWPT, TipoWPT FROM WorkPT")); !r.IsEOF(); r.MoveNext())
         postType[qint32(r.Int(QStringLiteral("IdWPT")))] = int(r.Int(QStringLiteral("TipoWPT")));
     QHash<qint32, ProductionOrder> orders;
-    for (Recordset r = db.Query(QStringLiteral("SELECT IdOrdem, IdEntidade, IdLinhaDoc, IdGrupo, EstadoOrdem FROM OrdemProducao "
-                                               "WHERE TipoDestOrdem = 2"));
+    for (Recordset r =
+             db.Query(QStringLiteral("SELECT IdOrdem, IdEntidade, IdLinhaDoc, IdGrupo, EstadoOrdem FROM OrdemProducao "
+                                     "WHERE TipoDestOrdem = 2"));
          !r.IsEOF(); r.MoveNext()) {
-        orders[qint32(r.Int(QStringLiteral("IdOrdem")))] = {qint32(r.Int(QStringLiteral("IdEntidade"))),
-                                                            qint32(r.Int(QStringLiteral("IdLinhaDoc"))),
-                                                            qint32(r.Int(QStringLiteral("IdGrupo"))), int(r.Int(QStringLiteral("EstadoOrdem")))};
+        orders[qint32(r.Int(QStringLiteral("IdOrdem")))] = {
+            qint32(r.Int(QStringLiteral("IdEntidade"))), qint32(r.Int(QStringLiteral("IdLinhaDoc"))),
+            qint32(r.Int(QStringLiteral("IdGrupo"))), int(r.Int(QStringLiteral("EstadoOrdem")))};
     }
     QList<Step> steps;
-    for (Recordset r = db.Query(QStringLiteral("SELECT IdOrdem, IdWPT, OrdWork, EstadoWork FROM WorkOrdem")); !r.IsEOF(); r.MoveNext())
-        steps << Step{qint32(r.Int(QStringLiteral("IdOrdem"))), qint32(r.Int(QStringLiteral("IdWPT"))),
-                      int(r.Int(QStringLiteral("OrdWork"))), int(r.Int(QStringLiteral("EstadoWork")))};
+    for (Recordset r = db.Query(QStringLiteral("SELECT IdOrdem, IdWPT, OrdWork, EstadoWork FROM WorkOrdem"));
+         !r.IsEOF(); r.MoveNext())
+        steps << Step {qint32(r.Int(QStringLiteral("IdOrdem"))), qint32(r.Int(QStringLiteral("IdWPT"))),
+                       int(r.Int(QStringLiteral("OrdWork"))), int(r.Int(QStringLiteral("EstadoWork")))};
 
     // Positions from their piece lines.
     QHash<qint32, Counts> ofPosition;
@@ -186,7 +199,10 @@ QStringList CheckInvariants(Connection &db, const QMap<qint32, double> &openingS
     for (const Item &p : positions) {
         const auto c = ofPosition.constFind(p.id);
         if (c != ofPosition.cend() && p.state != -1 && p.state != c->PositionState())
-            out << QStringLiteral("position %1: state %2, its piece lines give %3").arg(p.id).arg(p.state).arg(c->PositionState());
+            out << QStringLiteral("position %1: state %2, its piece lines give %3")
+                       .arg(p.id)
+                       .arg(p.state)
+                       .arg(c->PositionState());
     }
 
     QHash<qint32, const Item *> positionById;
@@ -199,7 +215,8 @@ QStringList CheckInvariants(Connection &db, const QMap<qint32, double> &openingS
         linesAt.insert({l.doc, l.post}, &l);
 
     // The items that make up a production order's step at a post.
-    const auto itemsOfStep = [&](const ProductionOrder &op, qint32 post, const std::function<void(const Item &)> &visit) {
+    const auto itemsOfStep = [&](const ProductionOrder &op, qint32 post,
+                                 const std::function<void(const Item &)> &visit) {
         const int type = postType.value(post);
         if (type == 2) {
             for (const Item *p : positionsAt.values({op.doc, post}))
@@ -247,10 +264,15 @@ QStringList CheckInvariants(Connection &db, const QMap<qint32, double> &openingS
         if (!next)
             continue;
         if (next->state == -1)
-            out << name + QStringLiteral(": the order is done there, but the next step (post %1) still waits").arg(next->post);
+            out << name +
+                    QStringLiteral(": the order is done there, but the next step (post %1) still waits")
+                        .arg(next->post);
         itemsOfStep(*op, next->post, [&](const Item &i) {
             if (i.state == -1)
-                out << name + QStringLiteral(": the order is done there, but item %1 at post %2 still waits").arg(i.id).arg(next->post);
+                out << name +
+                        QStringLiteral(": the order is done there, but item %1 at post %2 still waits")
+                            .arg(i.id)
+                            .arg(next->post);
         });
     }
     checkDocumentsAndStock(db, openingStock, out);
@@ -260,10 +282,12 @@ QStringList CheckInvariants(Connection &db, const QMap<qint32, double> &openingS
 QMap<qint32, double> OpeningStock(Connection &db)
 {
     QMap<qint32, double> opening;
-    for (Recordset r = db.Query(QStringLiteral("SELECT P.IdProduto, P.QtStockProduto - COALESCE((SELECT SUM(M.QtInMov - M.QtOutMov) "
-                                               "FROM Movimento AS M WHERE M.IdProduto = P.IdProduto), 0) AS Abertura FROM Produto AS P"));
+    for (Recordset r = db.Query(
+             QStringLiteral("SELECT P.IdProduto, P.QtStockProduto - COALESCE((SELECT SUM(M.QtInMov - M.QtOutMov) "
+                            "FROM Movimento AS M WHERE M.IdProduto = P.IdProduto), 0) AS Abertura FROM Produto AS P"));
          !r.IsEOF(); r.MoveNext())
-        opening[qint32(r.Int(QStringLiteral("IdProduto")))] = TextoParaValor(r.Text(QStringLiteral("Abertura"))).toDouble();
+        opening[qint32(r.Int(QStringLiteral("IdProduto")))] =
+            TextoParaValor(r.Text(QStringLiteral("Abertura"))).toDouble();
     return opening;
 }
 
@@ -272,7 +296,9 @@ QStringList CheckLedger(Connection &db, const QList<TerminalLog> &logs)
     QStringList out;
     for (const TerminalLog &log : logs) {
         const Currency stored = TextoParaValor(
-            db.Scalar(QStringLiteral("SELECT COALESCE(SUM(QtWHT), 0) FROM WorkHist WHERE OpWHT = 1 AND ControloUser = ?"), {log.code})
+            db.Scalar(
+                  QStringLiteral("SELECT COALESCE(SUM(QtWHT), 0) FROM WorkHist WHERE OpWHT = 1 AND ControloUser = ?"),
+                  {log.code})
                 .toString());
         // Any subset of the commits in doubt may have happened.
         bool matches = false;
@@ -285,7 +311,8 @@ QStringList CheckLedger(Connection &db, const QList<TerminalLog> &logs)
             matches = stored == expected;
         }
         if (!matches)
-            out << QStringLiteral("terminal %1: the history holds %2 of its quantities, its log committed %3 (%4 in doubt)")
+            out << QStringLiteral(
+                       "terminal %1: the history holds %2 of its quantities, its log committed %3 (%4 in doubt)")
                        .arg(log.code, stored.ToString(), log.ledger.ToString())
                        .arg(log.inDoubt.size());
     }

@@ -32,22 +32,26 @@ qint32 insert(Connection &db, const QString &sql, const QVariantList &values, co
 qint32 addPieceLine(Connection &db, qint32 order, qint32 post, int type, qint32 position, double qt)
 {
     return insert(db,
-                  QStringLiteral("INSERT INTO WorkPecaLinha (IdGrp, IdOrd, IdDoc, IdWPT, IdProd, IdPeca, Accao, Tipo, Estado, Qt, "
-                                 "QtFeito, Notas, Info, Ctr, IdWPeca) VALUES (0, 0, ?, ?, 0, 0, 0, ?, -1, ?, 0, '', '', 0, ?)"),
+                  QStringLiteral(
+                      "INSERT INTO WorkPecaLinha (IdGrp, IdOrd, IdDoc, IdWPT, IdProd, IdPeca, Accao, Tipo, Estado, Qt, "
+                      "QtFeito, Notas, Info, Ctr, IdWPeca) VALUES (0, 0, ?, ?, 0, 0, 0, ?, -1, ?, 0, '', '', 0, ?)"),
                   {order, post, type, qt, position}, "IdWPecaLin");
 }
 
 qint32 addPosition(Connection &db, qint32 order, qint32 line, qint32 post, int type)
 {
-    return insert(db,
-                  QStringLiteral("INSERT INTO WorkPeca (IdWPT, IdDoc, IdLinha, IdProd, Tipo, Estado, Qt, QtFeito, Notas, IdGlin, "
-                                 "Directa, IdPrio, Ctr, DataExp) VALUES (?, ?, ?, 0, ?, -1, 1, 0, '', 0, 0, 0, 0, '')"),
-                  {post, order, line, type}, "IdWPeca");
+    return insert(
+        db,
+        QStringLiteral("INSERT INTO WorkPeca (IdWPT, IdDoc, IdLinha, IdProd, Tipo, Estado, Qt, QtFeito, Notas, IdGlin, "
+                       "Directa, IdPrio, Ctr, DataExp) VALUES (?, ?, ?, 0, ?, -1, 1, 0, '', 0, 0, 0, 0, '')"),
+        {post, order, line, type}, "IdWPeca");
 }
 
 qint32 product(Connection &db, const char *ref)
 {
-    return qint32(db.Scalar(QStringLiteral("SELECT IdProduto FROM Produto WHERE RefProduto = ?"), {QString::fromLatin1(ref)}).toInt());
+    return qint32(
+        db.Scalar(QStringLiteral("SELECT IdProduto FROM Produto WHERE RefProduto = ?"), {QString::fromLatin1(ref)})
+            .toInt());
 }
 
 } // namespace
@@ -87,8 +91,9 @@ void LoadPlant::Build(Connection &db) const
     Transaction t(db);
     SeedDemoDocuments(db);
     SeedDemoProducts(db);
-    db.Execute(QStringLiteral("UPDATE Produto SET QtStockProduto = QtStockProduto * 1000, QtAcCompPMC = QtAcCompPMC * 1000, "
-                              "ValAcCompPMC = ValAcCompPMC * 1000"));
+    db.Execute(
+        QStringLiteral("UPDATE Produto SET QtStockProduto = QtStockProduto * 1000, QtAcCompPMC = QtAcCompPMC * 1000, "
+                       "ValAcCompPMC = ValAcCompPMC * 1000"));
     db.Execute(QStringLiteral("UPDATE ArmProd SET QtStockProduto = QtStockProduto * 1000"));
     const qint32 mdf = product(db, "MDF19"), hinge = product(db, "DOB35"), cabinet = product(db, "ARM-COZ60");
     clsMoveStockProducao poster;
@@ -102,27 +107,32 @@ void LoadPlant::Build(Connection &db) const
 
     QList<qint32> orderIds;
     for (int o = 1; o <= orders; ++o) {
-        const qint32 order = insert(db, QStringLiteral("INSERT INTO Documento (TxtNumDocumento, DataCarga) VALUES (?, '2026-12-20')"),
-                                    {QStringLiteral("ENC %1").arg(o)}, "IdDocumento");
+        const qint32 order =
+            insert(db, QStringLiteral("INSERT INTO Documento (TxtNumDocumento, DataCarga) VALUES (?, '2026-12-20')"),
+                   {QStringLiteral("ENC %1").arg(o)}, "IdDocumento");
         orderIds << order;
         for (int p = 0; p < piecesPerOrder; ++p)
             addPieceLine(db, order, corte, 0, 0, pieceQt);
         for (int l = 1; l <= 2; ++l) {
             const qint32 line = order * 10 + l;
-            const qint32 op = insert(db,
-                                     QStringLiteral("INSERT INTO OrdemProducao (CodOrdem, DescOrdem, TipoDestOrdem, IdEntidade, "
-                                                    "IdLinhaDoc, IdProduto, IdGrupo, EstadoOrdem, StatusOrdem, IdWPrio, FactorOrdem, Registo) "
-                                                    "VALUES (?, ?, 2, ?, ?, ?, 0, 1, 1, 0, 1, '2026-12-01')"),
-                                     {QStringLiteral("OP %1/%2").arg(o).arg(l), QStringLiteral("OP %1/%2").arg(o).arg(l), order, line,
-                                      cabinet},
-                                     "IdOrdem");
-            const qint32 phase = insert(db,
-                                        QStringLiteral("INSERT INTO OrdemFase (IdOrdem, NumFase, DescFase, SituacaoFase) "
-                                                       "VALUES (?, 1, 'Montagem', 0)"),
-                                        {op}, "IdFase");
-            for (const auto &[material, qt] : {std::pair{mdf, 1.5}, std::pair{hinge, 4.0}}) {
-                db.Execute(QStringLiteral("INSERT INTO OrdemFase_In (IdFase, NumFase, IdProduto, IdArmazem, Origem, Qt, QtReal, "
-                                          "QtuFaseIN) VALUES (?, 1, ?, 1, 0, ?, 0, ?)"),
+            const qint32 op =
+                insert(db,
+                       QStringLiteral(
+                           "INSERT INTO OrdemProducao (CodOrdem, DescOrdem, TipoDestOrdem, IdEntidade, "
+                           "IdLinhaDoc, IdProduto, IdGrupo, EstadoOrdem, StatusOrdem, IdWPrio, FactorOrdem, Registo) "
+                           "VALUES (?, ?, 2, ?, ?, ?, 0, 1, 1, 0, 1, '2026-12-01')"),
+                       {QStringLiteral("OP %1/%2").arg(o).arg(l), QStringLiteral("OP %1/%2").arg(o).arg(l), order, line,
+                        cabinet},
+                       "IdOrdem");
+            const qint32 phase =
+                insert(db,
+                       QStringLiteral("INSERT INTO OrdemFase (IdOrdem, NumFase, DescFase, SituacaoFase) "
+                                      "VALUES (?, 1, 'Montagem', 0)"),
+                       {op}, "IdFase");
+            for (const auto &[material, qt] : {std::pair {mdf, 1.5}, std::pair {hinge, 4.0}}) {
+                db.Execute(QStringLiteral(
+                               "INSERT INTO OrdemFase_In (IdFase, NumFase, IdProduto, IdArmazem, Origem, Qt, QtReal, "
+                               "QtuFaseIN) VALUES (?, 1, ?, 1, 0, ?, 0, ?)"),
                            {phase, material, qt, qt});
             }
             db.Execute(QStringLiteral("INSERT INTO OrdemFase_Out (IdFase, NumFase, IdProduto, IdArmazem, Qt, QtReal) "
@@ -130,13 +140,15 @@ void LoadPlant::Build(Connection &db) const
                        {phase, cabinet});
             qint32 scheduled = op;
             if (!poster.AgendarTodasFases(scheduled))
-                throw DbError(QStringLiteral("The load plant's production order could not be scheduled: ") + poster.MsgErro());
+                throw DbError(QStringLiteral("The load plant's production order could not be scheduled: ") +
+                              poster.MsgErro());
             int step = 0;
-            for (const auto &[id, type] : {std::pair{corte, 0}, std::pair{mont, 1}, std::pair{embal, 2}}) {
-                db.Execute(QStringLiteral("INSERT INTO WorkOrdem (IdOrdem, IdWPT, OrdWork, NotasWork, ActivoWork, EstadoWork, "
-                                          "TipoWork, Registo, ControloUser, ControloData) "
-                                          "VALUES (?, ?, ?, '', 1, -1, ?, '2026-12-01', 'SYS', '2026-12-01')"),
-                           {op, id, ++step, type});
+            for (const auto &[id, type] : {std::pair {corte, 0}, std::pair {mont, 1}, std::pair {embal, 2}}) {
+                db.Execute(
+                    QStringLiteral("INSERT INTO WorkOrdem (IdOrdem, IdWPT, OrdWork, NotasWork, ActivoWork, EstadoWork, "
+                                   "TipoWork, Registo, ControloUser, ControloData) "
+                                   "VALUES (?, ?, ?, '', 1, -1, ?, '2026-12-01', 'SYS', '2026-12-01')"),
+                    {op, id, ++step, type});
             }
             const qint32 position = addPosition(db, order, line, mont, 1);
             for (int p = 0; p < piecesPerPosition; ++p)

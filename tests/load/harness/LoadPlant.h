@@ -15,9 +15,9 @@ class Connection;
 struct LoadPlant
 {
     int orders = 40;
-    int piecesPerOrder = 6;     // at CORTE
-    double pieceQt = 2;         // of each CORTE piece
-    int piecesPerPosition = 2;  // at MONT, Qt 1 each
+    int piecesPerOrder = 6; // at CORTE
+    double pieceQt = 2; // of each CORTE piece
+    int piecesPerPosition = 2; // at MONT, Qt 1 each
 
     static constexpr const char *Corte = "CORTE";
     static constexpr const char *Mont = "MONT";

@@ -141,9 +141,10 @@ QString LoadFigures::Text() const
     QString kinds;
     for (auto it = byKind.cbegin(); it != byKind.cend(); ++it)
         kinds += QStringLiteral(" %1 %2/%3").arg(it.key()).arg(it->first).arg(it->second);
-    return QStringLiteral("%1 committed (%2/s), one action median %3 ms, p99 %4 ms (one registration median %12 ms, p99 "
-                          "%13 ms; final post conclusion median %14 ms, p99 %15 ms); begin waited median %5 ms, p99 %6 ms, "
-                          "max %7 ms; %8 refused, %9 failed, %10 connections lost; committed/refused by action:%11")
+    return QStringLiteral(
+               "%1 committed (%2/s), one action median %3 ms, p99 %4 ms (one registration median %12 ms, p99 "
+               "%13 ms; final post conclusion median %14 ms, p99 %15 ms); begin waited median %5 ms, p99 %6 ms, "
+               "max %7 ms; %8 refused, %9 failed, %10 connections lost; committed/refused by action:%11")
         .arg(committed)
         .arg(perSecond, 0, 'f', 1)
         .arg(medianMs, 0, 'f', 2)
@@ -193,12 +194,16 @@ void LoadRun::Start(const QList<TerminalSpec> &terminals, int seconds, quint32 s
         p->setProcessEnvironment(env);
         p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
         p->setStandardOutputFile(QProcess::nullDevice());
-        p->start(m_program, {QStringLiteral("--code"), t.code, QStringLiteral("--station"), t.station, QStringLiteral("--until"),
-                             QString::number(m_until), QStringLiteral("--log"), logFile(t.code), QStringLiteral("--seed"),
-                             QString::number(seed * 1000 + quint32(m_processes.size())), QStringLiteral("--timeout"),
-                             QString::number(t.timeoutSeconds), QStringLiteral("--hold-ms"), QString::number(t.holdMs),
-                             QStringLiteral("--hold-every"), QString::number(t.holdEvery), QStringLiteral("--hold-kind"),
-                             t.holdKind, QStringLiteral("--window"), QString::number(t.window)});
+        p->start(m_program, {QStringLiteral("--code"),       t.code,
+                             QStringLiteral("--station"),    t.station,
+                             QStringLiteral("--until"),      QString::number(m_until),
+                             QStringLiteral("--log"),        logFile(t.code),
+                             QStringLiteral("--seed"),       QString::number(seed * 1000 + quint32(m_processes.size())),
+                             QStringLiteral("--timeout"),    QString::number(t.timeoutSeconds),
+                             QStringLiteral("--hold-ms"),    QString::number(t.holdMs),
+                             QStringLiteral("--hold-every"), QString::number(t.holdEvery),
+                             QStringLiteral("--hold-kind"),  t.holdKind,
+                             QStringLiteral("--window"),     QString::number(t.window)});
         p->waitForStarted(10000);
         m_processes.push_back(std::move(p));
         m_codes << t.code;

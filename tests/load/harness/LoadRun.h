@@ -20,10 +20,10 @@ struct TerminalSpec
     QString code;
     QString station;
     int timeoutSeconds = 120;
-    int holdMs = 0;    // pause between the work and the commit...
+    int holdMs = 0; // pause between the work and the commit...
     int holdEvery = 0; // ...every n-th action (0: never)
-    QString holdKind;  // ...of this kind only ("F": the final post's conclusion; empty: any)
-    int window = 3;    // how many of the post's open orders its operator looks at
+    QString holdKind; // ...of this kind only ("F": the final post's conclusion; empty: any)
+    int window = 3; // how many of the post's open orders its operator looks at
 };
 
 // What one terminal's log says it did.
@@ -34,16 +34,16 @@ struct TerminalLog
     int committed = 0;
     int lost = 0;
     int connects = 0;
-    QList<qint64> totalsUs;   // begin to commit of every committed action
-    QList<qint64> waitsUs;    // how long each begin waited for the database
+    QList<qint64> totalsUs; // begin to commit of every committed action
+    QList<qint64> waitsUs; // how long each begin waited for the database
     QMap<QString, int> refusals; // engine's refusal text -> times
     QMap<QString, int> refusedByKind; // "P", "C"... (the action's letter) -> times
     QMap<QString, int> committedByKind;
     QMap<QString, QList<qint64>> totalsByKind; // the totals of each action kind
     QMap<QString, int> failures; // database errors outside the engine -> times
-    Currency ledger;             // sum of the committed deltas
-    QList<Currency> inDoubt;     // deltas whose commit may or may not have happened
-    bool ended = false;          // wrote END (ran to its end)
+    Currency ledger; // sum of the committed deltas
+    QList<Currency> inDoubt; // deltas whose commit may or may not have happened
+    bool ended = false; // wrote END (ran to its end)
 
     static TerminalLog Parse(const QString &code, const QStringList &lines);
     // Actions committed after the (skip + 1)-th line that starts with `prefix`.

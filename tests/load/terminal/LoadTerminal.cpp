@@ -102,8 +102,11 @@ private:
     std::optional<Action> finalAction();
     void perform(Action &action);
     int percent() { return int(m_random.bounded(100)); }
-    template <typename T>
-    const T &pick(const QList<T> &list) { return list.at(m_random.bounded(int(list.size()))); }
+    template<typename T>
+    const T &pick(const QList<T> &list)
+    {
+        return list.at(m_random.bounded(int(list.size())));
+    }
     QList<qint32> openOrders(const QString &table);
     std::optional<Row> anyRow(const QString &sql, const QVariantList &values);
 
@@ -125,7 +128,8 @@ bool Terminal::connect()
             m_db->Open();
             if (m_db->Engine() == ConnectionString::Engine::PostgreSQL)
                 m_pid = m_db->Scalar(QStringLiteral("SELECT pg_backend_pid()")).toString();
-            Recordset post = m_db->Query(QStringLiteral("SELECT IdWPT, TipoWPT FROM WorkPT WHERE CodWPT = ?"), {m_o.station});
+            Recordset post =
+                m_db->Query(QStringLiteral("SELECT IdWPT, TipoWPT FROM WorkPT WHERE CodWPT = ?"), {m_o.station});
             if (post.IsEmpty()) {
                 write(QStringLiteral("ERR no post ") + m_o.station);
                 return false;
@@ -146,8 +150,8 @@ bool Terminal::connect()
 QList<qint32> Terminal::openOrders(const QString &table)
 {
     // The operator works the top of the station's list: the first few open orders.
-    Recordset r = m_db->Query(QStringLiteral("SELECT DISTINCT IdDoc FROM ") + table
-                                  + QStringLiteral(" WHERE IdWPT = ? AND Estado IN (0, 1) ORDER BY IdDoc"),
+    Recordset r = m_db->Query(QStringLiteral("SELECT DISTINCT IdDoc FROM ") + table +
+                                  QStringLiteral(" WHERE IdWPT = ? AND Estado IN (0, 1) ORDER BY IdDoc"),
                               {m_post});
     QList<qint32> orders;
     for (; !r.IsEOF() && orders.size() < m_o.window; r.MoveNext())
@@ -161,7 +165,7 @@ std::optional<Row> Terminal::anyRow(const QString &sql, const QVariantList &valu
     if (r.IsEmpty())
         return {};
     r.Move(m_random.bounded(r.RecordCount()));
-    return Row{std::move(r)};
+    return Row {std::move(r)};
 }
 
 std::optional<Action> Terminal::pieceAction()
@@ -170,28 +174,34 @@ std::optional<Action> Terminal::pieceAction()
     const qint32 post = m_post;
     if (roll < 10) {
         // A correction: one of this operator's own quantity entries at the post, reversed.
-        const auto h = anyRow(QStringLiteral("SELECT H.IdWHT, H.QtWHT, L.IdWPecaLin, L.IdDoc, L.IdWPeca, L.IdGrp "
-                                             "FROM WorkHist AS H INNER JOIN WorkPecaLinha AS L ON H.IdTipo = L.IdWPecaLin "
-                                             "WHERE H.TipoWHT = 0 AND H.OpWHT = 1 AND H.QtWHT > 0 AND H.ControloUser = ? "
-                                             "AND L.IdWPT = ?"),
-                              {m_o.code, post});
+        const auto h =
+            anyRow(QStringLiteral("SELECT H.IdWHT, H.QtWHT, L.IdWPecaLin, L.IdDoc, L.IdWPeca, L.IdGrp "
+                                  "FROM WorkHist AS H INNER JOIN WorkPecaLinha AS L ON H.IdTipo = L.IdWPecaLin "
+                                  "WHERE H.TipoWHT = 0 AND H.OpWHT = 1 AND H.QtWHT > 0 AND H.ControloUser = ? "
+                                  "AND L.IdWPT = ?"),
+                   {m_o.code, post});
         if (!h)
             return {};
         const Currency q = h->Qt("QtWHT");
-        const qint32 id = h->Id("IdWHT"), line = h->Id("IdWPecaLin"), doc = h->Id("IdDoc"), pos = h->Id("IdWPeca"), grp = h->Id("IdGrp");
-        return Action{'R', [=](ClsProdItens &e) { return e.RegistarPecaPeca(pos, grp, doc, post, line, 1, -q, id); }, -q, doc};
+        const qint32 id = h->Id("IdWHT"), line = h->Id("IdWPecaLin"), doc = h->Id("IdDoc"), pos = h->Id("IdWPeca"),
+                     grp = h->Id("IdGrp");
+        return Action {'R', [=](ClsProdItens &e) { return e.RegistarPecaPeca(pos, grp, doc, post, line, 1, -q, id); },
+                       -q, doc};
     }
     if (roll < 13) {
         // Reopening an annulled line.
-        const auto h = anyRow(QStringLiteral("SELECT H.IdWHT, L.IdWPecaLin, L.IdDoc, L.IdWPeca, L.IdGrp "
-                                             "FROM WorkHist AS H INNER JOIN WorkPecaLinha AS L ON H.IdTipo = L.IdWPecaLin "
-                                             "WHERE H.TipoWHT = 0 AND H.OpWHT = 0 AND L.Estado = 3 AND L.IdWPT = ?"),
-                              {post});
+        const auto h =
+            anyRow(QStringLiteral("SELECT H.IdWHT, L.IdWPecaLin, L.IdDoc, L.IdWPeca, L.IdGrp "
+                                  "FROM WorkHist AS H INNER JOIN WorkPecaLinha AS L ON H.IdTipo = L.IdWPecaLin "
+                                  "WHERE H.TipoWHT = 0 AND H.OpWHT = 0 AND L.Estado = 3 AND L.IdWPT = ?"),
+                   {post});
         if (!h)
             return {};
-        const qint32 id = h->Id("IdWHT"), line = h->Id("IdWPecaLin"), doc = h->Id("IdDoc"), pos = h->Id("IdWPeca"), grp = h->Id("IdGrp");
-        return Action{'O', [=](ClsProdItens &e) { return e.RegistarPecaPeca(pos, grp, doc, post, line, 2, Currency(), id); },
-                      Currency(), doc};
+        const qint32 id = h->Id("IdWHT"), line = h->Id("IdWPecaLin"), doc = h->Id("IdDoc"), pos = h->Id("IdWPeca"),
+                     grp = h->Id("IdGrp");
+        return Action {
+            'O', [=](ClsProdItens &e) { return e.RegistarPecaPeca(pos, grp, doc, post, line, 2, Currency(), id); },
+            Currency(), doc};
     }
     const QList<qint32> orders = openOrders(QStringLiteral("WorkPecaLinha"));
     if (orders.isEmpty())
@@ -206,20 +216,24 @@ std::optional<Action> Terminal::pieceAction()
     const Currency rest = l->Qt("Qt") - l->Qt("QtFeito");
     if (roll < 19) {
         // Concluding every open piece of the order (at a post with positions: of the line).
-        const qint32 orderLine = pos > 0 ? qint32(m_db->Scalar(QStringLiteral("SELECT IdLinha FROM WorkPeca WHERE IdWPeca = ?"), {pos}).toInt())
-                                         : 0;
-        return Action{'K', [=](ClsProdItens &e) { return e.ConcluirTodasPecas(0, doc, orderLine, post); }, Currency(), doc};
+        const qint32 orderLine = pos > 0
+            ? qint32(m_db->Scalar(QStringLiteral("SELECT IdLinha FROM WorkPeca WHERE IdWPeca = ?"), {pos}).toInt())
+            : 0;
+        return Action {'K', [=](ClsProdItens &e) { return e.ConcluirTodasPecas(0, doc, orderLine, post); }, Currency(),
+                       doc};
     }
     if (roll < 22)
-        return Action{'A', [=](ClsProdItens &e) { return e.RegistarPecaPeca(pos, grp, doc, post, line, 0, Currency(), -1); },
-                      Currency(), doc};
+        return Action {
+            'A', [=](ClsProdItens &e) { return e.RegistarPecaPeca(pos, grp, doc, post, line, 0, Currency(), -1); },
+            Currency(), doc};
     // Mostly the rest (the done key), else one piece, now and then one too many.
     Currency q = roll < 72 ? rest : Currency(1.0);
     if (roll >= 94)
         q = rest + Currency(1.0);
     if (q > rest && roll < 94)
         q = rest;
-    return Action{'P', [=](ClsProdItens &e) { return e.RegistarPecaPeca(pos, grp, doc, post, line, 1, q, -1); }, q, doc};
+    return Action {'P', [=](ClsProdItens &e) { return e.RegistarPecaPeca(pos, grp, doc, post, line, 1, q, -1); }, q,
+                   doc};
 }
 
 std::optional<Action> Terminal::positionAction()
@@ -227,16 +241,18 @@ std::optional<Action> Terminal::positionAction()
     const int roll = percent();
     const qint32 post = m_post;
     if (roll < 8) {
-        const auto h = anyRow(QStringLiteral("SELECT H.IdWHT, H.QtWHT, P.IdWPeca, P.IdDoc, P.IdLinha "
-                                             "FROM WorkHist AS H INNER JOIN WorkPeca AS P ON H.IdTipo = P.IdWPeca "
-                                             "WHERE H.TipoWHT = 1 AND H.OpWHT = 1 AND H.QtWHT > 0 AND H.ControloUser = ? "
-                                             "AND P.IdWPT = ?"),
-                              {m_o.code, post});
+        const auto h =
+            anyRow(QStringLiteral("SELECT H.IdWHT, H.QtWHT, P.IdWPeca, P.IdDoc, P.IdLinha "
+                                  "FROM WorkHist AS H INNER JOIN WorkPeca AS P ON H.IdTipo = P.IdWPeca "
+                                  "WHERE H.TipoWHT = 1 AND H.OpWHT = 1 AND H.QtWHT > 0 AND H.ControloUser = ? "
+                                  "AND P.IdWPT = ?"),
+                   {m_o.code, post});
         if (!h)
             return {};
         const Currency q = h->Qt("QtWHT");
         const qint32 id = h->Id("IdWHT"), pos = h->Id("IdWPeca"), doc = h->Id("IdDoc"), line = h->Id("IdLinha");
-        return Action{'R', [=](ClsProdItens &e) { return e.RegistarPoduto(doc, line, post, pos, 1, -q, id); }, -q, doc};
+        return Action {'R', [=](ClsProdItens &e) { return e.RegistarPoduto(doc, line, post, pos, 1, -q, id); }, -q,
+                       doc};
     }
     if (roll < 30) {
         if (auto action = finalAction())
@@ -248,7 +264,8 @@ std::optional<Action> Terminal::positionAction()
     const qint32 doc = pick(orders);
     if (roll < 40) {
         // Concluding all at the final post; its quantities are read in the transaction.
-        return Action{'C', [=](ClsProdItens &e) { return e.ConcluirTodosProdutos(doc, post, false, false); }, Currency(), doc};
+        return Action {'C', [=](ClsProdItens &e) { return e.ConcluirTodosProdutos(doc, post, false, false); },
+                       Currency(), doc};
     }
     const auto p = anyRow(QStringLiteral("SELECT IdWPeca, IdLinha, Qt, QtFeito FROM WorkPeca "
                                          "WHERE IdDoc = ? AND IdWPT = ? AND Estado IN (0, 1)"),
@@ -257,17 +274,18 @@ std::optional<Action> Terminal::positionAction()
         return {};
     const qint32 pos = p->Id("IdWPeca"), line = p->Id("IdLinha");
     const Currency q = p->Qt("Qt") - p->Qt("QtFeito");
-    return Action{'S', [=](ClsProdItens &e) { return e.RegistarPoduto(doc, line, post, pos, 1, q, -1); }, q, doc};
+    return Action {'S', [=](ClsProdItens &e) { return e.RegistarPoduto(doc, line, post, pos, 1, q, -1); }, q, doc};
 }
 
 std::optional<Action> Terminal::finalAction()
 {
     // The orders in line at the post whose production is not yet registered, whether their
     // positions are all done already or not.
-    Recordset r = m_db->Query(QStringLiteral("SELECT DISTINCT P.IdDoc FROM WorkPeca AS P WHERE P.IdWPT = ? AND P.Estado IN (0, 1, 2) "
-                                             "AND EXISTS (SELECT 1 FROM OrdemProducao AS OP WHERE OP.IdEntidade = P.IdDoc "
-                                             "AND OP.TipoDestOrdem = 2 AND OP.EstadoOrdem = 3) ORDER BY P.IdDoc"),
-                              {m_post});
+    Recordset r = m_db->Query(
+        QStringLiteral("SELECT DISTINCT P.IdDoc FROM WorkPeca AS P WHERE P.IdWPT = ? AND P.Estado IN (0, 1, 2) "
+                       "AND EXISTS (SELECT 1 FROM OrdemProducao AS OP WHERE OP.IdEntidade = P.IdDoc "
+                       "AND OP.TipoDestOrdem = 2 AND OP.EstadoOrdem = 3) ORDER BY P.IdDoc"),
+        {m_post});
     QList<qint32> orders;
     for (; !r.IsEOF() && orders.size() < m_o.window; r.MoveNext())
         orders << qint32(r.Int(QStringLiteral("IdDoc")));
@@ -281,13 +299,13 @@ std::optional<Action> Terminal::finalAction()
     engine.setContexto(ContextoTrabalhoTerminal());
     if (engine.PostoFinal(doc) != post)
         return {};
-    return Action{'F',
-                  [=](ClsProdItens &e) {
-                      // Nothing left to conclude counts as concluded.
-                      const bool concluded = e.ConcluirTodosProdutos(doc, post, false, false) || e.Tudofeito();
-                      return concluded && e.ProcessarStockEncomenda(doc, LoadPlant::WorkDate());
-                  },
-                  Currency(), doc};
+    return Action {'F',
+                   [=](ClsProdItens &e) {
+                       // Nothing left to conclude counts as concluded.
+                       const bool concluded = e.ConcluirTodosProdutos(doc, post, false, false) || e.Tudofeito();
+                       return concluded && e.ProcessarStockEncomenda(doc, LoadPlant::WorkDate());
+                   },
+                   Currency(), doc};
 }
 
 std::optional<Action> Terminal::choose()
@@ -305,8 +323,8 @@ void Terminal::perform(Action &action)
             ? QStringLiteral("1 AND H.IdTipo IN (SELECT IdWPeca FROM WorkPeca WHERE IdDoc = ? AND IdWPT = ?)")
             : QStringLiteral("0 AND H.IdTipo IN (SELECT IdWPecaLin FROM WorkPecaLinha WHERE IdDoc = ? AND IdWPT = ?)");
         return TextoParaValor(m_db->Scalar(QStringLiteral("SELECT COALESCE(SUM(H.QtWHT), 0) FROM WorkHist AS H "
-                                                          "WHERE H.OpWHT = 1 AND H.ControloUser = ? AND H.TipoWHT = ")
-                                               + items,
+                                                          "WHERE H.OpWHT = 1 AND H.ControloUser = ? AND H.TipoWHT = ") +
+                                               items,
                                            {m_o.code, action.order, m_post})
                                   .toString());
     };
@@ -324,8 +342,8 @@ void Terminal::perform(Action &action)
         const bool done = action.run(engine);
         if (done && conclusion)
             action.delta = sumOwn() - before;
-        if (done && m_o.holdEvery > 0 && (m_o.holdKind.isNull() || m_o.holdKind == QLatin1Char(action.kind))
-            && ++m_actions % m_o.holdEvery == 0) {
+        if (done && m_o.holdEvery > 0 && (m_o.holdKind.isNull() || m_o.holdKind == QLatin1Char(action.kind)) &&
+            ++m_actions % m_o.holdEvery == 0) {
             // A terminal that stops between its work and its commit (the moment a fault
             // does most harm): the harness strikes here.
             write(QStringLiteral("HOLD ") + m_pid);
@@ -397,16 +415,19 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     QCommandLineParser parser;
-    parser.addOptions({{QStringLiteral("code"), QStringLiteral("operator code"), QStringLiteral("code")},
-                       {QStringLiteral("station"), QStringLiteral("post code"), QStringLiteral("post")},
-                       {QStringLiteral("until"), QStringLiteral("end, ms since the epoch"), QStringLiteral("ms")},
-                       {QStringLiteral("log"), QStringLiteral("log file"), QStringLiteral("file")},
-                       {QStringLiteral("seed"), QStringLiteral("random seed"), QStringLiteral("n"), QStringLiteral("1")},
-                       {QStringLiteral("timeout"), QStringLiteral("connection time-out"), QStringLiteral("s"), QStringLiteral("120")},
-                       {QStringLiteral("hold-ms"), QStringLiteral("pause before commit"), QStringLiteral("ms"), QStringLiteral("0")},
-                       {QStringLiteral("hold-every"), QStringLiteral("pause every n actions"), QStringLiteral("n"), QStringLiteral("0")},
-                       {QStringLiteral("hold-kind"), QStringLiteral("pause around this action only"), QStringLiteral("letter")},
-                       {QStringLiteral("window"), QStringLiteral("open orders looked at"), QStringLiteral("n"), QStringLiteral("3")}});
+    parser.addOptions(
+        {{QStringLiteral("code"), QStringLiteral("operator code"), QStringLiteral("code")},
+         {QStringLiteral("station"), QStringLiteral("post code"), QStringLiteral("post")},
+         {QStringLiteral("until"), QStringLiteral("end, ms since the epoch"), QStringLiteral("ms")},
+         {QStringLiteral("log"), QStringLiteral("log file"), QStringLiteral("file")},
+         {QStringLiteral("seed"), QStringLiteral("random seed"), QStringLiteral("n"), QStringLiteral("1")},
+         {QStringLiteral("timeout"), QStringLiteral("connection time-out"), QStringLiteral("s"), QStringLiteral("120")},
+         {QStringLiteral("hold-ms"), QStringLiteral("pause before commit"), QStringLiteral("ms"), QStringLiteral("0")},
+         {QStringLiteral("hold-every"), QStringLiteral("pause every n actions"), QStringLiteral("n"),
+          QStringLiteral("0")},
+         {QStringLiteral("hold-kind"), QStringLiteral("pause around this action only"), QStringLiteral("letter")},
+         {QStringLiteral("window"), QStringLiteral("open orders looked at"), QStringLiteral("n"),
+          QStringLiteral("3")}});
     parser.process(app);
     Options o;
     o.code = parser.value(QStringLiteral("code"));

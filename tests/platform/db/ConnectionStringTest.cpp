@@ -32,26 +32,28 @@ using E = ConnectionString::Engine;
 INSTANTIATE_TEST_SUITE_P(
     Cases, ConnectionStringEngine,
     ::testing::Values(
-        EngineCase{"sqlite", "Driver=SQLite3;Database=plant.db", E::SQLite, "QSQLITE"},
-        EngineCase{"sqlite_lower_keys", "driver=sqlite3;database=plant.db", E::SQLite, "QSQLITE"},
-        EngineCase{"sqlite_without_file", "Driver=SQLite3", E::Unknown, ""},
-        EngineCase{"postgres", "Driver=PostgreSQL;Server=db;Port=5432;Database=plant;UID=u;PWD=p", E::PostgreSQL, "QPSQL"},
-        EngineCase{"postgres_without_database", "Driver=PostgreSQL;Server=db", E::Unknown, ""},
-        EngineCase{"freetds", "Driver=FreeTDS;Server=erp;Port=1433;Database=erp;UID=sa;PWD=x;TDS_Version=7.4", E::SqlServer, "QODBC"},
-        EngineCase{"braced_sql_server_driver", "Driver={SQL Server};Server=erp;Database=erp", E::SqlServer, "QODBC"},
-        EngineCase{"dsn", "DSN=ERP;UID=sa;PWD=x", E::SqlServer, "QODBC"},
-        EngineCase{"oledb", "Provider=SQLOLEDB.1;Data Source=erp;Initial Catalog=emp;User ID=sa;Password=x", E::SqlServer, "QODBC"},
-        EngineCase{"oledb_without_source", "Provider=SQLOLEDB;Initial Catalog=emp", E::Unknown, ""},
-        EngineCase{"access_provider", "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=c:\\erp.mdb", E::Unknown, ""},
-        EngineCase{"unknown_driver", "Driver=Oracle;Server=x;PWD=secret", E::Unknown, ""},
-        EngineCase{"no_items", "just some text", E::Unknown, ""},
-        EngineCase{"empty", "", E::Unknown, ""}),
+        EngineCase {"sqlite", "Driver=SQLite3;Database=plant.db", E::SQLite, "QSQLITE"},
+        EngineCase {"sqlite_lower_keys", "driver=sqlite3;database=plant.db", E::SQLite, "QSQLITE"},
+        EngineCase {"sqlite_without_file", "Driver=SQLite3", E::Unknown, ""},
+        EngineCase {"postgres", "Driver=PostgreSQL;Server=db;Port=5432;Database=plant;UID=u;PWD=p", E::PostgreSQL,
+                    "QPSQL"},
+        EngineCase {"postgres_without_database", "Driver=PostgreSQL;Server=db", E::Unknown, ""},
+        EngineCase {"freetds", "Driver=FreeTDS;Server=erp;Port=1433;Database=erp;UID=sa;PWD=x;TDS_Version=7.4",
+                    E::SqlServer, "QODBC"},
+        EngineCase {"braced_sql_server_driver", "Driver={SQL Server};Server=erp;Database=erp", E::SqlServer, "QODBC"},
+        EngineCase {"dsn", "DSN=ERP;UID=sa;PWD=x", E::SqlServer, "QODBC"},
+        EngineCase {"oledb", "Provider=SQLOLEDB.1;Data Source=erp;Initial Catalog=emp;User ID=sa;Password=x",
+                    E::SqlServer, "QODBC"},
+        EngineCase {"oledb_without_source", "Provider=SQLOLEDB;Initial Catalog=emp", E::Unknown, ""},
+        EngineCase {"access_provider", "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=c:\\erp.mdb", E::Unknown, ""},
+        EngineCase {"unknown_driver", "Driver=Oracle;Server=x;PWD=secret", E::Unknown, ""},
+        EngineCase {"no_items", "just some text", E::Unknown, ""}, EngineCase {"empty", "", E::Unknown, ""}),
     [](const auto &p) { return std::string(p.param.name); });
 
 TEST(ConnectionString, RefusalNeverShowsThePassword)
 {
-    for (const char *text : {"Driver=Oracle;Server=x;PWD=secret", "Server=x;Password=secret;UID=u",
-                             "Provider=Other;PWD={se;cret}"}) {
+    for (const char *text :
+         {"Driver=Oracle;Server=x;PWD=secret", "Server=x;Password=secret;UID=u", "Provider=Other;PWD={se;cret}"}) {
         const auto cs = ConnectionString::Parse(QString::fromUtf8(text));
         ASSERT_FALSE(cs.isValid());
         EXPECT_FALSE(cs.error().contains(u"secret")) << cs.error().toStdString();
@@ -78,12 +80,13 @@ TEST(ConnectionString, BracedValuesMayHoldSemicolons)
 
 TEST(ConnectionString, OleDbBecomesFreeTdsKeywords)
 {
-    const auto cs = ConnectionString::Parse(QStringLiteral(
-        "Provider=SQLOLEDB.1;Persist Security Info=False;User ID=sa;Password=p;w;"
-        "Initial Catalog=EMP01;Data Source=srv\\SQL2008,1433"));
+    const auto cs = ConnectionString::Parse(
+        QStringLiteral("Provider=SQLOLEDB.1;Persist Security Info=False;User ID=sa;Password=p;w;"
+                       "Initial Catalog=EMP01;Data Source=srv\\SQL2008,1433"));
     ASSERT_TRUE(cs.isValid());
-    EXPECT_EQ(cs.odbcText(), QStringLiteral("Driver=FreeTDS;Server=srv\\SQL2008;Port=1433;Database=EMP01;"
-                                            "UID=sa;PWD=p;TDS_Version=7.4"));
+    EXPECT_EQ(cs.odbcText(),
+              QStringLiteral("Driver=FreeTDS;Server=srv\\SQL2008;Port=1433;Database=EMP01;"
+                             "UID=sa;PWD=p;TDS_Version=7.4"));
 }
 
 TEST(ConnectionString, OdbcTextPassesDriverAndDsnStringsThrough)

@@ -212,7 +212,7 @@ TEST_P(ConnectionTest, AWriterThatReadsFirstWaitsForTheOtherWriterAndBuildsOnIts
     Db().BeginTrans();
     Db().Execute(QStringLiteral("UPDATE Peca SET Qtd = Qtd + 1 WHERE Id = 1"));
 
-    std::atomic<bool> started{false};
+    std::atomic<bool> started {false};
     auto second = std::async(std::launch::async, [text = ConnectionText(), &started]() -> QString {
         try {
             Connection db(text);
@@ -260,8 +260,9 @@ TEST_P(ConnectionTest, AWaiterWhoseTimeOutEndsIsRefusedClearlyAndChangesNothing)
     ASSERT_FALSE(text.isEmpty()) << "the waiter was let in while the writer held its lock";
     EXPECT_FALSE(lost);
     if (Engine() == TestEngine::SQLite) {
-        EXPECT_EQ(text, QStringLiteral("The database is busy: another terminal has been writing to it for 1 seconds. "
-                                       "Nothing was changed; try again."));
+        EXPECT_EQ(text,
+                  QStringLiteral("The database is busy: another terminal has been writing to it for 1 seconds. "
+                                 "Nothing was changed; try again."));
     }
     EXPECT_EQ(Db().Scalar(QStringLiteral("SELECT Qtd FROM Peca WHERE Id = 1")).toInt(), 1);
 }
@@ -272,12 +273,17 @@ TEST_P(ConnectionTest, AWaiterWhoseTimeOutEndsIsRefusedClearlyAndChangesNothing)
 TEST_P(ConnectionTest, BoundTextsLoseNulAndStrayControlCharacters)
 {
     auto &db = Db();
-    const QString typed = QStringLiteral("Pe") + QChar(0) + QStringLiteral("\x01\x1b" "ca\tA\r\nB") + QChar(0x7F);
+    const QString typed = QStringLiteral("Pe") + QChar(0) +
+        QStringLiteral("\x01\x1b"
+                       "ca\tA\r\nB") +
+        QChar(0x7F);
     EXPECT_EQ(db.Execute(QStringLiteral("INSERT INTO Peca (Id, Nome) VALUES (?, ?)"), {1, typed}), 1);
-    EXPECT_EQ(db.Scalar(QStringLiteral("SELECT Nome FROM Peca WHERE Id = 1")).toString(), QStringLiteral("Peca\tA\r\nB"));
+    EXPECT_EQ(db.Scalar(QStringLiteral("SELECT Nome FROM Peca WHERE Id = 1")).toString(),
+              QStringLiteral("Peca\tA\r\nB"));
     EXPECT_EQ(db.Scalar(QStringLiteral("SELECT Id FROM Peca WHERE Nome = ?"), {typed}).toInt(), 1);
     // A NULL stays NULL.
-    db.Execute(QStringLiteral("INSERT INTO Peca (Id, Nome) VALUES (?, ?)"), {2, QVariant(QMetaType(QMetaType::QString))});
+    db.Execute(QStringLiteral("INSERT INTO Peca (Id, Nome) VALUES (?, ?)"),
+               {2, QVariant(QMetaType(QMetaType::QString))});
     EXPECT_EQ(db.Scalar(QStringLiteral("SELECT COUNT(*) FROM Peca WHERE Nome IS NULL")).toInt(), 1);
 }
 
@@ -297,8 +303,9 @@ TEST_P(ConnectionTest, AfterTheServerEndsTheSessionTheNextBoundStatementWorks)
     const int pid = c.Scalar(QStringLiteral("SELECT pg_backend_pid()")).toInt();
     ASSERT_TRUE(Db().Scalar(QStringLiteral("SELECT pg_terminate_backend(?)"), {pid}).toBool());
     // The statement that meets the ended session fails as a lost connection.
-    for (int wait = 0; wait < 500 && Db().Scalar(QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE pid = ?"),
-                                                 {pid}).toInt() > 0; ++wait)
+    for (int wait = 0; wait < 500 &&
+         Db().Scalar(QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE pid = ?"), {pid}).toInt() > 0;
+         ++wait)
         QThread::msleep(10);
     try {
         c.Execute(insert, {2, QStringLiteral("b")});

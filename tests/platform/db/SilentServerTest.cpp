@@ -30,7 +30,7 @@ public:
         : m_unixPath(unixPath.toStdString())
     {
         m_listen = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_in address{};
+        sockaddr_in address {};
         address.sin_family = AF_INET;
         address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
         ::bind(m_listen, reinterpret_cast<sockaddr *>(&address), sizeof address);
@@ -58,7 +58,7 @@ private:
     int connectServer() const
     {
         const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_un address{};
+        sockaddr_un address {};
         address.sun_family = AF_UNIX;
         std::strncpy(address.sun_path, m_unixPath.c_str(), sizeof address.sun_path - 1);
         if (::connect(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) != 0) {
@@ -98,8 +98,8 @@ private:
                     other = p.fd == client ? server : p.fd == server ? client : other;
                 char buffer[8192];
                 const ssize_t n = ::read(p.fd, buffer, sizeof buffer);
-                if (n > 0 && other >= 0)
-                    [[maybe_unused]] const ssize_t w = ::write(other, buffer, static_cast<size_t>(n));
+                if (n > 0 && other >= 0) [[maybe_unused]]
+                    const ssize_t w = ::write(other, buffer, static_cast<size_t>(n));
             }
         }
     }
@@ -107,8 +107,8 @@ private:
     std::string m_unixPath;
     int m_listen = -1;
     int m_port = 0;
-    std::atomic<bool> m_silent{false};
-    std::atomic<bool> m_stop{false};
+    std::atomic<bool> m_silent {false};
+    std::atomic<bool> m_stop {false};
     std::vector<std::pair<int, int>> m_pairs;
     std::thread m_thread;
 };

@@ -190,32 +190,39 @@ TEST_P(LayoutRefused, TextIsNotTakenAtAll)
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, LayoutRefused,
-    ::testing::Values(
-        Bad{"empty", [] { return QString(); }},
-        Bad{"blank", [] { return QString("   "); }},
-        Bad{"another_programs_layout", [] { return QString("GridEX Layout\x01\x02 Columns=3 ..."); }},
-        Bad{"json_of_another_program", [] { return QString("{\"columns\":[]}"); }},
-        Bad{"truncated", [] { const QString whole = TwoColumns().ToText(); return whole.left(whole.size() / 2); }},
-        Bad{"later_version", [] { return WithRoot([](QJsonObject &r) { r.insert("version", 2); }); }},
-        Bad{"huge_width", [] { return WithColumn("width", 1e300); }},
-        Bad{"negative_width", [] { return WithColumn("width", -5); }},
-        Bad{"fractional_index", [] { return WithColumn("index", 1.5); }},
-        Bad{"index_beyond_limit", [] { return WithColumn("index", 100000); }},
-        Bad{"repeated_index", [] { return WithColumn("index", 2); }},
-        Bad{"qualifier_not_text", [] { return WithColumn("qualifier", QJsonArray{1}); }},
-        Bad{"caption_too_long", [] { return WithColumn("caption", QString(100000, 'x')); }},
-        Bad{"five_group_levels", [] {
-                return WithRoot([](QJsonObject &r) {
-                    QJsonArray g;
-                    for (int i = 0; i < 5; ++i)
-                        g.append(QJsonObject{{"column", 1}, {"order", 1}});
-                    r.insert("groups", g);
-                });
-            }},
-        Bad{"sort_order_zero", [] {
-                return WithRoot([](QJsonObject &r) { r.insert("sortKeys", QJsonArray{QJsonObject{{"column", 1}, {"order", 0}}}); });
-            }},
-        Bad{"grid_lines_out_of_range", [] { return WithRoot([](QJsonObject &r) { r.insert("gridLines", 7); }); }}),
+    ::testing::Values(Bad {"empty", [] { return QString(); }}, Bad {"blank", [] { return QString("   "); }},
+                      Bad {"another_programs_layout", [] { return QString("GridEX Layout\x01\x02 Columns=3 ..."); }},
+                      Bad {"json_of_another_program", [] { return QString("{\"columns\":[]}"); }},
+                      Bad {"truncated",
+                           [] {
+                               const QString whole = TwoColumns().ToText();
+                               return whole.left(whole.size() / 2);
+                           }},
+                      Bad {"later_version", [] { return WithRoot([](QJsonObject &r) { r.insert("version", 2); }); }},
+                      Bad {"huge_width", [] { return WithColumn("width", 1e300); }},
+                      Bad {"negative_width", [] { return WithColumn("width", -5); }},
+                      Bad {"fractional_index", [] { return WithColumn("index", 1.5); }},
+                      Bad {"index_beyond_limit", [] { return WithColumn("index", 100000); }},
+                      Bad {"repeated_index", [] { return WithColumn("index", 2); }},
+                      Bad {"qualifier_not_text", [] { return WithColumn("qualifier", QJsonArray {1}); }},
+                      Bad {"caption_too_long", [] { return WithColumn("caption", QString(100000, 'x')); }},
+                      Bad {"five_group_levels",
+                           [] {
+                               return WithRoot([](QJsonObject &r) {
+                                   QJsonArray g;
+                                   for (int i = 0; i < 5; ++i)
+                                       g.append(QJsonObject {{"column", 1}, {"order", 1}});
+                                   r.insert("groups", g);
+                               });
+                           }},
+                      Bad {"sort_order_zero",
+                           [] {
+                               return WithRoot([](QJsonObject &r) {
+                                   r.insert("sortKeys", QJsonArray {QJsonObject {{"column", 1}, {"order", 0}}});
+                               });
+                           }},
+                      Bad {"grid_lines_out_of_range",
+                           [] { return WithRoot([](QJsonObject &r) { r.insert("gridLines", 7); }); }}),
     [](const ::testing::TestParamInfo<Bad> &p) { return std::string(p.param.name); });
 
 TEST(GridLayoutBytes, AreUtf16LittleEndianTwoPerCharacter)
@@ -297,14 +304,14 @@ TEST_P(LayoutLimits, SavedOnlyWhenTheReaderTakesIt)
 INSTANTIATE_TEST_SUITE_P(
     Cases, LayoutLimits,
     ::testing::Values(
-        Limit{"filter_at_the_limit", [](GridLayout &l) { l.columns[0].filterText = QString(32 * 1024, u'a'); }, ""},
-        Limit{"filter_of_40000_characters", [](GridLayout &l) { l.columns[0].filterText = QString(40000, u'a'); },
-              "column.filter is too long"},
-        Limit{"columns_at_the_limit", [](GridLayout &l) { l = ManyColumns(GridLayout::MaxColumns); }, ""},
-        Limit{"604_columns", [](GridLayout &l) { l = ManyColumns(604); }, "layout.columns has too many entries"},
-        Limit{"filter_with_a_nul", [](GridLayout &l) { l.columns[1].filterText = QStringLiteral("Cli") + QChar(0) + "ente"; },
-              ""},
-        Limit{"caption_over_two_lines", [](GridLayout &l) { l.columns[1].caption = "Cliente\r\nfinal\tA"; }, ""}),
+        Limit {"filter_at_the_limit", [](GridLayout &l) { l.columns[0].filterText = QString(32 * 1024, u'a'); }, ""},
+        Limit {"filter_of_40000_characters", [](GridLayout &l) { l.columns[0].filterText = QString(40000, u'a'); },
+               "column.filter is too long"},
+        Limit {"columns_at_the_limit", [](GridLayout &l) { l = ManyColumns(GridLayout::MaxColumns); }, ""},
+        Limit {"604_columns", [](GridLayout &l) { l = ManyColumns(604); }, "layout.columns has too many entries"},
+        Limit {"filter_with_a_nul",
+               [](GridLayout &l) { l.columns[1].filterText = QStringLiteral("Cli") + QChar(0) + "ente"; }, ""},
+        Limit {"caption_over_two_lines", [](GridLayout &l) { l.columns[1].caption = "Cliente\r\nfinal\tA"; }, ""}),
     [](const ::testing::TestParamInfo<Limit> &p) { return std::string(p.param.name); });
 
 TEST(GridLayoutText, AKeyHoldingANulIsRefusedRatherThanLosingTheCaption)

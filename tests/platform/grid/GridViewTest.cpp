@@ -20,7 +20,7 @@ namespace {
 Recordset Rows(const QString &sql)
 {
     QSqlDatabase db = QSqlDatabase::contains("gridtest") ? QSqlDatabase::database("gridtest")
-                                                          : QSqlDatabase::addDatabase("QSQLITE", "gridtest");
+                                                         : QSqlDatabase::addDatabase("QSQLITE", "gridtest");
     db.setDatabaseName(":memory:");
     EXPECT_TRUE(db.open());
     QSqlQuery q(db);
@@ -182,24 +182,23 @@ TEST_P(GridFind, MovesToTheNextMatchingRowOrStays)
     EXPECT_EQ(g.CurrentRow(), c.expectedRow != 0 ? c.expectedRow : before);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Conditions, GridFind,
-    ::testing::Values(FindCase{"equal_text_any_case", 2, 0, "rui", "", 1, 1, 2},
-                      FindCase{"equal_skips_the_start_row", 2, 0, "Ana", "", 1, 1, 3},
-                      FindCase{"backwards", 2, 0, "Ana", "", 3, -1, 1},
-                      FindCase{"different", 2, 1, "Ana", "", 1, 1, 2},
-                      FindCase{"greater_as_number", 3, 2, "9", "", 0, 1, 1},
-                      FindCase{"less", 3, 3, "2", "", 1, 1, 4},
-                      FindCase{"greater_or_equal", 3, 4, "7", "", 1, 1, 3},
-                      FindCase{"less_or_equal", 3, 5, "2", "", 1, 1, 4},
-                      FindCase{"between_inclusive", 3, 6, "2", "3", 1, 1, 2},
-                      FindCase{"outside", 3, 7, "2", "10", 1, 1, 4},
-                      FindCase{"contains", 2, 8, "i", "", 1, 1, 2},
-                      FindCase{"does_not_contain", 2, 9, "a", "", 1, 1, 2},
-                      FindCase{"value_list_by_its_text", 4, 0, "parado", "", 1, 1, 3},
-                      FindCase{"nothing_found_keeps_the_row", 2, 0, "Zé", "", 2, 1, 0},
-                      FindCase{"no_wrap_at_the_end", 2, 0, "Ana", "", 5, 1, 0}),
-    [](const ::testing::TestParamInfo<FindCase> &p) { return std::string(p.param.name); });
+INSTANTIATE_TEST_SUITE_P(Conditions, GridFind,
+                         ::testing::Values(FindCase {"equal_text_any_case", 2, 0, "rui", "", 1, 1, 2},
+                                           FindCase {"equal_skips_the_start_row", 2, 0, "Ana", "", 1, 1, 3},
+                                           FindCase {"backwards", 2, 0, "Ana", "", 3, -1, 1},
+                                           FindCase {"different", 2, 1, "Ana", "", 1, 1, 2},
+                                           FindCase {"greater_as_number", 3, 2, "9", "", 0, 1, 1},
+                                           FindCase {"less", 3, 3, "2", "", 1, 1, 4},
+                                           FindCase {"greater_or_equal", 3, 4, "7", "", 1, 1, 3},
+                                           FindCase {"less_or_equal", 3, 5, "2", "", 1, 1, 4},
+                                           FindCase {"between_inclusive", 3, 6, "2", "3", 1, 1, 2},
+                                           FindCase {"outside", 3, 7, "2", "10", 1, 1, 4},
+                                           FindCase {"contains", 2, 8, "i", "", 1, 1, 2},
+                                           FindCase {"does_not_contain", 2, 9, "a", "", 1, 1, 2},
+                                           FindCase {"value_list_by_its_text", 4, 0, "parado", "", 1, 1, 3},
+                                           FindCase {"nothing_found_keeps_the_row", 2, 0, "Zé", "", 2, 1, 0},
+                                           FindCase {"no_wrap_at_the_end", 2, 0, "Ana", "", 5, 1, 0}),
+                         [](const ::testing::TestParamInfo<FindCase> &p) { return std::string(p.param.name); });
 
 TEST(GridView, LayoutStringOfAnotherProgramChangesNothing)
 {
@@ -281,8 +280,8 @@ TEST(GridView, FrozenColumnsStayAtTheLeftWhileTheOthersScroll)
     QTreeView *frozen = g.FrozenView();
     ASSERT_TRUE(frozen->isVisible());
     const int width = g.header()->sectionSize(0) + g.header()->sectionSize(1);
-    EXPECT_EQ(frozen->geometry(), QRect(g.frameWidth(), g.frameWidth(), width,
-                                        g.viewport()->height() + g.header()->height()));
+    EXPECT_EQ(frozen->geometry(),
+              QRect(g.frameWidth(), g.frameWidth(), width, g.viewport()->height() + g.header()->height()));
     EXPECT_FALSE(frozen->isColumnHidden(1));
     EXPECT_TRUE(frozen->isColumnHidden(2));
 

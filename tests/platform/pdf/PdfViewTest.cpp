@@ -48,25 +48,26 @@ QString file(const QString &folder, const char *name, const QByteArray &bytes)
 INSTANTIATE_TEST_SUITE_P(
     Cases, BadFiles,
     ::testing::Values(
-        BadFile{"missing", [](const QString &d) { return d + QStringLiteral("/none.pdf"); }, PdfDocument::Failure::Missing},
-        BadFile{"empty", [](const QString &d) { return file(d, "empty.pdf", {}); }, PdfDocument::Failure::Empty},
-        BadFile{"not_a_pdf", [](const QString &d) { return file(d, "x.pdf", "PK\x03\x04 a zip, not a drawing"); },
-                PdfDocument::Failure::NotPdf},
-        BadFile{"a_folder", [](const QString &d) { return d; }, PdfDocument::Failure::Missing},
-        BadFile{"cut_short", [](const QString &d) { return file(d, "cut.pdf", "%PDF-1.4\n1 0 obj\n<<"); },
-                PdfDocument::Failure::Unreadable},
-        BadFile{"password", [](const QString &d) { return SamplePdf::WriteLocked(d + QStringLiteral("/locked.pdf")); },
-                PdfDocument::Failure::Locked},
-        BadFile{"300_MB",
-                [](const QString &d) {
-                    // Sparse: the size is what counts, nothing is read.
-                    const QString path = file(d, "big.pdf", "%PDF-1.4\n");
-                    QFile f(path);
-                    f.open(QIODevice::ReadWrite);
-                    f.resize(300LL * 1024 * 1024);
-                    return path;
-                },
-                PdfDocument::Failure::TooLarge}),
+        BadFile {"missing", [](const QString &d) { return d + QStringLiteral("/none.pdf"); },
+                 PdfDocument::Failure::Missing},
+        BadFile {"empty", [](const QString &d) { return file(d, "empty.pdf", {}); }, PdfDocument::Failure::Empty},
+        BadFile {"not_a_pdf", [](const QString &d) { return file(d, "x.pdf", "PK\x03\x04 a zip, not a drawing"); },
+                 PdfDocument::Failure::NotPdf},
+        BadFile {"a_folder", [](const QString &d) { return d; }, PdfDocument::Failure::Missing},
+        BadFile {"cut_short", [](const QString &d) { return file(d, "cut.pdf", "%PDF-1.4\n1 0 obj\n<<"); },
+                 PdfDocument::Failure::Unreadable},
+        BadFile {"password", [](const QString &d) { return SamplePdf::WriteLocked(d + QStringLiteral("/locked.pdf")); },
+                 PdfDocument::Failure::Locked},
+        BadFile {"300_MB",
+                 [](const QString &d) {
+                     // Sparse: the size is what counts, nothing is read.
+                     const QString path = file(d, "big.pdf", "%PDF-1.4\n");
+                     QFile f(path);
+                     f.open(QIODevice::ReadWrite);
+                     f.resize(300LL * 1024 * 1024);
+                     return path;
+                 },
+                 PdfDocument::Failure::TooLarge}),
     [](const ::testing::TestParamInfo<BadFile> &i) { return std::string(i.param.name); });
 
 TEST(PdfDocument, OpensAPdfAndDrawsItsPagesTurned)
@@ -111,7 +112,7 @@ TEST_F(PdfViewTest, PagesMoveWithinTheDocumentAndTellTheirPlace)
     QStringList seen;
     for (const QList<QVariant> &s : pages)
         seen << QStringLiteral("%1/%2").arg(s.at(0).toInt()).arg(s.at(1).toInt());
-    EXPECT_EQ(seen, (QStringList{"1/5", "2/5", "5/5", "4/5", "1/5"}));
+    EXPECT_EQ(seen, (QStringList {"1/5", "2/5", "5/5", "4/5", "1/5"}));
     EXPECT_EQ(view.CurrentPage(), 0);
 }
 

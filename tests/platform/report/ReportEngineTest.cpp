@@ -47,12 +47,15 @@ Recordset Rows(const QStringList &statements, const QString &select)
 // Three regions, two towns each, five rows a town: 30 rows.
 Recordset Sales()
 {
-    QStringList s{QStringLiteral("CREATE TABLE t (region TEXT, town TEXT, n INTEGER, amount REAL)")};
+    QStringList s {QStringLiteral("CREATE TABLE t (region TEXT, town TEXT, n INTEGER, amount REAL)")};
     int n = 0;
     for (const char *region : {"North", "South", "West"})
         for (const char *town : {"Alpha", "Beta"})
             for (int i = 0; i < 5; ++i, ++n)
-                s << QStringLiteral("INSERT INTO t VALUES ('%1', '%2', %3, %4)").arg(QLatin1String(region), QLatin1String(town)).arg(n).arg(n * 1.5);
+                s << QStringLiteral("INSERT INTO t VALUES ('%1', '%2', %3, %4)")
+                         .arg(QLatin1String(region), QLatin1String(town))
+                         .arg(n)
+                         .arg(n * 1.5);
     return Rows(s, QStringLiteral("SELECT * FROM t ORDER BY region, town, n"));
 }
 
@@ -115,8 +118,8 @@ struct SalesReport
         town.header.Add(Bound(QStringLiteral("t"), 300, QStringLiteral("town")));
         town.header.onFormat = [](FormatEvent &e) {
             if (!e.repeated)
-                e.addContents(Recordset::ToText(e.data.At(e.row, e.data.FieldIndex(QStringLiteral("region"))))
-                              + QStringLiteral("\\") + e.section.Find(QStringLiteral("t"))->text);
+                e.addContents(Recordset::ToText(e.data.At(e.row, e.data.FieldIndex(QStringLiteral("region")))) +
+                              QStringLiteral("\\") + e.section.Find(QStringLiteral("t"))->text);
         };
         town.footer.height = 300;
         town.footer.Add(Summary(QStringLiteral("amount"), SummaryType::SubTotal, 1));
@@ -156,7 +159,8 @@ TEST(ReportEngine, PagesCarryGroupsSubtotalsAndPageCountOfTheLastPage)
     for (int p = 0; p < doc.PageCount(); ++p) {
         const QStringList texts = Joined(doc, p);
         EXPECT_EQ(texts.first(), QStringLiteral("SALES BY TOWN")) << p;
-        EXPECT_EQ(texts.mid(texts.size() - 4), (QStringList{QStringLiteral("Page"), QString::number(p + 1), QStringLiteral("of"), count}));
+        EXPECT_EQ(texts.mid(texts.size() - 4),
+                  (QStringList {QStringLiteral("Page"), QString::number(p + 1), QStringLiteral("of"), count}));
     }
     const QStringList first = Joined(doc, 0);
     EXPECT_EQ(first.at(1), QStringLiteral("North"));
@@ -195,7 +199,8 @@ TEST(ReportEngine, ContentsHoldEachFreshHeaderOnceWithItsPage)
         paths << e.path;
         EXPECT_TRUE(doc.PageTexts(e.page).contains(e.path.section(u'\\', -1))) << e.path.toStdString();
     }
-    EXPECT_EQ(paths, (QStringList{"North", "North\\Alpha", "North\\Beta", "South", "South\\Alpha", "South\\Beta", "West",
+    EXPECT_EQ(paths,
+              (QStringList {"North", "North\\Alpha", "North\\Beta", "South", "South\\Alpha", "South\\Beta", "West",
                             "West\\Alpha", "West\\Beta"}));
 }
 
@@ -206,7 +211,9 @@ struct SummaryCase
     QString expected;
 };
 
-class SummaryFunctions : public ::testing::TestWithParam<SummaryCase> {};
+class SummaryFunctions : public ::testing::TestWithParam<SummaryCase>
+{
+};
 
 TEST_P(SummaryFunctions, SkipNullsAndTakeTheWholeRange)
 {
@@ -217,18 +224,18 @@ TEST_P(SummaryFunctions, SkipNullsAndTakeTheWholeRange)
     def.reportFooter.height = 300;
     def.reportFooter.Add(Summary(QStringLiteral("x"), SummaryType::GrandTotal, -1, GetParam().func));
     const ReportDocument doc = RunReport(def, rows);
-    EXPECT_EQ(doc.PageTexts(0), QStringList{GetParam().expected});
+    EXPECT_EQ(doc.PageTexts(0), QStringList {GetParam().expected});
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Functions, SummaryFunctions,
-    ::testing::Values(SummaryCase{"Sum", SummaryFunc::Sum, QStringLiteral("7.5")},
-                      SummaryCase{"Average", SummaryFunc::Average, QStringLiteral("1.875")},
-                      SummaryCase{"Count", SummaryFunc::Count, QStringLiteral("4")},
-                      SummaryCase{"Minimum", SummaryFunc::Minimum, QStringLiteral("-2")},
-                      SummaryCase{"Maximum", SummaryFunc::Maximum, QStringLiteral("4")},
-                      SummaryCase{"DistinctCount", SummaryFunc::DistinctCount, QStringLiteral("3")}),
-    [](const auto &tc) { return std::string(tc.param.name); });
+INSTANTIATE_TEST_SUITE_P(Functions, SummaryFunctions,
+                         ::testing::Values(SummaryCase {"Sum", SummaryFunc::Sum, QStringLiteral("7.5")},
+                                           SummaryCase {"Average", SummaryFunc::Average, QStringLiteral("1.875")},
+                                           SummaryCase {"Count", SummaryFunc::Count, QStringLiteral("4")},
+                                           SummaryCase {"Minimum", SummaryFunc::Minimum, QStringLiteral("-2")},
+                                           SummaryCase {"Maximum", SummaryFunc::Maximum, QStringLiteral("4")},
+                                           SummaryCase {"DistinctCount", SummaryFunc::DistinctCount,
+                                                        QStringLiteral("3")}),
+                         [](const auto &tc) { return std::string(tc.param.name); });
 
 TEST(ReportEngine, ANewPageBeforeEachGroupAndASectionTallerThanAPageStillEnd)
 {
@@ -257,9 +264,7 @@ TEST(ReportEngine, AHandlerThatHidesTheSectionDecidesBeforeThePageBreaks)
         ReportDefinition def;
         def.detail.height = 1000;
         def.detail.Add(Bound(QStringLiteral("n"), 0, QStringLiteral("n")));
-        def.detail.onFormat = [hideOdd](FormatEvent &e) {
-            e.section.visible = !(hideOdd && e.row % 2 == 1);
-        };
+        def.detail.onFormat = [hideOdd](FormatEvent &e) { e.section.visible = !(hideOdd && e.row % 2 == 1); };
         const ReportDocument doc = RunReport(def, Sales());
         QList<int> rowsPerPage;
         for (int p = 0; p < doc.PageCount(); ++p)
@@ -318,10 +323,12 @@ TEST(ReportEngine, EachFinishedPageIsToldWhileTheRestIsLaidOut)
 TEST(ReportEngine, AnEmptyRecordsetGivesOnePageWithHeadersAndFooters)
 {
     SalesReport r(true);
-    const ReportDocument doc = RunReport(r.def, Rows({QStringLiteral("CREATE TABLE t (region TEXT, town TEXT, n INTEGER, amount REAL)")},
-                                                     QStringLiteral("SELECT * FROM t")));
+    const ReportDocument doc =
+        RunReport(r.def,
+                  Rows({QStringLiteral("CREATE TABLE t (region TEXT, town TEXT, n INTEGER, amount REAL)")},
+                       QStringLiteral("SELECT * FROM t")));
     ASSERT_EQ(doc.PageCount(), 1);
-    EXPECT_EQ(doc.PageTexts(0), (QStringList{"SALES BY TOWN", "0", "Page", "1", "of", "1"}));
+    EXPECT_EQ(doc.PageTexts(0), (QStringList {"SALES BY TOWN", "0", "Page", "1", "of", "1"}));
 }
 
 namespace {
@@ -389,8 +396,8 @@ TEST(ReportPainter, ThePrinterPathPrintsTheChosenPages)
 }
 
 // Every kind of export, for the rules that hold for all of them alike.
-const ExportKind AllKinds[] = {ExportKind::Pdf,  ExportKind::Excel,         ExportKind::Html,
-                               ExportKind::Rtf,  ExportKind::DelimitedText, ExportKind::PlainText};
+const ExportKind AllKinds[] = {ExportKind::Pdf, ExportKind::Excel,         ExportKind::Html,
+                               ExportKind::Rtf, ExportKind::DelimitedText, ExportKind::PlainText};
 
 QByteArray FileBytes(const QString &path)
 {
@@ -451,7 +458,12 @@ TEST(ReportExport, AnEmptyPageRangeIsRefusedAndWritesNothing)
     const ReportDocument doc = RunReport(r.def, Sales());
     const ReportDocument empty;
     QTemporaryDir dir;
-    struct Range { const ReportDocument *document; int first, last; const char *says; };
+    struct Range
+    {
+        const ReportDocument *document;
+        int first, last;
+        const char *says;
+    };
     const Range ranges[] = {{&doc, doc.PageCount(), -1, "no page to export"},
                             {&doc, 2, 1, "no page to export"},
                             {&empty, 0, -1, "the document has no pages"}};
@@ -459,7 +471,8 @@ TEST(ReportExport, AnEmptyPageRangeIsRefusedAndWritesNothing)
         for (const Range &range : ranges) {
             const QString path = dir.filePath(QStringLiteral("range") + ExportExtension(kind));
             QString why;
-            EXPECT_FALSE(ExportDocument(*range.document, kind, path, range.first, range.last, &why)) << path.toStdString();
+            EXPECT_FALSE(ExportDocument(*range.document, kind, path, range.first, range.last, &why))
+                << path.toStdString();
             EXPECT_TRUE(why.contains(QLatin1String(range.says))) << why.toStdString();
             EXPECT_TRUE(why.contains(QStringLiteral("nothing written"))) << why.toStdString();
             EXPECT_FALSE(QFileInfo::exists(path)) << path.toStdString();
@@ -501,8 +514,14 @@ TEST(ReportExport, TextKindsWriteEachRowOfEachPage)
     SalesReport r(true);
     const ReportDocument doc = RunReport(r.def, Sales());
     QTemporaryDir dir;
-    struct Case { const char *key; const char *expect; } cases[] = {
-        {"TXT", "Page;1;of;"}, {"txt2", "SALES BY TOWN"}, {"HTML", "<td>Page</td><td>1</td>"}, {"RTF", "Page\\tab 1\\tab of"}};
+    struct Case
+    {
+        const char *key;
+        const char *expect;
+    } cases[] = {{"TXT", "Page;1;of;"},
+                 {"txt2", "SALES BY TOWN"},
+                 {"HTML", "<td>Page</td><td>1</td>"},
+                 {"RTF", "Page\\tab 1\\tab of"}};
     for (const Case &c : cases) {
         ExportKind kind;
         ASSERT_TRUE(ExportKindFromKey(QLatin1String(c.key), &kind)) << c.key;

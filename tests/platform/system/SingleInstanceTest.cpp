@@ -64,14 +64,15 @@ TEST(Relaunch, FolderWithSpacesGivesAnArgumentListWithoutQuotes)
     const RelaunchCommand cmd = RelaunchCommandFor(QStringLiteral("/opt/Chão de Fábrica/bin/vorta"),
                                                    {QStringLiteral("--posto"), QStringLiteral("linha 2")});
     EXPECT_EQ(cmd.program, QStringLiteral("/opt/Chão de Fábrica/bin/CallMV"));
-    EXPECT_EQ(cmd.arguments, (QStringList{QStringLiteral("/opt/Chão de Fábrica/bin/vorta"),
-                                          QStringLiteral("--posto"), QStringLiteral("linha 2")}));
+    EXPECT_EQ(cmd.arguments,
+              (QStringList {QStringLiteral("/opt/Chão de Fábrica/bin/vorta"), QStringLiteral("--posto"),
+                            QStringLiteral("linha 2")}));
 }
 
 TEST(Relaunch, NoArgumentsGiveOnlyTheExecutable)
 {
     const RelaunchCommand cmd = RelaunchCommandFor(QStringLiteral("/opt/vorta/vorta"), {});
-    EXPECT_EQ(cmd.arguments, QStringList{QStringLiteral("/opt/vorta/vorta")});
+    EXPECT_EQ(cmd.arguments, QStringList {QStringLiteral("/opt/vorta/vorta")});
 }
 
 struct FakeRelaunch
@@ -104,11 +105,11 @@ struct FakeRelaunch
 TEST(CallMV, WaitsForTheTerminalThenStartsItWithTheSameArguments)
 {
     FakeRelaunch fake;
-    const QStringList args{QStringLiteral("/opt/my plant/vorta"), QStringLiteral("a b"), QString()};
+    const QStringList args {QStringLiteral("/opt/my plant/vorta"), QStringLiteral("a b"), QString()};
     EXPECT_EQ(RunRelaunch(args, fake.seams()), 0);
-    EXPECT_EQ(fake.events, (QStringList{QStringLiteral("wait /opt/my plant/vorta"),
-                                        QStringLiteral("start /opt/my plant/vorta")}));
-    EXPECT_EQ(fake.arguments, (QStringList{QStringLiteral("a b"), QString()}));
+    EXPECT_EQ(fake.events,
+              (QStringList {QStringLiteral("wait /opt/my plant/vorta"), QStringLiteral("start /opt/my plant/vorta")}));
+    EXPECT_EQ(fake.arguments, (QStringList {QStringLiteral("a b"), QString()}));
     EXPECT_TRUE(fake.reports.isEmpty());
 }
 
@@ -117,7 +118,7 @@ TEST(CallMV, TerminalStillRunningIsNotStartedTwice)
     FakeRelaunch fake;
     fake.ended = false;
     EXPECT_EQ(RunRelaunch({QStringLiteral("/opt/vorta/vorta")}, fake.seams()), 3);
-    EXPECT_EQ(fake.events, QStringList{QStringLiteral("wait /opt/vorta/vorta")});
+    EXPECT_EQ(fake.events, QStringList {QStringLiteral("wait /opt/vorta/vorta")});
     EXPECT_EQ(fake.reports.size(), 1);
 }
 

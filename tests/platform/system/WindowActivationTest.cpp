@@ -58,8 +58,8 @@ protected:
         ASSERT_FALSE(xcb_connection_has_error(m_wm.get()));
         const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(m_wm.get())).data->root;
         const std::uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
-        ASSERT_EQ(xcb_request_check(m_wm.get(), xcb_change_window_attributes_checked(m_wm.get(), root,
-                                                                                     XCB_CW_EVENT_MASK, &mask)),
+        ASSERT_EQ(xcb_request_check(m_wm.get(),
+                                    xcb_change_window_attributes_checked(m_wm.get(), root, XCB_CW_EVENT_MASK, &mask)),
                   nullptr);
         m_root = root;
         m_activeWindow = PrivateDisplay::Atom(m_wm.get(), "_NET_ACTIVE_WINDOW");
@@ -71,8 +71,8 @@ protected:
     }
 
     PrivateDisplay m_display;
-    XConnection m_wm{nullptr, &xcb_disconnect};
-    XConnection m_app{nullptr, &xcb_disconnect};
+    XConnection m_wm {nullptr, &xcb_disconnect};
+    XConnection m_app {nullptr, &xcb_disconnect};
     xcb_window_t m_root = 0;
     xcb_window_t m_menu = 0;
     xcb_atom_t m_activeWindow = 0;
@@ -82,7 +82,7 @@ TEST_F(WindowActivation, AsksTheWindowManagerToActivateTheWindowWithThatExactTit
 {
     QString error;
     ASSERT_TRUE(ActivateWindowByTitle(QStringLiteral("MENU"), 0, m_display.Name(), &error)) << error.toStdString();
-    EXPECT_EQ(activationRequests(m_wm.get(), m_activeWindow), QList<xcb_window_t>{m_menu});
+    EXPECT_EQ(activationRequests(m_wm.get(), m_activeWindow), QList<xcb_window_t> {m_menu});
 }
 
 TEST_F(WindowActivation, OnlyTheWindowManagersClientsCountWhenItListsThem)
@@ -94,7 +94,7 @@ TEST_F(WindowActivation, OnlyTheWindowManagersClientsCountWhenItListsThem)
     xcb_flush(m_wm.get());
     QString error;
     ASSERT_TRUE(ActivateWindowByTitle(QStringLiteral("MENU"), 0, m_display.Name(), &error)) << error.toStdString();
-    EXPECT_EQ(activationRequests(m_wm.get(), m_activeWindow), QList<xcb_window_t>{managed});
+    EXPECT_EQ(activationRequests(m_wm.get(), m_activeWindow), QList<xcb_window_t> {managed});
 }
 
 TEST_F(WindowActivation, NoWindowOfThatTitleOrNoDisplayIsARefusalWithAReason)

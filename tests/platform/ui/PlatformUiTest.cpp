@@ -36,15 +36,14 @@ TEST_P(PlainColor, ReadsRedFromTheLowByte)
 }
 
 INSTANTIATE_TEST_SUITE_P(Values, PlainColor,
-                         ::testing::Values(ColorCase{"black", 0, 0, 0, 0},
-                                           ColorCase{"red", 0x000000FF, 255, 0, 0},
-                                           ColorCase{"green", 0x0000FF00, 0, 255, 0},
-                                           ColorCase{"blue", 0x00FF0000, 0, 0, 255},
-                                           ColorCase{"white", 16777215, 255, 255, 255},
-                                           ColorCase{"title_block_blue", 9590567, 39, 87, 146},
-                                           ColorCase{"message_box_slate", 0x0064462E, 46, 70, 100},
-                                           ColorCase{"orange", 33023, 255, 128, 0},
-                                           ColorCase{"navy", 8388608, 0, 0, 128}),
+                         ::testing::Values(ColorCase {"black", 0, 0, 0, 0}, ColorCase {"red", 0x000000FF, 255, 0, 0},
+                                           ColorCase {"green", 0x0000FF00, 0, 255, 0},
+                                           ColorCase {"blue", 0x00FF0000, 0, 0, 255},
+                                           ColorCase {"white", 16777215, 255, 255, 255},
+                                           ColorCase {"title_block_blue", 9590567, 39, 87, 146},
+                                           ColorCase {"message_box_slate", 0x0064462E, 46, 70, 100},
+                                           ColorCase {"orange", 33023, 255, 128, 0},
+                                           ColorCase {"navy", 8388608, 0, 0, 128}),
                          [](const auto &p) { return std::string(p.param.name); });
 
 struct SystemCase
@@ -76,16 +75,14 @@ TEST_P(SystemColor, ComesFromThePalette)
 
 INSTANTIATE_TEST_SUITE_P(
     Values, SystemColor,
-    ::testing::Values(SystemCase{"window_background_5", qint32(0x80000005), QPalette::Active, QPalette::Base},
-                      SystemCase{"window_text_8", qint32(0x80000008), QPalette::Active, QPalette::Text},
-                      SystemCase{"button_face_15", qint32(0x8000000F), QPalette::Active, QPalette::Button},
-                      SystemCase{"button_text_18", qint32(0x80000012), QPalette::Active, QPalette::ButtonText},
-                      SystemCase{"active_caption_2", qint32(0x80000002), QPalette::Active, QPalette::Highlight},
-                      SystemCase{"caption_text_9", qint32(0x80000009), QPalette::Active,
-                                 QPalette::HighlightedText},
-                      SystemCase{"grey_text_17", qint32(0x80000011), QPalette::Disabled, QPalette::Text},
-                      SystemCase{"unknown_index_is_window", qint32(0x800000FE), QPalette::Active,
-                                 QPalette::Window}),
+    ::testing::Values(SystemCase {"window_background_5", qint32(0x80000005), QPalette::Active, QPalette::Base},
+                      SystemCase {"window_text_8", qint32(0x80000008), QPalette::Active, QPalette::Text},
+                      SystemCase {"button_face_15", qint32(0x8000000F), QPalette::Active, QPalette::Button},
+                      SystemCase {"button_text_18", qint32(0x80000012), QPalette::Active, QPalette::ButtonText},
+                      SystemCase {"active_caption_2", qint32(0x80000002), QPalette::Active, QPalette::Highlight},
+                      SystemCase {"caption_text_9", qint32(0x80000009), QPalette::Active, QPalette::HighlightedText},
+                      SystemCase {"grey_text_17", qint32(0x80000011), QPalette::Disabled, QPalette::Text},
+                      SystemCase {"unknown_index_is_window", qint32(0x800000FE), QPalette::Active, QPalette::Window}),
     [](const auto &p) { return std::string(p.param.name); });
 
 TEST(OleColor, StoredSignedDecimalsOfSystemColoursAreRecognised)
@@ -109,8 +106,8 @@ TEST_F(TwipsScale, FifteenTwipsAPixelAtScaleOne)
 {
     EXPECT_EQ(Twips::ToPixels(15.0), 1);
     EXPECT_EQ(Twips::ToPixels(12000.0), 800);
-    EXPECT_EQ(Twips::ToPixels(1160.0), 77);  // 77.33
-    EXPECT_EQ(Twips::ToPixels(7.5), 1);      // halves away from zero
+    EXPECT_EQ(Twips::ToPixels(1160.0), 77); // 77.33
+    EXPECT_EQ(Twips::ToPixels(7.5), 1); // halves away from zero
     EXPECT_EQ(Twips::ToPixels(-7.5), -1);
     EXPECT_DOUBLE_EQ(Twips::FromPixels(800), 12000.0);
 }
@@ -158,7 +155,7 @@ TEST(ImageList, KeysAreUpperCaseAndTrimmed)
     list.Add(QStringLiteral(" visto "), QIcon(pm));
     EXPECT_TRUE(list.Contains(QStringLiteral("VISTO")));
     EXPECT_TRUE(list.Contains(QStringLiteral("Visto")));
-    EXPECT_EQ(list.Keys(), QStringList{QStringLiteral("VISTO")});
+    EXPECT_EQ(list.Keys(), QStringList {QStringLiteral("VISTO")});
     EXPECT_FALSE(list.Icon(QStringLiteral("visto")).isNull());
     EXPECT_TRUE(list.Icon(QStringLiteral("OTHER")).isNull());
     EXPECT_TRUE(list.Pixmap(QStringLiteral("OTHER"), QSize(8, 8)).isNull());
@@ -169,8 +166,8 @@ TEST(ImageList, KeysAreUpperCaseAndTrimmed)
 TEST(TouchButton, ArrangesPictureAboveTheTextsCentred)
 {
     const QRect inner(0, 0, 200, 100);
-    const auto r = TouchButton::ArrangeContent(inner, QSize(40, 40), QSize(60, 20), QSize(), TouchButton::PictureSide::Top,
-                                               0, 0);
+    const auto r =
+        TouchButton::ArrangeContent(inner, QSize(40, 40), QSize(60, 20), QSize(), TouchButton::PictureSide::Top, 0, 0);
     // 40 + 6 + 20 = 66 high, centred: top at 17.
     EXPECT_EQ(r.picture, QRect(80, 17, 40, 40));
     EXPECT_EQ(r.caption, QRect(70, 63, 60, 20));

@@ -37,17 +37,17 @@ TEST_P(ZipRoundTrip, PackedBytesComeBackUnchanged)
     QString error;
     ASSERT_TRUE(ZipArchive::Pack(QStringLiteral("TMP_VER_7.txt"), c.data, archive, &error)) << error.toStdString();
     EXPECT_TRUE(archive.startsWith("PK\x03\x04"));
-    EXPECT_EQ(ZipArchive::MemberNames(archive), QStringList{QStringLiteral("TMP_VER_7.txt")});
+    EXPECT_EQ(ZipArchive::MemberNames(archive), QStringList {QStringLiteral("TMP_VER_7.txt")});
     QByteArray back;
     ASSERT_TRUE(ZipArchive::Unpack(archive, QStringLiteral("TMP_VER_7.txt"), back, &error)) << error.toStdString();
     EXPECT_EQ(back, c.data);
 }
 
 INSTANTIATE_TEST_SUITE_P(Contents, ZipRoundTrip,
-                         ::testing::Values(RoundTrip{"empty", QByteArray()},
-                                           RoundTrip{"pdf_header", QByteArray("%PDF-1.4\n%\xe2\xe3\xcf\xd3\n")},
-                                           RoundTrip{"nul_bytes", QByteArray(1000, '\0')},
-                                           RoundTrip{"binary_300k", randomBytes(300 * 1024)}),
+                         ::testing::Values(RoundTrip {"empty", QByteArray()},
+                                           RoundTrip {"pdf_header", QByteArray("%PDF-1.4\n%\xe2\xe3\xcf\xd3\n")},
+                                           RoundTrip {"nul_bytes", QByteArray(1000, '\0')},
+                                           RoundTrip {"binary_300k", randomBytes(300 * 1024)}),
                          [](const ::testing::TestParamInfo<RoundTrip> &p) { return std::string(p.param.name); });
 
 TEST(ZipArchive, SingleMemberIsTakenWhateverItsName)

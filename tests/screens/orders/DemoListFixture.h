@@ -92,6 +92,6 @@ protected:
     }
 
     cls2004MotorSQL motor;
-    QDate hoje{2026, 12, 14};
+    QDate hoje {2026, 12, 14};
     ScriptedPrompter prompter;
 };

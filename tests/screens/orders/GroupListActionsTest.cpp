@@ -24,8 +24,15 @@ LeitorColuna Row(const QHash<QString, QString> &values)
 TEST(GroupListHandOver, OfAGroupAnOrderATwinOrderAndNoRow)
 {
     const qint32 twin = 7;
-    auto group = EntregaDaLinha(Row({{"TipoI", "1"}, {"IdGrp", "12"}, {"IdDoc", "0"}, {"Semana", " GRP 1 "}, {"Cliente", "Grupo "},
-                                     {"DataX", "2026-12-28"}, {"MyState", "0"}, {"StatusOrdem", "0"}, {"IDP", "3"}}),
+    auto group = EntregaDaLinha(Row({{"TipoI", "1"},
+                                     {"IdGrp", "12"},
+                                     {"IdDoc", "0"},
+                                     {"Semana", " GRP 1 "},
+                                     {"Cliente", "Grupo "},
+                                     {"DataX", "2026-12-28"},
+                                     {"MyState", "0"},
+                                     {"StatusOrdem", "0"},
+                                     {"IDP", "3"}}),
                                 twin);
     ASSERT_TRUE(group);
     EXPECT_TRUE(group->grupo);
@@ -36,8 +43,14 @@ TEST(GroupListHandOver, OfAGroupAnOrderATwinOrderAndNoRow)
     EXPECT_TRUE(group->docAberto);
     EXPECT_EQ(group->gemeo, std::optional<bool>(false));
 
-    auto own = EntregaDaLinha(Row({{"TipoI", "0"}, {"IdGrp", "0"}, {"IdDoc", "40"}, {"Numero", "3"}, {"MyState", "1"},
-                                   {"StatusOrdem", "1"}, {"ClienteFinal", " Final "}, {"IDP", "3"}}),
+    auto own = EntregaDaLinha(Row({{"TipoI", "0"},
+                                   {"IdGrp", "0"},
+                                   {"IdDoc", "40"},
+                                   {"Numero", "3"},
+                                   {"MyState", "1"},
+                                   {"StatusOrdem", "1"},
+                                   {"ClienteFinal", " Final "},
+                                   {"IDP", "3"}}),
                               twin);
     ASSERT_TRUE(own);
     EXPECT_FALSE(own->grupo);
@@ -84,15 +97,18 @@ protected:
     }
     qint32 Order(int number)
     {
-        return Db().Scalar(QStringLiteral("SELECT IdDocumento FROM Documento WHERE NumDocumento = ?"), {number}).toInt();
+        return Db()
+            .Scalar(QStringLiteral("SELECT IdDocumento FROM Documento WHERE NumDocumento = ?"), {number})
+            .toInt();
     }
     qint32 Group() { return Db().Scalar(QStringLiteral("SELECT IdGrupo FROM PrdGrupo")).toInt(); }
     QString States(const QString &table, qint32 post)
     {
         QStringList out;
-        Recordset r = Db().Query(QStringLiteral("SELECT Estado, COUNT(*) AS N FROM %1 WHERE IdWPT = ? GROUP BY Estado ORDER BY Estado")
-                                     .arg(table),
-                                 {post});
+        Recordset r = Db().Query(
+            QStringLiteral("SELECT Estado, COUNT(*) AS N FROM %1 WHERE IdWPT = ? GROUP BY Estado ORDER BY Estado")
+                .arg(table),
+            {post});
         for (; !r.IsEOF(); r.MoveNext())
             out << r.Text(QStringLiteral("Estado")) + QLatin1Char(':') + r.Text(QStringLiteral("N"));
         return out.join(u' ');
@@ -106,7 +122,8 @@ TEST_P(GroupListActionsTest, AnOrderIsFoundByItsNumberOnlyWhenItIsTheOne)
 {
     QString refusal;
     Db().Execute(QStringLiteral("DELETE FROM U_Documento WHERE IdDocumento = ?"), {Order(3)});
-    Db().Execute(QStringLiteral("INSERT INTO U_Documento (IdDocumento, NomeSubCli) VALUES (?, 'Loja do Porto ')"), {Order(3)});
+    Db().Execute(QStringLiteral("INSERT INTO U_Documento (IdDocumento, NomeSubCli) VALUES (?, 'Loja do Porto ')"),
+                 {Order(3)});
     auto found = ProcuraEncomendaPosto(Db(), Params(corte), true, 3, refusal);
     ASSERT_TRUE(found) << refusal.toStdString();
     EXPECT_EQ(found->docID, Order(3));
@@ -124,11 +141,13 @@ TEST_P(GroupListActionsTest, AnOrderIsFoundByItsNumberOnlyWhenItIsTheOne)
 
     // A second order numbered 3 (another series) with pieces at CORTE.
     const qint32 twin = qint32(Db().InsertReturningId(
-        QStringLiteral("INSERT INTO Documento (NumDocumento, TxtNumDocumento, IdTipoDoc) VALUES (3, 'FAB 2026/3', 9)"), {},
-        QStringLiteral("IdDocumento")));
-    Db().Execute(QStringLiteral("INSERT INTO OrdemProducao (TipoDestOrdem, IdEntidade, EstadoOrdem) VALUES (2, ?, 1)"), {twin});
-    Db().Execute(QStringLiteral("INSERT INTO WorkPecaLinha (IdGrp, IdDoc, IdWPT, Tipo, Estado, Qt) VALUES (0, ?, ?, 0, 0, 1)"),
-                 {twin, corte});
+        QStringLiteral("INSERT INTO Documento (NumDocumento, TxtNumDocumento, IdTipoDoc) VALUES (3, 'FAB 2026/3', 9)"),
+        {}, QStringLiteral("IdDocumento")));
+    Db().Execute(QStringLiteral("INSERT INTO OrdemProducao (TipoDestOrdem, IdEntidade, EstadoOrdem) VALUES (2, ?, 1)"),
+                 {twin});
+    Db().Execute(
+        QStringLiteral("INSERT INTO WorkPecaLinha (IdGrp, IdDoc, IdWPT, Tipo, Estado, Qt) VALUES (0, ?, ?, 0, 0, 1)"),
+        {twin, corte});
     EXPECT_FALSE(ProcuraEncomendaPosto(Db(), Params(corte), true, 3, refusal));
     EXPECT_EQ(refusal, TextoEncomendaAmbigua(3));
 
@@ -157,7 +176,7 @@ TEST_P(GroupListActionsTest, TwoTerminalsPutOneGroupInLine)
         other.Open();
         QString m;
         const bool done = ColocarEmLinhaLista(other, true, true, group, exped, 3, m);
-        return std::pair{done, m};
+        return std::pair {done, m};
     };
     {
         // The first terminal holds its transaction while the second one starts.
@@ -191,12 +210,14 @@ TEST_P(GroupListActionsTest, APieceGroupOrAnOrderGoesInLineOnce)
     QString message;
     EXPECT_FALSE(ColocarEmLinhaLista(Db(), true, false, Group(), corte, 0, message));
     EXPECT_EQ(message, QStringLiteral("Grupo não encontrado para colocar em Linha!"));
-    Db().Execute(QStringLiteral("UPDATE WorkPecaLinha SET Estado = -1 WHERE IdGrp = ? AND IdWPT = ?"), {Group(), corte});
+    Db().Execute(QStringLiteral("UPDATE WorkPecaLinha SET Estado = -1 WHERE IdGrp = ? AND IdWPT = ?"),
+                 {Group(), corte});
     ASSERT_TRUE(ColocarEmLinhaLista(Db(), true, false, Group(), corte, 0, message)) << message.toStdString();
-    EXPECT_EQ(Db().Scalar(QStringLiteral("SELECT COUNT(*) FROM WorkPecaLinha WHERE IdGrp = ? AND IdWPT = ? AND Estado <> 0"),
-                          {Group(), corte})
-                  .toInt(),
-              0);
+    EXPECT_EQ(
+        Db().Scalar(QStringLiteral("SELECT COUNT(*) FROM WorkPecaLinha WHERE IdGrp = ? AND IdWPT = ? AND Estado <> 0"),
+                    {Group(), corte})
+            .toInt(),
+        0);
     EXPECT_FALSE(ColocarEmLinhaLista(Db(), false, false, Order(3), corte, 0, message));
     EXPECT_EQ(message, QStringLiteral("Não foi encontrada a encomenda na Linha!"));
 }
@@ -219,13 +240,19 @@ protected:
     QString Now()
     {
         return QStringLiteral("%1 %2 %3")
-            .arg(Db().Scalar(QStringLiteral("SELECT MAX(IdWPrio) FROM OrdemProducao WHERE IdEntidade = ?"), {order}).toInt())
-            .arg(Db().Scalar(QStringLiteral("SELECT DataCarga FROM Documento WHERE IdDocumento = ?"), {order}).toString())
-            .arg(Db().Scalar(QStringLiteral("SELECT COUNT(*) FROM InfoBase WHERE IdRefST = ? AND DescST LIKE 'MUDOU%'"), {order}).toInt());
+            .arg(Db().Scalar(QStringLiteral("SELECT MAX(IdWPrio) FROM OrdemProducao WHERE IdEntidade = ?"), {order})
+                     .toInt())
+            .arg(Db().Scalar(QStringLiteral("SELECT DataCarga FROM Documento WHERE IdDocumento = ?"), {order})
+                     .toString())
+            .arg(Db().Scalar(QStringLiteral("SELECT COUNT(*) FROM InfoBase WHERE IdRefST = ? AND DescST LIKE 'MUDOU%'"),
+                             {order})
+                     .toInt());
     }
     QString LastLog()
     {
-        return Db().Scalar(QStringLiteral("SELECT DescST FROM InfoBase WHERE IdRefST = ? ORDER BY IdST DESC"), {order}).toString();
+        return Db()
+            .Scalar(QStringLiteral("SELECT DescST FROM InfoBase WHERE IdRefST = ? ORDER BY IdST DESC"), {order})
+            .toString();
     }
     AlteracaoDadosEncomenda Opened(qint32 prio)
     {

@@ -19,5 +19,5 @@ protected:
 
     qint32 corte = 0, mont = 0, exped = 0;
     // The day the lists count Dias to.
-    const QDate today{2026, 12, 30};
+    const QDate today {2026, 12, 30};
 };

@@ -19,8 +19,9 @@ protected:
         p.hoje = today;
         QVariantList v;
         const QString sql = SQLListaGrpEnc(cls2004MotorSQL::For(Db()), p, v);
-        return Rows(sql, v, {QStringLiteral("DescTipo"), QStringLiteral("Designacao"), QStringLiteral("MyState"),
-                             QStringLiteral("CodWPT")});
+        return Rows(sql, v,
+                    {QStringLiteral("DescTipo"), QStringLiteral("Designacao"), QStringLiteral("MyState"),
+                     QStringLiteral("CodWPT")});
     }
     QStringList Exped(ModoListaGrupos modo, bool groups = true)
     {
@@ -31,8 +32,9 @@ protected:
         p.hoje = today;
         QVariantList v;
         const QString sql = SQLListaGrpPos(cls2004MotorSQL::For(Db()), p, v);
-        return Rows(sql, v, {QStringLiteral("DescTipo"), QStringLiteral("Designacao"), QStringLiteral("MyState"),
-                             QStringLiteral("Codigo")});
+        return Rows(sql, v,
+                    {QStringLiteral("DescTipo"), QStringLiteral("Designacao"), QStringLiteral("MyState"),
+                     QStringLiteral("Codigo")});
     }
 };
 
@@ -43,17 +45,19 @@ TEST_P(GroupListQueryTest, CorteListsItsGroupItsOrdersAndTheTwinWorkOfMontInEach
 {
     const QString grupo = QStringLiteral("Grupo Grupo de demonstração ");
     EXPECT_EQ(Corte(ModoListaGrupos::Posto),
-              (QStringList{QStringLiteral("Encomenda ENC 2026/2 0 MONT"), QStringLiteral("Encomenda ENC 2026/3 0 CORTE"),
-                           grupo + QStringLiteral("0 CORTE")}));
-    EXPECT_EQ(Corte(ModoListaGrupos::EmLinha),
-              (QStringList{QStringLiteral("Encomenda ENC 2026/3 -1 MONT"), QStringLiteral("Encomenda ENC 2026/4 -1 MONT"),
-                           QStringLiteral("Encomenda ENC 2026/5 -1 MONT")}));
-    EXPECT_EQ(Corte(ModoListaGrupos::Feitas),
-              (QStringList{QStringLiteral("Encomenda ENC 2026/1 2 CORTE"), QStringLiteral("Encomenda ENC 2026/1 2 MONT"),
-                           QStringLiteral("Encomenda ENC 2026/2 2 CORTE")}));
+              (QStringList {QStringLiteral("Encomenda ENC 2026/2 0 MONT"),
+                            QStringLiteral("Encomenda ENC 2026/3 0 CORTE"), grupo + QStringLiteral("0 CORTE")}));
+    EXPECT_EQ(
+        Corte(ModoListaGrupos::EmLinha),
+        (QStringList {QStringLiteral("Encomenda ENC 2026/3 -1 MONT"), QStringLiteral("Encomenda ENC 2026/4 -1 MONT"),
+                      QStringLiteral("Encomenda ENC 2026/5 -1 MONT")}));
+    EXPECT_EQ(
+        Corte(ModoListaGrupos::Feitas),
+        (QStringList {QStringLiteral("Encomenda ENC 2026/1 2 CORTE"), QStringLiteral("Encomenda ENC 2026/1 2 MONT"),
+                      QStringLiteral("Encomenda ENC 2026/2 2 CORTE")}));
     // Without an associated station the list is CORTE's own.
     EXPECT_EQ(Corte(ModoListaGrupos::Posto, {}, 0),
-              (QStringList{QStringLiteral("Encomenda ENC 2026/3 0 CORTE"), grupo + QStringLiteral("0 CORTE")}));
+              (QStringList {QStringLiteral("Encomenda ENC 2026/3 0 CORTE"), grupo + QStringLiteral("0 CORTE")}));
 }
 
 TEST_P(GroupListQueryTest, ExpedListsTheProductionGroupAndTheSingleOrdersWaitingForIt)
@@ -61,12 +65,12 @@ TEST_P(GroupListQueryTest, ExpedListsTheProductionGroupAndTheSingleOrdersWaiting
     // The shipping demo's orders have EXPED's own items (made when the shipping terminal
     // opened them): two at the station, one done.
     EXPECT_EQ(Exped(ModoListaGrupos::Posto),
-              (QStringList{QStringLiteral("Encomenda ENC 2026/6 0"), QStringLiteral("Encomenda ENC 2026/7 1")}));
+              (QStringList {QStringLiteral("Encomenda ENC 2026/6 0"), QStringLiteral("Encomenda ENC 2026/7 1")}));
     EXPECT_EQ(Exped(ModoListaGrupos::EmLinha),
-              (QStringList{QStringLiteral("Encomenda ENC 2026/1 -1"), QStringLiteral("Encomenda ENC 2026/2 -1"),
-                           QStringLiteral("Encomenda ENC 2026/3 -1"),
-                           QStringLiteral("Grupo Grupo de demonstração -1 GRP 2026/1")}));
-    EXPECT_EQ(Exped(ModoListaGrupos::Feitas), (QStringList{QStringLiteral("Encomenda ENC 2026/8 2")}));
+              (QStringList {QStringLiteral("Encomenda ENC 2026/1 -1"), QStringLiteral("Encomenda ENC 2026/2 -1"),
+                            QStringLiteral("Encomenda ENC 2026/3 -1"),
+                            QStringLiteral("Grupo Grupo de demonstração -1 GRP 2026/1")}));
+    EXPECT_EQ(Exped(ModoListaGrupos::Feitas), (QStringList {QStringLiteral("Encomenda ENC 2026/8 2")}));
     // Without groups shown, the group's orders are single orders.
     EXPECT_EQ(Exped(ModoListaGrupos::EmLinha, false).size(), 5);
 }
@@ -76,11 +80,12 @@ TEST_P(GroupListQueryTest, ExpedListsTheProductionGroupAndTheSingleOrdersWaiting
 TEST_P(GroupListQueryTest, TheViewConditionFiltersTheWholeListOnce)
 {
     EXPECT_EQ(Corte(ModoListaGrupos::Posto, QStringLiteral("CodWPT = 'MONT'")),
-              QStringList{QStringLiteral("Encomenda ENC 2026/2 0 MONT")});
-    EXPECT_EQ(Corte(ModoListaGrupos::EmLinha, QStringLiteral("Numero >= 4")),
-              (QStringList{QStringLiteral("Encomenda ENC 2026/4 -1 MONT"), QStringLiteral("Encomenda ENC 2026/5 -1 MONT")}));
+              QStringList {QStringLiteral("Encomenda ENC 2026/2 0 MONT")});
+    EXPECT_EQ(
+        Corte(ModoListaGrupos::EmLinha, QStringLiteral("Numero >= 4")),
+        (QStringList {QStringLiteral("Encomenda ENC 2026/4 -1 MONT"), QStringLiteral("Encomenda ENC 2026/5 -1 MONT")}));
     EXPECT_EQ(Corte(ModoListaGrupos::Posto, QStringLiteral("TipoI = 1")),
-              QStringList{QStringLiteral("Grupo Grupo de demonstração 0 CORTE")});
+              QStringList {QStringLiteral("Grupo Grupo de demonstração 0 CORTE")});
 }
 
 // An order's production orders closed five days ago: finished, shown in FEITAS while Dias
@@ -88,13 +93,15 @@ TEST_P(GroupListQueryTest, TheViewConditionFiltersTheWholeListOnce)
 TEST_P(GroupListQueryTest, ClosedWorkIsListedAsFinishedWithinTheVisibleDays)
 {
     const qint32 enc3 = Db().Scalar(QStringLiteral("SELECT IdDocumento FROM Documento WHERE NumDocumento = 3")).toInt();
-    Db().Execute(QStringLiteral("UPDATE OrdemProducao SET EstadoOrdem = 5, DtFimOrdem = '2026-12-25' WHERE IdEntidade = ?"), {enc3});
+    Db().Execute(
+        QStringLiteral("UPDATE OrdemProducao SET EstadoOrdem = 5, DtFimOrdem = '2026-12-25' WHERE IdEntidade = ?"),
+        {enc3});
     struct Case
     {
         qint32 days;
         bool listed;
     };
-    for (const Case c : {Case{10, true}, Case{5, true}, Case{4, false}}) {
+    for (const Case c : {Case {10, true}, Case {5, true}, Case {4, false}}) {
         ParametrosListaGrupos p;
         p.idPosto = corte;
         p.mostraGrupo = true;
@@ -103,9 +110,10 @@ TEST_P(GroupListQueryTest, ClosedWorkIsListedAsFinishedWithinTheVisibleDays)
         p.hoje = today;
         QVariantList v;
         const QStringList rows = Rows(SQLListaGrpEnc(cls2004MotorSQL::For(Db()), p, v), v,
-                                      {QStringLiteral("Designacao"), QStringLiteral("MyState"), QStringLiteral("StatusOrdem"),
-                                       QStringLiteral("Dias")});
-        EXPECT_EQ(rows.contains(QStringLiteral("ENC 2026/3 2 1 5")), c.listed) << c.days << ": " << rows.join(u'|').toStdString();
+                                      {QStringLiteral("Designacao"), QStringLiteral("MyState"),
+                                       QStringLiteral("StatusOrdem"), QStringLiteral("Dias")});
+        EXPECT_EQ(rows.contains(QStringLiteral("ENC 2026/3 2 1 5")), c.listed)
+            << c.days << ": " << rows.join(u'|').toStdString();
     }
     Db().Execute(QStringLiteral("UPDATE OrdemProducao SET DtFimOrdem = '' WHERE IdEntidade = ?"), {enc3});
     ParametrosListaGrupos p;
@@ -114,7 +122,8 @@ TEST_P(GroupListQueryTest, ClosedWorkIsListedAsFinishedWithinTheVisibleDays)
     p.diasVisiveis = 0;
     p.hoje = today;
     QVariantList v;
-    EXPECT_TRUE(Rows(SQLListaGrpEnc(cls2004MotorSQL::For(Db()), p, v), v, {QStringLiteral("Designacao"), QStringLiteral("Dias")})
+    EXPECT_TRUE(Rows(SQLListaGrpEnc(cls2004MotorSQL::For(Db()), p, v), v,
+                     {QStringLiteral("Designacao"), QStringLiteral("Dias")})
                     .contains(QStringLiteral("ENC 2026/3 0")));
 }
 
@@ -143,18 +152,20 @@ TEST_P(RowStyleTest, FollowsTheProductionOrdersThenTheState)
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, RowStyleTest,
-                         ::testing::Values(StyleCase{"1", "0", "FEITA"}, StyleCase{"1", "1", "FEITA"},
-                                           StyleCase{"0", "1", "PARTE"}, StyleCase{"0", "2", "CONCLUIDA"},
-                                           StyleCase{"0", "3", "ANULADA"}, StyleCase{"0", "-1", "ABERTA"},
-                                           StyleCase{"0", "0", "ABERTA"}, StyleCase{"", "", "ABERTA"}));
+                         ::testing::Values(StyleCase {"1", "0", "FEITA"}, StyleCase {"1", "1", "FEITA"},
+                                           StyleCase {"0", "1", "PARTE"}, StyleCase {"0", "2", "CONCLUIDA"},
+                                           StyleCase {"0", "3", "ANULADA"}, StyleCase {"0", "-1", "ABERTA"},
+                                           StyleCase {"0", "0", "ABERTA"}, StyleCase {"", "", "ABERTA"}));
 
 TEST(GroupListStates, CaptionsAndStyleSlots)
 {
     QStringList captions;
     for (const ValorEstado &v : ValoresEstadoGrupos())
         captions << QStringLiteral("%1 %2").arg(v.valor).arg(v.legenda);
-    EXPECT_EQ(captions, (QStringList{QStringLiteral("-2 Espera"), QStringLiteral("-1 Em Linha"), QStringLiteral("0 Para Execução"),
-                                     QStringLiteral("1 Parcial"), QStringLiteral("2 Concluida"), QStringLiteral("3 Anulada")}));
+    EXPECT_EQ(
+        captions,
+        (QStringList {QStringLiteral("-2 Espera"), QStringLiteral("-1 Em Linha"), QStringLiteral("0 Para Execução"),
+                      QStringLiteral("1 Parcial"), QStringLiteral("2 Concluida"), QStringLiteral("3 Anulada")}));
     EXPECT_EQ(SlotEstilo(QStringLiteral("FEITA")), 17);
     EXPECT_EQ(SlotEstilo(QStringLiteral("PARTE")), 1);
     EXPECT_EQ(SlotEstilo(QStringLiteral("CONCLUIDA")), 16);

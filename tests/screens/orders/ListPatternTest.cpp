@@ -36,7 +36,8 @@ struct CasoCabecalho
 };
 
 class HeaderClick : public ::testing::TestWithParam<CasoCabecalho>
-{};
+{
+};
 
 TEST_P(HeaderClick, LeavesTheExpectedGroupsAndSortKeys)
 {
@@ -52,14 +53,18 @@ TEST_P(HeaderClick, LeavesTheExpectedGroupsAndSortKeys)
 INSTANTIATE_TEST_SUITE_P(
     Cases, HeaderClick,
     ::testing::Values(
-        CasoCabecalho{"GroupingColumnReversesItsGroupAndKeepsTheSortKeys", {Chave(2, 1)}, {Chave(1, 1)}, 2,
-                      {Chave(2, -1)}, {Chave(1, 1)}},
-        CasoCabecalho{"AscendingColumnBecomesTheOnlyKeyDescending", {}, {Chave(3, 1), Chave(1, 1)}, 1, {},
-                      {Chave(1, -1)}},
-        CasoCabecalho{"DescendingColumnBecomesAscending", {}, {Chave(1, -1)}, 1, {}, {Chave(1, 1)}},
-        CasoCabecalho{"UnsortedColumnBecomesTheOnlyKeyAscending", {}, {Chave(1, 1), Chave(3, -1)}, 2, {},
-                      {Chave(2, 1)}},
-        CasoCabecalho{"ColumnTheGridDoesNotHaveChangesNothing", {}, {Chave(1, 1)}, 9, {}, {Chave(1, 1)}}),
+        CasoCabecalho {"GroupingColumnReversesItsGroupAndKeepsTheSortKeys",
+                       {Chave(2, 1)},
+                       {Chave(1, 1)},
+                       2,
+                       {Chave(2, -1)},
+                       {Chave(1, 1)}},
+        CasoCabecalho {
+            "AscendingColumnBecomesTheOnlyKeyDescending", {}, {Chave(3, 1), Chave(1, 1)}, 1, {}, {Chave(1, -1)}},
+        CasoCabecalho {"DescendingColumnBecomesAscending", {}, {Chave(1, -1)}, 1, {}, {Chave(1, 1)}},
+        CasoCabecalho {
+            "UnsortedColumnBecomesTheOnlyKeyAscending", {}, {Chave(1, 1), Chave(3, -1)}, 2, {}, {Chave(2, 1)}},
+        CasoCabecalho {"ColumnTheGridDoesNotHaveChangesNothing", {}, {Chave(1, 1)}, 9, {}, {Chave(1, 1)}}),
     [](const ::testing::TestParamInfo<CasoCabecalho> &caso) { return std::string(caso.param.nome); });
 
 TEST(HeaderClick, RepeatedClicksAlternate)
@@ -77,17 +82,17 @@ TEST(GroupHeaderClick, NegatesOnlyThatLevel)
 {
     GridLayout l = TresColunas();
     l.groups = {Chave(1, 1), Chave(2, -1)};
-    EXPECT_EQ(InverteGrupo(l, 2).groups, (QList<GridSortKey>{Chave(1, 1), Chave(2, 1)}));
+    EXPECT_EQ(InverteGrupo(l, 2).groups, (QList<GridSortKey> {Chave(1, 1), Chave(2, 1)}));
     EXPECT_EQ(InverteGrupo(l, 3).groups, l.groups);
     EXPECT_EQ(InverteGrupo(l, 0).groups, l.groups);
 }
 
 TEST(ViewTools, RightClickTogglesTheBarAndKeepsThePersonalisedCombo)
 {
-    EXPECT_EQ(AlternaVistas({false, false}, false), (VisibilidadeVistas{true, true}));
-    EXPECT_EQ(AlternaVistas({true, true}, false), (VisibilidadeVistas{false, false}));
-    EXPECT_EQ(AlternaVistas({false, true}, true), (VisibilidadeVistas{true, true}));
-    EXPECT_EQ(AlternaVistas({true, true}, true), (VisibilidadeVistas{false, true}));
+    EXPECT_EQ(AlternaVistas({false, false}, false), (VisibilidadeVistas {true, true}));
+    EXPECT_EQ(AlternaVistas({true, true}, false), (VisibilidadeVistas {false, false}));
+    EXPECT_EQ(AlternaVistas({false, true}, true), (VisibilidadeVistas {true, true}));
+    EXPECT_EQ(AlternaVistas({true, true}, true), (VisibilidadeVistas {false, true}));
 }
 
 TEST(RefreshCount, ReloadsEveryTempoRefreshTicksAndNeverAtZeroOrBelow)
@@ -104,7 +109,7 @@ TEST(RefreshCount, ReloadsEveryTempoRefreshTicksAndNeverAtZeroOrBelow)
     QList<bool> seen;
     for (int i = 0; i < 7; ++i)
         seen.append(tres.Tick(3));
-    EXPECT_EQ(seen, (QList<bool>{false, false, true, false, false, true, false}));
+    EXPECT_EQ(seen, (QList<bool> {false, false, true, false, false, true, false}));
 }
 
 TEST(TimerPause, StopsRunningTimersAndGivesEachItsStateBack)
@@ -131,9 +136,9 @@ class ListViews : public ViewsTest
 {
 protected:
     QList<bool> cargas;
-    PlainLayoutHost grelha{LiveColumns()};
+    PlainLayoutHost grelha {LiveColumns()};
     PlainBoundList combo;
-    VistasLista vistas{[this](bool aplicar) { cargas.append(aplicar); }};
+    VistasLista vistas {[this](bool aplicar) { cargas.append(aplicar); }};
 
     void SetUp() override
     {
@@ -146,7 +151,7 @@ TEST_P(ListViews, WithoutStoredViewsTheComboIsDisabledAndTheListLoadsOnceApplyin
 {
     StoreView(305006, "OUTRO", "Vista de outro posto", GridLayout().ToText());
     vistas.Inicia(305006, &grelha, &combo, &Db(), "MONT", QString());
-    EXPECT_EQ(cargas, (QList<bool>{true}));
+    EXPECT_EQ(cargas, (QList<bool> {true}));
     EXPECT_FALSE(combo.IsEnabled());
     EXPECT_FALSE(vistas.Controlador().Activa());
     EXPECT_EQ(vistas.SQLFiltro(), "");
@@ -162,8 +167,8 @@ TEST_P(ListViews, TheFirstViewLoadsTheListThenTheLastChosenViewLoadsItAgain)
 
     vistas.Inicia(305006, &grelha, &combo, &Db(), "MONT", "Clientes");
 
-    EXPECT_EQ(cargas, (QList<bool>{true, true}));
-    EXPECT_EQ(combo.Values(), (QStringList{QString::number(primeira), QString::number(segunda)}));
+    EXPECT_EQ(cargas, (QList<bool> {true, true}));
+    EXPECT_EQ(combo.Values(), (QStringList {QString::number(primeira), QString::number(segunda)}));
     EXPECT_EQ(vistas.Controlador().IdLayout(), segunda);
 }
 
@@ -184,7 +189,7 @@ TEST_P(ListViews, FilterChangedTakesTheGridsFiltersAndReloadsKeepingTheArrangeme
     grelha.ApplyLayout(l);
     cargas.clear();
     vistas.FiltroAlterado();
-    EXPECT_EQ(cargas, (QList<bool>{false}));
+    EXPECT_EQ(cargas, (QList<bool> {false}));
     EXPECT_TRUE(vistas.SQLFiltro().contains("E.Numero")) << vistas.SQLFiltro().toStdString();
 }
 

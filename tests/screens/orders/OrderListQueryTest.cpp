@@ -8,7 +8,8 @@
 namespace {
 
 class OrderListQuery : public DemoListTest
-{};
+{
+};
 
 TEST_P(OrderListQuery, ShowsWhatTheDemoPlantHasAtEachStation)
 {
@@ -28,7 +29,8 @@ TEST_P(OrderListQuery, ShowsWhatTheDemoPlantHasAtEachStation)
         {"TEMP", SubconjuntoEnc::EmLinha, {"ENC 2026/2 Em Linha ABERTA_V", "ENC 2026/3 Em Linha ABERTA"}},
         {"TEMP", SubconjuntoEnc::Feitas, {}},
         {"EMBAL", SubconjuntoEnc::Posto, {}},
-        {"EMBAL", SubconjuntoEnc::EmLinha,
+        {"EMBAL",
+         SubconjuntoEnc::EmLinha,
          {"ENC 2026/1 Em Linha ABERTA", "ENC 2026/2 Em Linha ABERTA_V", "ENC 2026/3 Em Linha ABERTA"}},
         {"EMBAL", SubconjuntoEnc::Feitas, {}},
     };
@@ -48,24 +50,25 @@ TEST_P(OrderListQuery, JoiningLineToStationShowsOrdersAllInLineAtTheStation)
 {
     FiltroListaEnc f = Filtro("MONT", SubconjuntoEnc::Posto);
     f.juntaPostoLinha = true;
-    EXPECT_EQ(Linhas(f), (QStringList{"ENC 2026/2 No Posto ABERTA_V", "ENC 2026/3 Em Linha ABERTA"}));
+    EXPECT_EQ(Linhas(f), (QStringList {"ENC 2026/2 No Posto ABERTA_V", "ENC 2026/3 Em Linha ABERTA"}));
 }
 
 TEST_P(OrderListQuery, AnOrderWhoseProductionEndedStaysInFeitasForDiasVisiveisDays)
 {
     const qint32 enc = Db().Scalar("SELECT IdDocumento FROM Documento WHERE NumDocumento = 1").toInt();
     auto termina = [&](int diasAtras) {
-        Db().Execute("UPDATE OrdemProducao SET EstadoOrdem = 4, DtFimOrdem = ? WHERE IdEntidade = ? AND TipoDestOrdem = 2",
-                     {hoje.addDays(-diasAtras).toString("yyyy-MM-dd"), enc});
+        Db().Execute(
+            "UPDATE OrdemProducao SET EstadoOrdem = 4, DtFimOrdem = ? WHERE IdEntidade = ? AND TipoDestOrdem = 2",
+            {hoje.addDays(-diasAtras).toString("yyyy-MM-dd"), enc});
     };
     FiltroListaEnc f = Filtro("MONT", SubconjuntoEnc::Feitas);
     termina(10);
     // Made at the station and its production ended: "FEITA" wins over the state.
-    EXPECT_EQ(Linhas(f), QStringList{"ENC 2026/1 Concluida FEITA"});
+    EXPECT_EQ(Linhas(f), QStringList {"ENC 2026/1 Concluida FEITA"});
     termina(11);
-    EXPECT_EQ(Linhas(f), QStringList{});
+    EXPECT_EQ(Linhas(f), QStringList {});
     f.diasVisiveis = 11;
-    EXPECT_EQ(Linhas(f), QStringList{"ENC 2026/1 Concluida FEITA"});
+    EXPECT_EQ(Linhas(f), QStringList {"ENC 2026/1 Concluida FEITA"});
 }
 
 TEST_P(OrderListQuery, ClientSearchMatchesTheTextAsStoredAndTakesWildcardsLiterally)
@@ -100,20 +103,20 @@ TEST_P(OrderListQuery, PeriodFiltersOnIssueOrDeliveryDateBothDaysIncluded)
     f.tipoDt = 1;
     f.dataInferior = QDate(2026, 12, 1);
     f.dataSuperior = QDate(2026, 12, 7);
-    EXPECT_EQ(Linhas(f), (QStringList{"ENC 2026/2 Em Linha ABERTA_V", "ENC 2026/3 Em Linha ABERTA"}));
+    EXPECT_EQ(Linhas(f), (QStringList {"ENC 2026/2 Em Linha ABERTA_V", "ENC 2026/3 Em Linha ABERTA"}));
     f.tipoDt = 2;
     f.dataInferior = QDate(2026, 12, 21);
     f.dataSuperior = QDate(2026, 12, 23);
-    EXPECT_EQ(Linhas(f), (QStringList{"ENC 2026/1 Em Linha ABERTA", "ENC 2026/3 Em Linha ABERTA"}));
+    EXPECT_EQ(Linhas(f), (QStringList {"ENC 2026/1 Em Linha ABERTA", "ENC 2026/3 Em Linha ABERTA"}));
     // The first day after the last selects nothing.
     std::swap(f.dataInferior, f.dataSuperior);
-    EXPECT_EQ(Linhas(f), QStringList{});
+    EXPECT_EQ(Linhas(f), QStringList {});
 }
 
 TEST_P(OrderListQuery, AnOrderWithoutDeliveryDateCountsAsDueToday)
 {
     Db().Execute("UPDATE Documento SET DataCarga = NULL WHERE NumDocumento = 3");
-    EXPECT_EQ(Linhas(Filtro("MONT", SubconjuntoEnc::EmLinha)), QStringList{"ENC 2026/3 Em Linha ANULADA"});
+    EXPECT_EQ(Linhas(Filtro("MONT", SubconjuntoEnc::EmLinha)), QStringList {"ENC 2026/3 Em Linha ANULADA"});
 }
 
 TEST_P(OrderListQuery, AViewConditionTheEngineRefusesIsLeftOutAndSaid)
@@ -143,7 +146,7 @@ TEST_P(OrderListQuery, GoencFindsOnlyAnOrderWithOpenWorkAtTheStation)
     ASSERT_EQ(ProcuraEncomendaPosto(Db(), 1, mont, true, 3, e), 1);
     EXPECT_EQ(e.myState, -1);
     EXPECT_EQ(e.clienteFinal, "Loja Centro");
-    EXPECT_EQ(ProcuraEncomendaPosto(Db(), 1, mont, true, 1, e), 0);  // done at MONT
+    EXPECT_EQ(ProcuraEncomendaPosto(Db(), 1, mont, true, 1, e), 0); // done at MONT
     EXPECT_EQ(ProcuraEncomendaPosto(Db(), 1, mont, true, 99, e), 0); // no such order
     // Two documents with one number: neither is guessed.
     Db().Execute("UPDATE Documento SET NumDocumento = 2 WHERE NumDocumento = 3");
@@ -159,7 +162,8 @@ struct CasoEstilo
 };
 
 class RowStyle : public ::testing::TestWithParam<CasoEstilo>
-{};
+{
+};
 
 TEST_P(RowStyle, FirstRuleThatHoldsWins)
 {
@@ -167,21 +171,20 @@ TEST_P(RowStyle, FirstRuleThatHoldsWins)
     EXPECT_EQ(EstiloLinhaEnc(c.estado, c.status, c.atraso, c.diasMod), QString::fromLatin1(c.estilo));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, RowStyle,
-    ::testing::Values(CasoEstilo{"MadeBeatsDueToday", 2, 1, 0, 40, "FEITA"},
-                      CasoEstilo{"MadeAndChangedYesterday", 1, 1, -3, 1, "FEITA_V"},
-                      CasoEstilo{"DueTodayHasNoChangedTwin", 1, 0, 0, 0, "ANULADA"},
-                      CasoEstilo{"NoDeliveryDateIsDueToday", 0, 0, QVariant(), 40, "ANULADA"},
-                      CasoEstilo{"PartlyDoneLate", 1, 0, 3, 40, "PARTE"},
-                      CasoEstilo{"PartlyDoneChangedTwoDaysAgo", 1, 0, 3, 2, "PARTE_V"},
-                      CasoEstilo{"ChangedThreeDaysAgoIsNotRecent", 1, 0, 3, 3, "PARTE"},
-                      CasoEstilo{"ConcludedDueLater", 2, 0, -5, 40, "CONCLUIDA"},
-                      CasoEstilo{"ConcludedChangedToday", 2, 0, -5, 0, "CONCLUIDA_V"},
-                      CasoEstilo{"InLineIsOpen", -1, 0, -5, 40, "ABERTA"},
-                      CasoEstilo{"AtStationChangedToday", 0, 0, 4, "0", "ABERTA_V"},
-                      CasoEstilo{"TextThatIsNoNumberCountsAsZero", "x", "", "-2", "9", "ABERTA"}),
-    [](const ::testing::TestParamInfo<CasoEstilo> &caso) { return std::string(caso.param.nome); });
+INSTANTIATE_TEST_SUITE_P(Cases, RowStyle,
+                         ::testing::Values(CasoEstilo {"MadeBeatsDueToday", 2, 1, 0, 40, "FEITA"},
+                                           CasoEstilo {"MadeAndChangedYesterday", 1, 1, -3, 1, "FEITA_V"},
+                                           CasoEstilo {"DueTodayHasNoChangedTwin", 1, 0, 0, 0, "ANULADA"},
+                                           CasoEstilo {"NoDeliveryDateIsDueToday", 0, 0, QVariant(), 40, "ANULADA"},
+                                           CasoEstilo {"PartlyDoneLate", 1, 0, 3, 40, "PARTE"},
+                                           CasoEstilo {"PartlyDoneChangedTwoDaysAgo", 1, 0, 3, 2, "PARTE_V"},
+                                           CasoEstilo {"ChangedThreeDaysAgoIsNotRecent", 1, 0, 3, 3, "PARTE"},
+                                           CasoEstilo {"ConcludedDueLater", 2, 0, -5, 40, "CONCLUIDA"},
+                                           CasoEstilo {"ConcludedChangedToday", 2, 0, -5, 0, "CONCLUIDA_V"},
+                                           CasoEstilo {"InLineIsOpen", -1, 0, -5, 40, "ABERTA"},
+                                           CasoEstilo {"AtStationChangedToday", 0, 0, 4, "0", "ABERTA_V"},
+                                           CasoEstilo {"TextThatIsNoNumberCountsAsZero", "x", "", "-2", "9", "ABERTA"}),
+                         [](const ::testing::TestParamInfo<CasoEstilo> &caso) { return std::string(caso.param.nome); });
 
 TEST(ListTitle, SubsetAloneWithoutPeriodAndWithItsKindAndDaysWithOne)
 {

@@ -42,8 +42,11 @@ TEST_P(OrderStatus, EveryLineAtEveryStationOfItsRouteInRouteOrder)
     EXPECT_EQ(c.ClienteFinal(), "Hotel Miramar");
     EXPECT_EQ(c.DataEmissao(), "2026-11-30");
     // The wardrobe goes through TEMP, the chest through TEMPP: each holds -5 at the other.
-    EXPECT_EQ(Matriz(c, Db()), (QStringList{QString::fromUtf8("Corte por Peças, Montagem de Posições, Têmpera, Têmpera - Peças, Embalagem, Expedição"),
-                                            "Roupeiro 2 portas: 2 2 0 -5 -1 -1", QString::fromUtf8("Cómoda 4 gavetas: 2 2 -5 0 -1 -1")}));
+    EXPECT_EQ(
+        Matriz(c, Db()),
+        (QStringList {
+            QString::fromUtf8("Corte por Peças, Montagem de Posições, Têmpera, Têmpera - Peças, Embalagem, Expedição"),
+            "Roupeiro 2 portas: 2 2 0 -5 -1 -1", QString::fromUtf8("Cómoda 4 gavetas: 2 2 -5 0 -1 -1")}));
     EXPECT_FALSE(Db().InTransaction());
     EXPECT_TRUE(c.RemoverTabela());
 }

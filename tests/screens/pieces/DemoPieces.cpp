@@ -30,13 +30,16 @@ void DemoPiecesTest::TearDown()
 
 qint32 DemoPiecesTest::Station(const char *code)
 {
-    return Db().Scalar(QStringLiteral("SELECT IdWPT FROM WorkPT WHERE CodWPT = ?"), {QString::fromLatin1(code)}).toInt();
+    return Db()
+        .Scalar(QStringLiteral("SELECT IdWPT FROM WorkPT WHERE CodWPT = ?"), {QString::fromLatin1(code)})
+        .toInt();
 }
 
 qint32 DemoPiecesTest::Order(int n)
 {
-    return Db().Scalar(QStringLiteral("SELECT IdDocumento FROM Documento WHERE TxtNumDocumento = ?"),
-                       {QStringLiteral("ENC 2026/%1").arg(n)})
+    return Db()
+        .Scalar(QStringLiteral("SELECT IdDocumento FROM Documento WHERE TxtNumDocumento = ?"),
+                {QStringLiteral("ENC 2026/%1").arg(n)})
         .toInt();
 }
 

@@ -69,11 +69,11 @@ TEST_P(PieceScreenRow, PlacesTheRowLeftToRightWithEqualGaps)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, PieceScreenRow,
-    ::testing::Values(RowCase{"plain", false, false, true, false, false, {-1, 1, 11, 0, 2}},
-                      RowCase{"with_labels", true, false, true, false, true, {-1, 1, 12, 11, 0, 2}},
-                      RowCase{"with_selection", false, true, true, true, false, {-1, 13, 1, 11, 0, 2}},
-                      RowCase{"selection_on_a_closed_order", false, true, false, false, false, {-1, 13, 1, 11, 0, 2}},
-                      RowCase{"everything", true, true, true, true, true, {-1, 13, 1, 12, 11, 0, 2}}),
+    ::testing::Values(RowCase {"plain", false, false, true, false, false, {-1, 1, 11, 0, 2}},
+                      RowCase {"with_labels", true, false, true, false, true, {-1, 1, 12, 11, 0, 2}},
+                      RowCase {"with_selection", false, true, true, true, false, {-1, 13, 1, 11, 0, 2}},
+                      RowCase {"selection_on_a_closed_order", false, true, false, false, false, {-1, 13, 1, 11, 0, 2}},
+                      RowCase {"everything", true, true, true, true, true, {-1, 13, 1, 12, 11, 0, 2}}),
     [](const ::testing::TestParamInfo<RowCase> &i) { return std::string(i.param.name); });
 
 TEST(PieceScreenLayout, TheNavigationColumnReadsTopUpLeftThenRightDownBottom)

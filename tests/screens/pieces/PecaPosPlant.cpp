@@ -35,7 +35,7 @@ void PecaPosPlant::SetUp()
     SeedDemoUsers(Db());
     SeedDemoStations(Db());
     SeedDemoStationUsers(Db());
-    SeedDemoProduction(Db(), ContextoTrabalho{workDate, QStringLiteral("SUP"), 0});
+    SeedDemoProduction(Db(), ContextoTrabalho {workDate, QStringLiteral("SUP"), 0});
     ConfigGlobal().setAdoConnection(ConnectionText());
     ConfigGlobal().LoadConfig();
     UserTarvo().setCODIGO(QStringLiteral("ANA"));
@@ -79,8 +79,9 @@ int PecaPosPlant::Documents(const QString &code)
 QString PecaPosPlant::Snapshot()
 {
     QStringList out;
-    for (const char *table : {"WorkPeca", "WorkPecaLinha", "WorkOrdem", "WorkHist", "OrdemProducao", "OrdemFase", "OrdemFase_In",
-                              "OrdemFase_Out", "Documento", "LinhaDocumento", "Produto", "ArmProd", "Movimento", "TipoDocumento"}) {
+    for (const char *table :
+         {"WorkPeca", "WorkPecaLinha", "WorkOrdem", "WorkHist", "OrdemProducao", "OrdemFase", "OrdemFase_In",
+          "OrdemFase_Out", "Documento", "LinhaDocumento", "Produto", "ArmProd", "Movimento", "TipoDocumento"}) {
         Recordset r = Db().Query(QStringLiteral("SELECT * FROM %1").arg(QLatin1String(table)));
         QStringList rows;
         for (; !r.IsEOF(); r.MoveNext()) {

@@ -26,5 +26,5 @@ protected:
 
     qint32 mont = 0, embal = 0, exped = 0;
     qint32 enc1 = 0, enc2 = 0;
-    const QDate workDate{2026, 12, 15};
+    const QDate workDate {2026, 12, 15};
 };

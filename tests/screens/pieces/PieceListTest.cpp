@@ -16,13 +16,15 @@ class PieceList : public DemoPiecesTest
 TEST_P(PieceList, ShowsTheDemoOrdersLinesAtCorteWithTheirStates)
 {
     ListaPecas::Construir(Db(), Terminal, Request(2, "CORTE"));
-    EXPECT_EQ(Rows(ListaPecas::Ler(Db(), Terminal)),
-              (QStringList{QStringLiteral("LAT 2 4 4 0"), QStringLiteral("LAT 2 4 4 0"), QStringLiteral("TAMPO 2 4 4 0"),
-                           QStringLiteral("PORTA 2 8 8 0"), QStringLiteral("FRENTE 2 16 16 0")}));
+    EXPECT_EQ(
+        Rows(ListaPecas::Ler(Db(), Terminal)),
+        (QStringList {QStringLiteral("LAT 2 4 4 0"), QStringLiteral("LAT 2 4 4 0"), QStringLiteral("TAMPO 2 4 4 0"),
+                      QStringLiteral("PORTA 2 8 8 0"), QStringLiteral("FRENTE 2 16 16 0")}));
     ListaPecas::Construir(Db(), Terminal, Request(3, "CORTE"));
-    EXPECT_EQ(Rows(ListaPecas::Ler(Db(), Terminal)),
-              (QStringList{QStringLiteral("LAT 0 6 0 0"), QStringLiteral("LAT 0 6 0 0"), QStringLiteral("TAMPO 0 6 0 0"),
-                           QStringLiteral("PORTA 0 12 0 0"), QStringLiteral("FRENTE 0 24 0 0")}));
+    EXPECT_EQ(
+        Rows(ListaPecas::Ler(Db(), Terminal)),
+        (QStringList {QStringLiteral("LAT 0 6 0 0"), QStringLiteral("LAT 0 6 0 0"), QStringLiteral("TAMPO 0 6 0 0"),
+                      QStringLiteral("PORTA 0 12 0 0"), QStringLiteral("FRENTE 0 24 0 0")}));
 
     // "EM FALTA" keeps the open lines, "EXECUTADO" the done and annulled ones.
     const std::tuple<int, qint16, int> options[] = {{2, 1, 0}, {2, 2, 5}, {3, 1, 5}, {3, 2, 0}};
@@ -39,10 +41,10 @@ TEST_P(PieceList, WritesTheMeasuresRightAlignedInFifteenCharacters)
     const QString pad = QStringLiteral("%1");
     auto m = [&](const char *v) { return pad.arg(QLatin1String(v), 15); };
     // The phase's measures, then the cut's (one millimetre longer, for the saw).
-    EXPECT_EQ(r.Text(QStringLiteral("Medidas")), QStringLiteral("[ ") + m("800") + QStringLiteral(" | ") + m("450")
-                                                      + QStringLiteral(" | ") + m("19") + QStringLiteral(" ] - [ ")
-                                                      + m("801") + QStringLiteral(" | ") + m("450") + QStringLiteral(" | ")
-                                                      + m("19") + QStringLiteral(" ]"));
+    EXPECT_EQ(r.Text(QStringLiteral("Medidas")),
+              QStringLiteral("[ ") + m("800") + QStringLiteral(" | ") + m("450") + QStringLiteral(" | ") + m("19") +
+                  QStringLiteral(" ] - [ ") + m("801") + QStringLiteral(" | ") + m("450") + QStringLiteral(" | ") +
+                  m("19") + QStringLiteral(" ]"));
     EXPECT_EQ(r.Text(QStringLiteral("Barra")), QString(10, u' '));
     EXPECT_EQ(r.Text(QStringLiteral("CodProduto")), QStringLiteral("MDF19"));
 }
@@ -52,11 +54,13 @@ TEST_P(PieceList, WritesTheMeasuresRightAlignedInFifteenCharacters)
 TEST_P(PieceList, AnOrderWhoseProductionOrdersSpanGroupsListsEachLineOnce)
 {
     const qint32 order = Order(2);
-    Db().Execute(QStringLiteral("UPDATE OrdemProducao SET IdGrupo = IdOrdem WHERE IdEntidade = ? AND TipoDestOrdem = 2"),
-                 {order});
-    ASSERT_EQ(Db().Scalar(QStringLiteral("SELECT COUNT(DISTINCT IdGrupo) FROM OrdemProducao WHERE IdEntidade = ?"), {order})
-                  .toInt(),
-              2);
+    Db().Execute(
+        QStringLiteral("UPDATE OrdemProducao SET IdGrupo = IdOrdem WHERE IdEntidade = ? AND TipoDestOrdem = 2"),
+        {order});
+    ASSERT_EQ(
+        Db().Scalar(QStringLiteral("SELECT COUNT(DISTINCT IdGrupo) FROM OrdemProducao WHERE IdEntidade = ?"), {order})
+            .toInt(),
+        2);
     ListaPecas::Construir(Db(), Terminal, Request(2, "CORTE"));
     EXPECT_EQ(ListaPecas::Ler(Db(), Terminal).RecordCount(), 5);
 }
@@ -86,9 +90,10 @@ TEST_P(PieceList, AGroupListsItsPieceLines)
     p.DocID = 7;
     p.Grupo = true;
     ListaPecas::Construir(Db(), Terminal, p);
-    EXPECT_EQ(Rows(ListaPecas::Ler(Db(), Terminal)),
-              (QStringList{QStringLiteral("LAT 0 6 0 0"), QStringLiteral("LAT 0 6 0 0"), QStringLiteral("TAMPO 0 6 0 0"),
-                           QStringLiteral("PORTA 0 12 0 0"), QStringLiteral("FRENTE 0 24 0 0")}));
+    EXPECT_EQ(
+        Rows(ListaPecas::Ler(Db(), Terminal)),
+        (QStringList {QStringLiteral("LAT 0 6 0 0"), QStringLiteral("LAT 0 6 0 0"), QStringLiteral("TAMPO 0 6 0 0"),
+                      QStringLiteral("PORTA 0 12 0 0"), QStringLiteral("FRENTE 0 24 0 0")}));
 }
 
 // The view's filter and the option are both applied (filter first, then " AND ").
@@ -100,7 +105,7 @@ TEST_P(PieceList, AppliesTheViewFilterAndTheOptionTogether)
                     .endsWith(QStringLiteral(" WHERE (CodPeca = 'LAT') AND  Estado IN (0, 1, -1) ")));
     ListaPecas::Construir(Db(), Terminal, p);
     EXPECT_EQ(Rows(ListaPecas::Ler(Db(), Terminal)),
-              (QStringList{QStringLiteral("LAT 0 6 0 0"), QStringLiteral("LAT 0 6 0 0")}));
+              (QStringList {QStringLiteral("LAT 0 6 0 0"), QStringLiteral("LAT 0 6 0 0")}));
 }
 
 // Each connection has its own pieces table, whatever the terminal number: a second screen

@@ -21,11 +21,14 @@ protected:
     QStringList ListOf(Connection &db) { return Rows(ListaPecas::Ler(db, Terminal)); }
     int History(qint32 line)
     {
-        return Db().Scalar(QStringLiteral("SELECT COUNT(*) FROM WorkHist WHERE TipoWHT = 0 AND IdTipo = ?"), {line}).toInt();
+        return Db()
+            .Scalar(QStringLiteral("SELECT COUNT(*) FROM WorkHist WHERE TipoWHT = 0 AND IdTipo = ?"), {line})
+            .toInt();
     }
     QString Work(qint32 line)
     {
-        Recordset r = Db().Query(QStringLiteral("SELECT Estado, QtFeito FROM WorkPecaLinha WHERE IdWPecaLin = ?"), {line});
+        Recordset r =
+            Db().Query(QStringLiteral("SELECT Estado, QtFeito FROM WorkPecaLinha WHERE IdWPecaLin = ?"), {line});
         return r.Text(QStringLiteral("Estado")) + u' ' + QString::number(r.Double(QStringLiteral("QtFeito")));
     }
     // Order 3's lines at CORTE waiting, as if the group list had handed it over before it
@@ -61,9 +64,10 @@ TEST_P(PieceRegistration, RegistersAndTheListShowsItOnARereadAnAnnulmentToo)
     ASSERT_TRUE(registo.GravarRegisto(line, Currency(), 0, 0, estado)) << registo.Mensagem().toStdString();
     EXPECT_EQ(Work(line.IdWPecaLin), QStringLiteral("3 0"));
     EXPECT_EQ(ListOf(Db()).at(1), QStringLiteral("LAT 3 6 0 0"));
-    EXPECT_EQ(Db().Scalar(QStringLiteral("SELECT OpWHT FROM WorkHist WHERE TipoWHT = 0 AND IdTipo = ?"), {line.IdWPecaLin})
-                  .toInt(),
-              0);
+    EXPECT_EQ(
+        Db().Scalar(QStringLiteral("SELECT OpWHT FROM WorkHist WHERE TipoWHT = 0 AND IdTipo = ?"), {line.IdWPecaLin})
+            .toInt(),
+        0);
 }
 
 // Quantities the engine refuses leave nothing written, the list unchanged, and the text of
@@ -105,10 +109,11 @@ TEST_P(PieceRegistration, PutsTheOrderInLineFirstAndKeepsItWaitingWhenTheRegistr
     EXPECT_EQ(estado, 1);
     EXPECT_EQ(Work(line.IdWPecaLin), QStringLiteral("1 1"));
     // The order's other lines went in line with it.
-    EXPECT_EQ(Db().Scalar(QStringLiteral("SELECT COUNT(*) FROM WorkPecaLinha WHERE IdDoc = ? AND IdWPT = ? AND Estado = 0"),
-                          {Order(3), Station("CORTE")})
-                  .toInt(),
-              4);
+    EXPECT_EQ(
+        Db().Scalar(QStringLiteral("SELECT COUNT(*) FROM WorkPecaLinha WHERE IdDoc = ? AND IdWPT = ? AND Estado = 0"),
+                    {Order(3), Station("CORTE")})
+            .toInt(),
+        4);
 }
 
 // Two terminals on one line: the second, whose list still shows what was left, is refused
@@ -141,9 +146,10 @@ TEST_P(PieceRegistration, ConcludesEveryOpenLineOfTheOrderThenHasNothingLeft)
     qint16 estado = -1;
     ASSERT_TRUE(registo.ConcluirTudo(Order(3), false, Station("CORTE"), 0, estado)) << registo.Mensagem().toStdString();
     EXPECT_EQ(estado, 1);
-    EXPECT_EQ(ListOf(Db()), (QStringList{QStringLiteral("LAT 2 6 6 0"), QStringLiteral("LAT 2 6 6 0"),
-                                         QStringLiteral("TAMPO 2 6 6 0"), QStringLiteral("PORTA 2 12 12 0"),
-                                         QStringLiteral("FRENTE 2 24 24 0")}));
+    EXPECT_EQ(
+        ListOf(Db()),
+        (QStringList {QStringLiteral("LAT 2 6 6 0"), QStringLiteral("LAT 2 6 6 0"), QStringLiteral("TAMPO 2 6 6 0"),
+                      QStringLiteral("PORTA 2 12 12 0"), QStringLiteral("FRENTE 2 24 24 0")}));
     // CORTE is done with the order: MONT has it in line.
     EXPECT_GT(Db().Scalar(QStringLiteral("SELECT COUNT(*) FROM WorkPeca WHERE IdDoc = ? AND IdWPT = ? AND Estado = 0"),
                           {Order(3), Station("MONT")})
@@ -181,18 +187,18 @@ TEST_P(PieceRegistration, ReversesHistoryEntriesOneByOneAndRegistersAgain)
     auto reverse = [&](int row) {
         Recordset r = HistoricoPecas::Ler(Db(), p);
         r.Move(row);
-        EntradaHistorico e{qint32(r.Int(QStringLiteral("IdWHT"))), Currency(r.Double(QStringLiteral("QtWHT"))),
-                           qint16(r.Int(QStringLiteral("OpWHT")))};
+        EntradaHistorico e {qint32(r.Int(QStringLiteral("IdWHT"))), Currency(r.Double(QStringLiteral("QtWHT"))),
+                            qint16(r.Int(QStringLiteral("OpWHT")))};
         QString text;
         const auto result = HistoricoPecas::Reverter(Db(), p, e, text);
         EXPECT_EQ(result, HistoricoPecas::Resultado::Revertido) << text.toStdString();
     };
-    EXPECT_EQ(entries(), (QStringList{"0 0", "1 1", "1 0"}));
+    EXPECT_EQ(entries(), (QStringList {"0 0", "1 1", "1 0"}));
     reverse(0); // the annulment: the line reopens with what it had done
     EXPECT_EQ(Work(line.IdWPecaLin), QStringLiteral("1 1"));
     EXPECT_EQ(ListOf(Db()).first(), QStringLiteral("LAT 1 6 1 0"));
     reverse(1); // the entry of 0 goes by its id, and nothing is added
-    EXPECT_EQ(entries(), (QStringList{"1 1"}));
+    EXPECT_EQ(entries(), (QStringList {"1 1"}));
     EXPECT_EQ(Work(line.IdWPecaLin), QStringLiteral("1 1"));
     reverse(0); // the 1 is taken off again
     EXPECT_EQ(entries(), QStringList());
@@ -202,9 +208,9 @@ TEST_P(PieceRegistration, ReversesHistoryEntriesOneByOneAndRegistersAgain)
     EXPECT_EQ(Work(line.IdWPecaLin), QStringLiteral("1 2"));
 
     QString text;
-    EXPECT_EQ(HistoricoPecas::Reverter(Db(), p, EntradaHistorico{}, text), HistoricoPecas::Resultado::Nada);
+    EXPECT_EQ(HistoricoPecas::Reverter(Db(), p, EntradaHistorico {}, text), HistoricoPecas::Resultado::Nada);
     // An entry reversed by another terminal meanwhile is refused, nothing written.
-    EXPECT_EQ(HistoricoPecas::Reverter(Db(), p, EntradaHistorico{99999, Currency(1.0), 1}, text),
+    EXPECT_EQ(HistoricoPecas::Reverter(Db(), p, EntradaHistorico {99999, Currency(1.0), 1}, text),
               HistoricoPecas::Resultado::Recusado);
     EXPECT_EQ(text, QStringLiteral("FALHA AO INSERIR REGISTO HISTÓRICO"));
     EXPECT_EQ(Work(line.IdWPecaLin), QStringLiteral("1 2"));
@@ -237,16 +243,17 @@ TEST_P(PieceRefusals, TheScreensOwnRefusals)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, PieceRefusals,
-    ::testing::Values(
-        RefusalCase{"waiting", -2, 0, 5, "", "Linha sem registos associados!", "Linha sem trabalhos realizados!", true},
-        RefusalCase{"in_line", 0, 0, 5, "", "Linha sem registos associados!", "Linha sem trabalhos realizados!", true},
-        RefusalCase{"partial", 1, 0, 5, "", "", "", true},
-        RefusalCase{"done", 2, 0, 5, "Linha feita ou anulada. Não pode alterar!", "", "", false},
-        RefusalCase{"annulled", 3, 0, 5, "Linha feita ou anulada. Não pode alterar!", "", "", false},
-        RefusalCase{"order_not_in_production", 1, 1, 5, "Encomenda não está em produção!",
-                    "Encomenda não está em produção!", "", false},
-        RefusalCase{"no_piece_line", 0, 0, 0, "Linha sem registos ou de Grupo!", "Linha sem registos associados!",
-                    "Linha sem trabalhos realizados!", false}),
+    ::testing::Values(RefusalCase {"waiting", -2, 0, 5, "", "Linha sem registos associados!",
+                                   "Linha sem trabalhos realizados!", true},
+                      RefusalCase {"in_line", 0, 0, 5, "", "Linha sem registos associados!",
+                                   "Linha sem trabalhos realizados!", true},
+                      RefusalCase {"partial", 1, 0, 5, "", "", "", true},
+                      RefusalCase {"done", 2, 0, 5, "Linha feita ou anulada. Não pode alterar!", "", "", false},
+                      RefusalCase {"annulled", 3, 0, 5, "Linha feita ou anulada. Não pode alterar!", "", "", false},
+                      RefusalCase {"order_not_in_production", 1, 1, 5, "Encomenda não está em produção!",
+                                   "Encomenda não está em produção!", "", false},
+                      RefusalCase {"no_piece_line", 0, 0, 0, "Linha sem registos ou de Grupo!",
+                                   "Linha sem registos associados!", "Linha sem trabalhos realizados!", false}),
     [](const ::testing::TestParamInfo<RefusalCase> &i) { return std::string(i.param.name); });
 
 TEST(PieceLabel, CarriesTheLineItsGroupItsOrderAndTheWorkDate)
@@ -257,7 +264,7 @@ TEST(PieceLabel, CarriesTheLineItsGroupItsOrderAndTheWorkDate)
     l.IdDoc = 7;
     const EtiquetaPeca e = RegistoPecas::Etiqueta(QStringLiteral("ETQ"), l, QDate(2026, 12, 14));
     EXPECT_EQ(e.Modelo, QStringLiteral("ETQ"));
-    EXPECT_EQ(e.Parametros, (QVariantList{41, 0, 7, QStringLiteral("2026-12-14")}));
+    EXPECT_EQ(e.Parametros, (QVariantList {41, 0, 7, QStringLiteral("2026-12-14")}));
 }
 
 VORTA_INSTANTIATE_ENGINES(PieceRegistration);

@@ -33,7 +33,7 @@ struct BarCase
     double width;
     qint16 type, map;
     double firstLeft; // of the first slot
-    int last;         // the last button of the bar
+    int last; // the last button of the bar
     double lastRight;
 };
 
@@ -54,12 +54,12 @@ TEST_P(BarSlots, FirstAndLastSlot)
     EXPECT_EQ(l.temLugar[19], c.map == 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, BarSlots,
-    ::testing::Values(BarCase{"NarrowType1WithMapSharesTheBar", 9000, 1, 1, 2385, 2, 2385 + 8 * 811},
-                      BarCase{"WideType3WithoutMap", 15120, 3, 0, 2385 + 407, 2, 14999},
-                      BarCase{"Type2SharesItsFirstSlot", 15120, 2, 0, 3092, 2, 14997}),
-    [](const auto &c) { return std::string(c.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, BarSlots,
+                         ::testing::Values(BarCase {"NarrowType1WithMapSharesTheBar", 9000, 1, 1, 2385, 2,
+                                                    2385 + 8 * 811},
+                                           BarCase {"WideType3WithoutMap", 15120, 3, 0, 2385 + 407, 2, 14999},
+                                           BarCase {"Type2SharesItsFirstSlot", 15120, 2, 0, 3092, 2, 14997}),
+                         [](const auto &c) { return std::string(c.param.name); });
 
 TEST(PositionScreenLayout, TheSelectionSwitchHasASlotOnlyAtTypeOneAndOtherTypesKeepTheBar)
 {

@@ -6,7 +6,6 @@
 
 #include <QStringList>
 
-
 namespace {
 
 class PositionsListTest : public PecaPosPlant

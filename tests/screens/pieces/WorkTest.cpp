@@ -47,31 +47,40 @@ protected:
     qint32 Line(const QString &product)
     {
         return Db()
-            .Scalar(QStringLiteral("SELECT L.IdLinhaDoc FROM LinhaDocumento AS L INNER JOIN Produto AS P ON L.IdProduto = P.IdProduto "
-                                   "WHERE L.IdDocumento = ? AND P.RefProduto = ?"),
-                    {enc1, product})
+            .Scalar(
+                QStringLiteral(
+                    "SELECT L.IdLinhaDoc FROM LinhaDocumento AS L INNER JOIN Produto AS P ON L.IdProduto = P.IdProduto "
+                    "WHERE L.IdDocumento = ? AND P.RefProduto = ?"),
+                {enc1, product})
             .toInt();
     }
     qint32 Position(qint32 line, qint32 station)
     {
-        return Db().Scalar(QStringLiteral("SELECT IdWPeca FROM WorkPeca WHERE IdLinha = ? AND IdWPT = ?"), {line, station}).toInt();
+        return Db()
+            .Scalar(QStringLiteral("SELECT IdWPeca FROM WorkPeca WHERE IdLinha = ? AND IdWPT = ?"), {line, station})
+            .toInt();
     }
     QString Item(qint32 line, qint32 station, const QString &table = QStringLiteral("WorkPeca"))
     {
-        Recordset r = Db().Query(QStringLiteral("SELECT Estado, QtFeito FROM %1 WHERE IdLinha = ? AND IdWPT = ?").arg(table),
-                                 {line, station});
-        return r.IsEmpty() ? QString() : QStringLiteral("%1/%2").arg(r.Int(QStringLiteral("Estado"))).arg(r.Double(QStringLiteral("QtFeito")));
+        Recordset r =
+            Db().Query(QStringLiteral("SELECT Estado, QtFeito FROM %1 WHERE IdLinha = ? AND IdWPT = ?").arg(table),
+                       {line, station});
+        return r.IsEmpty()
+            ? QString()
+            : QStringLiteral("%1/%2").arg(r.Int(QStringLiteral("Estado"))).arg(r.Double(QStringLiteral("QtFeito")));
     }
     int InLine(qint32 station)
     {
-        return Count(QStringLiteral("SELECT COUNT(*) FROM WorkPeca WHERE IdDoc = ? AND IdWPT = ? AND Estado = -1"), {enc1, station});
+        return Count(QStringLiteral("SELECT COUNT(*) FROM WorkPeca WHERE IdDoc = ? AND IdWPT = ? AND Estado = -1"),
+                     {enc1, station});
     }
     double Stock(const QString &product, int warehouse)
     {
         return Db()
-            .Scalar(QStringLiteral("SELECT COALESCE(SUM(A.QtStockProduto), 0) FROM ArmProd AS A INNER JOIN Produto AS P "
-                                   "ON A.IdProduto = P.IdProduto WHERE P.RefProduto = ? AND A.IdArmazem = ?"),
-                    {product, warehouse})
+            .Scalar(
+                QStringLiteral("SELECT COALESCE(SUM(A.QtStockProduto), 0) FROM ArmProd AS A INNER JOIN Produto AS P "
+                               "ON A.IdProduto = P.IdProduto WHERE P.RefProduto = ? AND A.IdArmazem = ?"),
+                {product, warehouse})
             .toDouble();
     }
 };
@@ -91,7 +100,9 @@ TEST_P(PositionWorkTest, ProductRegistrationPutsTheOrderAtTheStationOnlyWhenItCo
     EXPECT_FALSE(r.colocou);
     EXPECT_EQ(r.mensagem, QStringLiteral("Quantidade indicada superior à que pode ser registada."));
     EXPECT_EQ(InLine(embal), waiting);
-    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM WorkHist WHERE TipoWHT = 1 AND IdTipo = ?"), {Position(chest, embal)}), 0);
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM WorkHist WHERE TipoWHT = 1 AND IdTipo = ?"),
+                    {Position(chest, embal)}),
+              0);
 
     r = GravarRegistoProduto(c, enc1, chest, embal, Position(chest, embal), Currency(1.0), 1);
     ASSERT_TRUE(r.feito) << r.mensagem.toStdString();
@@ -99,9 +110,10 @@ TEST_P(PositionWorkTest, ProductRegistrationPutsTheOrderAtTheStationOnlyWhenItCo
     EXPECT_EQ(InLine(embal), 0);
     EXPECT_EQ(Item(chest, embal), QStringLiteral("2/1"));
     EXPECT_EQ(Item(chest, embal, c.tabelaProduto), QStringLiteral("2/1")) << "the screen's copy";
-    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM WorkHist WHERE TipoWHT = 1 AND IdTipo = ? AND ControloUser = 'ANA'"),
-                    {Position(chest, embal)}),
-              1);
+    EXPECT_EQ(
+        Count(QStringLiteral("SELECT COUNT(*) FROM WorkHist WHERE TipoWHT = 1 AND IdTipo = ? AND ControloUser = 'ANA'"),
+              {Position(chest, embal)}),
+        1);
 
     // Annulled afterwards (the order now at the station).
     c.emLinha = false;
@@ -131,14 +143,18 @@ TEST_P(PositionWorkTest, PieceLinesAreRegisteredAnnulledAndConcludedOnThePositio
 
     ResultadoTrabalho r = GravarRegisto(c, position, 0, enc1, mont, first, Currency(1.0), 1);
     ASSERT_TRUE(r.feito) << r.mensagem.toStdString();
-    EXPECT_EQ(Db().Scalar(QStringLiteral("SELECT QtFeito FROM Z_PTPE00000001 WHERE IdWPecaLin = ?"), {first}).toDouble(), 1);
+    EXPECT_EQ(
+        Db().Scalar(QStringLiteral("SELECT QtFeito FROM Z_PTPE00000001 WHERE IdWPecaLin = ?"), {first}).toDouble(), 1);
     r = GravarRegisto(c, position, 0, enc1, mont, second, Currency(), 0);
     ASSERT_TRUE(r.feito) << r.mensagem.toStdString();
-    EXPECT_EQ(Db().Scalar(QStringLiteral("SELECT Estado FROM WorkPecaLinha WHERE IdWPecaLin = ?"), {second}).toInt(), 3);
+    EXPECT_EQ(Db().Scalar(QStringLiteral("SELECT Estado FROM WorkPecaLinha WHERE IdWPecaLin = ?"), {second}).toInt(),
+              3);
 
     r = ConcluirTudo(c, mont, chest);
     ASSERT_TRUE(r.feito) << r.mensagem.toStdString();
-    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM WorkPecaLinha WHERE IdWPeca = ? AND Estado IN (0, 1)"), {position}), 0);
+    EXPECT_EQ(
+        Count(QStringLiteral("SELECT COUNT(*) FROM WorkPecaLinha WHERE IdWPeca = ? AND Estado IN (0, 1)"), {position}),
+        0);
     // Nothing open any more: refused, nothing written.
     r = ConcluirTudo(c, mont, chest);
     EXPECT_FALSE(r.feito);
@@ -157,8 +173,12 @@ TEST_P(PositionWorkTest, TheConclusionAtTheFinalStationWritesTheProductionDocume
     ResultadoTrabalho r = ConcluirEncomenda(At(exped, 3), true);
     ASSERT_TRUE(r.feito) << r.mensagem.toStdString();
     EXPECT_TRUE(r.fechar);
-    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM WorkPeca WHERE IdDoc = ? AND IdWPT = ? AND Estado < 2"), {enc1, exped}), 0);
-    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM OrdemProducao WHERE IdEntidade = ? AND EstadoOrdem = 5"), {enc1}), 2);
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM WorkPeca WHERE IdDoc = ? AND IdWPT = ? AND Estado < 2"),
+                    {enc1, exped}),
+              0);
+    EXPECT_EQ(
+        Count(QStringLiteral("SELECT COUNT(*) FROM OrdemProducao WHERE IdEntidade = ? AND EstadoOrdem = 5"), {enc1}),
+        2);
     // One entry per production order; the demo's phases have nothing left to consume.
     EXPECT_EQ(Documents(QStringLiteral("EPR")), epr + 2);
     EXPECT_EQ(Documents(QStringLiteral("CPR")), cpr);
@@ -199,7 +219,9 @@ TEST_P(PositionWorkTest, AConclusionWithoutProductionLeavesStockAlone)
     ASSERT_TRUE(r.feito) << r.mensagem.toStdString();
     EXPECT_TRUE(r.colocou);
     EXPECT_FALSE(r.fechar);
-    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM WorkPeca WHERE IdDoc = ? AND IdWPT = ? AND Estado < 2"), {enc1, embal}), 0);
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM WorkPeca WHERE IdDoc = ? AND IdWPT = ? AND Estado < 2"),
+                    {enc1, embal}),
+              0);
     r = ConcluirEncomenda(At(embal, 3, false), false);
     EXPECT_TRUE(r.feito);
     EXPECT_TRUE(r.mensagem.isEmpty());
@@ -228,7 +250,9 @@ TEST_P(PositionWorkTest, TwoTerminalsConcludingAtOnceWriteOneSetOfDocuments)
     EXPECT_EQ(refused.mensagem, QStringLiteral("Não existem posições para processar nesta encomenda."));
     EXPECT_EQ(Documents(QStringLiteral("EPR")), epr + 2);
     EXPECT_EQ(Documents(QStringLiteral("CPR")), cpr);
-    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM OrdemProducao WHERE IdEntidade = ? AND EstadoOrdem = 5"), {enc1}), 2);
+    EXPECT_EQ(
+        Count(QStringLiteral("SELECT COUNT(*) FROM OrdemProducao WHERE IdEntidade = ? AND EstadoOrdem = 5"), {enc1}),
+        2);
 }
 
 VORTA_INSTANTIATE_ENGINES(PositionWorkTest);

@@ -32,7 +32,8 @@ protected:
         for (; !r.IsEOF(); r.MoveNext())
             out << QStringLiteral("%1 %2 %3 %4 %5")
                        .arg(r.Text("Designacao"), r.Text("MyState"), r.Text("StateExp"),
-                            EstiloLinhaEncExp(r.Value("StateExp"), r.Value("Atraso"), r.Value("DiasMod")), r.Text("ClienteFinal"))
+                            EstiloLinhaEncExp(r.Value("StateExp"), r.Value("Atraso"), r.Value("DiasMod")),
+                            r.Text("ClienteFinal"))
                        .trimmed();
         out.sort();
         return out;
@@ -71,19 +72,19 @@ TEST_P(ShippingList, ShowsWhatTheDemoPlantPackedAndShipped)
     EXPECT_TRUE(rows[0].startsWith("ENC 2026/1 -1 -1 ABERTA")) << rows[0].toStdString();
     EXPECT_TRUE(rows[1].startsWith("ENC 2026/2 -1 -1 ABERTA")) << rows[1].toStdString();
     EXPECT_TRUE(rows[2].startsWith("ENC 2026/3 -1 -1 ABERTA")) << rows[2].toStdString();
-    EXPECT_EQ(rows.mid(3), (QStringList{"ENC 2026/6 1 -1 ABERTA Hotel Miramar", "ENC 2026/7 2 0 PARTE Loja Centro"}));
-    EXPECT_EQ(Rows(Filter(SubconjuntoExp::Expedidas)), (QStringList{"ENC 2026/8 2 1 CONCLUIDA"}));
+    EXPECT_EQ(rows.mid(3), (QStringList {"ENC 2026/6 1 -1 ABERTA Hotel Miramar", "ENC 2026/7 2 0 PARTE Loja Centro"}));
+    EXPECT_EQ(Rows(Filter(SubconjuntoExp::Expedidas)), (QStringList {"ENC 2026/8 2 1 CONCLUIDA"}));
 }
 
 TEST_P(ShippingList, PositionsShowThePackedQuantityBesideWhatWasShipped)
 {
-    EXPECT_EQ(Positions(6), (QStringList{"ROUP2P 1 1 0 0", "COM4G 2 3 0 0"}));
-    EXPECT_EQ(Positions(7), (QStringList{"ROUP2P 2 1 0 0", "COM4G 2 2 2 2"}));
-    EXPECT_EQ(Positions(7, OpcaoLista::EmFalta), (QStringList{"ROUP2P 2 1 0 0"}));
-    EXPECT_EQ(Positions(7, OpcaoLista::Executado), (QStringList{"COM4G 2 2 2 2"}));
+    EXPECT_EQ(Positions(6), (QStringList {"ROUP2P 1 1 0 0", "COM4G 2 3 0 0"}));
+    EXPECT_EQ(Positions(7), (QStringList {"ROUP2P 2 1 0 0", "COM4G 2 2 2 2"}));
+    EXPECT_EQ(Positions(7, OpcaoLista::EmFalta), (QStringList {"ROUP2P 2 1 0 0"}));
+    EXPECT_EQ(Positions(7, OpcaoLista::Executado), (QStringList {"COM4G 2 2 2 2"}));
     // A packing item annulled has packed nothing that may be shipped.
     Db().Execute("UPDATE WorkPeca SET Estado = 3 WHERE IdWPeca = ?", {Item(6, "ROUP2P", embal)});
-    EXPECT_EQ(Positions(6), (QStringList{"ROUP2P 3 0 0 0", "COM4G 2 3 0 0"}));
+    EXPECT_EQ(Positions(6), (QStringList {"ROUP2P 3 0 0 0", "COM4G 2 3 0 0"}));
 }
 
 // A position the packing station has but this station has no item for yet is listed with
@@ -92,9 +93,9 @@ TEST_P(ShippingList, PositionsFollowThePackingStationsItems)
 {
     Db().Execute("DELETE FROM WorkPeca WHERE IdWPeca = ?", {Item(6, "ROUP2P", exped)});
     Db().Execute("DELETE FROM WorkPeca WHERE IdWPeca = ?", {Item(6, "COM4G", embal)});
-    EXPECT_EQ(Positions(6), (QStringList{"ROUP2P 1 1  0"}));
-    EXPECT_EQ(Positions(6, OpcaoLista::EmFalta), QStringList{});
-    EXPECT_EQ(Positions(6, OpcaoLista::Executado), QStringList{});
+    EXPECT_EQ(Positions(6), (QStringList {"ROUP2P 1 1  0"}));
+    EXPECT_EQ(Positions(6, OpcaoLista::EmFalta), QStringList {});
+    EXPECT_EQ(Positions(6, OpcaoLista::Executado), QStringList {});
 }
 
 // The client search is a LIKE pattern of the literal routines: an apostrophe is found as
@@ -136,7 +137,7 @@ TEST_P(ShippingList, PeriodActsOnTheOrdersDates)
     QStringList rows = Rows(f);
     for (QString &r : rows)
         r = r.left(10);
-    EXPECT_EQ(rows, (QStringList{"ENC 2026/2", "ENC 2026/6", "ENC 2026/7"}));
+    EXPECT_EQ(rows, (QStringList {"ENC 2026/2", "ENC 2026/6", "ENC 2026/7"}));
 }
 
 // GOENC finds an order by number among the list's orders and hands over what the list
@@ -174,9 +175,9 @@ TEST(ShippingListStyles, ByShippingStateDueDateAndRecentChange)
         const char *style;
     };
     const Case cases[] = {
-        {-1, 5, 10, "ABERTA"},   {0, 5, 10, "PARTE"},      {1, 5, 10, "CONCLUIDA"}, {7, 5, 10, "ABERTA"},
-        {0, 5, 2, "PARTE_V"},    {1, -3, 0, "CONCLUIDA_V"}, {1, 0, 0, "ANULADA"},    {0, QString(), 1, "ANULADA"},
-        {-1, 5, -1, "ABERTA"},
+        {-1, 5, 10, "ABERTA"}, {0, 5, 10, "PARTE"},          {1, 5, 10, "CONCLUIDA"},
+        {7, 5, 10, "ABERTA"},  {0, 5, 2, "PARTE_V"},         {1, -3, 0, "CONCLUIDA_V"},
+        {1, 0, 0, "ANULADA"},  {0, QString(), 1, "ANULADA"}, {-1, 5, -1, "ABERTA"},
     };
     for (const Case &c : cases)
         EXPECT_EQ(EstiloLinhaEncExp(c.state, c.atraso, c.diasMod), QString::fromLatin1(c.style))

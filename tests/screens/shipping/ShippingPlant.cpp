@@ -33,33 +33,44 @@ void ShippingPlant::TearDown()
 
 qint32 ShippingPlant::Station(const char *code)
 {
-    return Db().Scalar(QStringLiteral("SELECT IdWPT FROM WorkPT WHERE CodWPT = ?"), {QString::fromLatin1(code)}).toInt();
+    return Db()
+        .Scalar(QStringLiteral("SELECT IdWPT FROM WorkPT WHERE CodWPT = ?"), {QString::fromLatin1(code)})
+        .toInt();
 }
 
 qint32 ShippingPlant::Order(int n)
 {
-    return Db().Scalar(QStringLiteral("SELECT IdDocumento FROM Documento WHERE TxtNumDocumento = ?"), {QStringLiteral("ENC 2026/%1").arg(n)}).toInt();
+    return Db()
+        .Scalar(QStringLiteral("SELECT IdDocumento FROM Documento WHERE TxtNumDocumento = ?"),
+                {QStringLiteral("ENC 2026/%1").arg(n)})
+        .toInt();
 }
 
 qint32 ShippingPlant::Line(int order, const char *product)
 {
     return Db()
-        .Scalar(QStringLiteral("SELECT L.IdLinhaDoc FROM LinhaDocumento AS L INNER JOIN Produto AS P ON L.IdProduto = P.IdProduto "
-                               "WHERE L.IdDocumento = ? AND P.RefProduto = ?"),
+        .Scalar(QStringLiteral(
+                    "SELECT L.IdLinhaDoc FROM LinhaDocumento AS L INNER JOIN Produto AS P ON L.IdProduto = P.IdProduto "
+                    "WHERE L.IdDocumento = ? AND P.RefProduto = ?"),
                 {Order(order), QString::fromLatin1(product)})
         .toInt();
 }
 
 qint32 ShippingPlant::Item(int order, const char *product, qint32 station)
 {
-    return Db().Scalar(QStringLiteral("SELECT IdWPeca FROM WorkPeca WHERE IdLinha = ? AND IdWPT = ?"), {Line(order, product), station}).toInt();
+    return Db()
+        .Scalar(QStringLiteral("SELECT IdWPeca FROM WorkPeca WHERE IdLinha = ? AND IdWPT = ?"),
+                {Line(order, product), station})
+        .toInt();
 }
 
 QString ShippingPlant::State(int order, const char *product, qint32 station)
 {
     Recordset r = Db().Query(QStringLiteral("SELECT Estado, QtFeito FROM WorkPeca WHERE IdLinha = ? AND IdWPT = ?"),
                              {Line(order, product), station});
-    return r.IsEmpty() ? QString() : QStringLiteral("%1/%2").arg(r.Int(QStringLiteral("Estado"))).arg(r.Double(QStringLiteral("QtFeito")));
+    return r.IsEmpty()
+        ? QString()
+        : QStringLiteral("%1/%2").arg(r.Int(QStringLiteral("Estado"))).arg(r.Double(QStringLiteral("QtFeito")));
 }
 
 int ShippingPlant::Count(const QString &sql, const QVariantList &values)
@@ -70,7 +81,8 @@ int ShippingPlant::Count(const QString &sql, const QVariantList &values)
 QString ShippingPlant::Snapshot()
 {
     QStringList out;
-    for (const char *table : {"WorkPeca", "WorkPecaLinha", "WorkHist", "WorkOrdem", "OrdemProducao", "Documento", "Movimento", "ArmProd"}) {
+    for (const char *table :
+         {"WorkPeca", "WorkPecaLinha", "WorkHist", "WorkOrdem", "OrdemProducao", "Documento", "Movimento", "ArmProd"}) {
         Recordset r = Db().Query(QStringLiteral("SELECT * FROM %1").arg(QLatin1String(table)));
         QStringList rows;
         for (; !r.IsEOF(); r.MoveNext()) {
@@ -98,7 +110,7 @@ ContextoEcraExp ShippingPlant::ScreenFor(qint32 docId, Connection &cn) const
     c.base.tipo = 3;
     c.base.idPosto = exped;
     c.base.docId = docId;
-    c.base.trabalho = ContextoTrabalho{today, QStringLiteral("RUI"), 2};
+    c.base.trabalho = ContextoTrabalho {today, QStringLiteral("RUI"), 2};
     c.idEmbalagem = embal;
     c.tipoEmbalagem = 3;
     PedidoPosicoesExp p;

@@ -35,6 +35,6 @@ protected:
     ContextoEcraExp ScreenFor(qint32 docId, Connection &cn) const;
 
     qint32 exped = 0, embal = 0;
-    const QDate today{2026, 12, 14};
+    const QDate today {2026, 12, 14};
     static constexpr const char *Table = "Z_PTGR00000002";
 };

@@ -38,14 +38,17 @@ TEST_P(ShippingWork, RegistrationIsCappedAtThePackedQuantity)
     r = Ship(6, "ROUP2P", 1);
     ASSERT_TRUE(r.feito) << r.mensagem.toStdString();
     EXPECT_EQ(State(6, "ROUP2P", exped), "1/1");
-    EXPECT_EQ(Db().Scalar("SELECT DataExp FROM WorkPeca WHERE IdWPeca = ?", {Item(6, "ROUP2P", exped)}).toString().size(), 10);
+    EXPECT_EQ(
+        Db().Scalar("SELECT DataExp FROM WorkPeca WHERE IdWPeca = ?", {Item(6, "ROUP2P", exped)}).toString().size(),
+        10);
     r = Ship(6, "ROUP2P", 1);
     EXPECT_EQ(r.mensagem, TextoQuantidadeEmbalada());
     EXPECT_EQ(State(6, "ROUP2P", exped), "1/1");
     // Once the packing station packs the second one, it ships.
     ClsProdItens packing;
     packing.setAdoCn(&Db());
-    ASSERT_TRUE(packing.RegistarPoduto(Order(6), Line(6, "ROUP2P"), embal, Item(6, "ROUP2P", embal), 1, Currency(1.0), -1))
+    ASSERT_TRUE(
+        packing.RegistarPoduto(Order(6), Line(6, "ROUP2P"), embal, Item(6, "ROUP2P", embal), 1, Currency(1.0), -1))
         << packing.Mensagem().toStdString();
     EXPECT_TRUE(Ship(6, "ROUP2P", 1).feito);
     EXPECT_EQ(State(6, "ROUP2P", exped), "2/2");
@@ -70,9 +73,11 @@ TEST_P(ShippingWork, RegisterReverseAndRegisterAgain)
     e.QtWHT = Currency(entries.Double("QtWHT"));
     e.OpWHT = qint16(entries.Int("OpWHT"));
     QString message;
-    ASSERT_EQ(HistoricoPecas::Reverter(Db(), h, e, message), HistoricoPecas::Resultado::Revertido) << message.toStdString();
+    ASSERT_EQ(HistoricoPecas::Reverter(Db(), h, e, message), HistoricoPecas::Resultado::Revertido)
+        << message.toStdString();
     EXPECT_EQ(State(6, "COM4G", exped), "0/0");
-    EXPECT_EQ(Db().Scalar("SELECT COALESCE(DataExp, '') FROM WorkPeca WHERE IdWPeca = ?", {h.TabID}).toString(), QString());
+    EXPECT_EQ(Db().Scalar("SELECT COALESCE(DataExp, '') FROM WorkPeca WHERE IdWPeca = ?", {h.TabID}).toString(),
+              QString());
     ASSERT_TRUE(Ship(6, "COM4G", 3).feito);
     EXPECT_EQ(State(6, "COM4G", exped), "2/3");
 }
@@ -95,11 +100,13 @@ TEST_P(ShippingWork, ShippingWhilePackingIsAnnulledElsewhereIsRefused)
 {
     Connection packingCn(ConnectionText());
     packingCn.Open();
-    const qint32 line = Line(6, "COM4G"), item = Item(6, "COM4G", exped), packed = Item(6, "COM4G", embal), order = Order(6);
+    const qint32 line = Line(6, "COM4G"), item = Item(6, "COM4G", exped), packed = Item(6, "COM4G", embal),
+                 order = Order(6);
     Transaction t(packingCn);
     ClsProdItens packing;
     packing.setAdoCn(&packingCn);
-    ASSERT_TRUE(packing.RegistarPoduto(order, line, embal, packed, 0, Currency(), -1)) << packing.Mensagem().toStdString();
+    ASSERT_TRUE(packing.RegistarPoduto(order, line, embal, packed, 0, Currency(), -1))
+        << packing.Mensagem().toStdString();
     auto shipping = std::async(std::launch::async, [&] {
         Connection cn(ConnectionText());
         cn.Open();
@@ -150,9 +157,10 @@ TEST_P(ShippingWork, PreparationCopiesThePackingItemsOnce)
     EXPECT_EQ(PrepararExpedicao(Db(), Order(6), exped, 3, embal), PreparacaoExp::JaPreparada);
     Db().Execute("DELETE FROM WorkPeca WHERE IdDoc = ? AND IdWPT = ?", {order, exped});
     EXPECT_EQ(PrepararExpedicao(Db(), order, exped, 3, embal), PreparacaoExp::Copiada);
-    EXPECT_EQ(Count("SELECT COUNT(*) FROM WorkPeca WHERE IdDoc = ? AND IdWPT = ? AND Origem = 2 AND Estado = 0 AND Tipo = 3",
-                    {order, exped}),
-              packingItems);
+    EXPECT_EQ(
+        Count("SELECT COUNT(*) FROM WorkPeca WHERE IdDoc = ? AND IdWPT = ? AND Origem = 2 AND Estado = 0 AND Tipo = 3",
+              {order, exped}),
+        packingItems);
     EXPECT_EQ(PrepararExpedicao(Db(), order, exped, 3, embal), PreparacaoExp::JaPreparada);
     EXPECT_EQ(Count("SELECT COUNT(*) FROM WorkPeca WHERE IdDoc = ? AND IdWPT = ?", {order, exped}), packingItems);
     // No packing station on the order's route: nothing to ship, nothing written.
@@ -168,7 +176,8 @@ TEST_P(ShippingWork, AFailedPreparationIsRolledBack)
     const qint32 order = Order(1);
     Db().Execute("DELETE FROM WorkPeca WHERE IdDoc = ? AND IdWPT = ?", {order, exped});
     if (Engine() == TestEngine::SQLite)
-        Db().Execute("CREATE TRIGGER no_copies BEFORE INSERT ON WorkPeca WHEN NEW.Origem = 2 BEGIN SELECT RAISE(ABORT, 'no'); END");
+        Db().Execute("CREATE TRIGGER no_copies BEFORE INSERT ON WorkPeca WHEN NEW.Origem = 2 BEGIN SELECT RAISE(ABORT, "
+                     "'no'); END");
     else
         Db().Execute("ALTER TABLE WorkPeca ADD CONSTRAINT no_copies CHECK (Origem <> 2) NOT VALID");
     const QString before = Snapshot();
@@ -188,7 +197,8 @@ TEST(ShippingChoice, KeysFollowThePackingStation)
     EXPECT_EQ(EscolhaEditar(3).accao, AccaoExp::CorrigirFeitosProduto);
     EXPECT_EQ(EscolhaTudo(0, 1).accao, AccaoExp::ConcluirTudo);
     EXPECT_EQ(EscolhaTudo(3, 2).accao, AccaoExp::ConcluirEncomenda);
-    EXPECT_EQ(EscolhaTudo(3, 1).mensagem, QStringLiteral("Encomenda não está toda embalada, tem de registar por posição."));
+    EXPECT_EQ(EscolhaTudo(3, 1).mensagem,
+              QStringLiteral("Encomenda não está toda embalada, tem de registar por posição."));
 }
 
 TEST(ShippingChoice, QuantityWithinWhatWasPacked)

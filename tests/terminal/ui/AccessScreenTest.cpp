@@ -139,7 +139,7 @@ TEST_P(AccessScreen, LoadsTheTerminalsOperatorsAndTheServerDate)
     QStringList codes;
     for (int r = 0; r < f->Utilizadores()->rowCount(); ++r)
         codes << f->Utilizadores()->Codigo(r);
-    EXPECT_EQ(codes, (QStringList{"ANA", "RUI", "SUP"}));
+    EXPECT_EQ(codes, (QStringList {"ANA", "RUI", "SUP"}));
     EXPECT_EQ(f->InfoBarra(1)->text(), QStringLiteral("RECOLHA DE VÁRIOS PONTOS DE TRABALHO"));
     EXPECT_EQ(DataTrabalho, QDate::currentDate());
     EXPECT_EQ(CfgVorta().NumLocais(), 5);
@@ -177,7 +177,7 @@ TEST_P(AccessScreen, RefusedLoginKeepsTheScreenAndItsEntries)
     EXPECT_EQ(f->CampoActivo(), f->Visor());
     f->Visor()->setText(QStringLiteral("9999"));
     f->Confirma();
-    EXPECT_EQ(prompter.Messages(), QStringList{QStringLiteral("Senha ou Utilizador inválido.")});
+    EXPECT_EQ(prompter.Messages(), QStringList {QStringLiteral("Senha ou Utilizador inválido.")});
     EXPECT_TRUE(f->isVisible());
     EXPECT_EQ(CfgVorta().StatusSaida(), 1);
     EXPECT_EQ(f->EcrCodigo()->text(), QStringLiteral("RUI"));
@@ -192,9 +192,10 @@ TEST_P(AccessScreen, ToolKeysNeedALoginWithRight444)
     EXPECT_TRUE(f->TeclaFuncao(Qt::Key_F3));
     f->EcrCodigo()->setText(QStringLiteral("SUP"));
     EXPECT_TRUE(f->TeclaFuncao(Qt::Key_F5));
-    EXPECT_EQ(prompter.Messages(),
-              (QStringList{QStringLiteral("Tem de Indicar o código de utilizador!"),
-                           QStringLiteral("Não tem permissões para esta operação"), FrmAcesso::TextoEditorIndisponivel()}));
+    EXPECT_EQ(
+        prompter.Messages(),
+        (QStringList {QStringLiteral("Tem de Indicar o código de utilizador!"),
+                      QStringLiteral("Não tem permissões para esta operação"), FrmAcesso::TextoEditorIndisponivel()}));
     EXPECT_TRUE(f->isVisible());
 }
 
@@ -249,7 +250,8 @@ TEST_P(AccessScreen, AnotherWorkDateAsksAndNoKeepsTheScreen)
     f->EcrCodigo()->setText(QStringLiteral("SUP"));
     f->Visor()->setText(QStringLiteral("1234"));
     f->Confirma();
-    EXPECT_EQ(prompter.Messages(), QStringList{QStringLiteral("Data de trabalho diferente da data do sistema. Continua?")});
+    EXPECT_EQ(prompter.Messages(),
+              QStringList {QStringLiteral("Data de trabalho diferente da data do sistema. Continua?")});
     EXPECT_TRUE(f->isVisible());
     EXPECT_EQ(CfgVorta().StatusSaida(), 1);
 }
@@ -269,7 +271,7 @@ TEST_P(AccessScreen, StationChoiceAllowedAndRefused)
     s.Toque(0); // DOWN on the last entry stays
     EXPECT_EQ(s.ListaPosto()->currentRow(), 4);
     s.Toque(5); // VISTO on TEMP
-    EXPECT_EQ(prompter.Messages(), QStringList{QStringLiteral("Não tem permissão de acesso a este posto.")});
+    EXPECT_EQ(prompter.Messages(), QStringList {QStringLiteral("Não tem permissão de acesso a este posto.")});
     EXPECT_EQ(CfgVorta().StatusSaida(), 0);
     EXPECT_EQ(CfgVorta().Posto(), 1);
     EXPECT_TRUE(s.isVisible());
@@ -349,7 +351,7 @@ TEST_P(AccessScreen, AuthorisationForARightTheOperatorLacks)
     });
     a.Mostra(nullptr);
     EXPECT_FALSE(a.Confirmou);
-    EXPECT_EQ(prompter.Messages(), QStringList{QStringLiteral("UTILIZADOR/SENHA INVÁLIDO(A)")});
+    EXPECT_EQ(prompter.Messages(), QStringList {QStringLiteral("UTILIZADOR/SENHA INVÁLIDO(A)")});
 
     // Confirmation only: no database, the operator's own code.
     a.PedeAutorizacao = false;
@@ -385,11 +387,12 @@ TEST_P(AccessScreen, PasswordChangeThenLoginWithTheNewPassword)
     s.Texto(1)->setText(QStringLiteral("4321"));
     s.Confirma();
     EXPECT_TRUE(s.MudouSenha);
-    EXPECT_EQ(prompter.Messages(), QStringList{QStringLiteral("Nova senha não está correcta!")});
+    EXPECT_EQ(prompter.Messages(), QStringList {QStringLiteral("Nova senha não está correcta!")});
     cls2004UserTarvo u;
     QString message;
-    EXPECT_EQ(ValidaLogin(Db(), QStringLiteral("ANA"), QStringLiteral("4321"), true, CfgVorta().LoadLista(), u, message),
-              ResultadoLogin::Aceite);
+    EXPECT_EQ(
+        ValidaLogin(Db(), QStringLiteral("ANA"), QStringLiteral("4321"), true, CfgVorta().LoadLista(), u, message),
+        ResultadoLogin::Aceite);
 }
 
 // The server lost while the screen loads: the opener's message, then the restart it
@@ -402,7 +405,7 @@ TEST_P(AccessScreen, ServerGoneWhileLoadingRestartsAtOnce)
     EXPECT_EQ(f.Resposta(), ScreenAnswer(-1));
     EXPECT_EQ(CfgVorta().StatusSaida(), -1);
     EXPECT_TRUE(ReiniciarPrograma);
-    EXPECT_EQ(prompter.Messages(), QStringList{TextoReinicio()});
+    EXPECT_EQ(prompter.Messages(), QStringList {TextoReinicio()});
     EXPECT_EQ(DataTrabalho, DataTrabalhoVazia());
 }
 
@@ -423,9 +426,10 @@ TEST_P(AccessScreen, ServerGoneAtLoginRestartsAsTheMessageSays)
                                     "WHERE datname = current_database() AND pid <> pg_backend_pid()"));
     }
     f->Confirma();
-    EXPECT_EQ(prompter.Messages(), QStringList{TextoReinicio()});
-    EXPECT_EQ(TextoReinicio(), QStringLiteral("Falha ao comunicar com o servidor.Aplicação vai ser reiniciada, aguarde um "
-                                              "momento por favor!"));
+    EXPECT_EQ(prompter.Messages(), QStringList {TextoReinicio()});
+    EXPECT_EQ(TextoReinicio(),
+              QStringLiteral("Falha ao comunicar com o servidor.Aplicação vai ser reiniciada, aguarde um "
+                             "momento por favor!"));
     EXPECT_TRUE(ReiniciarPrograma);
     EXPECT_EQ(f->Resposta(), ScreenAnswer(-1));
     EXPECT_FALSE(f->isVisible());
@@ -486,7 +490,8 @@ TEST(UserListModel, PassesTheModelTester)
 {
     ListaUtilizadoresModel m;
     QAbstractItemModelTester tester(&m, QAbstractItemModelTester::FailureReportingMode::Fatal);
-    m.setUtilizadores({{QStringLiteral("ANA"), QStringLiteral("Ana")}, {QStringLiteral("SUP"), QStringLiteral("Supervisor")}});
+    m.setUtilizadores(
+        {{QStringLiteral("ANA"), QStringLiteral("Ana")}, {QStringLiteral("SUP"), QStringLiteral("Supervisor")}});
     m.setRowHeight(57);
     EXPECT_EQ(m.rowCount(), 2);
     EXPECT_EQ(m.index(1).data().toString(), QStringLiteral("SUP"));

@@ -38,7 +38,10 @@ public:
     class Leave : public LoopScreen
     {
     public:
-        explicit Leave(LeavingFactory &f) : m_f(f) {}
+        explicit Leave(LeavingFactory &f)
+            : m_f(f)
+        {
+        }
         ScreenAnswer Show() override
         {
             ++m_f.accessShown;
@@ -84,7 +87,7 @@ protected:
         errorWindow = t;
         errorReason = motivo;
     }
-    void PreencheIdentidade() override {}
+    void PreencheIdentidade() override { }
     void CarregaConfiguracao() override
     {
         if (throwInConfig)
@@ -147,7 +150,7 @@ TEST_F(Startup, MissingInstMVShowsTheConnectionWindowWithAnEmptyString)
     FakeStartup s(m_factory, m_options);
     s.connects = false;
     EXPECT_EQ(s.Main(), ArranquePrograma::SaidaSemLigacao);
-    EXPECT_EQ(s.tested, QStringList{QString()});
+    EXPECT_EQ(s.tested, QStringList {QString()});
     ASSERT_TRUE(s.errorWindow.has_value());
     EXPECT_EQ(*s.errorWindow, QString());
     EXPECT_EQ(m_factory.accessShown, 0);
@@ -159,7 +162,7 @@ TEST_F(Startup, RunWithoutRestartDoesNotRelaunch)
     writeConnection(QStringLiteral("Driver=SQLite3;Database=plant.db"));
     FakeStartup s(m_factory, m_options);
     EXPECT_EQ(s.Main(), ArranquePrograma::SaidaNormal);
-    EXPECT_EQ(s.tested, QStringList{QStringLiteral("Driver=SQLite3;Database=plant.db")});
+    EXPECT_EQ(s.tested, QStringList {QStringLiteral("Driver=SQLite3;Database=plant.db")});
     EXPECT_EQ(MotorSQL.SQLEngine(), cls2004MotorSQL::MotorSQLite);
     EXPECT_EQ(TempoComando, 120);
     EXPECT_EQ(DataTrabalho, DataTrabalhoVazia());
@@ -178,8 +181,9 @@ TEST_F(Startup, RestartRequestedInTheLoopRelaunchesAfterTheMainWindowIsGone)
     ASSERT_TRUE(s.relaunched.has_value());
     EXPECT_FALSE(s.mainWindowAtRelaunch);
     EXPECT_EQ(s.relaunched->program, QStringLiteral("/opt/Chão de Fábrica/CallMV"));
-    EXPECT_EQ(s.relaunched->arguments, (QStringList{QStringLiteral("/opt/Chão de Fábrica/vorta"),
-                                                    QStringLiteral("--posto"), QStringLiteral("linha 2")}));
+    EXPECT_EQ(s.relaunched->arguments,
+              (QStringList {QStringLiteral("/opt/Chão de Fábrica/vorta"), QStringLiteral("--posto"),
+                            QStringLiteral("linha 2")}));
     EXPECT_EQ(s.Passo(), 3);
     EXPECT_FALSE(ReiniciarPrograma) << "the request is cleared once acted on";
 }
@@ -205,10 +209,10 @@ TEST_F(Startup, ConnectionFailuresAreWrittenToTheErrorLog)
     struct Case
     {
         const char *name;
-        QString line;          // first line of InstMV.txt; empty: see `file`
+        QString line; // first line of InstMV.txt; empty: see `file`
         enum { Line, Missing, Directory } file;
-        QString reasonInLog;   // part of the record
-        QString reasonShown;   // part of the window's reason line ("" none)
+        QString reasonInLog; // part of the record
+        QString reasonShown; // part of the window's reason line ("" none)
     };
     const QString secret = QStringLiteral("s3gr3d0");
     const std::vector<Case> cases = {
@@ -216,8 +220,9 @@ TEST_F(Startup, ConnectionFailuresAreWrittenToTheErrorLog)
          QStringLiteral("Unknown database driver"), QString()},
         {"MissingDatabaseFile", QStringLiteral("Driver=SQLite3;Database=nao-existe.db;PWD=") + secret, Case::Line,
          QStringLiteral("does not exist"), QString()},
-        {"UnreachableServer", QStringLiteral("Driver=PostgreSQL;Server=/nonexistent/vorta;Database=erp;UID=u;PWD=") + secret,
-         Case::Line, QStringLiteral("/nonexistent/vorta"), QString()},
+        {"UnreachableServer",
+         QStringLiteral("Driver=PostgreSQL;Server=/nonexistent/vorta;Database=erp;UID=u;PWD=") + secret, Case::Line,
+         QStringLiteral("/nonexistent/vorta"), QString()},
         {"MissingInstMV", QString(), Case::Missing, QStringLiteral("não existe"), QStringLiteral("não existe")},
         {"UnreadableInstMV", QString(), Case::Directory, QStringLiteral("não pode ser lido"),
          QStringLiteral("não pode ser lido")},

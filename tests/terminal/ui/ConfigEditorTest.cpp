@@ -68,9 +68,7 @@ protected:
         EngineTest::SetUp();
         if (IsSkipped())
             return;
-        UseGlobalDialect([](SchemaCatalogue &catalogue) {
-            AddTerminalTables(catalogue);
-        });
+        UseGlobalDialect([](SchemaCatalogue &catalogue) { AddTerminalTables(catalogue); });
         addStation("CORTE", "Corte de barras");
         addStation("EMB", "Embalagem");
         addStation("SOLD", "Soldadura");
@@ -129,8 +127,8 @@ protected:
     // The object as far as a test can see it.
     QString snapshot(const clsCfgVorta &c) const
     {
-        return c.TextoCfgRecolha() + c.LoadLista().join(QLatin1Char(',')) + QString::number(c.Posto())
-            + QString::number(c.StatusSaida()) + QString::number(c.DocID()) + c.EmbalagemPosto();
+        return c.TextoCfgRecolha() + c.LoadLista().join(QLatin1Char(',')) + QString::number(c.Posto()) +
+            QString::number(c.StatusSaida()) + QString::number(c.DocID()) + c.EmbalagemPosto();
     }
 
     ScriptedPrompter prompter;
@@ -142,7 +140,7 @@ protected:
 TEST_P(ConfigEditor, ShowsWhatTheObjectHolds)
 {
     auto dlg = open();
-    EXPECT_EQ(Lines(dlg->EcrList()), (QStringList{"CORTE", "SOLD"}));
+    EXPECT_EQ(Lines(dlg->EcrList()), (QStringList {"CORTE", "SOLD"}));
     EXPECT_EQ(dlg->EcrList()->currentRow(), 0);
     EXPECT_EQ(dlg->EcrValor(3)->value(), 7);
     EXPECT_EQ(dlg->EcrValor(2)->value(), 5);
@@ -155,9 +153,9 @@ TEST_P(ConfigEditor, ShowsWhatTheObjectHolds)
     // The station combo lists the active stations only, and starts with no choice.
     EXPECT_EQ(dlg->EcrCombo()->count(), 3);
     EXPECT_EQ(dlg->EcrCombo()->value(), QString());
-    EXPECT_EQ(Lines(dlg->EcrMapa(0)), (QStringList{"Nº 000015", "Nº 240010"}));
+    EXPECT_EQ(Lines(dlg->EcrMapa(0)), (QStringList {"Nº 000015", "Nº 240010"}));
     EXPECT_EQ(dlg->EcrMapa(0)->item(1)->data(Qt::UserRole).toInt(), 240010);
-    EXPECT_EQ(Lines(dlg->EcrMapa(1)), (QStringList{"Nº 000003"}));
+    EXPECT_EQ(Lines(dlg->EcrMapa(1)), (QStringList {"Nº 000003"}));
     EXPECT_EQ(dlg->CorFundo(0), Blue);
     EXPECT_EQ(dlg->CorTexto(0), OleColor::ButtonText);
     // Configuração on show, and only its page takes input.
@@ -253,7 +251,7 @@ TEST_P(ConfigEditor, ApplyPutsEveryEditIntoTheObjectWritesTheFileAndReloadsTheSt
     EXPECT_EQ(cfg.TamanhoDT(), 2);
     EXPECT_EQ(cfg.ListagemDT(2), 77);
     // The stations are those just reloaded; the hand-over fields are back at their defaults.
-    EXPECT_EQ(cfg.LoadLista(), (QStringList{"EMB", "SOLD"}));
+    EXPECT_EQ(cfg.LoadLista(), (QStringList {"EMB", "SOLD"}));
     EXPECT_EQ(cfg.Posto(), 1);
     EXPECT_EQ(cfg.StatusSaida(), 1);
 
@@ -261,7 +259,7 @@ TEST_P(ConfigEditor, ApplyPutsEveryEditIntoTheObjectWritesTheFileAndReloadsTheSt
     clsCfgVorta reread;
     ASSERT_TRUE(reread.LoadCfgRecolha());
     EXPECT_EQ(reread.NumeroPosto(), 12);
-    EXPECT_EQ(reread.LoadLista(), (QStringList{"SOLD", "EMB"}));
+    EXPECT_EQ(reread.LoadLista(), (QStringList {"SOLD", "EMB"}));
     EXPECT_EQ(reread.Cor(18), OleColor::Rgb(0, 128, 0));
     EXPECT_EQ(reread.ListagemDT(2), 77);
     EXPECT_EQ(reread.EmbalagemPosto(), QStringLiteral("SOLD"));
@@ -283,7 +281,7 @@ TEST_P(ConfigEditor, AStationAddedTwiceIsListedAndWrittenTwice)
     auto dlg = open();
     dlg->EcrCombo()->setValue(QStringLiteral("SOLD"));
     dlg->AdicionaPosto();
-    EXPECT_EQ(Lines(dlg->EcrList()), (QStringList{"CORTE", "SOLD", "SOLD"}));
+    EXPECT_EQ(Lines(dlg->EcrList()), (QStringList {"CORTE", "SOLD", "SOLD"}));
     EXPECT_EQ(dlg->EcrList()->currentRow(), 2);
     dlg->Aplicar();
     const QString text = QString::fromLatin1(ReadFile(clsCfgVorta::CaminhoFicheiro()));
@@ -307,12 +305,12 @@ TEST_P(ConfigEditor, RemovingStationsKeepsASelectionAndNothingSelectedDoesNothin
     auto dlg = open();
     dlg->EcrList()->setCurrentRow(1);
     dlg->RemovePosto();
-    EXPECT_EQ(Lines(dlg->EcrList()), (QStringList{"CORTE"}));
+    EXPECT_EQ(Lines(dlg->EcrList()), (QStringList {"CORTE"}));
     EXPECT_EQ(dlg->EcrList()->currentRow(), 0);
     dlg->EcrList()->clearSelection();
     dlg->EcrList()->setCurrentRow(-1);
     dlg->RemovePosto();
-    EXPECT_EQ(Lines(dlg->EcrList()), (QStringList{"CORTE"}));
+    EXPECT_EQ(Lines(dlg->EcrList()), (QStringList {"CORTE"}));
     EXPECT_TRUE(prompter.asked.isEmpty());
 }
 
@@ -370,7 +368,7 @@ TEST_P(ConfigEditor, AddingListingNumbers)
         dlg->AdicionaMapa();
         EXPECT_EQ(Lines(dlg->EcrMapa(1)), c.lines) << c.value;
         EXPECT_EQ(dlg->EditNum()->value(), c.after) << c.value;
-        EXPECT_EQ(local.Messages(), c.message.isEmpty() ? QStringList() : QStringList{c.message}) << c.value;
+        EXPECT_EQ(local.Messages(), c.message.isEmpty() ? QStringList() : QStringList {c.message}) << c.value;
         if (c.message.isEmpty()) {
             EXPECT_EQ(dlg->EcrMapa(1)->currentRow(), 1) << c.value;
             EXPECT_EQ(dlg->EcrMapa(1)->item(1)->data(Qt::UserRole).toInt(), c.value);
@@ -395,14 +393,14 @@ TEST_P(ConfigEditor, RemovingListingLines)
     dlg->ChkEdit(0)->click();
     dlg->EcrMapa(0)->setCurrentRow(1);
     dlg->RemoveMapa();
-    EXPECT_EQ(Lines(dlg->EcrMapa(0)), (QStringList{"Nº 000015"}));
+    EXPECT_EQ(Lines(dlg->EcrMapa(0)), (QStringList {"Nº 000015"}));
     EXPECT_EQ(dlg->EcrMapa(0)->currentRow(), 0); // the new last line
     dlg->RemoveMapa();
     EXPECT_EQ(dlg->EcrMapa(0)->count(), 0);
     EXPECT_EQ(dlg->EcrMapa(0)->currentRow(), -1);
     EXPECT_TRUE(prompter.asked.isEmpty());
     dlg->RemoveMapa();
-    EXPECT_EQ(prompter.Messages(), QStringList{QStringLiteral("Não existem linhas para remover!")});
+    EXPECT_EQ(prompter.Messages(), QStringList {QStringLiteral("Não existem linhas para remover!")});
 }
 
 TEST_P(ConfigEditor, LeftPressEditsTheBackColourRightPressTheTextColour)
@@ -451,7 +449,7 @@ TEST_P(ConfigEditor, AStationComboThatCannotLoadShowsItsErrorAndTheEditorStillOp
     EXPECT_EQ(dlg->EcrCbEmb()->count(), 0);
     ASSERT_EQ(prompter.Count(QStringLiteral("InfoBox")), 2);
     EXPECT_EQ(prompter.asked[0].detail, QStringLiteral("Marovell"));
-    EXPECT_EQ(Lines(dlg->EcrList()), (QStringList{"CORTE", "SOLD"}));
+    EXPECT_EQ(Lines(dlg->EcrList()), (QStringList {"CORTE", "SOLD"}));
 }
 
 TEST_P(ConfigEditor, TouchingANumberOpensTheKeypad)
@@ -497,7 +495,8 @@ TEST_P(ConfigEditor, Screenshots)
         if (i == 4)
             dlg->ChkEdit(0)->click();
         QTest::qWait(20);
-        EXPECT_TRUE(dlg->grab().save(QDir(folder).filePath(QStringLiteral("frmConfig%1.png").arg(QLatin1String(names[i])))));
+        EXPECT_TRUE(
+            dlg->grab().save(QDir(folder).filePath(QStringLiteral("frmConfig%1.png").arg(QLatin1String(names[i])))));
     }
 }
 
@@ -515,7 +514,7 @@ TEST(ConfigEditorLayout, MainRectsStayInsideTheWindowAndApart)
     EXPECT_FALSE(a.ok.intersects(a.cancel));
     EXPECT_FALSE(a.panel.intersects(a.ok));
     const QRectF panel(QPointF(0, 0), a.panel.size());
-    const QList<QRectF> inside{a.heading, a.help, a.list, a.remove, a.add, a.combo};
+    const QList<QRectF> inside {a.heading, a.help, a.list, a.remove, a.add, a.combo};
     for (int i = 0; i < inside.size(); ++i) {
         EXPECT_TRUE(panel.contains(inside[i])) << i;
         for (int k = i + 1; k < inside.size(); ++k)
@@ -565,9 +564,11 @@ TEST(ConfigEditorLayout, EverySlotOnceInsideThePageWithoutOverlaps)
     EXPECT_EQ(headings, 5);
     for (int i = 0; i < cells.size(); ++i)
         for (int k = i + 1; k < cells.size(); ++k)
-            EXPECT_FALSE(cells[i].rect.intersects(cells[k].rect)) << cells[i].text.toStdString() << " / " << cells[k].text.toStdString();
+            EXPECT_FALSE(cells[i].rect.intersects(cells[k].rect))
+                << cells[i].text.toStdString() << " / " << cells[k].text.toStdString();
     // "Parcial" is slot 1.
-    const auto parcial = std::find_if(cells.begin(), cells.end(), [](const auto &c) { return c.text == QStringLiteral("Parcial"); });
+    const auto parcial =
+        std::find_if(cells.begin(), cells.end(), [](const auto &c) { return c.text == QStringLiteral("Parcial"); });
     ASSERT_NE(parcial, cells.end());
     EXPECT_EQ(parcial->slot, 1);
 }
@@ -608,7 +609,7 @@ TEST(TouchFields, SpinBoxButtonsAreSquareUpToAThirdOfTheWidth)
 
 TEST(TouchFields, ComboValueByCode)
 {
-    const QList<TouchComboBox::Choice> choices{{"CORTE", "Corte"}, {"corte ", "Outro"}, {"EMB", "Embalagem"}};
+    const QList<TouchComboBox::Choice> choices {{"CORTE", "Corte"}, {"corte ", "Outro"}, {"EMB", "Embalagem"}};
     EXPECT_EQ(TouchComboBox::IndexOf(choices, QStringLiteral("corte ")), 1);
     EXPECT_EQ(TouchComboBox::IndexOf(choices, QStringLiteral("emb")), 2);
     EXPECT_EQ(TouchComboBox::IndexOf(choices, QStringLiteral("XX")), -1);

@@ -175,8 +175,9 @@ TEST(EndToEnd, DemoOperatorLogsInThroughTheTouchKeysAndReachesTheStationChoice)
     if (QuitRequest::Requested())
         ResetQuitRequest();
 
-    EXPECT_EQ(seen, (QStringList{QStringLiteral("access"), QStringLiteral("station choice: CORTE - Corte por Peças"),
-                                 QStringLiteral("access again"), QStringLiteral("exit choice")}));
+    EXPECT_EQ(seen,
+              (QStringList {QStringLiteral("access"), QStringLiteral("station choice: CORTE - Corte por Peças"),
+                            QStringLiteral("access again"), QStringLiteral("exit choice")}));
     EXPECT_EQ(UserTarvo().CODIGO(), QStringLiteral("RUI"));
     EXPECT_EQ(CfgVorta().StatusSaida(), -1);
     // The station's list is not in this build yet: the loop said so and went back.
@@ -184,7 +185,8 @@ TEST(EndToEnd, DemoOperatorLogsInThroughTheTouchKeysAndReachesTheStationChoice)
     for (const QString &m : prompter.Messages())
         placeholder = placeholder || m.startsWith(TextoEcrasIndisponiveis());
     EXPECT_TRUE(placeholder) << prompter.Messages().join(u'|').toStdString();
-    EXPECT_TRUE(prompter.Messages().join(u'|').contains(QStringLiteral("TEMP"))) << prompter.Messages().join(u'|').toStdString();
+    EXPECT_TRUE(prompter.Messages().join(u'|').contains(QStringLiteral("TEMP")))
+        << prompter.Messages().join(u'|').toStdString();
 }
 
 // Counts what the real factory creates.
@@ -261,7 +263,7 @@ TEST(EndToEnd, AQuitRequestWhileTheAccessScreenShowsEndsTheProgram)
         EXPECT_TRUE(asked);
         EXPECT_TRUE(requested);
         EXPECT_EQ(code, QuitRequest::ExitCode);
-        EXPECT_EQ(fabrica.created, QStringList{QStringLiteral("access")});
+        EXPECT_EQ(fabrica.created, QStringList {QStringLiteral("access")});
         EXPECT_TRUE(UserTarvo().CODIGO().isEmpty());
         EXPECT_TRUE(prompter.asked.isEmpty()) << prompter.Messages().join(u'|').toStdString();
         EXPECT_FALSE(ReiniciarPrograma);

@@ -170,13 +170,12 @@ TEST_P(ShutdownMode, AsksTheSystemForTheActionOfTheMode)
     SystemPower::Install(nullptr);
 }
 
-INSTANTIATE_TEST_SUITE_P(Modes, ShutdownMode,
-                         ::testing::Values(ModeCase{"LogOff", 1, Action::LogOff}, ModeCase{"Restart", 2, Action::Reboot},
-                                           ModeCase{"ShutDown", 3, Action::PowerOff},
-                                           ModeCase{"PowerOff", 4, Action::PowerOff},
-                                           ModeCase{"UnknownLogsOff", 9, Action::LogOff},
-                                           ModeCase{"ZeroLogsOff", 0, Action::LogOff}),
-                         [](const ::testing::TestParamInfo<ModeCase> &p) { return std::string(p.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Modes, ShutdownMode,
+    ::testing::Values(ModeCase {"LogOff", 1, Action::LogOff}, ModeCase {"Restart", 2, Action::Reboot},
+                      ModeCase {"ShutDown", 3, Action::PowerOff}, ModeCase {"PowerOff", 4, Action::PowerOff},
+                      ModeCase {"UnknownLogsOff", 9, Action::LogOff}, ModeCase {"ZeroLogsOff", 0, Action::LogOff}),
+    [](const ::testing::TestParamInfo<ModeCase> &p) { return std::string(p.param.name); });
 
 TEST(Shutdown, ARefusalComesBackAsTheSystemsText)
 {

@@ -61,17 +61,16 @@ TEST_P(MsgBoxFlags, ButtonsIconAndResults)
 
 INSTANTIATE_TEST_SUITE_P(
     Flags, MsgBoxFlags,
-    ::testing::Values(
-        FlagCase{"ok_0", 0, {nullptr, "&Fechar", nullptr}, "INFORMACAO", {0, 1, 0}},
-        FlagCase{"yes_no_4", 4, {"&Sim", "&Não", nullptr}, "INFORMACAO", {6, 7, 0}},
-        FlagCase{"critical_16", 16, {nullptr, "&Fechar", nullptr}, "GRAVE", {0, 1, 0}},
-        FlagCase{"question_32", 32, {nullptr, "&Fechar", nullptr}, "QUESTAO", {0, 1, 0}},
-        FlagCase{"yes_no_cancel_question_35", 35, {"&Sim", "&Não", "&Cancelar"}, "QUESTAO", {6, 7, 2}},
-        FlagCase{"yes_no_question_36", 36, {"&Sim", "&Não", nullptr}, "QUESTAO", {6, 7, 0}},
-        FlagCase{"exclamation_48", 48, {nullptr, "&Fechar", nullptr}, "EXCLAMACAO", {0, 1, 0}},
-        FlagCase{"information_64", 64, {nullptr, "&Fechar", nullptr}, "INFORMACAO", {0, 1, 0}},
-        FlagCase{"ok_cancel_1_shows_fechar", 1, {nullptr, "&Fechar", nullptr}, "INFORMACAO", {0, 1, 0}},
-        FlagCase{"help_bit_16452_is_68", 16452, {"&Sim", "&Não", nullptr}, "INFORMACAO", {6, 7, 0}}),
+    ::testing::Values(FlagCase {"ok_0", 0, {nullptr, "&Fechar", nullptr}, "INFORMACAO", {0, 1, 0}},
+                      FlagCase {"yes_no_4", 4, {"&Sim", "&Não", nullptr}, "INFORMACAO", {6, 7, 0}},
+                      FlagCase {"critical_16", 16, {nullptr, "&Fechar", nullptr}, "GRAVE", {0, 1, 0}},
+                      FlagCase {"question_32", 32, {nullptr, "&Fechar", nullptr}, "QUESTAO", {0, 1, 0}},
+                      FlagCase {"yes_no_cancel_question_35", 35, {"&Sim", "&Não", "&Cancelar"}, "QUESTAO", {6, 7, 2}},
+                      FlagCase {"yes_no_question_36", 36, {"&Sim", "&Não", nullptr}, "QUESTAO", {6, 7, 0}},
+                      FlagCase {"exclamation_48", 48, {nullptr, "&Fechar", nullptr}, "EXCLAMACAO", {0, 1, 0}},
+                      FlagCase {"information_64", 64, {nullptr, "&Fechar", nullptr}, "INFORMACAO", {0, 1, 0}},
+                      FlagCase {"ok_cancel_1_shows_fechar", 1, {nullptr, "&Fechar", nullptr}, "INFORMACAO", {0, 1, 0}},
+                      FlagCase {"help_bit_16452_is_68", 16452, {"&Sim", "&Não", nullptr}, "INFORMACAO", {6, 7, 0}}),
     [](const auto &p) { return std::string(p.param.name); });
 
 TEST(MsgBox, ThreeButtonRowReadsSimNaoCancelarToTheRightMargin)
@@ -119,7 +118,7 @@ TEST(MsgBox, EmptyTitleShowsTheProgramName)
 
 TEST(MsgBox, EnterIsSimAndEscIsCancelarInTheThreeButtonBox)
 {
-    for (const auto &[key, expected] : {std::pair{Qt::Key_Return, 6}, std::pair{Qt::Key_Escape, 2}}) {
+    for (const auto &[key, expected] : {std::pair {Qt::Key_Return, 6}, std::pair {Qt::Key_Escape, 2}}) {
         frmMsgBox box;
         box.myButton = 35;
         box.show();

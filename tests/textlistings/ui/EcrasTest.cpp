@@ -45,9 +45,10 @@ protected:
         Db().Execute(QStringLiteral("CREATE TABLE TL_P (Id INT, Nome VARCHAR(20))"));
         Db().Execute(QStringLiteral("INSERT INTO TL_P VALUES (1, 'um')"));
         Db().Execute(QStringLiteral("INSERT INTO TL_P VALUES (2, 'dois')"));
-        Escreve(QStringLiteral("etq.txt"), "#PT:Etiqueta de peca\r\n#PN:12\r\n#PI:impetq\r\n"
-                                           "#SL:SELECT Nome FROM TL_P WHERE [!N!Id:=:Linha{P:1}]\r\n"
-                                           "#L0:\xAB[COND]\xBBPECA \xABS:Nome:E:6\xBB|\r\n");
+        Escreve(QStringLiteral("etq.txt"),
+                "#PT:Etiqueta de peca\r\n#PN:12\r\n#PI:impetq\r\n"
+                "#SL:SELECT Nome FROM TL_P WHERE [!N!Id:=:Linha{P:1}]\r\n"
+                "#L0:\xAB[COND]\xBBPECA \xABS:Nome:E:6\xBB|\r\n");
         Escreve(QStringLiteral("impetq.txt"), "PRINTER=etq.prn\r\nCANCELMSG=1\r\n");
         TextoLigacao = ConnectionText();
         Clock::SetSource([] { return QDateTime(QDate(2026, 3, 4), QTime(9, 5, 7)); });
@@ -124,8 +125,9 @@ TEST_P(Ecras, PrintScreenRefusesAnInvalidListing)
 
 TEST_P(Ecras, LabelPrintsAtOnceWhenTheListingAsksForIt)
 {
-    Escreve(QStringLiteral("etqdir.txt"), "#AI:1\r\n#PI:impetq\r\n"
-                                          "#SL:SELECT Nome FROM TL_P WHERE [!N!Id:=:Linha{P:1}]\r\n#L0:\xABS:Nome:E:4\xBB\r\n");
+    Escreve(QStringLiteral("etqdir.txt"),
+            "#AI:1\r\n#PI:impetq\r\n"
+            "#SL:SELECT Nome FROM TL_P WHERE [!N!Id:=:Linha{P:1}]\r\n#L0:\xABS:Nome:E:4\xBB\r\n");
     ImpressoraEtiquetasDOS impressora;
     EtiquetaPeca etiqueta;
     etiqueta.Modelo = QStringLiteral("etqdir");
@@ -149,7 +151,7 @@ TEST_P(Ecras, SqlEditorTestRunLeavesTheDatabaseUnchanged)
     EXPECT_EQ(editor.TxtCmd()->toPlainText(), QStringLiteral("SELECT 1\nFROM X"));
     editor.TxtSQL()->setPlainText(QStringLiteral("UPDATE TL_P SET Nome = 'x'"));
     editor.ExecutarSQL();
-    EXPECT_EQ(prompter.Messages(), QStringList{QStringLiteral("FALHA AO EXECUTAR O COMANDO")});
+    EXPECT_EQ(prompter.Messages(), QStringList {QStringLiteral("FALHA AO EXECUTAR O COMANDO")});
     EXPECT_EQ(Db().Query(QStringLiteral("SELECT Nome FROM TL_P WHERE Id = 1")).Text(0), QStringLiteral("um"));
     editor.TxtSQL()->setPlainText(QStringLiteral("SELECT Id, Nome FROM TL_P ORDER BY Id"));
     editor.ExecutarSQL();
@@ -225,7 +227,7 @@ TEST_P(Ecras, EditorTotalsAndTokens)
     EXPECT_EQ(editor.EditTot(2)->item(0)->text(), QStringLiteral("T01-QT"));
     EXPECT_TRUE(editor.bAlterado());
     editor.ColocarCampo(nullptr, false, QStringLiteral("x"));
-    EXPECT_EQ(prompter.Messages(), QStringList{QStringLiteral("Colocação de campo")});
+    EXPECT_EQ(prompter.Messages(), QStringList {QStringLiteral("Colocação de campo")});
 }
 
 TEST_P(Ecras, TextWindowImportsTheSqlLines)

@@ -51,17 +51,17 @@ TEST_P(StarLines, SpacingAndEndpoints)
         EXPECT_EQ(l.center(), QPointF(c.width / 2, c.height / 2));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    MVFundoStar, StarLines,
-    ::testing::Values(StarCase{"Screen9000x6000", 9000, 6000, 750, 1125},
-                      StarCase{"UnevenSize", 9013, 6007, 750, 1126},
-                      StarCase{"LowerThanEightTwipsAllLeftLinesAreTheDiagonal", 9000, 7, 0, 1125},
-                      StarCase{"NarrowerThanEightTwipsAllTopLinesAreTheDiagonal", 7, 6000, 750, 0},
-                      StarCase{"HalfTwipRoundsUpToEven", 9000, 15.5, 2, 1125},   // 15.5 -> 16
-                      StarCase{"HalfTwipRoundsDownToEven", 9000, 14.5, 1, 1125},     // 14.5 -> 14
-                      StarCase{"JustUnderEightTwipsRoundsUp", 9000, 7.6, 1, 1125}, // 7.6 -> 8
-                      StarCase{"EmptyControl", 0, 0, 0, 0}),
-    [](const ::testing::TestParamInfo<StarCase> &p) { return std::string(p.param.name); });
+INSTANTIATE_TEST_SUITE_P(MVFundoStar, StarLines,
+                         ::testing::Values(StarCase {"Screen9000x6000", 9000, 6000, 750, 1125},
+                                           StarCase {"UnevenSize", 9013, 6007, 750, 1126},
+                                           StarCase {"LowerThanEightTwipsAllLeftLinesAreTheDiagonal", 9000, 7, 0, 1125},
+                                           StarCase {"NarrowerThanEightTwipsAllTopLinesAreTheDiagonal", 7, 6000, 750,
+                                                     0},
+                                           StarCase {"HalfTwipRoundsUpToEven", 9000, 15.5, 2, 1125}, // 15.5 -> 16
+                                           StarCase {"HalfTwipRoundsDownToEven", 9000, 14.5, 1, 1125}, // 14.5 -> 14
+                                           StarCase {"JustUnderEightTwipsRoundsUp", 9000, 7.6, 1, 1125}, // 7.6 -> 8
+                                           StarCase {"EmptyControl", 0, 0, 0, 0}),
+                         [](const ::testing::TestParamInfo<StarCase> &p) { return std::string(p.param.name); });
 
 // --- Panel layout ---------------------------------------------------------------------------
 
@@ -176,7 +176,7 @@ TEST(MVFundoStar, SingleRegistrationStepsTheBottomBarToItsMaximum)
     EXPECT_TRUE(o.MensagemVisible());
     EXPECT_TRUE(o.BarraVisible());
     EXPECT_FALSE(o.BarVisible());
-    const QStringList steps{"Ler ordem", "Consumos", "Stock", "Documento", "Fecho"};
+    const QStringList steps {"Ler ordem", "Consumos", "Stock", "Documento", "Fecho"};
     for (const QString &s : steps)
         sink.OnExecute(s);
     EXPECT_EQ(o.Mensagem(), QStringLiteral("Fecho"));
@@ -309,10 +309,12 @@ TEST(MVFundoStar, TouchesMadeWhileBusyAreDroppedNotRunAfterwards)
         EXPECT_TRUE(h.overlay->IsBusy());
         // The operator taps while the work holds the thread: the touch waits in the queue.
         const QPointF at(20, 20);
-        QCoreApplication::postEvent(button, new QMouseEvent(QEvent::MouseButtonPress, at, button->mapToGlobal(at),
-                                                            Qt::LeftButton, Qt::LeftButton, Qt::NoModifier));
-        QCoreApplication::postEvent(button, new QMouseEvent(QEvent::MouseButtonRelease, at, button->mapToGlobal(at),
-                                                            Qt::LeftButton, Qt::NoButton, Qt::NoModifier));
+        QCoreApplication::postEvent(button,
+                                    new QMouseEvent(QEvent::MouseButtonPress, at, button->mapToGlobal(at),
+                                                    Qt::LeftButton, Qt::LeftButton, Qt::NoModifier));
+        QCoreApplication::postEvent(button,
+                                    new QMouseEvent(QEvent::MouseButtonRelease, at, button->mapToGlobal(at),
+                                                    Qt::LeftButton, Qt::NoButton, Qt::NoModifier));
     }
     QCoreApplication::processEvents();
     EXPECT_EQ(clicked.count(), 0);

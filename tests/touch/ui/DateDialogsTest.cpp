@@ -38,16 +38,16 @@ TEST_P(MonthStep, KeepsTheDayOrTakesTheMonthsLastDay)
 
 INSTANTIATE_TEST_SUITE_P(
     frmVerMes, MonthStep,
-    ::testing::Values(StepCase{"March31BackInLeapYear", QDate(2024, 3, 31), -1, QDate(2024, 2, 29)},
-                      StepCase{"March31BackInCommonYear", QDate(2023, 3, 31), -1, QDate(2023, 2, 28)},
-                      StepCase{"May31Forward", QDate(2024, 5, 31), +1, QDate(2024, 6, 30)},
-                      StepCase{"January30ForwardLeap", QDate(2024, 1, 30), +1, QDate(2024, 2, 29)},
-                      StepCase{"January30ForwardCommon", QDate(2023, 1, 30), +1, QDate(2023, 2, 28)},
-                      StepCase{"December31ForwardIntoNextYear", QDate(2023, 12, 31), +1, QDate(2024, 1, 31)},
-                      StepCase{"December15Forward", QDate(2023, 12, 15), +1, QDate(2024, 1, 15)},
-                      StepCase{"January1BackIntoPreviousYear", QDate(2024, 1, 1), -1, QDate(2023, 12, 1)},
-                      StepCase{"August31Back", QDate(2024, 8, 31), -1, QDate(2024, 7, 31)},
-                      StepCase{"InvalidDateStaysInvalid", QDate(), +1, QDate()}),
+    ::testing::Values(StepCase {"March31BackInLeapYear", QDate(2024, 3, 31), -1, QDate(2024, 2, 29)},
+                      StepCase {"March31BackInCommonYear", QDate(2023, 3, 31), -1, QDate(2023, 2, 28)},
+                      StepCase {"May31Forward", QDate(2024, 5, 31), +1, QDate(2024, 6, 30)},
+                      StepCase {"January30ForwardLeap", QDate(2024, 1, 30), +1, QDate(2024, 2, 29)},
+                      StepCase {"January30ForwardCommon", QDate(2023, 1, 30), +1, QDate(2023, 2, 28)},
+                      StepCase {"December31ForwardIntoNextYear", QDate(2023, 12, 31), +1, QDate(2024, 1, 31)},
+                      StepCase {"December15Forward", QDate(2023, 12, 15), +1, QDate(2024, 1, 15)},
+                      StepCase {"January1BackIntoPreviousYear", QDate(2024, 1, 1), -1, QDate(2023, 12, 1)},
+                      StepCase {"August31Back", QDate(2024, 8, 31), -1, QDate(2024, 7, 31)},
+                      StepCase {"InvalidDateStaysInvalid", QDate(), +1, QDate()}),
     [](const ::testing::TestParamInfo<StepCase> &p) { return std::string(p.param.name); });
 
 TEST(MonthStepLimits, StepPastTheCalendarsRangeLeavesTheDate)

@@ -27,11 +27,11 @@ TEST_P(KeyClassOfTag, TagTextIsReadAsANumber)
 }
 
 INSTANTIATE_TEST_SUITE_P(Tags, KeyClassOfTag,
-                         ::testing::Values(TagCase{"1", KeyClass::Especial}, TagCase{"2", KeyClass::Funcao},
-                                           TagCase{" 3 ", KeyClass::Letra}, TagCase{"4", KeyClass::Pontua},
-                                           TagCase{"", KeyClass::None}, TagCase{"x", KeyClass::None},
-                                           TagCase{"0", KeyClass::None}, TagCase{"5", KeyClass::None},
-                                           TagCase{"3a", KeyClass::None}));
+                         ::testing::Values(TagCase {"1", KeyClass::Especial}, TagCase {"2", KeyClass::Funcao},
+                                           TagCase {" 3 ", KeyClass::Letra}, TagCase {"4", KeyClass::Pontua},
+                                           TagCase {"", KeyClass::None}, TagCase {"x", KeyClass::None},
+                                           TagCase {"0", KeyClass::None}, TagCase {"5", KeyClass::None},
+                                           TagCase {"3a", KeyClass::None}));
 
 TEST(KeyTemplates, TemplatesAreFoundByFileNameWithoutRegardToCaseOrFolder)
 {
@@ -106,7 +106,7 @@ QColor InkOf(const QIcon &icon)
 
 TEST(KeyGlyphs, EveryGlyphExistsInABlackAndAWhiteVersion)
 {
-    const QStringList names{"ENTER", "LEFT", "RIGHT", "UP", "DOWN", "TAB", "STAB", "DEL", "CLOSE"};
+    const QStringList names {"ENTER", "LEFT", "RIGHT", "UP", "DOWN", "TAB", "STAB", "DEL", "CLOSE"};
     for (const QString &name : names) {
         SCOPED_TRACE(name.toStdString());
         EXPECT_EQ(KeySkins::GlyphKey(name, true), name + QLatin1Char('1'));

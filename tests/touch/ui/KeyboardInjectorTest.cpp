@@ -23,8 +23,8 @@ protected:
     {
         if (e->type() == QEvent::KeyPress || e->type() == QEvent::KeyRelease) {
             const auto *k = static_cast<QKeyEvent *>(e);
-            QString entry = (e->type() == QEvent::KeyPress ? QStringLiteral("+") : QStringLiteral("-"))
-                + QKeySequence(k->key()).toString();
+            QString entry = (e->type() == QEvent::KeyPress ? QStringLiteral("+") : QStringLiteral("-")) +
+                QKeySequence(k->key()).toString();
             if (e->type() == QEvent::KeyPress && !k->text().isEmpty() && k->text().at(0).isPrint())
                 entry += QLatin1Char(' ') + k->text();
             const auto mods = k->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
@@ -65,8 +65,8 @@ TEST_F(KeyboardInjector, TabByCodeIsOnePressAndOneReleaseAndMovesTheFocus)
 {
     kb.PressKeyVK(cls2004Keyboard::VK_TAB);
     // The focus moves on the press, so the release reaches the next field, as with a real key.
-    EXPECT_EQ(first->log, QStringList{QStringLiteral("+Tab")});
-    EXPECT_EQ(second->log, QStringList{QStringLiteral("-Tab")});
+    EXPECT_EQ(first->log, QStringList {QStringLiteral("+Tab")});
+    EXPECT_EQ(second->log, QStringList {QStringLiteral("-Tab")});
     EXPECT_EQ(QApplication::focusWidget(), second);
 }
 
@@ -75,7 +75,7 @@ TEST_F(KeyboardInjector, NavigationKeyHasNoTextAndActsOnTheField)
     first->setText(QStringLiteral("abc"));
     first->setCursorPosition(3);
     kb.PressKeyVK(cls2004Keyboard::VK_LEFT, false, false, true);
-    EXPECT_EQ(first->log, (QStringList{QStringLiteral("+Left"), QStringLiteral("-Left")}));
+    EXPECT_EQ(first->log, (QStringList {QStringLiteral("+Left"), QStringLiteral("-Left")}));
     EXPECT_EQ(first->cursorPosition(), 2);
     kb.PressKeyVK(cls2004Keyboard::VK_BACK);
     EXPECT_EQ(first->text(), QStringLiteral("ac"));
@@ -88,8 +88,9 @@ TEST_F(KeyboardInjector, HoldSendsTheDownHalfOnlyAndReleaseTheUpHalf)
     kb.PressKeyVK('1');
     kb.PressKeyVK(cls2004Keyboard::VK_SHIFT, false, true);
     EXPECT_EQ(cls2004Keyboard::HeldModifiers(), Qt::NoModifier);
-    EXPECT_EQ(first->log, (QStringList{QStringLiteral("+Shift [Shift+]"), QStringLiteral("+! ! [Shift+]"),
-                                       QStringLiteral("-! [Shift+]"), QStringLiteral("-Shift")}));
+    EXPECT_EQ(first->log,
+              (QStringList {QStringLiteral("+Shift [Shift+]"), QStringLiteral("+! ! [Shift+]"),
+                            QStringLiteral("-! [Shift+]"), QStringLiteral("-Shift")}));
     EXPECT_EQ(first->text(), QStringLiteral("!"));
 }
 
@@ -104,8 +105,9 @@ TEST_F(KeyboardInjector, HeldShiftTurnsTabIntoBacktab)
 TEST_F(KeyboardInjector, CapitalLetterIsTypedWithShiftAroundIt)
 {
     kb.PressKey(QStringLiteral("A"));
-    EXPECT_EQ(first->log, (QStringList{QStringLiteral("+Shift [Shift+]"), QStringLiteral("+A A [Shift+]"),
-                                       QStringLiteral("-A [Shift+]"), QStringLiteral("-Shift")}));
+    EXPECT_EQ(first->log,
+              (QStringList {QStringLiteral("+Shift [Shift+]"), QStringLiteral("+A A [Shift+]"),
+                            QStringLiteral("-A [Shift+]"), QStringLiteral("-Shift")}));
     EXPECT_EQ(first->text(), QStringLiteral("A"));
 }
 
@@ -130,13 +132,13 @@ TEST_P(CharacterStrokes, CharacterIsTypedByItsKeyOfThePortugueseLayout)
 }
 
 INSTANTIATE_TEST_SUITE_P(Layout, CharacterStrokes,
-                         ::testing::Values(StrokeCase{u'a', 'A', false}, StrokeCase{u'Z', 'Z', true},
-                                           StrokeCase{u'7', '7', false}, StrokeCase{u'/', '7', true},
-                                           StrokeCase{u'=', '0', true}, StrokeCase{u' ', 0x20, false},
-                                           StrokeCase{u'ç', 0xC0, false}, StrokeCase{u'Ç', 0xC0, true},
-                                           StrokeCase{u'?', 0xDB, true}, StrokeCase{u'_', 0xBD, true},
-                                           StrokeCase{u'>', 0xE2, true}, StrokeCase{u'ª', 0xDE, true},
-                                           StrokeCase{u'é', 0, false}, StrokeCase{u'€', 0, false}));
+                         ::testing::Values(StrokeCase {u'a', 'A', false}, StrokeCase {u'Z', 'Z', true},
+                                           StrokeCase {u'7', '7', false}, StrokeCase {u'/', '7', true},
+                                           StrokeCase {u'=', '0', true}, StrokeCase {u' ', 0x20, false},
+                                           StrokeCase {u'ç', 0xC0, false}, StrokeCase {u'Ç', 0xC0, true},
+                                           StrokeCase {u'?', 0xDB, true}, StrokeCase {u'_', 0xBD, true},
+                                           StrokeCase {u'>', 0xE2, true}, StrokeCase {u'ª', 0xDE, true},
+                                           StrokeCase {u'é', 0, false}, StrokeCase {u'€', 0, false}));
 
 TEST_F(KeyboardInjector, StringArrivesWholeIncludingShiftedAndAccentedCharacters)
 {
@@ -156,7 +158,7 @@ TEST_F(KeyboardInjector, EmptyStringAndControlCharactersSendNothing)
 TEST_F(KeyboardInjector, LineFeedIsTypedAsReturn)
 {
     kb.PressString(QStringLiteral("\n"));
-    EXPECT_EQ(first->log, (QStringList{QStringLiteral("+Return"), QStringLiteral("-Return")}));
+    EXPECT_EQ(first->log, (QStringList {QStringLiteral("+Return"), QStringLiteral("-Return")}));
 }
 
 TEST_F(KeyboardInjector, CapsLockTogglesOnItsKeyDownAndRecasesLetters)
@@ -203,9 +205,9 @@ TEST_F(KeyboardInjector, AltKeyIsPressedAroundTheKeyAndReleasedAfter)
     // The second Alt press comes while Alt is held: Qt reports a modifier key's event with the
     // key's own bit flipped, so that one shows no Alt.
     kb.PressAltkey(cls2004Keyboard::VK_F1 + 3);
-    EXPECT_EQ(first->log, (QStringList{QStringLiteral("+Alt [Alt+]"), QStringLiteral("+F4 [Alt+]"),
-                                       QStringLiteral("-F4 [Alt+]"), QStringLiteral("+Alt"),
-                                       QStringLiteral("-Alt")}));
+    EXPECT_EQ(first->log,
+              (QStringList {QStringLiteral("+Alt [Alt+]"), QStringLiteral("+F4 [Alt+]"), QStringLiteral("-F4 [Alt+]"),
+                            QStringLiteral("+Alt"), QStringLiteral("-Alt")}));
     EXPECT_EQ(cls2004Keyboard::HeldModifiers(), Qt::NoModifier);
 }
 

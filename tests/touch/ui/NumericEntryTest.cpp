@@ -28,8 +28,8 @@ struct EntryCase
     const char *valorIn;
     const char *keys;
     char ending;
-    const char *text;     // the typed text before the ending
-    const char *shown;    // the display
+    const char *text; // the typed text before the ending
+    const char *shown; // the display
     bool valido;
     double valorOut;
     bool anular;
@@ -60,14 +60,10 @@ TouchButton *keyFor(const MVTecladoNumCtrl &pad, QChar c)
 TouchButton *endingKey(const MVTecladoNumCtrl &pad, char ending)
 {
     switch (ending) {
-    case 'E':
-        return pad.Outra(L::Enter);
-    case 'A':
-        return pad.Outra(L::Anula);
-    case 'F':
-        return pad.Outra(L::Executa);
-    default:
-        return pad.Outra(L::Escape);
+    case 'E': return pad.Outra(L::Enter);
+    case 'A': return pad.Outra(L::Anula);
+    case 'F': return pad.Outra(L::Executa);
+    default: return pad.Outra(L::Escape);
     }
 }
 
@@ -122,21 +118,22 @@ TEST_P(NumericEntry, KeySequenceGivesTheValueAndTheEnding)
 INSTANTIATE_TEST_SUITE_P(
     Sequences, NumericEntry,
     ::testing::Values(
-        EntryCase{"NinthCharacterAndLaterAreIgnored", false, "0", "1234567890", 'E', "012345678", "12345678", true,
-                  12345678, false, false},
-        EntryCase{"ZeroThenOneTwoIsTwelve", false, "0", "12", 'E', "012", "12", true, 12, false, false},
-        EntryCase{"PointIgnoredWithoutDecimals", false, "0", "1.5", 'E', "015", "15", true, 15, false, false},
-        EntryCase{"SecondPointIgnored", true, "0", "1.5.2", 'E', "01.52", "1.520", true, 1.52, false, false},
-        EntryCase{"PointCountsTowardsTheCap", true, "0", "1234567.89", 'E', "01234567.", "1,234,567.000", true,
-                  1234567, false, false},
-        EntryCase{"BackspaceRemovesTheLastCharacter", true, "0", "12.5<", 'E', "012.", "12.000", true, 12, false, false},
-        EntryCase{"BackspaceOnEmptyDoesNothing", false, "0", "<<<7", 'E', "7", "7", true, 7, false, false},
-        EntryCase{"RemovingEverythingShowsZero", false, "0", "5<<", 'E', "", "0", true, 0, false, false},
-        EntryCase{"EnterRightAwayIsZero", false, "0", "", 'E', "0", "0", true, 0, false, false},
-        EntryCase{"EscapeLosesTheTyping", false, "0", "55", 'X', "055", "55", false, 0, false, false},
-        EntryCase{"AnulaEndsWithZero", false, "0", "7", 'A', "07", "7", true, 0, true, false},
-        EntryCase{"FeitoEndsWithZero", true, "0", "3.5", 'F', "03.5", "3.500", true, 0, false, true},
-        EntryCase{"TextWithoutANumberIsZero", false, "abc", "", 'E', "abc", "0", true, 0, false, false}),
+        EntryCase {"NinthCharacterAndLaterAreIgnored", false, "0", "1234567890", 'E', "012345678", "12345678", true,
+                   12345678, false, false},
+        EntryCase {"ZeroThenOneTwoIsTwelve", false, "0", "12", 'E', "012", "12", true, 12, false, false},
+        EntryCase {"PointIgnoredWithoutDecimals", false, "0", "1.5", 'E', "015", "15", true, 15, false, false},
+        EntryCase {"SecondPointIgnored", true, "0", "1.5.2", 'E', "01.52", "1.520", true, 1.52, false, false},
+        EntryCase {"PointCountsTowardsTheCap", true, "0", "1234567.89", 'E', "01234567.", "1,234,567.000", true,
+                   1234567, false, false},
+        EntryCase {"BackspaceRemovesTheLastCharacter", true, "0", "12.5<", 'E', "012.", "12.000", true, 12, false,
+                   false},
+        EntryCase {"BackspaceOnEmptyDoesNothing", false, "0", "<<<7", 'E', "7", "7", true, 7, false, false},
+        EntryCase {"RemovingEverythingShowsZero", false, "0", "5<<", 'E', "", "0", true, 0, false, false},
+        EntryCase {"EnterRightAwayIsZero", false, "0", "", 'E', "0", "0", true, 0, false, false},
+        EntryCase {"EscapeLosesTheTyping", false, "0", "55", 'X', "055", "55", false, 0, false, false},
+        EntryCase {"AnulaEndsWithZero", false, "0", "7", 'A', "07", "7", true, 0, true, false},
+        EntryCase {"FeitoEndsWithZero", true, "0", "3.5", 'F', "03.5", "3.500", true, 0, false, true},
+        EntryCase {"TextWithoutANumberIsZero", false, "abc", "", 'E', "abc", "0", true, 0, false, false}),
     [](const ::testing::TestParamInfo<EntryCase> &p) { return std::string(p.param.name); });
 
 class NumericEntryDialog : public ::testing::Test

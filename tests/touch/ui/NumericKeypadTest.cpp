@@ -82,15 +82,20 @@ TEST_P(KeypadSizes, TheWidgetTakesTheSizeOfTheVisibleKeysAndKeepsIt)
 INSTANTIATE_TEST_SUITE_P(
     Combinations, KeypadSizes,
     ::testing::Values(
-        SizeCase{"AllThreeCommandsWithoutOperators", {true, true, true, false}, {3690, 3945}, 1230, 0, 1230, 2460},
-        SizeCase{"AllThreeCommandsWithOperators", {true, true, true, true}, {4545, 3945}, 1515, 0, 1515, 3030},
-        SizeCase{"OnlyEscapeWithoutOperators", {true, false, false, false}, {3690, 3945}, 3690, 0, -1, -1},
-        SizeCase{"OnlyEscapeWithOperators", {true, false, false, true}, {4545, 3945}, 4545, 0, -1, -1},
-        SizeCase{"AnulaAndExecutaWithOperatorsLeaveTheLastTwipUncovered", {false, true, true, true}, {4545, 3945},
-                 2272, -1, 0, 2272},
-        SizeCase{"EscapeAndExecutaWithoutOperators", {true, false, true, false}, {3690, 3945}, 1845, 0, -1, 1845},
-        SizeCase{"NoCommandRowWithOperators", {false, false, false, true}, {4545, 3180}, 0, -1, -1, -1},
-        SizeCase{"NoCommandRowWithoutOperators", {false, false, false, false}, {3690, 3180}, 0, -1, -1, -1}),
+        SizeCase {"AllThreeCommandsWithoutOperators", {true, true, true, false}, {3690, 3945}, 1230, 0, 1230, 2460},
+        SizeCase {"AllThreeCommandsWithOperators", {true, true, true, true}, {4545, 3945}, 1515, 0, 1515, 3030},
+        SizeCase {"OnlyEscapeWithoutOperators", {true, false, false, false}, {3690, 3945}, 3690, 0, -1, -1},
+        SizeCase {"OnlyEscapeWithOperators", {true, false, false, true}, {4545, 3945}, 4545, 0, -1, -1},
+        SizeCase {"AnulaAndExecutaWithOperatorsLeaveTheLastTwipUncovered",
+                  {false, true, true, true},
+                  {4545, 3945},
+                  2272,
+                  -1,
+                  0,
+                  2272},
+        SizeCase {"EscapeAndExecutaWithoutOperators", {true, false, true, false}, {3690, 3945}, 1845, 0, -1, 1845},
+        SizeCase {"NoCommandRowWithOperators", {false, false, false, true}, {4545, 3180}, 0, -1, -1, -1},
+        SizeCase {"NoCommandRowWithoutOperators", {false, false, false, false}, {3690, 3180}, 0, -1, -1, -1}),
     [](const ::testing::TestParamInfo<SizeCase> &p) { return std::string(p.param.name); });
 
 TEST(KeypadLayout, WithoutCommandRowTheFirstKeyRowLosesItsTop15Twips)
@@ -98,7 +103,8 @@ TEST(KeypadLayout, WithoutCommandRowTheFirstKeyRowLosesItsTop15Twips)
     const L::Result r = L::Compute({});
     EXPECT_DOUBLE_EQ(r.cutTop, 765);
     const auto &keys = L::Keys();
-    const auto seven = std::find_if(keys.begin(), keys.end(), [](const L::KeyDef &k) { return k.caption == std::string("7"); });
+    const auto seven =
+        std::find_if(keys.begin(), keys.end(), [](const L::KeyDef &k) { return k.caption == std::string("7"); });
     ASSERT_NE(seven, keys.end());
     EXPECT_DOUBLE_EQ(seven->rect.top() + r.blockPos.y(), -15);
 }
@@ -111,10 +117,10 @@ struct Recorder
     QStringList events;
     explicit Recorder(MVTecladoNumCtrl &pad)
     {
-        QObject::connect(&pad, &MVTecladoNumCtrl::OnCaracter, [this](const QString &c) { events << "OnCaracter " + c; });
-        QObject::connect(&pad, &MVTecladoNumCtrl::OnKeyDown, [this](qint32 k, qint16 s) {
-            events << QStringLiteral("OnKeyDown %1 %2").arg(k).arg(s);
-        });
+        QObject::connect(&pad, &MVTecladoNumCtrl::OnCaracter,
+                         [this](const QString &c) { events << "OnCaracter " + c; });
+        QObject::connect(&pad, &MVTecladoNumCtrl::OnKeyDown,
+                         [this](qint32 k, qint16 s) { events << QStringLiteral("OnKeyDown %1 %2").arg(k).arg(s); });
         QObject::connect(&pad, &MVTecladoNumCtrl::OnHide, [this] { events << "OnHide"; });
         QObject::connect(&pad, &MVTecladoNumCtrl::OnToque, [this] { events << "OnToque"; });
         QObject::connect(&pad, &MVTecladoNumCtrl::OnReturn, [this] { events << "OnReturn"; });
@@ -132,18 +138,12 @@ TouchButton *keyOf(const MVTecladoNumCtrl &pad, const L::KeyDef &def)
 QString expectedEvent(const L::KeyDef &def)
 {
     switch (def.event) {
-    case L::KeyEvent::Caracter:
-        return "OnCaracter " + QString::fromLatin1(def.caption);
-    case L::KeyEvent::KeyDown:
-        return QStringLiteral("OnKeyDown 8 0");
-    case L::KeyEvent::Return:
-        return QStringLiteral("OnReturn");
-    case L::KeyEvent::Escape:
-        return QStringLiteral("OnEscape");
-    case L::KeyEvent::Anula:
-        return QStringLiteral("OnAnula");
-    case L::KeyEvent::Executa:
-        return QStringLiteral("OnExecuta");
+    case L::KeyEvent::Caracter: return "OnCaracter " + QString::fromLatin1(def.caption);
+    case L::KeyEvent::KeyDown: return QStringLiteral("OnKeyDown 8 0");
+    case L::KeyEvent::Return: return QStringLiteral("OnReturn");
+    case L::KeyEvent::Escape: return QStringLiteral("OnEscape");
+    case L::KeyEvent::Anula: return QStringLiteral("OnAnula");
+    case L::KeyEvent::Executa: return QStringLiteral("OnExecuta");
     }
     return {};
 }
@@ -163,7 +163,7 @@ TEST(KeypadEvents, EveryKeyRaisesExactlyItsOwnEvent)
         ASSERT_TRUE(key->isVisible()) << def.caption;
         rec.events.clear();
         QTest::mouseClick(key, Qt::LeftButton);
-        EXPECT_EQ(rec.events, QStringList{expectedEvent(def)}) << "key " << def.caption << " index " << def.index;
+        EXPECT_EQ(rec.events, QStringList {expectedEvent(def)}) << "key " << def.caption << " index " << def.index;
     }
 }
 
@@ -175,8 +175,9 @@ TEST(KeypadEvents, CharacterKeysSendTheFirstCharacterOfTheirCaption)
     Recorder rec(pad);
     for (int i : {0, 4, 8, 12, 13, 14})
         QTest::mouseClick(pad.Tecla(i), Qt::LeftButton);
-    EXPECT_EQ(rec.events, (QStringList{"OnCaracter +", "OnCaracter -", "OnCaracter *", "OnCaracter /", "OnCaracter 0",
-                                       "OnCaracter ."}));
+    EXPECT_EQ(
+        rec.events,
+        (QStringList {"OnCaracter +", "OnCaracter -", "OnCaracter *", "OnCaracter /", "OnCaracter 0", "OnCaracter ."}));
 }
 
 TEST(KeypadEvents, AThrowingHandlerEndsOnlyThatTouch)
@@ -202,7 +203,7 @@ TEST(KeypadProperties, ShowingTheOperatorsTwiceSendsOneChangeNotice)
     QObject::connect(&pad, &MVTecladoNumCtrl::PropertyChanged, [&changes](const QString &n) { changes << n; });
     pad.MostraOperadores();
     pad.MostraOperadores();
-    EXPECT_EQ(changes, QStringList{"Operadores"});
+    EXPECT_EQ(changes, QStringList {"Operadores"});
     EXPECT_TRUE(pad.Operadores());
     pad.EscondeOperadores();
     EXPECT_FALSE(pad.Operadores());
@@ -276,7 +277,7 @@ TEST_F(KeypadSettings, OnlyValuesThatDifferFromTheirDefaultsAreWritten)
     QSettings s(path(), QSettings::IniFormat);
     QStringList keys = s.allKeys();
     keys.sort();
-    EXPECT_EQ(keys, (QStringList{"Anula", "Numerico", "TextoExecuta"}));
+    EXPECT_EQ(keys, (QStringList {"Anula", "Numerico", "TextoExecuta"}));
     MVTecladoNumCtrl copy;
     copy.ReadProperties(s);
     EXPECT_TRUE(copy.Anula());

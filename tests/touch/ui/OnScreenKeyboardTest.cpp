@@ -68,11 +68,11 @@ TEST_P(CapsAgainstCapsLock, CharacterTypedIsTheShownOneInvertedWhileCapsLockIsOn
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, CapsAgainstCapsLock,
-                         ::testing::Values(CaseRule{"A", false, true, "A"}, CaseRule{"A", true, true, "a"},
-                                           CaseRule{"a", true, false, "A"}, CaseRule{"a", false, false, "a"},
-                                           CaseRule{"Ç", true, true, "ç"}, CaseRule{"1", true, true, "1"},
-                                           CaseRule{"1", true, false, "1"}, CaseRule{"&&", false, true, "&"},
-                                           CaseRule{" ", true, true, " "}));
+                         ::testing::Values(CaseRule {"A", false, true, "A"}, CaseRule {"A", true, true, "a"},
+                                           CaseRule {"a", true, false, "A"}, CaseRule {"a", false, false, "a"},
+                                           CaseRule {"Ç", true, true, "ç"}, CaseRule {"1", true, true, "1"},
+                                           CaseRule {"1", true, false, "1"}, CaseRule {"&&", false, true, "&"},
+                                           CaseRule {" ", true, true, " "}));
 
 // --- The control --------------------------------------------------------------------------------
 
@@ -84,9 +84,8 @@ protected:
         cls2004Keyboard::ResetState();
         auto rec = [this](const QString &s) { log << s; };
         QObject::connect(&kb, &MVTecladoIncCtrl::OnCaracter, [rec](const QString &c) { rec("Caracter " + c); });
-        QObject::connect(&kb, &MVTecladoIncCtrl::OnKeyDown, [rec](int code, int shift) {
-            rec(QStringLiteral("KeyDown %1 %2").arg(code).arg(shift));
-        });
+        QObject::connect(&kb, &MVTecladoIncCtrl::OnKeyDown,
+                         [rec](int code, int shift) { rec(QStringLiteral("KeyDown %1 %2").arg(code).arg(shift)); });
         QObject::connect(&kb, &MVTecladoIncCtrl::OnHide, [rec] { rec("Hide"); });
         QObject::connect(&kb, &MVTecladoIncCtrl::OnToque, [rec] { rec("Toque"); });
         QObject::connect(&kb, &MVTecladoIncCtrl::OnReturn, [rec] { rec("Return"); });
@@ -120,18 +119,16 @@ TEST_P(CommandKeys, EachCommandKeyRaisesItsEvents)
 
 INSTANTIATE_TEST_SUITE_P(
     Keys, CommandKeys,
-    ::testing::Values(CommandCase{0, "KeyDown 8 0"}, CommandCase{28, "KeyDown 8 0"}, CommandCase{1, "KeyDown 46 0"},
-                      CommandCase{2, "KeyDown 36 0"}, CommandCase{3, "KeyDown 35 0"}, CommandCase{4, "KeyDown 37 0"},
-                      CommandCase{6, "KeyDown 39 0"}, CommandCase{26, "KeyDown 38 0"},
-                      CommandCase{25, "KeyDown 40 0"}, CommandCase{30, "KeyDown 45 0"},
-                      CommandCase{7, "KeyDown 9 16"}, CommandCase{13, "KeyDown 9 16"},
-                      CommandCase{12, "KeyDown 9 0"}, CommandCase{29, "KeyDown 9 0"},
-                      CommandCase{14, "KeyDown 27 0"}, CommandCase{31, "KeyDown 27 0"},
-                      CommandCase{10, "KeyDown 13 0|Return"}, CommandCase{27, "KeyDown 13 0|Return"},
-                      CommandCase{32, "KeyDown 114 0"}, CommandCase{16, "KeyDown 115 0"},
-                      CommandCase{19, "KeyDown 118 0"}, CommandCase{20, "KeyDown 119 0"},
-                      CommandCase{24, "KeyDown 123 0"}, CommandCase{9, "Toque"}, CommandCase{8, "Toque"},
-                      CommandCase{11, "Hide"}, CommandCase{33, "Anula"}),
+    ::testing::Values(
+        CommandCase {0, "KeyDown 8 0"}, CommandCase {28, "KeyDown 8 0"}, CommandCase {1, "KeyDown 46 0"},
+        CommandCase {2, "KeyDown 36 0"}, CommandCase {3, "KeyDown 35 0"}, CommandCase {4, "KeyDown 37 0"},
+        CommandCase {6, "KeyDown 39 0"}, CommandCase {26, "KeyDown 38 0"}, CommandCase {25, "KeyDown 40 0"},
+        CommandCase {30, "KeyDown 45 0"}, CommandCase {7, "KeyDown 9 16"}, CommandCase {13, "KeyDown 9 16"},
+        CommandCase {12, "KeyDown 9 0"}, CommandCase {29, "KeyDown 9 0"}, CommandCase {14, "KeyDown 27 0"},
+        CommandCase {31, "KeyDown 27 0"}, CommandCase {10, "KeyDown 13 0|Return"},
+        CommandCase {27, "KeyDown 13 0|Return"}, CommandCase {32, "KeyDown 114 0"}, CommandCase {16, "KeyDown 115 0"},
+        CommandCase {19, "KeyDown 118 0"}, CommandCase {20, "KeyDown 119 0"}, CommandCase {24, "KeyDown 123 0"},
+        CommandCase {9, "Toque"}, CommandCase {8, "Toque"}, CommandCase {11, "Hide"}, CommandCase {33, "Anula"}),
     [](const ::testing::TestParamInfo<CommandCase> &p) { return "Outras" + std::to_string(p.param.index); });
 
 TEST_F(OnScreenKeyboard, EveryCharacterKeyRaisesItsCharacter)
@@ -142,14 +139,14 @@ TEST_F(OnScreenKeyboard, EveryCharacterKeyRaisesItsCharacter)
             continue;
         log.clear();
         kb.Tecla(k.index)->click();
-        EXPECT_EQ(log, QStringList{"Caracter " + k.caption.left(1)}) << k.index;
+        EXPECT_EQ(log, QStringList {"Caracter " + k.caption.left(1)}) << k.index;
     }
 }
 
 TEST_F(OnScreenKeyboard, CapsRecasesEveryLetterAndRaisesOnlyOnToque)
 {
     QTest::mouseClick(kb.Outra(9), Qt::LeftButton);
-    EXPECT_EQ(log, QStringList{"Toque"});
+    EXPECT_EQ(log, QStringList {"Toque"});
     EXPECT_FALSE(kb.Maiusculas());
     EXPECT_TRUE(changed.contains(QStringLiteral("Maiusculas")));
     EXPECT_EQ(kb.TeclaOf(QStringLiteral("Q"))->text(), QStringLiteral("q"));
@@ -159,7 +156,7 @@ TEST_F(OnScreenKeyboard, CapsRecasesEveryLetterAndRaisesOnlyOnToque)
     log.clear();
     kb.TeclaOf(QStringLiteral("Q"))->click();
     kb.TeclaOf(QStringLiteral("W"))->click(); // the case switch stays: not a one-shot Shift
-    EXPECT_EQ(log, (QStringList{"Caracter q", "Caracter w"}));
+    EXPECT_EQ(log, (QStringList {"Caracter q", "Caracter w"}));
     QTest::mouseClick(kb.Outra(9), Qt::LeftButton);
     EXPECT_EQ(kb.TeclaOf(QStringLiteral("Q"))->text(), QStringLiteral("Q"));
 }
@@ -173,7 +170,7 @@ TEST_F(OnScreenKeyboard, CapsLockOfTheInjectorInvertsTheTypedCase)
     kb.setMaiusculas(false);
     a->click();
     kb.TeclaOf(QStringLiteral("1"))->click();
-    EXPECT_EQ(log, (QStringList{"Caracter A", "Caracter a", "Caracter A", "Caracter 1"}));
+    EXPECT_EQ(log, (QStringList {"Caracter A", "Caracter a", "Caracter A", "Caracter 1"}));
 }
 
 TEST_F(OnScreenKeyboard, PanelSwitchShowsTheOtherPanelAndRenamesItself)
@@ -188,8 +185,8 @@ TEST_F(OnScreenKeyboard, PanelSwitchShowsTheOtherPanelAndRenamesItself)
     EXPECT_TRUE(kb.PanelWidget(Panel::Numeros)->isVisible());
     EXPECT_TRUE(kb.PanelWidget(Panel::Fixo)->isVisible());
     EXPECT_EQ(kb.Outra(8)->text(), QStringLiteral("ABC..."));
-    EXPECT_EQ(log, QStringList{"Toque"});
-    EXPECT_EQ(changed, QStringList{"Numerico"});
+    EXPECT_EQ(log, QStringList {"Toque"});
+    EXPECT_EQ(changed, QStringList {"Numerico"});
     QTest::mouseClick(kb.Outra(8), Qt::LeftButton);
     EXPECT_TRUE(kb.PanelWidget(Panel::Letras)->isVisible());
     EXPECT_EQ(kb.Outra(8)->text(), QStringLiteral("123..."));
@@ -201,9 +198,9 @@ TEST_F(OnScreenKeyboard, MostraOperationsChangeOnlyWhatIsNotShown)
     EXPECT_TRUE(changed.isEmpty());
     kb.MostraNumerico();
     EXPECT_TRUE(kb.Numerico());
-    EXPECT_EQ(changed, QStringList{"Numerico"});
+    EXPECT_EQ(changed, QStringList {"Numerico"});
     kb.MostraNumerico();
-    EXPECT_EQ(changed, QStringList{"Numerico"});
+    EXPECT_EQ(changed, QStringList {"Numerico"});
     EXPECT_TRUE(log.isEmpty()) << "no event";
 }
 
@@ -211,7 +208,7 @@ TEST_F(OnScreenKeyboard, EnterRaisesOnReturnEvenWhenTheHostsKeyHandlerFails)
 {
     QObject::connect(&kb, &MVTecladoIncCtrl::OnKeyDown, [](int, int) { throw std::runtime_error("host failed"); });
     QTest::mouseClick(kb.Outra(10), Qt::LeftButton);
-    EXPECT_EQ(log, (QStringList{"KeyDown 13 0", "Return"}));
+    EXPECT_EQ(log, (QStringList {"KeyDown 13 0", "Return"}));
 }
 
 TEST_F(OnScreenKeyboard, KeysNeverTakeTheFocus)
@@ -463,7 +460,8 @@ TEST_P(OnScreenKeyboardLook, Screenshot)
 }
 
 INSTANTIATE_TEST_SUITE_P(Scales, OnScreenKeyboardLook,
-                         ::testing::Values(LookCase{1.5, "MVTecladoIncCtrl"}, LookCase{1.0, "MVTecladoIncCtrl_scale1"}),
+                         ::testing::Values(LookCase {1.5, "MVTecladoIncCtrl"},
+                                           LookCase {1.0, "MVTecladoIncCtrl_scale1"}),
                          [](const ::testing::TestParamInfo<LookCase> &p) { return p.index == 0 ? "Large" : "Scale1"; });
 
 } // namespace

@@ -14,7 +14,7 @@ bool ShowsGlyph(const MVVisto3D &tick, const char *glyph)
 {
     const QSize s(32, 32);
     return tick.Botao()->picture().pixmap(s).toImage() ==
-           DialogGlyphs::Glyph(QString::fromLatin1(glyph)).pixmap(s).toImage();
+        DialogGlyphs::Glyph(QString::fromLatin1(glyph)).pixmap(s).toImage();
 }
 
 struct TickFixture : ::testing::Test
@@ -71,7 +71,7 @@ TEST_F(TickFixture, EachPressTogglesThenClicksWithTheNewValue)
     QTest::mouseClick(tick.Botao(), Qt::LeftButton);
     EXPECT_TRUE(ShowsGlyph(tick, "tick_checked"));
     QTest::mouseClick(tick.Botao(), Qt::LeftButton);
-    EXPECT_EQ(seen, (QList<int>{1, 0}));
+    EXPECT_EQ(seen, (QList<int> {1, 0}));
     EXPECT_EQ(tick.Value(), 0);
     EXPECT_TRUE(ShowsGlyph(tick, "tick_empty"));
 }

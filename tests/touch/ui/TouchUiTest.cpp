@@ -360,10 +360,10 @@ TEST_P(MoverStep, ReadsTheLeadingNumber)
 }
 
 INSTANTIATE_TEST_SUITE_P(Texts, MoverStep,
-                         ::testing::Values(StepCase{"fifty", "50", 50}, StepCase{"zero", "0", 1},
-                                           StepCase{"negative", "-20", 1}, StepCase{"letters", "abc", 1},
-                                           StepCase{"empty", "", 1}, StepCase{"leading_number", "30px", 30},
-                                           StepCase{"overflow", "1E400", 1}),
+                         ::testing::Values(StepCase {"fifty", "50", 50}, StepCase {"zero", "0", 1},
+                                           StepCase {"negative", "-20", 1}, StepCase {"letters", "abc", 1},
+                                           StepCase {"empty", "", 1}, StepCase {"leading_number", "30px", 30},
+                                           StepCase {"overflow", "1E400", 1}),
                          [](const auto &p) { return std::string(p.param.name); });
 
 TEST_F(MainWindowTest, MoverMovesAndResizesTheWindow)

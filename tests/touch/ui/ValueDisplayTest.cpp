@@ -42,30 +42,29 @@ TEST_P(NumberPatterns, FormatsWithTheRegionalMarks)
 
 INSTANTIATE_TEST_SUITE_P(
     Patterns, NumberPatterns,
-    ::testing::Values(
-        FormatCase{"DefaultPatternZero_en", "en_US", 0, "#,##0.00", "0.00"},
-        FormatCase{"DefaultPatternGroups_en", "en_US", 123456, "#,##0.00", "123,456.00"},
-        FormatCase{"DefaultPatternZero_pt", "pt_PT", 0, "#,##0.00", "0,00"},
-        FormatCase{"DefaultPatternGroups_pt", "pt_PT", 123456, "#,##0.00", "123_456,00"},
-        FormatCase{"MillionsGetTwoGroupMarks_pt", "pt_PT", 1234567.891, "#,##0.000", "1_234_567,891"},
-        FormatCase{"WholeNumberPattern_en", "en_US", 12, "##0", "12"},
-        FormatCase{"WholeNumberPatternZero_pt", "pt_PT", 0, "##0", "0"},
-        FormatCase{"WholeNumberPatternRoundsHalfUp", "en_US", 12.5, "##0", "13"},
-        FormatCase{"WholeNumberPatternHasNoGroups", "en_US", 1234567, "##0", "1234567"},
-        FormatCase{"RoundsWhatWasTyped", "en_US", 2.675, "#,##0.00", "2.68"},
-        FormatCase{"RoundingCarriesIntoANewGroup", "en_US", 999.995, "#,##0.00", "1,000.00"},
-        FormatCase{"Negative_pt", "pt_PT", -1234.5, "#,##0.00", "-1_234,50"},
-        FormatCase{"NegativeRoundingToZeroHasNoSign", "en_US", -0.001, "#,##0.00", "0.00"},
-        FormatCase{"SmallFraction", "en_US", 0.05, "#,##0.000", "0.050"},
-        FormatCase{"OptionalDecimalsDropTrailingZeros", "en_US", 1.5, "0.0#", "1.5"},
-        FormatCase{"OptionalDecimalsShownWhenSignificant", "en_US", 1.256, "0.0#", "1.26"},
-        FormatCase{"DecimalMarkStaysWithoutDecimals", "en_US", 5, "#.##", "5."},
-        FormatCase{"NegativeSection", "en_US", -2, "0.00;(0.00)", "(2.00)"},
-        FormatCase{"ZeroSectionOnlyForZeroItself", "en_US", 0.001, "0.00;(0.00);\"nada\"", "0.00"},
-        FormatCase{"ZeroSection", "en_US", 0, "0.00;(0.00);\"nada\"", "nada"},
-        FormatCase{"PercentAndLiterals", "pt_PT", 0.256, "0.0%", "25,6%"},
-        FormatCase{"QuotedSuffix", "en_US", 3, "0 \"kg\"", "3 kg"},
-        FormatCase{"LargeValue", "en_US", 1e15, "#,##0", "1,000,000,000,000,000"}),
+    ::testing::Values(FormatCase {"DefaultPatternZero_en", "en_US", 0, "#,##0.00", "0.00"},
+                      FormatCase {"DefaultPatternGroups_en", "en_US", 123456, "#,##0.00", "123,456.00"},
+                      FormatCase {"DefaultPatternZero_pt", "pt_PT", 0, "#,##0.00", "0,00"},
+                      FormatCase {"DefaultPatternGroups_pt", "pt_PT", 123456, "#,##0.00", "123_456,00"},
+                      FormatCase {"MillionsGetTwoGroupMarks_pt", "pt_PT", 1234567.891, "#,##0.000", "1_234_567,891"},
+                      FormatCase {"WholeNumberPattern_en", "en_US", 12, "##0", "12"},
+                      FormatCase {"WholeNumberPatternZero_pt", "pt_PT", 0, "##0", "0"},
+                      FormatCase {"WholeNumberPatternRoundsHalfUp", "en_US", 12.5, "##0", "13"},
+                      FormatCase {"WholeNumberPatternHasNoGroups", "en_US", 1234567, "##0", "1234567"},
+                      FormatCase {"RoundsWhatWasTyped", "en_US", 2.675, "#,##0.00", "2.68"},
+                      FormatCase {"RoundingCarriesIntoANewGroup", "en_US", 999.995, "#,##0.00", "1,000.00"},
+                      FormatCase {"Negative_pt", "pt_PT", -1234.5, "#,##0.00", "-1_234,50"},
+                      FormatCase {"NegativeRoundingToZeroHasNoSign", "en_US", -0.001, "#,##0.00", "0.00"},
+                      FormatCase {"SmallFraction", "en_US", 0.05, "#,##0.000", "0.050"},
+                      FormatCase {"OptionalDecimalsDropTrailingZeros", "en_US", 1.5, "0.0#", "1.5"},
+                      FormatCase {"OptionalDecimalsShownWhenSignificant", "en_US", 1.256, "0.0#", "1.26"},
+                      FormatCase {"DecimalMarkStaysWithoutDecimals", "en_US", 5, "#.##", "5."},
+                      FormatCase {"NegativeSection", "en_US", -2, "0.00;(0.00)", "(2.00)"},
+                      FormatCase {"ZeroSectionOnlyForZeroItself", "en_US", 0.001, "0.00;(0.00);\"nada\"", "0.00"},
+                      FormatCase {"ZeroSection", "en_US", 0, "0.00;(0.00);\"nada\"", "nada"},
+                      FormatCase {"PercentAndLiterals", "pt_PT", 0.256, "0.0%", "25,6%"},
+                      FormatCase {"QuotedSuffix", "en_US", 3, "0 \"kg\"", "3 kg"},
+                      FormatCase {"LargeValue", "en_US", 1e15, "#,##0", "1,000,000,000,000,000"}),
     [](const ::testing::TestParamInfo<FormatCase> &p) { return std::string(p.param.name); });
 
 // --- Layout ---------------------------------------------------------------------------------
@@ -218,7 +217,7 @@ TEST_F(ValueDisplay, StoredSettingsLoadWithDefaultsForMissingKeys)
     view.WriteProperties(out);
     QStringList keys = out.allKeys();
     keys.sort();
-    EXPECT_EQ(keys, (QStringList{"EtiquetaWidth", "Valor"}));
+    EXPECT_EQ(keys, (QStringList {"EtiquetaWidth", "Valor"}));
 }
 
 } // namespace

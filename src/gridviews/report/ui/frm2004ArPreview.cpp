@@ -29,16 +29,16 @@
 
 namespace {
 
-constexpr int LarguraMinima = 10200;   // twips
+constexpr int LarguraMinima = 10200; // twips
 constexpr int AlturaMinima = 6000;
 constexpr int TopicoAjuda = 10008;
 // How often, in milliseconds, the pages laid out so far are shown while a report runs.
 constexpr qint64 IntervaloPaginas = 300;
 
-const QStringList EntradasZoom = {
-    QStringLiteral("800 %"), QStringLiteral("400 %"), QStringLiteral("200 %"), QStringLiteral("100 %"),
-    QStringLiteral("75 %"),  QStringLiteral("50 %"),  QStringLiteral("25 %"),  QStringLiteral("10 %"),
-    QStringLiteral("Pág.Inteira"), QStringLiteral("Larg.Página")};
+const QStringList EntradasZoom = {QStringLiteral("800 %"),      QStringLiteral("400 %"), QStringLiteral("200 %"),
+                                  QStringLiteral("100 %"),      QStringLiteral("75 %"),  QStringLiteral("50 %"),
+                                  QStringLiteral("25 %"),       QStringLiteral("10 %"),  QStringLiteral("Pág.Inteira"),
+                                  QStringLiteral("Larg.Página")};
 
 frm2004ArPreview::Exportador &ExportadorActual()
 {
@@ -48,7 +48,8 @@ frm2004ArPreview::Exportador &ExportadorActual()
 
 } // namespace
 
-frm2004ArPreview::frm2004ArPreview(QWidget *parent) : QDialog(parent)
+frm2004ArPreview::frm2004ArPreview(QWidget *parent)
+    : QDialog(parent)
 {
     setWindowTitle(QStringLiteral("Pré-Visualização de Documentos"));
     setObjectName(QStringLiteral("frm2004ArPreview"));
@@ -476,7 +477,8 @@ void frm2004ArPreview::Redimensionar(bool centrar)
         resize(minimo);
         if (frmMain *principal = frmMain::Instance()) {
             const QRect area = principal->contentsRect();
-            move(principal->mapToGlobal(QPoint((area.width() - minimo.width()) / 2, (area.height() - minimo.height()) / 2)));
+            move(principal->mapToGlobal(
+                QPoint((area.width() - minimo.width()) / 2, (area.height() - minimo.height()) / 2)));
         }
     } else if (width() < minimo.width() || height() < minimo.height()) {
         resize(qMax(width(), minimo.width()), qMax(height(), minimo.height()));

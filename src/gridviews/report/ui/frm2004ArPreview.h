@@ -19,7 +19,7 @@ class QAction;
 namespace report {
 class Report;
 class ReportViewer;
-}
+} // namespace report
 
 // What the preview hands the export dialog: the viewer whose pages are exported and the
 // export's presets.
@@ -31,7 +31,7 @@ struct PedidoExportacao
     QString NomeFicheiro;
     qint32 DocID = 0;
     qint32 PagActual = 0;
-    QString TipoExport;   // "EXCEL", "RTF", "PDF", "HTML", "TXT", "TXT2"
+    QString TipoExport; // "EXCEL", "RTF", "PDF", "HTML", "TXT", "TXT2"
     QWidget *Dono = nullptr;
 };
 

@@ -254,10 +254,9 @@ bool PdfView::Print(QPrinter &printer) const
         picture.kind = report::PageItem::Kind::Image;
         picture.rect = QRectF(QPointF(0, 0), one.paperSize);
         picture.image = m_doc.Render(i, dpi);
-        one.pages.append(report::Page{{picture}});
+        one.pages.append(report::Page {{picture}});
         const double scale = std::min(room.width() / one.paperSize.width(), room.height() / one.paperSize.height());
-        report::PaintPage(painter, one, 0,
-                          QRectF(0, 0, one.paperSize.width() * scale, one.paperSize.height() * scale));
+        report::PaintPage(painter, one, 0, QRectF(0, 0, one.paperSize.width() * scale, one.paperSize.height() * scale));
     }
     return painter.end();
 }

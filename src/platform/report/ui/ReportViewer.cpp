@@ -19,8 +19,8 @@
 namespace report {
 
 namespace {
-constexpr int Gap = 10;                       // pixels around and between pages
-constexpr double ScreenTwipsPerPixel = 15.0;  // 100 % shows a page at 96 dpi
+constexpr int Gap = 10; // pixels around and between pages
+constexpr double ScreenTwipsPerPixel = 15.0; // 100 % shows a page at 96 dpi
 constexpr int CachedPages = 8;
 } // namespace
 
@@ -29,7 +29,8 @@ class PageArea : public QAbstractScrollArea
 {
     Q_OBJECT
 public:
-    explicit PageArea(QWidget *parent) : QAbstractScrollArea(parent)
+    explicit PageArea(QWidget *parent)
+        : QAbstractScrollArea(parent)
     {
         viewport()->setBackgroundRole(QPalette::Dark);
         viewport()->setAutoFillBackground(true);
@@ -167,7 +168,8 @@ private:
     bool m_moving = false;
 };
 
-ReportViewer::ReportViewer(QWidget *parent) : QWidget(parent)
+ReportViewer::ReportViewer(QWidget *parent)
+    : QWidget(parent)
 {
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -207,10 +209,22 @@ void ReportViewer::ShowPages(ReportDocument soFar)
         m_area->GoTo(page);
 }
 
-const ReportDocument &ReportViewer::Document() const { return m_area->document; }
-bool ReportViewer::HasDocument() const { return m_area->hasDocument; }
-int ReportViewer::PageCount() const { return m_area->document.PageCount(); }
-int ReportViewer::CurrentPage() const { return m_area->current; }
+const ReportDocument &ReportViewer::Document() const
+{
+    return m_area->document;
+}
+bool ReportViewer::HasDocument() const
+{
+    return m_area->hasDocument;
+}
+int ReportViewer::PageCount() const
+{
+    return m_area->document.PageCount();
+}
+int ReportViewer::CurrentPage() const
+{
+    return m_area->current;
+}
 
 bool ReportViewer::SetCurrentPage(int page)
 {
@@ -235,10 +249,22 @@ void ReportViewer::SetZoom(int zoom)
     m_area->viewport()->update();
 }
 
-int ReportViewer::Zoom() const { return m_area->zoom; }
-bool ReportViewer::ContentsVisible() const { return !m_tree->isHidden(); }
-void ReportViewer::SetContentsVisible(bool visible) { m_tree->setVisible(visible); }
-QTreeWidget *ReportViewer::ContentsTree() const { return m_tree; }
+int ReportViewer::Zoom() const
+{
+    return m_area->zoom;
+}
+bool ReportViewer::ContentsVisible() const
+{
+    return !m_tree->isHidden();
+}
+void ReportViewer::SetContentsVisible(bool visible)
+{
+    m_tree->setVisible(visible);
+}
+QTreeWidget *ReportViewer::ContentsTree() const
+{
+    return m_tree;
+}
 
 QPrinter &ReportViewer::Printer()
 {

@@ -46,20 +46,30 @@ struct BotaoDef
     const char *legenda;
 };
 const BotaoDef Botoes[] = {
-    {"PROCURAR", "PROCURAR"}, {"VISTO", "VISTO"},     {"SAIR", "SAIR"},   {"DOWN", ""},         {"UP", ""},
-    {"TOP", ""},              {"BOTTOM", ""},         {"VER", "VER"},     {"GOENC", "Nº ENC."}, {"GET", "LINHA"},
-    {"REFRESH", ""},          {"EDITOR", "ALTERAR"},  {"GOENC", "ESTADO"},
+    {"PROCURAR", "PROCURAR"},
+    {"VISTO", "VISTO"},
+    {"SAIR", "SAIR"},
+    {"DOWN", ""},
+    {"UP", ""},
+    {"TOP", ""},
+    {"BOTTOM", ""},
+    {"VER", "VER"},
+    {"GOENC", "Nº ENC."},
+    {"GET", "LINHA"},
+    {"REFRESH", ""},
+    {"EDITOR", "ALTERAR"},
+    {"GOENC", "ESTADO"},
 };
 
 // The list's columns in the order of its statement.
 QStringList Colunas(ListaGruposEcra::Tipo tipo)
 {
-    QStringList c{QStringLiteral("DescTipo"), QStringLiteral("TipoI"),      QStringLiteral("IdGrp"),
-                  QStringLiteral("IdDoc"),    QStringLiteral("MyState"),    QStringLiteral("Codigo"),
-                  QStringLiteral("Designacao"), QStringLiteral("DataX"),    QStringLiteral("Semana"),
-                  QStringLiteral("Cliente"),  QStringLiteral("Numero"),     QStringLiteral("ClienteFinal"),
-                  QStringLiteral("StatusOrdem"), QStringLiteral("IdWPrio"), QStringLiteral("DtEndOrdem"),
-                  QStringLiteral("Dias")};
+    QStringList c {QStringLiteral("DescTipo"),    QStringLiteral("TipoI"),   QStringLiteral("IdGrp"),
+                   QStringLiteral("IdDoc"),       QStringLiteral("MyState"), QStringLiteral("Codigo"),
+                   QStringLiteral("Designacao"),  QStringLiteral("DataX"),   QStringLiteral("Semana"),
+                   QStringLiteral("Cliente"),     QStringLiteral("Numero"),  QStringLiteral("ClienteFinal"),
+                   QStringLiteral("StatusOrdem"), QStringLiteral("IdWPrio"), QStringLiteral("DtEndOrdem"),
+                   QStringLiteral("Dias")};
     c << (tipo == ListaGruposEcra::Tipo::Pecas ? QStringLiteral("IDP") : QStringLiteral("IdGlin"));
     c << QStringLiteral("CodWPrio") << QStringLiteral("DescWPrio") << QStringLiteral("NumWPrio");
     if (tipo == ListaGruposEcra::Tipo::Pecas)
@@ -70,9 +80,10 @@ QStringList Colunas(ListaGruposEcra::Tipo tipo)
 // Columns the list carries for its commands but shows only when a view asks for them.
 bool Escondida(const QString &c)
 {
-    static const QStringList escondidas{QStringLiteral("TipoI"),      QStringLiteral("StatusOrdem"), QStringLiteral("IdWPrio"),
-                                        QStringLiteral("DtEndOrdem"), QStringLiteral("IdGlin"),      QStringLiteral("NumWPrio"),
-                                        QStringLiteral("TipoWPT"),    QStringLiteral("DescWPT")};
+    static const QStringList escondidas {QStringLiteral("TipoI"),   QStringLiteral("StatusOrdem"),
+                                         QStringLiteral("IdWPrio"), QStringLiteral("DtEndOrdem"),
+                                         QStringLiteral("IdGlin"),  QStringLiteral("NumWPrio"),
+                                         QStringLiteral("TipoWPT"), QStringLiteral("DescWPT")};
     return escondidas.contains(c);
 }
 
@@ -143,9 +154,9 @@ ListaGruposEcra::ListaGruposEcra(Tipo tipo, QWidget *parent)
 
     const int n = int(std::size(Botoes));
     for (int i = 0; i < n; ++i) {
-        QWidget *pai = i == 10 ? static_cast<QWidget *>(m_titulo)
-                     : (i >= 3 && i <= 6) || i == 11 || i == 12 ? static_cast<QWidget *>(m_fundo)
-                                                               : static_cast<QWidget *>(m_frBotoes);
+        QWidget *pai = i == 10                         ? static_cast<QWidget *>(m_titulo)
+            : (i >= 3 && i <= 6) || i == 11 || i == 12 ? static_cast<QWidget *>(m_fundo)
+                                                       : static_cast<QWidget *>(m_frBotoes);
         auto *b = new TouchButton(QString::fromUtf8(Botoes[i].legenda), pai);
         b->setObjectName(QStringLiteral("Botao%1").arg(i));
         b->setTag(QString::fromLatin1(Botoes[i].tag));
@@ -160,7 +171,7 @@ ListaGruposEcra::ListaGruposEcra(Tipo tipo, QWidget *parent)
     auto *opv = new QHBoxLayout(m_frOpV);
     opv->setContentsMargins(2, 2, 2, 2);
     opv->setSpacing(2);
-    const QStringList modos{QStringLiteral("POSTO"), QStringLiteral("EM LINHA"), QStringLiteral("FEITAS")};
+    const QStringList modos {QStringLiteral("POSTO"), QStringLiteral("EM LINHA"), QStringLiteral("FEITAS")};
     for (int i = 0; i < 3; ++i) {
         auto *o = new TouchButton(modos[i], m_frOpV);
         o->setObjectName(QStringLiteral("OpV%1").arg(i));
@@ -189,7 +200,8 @@ ListaGruposEcra::ListaGruposEcra(Tipo tipo, QWidget *parent)
     e.temporizadores = {m_timerAct};
     e.contexto = QStringLiteral("LISTA DE GRUPOS");
     m_padrao = new PadraoListaUi(e);
-    for (QWidget *l : {static_cast<QWidget *>(m_titulo), static_cast<QWidget *>(m_msg0), static_cast<QWidget *>(m_msg1)})
+    for (QWidget *l :
+         {static_cast<QWidget *>(m_titulo), static_cast<QWidget *>(m_msg0), static_cast<QWidget *>(m_msg1)})
         m_padrao->LigaEtiqueta(l);
 
     m_timerAct->setInterval(60000);
@@ -270,9 +282,9 @@ void ListaGruposEcra::DefineColunas()
     const QStringList colunas = Colunas(m_tipo);
     for (const QString &c : colunas) {
         GridDataType tipo = GridDataType::Text;
-        if (c.startsWith(QLatin1String("Id")) || c == QLatin1String("TipoI") || c == QLatin1String("MyState")
-            || c == QLatin1String("Numero") || c == QLatin1String("StatusOrdem") || c == QLatin1String("Dias")
-            || c == QLatin1String("NumWPrio") || c == QLatin1String("IDP") || c == QLatin1String("TipoWPT"))
+        if (c.startsWith(QLatin1String("Id")) || c == QLatin1String("TipoI") || c == QLatin1String("MyState") ||
+            c == QLatin1String("Numero") || c == QLatin1String("StatusOrdem") || c == QLatin1String("Dias") ||
+            c == QLatin1String("NumWPrio") || c == QLatin1String("IDP") || c == QLatin1String("TipoWPT"))
             tipo = GridDataType::Number;
         GridColumnLayout &col = m_grelha->AddColumn(c, c, c, 1200, tipo);
         col.visible = !Escondida(c);
@@ -372,7 +384,8 @@ QString ListaGruposEcra::ValorColuna(const QString &coluna) const
 void ListaGruposEcra::Actualizar()
 {
     CfgVorta().setGrupo(Numero(ValorColuna(QStringLiteral("TipoI"))) == 1);
-    CfgVorta().setDocID(qint32(Numero(ValorColuna(CfgVorta().Grupo() ? QStringLiteral("IdGrp") : QStringLiteral("IdDoc")))));
+    CfgVorta().setDocID(
+        qint32(Numero(ValorColuna(CfgVorta().Grupo() ? QStringLiteral("IdGrp") : QStringLiteral("IdDoc")))));
     CarregaLista(false);
 }
 
@@ -445,7 +458,8 @@ void ListaGruposEcra::Fechar()
 
 bool ListaGruposEcra::TrabalhoDisponivel(bool gemeo)
 {
-    const WorkScreen ecra = m_tipo == Tipo::Pecas && !gemeo ? WorkScreen::frmListaPecaPeca : WorkScreen::frmListaPecaPos;
+    const WorkScreen ecra =
+        m_tipo == Tipo::Pecas && !gemeo ? WorkScreen::frmListaPecaPeca : WorkScreen::frmListaPecaPos;
     if (EcraRegistado(ecra))
         return true;
     MsgBoxToque(QStringLiteral("O ECRÃ DE TRABALHO %1 AINDA NÃO EXISTE NESTA VERSÃO DO TERMINAL: "
@@ -510,7 +524,8 @@ void ListaGruposEcra::VaiParaEncomenda()
         return;
     try {
         QString recusa;
-        const std::optional<EntregaLista> e = ProcuraEncomendaPosto(*m_cn, Parametros(), m_tipo == Tipo::Pecas, n, recusa);
+        const std::optional<EntregaLista> e =
+            ProcuraEncomendaPosto(*m_cn, Parametros(), m_tipo == Tipo::Pecas, n, recusa);
         if (!e) {
             MsgBoxToque(recusa, 0, QString());
             repaint();
@@ -602,7 +617,7 @@ void ListaGruposEcra::ColocaEmLinha()
             e->m_grelha->setEnabled(true);
             e->repaint();
         }
-    } repoe{this};
+    } repoe {this};
     AuthorizationRequest pedido;
     pedido.Titulo = grupo ? QStringLiteral("COLOCAR GRUPO EM LINHA") : QStringLiteral("COLOCAR ENCOMENDA EM LINHA?");
     pedido.AdoCn = m_cn.get();
@@ -617,7 +632,9 @@ void ListaGruposEcra::ColocaEmLinha()
         OpV_Click(ModoListaGrupos::Posto);
         return;
     }
-    MostraMensagem(mensagem, grupo ? QStringLiteral("Colocar Grupo em Linha") : QStringLiteral("Colocar encomenda em Linha"), 4, 0);
+    MostraMensagem(mensagem,
+                   grupo ? QStringLiteral("Colocar Grupo em Linha") : QStringLiteral("Colocar encomenda em Linha"), 4,
+                   0);
 }
 
 void ListaGruposEcra::MudaDadosEncomenda()
@@ -716,9 +733,10 @@ void ListaGruposEcra::Redimensionar()
     const int lado = std::max(ToPixels(900), ToPixels(540) * 2);
     m_frBotoes->setGeometry(0, fh - lado, fw, lado);
     const int coluna = lado;
-    m_grelha->setGeometry(0, tituloH + ToPixels(30), fw - ToPixels(30) - coluna, m_frBotoes->y() - ToPixels(60) - tituloH - ToPixels(30));
+    m_grelha->setGeometry(0, tituloH + ToPixels(30), fw - ToPixels(30) - coluna,
+                          m_frBotoes->y() - ToPixels(60) - tituloH - ToPixels(30));
     // Bottom strip: the option pad, then GET, VISTO, PROCURAR, GOENC, VER, SAIR.
-    const QList<int> faixa{9, 1, 0, 8, 7, 2};
+    const QList<int> faixa {9, 1, 0, 8, 7, 2};
     const int larguraOpV = ToPixels(2700);
     const int larguraBotao = std::min(ToPixels(1800), (fw - larguraOpV) / int(faixa.size()) - ToPixels(30));
     const int g = std::max(0, (fw - larguraOpV - int(faixa.size()) * larguraBotao) / int(faixa.size()));

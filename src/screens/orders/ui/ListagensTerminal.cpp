@@ -30,12 +30,12 @@ DadosImpressaoListagem Dados()
     d.NomeUtilizador = UserTarvo().nome();
     d.DataTrabalho = DataTrabalho;
     const Cls2004DadosEmpresa &e = DadosEmpresa();
-    d.Empresa = {{QStringLiteral("E"), e.AppEmpresa()},         {QStringLiteral("M"), e.AppEmpMorada()},
-                 {QStringLiteral("T"), e.AppEmpTelefone()},     {QStringLiteral("L"), e.AppEmpLocal()},
-                 {QStringLiteral("C"), e.AppEmpCPostal()},      {QStringLiteral("NC"), e.AppEmpNCtr()},
-                 {QStringLiteral("NS"), e.AppEmpNSS()},         {QStringLiteral("CS"), e.AppEmpCapitalSocial()},
+    d.Empresa = {{QStringLiteral("E"), e.AppEmpresa()},           {QStringLiteral("M"), e.AppEmpMorada()},
+                 {QStringLiteral("T"), e.AppEmpTelefone()},       {QStringLiteral("L"), e.AppEmpLocal()},
+                 {QStringLiteral("C"), e.AppEmpCPostal()},        {QStringLiteral("NC"), e.AppEmpNCtr()},
+                 {QStringLiteral("NS"), e.AppEmpNSS()},           {QStringLiteral("CS"), e.AppEmpCapitalSocial()},
                  {QStringLiteral("CO"), e.AppEmpConservatoria()}, {QStringLiteral("ES"), e.AppEmpObs()},
-                 {QStringLiteral("LC"), e.AppTitulo()},         {QStringLiteral("LI"), e.AppTitular()}};
+                 {QStringLiteral("LC"), e.AppTitulo()},           {QStringLiteral("LI"), e.AppTitular()}};
     for (int i = 1; i <= 5; ++i)
         d.ParametroBIG[i] = ConfigGlobal().ParametroBIG(i);
     d.DirImagens = ConfigGlobal().DirImagens();

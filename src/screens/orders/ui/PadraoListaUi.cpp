@@ -82,8 +82,7 @@ PadraoListaUi::PadraoListaUi(Ecra ecra)
         g->installEventFilter(this);
         connect(g, &GridView::HeaderClicked, this, &PadraoListaUi::ColumnHeaderClick);
         connect(g, &GridView::GroupHeaderClicked, this, [this](int level, int) { GroupHeaderClick(level); });
-        connect(g, &GridView::GroupingChanged, this,
-                [this](int column, int kind) { GroupChange(column, kind == 1); });
+        connect(g, &GridView::GroupingChanged, this, [this](int column, int kind) { GroupChange(column, kind == 1); });
     }
 }
 
@@ -218,8 +217,8 @@ void PadraoListaUi::EtiquetaBotaoDireito()
 {
     if (!PodeVerFerramentasVistas(UserTarvo()))
         return;
-    const VisibilidadeVistas v = AlternaVistas({!m_frBotoesVistas->isHidden(), !m_frVistas->isHidden()},
-                                               CfgVorta().PersonalizaVistas());
+    const VisibilidadeVistas v =
+        AlternaVistas({!m_frBotoesVistas->isHidden(), !m_frVistas->isHidden()}, CfgVorta().PersonalizaVistas());
     m_frBotoesVistas->setVisible(v.barra);
     m_frVistas->setVisible(v.combo);
 }
@@ -245,8 +244,8 @@ bool PadraoListaUi::eventFilter(QObject *watched, QEvent *event)
         }
         return false;
     }
-    if (event->type() == QEvent::MouseButtonPress && m_etiquetas.contains(qobject_cast<QWidget *>(watched))
-        && static_cast<QMouseEvent *>(event)->button() == Qt::RightButton) {
+    if (event->type() == QEvent::MouseButtonPress && m_etiquetas.contains(qobject_cast<QWidget *>(watched)) &&
+        static_cast<QMouseEvent *>(event)->button() == Qt::RightButton) {
         Guarda([this] { EtiquetaBotaoDireito(); });
         return true;
     }

@@ -39,7 +39,7 @@ class PadraoListaUi : public QObject
 public:
     struct Ecra
     {
-        QWidget *ecra = nullptr;  // the screen: parent of the dialogs
+        QWidget *ecra = nullptr; // the screen: parent of the dialogs
         QWidget *barra = nullptr; // parent of frBotoesVistas and frVistas (the title bar area)
         GridView *grelha = nullptr;
         qint32 idForm = 0;

@@ -11,7 +11,7 @@
 namespace {
 
 // A list screen loaded for one showing: a failure while loading throws into the loop.
-template <typename Ecra>
+template<typename Ecra>
 std::unique_ptr<LoopScreen> CriaLista()
 {
     auto ecra = std::make_unique<Ecra>();

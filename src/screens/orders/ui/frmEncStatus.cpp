@@ -24,9 +24,9 @@ struct Legenda
     qint32 cor; // &H00BBGGRR
     const char *texto;
 };
-const Legenda Legendas[] = {{-5, "VAZIO", 0x000000, "Ignorar"},       {-1, "ESPERA", 0xC0C0C0, "Aguarda"},
-                            {0, "LINHA", 0xFFFFFF, "Disponível"},     {1, "PARCIAL", 0x00FFFF, "Em Curso"},
-                            {2, "CONCLUIDA", 0x008000, "Concluída"},  {3, "ANULADA", 0x0000FF, "Anulada"}};
+const Legenda Legendas[] = {{-5, "VAZIO", 0x000000, "Ignorar"},      {-1, "ESPERA", 0xC0C0C0, "Aguarda"},
+                            {0, "LINHA", 0xFFFFFF, "Disponível"},    {1, "PARCIAL", 0x00FFFF, "Em Curso"},
+                            {2, "CONCLUIDA", 0x008000, "Concluída"}, {3, "ANULADA", 0x0000FF, "Anulada"}};
 
 } // namespace
 
@@ -81,7 +81,8 @@ frmEncStatus::frmEncStatus(QWidget *parent)
         amostra->setFixedSize(Twips::ToPixels(QSizeF(315, 255)));
         amostra->setFrameShape(QFrame::Box);
         const qint32 c = Legendas[i].cor;
-        amostra->setStyleSheet(QStringLiteral("background: rgb(%1,%2,%3);").arg(c & 0xFF).arg((c >> 8) & 0xFF).arg((c >> 16) & 0xFF));
+        amostra->setStyleSheet(
+            QStringLiteral("background: rgb(%1,%2,%3);").arg(c & 0xFF).arg((c >> 8) & 0xFF).arg((c >> 16) & 0xFF));
         // Top row: Ignorar, Disponível, Concluída; bottom row: Aguarda, Em Curso, Anulada.
         const int linha = i % 2, coluna = i / 2;
         grade->addWidget(amostra, linha, coluna * 2);
@@ -129,7 +130,8 @@ void frmEncStatus::resizeEvent(QResizeEvent *event)
         const int alturaTitulo = Twips::ToPixels(360), alturaNotas = Twips::ToPixels(900);
         m_titulo->setGeometry(0, 0, m_base->width(), alturaTitulo);
         m_notas->setGeometry(0, alturaTitulo, m_base->width(), alturaNotas);
-        m_grelha->setGeometry(0, alturaTitulo + alturaNotas, m_base->width(), m_base->height() - alturaTitulo - alturaNotas);
+        m_grelha->setGeometry(0, alturaTitulo + alturaNotas, m_base->width(),
+                              m_base->height() - alturaTitulo - alturaNotas);
     });
 }
 
@@ -143,8 +145,9 @@ void frmEncStatus::PreparaDados()
             m_notas->setText(m_controlo->Mensagem());
             return;
         }
-        m_notas->setText(m_controlo->Cliente() + QStringLiteral("\n( ") + m_controlo->ClienteFinal() + QStringLiteral(" )\nData: ")
-                         + m_controlo->DataEmissao() + QStringLiteral("   Entrega: ") + m_controlo->DataEntrega());
+        m_notas->setText(m_controlo->Cliente() + QStringLiteral("\n( ") + m_controlo->ClienteFinal() +
+                         QStringLiteral(" )\nData: ") + m_controlo->DataEmissao() + QStringLiteral("   Entrega: ") +
+                         m_controlo->DataEntrega());
         MostraDados();
     });
 }
@@ -155,7 +158,8 @@ void frmEncStatus::MostraDados()
         const Recordset r = AdoCn->Query(m_controlo->GetSQL());
         GridLayout l;
         l.AddColumn(QStringLiteral("Posicao"), QStringLiteral("POS"), QStringLiteral("Posicao"), 500);
-        l.AddColumn(QStringLiteral("Designacao"), QStringLiteral("Designação 1ª Linha/Encomenda"), QStringLiteral("Designacao"), 2500);
+        l.AddColumn(QStringLiteral("Designacao"), QStringLiteral("Designação 1ª Linha/Encomenda"),
+                    QStringLiteral("Designacao"), 2500);
         for (const ClsEncControlo::Posto &p : m_controlo->Postos())
             l.AddColumn(p.coluna, p.titulo, p.coluna, 900, GridDataType::Number);
         l.rowHeight = 510;

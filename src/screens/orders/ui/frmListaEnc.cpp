@@ -65,12 +65,11 @@ std::function<int(QDialog &)> &Executa()
     return f;
 }
 
-const char *const Tags[frmListaEnc::NumBotoes] = {"PROCURAR", "VISTO", "SAIR",    "DOWN",  "UP",    "TOP",
-                                                  "BOTTOM",   "VER",   "GOENC",   "GET",   "REFRESH", "EDITOR",
-                                                  "GOENC",    "DATAE", "LISTAE",  "FILTRO"};
-const char *const Legendas[frmListaEnc::NumBotoes] = {"PROCURAR", "VISTO",    "SAIR",  "",       "",       "",
-                                                      "",         "VER",      "IR PARA", "EM LINHA", "", "ALTERAR",
-                                                      "ESTADO",   "",         "",      ""};
+const char *const Tags[frmListaEnc::NumBotoes] = {"PROCURAR", "VISTO", "SAIR",   "DOWN",  "UP",      "TOP",
+                                                  "BOTTOM",   "VER",   "GOENC",  "GET",   "REFRESH", "EDITOR",
+                                                  "GOENC",    "DATAE", "LISTAE", "FILTRO"};
+const char *const Legendas[frmListaEnc::NumBotoes] = {
+    "PROCURAR", "VISTO", "SAIR", "", "", "", "", "VER", "IR PARA", "EM LINHA", "", "ALTERAR", "ESTADO", "", "", ""};
 
 // The bottom bar's items in the layout's order (frOpV first, then by Botao index).
 const int IndicesBarra[] = {-1, 9, 1, 0, 8, 7, 2};
@@ -137,7 +136,7 @@ frmListaEnc::frmListaEnc(QWidget *owner)
     , m_frDados(new QFrame(this))
     , m_frFicha(new QFrame(m_frDados))
     , m_lblTitulo(new QLabel(m_frFicha))
-    , m_lblMsg{new QLabel(m_frFicha), new QLabel(m_frFicha)}
+    , m_lblMsg {new QLabel(m_frFicha), new QLabel(m_frFicha)}
     , m_grelha(new GridView(m_frFicha))
     , m_frBotoes(new QFrame(m_frFicha))
     , m_frOpV(new TouchButton(m_frBotoes))
@@ -593,7 +592,7 @@ void frmListaEnc::DefineValoresEstado(GridColumnLayout &coluna)
 {
     coluna.valueList.clear();
     for (const auto &[valor, texto] : ValoresEstado())
-        coluna.valueList.append(GridValueItem{texto, valor, QString()});
+        coluna.valueList.append(GridValueItem {texto, valor, QString()});
 }
 
 void frmListaEnc::Actualizar()
@@ -681,7 +680,8 @@ void frmListaEnc::SeleccionaEncomenda()
     clsCfgVorta &cfg = CfgVorta();
     cfg.setGrupo(false);
     cfg.setDocID(id);
-    cfg.setDocNumero(QStringLiteral("%1").arg(ValorColuna(QStringLiteral("Numero")).toLongLong(), 6, 10, QLatin1Char('0')));
+    cfg.setDocNumero(
+        QStringLiteral("%1").arg(ValorColuna(QStringLiteral("Numero")).toLongLong(), 6, 10, QLatin1Char('0')));
     cfg.setDocSemana(ValorColuna(QStringLiteral("Semana")).toString().trimmed());
     cfg.setDocCliente(ValorColuna(QStringLiteral("Cliente")).toString().trimmed());
     cfg.setDocClienteFinal(ValorColuna(QStringLiteral("ClienteFinal")).toString().trimmed());
@@ -760,7 +760,7 @@ void frmListaEnc::ColocaEmLinha()
             ecra->MostraEstrela(false);
             ecra->m_grelha->setEnabled(true);
         }
-    } inactiva{this};
+    } inactiva {this};
     m_grelha->setEnabled(false);
     MostraEstrela(true);
     const cls2004UserTarvo &u = UserTarvo();
@@ -831,8 +831,8 @@ void frmListaEnc::MostraStatusEncomenda()
 QVariantList frmListaEnc::ParametrosListagem() const
 {
     const QString filtro = m_padrao->Vistas().Controlador().Activa()
-                               ? const_cast<frmListaEnc *>(this)->m_padrao->Vistas().SQLFiltro().trimmed()
-                               : QString();
+        ? const_cast<frmListaEnc *>(this)->m_padrao->Vistas().SQLFiltro().trimmed()
+        : QString();
     return {double(ValorColuna(QStringLiteral("IdDoc")).toLongLong()),
             CfgVorta().ID(),
             m_dataInferior.toString(QStringLiteral("yyyy-MM-dd")),

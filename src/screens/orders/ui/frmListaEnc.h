@@ -111,12 +111,12 @@ public:
         QWidget *owner = nullptr;
         Connection *adoCn = nullptr;
         qint32 numero = 0;
-        qint16 tipo = 0;          // TemListagem
-        QString definicao;        // ConfListagem
-        QString impressora;       // ImpressoraListagem
-        QVariantList parametros;  // positions 1 to 7
+        qint16 tipo = 0; // TemListagem
+        QString definicao; // ConfListagem
+        QString impressora; // ImpressoraListagem
+        QVariantList parametros; // positions 1 to 7
         bool autoVer = true;
-        bool escolher = false;    // through the listing chooser (order report maps configured)
+        bool escolher = false; // through the listing chooser (order report maps configured)
     };
     static void DefineListagem(std::function<void(const PedidoListagem &)> corre);
     // How the screen runs its modal dialogs (the grid report preview, period, client);
@@ -159,8 +159,8 @@ private:
     GridView *m_grelha;
     QFrame *m_frBotoes;
     TouchButton *m_frOpV;
-    std::array<TouchButton *, NumBotoes> m_botao{};
-    std::array<QAbstractButton *, 3> m_opv{};
+    std::array<TouchButton *, NumBotoes> m_botao {};
+    std::array<QAbstractButton *, 3> m_opv {};
     MVFundoStar *m_estrela;
     QTimer *m_timerAct;
     QTimer *m_timer1;

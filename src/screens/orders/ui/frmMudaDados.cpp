@@ -45,7 +45,7 @@ frmMudaDados::frmMudaDados(QWidget *parent)
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setWindowTitle(QStringLiteral("Alterar dados da Encomenda"));
     m_base->setObjectName(QStringLiteral("FrBase"));
-    const QStringList titulos{QString(), QStringLiteral("Prioridade"), QStringLiteral("Data de Entrega"), QString()};
+    const QStringList titulos {QString(), QStringLiteral("Prioridade"), QStringLiteral("Data de Entrega"), QString()};
     for (int i = 0; i < titulos.size(); ++i) {
         auto *l = new QLabel(titulos[i], m_base);
         l->setObjectName(QStringLiteral("lblTitulo%1").arg(i));
@@ -75,8 +75,9 @@ frmMudaDados::frmMudaDados(QWidget *parent)
     }
     for (const char *c : {"IdWPrio", "Estado", "CodWPrio", "DescWPrio", "NumWPrio"}) {
         const QString k = QString::fromLatin1(c);
-        m_grelha->AddColumn(k, k, k, 1500, k == QLatin1String("DescWPrio") || k == QLatin1String("CodWPrio")
-                                              ? GridDataType::Text : GridDataType::Number);
+        m_grelha->AddColumn(k, k, k, 1500,
+                            k == QLatin1String("DescWPrio") || k == QLatin1String("CodWPrio") ? GridDataType::Text
+                                                                                              : GridDataType::Number);
     }
     m_grelha->MarkOwnLayout();
     // A row the operator touches is his choice; the dialog's own positioning is not.

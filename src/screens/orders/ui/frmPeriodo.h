@@ -39,9 +39,9 @@ public:
 private:
     void PreparaEcra();
     void MostraDatas();
-    std::array<QAbstractButton *, 3> m_opt{};
-    std::array<QLabel *, 2> m_data{};
-    std::array<TouchButton *, 2> m_btData{};
-    std::array<TouchButton *, 2> m_botao{};
+    std::array<QAbstractButton *, 3> m_opt {};
+    std::array<QLabel *, 2> m_data {};
+    std::array<TouchButton *, 2> m_btData {};
+    std::array<TouchButton *, 2> m_botao {};
     QDate m_escolha[2];
 };

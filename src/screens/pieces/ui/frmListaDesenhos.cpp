@@ -96,7 +96,8 @@ frmListaDesenhos::frmListaDesenhos(QWidget *owner)
     m_timer1 = new QTimer(this);
     m_timer1->setSingleShot(true);
     m_timer1->setInterval(50);
-    connect(m_timer1, &QTimer::timeout, this, [this] { GuardaHandler(QStringLiteral("TIMER: LISTA DADOS"), [this] { Refind(); }); });
+    connect(m_timer1, &QTimer::timeout, this,
+            [this] { GuardaHandler(QStringLiteral("TIMER: LISTA DADOS"), [this] { Refind(); }); });
     connect(m_grid, &QAbstractItemView::doubleClicked, this, [this] { BotaoClick(1); });
 
     PadraoListaUi::Ecra ecra;
@@ -141,8 +142,9 @@ void frmListaDesenhos::Carregar()
 {
     m_loaded = true;
     const clsCfgVorta &cfg = CfgVorta();
-    for (QWidget *w : {static_cast<QWidget *>(this), static_cast<QWidget *>(m_frDados), static_cast<QWidget *>(m_frFicha),
-                       static_cast<QWidget *>(m_frBotoes), static_cast<QWidget *>(m_lblTitulo)})
+    for (QWidget *w :
+         {static_cast<QWidget *>(this), static_cast<QWidget *>(m_frDados), static_cast<QWidget *>(m_frFicha),
+          static_cast<QWidget *>(m_frBotoes), static_cast<QWidget *>(m_lblTitulo)})
         pintar(w, cfg.Cor(3), cfg.TextoCor(3));
     if (frmMain *main = frmMain::Instance())
         main->CentrarForm(this);
@@ -157,8 +159,8 @@ void frmListaDesenhos::Carregar()
 void frmListaDesenhos::CarregarLista(bool reporVista)
 {
     const QString arranjo = m_grid->LayoutString();
-    const QString sql = ListaDesenhos::SQLLista(LinhaID, CfgVorta().ID(), ArkivTabelas().Desenhos(),
-                                                m_padrao->Vistas().SQLFiltro());
+    const QString sql =
+        ListaDesenhos::SQLLista(LinhaID, CfgVorta().ID(), ArkivTabelas().Desenhos(), m_padrao->Vistas().SQLFiltro());
     for (;;) {
         try {
             m_grid->SetRecordset(m_cn->Query(sql));
@@ -171,10 +173,11 @@ void frmListaDesenhos::CarregarLista(bool reporVista)
     m_grid->SetSourceText(sql);
     if (m_grid->ColumnCount() == 0) {
         m_grid->AddColumn(QStringLiteral("IdGLin"), QString(), QStringLiteral("IdGLin"), 0).visible = false;
-        m_grid->AddColumn(QStringLiteral("Pos"), QStringLiteral("Global"), QStringLiteral("Pos"), 750, GridDataType::Boolean);
+        m_grid->AddColumn(QStringLiteral("Pos"), QStringLiteral("Global"), QStringLiteral("Pos"), 750,
+                          GridDataType::Boolean);
         m_grid->AddColumn(QStringLiteral("NomeGLin"), QStringLiteral("Descrição"), QStringLiteral("NomeGLin"), 5000);
-        m_grid->AddColumn(QStringLiteral("ObsGLin"), QStringLiteral("Observações"), QStringLiteral("ObsGLin"), 5000).visible =
-            false;
+        m_grid->AddColumn(QStringLiteral("ObsGLin"), QStringLiteral("Observações"), QStringLiteral("ObsGLin"), 5000)
+            .visible = false;
         GridLayout l = m_grid->CurrentLayout();
         l.rowHeight = 1000;
         l.dataFont.bold = true;

@@ -36,9 +36,10 @@
 
 namespace {
 
-const char *const Tags[14] = {"EDITAR", "EDITOR", "SAIR", "DOWN", "UP", "TOP", "BOTTOM",
-                              "LEFT", "RIGHT", "MENOS", "MAIS", "TUDO", "PLINHA", "SELVAR"};
-const char *const Legendas[14] = {"Editar", "Registar", "Sair", "", "", "", "", "", "", "", "", "Tudo", "Etiqueta", "Ligar"};
+const char *const Tags[14] = {"EDITAR", "EDITOR", "SAIR",  "DOWN", "UP",   "TOP",    "BOTTOM",
+                              "LEFT",   "RIGHT",  "MENOS", "MAIS", "TUDO", "PLINHA", "SELVAR"};
+const char *const Legendas[14] = {"Editar", "Registar", "Sair", "", "",     "",         "",
+                                  "",       "",         "",     "", "Tudo", "Etiqueta", "Ligar"};
 
 void pintar(QWidget *w, qint32 fundo, qint32 texto)
 {
@@ -116,7 +117,9 @@ frmListaPecaPeca::frmListaPecaPeca(QWidget *owner)
     }
     m_opv[0]->setChecked(true);
     for (int i = 0; i < 14; ++i) {
-        QWidget *pai = (i <= 2 || i >= 11) ? m_frBotoes : (i == 9 || i == 10) ? static_cast<QWidget *>(m_frcab) : m_frFicha;
+        QWidget *pai = (i <= 2 || i >= 11) ? m_frBotoes
+            : (i == 9 || i == 10)          ? static_cast<QWidget *>(m_frcab)
+                                           : m_frFicha;
         auto *b = new TouchButton(pai);
         b->setObjectName(QStringLiteral("Botao%1").arg(i));
         b->setTag(QString::fromLatin1(Tags[i]));
@@ -130,7 +133,8 @@ frmListaPecaPeca::frmListaPecaPeca(QWidget *owner)
     m_timer1 = new QTimer(this);
     m_timer1->setSingleShot(true);
     m_timer1->setInterval(50);
-    connect(m_timer1, &QTimer::timeout, this, [this] { Guarda(QStringLiteral("TIMER: LISTA DADOS"), [this] { Refind(); }); });
+    connect(m_timer1, &QTimer::timeout, this,
+            [this] { Guarda(QStringLiteral("TIMER: LISTA DADOS"), [this] { Refind(); }); });
     m_progresso = std::make_unique<ProdItensProgresso>(*m_estrela);
 
     PadraoListaUi::Ecra ecra;
@@ -142,10 +146,10 @@ frmListaPecaPeca::frmListaPecaPeca(QWidget *owner)
     ecra.sair = [this] { Fechar(); };
     ecra.contexto = QStringLiteral("LISTA DE PEÇAS");
     m_padrao = new PadraoListaUi(ecra);
-    for (QWidget *l : {static_cast<QWidget *>(m_lblTitulo), static_cast<QWidget *>(m_lblEnc),
-                       static_cast<QWidget *>(m_lblEntrega), static_cast<QWidget *>(m_lblCliente),
-                       static_cast<QWidget *>(m_lblGrelha[0]), static_cast<QWidget *>(m_lblGrelha[1]),
-                       static_cast<QWidget *>(m_lblGrelha[2])})
+    for (QWidget *l :
+         {static_cast<QWidget *>(m_lblTitulo), static_cast<QWidget *>(m_lblEnc), static_cast<QWidget *>(m_lblEntrega),
+          static_cast<QWidget *>(m_lblCliente), static_cast<QWidget *>(m_lblGrelha[0]),
+          static_cast<QWidget *>(m_lblGrelha[1]), static_cast<QWidget *>(m_lblGrelha[2])})
         m_padrao->LigaEtiqueta(l);
     m_lblTitulo->lower();
     m_grid->installEventFilter(this);
@@ -201,13 +205,14 @@ void frmListaPecaPeca::Carregar()
     Carregado = false;
     EtiquetaPecas = !cfg.ModeloPecas().isEmpty();
     const qint32 fundo = cfg.Cor(15), texto = cfg.TextoCor(15);
-    for (QWidget *w : {static_cast<QWidget *>(this), static_cast<QWidget *>(m_frDados), static_cast<QWidget *>(m_frFicha),
-                       static_cast<QWidget *>(m_frBotoes), static_cast<QWidget *>(m_frcab), static_cast<QWidget *>(m_frEnc),
-                       static_cast<QWidget *>(m_lblTitulo), static_cast<QWidget *>(m_lblEnc),
-                       static_cast<QWidget *>(m_lblEntrega), static_cast<QWidget *>(m_lblCliente),
-                       static_cast<QWidget *>(m_lblClienteFinal), static_cast<QWidget *>(m_lblGrelha[0]),
-                       static_cast<QWidget *>(m_lblGrelha[1]), static_cast<QWidget *>(m_lblGrelha[2]),
-                       static_cast<QWidget *>(m_padrao->frVistas()), static_cast<QWidget *>(m_padrao->frBotoesVistas())})
+    for (QWidget *w :
+         {static_cast<QWidget *>(this), static_cast<QWidget *>(m_frDados), static_cast<QWidget *>(m_frFicha),
+          static_cast<QWidget *>(m_frBotoes), static_cast<QWidget *>(m_frcab), static_cast<QWidget *>(m_frEnc),
+          static_cast<QWidget *>(m_lblTitulo), static_cast<QWidget *>(m_lblEnc), static_cast<QWidget *>(m_lblEntrega),
+          static_cast<QWidget *>(m_lblCliente), static_cast<QWidget *>(m_lblClienteFinal),
+          static_cast<QWidget *>(m_lblGrelha[0]), static_cast<QWidget *>(m_lblGrelha[1]),
+          static_cast<QWidget *>(m_lblGrelha[2]), static_cast<QWidget *>(m_padrao->frVistas()),
+          static_cast<QWidget *>(m_padrao->frBotoesVistas())})
         pintar(w, fundo, texto);
     pintar(m_frOpV, cfg.Cor(13), cfg.TextoCor(13));
     for (QPushButton *o : m_opv)
@@ -403,8 +408,8 @@ QVariant frmListaPecaPeca::ValorColunaLinha(int linha, const QString &coluna) co
 void frmListaPecaPeca::GravarValorColuna(const QString &coluna, const QVariant &valor)
 {
     // The list is the engine's copy: nothing in the system writes a value into it from here.
-    MostraMensagem(QStringLiteral("ERRO:") + QStringLiteral("a lista não aceita o valor de ") + coluna + u' '
-                       + valor.toString(),
+    MostraMensagem(QStringLiteral("ERRO:") + QStringLiteral("a lista não aceita o valor de ") + coluna + u' ' +
+                       valor.toString(),
                    marovell(), 1, 0, this);
 }
 
@@ -560,7 +565,7 @@ void frmListaPecaPeca::RegistarLinha()
     {
         MVFundoStar *e;
         ~Esconde() { e->hide(); }
-    } esconde{m_estrela};
+    } esconde {m_estrela};
     const LinhaPeca linha = LinhaActual();
     if (const QString recusa = RegistoPecas::RecusaRegisto(linha); !recusa.isEmpty()) {
         MsgBoxToque(recusa, 0, QString());
@@ -602,7 +607,7 @@ void frmListaPecaPeca::ConcluirTudo()
             f->Estrela()->hide();
             f->GridEX1()->setEnabled(true);
         }
-    } repoe{this};
+    } repoe {this};
     AuthorizationRequest pedido;
     pedido.Titulo = QStringLiteral("TODAS AS PEÇAS NA LISTA ESTÃO FEITAS?");
     pedido.AdoCn = m_cn.get();
@@ -670,7 +675,7 @@ void frmListaPecaPeca::RegistarSelecionados()
     {
         MVFundoStar *e;
         ~Esconde() { e->hide(); }
-    } esconde{m_estrela};
+    } esconde {m_estrela};
     // The rows are read first: each annulment re-reads the list.
     QList<LinhaPeca> linhas;
     for (int r : LinhasSeleccionadas())
@@ -715,7 +720,8 @@ void frmListaPecaPeca::resizeEvent(QResizeEvent *event)
 
 void frmListaPecaPeca::DisporOpcoes()
 {
-    const auto d = DisposicaoPecaPeca::Calcular(Twips::FromPixels(size()), EtiquetaPecas, Tem(454), CfgVorta().DocAberto());
+    const auto d =
+        DisposicaoPecaPeca::Calcular(Twips::FromPixels(size()), EtiquetaPecas, Tem(454), CfgVorta().DocAberto());
     for (int i = 0; i < 3; ++i)
         m_opv[i]->setGeometry(Twips::ToPixels(d.opv[i]));
     m_frOpV->show();
@@ -730,7 +736,8 @@ void frmListaPecaPeca::Redimensionar()
         resize(std::max(width(), minimo.width()), std::max(height(), minimo.height()));
         return;
     }
-    const auto d = DisposicaoPecaPeca::Calcular(Twips::FromPixels(size()), EtiquetaPecas, Tem(454), CfgVorta().DocAberto());
+    const auto d =
+        DisposicaoPecaPeca::Calcular(Twips::FromPixels(size()), EtiquetaPecas, Tem(454), CfgVorta().DocAberto());
     m_frDados->setGeometry(Twips::ToPixels(d.frDados));
     m_frFicha->setGeometry(Twips::ToPixels(d.FrFicha));
     m_frcab->setGeometry(Twips::ToPixels(d.frcab));
@@ -738,7 +745,8 @@ void frmListaPecaPeca::Redimensionar()
     const QRect enc = Twips::ToPixels(d.frEnc);
     const int esquerda = Twips::ToPixels(d.botao[9].right() + 30);
     const int direita = Twips::ToPixels(d.botao[10].left() - 30);
-    m_frEnc->setGeometry(std::max(enc.left(), esquerda), enc.top(), std::min(enc.right(), direita) - std::max(enc.left(), esquerda), enc.height());
+    m_frEnc->setGeometry(std::max(enc.left(), esquerda), enc.top(),
+                         std::min(enc.right(), direita) - std::max(enc.left(), esquerda), enc.height());
     const int w = m_frEnc->width();
     const int cima = Twips::ToPixels(255), baixo = m_frEnc->height() - cima;
     const int c1 = w * 22 / 100, c2 = w * 52 / 100;

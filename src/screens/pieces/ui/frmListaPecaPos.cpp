@@ -50,11 +50,26 @@ struct DesenhoBotao
     const char *tag;
     const char *legenda;
 };
-const DesenhoBotao Botoes[LayoutPecaPos::NumBotoes] = {
-    {"EDITAR", "Alterar"}, {"EDITOR", "Registar"}, {"SAIR", "Abandonar"}, {"DOWN", ""},   {"UP", ""},
-    {"TOP", ""},           {"BOTTOM", ""},         {"LEFT", ""},          {"RIGHT", ""},  {"VISTO", "Seleccionar"},
-    {"VER", "Visualizar"}, {"LEFT", ""},           {"RIGHT", ""},         {"TUDO", "Concluir"}, {"ZOOM", ""},
-    {"EDITOR", "Ligar"},   {"MENOS", ""},          {"MAIS", ""},          {"DESENHO", "Desenho(s)"}, {"LISTA", "Lista"}};
+const DesenhoBotao Botoes[LayoutPecaPos::NumBotoes] = {{"EDITAR", "Alterar"},
+                                                       {"EDITOR", "Registar"},
+                                                       {"SAIR", "Abandonar"},
+                                                       {"DOWN", ""},
+                                                       {"UP", ""},
+                                                       {"TOP", ""},
+                                                       {"BOTTOM", ""},
+                                                       {"LEFT", ""},
+                                                       {"RIGHT", ""},
+                                                       {"VISTO", "Seleccionar"},
+                                                       {"VER", "Visualizar"},
+                                                       {"LEFT", ""},
+                                                       {"RIGHT", ""},
+                                                       {"TUDO", "Concluir"},
+                                                       {"ZOOM", ""},
+                                                       {"EDITOR", "Ligar"},
+                                                       {"MENOS", ""},
+                                                       {"MAIS", ""},
+                                                       {"DESENHO", "Desenho(s)"},
+                                                       {"LISTA", "Lista"}};
 
 const char *const Opcoes[3] = {"TUDO", "EM FALTA", "EXECUTADO"};
 
@@ -211,9 +226,8 @@ frmListaPecaPos::frmListaPecaPos(QWidget *owner)
 
     m_timer1.setSingleShot(true);
     m_timer1.setInterval(50);
-    connect(&m_timer1, &QTimer::timeout, this, [this] {
-        GuardaHandler(QStringLiteral("TIMER: LISTA DADOS"), [&] { Timer1Tick(); });
-    });
+    connect(&m_timer1, &QTimer::timeout, this,
+            [this] { GuardaHandler(QStringLiteral("TIMER: LISTA DADOS"), [&] { Timer1Tick(); }); });
 
     // The hand-over (and in twin mode the associated station) is known when the screen is made.
     const qint16 tipo = CfgVorta().Tipo();
@@ -242,11 +256,11 @@ frmListaPecaPos::frmListaPecaPos(QWidget *owner)
     m_vistaPosicoes = &m_padraoPosicoes->Vistas().Controlador();
     m_vistaPecas = &m_padraoPecas->Vistas().Controlador();
     m_padraoPecas->frVistas()->hide();
-    for (QWidget *l : {static_cast<QWidget *>(m_lblTitulo0), static_cast<QWidget *>(m_lblEnc),
-                       static_cast<QWidget *>(m_lblEntrega), static_cast<QWidget *>(m_lblCliente),
-                       static_cast<QWidget *>(m_lblClienteFinal), static_cast<QWidget *>(m_lblGrelha[0]),
-                       static_cast<QWidget *>(m_lblGrelha[1]), static_cast<QWidget *>(m_lblGrelha[2]),
-                       static_cast<QWidget *>(m_lblTitulo1)}) {
+    for (QWidget *l :
+         {static_cast<QWidget *>(m_lblTitulo0), static_cast<QWidget *>(m_lblEnc), static_cast<QWidget *>(m_lblEntrega),
+          static_cast<QWidget *>(m_lblCliente), static_cast<QWidget *>(m_lblClienteFinal),
+          static_cast<QWidget *>(m_lblGrelha[0]), static_cast<QWidget *>(m_lblGrelha[1]),
+          static_cast<QWidget *>(m_lblGrelha[2]), static_cast<QWidget *>(m_lblTitulo1)}) {
         l->installEventFilter(this);
         m_etiquetasCabecalho << l;
     }
@@ -325,7 +339,8 @@ void frmListaPecaPos::PreparaEcra()
         o->setFaceColor(OleColor::ToColor(cfg.Cor(11)));
         o->setTextColor(OleColor::ToColor(cfg.TextoCor(11)));
     }
-    for (QLabel *l : {m_lblEnc, m_lblCliente, m_lblClienteFinal, m_lblEntrega, m_lblGrelha[0], m_lblGrelha[1], m_lblGrelha[2]})
+    for (QLabel *l :
+         {m_lblEnc, m_lblCliente, m_lblClienteFinal, m_lblEntrega, m_lblGrelha[0], m_lblGrelha[1], m_lblGrelha[2]})
         Cores(l, cfg.Cor(12), cfg.TextoCor(12));
     for (QWidget *w : {static_cast<QWidget *>(m_lblTitulo1), m_frPecas, m_frPos})
         Cores(w, cfg.Cor(15), cfg.TextoCor(15));
@@ -359,8 +374,7 @@ void frmListaPecaPos::PreparaEcra()
         m_botao[9]->setVisible(!m_nivelPecas);
         m_botao[10]->setVisible(true);
         break;
-    default:
-        break;
+    default: break;
     }
     for (MVFundoStar *e : {m_estrela1, m_estrela2}) {
         e->setMensagemCor(cfg.TextoCor(e == m_estrela1 ? 12 : 15));
@@ -495,10 +509,22 @@ void frmListaPecaPos::Toque(int index)
             else
                 Fechar();
             break;
-        case 3: grid->setFocus(); grid->MoveNext(); break;
-        case 4: grid->setFocus(); grid->MovePrevious(); break;
-        case 5: grid->setFocus(); grid->MoveFirst(); break;
-        case 6: grid->setFocus(); grid->MoveLast(); break;
+        case 3:
+            grid->setFocus();
+            grid->MoveNext();
+            break;
+        case 4:
+            grid->setFocus();
+            grid->MovePrevious();
+            break;
+        case 5:
+            grid->setFocus();
+            grid->MoveFirst();
+            break;
+        case 6:
+            grid->setFocus();
+            grid->MoveLast();
+            break;
         case 7:
         case 8:
             grid->setFocus();
@@ -515,8 +541,14 @@ void frmListaPecaPos::Toque(int index)
         case 13: OpcaoTudo(); break;
         case 14: VerNotas(); break;
         case 15: MudarSelecao(); break;
-        case 16: grid->setFocus(); grid->collapseAll(); break;
-        case 17: grid->setFocus(); grid->expandAll(); break;
+        case 16:
+            grid->setFocus();
+            grid->collapseAll();
+            break;
+        case 17:
+            grid->setFocus();
+            grid->expandAll();
+            break;
         case 18: VerDesenhos(); break;
         case 19:
             if (!m_nivelPecas)
@@ -601,19 +633,17 @@ void frmListaPecaPos::DefineValoresEstado(GridView &grid, bool pecas)
     GridColumnLayout *c = grid.ColumnByKey(QStringLiteral("Estado"));
     if (!c)
         return;
-    c->valueList = {{QStringLiteral("Aguarda "), -2, {}},
-                    {pecas ? QStringLiteral(" ") : QStringLiteral("Em Linha "), -1, {}},
-                    {QStringLiteral(" "), 0, {}},
-                    {QStringLiteral("Parcial"), 1, {}},
-                    {QStringLiteral("Concluído"), 2, {}},
-                    {QStringLiteral("Anulado"), 3, {}}};
+    c->valueList = {
+        {QStringLiteral("Aguarda "), -2, {}}, {pecas ? QStringLiteral(" ") : QStringLiteral("Em Linha "), -1, {}},
+        {QStringLiteral(" "), 0, {}},         {QStringLiteral("Parcial"), 1, {}},
+        {QStringLiteral("Concluído"), 2, {}}, {QStringLiteral("Anulado"), 3, {}}};
 }
 
 void frmListaPecaPos::Colorir(GridView &grid)
 {
     const clsCfgVorta &cfg = CfgVorta();
-    for (const auto &[nome, slot] : {std::pair{"Default", 6}, std::pair{"ANULADO", 7}, std::pair{"PARCIAL", 5},
-                                      std::pair{"CONCLUIDO", 4}})
+    for (const auto &[nome, slot] :
+         {std::pair {"Default", 6}, std::pair {"ANULADO", 7}, std::pair {"PARCIAL", 5}, std::pair {"CONCLUIDO", 4}})
         grid.AddFormatStyle({QString::fromLatin1(nome), cfg.Cor(slot), cfg.TextoCor(slot), -1});
     GridView *g = &grid;
     grid.SetStyleHandler([g](int linha, GridTreeModel::RowStyle &estilo) {
@@ -669,13 +699,12 @@ void frmListaPecaPos::Ligar(GridView &grid, const Recordset &linhas, bool pecas)
             mover(QString::fromLatin1(chave), para);
         }
     } else {
-        for (const auto &[chave, para] : {std::pair{"IdProd", 1}, std::pair{"IdDoc", 2}, std::pair{"IdWPT", 2}}) {
+        for (const auto &[chave, para] : {std::pair {"IdProd", 1}, std::pair {"IdDoc", 2}, std::pair {"IdWPT", 2}}) {
             esconder(chave);
             mover(QString::fromLatin1(chave), para);
         }
         const std::tuple<const char *, const char *, const char *> visiveis[] = {
-            {"Posicao", "Posicao", "Posição na Encomenda"},
-            {"Notas", "Descritivo", "Descritivo na Encomenda"}};
+            {"Posicao", "Posicao", "Posição na Encomenda"}, {"Notas", "Descritivo", "Descritivo na Encomenda"}};
         for (const auto &[chave, titulo, dica] : visiveis) {
             if (GridColumnLayout *c = l.ColumnByKey(QString::fromLatin1(chave))) {
                 c->caption = QString::fromLatin1(titulo);
@@ -904,7 +933,8 @@ void frmListaPecaPos::AbrirPecas()
         return;
     }
     if (CfgVorta().Grupo())
-        m_lblEnc->setText(QStringLiteral("%1").arg(NumeroDoTexto(ValorColuna(QStringLiteral("NEnc"))), 6, 10, QLatin1Char('0')));
+        m_lblEnc->setText(
+            QStringLiteral("%1").arg(NumeroDoTexto(ValorColuna(QStringLiteral("NEnc"))), 6, 10, QLatin1Char('0')));
     m_nivelPecas = true;
     MudarNivel();
 }
@@ -942,8 +972,7 @@ void frmListaPecaPos::MudarNivel()
         m_botao[10]->setVisible(!L);
         m_botao[15]->setVisible(false);
         break;
-    default:
-        break;
+    default: break;
     }
     m_botao[19]->setVisible(m_mapaEspecial == 1 && !L);
 
@@ -1004,7 +1033,8 @@ void frmListaPecaPos::NavegarPosicao(bool seguinte)
         m_idLinhaActual = linha;
         CarregarPecas(false);
     }
-    m_lblEnc->setText(QStringLiteral("%1").arg(NumeroDoTexto(ValorColuna(QStringLiteral("NEnc"))), 6, 10, QLatin1Char('0')));
+    m_lblEnc->setText(
+        QStringLiteral("%1").arg(NumeroDoTexto(ValorColuna(QStringLiteral("NEnc"))), 6, 10, QLatin1Char('0')));
 }
 
 // --- Writes ----------------------------------------------------------------------------------------
@@ -1074,7 +1104,8 @@ void frmListaPecaPos::RegistarLinha()
     const qint32 idWPT = NumeroDoTexto(ValorColunaPeca(QStringLiteral("IdWPT")));
     const qint32 idWPecaLin = NumeroDoTexto(ValorColunaPeca(QStringLiteral("IdWPecaLin")));
     const qint32 idWPeca = NumeroDoTexto(ValorColunaPeca(QStringLiteral("IdWPeca")));
-    const Currency falta = TextoParaValor(ValorColunaPeca(QStringLiteral("Qt"))) - TextoParaValor(ValorColunaPeca(QStringLiteral("QtFeito")));
+    const Currency falta = TextoParaValor(ValorColunaPeca(QStringLiteral("Qt"))) -
+        TextoParaValor(ValorColunaPeca(QStringLiteral("QtFeito")));
     NumberRequest pedido;
     pedido.Titulo = QStringLiteral("Peças feitas");
     pedido.TeclaAnula = UserTarvo().StatusProp(454);
@@ -1088,15 +1119,15 @@ void frmListaPecaPos::RegistarLinha()
         GravarRegisto(idWPeca, idGrp, idDoc, idWPT, idWPecaLin, Currency(), 0);
         return;
     }
-    const bool gravado
-        = GravarRegisto(idWPeca, idGrp, idDoc, idWPT, idWPecaLin, resposta.FeitoValor ? falta : resposta.ValorOUT, 1);
+    const bool gravado =
+        GravarRegisto(idWPeca, idGrp, idDoc, idWPT, idWPecaLin, resposta.FeitoValor ? falta : resposta.ValorOUT, 1);
     // The twin label follows a committed registration only.
     if (gravado && CfgVorta().AutoImpGemeo() && m_etiquetaGemeo)
         ImprimirGemeo();
 }
 
-bool frmListaPecaPos::GravarRegisto(qint32 idWPeca, qint32 idGrp, qint32 idDoc, qint32 idWPT, qint32 idWPecaLin, Currency qt,
-                                    qint16 operacao)
+bool frmListaPecaPos::GravarRegisto(qint32 idWPeca, qint32 idGrp, qint32 idDoc, qint32 idWPT, qint32 idWPecaLin,
+                                    Currency qt, qint16 operacao)
 {
     ContextoEcraPecaPos c = Contexto();
     c.progresso = m_estrela2;
@@ -1220,12 +1251,12 @@ void frmListaPecaPos::AnularSelecionados()
         };
         QList<Linha> lidas;
         for (int l : linhas)
-            lidas << Linha{Inteiro16(ValorColunaLinha(l, QStringLiteral("Estado"))),
-                           NumeroDoTexto(ValorColunaLinha(l, QStringLiteral("IdWPecaLin"))),
-                           NumeroDoTexto(ValorColunaLinha(l, QStringLiteral("IdGRP"))),
-                           NumeroDoTexto(ValorColunaLinha(l, QStringLiteral("IdDoc"))),
-                           NumeroDoTexto(ValorColunaLinha(l, QStringLiteral("IdWPT"))),
-                           NumeroDoTexto(ValorColunaLinha(l, QStringLiteral("IdWPeca")))};
+            lidas << Linha {Inteiro16(ValorColunaLinha(l, QStringLiteral("Estado"))),
+                            NumeroDoTexto(ValorColunaLinha(l, QStringLiteral("IdWPecaLin"))),
+                            NumeroDoTexto(ValorColunaLinha(l, QStringLiteral("IdGRP"))),
+                            NumeroDoTexto(ValorColunaLinha(l, QStringLiteral("IdDoc"))),
+                            NumeroDoTexto(ValorColunaLinha(l, QStringLiteral("IdWPT"))),
+                            NumeroDoTexto(ValorColunaLinha(l, QStringLiteral("IdWPeca")))};
         for (const Linha &l : lidas) {
             if (statusOrdem == 0 && l.estado <= 1 && l.idWPecaLin > 0)
                 GravarRegisto(l.idWPeca, l.idGrp, l.idDoc, l.idWPT, l.idWPecaLin, Currency(), 0);
@@ -1256,7 +1287,8 @@ void frmListaPecaPos::RegistarProduto()
     m_posicaoActual.IdLinha = NumeroDoTexto(ValorColuna(QStringLiteral("IdLinha")));
     m_posicaoActual.IdWPT = NumeroDoTexto(ValorColuna(QStringLiteral("IdWPT")));
     m_posicaoActual.IdWPeca = NumeroDoTexto(ValorColuna(QStringLiteral("IdWPeca")));
-    m_posicaoActual.QtFalta = TextoParaValor(ValorColuna(QStringLiteral("Qt"))) - TextoParaValor(ValorColuna(QStringLiteral("QtFeito")));
+    m_posicaoActual.QtFalta =
+        TextoParaValor(ValorColuna(QStringLiteral("Qt"))) - TextoParaValor(ValorColuna(QStringLiteral("QtFeito")));
     NumberRequest pedido;
     pedido.Titulo = QStringLiteral("Produtos Feitos");
     pedido.TeclaAnula = UserTarvo().StatusProp(454);
@@ -1270,7 +1302,8 @@ void frmListaPecaPos::RegistarProduto()
     if (resposta.AnularValor)
         GravarRegistoProduto(p.IdDoc, p.IdLinha, p.IdWPT, p.IdWPeca, Currency(), 0);
     else
-        GravarRegistoProduto(p.IdDoc, p.IdLinha, p.IdWPT, p.IdWPeca, resposta.FeitoValor ? p.QtFalta : resposta.ValorOUT, 1);
+        GravarRegistoProduto(p.IdDoc, p.IdLinha, p.IdWPT, p.IdWPeca,
+                             resposta.FeitoValor ? p.QtFalta : resposta.ValorOUT, 1);
 }
 
 void frmListaPecaPos::GravarRegistoProduto(qint32 idDoc, qint32 idLinha, qint32 idWPT, qint32 idWPeca, Currency qt,
@@ -1436,7 +1469,8 @@ void frmListaPecaPos::DefineListagem(std::function<void(const PedidoListagem &)>
 void frmListaPecaPos::CorreListagem(const PedidoListagem &pedido)
 {
     if (!Listagem()) {
-        MsgBoxToque(QStringLiteral("A EXECUÇÃO DE LISTAGENS AINDA NÃO EXISTE NESTA VERSÃO DO TERMINAL."), 48, QString());
+        MsgBoxToque(QStringLiteral("A EXECUÇÃO DE LISTAGENS AINDA NÃO EXISTE NESTA VERSÃO DO TERMINAL."), 48,
+                    QString());
         return;
     }
     try {
@@ -1484,11 +1518,12 @@ void frmListaPecaPos::VerDesenhos()
         return;
     }
     const QString posto = QString::number(CfgVorta().ID()), l = QString::number(linha);
-    const Recordset r = m_cn->Query(QStringLiteral("SELECT * FROM (SELECT 1 AS Pos, IdGlin, Ctr FROM WorkPeca WHERE IdLinha = %1 "
-                                                   "AND IdWPT = %2 UNION SELECT 0 AS Pos, L.IdGlin, L.Ctr FROM WorkPeca AS W "
-                                                   "INNER JOIN WorkPecaLinha AS L ON W.IdWPeca = L.IdWPeca WHERE W.IdLinha = %1 "
-                                                   "AND W.IdWPT = %2 AND L.IdGlin > 0) AS X WHERE IdGLin > 0")
-                                        .arg(l, posto));
+    const Recordset r =
+        m_cn->Query(QStringLiteral("SELECT * FROM (SELECT 1 AS Pos, IdGlin, Ctr FROM WorkPeca WHERE IdLinha = %1 "
+                                   "AND IdWPT = %2 UNION SELECT 0 AS Pos, L.IdGlin, L.Ctr FROM WorkPeca AS W "
+                                   "INNER JOIN WorkPecaLinha AS L ON W.IdWPeca = L.IdWPeca WHERE W.IdLinha = %1 "
+                                   "AND W.IdWPT = %2 AND L.IdGlin > 0) AS X WHERE IdGLin > 0")
+                        .arg(l, posto));
     if (r.IsEmpty())
         MostraMensagem(QStringLiteral("Posição sem desenhos associados"), Marovell, 2, 0);
     else
@@ -1524,7 +1559,7 @@ void frmListaPecaPos::ImprimirGemeo()
     // The twin label is a character-printer listing of the piece line, with the piece
     // labels' four parameters; the text-listing engine prints it.
     QString mensagem;
-    if (!ImpressoraEtiquetas::Instalada().Imprimir(*m_cn, RegistoPecas::Etiqueta(CfgVorta().ModeloGemeo(), linha, DataTrabalho),
-                                                    mensagem))
+    if (!ImpressoraEtiquetas::Instalada().Imprimir(
+            *m_cn, RegistoPecas::Etiqueta(CfgVorta().ModeloGemeo(), linha, DataTrabalho), mensagem))
         MsgBoxToque(mensagem, 0, QString());
 }

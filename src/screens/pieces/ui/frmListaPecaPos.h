@@ -104,13 +104,13 @@ public:
         QWidget *owner = nullptr;
         Connection *adoCn = nullptr;
         qint32 numero = 0;
-        qint16 tipo = 0;         // TemListagem
-        QString definicao;       // ConfListagem
-        QString impressora;      // ImpressoraListagem
+        qint16 tipo = 0; // TemListagem
+        QString definicao; // ConfListagem
+        QString impressora; // ImpressoraListagem
         QVariantList parametros; // 1 IdDoc, 2 station, 3 IdLinha
         bool autoVer = true;
-        bool escolher = false;   // the chooser (LocalUso 1: the terminal's detail maps)
-        QString nomeMapa;        // the chooser's first entry, "VISUALIZAR ENCOMENDA"
+        bool escolher = false; // the chooser (LocalUso 1: the terminal's detail maps)
+        QString nomeMapa; // the chooser's first entry, "VISUALIZAR ENCOMENDA"
     };
     // Installed by the listing engine at start-up; none: a listing is refused with a clear
     // text. Tests record the runs.
@@ -207,18 +207,18 @@ private:
     QLabel *m_lblEntrega = nullptr;
     QLabel *m_lblCliente = nullptr;
     QLabel *m_lblClienteFinal = nullptr;
-    std::array<QLabel *, 3> m_lblGrelha{};
+    std::array<QLabel *, 3> m_lblGrelha {};
     GridView *m_grid1 = nullptr;
     GridView *m_grid2 = nullptr;
     QWidget *m_frBotoes = nullptr;
     TouchButton *m_frOpV = nullptr;
-    std::array<TouchButton *, 3> m_opV{};
-    std::array<TouchButton *, LayoutPecaPos::NumBotoes> m_botao{};
+    std::array<TouchButton *, 3> m_opV {};
+    std::array<TouchButton *, LayoutPecaPos::NumBotoes> m_botao {};
     QWidget *m_frPecas = nullptr;
     QLabel *m_lblTitulo1 = nullptr;
     QWidget *m_frPos = nullptr;
-    std::array<QLabel *, 4> m_lblPos{};
-    std::array<QLabel *, 4> m_lblPosInfo{};
+    std::array<QLabel *, 4> m_lblPos {};
+    std::array<QLabel *, 4> m_lblPosInfo {};
     MVFundoStar *m_estrela1 = nullptr;
     MVFundoStar *m_estrela2 = nullptr;
     QTimer m_timer1;

@@ -112,8 +112,10 @@ void frmPecasEdit::CarregarHistorico()
     m_grid->SetRecordset(HistoricoPecas::Ler(*AdoCn, Pedido()));
     if (m_grid->ColumnCount() == 0) {
         GridLayout l = m_grid->CurrentLayout();
-        auto coluna = [&](const char *campo, const char *titulo, double largura, int alinhamento) -> GridColumnLayout & {
-            GridColumnLayout &c = l.AddColumn(QLatin1String(campo), QString::fromUtf8(titulo), QLatin1String(campo), largura);
+        auto coluna = [&](const char *campo, const char *titulo, double largura,
+                          int alinhamento) -> GridColumnLayout & {
+            GridColumnLayout &c =
+                l.AddColumn(QLatin1String(campo), QString::fromUtf8(titulo), QLatin1String(campo), largura);
             c.headerAlignment = 1;
             c.textAlignment = alinhamento;
             return c;

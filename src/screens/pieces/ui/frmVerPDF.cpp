@@ -30,17 +30,26 @@ constexpr int PassoScroll = 20;
 
 QIcon imagem(const QString &key)
 {
-    static const QHash<QString, QString> glyphs{
-        {QStringLiteral("REFRESH"), QStringLiteral("refresh")}, {QStringLiteral("PRINT"), QStringLiteral("print")},
-        {QStringLiteral("RODAR"), QStringLiteral("reopen")},    {QStringLiteral("ZWIDTH"), QStringLiteral("columns")},
-        {QStringLiteral("ZFIT"), QStringLiteral("screen")},     {QStringLiteral("Z100"), QStringLiteral("zoom")},
-        {QStringLiteral("Z+"), QStringLiteral("plus")},         {QStringLiteral("Z-"), QStringLiteral("minus")},
-        {QStringLiteral("TOP"), QStringLiteral("top")},         {QStringLiteral("UP"), QStringLiteral("previous")},
-        {QStringLiteral("DOWN"), QStringLiteral("next")},       {QStringLiteral("BOTTOM"), QStringLiteral("bottom")},
-        {QStringLiteral("EXIT"), QStringLiteral("exit")},       {QStringLiteral("MTOP"), QStringLiteral("grow_up")},
-        {QStringLiteral("MUP"), QStringLiteral("up")},          {QStringLiteral("MDOWN"), QStringLiteral("down")},
-        {QStringLiteral("MBOTTOM"), QStringLiteral("grow_down")}, {QStringLiteral("MLEFT"), QStringLiteral("left")},
-        {QStringLiteral("MRIGHT"), QStringLiteral("right")},    {QStringLiteral("HELP"), QStringLiteral("help")}};
+    static const QHash<QString, QString> glyphs {{QStringLiteral("REFRESH"), QStringLiteral("refresh")},
+                                                 {QStringLiteral("PRINT"), QStringLiteral("print")},
+                                                 {QStringLiteral("RODAR"), QStringLiteral("reopen")},
+                                                 {QStringLiteral("ZWIDTH"), QStringLiteral("columns")},
+                                                 {QStringLiteral("ZFIT"), QStringLiteral("screen")},
+                                                 {QStringLiteral("Z100"), QStringLiteral("zoom")},
+                                                 {QStringLiteral("Z+"), QStringLiteral("plus")},
+                                                 {QStringLiteral("Z-"), QStringLiteral("minus")},
+                                                 {QStringLiteral("TOP"), QStringLiteral("top")},
+                                                 {QStringLiteral("UP"), QStringLiteral("previous")},
+                                                 {QStringLiteral("DOWN"), QStringLiteral("next")},
+                                                 {QStringLiteral("BOTTOM"), QStringLiteral("bottom")},
+                                                 {QStringLiteral("EXIT"), QStringLiteral("exit")},
+                                                 {QStringLiteral("MTOP"), QStringLiteral("grow_up")},
+                                                 {QStringLiteral("MUP"), QStringLiteral("up")},
+                                                 {QStringLiteral("MDOWN"), QStringLiteral("down")},
+                                                 {QStringLiteral("MBOTTOM"), QStringLiteral("grow_down")},
+                                                 {QStringLiteral("MLEFT"), QStringLiteral("left")},
+                                                 {QStringLiteral("MRIGHT"), QStringLiteral("right")},
+                                                 {QStringLiteral("HELP"), QStringLiteral("help")}};
     return TouchPictures::Glyph(glyphs.value(key));
 }
 
@@ -72,8 +81,8 @@ frmVerPDF::frmVerPDF(QWidget *owner)
                        QStringLiteral("Z-"), QStringLiteral("TOP"), QStringLiteral("UP"), QStringLiteral("DOWN"),
                        QStringLiteral("BOTTOM"), QStringLiteral("EXIT")},
                       8, m_txtZoom, QStringLiteral("100%"));
-    m_frTBar2 = barra({QStringLiteral("MTOP"), QStringLiteral("MUP"), QStringLiteral("MDOWN"), QStringLiteral("MBOTTOM"),
-                       QStringLiteral("MLEFT"), QStringLiteral("MRIGHT")},
+    m_frTBar2 = barra({QStringLiteral("MTOP"), QStringLiteral("MUP"), QStringLiteral("MDOWN"),
+                       QStringLiteral("MBOTTOM"), QStringLiteral("MLEFT"), QStringLiteral("MRIGHT")},
                       4, m_txtPages, QStringLiteral("0/0"));
     m_txtZoom->setFixedWidth(Twips::ToPixels(885 + 300));
     m_txtPages->setFixedWidth(Twips::ToPixels(2175));
@@ -116,7 +125,8 @@ QFrame *frmVerPDF::barra(const QStringList &keys, int indicatorAfter, QLineEdit 
         b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         b->setFocusPolicy(Qt::NoFocus);
         const QString key = keys.at(i);
-        connect(b, &TouchButton::clicked, this, [this, key] { GuardaHandler(QStringLiteral("VISUALIZAR PDF"), [&] { Accao(key); }); });
+        connect(b, &TouchButton::clicked, this,
+                [this, key] { GuardaHandler(QStringLiteral("VISUALIZAR PDF"), [&] { Accao(key); }); });
         row->addWidget(b);
         m_botoes.insert(key, b);
     }
@@ -139,8 +149,8 @@ QString frmVerPDF::TextoFalha(PdfDocument::Failure failure, const QString &file)
     case PdfDocument::Failure::NotPdf: return QStringLiteral("O ficheiro não é um PDF:\n") + nome;
     case PdfDocument::Failure::TooLarge:
         return QStringLiteral("O ficheiro é demasiado grande para mostrar (mais de %1 MB):\n")
-                   .arg(PdfDocument::MaxBytes / (1024 * 1024))
-            + nome;
+                   .arg(PdfDocument::MaxBytes / (1024 * 1024)) +
+            nome;
     case PdfDocument::Failure::Locked: return QStringLiteral("O PDF está protegido por senha:\n") + nome;
     case PdfDocument::Failure::Unreadable: return QStringLiteral("Não foi possível ler o PDF:\n") + nome;
     }
@@ -214,12 +224,10 @@ void frmVerPDF::Accao(const QString &key)
         accept();
     else {
         // The bottom bar acts as the keys.
-        static const QHash<QString, int> teclas{{QStringLiteral("MUP"), Qt::Key_Up},
-                                                {QStringLiteral("MDOWN"), Qt::Key_Down},
-                                                {QStringLiteral("MLEFT"), Qt::Key_Left},
-                                                {QStringLiteral("MRIGHT"), Qt::Key_Right},
-                                                {QStringLiteral("MTOP"), Qt::Key_PageUp},
-                                                {QStringLiteral("MBOTTOM"), Qt::Key_PageDown}};
+        static const QHash<QString, int> teclas {
+            {QStringLiteral("MUP"), Qt::Key_Up},      {QStringLiteral("MDOWN"), Qt::Key_Down},
+            {QStringLiteral("MLEFT"), Qt::Key_Left},  {QStringLiteral("MRIGHT"), Qt::Key_Right},
+            {QStringLiteral("MTOP"), Qt::Key_PageUp}, {QStringLiteral("MBOTTOM"), Qt::Key_PageDown}};
         if (teclas.contains(key)) {
             QKeyEvent e(QEvent::KeyPress, teclas.value(key), Qt::NoModifier);
             keyPressEvent(&e);

@@ -53,12 +53,11 @@ std::function<int(QDialog &)> &Executa()
     return f;
 }
 
-const char *const Tags[frmListaEncExp::NumBotoes] = {"PROCURAR", "VISTO", "SAIR",    "DOWN",  "UP",    "TOP",
-                                                  "BOTTOM",   "VER",   "GOENC",   "GET",   "REFRESH", "EDITOR",
-                                                  "GOENC",    "DATAE", "LISTAE",  "FILTRO"};
-const char *const Legendas[frmListaEncExp::NumBotoes] = {"PROCURAR", "VISTO", "SAIR",    "",   "", "",
-                                                         "",         "VER",   "IR PARA", "",   "", "ALTERAR",
-                                                         "ESTADO",   "",      "",        ""};
+const char *const Tags[frmListaEncExp::NumBotoes] = {"PROCURAR", "VISTO", "SAIR",   "DOWN",  "UP",      "TOP",
+                                                     "BOTTOM",   "VER",   "GOENC",  "GET",   "REFRESH", "EDITOR",
+                                                     "GOENC",    "DATAE", "LISTAE", "FILTRO"};
+const char *const Legendas[frmListaEncExp::NumBotoes] = {
+    "PROCURAR", "VISTO", "SAIR", "", "", "", "", "VER", "IR PARA", "", "", "ALTERAR", "ESTADO", "", "", ""};
 
 // The bottom bar's items in the layout's order (frOpV first, then by Botao index).
 const int IndicesBarra[] = {-1, 9, 1, 0, 8, 7, 2};
@@ -115,7 +114,7 @@ frmListaEncExp::frmListaEncExp(QWidget *owner)
     , m_frDados(new QFrame(this))
     , m_frFicha(new QFrame(m_frDados))
     , m_lblTitulo(new QLabel(m_frFicha))
-    , m_lblMsg{new QLabel(m_frFicha), new QLabel(m_frFicha)}
+    , m_lblMsg {new QLabel(m_frFicha), new QLabel(m_frFicha)}
     , m_grelha(new GridView(m_frFicha))
     , m_frBotoes(new QFrame(m_frFicha))
     , m_frOpV(new TouchButton(m_frBotoes))
@@ -321,9 +320,11 @@ bool frmListaEncExp::CriaColunaDataExp()
 {
     try {
         const cls2004MotorSQL m = cls2004MotorSQL::For(*m_cn);
-        if (m_cn->Scalar(m.ColumnExistsQuery(), {QStringLiteral("WorkPeca"), QStringLiteral("DataExp")}).toLongLong() < 1)
-            throw RuntimeError(RuntimeError::InvalidProcedureCall,
-                               QStringLiteral("A base de dados não tem a coluna WorkPeca.DataExp: actualize-a com vorta-db."));
+        if (m_cn->Scalar(m.ColumnExistsQuery(), {QStringLiteral("WorkPeca"), QStringLiteral("DataExp")}).toLongLong() <
+            1)
+            throw RuntimeError(
+                RuntimeError::InvalidProcedureCall,
+                QStringLiteral("A base de dados não tem a coluna WorkPeca.DataExp: actualize-a com vorta-db."));
     } catch (...) {
         MostraErro(QStringLiteral("COLUNA DE DATA DE EXPEDIÇÃO"), 0);
     }
@@ -418,8 +419,9 @@ void frmListaEncExp::Botao_Click(int index)
             if (m_subconjunto == SubconjuntoExp::Posto)
                 VaiParaEncomenda();
             else
-                MostraMensagem(QStringLiteral("Escolha a encomenda na lista: as encomendas expedidas não se abrem pelo número."),
-                               QStringLiteral("Marovell"), 1, 0, frmMain::Instance());
+                MostraMensagem(
+                    QStringLiteral("Escolha a encomenda na lista: as encomendas expedidas não se abrem pelo número."),
+                    QStringLiteral("Marovell"), 1, 0, frmMain::Instance());
             break;
         case 10: Actualizar(); break;
         case 11: MudaDadosEncomenda(); break;
@@ -576,7 +578,7 @@ void frmListaEncExp::CarregaLista(bool aplicarVista)
         c->visible = true;
         c->valueList.clear();
         for (const auto &[valor, texto] : ValoresEstadoExpedicao())
-            c->valueList.append(GridValueItem{texto, valor, QString()});
+            c->valueList.append(GridValueItem {texto, valor, QString()});
     }
     l.rowHeight = 1000;
     m_grelha->ApplyLayout(l);
@@ -602,7 +604,7 @@ void frmListaEncExp::DefineValoresEstado(GridColumnLayout &coluna)
 {
     coluna.valueList.clear();
     for (const auto &[valor, texto] : ValoresEstadoEmbalagem())
-        coluna.valueList.append(GridValueItem{texto, valor, QString()});
+        coluna.valueList.append(GridValueItem {texto, valor, QString()});
 }
 
 void frmListaEncExp::Actualizar()
@@ -692,7 +694,8 @@ void frmListaEncExp::SeleccionaEncomenda()
     clsCfgVorta &cfg = CfgVorta();
     cfg.setGrupo(false);
     cfg.setDocID(id);
-    cfg.setDocNumero(QStringLiteral("%1").arg(ValorColuna(QStringLiteral("Numero")).toLongLong(), 6, 10, QLatin1Char('0')));
+    cfg.setDocNumero(
+        QStringLiteral("%1").arg(ValorColuna(QStringLiteral("Numero")).toLongLong(), 6, 10, QLatin1Char('0')));
     cfg.setDocSemana(ValorColuna(QStringLiteral("Semana")).toString().trimmed());
     cfg.setDocCliente(ValorColuna(QStringLiteral("Cliente")).toString().trimmed());
     cfg.setDocClienteFinal(ValorColuna(QStringLiteral("ClienteFinal")).toString().trimmed());
@@ -800,8 +803,8 @@ void frmListaEncExp::MostraStatusEncomenda()
 QVariantList frmListaEncExp::ParametrosListagem() const
 {
     const QString filtro = m_padrao->Vistas().Controlador().Activa()
-                               ? const_cast<frmListaEncExp *>(this)->m_padrao->Vistas().SQLFiltro().trimmed()
-                               : QString();
+        ? const_cast<frmListaEncExp *>(this)->m_padrao->Vistas().SQLFiltro().trimmed()
+        : QString();
     return {double(ValorColuna(QStringLiteral("IdDoc")).toLongLong()),
             CfgVorta().ID(),
             m_dataInferior.toString(QStringLiteral("yyyy-MM-dd")),

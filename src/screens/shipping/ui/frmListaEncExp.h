@@ -116,8 +116,8 @@ private:
     GridView *m_grelha;
     QFrame *m_frBotoes;
     TouchButton *m_frOpV;
-    std::array<TouchButton *, NumBotoes> m_botao{};
-    std::array<QAbstractButton *, 2> m_opv{};
+    std::array<TouchButton *, NumBotoes> m_botao {};
+    std::array<QAbstractButton *, 2> m_opv {};
     MVFundoStar *m_estrela;
     QTimer *m_timerAct;
     QTimer *m_timer1;

@@ -44,11 +44,26 @@ struct DesenhoBotao
     const char *tag;
     const char *legenda;
 };
-const DesenhoBotao Botoes[LayoutPecaPos::NumBotoes] = {
-    {"EDITAR", "Alterar"}, {"EDITOR", "Registar"}, {"SAIR", "Abandonar"}, {"DOWN", ""},   {"UP", ""},
-    {"TOP", ""},           {"BOTTOM", ""},         {"LEFT", ""},          {"RIGHT", ""},  {"VISTO", "Seleccionar"},
-    {"VER", "Visualizar"}, {"LEFT", ""},           {"RIGHT", ""},         {"TUDO", "Concluir"}, {"ZOOM", ""},
-    {"EDITOR", "Ligar"},   {"MENOS", ""},          {"MAIS", ""},          {"DESENHO", "Desenho(s)"}, {"LISTA", "Lista"}};
+const DesenhoBotao Botoes[LayoutPecaPos::NumBotoes] = {{"EDITAR", "Alterar"},
+                                                       {"EDITOR", "Registar"},
+                                                       {"SAIR", "Abandonar"},
+                                                       {"DOWN", ""},
+                                                       {"UP", ""},
+                                                       {"TOP", ""},
+                                                       {"BOTTOM", ""},
+                                                       {"LEFT", ""},
+                                                       {"RIGHT", ""},
+                                                       {"VISTO", "Seleccionar"},
+                                                       {"VER", "Visualizar"},
+                                                       {"LEFT", ""},
+                                                       {"RIGHT", ""},
+                                                       {"TUDO", "Concluir"},
+                                                       {"ZOOM", ""},
+                                                       {"EDITOR", "Ligar"},
+                                                       {"MENOS", ""},
+                                                       {"MAIS", ""},
+                                                       {"DESENHO", "Desenho(s)"},
+                                                       {"LISTA", "Lista"}};
 
 const char *const Opcoes[3] = {"TUDO", "EM FALTA", "EXECUTADO"};
 
@@ -78,7 +93,7 @@ void ValoresColuna(GridColumnLayout &c, const QList<QPair<int, QString>> &valore
 {
     c.valueList.clear();
     for (const auto &[valor, texto] : valores)
-        c.valueList.append(GridValueItem{texto, valor, QString()});
+        c.valueList.append(GridValueItem {texto, valor, QString()});
 }
 
 } // namespace
@@ -148,7 +163,8 @@ frmListaPecaExp::frmListaPecaExp(QWidget *owner)
 
     m_timer1.setSingleShot(true);
     m_timer1.setInterval(50);
-    connect(&m_timer1, &QTimer::timeout, this, [this] { GuardaHandler(QStringLiteral("TIMER: LISTA DADOS"), [&] { Timer1Tick(); }); });
+    connect(&m_timer1, &QTimer::timeout, this,
+            [this] { GuardaHandler(QStringLiteral("TIMER: LISTA DADOS"), [&] { Timer1Tick(); }); });
 }
 
 frmListaPecaExp::~frmListaPecaExp()
@@ -176,7 +192,8 @@ void frmListaPecaExp::Carregar()
     m_cn = std::make_unique<Connection>(TextoLigacao, TempoLigacao);
     m_cn->Open();
     // This station's items of the order, before anything is listed.
-    if (PrepararExpedicao(*m_cn, cfg.DocID(), cfg.ID(), cfg.Tipo(), cfg.EmbalagemPostoID()) == PreparacaoExp::SemEmbalagem)
+    if (PrepararExpedicao(*m_cn, cfg.DocID(), cfg.ID(), cfg.Tipo(), cfg.EmbalagemPostoID()) ==
+        PreparacaoExp::SemEmbalagem)
         MostraMensagem(TextoSemEmbalagem(), Marovell, 1, 0);
     m_editorDocumentos = std::make_unique<ClsArkivEditSys>();
     m_editorDocumentos->setDirTmp(ProgramFolder::Path());
@@ -214,7 +231,8 @@ void frmListaPecaExp::PreparaEcra()
         o->setFaceColor(OleColor::ToColor(cfg.Cor(11)));
         o->setTextColor(OleColor::ToColor(cfg.TextoCor(11)));
     }
-    for (QLabel *l : {m_lblEnc, m_lblCliente, m_lblClienteFinal, m_lblEntrega, m_lblGrelha[0], m_lblGrelha[1], m_lblGrelha[2]})
+    for (QLabel *l :
+         {m_lblEnc, m_lblCliente, m_lblClienteFinal, m_lblEntrega, m_lblGrelha[0], m_lblGrelha[1], m_lblGrelha[2]})
         Cores(l, cfg.Cor(12), cfg.TextoCor(12));
     m_mapaEspecial = cfg.MapaEspNumero() > 0 ? 1 : 0;
     m_botao[19]->setDescriptionText(cfg.MapaEspDesign());
@@ -234,8 +252,7 @@ void frmListaPecaExp::PreparaEcra()
         m_botao[9]->setVisible(cfg.Tipo() == 3);
         m_botao[10]->show();
         break;
-    default:
-        break;
+    default: break;
     }
     m_estrela1->setMensagemCor(cfg.TextoCor(12));
     m_estrela1->setMensagemFundo(cfg.Cor(12));
@@ -320,10 +337,22 @@ void frmListaPecaExp::Toque(int index)
                 MostraMensagem(SemPermissao, Marovell, 1, 0);
             break;
         case 2: Fechar(); break;
-        case 3: m_grid1->setFocus(); m_grid1->MoveNext(); break;
-        case 4: m_grid1->setFocus(); m_grid1->MovePrevious(); break;
-        case 5: m_grid1->setFocus(); m_grid1->MoveFirst(); break;
-        case 6: m_grid1->setFocus(); m_grid1->MoveLast(); break;
+        case 3:
+            m_grid1->setFocus();
+            m_grid1->MoveNext();
+            break;
+        case 4:
+            m_grid1->setFocus();
+            m_grid1->MovePrevious();
+            break;
+        case 5:
+            m_grid1->setFocus();
+            m_grid1->MoveFirst();
+            break;
+        case 6:
+            m_grid1->setFocus();
+            m_grid1->MoveLast();
+            break;
         case 7:
         case 8: {
             m_grid1->setFocus();
@@ -334,8 +363,14 @@ void frmListaPecaExp::Toque(int index)
         case 10: VisualizaEncomenda(); break;
         case 13: OpcaoTudo(); break;
         case 14: VerNotas(); break;
-        case 16: m_grid1->setFocus(); m_grid1->collapseAll(); break;
-        case 17: m_grid1->setFocus(); m_grid1->expandAll(); break;
+        case 16:
+            m_grid1->setFocus();
+            m_grid1->collapseAll();
+            break;
+        case 17:
+            m_grid1->setFocus();
+            m_grid1->expandAll();
+            break;
         case 18: VerDesenhos(); break;
         case 19: ImprimirMapaEspecial(); break;
         // 9 opens the pieces of a position, 11 and 12 move between positions of the pieces
@@ -460,8 +495,8 @@ void frmListaPecaExp::CarregarPosicoes(bool aplicarVista)
             } else if (m_vistaPosicoes) {
                 m_vistaPosicoes->setStringLayout(m_grid1->LayoutString());
             }
-            for (const auto &[nome, slot] : {std::pair{"ABERTO", 6}, std::pair{"ANULADO", 7}, std::pair{"PARCIAL", 5},
-                                              std::pair{"CONCLUIDO", 4}})
+            for (const auto &[nome, slot] : {std::pair {"ABERTO", 6}, std::pair {"ANULADO", 7},
+                                             std::pair {"PARCIAL", 5}, std::pair {"CONCLUIDO", 4}})
                 m_grid1->AddFormatStyle({QString::fromLatin1(nome), cfg.Cor(slot), cfg.TextoCor(slot), -1});
             GridView *g = m_grid1;
             m_grid1->SetStyleHandler([g](int linha, GridTreeModel::RowStyle &estilo) {
@@ -689,11 +724,12 @@ void frmListaPecaExp::VerDesenhos()
         return;
     }
     // The packing station's items of the position and their piece lines hold the drawings.
-    const Recordset r = m_cn->Query(QStringLiteral("SELECT * FROM (SELECT 1 AS Pos, IdGlin FROM WorkPeca WHERE IdLinha = ? "
-                                                   "AND IdWPT = ? UNION SELECT 0 AS Pos, L.IdGlin FROM WorkPeca AS W "
-                                                   "INNER JOIN WorkPecaLinha AS L ON W.IdWPeca = L.IdWPeca WHERE W.IdLinha = ? "
-                                                   "AND W.IdWPT = ? AND L.IdGlin > 0) AS X WHERE IdGLin > 0"),
-                                    {linha, CfgVorta().EmbalagemPostoID(), linha, CfgVorta().EmbalagemPostoID()});
+    const Recordset r =
+        m_cn->Query(QStringLiteral("SELECT * FROM (SELECT 1 AS Pos, IdGlin FROM WorkPeca WHERE IdLinha = ? "
+                                   "AND IdWPT = ? UNION SELECT 0 AS Pos, L.IdGlin FROM WorkPeca AS W "
+                                   "INNER JOIN WorkPecaLinha AS L ON W.IdWPeca = L.IdWPeca WHERE W.IdLinha = ? "
+                                   "AND W.IdWPT = ? AND L.IdGlin > 0) AS X WHERE IdGLin > 0"),
+                    {linha, CfgVorta().EmbalagemPostoID(), linha, CfgVorta().EmbalagemPostoID()});
     if (r.IsEmpty()) {
         MostraMensagem(QStringLiteral("Posição sem desenhos associados"), Marovell, 2, 0);
         return;

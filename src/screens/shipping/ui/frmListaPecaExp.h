@@ -94,12 +94,12 @@ private:
     QLabel *m_lblEntrega = nullptr;
     QLabel *m_lblCliente = nullptr;
     QLabel *m_lblClienteFinal = nullptr;
-    std::array<QLabel *, 3> m_lblGrelha{};
+    std::array<QLabel *, 3> m_lblGrelha {};
     GridView *m_grid1 = nullptr;
     QWidget *m_frBotoes = nullptr;
     TouchButton *m_frOpV = nullptr;
-    std::array<TouchButton *, 3> m_opV{};
-    std::array<TouchButton *, LayoutPecaPos::NumBotoes> m_botao{};
+    std::array<TouchButton *, 3> m_opV {};
+    std::array<TouchButton *, LayoutPecaPos::NumBotoes> m_botao {};
     MVFundoStar *m_estrela1 = nullptr;
     QTimer m_timer1;
 

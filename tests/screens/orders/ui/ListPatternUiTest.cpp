@@ -138,7 +138,7 @@ TEST_F(ListPatternUi, FilterDialogPausesTheTimersAndReloadsKeepingTheArrangement
     padrao->btVistas_Click(4);
     EXPECT_TRUE(pausado);
     EXPECT_TRUE(refresh->isActive());
-    EXPECT_EQ(cargas, (QList<bool>{false}));
+    EXPECT_EQ(cargas, (QList<bool> {false}));
 
     padrao->ExecutaDialogo = [&](QDialog &) { return 0; };
     padrao->btVistas_Click(4);

@@ -104,7 +104,7 @@ protected:
 TEST_P(OrderListScreen, TheOptionPadShowsEachSubsetWithItsButtons)
 {
     frmListaEnc &e = Abre();
-    EXPECT_EQ(Documentos(), QStringList{"ENC 2026/2"});
+    EXPECT_EQ(Documentos(), QStringList {"ENC 2026/2"});
     EXPECT_EQ(e.LblMsg(0)->text(), "ENCOMENDAS NO POSTO");
     struct Caso
     {
@@ -185,7 +185,7 @@ TEST_P(OrderListScreen, GoencChoosesAnOrderByItsNumberAndRefusesBadNumbers)
     EXPECT_TRUE(prompter.Messages().last().startsWith(QString::fromUtf8("Há mais de um documento")));
     Db().Execute("UPDATE Documento SET NumDocumento = 3 WHERE TxtNumDocumento = 'ENC 2026/3'");
     CfgVorta().setJuntaPostoLinha(false);
-    prompter.numberAnswers.push_back(NumberAnswer{}); // the pad left with Esc
+    prompter.numberAnswers.push_back(NumberAnswer {}); // the pad left with Esc
     const int antes = prompter.Count("TouchMessage");
     e.Botao_Click(8);
     EXPECT_EQ(prompter.Count("TouchMessage"), antes);
@@ -254,10 +254,10 @@ TEST_P(OrderListScreen, TheRefreshTimerIsPausedWhileProcurarAsksAndGoencKeepsIt)
     PadEspia espia;
     espia.timer = e.Timer_Act();
     espia.numberAnswers.push_back(Numero(2));
-    espia.numberAnswers.push_back(NumberAnswer{});
+    espia.numberAnswers.push_back(NumberAnswer {});
     e.Botao_Click(0);
     e.Botao_Click(8);
-    EXPECT_EQ(espia.activo, (QList<bool>{false, true}));
+    EXPECT_EQ(espia.activo, (QList<bool> {false, true}));
     EXPECT_TRUE(e.Timer_Act()->isActive());
     EXPECT_EQ(e.GridEX1()->Value("Designacao").toString(), "ENC 2026/2");
     Prompter::Install(&prompter);
@@ -270,9 +270,9 @@ TEST_P(OrderListScreen, RefreshRunsEveryTempoRefreshTicks)
     const QString antes = e.SQL();
     Db().Execute("UPDATE Documento SET TxtNumDocumento = 'ENC 2026/2B' WHERE NumDocumento = 2");
     e.Timer_Act_Tick();
-    EXPECT_EQ(Documentos(), QStringList{"ENC 2026/2"});
+    EXPECT_EQ(Documentos(), QStringList {"ENC 2026/2"});
     e.Timer_Act_Tick();
-    EXPECT_EQ(Documentos(), QStringList{"ENC 2026/2B"});
+    EXPECT_EQ(Documentos(), QStringList {"ENC 2026/2B"});
     EXPECT_TRUE(e.Timer_Act()->isActive());
     EXPECT_EQ(e.SQL(), antes);
 }
@@ -289,17 +289,17 @@ TEST_P(OrderListScreen, GetPutsTheOrderInLineOnceAndTheOtherTerminalIsTold)
     Vai("ENC 2026/3");
     outro->GridEX1()->MoveFirst();
     // Without right 449 a supervisor must authorise; refused, nothing happens.
-    prompter.authorizationAnswers.push_back(AuthorizationAnswer{});
+    prompter.authorizationAnswers.push_back(AuthorizationAnswer {});
     a.Botao_Click(9);
     EXPECT_EQ(prompter.asked.last().code, 449);
-    EXPECT_EQ(Documentos(), QStringList{"ENC 2026/3"});
+    EXPECT_EQ(Documentos(), QStringList {"ENC 2026/3"});
 
     AuthorizationAnswer sim;
     sim.Confirmou = true;
     prompter.authorizationAnswers.push_back(sim);
     a.Botao_Click(9);
     EXPECT_EQ(a.Subconjunto(), SubconjuntoEnc::Posto);
-    EXPECT_EQ(Documentos(), (QStringList{"ENC 2026/2", "ENC 2026/3"}));
+    EXPECT_EQ(Documentos(), (QStringList {"ENC 2026/2", "ENC 2026/3"}));
     a.Timer1_Tick();
     EXPECT_EQ(a.GridEX1()->Value("Designacao").toString(), "ENC 2026/3");
     EXPECT_EQ(Db().Scalar("SELECT COUNT(*) FROM WorkPeca AS W INNER JOIN Documento AS D ON W.IdDoc = D.IdDocumento "
@@ -408,9 +408,10 @@ TEST_P(OrderListScreen, VerOpensTheOrderMapThroughTheListingWindow)
     frmListaEnc::DefineListagem({});
     ASSERT_FALSE(paginas.isEmpty()) << prompter.Messages().join(u'\n').toStdString();
     EXPECT_TRUE(paginas.contains(QStringLiteral("Mapa da encomenda")));
-    const QString linha = Db().Scalar("SELECT DesProduto FROM LinhaDocumento L JOIN Documento D ON D.IdDocumento = "
-                                      "L.IdDocumento WHERE D.NumDocumento = 2 AND L.IdProduto > 0 ORDER BY L.NumLinhaDoc")
-                              .toString();
+    const QString linha =
+        Db().Scalar("SELECT DesProduto FROM LinhaDocumento L JOIN Documento D ON D.IdDocumento = "
+                    "L.IdDocumento WHERE D.NumDocumento = 2 AND L.IdProduto > 0 ORDER BY L.NumLinhaDoc")
+            .toString();
     EXPECT_TRUE(paginas.contains(linha)) << paginas.join(u'|').toStdString();
     EXPECT_EQ(prompter.Count("ErrorBox"), 0) << prompter.Messages().join(u'\n').toStdString();
 }
@@ -431,7 +432,7 @@ TEST_P(OrderListScreen, TheStatusWindowShowsTheCurrentOrdersMatrix)
     e.Botao_Click(12);
     frmListaEnc::DefineExecutaDialogo({});
     // The second order is cut: its wardrobe is done at CORTE.
-    EXPECT_EQ(visto, (QStringList{"ENC 2026/2 ", "2", "CONCLUIDA"}));
+    EXPECT_EQ(visto, (QStringList {"ENC 2026/2 ", "2", "CONCLUIDA"}));
     EXPECT_FALSE(e.Ligacao()->InTransaction());
     EXPECT_TRUE(e.Timer_Act()->isActive());
 }
@@ -442,14 +443,14 @@ TEST_P(OrderListScreen, APeriodWithTheFirstDayAfterTheLastIsRefusedAndNothingCha
     frmListaEnc::DefineExecutaDialogo([&](QDialog &d) {
         if (auto *p = qobject_cast<frmPeriodo *>(&d)) {
             p->OptData_Click(2);
-            prompter.dateAnswers.push_back(DateAnswer{true, QDate(2026, 12, 31)});
+            prompter.dateAnswers.push_back(DateAnswer {true, QDate(2026, 12, 31)});
             p->btData_Click(0);
             p->Botao_Click(1); // refused
             ++vistos;
             EXPECT_FALSE(p->Ok);
-            prompter.dateAnswers.push_back(DateAnswer{true, QDate(2026, 12, 21)});
+            prompter.dateAnswers.push_back(DateAnswer {true, QDate(2026, 12, 21)});
             p->btData_Click(0);
-            prompter.dateAnswers.push_back(DateAnswer{true, QDate(2026, 12, 22)});
+            prompter.dateAnswers.push_back(DateAnswer {true, QDate(2026, 12, 22)});
             p->btData_Click(1);
             p->Botao_Click(1);
         }
@@ -463,7 +464,7 @@ TEST_P(OrderListScreen, APeriodWithTheFirstDayAfterTheLastIsRefusedAndNothingCha
     EXPECT_EQ(vistos, 1);
     EXPECT_EQ(prompter.Messages().contains(QString::fromUtf8("Intervalo de datas Inválido.")), true);
     EXPECT_EQ(e.TipoDt(), 2);
-    EXPECT_EQ(Documentos(), QStringList{"ENC 2026/1"});
+    EXPECT_EQ(Documentos(), QStringList {"ENC 2026/1"});
     EXPECT_TRUE(e.LblMsg(0)->text().startsWith("EM LINHA, A ENTREGAR DE "));
 }
 

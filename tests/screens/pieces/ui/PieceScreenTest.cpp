@@ -78,17 +78,20 @@ protected:
     qint32 LineId(int n) { return screen->ValorColunaLinha(n, QStringLiteral("IdWPecaLin")).toInt(); }
     QString Work(qint32 line)
     {
-        Recordset r = Db().Query(QStringLiteral("SELECT Estado, QtFeito FROM WorkPecaLinha WHERE IdWPecaLin = ?"), {line});
+        Recordset r =
+            Db().Query(QStringLiteral("SELECT Estado, QtFeito FROM WorkPecaLinha WHERE IdWPecaLin = ?"), {line});
         return r.Text(QStringLiteral("Estado")) + u' ' + QString::number(r.Double(QStringLiteral("QtFeito")));
     }
     int History(qint32 line)
     {
-        return Db().Scalar(QStringLiteral("SELECT COUNT(*) FROM WorkHist WHERE TipoWHT = 0 AND IdTipo = ?"), {line}).toInt();
+        return Db()
+            .Scalar(QStringLiteral("SELECT COUNT(*) FROM WorkHist WHERE TipoWHT = 0 AND IdTipo = ?"), {line})
+            .toInt();
     }
     QString Shown(int n)
     {
-        return screen->ValorColunaLinha(n, QStringLiteral("Estado")).toString() + u' '
-            + QString::number(screen->ValorColunaLinha(n, QStringLiteral("QtFeito")).toDouble());
+        return screen->ValorColunaLinha(n, QStringLiteral("Estado")).toString() + u' ' +
+            QString::number(screen->ValorColunaLinha(n, QStringLiteral("QtFeito")).toDouble());
     }
     static NumberAnswer Typed(double value)
     {
@@ -203,9 +206,10 @@ TEST_P(PieceScreen, AnOperatorWithoutTheRightIsRefused)
     screen->BotaoClick(1);
     screen->BotaoClick(0);
     screen->BotaoClick(13);
-    EXPECT_EQ(prompter.Messages(), (QStringList{QStringLiteral("NÃO TEM PERMISSÃO PARA ESTA OPERAÇÃO"),
-                                                QStringLiteral("NÃO TEM PERMISSÃO PARA ESTA OPERAÇÃO"),
-                                                QStringLiteral("Sem permissão para esta operação.")}));
+    EXPECT_EQ(prompter.Messages(),
+              (QStringList {QStringLiteral("NÃO TEM PERMISSÃO PARA ESTA OPERAÇÃO"),
+                            QStringLiteral("NÃO TEM PERMISSÃO PARA ESTA OPERAÇÃO"),
+                            QStringLiteral("Sem permissão para esta operação.")}));
     EXPECT_FALSE(screen->SelecaoMultipla);
 }
 
@@ -240,7 +244,8 @@ TEST_P(PieceScreen, SelectedRowsWithTheModeOffAreAnnulledAndTheModeStaysOff)
     GridView *g = screen->GridEX1();
     for (int r = 1; r <= g->DataRowCount(); ++r)
         if (g->Model()->SourceRowOfDataRow(r - 1) == 0 || g->Model()->SourceRowOfDataRow(r - 1) == 4)
-            g->selectionModel()->select(g->Model()->IndexOfDataRow(r - 1, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+            g->selectionModel()->select(g->Model()->IndexOfDataRow(r - 1, 0),
+                                        QItemSelectionModel::Select | QItemSelectionModel::Rows);
     ASSERT_EQ(screen->LinhasSeleccionadas().size(), 2);
     const qint32 a = LineId(0), b = LineId(4);
     screen->BotaoClick(1);

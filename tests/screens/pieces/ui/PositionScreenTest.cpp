@@ -103,15 +103,13 @@ protected:
     }
     QString Item(const QString &product, qint32 station)
     {
-        Recordset r = Db().Query(QStringLiteral("SELECT W.Estado, W.QtFeito FROM WorkPeca AS W INNER JOIN Produto AS P "
-                                                "ON W.IdProd = P.IdProduto WHERE W.IdDoc = ? AND W.IdWPT = ? AND P.RefProduto = ?"),
-                                 {enc1, station, product});
+        Recordset r = Db().Query(
+            QStringLiteral("SELECT W.Estado, W.QtFeito FROM WorkPeca AS W INNER JOIN Produto AS P "
+                           "ON W.IdProd = P.IdProduto WHERE W.IdDoc = ? AND W.IdWPT = ? AND P.RefProduto = ?"),
+            {enc1, station, product});
         return QStringLiteral("%1/%2").arg(r.Int(QStringLiteral("Estado"))).arg(r.Double(QStringLiteral("QtFeito")));
     }
-    int History()
-    {
-        return Count(QStringLiteral("SELECT COUNT(*) FROM WorkHist"));
-    }
+    int History() { return Count(QStringLiteral("SELECT COUNT(*) FROM WorkHist")); }
 
     ScriptedPrompter prompter;
     std::unique_ptr<frmListaPecaPos> screen;
@@ -203,20 +201,24 @@ TEST_P(PositionScreenTest, PieceLinesRegisteredAndASelectionAnnulled)
     prompter.numberAnswers.push_back(one);
     screen->Toque(1);
     const qint32 first = NumeroDoTexto(screen->ValorColunaPeca(QStringLiteral("IdWPecaLin")));
-    EXPECT_EQ(Db().Scalar(QStringLiteral("SELECT QtFeito FROM WorkPecaLinha WHERE IdWPecaLin = ?"), {first}).toDouble(), 1);
+    EXPECT_EQ(Db().Scalar(QStringLiteral("SELECT QtFeito FROM WorkPecaLinha WHERE IdWPecaLin = ?"), {first}).toDouble(),
+              1);
 
     screen->Toque(15);
     ASSERT_TRUE(screen->ModoSelecao());
     EXPECT_FALSE(screen->Botao(13)->isEnabled());
-    pieces->selectionModel()->select(pieces->model()->index(0, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
-    pieces->selectionModel()->select(pieces->model()->index(1, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    pieces->selectionModel()->select(pieces->model()->index(0, 0),
+                                     QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    pieces->selectionModel()->select(pieces->model()->index(1, 0),
+                                     QItemSelectionModel::Select | QItemSelectionModel::Rows);
     screen->Toque(1);
     EXPECT_FALSE(screen->ModoSelecao());
     EXPECT_TRUE(screen->Botao(13)->isEnabled());
-    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM WorkPecaLinha WHERE IdWPeca = (SELECT IdWPeca FROM WorkPecaLinha "
-                                   "WHERE IdWPecaLin = ?) AND Estado = 3"),
-                    {first}),
-              2);
+    EXPECT_EQ(
+        Count(QStringLiteral("SELECT COUNT(*) FROM WorkPecaLinha WHERE IdWPeca = (SELECT IdWPeca FROM WorkPecaLinha "
+                             "WHERE IdWPecaLin = ?) AND Estado = 3"),
+              {first}),
+        2);
 
     // Without right 454 the selection key changes nothing.
     UserTarvo().setPropriedades(Rights({445, 446}));
@@ -239,7 +241,9 @@ TEST_P(PositionScreenTest, ConcludingEveryLineOfAPosition)
     prompter.authorizationAnswers.push_back(yes);
     screen->Toque(13);
     EXPECT_EQ(prompter.asked.last().message, QStringLiteral("TODAS AS PEÇAS NA LISTA ESTÃO FEITAS?"));
-    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM WorkPecaLinha WHERE IdWPeca = ? AND Estado IN (0, 1)"), {position}), 0);
+    EXPECT_EQ(
+        Count(QStringLiteral("SELECT COUNT(*) FROM WorkPecaLinha WHERE IdWPeca = ? AND Estado IN (0, 1)"), {position}),
+        0);
     for (int row = 0; row < screen->GridEX2()->DataRowCount(); ++row)
         EXPECT_EQ(screen->ValorColunaLinha(row, QStringLiteral("Estado")), QStringLiteral("2")) << row;
     EXPECT_TRUE(screen->GridEX2()->isEnabled());
@@ -318,8 +322,12 @@ TEST_P(PositionScreenTest, ASecondTapWhileTheFirstWorksWritesNothing)
 // list loads; a plain one is its number.
 TEST_P(PositionScreenTest, APositionTextThatIsNoNumberIsPositionZero)
 {
-    Db().Execute(QStringLiteral("UPDATE LinhaDocumento SET ObsLinhaDoc = '1e5' WHERE IdDocumento = ? AND NumLinhaDoc = 1"), {enc1});
-    Db().Execute(QStringLiteral("UPDATE LinhaDocumento SET ObsLinhaDoc = ' 3 ' WHERE IdDocumento = ? AND NumLinhaDoc = 3"), {enc1});
+    Db().Execute(
+        QStringLiteral("UPDATE LinhaDocumento SET ObsLinhaDoc = '1e5' WHERE IdDocumento = ? AND NumLinhaDoc = 1"),
+        {enc1});
+    Db().Execute(
+        QStringLiteral("UPDATE LinhaDocumento SET ObsLinhaDoc = ' 3 ' WHERE IdDocumento = ? AND NumLinhaDoc = 3"),
+        {enc1});
     Open(QStringLiteral("EMBAL"));
     EXPECT_EQ(prompter.Count(QStringLiteral("ErrorBox")), 0);
     SelectPosition(QStringLiteral("ROUP2P"));
@@ -374,7 +382,7 @@ TEST_P(PositionScreenTest, AnOrderConcludedMeanwhileByAnotherTerminalIsRefused)
         c.tipo = 3;
         c.idPosto = exped;
         c.docId = enc1;
-        c.trabalho = ContextoTrabalho{workDate, QStringLiteral("RUI"), 2};
+        c.trabalho = ContextoTrabalho {workDate, QStringLiteral("RUI"), 2};
         ASSERT_TRUE(ConcluirEncomenda(c, true).feito);
     }
     const QString before = Snapshot();
@@ -456,7 +464,8 @@ TEST_P(PositionScreenTest, TheTwinLabelFollowsACommittedRegistrationOnly)
     const qint32 line = NumeroDoTexto(screen->ValorColunaPeca(QStringLiteral("IdWPecaLin")));
     EXPECT_EQ(labels.printed[0].Modelo, QStringLiteral("GEMEO"));
     EXPECT_EQ(labels.printed[0].Parametros,
-              (QVariantList{line, NumeroDoTexto(screen->ValorColunaPeca(QStringLiteral("IdGrp"))), enc1, QStringLiteral("2026-12-15")}));
+              (QVariantList {line, NumeroDoTexto(screen->ValorColunaPeca(QStringLiteral("IdGrp"))), enc1,
+                             QStringLiteral("2026-12-15")}));
 }
 
 // VER runs the order map of the station type (or the configured one) through the listing
@@ -466,9 +475,9 @@ TEST_P(PositionScreenTest, TheOrderMapRunsWhenItExistsAndTheOperatorMay)
 {
     struct Case
     {
-        int todos;        // TodosListagem
+        int todos; // TodosListagem
         const char *user; // UserLista entry
-        int tem;          // TemListagem
+        int tem; // TemListagem
         const char *said; // "" when it runs
     };
     const Case cases[] = {
@@ -497,14 +506,14 @@ TEST_P(PositionScreenTest, TheOrderMapRunsWhenItExistsAndTheOperatorMay)
         screen->Toque(10);
         if (*c.said) {
             EXPECT_TRUE(runs.isEmpty());
-            EXPECT_EQ(prompter.Messages(), QStringList{QString::fromUtf8(c.said)});
+            EXPECT_EQ(prompter.Messages(), QStringList {QString::fromUtf8(c.said)});
             continue;
         }
         ASSERT_EQ(runs.size(), 1);
         EXPECT_EQ(runs[0].numero, 240013);
         EXPECT_EQ(runs[0].definicao, QStringLiteral("mapa"));
         EXPECT_EQ(runs[0].impressora, QStringLiteral("lp0"));
-        EXPECT_EQ(runs[0].parametros, (QVariantList{double(enc1), embal, double(line)}));
+        EXPECT_EQ(runs[0].parametros, (QVariantList {double(enc1), embal, double(line)}));
     }
     // At the pieces level VER does nothing.
     Db().Execute(QStringLiteral("UPDATE Listagens SET TemListagem = 1"));
@@ -529,7 +538,7 @@ TEST_P(PositionScreenTest, AConnectionLostUnderALoadLeavesForTheRestart)
                                     "WHERE datname = current_database() AND pid <> pg_backend_pid()"));
     TextoLigacao = QStringLiteral("Driver=PostgreSQL;Server=/nonexistent/vorta-socket;Port=5432;Database=x;UID=x");
     QTest::keyClick(screen.get(), Qt::Key_F5);
-    EXPECT_EQ(prompter.Messages(), QStringList{TextoReinicio()});
+    EXPECT_EQ(prompter.Messages(), QStringList {TextoReinicio()});
     EXPECT_EQ(prompter.Count(QStringLiteral("ErrorBox")), 0);
     EXPECT_TRUE(ReiniciarPrograma);
     EXPECT_TRUE(screen->Resposta().has_value());
@@ -581,7 +590,8 @@ TEST_P(PositionScreenTest, Screenshots)
             screen->show();
             ASSERT_TRUE(QTest::qWaitForWindowExposed(screen.get()));
             QTest::qWait(100);
-            EXPECT_TRUE(screen->grab().save(QDir(folder).filePath(name + QLatin1Char('-') + tag + QStringLiteral(".png"))));
+            EXPECT_TRUE(
+                screen->grab().save(QDir(folder).filePath(name + QLatin1Char('-') + tag + QStringLiteral(".png"))));
         };
         Open(QStringLiteral("EMBAL"), 1);
         save(QStringLiteral("frmListaPecaPos"));

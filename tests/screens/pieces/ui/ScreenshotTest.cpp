@@ -109,16 +109,18 @@ TEST_P(PieceScreenshots, PieceScreenHistoryDrawingsAndViewer)
                             .toInt();
     for (const char *name : {"Roupeiro 2 portas - conjunto", "Lateral esquerda", "Porta"}) {
         const qint32 id = qint32(Db().InsertReturningId(
-            QStringLiteral("INSERT INTO ArkivLinha (NomeGLin, ObsGLin, ObjGLin, ZipObjGLin) VALUES (?, 'Rev. A', ?, 0)"),
+            QStringLiteral(
+                "INSERT INTO ArkivLinha (NomeGLin, ObsGLin, ObjGLin, ZipObjGLin) VALUES (?, 'Rev. A', ?, 0)"),
             {QString::fromUtf8(name), QByteArray("%PDF-1.4")}, QStringLiteral("IdGLin")));
         if (QByteArray(name).startsWith("Roupeiro"))
             Db().Execute(QStringLiteral("UPDATE WorkPeca SET IdGlin = ? WHERE IdLinha = ? AND IdWPT = ?"),
                          {id, line, Station("MONT")});
         else
-            Db().Execute(QStringLiteral("UPDATE WorkPecaLinha SET IdGlin = ? WHERE IdWPecaLin = (SELECT MIN(L.IdWPecaLin) "
-                                        "FROM WorkPecaLinha AS L INNER JOIN WorkPeca AS W ON L.IdWPeca = W.IdWPeca "
-                                        "WHERE W.IdLinha = ? AND W.IdWPT = ? AND L.IdGlin = 0)"),
-                         {id, line, Station("MONT")});
+            Db().Execute(
+                QStringLiteral("UPDATE WorkPecaLinha SET IdGlin = ? WHERE IdWPecaLin = (SELECT MIN(L.IdWPecaLin) "
+                               "FROM WorkPecaLinha AS L INNER JOIN WorkPeca AS W ON L.IdWPeca = W.IdWPeca "
+                               "WHERE W.IdLinha = ? AND W.IdWPT = ? AND L.IdGlin = 0)"),
+                {id, line, Station("MONT")});
     }
     ClsArkivEditSys editor;
     editor.setTArkiv(&ArkivTabelas());

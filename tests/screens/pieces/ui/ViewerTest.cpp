@@ -185,7 +185,8 @@ protected:
         QStringList out;
         GridView *g = list.GridEX1();
         for (int r = 1; r <= g->DataRowCount(); ++r)
-            out << g->ValueAt(r, QStringLiteral("Pos")).toString() + u' ' + g->ValueAt(r, QStringLiteral("NomeGLin")).toString();
+            out << g->ValueAt(r, QStringLiteral("Pos")).toString() + u' ' +
+                    g->ValueAt(r, QStringLiteral("NomeGLin")).toString();
         out.sort();
         return out;
     }
@@ -203,7 +204,7 @@ TEST_P(DrawingsList, ListsThePositionsDrawingsAtTheStationAndShowsOne)
     list.ObEditar = &editor;
     list.LinhaID = line;
     list.Carregar();
-    EXPECT_EQ(Names(list), (QStringList{QStringLiteral("0 Porta"), QStringLiteral("1 Roupeiro - vista geral")}));
+    EXPECT_EQ(Names(list), (QStringList {QStringLiteral("0 Porta"), QStringLiteral("1 Roupeiro - vista geral")}));
     GridView *g = list.GridEX1();
     for (int r = 1; r <= g->DataRowCount(); ++r)
         if (g->ValueAt(r, QStringLiteral("IdGLin")).toInt() == own)
@@ -225,13 +226,13 @@ TEST_P(DrawingsList, ADrawingMissingFromTheStoreIsNotListedAndNothingToShowIsSai
     list.ObEditar = &editor;
     list.LinhaID = line;
     list.Carregar();
-    EXPECT_EQ(Names(list), QStringList{QStringLiteral("0 Porta")});
+    EXPECT_EQ(Names(list), QStringList {QStringLiteral("0 Porta")});
     Db().Execute(QStringLiteral("DELETE FROM ArkivLinha"));
     list.Actualizar();
     EXPECT_EQ(list.GridEX1()->DataRowCount(), 0);
     list.BotaoClick(1);
     EXPECT_TRUE(shown.isEmpty());
-    EXPECT_EQ(prompter.Messages(), QStringList{QStringLiteral("Não existe desenho para mostrar.")});
+    EXPECT_EQ(prompter.Messages(), QStringList {QStringLiteral("Não existe desenho para mostrar.")});
 }
 
 VORTA_INSTANTIATE_ENGINES(DrawingsList);

@@ -85,7 +85,8 @@ protected:
             w.show();
             ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
             QTest::qWait(100);
-            EXPECT_TRUE(w.grab().save(QDir(folder).filePath(QStringLiteral("%1-%2x%3.png").arg(name).arg(size.width()).arg(size.height()))));
+            EXPECT_TRUE(w.grab().save(
+                QDir(folder).filePath(QStringLiteral("%1-%2x%3.png").arg(name).arg(size.width()).arg(size.height()))));
         }
         w.hide();
     }
@@ -136,7 +137,8 @@ TEST_P(ShippingScreens, ChooseAnOrderAndShipWhatWasPacked)
     EXPECT_EQ(work->ValorColuna(QStringLiteral("Estado")), QStringLiteral("1")) << "the row re-read";
     // Not wholly packed: TUDO refuses.
     work->Toque(13);
-    EXPECT_EQ(prompter.Messages().last(), QStringLiteral("Encomenda não está toda embalada, tem de registar por posição."));
+    EXPECT_EQ(prompter.Messages().last(),
+              QStringLiteral("Encomenda não está toda embalada, tem de registar por posição."));
 }
 
 // GOENC by number hands over the same three values VISTO does; EXPEDIDAS lists the order
@@ -167,8 +169,12 @@ TEST_P(ShippingScreens, ADatabaseWithoutTheShippingDateIsReportedNotAltered)
 {
     Db().Execute("ALTER TABLE WorkPeca DROP COLUMN DataExp");
     OpenList();
-    EXPECT_TRUE(prompter.Messages().contains(QStringLiteral("COLUNA DE DATA DE EXPEDIÇÃO"))) << prompter.Messages().join(" | ").toStdString();
-    EXPECT_EQ(Db().Scalar(cls2004MotorSQL::For(Db()).ColumnExistsQuery(), {QStringLiteral("WorkPeca"), QStringLiteral("DataExp")}).toInt(), 0);
+    EXPECT_TRUE(prompter.Messages().contains(QStringLiteral("COLUNA DE DATA DE EXPEDIÇÃO")))
+        << prompter.Messages().join(" | ").toStdString();
+    EXPECT_EQ(Db().Scalar(cls2004MotorSQL::For(Db()).ColumnExistsQuery(),
+                          {QStringLiteral("WorkPeca"), QStringLiteral("DataExp")})
+                  .toInt(),
+              0);
 }
 
 VORTA_INSTANTIATE_ENGINES(ShippingScreens);
