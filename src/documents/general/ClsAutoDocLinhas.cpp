@@ -25,12 +25,6 @@ namespace {
 
 const QString Posteriormente = QStringLiteral("Efectue a gravação posteriormente.");
 
-// "hh:mm" from an hour and a minute.
-QString hora(qint16 h, qint16 m)
-{
-    return QStringLiteral("%1:%2").arg(h, 2, 10, QLatin1Char('0')).arg(m, 2, 10, QLatin1Char('0'));
-}
-
 QString inteiro(qint64 n)
 {
     return QString::number(n);
@@ -42,78 +36,7 @@ bool ClsAutoDoc::InserirCabecalho()
 {
     try {
         m_DocTexto = Cls2004Numeracao::FormataNumero(m_DocNumero, m_doc->FormatoDoc()).left(50);
-        // Placeholders that the totals update replaces: in a writer used before they are
-        // its previous document's totals.
-        const Currency total = m_TotalIliquido - m_TotalDesconto + m_TotalIva;
-        Registo c;
-        c.numero("TipoDestDocumento", m_TipoDestino);
-        c.numero("NumDocumento", m_DocNumero);
-        c.texto("TxtNumDocumento", m_DocTexto);
-        c.numero("IDTipoDoc", m_doc->IdTipoDoc());
-        c.numero("IDEntidade", LeadingInteger<qint32>(m_EntidadeID));
-        c.texto("NomeCliente", m_entidade.mNomeEntidade(), 50);
-        c.texto("MoradaCliente", m_entidade.mMoraEntidade(), 50);
-        c.texto("LocalidadeCliente", m_entidade.mLocaEntidade(), 50);
-        c.texto("CPostalCliente", m_entidade.mCPostalEntidade(), 50);
-        c.texto("NContribuinteCliente", m_entidade.mNCtrEntidade(), 11);
-        c.data("DataEmiDocumento", m_DocData);
-        c.data("DataVencDocumento", m_DocData);
-        c.texto("LocalCarga", m_LocalCarga, 50);
-        c.data("DataCarga", m_DocData);
-        c.texto("HoraCarga", hora(m_HoraCarga, m_MinutoCarga));
-        c.texto("LocalDescarga", m_LocalDescarga, 50);
-        c.data("DataDescarga", m_DocData);
-        c.texto("HoraDescarga", hora(m_HoraDescarga, m_MinutoDescarga));
-        c.texto("DescPagDocumento", m_DescPagamento, 50);
-        c.numero("NDiasPagDocumento", m_DiasPagamento);
-        c.fixo("Facturado", "0");
-        c.quantia("TotIli", m_TotalIliquido);
-        c.quantia("TotDesc", m_TotalDesconto);
-        c.quantia("TotIva", m_TotalIva);
-        c.quantia("TotDoc", total);
-        c.quantia("TotDocEuros", TotalEmEuros(total));
-        for (const char *coluna : {"Iva1", "Iva2", "Iva3", "Iva4"})
-            c.fixo(coluna, "-1");
-        for (const char *coluna :
-             {"IncIva1", "IncIva2", "IncIva3", "IncIva4", "ValIva1", "ValIva2", "ValIva3", "ValIva4"})
-            c.fixo(coluna, "0");
-        c.numero("TipoPvpDocumento", m_TipoPreco);
-        c.numero("TipoDescDocumento", m_TipoDesconto);
-        c.texto("MeioExpDocumento", m_MeioExpedicao);
-        c.numero("IsentoIva", m_IsentoIva);
-        c.numero("MercCEEDoc", m_MercadoCEE);
-        c.fixo("ValDesc1", "0");
-        c.fixo("ValDesc2", "0");
-        c.numero("MoedaDocumento", m_moeda.MoedaActual() - 1);
-        c.texto("RefExtDocumento", m_RefExterna, 50);
-        c.texto("RefIntDocumento", m_RefInterna, 50);
-        c.texto("ControloUser", m_Contexto.Operador);
-        c.data("ControloData", m_Contexto.DataTrabalho);
-        c.data("Registo", m_Contexto.DataTrabalho);
-        for (const char *coluna : {"PesoTotDoc", "AreaTotDoc", "VolTotDoc", "NVolumeDoc"})
-            c.fixo(coluna, "0");
-        c.texto("ObsDoc", m_Notas, 250);
-        c.numero("IdArmazemRef", m_ArmazemID);
-        c.numero("IdVendedor", m_IdVendedor);
-        c.fixo("ImportDoc", "0");
-        c.fixo("ExportDoc", "0");
-        c.numero("CalculoIvaDoc", m_CalculoIva);
-        c.fixo("IntegradoDoc", "0");
-        c.fixo("PrintDoc", "0");
-        c.quantidade("CambioDocumento",
-                     DadosEmpresa().MoedaBase() == 1 ? m_moeda.TaxaConvActualEsc() : m_moeda.TaxaConvActualEuro());
-        c.numero("IdMoedaDocumento", m_moeda.IdMoedaActual());
-        for (const char *coluna : {"TotIliMd", "TotDescMd", "TotIvaMd", "TotDocMd", "IncIva1Md", "IncIva2Md",
-                                   "IncIva3Md", "IncIva4Md", "ValIva1Md", "valIva2md", "ValIva3Md", "ValIva4Md"})
-            c.fixo(coluna, "0");
-        c.numero("NumSeqEntidadeDoc", m_doc->NumeroGeradoEntidade());
-        c.fixo("TotOutrosDesc", "0");
-        c.fixo("TotOutrosDescMd", "0");
-        c.fixo("ST1Doc", "0");
-        // Not closed: the empty text that a reopened document gets too, whatever default an
-        // older database gave the column.
-        c.fixo("DataFimDocumento", "''");
-        Q_ASSERT(c.Colunas() == 82);
+        const Registo c = RegistoCabecalho(*m_doc, m_moeda, m_entidade, m_Contexto, "-1", m_Notas);
 
         // The key of the row just inserted, never a later search by number and type.
         m_DocID = qint32(m_AdoCn->InsertReturningId(c.Insercao(QStringLiteral("Documento")), c.Parametros(),

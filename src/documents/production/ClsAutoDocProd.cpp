@@ -45,8 +45,6 @@ void ClsAutoDocProd::setAdoCn(Connection *db)
 void ClsAutoDocProd::LimpaLinhas()
 {
     m_Linhas.clear();
-    for (auto &linha : m_ResumoIva)
-        linha.fill(Currency());
     m_moeda.setMoedaActual(DadosEmpresa().MoedaBase());
     m_moeda.setIdMoedaActual(0);
 }

@@ -44,98 +44,13 @@ bool TemLinhasDeProduto(const QList<LinhaProducao> &linhas)
 
 using namespace AutoDocProd;
 
-namespace {
-
-// "hh:mm" from an hour and a minute.
-QString hora(qint16 h, qint16 m)
-{
-    return QStringLiteral("%1:%2").arg(h, 2, 10, QLatin1Char('0')).arg(m, 2, 10, QLatin1Char('0'));
-}
-
-} // namespace
-
 bool ClsAutoDocProd::GravaCabecalho()
 {
     try {
         if (TbDocumento.isEmpty())
             IniciaNomesTabelas();
-        const Currency totOutrosDesc;
-        const Currency total = m_TotalIliquido - m_TotalDesconto + m_TotalIva - totOutrosDesc;
-        const qint16 moedaBase = DadosEmpresa().MoedaBase();
-        const QString texto = Cls2004Numeracao::FormataNumero(m_DocNumero, m_doc->FormatoDoc()).left(50);
-        m_DocTexto = texto;
-
-        Registo i;
-        i.numero("TipoDestDocumento", m_TipoDestino);
-        i.numero("NumDocumento", m_DocNumero);
-        i.texto("TxtNumDocumento", texto, 50);
-        i.numero("IDTipoDoc", m_doc->IdTipoDoc());
-        i.numero("IDEntidade", LeadingInteger<qint32>(m_EntidadeID));
-        i.texto("NomeCliente", m_entidade.mNomeEntidade(), 50);
-        i.texto("MoradaCliente", m_entidade.mMoraEntidade(), 50);
-        i.texto("LocalidadeCliente", m_entidade.mLocaEntidade(), 50);
-        i.texto("CPostalCliente", m_entidade.mCPostalEntidade(), 50);
-        i.texto("NContribuinteCliente", m_entidade.mNCtrEntidade(), 11);
-        i.data("DataEmiDocumento", m_DocData);
-        i.data("DataVencDocumento", m_DocData);
-        i.texto("LocalCarga", m_LocalCarga, 50);
-        i.data("DataCarga", m_DocData);
-        i.texto("HoraCarga", hora(m_HoraCarga, m_MinutoCarga));
-        i.texto("LocalDescarga", m_LocalDescarga, 50);
-        i.data("DataDescarga", m_DocData);
-        i.texto("HoraDescarga", hora(m_HoraDescarga, m_MinutoDescarga));
-        i.texto("DescPagDocumento", m_DescPagamento, 50);
-        i.numero("NDiasPagDocumento", m_DiasPagamento);
-        i.fixo("Facturado", "0");
-        i.quantia("TotIli", m_TotalIliquido);
-        i.quantia("TotDesc", m_TotalDesconto);
-        i.quantia("TotIva", m_TotalIva);
-        i.quantia("TotDoc", total);
-        i.quantia("TotDocEuros", TotalEmEuros(total));
-        static const char *const iva[3][4] = {{"Iva1", "Iva2", "Iva3", "Iva4"},
-                                              {"IncIva1", "IncIva2", "IncIva3", "IncIva4"},
-                                              {"ValIva1", "ValIva2", "ValIva3", "ValIva4"}};
-        for (int r = 0; r < 3; ++r) {
-            for (int c = 0; c < 4; ++c)
-                i.quantia(iva[r][c], m_ResumoIva[r][c]);
-        }
-        i.numero("TipoPvpDocumento", m_TipoPreco);
-        i.numero("TipoDescDocumento", m_TipoDesconto);
-        i.texto("MeioExpDocumento", m_MeioExpedicao);
-        i.numero("IsentoIva", m_IsentoIva);
-        i.numero("MercCEEDoc", m_MercadoCEE);
-        i.fixo("ValDesc1", "0");
-        i.fixo("ValDesc2", "0");
-        i.numero("MoedaDocumento", m_moeda.MoedaActual() - 1);
-        i.texto("RefExtDocumento", m_RefExterna, 50);
-        i.texto("RefIntDocumento", m_RefInterna, 50);
-        i.texto("ControloUser", m_Contexto.Operador);
-        i.data("ControloData", m_Contexto.DataTrabalho);
-        i.data("Registo", m_Contexto.DataTrabalho);
-        for (const char *c : {"PesoTotDoc", "AreaTotDoc", "VolTotDoc", "NVolumeDoc"})
-            i.fixo(c, "0");
-        i.texto("ObsDoc", m_Observacoes, 250);
-        i.numero("IdArmazemRef", m_ArmazemID);
-        i.numero("IdVendedor", m_IdVendedor);
-        i.fixo("ImportDoc", "0");
-        i.fixo("ExportDoc", "0");
-        i.numero("CalculoIvaDoc", m_CalculoIva);
-        i.fixo("IntegradoDoc", "0");
-        i.fixo("PrintDoc", "0");
-        i.quantidade("CambioDocumento", moedaBase == 1 ? m_moeda.TaxaConvActualEsc() : m_moeda.TaxaConvActualEuro());
-        i.numero("IdMoedaDocumento", m_moeda.IdMoedaActual());
-        for (const char *c : {"TotIliMd", "TotDescMd", "TotIvaMd", "TotDocMd", "IncIva1Md", "IncIva2Md", "IncIva3Md",
-                              "IncIva4Md", "ValIva1Md", "valIva2md", "ValIva3Md", "ValIva4Md"})
-            i.fixo(c, "0");
-        i.numero("NumSeqEntidadeDoc", m_doc->NumeroGeradoEntidade());
-        i.fixo("TotOutrosDesc", "0");
-        i.fixo("TotOutrosDescMd", "0");
-        i.fixo("ST1Doc", "0");
-        // Not closed: the empty text that a reopened document gets too, whatever default an
-        // older database gave the column.
-        i.fixo("DataFimDocumento", "''");
-        Q_ASSERT(i.Colunas() == 82);
-
+        m_DocTexto = Cls2004Numeracao::FormataNumero(m_DocNumero, m_doc->FormatoDoc()).left(50);
+        const AutoDoc::Registo i = RegistoCabecalho(*m_doc, m_moeda, m_entidade, m_Contexto, "0", m_Observacoes);
         // The key comes from the row just inserted, never from a later read of the table.
         m_DocID =
             qint32(m_AdoCn->InsertReturningId(i.Insercao(TbDocumento), i.Parametros(), QStringLiteral("IdDocumento")));

@@ -41,8 +41,9 @@ public:
     // of that name is chosen in the combo (a change again). The combo must call MudouCombo
     // on every change, from code or not. None of the pointers is owned; all must outlive
     // this object.
+    // `contexto` is the screen's work context, handed to the controller.
     void Inicia(qint32 idForm, GridLayoutHost *grelha, DataBoundList *combo, Connection *cn, const QString &posto,
-                const QString &ultimaVista);
+                const QString &ultimaVista, const ContextoTrabalho &contexto);
     // The change of the views combo: activates the chosen view and, when that worked,
     // reloads the list applying it.
     void MudouCombo();

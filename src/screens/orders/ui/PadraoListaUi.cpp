@@ -11,6 +11,7 @@
 #include "platform/ui/TouchButton.h"
 #include "platform/ui/Twips.h"
 #include "terminal/MsgBoxToque.h"
+#include "terminal/Principal.h"
 #include "terminal/clsCfgVorta.h"
 #include "terminal/ui/PintaBotoes.h"
 
@@ -93,7 +94,7 @@ void PadraoListaUi::Guarda(const std::function<void()> &work)
 
 void PadraoListaUi::IniciaVistas(Connection *cn, const QString &posto, const QString &ultimaVista)
 {
-    m_vistas.Inicia(m_ecra.idForm, m_ecra.grelha, m_cbViews, cn, posto, ultimaVista);
+    m_vistas.Inicia(m_ecra.idForm, m_ecra.grelha, m_cbViews, cn, posto, ultimaVista, ContextoTrabalhoTerminal());
 }
 
 void PadraoListaUi::btVistas_Click(int index)
