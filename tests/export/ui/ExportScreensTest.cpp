@@ -7,6 +7,7 @@
 #include "export/VerificacaoComponentes.h"
 #include "export/ui/frm07EMailAdress.h"
 #include "export/ui/frm07Export.h"
+#include "export/ui/frm07OCX.h"
 #include "gridviews/GridViewsSchema.h"
 #include "mail/ListasEnderecos.h"
 #include "mail/ProgramaCorreio.h"
@@ -25,6 +26,7 @@
 #include <QListWidget>
 #include <QRadioButton>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -329,3 +331,28 @@ TEST_P(AddressPicker, AListWithoutAddressColumnOrABrokenQueryIsRefusedAndAbandon
 }
 
 VORTA_INSTANTIATE_ENGINES(AddressPicker);
+
+TEST(InstallationCheck, ClosesByItselfWhenEverythingIsThereAndNamesAMissingComponentOtherwise)
+{
+    DefineComponentes(QList<ComponenteVerificado> {});
+    frm07OCX complete;
+    complete.Form_Load();
+    EXPECT_TRUE(complete.frErro()->isHidden());
+    EXPECT_TRUE(complete.Timer1()->isActive());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return complete.Ok; }, 5000));
+    EXPECT_TRUE(complete.Mensagem.isEmpty());
+
+    DefineComponentes(QList<ComponenteVerificado> {{QStringLiteral("lp"), QStringLiteral("impressão"), false}});
+    frm07OCX missing;
+    missing.ModoOFF = true;
+    missing.Form_Load();
+    EXPECT_FALSE(missing.Timer1()->isActive());
+    EXPECT_FALSE(missing.frErro()->isHidden());
+    EXPECT_EQ(missing.LblErro()->text(), QStringLiteral("Erro : \r\nFalta lp: impressão"));
+    EXPECT_EQ(missing.Mensagem, QStringLiteral("Falta lp: impressão"));
+    missing.show();
+    EXPECT_EQ(GloveAudit(&missing), QStringList());
+    missing.Command1_Click();
+    EXPECT_FALSE(missing.Ok);
+    DefineComponentes(std::nullopt);
+}
