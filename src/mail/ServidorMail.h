@@ -6,7 +6,7 @@
 // settings: "MailMV.txt", whose first line (Windows-1252) reads
 //   SERVER=smtp://host:587;FROM=terminal@plant.pt;UID=user;TLS=1;PWD=[MV]cipher
 // Items are found without regard to case. PWD stands last and is enciphered as InstMV.txt
-// keeps the connection password (vorta-db set-mail writes it so); a plain password is read
+// keeps the connection password (LinhaServidorMail writes it so); a plain password is read
 // too. TLS=0 allows a server that offers no encryption; any other value (the default)
 // insists on it, so that the password never crosses the network in clear.
 struct ServidorMail

@@ -8,6 +8,7 @@
 #include "base/Prompter.h"
 #include "export/VerificacaoComponentes.h"
 #include "gridviews/report/ui/frm2004ArPreview.h"
+#include "listings/ui/frm2004ListaPreview.h"
 #include "platform/report/ui/ReportViewer.h"
 #include "platform/system/ProgramFolder.h"
 #include "platform/ui/TouchButton.h"
@@ -347,18 +348,33 @@ void frm07Export::BtGetFiles_Click()
     Prompter::Current().TouchMessage(QStringLiteral("Rotina não implementada nesta aplicação!"), 0, QString());
 }
 
+namespace {
+
+void abreExportacao(const PedidoExportacao &pedido)
+{
+    frm07Export ecra(pedido.Dono);
+    ecra.Folhas = pedido.Folhas;
+    ecra.Directo = pedido.Directo;
+    ecra.MailAdress = pedido.MailAdress;
+    ecra.NomeFicheiro = pedido.NomeFicheiro;
+    ecra.DocID = pedido.DocID;
+    ecra.PagActual = pedido.PagActual;
+    ecra.TipoExport = pedido.TipoExport;
+    ecra.Form_Load();
+    ecra.exec();
+}
+
+} // namespace
+
 void frm07Export::Instalar()
 {
-    frm2004ArPreview::DefineExportador([](const PedidoExportacao &pedido) {
-        frm07Export ecra(pedido.Dono);
-        ecra.Folhas = pedido.Folhas;
-        ecra.Directo = pedido.Directo;
-        ecra.MailAdress = pedido.MailAdress;
-        ecra.NomeFicheiro = pedido.NomeFicheiro;
-        ecra.DocID = pedido.DocID;
-        ecra.PagActual = pedido.PagActual;
-        ecra.TipoExport = pedido.TipoExport;
-        ecra.Form_Load();
-        ecra.exec();
+    frm2004ArPreview::DefineExportador(&abreExportacao);
+    frm2004ListaPreview::DefineExportador([](report::ReportViewer *folhas, const QString &tipo, QWidget *dono) {
+        PedidoExportacao pedido;
+        pedido.Folhas = folhas;
+        pedido.PagActual = folhas->CurrentPage() + 1;
+        pedido.TipoExport = tipo;
+        pedido.Dono = dono;
+        abreExportacao(pedido);
     });
 }

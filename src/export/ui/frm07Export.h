@@ -77,7 +77,8 @@ public:
     QProgressBar *Barra() const { return m_barra; }
     QFrame *frMail() const { return m_frMail; }
 
-    // Installs this screen as the export of the grid report preview.
+    // Installs this screen as the export of the grid report preview and of the listing run
+    // window.
     static void Instalar();
 
 private:
