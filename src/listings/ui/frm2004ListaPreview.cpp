@@ -431,12 +431,23 @@ void frm2004ListaPreview::OnCloseBarra()
     m_barra->hide();
 }
 
+namespace {
+frm2004ListaPreview::Exportador exportadorListagem;
+}
+
+void frm2004ListaPreview::DefineExportador(Exportador exportador)
+{
+    exportadorListagem = std::move(exportador);
+}
+
 void frm2004ListaPreview::exportar(const QString &chave, const QString &titulo, const QString &filtro,
                                    const QString &extensao)
 {
     Guardado(QStringLiteral("FALHA AO EXECUTAR OPÇÃO"), [&] {
         if (!m_arv->HasDocument() || m_arv->PageCount() == 0)
             return;
+        if (exportadorListagem)
+            return exportadorListagem(m_arv, chave, this);
         FileDialogRequest pedido;
         pedido.Save = true;
         pedido.Title = titulo;

@@ -71,6 +71,10 @@ public:
     void ExportarRTF();
     void ExportarHTML();
     void ExportarTexto(qint16 tipo);
+    // The export screen installs itself here at start-up (kind key as "PDF", "EXCEL"...);
+    // without one the window asks for a file and writes the whole listing.
+    using Exportador = std::function<void(report::ReportViewer *folhas, const QString &tipo, QWidget *dono)>;
+    static void DefineExportador(Exportador exportador);
 
     // For tests and callers.
     bool Valida() const { return m_valida; }
