@@ -93,6 +93,21 @@ struct Metade
     QString fim; // columns after Dias
 };
 
+// In the modes that list unfinished work only, a row (an order, or a group of the items) is
+// counted only when one of its items at the station is not finished (state 1 or below): a row
+// whose items are all finished can be neither waiting, nor open, nor partly done. The station's
+// history, however long, is then not read. A group of production orders gathers orders whose
+// items may all be finished, so it is counted whole.
+QString candidatos(const ParametrosListaGrupos &p, const Metade &h, bool grupoItem)
+{
+    if (p.modo == ModoListaGrupos::Feitas || h.chaveNaOrdem)
+        return {};
+    const QString k = grupoItem ? QStringLiteral("IdGrp") : QStringLiteral("IdDoc");
+    return QStringLiteral(" AND W.") + k + QStringLiteral(" IN ( SELECT C.") + k + QStringLiteral(" FROM ") + h.tabela +
+        QStringLiteral(" AS C WHERE C.IdWPT = ? ") + QString(h.ondeItens).replace(QLatin1String("W."), QLatin1String("C.")) +
+        QStringLiteral(" AND ( C.Estado <= 1 OR C.Estado IS NULL ) ) ");
+}
+
 // Each work item counts once for every production order of its order. The items are
 // counted by state per order first (W) and the production orders per order (O), and the two
 // multiplied, which gives the counts of joining every item with every production order
@@ -106,7 +121,13 @@ QString metade(const cls2004MotorSQL &m, const ParametrosListaGrupos &p, const M
     const QString chave = !h.grupo ? QStringLiteral("W.IdDoc")
         : h.chaveNaOrdem           ? QStringLiteral("O.IdGrupo")
                                    : QStringLiteral("W.IdGrp");
-    valores << p.idPosto << p.idPosto;
+    const QString abertos = candidatos(p, h, grupoItem);
+    valores << p.idPosto;
+    if (!abertos.isEmpty())
+        valores << p.idPosto;
+    valores << p.idPosto;
+    if (!abertos.isEmpty())
+        valores << p.idPosto;
     const QString w = QStringLiteral(" SELECT ") + (grupoItem ? QStringLiteral("W.IdGrp, ") : QString()) +
         QStringLiteral(" W.IdDoc, W.IdWPT, COUNT(*) AS n, SUM(CASE WHEN W.Estado = -1 THEN 1 ELSE 0 END) AS nW, "
                        " SUM(CASE WHEN W.Estado = 0 THEN 1 ELSE 0 END) AS nO, SUM(CASE WHEN W.Estado > 1 THEN 1 ELSE 0 "
@@ -114,7 +135,7 @@ QString metade(const cls2004MotorSQL &m, const ParametrosListaGrupos &p, const M
         (h.comIdGlin ? QStringLiteral(", MAX(") + m.Coalesce(QStringLiteral("W.IdGlin"), QStringLiteral("0")) +
                  QStringLiteral(") AS IdGlin")
                      : QString()) +
-        QStringLiteral(" FROM ") + h.tabela + QStringLiteral(" AS W WHERE W.IdWPT = ? ") + h.ondeItens +
+        QStringLiteral(" FROM ") + h.tabela + QStringLiteral(" AS W WHERE W.IdWPT = ? ") + h.ondeItens + abertos +
         QStringLiteral(" GROUP BY ") + (grupoItem ? QStringLiteral("W.IdGrp, ") : QString()) +
         QStringLiteral("W.IdDoc, W.IdWPT");
     const QString o = QStringLiteral(" SELECT P.IdEntidade") +
@@ -127,7 +148,8 @@ QString metade(const cls2004MotorSQL &m, const ParametrosListaGrupos &p, const M
                        " MAX(CASE WHEN P.EstadoOrdem IN ( 1, 3 ) THEN '' ELSE P.DtFimOrdem END) AS DtEndOrdem "
                        " FROM OrdemProducao AS P WHERE P.TipoDestOrdem = 2 ") +
         h.ondeOrdens + QStringLiteral(" AND P.IdEntidade IN ( SELECT W.IdDoc FROM ") + h.tabela +
-        QStringLiteral(" AS W WHERE W.IdWPT = ? ") + h.ondeItens + QStringLiteral(" ) GROUP BY P.IdEntidade") +
+        QStringLiteral(" AS W WHERE W.IdWPT = ? ") + h.ondeItens + abertos +
+        QStringLiteral(" ) GROUP BY P.IdEntidade") +
         (h.chaveNaOrdem ? QStringLiteral(", P.IdGrupo") : QString());
     // The piece-group list counts work whose production orders are all closed as finished.
     const QString porOrdem = estadoDaOrdem ? QStringLiteral("O.nAbertas") : QStringLiteral("O.nOps");
