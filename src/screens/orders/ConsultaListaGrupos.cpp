@@ -104,7 +104,8 @@ QString candidatos(const ParametrosListaGrupos &p, const Metade &h, bool grupoIt
         return {};
     const QString k = grupoItem ? QStringLiteral("IdGrp") : QStringLiteral("IdDoc");
     return QStringLiteral(" AND W.") + k + QStringLiteral(" IN ( SELECT C.") + k + QStringLiteral(" FROM ") + h.tabela +
-        QStringLiteral(" AS C WHERE C.IdWPT = ? ") + QString(h.ondeItens).replace(QLatin1String("W."), QLatin1String("C.")) +
+        QStringLiteral(" AS C WHERE C.IdWPT = ? ") +
+        QString(h.ondeItens).replace(QLatin1String("W."), QLatin1String("C.")) +
         QStringLiteral(" AND ( C.Estado <= 1 OR C.Estado IS NULL ) ) ");
 }
 
@@ -149,8 +150,7 @@ QString metade(const cls2004MotorSQL &m, const ParametrosListaGrupos &p, const M
                        " FROM OrdemProducao AS P WHERE P.TipoDestOrdem = 2 ") +
         h.ondeOrdens + QStringLiteral(" AND P.IdEntidade IN ( SELECT W.IdDoc FROM ") + h.tabela +
         QStringLiteral(" AS W WHERE W.IdWPT = ? ") + h.ondeItens + abertos +
-        QStringLiteral(" ) GROUP BY P.IdEntidade") +
-        (h.chaveNaOrdem ? QStringLiteral(", P.IdGrupo") : QString());
+        QStringLiteral(" ) GROUP BY P.IdEntidade") + (h.chaveNaOrdem ? QStringLiteral(", P.IdGrupo") : QString());
     // The piece-group list counts work whose production orders are all closed as finished.
     const QString porOrdem = estadoDaOrdem ? QStringLiteral("O.nAbertas") : QStringLiteral("O.nOps");
     const QString fim = estadoDaOrdem ? QStringLiteral(" + (W.n - W.nE) * (O.nOps - O.nAbertas)") : QString();

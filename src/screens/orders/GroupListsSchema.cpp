@@ -23,10 +23,10 @@ void AddGroupListTables(SchemaCatalogue &catalogue)
     });
     // A station's list aggregates that station's work only, and in its modes of unfinished work
     // only the orders and groups with an unfinished item there.
-    catalogue.Complete(TableDef(s("WorkPecaLinha"))
-                           .Index(s("IX_WorkPecaLinha_Posto"), {s("IdWPT"), s("Tipo"), s("IdGrp"), s("IdDoc")})
-                           .Index(s("IX_WorkPecaLinha_PostoEstado"),
-                                  {s("IdWPT"), s("Tipo"), s("Estado"), s("IdDoc"), s("IdGrp")}));
+    catalogue.Complete(
+        TableDef(s("WorkPecaLinha"))
+            .Index(s("IX_WorkPecaLinha_Posto"), {s("IdWPT"), s("Tipo"), s("IdGrp"), s("IdDoc")})
+            .Index(s("IX_WorkPecaLinha_PostoEstado"), {s("IdWPT"), s("Tipo"), s("Estado"), s("IdDoc"), s("IdGrp")}));
     catalogue.Complete(TableDef(s("WorkPeca"))
                            .Index(s("IX_WorkPeca_Posto"), {s("IdWPT"), s("Tipo"), s("IdDoc")})
                            .Index(s("IX_WorkPeca_PostoTipoEstado"), {s("IdWPT"), s("Tipo"), s("Estado"), s("IdDoc")}));

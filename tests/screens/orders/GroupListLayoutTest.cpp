@@ -146,14 +146,10 @@ TEST_P(GroupListFits, TargetsAreLargeInsideTheirParentsAndApart)
 }
 
 const CasoTamanho Tamanhos[] = {
-    {"Production800x600", 800, 600, false, false},
-    {"Pieces800x600", 800, 600, true, false},
-    {"Pieces800x600Joined", 800, 600, true, true},
-    {"Production1024x768", 1024, 768, false, false},
-    {"Production1280x1024", 1280, 1024, false, false},
-    {"Pieces1280x1024Joined", 1280, 1024, true, true},
-    {"Production1920x1080Joined", 1920, 1080, false, true},
-    {"Pieces1366x768", 1366, 768, true, false},
+    {"Production800x600", 800, 600, false, false},          {"Pieces800x600", 800, 600, true, false},
+    {"Pieces800x600Joined", 800, 600, true, true},          {"Production1024x768", 1024, 768, false, false},
+    {"Production1280x1024", 1280, 1024, false, false},      {"Pieces1280x1024Joined", 1280, 1024, true, true},
+    {"Production1920x1080Joined", 1920, 1080, false, true}, {"Pieces1366x768", 1366, 768, true, false},
 };
 
 INSTANTIATE_TEST_SUITE_P(Sizes, GroupListFits, ::testing::ValuesIn(Tamanhos),

@@ -94,8 +94,8 @@ TEST(PrintPageFooter, ThirdFooterTextCountsThePagesAndKeepsTheRest)
     GridLayout l = TresColunas();
     l.print.footerTexts = {QStringLiteral("Emitido : 01-02-2026"), QStringLiteral("Vorta"), QString()};
     l.print.printerStrings[0] = QStringLiteral("Lista");
-    for (const auto &[pagina, paginas, texto] : {std::tuple {1, 1, "Pag. 1/1"}, std::tuple {2, 3, "Pag. 2/3"},
-                                                 std::tuple {12, 140, "Pag. 12/140"}}) {
+    for (const auto &[pagina, paginas, texto] :
+         {std::tuple {1, 1, "Pag. 1/1"}, std::tuple {2, 3, "Pag. 2/3"}, std::tuple {12, 140, "Pag. 12/140"}}) {
         GridLayout esperado = l;
         esperado.print.footerTexts[2] = QString::fromLatin1(texto);
         EXPECT_EQ(RodapePagina(l, pagina, paginas), esperado) << texto;
