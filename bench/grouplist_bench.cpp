@@ -167,6 +167,10 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     QTemporaryDir dir;
+    // VORTA_BENCH_KEEP keeps the SQLite plants (and prints the statements) for a look at the
+    // query plans.
+    const bool manter = !qEnvironmentVariable("VORTA_BENCH_KEEP").isEmpty();
+    dir.setAutoRemove(!manter);
     ProgramFolder::SetPath(dir.path());
     UserTarvo().setCODIGO(QStringLiteral("BENCH"));
     std::vector<qint64> sizes;
@@ -194,6 +198,9 @@ int main(int argc, char **argv)
                 par.idPosto = lista == Lista::GrpPos ? post(*p.db, "EMBAL") : post(*p.db, "CORTE");
                 par.idAss = lista == Lista::GrpEncGemeos ? post(*p.db, "MONT") : 0;
                 p.sql[int(lista)] = statement(d, lista, par, p.values[int(lista)]);
+                if (manter)
+                    std::printf("%s %s\n%s\n", dir.path().toUtf8().constData(), NomesListas[int(lista)],
+                                p.sql[int(lista)].toUtf8().constData());
             }
             g_plants[key] = std::move(p);
             for (Lista lista : {Lista::GrpEncGemeos, Lista::GrpEnc, Lista::GrpPos}) {

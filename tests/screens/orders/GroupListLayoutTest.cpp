@@ -79,7 +79,7 @@ const CasoPosicao Posicoes[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Sizes, GroupListPlacement, ::testing::ValuesIn(Posicoes),
-                         [](const auto &info) { return std::string(info.param.nome); });
+                         [](const auto &caso) { return std::string(caso.param.nome); });
 
 // What must hold at every size a terminal runs at, on both lists, with and without the
 // joined "EM LINHA": every touch target a gloved finger's size, nothing outside its parent,
@@ -153,6 +153,6 @@ const CasoTamanho Tamanhos[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Sizes, GroupListFits, ::testing::ValuesIn(Tamanhos),
-                         [](const auto &info) { return std::string(info.param.nome); });
+                         [](const auto &caso) { return std::string(caso.param.nome); });
 
 } // namespace
