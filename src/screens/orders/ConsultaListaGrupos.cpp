@@ -231,19 +231,31 @@ QString SQLPostoAssociado(const cls2004MotorSQL &m, const ParametrosListaGrupos 
 {
     if (p.idAss < 1)
         return {};
-    QString estado;
+    QString estado, itens;
     switch (p.modo) {
     case ModoListaGrupos::Posto:
-        estado = QStringLiteral(" AND W.Estado IN ( 0, 1") + (p.juntaPostoLinha ? QStringLiteral(", -1") : QString()) +
-            QStringLiteral(" ) AND OP.EstadoOrdem IN ( 1, 3 ) ");
+        itens = QStringLiteral(" Estado IN ( 0, 1") + (p.juntaPostoLinha ? QStringLiteral(", -1") : QString()) +
+            QStringLiteral(" ) ");
+        estado = QStringLiteral(" AND OP.EstadoOrdem IN ( 1, 3 ) ");
         break;
-    case ModoListaGrupos::EmLinha: estado = QStringLiteral(" AND W.Estado = -1 AND OP.EstadoOrdem IN ( 1, 3 ) "); break;
+    case ModoListaGrupos::EmLinha:
+        itens = QStringLiteral(" Estado = -1 ");
+        estado = QStringLiteral(" AND OP.EstadoOrdem IN ( 1, 3 ) ");
+        break;
     case ModoListaGrupos::Feitas:
         estado = QStringLiteral(
             " AND ( ( W.Estado > 1 AND OP.EstadoOrdem IN ( 1, 3 ) ) OR OP.EstadoOrdem IN ( 4, 5, 6 ) ) ");
         break;
     }
     valores << p.idAss;
+    // Unfinished positions are found through the station's state index, then read by order.
+    if (!itens.isEmpty()) {
+        estado += QStringLiteral(" AND W.") + itens +
+            QStringLiteral(" AND W.IdDoc IN ( SELECT C.IdDoc FROM WorkPeca AS C WHERE C.IdWPT = ? AND C.Tipo = 1 "
+                           " AND C.") +
+            itens + QStringLiteral(" ) ");
+        valores << p.idAss;
+    }
     const QString f =
         QStringLiteral(
             " SELECT W.IdDoc, MAX(W.Estado) AS MyState, MAX(OP.IdWPrio) AS IdWPrio, "

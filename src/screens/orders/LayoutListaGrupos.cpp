@@ -2,6 +2,7 @@
 
 #include "LayoutListaEnc.h"
 
+#include <algorithm>
 #include <cmath>
 
 LayoutListaGrupos LayoutListaGrupos::Calcula(const Entrada &e)
