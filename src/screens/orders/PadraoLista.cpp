@@ -85,6 +85,13 @@ GridLayout InverteGrupo(const GridLayout &layout, int level)
     return r;
 }
 
+GridLayout RodapePagina(const GridLayout &layout, int pagina, int paginas)
+{
+    GridLayout r = layout;
+    r.print.footerTexts[2] = QStringLiteral("Pag. ") + QString::number(pagina) + u'/' + QString::number(paginas);
+    return r;
+}
+
 bool PodeVerFerramentasVistas(const cls2004UserTarvo &user)
 {
     return user.Supervisor() || user.StatusProp(444);

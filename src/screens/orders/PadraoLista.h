@@ -73,6 +73,10 @@ GridLayout OrdenaPorCabecalho(const GridLayout &layout, int columnIndex);
 // The layout after a click on the header of group `level` (1-based): its order negated.
 GridLayout InverteGrupo(const GridLayout &layout, int level);
 
+// The grid's print page: the layout with footer text 3 reading "Pag. " page "/" pages, in
+// plain digits, as the grid's page-footer event sets it for each page it prints.
+GridLayout RodapePagina(const GridLayout &layout, int pagina, int paginas);
+
 // --- (e) The view tools behind the header labels.
 //
 // A right-click on the title or a message label does something only for a supervisor or an

@@ -5,6 +5,8 @@
 
 #include <QTimer>
 
+#include <tuple>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -85,6 +87,19 @@ TEST(GroupHeaderClick, NegatesOnlyThatLevel)
     EXPECT_EQ(InverteGrupo(l, 2).groups, (QList<GridSortKey> {Chave(1, 1), Chave(2, 1)}));
     EXPECT_EQ(InverteGrupo(l, 3).groups, l.groups);
     EXPECT_EQ(InverteGrupo(l, 0).groups, l.groups);
+}
+
+TEST(PrintPageFooter, ThirdFooterTextCountsThePagesAndKeepsTheRest)
+{
+    GridLayout l = TresColunas();
+    l.print.footerTexts = {QStringLiteral("Emitido : 01-02-2026"), QStringLiteral("Vorta"), QString()};
+    l.print.printerStrings[0] = QStringLiteral("Lista");
+    for (const auto &[pagina, paginas, texto] :
+         {std::tuple {1, 1, "Pag. 1/1"}, std::tuple {2, 3, "Pag. 2/3"}, std::tuple {12, 140, "Pag. 12/140"}}) {
+        GridLayout esperado = l;
+        esperado.print.footerTexts[2] = QString::fromLatin1(texto);
+        EXPECT_EQ(RodapePagina(l, pagina, paginas), esperado) << texto;
+    }
 }
 
 TEST(ViewTools, RightClickTogglesTheBarAndKeepsThePersonalisedCombo)

@@ -22,6 +22,7 @@
 #include <QMouseEvent>
 #include <QTimer>
 
+#include <cmath>
 #include <memory>
 
 namespace {
@@ -204,6 +205,15 @@ void PadraoListaUi::GroupChange(int columnIndex, bool acrescentado)
     // The grid is still applying the layout that changed the groups: take the column's new
     // visibility once it has finished.
     QTimer::singleShot(0, g, [g] { g->Refresh(); });
+}
+
+void PadraoListaUi::CabecalhoParaToque()
+{
+    GridLayout l = m_ecra.grelha->CurrentLayout();
+    if (l.headerHeight >= Twips::MinTouchTarget)
+        return;
+    l.headerHeight = std::ceil(Twips::MinTouchTarget);
+    m_ecra.grelha->ApplyLayout(l);
 }
 
 void PadraoListaUi::LigaEtiqueta(QWidget *etiqueta)
