@@ -4,11 +4,14 @@
 #include "platform/ui/Twips.h"
 
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <QScroller>
 #include <QStyledItemDelegate>
+
+#include <functional>
 
 namespace {
 
@@ -87,13 +90,21 @@ void DrawGridLines(QPainter *painter, const QStyleOptionViewItem &option, const 
 class FrozenTree : public QTreeView
 {
 public:
-    FrozenTree(QWidget *parent, const GridLayout &layout)
+    // `touched` runs after a press on the frozen columns has moved the shared current row.
+    FrozenTree(QWidget *parent, const GridLayout &layout, std::function<void()> touched)
         : QTreeView(parent)
         , m_layout(layout)
+        , m_touched(std::move(touched))
     {
     }
 
 protected:
+    void mousePressEvent(QMouseEvent *event) override
+    {
+        QTreeView::mousePressEvent(event);
+        m_touched();
+    }
+
     void drawRow(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
     {
         QTreeView::drawRow(painter, option, index);
@@ -102,6 +113,7 @@ protected:
 
 private:
     const GridLayout &m_layout;
+    std::function<void()> m_touched;
 };
 
 } // namespace
@@ -219,6 +231,7 @@ protected:
     {
         if (const int row = RowAt(event->position().toPoint())) {
             m_grid->SetCurrentRow(row);
+            m_grid->m_rowChosen = true;
             viewport()->update();
         }
     }
@@ -270,7 +283,7 @@ GridView::GridView(QWidget *parent)
 
     // The frozen columns: a second view of the same rows and selection, showing only them,
     // laid over the left of this one and scrolled up and down with it.
-    m_frozen = new FrozenTree(this, m_layout);
+    m_frozen = new FrozenTree(this, m_layout, [this] { m_rowChosen = m_rowChosen || CurrentRow() > 0; });
     m_frozen->setObjectName(QStringLiteral("FrozenColumns"));
     m_frozen->setModel(m_model);
     m_frozen->setSelectionModel(selectionModel());
@@ -371,6 +384,20 @@ void GridView::placeFrozen()
     m_frozen->verticalScrollBar()->setValue(verticalScrollBar()->value());
 }
 
+void GridView::mousePressEvent(QMouseEvent *event)
+{
+    QTreeView::mousePressEvent(event);
+    // A touch on a data row is the operator's choice, even of the row that was current.
+    m_rowChosen = m_rowChosen || (indexAt(event->position().toPoint()).isValid() && CurrentRow() > 0);
+}
+
+void GridView::keyPressEvent(QKeyEvent *event)
+{
+    const QModelIndex before = currentIndex();
+    QTreeView::keyPressEvent(event);
+    m_rowChosen = m_rowChosen || (currentIndex() != before && CurrentRow() > 0);
+}
+
 void GridView::resizeEvent(QResizeEvent *event)
 {
     QTreeView::resizeEvent(event);
@@ -387,6 +414,7 @@ void GridView::updateGeometries()
 
 void GridView::SetRecordset(const Recordset &rows)
 {
+    m_rowChosen = false;
     m_model->SetRows(rows);
     applyToView();
 }

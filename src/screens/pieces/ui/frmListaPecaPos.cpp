@@ -879,15 +879,19 @@ void frmListaPecaPos::RecarregarPosicoes()
 void frmListaPecaPos::Timer1Tick()
 {
     m_timer1.stop();
-    m_grid1->MoveFirst();
-    if (m_idLinhaActual > 0) {
-        if (GridColumnLayout *c = m_grid1->ColumnByKey(QStringLiteral("IdLinha")))
-            m_grid1->Find(c->index, 0, m_idLinhaActual, {}, 0, 1);
+    // A row touched since the load is the operator's newer choice; only an untouched list
+    // goes back to the remembered position (or piece line).
+    if (!m_grid1->RowChosenByOperator()) {
+        m_grid1->MoveFirst();
+        if (m_idLinhaActual > 0) {
+            if (GridColumnLayout *c = m_grid1->ColumnByKey(QStringLiteral("IdLinha")))
+                m_grid1->Find(c->index, 0, m_idLinhaActual, {}, 0, 1);
+        }
     }
     if (m_nivelPecas) {
         if (CfgVorta().Tipo() == 2) {
             CarregarPecas(false);
-        } else if (m_idPecaLinActual > 0) {
+        } else if (m_idPecaLinActual > 0 && !m_grid2->RowChosenByOperator()) {
             m_grid2->MoveFirst();
             if (GridColumnLayout *c = m_grid2->ColumnByKey(QStringLiteral("IdWPecaLin")))
                 m_grid2->Find(c->index, 0, m_idPecaLinActual, {}, 0, 1);

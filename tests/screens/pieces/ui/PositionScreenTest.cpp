@@ -425,6 +425,40 @@ TEST_P(PositionScreenTest, AProductRegistrationCorrectedThroughItsHistory)
     EXPECT_EQ(prompter.Messages().last(), QStringLiteral("Linha sem registos associados!"));
 }
 
+// Back from a position's pieces the list is made again and, a moment later, finds the
+// position it came from. A position the operator touched in that moment stays chosen, and
+// is the one that opens; an untouched list still goes back to the position it came from.
+TEST_P(PositionScreenTest, APositionTouchedAsTheListIsMadeAgainStaysChosen)
+{
+    Open(QStringLiteral("EMBAL"));
+    screen->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(screen.get()));
+    SelectPosition(QStringLiteral("ROUP2P"));
+    screen->AbrirPecas();
+    screen->VoltarPosicoes();
+    GridView *g = screen->GridEX1();
+    int com4g = 0;
+    for (int row = 1; row <= g->DataRowCount(); ++row)
+        if (g->ValueAt(row, QStringLiteral("CodProduto")).toString() == u"COM4G")
+            com4g = row;
+    ASSERT_GT(com4g, 0);
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, {},
+                      g->visualRect(g->Model()->IndexOfDataRow(com4g - 1, 0)).center());
+    screen->Timer1Tick();
+    EXPECT_EQ(screen->ValorColuna(QStringLiteral("CodProduto")), QStringLiteral("COM4G"));
+    screen->AbrirPecas();
+    EXPECT_EQ(screen->ValorColuna(QStringLiteral("CodProduto")), QStringLiteral("COM4G")) << "the one touched opens";
+    screen->VoltarPosicoes();
+    screen->Timer1Tick();
+    EXPECT_EQ(screen->ValorColuna(QStringLiteral("CodProduto")), QStringLiteral("COM4G"))
+        << "untouched: the one it came from";
+    SelectPosition(QStringLiteral("ROUP2P"));
+    screen->RecarregarPosicoes();
+    screen->Timer1Tick();
+    EXPECT_EQ(screen->ValorColuna(QStringLiteral("CodProduto")), QStringLiteral("COM4G"))
+        << "a move in code is no touch";
+}
+
 // The twin label of a piece line follows a committed registration only, with the line's
 // four parameters; a refused one prints nothing.
 TEST_P(PositionScreenTest, TheTwinLabelFollowsACommittedRegistrationOnly)
