@@ -1,6 +1,7 @@
 #include "GridView.h"
 
 #include "platform/system/FontFamilies.h"
+#include "platform/ui/TouchScrollBars.h"
 #include "platform/ui/Twips.h"
 
 #include <QHeaderView>
@@ -15,7 +16,8 @@
 
 namespace {
 
-// Touch-sized rows: every row is as high as the layout says.
+// Touch-sized rows: every row is as high as the layout says, and never lower than a gloved
+// finger (a layout of the desktop's 450 twips included).
 class RowDelegate : public QStyledItemDelegate
 {
 public:
@@ -27,7 +29,8 @@ public:
     QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
     {
         QSize s = QStyledItemDelegate::sizeHint(option, index);
-        s.setHeight(std::max(s.height(), Twips::ToPixels(m_layout.rowHeight)));
+        s.setHeight(
+            std::max({s.height(), Twips::ToPixels(m_layout.rowHeight), Twips::ToPixels(Twips::MinTouchTarget)}));
         return s;
     }
 
@@ -130,6 +133,7 @@ public:
     {
         setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+        TouchScrollBars(this);
         QScroller::grabGesture(viewport(), QScroller::TouchGesture);
         hide();
     }
@@ -262,6 +266,7 @@ GridView::GridView(QWidget *parent)
     setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     setAllColumnsShowFocus(true);
     QScroller::grabGesture(viewport(), QScroller::TouchGesture);
+    TouchScrollBars(this);
     header()->setSectionsMovable(false);
     header()->setStretchLastSection(false);
     m_model->SetFormatter([](const QVariant &v, const QString &) { return v.toString(); });

@@ -1,3 +1,4 @@
+#include "GloveAudit.h"
 #include "PecaPosPlant.h"
 #include "ScriptedPrompter.h"
 
@@ -609,14 +610,17 @@ TEST_P(PositionScreenTest, TheViewToolsFollowTheLevelShown)
     EXPECT_FALSE(screen->Padrao()->frBotoesVistas()->isVisible());
 }
 
-// Pictures of both levels at the two screen sizes into $VORTA_SCREENSHOT_DIR, for a person to
-// look at; skipped when the variable is unset (and on PostgreSQL: the pictures are the same).
-TEST_P(PositionScreenTest, Screenshots)
+// Both levels at the two screen sizes, audited for gloved hands (touch targets of 9 mm,
+// captions shown whole, nothing lying over its neighbour); with $VORTA_SCREENSHOT_DIR set
+// their pictures are saved there for a person to look at. SQLite only: the screen is the
+// same on every engine.
+TEST_P(PositionScreenTest, FitsGlovedHandsAt800x600And1280x1024)
 {
     const QString folder = qEnvironmentVariable("VORTA_SCREENSHOT_DIR");
-    if (folder.isEmpty() || GetParam() != TestEngine::SQLite)
-        GTEST_SKIP() << "VORTA_SCREENSHOT_DIR not set";
+    if (GetParam() != TestEngine::SQLite)
+        GTEST_SKIP() << "the screen is the same on every engine";
     UserTarvo().setSupervisor(true);
+    QStringList findings;
     for (const QSize size : {QSize(800, 600), QSize(1280, 1024)}) {
         const QString tag = QStringLiteral("%1x%2").arg(size.width()).arg(size.height());
         auto save = [&](const QString &name) {
@@ -624,8 +628,11 @@ TEST_P(PositionScreenTest, Screenshots)
             screen->show();
             ASSERT_TRUE(QTest::qWaitForWindowExposed(screen.get()));
             QTest::qWait(100);
-            EXPECT_TRUE(
-                screen->grab().save(QDir(folder).filePath(name + QLatin1Char('-') + tag + QStringLiteral(".png"))));
+            for (const QString &f : GloveAudit(screen.get()) + ClippedCaptions(screen.get()))
+                findings << name + QLatin1Char('-') + tag + QStringLiteral(": ") + f;
+            if (!folder.isEmpty())
+                EXPECT_TRUE(
+                    screen->grab().save(QDir(folder).filePath(name + QLatin1Char('-') + tag + QStringLiteral(".png"))));
         };
         Open(QStringLiteral("EMBAL"), 1);
         save(QStringLiteral("frmListaPecaPos"));
@@ -639,6 +646,7 @@ TEST_P(PositionScreenTest, Screenshots)
         screen.reset();
     }
     UserTarvo().setSupervisor(false);
+    EXPECT_EQ(findings.join(u'\n').toStdString(), std::string());
 }
 
 VORTA_INSTANTIATE_ENGINES(PositionScreenTest);
