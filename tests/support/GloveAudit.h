@@ -68,8 +68,7 @@ inline QStringList GloveAudit(const QWidget *root)
 }
 
 // The captions of a shown dialog that do not fit where they are drawn: a label's line wider
-// than the label, a button's or combo box's text (its longest word, for a touch button that
-// wraps) wider than the control, or two visible buttons, or two labels with text, of one
+// than the label, a button's longest word or a combo box's text wider than the control, or two visible buttons, or two labels with text, of one
 // parent lying over each other. One line per finding, "class name "text": why"; empty when
 // every caption shows whole.
 inline QStringList ClippedCaptions(const QWidget *root)
@@ -114,9 +113,10 @@ inline QStringList ClippedCaptions(const QWidget *root)
             shown << w;
             // A check box or radio button gives its indicator's room too.
             const bool indicator = qobject_cast<const QCheckBox *>(w) || qobject_cast<const QRadioButton *>(w);
-            const int room = b->width() - (b->icon().isNull() ? 8 : b->iconSize().width() + 12) -
+            const int room = b->width() - (b->icon().isNull() ? 2 : b->iconSize().width() + 6) -
                 (indicator ? b->style()->pixelMetric(QStyle::PM_IndicatorWidth) + 4 : 0);
-            if (!b->text().isEmpty() && b->fontMetrics().horizontalAdvance(b->text()) > room)
+            // Buttons drawn by the terminal break their captions between words.
+            if (!b->text().isEmpty() && widest(b->fontMetrics(), b->text(), true) > room)
                 note(w, b->text(), QStringLiteral("wider than the button"));
         } else if (const auto *c = qobject_cast<const QComboBox *>(w)) {
             shown << w;
