@@ -713,6 +713,10 @@ void ListaGruposEcra::Timer1_Timer()
 {
     Guarda(QStringLiteral("TIMER - ACTUALIZAR LISTA DE DADOS"), [this] {
         m_timer1->stop();
+        // A row touched since the load is the operator's newer choice; only an untouched
+        // list goes back to the remembered order or group.
+        if (m_grelha->RowChosenByOperator())
+            return;
         m_grelha->MoveFirst();
         const qint32 id = CfgVorta().DocID();
         if (id <= 0)

@@ -481,6 +481,10 @@ void frmListaEnc::Timer1_Tick()
 {
     m_timer1->stop();
     try {
+        // A row touched since the load is the operator's newer choice; only an untouched
+        // list goes back to the remembered order.
+        if (m_grelha->RowChosenByOperator())
+            return;
         m_grelha->MoveFirst();
         const qint32 doc = CfgVorta().DocID();
         if (doc > 0) {

@@ -151,8 +151,10 @@ frmListaPecaPos::frmListaPecaPos(QWidget *owner)
     m_lblEnc->setGeometry(Twips::ToPixels(QRectF(0, 280, 2000, 455)));
     m_lblGrelha[1]->setGeometry(Twips::ToPixels(QRectF(2100, 0, 2600, 280)));
     m_lblEntrega->setGeometry(Twips::ToPixels(QRectF(2100, 280, 2600, 455)));
-    m_lblGrelha[2]->setGeometry(Twips::ToPixels(QRectF(4800, 0, 4900, 280)));
-    m_lblCliente->setGeometry(Twips::ToPixels(QRectF(4800, 240, 4900, 300)));
+    // The client's two lines start higher than the other values: its caption ends there, and
+    // the client's name ends where the final client's begins, so that none covers another.
+    m_lblGrelha[2]->setGeometry(Twips::ToPixels(QRectF(4800, 0, 4900, 240)));
+    m_lblCliente->setGeometry(Twips::ToPixels(QRectF(4800, 240, 4900, 280)));
     m_lblClienteFinal->setGeometry(Twips::ToPixels(QRectF(4800, 520, 4900, 215)));
     for (QLabel *l : {m_lblEnc, m_lblEntrega, m_lblCliente, m_lblClienteFinal})
         l->setTextFormat(Qt::PlainText);
@@ -879,15 +881,19 @@ void frmListaPecaPos::RecarregarPosicoes()
 void frmListaPecaPos::Timer1Tick()
 {
     m_timer1.stop();
-    m_grid1->MoveFirst();
-    if (m_idLinhaActual > 0) {
-        if (GridColumnLayout *c = m_grid1->ColumnByKey(QStringLiteral("IdLinha")))
-            m_grid1->Find(c->index, 0, m_idLinhaActual, {}, 0, 1);
+    // A row touched since the load is the operator's newer choice; only an untouched list
+    // goes back to the remembered position (or piece line).
+    if (!m_grid1->RowChosenByOperator()) {
+        m_grid1->MoveFirst();
+        if (m_idLinhaActual > 0) {
+            if (GridColumnLayout *c = m_grid1->ColumnByKey(QStringLiteral("IdLinha")))
+                m_grid1->Find(c->index, 0, m_idLinhaActual, {}, 0, 1);
+        }
     }
     if (m_nivelPecas) {
         if (CfgVorta().Tipo() == 2) {
             CarregarPecas(false);
-        } else if (m_idPecaLinActual > 0) {
+        } else if (m_idPecaLinActual > 0 && !m_grid2->RowChosenByOperator()) {
             m_grid2->MoveFirst();
             if (GridColumnLayout *c = m_grid2->ColumnByKey(QStringLiteral("IdWPecaLin")))
                 m_grid2->Find(c->index, 0, m_idPecaLinActual, {}, 0, 1);
