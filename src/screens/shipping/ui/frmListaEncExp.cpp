@@ -47,6 +47,12 @@
 
 namespace {
 
+ExecutorListagem &Listagem()
+{
+    static ExecutorListagem corre;
+    return corre;
+}
+
 std::function<int(QDialog &)> &Executa()
 {
     static std::function<int(QDialog &)> f = [](QDialog &d) { return d.exec(); };
@@ -817,8 +823,22 @@ QVariantList frmListaEncExp::ParametrosListagem() const
 
 bool frmListaEncExp::ActivaListagem(qint32 numero)
 {
-    MsgBoxToque(QStringLiteral("LISTAGEM Nº %1 NÃO EXISTE OU NÃO TEM AUTORIZAÇÃO").arg(numero), 0, QString());
-    return false;
+    PedidoListagemEcra p;
+    p.owner = this;
+    p.adoCn = m_cn.get();
+    p.numero = numero;
+    p.parametros = ParametrosListagem();
+    return ListagemEcra::Activa(p, Listagem());
+}
+
+void frmListaEncExp::CallListagem(const PedidoListagemEcra &pedido)
+{
+    ListagemEcra::Call(pedido, Listagem());
+}
+
+void frmListaEncExp::DefineListagem(ExecutorListagem corre)
+{
+    Listagem() = std::move(corre);
 }
 
 void frmListaEncExp::VisualizaEncomenda()
