@@ -9,6 +9,8 @@
 #include "platform/db/Connection.h"
 #include "screens/orders/OrderListSchema.h"
 
+#include <QDate>
+
 void ListPlant::Complete(Connection &db, qint64 orders)
 {
     SchemaCatalogue extra;
@@ -45,7 +47,11 @@ void ListPlant::Complete(Connection &db, qint64 orders)
                {PlantGenerator::Mont, history});
     db.Execute(QStringLiteral("UPDATE WorkPeca SET Estado = 0 WHERE IdWPT = ? AND IdDoc > ? AND IdDoc <= ?"),
                {PlantGenerator::Mont, history, history + OpenOrders / 2});
-    db.Execute(
-        QStringLiteral("UPDATE OrdemProducao SET EstadoOrdem = 5, DtFimOrdem = '2026-10-01' WHERE IdEntidade <= ?"),
-        {history});
+    // Ended on 280 days of the year before the benchmarks' today, a few orders a day.
+    db.Execute(QStringLiteral("UPDATE OrdemProducao SET EstadoOrdem = 5 WHERE IdEntidade <= ?"), {history});
+    const QDate first(2026, 1, 5);
+    for (int dia = 0; dia < 280; ++dia)
+        db.Execute(
+            QStringLiteral("UPDATE OrdemProducao SET DtFimOrdem = ? WHERE IdEntidade <= ? AND IdEntidade % 280 = ?"),
+            {first.addDays(dia).toString(Qt::ISODate), history, dia});
 }

@@ -12,7 +12,7 @@ constexpr qint64 OpenOrders = 40;
 // The tables and columns the order lists read beyond the engine's, on a plant made by
 // PlantGenerator::Generate with `orders` orders: a client and a final client for every
 // order, the orders dated, and MONT's history concluded (every order but the last
-// OpenOrders done there, with its production ended weeks before the benchmarks' today).
+// OpenOrders done there, its production ended over the year before the benchmarks' today).
 void Complete(Connection &db, qint64 orders);
 
 } // namespace ListPlant

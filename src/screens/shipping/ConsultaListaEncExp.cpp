@@ -35,7 +35,9 @@ QString CondicaoData(const FiltroListaEncExp &f)
 // That is every order whose state there is not done, and every done order whose last end is
 // recent; what the list then counts of them is counted over all their lines, so the set may
 // hold more orders than the list shows, never fewer. End dates are the dialect's
-// 'yyyy-MM-dd' texts, so the cut-off compares as text. Each branch is one index range
+// 'yyyy-MM-dd' texts, so the cut-off compares as text; the state is never null (schema
+// catalogue), and the two open states are written as ranges, which SQLite, keeping no
+// histogram of a column's values, still takes through the index. Each branch is one index range
 // (production orders by state, by end date; this station's direct-send lines): the cost
 // follows the work in progress and the recent days, not the years behind them. Blank
 // without a date of today (the caller then reads every order).
@@ -45,9 +47,10 @@ QString Candidatas(const FiltroListaEncExp &f)
         return {};
     const QString corte = DataSQL(f.hoje.addDays(-qint64(f.diasVisiveis)));
     return QStringLiteral(
-               "SELECT IdEntidade FROM OrdemProducao WHERE EstadoOrdem IN (1, 3) AND TipoDestOrdem = 2 "
-               "UNION SELECT IdEntidade FROM OrdemProducao WHERE EstadoOrdem IS NULL AND TipoDestOrdem = 2 "
-               "UNION SELECT IdEntidade FROM OrdemProducao WHERE DtFimOrdem >= %1 AND TipoDestOrdem = 2 "
+               "SELECT IdEntidade FROM OrdemProducao WHERE EstadoOrdem >= 1 AND EstadoOrdem < 2 AND TipoDestOrdem = 2 "
+               "UNION SELECT IdEntidade FROM OrdemProducao WHERE EstadoOrdem > 2 AND EstadoOrdem <= 3 "
+               "AND TipoDestOrdem = 2 UNION SELECT IdEntidade FROM OrdemProducao WHERE DtFimOrdem >= %1 AND "
+               "TipoDestOrdem = 2 "
                "UNION SELECT IdEntidade FROM OrdemProducao WHERE DtFimOrdem IS NULL AND TipoDestOrdem = 2 "
                "UNION SELECT IdEntidade FROM OrdemProducao WHERE DtFimOrdem = '' AND TipoDestOrdem = 2 "
                "UNION SELECT C.IdDoc FROM WorkPeca AS C WHERE C.IdWPT = %2 AND C.Origem = 1 AND NOT EXISTS ( "

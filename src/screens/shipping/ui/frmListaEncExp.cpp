@@ -2,6 +2,7 @@
 
 #include "screens/orders/ConsultaListaEnc.h"
 #include "screens/orders/ui/PadraoListaUi.h"
+#include "screens/pieces/ui/PainelPecaPos.h"
 #include "screens/orders/ui/frmEncStatus.h"
 #include "screens/orders/ui/frmMudaDados.h"
 #include "screens/orders/ui/frmPeriodo.h"
@@ -392,6 +393,13 @@ void frmListaEncExp::Redimensionar()
     }
     for (int i : {3, 4, 5, 6, 11, 12})
         m_botao[size_t(i)]->setGeometry(Twips::ToPixels(l.botao[size_t(i)]));
+    // A caption wider than its key at this size is set smaller (ALTERAR at 800 x 600).
+    for (TouchButton *b : m_botao) {
+        if (!b->caption().isEmpty())
+            AjustarTextoPecaPos(b, false);
+        if (!b->descriptionText().isEmpty())
+            AjustarTextoPecaPos(b, true);
+    }
     m_estrela->setGeometry(m_grelha->geometry());
     // The title and the combo above the labels.
     m_lblMsg[0]->raise();

@@ -326,7 +326,8 @@ TEST_P(ShippingScreens, FitForGlovesAtBothSizes)
             for (const TouchButton *b : screen->findChildren<TouchButton *>()) {
                 if (!b->isVisibleTo(screen) || b->width() == 0)
                     continue;
-                const int room = b->width();
+                // Clear of the key's 3D edge on both sides.
+                const int room = b->width() - 2 * Twips::ToPixels(60);
                 EXPECT_LE(QFontMetrics(b->font()).horizontalAdvance(b->caption()), room) << b->caption().toStdString();
                 EXPECT_LE(QFontMetrics(b->descriptionFont()).horizontalAdvance(b->descriptionText()), room)
                     << b->descriptionText().toStdString();
