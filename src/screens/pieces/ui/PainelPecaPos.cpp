@@ -1,7 +1,11 @@
 #include "PainelPecaPos.h"
 
+#include "frmListaDesenhos.h"
+
+#include "base/MV2004RotinasBaseMensagens.h"
 #include "platform/grid/GridView.h"
 #include "screens/orders/ui/PadraoListaUi.h"
+#include "screens/pieces/ListaDesenhos.h"
 #include "platform/ui/OleColor.h"
 #include "platform/ui/TouchButton.h"
 #include "platform/ui/Twips.h"
@@ -84,6 +88,25 @@ void AjustarTextoPecaPos(TouchButton *b, bool descricao)
         b->setDescriptionFont(f);
     else
         b->setFont(f);
+}
+
+std::optional<LayoutPecaPos> PainelPecaPos::Medir(QWidget *ecra, qint16 mapaEspecial)
+{
+    EntradaLayoutPecaPos e;
+    e.largura = Twips::FromPixels(ecra->width());
+    e.altura = Twips::FromPixels(ecra->height());
+    e.tipo = CfgVorta().Tipo();
+    e.mapaEspecial = mapaEspecial;
+    e.minimizado = ecra->isMinimized();
+    const LayoutPecaPos l = DisporPecaPos(e);
+    if (!l.feito)
+        return std::nullopt;
+    const QSize minimo = Twips::ToPixels(QSizeF(l.largura, l.altura));
+    if (ecra->width() < minimo.width() || ecra->height() < minimo.height()) {
+        ecra->resize(std::max(ecra->width(), minimo.width()), std::max(ecra->height(), minimo.height()));
+        return std::nullopt;
+    }
+    return l;
 }
 
 PainelPecaPos PainelPecaPos::Constroi(QWidget *ecra, const std::function<void(int)> &toque,
@@ -217,4 +240,22 @@ void PainelPecaPos::DisporVistas(const LayoutPecaPos &l, std::initializer_list<P
         botoes->raise();
         vistas->raise();
     }
+}
+
+void MostrarDesenhoPecaPos(QWidget *owner, ClsArkivEditSys &editor, Connection &cn, qint32 id)
+{
+    QString ficheiro, mensagem;
+    if (!ListaDesenhos::ObterDesenho(editor, cn, id, ficheiro, mensagem)) {
+        MostraMensagem(mensagem, QStringLiteral("Marovell"), 4, 0);
+        return;
+    }
+    frmListaDesenhos::MostrarFicheiro(owner, ficheiro);
+}
+
+void ListarDesenhosPecaPos(QWidget *owner, ClsArkivEditSys *editor, qint32 linha)
+{
+    frmListaDesenhos lista(owner);
+    lista.ObEditar = editor;
+    lista.LinhaID = linha;
+    lista.exec();
 }

@@ -7,7 +7,10 @@
 #include <array>
 #include <functional>
 #include <initializer_list>
+#include <optional>
 
+class ClsArkivEditSys;
+class Connection;
 class GridView;
 class MVFundoStar;
 class PadraoListaUi;
@@ -43,6 +46,11 @@ struct PainelPecaPos
     // Makes the widgets on `ecra`: the keys of the bar in frBotoes, MENOS and MAIS in the
     // header, the others on frFicha (a screen with a pieces level moves its keys 11 and 12
     // there). A tap on key i calls `toque(i)`, on option i `opcao(i)`; option 0 is checked.
+    // The layout for the screen's size (DisporPecaPos with the station's type and the special
+    // map); none when it cannot be made, or when the screen was first grown to the design's
+    // minimum (the resize lays it out again).
+    static std::optional<LayoutPecaPos> Medir(QWidget *ecra, qint16 mapaEspecial);
+
     static PainelPecaPos Constroi(QWidget *ecra, const std::function<void(int)> &toque,
                                   const std::function<void(int)> &opcao);
 
@@ -65,3 +73,9 @@ QLabel *EtiquetaPecaPos(QWidget *pai, const QString &texto, double pontos, bool 
 // A caption (or description) wider than its key is set smaller until it fits (nothing clipped
 // at 800 x 600); the design's size is kept on the key, so that a wider key gets it back.
 void AjustarTextoPecaPos(TouchButton *b, bool descricao);
+
+// MostrarDesenho of both work screens: the drawing fetched from the store into its temporary
+// file and shown; the store's text in a stop box when it cannot be.
+void MostrarDesenhoPecaPos(QWidget *owner, ClsArkivEditSys &editor, Connection &cn, qint32 id);
+// ListarDesenhos of both work screens: the drawings list of the order line at this station.
+void ListarDesenhosPecaPos(QWidget *owner, ClsArkivEditSys *editor, qint32 linha);

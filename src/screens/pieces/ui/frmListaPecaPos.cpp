@@ -263,20 +263,10 @@ void frmListaPecaPos::resizeEvent(QResizeEvent *event)
 
 void frmListaPecaPos::Redimensionar()
 {
-    EntradaLayoutPecaPos e;
-    e.largura = Twips::FromPixels(width());
-    e.altura = Twips::FromPixels(height());
-    e.tipo = CfgVorta().Tipo();
-    e.mapaEspecial = m_mapaEspecial;
-    e.minimizado = isMinimized();
-    const LayoutPecaPos l = DisporPecaPos(e);
-    if (!l.feito)
+    const std::optional<LayoutPecaPos> medida = PainelPecaPos::Medir(this, m_mapaEspecial);
+    if (!medida)
         return;
-    const QSize minimo = Twips::ToPixels(QSizeF(l.largura, l.altura));
-    if (width() < minimo.width() || height() < minimo.height()) {
-        resize(std::max(width(), minimo.width()), std::max(height(), minimo.height()));
-        return; // the resize lays the screen out again
-    }
+    const LayoutPecaPos &l = *medida;
     m_painel.Dispor(l);
     m_painel.DisporVistas(l, {m_padraoPosicoes, m_padraoPecas});
     m_frPecas->setGeometry(Twips::ToPixels(l.grid1));
@@ -1315,20 +1305,12 @@ void frmListaPecaPos::VerDesenhos()
 
 void frmListaPecaPos::MostrarDesenho(qint32 id)
 {
-    QString ficheiro, mensagem;
-    if (!ListaDesenhos::ObterDesenho(*m_editorDocumentos, *m_cn, id, ficheiro, mensagem)) {
-        MostraMensagem(mensagem, Marovell, 4, 0);
-        return;
-    }
-    frmListaDesenhos::MostrarFicheiro(this, ficheiro);
+    MostrarDesenhoPecaPos(this, *m_editorDocumentos, *m_cn, id);
 }
 
 void frmListaPecaPos::ListarDesenhos(qint32 linha)
 {
-    frmListaDesenhos lista(this);
-    lista.ObEditar = m_editorDocumentos.get();
-    lista.LinhaID = linha;
-    lista.exec();
+    ListarDesenhosPecaPos(this, m_editorDocumentos.get(), linha);
 }
 
 void frmListaPecaPos::ImprimirGemeo()

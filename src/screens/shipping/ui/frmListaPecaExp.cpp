@@ -173,20 +173,10 @@ void frmListaPecaExp::resizeEvent(QResizeEvent *event)
 
 void frmListaPecaExp::Redimensionar()
 {
-    EntradaLayoutPecaPos e;
-    e.largura = Twips::FromPixels(width());
-    e.altura = Twips::FromPixels(height());
-    e.tipo = CfgVorta().Tipo();
-    e.mapaEspecial = m_mapaEspecial;
-    e.minimizado = isMinimized();
-    const LayoutPecaPos l = DisporPecaPos(e);
-    if (!l.feito)
+    const std::optional<LayoutPecaPos> medida = PainelPecaPos::Medir(this, m_mapaEspecial);
+    if (!medida)
         return;
-    const QSize minimo = Twips::ToPixels(QSizeF(l.largura, l.altura));
-    if (width() < minimo.width() || height() < minimo.height()) {
-        resize(std::max(width(), minimo.width()), std::max(height(), minimo.height()));
-        return;
-    }
+    const LayoutPecaPos &l = *medida;
     m_painel.Dispor(l);
     m_painel.DisporVistas(l, {m_padrao});
     if (CfgVorta().Tipo() == 1)
@@ -636,20 +626,12 @@ void frmListaPecaExp::VerDesenhos()
 
 void frmListaPecaExp::MostrarDesenho(qint32 id)
 {
-    QString ficheiro, mensagem;
-    if (!ListaDesenhos::ObterDesenho(*m_editorDocumentos, *m_cn, id, ficheiro, mensagem)) {
-        MostraMensagem(mensagem, Marovell, 4, 0);
-        return;
-    }
-    frmListaDesenhos::MostrarFicheiro(this, ficheiro);
+    MostrarDesenhoPecaPos(this, *m_editorDocumentos, *m_cn, id);
 }
 
 void frmListaPecaExp::ListarDesenhos(qint32 linha)
 {
-    frmListaDesenhos lista(this);
-    lista.ObEditar = m_editorDocumentos.get();
-    lista.LinhaID = linha;
-    lista.exec();
+    ListarDesenhosPecaPos(this, m_editorDocumentos.get(), linha);
 }
 
 void frmListaPecaExp::ImprimirGemeo()
