@@ -164,7 +164,10 @@ private:
     }
 
     // The room a page has for its body, below the page header.
-    double EmptyRoom() const { return m_bodyBottom - m_bodyTop - (m_def.pageHeader.visible ? m_def.pageHeader.height : 0); }
+    double EmptyRoom() const
+    {
+        return m_bodyBottom - m_bodyTop - (m_def.pageHeader.visible ? m_def.pageHeader.height : 0);
+    }
 
     // A group kept with its first detail, or whole, starts a new page when the room left
     // cannot take it but an empty page could. Design heights: a growing detail may still
@@ -420,10 +423,7 @@ private:
         m_y += occ.height;
     }
 
-    static bool IsText(const Control &c)
-    {
-        return c.kind == ControlKind::Label || c.kind == ControlKind::Field;
-    }
+    static bool IsText(const Control &c) { return c.kind == ControlKind::Label || c.kind == ControlKind::Field; }
 
     Occurrence Measure(const Section &section) const
     {

@@ -231,19 +231,18 @@ TEST_P(SummaryFunctions, SkipNullsAndTakeTheWholeRange)
     EXPECT_EQ(doc.PageTexts(0), QStringList {GetParam().expected});
 }
 
-INSTANTIATE_TEST_SUITE_P(Functions, SummaryFunctions,
-                         ::testing::Values(SummaryCase {"Sum", SummaryFunc::Sum, QStringLiteral("7.5")},
-                                           SummaryCase {"Average", SummaryFunc::Average, QStringLiteral("1.875")},
-                                           SummaryCase {"Count", SummaryFunc::Count, QStringLiteral("4")},
-                                           SummaryCase {"Minimum", SummaryFunc::Minimum, QStringLiteral("-2")},
-                                           SummaryCase {"Maximum", SummaryFunc::Maximum, QStringLiteral("4")},
-                                           SummaryCase {"Variance", SummaryFunc::Variance, QStringLiteral("8.0625")},
-                                           SummaryCase {"VarianceP", SummaryFunc::VarianceP,
-                                                        QStringLiteral("6.046875")},
-                                           SummaryCase {"DistinctSum", SummaryFunc::DistinctSum, QStringLiteral("3.5")},
-                                           SummaryCase {"DistinctCount", SummaryFunc::DistinctCount,
-                                                        QStringLiteral("3")}),
-                         [](const auto &tc) { return std::string(tc.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Functions, SummaryFunctions,
+    ::testing::Values(SummaryCase {"Sum", SummaryFunc::Sum, QStringLiteral("7.5")},
+                      SummaryCase {"Average", SummaryFunc::Average, QStringLiteral("1.875")},
+                      SummaryCase {"Count", SummaryFunc::Count, QStringLiteral("4")},
+                      SummaryCase {"Minimum", SummaryFunc::Minimum, QStringLiteral("-2")},
+                      SummaryCase {"Maximum", SummaryFunc::Maximum, QStringLiteral("4")},
+                      SummaryCase {"Variance", SummaryFunc::Variance, QStringLiteral("8.0625")},
+                      SummaryCase {"VarianceP", SummaryFunc::VarianceP, QStringLiteral("6.046875")},
+                      SummaryCase {"DistinctSum", SummaryFunc::DistinctSum, QStringLiteral("3.5")},
+                      SummaryCase {"DistinctCount", SummaryFunc::DistinctCount, QStringLiteral("3")}),
+    [](const auto &tc) { return std::string(tc.param.name); });
 
 TEST(ReportEngine, DeviationsAreTheRootsOfTheVariancesAndNeedTwoValuesForASample)
 {
@@ -603,10 +602,11 @@ TextMeasure FixedMeasure()
 
 Recordset Numbers(int count)
 {
-    return Rows({}, QStringLiteral("WITH RECURSIVE r(n) AS (SELECT 0 UNION ALL SELECT n + 1 FROM r WHERE n < %1) "
-                                   "SELECT n, n / 10 AS g, 'a b c d e f g h i j k l m n o p q r s t u v w x y z' AS memo "
-                                   "FROM r")
-                        .arg(count - 1));
+    return Rows({},
+                QStringLiteral("WITH RECURSIVE r(n) AS (SELECT 0 UNION ALL SELECT n + 1 FROM r WHERE n < %1) "
+                               "SELECT n, n / 10 AS g, 'a b c d e f g h i j k l m n o p q r s t u v w x y z' AS memo "
+                               "FROM r")
+                    .arg(count - 1));
 }
 
 // Where the text printed: page, left and top (twips), found once.
@@ -670,14 +670,12 @@ TEST_P(Columns, TheDetailFillsItsColumnsInTheirOrderAndAFooterSpansBelowThem)
     EXPECT_DOUBLE_EQ(Find(doc, QStringLiteral("END")).at.y(), lowest);
 }
 
-INSTANTIATE_TEST_SUITE_P(Directions, Columns,
-                         ::testing::Values(ColumnCase {"DownAcross",
-                                                       ColumnDirection::DownAcross,
-                                                       {{{0, 0, 0}, {0, 0, 1}, {0, 1, 0}, {0, 2, 3}}}},
-                                           ColumnCase {"AcrossDown",
-                                                       ColumnDirection::AcrossDown,
-                                                       {{{0, 0, 0}, {0, 1, 0}, {0, 1, 4}, {0, 2, 9}}}}),
-                         [](const auto &tc) { return std::string(tc.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Directions, Columns,
+    ::testing::Values(
+        ColumnCase {"DownAcross", ColumnDirection::DownAcross, {{{0, 0, 0}, {0, 0, 1}, {0, 1, 0}, {0, 2, 3}}}},
+        ColumnCase {"AcrossDown", ColumnDirection::AcrossDown, {{{0, 0, 0}, {0, 1, 0}, {0, 1, 4}, {0, 2, 9}}}}),
+    [](const auto &tc) { return std::string(tc.param.name); });
 
 TEST(ReportEngine, AFullColumnGoesOnInTheNextColumnAndTheLastOnTheNextPage)
 {
