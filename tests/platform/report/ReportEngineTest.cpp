@@ -863,3 +863,27 @@ TEST(ReportPainter, ATurnedTextLiesAlongTheControlsHeight)
     EXPECT_NEAR(half.map(QPointF(flat.left(), flat.center().y())).x(), rect.right(), 1e-9);
     EXPECT_EQ(TurnedTextBox(rect, 2700, nullptr).size(), QSizeF(3000, 400));
 }
+
+TEST(ReportPainter, ATurnedTextStaysInsideItsControl)
+{
+    ReportDefinition def;
+    def.detail.height = 3500;
+    Control turned = Text(QStringLiteral("v"), 1000, 300, QStringLiteral("WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW"));
+    turned.rect.setHeight(3000);
+    turned.angle = 900;
+    def.detail.Add(turned);
+    const ReportDocument doc = RunReport(def, Numbers(1));
+    ASSERT_EQ(doc.pages.at(0).items.size(), 1);
+    EXPECT_EQ(doc.pages.at(0).items.at(0).angle, 900);
+    const double dpi = 96;
+    const QImage image = RenderPage(doc, 0, dpi);
+    const QRectF inside = doc.pages.at(0).items.at(0).rect;
+    const QRect allowed =
+        QRectF(inside.topLeft() * dpi / 1440, inside.size() * dpi / 1440).toAlignedRect().adjusted(-1, -1, 1, 1);
+    int outside = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixel(x, y) != qRgb(255, 255, 255) && !allowed.contains(x, y))
+                ++outside;
+    EXPECT_EQ(outside, 0);
+}
