@@ -114,6 +114,29 @@ QRectF FitListingPicture(const QRectF &frame, const QSizeF &picture)
     return QRectF(left, top, w, h);
 }
 
+int ZoomDigitado(const QString &texto)
+{
+    QString t = texto;
+    for (QChar &c : t)
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            c = QLatin1Char(' ');
+    QString digitos = t.left(3);
+    digitos.remove(QLatin1Char(' '));
+    const int zoom = digitos.toInt();
+    return zoom <= 10 || zoom > 800 ? 10 : zoom;
+}
+
+int PaginaPedida(const QString &texto, int maximo)
+{
+    const QString t = texto.trimmed();
+    qsizetype n = 0;
+    while (n < t.size() && t.at(n).isDigit())
+        ++n;
+    bool ok = false;
+    const qlonglong pagina = t.left(n).toLongLong(&ok);
+    return !ok || pagina < 1 || pagina > maximo ? 1 : int(pagina);
+}
+
 void frm2004ListaPreview::DefineImpressao(std::function<bool(const report::ReportDocument &, const QString &)> imprime)
 {
     Impressao() = std::move(imprime);
@@ -236,6 +259,7 @@ frm2004ListaPreview::frm2004ListaPreview(QWidget *parent)
     m_toolbar1 = new QWidget;
     auto *barra = new QHBoxLayout(m_toolbar1);
     barra->setContentsMargins(0, 0, 0, 0);
+    barra->setSpacing(3);
     m_filtrar = new TouchButton(QStringLiteral("FILTRAR"));
     m_filtrar->setMinimumSize(botao);
     connect(m_filtrar, &TouchButton::clicked, this, [this] { Botao_Click(8); });
@@ -247,6 +271,8 @@ frm2004ListaPreview::frm2004ListaPreview(QWidget *parent)
     barra->addWidget(conteudos);
     m_listZoom = new QComboBox;
     m_listZoom->setMinimumSize(Twips::ToPixels(QSizeF(1500, 660)));
+    m_listZoom->setEditable(true);
+    m_listZoom->setInsertPolicy(QComboBox::NoInsert);
     for (const char *z : Zooms)
         m_listZoom->addItem(QString::fromUtf8(z));
     barra->addWidget(m_listZoom);
@@ -254,9 +280,14 @@ frm2004ListaPreview::frm2004ListaPreview(QWidget *parent)
     auto *seguinte = new TouchButton(QStringLiteral("►"));
     anterior->setMinimumSize(Twips::ToPixels(QSizeF(660, 660)));
     seguinte->setMinimumSize(Twips::ToPixels(QSizeF(660, 660)));
-    m_numPag = new QLabel(QStringLiteral("1 / <Ler>"));
+    m_numPag = new QLineEdit(QStringLiteral("1"));
+    m_numPag->setObjectName(QStringLiteral("NumPag"));
+    m_numPag->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    m_numPag->setFixedSize(Twips::ToPixels(QSizeF(600, 660)));
+    m_maxPag = new QLabel(QStringLiteral("de <Ler>"));
     barra->addWidget(anterior);
     barra->addWidget(m_numPag);
+    barra->addWidget(m_maxPag);
     barra->addWidget(seguinte);
     barra->addStretch(1);
     auto *teclado = new TouchButton(QStringLiteral("TECL."));
@@ -327,11 +358,25 @@ frm2004ListaPreview::frm2004ListaPreview(QWidget *parent)
     });
     connect(anterior, &TouchButton::clicked, this, [this] { m_arv->SetCurrentPage(m_arv->CurrentPage() - 1); });
     connect(seguinte, &TouchButton::clicked, this, [this] { m_arv->SetCurrentPage(m_arv->CurrentPage() + 1); });
-    connect(m_arv, &ReportViewer::pageChanged, this,
-            [this](int p) { m_numPag->setText(QStringLiteral("%1 / %2").arg(p + 1).arg(m_arv->PageCount())); });
+    connect(m_arv, &ReportViewer::pageChanged, this, [this](int p) { m_numPag->setText(QString::number(p + 1)); });
     connect(m_arv, &ReportViewer::documentComplete, this, [this] {
-        m_numPag->setText(QStringLiteral("%1 / %2").arg(m_arv->CurrentPage() + 1).arg(m_arv->PageCount()));
+        m_numPag->setText(QString::number(m_arv->CurrentPage() + 1));
+        m_maxPag->setText(QStringLiteral("de %1").arg(m_arv->PageCount()));
         QApplication::restoreOverrideCursor();
+    });
+    // A typed zoom or page is taken when the box is left (Enter leaves it too).
+    connect(m_listZoom->lineEdit(), &QLineEdit::editingFinished, this, [this] {
+        const int i = m_listZoom->findText(m_listZoom->currentText());
+        if (i == 8 || i == 9)
+            return;
+        const int zoom = ZoomDigitado(m_listZoom->currentText());
+        m_arv->SetZoom(zoom);
+        m_listZoom->setEditText(QStringLiteral("%1 %").arg(zoom));
+    });
+    connect(m_numPag, &QLineEdit::editingFinished, this, [this] {
+        const int pagina = PaginaPedida(m_numPag->text(), m_arv->PageCount());
+        m_numPag->setText(QString::number(pagina));
+        m_arv->SetCurrentPage(pagina - 1);
     });
     connect(imprimir, &TouchButton::clicked, this, [this] { Botao_Click(1); });
     connect(sair, &TouchButton::clicked, this, [this] { Botao_Click(2); });

@@ -95,6 +95,8 @@ public:
     PainelFiltro *Painel() const { return m_painel; }
     report::ReportViewer *Visualizador() const { return m_arv; }
     QComboBox *ListaPrinters() const { return m_listaPrinters; }
+    QComboBox *ListZoom() const { return m_listZoom; }
+    QLineEdit *NumPag() const { return m_numPag; }
     QLabel *Mensagem() const { return m_lblMsg; }
     TouchButton *BotaoAcao(int indice) const;
     QWidget *BarraEstado() const { return m_stBarView; }
@@ -156,7 +158,8 @@ private:
     QWidget *m_toolbar1 = nullptr;
     TouchButton *m_filtrar = nullptr;
     QComboBox *m_listZoom = nullptr;
-    QLabel *m_numPag = nullptr;
+    QLineEdit *m_numPag = nullptr;
+    QLabel *m_maxPag = nullptr;
     report::ReportViewer *m_arv = nullptr;
     QWidget *m_stBarView = nullptr;
     QGridLayout *m_estado = nullptr;
@@ -177,3 +180,10 @@ private:
 // (a picture about twice the frame or larger) taken as 1, and placed 30 twips right of and
 // below the centred position.
 QRectF FitListingPicture(const QRectF &frame, const QSizeF &picture);
+
+// The zoom a typed text asks for: every character that is not a digit read as a blank, the
+// number in its first three characters; 10 or less, or above 800, gives 10.
+int ZoomDigitado(const QString &texto);
+// The page a typed page box asks for: the whole number it starts with; one below 1, above
+// `maximo` or no number at all gives 1.
+int PaginaPedida(const QString &texto, int maximo);

@@ -254,6 +254,17 @@ INSTANTIATE_TEST_SUITE_P(
         Encaixe {"FarLarger", {0, 0, 1060, 1000}, {500, 9000}, {30 + 280, 30 - 4000, 500, 9000}}),
     [](const auto &tc) { return std::string(tc.param.name); });
 
+TEST(Visualizador, ATypedZoomAndPageAreReadAsTheButtonsRead)
+{
+    const std::pair<const char *, int> zooms[] = {{"150", 150}, {"900", 10}, {"5", 10}, {"1000", 100},
+                                                  {"75 %", 75}, {"10", 10},  {"x", 10}, {"2a5", 25}};
+    for (const auto &[texto, zoom] : zooms)
+        EXPECT_EQ(ZoomDigitado(QString::fromLatin1(texto)), zoom) << texto;
+    const std::pair<const char *, int> paginas[] = {{"3", 3}, {"0", 1}, {"a", 1}, {"9", 1}, {"", 1}, {" 2x", 2}};
+    for (const auto &[texto, pagina] : paginas)
+        EXPECT_EQ(PaginaPedida(QString::fromLatin1(texto), 8), pagina) << texto;
+}
+
 TEST_P(JanelaListagem, TheViewerHasItsKeyHelpKeysAndKeyboard)
 {
     auto j = Janela(Definicao(Script));
@@ -285,6 +296,14 @@ TEST_P(JanelaListagem, TheViewerHasItsKeyHelpKeysAndKeyboard)
     EXPECT_EQ(j->Visualizador()->Zoom(), 200);
     QTest::keyClick(j.get(), Qt::Key_F8);
     EXPECT_EQ(j->Visualizador()->Zoom(), report::ReportViewer::ZoomWholePage);
+    j->ListZoom()->setEditText(QStringLiteral("150"));
+    emit j->ListZoom()->lineEdit()->editingFinished();
+    EXPECT_EQ(j->Visualizador()->Zoom(), 150);
+    EXPECT_EQ(j->ListZoom()->currentText(), QStringLiteral("150 %"));
+    j->NumPag()->setText(QStringLiteral("7"));
+    emit j->NumPag()->editingFinished();
+    EXPECT_EQ(j->NumPag()->text(), QStringLiteral("1"));
+    EXPECT_EQ(j->Visualizador()->CurrentPage(), 0);
     const bool indice = j->Visualizador()->ContentsVisible();
     QTest::keyClick(j.get(), Qt::Key_F3);
     EXPECT_NE(j->Visualizador()->ContentsVisible(), indice);
