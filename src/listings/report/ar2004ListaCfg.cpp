@@ -193,6 +193,7 @@ void ar2004ListaCfg::seccao(qint16 n, cls2004ListaObjSeccao &s)
         sec.groupField = s.campo().trimmed();
         sec.groupKeepTogether = report::GroupKeepTogether(std::clamp<qint16>(s.JuntoCom(), 0, 2));
         sec.repeatOnEveryPage = s.Repetir() > 0;
+        sec.underlayNext = s.Seguidos();
     }
     if (n >= 3 && n <= 9) {
         sec.keepTogether = s.MaterJunto();

@@ -135,6 +135,8 @@ struct Section
     QString groupField;
     bool repeatOnEveryPage = false;
     GroupKeepTogether groupKeepTogether = GroupKeepTogether::None;
+    // The section that follows prints over the header, from the header's own top.
+    bool underlayNext = false;
     // Every section that flows (all but the page header and footer): a page break before
     // and after each occurrence.
     bool newPageBefore = false;

@@ -324,6 +324,8 @@ private:
             }
         }
         Put(section, occ, 0);
+        if (section.underlayNext)
+            m_y -= occ.height;
         m_hasBody = true;
         m_pageBreak = section.newPageAfter;
     }

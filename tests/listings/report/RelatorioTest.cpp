@@ -538,6 +538,7 @@ TEST(Construcao, SectionAndObjectRecordsReachTheEngine)
     s.SetColumn(3);
     s.setJuntoCom(1);
     s.setColunas(true);
+    s.setSeguidos(true);
     s.setSaltoPagina(3);
     s.SetColumn(7);
     s.setSaltoPagina(1);
@@ -573,6 +574,7 @@ TEST(Construcao, SectionAndObjectRecordsReachTheEngine)
     EXPECT_EQ(gh.groupField, QStringLiteral("G"));
     EXPECT_EQ(gh.groupKeepTogether, report::GroupKeepTogether::FirstDetail);
     EXPECT_TRUE(gh.columnLayout);
+    EXPECT_TRUE(gh.underlayNext);
     EXPECT_TRUE(gh.newPageBefore);
     EXPECT_TRUE(gh.newPageAfter);
     EXPECT_TRUE(d.groups[2].footer.newPageBefore);

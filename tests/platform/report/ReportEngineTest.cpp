@@ -803,6 +803,30 @@ TEST(ReportEngine, AGroupKeptWithItsFirstDetailStartsOnTheNextPage)
     }
 }
 
+TEST(ReportEngine, AHeaderUnderlaidPrintsBeneathTheNextSection)
+{
+    for (const bool underlay : {false, true}) {
+        ReportDefinition def;
+        def.groups.resize(1);
+        def.groups[0].header.groupField = QStringLiteral("g");
+        def.groups[0].header.height = 300;
+        def.groups[0].header.underlayNext = underlay;
+        Control g = Bound(QStringLiteral("h"), 0, QStringLiteral("g"));
+        def.groups[0].header.Add(g);
+        def.groups[0].header.onFormat = [](FormatEvent &e) {
+            Control *c = e.section.Find(QStringLiteral("h"));
+            c->text = QStringLiteral("G") + c->text;
+        };
+        def.detail.height = 250;
+        def.detail.Add(Bound(QStringLiteral("n"), 2000, QStringLiteral("n")));
+        const ReportDocument doc = RunReport(def, Numbers(12));
+        EXPECT_DOUBLE_EQ(Find(doc, QStringLiteral("0")).at.y(), 1440 + (underlay ? 0 : 300));
+        EXPECT_DOUBLE_EQ(Find(doc, QStringLiteral("G1")).at.y(), Find(doc, QStringLiteral("9")).at.y() + 250);
+        EXPECT_DOUBLE_EQ(Find(doc, QStringLiteral("10")).at.y(),
+                         Find(doc, QStringLiteral("G1")).at.y() + (underlay ? 0 : 300));
+    }
+}
+
 TEST(ReportEngine, RunningAndPageTotals)
 {
     ReportDefinition def;
