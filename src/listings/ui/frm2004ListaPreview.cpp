@@ -394,6 +394,9 @@ frm2004ListaPreview::frm2004ListaPreview(QWidget *parent)
 
 frm2004ListaPreview::~frm2004ListaPreview()
 {
+    // The boxes lose the focus as the children go: their "left" handlers must not run then.
+    m_listZoom->lineEdit()->disconnect(this);
+    m_numPag->disconnect(this);
     fechar();
 }
 
