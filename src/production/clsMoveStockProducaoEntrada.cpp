@@ -25,11 +25,10 @@ Recordset saidasPlaneadas(Connection &db, qint32 fase)
 
 bool clsMoveStockProducao::RegistarEntradaProducao(bool &EntrouProducao)
 {
-    LinhaStock &lin = m_Linha;
     EntrouProducao = false;
     return ComErroProducao(QStringLiteral("Falha ao marcar fase em produção"), 8007, [&] {
         Connection &db = *m_AdoST;
-        const QString ordem = Id(lin.Entidade), fase = Id(lin.FaseControlo);
+        const QString ordem = Id(m_Entidade), fase = Id(m_FaseControlo);
         const int ordemRecusa = db.Execute(QStringLiteral(" UPDATE OrdemProducao SET EstadoOrdem = EstadoOrdem ") +
                                            QStringLiteral(" WHERE IdOrdem = ") + ordem +
                                            QStringLiteral(" AND EstadoOrdem IN ( 0, 2, 4, 5, 6 ) "));
@@ -48,7 +47,7 @@ bool clsMoveStockProducao::RegistarEntradaProducao(bool &EntrouProducao)
         }
         clsControloLog log;
         log.setAdoCn(m_AdoST);
-        if (!log.LogOrdemProducao(3, lin.Entidade, Currency(), QStringLiteral("ENTRADA EM PRODUÇÃO"), QString()))
+        if (!log.LogOrdemProducao(3, m_Entidade, Currency(), QStringLiteral("ENTRADA EM PRODUÇÃO"), QString()))
             return false;
         db.Execute(QStringLiteral(" UPDATE OrdemProducao SET EstadoOrdem = 3  ") +
                    QStringLiteral(", DtIniOrdem = CASE WHEN EstadoOrdem = 1 THEN ") + Motor(db).ServerDateText() +
@@ -59,32 +58,31 @@ bool clsMoveStockProducao::RegistarEntradaProducao(bool &EntrouProducao)
             Texto(m_DATA) + QStringLiteral(" WHERE IdFase = ") + fase + QStringLiteral(" AND SituacaoFase = 1  "));
         if (entrou == 0)
             return true;
-        EntrouProducao = LancaQuantidadesEmProducao(lin);
+        EntrouProducao = LancaQuantidadesEmProducao();
         return EntrouProducao;
     });
 }
 
-bool clsMoveStockProducao::LancaQuantidadesEmProducao(LinhaStock &lin)
+bool clsMoveStockProducao::LancaQuantidadesEmProducao()
 {
-    return ComErroProducao(QStringLiteral("Falha ao registar produtos em produção"), 8009, [&] {
-        return MoveQuantidadesEmProducao(lin, +1, QStringLiteral("FASE SEM SAÍDAS DEFINIDAS"),
+    return ComErroProducao(QStringLiteral("Falha ao registar produtos em produção"), 8009, [this] {
+        return MoveQuantidadesEmProducao(+1, QStringLiteral("FASE SEM SAÍDAS DEFINIDAS"),
                                          QStringLiteral("FALHA AO LANÇAR QUANTIDADES EM PRODUÇÃO"));
     });
 }
 
-bool clsMoveStockProducao::AnulaQuantidadesEmProducao(LinhaStock &lin)
+bool clsMoveStockProducao::AnulaQuantidadesEmProducao()
 {
-    return ComErroProducao(QStringLiteral("Falha ao repor situação de produção."), 7103, [&] {
-        return MoveQuantidadesEmProducao(lin, -1, QStringLiteral("FASE SEM SAÍDAS DE PRODUÇÃO DEFINIDAS"),
+    return ComErroProducao(QStringLiteral("Falha ao repor situação de produção."), 7103, [this] {
+        return MoveQuantidadesEmProducao(-1, QStringLiteral("FASE SEM SAÍDAS DE PRODUÇÃO DEFINIDAS"),
                                          QStringLiteral("FALHA AO ANULAR QUANTIDADES EM PRODUÇÃO"));
     });
 }
 
-bool clsMoveStockProducao::MoveQuantidadesEmProducao(LinhaStock &lin, int sinal, const QString &semSaidas,
-                                                     const QString &falha)
+bool clsMoveStockProducao::MoveQuantidadesEmProducao(int sinal, const QString &semSaidas, const QString &falha)
 {
     Connection &db = *m_AdoST;
-    Recordset rs = saidasPlaneadas(db, lin.FaseControlo);
+    Recordset rs = saidasPlaneadas(db, m_FaseControlo);
     if (rs.IsEOF()) {
         m_MsgErro = semSaidas;
         return false;
@@ -110,11 +108,11 @@ bool clsMoveStockProducao::MoveQuantidadesEmProducao(LinhaStock &lin, int sinal,
     return true;
 }
 
-bool clsMoveStockProducao::RetiraFaseProducao(LinhaStock &lin)
+bool clsMoveStockProducao::RetiraFaseProducao()
 {
-    return ComErroProducao(QStringLiteral("Falha ao repor situação de produção."), 7101, [&] {
+    return ComErroProducao(QStringLiteral("Falha ao repor situação de produção."), 7101, [this] {
         Connection &db = *m_AdoST;
-        const QString fase = Id(lin.FaseControlo);
+        const QString fase = Id(m_FaseControlo);
         const struct
         {
             const char *sql;
@@ -135,6 +133,6 @@ bool clsMoveStockProducao::RetiraFaseProducao(LinhaStock &lin)
                 return false;
             }
         }
-        return AnulaQuantidadesEmProducao(lin);
+        return AnulaQuantidadesEmProducao();
     });
 }

@@ -41,22 +41,22 @@ bool clsMoveStock::SemLadoProducao()
     return false;
 }
 
-bool clsMoveStock::LancaEntradaProducao(LinhaStock &lin)
+bool clsMoveStock::LancaEntradaProducao()
 {
     return SemLadoProducao();
 }
 
-bool clsMoveStock::LancaSaidaProducao(LinhaStock &lin)
+bool clsMoveStock::LancaSaidaProducao()
 {
     return SemLadoProducao();
 }
 
-bool clsMoveStock::AnulaEntradaProducao(LinhaStock &lin)
+bool clsMoveStock::AnulaEntradaProducao()
 {
     return SemLadoProducao();
 }
 
-bool clsMoveStock::AnulaSaidaProducao(LinhaStock &lin)
+bool clsMoveStock::AnulaSaidaProducao()
 {
     return SemLadoProducao();
 }
@@ -225,7 +225,7 @@ void clsMoveStock::PrepararComandos()
 {
     if (TbMovimento.isEmpty())
         IniciaNomesTabelas();
-    const auto prepara = [&](Command &cmd, const QString &sql) {
+    const auto prepara = [this](Command &cmd, const QString &sql) {
         cmd.setCommandText(sql);
         cmd.setPrepared(true);
         cmd.setActiveConnection(m_AdoST);

@@ -38,43 +38,42 @@ QString estadoDoDocumento()
 
 } // namespace
 
-bool clsMoveStock::LimpaMovStock(LinhaStock &lin)
+bool clsMoveStock::LimpaMovStock()
 {
     m_CancelarTudo = false;
-    const bool feito = ComErroStock(*this, 1030, [&] {
+    const bool feito = ComErroStock(*this, 1030, [this] {
         if (m_DATA < ConfigGlobal().PmcData() && !ModoEncomenda()) {
             m_MsgErro = QStringLiteral("Data do movimento inferior à Data de Bloqueio de PMC");
             return false;
         }
         // The commands read through the connection the caller handed over last.
         PrepararComandos();
-        if (!VerificaLancamentoLinha(lin))
+        if (!VerificaLancamentoLinha())
             return false;
 
-        const bool processamento =
-            m_Requisicao <= 0 ? AnulaProcessamentoOrigem(lin) : AnulaProcessamentoRequisicao(lin);
+        const bool processamento = m_Requisicao <= 0 ? AnulaProcessamentoOrigem() : AnulaProcessamentoRequisicao();
         if (!processamento) {
             m_MsgErro = QStringLiteral("Falha ao eliminar Processamentos");
             m_Anular = false;
             return false;
         }
         m_Anular = true;
-        if (lin.TemArmazens) {
-            if (!GaranteArmProd(lin))
+        if (m_TemArmazens) {
+            if (!GaranteArmProd())
                 return false;
         } else {
-            lin.FazMovArmazem = false;
+            m_FazMovArmazem = false;
         }
 
         switch (m_ModoMovimento) {
         case 1: {
-            bool r = AnulaMovimentoStock(lin);
+            bool r = AnulaMovimentoStock();
             // A purchase posts the entry from service only for an entry-from-service type;
             // its undo takes back only what the posting did.
             if (r && m_Requisicao == 3) {
-                r = RetornoExterior(lin);
+                r = RetornoExterior();
                 if (r)
-                    r = RemoveProcessoIN(lin);
+                    r = RemoveProcessoIN();
             }
             return r;
         }
@@ -83,15 +82,15 @@ bool clsMoveStock::LimpaMovStock(LinhaStock &lin)
         case 4:
         case 5:
         case 6:
-        case 9: return AnulaMovimentoStock(lin);
-        case 7: return EnvioExterior(lin) && MarcaExteriorAnulado(lin, true);
-        case 8: return RetornoExterior(lin) && MarcaExteriorAnulado(lin, true);
-        case 10: return AnulaEncomendaCliente(lin);
-        case 11: return AnulaEncomendaFornecedor(lin);
-        case 12: return AnulaEncomendaInterna(lin);
-        case 13: return RemoveProcessoREQ(lin);
-        case 14: return EnvioExterior(lin) && RemoveProcessoOUT(lin);
-        case 15: return RetornoExterior(lin) && RemoveProcessoIN(lin);
+        case 9: return AnulaMovimentoStock();
+        case 7: return EnvioExterior() && MarcaExteriorAnulado(true);
+        case 8: return RetornoExterior() && MarcaExteriorAnulado(true);
+        case 10: return AnulaEncomendaCliente();
+        case 11: return AnulaEncomendaFornecedor();
+        case 12: return AnulaEncomendaInterna();
+        case 13: return RemoveProcessoREQ();
+        case 14: return EnvioExterior() && RemoveProcessoOUT();
+        case 15: return RetornoExterior() && RemoveProcessoIN();
         default: return true;
         }
     });
@@ -102,10 +101,10 @@ bool clsMoveStock::LimpaMovStock(LinhaStock &lin)
 // A line that left no trace of its posting (never posted, or undone already) is refused
 // before anything is written, with the text the undo would end with. Goods sent out or back
 // (kinds 7 and 8) leave no record of their own and cannot be told apart here.
-bool clsMoveStock::VerificaLancamentoLinha(LinhaStock &lin)
+bool clsMoveStock::VerificaLancamentoLinha()
 {
-    const QString linha = Id(lin.LinActual);
-    const auto existe = [&](const QString &sql) { return m_AdoST->Scalar(sql).toLongLong() > 0; };
+    const QString linha = Id(m_LinActual);
+    const auto existe = [this](const QString &sql) { return m_AdoST->Scalar(sql).toLongLong() > 0; };
     if ((m_ModoMovimento >= 1 && m_ModoMovimento <= 6) || m_ModoMovimento == 9) {
         if (existe(QStringLiteral("SELECT ( SELECT COUNT(*) FROM ") + TbMovimento +
                    QStringLiteral(" WHERE IdLinDocQtMov = ") + linha + QStringLiteral(" ) + ( SELECT COUNT(*) FROM ") +
@@ -144,15 +143,15 @@ bool clsMoveStock::VerificaLancamentoLinha(LinhaStock &lin)
         if (existe(QStringLiteral("SELECT COUNT(*) FROM ") + QString::fromLatin1(r.tabela) +
                    QStringLiteral(" WHERE IdLinhaDoc = ") + linha))
             return true;
-        m_MsgErro = QString::fromUtf8(r.texto) + lin.RefProduto + u']';
+        m_MsgErro = QString::fromUtf8(r.texto) + m_RefProduto + u']';
         return false;
     }
     return true;
 }
 
-bool clsMoveStock::MarcaExteriorAnulado(LinhaStock &lin, bool anulado)
+bool clsMoveStock::MarcaExteriorAnulado(bool anulado)
 {
-    const QString linha = Id(lin.LinActual);
+    const QString linha = Id(m_LinActual);
     m_AdoST->Execute(QStringLiteral("DELETE FROM ") + TbExteriorAnulado + QStringLiteral(" WHERE IdLinhaDoc = ") +
                      linha);
     if (!anulado)
@@ -161,7 +160,7 @@ bool clsMoveStock::MarcaExteriorAnulado(LinhaStock &lin, bool anulado)
     m_AdoST->Execute(
         QStringLiteral("INSERT INTO ") + TbExteriorAnulado +
         QStringLiteral(" ( IdLinhaDoc, IdProduto, QtAnulada, ControloData, Registo, ControloUser ) VALUES ( ") + linha +
-        QStringLiteral(", ") + Id(lin.Produto) + QStringLiteral(", ") + Num(lin.qt) + QStringLiteral(", ") + hoje +
+        QStringLiteral(", ") + Id(m_Produto) + QStringLiteral(", ") + Num(m_qt) + QStringLiteral(", ") + hoje +
         QStringLiteral(", ") + hoje + QStringLiteral(", ") + Utilizador() + QStringLiteral(" )"));
     return true;
 }
@@ -208,7 +207,7 @@ bool clsMoveStock::DevolveLinhaOrigem(qint32 linha, qint32 documento, double qua
 }
 
 // The processed quantity of a requisition (2) or exit-to-service (3) record goes back.
-bool clsMoveStock::RepoeProcessoServico(LinhaStock &lin, qint16 requisicao, qint32 linha, double quantidade)
+bool clsMoveStock::RepoeProcessoServico(qint16 requisicao, qint32 linha, double quantidade)
 {
     const bool req = requisicao == 2;
     const QString tabela = req ? QStringLiteral("ProcessoREQ") : QStringLiteral("ProcessoOUT");
@@ -218,7 +217,7 @@ bool clsMoveStock::RepoeProcessoServico(LinhaStock &lin, qint16 requisicao, qint
                          qtProc + QStringLiteral(" - ") + Num(quantidade) + QStringLiteral(", ") + estado +
                          QStringLiteral(" = 0 WHERE IdLinhaDoc = ") + Id(linha)) != 1) {
         m_MsgErro =
-            QStringLiteral("Falha ao actualizar Registo de Processamento da requisicao de [") + lin.RefProduto + u']';
+            QStringLiteral("Falha ao actualizar Registo de Processamento da requisicao de [") + m_RefProduto + u']';
         return false;
     }
     m_AdoST->Execute(QStringLiteral("UPDATE ") + tabela + QStringLiteral(" SET ") + estado +
@@ -230,19 +229,19 @@ bool clsMoveStock::RepoeProcessoServico(LinhaStock &lin, qint16 requisicao, qint
 // The undone line keeps its own origin: posted again, it consumes the same origin lines
 // with the same figures. The lines made from this document lose their link, since what they
 // would take over is no longer posted.
-bool clsMoveStock::LimpaOrigemLinha(LinhaStock &lin)
+bool clsMoveStock::LimpaOrigemLinha()
 {
     m_AdoST->Execute(QStringLiteral("UPDATE ") + TbLinhaDocumento +
                      QStringLiteral(" SET IdlinOrigem = 0, LinProcOrigem = 0, DescDocOrigem = '', IdDocOrigem = 0, "
                                     "QtProcOrigem = 0 WHERE IdDocOrigem = ") +
-                     Id(lin.DocActual) + QStringLiteral(" AND IdDocumento <> ") + Id(lin.DocActual));
+                     Id(m_DocActual) + QStringLiteral(" AND IdDocumento <> ") + Id(m_DocActual));
     return true;
 }
 
-bool clsMoveStock::AnulaProcessamentoOrigem(LinhaStock &lin)
+bool clsMoveStock::AnulaProcessamentoOrigem()
 {
-    return ComErroStock(*this, 1031, [&] {
-        Recordset rs = m_CmdProcessamentosLinha.Open({QVariant(qint64(lin.LinActual))});
+    return ComErroStock(*this, 1031, [this] {
+        Recordset rs = m_CmdProcessamentosLinha.Open({QVariant(qint64(m_LinActual))});
         bool r = true;
         if (!rs.IsEOF()) {
             for (; !rs.IsEOF(); rs.MoveNext()) {
@@ -258,7 +257,7 @@ bool clsMoveStock::AnulaProcessamentoOrigem(LinhaStock &lin)
                     : qint16(0);
                 const double q = valorDe(rs, "QtProc");
                 const qint32 l = idDe(rs, "IdLinOrigem");
-                lin.qtProc += std::fabs(q);
+                m_qtProc += std::fabs(q);
                 if (!DevolveLinhaOrigem(l, idDe(rs, "IdDocOrigem"), q))
                     continue;
                 if (!tipoExiste) {
@@ -269,7 +268,7 @@ bool clsMoveStock::AnulaProcessamentoOrigem(LinhaStock &lin)
                 if (requisicao <= 1) {
                     if (opStock != 12)
                         continue;
-                    if (!RepoeQtEncomenda(lin, q, idDe(rs, "IdArmazemLinhaDoc"),
+                    if (!RepoeQtEncomenda(q, idDe(rs, "IdArmazemLinhaDoc"),
                                           RoundedInteger<qint16>(LeadingNumber(rs.Text(QStringLiteral("TipoDocProc")))),
                                           l, rs.Text(QStringLiteral("DataReserva")).trimmed()))
                         r = false;
@@ -280,33 +279,33 @@ bool clsMoveStock::AnulaProcessamentoOrigem(LinhaStock &lin)
                                 QStringLiteral("INSERT INTO MovimentoEnc ( IdLinhaDoc, IdProduto, QtMovEnc, "
                                                "QtProcMovEnc, TipoMovEnc, IdEntidade ) SELECT IdLinhaDoc, IdProduto, "
                                                "QuantLinhaDoc, QuantGastaLinhaDoc AS QtProc, ") +
-                                Id(m_TipoEntidade) + QStringLiteral(" AS Tipo, ") + Id(lin.Entidade) +
+                                Id(m_TipoEntidade) + QStringLiteral(" AS Tipo, ") + Id(m_Entidade) +
                                 QStringLiteral(" AS EntID FROM ") + TbLinhaDocumento +
                                 QStringLiteral(" WHERE IdLinhaDoc = ") + Id(l)) != 1) {
                             m_MsgErro = QStringLiteral("Falha ao Inserir Registo de Processamento da Encomenda de [") +
-                                lin.RefProduto + u']';
+                                m_RefProduto + u']';
                             r = false;
                         }
                     }
                 } else if (requisicao == 2 || requisicao == 3) {
-                    if (!RepoeProcessoServico(lin, requisicao, l, q))
+                    if (!RepoeProcessoServico(requisicao, l, q))
                         r = false;
                 }
             }
             if (m_AdoST->Execute(QStringLiteral("DELETE FROM ") + TbProcessa +
-                                 QStringLiteral(" WHERE IdLinDestino = ") + Id(lin.LinActual)) < 1) {
+                                 QStringLiteral(" WHERE IdLinDestino = ") + Id(m_LinActual)) < 1) {
                 m_MsgErro = QStringLiteral("REGISTOS DE PROCESSAMENTOS NÃO ELIMINADOS.");
                 r = false;
             }
         }
-        LimpaOrigemLinha(lin);
+        LimpaOrigemLinha();
         return r;
     });
 }
 
-bool clsMoveStock::AnulaProcessamentoRequisicao(LinhaStock &lin)
+bool clsMoveStock::AnulaProcessamentoRequisicao()
 {
-    return ComErroStock(*this, 2010, [&] {
+    return ComErroStock(*this, 2010, [this] {
         if (m_Requisicao == 1)
             return true;
         const bool saida = m_Requisicao == 2;
@@ -317,26 +316,26 @@ bool clsMoveStock::AnulaProcessamentoRequisicao(LinhaStock &lin)
                    : QStringLiteral("ProcessoIN AS R INNER JOIN ProcessoOUT AS P")) +
             QStringLiteral(" ON R.IdLinhaProc = P.IdLinhaDoc LEFT JOIN ") + TbLinhaDocumento +
             QStringLiteral(" AS L ON P.IdLinhaDoc = L.IdLinhaDoc LEFT JOIN ") + TbDocumento +
-            QStringLiteral(" AS D ON L.IdDocumento = D.IdDocumento WHERE R.IdLinhaDoc = ") + Id(lin.LinActual);
+            QStringLiteral(" AS D ON L.IdDocumento = D.IdDocumento WHERE R.IdLinhaDoc = ") + Id(m_LinActual);
         bool r = true;
         for (Recordset rs = m_AdoST->Query(sql); !rs.IsEOF(); rs.MoveNext()) {
             const double q = valorDe(rs, "QtProc");
             const qint32 l = idDe(rs, "IdLinOrigem");
-            lin.qtProc = std::fabs(q);
+            m_qtProc = std::fabs(q);
             if (DevolveLinhaOrigem(l, idDe(rs, "IdDocOrigem"), q) && (m_Requisicao == 2 || m_Requisicao == 3) &&
-                !RepoeProcessoServico(lin, m_Requisicao, l, q))
+                !RepoeProcessoServico(m_Requisicao, l, q))
                 r = false;
         }
-        LimpaOrigemLinha(lin);
+        LimpaOrigemLinha();
         return r;
     });
 }
 
-bool clsMoveStock::AnulaMovimentoStock(LinhaStock &lin)
+bool clsMoveStock::AnulaMovimentoStock()
 {
-    return ComErroStock(*this, 1032, [&] {
+    return ComErroStock(*this, 1032, [this] {
         const cls2004MotorSQL motor = Motor(*m_AdoST);
-        const QString linha = Id(lin.LinActual);
+        const QString linha = Id(m_LinActual);
         // Rows in the order they were written, so that the first row of a transfer comes
         // before its mirror.
         const auto le = [&](const char *indice, const char *coluna) {
@@ -370,38 +369,38 @@ bool clsMoveStock::AnulaMovimentoStock(LinhaStock &lin)
             const qint16 pcOp = RoundedInteger<qint16>(LeadingNumber(rs.Text(QStringLiteral("PCOpMov"))));
             m_ActValor = false;
             m_ActQt = false;
-            lin.Preco = 0;
-            if (val == lin.LinActual) {
+            m_Preco = 0;
+            if (val == m_LinActual) {
                 m_ActValor = true;
-                lin.ValorLiq = valorDe(rs, "ValOutMov") + valorDe(rs, "ValInMov");
+                m_ValorLiq = valorDe(rs, "ValOutMov") + valorDe(rs, "ValInMov");
                 if (pcOp == 2 || pcOp == 3)
-                    lin.qt = quantidade;
+                    m_qt = quantidade;
             }
-            if (qty == lin.LinActual) {
+            if (qty == m_LinActual) {
                 m_ActQt = true;
-                lin.qt = quantidade;
+                m_qt = quantidade;
                 // The elements go back as the posting moved them: with the row's product and
                 // the line's movement kind.
-                if (lin.UniLinear) {
-                    lin.Produto = produto;
+                if (m_UniLinear) {
+                    m_Produto = produto;
                     m_ModoMovimento = modoLinha;
-                    InsereMovUnidadeLinear(lin);
+                    InsereMovUnidadeLinear();
                 }
             }
-            lin.Produto = produto;
+            m_Produto = produto;
             m_ModoMovimento = tipo;
-            lin.CustoVendaMov = valorDe(rs, "CustoVendaMov");
-            lin.LoteID = idDe(rs, "IdLote");
+            m_CustoVendaMov = valorDe(rs, "CustoVendaMov");
+            m_LoteID = idDe(rs, "IdLote");
 
             const bool partilhada = val != qty && val != 0 && qty != 0 && tipo != 9;
             // A row this line only valued means the line processed a document that had
             // already moved the stock, whatever the caller left in ProcStock.
-            lin.ProcStock = partilhada && qty != lin.LinActual;
+            m_ProcStock = partilhada && qty != m_LinActual;
             int n = 0;
             if (partilhada) {
                 // The quantity belongs to another line: this line may only take back its value.
                 // The row keeps the cost of sales of its quantity, as an unvalued row carries it.
-                if (qty != lin.LinActual)
+                if (qty != m_LinActual)
                     n = m_AdoST->Execute(QStringLiteral("UPDATE ") + TbMovimento +
                                          QStringLiteral(" SET IdLinDocValMov = 0, IdDocValMov = 0, ValInMov = 0, "
                                                         "ValOutMov = 0, PvpMov = 0 WHERE IdMov = ") +
@@ -413,9 +412,9 @@ bool clsMoveStock::AnulaMovimentoStock(LinhaStock &lin)
                 transferencias.append(produto);
             } else {
                 if (m_TipoEntidade == 4) {
-                    lin.qt = std::fabs(valorDe(rs, "QtInMov") - valorDe(rs, "QtOutMov"));
-                    lin.ValorLiq = std::fabs(valorDe(rs, "ValInMov") - valorDe(rs, "ValOutMov"));
-                    lin.Preco = valorDe(rs, "PvpMov");
+                    m_qt = std::fabs(valorDe(rs, "QtInMov") - valorDe(rs, "QtOutMov"));
+                    m_ValorLiq = std::fabs(valorDe(rs, "ValInMov") - valorDe(rs, "ValOutMov"));
+                    m_Preco = valorDe(rs, "PvpMov");
                 }
                 n = m_AdoST->Execute(QStringLiteral("DELETE FROM ") + TbMovimento + QStringLiteral(" WHERE IdMov = ") +
                                      Id(rs.Int(QStringLiteral("IdMov"))));
@@ -425,42 +424,42 @@ bool clsMoveStock::AnulaMovimentoStock(LinhaStock &lin)
                 r = false;
                 continue;
             }
-            if (!AnulaOperacaoMovimento(lin, tipo))
+            if (!AnulaOperacaoMovimento(tipo))
                 r = false;
         }
         return r;
     });
 }
 
-bool clsMoveStock::AnulaOperacaoMovimento(LinhaStock &lin, qint16 tipo)
+bool clsMoveStock::AnulaOperacaoMovimento(qint16 tipo)
 {
     return ComErroStock(*this, 1033, [&] {
         // Works have no stock posting to take back: the operator is told, and the row fails
         // with the same text.
-        const auto obra = [&](const QString &texto) {
+        const auto obra = [this](const QString &texto) {
             Prompter::Current().TouchMessage(texto, 0, QString());
             m_MsgErro = texto;
             return false;
         };
         switch (tipo) {
-        case 0: return AnulaExistenciaInicial(lin);
-        case 1: return AnulaCompra(lin);
+        case 0: return AnulaExistenciaInicial();
+        case 1: return AnulaCompra();
         case 2:
             if (m_TipoEntidade == 4)
-                return AnulaEntradaProducao(lin);
+                return AnulaEntradaProducao();
             if (m_TipoEntidade == 5)
                 return obra(QStringLiteral("ANULAR ENTRADAS DE OBRAS - NÃO IMPLEMENTADA"));
-            return AnulaEntrada(lin);
-        case 3: return AnulaDevolucaoCompra(lin);
-        case 4: return AnulaVenda(lin);
+            return AnulaEntrada();
+        case 3: return AnulaDevolucaoCompra();
+        case 4: return AnulaVenda();
         case 5:
             if (m_TipoEntidade == 4)
-                return AnulaSaidaProducao(lin);
+                return AnulaSaidaProducao();
             if (m_TipoEntidade == 5)
                 return obra(QStringLiteral("ANULAR SAIDA OBRAS - NÃO IMPLEMENTADA"));
-            return AnulaSaida(lin);
-        case 6: return AnulaDevolucaoCliente(lin);
-        case 9: return AnulaTransferencia(lin);
+            return AnulaSaida();
+        case 6: return AnulaDevolucaoCliente();
+        case 9: return AnulaTransferencia();
         default: m_MsgErro = QStringLiteral("OPERAÇÃO DE ANULAR INVÁLIDA."); return false;
         }
     });

@@ -17,52 +17,52 @@ QString dataServidor(Connection &db)
 
 } // namespace
 
-bool clsMoveStock::InsereProcessoREQ(LinhaStock &lin)
+bool clsMoveStock::InsereProcessoREQ()
 {
-    return ComErroStock(*this, 2002, [&] {
+    return ComErroStock(*this, 2002, [this] {
         const QString d = dataServidor(*m_AdoST);
         if (m_AdoST->Execute(
                 QStringLiteral("INSERT INTO ProcessoREQ ( IdLinhaDoc, Idproduto, QtReq, QtProcReq, EstadoReq, "
                                "Registo, ControloData, ControloUser ) ") +
-                QStringLiteral(" VALUES ( ") + Id(lin.LinActual) + QStringLiteral(", ") + Id(lin.Produto) +
-                QStringLiteral(", ") + Num(lin.qt) + QStringLiteral(", 0, 0 ") + QStringLiteral(", ") + d +
+                QStringLiteral(" VALUES ( ") + Id(m_LinActual) + QStringLiteral(", ") + Id(m_Produto) +
+                QStringLiteral(", ") + Num(m_qt) + QStringLiteral(", 0, 0 ") + QStringLiteral(", ") + d +
                 QStringLiteral(", ") + d + QStringLiteral(", ") + Utilizador() + QStringLiteral(")")) != 1) {
-            m_MsgErro = QStringLiteral("Falha ao inserir registo da requisição do produto [") + lin.RefProduto + u']';
+            m_MsgErro = QStringLiteral("Falha ao inserir registo da requisição do produto [") + m_RefProduto + u']';
             return false;
         }
         return true;
     });
 }
 
-bool clsMoveStock::InsereProcessoOUT(LinhaStock &lin)
+bool clsMoveStock::InsereProcessoOUT()
 {
-    return ComErroStock(*this, 2003, [&] {
+    return ComErroStock(*this, 2003, [this] {
         const QString d = dataServidor(*m_AdoST);
         if (m_AdoST->Execute(QStringLiteral("INSERT INTO ProcessoOUT ( IdLinhaDoc, IdLinhaProc, Idproduto, ") +
                              QStringLiteral(" QtOut, QtProcOut, EstadoOut, Registo, ControloData, ControloUser ) ") +
-                             QStringLiteral(" VALUES ( ") + Id(lin.LinActual) + QStringLiteral(", ") + Id(lin.LinProc) +
-                             QStringLiteral(", ") + Id(lin.Produto) + QStringLiteral(", ") + Num(lin.qt) +
+                             QStringLiteral(" VALUES ( ") + Id(m_LinActual) + QStringLiteral(", ") + Id(m_LinProc) +
+                             QStringLiteral(", ") + Id(m_Produto) + QStringLiteral(", ") + Num(m_qt) +
                              QStringLiteral(", 0, 0 ") + QStringLiteral(", ") + d + QStringLiteral(", ") + d +
                              QStringLiteral(", ") + Utilizador() + QStringLiteral(")")) != 1) {
             m_MsgErro =
-                QStringLiteral("Falha ao inserir registo da saida para serviço do produto [") + lin.RefProduto + u']';
+                QStringLiteral("Falha ao inserir registo da saida para serviço do produto [") + m_RefProduto + u']';
             return false;
         }
         return true;
     });
 }
 
-bool clsMoveStock::InsereProcessoIN(LinhaStock &lin)
+bool clsMoveStock::InsereProcessoIN()
 {
-    return ComErroStock(*this, 2004, [&] {
+    return ComErroStock(*this, 2004, [this] {
         const QString d = dataServidor(*m_AdoST);
         if (m_AdoST->Execute(QStringLiteral("INSERT INTO ProcessoIN ( IdLinhaDoc, IdLinhaProc, IdProduto, ") +
                              QStringLiteral(" QtIN, Registo, ControloData, ControloUser ) ") +
-                             QStringLiteral(" VALUES ( ") + Id(lin.LinActual) + QStringLiteral(", ") + Id(lin.LinProc) +
-                             QStringLiteral(", ") + Id(lin.Produto) + QStringLiteral(", ") + Num(lin.qt) +
+                             QStringLiteral(" VALUES ( ") + Id(m_LinActual) + QStringLiteral(", ") + Id(m_LinProc) +
+                             QStringLiteral(", ") + Id(m_Produto) + QStringLiteral(", ") + Num(m_qt) +
                              QStringLiteral(", ") + d + QStringLiteral(", ") + d + QStringLiteral(", ") + Utilizador() +
                              QStringLiteral(")")) != 1) {
-            m_MsgErro = QStringLiteral("Falha ao inserir entrada de serviço do produto [") + lin.RefProduto + u']';
+            m_MsgErro = QStringLiteral("Falha ao inserir entrada de serviço do produto [") + m_RefProduto + u']';
             return false;
         }
         return true;
@@ -80,56 +80,56 @@ bool remove(Connection &db, const char *tabela, qint32 linha, qint32 produto)
 
 } // namespace
 
-bool clsMoveStock::RemoveProcessoREQ(LinhaStock &lin)
+bool clsMoveStock::RemoveProcessoREQ()
 {
-    return ComErroStock(*this, 2007, [&] {
-        if (remove(*m_AdoST, "ProcessoREQ", lin.LinActual, lin.Produto))
+    return ComErroStock(*this, 2007, [this] {
+        if (remove(*m_AdoST, "ProcessoREQ", m_LinActual, m_Produto))
             return true;
-        m_MsgErro = QStringLiteral("Falha ao remover da requisição o produto [") + lin.RefProduto + u']';
+        m_MsgErro = QStringLiteral("Falha ao remover da requisição o produto [") + m_RefProduto + u']';
         return false;
     });
 }
 
-bool clsMoveStock::RemoveProcessoOUT(LinhaStock &lin)
+bool clsMoveStock::RemoveProcessoOUT()
 {
-    return ComErroStock(*this, 2006, [&] {
-        if (remove(*m_AdoST, "ProcessoOUT", lin.LinActual, lin.Produto))
+    return ComErroStock(*this, 2006, [this] {
+        if (remove(*m_AdoST, "ProcessoOUT", m_LinActual, m_Produto))
             return true;
-        m_MsgErro = QStringLiteral("Falha ao remover da saida para serviço o produto [") + lin.RefProduto + u']';
+        m_MsgErro = QStringLiteral("Falha ao remover da saida para serviço o produto [") + m_RefProduto + u']';
         return false;
     });
 }
 
-bool clsMoveStock::RemoveProcessoIN(LinhaStock &lin)
+bool clsMoveStock::RemoveProcessoIN()
 {
-    return ComErroStock(*this, 2005, [&] {
-        if (remove(*m_AdoST, "ProcessoIN", lin.LinActual, lin.Produto))
+    return ComErroStock(*this, 2005, [this] {
+        if (remove(*m_AdoST, "ProcessoIN", m_LinActual, m_Produto))
             return true;
-        m_MsgErro = QStringLiteral("Falha ao remover da entrada de serviço o produto [") + lin.RefProduto + u']';
+        m_MsgErro = QStringLiteral("Falha ao remover da entrada de serviço o produto [") + m_RefProduto + u']';
         return false;
     });
 }
 
-bool clsMoveStock::RegistarProcessamentoRequisicao(LinhaStock &lin)
+bool clsMoveStock::RegistarProcessamentoRequisicao()
 {
-    return ComErroStock(*this, 2001, [&] {
+    return ComErroStock(*this, 2001, [this] {
         m_MsgErro = QStringLiteral("Processar requisição - não implementado");
-        const QString q = Num(lin.qt);
+        const QString q = Num(m_qt);
         const auto processa = [&](const QString &tabela, const QString &qt, const QString &qtProc,
                                   const QString &estado, const QString &falha) {
             if (m_AdoST->Execute(QStringLiteral("UPDATE ") + tabela + QStringLiteral(" SET ") + qtProc +
                                  QStringLiteral(" = ") + qtProc + QStringLiteral(" + ") + q + QStringLiteral(" , ") +
                                  estado + QStringLiteral(" = 1 ") + QStringLiteral(" WHERE IdLinhaDoc = ") +
-                                 Id(lin.LinProc) + QStringLiteral(" AND IdProduto = ") + Id(lin.Produto) +
+                                 Id(m_LinProc) + QStringLiteral(" AND IdProduto = ") + Id(m_Produto) +
                                  QStringLiteral(" AND ") + R4(qt) + QStringLiteral(" >= ") +
                                  R4(qtProc + QStringLiteral(" + ") + q) + QStringLiteral(" AND ") + estado +
                                  QStringLiteral(" <= 1 ")) != 1) {
-                m_MsgErro = falha + lin.RefProduto + u']';
+                m_MsgErro = falha + m_RefProduto + u']';
                 return false;
             }
             m_AdoST->Execute(QStringLiteral("UPDATE ") + tabela + QStringLiteral(" SET ") + estado +
-                             QStringLiteral(" = 2 ") + QStringLiteral(" WHERE IdLinhaDoc = ") + Id(lin.LinProc) +
-                             QStringLiteral(" AND IdProduto = ") + Id(lin.Produto) + QStringLiteral(" AND ") + R4(qt) +
+                             QStringLiteral(" = 2 ") + QStringLiteral(" WHERE IdLinhaDoc = ") + Id(m_LinProc) +
+                             QStringLiteral(" AND IdProduto = ") + Id(m_Produto) + QStringLiteral(" AND ") + R4(qt) +
                              QStringLiteral(" = ") + R4(qtProc));
             return true;
         };
