@@ -766,8 +766,9 @@ TEST_P(KeepTogether, AGrownOccurrenceSplitsBetweenLinesUnlessKeptTogether)
     EXPECT_EQ(lines1.first(), GetParam().linesOnFirstPage ? QStringLiteral("p q r s t") : QStringLiteral("a b c d e"));
     // The rest starts at the top of the next page.
     for (const PageItem &item : doc.pages.at(1).items)
-        if (item.wrapped)
+        if (item.wrapped) {
             EXPECT_DOUBLE_EQ(item.rect.top(), 1440);
+        }
     // Nothing crosses the body's foot.
     for (const PageItem &item : doc.pages.at(0).items)
         EXPECT_LE(item.rect.bottom(), 16838 - 1440);

@@ -72,17 +72,20 @@ TEST_P(PieceScreenRow, PlacesTheRowLeftToRightWithEqualGaps)
         EXPECT_EQ(r.height(), DisposicaoPecaPeca::RowHeight);
         if (i == 1)
             gap = r.left() - previousRight;
-        else if (i > 1)
+        else if (i > 1) {
             EXPECT_EQ(r.left() - previousRight, gap) << i;
+        }
         previousRight = r.right();
     }
     EXPECT_GT(gap, 0);
     // The last item ends at most a gap's rounding short of the row's end.
     EXPECT_NEAR(previousRight, d.frBotoes.width(), double(c.order.size()));
-    if (!c.direito454)
+    if (!c.direito454) {
         EXPECT_TRUE(d.botao[13].isNull());
-    if (!c.etiqueta)
+    }
+    if (!c.etiqueta) {
         EXPECT_TRUE(d.botao[12].isNull());
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

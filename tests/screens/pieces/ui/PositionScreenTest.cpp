@@ -630,9 +630,10 @@ TEST_P(PositionScreenTest, FitsGlovedHandsAt800x600And1280x1024)
             QTest::qWait(100);
             for (const QString &f : GloveAudit(screen.get()) + ClippedCaptions(screen.get()))
                 findings << name + QLatin1Char('-') + tag + QStringLiteral(": ") + f;
-            if (!folder.isEmpty())
+            if (!folder.isEmpty()) {
                 EXPECT_TRUE(
                     screen->grab().save(QDir(folder).filePath(name + QLatin1Char('-') + tag + QStringLiteral(".png"))));
+            }
         };
         Open(QStringLiteral("EMBAL"), 1);
         save(QStringLiteral("frmListaPecaPos"));

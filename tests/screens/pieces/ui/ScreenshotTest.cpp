@@ -58,8 +58,9 @@ protected:
         QTest::qWait(100);
         for (const QString &f : GloveAudit(&w) + ClippedCaptions(&w))
             findings << name + QStringLiteral(": ") + f;
-        if (!folder.isEmpty())
+        if (!folder.isEmpty()) {
             EXPECT_TRUE(w.grab().save(QDir(folder).filePath(name)));
+        }
     }
     QString folder;
     QStringList findings;
