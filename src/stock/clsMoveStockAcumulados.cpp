@@ -90,7 +90,8 @@ struct clsMoveStock::FechoAcumulado
     std::function<bool()> depois;
 };
 
-bool clsMoveStock::FechaAcumulado(const QString &sqlProduto, const QString &sqlArmazem, const FechoAcumulado &f)
+bool clsMoveStock::FechaAcumulado(LinhaStock &lin, const QString &sqlProduto, const QString &sqlArmazem,
+                                  const FechoAcumulado &f)
 {
     const int n = m_AdoST->Execute(sqlProduto);
     if (f.produtoExacto ? n != 1 : n < 1) {
@@ -99,11 +100,11 @@ bool clsMoveStock::FechaAcumulado(const QString &sqlProduto, const QString &sqlA
     }
     if (m_ActValor) {
         if (f.lePMC)
-            LePMCVenda();
-        RecalculaPMC();
+            LePMCVenda(lin);
+        RecalculaPMC(lin);
     }
-    bool r = RegistaMovimento();
-    if (m_FazMovArmazem && r) {
+    bool r = RegistaMovimento(lin);
+    if (lin.FazMovArmazem && r) {
         const int a = m_AdoST->Execute(sqlArmazem);
         if (f.armazemExacto ? a != 1 : a < 1) {
             m_MsgErro = f.textoArmazem;
@@ -112,24 +113,24 @@ bool clsMoveStock::FechaAcumulado(const QString &sqlProduto, const QString &sqlA
     }
     if (r && f.depois)
         r = f.depois();
-    if (!m_ProcStock && m_LoteID != 0 && m_ActQt && r)
-        r = FazMovimentoLote(f.opLote);
+    if (!lin.ProcStock && lin.LoteID != 0 && m_ActQt && r)
+        r = FazMovimentoLote(lin, f.opLote);
     return r;
 }
 
-void clsMoveStock::LePMCVenda()
+void clsMoveStock::LePMCVenda(LinhaStock &lin)
 {
     // The Produto statement just run holds the row until the transaction ends, so the
     // average cost read now is the one it multiplied by the quantity.
-    m_PMCVenda =
+    lin.PMCVenda =
         TextoParaValor(Recordset::ToText(m_AdoST->Scalar(QStringLiteral("SELECT PMCProduto FROM ") + TbProduto +
-                                                         QStringLiteral(" WHERE IdProduto = ") + Id(m_Produto))));
+                                                         QStringLiteral(" WHERE IdProduto = ") + Id(lin.Produto))));
 }
 
-bool clsMoveStock::RetornoExterior()
+bool clsMoveStock::RetornoExterior(LinhaStock &lin)
 {
-    return ComErroStock(*this, 1002, [this] {
-        const QString q = Num(m_qt);
+    return ComErroStock(*this, 1002, [&] {
+        const QString q = Num(lin.qt);
         Par s;
         if (!m_Anular) {
             s.p = QStringLiteral(" SET ExportProduto = 0, QtExtProduto = QtExtProduto - ") + q;
@@ -140,12 +141,12 @@ bool clsMoveStock::RetornoExterior()
             s.a = QStringLiteral(" SET QtExtProduto = QtExtProduto + ") + q;
         }
         const QString texto =
-            QStringLiteral("Não foi encontrado o produto ou Quantidade Inválida do produto [") + m_RefProduto + u']';
-        if (m_AdoST->Execute(sqlProduto(s, m_Produto)) < 1) {
+            QStringLiteral("Não foi encontrado o produto ou Quantidade Inválida do produto [") + lin.RefProduto + u']';
+        if (m_AdoST->Execute(sqlProduto(s, lin.Produto)) < 1) {
             m_MsgErro = texto;
             return false;
         }
-        if (m_FazMovArmazem && m_AdoST->Execute(sqlArmazem(s, m_Produto, m_ArmazemID)) < 1) {
+        if (lin.FazMovArmazem && m_AdoST->Execute(sqlArmazem(s, lin.Produto, lin.ArmazemID)) < 1) {
             m_MsgErro = QStringLiteral("PRODUTO/ARMAZEM - ") + texto;
             return false;
         }
@@ -153,10 +154,10 @@ bool clsMoveStock::RetornoExterior()
     });
 }
 
-bool clsMoveStock::EnvioExterior()
+bool clsMoveStock::EnvioExterior(LinhaStock &lin)
 {
-    return ComErroStock(*this, 1003, [this] {
-        const QString q = Num(m_qt);
+    return ComErroStock(*this, 1003, [&] {
+        const QString q = Num(lin.qt);
         Par s;
         if (!m_Anular) {
             s.p = QStringLiteral(" SET ExportProduto = 0, QtExtProduto = QtExtProduto + ") + q;
@@ -167,12 +168,12 @@ bool clsMoveStock::EnvioExterior()
             s.gp = s.ga = QStringLiteral(" AND ") + R4(QStringLiteral("QtExtProduto")) + QStringLiteral(" >= ") + q;
         }
         const QString texto =
-            QStringLiteral("Não foi encontrado o produto ou Quantidade Inválida do produto [") + m_RefProduto + u']';
-        if (m_AdoST->Execute(sqlProduto(s, m_Produto)) < 1) {
+            QStringLiteral("Não foi encontrado o produto ou Quantidade Inválida do produto [") + lin.RefProduto + u']';
+        if (m_AdoST->Execute(sqlProduto(s, lin.Produto)) < 1) {
             m_MsgErro = texto;
             return false;
         }
-        if (m_FazMovArmazem && m_AdoST->Execute(sqlArmazem(s, m_Produto, m_ArmazemID)) < 1) {
+        if (lin.FazMovArmazem && m_AdoST->Execute(sqlArmazem(s, lin.Produto, lin.ArmazemID)) < 1) {
             m_MsgErro = QStringLiteral("PRODUTO/ARMAZEM - ") + texto;
             return false;
         }
@@ -180,100 +181,100 @@ bool clsMoveStock::EnvioExterior()
     });
 }
 
-bool clsMoveStock::LancaEncomendaFornecedor()
+bool clsMoveStock::LancaEncomendaFornecedor(LinhaStock &lin)
 {
-    return ComErroStock(*this, 1004, [this] {
-        if (m_ControloCompra != 0 && !VerificaCondicaoCompra())
+    return ComErroStock(*this, 1004, [&] {
+        if (lin.ControloCompra != 0 && !VerificaCondicaoCompra(lin))
             return false;
-        const QString q = Num(m_qt);
+        const QString q = Num(lin.qt);
         const QString d = Texto(m_DATA);
         Par s;
         s.p = QStringLiteral(" SET ExportProduto = 0") + Mais("AcQtEncForproduto", q) + igual("DtUltEncForProduto", d);
         s.a = QStringLiteral(" SET AcQtEncForproduto = AcQtEncForproduto + ") + q + igual("DtUltEncForProduto", d);
-        if (m_AdoST->Execute(sqlProduto(s, m_Produto)) != 1) {
-            m_MsgErro = QStringLiteral("Falha na actualização da ficha do produto [") + m_RefProduto + u']';
+        if (m_AdoST->Execute(sqlProduto(s, lin.Produto)) != 1) {
+            m_MsgErro = QStringLiteral("Falha na actualização da ficha do produto [") + lin.RefProduto + u']';
             return false;
         }
-        if (!RegistaEncomendaFornecedor())
+        if (!RegistaEncomendaFornecedor(lin))
             return false;
-        if (m_FazMovArmazem && m_AdoST->Execute(sqlArmazem(s, m_Produto, m_ArmazemID)) != 1) {
-            m_MsgErro =
-                QStringLiteral("[PRODUTO/ARMAZEM] - Falha na actualização da ficha do produto [") + m_RefProduto + u']';
+        if (lin.FazMovArmazem && m_AdoST->Execute(sqlArmazem(s, lin.Produto, lin.ArmazemID)) != 1) {
+            m_MsgErro = QStringLiteral("[PRODUTO/ARMAZEM] - Falha na actualização da ficha do produto [") +
+                lin.RefProduto + u']';
             return false;
         }
         if (m_AdoST->Execute(QStringLiteral("INSERT INTO MovimentoEnc ( IdLinhaDoc, IdProduto, QtMovEnc, QtProcMovEnc, "
                                             "TipoMovEnc, IdEntidade ) ") +
-                             QStringLiteral(" VALUES ( ") + Id(m_LinActual) + QStringLiteral(", ") + Id(m_Produto) +
-                             QStringLiteral(", ") + q + QStringLiteral(", 0, 2, ") + Id(m_Entidade) +
+                             QStringLiteral(" VALUES ( ") + Id(lin.LinActual) + QStringLiteral(", ") + Id(lin.Produto) +
+                             QStringLiteral(", ") + q + QStringLiteral(", 0, 2, ") + Id(lin.Entidade) +
                              QStringLiteral(" )")) != 1) {
-            m_MsgErro = QStringLiteral("Falha ao inserir registo de encomenda do produto [") + m_RefProduto + u']';
+            m_MsgErro = QStringLiteral("Falha ao inserir registo de encomenda do produto [") + lin.RefProduto + u']';
             return false;
         }
         return true;
     });
 }
 
-bool clsMoveStock::LancaEncomendaCliente()
+bool clsMoveStock::LancaEncomendaCliente(LinhaStock &lin)
 {
-    return ComErroStock(*this, 1005, [this] { return LancaEncomendaComReserva(1); });
+    return ComErroStock(*this, 1005, [&] { return LancaEncomendaComReserva(lin, 1); });
 }
 
-bool clsMoveStock::LancaEncomendaInterna()
+bool clsMoveStock::LancaEncomendaInterna(LinhaStock &lin)
 {
-    return ComErroStock(*this, 1006, [this] { return LancaEncomendaComReserva(0); });
+    return ComErroStock(*this, 1006, [&] { return LancaEncomendaComReserva(lin, 0); });
 }
 
 // Customer (tipo 1) and internal (tipo 0) orders: the open quantity, and the reservation
 // when the line reserves.
-bool clsMoveStock::LancaEncomendaComReserva(qint16 tipo)
+bool clsMoveStock::LancaEncomendaComReserva(LinhaStock &lin, qint16 tipo)
 {
-    if (m_TemArmazens && m_Reserva && m_ArmazemID < 1) {
+    if (lin.TemArmazens && lin.Reserva && lin.ArmazemID < 1) {
         m_MsgErro = QStringLiteral("Para Efectuar RESERVAS é obrigatório indicar o Armazem. ") + QChar(13) +
-            QStringLiteral("Situação Detectada na Linha Nº ") + QString::number(m_Linha) +
+            QStringLiteral("Situação Detectada na Linha Nº ") + QString::number(lin.Linha) +
             QStringLiteral(" do Documento ");
         return false;
     }
-    const QString q = Num(m_qt);
+    const QString q = Num(lin.qt);
     const char *coluna = tipo == 1 ? "AcQtEncCliproduto" : "AcQtEncIntProduto";
     const QString data = tipo == 1 ? igual("DtUltEncCliProduto", Texto(m_DATA)) : QString();
     Par s;
     s.p = QStringLiteral(" SET ExportProduto = 0") + Mais(coluna, q) + data;
     s.a = QStringLiteral(" SET ") + Mais(coluna, q).mid(2) + data;
     bool r = true;
-    if (m_Reserva) {
+    if (lin.Reserva) {
         s.p += Mais("QtResProduto", q);
         s.a += Mais("QtResProduto", q);
-        r = RegistaReserva(m_qt, m_DataEntregaEnc, tipo);
+        r = RegistaReserva(lin, lin.qt, lin.DataEntregaEnc, tipo);
     }
-    if (tipo == 1 && ControloPrecoLigado() && r)
-        r = VerificaPVPMinimo();
+    if (tipo == 1 && lin.ControloPrecoLigado() && r)
+        r = VerificaPVPMinimo(lin);
     if (!r)
         return false;
-    if (m_AdoST->Execute(sqlProduto(s, m_Produto)) != 1) {
-        m_MsgErro = QStringLiteral("Falha na actualização da ficha do produto [") + m_RefProduto + u']';
+    if (m_AdoST->Execute(sqlProduto(s, lin.Produto)) != 1) {
+        m_MsgErro = QStringLiteral("Falha na actualização da ficha do produto [") + lin.RefProduto + u']';
         return false;
     }
-    if (m_FazMovArmazem && m_AdoST->Execute(sqlArmazem(s, m_Produto, m_ArmazemID)) != 1) {
+    if (lin.FazMovArmazem && m_AdoST->Execute(sqlArmazem(s, lin.Produto, lin.ArmazemID)) != 1) {
         m_MsgErro =
-            QStringLiteral("[PRODUTO/ARMAZEM] - Falha na actualização da ficha do produto [") + m_RefProduto + u']';
+            QStringLiteral("[PRODUTO/ARMAZEM] - Falha na actualização da ficha do produto [") + lin.RefProduto + u']';
         return false;
     }
     if (m_AdoST->Execute(QStringLiteral("INSERT INTO MovimentoEnc ( IdLinhaDoc, IdProduto, QtMovEnc, QtProcMovEnc, "
                                         "TipoMovEnc, IdEntidade ) ") +
-                         QStringLiteral(" VALUES ( ") + Id(m_LinActual) + QStringLiteral(", ") + Id(m_Produto) +
+                         QStringLiteral(" VALUES ( ") + Id(lin.LinActual) + QStringLiteral(", ") + Id(lin.Produto) +
                          QStringLiteral(", ") + q + QStringLiteral(", 0, ") + Id(tipo) + QStringLiteral(", ") +
-                         Id(m_Entidade) + QStringLiteral(" )")) != 1) {
-        m_MsgErro = QStringLiteral("Falha ao inserir registo de encomenda do produto [") + m_RefProduto + u']';
+                         Id(lin.Entidade) + QStringLiteral(" )")) != 1) {
+        m_MsgErro = QStringLiteral("Falha ao inserir registo de encomenda do produto [") + lin.RefProduto + u']';
         return false;
     }
     return true;
 }
 
-bool clsMoveStock::LancaDevolucaoFornecedor()
+bool clsMoveStock::LancaDevolucaoFornecedor(LinhaStock &lin)
 {
-    return ComErroStock(*this, 1007, [this] {
-        const QString q = Num(m_qt), v = Num(m_ValorLiq), d = Texto(m_DATA);
-        const bool Q = m_ActQt && !m_ProcStock;
+    return ComErroStock(*this, 1007, [&] {
+        const QString q = Num(lin.qt), v = Num(lin.ValorLiq), d = Texto(m_DATA);
+        const bool Q = m_ActQt && !lin.ProcStock;
         Par s;
         s.p = QStringLiteral(" SET ExportProduto = 0") + igual("DtUltDevForProduto", d);
         s.a = QStringLiteral(" SET DtUltDevForProduto = ") + d;
@@ -289,38 +290,38 @@ bool clsMoveStock::LancaDevolucaoFornecedor()
         if (m_ActValor) {
             s.p += Menos("ValAcCompProduto", v) + Menos("ValAcCompPMC", v);
             s.a += Menos("ValAcCompProduto", v);
-            if (m_ProcStock) {
+            if (lin.ProcStock) {
                 s.p += Mais("QtPorValProduto", q);
-                if (!m_CreditoArmOFF && m_TemArmazens)
+                if (!lin.CreditoArmOFF && lin.TemArmazens)
                     s.a += Mais("QtPorValProduto", q);
             }
         }
-        if (Q && !ExistenciaNegativa()) {
+        if (Q && !lin.ExistenciaNegativa()) {
             s.gp = QStringLiteral(" AND ") + R4(QStringLiteral("QtAcCompPMC + QtAcIniPMC")) + QStringLiteral(" >= ") +
                 q + QStringLiteral(" AND ") + R4(QStringLiteral("QtStockProduto - QtExtProduto")) +
                 QStringLiteral(" >= ") + q;
             s.ga = QStringLiteral(" AND ") + R4(QStringLiteral("QtStockProduto - QtExtProduto")) +
                 QStringLiteral(" >= ") + q;
         }
-        if (m_GereStock && m_ActValor)
+        if (lin.GereStock && m_ActValor)
             s.gp +=
                 QStringLiteral(" AND ") + R4(QStringLiteral("ValAcCompPMC + ValAcIniPMC")) + QStringLiteral(" >= ") + v;
-        VerificaStockMinimo();
+        VerificaStockMinimo(lin);
         FechoAcumulado f;
         f.textoProduto = QStringLiteral("[P]:ACUMULADOS DE QUANTIDADE OU VALOR SÃO INFERIORES À DEVOLUÇÃO EM [") +
-            m_RefProduto + u']';
-        f.textoArmazem = QStringLiteral("[P/A]:NÃO EXISTE NO ARMAZEM A QT. A DEVOLVER [") + m_RefProduto + u']';
+            lin.RefProduto + u']';
+        f.textoArmazem = QStringLiteral("[P/A]:NÃO EXISTE NO ARMAZEM A QT. A DEVOLVER [") + lin.RefProduto + u']';
         f.opLote = 5;
-        f.depois = [this] { return RegistaDevolucaoFornecedor(); };
-        return FechaAcumulado(sqlProduto(s, m_Produto), sqlArmazem(s, m_Produto, m_ArmazemID), f);
+        f.depois = [&] { return RegistaDevolucaoFornecedor(lin); };
+        return FechaAcumulado(lin, sqlProduto(s, lin.Produto), sqlArmazem(s, lin.Produto, lin.ArmazemID), f);
     });
 }
 
-bool clsMoveStock::LancaDevolucaoCliente()
+bool clsMoveStock::LancaDevolucaoCliente(LinhaStock &lin)
 {
-    return ComErroStock(*this, 1008, [this] {
-        const QString q = Num(m_qt), v = Num(m_ValorLiq), d = Texto(m_DATA);
-        const bool Q = m_ActQt && !m_ProcStock;
+    return ComErroStock(*this, 1008, [&] {
+        const QString q = Num(lin.qt), v = Num(lin.ValorLiq), d = Texto(m_DATA);
+        const bool Q = m_ActQt && !lin.ProcStock;
         Par s;
         s.p = QStringLiteral(" SET ExportProduto = 0") + igual("DtUltDevCliProduto", d);
         s.a = QStringLiteral(" SET DtUltDevCliProduto = ") + d;
@@ -336,33 +337,34 @@ bool clsMoveStock::LancaDevolucaoCliente()
         }
         // The guard stands on the statement that runs: the warehouse row when there is one.
         QString g;
-        if (Q && !ExistenciaNegativa())
+        if (Q && !lin.ExistenciaNegativa())
             g += QStringLiteral(" AND ") + R4(QStringLiteral("AcQtVendProduto")) + QStringLiteral(" >= ") + q;
-        if (m_GereStock && m_ActValor)
+        if (lin.GereStock && m_ActValor)
             g += QStringLiteral(" AND ") + R4(QStringLiteral("ValAcVendProduto")) + QStringLiteral(" >= ") + v;
-        if (m_FazMovArmazem && !m_CreditoArmOFF)
+        if (lin.FazMovArmazem && !lin.CreditoArmOFF)
             s.ga = g;
         else
             s.gp = g;
         FechoAcumulado f;
-        f.textoProduto = QStringLiteral("Acumulados de Vendas inferiores aos da devolução de [") + m_RefProduto + u']';
+        f.textoProduto =
+            QStringLiteral("Acumulados de Vendas inferiores aos da devolução de [") + lin.RefProduto + u']';
         f.textoArmazem = QStringLiteral("[PRODUTO/ARMAZEM] - ") + f.textoProduto;
         f.lePMC = true;
         f.opLote = 2;
-        return FechaAcumulado(sqlProduto(s, m_Produto), sqlArmazem(s, m_Produto, m_ArmazemID), f);
+        return FechaAcumulado(lin, sqlProduto(s, lin.Produto), sqlArmazem(s, lin.Produto, lin.ArmazemID), f);
     });
 }
 
-bool clsMoveStock::LancaCompra()
+bool clsMoveStock::LancaCompra(LinhaStock &lin)
 {
-    return ComErroStock(*this, 1009, [this] {
-        if (m_ControloCompra != 0 && !VerificaCondicaoCompra())
+    return ComErroStock(*this, 1009, [&] {
+        if (lin.ControloCompra != 0 && !VerificaCondicaoCompra(lin))
             return false;
-        const QString q = Num(m_qt), v = Num(m_ValorLiq), p = Num(m_Preco), d = Texto(m_DATA);
+        const QString q = Num(lin.qt), v = Num(lin.ValorLiq), p = Num(lin.Preco), d = Texto(m_DATA);
         Par s;
         s.p = QStringLiteral(" SET ExportProduto = 0") + igual("DtUltCompProduto", d);
         s.a = QStringLiteral(" SET DtUltCompProduto = ") + d;
-        if (!m_ProcStock && m_ActQt) {
+        if (!lin.ProcStock && m_ActQt) {
             s.p += Mais("AcQtCompProduto", q) + Mais("QtStockProduto", q) + Mais("QtAcCompPMC", q);
             s.a += Mais("AcQtCompProduto", q) + Mais("QtStockProduto", q);
             if (!m_ActValor) {
@@ -373,33 +375,33 @@ bool clsMoveStock::LancaCompra()
         if (m_ActValor) {
             s.p += Mais("ValAcCompProduto", v) + Mais("ValAcCompPMC", v);
             s.a += Mais("ValAcCompProduto", v);
-            if (m_ActQt || m_ProcStock) {
+            if (m_ActQt || lin.ProcStock) {
                 s.p += igual("PUCProduto", p);
                 s.a += igual("PUCProduto", p);
             }
-            if (m_ProcStock) {
+            if (lin.ProcStock) {
                 s.p += Menos("QtPorValProduto", q);
                 s.a += Menos("QtPorValProduto", q);
             }
         }
-        if (!RegistaCompraFornecedor())
+        if (!RegistaCompraFornecedor(lin))
             return false;
         FechoAcumulado f;
-        f.textoProduto = QStringLiteral("Falha na actualização da ficha do produto [") + m_RefProduto + u']';
+        f.textoProduto = QStringLiteral("Falha na actualização da ficha do produto [") + lin.RefProduto + u']';
         f.textoArmazem = QStringLiteral("[PRODUTO/ARMAZEM] - Falha na actualização da Ficha de armazem do Produto [") +
-            m_RefProduto + u']';
+            lin.RefProduto + u']';
         f.produtoExacto = true;
         f.armazemExacto = false;
         f.opLote = 4;
-        return FechaAcumulado(sqlProduto(s, m_Produto), sqlArmazem(s, m_Produto, m_ArmazemID), f);
+        return FechaAcumulado(lin, sqlProduto(s, lin.Produto), sqlArmazem(s, lin.Produto, lin.ArmazemID), f);
     });
 }
 
-bool clsMoveStock::LancaVenda()
+bool clsMoveStock::LancaVenda(LinhaStock &lin)
 {
-    return ComErroStock(*this, 1010, [this] {
-        const QString q = Num(m_qt), v = Num(m_ValorLiq), p = Num(m_Preco), d = Texto(m_DATA);
-        const bool Q = m_ActQt && !m_ProcStock;
+    return ComErroStock(*this, 1010, [&] {
+        const QString q = Num(lin.qt), v = Num(lin.ValorLiq), p = Num(lin.Preco), d = Texto(m_DATA);
+        const bool Q = m_ActQt && !lin.ProcStock;
         Par s;
         s.p = QStringLiteral(" SET ExportProduto = 0") + igual("DtUltVendProduto", d);
         s.a = QStringLiteral(" SET DtUltVendProduto = ") + d;
@@ -412,45 +414,45 @@ bool clsMoveStock::LancaVenda()
         }
         if (m_ActValor) {
             QString c = Mais("ValAcVendProduto", v) + igual("PUVProduto", p);
-            if (m_ProcStock)
+            if (lin.ProcStock)
                 c += Menos("QtPorFactProduto", q);
             s.p +=
                 c + QStringLiteral(", ValAcCVProduto = ValAcCVProduto + ( ") + q + QStringLiteral(" * PMCProduto ) ");
             s.a += c;
         }
-        if (Q && !ExistenciaNegativa()) {
+        if (Q && !lin.ExistenciaNegativa()) {
             // On the warehouse row when it is updated, else on the product row: a line without
             // a warehouse in a company that keeps warehouses is guarded all the same.
-            const QString g = guardaStock(m_ProcReserva ? 0.0 : ReservadoDaGuarda(), q);
-            (m_FazMovArmazem ? s.ga : s.gp) = g;
+            const QString g = guardaStock(lin.ProcReserva ? 0.0 : ReservadoDaGuarda(lin), q);
+            (lin.FazMovArmazem ? s.ga : s.gp) = g;
         }
-        VerificaStockMinimo();
-        if (ControloPrecoLigado() && !VerificaPVPMinimo()) {
-            m_MsgErro = QStringLiteral("Violação do PVP Minimo ou Margem mínima do Produto [") + m_RefProduto +
+        VerificaStockMinimo(lin);
+        if (lin.ControloPrecoLigado() && !VerificaPVPMinimo(lin)) {
+            m_MsgErro = QStringLiteral("Violação do PVP Minimo ou Margem mínima do Produto [") + lin.RefProduto +
                 QStringLiteral("] ");
             return false;
         }
         FechoAcumulado f;
-        f.textoProduto =
-            QStringLiteral("Quantidade em armazem do produto [") + m_RefProduto + QStringLiteral("] não é suficiente.");
-        f.textoArmazem = QStringLiteral("[PRODUTO/ARMAZEM] - Existência no armazem deste Produto [") + m_RefProduto +
+        f.textoProduto = QStringLiteral("Quantidade em armazem do produto [") + lin.RefProduto +
+            QStringLiteral("] não é suficiente.");
+        f.textoArmazem = QStringLiteral("[PRODUTO/ARMAZEM] - Existência no armazem deste Produto [") + lin.RefProduto +
             QStringLiteral("] não é suficiente.");
         f.produtoExacto = true;
         f.lePMC = true;
         f.opLote = 1;
-        return FechaAcumulado(sqlProduto(s, m_Produto), sqlArmazem(s, m_Produto, m_ArmazemID), f);
+        return FechaAcumulado(lin, sqlProduto(s, lin.Produto), sqlArmazem(s, lin.Produto, lin.ArmazemID), f);
     });
 }
 
-bool clsMoveStock::LancaEntrada()
+bool clsMoveStock::LancaEntrada(LinhaStock &lin)
 {
-    return ComErroStock(*this, 1011, [this] {
-        const QString q = Num(m_qt), v = Num(m_ValorLiq), p = Num(m_Preco), d = Texto(m_DATA);
+    return ComErroStock(*this, 1011, [&] {
+        const QString q = Num(lin.qt), v = Num(lin.ValorLiq), p = Num(lin.Preco), d = Texto(m_DATA);
         Par s;
         QString textoP, textoA;
         if (m_ActExi) {
             s = existenciaInicial(Mais, true, m_ActQt, m_ActValor, q, v, p, d);
-            textosExistenciaInicial(m_RefProduto, textoP, textoA);
+            textosExistenciaInicial(lin.RefProduto, textoP, textoA);
         } else {
             s.p = QStringLiteral(" SET ExportProduto = 0") + igual("DtUltInProduto", d);
             s.a = QStringLiteral(" SET DtUltInProduto = ") + d;
@@ -462,27 +464,27 @@ bool clsMoveStock::LancaEntrada()
                 s.p += Mais("ValAcInProduto", v) + igual("PUInProduto", p) + Mais("ValAcCompPMC", v);
                 s.a += Mais("ValAcInProduto", v) + igual("PUInProduto", p);
             }
-            textoP = QStringLiteral("Falha na actualização da ficha do produto [") + m_RefProduto + u']';
-            textoA =
-                QStringLiteral("[PRODUTO/ARMAZEM] - Falha na actualização da ficha do produto [") + m_RefProduto + u']';
+            textoP = QStringLiteral("Falha na actualização da ficha do produto [") + lin.RefProduto + u']';
+            textoA = QStringLiteral("[PRODUTO/ARMAZEM] - Falha na actualização da ficha do produto [") +
+                lin.RefProduto + u']';
         }
         FechoAcumulado f;
         f.textoProduto = textoP;
         f.textoArmazem = textoA;
         f.opLote = 7;
-        return FechaAcumulado(sqlProduto(s, m_Produto), sqlArmazem(s, m_Produto, m_ArmazemID), f);
+        return FechaAcumulado(lin, sqlProduto(s, lin.Produto), sqlArmazem(s, lin.Produto, lin.ArmazemID), f);
     });
 }
 
-bool clsMoveStock::LancaSaida()
+bool clsMoveStock::LancaSaida(LinhaStock &lin)
 {
-    return ComErroStock(*this, 1013, [this] {
-        const QString q = Num(m_qt), v = Num(m_ValorLiq), p = Num(m_Preco), d = Texto(m_DATA);
+    return ComErroStock(*this, 1013, [&] {
+        const QString q = Num(lin.qt), v = Num(lin.ValorLiq), p = Num(lin.Preco), d = Texto(m_DATA);
         Par s;
         QString textoP, textoA;
         if (m_ActExi) {
             s = existenciaInicial(Menos, false, m_ActQt, m_ActValor, q, v, p, d);
-            textosExistenciaInicial(m_RefProduto, textoP, textoA);
+            textosExistenciaInicial(lin.RefProduto, textoP, textoA);
         } else {
             s.p = QStringLiteral(" SET ExportProduto = 0") + igual("DtUltOutProduto", d);
             s.a = QStringLiteral(" SET DtUltOutProduto = ") + d;
@@ -495,20 +497,20 @@ bool clsMoveStock::LancaSaida()
                     QStringLiteral(", ValAcCVProduto = ValAcCVProduto + ( ") + q + QStringLiteral(" * PMCProduto ) ");
                 s.a += Mais("ValAcOutProduto", v) + igual("PUOutProduto", p);
             }
-            textoP = QStringLiteral("Quantidade em armazem do produto [") + m_RefProduto +
+            textoP = QStringLiteral("Quantidade em armazem do produto [") + lin.RefProduto +
                 QStringLiteral("] não é suficiente.");
             textoA = QStringLiteral("[PRODUTO/ARMAZEM] - ") + textoP;
         }
-        if (!ExistenciaNegativa()) {
-            const QString g = guardaStock(m_ProcReserva ? 0.0 : ReservadoDaGuarda(), q);
-            (m_FazMovArmazem ? s.ga : s.gp) = g;
+        if (!lin.ExistenciaNegativa()) {
+            const QString g = guardaStock(lin.ProcReserva ? 0.0 : ReservadoDaGuarda(lin), q);
+            (lin.FazMovArmazem ? s.ga : s.gp) = g;
         }
-        VerificaStockMinimo();
+        VerificaStockMinimo(lin);
         FechoAcumulado f;
         f.textoProduto = textoP;
         f.textoArmazem = textoA;
         f.lePMC = !m_ActExi;
         f.opLote = 6;
-        return FechaAcumulado(sqlProduto(s, m_Produto), sqlArmazem(s, m_Produto, m_ArmazemID), f);
+        return FechaAcumulado(lin, sqlProduto(s, lin.Produto), sqlArmazem(s, lin.Produto, lin.ArmazemID), f);
     });
 }

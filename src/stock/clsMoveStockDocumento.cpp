@@ -93,6 +93,7 @@ bool clsMoveStock::ActualizarStockDoc(qint32 IdDoc, const Cls2004Numeracao &myDo
                                       qint16 myRecolha, const QDate &myData, qint32 &FaseControlo, qint16 &mRowCount,
                                       bool &ProcST)
 {
+    LinhaStock lin = m_Linha;
     int falhas = 0;
     bool resultado = false;
     try {
@@ -111,10 +112,10 @@ bool clsMoveStock::ActualizarStockDoc(qint32 IdDoc, const Cls2004Numeracao &myDo
         m_ActValor = myDoc.ActValor();
         setOperacao(myDoc.OperacaoStock());
         m_DATA = myData.toString(QStringLiteral("yyyy-MM-dd"));
-        m_DocActual = IdDoc;
+        lin.DocActual = IdDoc;
         setTipoEntidade(myRecolha);
         if (myRecolha == 4)
-            m_FaseControlo = FaseControlo;
+            lin.FaseControlo = FaseControlo;
         setRequisicao(myDoc.Requisicao());
         PrepararProcessamento();
         setDocProcessados(&myProc);
@@ -122,7 +123,7 @@ bool clsMoveStock::ActualizarStockDoc(qint32 IdDoc, const Cls2004Numeracao &myDo
         const ConfigBase &cfg = ConfigGlobal();
         const LeLinha l {rs};
         for (; !rs.IsEOF(); rs.MoveNext()) {
-            m_Entidade = l.id("IdEntidade");
+            lin.Entidade = l.id("IdEntidade");
             const qint32 produto = l.id("Idproduto");
             if (produto <= 0) {
                 AvancaBarra(1);
@@ -133,85 +134,85 @@ bool clsMoveStock::ActualizarStockDoc(qint32 IdDoc, const Cls2004Numeracao &myDo
             const int u = flags.at(2).digitValue();
             const int t = flags.at(1).digitValue();
 
-            m_TemArmazens = cfg.TemArmazens();
-            m_ArmazemID = l.id("ArmazemOrigem");
-            m_Produto = produto;
-            m_qt = l.valor("QuantLinhaDoc");
-            m_LoteID = l.id("IdLote");
-            m_QtAssociada = l.valor("QtAssLinhaDoc");
-            m_CustosAssociados = l.moeda("CustosAdicLinhaDoc");
-            m_IdAssociado = l.id("IdAssLinhaDoc");
-            m_ValorLiq = l.valor("LiquidoLinhaDoc");
-            m_Preco = l.valor("PvpLinhaDoc");
-            m_Linha = l.curto("NumLinhaDoc");
-            m_LinActual = l.id("IdLinhaDoc");
-            m_RefProduto = l.limpo("RefProduto");
-            m_ValorIli = l.valor("IliquidoLinhaDoc");
-            m_ValorLiqMd = l.valor("LiquidoLinhaDocMd");
-            m_ValorIliMd = l.valor("IliquidoLinhaDocMd");
-            m_PrecoUltCompIVA = l.um("IvaIncLinhaDoc");
-            m_Desconto1 = l.valor("Desc1LinhaDoc");
-            m_Desconto2 = l.valor("Desc2LinhaDoc");
-            m_PrecoMd = l.valor("PvpLinhaDocMd");
-            m_IdMoeda = l.id("IdMoedaDocumento");
-            m_CambioMoeda = l.valor("CambioDocumento");
-            m_SiglaMoeda = l.limpo("CodMoeda");
-            m_FazProc = l.um("LinProcOrigem") && ProcST;
-            m_DocProc = l.id("IdDocOrigem");
-            m_LinProc = l.id("IdLinOrigem");
-            m_qtProc = l.valor("QtProcOrigem");
-            m_ArmazemProc = l.id("ArmazemProc");
-            m_OpStockProc = l.curto("OpStockProc");
-            m_DataEntrega = l.limpo("DataEntrega");
-            m_ReservaProc = std::fabs(l.numero("FoiReservada")) == 1.0;
-            m_PMCVenda = l.moeda("PMCProduto");
+            lin.TemArmazens = cfg.TemArmazens();
+            lin.ArmazemID = l.id("ArmazemOrigem");
+            lin.Produto = produto;
+            lin.qt = l.valor("QuantLinhaDoc");
+            lin.LoteID = l.id("IdLote");
+            lin.QtAssociada = l.valor("QtAssLinhaDoc");
+            lin.CustosAssociados = l.moeda("CustosAdicLinhaDoc");
+            lin.IdAssociado = l.id("IdAssLinhaDoc");
+            lin.ValorLiq = l.valor("LiquidoLinhaDoc");
+            lin.Preco = l.valor("PvpLinhaDoc");
+            lin.Linha = l.curto("NumLinhaDoc");
+            lin.LinActual = l.id("IdLinhaDoc");
+            lin.RefProduto = l.limpo("RefProduto");
+            lin.ValorIli = l.valor("IliquidoLinhaDoc");
+            lin.ValorLiqMd = l.valor("LiquidoLinhaDocMd");
+            lin.ValorIliMd = l.valor("IliquidoLinhaDocMd");
+            lin.PrecoUltCompIVA = l.um("IvaIncLinhaDoc");
+            lin.Desconto1 = l.valor("Desc1LinhaDoc");
+            lin.Desconto2 = l.valor("Desc2LinhaDoc");
+            lin.PrecoMd = l.valor("PvpLinhaDocMd");
+            lin.IdMoeda = l.id("IdMoedaDocumento");
+            lin.CambioMoeda = l.valor("CambioDocumento");
+            lin.SiglaMoeda = l.limpo("CodMoeda");
+            lin.FazProc = l.um("LinProcOrigem") && ProcST;
+            lin.DocProc = l.id("IdDocOrigem");
+            lin.LinProc = l.id("IdLinOrigem");
+            lin.qtProc = l.valor("QtProcOrigem");
+            lin.ArmazemProc = l.id("ArmazemProc");
+            lin.OpStockProc = l.curto("OpStockProc");
+            lin.DataEntrega = l.limpo("DataEntrega");
+            lin.ReservaProc = std::fabs(l.numero("FoiReservada")) == 1.0;
+            lin.PMCVenda = l.moeda("PMCProduto");
 
             // The caller may have entered several origins for the line; otherwise the line's
             // own origin stands in the ledger while the line is posted.
-            const qint16 n = myProc.NumeroDocProcessados(m_Linha);
+            const qint16 n = myProc.NumeroDocProcessados(lin.Linha);
             if (n == 0)
-                myProc.InserirProcessamento(m_Linha, m_DocProc, m_LinProc, m_qtProc);
+                myProc.InserirProcessamento(lin.Linha, lin.DocProc, lin.LinProc, lin.qtProc);
 
             if (m_SemControlo) {
-                m_ControloCompra = 0;
-                m_ControloMargem = 0;
-                m_ControloPVP = 0;
-                m_ControloStockMinimo = 0;
-                m_GereStock = false;
-                m_ExistenciaNegativa = true;
+                lin.ControloCompra = 0;
+                lin.ControloMargem = 0;
+                lin.ControloPVP = 0;
+                lin.ControloStockMinimo = 0;
+                lin.GereStock = false;
+                lin.ExistenciaNegativaProduto = true;
             } else {
                 const qint64 isento = std::abs(1 - u);
-                m_ControloMargem = RoundedInteger<qint16>(l.numero("CtrMargMinProduto") * myDoc.ControlaMargemMinima() *
-                                                          double(isento));
-                m_ControloPVP =
+                lin.ControloMargem = RoundedInteger<qint16>(l.numero("CtrMargMinProduto") *
+                                                            myDoc.ControlaMargemMinima() * double(isento));
+                lin.ControloPVP =
                     RoundedInteger<qint16>(l.numero("CtrPVPMinProduto") * myDoc.ControlaPvpMinimo() * double(isento));
-                m_ControloStockMinimo = l.curto("CtrStockProduto");
-                m_MargemMinima = l.moeda("MargMinProduto");
-                m_ControloCompra = (myDoc.ValidarCompra() && t == 0) ? 1 : 0;
-                m_GereStock = l.um("ControlaStock");
-                m_ExistenciaNegativa = l.um("StockNegativo");
+                lin.ControloStockMinimo = l.curto("CtrStockProduto");
+                lin.MargemMinima = l.moeda("MargMinProduto");
+                lin.ControloCompra = (myDoc.ValidarCompra() && t == 0) ? 1 : 0;
+                lin.GereStock = l.um("ControlaStock");
+                lin.ExistenciaNegativaProduto = l.um("StockNegativo");
             }
 
-            m_CreditoArmOFF = l.um("IgnoraArmCredito");
-            m_UniLinear = l.valor("NumElemLinhaDoc") > 0;
-            m_ElementoQt = l.valor("NumElemLinhaDoc");
-            m_ElementoDimX = l.valor("DimXLinhaDoc");
-            m_ElementoDesc = l.limpo("DescElemLinhaDoc");
-            m_Reserva = l.numero("FoiResLinhaDoc") != 0;
-            m_DataEntregaEnc = l.limpo("DtLimiteEncLinhaDoc");
-            m_Composto = l.um("CompostoProduto") && l.um("UseComposto");
-            setQtBaseproduto(l.valor("QtBaseCompostoProduto"));
-            if (m_DataEntrega.size() < 8)
-                m_DataEntrega = m_DATA;
+            lin.CreditoArmOFF = l.um("IgnoraArmCredito");
+            lin.UniLinear = l.valor("NumElemLinhaDoc") > 0;
+            lin.ElementoQt = l.valor("NumElemLinhaDoc");
+            lin.ElementoDimX = l.valor("DimXLinhaDoc");
+            lin.ElementoDesc = l.limpo("DescElemLinhaDoc");
+            lin.Reserva = l.numero("FoiResLinhaDoc") != 0;
+            lin.DataEntregaEnc = l.limpo("DtLimiteEncLinhaDoc");
+            lin.Composto = l.um("CompostoProduto") && l.um("UseComposto");
+            lin.setQtBaseproduto(l.valor("QtBaseCompostoProduto"));
+            if (lin.DataEntrega.size() < 8)
+                lin.DataEntrega = m_DATA;
 
-            resultado = ActualizaStock();
+            resultado = ActualizaStock(lin);
             if (n == 0)
-                myProc.EliminarLinha(m_Linha);
+                myProc.EliminarLinha(lin.Linha);
             if (resultado) {
-                LoadValoresErros(m_Linha, m_LinActual, 0);
+                LoadValoresErros(lin.Linha, lin.LinActual, 0);
                 m_MsgErrosLinhas.append(QString());
             } else {
-                LoadValoresErros(m_Linha, m_LinActual, 1);
+                LoadValoresErros(lin.Linha, lin.LinActual, 1);
                 m_MsgErrosLinhas.append(m_MsgErro);
                 ++falhas;
             }

@@ -27,27 +27,27 @@ struct clsMoveStock::RegistoMovimento
     qint32 IdLote = 0;
 };
 
-Currency clsMoveStock::CalculaCustoVenda() const
+Currency clsMoveStock::CalculaCustoVenda(LinhaStock &lin) const
 {
-    return Currency(m_PMCVenda.toDouble() * m_qt);
+    return Currency(lin.PMCVenda.toDouble() * lin.qt);
 }
 
-bool clsMoveStock::RegistaMovimento()
+bool clsMoveStock::RegistaMovimento(LinhaStock &lin)
 {
-    return ComErroStock(*this, 1014, [this] {
+    return ComErroStock(*this, 1014, [&] {
         RegistoMovimento r;
-        r.IdProduto = m_Produto;
+        r.IdProduto = lin.Produto;
         r.TipoEntMov = m_TipoEntidade;
-        r.IdEntidade = m_Entidade;
+        r.IdEntidade = lin.Entidade;
         r.DataMov = m_DATA;
         r.TipoOpMov = m_ModoMovimento;
         r.ControloUser = Utilizador();
         r.ControloData = Hoje();
         r.Registo = r.ControloData;
-        r.IdArmazemMov = m_ArmazemID > 0 ? m_ArmazemID : 0;
-        r.PCOpMov = m_OperacaoComposto;
-        r.IdProdPaiMov = m_ProdutoPai;
-        r.IdLote = m_LoteID;
+        r.IdArmazemMov = lin.ArmazemID > 0 ? lin.ArmazemID : 0;
+        r.PCOpMov = lin.OperacaoComposto;
+        r.IdProdPaiMov = lin.ProdutoPai;
+        r.IdLote = lin.LoteID;
 
         // Quantity and value columns, sign, price and cost of sales by kind.
         double *qtCol = nullptr;
@@ -77,27 +77,27 @@ bool clsMoveStock::RegistaMovimento()
         }
         if (qtCol != nullptr) {
             if (m_ActQt) {
-                *qtCol = sinal * m_qt;
-                r.IdDocQtMov = m_DocActual;
-                r.IdLinDocQtMov = m_LinActual;
+                *qtCol = sinal * lin.qt;
+                r.IdDocQtMov = lin.DocActual;
+                r.IdLinDocQtMov = lin.LinActual;
                 if (custo != 0)
-                    r.CustoVendaMov = custo * CalculaCustoVenda().toDouble();
+                    r.CustoVendaMov = custo * CalculaCustoVenda(lin).toDouble();
             }
             if (m_ActValor) {
-                *valCol = sinal * m_ValorLiq;
-                r.IdDocValMov = m_DocActual;
-                r.IdLinDocValMov = m_LinActual;
+                *valCol = sinal * lin.ValorLiq;
+                r.IdDocValMov = lin.DocActual;
+                r.IdLinDocValMov = lin.LinActual;
             }
             if (m_ActQt && m_ActValor)
-                r.PvPMov = m_Preco;
+                r.PvPMov = lin.Preco;
         }
-        if (UsaRequisicao() || !m_FazProc)
-            return InsereMovimento(r);
-        return ValorizaMovimentoOrigem(r);
+        if (UsaRequisicao() || !lin.FazProc)
+            return InsereMovimento(lin, r);
+        return ValorizaMovimentoOrigem(lin, r);
     });
 }
 
-bool clsMoveStock::InsereMovimento(RegistoMovimento &reg)
+bool clsMoveStock::InsereMovimento(LinhaStock &lin, RegistoMovimento &reg)
 {
     return ComErroStock(*this, 1020, [&] {
         const auto valores = [](const RegistoMovimento &r, bool espelho) -> QString {
@@ -117,7 +117,7 @@ bool clsMoveStock::InsereMovimento(RegistoMovimento &reg)
             QStringLiteral(" IdLinDocQtMov, IdLinDocValMov, CustoVendaMov, IntCTBMov, "
                            "ControloUser, ControloData, Registo, ");
         const QString falha =
-            QStringLiteral("(I31)-Falha ao adiccionar um novo movimento à Referência [") + m_RefProduto + u']';
+            QStringLiteral("(I31)-Falha ao adiccionar um novo movimento à Referência [") + lin.RefProduto + u']';
         if (m_AdoST->Execute(QStringLiteral(" INSERT INTO ") + TbMovimento + colunas +
                              QStringLiteral(" ActCVMov, ProcMov, IdArmazemMov, PCOpMov, IdProdPaiMov, IdLote ) ") +
                              QStringLiteral(" VALUES (  ") + valores(reg, false) + QStringLiteral(") ")) != 1) {
@@ -131,41 +131,41 @@ bool clsMoveStock::InsereMovimento(RegistoMovimento &reg)
             m_MsgErro = falha;
             return false;
         }
-        if (m_UniLinear)
-            return InsereMovUnidadeLinear();
+        if (lin.UniLinear)
+            return InsereMovUnidadeLinear(lin);
         return true;
     });
 }
 
-bool clsMoveStock::ValorizaMovimentoOrigem(RegistoMovimento &reg)
+bool clsMoveStock::ValorizaMovimentoOrigem(LinhaStock &lin, RegistoMovimento &reg)
 {
     return ComErroStock(*this, 1015, [&] {
-        Recordset rs = m_CmdMovimentoPorValorizar.Open({QVariant(qint64(m_LinProc)), QVariant(qint64(m_ArmazemID)),
-                                                        QVariant(qint64(m_Produto)), QVariant(qint64(m_Entidade))});
+        Recordset rs = m_CmdMovimentoPorValorizar.Open({QVariant(qint64(lin.LinProc)), QVariant(qint64(lin.ArmazemID)),
+                                                        QVariant(qint64(lin.Produto)), QVariant(qint64(lin.Entidade))});
         if (rs.IsEOF()) {
-            if (m_ProcEncomenda)
-                return InsereMovimento(reg);
+            if (lin.ProcEncomenda)
+                return InsereMovimento(lin, reg);
             m_MsgErro = QStringLiteral("Movimento a processar não foi encontrado ") + QChar(13) +
                 QStringLiteral("Ou Entidade não é a mesma");
             return false;
         }
-        return ValorizaMovimento(rs.Int(QStringLiteral("IdMov")), reg);
+        return ValorizaMovimento(lin, rs.Int(QStringLiteral("IdMov")), reg);
     });
 }
 
-bool clsMoveStock::ValorizaMovimento(qint64 IdMov, RegistoMovimento &reg)
+bool clsMoveStock::ValorizaMovimento(LinhaStock &lin, qint64 IdMov, RegistoMovimento &reg)
 {
     return ComErroStock(*this, 1016, [&] {
-        const double preco = m_qt != 0 ? m_ValorLiq / m_qt : 0.0;
+        const double preco = lin.qt != 0 ? lin.ValorLiq / lin.qt : 0.0;
         if (m_ActValor) {
             // The row carries the cost of sales that the accumulator added for this value:
             // the quantity at the product's average cost, for sales and exits (a customer
             // return takes it back); other kinds add none.
             double custo = 0;
             if (m_ModoMovimento == 4 || (m_ModoMovimento == 5 && !m_ActExi))
-                custo = CalculaCustoVenda().toDouble();
+                custo = CalculaCustoVenda(lin).toDouble();
             else if (m_ModoMovimento == 6)
-                custo = -CalculaCustoVenda().toDouble();
+                custo = -CalculaCustoVenda(lin).toDouble();
             reg.CustoVendaMov = custo;
         }
         const int n = m_AdoST->Execute(
@@ -175,7 +175,7 @@ bool clsMoveStock::ValorizaMovimento(qint64 IdMov, RegistoMovimento &reg)
             QStringLiteral(", PVPMov = ") + Num(preco) + QStringLiteral(", CustoVendaMov = ") + Num(reg.CustoVendaMov) +
             QStringLiteral(" WHERE IdMov = ") + Id(IdMov) + QStringLiteral(" AND ValInMov = 0 AND ValOutMov = 0 "));
         if (n < 1) {
-            m_MsgErro = QStringLiteral("Falha no processamento do movimento de stock do produto: ") + m_RefProduto;
+            m_MsgErro = QStringLiteral("Falha no processamento do movimento de stock do produto: ") + lin.RefProduto;
             return false;
         }
         return true;
