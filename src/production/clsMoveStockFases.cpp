@@ -84,7 +84,7 @@ bool clsMoveStockProducao::entraEmProducao(LinhaStock &lin, qint32 IdOrdem, qint
     lin.Entidade = IdOrdem;
     lin.FaseControlo = IdFase;
     bool entrou = false;
-    return RegistarEntradaProducao(entrou);
+    return RegistarEntradaProducao(lin, entrou);
 }
 
 bool clsMoveStockProducao::saiDeProducao(LinhaStock &lin, qint32 IdOrdem, qint32 IdFase, bool Interno)
@@ -346,7 +346,6 @@ bool clsMoveStockProducao::ActualizaSituacaoFase(qint32 Situacao, qint32 Id, boo
 
 bool clsMoveStockProducao::AgendarTodasFases(qint32 &IdOrdem)
 {
-    LinhaStock &lin = m_Linha;
     Recordset rs =
         m_AdoST->Query(QStringLiteral("SELECT Numfase, IdFase, SituacaoFase ") + QStringLiteral("FROM ") + TbOrdemFase +
                        QStringLiteral(" WHERE IdOrdem = ") + Id(IdOrdem) + QStringLiteral(" ORDER BY NumFase "));
@@ -354,12 +353,11 @@ bool clsMoveStockProducao::AgendarTodasFases(qint32 &IdOrdem)
         m_MsgErro = QStringLiteral("ORDEM DE PRODUÇÃO SEM FASES DEFINIDAS");
         return false;
     }
-    return cadaFase(lin, rs, IdOrdem, 1);
+    return cadaFase(rs, IdOrdem, 1);
 }
 
 bool clsMoveStockProducao::MudaAgendadasLancadas(qint32 &IdOrdem)
 {
-    LinhaStock &lin = m_Linha;
     const int agendadas =
         m_AdoST->Execute(QStringLiteral("UPDATE ") + TbOrdemFase + QStringLiteral(" SET Registo = Registo ") +
                          QStringLiteral(" WHERE IdOrdem = ") + Id(IdOrdem) + QStringLiteral(" AND SituacaoFase = 1 "));
@@ -371,10 +369,10 @@ bool clsMoveStockProducao::MudaAgendadasLancadas(qint32 &IdOrdem)
         m_MsgErro = QStringLiteral("Não é possível passar todas as Fases para a Situação de Lançadas.");
         return false;
     }
-    return cadaFase(lin, rs, IdOrdem, 0);
+    return cadaFase(rs, IdOrdem, 0);
 }
 
-bool clsMoveStockProducao::cadaFase(LinhaStock &lin, Recordset &rs, qint32 IdOrdem, qint32 nova)
+bool clsMoveStockProducao::cadaFase(Recordset &rs, qint32 IdOrdem, qint32 nova)
 {
     // Both whole-order moves are checked against an order in state 1, whatever it holds.
     bool ok = true;

@@ -99,10 +99,10 @@ bool clsMoveStockProducao::efeitosTransicao(LinhaStock &lin, qint32 EstadoActual
     case 36:
         RaiseOnExecute(QStringLiteral("Valorizar as Fases de Produção."));
         RaiseOnExecute(QStringLiteral("Pesquisa das fases da ordem de produção"));
-        return mudaFasesDaOrdem(lin, EstadoActual, NovoEstado, IdOrdem, Data, ValorizacaoOpcional);
+        return mudaFasesDaOrdem(EstadoActual, NovoEstado, IdOrdem, Data, ValorizacaoOpcional);
     case 53:
         RaiseOnExecute(QStringLiteral("Recolocar as Fases em Produção."));
-        return mudaFasesDaOrdem(lin, EstadoActual, NovoEstado, IdOrdem, Data, ValorizacaoOpcional);
+        return mudaFasesDaOrdem(EstadoActual, NovoEstado, IdOrdem, Data, ValorizacaoOpcional);
     default: return true;
     }
 }
@@ -124,8 +124,8 @@ bool clsMoveStockProducao::cancelaFasesEmProducao(LinhaStock &lin, qint32 IdOrde
     return ok;
 }
 
-bool clsMoveStockProducao::mudaFasesDaOrdem(LinhaStock &lin, qint32 EstadoActual, qint32 NovoEstado, qint32 IdOrdem,
-                                            const QDate &Data, bool ValorizacaoOpcional)
+bool clsMoveStockProducao::mudaFasesDaOrdem(qint32 EstadoActual, qint32 NovoEstado, qint32 IdOrdem, const QDate &Data,
+                                            bool ValorizacaoOpcional)
 {
     const QString situacoes = EstadoActual == 5 ? QStringLiteral("( 5 )") : QStringLiteral("( 2, 4 )");
     Recordset rs = m_AdoST->Query(QStringLiteral(" SELECT IdFase, SituacaoFase, Numfase ") + QStringLiteral(" FROM ") +

@@ -36,7 +36,9 @@ public:
     // moves the order from 1 or 4 to 3 and the phase from 1 to 2 and then puts the phase's
     // planned outputs in production. EntrouProducao is true only when the phase entered
     // production in this call. True also when the phase already was in production.
-    bool RegistarEntradaProducao(bool &EntrouProducao);
+    bool RegistarEntradaProducao(bool &EntrouProducao) { return RegistarEntradaProducao(m_Linha, EntrouProducao); }
+    // The same for the order and phase of `lin`.
+    bool RegistarEntradaProducao(LinhaStock &lin, bool &EntrouProducao);
 
     // The production postings of entity kind 4, reached from the stock side's posting and
     // undo of a line.
@@ -88,6 +90,7 @@ private:
     // takes its planned outputs off the quantities in production. The caller changes the
     // phase's situation itself.
     bool RetiraFaseProducao(LinhaStock &lin);
+    bool RetiraFaseProducao() { return RetiraFaseProducao(m_Linha); }
     bool AnulaQuantidadesEmProducao(LinhaStock &lin);
     // Adds (sinal +1) or subtracts (-1) the planned outputs of FaseControlo; the two texts
     // are the refusals for a phase without planned outputs and for a missing stock row.
@@ -138,7 +141,7 @@ private:
     bool efeitosTransicao(LinhaStock &lin, qint32 EstadoActual, qint32 NovoEstado, qint32 IdOrdem, double Factor,
                           const QDate &Data, bool ValorizacaoOpcional);
     bool cancelaFasesEmProducao(LinhaStock &lin, qint32 IdOrdem);
-    bool mudaFasesDaOrdem(LinhaStock &lin, qint32 EstadoActual, qint32 NovoEstado, qint32 IdOrdem, const QDate &Data,
+    bool mudaFasesDaOrdem(qint32 EstadoActual, qint32 NovoEstado, qint32 IdOrdem, const QDate &Data,
                           bool ValorizacaoOpcional);
 
     // Phase situations.
@@ -161,7 +164,7 @@ private:
     // Adds (sinal > 0) or takes off (guarded, never below zero) `quantidade` of the current
     // Produto and ArmazemID in `coluna` of Produto and ArmProd; true when both rows moved.
     bool moveQuantidadeProduto(LinhaStock &lin, const QString &coluna, int sinal, Currency quantidade);
-    bool cadaFase(LinhaStock &lin, Recordset &rs, qint32 IdOrdem, qint32 nova);
+    bool cadaFase(Recordset &rs, qint32 IdOrdem, qint32 nova);
 
     // Order factor and final outputs.
     bool AplicaFactorOrdem(qint32 IdOrdem, double Factor);

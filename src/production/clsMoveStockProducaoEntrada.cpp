@@ -23,9 +23,8 @@ Recordset saidasPlaneadas(Connection &db, qint32 fase)
 
 } // namespace
 
-bool clsMoveStockProducao::RegistarEntradaProducao(bool &EntrouProducao)
+bool clsMoveStockProducao::RegistarEntradaProducao(LinhaStock &lin, bool &EntrouProducao)
 {
-    LinhaStock &lin = m_Linha;
     EntrouProducao = false;
     return ComErroProducao(QStringLiteral("Falha ao marcar fase em produção"), 8007, [&] {
         Connection &db = *m_AdoST;

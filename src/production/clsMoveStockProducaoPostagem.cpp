@@ -89,7 +89,7 @@ bool clsMoveStockProducao::LancaSaidaProducao(LinhaStock &lin)
         }
         if (moveQt && r) {
             bool entrou = false;
-            r = RegistarEntradaProducao(entrou);
+            r = RegistarEntradaProducao(lin, entrou);
             if (r)
                 r = RegistaFaseEntrada(lin);
         }

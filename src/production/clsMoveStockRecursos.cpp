@@ -46,7 +46,7 @@ bool clsMoveStockProducao::ActualizarRecursosPessoa(qint32 IdPessoa, qint32 IdOr
         lin.FaseControlo = IdFase;
         m_DATA = Data.toString(QStringLiteral("yyyy-MM-dd"));
         bool entrou = false;
-        if (!RegistarEntradaProducao(entrou))
+        if (!RegistarEntradaProducao(lin, entrou))
             return false;
         if (!ActualizaTempoPessoa(IdPessoa, Tempo))
             return false;
@@ -95,7 +95,6 @@ bool clsMoveStockProducao::ActualizaTempoPessoa(qint32 IdPessoa, Currency Tempo)
 
 bool clsMoveStockProducao::ActualizaTempoEquipamento(qint32 IdEquip, Currency Tempo)
 {
-    LinhaStock &lin = m_Linha;
     return ComErroProducao(QStringLiteral("Falha ao actualizar Fase de Equipamento"), 8003, [&] {
         return ActualizaTempoLinha(QStringLiteral("OrdemFase_Equip"), QStringLiteral("TipoEquip"),
                                    QStringLiteral("IdEquip"), IdEquip, QStringLiteral("TempoTmp = 0,"), Tempo);

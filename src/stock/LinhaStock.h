@@ -98,4 +98,20 @@ struct LinhaStock
     qint32 FaseMovimento = 0;
     // The cost of sales of the movement row an undo of an issue reverses.
     double CustoVendaMov = 0;
+
+    // What ActualizarStockDoc read for the line in one pass over the whole document, before
+    // any line was posted and with the rows it reads held (claimed, or the database held by
+    // the transaction). Only a line whose product no earlier posting of the document touched
+    // carries it, so it is what the line's own statements would have read at their turn.
+    struct Leitura
+    {
+        bool valida = false;
+        bool armProdReclamado = false; // the warehouse row exists and is claimed
+        bool minimoProduto = false; // the re-order test of the product row holds
+        bool minimoArmazem = false; // the re-order test of the warehouse row holds
+        double reservadoArmazem = 0; // reservations in the line's warehouse
+        double reservadoProduto = 0; // reservations in every warehouse
+        bool precoValido = true; // the minimum price and margin test passes
+    };
+    Leitura Lida;
 };

@@ -41,22 +41,22 @@ bool clsMoveStock::SemLadoProducao()
     return false;
 }
 
-bool clsMoveStock::LancaEntradaProducao(LinhaStock &lin)
+bool clsMoveStock::LancaEntradaProducao(LinhaStock &)
 {
     return SemLadoProducao();
 }
 
-bool clsMoveStock::LancaSaidaProducao(LinhaStock &lin)
+bool clsMoveStock::LancaSaidaProducao(LinhaStock &)
 {
     return SemLadoProducao();
 }
 
-bool clsMoveStock::AnulaEntradaProducao(LinhaStock &lin)
+bool clsMoveStock::AnulaEntradaProducao(LinhaStock &)
 {
     return SemLadoProducao();
 }
 
-bool clsMoveStock::AnulaSaidaProducao(LinhaStock &lin)
+bool clsMoveStock::AnulaSaidaProducao(LinhaStock &)
 {
     return SemLadoProducao();
 }

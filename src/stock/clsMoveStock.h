@@ -5,7 +5,10 @@
 #include "stock/LinhaStock.h"
 #include "platform/db/Command.h"
 
+#include <QHash>
 #include <QList>
+#include <QSet>
+#include <QVariantList>
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
@@ -304,6 +307,34 @@ protected:
     QString m_MsgErro;
     QList<LinhaErro> m_ErrosLinhas;
     QList<qint32> m_DocsOrigemProcessados;
+    // The ledger rows of a document's lines, kept while ActualizarStockDoc posts the lines
+    // that nothing of the document reads back before its end, and written by
+    // DescarregaMovimentos as multi-row INSERTs: one list of column values a row.
+    bool m_AdiaMovimentos = false;
+    QList<QVariantList> m_MovimentosPendentes;
+    bool DescarregaMovimentos();
+    // The first pass of ActualizarStockDoc over the lines it may read ahead (see
+    // LinhaStock::Leitura): claims their warehouse rows in one locking statement where the
+    // dialect has one, and reads their re-order tests, reservations and price tests in one
+    // statement. Keyed by line id; a line missing from the answer is read at its turn.
+    struct LinhaPrevia
+    {
+        qint32 IdLinha = 0;
+        qint32 Produto = 0;
+        qint32 Armazem = 0;
+        double qt = 0;
+        double Preco = 0;
+        bool precoLigado = false;
+        qint16 ControloMargem = 0;
+        qint16 ControloPVP = 0;
+    };
+    QHash<qint32, LinhaStock::Leitura> LeituraPrevia(const QList<LinhaPrevia> &linhas);
+    // The lines of the document query `rs` that may be read ahead: a plain movement (kinds 1
+    // to 6 of the stock side, no service record), the first line of its product, with no
+    // origin line to process, associated product, components, batch or linear units.
+    QList<LinhaPrevia> LinhasLidasAntes(Recordset &rs, const Cls2004Numeracao &myDoc, bool ProcST);
+    // The products a posting of the current document has touched so far.
+    QSet<qint32> m_ProdutosTocados;
     Command m_CmdProcessamentosLinha;
     Command m_CmdOperacaoTipoDoc;
     Command m_CmdMovimentosLinha;

@@ -93,13 +93,30 @@ struct clsMoveStock::FechoAcumulado
 bool clsMoveStock::FechaAcumulado(LinhaStock &lin, const QString &sqlProduto, const QString &sqlArmazem,
                                   const FechoAcumulado &f)
 {
-    const int n = m_AdoST->Execute(sqlProduto);
+    // Where the dialect can, the product statement itself answers the average cost that it
+    // multiplied by the quantity (the row it changed, read in the same round trip).
+    const cls2004MotorSQL motor = Motor(*m_AdoST);
+    const qsizetype set = sqlProduto.indexOf(QStringLiteral(" SET "));
+    const qsizetype where = sqlProduto.indexOf(QStringLiteral(" WHERE "));
+    const QString comPMC = f.lePMC && m_ActValor && set > 0 && where > set
+        ? motor.UpdateReturning(TbProduto, sqlProduto.mid(set + 5, where - set - 5), sqlProduto.mid(where + 7),
+                                QStringLiteral("PMCProduto"))
+        : QString();
+    int n = 0;
+    if (!comPMC.isEmpty()) {
+        const Recordset rs = m_AdoST->Query(comPMC);
+        n = rs.RecordCount();
+        if (n == 1)
+            lin.PMCVenda = TextoParaValor(rs.Text(QStringLiteral("PMCProduto")));
+    } else {
+        n = m_AdoST->Execute(sqlProduto);
+    }
     if (f.produtoExacto ? n != 1 : n < 1) {
         m_MsgErro = f.textoProduto;
         return false;
     }
     if (m_ActValor) {
-        if (f.lePMC)
+        if (f.lePMC && comPMC.isEmpty())
             LePMCVenda(lin);
         RecalculaPMC(lin);
     }

@@ -52,6 +52,8 @@ bool clsMoveStock::GaranteArmProd(LinhaStock &lin)
             return true;
         }
         lin.FazMovArmazem = true;
+        if (lin.Lida.armProdReclamado && lin.Lida.valida)
+            return true;
         if (!garanteLinha(*m_AdoST, lin.Produto, lin.ArmazemID)) {
             m_MsgErro = QStringLiteral("[PRODUTO/ARMAZEM] - O Armazem Nº ") + Id(lin.ArmazemID) +
                 QStringLiteral(" do produto [") + lin.RefProduto + QStringLiteral("] não existe.");
@@ -174,6 +176,8 @@ double clsMoveStock::TotalReservadoEntidade(LinhaStock &lin, qint16 tipo)
 // the product's own row must leave untouched.
 double clsMoveStock::reservado(LinhaStock &lin, qint16 tipo, qint32 armazem)
 {
+    if (lin.Lida.valida && tipo < 0 && (armazem == -1 || armazem == lin.ArmazemID))
+        return armazem == -1 ? lin.Lida.reservadoProduto : lin.Lida.reservadoArmazem;
     try {
         const QString limite = ReservaDatas() ? Texto(m_DATA) : Texto(QStringLiteral("9999-99-99"));
         QString sql = QStringLiteral("SELECT SUM(QuantidadeRes) as TotalRes FROM ") + TbReservas +

@@ -32,13 +32,16 @@ bool clsMoveStock::VerificaStockMinimo(LinhaStock &lin)
                              hoje + QStringLiteral(", ") + Utilizador() + QStringLiteral(", ") + hoje +
                              QStringLiteral(" )"));
         };
-        if (m_AdoST->Execute(QStringLiteral("UPDATE ") + TbProduto + QStringLiteral(" SET Registo = Registo") + nivel) >
-            0)
+        if (lin.Lida.valida ? lin.Lida.minimoProduto
+                            : m_AdoST->Execute(QStringLiteral("UPDATE ") + TbProduto +
+                                               QStringLiteral(" SET Registo = Registo") + nivel) > 0)
             sugestao(0);
         if (!lin.TemArmazens)
             return false;
-        if (m_AdoST->Execute(QStringLiteral("UPDATE ") + TbArmProd + QStringLiteral(" SET Registo = Registo") + nivel +
-                             QStringLiteral(" AND IdArmazem = ") + Id(lin.ArmazemID)) > 0)
+        if (lin.Lida.valida
+                ? lin.Lida.minimoArmazem
+                : m_AdoST->Execute(QStringLiteral("UPDATE ") + TbArmProd + QStringLiteral(" SET Registo = Registo") +
+                                   nivel + QStringLiteral(" AND IdArmazem = ") + Id(lin.ArmazemID)) > 0)
             sugestao(lin.ArmazemID);
         return false;
     });
@@ -47,6 +50,13 @@ bool clsMoveStock::VerificaStockMinimo(LinhaStock &lin)
 
 bool clsMoveStock::VerificaPVPMinimo(LinhaStock &lin)
 {
+    if (lin.Lida.valida) {
+        if (lin.Lida.precoValido)
+            return true;
+        m_MsgErro = QStringLiteral("Violação do PVP Minimo ou Margem mínima do Produto [") + lin.RefProduto +
+            QStringLiteral("] ");
+        return false;
+    }
     return ComErroStock(*this, 1131, [&] {
         const QString p = Num(lin.Preco);
         QStringList clausulas;

@@ -13,7 +13,10 @@
 #include "platform/db/Connection.h"
 
 #include <QDate>
+#include <QScopeGuard>
+#include <QSet>
 
+#include <algorithm>
 #include <cmath>
 
 using namespace StockSql;
@@ -21,7 +24,7 @@ using namespace StockSql;
 namespace {
 
 // The select list of the line query: the columns the posting reads and the three it does not.
-QString consultaLinhas(const cls2004MotorSQL &m, qint32 idDoc)
+QString consultaLinhas(const cls2004MotorSQL &m)
 {
     const QString zeros = QStringLiteral("'%1'").arg(QString(50, QLatin1Char('0')));
     const QString credito =
@@ -54,8 +57,7 @@ QString consultaLinhas(const cls2004MotorSQL &m, qint32 idDoc)
         QStringLiteral(" LEFT JOIN ") + TbTipoDocumento + QStringLiteral(" AS BT ON DocP.IdTipoDoc = BT.IdTipoDoc  ") +
         QStringLiteral(" LEFT JOIN ") + TbMoeda +
         QStringLiteral(" AS BaseMoeda ON D.IdMoedaDocumento = BaseMoeda.IdMoeda  ") +
-        QStringLiteral(" WHERE D.IdDocumento = ") + Id(idDoc) + QStringLiteral(" AND M.IdProduto > 0 ") +
-        QStringLiteral(" ORDER BY M.NumLinhaDoc ");
+        QStringLiteral(" WHERE D.IdDocumento = ? AND M.IdProduto > 0 ") + QStringLiteral(" ORDER BY M.NumLinhaDoc ");
 }
 
 // The reading conventions of a result row: every column as text, then converted.
@@ -89,6 +91,161 @@ bool clsMoveStock::VerificaComposto(qint32 idProduto)
                             QStringLiteral(" AND CompostoProduto = 1 ")) == 1;
 }
 
+QList<clsMoveStock::LinhaPrevia> clsMoveStock::LinhasLidasAntes(Recordset &rs, const Cls2004Numeracao &myDoc,
+                                                                bool ProcST)
+{
+    QList<LinhaPrevia> linhas;
+    const bool simples =
+        m_ModoMovimento >= 1 && m_ModoMovimento <= 6 && m_TipoEntidade != 4 && m_TipoEntidade != 5 && !UsaRequisicao();
+    if (!simples)
+        return linhas;
+    QSet<qint32> vistos;
+    const LeLinha l {rs};
+    for (rs.MoveFirst(); !rs.IsEOF(); rs.MoveNext()) {
+        const qint32 produto = l.id("Idproduto");
+        if (produto <= 0)
+            continue;
+        const bool primeira = !vistos.contains(produto);
+        vistos.insert(produto);
+        if (!primeira || (l.um("LinProcOrigem") && ProcST) ||
+            (l.valor("QtAssLinhaDoc") > 0 && l.id("IdAssLinhaDoc") > 0) ||
+            (l.um("CompostoProduto") && l.um("UseComposto")) || l.id("IdLote") != 0 || l.valor("NumElemLinhaDoc") > 0)
+            continue;
+        LinhaPrevia p;
+        p.IdLinha = l.id("IdLinhaDoc");
+        p.Produto = produto;
+        p.Armazem = l.id("ArmazemOrigem");
+        p.qt = l.valor("QuantLinhaDoc");
+        p.Preco = p.qt != 0 ? l.valor("LiquidoLinhaDoc") / p.qt : 0.0;
+        if (!m_SemControlo) {
+            // As the posting loop sets them.
+            const QString flags =
+                QStringLiteral("%1").arg(qint64(l.numero("AEspLinhaDoc")), 3, 10, QLatin1Char('0')).right(3);
+            const qint64 isento = std::abs(1 - flags.at(2).digitValue());
+            p.ControloMargem =
+                RoundedInteger<qint16>(l.numero("CtrMargMinProduto") * myDoc.ControlaMargemMinima() * double(isento));
+            p.ControloPVP =
+                RoundedInteger<qint16>(l.numero("CtrPVPMinProduto") * myDoc.ControlaPvpMinimo() * double(isento));
+        }
+        p.precoLigado = p.ControloMargem != 0 || p.ControloPVP != 0;
+        linhas << p;
+    }
+    return linhas;
+}
+
+QHash<qint32, LinhaStock::Leitura> clsMoveStock::LeituraPrevia(const QList<LinhaPrevia> &linhas)
+{
+    QHash<qint32, LinhaStock::Leitura> lidas;
+    if (linhas.isEmpty())
+        return lidas;
+    const cls2004MotorSQL motor = Motor(*m_AdoST);
+    QString pares;
+    QVariantList chaves;
+    for (const LinhaPrevia &p : linhas) {
+        if (p.Armazem <= 0)
+            continue;
+        pares += (pares.isEmpty() ? QString() : QStringLiteral(" OR ")) +
+            QStringLiteral("( A.IdProduto = ? AND A.IdArmazem = ? )");
+        chaves << qint64(p.Produto) << qint64(p.Armazem);
+    }
+    // The rows a line reads are claimed first, product and warehouse row together, in one
+    // statement in key order, where the dialect locks what a SELECT returns; where the
+    // transaction holds the whole database nothing needs claiming. Elsewhere, and for a line
+    // whose warehouse row is not there yet, the line is read at its turn after its own claim.
+    const bool baseInteira = motor.TransactionLocksDatabase();
+    QSet<QPair<qint32, qint32>> reclamados;
+    if (!baseInteira) {
+        const QString claim = pares.isEmpty()
+            ? QString()
+            : motor.SelectLockedInOrder(QStringLiteral("SELECT A.IdProduto, A.IdArmazem FROM ") + TbProduto +
+                                        QStringLiteral(" AS P INNER JOIN ") + TbArmProd +
+                                        QStringLiteral(" AS A ON A.IdProduto = P.IdProduto WHERE ") + pares +
+                                        QStringLiteral(" ORDER BY A.IdProduto, A.IdArmazem"));
+        if (claim.isEmpty())
+            return lidas;
+        for (Recordset rs = m_AdoST->Query(claim, chaves); !rs.IsEOF(); rs.MoveNext())
+            reclamados.insert(
+                {qint32(rs.Int(QStringLiteral("IdProduto"))), qint32(rs.Int(QStringLiteral("IdArmazem")))});
+    }
+
+    // One row a line: the two re-order tests, the reservations of its warehouse and of every
+    // warehouse, and the minimum price and margin test, each as the line's own statement has it.
+    const QString nivel =
+        QStringLiteral(" CtrStockProduto = 1 AND ( ( QtStockProduto - QtResproduto - ? ) <= PontoEncProduto OR "
+                       "( QtStockProduto - QtResproduto - ? ) <= StockMinProduto ) AND IdProduto = ? ");
+    const QString custo = ConfigGlobal().PUCProduto()
+        ? QString(QStringLiteral("( SELECT PUCProduto FROM ") + TbProduto + QStringLiteral(" WHERE IdProduto = ? )"))
+        : QString(
+              QStringLiteral("( SELECT M.PvpMov FROM ( SELECT MAX(MM.IdMov) AS X, MM.TipoOpMov AS TPM FROM ( SELECT "
+                             "MAX(DATAMOV) AS Y, TIPOOPMOV AS TPX, IDPRODUTO AS IDP FROM ") +
+              TbMovimento +
+              QStringLiteral(
+                  " WHERE IdDocValMov > 0 AND IdProduto = ? GROUP BY TipoOPMov, IdProduto ) AS R INNER JOIN ") +
+              TbMovimento +
+              QStringLiteral(" AS MM ON ( R.Y = MM.DataMov AND R.TPX = MM.TipoOpMov AND R.IDP = MM.IdProduto ) WHERE "
+                             "MM.TipoOpMov = 1 GROUP BY MM.TipoOpMov ) AS L INNER JOIN ") +
+              TbMovimento + QStringLiteral(" AS M ON L.X = M.IdMov )"));
+    const QVariant limite = ReservaDatas() ? TextoLigado(m_DATA) : QVariant(QStringLiteral("9999-99-99"));
+    // Lines a statement: within the 2,100 parameters SQL Server takes.
+    constexpr int PorConsulta = 80;
+    for (qsizetype inicio = 0; inicio < linhas.size(); inicio += PorConsulta) {
+        QString sql;
+        QVariantList v;
+        for (qsizetype i = inicio; i < std::min<qsizetype>(linhas.size(), inicio + PorConsulta); ++i) {
+            const LinhaPrevia &p = linhas.at(i);
+            const QVariant q = NumLigado(std::fabs(p.qt)), preco = NumLigado(p.Preco);
+            QString pvp = QStringLiteral("1");
+            QVariantList vp;
+            if (p.precoLigado) {
+                QString clausulas;
+                if (p.ControloMargem != 0) {
+                    clausulas += QStringLiteral(" AND ") + motor.Coalesce(custo, QStringLiteral("0")) +
+                        QStringLiteral(" * (1 + MargMinProduto / 100.0 ) <= ? AND PUCProduto >= 0");
+                    vp << qint64(p.Produto) << preco;
+                }
+                if (p.ControloPVP != 0) {
+                    clausulas += QStringLiteral(" AND PVPMinimoProduto <= ?");
+                    vp << preco;
+                }
+                pvp = QStringLiteral("( SELECT COUNT(*) FROM ") + TbProduto + QStringLiteral(" WHERE IdProduto = ?") +
+                    clausulas + QStringLiteral(" )");
+                vp.prepend(qint64(p.Produto));
+            }
+            sql += (sql.isEmpty() ? QString() : QStringLiteral(" UNION ALL ")) +
+                QStringLiteral("SELECT CAST(? AS INTEGER) AS IdLinha, ( SELECT COUNT(*) FROM ") + TbProduto +
+                QStringLiteral(" WHERE") + nivel + QStringLiteral(") AS MinimoP, ( SELECT COUNT(*) FROM ") + TbArmProd +
+                QStringLiteral(" WHERE") + nivel +
+                QStringLiteral(" AND IdArmazem = ? ) AS MinimoA, ( SELECT SUM(QuantidadeRes) FROM ") + TbReservas +
+                QStringLiteral(" WHERE DataEntregaRes <= ? AND IdprodutoRes = ? AND IdArmazemRes = ? ) AS ResA, "
+                               "( SELECT SUM(QuantidadeRes) FROM ") +
+                TbReservas + QStringLiteral(" WHERE DataEntregaRes <= ? AND IdprodutoRes = ? ) AS ResP, ") + pvp +
+                QStringLiteral(" AS Pvp");
+            v << qint64(p.IdLinha) << q << q << qint64(p.Produto) << q << q << qint64(p.Produto) << qint64(p.Armazem)
+              << limite << qint64(p.Produto) << qint64(p.Armazem) << limite << qint64(p.Produto);
+            v += vp;
+        }
+        for (Recordset rs = m_AdoST->Query(sql, v); !rs.IsEOF(); rs.MoveNext()) {
+            const qint32 idLinha = qint32(rs.Int(QStringLiteral("IdLinha")));
+            const auto p = std::find_if(linhas.cbegin(), linhas.cend(),
+                                        [&](const LinhaPrevia &x) { return x.IdLinha == idLinha; });
+            if (p == linhas.cend())
+                continue;
+            const bool reclamado = reclamados.contains({p->Produto, p->Armazem});
+            if (!baseInteira && !reclamado)
+                continue;
+            LinhaStock::Leitura &r = lidas[idLinha];
+            r.valida = true;
+            r.armProdReclamado = reclamado;
+            r.minimoProduto = rs.Int(QStringLiteral("MinimoP")) > 0;
+            r.minimoArmazem = rs.Int(QStringLiteral("MinimoA")) > 0;
+            r.reservadoArmazem = TextoParaValor(rs.Text(QStringLiteral("ResA"))).toDouble();
+            r.reservadoProduto = TextoParaValor(rs.Text(QStringLiteral("ResP"))).toDouble();
+            r.precoValido = rs.Int(QStringLiteral("Pvp")) == 1;
+        }
+    }
+    return lidas;
+}
+
 bool clsMoveStock::ActualizarStockDoc(qint32 IdDoc, const Cls2004Numeracao &myDoc, clsProcessa &myProc,
                                       qint16 myRecolha, const QDate &myData, qint32 &FaseControlo, qint16 &mRowCount,
                                       bool &ProcST)
@@ -101,7 +258,7 @@ bool clsMoveStock::ActualizarStockDoc(qint32 IdDoc, const Cls2004Numeracao &myDo
         LimparLinhasErro();
         m_MsgErrosLinhas.clear();
 
-        Recordset rs = m_AdoST->Query(consultaLinhas(Motor(*m_AdoST), IdDoc));
+        Recordset rs = m_AdoST->Query(consultaLinhas(Motor(*m_AdoST)), {qint64(IdDoc)});
         if (rs.IsEOF()) {
             AvancaBarra(mRowCount);
             return false;
@@ -122,6 +279,16 @@ bool clsMoveStock::ActualizarStockDoc(qint32 IdDoc, const Cls2004Numeracao &myDo
 
         const ConfigBase &cfg = ConfigGlobal();
         const LeLinha l {rs};
+        // The lines that nothing of the document reads or changes before their turn: read
+        // ahead in one pass, their ledger rows written together at the end.
+        const QHash<qint32, LinhaStock::Leitura> previa = LeituraPrevia(LinhasLidasAntes(rs, myDoc, ProcST));
+        rs.MoveFirst();
+        m_ProdutosTocados.clear();
+        m_MovimentosPendentes.clear();
+        const auto fimAdiado = qScopeGuard([this] {
+            m_AdiaMovimentos = false;
+            m_MovimentosPendentes.clear();
+        });
         for (; !rs.IsEOF(); rs.MoveNext()) {
             lin.Entidade = l.id("IdEntidade");
             const qint32 produto = l.id("Idproduto");
@@ -205,7 +372,15 @@ bool clsMoveStock::ActualizarStockDoc(qint32 IdDoc, const Cls2004Numeracao &myDo
             if (lin.DataEntrega.size() < 8)
                 lin.DataEntrega = m_DATA;
 
+            const auto lida = previa.constFind(lin.LinActual);
+            lin.Lida =
+                lida != previa.constEnd() && !m_ProdutosTocados.contains(lin.Produto) ? *lida : LinhaStock::Leitura {};
+            // A line read at its turn reads the ledger as the lines before it left it.
+            if (!lin.Lida.valida && !DescarregaMovimentos())
+                ++falhas;
+            m_AdiaMovimentos = lin.Lida.valida;
             resultado = ActualizaStock(lin);
+            m_AdiaMovimentos = false;
             if (n == 0)
                 myProc.EliminarLinha(lin.Linha);
             if (resultado) {
@@ -218,6 +393,8 @@ bool clsMoveStock::ActualizarStockDoc(qint32 IdDoc, const Cls2004Numeracao &myDo
             }
             AvancaBarra(1);
         }
+        if (!DescarregaMovimentos())
+            ++falhas;
         if (falhas == 0 && !FecharProcessamentos())
             ++falhas;
     } catch (const DbError &e) {

@@ -156,6 +156,7 @@ bool clsMoveStock::ExplodeComposto(LinhaStock &lin, qint16 &marca)
 
 bool clsMoveStock::LancaStock(LinhaStock &lin)
 {
+    m_ProdutosTocados.insert(lin.Produto);
     return ComErroStock(*this, 1001, [&] {
         bool r = true;
         if (lin.TemArmazens) {
