@@ -46,8 +46,9 @@ TEST(ComErro, RecordsTheErrorAndPassesOnOnlyALostConnection)
             passedOn = e.IsConnectionLost();
         }
         EXPECT_EQ(passedOn, c.passesOn);
-        if (!c.passesOn)
+        if (!c.passesOn) {
             EXPECT_EQ(answer, c.answer);
+        }
         EXPECT_EQ(recorded, c.recorded);
         EXPECT_EQ(recorded.isNull(), c.recorded.isNull());
     }
