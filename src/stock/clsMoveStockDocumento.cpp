@@ -173,18 +173,32 @@ QHash<qint32, LinhaStock::Leitura> clsMoveStock::LeituraPrevia(const QList<Linha
     const QString nivel =
         QStringLiteral(" CtrStockProduto = 1 AND ( ( QtStockProduto - QtResproduto - ? ) <= PontoEncProduto OR "
                        "( QtStockProduto - QtResproduto - ? ) <= StockMinProduto ) AND IdProduto = ? ");
-    const QString custo = ConfigGlobal().PUCProduto()
-        ? QString(QStringLiteral("( SELECT PUCProduto FROM ") + TbProduto + QStringLiteral(" WHERE IdProduto = ? )"))
-        : QString(
-              QStringLiteral("( SELECT M.PvpMov FROM ( SELECT MAX(MM.IdMov) AS X, MM.TipoOpMov AS TPM FROM ( SELECT "
-                             "MAX(DATAMOV) AS Y, TIPOOPMOV AS TPX, IDPRODUTO AS IDP FROM ") +
-              TbMovimento +
-              QStringLiteral(
-                  " WHERE IdDocValMov > 0 AND IdProduto = ? GROUP BY TipoOPMov, IdProduto ) AS R INNER JOIN ") +
-              TbMovimento +
-              QStringLiteral(" AS MM ON ( R.Y = MM.DataMov AND R.TPX = MM.TipoOpMov AND R.IDP = MM.IdProduto ) WHERE "
-                             "MM.TipoOpMov = 1 GROUP BY MM.TipoOpMov ) AS L INNER JOIN ") +
-              TbMovimento + QStringLiteral(" AS M ON L.X = M.IdMov )"));
+    // The cost the margin test starts from: the product's last price where the configuration
+    // says so, else the price of its last valued purchase; all the lines' in one statement.
+    QHash<qint32, double> custos;
+    QVariantList comMargem;
+    for (const LinhaPrevia &p : linhas)
+        if (p.ControloMargem != 0)
+            comMargem << qint64(p.Produto);
+    for (qsizetype inicio = 0; inicio < comMargem.size(); inicio += cls2004MotorSQL::MaxBoundList) {
+        const QVariantList fatia = comMargem.mid(inicio, cls2004MotorSQL::MaxBoundList);
+        const QString em = QStringLiteral(" IN ( ") + Marcas(int(fatia.size())) + QStringLiteral(" )");
+        const QString sql = ConfigGlobal().PUCProduto()
+            ? QString(QStringLiteral("SELECT IdProduto, PUCProduto AS PvpMov FROM ") + TbProduto +
+                      QStringLiteral(" WHERE IdProduto") + em)
+            : QString(QStringLiteral("SELECT L.IDP AS IdProduto, M.PvpMov FROM ( SELECT MAX(MM.IdMov) AS X, "
+                                     "MM.IdProduto AS IDP FROM ( SELECT MAX(DATAMOV) AS Y, TIPOOPMOV AS TPX, "
+                                     "IDPRODUTO AS IDP FROM ") +
+                      TbMovimento + QStringLiteral(" WHERE IdDocValMov > 0 AND IdProduto") + em +
+                      QStringLiteral(" GROUP BY TipoOPMov, IdProduto ) AS R INNER JOIN ") + TbMovimento +
+                      QStringLiteral(" AS MM ON ( R.Y = MM.DataMov AND R.TPX = MM.TipoOpMov AND R.IDP = "
+                                     "MM.IdProduto ) WHERE MM.TipoOpMov = 1 GROUP BY MM.TipoOpMov, MM.IdProduto ) "
+                                     "AS L INNER JOIN ") +
+                      TbMovimento + QStringLiteral(" AS M ON L.X = M.IdMov"));
+        for (Recordset rs = m_AdoST->Query(sql, fatia); !rs.IsEOF(); rs.MoveNext())
+            custos.insert(qint32(rs.Int(QStringLiteral("IdProduto"))),
+                          TextoParaValor(rs.Text(QStringLiteral("PvpMov"))).toDouble());
+    }
     const QVariant limite = ReservaDatas() ? TextoLigado(m_DATA) : QVariant(QStringLiteral("9999-99-99"));
     // Lines a statement: within the 2,100 parameters SQL Server takes.
     constexpr int PorConsulta = 80;
@@ -199,9 +213,8 @@ QHash<qint32, LinhaStock::Leitura> clsMoveStock::LeituraPrevia(const QList<Linha
             if (p.precoLigado) {
                 QString clausulas;
                 if (p.ControloMargem != 0) {
-                    clausulas += QStringLiteral(" AND ") + motor.Coalesce(custo, QStringLiteral("0")) +
-                        QStringLiteral(" * (1 + MargMinProduto / 100.0 ) <= ? AND PUCProduto >= 0");
-                    vp << qint64(p.Produto) << preco;
+                    clausulas += QStringLiteral(" AND ? * (1 + MargMinProduto / 100.0 ) <= ? AND PUCProduto >= 0");
+                    vp << NumLigado(custos.value(p.Produto, 0.0)) << preco;
                 }
                 if (p.ControloPVP != 0) {
                     clausulas += QStringLiteral(" AND PVPMinimoProduto <= ?");
