@@ -1,9 +1,14 @@
-// Opening a group list: the statement of frmListaGrpEnc (CORTE, pieces, with its groups and
-// MONT's orders as twin work) and of frmListaGrpPos (EMBAL as a type-3 station with groups),
-// run and read into the screen's recordset, beside plain Qt SQL running the same text and
-// reading every field of every row. Plants of VORTA_BENCH_PLANT_LINES piece lines
-// (comma-separated, default 10000), made in bulk; SQLite, and PostgreSQL with VORTA_BENCH_PG
-// set to an administrator's connection string.
+// Opening a group list in mode POSTO: the statement of frmListaGrpEnc (CORTE, pieces, with
+// its groups, with and without MONT's orders as twin work) and of frmListaGrpPos (EMBAL as a
+// type-3 station with groups), run and read into the screen's recordset, beside plain Qt SQL
+// running the same text and reading every field of every row. Plants of
+// VORTA_BENCH_PLANT_LINES piece lines (comma-separated, default 10000), made in bulk; SQLite,
+// and PostgreSQL with VORTA_BENCH_PG set to an administrator's connection string. With two
+// sizes or more the end compares the largest plant with the smallest.
+//
+// By default the plants have a history: all orders but the newest thirty are done, so that a
+// larger plant has more history and the same open work. VORTA_BENCH_SHAPE=open leaves every
+// order open as the generator makes it (the list then grows with the plant).
 //
 // The plant generator's posts are all of type 0 or 2; for the lists MONT becomes type 1 (the
 // twin select's kind), EMBAL type 3, and a third of the orders form ten production groups,
@@ -36,8 +41,12 @@
 
 namespace {
 
-// What the lists read beyond the generator's tables, and the plant reshaped for the lists.
-void prepareLists(Connection &db)
+// What the lists read beyond the generator's tables, and the plant reshaped for the lists;
+// `historia` closes all orders but the newest, as in a plant that has run for years.
+// The orders a plant with history leaves open.
+constexpr qint64 Abertas = 30;
+
+void prepareLists(Connection &db, bool historia)
 {
     const cls2004MotorSQL d = cls2004MotorSQL::For(db);
     SchemaCatalogue base;
@@ -55,7 +64,8 @@ void prepareLists(Connection &db)
                 db.Execute(QStringLiteral("ALTER TABLE %1 ADD %2").arg(t.Name(), TableDef::ColumnSql(c, d)));
         }
         for (const IndexDef &i : t.Indexes()) {
-            if (i.name == QLatin1String("IX_WorkPecaLinha_Posto") || i.name == QLatin1String("IX_WorkPeca_Posto"))
+            if (i.name.startsWith(QLatin1String("IX_WorkPecaLinha_Posto")) ||
+                i.name.startsWith(QLatin1String("IX_WorkPeca_Posto")))
                 db.Execute(QStringLiteral("CREATE INDEX %1 ON %2 (%3)").arg(i.name, t.Name(), i.columns.join(u',')));
         }
     }
@@ -65,8 +75,20 @@ void prepareLists(Connection &db)
         QStringLiteral("UPDATE WorkPeca SET Tipo = 1 WHERE IdWPT IN (SELECT IdWPT FROM WorkPT WHERE CodWPT = 'MONT')"));
     db.Execute(QStringLiteral(
         "UPDATE WorkPeca SET Tipo = 3 WHERE IdWPT IN (SELECT IdWPT FROM WorkPT WHERE CodWPT = 'EMBAL')"));
-    db.Execute(QStringLiteral("UPDATE OrdemProducao SET IdGrupo = 1 + IdEntidade % 10 WHERE IdEntidade % 3 = 0"));
-    db.Execute(QStringLiteral("UPDATE WorkPecaLinha SET IdGrp = 1 + IdDoc % 10 WHERE IdDoc % 3 = 0"));
+    // A plant's history: all but the newest orders are done, their production orders concluded,
+    // and their groups were batches of thirty orders. The newest are open, in ten groups.
+    const qint64 corte = db.Scalar(QStringLiteral("SELECT MAX(IdDoc) FROM WorkPecaLinha")).toLongLong() - Abertas;
+    if (historia) {
+        db.Execute(QStringLiteral("UPDATE OrdemProducao SET EstadoOrdem = 5 WHERE IdEntidade <= ?"), {corte});
+        db.Execute(QStringLiteral("UPDATE WorkPecaLinha SET Estado = 2 WHERE IdDoc <= ?"), {corte});
+        db.Execute(QStringLiteral("UPDATE WorkPeca SET Estado = 2 WHERE IdDoc <= ?"), {corte});
+    }
+    db.Execute(QStringLiteral("UPDATE OrdemProducao SET IdGrupo = CASE WHEN IdEntidade > ? THEN 1 + IdEntidade % 10 "
+                              "ELSE 11 + IdEntidade / 30 END WHERE IdEntidade % 3 = 0"),
+               {corte});
+    db.Execute(QStringLiteral("UPDATE WorkPecaLinha SET IdGrp = CASE WHEN IdDoc > ? THEN 1 + IdDoc % 10 "
+                              "ELSE 11 + IdDoc / 30 END WHERE IdDoc % 3 = 0"),
+               {corte});
     for (int g = 1; g <= 10; ++g)
         db.Execute(QStringLiteral("INSERT INTO PrdGrupo (CodGrupo, DescGrupo, ActivoGrupo) VALUES (?, ?, 2)"),
                    {QStringLiteral("G%1").arg(g), QStringLiteral("Grupo %1").arg(g)});
@@ -79,29 +101,35 @@ qint32 post(Connection &db, const char *code)
     return db.Scalar(QStringLiteral("SELECT IdWPT FROM WorkPT WHERE CodWPT = ?"), {QString::fromLatin1(code)}).toInt();
 }
 
+// The three lists opened: the piece-group list with and without the associated station's
+// orders, and the production-group list.
+enum class Lista { GrpEncGemeos, GrpEnc, GrpPos };
+const char *const NomesListas[] = {"frmListaGrpEnc+twin", "frmListaGrpEnc", "frmListaGrpPos"};
+
 struct Plant
 {
     std::unique_ptr<Connection> db;
-    QString enc, pos;
-    QVariantList encValues, posValues;
+    ParametrosListaGrupos par[3];
+    QString sql[3];
+    QVariantList values[3];
 };
 
 std::map<std::string, Plant> g_plants;
 
-void ours(benchmark::State &state, const std::string &key, bool pieces)
+QString statement(const cls2004MotorSQL &d, Lista lista, const ParametrosListaGrupos &par, QVariantList &values)
+{
+    return lista == Lista::GrpPos ? SQLListaGrpPos(d, par, values) : SQLListaGrpEnc(d, par, values);
+}
+
+// As the screen opens it: the statement made and run, the rows read into its recordset.
+void ours(benchmark::State &state, const std::string &key, Lista lista)
 {
     Plant &p = g_plants.at(key);
+    const cls2004MotorSQL d = cls2004MotorSQL::For(*p.db);
     qint64 rows = 0;
     for (auto _ : state) {
-        ParametrosListaGrupos par;
-        par.mostraGrupo = true;
-        par.modo = ModoListaGrupos::Posto;
-        par.juntaPostoLinha = true;
         QVariantList values;
-        const cls2004MotorSQL d = cls2004MotorSQL::For(*p.db);
-        par.idPosto = pieces ? post(*p.db, "CORTE") : post(*p.db, "EMBAL");
-        par.idAss = pieces ? post(*p.db, "MONT") : 0;
-        const QString sql = pieces ? SQLListaGrpEnc(d, par, values) : SQLListaGrpPos(d, par, values);
+        const QString sql = statement(d, lista, p.par[int(lista)], values);
         const Recordset r = p.db->Query(sql, values);
         rows = r.RecordCount();
         benchmark::DoNotOptimize(rows);
@@ -109,7 +137,7 @@ void ours(benchmark::State &state, const std::string &key, bool pieces)
     state.counters["rows"] = double(rows);
 }
 
-void plain(benchmark::State &state, const std::string &key, bool pieces)
+void plain(benchmark::State &state, const std::string &key, Lista lista)
 {
     Plant &p = g_plants.at(key);
     QSqlDatabase qdb = p.db->Database();
@@ -117,8 +145,8 @@ void plain(benchmark::State &state, const std::string &key, bool pieces)
     for (auto _ : state) {
         QSqlQuery q(qdb);
         q.setForwardOnly(true);
-        q.prepare(pieces ? p.enc : p.pos);
-        for (const QVariant &v : pieces ? p.encValues : p.posValues)
+        q.prepare(p.sql[int(lista)]);
+        for (const QVariant &v : p.values[int(lista)])
             q.addBindValue(v);
         q.exec();
         rows = 0;
@@ -139,12 +167,17 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     QTemporaryDir dir;
+    // VORTA_BENCH_KEEP keeps the SQLite plants (and prints the statements) for a look at the
+    // query plans.
+    const bool manter = !qEnvironmentVariable("VORTA_BENCH_KEEP").isEmpty();
+    dir.setAutoRemove(!manter);
     ProgramFolder::SetPath(dir.path());
     UserTarvo().setCODIGO(QStringLiteral("BENCH"));
     std::vector<qint64> sizes;
     for (const QString &s :
          qEnvironmentVariable("VORTA_BENCH_PLANT_LINES", QStringLiteral("10000")).split(u',', Qt::SkipEmptyParts))
         sizes.push_back(s.trimmed().toLongLong());
+    const bool historia = qEnvironmentVariable("VORTA_BENCH_SHAPE") != QLatin1String("open");
     std::vector<std::string> engines {"SQLite"};
     if (!qEnvironmentVariable("VORTA_BENCH_PG").isEmpty())
         engines.push_back("PostgreSQL");
@@ -155,38 +188,55 @@ int main(int argc, char **argv)
             Plant p;
             p.db = PlantGenerator::FreshDatabase(engine, dir.path(), QStringLiteral("vorta_lists_%1").arg(lines));
             PlantGenerator::GenerateRealistic(*p.db, lines, PlantGenerator::Filling::Bulk);
-            prepareLists(*p.db);
-            ParametrosListaGrupos par;
-            par.mostraGrupo = true;
-            par.juntaPostoLinha = true;
+            prepareLists(*p.db, historia);
             const cls2004MotorSQL d = cls2004MotorSQL::For(*p.db);
-            par.idPosto = post(*p.db, "CORTE");
-            par.idAss = post(*p.db, "MONT");
-            p.enc = SQLListaGrpEnc(d, par, p.encValues);
-            par.idPosto = post(*p.db, "EMBAL");
-            par.idAss = 0;
-            p.pos = SQLListaGrpPos(d, par, p.posValues);
+            for (Lista lista : {Lista::GrpEncGemeos, Lista::GrpEnc, Lista::GrpPos}) {
+                ParametrosListaGrupos &par = p.par[int(lista)];
+                par.mostraGrupo = true;
+                par.juntaPostoLinha = true;
+                par.modo = ModoListaGrupos::Posto;
+                par.idPosto = lista == Lista::GrpPos ? post(*p.db, "EMBAL") : post(*p.db, "CORTE");
+                par.idAss = lista == Lista::GrpEncGemeos ? post(*p.db, "MONT") : 0;
+                p.sql[int(lista)] = statement(d, lista, par, p.values[int(lista)]);
+                if (manter)
+                    std::printf("%s %s\n%s\n", dir.path().toUtf8().constData(), NomesListas[int(lista)],
+                                p.sql[int(lista)].toUtf8().constData());
+            }
             g_plants[key] = std::move(p);
-            for (bool pieces : {true, false}) {
-                const std::string list = pieces ? "frmListaGrpEnc" : "frmListaGrpPos";
-                benchmark::RegisterBenchmark((key + "/" + list + "/ours").c_str(), [=](benchmark::State &s) {
-                    ours(s, key, pieces);
+            for (Lista lista : {Lista::GrpEncGemeos, Lista::GrpEnc, Lista::GrpPos}) {
+                const std::string name = key + "/" + NomesListas[int(lista)];
+                benchmark::RegisterBenchmark((name + "/ours").c_str(), [=](benchmark::State &s) {
+                    ours(s, key, lista);
                 })->Unit(benchmark::kMillisecond);
-                benchmark::RegisterBenchmark((key + "/" + list + "/plain Qt SQL").c_str(), [=](benchmark::State &s) {
-                    plain(s, key, pieces);
+                benchmark::RegisterBenchmark((name + "/plain Qt SQL").c_str(), [=](benchmark::State &s) {
+                    plain(s, key, lista);
                 })->Unit(benchmark::kMillisecond);
             }
         }
     }
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    std::printf("\nOpening a group list (ms), ours against plain Qt SQL\n%-30s %-16s %10s %10s %7s\n", "plant", "list",
+    std::printf("\nOpening a group list (ms), ours against plain Qt SQL\n%-24s %-20s %10s %10s %7s\n", "plant", "list",
                 "ours", "plain", "ratio");
     for (const auto &[key, plant] : g_plants) {
-        for (const char *list : {"frmListaGrpEnc", "frmListaGrpPos"}) {
+        for (const char *list : NomesListas) {
             const std::string a = key + "/" + list + "/ours", b = key + "/" + list + "/plain Qt SQL";
-            std::printf("%-30s %-16s %10.1f %10.1f %7.2f\n", key.c_str(), list, reporter.Time(a), reporter.Time(b),
+            std::printf("%-24s %-20s %10.1f %10.1f %7.2f\n", key.c_str(), list, reporter.Time(a), reporter.Time(b),
                         reporter.Ratio(a, b));
+        }
+    }
+    // The largest plant against the smallest, per engine and list.
+    if (sizes.size() >= 2) {
+        const std::string small = std::to_string(sizes.front()), large = std::to_string(sizes.back());
+        std::printf("\nOpening a group list (ms), %s against %s piece lines\n%-12s %-20s %10s %10s %7s\n",
+                    large.c_str(), small.c_str(), "engine", "list", small.c_str(), large.c_str(), "ratio");
+        for (const std::string &engine : engines) {
+            for (const char *list : NomesListas) {
+                const std::string a = engine + "/" + large + "/" + list + "/ours",
+                                  b = engine + "/" + small + "/" + list + "/ours";
+                std::printf("%-12s %-20s %10.1f %10.1f %7.2f\n", engine.c_str(), list, reporter.Time(b),
+                            reporter.Time(a), reporter.Ratio(a, b));
+            }
         }
     }
     g_plants.clear();

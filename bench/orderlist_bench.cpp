@@ -9,18 +9,15 @@
 //
 // Sizes: VORTA_BENCH_SMALL (default 10000) and VORTA_BENCH_LARGE (default 1000000) piece
 // lines.
+#include "ListPlant.h"
 #include "PlantGenerator.h"
 
-#include "base/SchemaCatalogue.h"
 #include "base/cls2004MotorSQL.h"
 #include "config/cls2004UserTarvo.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
 #include "platform/system/ProgramFolder.h"
 #include "screens/orders/ConsultaListaEnc.h"
-#include "screens/orders/OrderListSchema.h"
-#include "documents/GeneralDocumentSchema.h"
-#include "base/IdentitySchema.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -40,7 +37,7 @@
 namespace {
 
 constexpr int Runs = 20;
-constexpr qint64 OpenOrders = 40;
+constexpr qint64 OpenOrders = ListPlant::OpenOrders;
 
 struct Plant
 {
@@ -53,46 +50,10 @@ struct Plant
 std::vector<std::unique_ptr<Plant>> g_plants;
 std::map<std::string, std::map<std::string, std::map<qint64, std::vector<double>>>> g_times;
 
-// The tables the list reads beyond the engine's, with a client and a final client for every
-// order, and the station's history concluded.
+// The list's plant, with the analyser's figures for the planner.
 void completePlant(Connection &db, qint64 lines)
 {
-    SchemaCatalogue extra;
-    AddOperationLogTables(extra);
-    AddGeneralDocumentTables(extra);
-    SchemaCatalogue lista;
-    AddOrderListTables(lista);
-    const cls2004MotorSQL dialect = cls2004MotorSQL::For(db);
-    for (const QString &t : {QStringLiteral("Cliente"), QStringLiteral("U_Documento")}) {
-        const TableDef *def = t == QLatin1String("Cliente") ? extra.Find(t) : lista.Find(t);
-        for (const QString &sql : def->CreateStatements(dialect))
-            db.Execute(sql);
-    }
-    for (const QString &sql : {QStringLiteral("ALTER TABLE Documento ADD COLUMN IdEntidade INTEGER"),
-                               QStringLiteral("ALTER TABLE Documento ADD COLUMN NomeCliente VARCHAR(100)"),
-                               QStringLiteral("ALTER TABLE Documento ADD COLUMN NumDocumento INTEGER"),
-                               QStringLiteral("ALTER TABLE Documento ADD COLUMN RefIntDocumento VARCHAR(50)"),
-                               QStringLiteral("ALTER TABLE Documento ADD COLUMN DataEmiDocumento VARCHAR(10)"),
-                               QStringLiteral("ALTER TABLE WorkPrio ADD COLUMN CodWPrio VARCHAR(10)"),
-                               QStringLiteral("ALTER TABLE WorkPrio ADD COLUMN NumWPrio INTEGER"),
-                               QStringLiteral("CREATE INDEX IX_WorkPeca_PostoEstado ON WorkPeca (IdWPT, Estado)")})
-        db.Execute(sql);
-    const qint64 orders = PlantGenerator::Orders(lines);
-    db.Execute(
-        QStringLiteral("INSERT INTO Cliente (IdEntidade, CodEntidade, NomeEntidade) VALUES (1, 'C1', 'Cliente')"));
-    db.Execute(
-        QStringLiteral("UPDATE Documento SET IdEntidade = 1, NomeCliente = 'Cliente', NumDocumento = IdDocumento, "
-                       "TxtNumDocumento = 'ENC', DataEmiDocumento = '2026-11-01'"));
-    db.Execute(
-        QStringLiteral("INSERT INTO U_Documento (IdDocumento, NomeSubCli) SELECT IdDocumento, 'Final' FROM Documento"));
-    const qint64 history = orders - OpenOrders;
-    db.Execute(QStringLiteral("UPDATE WorkPeca SET Estado = 2 WHERE IdWPT = ? AND IdDoc <= ?"),
-               {PlantGenerator::Mont, history});
-    db.Execute(QStringLiteral("UPDATE WorkPeca SET Estado = 0 WHERE IdWPT = ? AND IdDoc > ? AND IdDoc <= ?"),
-               {PlantGenerator::Mont, history, history + OpenOrders / 2});
-    db.Execute(
-        QStringLiteral("UPDATE OrdemProducao SET EstadoOrdem = 5, DtFimOrdem = '2026-10-01' WHERE IdEntidade <= ?"),
-        {history});
+    ListPlant::Complete(db, PlantGenerator::Orders(lines));
     db.Execute(QStringLiteral("ANALYZE"));
 }
 

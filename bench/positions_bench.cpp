@@ -11,15 +11,9 @@
 // Sizes: VORTA_BENCH_SMALL (default 10000) and VORTA_BENCH_LARGE (default 1000000) piece
 // lines of the realistic plant, made afresh at every run by the plant generator.
 #include "PlantGenerator.h"
+#include "ProductionPlant.h"
 
-#include "admin/Catalogue.h"
-#include "base/IdentitySchema.h"
-#include "base/SchemaCatalogue.h"
-#include "base/cls2004MotorSQL.h"
-#include "config/ConfigBase.h"
-#include "config/ConfigSchema.h"
 #include "config/cls2004UserTarvo.h"
-#include "documents/DocumentDemo.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Transaction.h"
 #include "platform/system/ProgramFolder.h"
@@ -47,7 +41,7 @@ namespace {
 
 constexpr int Runs = 20;
 constexpr int Positions = 50;
-constexpr qint32 Exped = 5; // the last step of every route of the realistic plant
+constexpr qint32 Exped = ProductionPlant::Exped;
 const QString TabelaPosicoes = QStringLiteral("Z_PTGR00000007");
 const QString TabelaPecas = QStringLiteral("Z_PTPE00000007");
 
@@ -63,34 +57,6 @@ struct Plant
 std::map<std::string, std::map<std::string, std::map<qint64, std::vector<double>>>> g_times;
 std::map<std::string, std::string> g_refusals;
 
-// The rest of the system's tables and columns beside the engine's that the generator made,
-// and the demo's company, configuration and document types: what the production posting
-// writes with.
-void completeSchema(Connection &db)
-{
-    const cls2004MotorSQL d = cls2004MotorSQL::For(db);
-    const SchemaCatalogue catalogo = FullCatalogue();
-    for (const TableDef &t : catalogo.Tables()) {
-        if (!d.TableExists(db, t.Name())) {
-            for (const QString &sql : t.CreateStatements(d))
-                db.Execute(sql);
-            continue;
-        }
-        for (ColumnDef c : t.Columns())
-            if (!d.ColumnExists(db, t.Name(), c.name)) {
-                // Added to rows that exist: a column that may stay empty.
-                c.nullable = true;
-                db.Execute(QStringLiteral("ALTER TABLE %1 ADD %2").arg(t.Name(), TableDef::ColumnSql(c, d)));
-            }
-    }
-    SeedDemoCompany(db);
-    SeedDemoConfig(db);
-    SeedDemoDocuments(db);
-    // The production document types come from the ERP configuration.
-    ConfigGlobal().setAdoConnection(db.Settings().text());
-    ConfigGlobal().LoadConfig();
-}
-
 std::unique_ptr<Plant> makePlant(const std::string &engine, qint64 lines, const QString &folder)
 {
     auto plant = std::make_unique<Plant>();
@@ -101,50 +67,12 @@ std::unique_ptr<Plant> makePlant(const std::string &engine, qint64 lines, const 
     QElapsedTimer clock;
     clock.start();
     PlantGenerator::GenerateRealistic(db, lines, PlantGenerator::Filling::Bulk);
-    completeSchema(db);
-    // One order of 50 positions in the middle of the plant: the first 50 order lines from
-    // there on are given to one order.
-    const qint32 first = db.Scalar(QStringLiteral("SELECT MAX(IdDocumento) FROM Documento")).toInt() / 2;
-    plant->order = first;
-    const QString linhas =
-        QStringLiteral("SELECT IdLinhaDoc FROM LinhaDocumento WHERE IdDocumento >= %1 ORDER BY IdLinhaDoc").arg(first);
-    Recordset r = db.Query(cls2004MotorSQL::For(db).SelectTop(Positions, linhas.mid(7)));
-    QStringList ids;
-    for (; !r.IsEOF(); r.MoveNext())
-        ids << r.Text(QStringLiteral("IdLinhaDoc"));
-    const QString lista = ids.join(QLatin1Char(','));
-    db.BeginTrans();
-    db.Execute(QStringLiteral("UPDATE LinhaDocumento SET IdDocumento = ? WHERE IdLinhaDoc IN (%1)").arg(lista),
-               {first});
-    db.Execute(QStringLiteral("UPDATE WorkPeca SET IdDoc = ? WHERE IdLinha IN (%1)").arg(lista), {first});
-    db.Execute(QStringLiteral("UPDATE OrdemProducao SET IdEntidade = ? WHERE IdLinhaDoc IN (%1)").arg(lista), {first});
-    // What each phase of the order makes, into the finished-goods warehouse, as the demo's.
-    db.Execute(QStringLiteral(
-                   "INSERT INTO OrdemFase_Out (IdFase, NumFase, NumLinha, IdProduto, IdArmazem, Qt) "
-                   "SELECT F.IdFase, 1, 1, P.IdProduto, 2, P.QtOrdem FROM OrdemFase AS F INNER JOIN OrdemProducao AS P "
-                   "ON F.IdOrdem = P.IdOrdem WHERE P.IdEntidade = ?"),
-               {first});
-    db.CommitTrans();
-    db.Execute(QStringLiteral("ANALYZE"));
-
-    // The order at the last station, as the order list hands it over once it is there.
-    ClsProdItens engineObject;
-    engineObject.setAdoCn(&db);
-    engineObject.setContexto(ContextoTrabalhoTerminal());
-    Transaction t(db);
-    if (!engineObject.ColocarEncomendaLinha(first, Exped, 2)) {
-        std::fprintf(stderr, "put in line failed: %s\n", qPrintable(engineObject.Mensagem()));
-        std::exit(1);
-    }
-    t.Commit();
-    Recordset p =
-        db.Query(QStringLiteral("SELECT IdLinha, IdWPeca FROM WorkPeca WHERE IdDoc = ? AND IdWPT = ? ORDER BY IdLinha"),
-                 {first, Exped});
-    for (; !p.IsEOF(); p.MoveNext())
-        plant->positions.emplace_back(qint32(p.Int(QStringLiteral("IdLinha"))),
-                                      qint32(p.Int(QStringLiteral("IdWPeca"))));
+    ProductionPlant::CompleteSchema(db);
+    const ProductionPlant::Order order = ProductionPlant::OrderAtTheLastStep(db, Positions, ContextoTrabalhoTerminal());
+    plant->order = order.id;
+    plant->positions = order.positions;
     std::fprintf(stderr, "%s plant of %lld piece lines made in %.1f s (order %d, %zu positions)\n", engine.c_str(),
-                 static_cast<long long>(lines), clock.elapsed() / 1000.0, first, plant->positions.size());
+                 static_cast<long long>(lines), clock.elapsed() / 1000.0, plant->order, plant->positions.size());
     return plant;
 }
 

@@ -8,17 +8,14 @@
 //
 // Sizes: VORTA_BENCH_SMALL (default 10000) and VORTA_BENCH_LARGE (default 1000000) piece
 // lines.
+#include "ListPlant.h"
 #include "PlantGenerator.h"
 
-#include "base/IdentitySchema.h"
-#include "base/SchemaCatalogue.h"
 #include "base/cls2004MotorSQL.h"
 #include "config/cls2004UserTarvo.h"
-#include "documents/GeneralDocumentSchema.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
 #include "platform/system/ProgramFolder.h"
-#include "screens/orders/OrderListSchema.h"
 #include "screens/shipping/ConsultaListaEncExp.h"
 #include "screens/shipping/ExpedicaoTrabalho.h"
 #include "screens/shipping/ListaPecaExpListas.h"
@@ -39,7 +36,7 @@
 namespace {
 
 constexpr int Runs = 20;
-constexpr qint64 OpenOrders = 40;
+constexpr qint64 OpenOrders = ListPlant::OpenOrders;
 constexpr qint32 Exped = 99;
 
 struct Plant
@@ -56,35 +53,8 @@ std::map<std::string, std::map<std::string, std::map<qint64, std::vector<double>
 
 void completePlant(Connection &db, qint64 orders)
 {
-    SchemaCatalogue extra;
-    AddOperationLogTables(extra);
-    AddGeneralDocumentTables(extra);
-    SchemaCatalogue lista;
-    AddOrderListTables(lista);
+    ListPlant::Complete(db, orders);
     const cls2004MotorSQL dialect = cls2004MotorSQL::For(db);
-    for (const TableDef *def : {extra.Find(QStringLiteral("Cliente")), lista.Find(QStringLiteral("U_Documento"))})
-        for (const QString &sql : def->CreateStatements(dialect))
-            db.Execute(sql);
-    // The list's columns that the engine's schema may lack.
-    const char *const colunas[][3] = {{"Documento", "IdEntidade", "INTEGER"},
-                                      {"Documento", "NomeCliente", "VARCHAR(100)"},
-                                      {"Documento", "NumDocumento", "INTEGER"},
-                                      {"Documento", "RefIntDocumento", "VARCHAR(50)"},
-                                      {"Documento", "DataEmiDocumento", "VARCHAR(10)"},
-                                      {"WorkPrio", "CodWPrio", "VARCHAR(10)"},
-                                      {"WorkPrio", "NumWPrio", "INTEGER"}};
-    for (const auto &c : colunas)
-        if (db.Scalar(dialect.ColumnExistsQuery(), {QString::fromLatin1(c[0]), QString::fromLatin1(c[1])}).toInt() == 0)
-            db.Execute(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3")
-                           .arg(QLatin1String(c[0]), QLatin1String(c[1]), QLatin1String(c[2])));
-    db.Execute(QStringLiteral("CREATE INDEX IX_WorkPeca_PostoEstado ON WorkPeca (IdWPT, Estado)"));
-    db.Execute(
-        QStringLiteral("INSERT INTO Cliente (IdEntidade, CodEntidade, NomeEntidade) VALUES (1, 'C1', 'Cliente')"));
-    db.Execute(
-        QStringLiteral("UPDATE Documento SET IdEntidade = 1, NomeCliente = 'Cliente', NumDocumento = IdDocumento, "
-                       "TxtNumDocumento = 'ENC', DataEmiDocumento = '2026-11-01', DataCarga = '2026-12-20'"));
-    db.Execute(
-        QStringLiteral("INSERT INTO U_Documento (IdDocumento, NomeSubCli) SELECT IdDocumento, 'Final' FROM Documento"));
     // The order lines and products the positions list joins.
     db.Execute(QStringLiteral(
                    "INSERT INTO Produto (IdProduto, RefProduto, DescProduto) SELECT DISTINCT IdProd, 'P', 'Produto' "
@@ -96,13 +66,6 @@ void completePlant(Connection &db, qint64 orders)
             "SELECT IdLinha, MAX(IdDoc), 1, MAX(IdProd), MAX(Qt) FROM WorkPeca WHERE IdWPT = ? GROUP BY IdLinha"),
         {PlantGenerator::Mont});
     const qint64 history = orders - OpenOrders;
-    db.Execute(QStringLiteral("UPDATE WorkPeca SET Estado = 2, QtFeito = Qt WHERE IdWPT = ? AND IdDoc <= ?"),
-               {PlantGenerator::Mont, history});
-    db.Execute(QStringLiteral("UPDATE WorkPeca SET Estado = 0 WHERE IdWPT = ? AND IdDoc > ? AND IdDoc <= ?"),
-               {PlantGenerator::Mont, history, history + OpenOrders / 2});
-    db.Execute(
-        QStringLiteral("UPDATE OrdemProducao SET EstadoOrdem = 5, DtFimOrdem = '2026-10-01' WHERE IdEntidade <= ?"),
-        {history});
     // The plant's rows came with their keys: new rows take theirs after them.
     if (dialect.IsPostgreSQL())
         db.Scalar(QStringLiteral(

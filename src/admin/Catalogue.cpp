@@ -8,6 +8,7 @@
 #include "screens/orders/OrderListDemo.h"
 #include "stock/StockDemo.h"
 #include "gridviews/VistasSistema.h"
+#include "mail/ListasEnderecos.h"
 #include "terminal/TerminalDemo.h"
 #include "base/SchemaCatalogue.h"
 #include "config/ArkivSchema.h"
@@ -46,5 +47,6 @@ SchemaCatalogue FullCatalogue()
     AddGroupListTables(catalogue);
     AddOrderListTables(catalogue);
     AddListingTables(catalogue);
+    AddMailTables(catalogue);
     return catalogue;
 }

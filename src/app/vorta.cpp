@@ -1,3 +1,4 @@
+#include "export/ui/frm07Export.h"
 #include "platform/ui/ScreenCapture.h"
 #include "platform/ui/ScreenDescription.h"
 #include "screens/orders/ui/RegistaEcrasEncomendas.h"
@@ -35,5 +36,7 @@ int main(int argc, char **argv)
     RegistaEcrasPecaPos();
     RegistaEcrasExpedicao();
     RegistaImpressoraEtiquetas();
+    // The previews export through the export screen.
+    frm07Export::Instalar();
     return ExecutaTerminal();
 }

@@ -1,12 +1,17 @@
 #pragma once
 
+#include "base/ContextoTrabalho.h"
 #include "base/Currency.h"
+#include "documents/AutoDocComum.h"
 
 #include <QDate>
 #include <QString>
 #include <QtGlobal>
 
+class Cls2004Numeracao;
 class Connection;
+class clsFichaEntidade;
+class clsMoeda;
 
 // What the two document writers share of a document's header: the properties their callers
 // read and set, and the header values each writer fills before it inserts the header row.
@@ -43,6 +48,15 @@ public:
 protected:
     CabecalhoAutoDoc() = default;
     ~CabecalhoAutoDoc() = default;
+
+    // The header row both writers insert into Documento: the header values below, DocTexto
+    // and DocNumero, and what the writer's numbering object, currency, entity and work
+    // context hold. `taxaIva` stands for the four VAT rates until the totals are written;
+    // `notas` is the observations (its first 250 characters are kept). Totals are the
+    // running ones the writer's last lines left.
+    AutoDoc::Registo RegistoCabecalho(const Cls2004Numeracao &doc, const clsMoeda &moeda,
+                                      const clsFichaEntidade &entidade, const ContextoTrabalho &contexto,
+                                      const char *taxaIva, const QString &notas) const;
 
     qint32 m_DocNumero = 0;
     qint32 m_ArmazemID = 0;

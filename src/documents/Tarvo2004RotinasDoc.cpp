@@ -93,26 +93,28 @@ Currency IvaIncluido(bool zero, Currency valor, double taxa, qint16 decimais)
 Currency ContaVolumes(qint32 IdDocumento, Connection &db)
 {
     const cls2004MotorSQL dialecto = cls2004MotorSQL::For(db);
-    const QString id = QString::number(IdDocumento);
-    const QString comCodigo = QStringLiteral(" FROM ") + TbLinhaDocumento + QStringLiteral(" WHERE IDDocumento = ") +
-        id + QStringLiteral(" AND ") + dialecto.Length(QStringLiteral("VolumeLinhaDoc")) + QStringLiteral(" > 0 ");
+    const QString comCodigo = QStringLiteral(" FROM ") + TbLinhaDocumento + QStringLiteral(" WHERE IDDocumento = ?") +
+        QStringLiteral(" AND ") + dialecto.Length(QStringLiteral("VolumeLinhaDoc")) + QStringLiteral(" > 0 ");
     const QString naoUnidade = QStringLiteral(" AND VolumeLinhaDoc <> 'U' AND VolumeLinhaDoc <> 'u' ");
     // SQL Server compares without regard to case, so "v4" is a counted code there too.
     const QString contado = dialecto.LikeNoCase(QStringLiteral("VolumeLinhaDoc"), QStringLiteral("'V%'"));
 
     Currency volumes;
     const Recordset distintos = db.Query(QStringLiteral("SELECT DISTINCT VolumeLinhaDoc") + comCodigo + naoUnidade +
-                                         QStringLiteral(" AND NOT (") + contado + QStringLiteral(")"));
+                                             QStringLiteral(" AND NOT (") + contado + QStringLiteral(")"),
+                                         {IdDocumento});
     if (!distintos.IsEmpty())
         volumes = Currency(double(distintos.RecordCount()));
 
     const Recordset unidades = db.Query(QStringLiteral("SELECT SUM(QuantLinhaDoc) AS NVolumes") + comCodigo +
-                                        QStringLiteral(" AND ( VolumeLinhaDoc = 'U' OR VolumeLinhaDoc = 'u' ) "));
+                                            QStringLiteral(" AND ( VolumeLinhaDoc = 'U' OR VolumeLinhaDoc = 'u' ) "),
+                                        {IdDocumento});
     if (!unidades.IsEmpty())
         volumes += TextoParaValor(unidades.Text(QStringLiteral("NVolumes")));
 
     Recordset contados = db.Query(QStringLiteral("SELECT QuantLinhaDoc, VolumeLinhaDoc") + comCodigo + naoUnidade +
-                                  QStringLiteral(" AND ") + contado);
+                                      QStringLiteral(" AND ") + contado,
+                                  {IdDocumento});
     for (; !contados.IsEOF(); contados.MoveNext()) {
         const QString codigo = contados.Text(QStringLiteral("VolumeLinhaDoc")).trimmed();
         if (codigo.size() == 1)

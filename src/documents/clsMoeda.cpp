@@ -162,7 +162,8 @@ void clsMoeda::CarregaInfo(qint16 iTipoMoeda, qint32 MoedaActualID)
     if (TbMoeda.isEmpty())
         IniciaNomesTabelas();
     const Recordset rs = m_mAdoCn->Query(QStringLiteral("SELECT TxConvEsc,TxConvEuro, CodMoeda FROM ") + TbMoeda +
-                                         QStringLiteral(" WHERE IdMoeda = ") + QString::number(MoedaActualID));
+                                             QStringLiteral(" WHERE IdMoeda = ?"),
+                                         {MoedaActualID});
     if (rs.IsEOF()) {
         if (dupla) {
             m_IdMoedaDupla = 0;

@@ -12,7 +12,6 @@
 #include "platform/db/ExternalText.h"
 #include "platform/grid/GridHost.h"
 #include "platform/system/Printers.h"
-#include "terminal/Principal.h"
 
 #include <QObject>
 #include <QRegularExpression>
@@ -315,7 +314,8 @@ QVariant cls2004ViewGrelha::ConfiguraPagina()
         p.footerDistance = p.marginBottom;
         // Printer string 2 keeps the print options: the grid-view report reads them there.
         p.footerTexts[1] = DadosEmpresa().AppNome() + QChar(13) + DadosEmpresa().AppTitular();
-        p.footerTexts[0] = QStringLiteral("Emitido : ") + DataTrabalho.toString(QStringLiteral("dd-MM-yyyy"));
+        p.footerTexts[0] =
+            QStringLiteral("Emitido : ") + m_contexto.DataTrabalho.toString(QStringLiteral("dd-MM-yyyy"));
         m_grelha->ApplyLayout(l);
     } catch (...) {
         MostraErro(QStringLiteral("FALHA AO CONFIGURAR PÁGINA DE IMPRESSÃO."), 0);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/ContextoTrabalho.h"
+
 #include <QString>
 #include <QVariant>
 
@@ -38,6 +40,8 @@ public:
     void setConfImp(bool v) { m_confImp = v; }
     QString LocalUser() const { return m_localUser; }
     void setLocalUser(const QString &v) { m_localUser = v; }
+    // The work context of the screen: its work date is the print page's "Emitido" date.
+    void setContexto(const ContextoTrabalho &contexto) { m_contexto = contexto; }
     bool Activa() const { return m_activa; }
     void setActiva(bool v) { m_activa = v; }
     // Rebuilds the condition from StringLayout, keeps it and returns it: "" or " ( ... ) ".
@@ -91,6 +95,7 @@ private:
     bool m_defValue = false;
     bool m_confImp = false;
     QString m_localUser;
+    ContextoTrabalho m_contexto;
     bool m_activa = false;
     QString m_sqlFiltro;
     DataBoundList *m_combo = nullptr;

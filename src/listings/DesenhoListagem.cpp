@@ -56,6 +56,9 @@ qint16 Acrescentar(ArmazemListagem &armazem, const Objeto &objeto)
     o.setTotaisResumo(objeto.totaisResumo);
     o.setTotaisGrupo(objeto.totaisGrupo);
     o.setVisivel(objeto.visivel);
+    o.setTotaisFuncao(objeto.totaisFuncao);
+    o.setRotacao(objeto.rotacao);
+    o.setTemBorders(objeto.bordas);
     o.setTransparente(true);
     return n;
 }

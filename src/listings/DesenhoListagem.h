@@ -30,6 +30,9 @@ struct Objeto
     qint16 totaisResumo = 0;
     qint16 totaisGrupo = 0;
     qint16 visivel = 0;
+    qint16 totaisFuncao = 0; // 0 sum, 1 average ... 5 to 8 variances and deviations
+    qint16 rotacao = 0; // degrees, counter-clockwise
+    bool bordas = false;
     double letra = 9;
 };
 // Appends an object (the next column from E12) and answers its number.

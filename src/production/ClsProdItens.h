@@ -5,6 +5,7 @@
 #include "stock/clsMoveStock.h"
 
 #include <QDate>
+#include <QSet>
 #include <QString>
 #include <QVariantList>
 #include <QtGlobal>
@@ -227,6 +228,8 @@ private:
     void reservarConclusao(qint32 id, qint32 idWPT, bool grupo);
     // Claims the steps at the post of the production orders `ordens` selects (one IdOrdem
     // column, one parameter), one production order at a time in the order of their ids.
+    // Steps claimed once in the caller's transaction stay claimed to its end: a claim made
+    // again in the same transaction (concluding all registers line after line) sends nothing.
     void reservarPassos(qint32 idWPT, const QString &ordens, qint32 id);
     bool manterHistorico(qint16 tipoWHT, qint32 idTipo, qint16 operacao, Currency quantidade, qint32 idHistorico);
     bool actualizarPecaLinha(qint32 idWPeca, qint32 idGrp, qint32 idDoc, qint32 idWPT, qint32 idWPecaLin,
@@ -257,4 +260,7 @@ private:
     bool m_tudoFeito = false;
     RelayMov m_relayMov {*this};
     std::unique_ptr<MovimentoProducao> m_objMov;
+    // The claims of the transaction numbered m_transaccaoReservas on the connection.
+    QSet<QString> m_reservas;
+    quint64 m_transaccaoReservas = 0;
 };

@@ -51,6 +51,20 @@ void ClsProdItens::reservarPosto(qint32 idDoc, qint32 idWPT)
 
 void ClsProdItens::reservarPassos(qint32 idWPT, const QString &ordens, qint32 id)
 {
+    // A claim holds until the transaction ends; outside one it holds nothing and is made
+    // every time, as it always was.
+    QString chave;
+    if (db().InTransaction()) {
+        if (m_transaccaoReservas != db().TransactionSerial()) {
+            m_reservas.clear();
+            m_transaccaoReservas = db().TransactionSerial();
+        }
+        // The connection is part of the key: the serial numbers only that connection's transactions.
+        chave = QString::number(quintptr(&db())) + QLatin1Char('|') + QString::number(idWPT) + QLatin1Char('|') +
+            QString::number(id) + QLatin1Char('|') + ordens;
+        if (m_reservas.contains(chave))
+            return;
+    }
     // Claimed by one UPDATE, the steps would be taken in the order the table holds them,
     // which every update changes: two terminals claiming the same steps could each take one
     // and wait for the other's. In the order of the production orders' ids they cannot:
@@ -60,11 +74,13 @@ void ClsProdItens::reservarPassos(qint32 idWPT, const QString &ordens, qint32 id
         QStringLiteral(") ORDER BY IdOrdem, OrdWork"));
     if (!emOrdem.isEmpty()) {
         db().Query(emOrdem, {idWPT, id});
-        return;
+    } else {
+        for (Recordset r = db().Query(ordens + QStringLiteral(" ORDER BY IdOrdem"), {id}); !r.IsEOF(); r.MoveNext())
+            executar(QStringLiteral("UPDATE WorkOrdem SET EstadoWork = EstadoWork WHERE IdWPT = ? AND IdOrdem = ?"),
+                     {idWPT, r.Int(QStringLiteral("IdOrdem"))});
     }
-    for (Recordset r = db().Query(ordens + QStringLiteral(" ORDER BY IdOrdem"), {id}); !r.IsEOF(); r.MoveNext())
-        executar(QStringLiteral("UPDATE WorkOrdem SET EstadoWork = EstadoWork WHERE IdWPT = ? AND IdOrdem = ?"),
-                 {idWPT, r.Int(QStringLiteral("IdOrdem"))});
+    if (!chave.isEmpty())
+        m_reservas.insert(chave);
 }
 
 bool ClsProdItens::ordensEmProducao(qint32 idDoc, const QString &recusaTexto)

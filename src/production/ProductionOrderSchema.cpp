@@ -32,7 +32,11 @@ TableDef ordemProducao()
     t.Text(s("Registo"), 10).Text(s("ControloUser"), 10).Text(s("ControloData"), 10);
     t.Key({s("IdOrdem")})
         .Index(s("IX_OrdemProducao_Entidade"), {s("IdEntidade"), s("TipoDestOrdem")})
-        .Index(s("IX_OrdemProducao_Grupo"), {s("IdGrupo")});
+        .Index(s("IX_OrdemProducao_Grupo"), {s("IdGrupo")})
+        // The orders still in work and those ended lately, found without reading the years
+        // of ended ones (the shipping list).
+        .Index(s("IX_OrdemProducao_Estado"), {s("EstadoOrdem"), s("TipoDestOrdem")})
+        .Index(s("IX_OrdemProducao_Fim"), {s("DtFimOrdem"), s("TipoDestOrdem")});
     return t;
 }
 

@@ -51,7 +51,9 @@ TableDef workPeca()
         .Text(s("DataExp"), 10, true)
         .Key({s("IdWPeca")})
         .Index(s("IX_WorkPeca_Doc"), {s("IdDoc"), s("IdWPT")})
-        .Index(s("IX_WorkPeca_Linha"), {s("IdLinha"), s("IdWPT")});
+        .Index(s("IX_WorkPeca_Linha"), {s("IdLinha"), s("IdWPT")})
+        // A station's direct-send lines (the shipping list checks them for a production order).
+        .Index(s("IX_WorkPeca_Origem"), {s("IdWPT"), s("Origem")});
 }
 
 TableDef workPecaLinha()

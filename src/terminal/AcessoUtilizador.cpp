@@ -171,18 +171,24 @@ ResultadoLogin ValidaLogin(Connection &db, const QString &codigoTeclado, const Q
 
 bool ValidaAcessoPostos(Connection &db, const QString &codigo, const QStringList &postos, QString &mensagem)
 {
+    // The user's stations come back (a handful of rows) and are matched here against the
+    // terminal's, without regard to case: the statement's text and its one value are the
+    // same whatever the number of stations the terminal lists, and nothing of that list
+    // travels at a login.
     const cls2004MotorSQL motor = motorDe(db);
-    const QString utilizador = TextoComoGravado(codigo.trimmed());
-    for (const QStringList &lote : LotesPostos(postos)) {
-        const QString sql = QStringLiteral("SELECT COUNT(*)") + LigacaoPostos + QStringLiteral(" AND ") +
-            temDireito(motor, DireitoTrabalhaPostos) + QStringLiteral(" AND ") +
-            motor.InNoCase(QStringLiteral("WP.CodWPT"), int(lote.size())) + QStringLiteral(" AND ") +
-            motor.EqualsNoCase(QStringLiteral("U.CodUsr"), QStringLiteral("?"));
-        QVariantList params(lote.cbegin(), lote.cend());
-        params << utilizador;
-        if (db.Scalar(sql, params).toLongLong() > 0) {
-            mensagem.clear();
-            return true;
+    QSet<QString> doTerminal;
+    for (const QString &p : postos)
+        doTerminal.insert(TextoComoGravado(p.trimmed()).toCaseFolded());
+    if (!doTerminal.isEmpty()) {
+        Recordset rs = db.Query(QStringLiteral("SELECT WP.CodWPT") + LigacaoPostos + QStringLiteral(" AND ") +
+                                    temDireito(motor, DireitoTrabalhaPostos) + QStringLiteral(" AND ") +
+                                    motor.EqualsNoCase(QStringLiteral("U.CodUsr"), QStringLiteral("?")),
+                                {TextoComoGravado(codigo.trimmed())});
+        for (; !rs.IsEOF(); rs.MoveNext()) {
+            if (doTerminal.contains(rs.Text(QStringLiteral("CodWPT")).toCaseFolded())) {
+                mensagem.clear();
+                return true;
+            }
         }
     }
     mensagem = QStringLiteral("Utilizador sem permissão de acesso.");

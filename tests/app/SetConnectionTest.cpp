@@ -191,8 +191,9 @@ TEST(SetConnection, AWriteRefusedPartWayKeepsTheOldFileAndFails)
     const QString longer =
         QStringLiteral("Driver=PostgreSQL;Server=db;Database=plant;UID=ops;PWD=") + QString(4000, u'k');
     for (const bool existing : {true, false}) {
-        if (!existing)
+        if (!existing) {
             ASSERT_TRUE(QFile::remove(path));
+        }
         Tool t;
         t.input << longer;
         int rc = 0;

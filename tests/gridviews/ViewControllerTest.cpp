@@ -308,11 +308,12 @@ TEST(ConfiguraPagina, MarginsFooterTextsAndOptionsKept)
     PlainLayoutHost live(l);
     cls2004ViewGrelha vista;
     vista.setGrelha(&live);
+    vista.setContexto({QDate(2026, 12, 21), "ANA", 3});
     vista.setConfImp(true);
     vista.setStringLayout(l.ToText());
     const GridPrintSettings p = live.CurrentLayout().print;
     EXPECT_EQ(p.pageSettings[0], 1);
-    EXPECT_TRUE(p.footerTexts[0].startsWith("Emitido : "));
+    EXPECT_EQ(p.footerTexts[0], "Emitido : 21-12-2026") << "the work date of the screen's context";
     EXPECT_EQ(p.printerStrings[1], "1" + QString(39, '0'));
     EXPECT_EQ(p.footerDistance, p.marginBottom);
 }

@@ -235,8 +235,9 @@ TEST(LoadOnARestartedServer, CommittedWorkOutlivesTheRestartAndEveryTerminalCarr
     const QList<TerminalSpec> specs = terminals(5, {held});
     run.Start(specs, 15);
     for (const TerminalSpec &t : specs) {
-        if (t.code != held.code)
+        if (t.code != held.code) {
             ASSERT_FALSE(run.WaitForLine(t.code, QStringLiteral("OK"), 30000).isEmpty()) << t.code.toStdString();
+        }
     }
     ASSERT_FALSE(
         run.WaitForLine(held.code, QStringLiteral("HOLD"), 30000, run.LinesSoFar(held.code, QStringLiteral("HOLD")))

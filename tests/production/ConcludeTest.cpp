@@ -1,4 +1,5 @@
 #include "PlantFixture.h"
+#include "StatementLog.h"
 
 #include "production/ClsProdItens.h"
 #include "production/EstadosTrabalho.h"
@@ -97,6 +98,31 @@ TEST_P(ConcludeTest, AllPositionsIncludingWaitingOnesThenNothingIsLeft)
 
     EXPECT_FALSE(engine.ConcluirTodosProdutos(doc, post1, false, false)) << "a position of type 1 never counts";
     EXPECT_EQ(State(QStringLiteral("WorkPeca"), QStringLiteral("IdWPeca"), typeOne), 0);
+}
+
+// Concluding all registers the positions one after the other in one transaction: the
+// order's steps at the post are claimed once for all of them, as for one registration, and
+// claimed anew by the next transaction.
+TEST_P(ConcludeTest, ConcludingAllClaimsTheStepsOnceAsOneRegistrationDoes)
+{
+    Db().Execute(QStringLiteral("UPDATE OrdemProducao SET EstadoOrdem = 3"));
+    const auto claims = [](const StatementLog &log) {
+        return log.Count(QStringLiteral("EstadoWork = EstadoWork")) + log.Count(QStringLiteral("FOR UPDATE"));
+    };
+    int one = 0;
+    {
+        const StatementLog log;
+        ASSERT_TRUE(InTransaction([&] { return engine.RegistarPoduto(doc, line1, mont, pos1, 1, Currency(1.0), -1); }))
+            << engine.Mensagem().toStdString();
+        one = claims(log);
+    }
+    EXPECT_GT(one, 0);
+    const StatementLog log;
+    ASSERT_TRUE(InTransaction([&] { return engine.ConcluirTodosProdutos(doc, mont, false, false); }))
+        << engine.Mensagem().toStdString();
+    EXPECT_EQ(claims(log), one);
+    EXPECT_EQ(State(QStringLiteral("WorkPeca"), QStringLiteral("IdWPeca"), pos1), 2);
+    EXPECT_EQ(State(QStringLiteral("WorkPeca"), QStringLiteral("IdWPeca"), pos2), 2);
 }
 
 TEST_P(ConcludeTest, APositionRefusedStopsTheLoopButEndsTheGroup)

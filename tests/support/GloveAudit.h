@@ -2,10 +2,17 @@
 
 #include "platform/ui/Twips.h"
 
+#include "platform/ui/TouchButton.h"
+
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QRadioButton>
+#include <QStyle>
+#include <QFontMetrics>
+#include <QLabel>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QScrollBar>
@@ -58,4 +65,80 @@ inline QStringList GloveAudit(const QWidget *root)
         }
     }
     return small;
+}
+
+// The captions of a shown dialog that do not fit where they are drawn: a label's line wider
+// than the label, a button's longest word or a combo box's text wider than the control, or two visible buttons, or two labels with text, of one
+// parent lying over each other. One line per finding, "class name "text": why"; empty when
+// every caption shows whole.
+inline QStringList ClippedCaptions(const QWidget *root)
+{
+    QStringList found;
+    auto note = [&](const QWidget *w, const QString &text, const QString &why) {
+        found << QStringLiteral("%1 %2 \"%3\": %4")
+                     .arg(QString::fromLatin1(w->metaObject()->className()), w->objectName(), text.simplified(), why);
+    };
+    auto widest = [](const QFontMetrics &fm, const QString &text, bool byWord) {
+        int most = 0;
+        for (const QString &line : text.split(u'\n')) {
+            const QStringList parts = byWord ? line.split(u' ', Qt::SkipEmptyParts) : QStringList {line};
+            for (const QString &p : parts)
+                most = std::max(most, fm.horizontalAdvance(p));
+        }
+        return most;
+    };
+    auto captionOf = [](const QWidget *w) {
+        if (const auto *l = qobject_cast<const QLabel *>(w))
+            return l->text();
+        if (const auto *b = qobject_cast<const QAbstractButton *>(w))
+            return b->text();
+        return QString();
+    };
+    QList<const QWidget *> shown;
+    for (const QWidget *w : root->findChildren<QWidget *>()) {
+        if (!w->isVisibleTo(root) || w->width() == 0 || w->height() == 0)
+            continue;
+        if (const auto *l = qobject_cast<const QLabel *>(w)) {
+            if (l->text().isEmpty() || l->textFormat() == Qt::RichText || Qt::mightBeRichText(l->text()))
+                continue;
+            shown << w;
+            const int room = l->contentsRect().width() - 2 * l->margin() - (l->indent() > 0 ? l->indent() : 0);
+            if (widest(l->fontMetrics(), l->text(), l->wordWrap()) > room)
+                note(w, l->text(), QStringLiteral("wider than the label"));
+        } else if (const auto *b = qobject_cast<const TouchButton *>(w)) {
+            shown << w;
+            if (!b->text().isEmpty() && widest(b->fontMetrics(), b->text(), true) > b->contentsRect().width() - 4)
+                note(w, b->text(), QStringLiteral("wider than the button"));
+        } else if (const auto *b = qobject_cast<const QAbstractButton *>(w)) {
+            shown << w;
+            // A check box or radio button gives its indicator's room too.
+            const bool indicator = qobject_cast<const QCheckBox *>(w) || qobject_cast<const QRadioButton *>(w);
+            const int room = b->width() - (b->icon().isNull() ? 2 : b->iconSize().width() + 6) -
+                (indicator ? b->style()->pixelMetric(QStyle::PM_IndicatorWidth) + 4 : 0);
+            // Buttons drawn by the terminal break their captions between words.
+            if (!b->text().isEmpty() && widest(b->fontMetrics(), b->text(), true) > room)
+                note(w, b->text(), QStringLiteral("wider than the button"));
+        } else if (const auto *c = qobject_cast<const QComboBox *>(w)) {
+            shown << w;
+            const int room = c->width() - c->height(); // the arrow takes about a square
+            if (!c->currentText().isEmpty() && c->fontMetrics().horizontalAdvance(c->currentText()) > room)
+                note(w, c->currentText(), QStringLiteral("wider than the combo box"));
+        }
+    }
+    // Targets and captions of one parent lying over each other.
+    for (qsizetype a = 0; a < shown.size(); ++a) {
+        for (qsizetype b = a + 1; b < shown.size(); ++b) {
+            const QWidget *x = shown[a];
+            const QWidget *y = shown[b];
+            if (x->parentWidget() != y->parentWidget())
+                continue;
+            const bool labels = qobject_cast<const QLabel *>(x) && qobject_cast<const QLabel *>(y);
+            const bool buttons = !qobject_cast<const QLabel *>(x) && !qobject_cast<const QLabel *>(y);
+            if ((labels || buttons) && x->geometry().intersects(y->geometry()))
+                note(x,
+                     QStringLiteral("%1 %2 / %3 %4").arg(x->objectName(), captionOf(x), y->objectName(), captionOf(y)),
+                     QStringLiteral("lies over a neighbour"));
+        }
+    }
+    return found;
 }

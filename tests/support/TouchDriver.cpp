@@ -14,6 +14,8 @@ namespace {
 
 // How often a wait looks at the screen again.
 constexpr int PollMs = 15;
+// How long the program may take to take a touch: the user-interface thread may be at work.
+constexpr int TakeMs = 30000;
 
 xcb_window_t rootOf(xcb_connection_t *c)
 {
@@ -44,7 +46,31 @@ bool TouchDriver::IsConnected() const
     return m_x && !xcb_connection_has_error(m_x.get());
 }
 
-void TouchDriver::Tap(const QPoint &at, int holdMs)
+TouchDriver::Taken TouchDriver::taken()
+{
+    Refresh();
+    return {m_screen.value(QStringLiteral("input")).toInteger(), m_screen.value(QStringLiteral("dropped")).toInteger()};
+}
+
+bool TouchDriver::tookSince(const Taken &before, int touches, bool heldIsTaken)
+{
+    if (!WaitFor(
+            [&](const QJsonObject &s) {
+                return s.value(QStringLiteral("input")).toInteger() >= before.input + touches;
+            },
+            TakeMs))
+        return false;
+    return heldIsTaken || m_screen.value(QStringLiteral("dropped")).toInteger() == before.dropped;
+}
+
+bool TouchDriver::Tap(const QPoint &at, int holdMs)
+{
+    const Taken before = taken();
+    press(at, holdMs);
+    return tookSince(before, 1);
+}
+
+void TouchDriver::press(const QPoint &at, int holdMs)
 {
     xcb_connection_t *c = m_x.get();
     const xcb_window_t root = rootOf(c);
@@ -57,11 +83,15 @@ void TouchDriver::Tap(const QPoint &at, int holdMs)
     sync(c);
 }
 
-void TouchDriver::DoubleTap(const QPoint &at, int gapMs)
+bool TouchDriver::DoubleTap(const QPoint &at, int gapMs)
 {
-    Tap(at, 10);
+    const Taken before = taken();
+    press(at, 10);
     QThread::msleep(std::max(0, gapMs - 10));
-    Tap(at, 10);
+    press(at, 10);
+    // The second touch is meant to do nothing: held back, or sent to a window that the
+    // dialog the first one opened now blocks (which takes nothing), it does not count.
+    return tookSince(before, 1, true);
 }
 
 quint8 TouchDriver::keycodeOf(quint32 keysym) const
@@ -190,29 +220,47 @@ std::optional<QJsonObject> TouchDriver::FindRow(const QJsonObject &window, const
     return std::nullopt;
 }
 
+bool TouchDriver::tapWhenShown(const std::function<std::optional<QPoint>(const QJsonObject &)> &find, int ms)
+{
+    const QDeadlineTimer deadline(ms);
+    for (;;) {
+        std::optional<QPoint> at;
+        if (!WaitFor([&](const QJsonObject &s) { return TakesInput(s) && (at = find(TopWindow(s))).has_value(); },
+                     int(std::max<qint64>(0, deadline.remainingTime()))))
+            return false;
+        const Taken before = taken();
+        press(*at, 40);
+        if (tookSince(before, 1))
+            return true;
+        // Held back by work that began after the screen was read: the screen showed no
+        // change for it, and the touch is made again once it takes input.
+        if (m_screen.value(QStringLiteral("input")).toInteger() < before.input + 1 || deadline.hasExpired())
+            return false;
+    }
+}
+
 bool TouchDriver::TapWidget(const QString &text, const QString &className, int ms, bool captionOnly)
 {
-    std::optional<QJsonObject> w;
-    if (!WaitFor(
-            [&](const QJsonObject &s) {
-                return TakesInput(s) && (w = FindWidget(TopWindow(s), text, className, captionOnly)).has_value();
-            },
-            ms))
-        return false;
-    Tap(RectOf(*w).center());
-    return true;
+    return tapWhenShown(
+        [&](const QJsonObject &window) -> std::optional<QPoint> {
+            if (const auto w = FindWidget(window, text, className, captionOnly))
+                return RectOf(*w).center();
+            return std::nullopt;
+        },
+        ms);
 }
 
 bool TouchDriver::TapRow(const QStringList &cells, double xFraction, int ms)
 {
-    std::optional<QJsonObject> row;
-    if (!WaitFor(
-            [&](const QJsonObject &s) { return TakesInput(s) && (row = FindRow(TopWindow(s), cells)).has_value(); },
-            ms))
-        return false;
-    const QRect r = RectOf(*row);
-    Tap(QPoint(r.left() + int(r.width() * xFraction), r.center().y()));
-    return true;
+    return tapWhenShown(
+        [&](const QJsonObject &window) -> std::optional<QPoint> {
+            if (const auto row = FindRow(window, cells)) {
+                const QRect r = RectOf(*row);
+                return QPoint(r.left() + int(r.width() * xFraction), r.center().y());
+            }
+            return std::nullopt;
+        },
+        ms);
 }
 
 bool TouchDriver::SaveScreenshot(const QString &file) const

@@ -24,9 +24,13 @@ public:
     bool IsConnected() const;
 
     // A tap: the pointer moves there, presses and lifts after `holdMs` (a finger's touch).
-    void Tap(const QPoint &at, int holdMs = 40);
-    // Two taps `gapMs` apart, as a glove that bounces.
-    void DoubleTap(const QPoint &at, int gapMs);
+    // Returns once a description made after the program took the touch has been read, so
+    // that no later wait sees the screen from before it: true then, false when the program
+    // did not take it within a bound or busy work held it back (the touch did nothing).
+    bool Tap(const QPoint &at, int holdMs = 40);
+    // Two taps `gapMs` apart, as a glove that bounces; true once the program took the first
+    // (the second, meant to do nothing, may not reach a window that takes it).
+    bool DoubleTap(const QPoint &at, int gapMs);
     // A key pressed and let go, by its X key symbol (XK_Return is 0xff0d).
     void Key(quint32 keysym);
 
@@ -58,9 +62,12 @@ public:
     // False while busy work holds the top window's input (a touch then is dropped).
     static bool TakesInput(const QJsonObject &screen);
 
-    // Waits for the widget, on a window that takes input, and taps its middle; false (and nothing tapped) when it never showed.
+    // Waits for the widget, on a window that takes input, and taps its middle; a touch that
+    // busy work held back is made again, as an operator does. False when it never showed or
+    // no touch was taken.
     bool TapWidget(const QString &text, const QString &className = {}, int ms = 30000, bool captionOnly = false);
-    // Waits for the row and taps it, `xFraction` across; false when it never showed.
+    // Waits for the row and taps it, `xFraction` across, as TapWidget does; false when it
+    // never showed or no touch was taken.
     bool TapRow(const QStringList &cells, double xFraction = 0.5, int ms = 30000);
 
     // What the display shows where the program's windows are (as last described), saved as a PNG; false when it could not be read or written.
@@ -69,6 +76,20 @@ public:
     QString Explain() const;
 
 private:
+    struct Taken
+    {
+        qint64 input = 0;
+        qint64 dropped = 0;
+    };
+    Taken taken();
+    void press(const QPoint &at, int holdMs);
+    // Waits until the program took `touches` more releases than `before`; false when not
+    // within the bound or (unless `heldIsTaken`) when any was held back.
+    bool tookSince(const Taken &before, int touches, bool heldIsTaken = false);
+    // Waits for `find` to find a target on a window that takes input and taps it, again
+    // while busy work holds the touch back, until `ms` ran out.
+    bool tapWhenShown(const std::function<std::optional<QPoint>(const QJsonObject &)> &find, int ms);
+
     quint8 keycodeOf(quint32 keysym) const;
 
     XConnection m_x;

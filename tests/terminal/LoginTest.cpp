@@ -1,6 +1,7 @@
 #include "EngineFixture.h"
 #include "QtPrinters.h"
 #include "ScriptedPrompter.h"
+#include "StatementLog.h"
 
 #include "base/Cls2001Criptar.h"
 #include "base/MVGlobais.h"
@@ -329,6 +330,35 @@ TEST_P(Login, ManyStationsAndCodesThatWouldBreakALiteral)
     EXPECT_TRUE(CarregaUtilizadores(*db, hostile).isEmpty());
     EXPECT_EQ(ValidaLogin(*db, QStringLiteral("ANA"), QStringLiteral("1234"), true, hostile, u, message),
               ResultadoLogin::Recusado);
+}
+
+// The login's station check sends the same statements whatever the number of stations the
+// terminal lists: none of the terminal's codes travels with it. Its match keeps the rules of
+// the list: without regard to case, "'" as the ERP stores it.
+TEST_P(Login, TheStationCheckSendsNoneOfTheTerminalsStations)
+{
+    cls2004UserTarvo u;
+    QString message;
+    const auto sent = [&](const QStringList &postos) {
+        const StatementLog log;
+        EXPECT_EQ(ValidaLogin(Db(), QStringLiteral("ANA"), QStringLiteral("1234"), true, postos, u, message),
+                  ResultadoLogin::Aceite)
+            << message.toStdString();
+        QStringList texts;
+        for (const QString &s : log.Statements())
+            texts << s.mid(s.indexOf(QStringLiteral("ms ")) + 3);
+        return texts;
+    };
+    QStringList many;
+    for (int i = 0; i < 2000; ++i)
+        many << QStringLiteral("X%1").arg(i);
+    const QStringList few = sent({QStringLiteral("b")});
+    EXPECT_EQ(sent(many + QStringList {QStringLiteral(" B ")}), few);
+    for (const QString &text : few)
+        EXPECT_FALSE(text.contains(QStringLiteral("X1"))) << text.toStdString();
+    EXPECT_EQ(ValidaLogin(Db(), QStringLiteral("ANA"), QStringLiteral("1234"), true, many, u, message),
+              ResultadoLogin::Recusado);
+    EXPECT_EQ(message, QStringLiteral("Utilizador sem permissão de acesso."));
 }
 
 TEST_P(Login, DemoOperatorsReachTheDemoStations)

@@ -110,9 +110,10 @@ bool ClsAutoDoc::leEntidade(qint16 destino, qint32 EntID)
 {
     if (LeadingNumber(m_EntidadeID) == double(EntID) && EntID != 0)
         return true;
-    const Recordset r = m_AdoCn->Query(QStringLiteral("SELECT * ") + QStringLiteral(" FROM ") +
-                                       (destino == 0 ? TbEntidade : TbCliente) +
-                                       QStringLiteral(" WHERE IdEntidade = ") + QString::number(EntID));
+    const Recordset r =
+        m_AdoCn->Query(QStringLiteral("SELECT * ") + QStringLiteral(" FROM ") +
+                           (destino == 0 ? TbEntidade : TbCliente) + QStringLiteral(" WHERE IdEntidade = ?"),
+                       {EntID});
     if (r.IsEmpty()) {
         m_MsgErro = QStringLiteral("Entidade Inválida");
         return false;
@@ -215,8 +216,7 @@ bool ClsAutoDoc::gravar(qint16 destino, const QDate &DataEmi, qint32 IdTipoDoc, 
             m_MsgErro = m_stock->MsgErro();
             return false;
         }
-        m_AdoCn->Execute(QStringLiteral("UPDATE Documento SET Facturado = 1 WHERE IdDocumento = ") +
-                         QString::number(m_DocID));
+        m_AdoCn->Execute(QStringLiteral("UPDATE Documento SET Facturado = 1 WHERE IdDocumento = ?"), {m_DocID});
         QString copia = m_DocTexto;
         if (m_eventos)
             m_eventos->Concluido(copia);

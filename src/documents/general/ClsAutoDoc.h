@@ -109,9 +109,6 @@ public:
     bool GravarDocumentoCliente(const QDate &DataEmi, const qint32 &IdTipoDoc, const qint32 &EntID,
                                 const qint32 &TipoOrigem, const qint32 &IdOrigem);
 
-    // Lines whose pending statements pass this many characters are sent before the next.
-    static constexpr int TamanhoLote = AutoDoc::TamanhoLote;
-
 private:
     bool gravar(qint16 destino, const QDate &DataEmi, qint32 IdTipoDoc, qint32 EntID, qint32 TipoOrigem,
                 qint32 IdOrigem);

@@ -45,8 +45,6 @@ void ClsAutoDocProd::setAdoCn(Connection *db)
 void ClsAutoDocProd::LimpaLinhas()
 {
     m_Linhas.clear();
-    for (auto &linha : m_ResumoIva)
-        linha.fill(Currency());
     m_moeda.setMoedaActual(DadosEmpresa().MoedaBase());
     m_moeda.setIdMoedaActual(0);
 }
@@ -90,9 +88,9 @@ bool ClsAutoDocProd::GeraDocumentoProducao(Cls2004Numeracao &myDoc, qint32 IdOrd
         if (TbOrdemProducao.isEmpty())
             IniciaNomesTabelas();
 
-        const Recordset ordem =
-            m_AdoCn->Query(QStringLiteral("SELECT * ") + QStringLiteral(" FROM ") + TbOrdemProducao +
-                           QStringLiteral(" WHERE IdOrdem = ") + QString::number(IdOrdem));
+        const Recordset ordem = m_AdoCn->Query(QStringLiteral("SELECT * ") + QStringLiteral(" FROM ") +
+                                                   TbOrdemProducao + QStringLiteral(" WHERE IdOrdem = ?"),
+                                               {IdOrdem});
         if (ordem.IsEOF())
             return recusa(QStringLiteral("ORDEM DE PRODUÇÃO NÃO ENCONTRADA"));
 
@@ -187,7 +185,8 @@ bool ClsAutoDocProd::GeraDocumentoProducao(Cls2004Numeracao &myDoc, qint32 IdOrd
         }
 
         m_AdoCn->Execute(QStringLiteral("UPDATE ") + TbDocumento +
-                         QStringLiteral(" SET Facturado = 1 WHERE IdDocumento = ") + QString::number(m_DocID));
+                             QStringLiteral(" SET Facturado = 1 WHERE IdDocumento = ?"),
+                         {m_DocID});
         return true;
     } catch (const std::exception &e) {
         return Falha(SemDescricao(QStringLiteral("Falha ao Gravar documento de produção.")), e);

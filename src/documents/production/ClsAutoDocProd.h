@@ -158,7 +158,6 @@ private:
 
     QList<LinhaProducao> m_Linhas;
     // Rates, incidences and VAT amounts of the header's four VAT slots: always 0 here.
-    std::array<std::array<Currency, 4>, 3> m_ResumoIva {};
 
     // The phase cost, from CustoFase.
     Currency m_CustoConsumos;

@@ -52,20 +52,22 @@ void valorizaLinhaFase(LinhaProducao &linha, const Le &l)
     linha.Liquido = linha.Iliquido;
 }
 
-// The phase inputs (consumption) and outputs (entry) still to consume or produce.
-QString consultaFase(const QString &tabela, qint32 idFase, const QString &condicoes)
+// The phase inputs (consumption) and outputs (entry) still to consume or produce; the
+// phase is its one parameter.
+QString consultaFase(const QString &tabela, const QString &condicoes)
 {
     return QStringLiteral("SELECT F.Qt, F.QtReal, (F.Qt - F.QtReal ) as Quantidade, P.IdProduto, ") +
         QStringLiteral(" PUCProduto AS PUC, F.IdArmazem, P.Refproduto, ") +
         QStringLiteral(" P.DescProduto, P.UnidProduto ") + QStringLiteral(" FROM ") + tabela +
         QStringLiteral(" AS F ") + QStringLiteral(" INNER JOIN ") + TbProduto +
-        QStringLiteral(" AS P ON F.IdProduto = P.IdProduto ") + QStringLiteral(" WHERE F.IdFase = ") +
-        QString::number(idFase) + condicoes + QStringLiteral(" AND (F.Qt - F.QtReal ) > 0 ");
+        QStringLiteral(" AS P ON F.IdProduto = P.IdProduto ") + QStringLiteral(" WHERE F.IdFase = ?") + condicoes +
+        QStringLiteral(" AND (F.Qt - F.QtReal ) > 0 ");
 }
 
 // The movements of a phase's documents not yet valued: consumptions (TipoOpMov 5, the
-// quantity out) or entries (TipoOpMov 2, the quantity in).
-QString consultaMovimentos(qint32 idOrdem, qint32 idFase, bool consumos)
+// quantity out) or entries (TipoOpMov 2, the quantity in). The order and the phase are its
+// parameters.
+QString consultaMovimentos(bool consumos)
 {
     return QStringLiteral("SELECT P.IdProduto, ") + QStringLiteral(" P.RefProduto, P.DescProduto, P.UnidProduto, ") +
         QStringLiteral(" P.PvpProduto AS Preco1, P.Pvp1Produto AS Preco3, ") +
@@ -78,8 +80,7 @@ QString consultaMovimentos(qint32 idOrdem, qint32 idFase, bool consumos)
         TbMovimento + QStringLiteral(" AS M ON ( OP.IdOrdem = M.IdEntidade AND TipoEntMov = 4 ) ") +
         QStringLiteral(" INNER JOIN ") + TbDocumento + QStringLiteral(" AS D ON M.IdDocQtMov = D.IdDocumento ") +
         QStringLiteral(" INNER JOIN ") + TbProduto + QStringLiteral(" AS P ON M.IdProduto = P.IdProduto ") +
-        QStringLiteral(" WHERE OP.IdOrdem = ") + QString::number(idOrdem) + QStringLiteral(" AND M.IdDocValMov = 0 ") +
-        QStringLiteral(" AND D.IdVendedor = ") + QString::number(idFase) +
+        QStringLiteral(" WHERE OP.IdOrdem = ? AND M.IdDocValMov = 0 ") + QStringLiteral(" AND D.IdVendedor = ?") +
         (consumos ? QStringLiteral(" AND M.TipoOpMov = 5 AND PcOPMov <= 1 ")
                   : QStringLiteral(" AND M.TipoOpMov = 2 ")) +
         QStringLiteral(" ORDER BY M.IdMov ");
@@ -98,10 +99,11 @@ bool ClsAutoDocProd::GeraLinhasConsumo(qint32 IdFase)
     LimpaLinhas();
     if (TbOrdemFase_In.isEmpty())
         IniciaNomesTabelas();
-    Recordset rs = m_AdoCn->Query(consultaFase(TbOrdemFase_In, IdFase,
+    Recordset rs = m_AdoCn->Query(consultaFase(TbOrdemFase_In,
                                                QStringLiteral(" AND ABS(COALESCE(NCatFaseIN,0)) <> 1 ") +
                                                    QStringLiteral(" AND ABS(COALESCE(OffStFaseIN,0)) <> 1 ") +
-                                                   QStringLiteral(" AND F.Origem = 0 ")));
+                                                   QStringLiteral(" AND F.Origem = 0 ")),
+                                  {IdFase});
     m_ArmazemID = 0;
     if (rs.IsEOF()) {
         m_FaseVazia = true;
@@ -122,7 +124,7 @@ bool ClsAutoDocProd::GeraLinhasEntrada(qint32 IdFase, const Currency &Quantidade
     LimpaLinhas();
     if (TbOrdemFase_Out.isEmpty())
         IniciaNomesTabelas();
-    Recordset rs = m_AdoCn->Query(consultaFase(TbOrdemFase_Out, IdFase, QString()));
+    Recordset rs = m_AdoCn->Query(consultaFase(TbOrdemFase_Out, QString()), {IdFase});
     m_ArmazemID = 0;
     if (rs.IsEOF()) {
         m_FaseVazia = true;
@@ -152,7 +154,7 @@ bool ClsAutoDocProd::CarregaMovimentos(qint32 IdOrdem, qint32 IdFase, bool consu
     LimpaLinhas();
     if (TbMovimento.isEmpty())
         IniciaNomesTabelas();
-    Recordset rs = m_AdoCn->Query(consultaMovimentos(IdOrdem, IdFase, consumos));
+    Recordset rs = m_AdoCn->Query(consultaMovimentos(consumos), {IdOrdem, IdFase});
     m_ArmazemID = 0;
     if (rs.IsEOF()) {
         m_FalhaValorizar = true;
@@ -197,40 +199,44 @@ bool ClsAutoDocProd::CustoFase(qint32 IdOrdem, qint32 IdFase)
         m_CustoConsumos = Currency();
         if (TbOrdemFase.isEmpty())
             IniciaNomesTabelas();
-        const QString ordem = QString::number(IdOrdem);
-        const QString fase = QString::number(IdFase);
 
         // The keys stand in WHERE as well as in HAVING, so that one phase's rows are read.
         const Recordset consumos = m_AdoCn->Query(
             QStringLiteral("SELECT SUM(M.ValOutMov) as Valor ") + QStringLiteral(" FROM ") + TbOrdemProducao +
-            QStringLiteral(" AS OP ") + QStringLiteral(" INNER JOIN ") + TbMovimento +
-            QStringLiteral(" AS M ON ( OP.IdOrdem = M.IdEntidade AND TipoEntMov = 4 ) ") +
-            QStringLiteral(" INNER JOIN ") + TbDocumento + QStringLiteral(" AS D ON M.IdDocQtMov = D.IdDocumento ") +
-            QStringLiteral(" INNER JOIN ") + TbProduto + QStringLiteral(" AS P ON M.IdProduto = P.IdProduto ") +
-            QStringLiteral(" WHERE  IdDocValMov > 0 ") + QStringLiteral(" AND D.IdVendedor = ") + fase +
-            QStringLiteral(" AND M.TipoOpMov = 5 ") + QStringLiteral(" AND OP.IdOrdem = ") + ordem +
-            QStringLiteral(" GROUP BY OP.IdOrdem ") + QStringLiteral(" HAVING OP.IdOrdem = ") + ordem);
+                QStringLiteral(" AS OP ") + QStringLiteral(" INNER JOIN ") + TbMovimento +
+                QStringLiteral(" AS M ON ( OP.IdOrdem = M.IdEntidade AND TipoEntMov = 4 ) ") +
+                QStringLiteral(" INNER JOIN ") + TbDocumento +
+                QStringLiteral(" AS D ON M.IdDocQtMov = D.IdDocumento ") + QStringLiteral(" INNER JOIN ") + TbProduto +
+                QStringLiteral(" AS P ON M.IdProduto = P.IdProduto ") + QStringLiteral(" WHERE  IdDocValMov > 0 ") +
+                QStringLiteral(" AND D.IdVendedor = ?") + QStringLiteral(" AND M.TipoOpMov = 5 ") +
+                QStringLiteral(" AND OP.IdOrdem = ?") + QStringLiteral(" GROUP BY OP.IdOrdem ") +
+                QStringLiteral(" HAVING OP.IdOrdem = ?"),
+            {IdFase, IdOrdem, IdOrdem});
         if (!consumos.IsEOF())
             m_CustoConsumos = TextoParaValor(consumos.Text(QStringLiteral("Valor")));
 
         const Recordset tempos = m_AdoCn->Query(
             QStringLiteral("SELECT ") + QStringLiteral(" SUM( (DuracaoDecTempo - ParagemTempo) * ") +
-            QStringLiteral(" CASE WHEN COALESCE(ValorHoraPessoa,0) <> 0 THEN COALESCE(ValorHoraPessoa,0) ") +
-            QStringLiteral(" ELSE COALESCE(ValorHoraTipoPessoa,0) END * ") +
-            QStringLiteral(" ( 1 + CASE WHEN FactorTempo = 0 THEN 0 ELSE FactorTempo / 100.0 END) ) ") +
-            QStringLiteral(" AS CustoPessoal, ") + QStringLiteral(" SUM( (DuracaoDecTempo - ParagemTempo) * ") +
-            QStringLiteral(" CASE WHEN COALESCE(ValorHoraEquipamento,0) <> 0 THEN COALESCE(ValorHoraEquipamento,0) ") +
-            QStringLiteral(" ELSE COALESCE(ValorHoraTipoEquipamento,0) END )  ") +
-            QStringLiteral(" AS CustoEquipamento ") + QStringLiteral(" FROM ") + TbOrdemFase +
-            QStringLiteral(" AS OFA ") +
-            QStringLiteral(" INNER JOIN TempoPessoa AS TP ON ( OFA.IdFase = TP.IdOrdemFase AND TP.TipoTempo = 0) ") +
-            QStringLiteral(" INNER JOIN RHumanos AS R ON TP.IdPessoa = R.IdPessoa ") +
-            QStringLiteral(" LEFT JOIN TipoPessoa as TR ON R.IdTipoPessoa = TR.IdTipoPessoa ") +
-            QStringLiteral(" LEFT JOIN Equipamento as E ON TP.IdEquip = E.IdEquipamento ") +
-            QStringLiteral(" LEFT JOIN TipoEquipamento as TE ON E.IdTipoEquipamento = TE.IdTipoEquipamento ") +
-            QStringLiteral(" WHERE SituacaoTempo >= 1 ") +
-            QStringLiteral(" AND EstadoInTempo = 2 AND EstadoOutTempo = 2 ") + QStringLiteral(" AND OFA.IdFase = ") +
-            fase + QStringLiteral(" GROUP BY OFA.IdFase ") + QStringLiteral(" HAVING OFA.IdFase = ") + fase);
+                QStringLiteral(" CASE WHEN COALESCE(ValorHoraPessoa,0) <> 0 THEN COALESCE(ValorHoraPessoa,0) ") +
+                QStringLiteral(" ELSE COALESCE(ValorHoraTipoPessoa,0) END * ") +
+                QStringLiteral(" ( 1 + CASE WHEN FactorTempo = 0 THEN 0 ELSE FactorTempo / 100.0 END) ) ") +
+                QStringLiteral(" AS CustoPessoal, ") + QStringLiteral(" SUM( (DuracaoDecTempo - ParagemTempo) * ") +
+                QStringLiteral(
+                    " CASE WHEN COALESCE(ValorHoraEquipamento,0) <> 0 THEN COALESCE(ValorHoraEquipamento,0) ") +
+                QStringLiteral(" ELSE COALESCE(ValorHoraTipoEquipamento,0) END )  ") +
+                QStringLiteral(" AS CustoEquipamento ") + QStringLiteral(" FROM ") + TbOrdemFase +
+                QStringLiteral(" AS OFA ") +
+                QStringLiteral(
+                    " INNER JOIN TempoPessoa AS TP ON ( OFA.IdFase = TP.IdOrdemFase AND TP.TipoTempo = 0) ") +
+                QStringLiteral(" INNER JOIN RHumanos AS R ON TP.IdPessoa = R.IdPessoa ") +
+                QStringLiteral(" LEFT JOIN TipoPessoa as TR ON R.IdTipoPessoa = TR.IdTipoPessoa ") +
+                QStringLiteral(" LEFT JOIN Equipamento as E ON TP.IdEquip = E.IdEquipamento ") +
+                QStringLiteral(" LEFT JOIN TipoEquipamento as TE ON E.IdTipoEquipamento = TE.IdTipoEquipamento ") +
+                QStringLiteral(" WHERE SituacaoTempo >= 1 ") +
+                QStringLiteral(" AND EstadoInTempo = 2 AND EstadoOutTempo = 2 ") +
+                QStringLiteral(" AND OFA.IdFase = ?") + QStringLiteral(" GROUP BY OFA.IdFase ") +
+                QStringLiteral(" HAVING OFA.IdFase = ?"),
+            {IdFase, IdFase});
         if (!tempos.IsEOF()) {
             m_CustoPessoal = TextoParaValor(tempos.Text(QStringLiteral("CustoPessoal")));
             m_CustoEquipamento = TextoParaValor(tempos.Text(QStringLiteral("CustoEquipamento")));

@@ -169,15 +169,36 @@ void ar2004ListaCfg::seccao(qint16 n, cls2004ListaObjSeccao &s)
         sec.visible = false;
         return;
     }
+    sec.canGrow = s.PodeCrescer();
     sec.height = s.Altura();
     sec.visible = s.Altura() > 10;
-    if (n != 2 && n != 10 && n != 6)
-        sec.newPageBefore = s.SaltoPagina() > 0;
-    if (n == 6 && s.Largura() > 0)
-        m_def.designPrintWidth = s.Largura();
+    // The engine's break codes: 1 before, 2 after, 3 before and after.
+    const auto antes = [](qint16 codigo) { return codigo == 1 || codigo == 3; };
+    const auto depois = [](qint16 codigo) { return codigo == 2 || codigo == 3; };
+    if (n != 2 && n != 10) {
+        sec.newPageBefore = antes(s.SaltoPagina());
+        sec.newPageAfter = depois(s.SaltoPagina());
+    }
+    if (n == 6) {
+        sec.columnCount = std::max<qint16>(1, s.NumColunas());
+        sec.columnDirection =
+            s.DirColunas() == 1 ? report::ColumnDirection::AcrossDown : report::ColumnDirection::DownAcross;
+        sec.columnSpacing = s.EspColunas();
+        if (s.Largura() > 0)
+            m_def.designPrintWidth = s.Largura();
+    }
+    if ((n >= 3 && n <= 5) || (n >= 7 && n <= 9))
+        sec.columnLayout = s.Colunas();
     if (n >= 3 && n <= 5) {
         sec.groupField = s.campo().trimmed();
+        sec.groupKeepTogether = report::GroupKeepTogether(std::clamp<qint16>(s.JuntoCom(), 0, 2));
         sec.repeatOnEveryPage = s.Repetir() > 0;
+        sec.underlayNext = s.Seguidos();
+    }
+    if (n >= 3 && n <= 9) {
+        sec.keepTogether = s.MaterJunto();
+        sec.newColumnBefore = antes(s.SaltoColuna());
+        sec.newColumnAfter = depois(s.SaltoColuna());
     }
 }
 
@@ -231,6 +252,7 @@ void ar2004ListaCfg::objeto(qint16 n, Cls2004ListaObjecto &o)
             c.kind = ControlKind::Label;
             c.text = o.Texto().trimmed();
             aparencia(c);
+            c.angle = o.Rotacao() * 10;
         }
         sec->Add(c);
         if (!o.Linha() && o.Especial())
@@ -251,6 +273,7 @@ void ar2004ListaCfg::objeto(qint16 n, Cls2004ListaObjecto &o)
             a.rect = geo;
             a.text = o.Texto().trimmed();
             aparencia(a);
+            a.angle = o.Rotacao() * 10;
             sec->Add(a);
             auxiliar = a.name;
         }
@@ -263,6 +286,7 @@ void ar2004ListaCfg::objeto(qint16 n, Cls2004ListaObjecto &o)
         c.outputFormat = FormatoCodigo(o.Formato().trimmed());
         switch (o.TotaisTipo()) {
         case 1: c.summaryType = report::SummaryType::GrandTotal; break;
+        case 2: c.summaryType = report::SummaryType::PageTotal; break;
         case 3: c.summaryType = report::SummaryType::SubTotal; break;
         case 4:
             // The page count of the designer: running over the report, it is the page number.
@@ -272,7 +296,8 @@ void ar2004ListaCfg::objeto(qint16 n, Cls2004ListaObjecto &o)
         default: break;
         }
         const qint16 f = o.TotaisFuncao();
-        c.summaryFunc = (f >= 0 && f <= 4) || f == 11 ? report::SummaryFunc(f) : report::SummaryFunc::Sum;
+        c.summaryFunc = (f >= 0 && f <= 9) || f == 11 ? report::SummaryFunc(f) : report::SummaryFunc::Sum;
+        c.summaryRunning = report::SummaryRunning(std::clamp<qint16>(o.TotaisResumo(), 0, 2));
         c.summaryGroup = o.TotaisGrupo() > 0 ? o.TotaisGrupo() - 1 : -1;
         const bool regista = o.Rotacao() > 0 || o.Especial() || o.TemImagem();
         if (regista) {

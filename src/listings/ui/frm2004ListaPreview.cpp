@@ -1,9 +1,11 @@
 #include "frm2004ListaPreview.h"
 
 #include "PainelFiltro.h"
+#include "frm2004ListaSobre.h"
 
 #include "listings/FiltroListagem.h"
 
+#include "base/FormatoPadrao.h"
 #include "base/MV2004RotinasBaseMensagens.h"
 // The base routine ItemLista shares its name with the list prompt's item; both are meant.
 #pragma GCC diagnostic push
@@ -20,11 +22,14 @@
 #include "platform/system/Printers.h"
 #include "platform/ui/TouchButton.h"
 #include "platform/ui/Twips.h"
+#include "touch/ui/MVTecladoIncCtrl.h"
+#include "touch/ui/cls2004Keyboard.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFileInfo>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -33,7 +38,9 @@
 #include <QPageLayout>
 #include <QPrinter>
 #include <QProgressBar>
+#include <QShortcut>
 #include <QStackedWidget>
+#include <QStyle>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -74,7 +81,61 @@ void Guardado(const QString &contexto, F &&f)
     }
 }
 
+const char *const TextosEstado[] = {"[F12] - Filtro/Ver ", "[F10] - Largura de Página ",
+                                    "[F5] - Imprimir  ",   "[F3] - Conteúdo ON/OFF ",
+                                    "[F11] - 200% ",       "[F9] - 100% ",
+                                    "[F8] - Pág. Inteira "};
+
+QLabel *Rotulo(QWidget *pai, const QString &texto, const QRectF &twips)
+{
+    auto *l = new QLabel(texto, pai);
+    l->setGeometry(Twips::ToPixels(twips));
+    return l;
+}
+
 } // namespace
+
+QRectF FitListingPicture(const QRectF &frame, const QSizeF &picture)
+{
+    const double fw = frame.width(), fh = frame.height();
+    const double pw = picture.width(), ph = picture.height();
+    double sx = 1, sy = 1;
+    if (pw > fw && fw > 60)
+        sx = 1 - (pw - fw + 60) / (fw - 60);
+    if (ph > fh && fh > 60)
+        sy = 1 - (ph - fh + 60) / (fh - 60);
+    double s = std::min(sx, sy);
+    // A picture about twice its frame or larger would vanish or take no size at all.
+    if (s <= 0)
+        s = 1;
+    const double w = pw * s, h = ph * s;
+    const double left = frame.left() + 30 + std::trunc(std::nearbyint(fw - w) / 2);
+    const double top = frame.top() + 30 + std::trunc(std::nearbyint(fh - h) / 2);
+    return QRectF(left, top, w, h);
+}
+
+int ZoomDigitado(const QString &texto)
+{
+    QString t = texto;
+    for (QChar &c : t)
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            c = QLatin1Char(' ');
+    QString digitos = t.left(3);
+    digitos.remove(QLatin1Char(' '));
+    const int zoom = digitos.toInt();
+    return zoom <= 10 || zoom > 800 ? 10 : zoom;
+}
+
+int PaginaPedida(const QString &texto, int maximo)
+{
+    const QString t = texto.trimmed();
+    qsizetype n = 0;
+    while (n < t.size() && t.at(n).isDigit())
+        ++n;
+    bool ok = false;
+    const qlonglong pagina = t.left(n).toLongLong(&ok);
+    return !ok || pagina < 1 || pagina > maximo ? 1 : int(pagina);
+}
 
 void frm2004ListaPreview::DefineImpressao(std::function<bool(const report::ReportDocument &, const QString &)> imprime)
 {
@@ -101,8 +162,36 @@ frm2004ListaPreview::frm2004ListaPreview(QWidget *parent)
     auto *ver = new QVBoxLayout(m_frVer);
     ver->setContentsMargins(0, 0, 0, 0);
     m_frMapa = new QWidget;
-    auto *mapa = new QVBoxLayout(m_frMapa);
-    mapa->setContentsMargins(0, 0, 0, 0);
+    auto *lados = new QHBoxLayout(m_frMapa);
+    lados->setContentsMargins(0, 0, 0, 0);
+    // The definition display: picture, number, version, date and the information button.
+    m_frInfo = new QWidget;
+    m_frInfo->setObjectName(QStringLiteral("frInfo"));
+    m_frInfo->setFixedSize(Twips::ToPixels(QSizeF(1485, 4400)));
+    m_lblFundoImg = Rotulo(m_frInfo, QString(), {60, 150, 1365, 1425});
+    m_lblFundoImg->setFrameShape(QFrame::Box);
+    m_imgLis = Rotulo(m_frInfo, QString(), {150, 270, 855, 1125});
+    m_imgLis->setObjectName(QStringLiteral("ImgLis"));
+    // The window's default picture until the listing's own is loaded.
+    m_imgLis->setPixmap(style()->standardIcon(QStyle::SP_FileDialogContentsView).pixmap(48, 48));
+    Rotulo(m_frInfo, QStringLiteral("Nº "), {60, 1590, 1365, 300});
+    m_lisNum = Rotulo(m_frInfo, QString(), {60, 1920, 1365, 300});
+    Rotulo(m_frInfo, QStringLiteral("Versão"), {60, 2280, 1365, 300});
+    m_lisVer = Rotulo(m_frInfo, QString(), {60, 2610, 1365, 300});
+    Rotulo(m_frInfo, QStringLiteral("de"), {60, 2940, 1365, 300});
+    m_lisData = Rotulo(m_frInfo, QString(), {60, 3270, 1365, 300});
+    for (QLabel *l : {m_lisNum, m_lisVer, m_lisData}) {
+        QFont f = l->font();
+        f.setBold(true);
+        l->setFont(f);
+    }
+    m_btAbout = new TouchButton(QStringLiteral("+ Info ..."), m_frInfo);
+    m_btAbout->setObjectName(QStringLiteral("btAbout"));
+    m_btAbout->setGeometry(Twips::ToPixels(QRectF(60, 3660, 1365, 660)));
+    connect(m_btAbout, &TouchButton::clicked, this, [this] { btAbout_Click(); });
+    lados->addWidget(m_frInfo, 0, Qt::AlignTop);
+    auto *mapa = new QVBoxLayout;
+    lados->addLayout(mapa, 1);
     m_lblTitulo = new QLabel;
     QFont titulo = letra;
     titulo.setBold(true);
@@ -124,6 +213,9 @@ frm2004ListaPreview::frm2004ListaPreview(QWidget *parent)
     info->addWidget(new QLabel(QStringLiteral("Impressora:")));
     m_listaPrinters = new QComboBox;
     m_listaPrinters->setMinimumHeight(botao.height());
+    // Printer names can be long: the list narrows with the window rather than widen it.
+    m_listaPrinters->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    m_listaPrinters->setMinimumContentsLength(8);
     info->addWidget(m_listaPrinters, 1);
     info->addWidget(new QLabel(QStringLiteral("Emissão:")));
     m_dtEmi = new QDateEdit;
@@ -167,12 +259,20 @@ frm2004ListaPreview::frm2004ListaPreview(QWidget *parent)
     m_toolbar1 = new QWidget;
     auto *barra = new QHBoxLayout(m_toolbar1);
     barra->setContentsMargins(0, 0, 0, 0);
+    barra->setSpacing(3);
     m_filtrar = new TouchButton(QStringLiteral("FILTRAR"));
     m_filtrar->setMinimumSize(botao);
     connect(m_filtrar, &TouchButton::clicked, this, [this] { Botao_Click(8); });
     barra->addWidget(m_filtrar);
+    auto *conteudos = new TouchButton(QStringLiteral("ÍNDICE"));
+    conteudos->setObjectName(QStringLiteral("CONTEUDOS"));
+    conteudos->setMinimumSize(Twips::ToPixels(QSizeF(900, 660)));
+    connect(conteudos, &TouchButton::clicked, this, [this] { m_arv->SetContentsVisible(!m_arv->ContentsVisible()); });
+    barra->addWidget(conteudos);
     m_listZoom = new QComboBox;
     m_listZoom->setMinimumSize(Twips::ToPixels(QSizeF(1500, 660)));
+    m_listZoom->setEditable(true);
+    m_listZoom->setInsertPolicy(QComboBox::NoInsert);
     for (const char *z : Zooms)
         m_listZoom->addItem(QString::fromUtf8(z));
     barra->addWidget(m_listZoom);
@@ -180,11 +280,21 @@ frm2004ListaPreview::frm2004ListaPreview(QWidget *parent)
     auto *seguinte = new TouchButton(QStringLiteral("►"));
     anterior->setMinimumSize(Twips::ToPixels(QSizeF(660, 660)));
     seguinte->setMinimumSize(Twips::ToPixels(QSizeF(660, 660)));
-    m_numPag = new QLabel(QStringLiteral("1 / <Ler>"));
+    m_numPag = new QLineEdit(QStringLiteral("1"));
+    m_numPag->setObjectName(QStringLiteral("NumPag"));
+    m_numPag->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    m_numPag->setFixedSize(Twips::ToPixels(QSizeF(600, 660)));
+    m_maxPag = new QLabel(QStringLiteral("de <Ler>"));
     barra->addWidget(anterior);
     barra->addWidget(m_numPag);
+    barra->addWidget(m_maxPag);
     barra->addWidget(seguinte);
     barra->addStretch(1);
+    auto *teclado = new TouchButton(QStringLiteral("TECL."));
+    teclado->setObjectName(QStringLiteral("TECLADO"));
+    teclado->setMinimumSize(Twips::ToPixels(QSizeF(900, 660)));
+    connect(teclado, &TouchButton::clicked, this, [this] { AlternarTeclado(); });
+    barra->addWidget(teclado);
     auto *imprimir = new TouchButton(QStringLiteral("IMPRIMIR"));
     auto *exportar = new TouchButton(QStringLiteral("EXPORTAR"));
     auto *sair = new TouchButton(QStringLiteral("SAIR"));
@@ -195,7 +305,52 @@ frm2004ListaPreview::frm2004ListaPreview(QWidget *parent)
     v->addWidget(m_toolbar1);
     m_arv = new ReportViewer;
     v->addWidget(m_arv, 1);
+    m_teclado = new MVTecladoIncCtrl;
+    m_teclado->setObjectName(QStringLiteral("Teclado"));
+    m_teclado->setBorderStyle(1);
+    m_teclado->hide();
+    v->addWidget(m_teclado, 0, Qt::AlignLeft);
+    connect(m_teclado, &MVTecladoIncCtrl::OnKeyDown, this, [this](int codigo, int) { teclaVisualizador(codigo); });
+    connect(m_teclado, &MVTecladoIncCtrl::OnHide, m_teclado, &QWidget::hide);
+    // Key help: shown with the viewer only, on one line or two as the width allows.
+    m_stBarView = new QWidget;
+    m_stBarView->setObjectName(QStringLiteral("StBarView"));
+    m_estado = new QGridLayout(m_stBarView);
+    m_estado->setContentsMargins(2, 0, 2, 0);
+    m_estado->setHorizontalSpacing(Twips::ToPixels(120));
+    m_estado->setVerticalSpacing(0);
+    for (const char *texto : TextosEstado) {
+        auto *l = new QLabel(QString::fromUtf8(texto));
+        l->setFrameShape(QFrame::Panel);
+        l->setFrameShadow(QFrame::Sunken);
+        m_paineis.append(l);
+    }
+    arrumarEstado();
+    v->addWidget(m_stBarView);
     m_paginas->addWidget(visor);
+
+    // F3, F4 and F8 to F11 are the window's in either mode and act in the viewer only; the
+    // page keys are taken only while they page.
+    const auto atalho = [this](int tecla, std::function<void()> f) {
+        auto *s = new QShortcut(QKeySequence(tecla), this);
+        s->setContext(Qt::WindowShortcut);
+        connect(s, &QShortcut::activated, this, [this, f = std::move(f)] {
+            if (ModoVisualizador())
+                f();
+        });
+        return s;
+    };
+    atalho(Qt::Key_F3, [this] { m_arv->SetContentsVisible(!m_arv->ContentsVisible()); });
+    atalho(Qt::Key_F4, [] {});
+    atalho(Qt::Key_F8, [this] { m_listZoom->setCurrentIndex(8); });
+    atalho(Qt::Key_F9, [this] { m_listZoom->setCurrentIndex(3); });
+    atalho(Qt::Key_F10, [this] { m_listZoom->setCurrentIndex(9); });
+    atalho(Qt::Key_F11, [this] { m_listZoom->setCurrentIndex(2); });
+    for (auto [tecla, passo] : {std::pair {int(Qt::Key_PageDown), 1}, std::pair {int(Qt::Key_PageUp), -1}}) {
+        QShortcut *s = atalho(tecla, [this, passo = passo] { m_arv->SetCurrentPage(m_arv->CurrentPage() + passo); });
+        s->setEnabled(false);
+        connect(m_paginas, &QStackedWidget::currentChanged, s, [s](int i) { s->setEnabled(i == 1); });
+    }
 
     connect(m_listZoom, &QComboBox::currentIndexChanged, this, [this](int i) {
         if (i >= 0 && i < int(std::size(ZoomValores)))
@@ -203,26 +358,45 @@ frm2004ListaPreview::frm2004ListaPreview(QWidget *parent)
     });
     connect(anterior, &TouchButton::clicked, this, [this] { m_arv->SetCurrentPage(m_arv->CurrentPage() - 1); });
     connect(seguinte, &TouchButton::clicked, this, [this] { m_arv->SetCurrentPage(m_arv->CurrentPage() + 1); });
-    connect(m_arv, &ReportViewer::pageChanged, this,
-            [this](int p) { m_numPag->setText(QStringLiteral("%1 / %2").arg(p + 1).arg(m_arv->PageCount())); });
+    connect(m_arv, &ReportViewer::pageChanged, this, [this](int p) { m_numPag->setText(QString::number(p + 1)); });
     connect(m_arv, &ReportViewer::documentComplete, this, [this] {
-        m_numPag->setText(QStringLiteral("%1 / %2").arg(m_arv->CurrentPage() + 1).arg(m_arv->PageCount()));
+        m_numPag->setText(QString::number(m_arv->CurrentPage() + 1));
+        m_maxPag->setText(QStringLiteral("de %1").arg(m_arv->PageCount()));
         QApplication::restoreOverrideCursor();
+    });
+    // A typed zoom or page is taken when the box is left (Enter leaves it too).
+    connect(m_listZoom->lineEdit(), &QLineEdit::editingFinished, this, [this] {
+        const int i = m_listZoom->findText(m_listZoom->currentText());
+        if (i == 8 || i == 9)
+            return;
+        const int zoom = ZoomDigitado(m_listZoom->currentText());
+        m_arv->SetZoom(zoom);
+        m_listZoom->setEditText(QStringLiteral("%1 %").arg(zoom));
+    });
+    connect(m_numPag, &QLineEdit::editingFinished, this, [this] {
+        const int pagina = PaginaPedida(m_numPag->text(), m_arv->PageCount());
+        m_numPag->setText(QString::number(pagina));
+        m_arv->SetCurrentPage(pagina - 1);
     });
     connect(imprimir, &TouchButton::clicked, this, [this] { Botao_Click(1); });
     connect(sair, &TouchButton::clicked, this, [this] { Botao_Click(2); });
     auto *menu = new QMenu(this);
-    menu->addAction(QStringLiteral("Exportar para PDF"), this, [this] { ExportarPDF(); });
-    menu->addAction(QStringLiteral("Exportar para Excel"), this, [this] { ExportarExcel(); });
-    menu->addAction(QStringLiteral("Exportar para RTF"), this, [this] { ExportarRTF(); });
-    menu->addAction(QStringLiteral("Exportar para HTML"), this, [this] { ExportarHTML(); });
-    menu->addAction(QStringLiteral("Exportar para TXT"), this, [this] { ExportarTexto(1); });
+    for (const auto &[texto, chave] :
+         {std::pair {"Exportar para PDF", "PDF"}, std::pair {"Exportar para Excel", "EXCEL"},
+          std::pair {"Exportar para RTF", "RTF"}, std::pair {"Exportar para HTML", "HTML"},
+          std::pair {"Exportar para TXT", "TXT"}}) {
+        const QString k = QString::fromLatin1(chave);
+        menu->addAction(QString::fromUtf8(texto), this, [this, k] { MenuExportar(k); });
+    }
     connect(exportar, &TouchButton::clicked, this,
             [menu, exportar] { menu->popup(exportar->mapToGlobal(QPoint(0, exportar->height()))); });
 }
 
 frm2004ListaPreview::~frm2004ListaPreview()
 {
+    // The boxes lose the focus as the children go: their "left" handlers must not run then.
+    m_listZoom->lineEdit()->disconnect(this);
+    m_numPag->disconnect(this);
     fechar();
 }
 
@@ -262,11 +436,117 @@ bool frm2004ListaPreview::CarregarListagem()
         return false;
     m_armazem = std::move(*a);
     m_definicao = cls2004ListaProp(Contexto);
+    m_definicao.Numero = NumeroListagem;
     if (!m_definicao.LoadDadosListagem(m_armazem))
         return false;
+    if (m_definicao.Numero < 1) {
+        m_lblTitulo->setText(m_armazem.Cabecalho.at(1));
+        return false;
+    }
+    CarregarImagens();
+    m_lisNum->setText(QString::number(m_definicao.Numero));
+    m_lisVer->setText(m_definicao.Versao);
+    m_lisData->setText(FormatDateTime(m_definicao.DATA.startOfDay(), QStringLiteral("ddddd")));
     m_lblTitulo->setText(m_definicao.Titulo);
     setWindowTitle(m_definicao.Titulo);
+    m_btAbout->setToolTip(m_definicao.AutorCopyright);
     return true;
+}
+
+void frm2004ListaPreview::CarregarImagens()
+{
+    // A missing or unreadable picture leaves the default one; nothing is said.
+    QPixmap icone;
+    if (m_definicao.TemIcon && icone.loadFromData(m_armazem.Imagens.value(QStringLiteral("ICON"))))
+        setWindowIcon(QIcon(icone));
+    if (!m_definicao.TemImagem)
+        return;
+    QPixmap imagem;
+    if (imagem.loadFromData(m_armazem.Imagens.value(QStringLiteral("IMAGEM")))) {
+        m_imgLis->setPixmap(imagem);
+        m_imgLis->resize(imagem.deviceIndependentSize().toSize());
+        AjustarImagem();
+    }
+}
+
+void frm2004ListaPreview::AjustarImagem()
+{
+    m_imgLis->setScaledContents(false);
+    const QPixmap p = m_imgLis->pixmap();
+    const QSizeF natural = Twips::FromPixels(p.isNull() ? m_imgLis->size() : p.deviceIndependentSize().toSize());
+    m_imgLis->setGeometry(Twips::ToPixels(FitListingPicture(Twips::FromPixels(m_lblFundoImg->geometry()), natural)));
+    m_imgLis->setScaledContents(true);
+}
+
+QString frm2004ListaPreview::TextoNumero() const
+{
+    return m_lisNum->text();
+}
+
+QString frm2004ListaPreview::TextoVersao() const
+{
+    return m_lisVer->text();
+}
+
+QString frm2004ListaPreview::TextoData() const
+{
+    return m_lisData->text();
+}
+
+std::unique_ptr<frm2004ListaSobre> frm2004ListaPreview::NovoSobre()
+{
+    auto sobre = std::make_unique<frm2004ListaSobre>(window()->parentWidget() ? window()->parentWidget() : this);
+    sobre->Info1 = QStringLiteral("Nº ") + m_lisNum->text();
+    sobre->Info2 = m_lisData->text();
+    sobre->Info3 = QStringLiteral("v.") + m_lisVer->text();
+    sobre->myGrid = &m_armazem;
+    sobre->myLista = &m_definicao;
+    return sobre;
+}
+
+void frm2004ListaPreview::btAbout_Click()
+{
+    Guardado(QStringLiteral("FALHA AO EXECUTAR OPÇÃO"), [&] {
+        std::unique_ptr<frm2004ListaSobre> sobre = NovoSobre();
+        sobre->exec();
+    });
+}
+
+void frm2004ListaPreview::AlternarTeclado()
+{
+    m_teclado->setVisible(!m_teclado->isVisible());
+}
+
+void frm2004ListaPreview::teclaVisualizador(int tecla)
+{
+    // The keyboard's keys page and scroll the report.
+    m_arv->setFocus();
+    TecladoVirtual().PressKeyVK(tecla);
+}
+
+void frm2004ListaPreview::resizeEvent(QResizeEvent *event)
+{
+    QDialog::resizeEvent(event);
+    arrumarEstado();
+}
+
+void frm2004ListaPreview::arrumarEstado()
+{
+    if (!m_estado)
+        return;
+    // The filter key's panel is not offered in the automatic mode.
+    QList<QLabel *> mostrados = m_paineis;
+    if (m_automatico)
+        mostrados.removeFirst();
+    int preciso = 0;
+    for (QLabel *l : std::as_const(mostrados))
+        preciso += l->sizeHint().width() + m_estado->horizontalSpacing();
+    const int porLinha = preciso <= width() - 16 ? int(mostrados.size()) : 4;
+    for (QLabel *l : std::as_const(m_paineis))
+        m_estado->removeWidget(l);
+    m_paineis.first()->setVisible(!m_automatico);
+    for (qsizetype k = 0; k < mostrados.size(); ++k)
+        m_estado->addWidget(mostrados.at(k), int(k / porLinha), int(k % porLinha));
 }
 
 void frm2004ListaPreview::Form_Load()
@@ -285,8 +565,10 @@ void frm2004ListaPreview::Form_Load()
         const QString escolhida = ImpressoraValida(Impressora, p.Names(), p.Default());
         m_listaPrinters->setCurrentIndex(m_listaPrinters->findText(escolhida));
     });
+    passo([&] { m_teclado->MostraNumerico(); });
     passo([&] { InicializarEcra(); });
     passo([&] { m_valida = CarregarListagem(); });
+    passo([&] { AjustarImagem(); });
     m_filtro = std::make_unique<FiltroListagem>(Contexto, &Parametros);
     if (!m_valida) {
         VoltarFiltro();
@@ -405,7 +687,9 @@ void frm2004ListaPreview::MostrarVisualizador()
 {
     m_paginas->setCurrentIndex(1);
     // The automatic run cannot go back to prompts it never showed.
+    m_automatico = true;
     m_filtrar->hide();
+    arrumarEstado();
 }
 
 void frm2004ListaPreview::ExecutarAutomatico()
@@ -431,12 +715,23 @@ void frm2004ListaPreview::OnCloseBarra()
     m_barra->hide();
 }
 
+namespace {
+frm2004ListaPreview::Exportador exportadorListagem;
+}
+
+void frm2004ListaPreview::DefineExportador(Exportador exportador)
+{
+    exportadorListagem = std::move(exportador);
+}
+
 void frm2004ListaPreview::exportar(const QString &chave, const QString &titulo, const QString &filtro,
                                    const QString &extensao)
 {
     Guardado(QStringLiteral("FALHA AO EXECUTAR OPÇÃO"), [&] {
         if (!m_arv->HasDocument() || m_arv->PageCount() == 0)
             return;
+        if (exportadorListagem)
+            return exportadorListagem(m_arv, chave, this);
         FileDialogRequest pedido;
         pedido.Save = true;
         pedido.Title = titulo;
@@ -454,6 +749,22 @@ void frm2004ListaPreview::exportar(const QString &chave, const QString &titulo, 
             MostraMensagem(QStringLiteral("Não foi possível exportar a listagem.\r(%1)").arg(erro),
                            QStringLiteral("Marovell"), 1, 0, this);
     });
+}
+
+void frm2004ListaPreview::MenuExportar(const QString &chave)
+{
+    if (chave == QLatin1String("EXCEL"))
+        ExportarExcel();
+    else if (chave == QLatin1String("HTML"))
+        ExportarHTML();
+    else if (chave == QLatin1String("PDF"))
+        ExportarPDF();
+    else if (chave == QLatin1String("RTF"))
+        ExportarRTF();
+    else if (chave == QLatin1String("TXT"))
+        ExportarTexto(1);
+    else if (chave == QLatin1String("TXT2"))
+        ExportarTexto(2);
 }
 
 void frm2004ListaPreview::ExportarPDF()

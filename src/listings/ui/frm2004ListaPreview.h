@@ -23,6 +23,9 @@ class QLabel;
 class QLineEdit;
 class QProgressBar;
 class QStackedWidget;
+class QGridLayout;
+class MVTecladoIncCtrl;
+class frm2004ListaSobre;
 namespace report {
 class ReportViewer;
 }
@@ -71,6 +74,24 @@ public:
     void ExportarRTF();
     void ExportarHTML();
     void ExportarTexto(qint16 tipo);
+    // The export screen installs itself here at start-up (kind key as "PDF", "EXCEL"...);
+    // without one the window asks for a file and writes the whole listing.
+    using Exportador = std::function<void(report::ReportViewer *folhas, const QString &tipo, QWidget *dono)>;
+    static void DefineExportador(Exportador exportador);
+
+    // The export menu's handler: "PDF", "EXCEL", "RTF", "HTML", "TXT" and "TXT2" (compared
+    // exactly) call their export; any other key does nothing. The one way in to the exports.
+    void MenuExportar(const QString &chave);
+
+    // The definition display: the pictures of the definition (window icon, listing picture)
+    // and the listing picture fitted into its frame.
+    void CarregarImagens();
+    void AjustarImagem();
+    // The information box of the listing, filled as "+ Info ..." shows it; the caller owns it.
+    std::unique_ptr<frm2004ListaSobre> NovoSobre();
+    void btAbout_Click();
+    // Shows or hides the on-screen keyboard (the tool bar's "TECLADO").
+    void AlternarTeclado();
 
     // For tests and callers.
     bool Valida() const { return m_valida; }
@@ -79,14 +100,26 @@ public:
     PainelFiltro *Painel() const { return m_painel; }
     report::ReportViewer *Visualizador() const { return m_arv; }
     QComboBox *ListaPrinters() const { return m_listaPrinters; }
+    QComboBox *ListZoom() const { return m_listZoom; }
+    QLineEdit *NumPag() const { return m_numPag; }
     QLabel *Mensagem() const { return m_lblMsg; }
     TouchButton *BotaoAcao(int indice) const;
+    QWidget *BarraEstado() const { return m_stBarView; }
+    QList<QLabel *> PaineisEstado() const { return m_paineis; }
+    MVTecladoIncCtrl *Teclado() const { return m_teclado; }
+    QLabel *ImagemListagem() const { return m_imgLis; }
+    QLabel *FundoImagem() const { return m_lblFundoImg; }
+    TouchButton *BotaoSobre() const { return m_btAbout; }
+    QString TextoNumero() const;
+    QString TextoVersao() const;
+    QString TextoData() const;
     QString SQLFinal() const { return m_sqlFinal; }
     QString ResumoParametros() const { return m_resumo; }
     const cls2004ListaFazSQL &Processador() const { return *m_passador; }
 
 protected:
     void showEvent(QShowEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void done(int r) override;
 
@@ -99,6 +132,8 @@ private:
     std::unique_ptr<ar2004ListaCfg> novoMapa();
     void exportar(const QString &chave, const QString &titulo, const QString &filtro, const QString &extensao);
     void fechar();
+    void teclaVisualizador(int tecla);
+    void arrumarEstado();
 
     bool m_carregada = false;
     bool m_valida = false;
@@ -128,6 +163,32 @@ private:
     QWidget *m_toolbar1 = nullptr;
     TouchButton *m_filtrar = nullptr;
     QComboBox *m_listZoom = nullptr;
-    QLabel *m_numPag = nullptr;
+    QLineEdit *m_numPag = nullptr;
+    QLabel *m_maxPag = nullptr;
     report::ReportViewer *m_arv = nullptr;
+    QWidget *m_stBarView = nullptr;
+    QGridLayout *m_estado = nullptr;
+    QList<QLabel *> m_paineis;
+    MVTecladoIncCtrl *m_teclado = nullptr;
+    QWidget *m_frInfo = nullptr;
+    QLabel *m_lblFundoImg = nullptr;
+    QLabel *m_imgLis = nullptr;
+    QLabel *m_lisNum = nullptr;
+    QLabel *m_lisVer = nullptr;
+    QLabel *m_lisData = nullptr;
+    TouchButton *m_btAbout = nullptr;
+    bool m_automatico = false;
 };
+
+// Where a listing picture of `picture` size goes in its `frame` (twips): scaled down by
+// 1 - (picture - frame + 60) / (frame - 60) on the tighter axis, a scale of zero or below
+// (a picture about twice the frame or larger) taken as 1, and placed 30 twips right of and
+// below the centred position.
+QRectF FitListingPicture(const QRectF &frame, const QSizeF &picture);
+
+// The zoom a typed text asks for: every character that is not a digit read as a blank, the
+// number in its first three characters; 10 or less, or above 800, gives 10.
+int ZoomDigitado(const QString &texto);
+// The page a typed page box asks for: the whole number it starts with; one below 1, above
+// `maximo` or no number at all gives 1.
+int PaginaPedida(const QString &texto, int maximo);

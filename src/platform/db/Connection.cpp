@@ -29,6 +29,9 @@ namespace {
 
 QAtomicInteger<quint64> g_serial;
 bool g_tracing = false;
+// Relaxed counts: a test may run a second connection on another thread.
+QAtomicInteger<quint64> g_statements;
+QAtomicInteger<quint64> g_prepares;
 Connection::Activity *g_activity = nullptr;
 
 void tellActivity()
@@ -36,10 +39,6 @@ void tellActivity()
     if (g_activity)
         g_activity->StatementStarting();
 }
-
-// Prepared statements kept per connection; enough for the loops of the engines, small
-// enough that a connection that runs many different texts does not pile them up.
-constexpr int MaxPrepared = 32;
 
 QString sqliteFilePath(const ConnectionString &cs)
 {
@@ -109,6 +108,7 @@ Connection::~Connection()
     } catch (...) {
         // Closing must not throw out of a destructor.
     }
+    m_db = QSqlDatabase();
     QSqlDatabase::removeDatabase(m_name);
 }
 
@@ -136,8 +136,9 @@ void Connection::Open()
     if (!m_cs.isValid())
         throw DbError(m_cs.error());
 
-    QSqlDatabase db = QSqlDatabase::contains(m_name) ? QSqlDatabase::database(m_name, false)
-                                                     : QSqlDatabase::addDatabase(m_cs.qtDriver(), m_name);
+    if (!m_db.isValid())
+        m_db = QSqlDatabase::addDatabase(m_cs.qtDriver(), m_name);
+    QSqlDatabase &db = m_db;
     if (!db.isValid())
         throw DbError(QStringLiteral("The database driver %1 is not installed.").arg(m_cs.qtDriver()));
 
@@ -188,6 +189,14 @@ void Connection::Open()
         // The connection string goes into the message with its password masked.
         throw DbError(QStringLiteral("%1 (%2)").arg(text, m_cs.masked()), err.nativeErrorCode(), -1, true);
     }
+    m_pg = nullptr;
+    if (m_cs.engine() == ConnectionString::Engine::PostgreSQL && db.driver()) {
+        const QVariant handle = db.driver()->handle();
+        // Qt names the type by the struct behind libpq's typedef.
+        if (handle.isValid() &&
+            (qstrcmp(handle.typeName(), "PGconn*") == 0 || qstrcmp(handle.typeName(), "pg_conn*") == 0))
+            m_pg = *static_cast<PGconn *const *>(handle.constData());
+    }
     try {
         setUpSession();
     } catch (...) {
@@ -218,42 +227,42 @@ void Connection::setUpSession()
 bool Connection::IsOpen() const
 {
     // A session the server ended stays "open" to the driver; it is closed to us.
-    return !m_lost && QSqlDatabase::contains(m_name) && QSqlDatabase::database(m_name, false).isOpen();
+    return !m_lost && m_db.isOpen();
+}
+
+void Connection::releaseDriver()
+{
+    if (m_db.isOpen())
+        m_db.close();
+    m_db = QSqlDatabase();
+    m_pg = nullptr;
+    QSqlDatabase::removeDatabase(m_name);
 }
 
 void Connection::Close()
 {
     // A driver that has lost its session (the server ended it) is let go the same way,
     // whether or not a statement has told us yet.
-    if (m_lost || (QSqlDatabase::contains(m_name) && !m_prepared.isEmpty() && !IsOpen())) {
+    if (m_lost || (m_db.isValid() && !m_prepared.isEmpty() && !IsOpen())) {
         // The server is gone: the driver goes before the prepared statements, which would
         // otherwise try to free themselves on the dead line.
-        {
-            QSqlDatabase db = QSqlDatabase::database(m_name, false);
-            if (db.isOpen())
-                db.close();
-        }
-        QSqlDatabase::removeDatabase(m_name);
+        releaseDriver();
         m_lost = false;
         m_inTransaction = false;
     }
-    qDeleteAll(m_prepared);
+    for (const Prepared &p : std::as_const(m_prepared))
+        delete p.query;
     m_prepared.clear();
     m_facts.clear();
-    if (!QSqlDatabase::contains(m_name))
+    m_pg = nullptr;
+    if (!m_db.isValid())
         return;
-    QSqlDatabase db = QSqlDatabase::database(m_name, false);
-    if (db.isOpen()) {
+    if (m_db.isOpen()) {
         if (m_inTransaction)
-            db.rollback();
-        db.close();
+            m_db.rollback();
+        m_db.close();
     }
     m_inTransaction = false;
-}
-
-QSqlDatabase Connection::Database() const
-{
-    return QSqlDatabase::database(m_name, false);
 }
 
 void Connection::ensureOpen()
@@ -262,20 +271,32 @@ void Connection::ensureOpen()
         Open();
 }
 
-int Connection::serverSocket() const
+QSqlQuery *Connection::prepared(const QString &sql, std::unique_ptr<QSqlQuery> &refused)
 {
-    if (m_cs.engine() != ConnectionString::Engine::PostgreSQL)
-        return -1;
-    const QSqlDatabase db = Database();
-    if (!db.isOpen() || !db.driver())
-        return -1;
-    const QVariant handle = db.driver()->handle();
-    // Qt names the type by the struct behind libpq's typedef.
-    if (!handle.isValid() ||
-        (qstrcmp(handle.typeName(), "PGconn*") != 0 && qstrcmp(handle.typeName(), "pg_conn*") != 0))
-        return -1;
-    PGconn *pg = *static_cast<PGconn *const *>(handle.constData());
-    return pg ? PQsocket(pg) : -1;
+    const auto kept = m_prepared.find(sql);
+    if (kept != m_prepared.end()) {
+        kept->used = ++m_uses;
+        return kept->query;
+    }
+    if (m_prepared.size() >= MaxPrepared) {
+        // One goes, the one used longest ago: the statements of a loop that is running stay.
+        auto oldest = m_prepared.begin();
+        for (auto it = m_prepared.begin(); it != m_prepared.end(); ++it)
+            if (it->used < oldest->used)
+                oldest = it;
+        delete oldest->query;
+        m_prepared.erase(oldest);
+    }
+    auto query = std::make_unique<QSqlQuery>(m_db);
+    query->setForwardOnly(true);
+    if (!query->prepare(sql)) {
+        refused = std::move(query);
+        return nullptr;
+    }
+    applyQueryTimeout(*query);
+    g_prepares.fetchAndAddRelaxed(1);
+    m_prepared.insert(sql, Prepared {query.get(), ++m_uses});
+    return query.release();
 }
 
 void Connection::applyQueryTimeout(const QSqlQuery &query) const
@@ -305,6 +326,7 @@ QSqlQuery &Connection::run(const QString &sql, const QVariantList &params, std::
 {
     ensureOpen();
     tellActivity();
+    g_statements.fetchAndAddRelaxed(1);
     QElapsedTimer timer;
     if (g_tracing)
         timer.start();
@@ -312,8 +334,8 @@ QSqlQuery &Connection::run(const QString &sql, const QVariantList &params, std::
     // SQL Server keeps its command time-out on the statement handle, which exists only
     // once the statement is prepared.
     const bool prepareAlways = m_cs.engine() == ConnectionString::Engine::SqlServer;
-    const StatementWatchdog::Ticket watch =
-        StatementWatchdog::Instance().Watch(serverSocket(), std::chrono::seconds(m_timeout + SilenceGraceSeconds));
+    const StatementWatchdog::Ticket watch = StatementWatchdog::Instance().Watch(
+        m_pg ? PQsocket(static_cast<PGconn *>(m_pg)) : -1, std::chrono::seconds(m_timeout + SilenceGraceSeconds));
     const auto failed = [&](const QSqlQuery &q) {
         if (watch.Fired()) {
             m_lost = true;
@@ -326,7 +348,7 @@ QSqlQuery &Connection::run(const QString &sql, const QVariantList &params, std::
 
     QSqlQuery *query = nullptr;
     if (params.isEmpty()) {
-        holder = std::make_unique<QSqlQuery>(Database());
+        holder = std::make_unique<QSqlQuery>(m_db);
         query = holder.get();
         query->setForwardOnly(true);
         if (prepareAlways) {
@@ -340,22 +362,9 @@ QSqlQuery &Connection::run(const QString &sql, const QVariantList &params, std::
         }
     } else {
         // Statements with parameters are the ones run in loops; keep them prepared.
-        const auto prepare = [&]() {
-            if (m_prepared.size() >= MaxPrepared) {
-                qDeleteAll(m_prepared);
-                m_prepared.clear();
-            }
-            auto prepared = std::make_unique<QSqlQuery>(Database());
-            prepared->setForwardOnly(true);
-            if (!prepared->prepare(sql))
-                failed(*prepared);
-            applyQueryTimeout(*prepared);
-            m_prepared.insert(sql, prepared.get());
-            return prepared.release();
-        };
-        query = m_prepared.value(sql);
+        query = prepared(sql, holder);
         if (!query)
-            query = prepare();
+            failed(*holder);
         if (!bindAndExec(*query, params)) {
             if (m_cs.engine() != ConnectionString::Engine::PostgreSQL || !PreparedFormGone(query->lastError()))
                 failed(*query);
@@ -364,10 +373,12 @@ QSqlQuery &Connection::run(const QString &sql, const QVariantList &params, std::
             // Inside a transaction PostgreSQL has already aborted the work, so the failure
             // goes to the caller, and the next statement prepares anew.
             const DbError gone = DbError::FromQt(query->lastError(), sql.left(500), true);
-            delete m_prepared.take(sql);
+            delete m_prepared.take(sql).query;
             if (m_inTransaction)
                 throw gone;
-            query = prepare();
+            query = prepared(sql, holder);
+            if (!query)
+                failed(*holder);
             if (!bindAndExec(*query, params))
                 failed(*query);
         }
@@ -434,7 +445,7 @@ void Connection::BeginTrans()
     ensureOpen();
     if (m_inTransaction)
         throw DbError(QStringLiteral("A transaction is already open on this connection."));
-    QSqlDatabase db = Database();
+    QSqlDatabase &db = m_db;
     if (m_cs.engine() == ConnectionString::Engine::SQLite) {
         // A deferred transaction takes the write lock at its first write; one that read
         // before that cannot wait for a writer that commits in between (its snapshot is
@@ -456,16 +467,17 @@ void Connection::BeginTrans()
         throw DbError::FromQt(db.lastError(), QStringLiteral("BEGIN TRANSACTION"));
     }
     m_inTransaction = true;
+    ++m_transactionSerial;
 }
 
 void Connection::CommitTrans()
 {
     if (!m_inTransaction)
         throw DbError(QStringLiteral("No transaction is open on this connection."));
-    QSqlDatabase db = Database();
+    QSqlDatabase &db = m_db;
     // Finished statements still hold SQLite read cursors open otherwise.
-    for (QSqlQuery *q : std::as_const(m_prepared))
-        q->finish();
+    for (const Prepared &p : std::as_const(m_prepared))
+        p.query->finish();
     if (!db.commit()) {
         const DbError error = DbError::FromQt(db.lastError(), QStringLiteral("COMMIT"));
         // A server that is gone has rolled back itself; the statements are let go with it.
@@ -483,9 +495,9 @@ void Connection::RollbackTrans()
     if (!m_inTransaction)
         throw DbError(QStringLiteral("No transaction is open on this connection."));
     m_inTransaction = false;
-    QSqlDatabase db = Database();
-    for (QSqlQuery *q : std::as_const(m_prepared))
-        q->finish();
+    QSqlDatabase &db = m_db;
+    for (const Prepared &p : std::as_const(m_prepared))
+        p.query->finish();
     if (m_lost)
         throw DbError(QStringLiteral("The connection to the server was lost; the server has rolled the work back."), {},
                       -1, true);
@@ -507,6 +519,11 @@ bool Connection::IsPlainIdentifier(const QString &name)
             return false;
     }
     return true;
+}
+
+Connection::Counters Connection::Count()
+{
+    return {g_statements.loadRelaxed(), g_prepares.loadRelaxed()};
 }
 
 void Connection::SetTracing(bool on)

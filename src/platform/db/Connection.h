@@ -83,6 +83,9 @@ public:
     void CommitTrans();
     void RollbackTrans();
     bool InTransaction() const { return m_inTransaction; }
+    // Changes with every BeginTrans on this connection: what a caller claimed in a
+    // transaction stays claimed while InTransaction() and this number stay the same.
+    quint64 TransactionSerial() const { return m_transactionSerial; }
 
     // Facts about the database that a caller learned on this connection (a table that
     // exists, for instance), so that a catalogue probe runs once per connection rather than
@@ -92,7 +95,14 @@ public:
     void Learn(const QString &fact) { m_facts.insert(fact); }
 
     // The Qt connection, for the few callers that need it (benchmarks, models).
-    QSqlDatabase Database() const;
+    QSqlDatabase Database() const { return m_db; }
+
+    // True when `sql` is kept prepared on this connection (tests look at the cache).
+    bool IsPrepared(const QString &sql) const { return m_prepared.contains(sql); }
+    // Bound statements kept prepared per connection: enough for the loops of the engines
+    // and a production registration, small enough that a connection that runs many
+    // different texts does not pile them up. The one used longest ago makes room.
+    static constexpr int MaxPrepared = 32;
 
     // True when `name` may stand in SQL as an identifier built from data: [A-Za-z0-9_],
     // not empty.
@@ -101,12 +111,24 @@ public:
     // Logs every statement with its time under "vorta.db.sql" (debug level).
     static void SetTracing(bool on);
 
+    // What every connection of the process has sent since it started: statements run, and
+    // statements prepared on the server (benchmarks read them around an operation).
+    struct Counters
+    {
+        quint64 statements = 0;
+        quint64 prepares = 0;
+    };
+    static Counters Count();
+
 private:
     // Runs a statement; the query is either in `holder` or one of the prepared ones.
     QSqlQuery &run(const QString &sql, const QVariantList &params, std::unique_ptr<QSqlQuery> &holder);
     void ensureOpen();
-    // The PostgreSQL connection's socket; -1 for the other engines or when closed.
-    int serverSocket() const;
+    // Lets go of the Qt connection: the handle first, then Qt's entry for it.
+    void releaseDriver();
+    // The kept statement for `sql`, prepared now (making room) when it is not kept yet.
+    // A text the database refuses to prepare comes back in `refused`, with nullptr.
+    QSqlQuery *prepared(const QString &sql, std::unique_ptr<QSqlQuery> &refused);
     // SQL Server: the command time-out on the statement handle of a prepared query.
     void applyQueryTimeout(const QSqlQuery &query) const;
     void setUpSession();
@@ -117,7 +139,19 @@ private:
     int m_timeout;
     Create m_create;
     bool m_inTransaction = false;
+    quint64 m_transactionSerial = 0;
     bool m_lost = false; // the server dropped the connection: Close() lets the driver go first
-    QHash<QString, QSqlQuery *> m_prepared;
+    // The handle of the Qt connection, kept from Open() to Close(): looking it up in Qt's
+    // global table (a lock and a copy) cost as much as a short statement.
+    QSqlDatabase m_db;
+    // libpq's connection, for the statement watchdog; null on the other engines.
+    void *m_pg = nullptr;
+    struct Prepared
+    {
+        QSqlQuery *query = nullptr; // owned
+        quint64 used = 0; // m_uses when it last ran
+    };
+    QHash<QString, Prepared> m_prepared;
+    quint64 m_uses = 0;
     QSet<QString> m_facts;
 };

@@ -26,14 +26,22 @@ StatementWatchdog::Ticket StatementWatchdog::Watch(int fd, std::chrono::millisec
     if (fd < 0)
         return Ticket();
     std::uint64_t id = 0;
+    bool wake = false;
     {
         std::lock_guard lock(m_mutex);
         if (!m_thread.joinable())
             m_thread = std::thread([this] { run(); });
         id = m_next++;
-        m_entries.emplace(id, Entry {fd, std::chrono::steady_clock::now() + limit});
+        const auto deadline = std::chrono::steady_clock::now() + limit;
+        m_entries.emplace(id, Entry {fd, deadline});
+        // Every statement's limit is about the same, so the watcher, asleep until an earlier
+        // deadline, seldom needs waking.
+        wake = deadline < m_wakeAt;
+        if (wake)
+            m_wakeAt = deadline;
     }
-    m_changed.notify_all();
+    if (wake)
+        m_changed.notify_all();
     return Ticket(id);
 }
 
@@ -68,6 +76,7 @@ void StatementWatchdog::run()
                 next = entry.deadline;
             }
         }
+        m_wakeAt = next;
         if (next == std::chrono::steady_clock::time_point::max())
             m_changed.wait(lock);
         else

@@ -64,6 +64,9 @@ private:
     std::mutex m_mutex;
     std::condition_variable m_changed;
     std::map<std::uint64_t, Entry> m_entries;
+    // When the watcher wakes next (max while it waits for a first watch): a watch that ends
+    // later needs no wake-up, so a statement costs the watcher nothing but the lock.
+    std::chrono::steady_clock::time_point m_wakeAt = std::chrono::steady_clock::time_point::max();
     std::uint64_t m_next = 1;
     bool m_stop = false;
     std::thread m_thread;

@@ -1,18 +1,23 @@
 #include "GridView.h"
 
 #include "platform/system/FontFamilies.h"
+#include "platform/ui/TouchScrollBars.h"
 #include "platform/ui/Twips.h"
 
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <QScroller>
 #include <QStyledItemDelegate>
 
+#include <functional>
+
 namespace {
 
-// Touch-sized rows: every row is as high as the layout says.
+// Touch-sized rows: every row is as high as the layout says, and never lower than a gloved
+// finger (a layout of the desktop's 450 twips included).
 class RowDelegate : public QStyledItemDelegate
 {
 public:
@@ -24,7 +29,8 @@ public:
     QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
     {
         QSize s = QStyledItemDelegate::sizeHint(option, index);
-        s.setHeight(std::max(s.height(), Twips::ToPixels(m_layout.rowHeight)));
+        s.setHeight(
+            std::max({s.height(), Twips::ToPixels(m_layout.rowHeight), Twips::ToPixels(Twips::MinTouchTarget)}));
         return s;
     }
 
@@ -87,13 +93,21 @@ void DrawGridLines(QPainter *painter, const QStyleOptionViewItem &option, const 
 class FrozenTree : public QTreeView
 {
 public:
-    FrozenTree(QWidget *parent, const GridLayout &layout)
+    // `touched` runs after a press on the frozen columns has moved the shared current row.
+    FrozenTree(QWidget *parent, const GridLayout &layout, std::function<void()> touched)
         : QTreeView(parent)
         , m_layout(layout)
+        , m_touched(std::move(touched))
     {
     }
 
 protected:
+    void mousePressEvent(QMouseEvent *event) override
+    {
+        QTreeView::mousePressEvent(event);
+        m_touched();
+    }
+
     void drawRow(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
     {
         QTreeView::drawRow(painter, option, index);
@@ -102,6 +116,7 @@ protected:
 
 private:
     const GridLayout &m_layout;
+    std::function<void()> m_touched;
 };
 
 } // namespace
@@ -118,6 +133,7 @@ public:
     {
         setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+        TouchScrollBars(this);
         QScroller::grabGesture(viewport(), QScroller::TouchGesture);
         hide();
     }
@@ -219,6 +235,7 @@ protected:
     {
         if (const int row = RowAt(event->position().toPoint())) {
             m_grid->SetCurrentRow(row);
+            m_grid->m_rowChosen = true;
             viewport()->update();
         }
     }
@@ -249,6 +266,7 @@ GridView::GridView(QWidget *parent)
     setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     setAllColumnsShowFocus(true);
     QScroller::grabGesture(viewport(), QScroller::TouchGesture);
+    TouchScrollBars(this);
     header()->setSectionsMovable(false);
     header()->setStretchLastSection(false);
     m_model->SetFormatter([](const QVariant &v, const QString &) { return v.toString(); });
@@ -270,7 +288,7 @@ GridView::GridView(QWidget *parent)
 
     // The frozen columns: a second view of the same rows and selection, showing only them,
     // laid over the left of this one and scrolled up and down with it.
-    m_frozen = new FrozenTree(this, m_layout);
+    m_frozen = new FrozenTree(this, m_layout, [this] { m_rowChosen = m_rowChosen || CurrentRow() > 0; });
     m_frozen->setObjectName(QStringLiteral("FrozenColumns"));
     m_frozen->setModel(m_model);
     m_frozen->setSelectionModel(selectionModel());
@@ -371,6 +389,20 @@ void GridView::placeFrozen()
     m_frozen->verticalScrollBar()->setValue(verticalScrollBar()->value());
 }
 
+void GridView::mousePressEvent(QMouseEvent *event)
+{
+    QTreeView::mousePressEvent(event);
+    // A touch on a data row is the operator's choice, even of the row that was current.
+    m_rowChosen = m_rowChosen || (indexAt(event->position().toPoint()).isValid() && CurrentRow() > 0);
+}
+
+void GridView::keyPressEvent(QKeyEvent *event)
+{
+    const QModelIndex before = currentIndex();
+    QTreeView::keyPressEvent(event);
+    m_rowChosen = m_rowChosen || (currentIndex() != before && CurrentRow() > 0);
+}
+
 void GridView::resizeEvent(QResizeEvent *event)
 {
     QTreeView::resizeEvent(event);
@@ -387,6 +419,7 @@ void GridView::updateGeometries()
 
 void GridView::SetRecordset(const Recordset &rows)
 {
+    m_rowChosen = false;
     m_model->SetRows(rows);
     applyToView();
 }

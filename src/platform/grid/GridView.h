@@ -81,6 +81,10 @@ public:
     void MoveNext();
     void MoveLast();
     // The grid column index of the current cell, 0 when none.
+    // Whether the operator put the current row where it is (a touch on a row or a card, a
+    // key) since the rows were last set. A screen that finds its remembered row again after
+    // a load leaves such a choice alone: the touch came after the load and is the newer word.
+    bool RowChosenByOperator() const { return m_rowChosen; }
     int CurrentColumnIndex() const;
     void SetCurrentColumnIndex(int columnIndex);
     // The value of the current row in a column (by key); invalid when none.
@@ -120,8 +124,12 @@ protected:
     void drawRow(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
     void resizeEvent(QResizeEvent *event) override;
     void updateGeometries() override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
+    friend class GridCards;
+
     void applyToView();
     void applyFrozen();
     void placeFrozen();
@@ -137,4 +145,5 @@ private:
     ImageList m_images;
     QString m_sourceText;
     bool m_applying = false;
+    bool m_rowChosen = false;
 };

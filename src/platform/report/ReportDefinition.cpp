@@ -3,10 +3,13 @@
 #include "platform/db/Recordset.h"
 #include "platform/system/FontFamilies.h"
 
+#include <QFontMetricsF>
 #include <QSet>
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
+#include <optional>
 
 namespace report {
 
@@ -67,10 +70,19 @@ public:
         const double x = text.trimmed().toDouble(&ok);
         if (!ok)
             return;
+        if (m_func == SummaryFunc::DistinctSum) {
+            if (m_distinct.contains(text.trimmed()))
+                return;
+            m_distinct.insert(text.trimmed());
+        }
         m_sum += x;
         m_min = std::min(m_min, x);
         m_max = std::max(m_max, x);
         ++m_numbers;
+        // Welford's running mean and squares: no cancellation on large amounts.
+        const double delta = x - m_mean;
+        m_mean += delta / double(m_numbers);
+        m_squares += delta * (x - m_mean);
     }
 
     QVariant Result() const override
@@ -81,6 +93,12 @@ public:
         case SummaryFunc::Count: return m_count;
         case SummaryFunc::Minimum: return m_numbers ? QVariant(m_min) : QVariant();
         case SummaryFunc::Maximum: return m_numbers ? QVariant(m_max) : QVariant();
+        case SummaryFunc::Variance: return m_numbers > 1 ? QVariant(m_squares / double(m_numbers - 1)) : QVariant();
+        case SummaryFunc::VarianceP: return m_numbers ? QVariant(m_squares / double(m_numbers)) : QVariant();
+        case SummaryFunc::StdDev:
+            return m_numbers > 1 ? QVariant(std::sqrt(m_squares / double(m_numbers - 1))) : QVariant();
+        case SummaryFunc::StdDevP: return m_numbers ? QVariant(std::sqrt(m_squares / double(m_numbers))) : QVariant();
+        case SummaryFunc::DistinctSum: return m_sum;
         case SummaryFunc::DistinctCount: return qint64(m_distinct.size());
         }
         return {};
@@ -88,7 +106,7 @@ public:
 
     void Reset() override
     {
-        m_sum = 0;
+        m_sum = m_mean = m_squares = 0;
         m_count = m_numbers = 0;
         m_min = std::numeric_limits<double>::infinity();
         m_max = -std::numeric_limits<double>::infinity();
@@ -98,6 +116,8 @@ public:
 private:
     SummaryFunc m_func;
     double m_sum = 0;
+    double m_mean = 0;
+    double m_squares = 0;
     qint64 m_count = 0;
     qint64 m_numbers = 0;
     double m_min = std::numeric_limits<double>::infinity();
@@ -112,6 +132,64 @@ void InitSection(Section &s, const QString &name, SectionKind kind)
 }
 
 } // namespace
+
+QFont TwipsFont(const QFont &font)
+{
+    QFont f(font);
+    const double points = font.pointSizeF() > 0 ? font.pointSizeF() : font.pixelSize() * 0.75;
+    f.setPixelSize(qMax(1, qRound(points * 20)));
+    return f;
+}
+
+TextMeasure FontTextMeasure()
+{
+    // Metrics of the last font asked for: a growing section measures many words in few fonts.
+    struct Cache
+    {
+        QFont font;
+        std::optional<QFontMetricsF> metrics;
+        const QFontMetricsF &Of(const QFont &f)
+        {
+            if (!metrics || !(f == font)) {
+                font = f;
+                metrics.emplace(TwipsFont(f));
+            }
+            return *metrics;
+        }
+    };
+    auto cache = std::make_shared<Cache>();
+    return {[cache](const QString &text, const QFont &font) { return cache->Of(font).horizontalAdvance(text); },
+            [cache](const QFont &font) { return cache->Of(font).lineSpacing(); }};
+}
+
+QStringList WrapText(const QString &text, const QFont &font, double width, const TextMeasure &measure)
+{
+    QStringList lines;
+    const auto fits = [&](const QString &t) { return measure.width(t, font) <= width; };
+    for (const QString &paragraph : text.split(QLatin1Char('\n'))) {
+        QString line;
+        for (const QString &word : paragraph.split(QLatin1Char(' '))) {
+            const QString joined = line.isEmpty() ? word : line + QLatin1Char(' ') + word;
+            if (fits(joined)) {
+                line = joined;
+                continue;
+            }
+            if (!line.isEmpty())
+                lines.append(line);
+            line = word;
+            // A word wider than the line is cut where it stops fitting, one character at least.
+            while (line.size() > 1 && !fits(line)) {
+                qsizetype k = 1;
+                while (k + 1 < line.size() && fits(line.left(k + 1)))
+                    ++k;
+                lines.append(line.left(k));
+                line = line.mid(k);
+            }
+        }
+        lines.append(line);
+    }
+    return lines;
+}
 
 std::unique_ptr<SummaryAccumulator> MakeDefaultAccumulator(SummaryFunc func)
 {

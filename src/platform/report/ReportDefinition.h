@@ -29,9 +29,25 @@ enum class ControlKind { Label, Field, CheckBox, Image, Line };
 // The values a designer stores: 0 left, 1 right, 2 centre.
 enum class Align { Left = 0, Right = 1, Center = 2 };
 
-enum class SummaryType { None = 0, GrandTotal = 1, SubTotal = 3 };
-// Codes as a designer stores them (0 sum ... 11 distinct count).
-enum class SummaryFunc { Sum = 0, Average = 1, Count = 2, Minimum = 3, Maximum = 4, DistinctCount = 11 };
+enum class SummaryType { None = 0, GrandTotal = 1, PageTotal = 2, SubTotal = 3 };
+// Codes as a designer stores them (0 sum ... 11 distinct count). Variances and deviations
+// come as samples (n - 1) and as whole populations (P).
+enum class SummaryFunc {
+    Sum = 0,
+    Average = 1,
+    Count = 2,
+    Minimum = 3,
+    Maximum = 4,
+    Variance = 5,
+    VarianceP = 6,
+    StdDev = 7,
+    StdDevP = 8,
+    DistinctSum = 9,
+    DistinctCount = 11
+};
+// Whether a summary runs on past the break that would reset it: None and Group reset a
+// subtotal at its group's break, All never resets it (a running total over the report).
+enum class SummaryRunning { None = 0, Group = 1, All = 2 };
 
 // A field that shows the running page number or, once the last page is known, the count.
 enum class PageField { None, PageNumber, PageCount };
@@ -71,15 +87,23 @@ struct Control
     Border border;
     bool visible = true;
     QVariant tag;
+    int angle = 0; // Label and Field texts turned counter-clockwise, in tenths of a degree
     QImage picture; // Image controls, drawn scaled into rect keeping its aspect
     bool checked = false; // CheckBox controls, from the bound value
     SummaryType summaryType = SummaryType::None;
     SummaryFunc summaryFunc = SummaryFunc::Sum;
     int summaryGroup = -1; // group level (0 outermost) that resets a subtotal
+    SummaryRunning summaryRunning = SummaryRunning::None;
     PageField pageField = PageField::None;
 };
 
 enum class SectionKind { ReportHeader, PageHeader, GroupHeader, Detail, GroupFooter, PageFooter, ReportFooter };
+
+// The designer's codes: the order in which a multi-column detail fills its columns.
+enum class ColumnDirection { DownAcross = 0, AcrossDown = 1 };
+// What a group keeps on one page: nothing, its header with the first detail, or the whole
+// group (when the group fits on a page at all).
+enum class GroupKeepTogether { None = 0, FirstDetail = 1, All = 2 };
 
 struct Section;
 
@@ -110,7 +134,31 @@ struct Section
     // continues on, and whether each group of the level starts a new page.
     QString groupField;
     bool repeatOnEveryPage = false;
+    GroupKeepTogether groupKeepTogether = GroupKeepTogether::None;
+    // The section that follows prints over the header, from the header's own top.
+    bool underlayNext = false;
+    // Every section that flows (all but the page header and footer): a page break before
+    // and after each occurrence.
     bool newPageBefore = false;
+    bool newPageAfter = false;
+
+    // Texts of a growing section wrap at their control's width and the control, and with
+    // it the occurrence, grows to hold every line. A grown occurrence that does not fit the
+    // room left is split between text lines onto the next page, unless it is kept together
+    // and fits a page of its own; a section that did not grow moves whole to the next page.
+    bool canGrow = false;
+    bool keepTogether = false;
+
+    // The detail: its columns across the design print width, their spacing in twips and
+    // the order in which they fill. Group headers and footers with `columnLayout` flow in
+    // those columns too; every other section spans the page below all the columns.
+    int columnCount = 1;
+    ColumnDirection columnDirection = ColumnDirection::DownAcross;
+    double columnSpacing = 0;
+    bool columnLayout = false;
+    // Sections in the columns: move to the next column before / after each occurrence.
+    bool newColumnBefore = false;
+    bool newColumnAfter = false;
 
     std::function<void(FormatEvent &)> onFormat;
 
@@ -134,6 +182,22 @@ public:
 // Double arithmetic; null values are skipped, texts are read in the C locale (texts that
 // are not numbers count for Count and DistinctCount only).
 std::unique_ptr<SummaryAccumulator> MakeDefaultAccumulator(SummaryFunc func);
+
+// Text sizes in twips for growing sections. The default asks the font of the twips
+// conversion the painter uses, so what was measured is what prints.
+struct TextMeasure
+{
+    std::function<double(const QString &text, const QFont &font)> width;
+    std::function<double(const QFont &font)> lineHeight;
+};
+TextMeasure FontTextMeasure();
+
+// The lines `text` takes at `width` twips: broken at blanks, a word longer than the width
+// at the character that no longer fits; the text's own line ends are kept. Never empty.
+QStringList WrapText(const QString &text, const QFont &font, double width, const TextMeasure &measure);
+
+// A font of the given one, sized in twips (20 a point) as the painter draws it.
+QFont TwipsFont(const QFont &font);
 
 struct GroupLevel
 {
@@ -165,6 +229,8 @@ public:
     std::function<QString(const QVariant &value, const QString &pattern)> formatter;
     // Makes the accumulator of a summary control; the default is MakeDefaultAccumulator.
     std::function<std::unique_ptr<SummaryAccumulator>(const Control &)> accumulatorFactory;
+    // How growing sections measure their texts.
+    TextMeasure textMeasure = FontTextMeasure();
 
     // Paper size in twips, after the orientation.
     QSizeF PaperSize() const;

@@ -19,7 +19,9 @@ struct PageItem
     Kind kind = Kind::Text;
     QRectF rect;
     QLineF line;
-    QString text;
+    QString text; // lines of a grown text are joined by line ends
+    bool wrapped = false; // the text holds its lines; drawn as they are, never re-wrapped
+    int angle = 0; // tenths of a degree, counter-clockwise
     QFont font;
     Align alignment = Align::Left;
     bool verticalCenter = false;

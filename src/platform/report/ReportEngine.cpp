@@ -16,6 +16,26 @@ struct SummarySlot
     int control;
     int field; // column in the recordset, -1 when unknown
     std::unique_ptr<SummaryAccumulator> acc;
+    // Page totals: the values of the rows printed on the page so far.
+    QList<QVariant> pageValues;
+};
+
+// One control of an occurrence as it prints: its rectangle in the section (grown when its
+// text wrapped) and, for a wrapped text, its lines.
+struct Piece
+{
+    int control;
+    QRectF rect;
+    QStringList lines;
+    double lineHeight = 0;
+};
+
+// A section's occurrence, formatted and measured, ready to be put on a page.
+struct Occurrence
+{
+    QList<Piece> pieces;
+    double height = 0;
+    bool grown = false;
 };
 
 class Layout
@@ -35,10 +55,13 @@ public:
             for (int i = 0; i < s->controls.size(); ++i) {
                 const Control &c = s->controls.at(i);
                 if (c.summaryType != SummaryType::None)
-                    m_summaries.push_back({s, i, FieldIndex(c.dataField), def.accumulatorFactory(c)});
+                    m_summaries.push_back({s, i, FieldIndex(c.dataField), def.accumulatorFactory(c), {}});
             }
         for (const GroupLevel &g : def.groups)
             m_groupField.append(FieldIndex(g.header.groupField));
+        const int columns = std::max(1, def.detail.columnCount);
+        m_columns = columns;
+        m_columnPitch = columns > 1 ? (def.designPrintWidth + def.detail.columnSpacing) / columns : 0;
     }
 
     ReportDocument Run()
@@ -68,14 +91,20 @@ public:
                 ResetSubtotals(g);
                 m_open = g;
                 Section &header = m_def.groups[g].header;
-                if (header.newPageBefore && m_hasBody)
-                    NewPage(row);
+                KeepGroupTogether(g, row);
                 Place(header, row);
                 m_open = g + 1;
             }
-            for (SummarySlot &s : m_summaries)
-                s.acc->Add(s.field >= 0 ? m_data.At(row, s.field) : QVariant());
+            for (SummarySlot &s : m_summaries) {
+                const QVariant value = s.field >= 0 ? m_data.At(row, s.field) : QVariant();
+                if (IsPageTotal(s))
+                    s.pageValues.append(value);
+                else
+                    s.acc->Add(value);
+            }
+            m_pendingRow = row;
             Place(m_def.detail, row);
+            m_pendingRow = -1;
             previous = keys;
         }
         const int last = rows > 0 ? rows - 1 : 0;
@@ -109,12 +138,74 @@ private:
         return f >= 0 ? Recordset::ToText(m_data.At(row, f)) : QString();
     }
 
+    static bool IsPageTotal(const SummarySlot &s)
+    {
+        return s.section->controls.at(s.control).summaryType == SummaryType::PageTotal;
+    }
+
+    QVariant Result(const SummarySlot &s) const
+    {
+        if (!IsPageTotal(s))
+            return s.acc->Result();
+        s.acc->Reset();
+        for (const QVariant &v : s.pageValues)
+            s.acc->Add(v);
+        return s.acc->Result();
+    }
+
     void ResetSubtotals(int level)
     {
-        for (SummarySlot &s : m_summaries)
-            if (s.section->controls.at(s.control).summaryType == SummaryType::SubTotal &&
-                s.section->controls.at(s.control).summaryGroup == level)
+        for (SummarySlot &s : m_summaries) {
+            const Control &c = s.section->controls.at(s.control);
+            const bool byGroup = c.summaryType == SummaryType::SubTotal || c.summaryRunning == SummaryRunning::Group;
+            if (byGroup && c.summaryRunning != SummaryRunning::All && c.summaryGroup == level)
                 s.acc->Reset();
+        }
+    }
+
+    // The room a page has for its body, below the page header.
+    double EmptyRoom() const
+    {
+        return m_bodyBottom - m_bodyTop - (m_def.pageHeader.visible ? m_def.pageHeader.height : 0);
+    }
+
+    // A group kept with its first detail, or whole, starts a new page when the room left
+    // cannot take it but an empty page could. Design heights: a growing detail may still
+    // be split.
+    void KeepGroupTogether(int level, int row)
+    {
+        const Section &header = m_def.groups[level].header;
+        if (header.groupKeepTogether == GroupKeepTogether::None || !m_hasBody)
+            return;
+        double need = header.visible ? header.height : 0;
+        const double detail = m_def.detail.visible ? m_def.detail.height : 0;
+        if (header.groupKeepTogether == GroupKeepTogether::FirstDetail) {
+            need += detail;
+        } else {
+            int end = row + 1;
+            while (end < m_data.RecordCount() && SameGroup(level, row, end))
+                ++end;
+            const int lines = (end - row + m_columns - 1) / m_columns;
+            need += lines * detail;
+            for (int g = level; g < int(m_def.groups.size()); ++g) {
+                const Section &h = m_def.groups[g].header;
+                const Section &f = m_def.groups[g].footer;
+                if (g > level && h.visible)
+                    need += h.height;
+                if (f.visible)
+                    need += f.height;
+            }
+        }
+        if (BandBottom() + need > m_bodyBottom && need <= EmptyRoom())
+            NewPage(row);
+    }
+
+    bool SameGroup(int level, int a, int b) const
+    {
+        for (int g = 0; g <= level; ++g)
+            if (m_groupField.at(g) != -2 && GroupKey(g, a) != GroupKey(g, b))
+                return false;
+        return true;
     }
 
     void StartPage(int row)
@@ -122,12 +213,15 @@ private:
         m_doc.pages.append(Page());
         m_y = m_bodyTop;
         m_hasBody = false;
+        for (SummarySlot &s : m_summaries)
+            s.pageValues.clear();
         Emit(m_def.pageHeader, row, false);
         for (int g = 0; g < m_open && g < int(m_def.groups.size()); ++g) {
             Section &header = m_def.groups[g].header;
             if (header.repeatOnEveryPage && m_groupField.at(g) != -2)
                 Emit(header, row, true);
         }
+        OpenBand();
     }
 
     void EndPage(int row)
@@ -137,53 +231,273 @@ private:
         const double keep = m_y;
         m_y = m_bodyBottom;
         Format(m_def.pageFooter, row, false);
-        Draw(m_def.pageFooter);
+        Occurrence o = Measure(m_def.pageFooter);
+        Draw(m_def.pageFooter, o, 0);
         m_y = keep;
     }
 
     void NewPage(int row)
     {
+        // A detail that moves on belongs to the next page's totals, not to this one's.
+        QList<QVariant> moving;
+        if (m_pendingRow >= 0)
+            for (SummarySlot &s : m_summaries)
+                if (IsPageTotal(s) && !s.pageValues.isEmpty())
+                    moving.append(s.pageValues.takeLast());
         EndPage(row);
         if (m_pageReady)
             m_pageReady(m_doc);
         StartPage(row);
+        qsizetype k = 0;
+        for (SummarySlot &s : m_summaries)
+            if (IsPageTotal(s) && k < moving.size())
+                s.pageValues.append(moving.at(k++));
     }
 
-    // Places a section in the flow, starting a new page first when it does not fit. The
-    // handler runs first: what it hides or resizes decides whether the section fits.
+    bool InColumns(const Section &s) const
+    {
+        if (m_columns < 2)
+            return false;
+        return s.kind == SectionKind::Detail ||
+            ((s.kind == SectionKind::GroupHeader || s.kind == SectionKind::GroupFooter) && s.columnLayout);
+    }
+
+    // Columns start afresh below whatever is on the page.
+    void OpenBand()
+    {
+        m_column = 0;
+        m_rowHeight = 0;
+        m_bandTop = m_bandBottom = m_y;
+        m_columnBreak = false;
+    }
+
+    double BandBottom() const { return std::max(m_y + m_rowHeight, m_bandBottom); }
+
+    void CloseBand()
+    {
+        m_y = BandBottom();
+        OpenBand();
+    }
+
+    // Places a section in the flow, starting a new page (or column) first when it does not
+    // fit. The handler runs first: what it hides or resizes decides whether it fits.
     void Place(Section &section, int row)
     {
         const qsizetype contentsBefore = m_doc.contents.size();
         Format(section, row, false);
+        if (!section.visible)
+            return;
         // Sections without height take no room: they neither break a page nor fill one.
-        const bool takesRoom = section.visible && section.height > 0;
-        if (takesRoom && m_hasBody && m_y + section.height > m_bodyBottom) {
-            NewPage(row);
-            // Formatted for the page before: its page number and contents entries move on.
-            const int page = int(m_doc.pages.size());
-            for (Control &c : section.controls)
-                if (c.pageField == PageField::PageNumber)
-                    c.text = m_def.formatter(page, c.outputFormat);
-            for (qsizetype i = contentsBefore; i < m_doc.contents.size(); ++i)
-                m_doc.contents[i].page = page - 1;
+        const bool takesRoom = section.height > 0;
+        Occurrence occ = Measure(section);
+        if (!takesRoom) {
+            Put(section, occ, 0);
+            return;
         }
-        Put(section);
-        if (takesRoom)
-            m_hasBody = true;
+        if (InColumns(section)) {
+            PlaceInColumns(section, occ, row, contentsBefore);
+            return;
+        }
+        CloseBand();
+        if (m_hasBody) {
+            const bool fits = m_y + occ.height <= m_bodyBottom;
+            // What did not grow moves whole; a grown occurrence moves when it is kept together
+            // and a page of its own can hold it, else it is split below.
+            const bool move = section.newPageBefore || m_pageBreak ||
+                (!fits && (!occ.grown || (section.keepTogether && occ.height <= EmptyRoom())));
+            if (move) {
+                NewPage(row);
+                Moved(section, contentsBefore, occ);
+            }
+        }
+        while (occ.grown && m_y + occ.height > m_bodyBottom) {
+            Occurrence rest;
+            if (m_bodyBottom - m_y > 0 && Split(occ, m_bodyBottom - m_y, &rest)) {
+                Put(section, occ, 0);
+                m_hasBody = true;
+                NewPage(row);
+                occ = std::move(rest);
+            } else if (m_hasBody) {
+                NewPage(row); // not one line fits the room left
+            } else {
+                break; // not one line fits a whole page: it prints clipped
+            }
+        }
+        Put(section, occ, 0);
+        if (section.underlayNext)
+            m_y -= occ.height;
+        m_hasBody = true;
+        m_pageBreak = section.newPageAfter;
+    }
+
+    void PlaceInColumns(Section &section, Occurrence &occ, int row, qsizetype contentsBefore)
+    {
+        if (m_hasBody && (m_pageBreak || section.newPageBefore)) {
+            NewPage(row);
+            Moved(section, contentsBefore, occ);
+        }
+        if (m_def.detail.columnDirection == ColumnDirection::DownAcross) {
+            if ((section.newColumnBefore || m_columnBreak) && m_y > m_bandTop)
+                NextColumn(row, section, contentsBefore, occ);
+            while (m_y + occ.height > m_bodyBottom) {
+                if (m_y > m_bandTop) {
+                    NextColumn(row, section, contentsBefore, occ);
+                } else if (m_hasBody) {
+                    // The band starts too low on this page for even one occurrence.
+                    NewPage(row);
+                    Moved(section, contentsBefore, occ);
+                } else {
+                    break;
+                }
+            }
+            Put(section, occ, m_column * m_columnPitch);
+            m_bandBottom = std::max(m_bandBottom, m_y);
+        } else {
+            if ((section.newColumnBefore || m_columnBreak) && m_column > 0)
+                EndRow();
+            if (m_y + occ.height > m_bodyBottom && m_hasBody) {
+                NewPage(row);
+                Moved(section, contentsBefore, occ);
+            }
+            const double top = m_y;
+            Put(section, occ, m_column * m_columnPitch);
+            m_y = top;
+            m_rowHeight = std::max(m_rowHeight, occ.height);
+            m_bandBottom = std::max(m_bandBottom, m_y + m_rowHeight);
+            if (++m_column >= m_columns)
+                EndRow();
+        }
+        m_hasBody = true;
+        m_pageBreak = section.newPageAfter;
+        m_columnBreak = section.newColumnAfter;
+    }
+
+    void EndRow()
+    {
+        m_y += m_rowHeight;
+        m_rowHeight = 0;
+        m_column = 0;
+    }
+
+    void NextColumn(int row, Section &section, qsizetype contentsBefore, Occurrence &occ)
+    {
+        if (m_column + 1 < m_columns) {
+            ++m_column;
+            m_y = m_bandTop;
+            return;
+        }
+        NewPage(row);
+        Moved(section, contentsBefore, occ);
+    }
+
+    // Formatted for the page before: its page number, page totals and contents entries move on.
+    void Moved(Section &section, qsizetype contentsBefore, Occurrence &occ)
+    {
+        const int page = int(m_doc.pages.size());
+        for (int i = 0; i < section.controls.size(); ++i) {
+            Control &c = section.controls[i];
+            if (c.pageField == PageField::PageNumber)
+                c.text = m_def.formatter(page, c.outputFormat);
+            else if (c.summaryType == SummaryType::PageTotal)
+                for (const SummarySlot &s : m_summaries)
+                    if (s.section == &section && s.control == i)
+                        c.text = m_def.formatter(Result(s), c.outputFormat);
+        }
+        for (qsizetype i = contentsBefore; i < m_doc.contents.size(); ++i)
+            m_doc.contents[i].page = page - 1;
+        occ = Measure(section);
     }
 
     void Emit(Section &section, int row, bool repeated)
     {
         Format(section, row, repeated);
-        Put(section);
+        if (!section.visible)
+            return;
+        Occurrence o = Measure(section);
+        Put(section, o, 0);
     }
 
-    void Put(const Section &section)
+    void Put(const Section &section, const Occurrence &occ, double x)
     {
         if (!section.visible)
             return;
-        Draw(section);
-        m_y += section.height;
+        Draw(section, occ, x);
+        m_y += occ.height;
+    }
+
+    static bool IsText(const Control &c) { return c.kind == ControlKind::Label || c.kind == ControlKind::Field; }
+
+    Occurrence Measure(const Section &section) const
+    {
+        Occurrence o;
+        o.height = section.height;
+        for (int i = 0; i < section.controls.size(); ++i) {
+            const Control &c = section.controls.at(i);
+            if (!c.visible)
+                continue;
+            Piece p {i, c.rect, {}, 0};
+            if (section.canGrow && IsText(c) && c.angle == 0 && c.pageField != PageField::PageCount &&
+                !c.text.isEmpty()) {
+                const QStringList lines = WrapText(c.text, c.font, c.rect.width(), m_def.textMeasure);
+                if (lines.size() > 1) {
+                    p.lineHeight = m_def.textMeasure.lineHeight(c.font);
+                    p.lines = lines;
+                    const double need = lines.size() * p.lineHeight;
+                    if (need > p.rect.height()) {
+                        p.rect.setHeight(need);
+                        o.grown = true;
+                    }
+                }
+            }
+            o.pieces.append(std::move(p));
+        }
+        if (o.grown)
+            for (const Piece &p : std::as_const(o.pieces))
+                o.height = std::max(o.height, p.rect.bottom());
+        return o;
+    }
+
+    // Cuts an occurrence `cut` twips from its top: what lies above stays in `occ`, the rest,
+    // moved up, goes to `rest`; a wrapped text is cut between its lines, any other control
+    // that crosses the cut goes whole to the rest. False when nothing would be left above.
+    static bool Split(Occurrence &occ, double cut, Occurrence *rest)
+    {
+        Occurrence above;
+        rest->grown = true;
+        double restBottom = 0;
+        for (Piece &p : occ.pieces) {
+            if (p.rect.bottom() <= cut + 0.5) {
+                above.pieces.append(p);
+                continue;
+            }
+            if (p.rect.top() >= cut) {
+                Piece q = p;
+                q.rect.translate(0, -cut);
+                restBottom = std::max(restBottom, q.rect.bottom());
+                rest->pieces.append(q);
+                continue;
+            }
+            const qsizetype k = p.lineHeight > 0 ? qsizetype((cut - p.rect.top()) / p.lineHeight) : 0;
+            Piece q = p;
+            q.rect.moveTop(0);
+            if (k >= 1 && k < p.lines.size()) {
+                Piece top = p;
+                top.lines = p.lines.mid(0, k);
+                top.rect.setHeight(k * p.lineHeight);
+                above.pieces.append(top);
+                q.lines = p.lines.mid(k);
+                q.rect.setHeight(q.lines.size() * p.lineHeight);
+            }
+            restBottom = std::max(restBottom, q.rect.bottom());
+            rest->pieces.append(q);
+        }
+        if (above.pieces.isEmpty() || rest->pieces.isEmpty())
+            return false;
+        rest->height = std::max(restBottom, occ.height - cut);
+        above.height = cut;
+        above.grown = true;
+        occ = std::move(above);
+        return true;
     }
 
     void Format(Section &section, int row, bool repeated)
@@ -198,7 +512,7 @@ private:
             if (c.summaryType != SummaryType::None) {
                 for (const SummarySlot &s : m_summaries)
                     if (s.section == &section && s.control == i)
-                        c.text = m_def.formatter(s.acc->Result(), c.outputFormat);
+                        c.text = m_def.formatter(Result(s), c.outputFormat);
                 continue;
             }
             // A repeated header shows its group's first occurrence as the handlers left it.
@@ -223,15 +537,14 @@ private:
         section.onFormat(event);
     }
 
-    void Draw(const Section &section)
+    void Draw(const Section &section, const Occurrence &occ, double x)
     {
         Page &page = m_doc.pages.last();
-        const QPointF origin(m_def.margins.left(), m_y);
-        for (const Control &c : section.controls) {
-            if (!c.visible)
-                continue;
+        const QPointF origin(m_def.margins.left() + x, m_y);
+        for (const Piece &piece : occ.pieces) {
+            const Control &c = section.controls.at(piece.control);
             PageItem item;
-            item.rect = c.rect.translated(origin);
+            item.rect = piece.rect.translated(origin);
             item.font = c.font;
             item.alignment = c.alignment;
             item.verticalCenter = c.verticalCenter;
@@ -240,6 +553,7 @@ private:
             item.opaque = c.opaque;
             item.border = c.border;
             item.pageField = c.pageField;
+            item.angle = c.angle;
             const bool countLater = c.pageField == PageField::PageCount;
             switch (c.kind) {
             case ControlKind::Line:
@@ -259,7 +573,12 @@ private:
             default:
                 item.kind = PageItem::Kind::Text;
                 // Known only once the last page is: empty on the pages shown meanwhile.
-                item.text = countLater ? QString() : c.text;
+                if (!piece.lines.isEmpty()) {
+                    item.text = piece.lines.join(QLatin1Char('\n'));
+                    item.wrapped = true;
+                } else {
+                    item.text = countLater ? QString() : c.text;
+                }
                 break;
             }
             page.items.append(std::move(item));
@@ -286,7 +605,18 @@ private:
     double m_bodyBottom = 0;
     double m_y = 0;
     bool m_hasBody = false;
+    bool m_pageBreak = false; // the last section asked for a new page after it
     int m_open = 0; // group levels whose header has printed and whose group goes on
+    int m_pendingRow = -1; // the detail row being placed
+    // Columns of the detail: how many, their pitch, the one being filled, the top of the
+    // band they share, the lowest point any reached, the height of the row across.
+    int m_columns = 1;
+    double m_columnPitch = 0;
+    int m_column = 0;
+    double m_bandTop = 0;
+    double m_bandBottom = 0;
+    double m_rowHeight = 0;
+    bool m_columnBreak = false;
 };
 
 } // namespace

@@ -8,6 +8,9 @@
 #include <QPainter>
 #include <QPdfWriter>
 
+#include <QTransform>
+
+#include <cmath>
 #include <optional>
 
 namespace report {
@@ -17,18 +20,9 @@ namespace {
 constexpr double TwipsPerInch = 1440.0;
 constexpr double PenTwips = 10.0;
 
-// Fonts are drawn in twips: a point is 20 twips, whatever the device's resolution.
-QFont TwipsFont(const QFont &font)
-{
-    QFont f(font);
-    const double points = font.pointSizeF() > 0 ? font.pointSizeF() : font.pixelSize() * 0.75;
-    f.setPixelSize(qMax(1, qRound(points * 20)));
-    return f;
-}
-
 int TextFlags(const PageItem &item)
 {
-    int flags = Qt::TextSingleLine;
+    int flags = item.wrapped ? 0 : int(Qt::TextSingleLine);
     switch (item.alignment) {
     case Align::Right: flags |= Qt::AlignRight; break;
     case Align::Center: flags |= Qt::AlignHCenter; break;
@@ -89,15 +83,26 @@ void DrawText(QPainter &p, const PageItem &item, FontCache &fonts)
         const QFontMetricsF &metrics = fonts.Use(p, item.font);
         if (p.pen().color() != item.foreColor || p.pen().widthF() != 0)
             p.setPen(QPen(item.foreColor, 0));
-        const bool overflows =
-            metrics.horizontalAdvance(item.text) > item.rect.width() || metrics.height() > item.rect.height() + 1;
-        if (overflows) {
+        if (item.angle != 0) {
+            // Turned about the control's centre, clipped to the control as the designer shows it.
+            QTransform turn;
+            const QRectF box = TurnedTextBox(item.rect, item.angle, &turn);
             p.save();
             p.setClipRect(item.rect, Qt::IntersectClip);
-        }
-        p.drawText(item.rect, TextFlags(item), item.text);
-        if (overflows)
+            p.setTransform(turn, true);
+            p.drawText(box, TextFlags(item), item.text);
             p.restore();
+        } else {
+            const bool overflows = item.wrapped || metrics.horizontalAdvance(item.text) > item.rect.width() ||
+                metrics.height() > item.rect.height() + 1;
+            if (overflows) {
+                p.save();
+                p.setClipRect(item.rect, Qt::IntersectClip);
+            }
+            p.drawText(item.rect, TextFlags(item), item.text);
+            if (overflows)
+                p.restore();
+        }
     }
     DrawBorder(p, item.rect, item.border);
 }
@@ -127,6 +132,20 @@ void DrawImage(QPainter &p, const PageItem &item)
 }
 
 } // namespace
+
+QRectF TurnedTextBox(const QRectF &rect, int angle, QTransform *turn)
+{
+    const double degrees = angle / 10.0;
+    // Nearer a quarter turn than a half one: the text runs along the control's height.
+    const bool across = std::abs(std::remainder(degrees, 180.0)) > 45.0;
+    const QSizeF size = across ? rect.size().transposed() : rect.size();
+    QTransform t;
+    t.translate(rect.center().x(), rect.center().y());
+    t.rotate(-degrees);
+    if (turn)
+        *turn = t;
+    return QRectF(QPointF(-size.width() / 2, -size.height() / 2), size);
+}
 
 void PaintPage(QPainter &painter, const ReportDocument &document, int page, const QRectF &target)
 {

@@ -8,8 +8,15 @@
 
 class QPainter;
 class QPagedPaintDevice;
+class QTransform;
 
 namespace report {
+
+// The box a text turned by `angle` tenths of a degree (counter-clockwise) is laid out in,
+// centred on the origin, and the transform (may be null) that carries it onto `rect`: a
+// quarter turn lays the text along the control's height, the box keeps the control's
+// area.
+QRectF TurnedTextBox(const QRectF &rect, int angle, QTransform *turn);
 
 // Paints one page of a document into the target rectangle of any painter (screen, image,
 // PDF writer, printer), the whole paper scaled to the rectangle's width.

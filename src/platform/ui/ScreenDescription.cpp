@@ -132,6 +132,20 @@ QJsonObject describeWidget(const QWidget *w)
 
 QByteArray g_last;
 qint64 g_serial = 0;
+qint64 g_input = 0;
+
+// Counts the releases the windows take, before any widget (or the busy hold) sees them.
+class InputCounter : public QObject
+{
+protected:
+    bool eventFilter(QObject *receiver, QEvent *event) override
+    {
+        if ((event->type() == QEvent::MouseButtonRelease || event->type() == QEvent::KeyRelease) &&
+            receiver->isWindowType())
+            ++g_input;
+        return false;
+    }
+};
 
 } // namespace
 
@@ -164,6 +178,8 @@ QByteArray Describe()
     }
     QJsonObject root;
     root.insert(QStringLiteral("windows"), windows);
+    root.insert(QStringLiteral("input"), g_input);
+    root.insert(QStringLiteral("dropped"), qApp->property("inputDropped").toLongLong());
     return QJsonDocument(root).toJson(QJsonDocument::Compact);
 }
 
@@ -172,6 +188,7 @@ void ArmFromEnvironment()
     const QString file = qEnvironmentVariable("VORTA_SCREEN_DESCRIPTION");
     if (file.isEmpty())
         return;
+    qApp->installEventFilter(new InputCounter);
     auto *timer = new QTimer(qApp);
     timer->setInterval(IntervalMs);
     QObject::connect(timer, &QTimer::timeout, qApp, [file] {

@@ -11,6 +11,10 @@
 // shows (the cells' texts). The file is replaced whole; "serial" grows with each change and
 // "msecs" is the time of the description (ms since the epoch). Nothing is written while the
 // user-interface thread works, so a description is never half-way through a change.
+// "input" counts the pointer and key releases the program has taken from the display so far,
+// and "dropped" those of them that busy work held back (see MVFundoStar): a driver that
+// waits for "input" to pass its last touch reads no description made before that touch was
+// handled.
 namespace ScreenDescription {
 
 void ArmFromEnvironment();

@@ -86,12 +86,32 @@ struct Metade
     bool chaveNaOrdem; // the group is the production order's (IdGrupo), not the item's (IdGrp)
     QString tabela; // the work items
     QString ondeItens; // the items of this half (after the station)
+    QString ondeChave; // a range on the row's key that the items of this half are in
     QString ondeOrdens; // the production orders of this half
     bool comIdGlin;
     QString colunas; // Codigo .. ClienteFinal
     QString junta; // the header joins
     QString fim; // columns after Dias
 };
+
+// In the modes that list unfinished work only, a row (an order, or a group of the items) is
+// counted only when one of its items at the station is not finished (state 1 or below, or
+// none): a row whose items are all finished can be neither waiting, nor open, nor partly done.
+// The station's history, however long, is then not read. The two selects keep each state
+// condition on the station's state index. A group of production orders gathers orders whose
+// items may all be finished, so it is counted whole.
+QString candidatos(const ParametrosListaGrupos &p, const Metade &h, bool grupoItem)
+{
+    if (p.modo == ModoListaGrupos::Feitas || h.chaveNaOrdem)
+        return {};
+    const QString k = grupoItem ? QStringLiteral("IdGrp") : QStringLiteral("IdDoc");
+    const QString itens = QStringLiteral(" SELECT C.") + k + QStringLiteral(" FROM ") + h.tabela +
+        QStringLiteral(" AS C WHERE C.IdWPT = ? ") +
+        QString(h.ondeItens + h.ondeChave).replace(QLatin1String("W."), QLatin1String("C.")) +
+        QStringLiteral(" AND C.Estado ");
+    return QStringLiteral(" AND W.") + k + QStringLiteral(" IN ( ") + itens + QStringLiteral("<= 1 UNION ALL ") +
+        itens + QStringLiteral("IS NULL ) ");
+}
 
 // Each work item counts once for every production order of its order. The items are
 // counted by state per order first (W) and the production orders per order (O), and the two
@@ -106,7 +126,16 @@ QString metade(const cls2004MotorSQL &m, const ParametrosListaGrupos &p, const M
     const QString chave = !h.grupo ? QStringLiteral("W.IdDoc")
         : h.chaveNaOrdem           ? QStringLiteral("O.IdGrupo")
                                    : QStringLiteral("W.IdGrp");
-    valores << p.idPosto << p.idPosto;
+    // The items: those of this half, or, where only the unfinished rows are counted, those of
+    // the candidate rows (whose select carries the half's conditions: a range on the key
+    // beside it would keep the items' lookup from taking the candidates one by one).
+    const QString abertos = candidatos(p, h, grupoItem);
+    const QString itens = h.ondeItens + (abertos.isEmpty() ? h.ondeChave : abertos);
+    for (int i = 0; i < 2; ++i) {
+        valores << p.idPosto;
+        if (!abertos.isEmpty())
+            valores << p.idPosto << p.idPosto;
+    }
     const QString w = QStringLiteral(" SELECT ") + (grupoItem ? QStringLiteral("W.IdGrp, ") : QString()) +
         QStringLiteral(" W.IdDoc, W.IdWPT, COUNT(*) AS n, SUM(CASE WHEN W.Estado = -1 THEN 1 ELSE 0 END) AS nW, "
                        " SUM(CASE WHEN W.Estado = 0 THEN 1 ELSE 0 END) AS nO, SUM(CASE WHEN W.Estado > 1 THEN 1 ELSE 0 "
@@ -114,7 +143,7 @@ QString metade(const cls2004MotorSQL &m, const ParametrosListaGrupos &p, const M
         (h.comIdGlin ? QStringLiteral(", MAX(") + m.Coalesce(QStringLiteral("W.IdGlin"), QStringLiteral("0")) +
                  QStringLiteral(") AS IdGlin")
                      : QString()) +
-        QStringLiteral(" FROM ") + h.tabela + QStringLiteral(" AS W WHERE W.IdWPT = ? ") + h.ondeItens +
+        QStringLiteral(" FROM ") + h.tabela + QStringLiteral(" AS W WHERE W.IdWPT = ? ") + itens +
         QStringLiteral(" GROUP BY ") + (grupoItem ? QStringLiteral("W.IdGrp, ") : QString()) +
         QStringLiteral("W.IdDoc, W.IdWPT");
     const QString o = QStringLiteral(" SELECT P.IdEntidade") +
@@ -127,7 +156,7 @@ QString metade(const cls2004MotorSQL &m, const ParametrosListaGrupos &p, const M
                        " MAX(CASE WHEN P.EstadoOrdem IN ( 1, 3 ) THEN '' ELSE P.DtFimOrdem END) AS DtEndOrdem "
                        " FROM OrdemProducao AS P WHERE P.TipoDestOrdem = 2 ") +
         h.ondeOrdens + QStringLiteral(" AND P.IdEntidade IN ( SELECT W.IdDoc FROM ") + h.tabela +
-        QStringLiteral(" AS W WHERE W.IdWPT = ? ") + h.ondeItens + QStringLiteral(" ) GROUP BY P.IdEntidade") +
+        QStringLiteral(" AS W WHERE W.IdWPT = ? ") + itens + QStringLiteral(" ) GROUP BY P.IdEntidade") +
         (h.chaveNaOrdem ? QStringLiteral(", P.IdGrupo") : QString());
     // The piece-group list counts work whose production orders are all closed as finished.
     const QString porOrdem = estadoDaOrdem ? QStringLiteral("O.nAbertas") : QStringLiteral("O.nOps");
@@ -156,13 +185,14 @@ QString SQLListaGrpPos(const cls2004MotorSQL &m, const ParametrosListaGrupos &p,
     const QString itens = QStringLiteral(" AND W.Tipo = 3 ");
     if (p.mostraGrupo) {
         metades << metade(m, p,
-                          {true, true, QStringLiteral("WorkPeca"), itens, QStringLiteral(" AND P.IdGrupo > 0 "), true,
-                           ColunasGrupo, JuntaGrupo, QStringLiteral(", F.IdGlin ")},
+                          {true, true, QStringLiteral("WorkPeca"), itens, QString(),
+                           QStringLiteral(" AND P.IdGrupo > 0 "), true, ColunasGrupo, JuntaGrupo,
+                           QStringLiteral(", F.IdGlin ")},
                           false, valores);
     }
     // With groups shown, the order rows gather the work of production orders of no group.
     metades << metade(m, p,
-                      {false, false, QStringLiteral("WorkPeca"), itens,
+                      {false, false, QStringLiteral("WorkPeca"), itens, QString(),
                        p.mostraGrupo ? QStringLiteral(" AND P.IdGrupo = 0 ") : QString(), true, ColunasEncomenda,
                        JuntaEncomenda, QStringLiteral(", F.IdGlin ")},
                       false, valores);
@@ -177,16 +207,16 @@ QString SQLListaGrpEnc(const cls2004MotorSQL &m, const ParametrosListaGrupos &p,
     QStringList metades;
     if (p.mostraGrupo) {
         metades << metade(m, p,
-                          {true, false, QStringLiteral("WorkPecaLinha"),
-                           QStringLiteral(" AND W.Tipo = 0 AND W.IdGrp > 0 "), QString(), false, ColunasGrupo,
-                           JuntaGrupo, QStringLiteral(", F.IdWPT AS IDP ")},
+                          {true, false, QStringLiteral("WorkPecaLinha"), QStringLiteral(" AND W.Tipo = 0 "),
+                           QStringLiteral(" AND W.IdGrp > 0 "), QString(), false, ColunasGrupo, JuntaGrupo,
+                           QStringLiteral(", F.IdWPT AS IDP ")},
                           true, valores);
     }
     metades << metade(
         m, p,
         {false, false, QStringLiteral("WorkPecaLinha"),
          QStringLiteral(" AND W.Tipo = 0 ") + (p.mostraGrupo ? QStringLiteral(" AND W.IdGrp = 0 ") : QString()),
-         QString(), false, ColunasEncomenda, JuntaEncomenda, QStringLiteral(", F.IdWPT AS IDP ")},
+         QString(), QString(), false, ColunasEncomenda, JuntaEncomenda, QStringLiteral(", F.IdWPT AS IDP ")},
         true, valores);
     QString lista = QStringLiteral(" SELECT * FROM ( ") + comPrioridade(m, metades.join(QStringLiteral(" UNION "))) +
         QStringLiteral(" ) AS L ") + onde({condicaoModo(p, valores)});
@@ -201,28 +231,44 @@ QString SQLPostoAssociado(const cls2004MotorSQL &m, const ParametrosListaGrupos 
 {
     if (p.idAss < 1)
         return {};
-    QString estado;
+    QString estado, itens;
     switch (p.modo) {
     case ModoListaGrupos::Posto:
-        estado = QStringLiteral(" AND W.Estado IN ( 0, 1") + (p.juntaPostoLinha ? QStringLiteral(", -1") : QString()) +
-            QStringLiteral(" ) AND OP.EstadoOrdem IN ( 1, 3 ) ");
+        itens = QStringLiteral(" Estado IN ( 0, 1") + (p.juntaPostoLinha ? QStringLiteral(", -1") : QString()) +
+            QStringLiteral(" ) ");
+        estado = QStringLiteral(" AND OP.EstadoOrdem IN ( 1, 3 ) ");
         break;
-    case ModoListaGrupos::EmLinha: estado = QStringLiteral(" AND W.Estado = -1 AND OP.EstadoOrdem IN ( 1, 3 ) "); break;
+    case ModoListaGrupos::EmLinha:
+        itens = QStringLiteral(" Estado = -1 ");
+        estado = QStringLiteral(" AND OP.EstadoOrdem IN ( 1, 3 ) ");
+        break;
     case ModoListaGrupos::Feitas:
         estado = QStringLiteral(
             " AND ( ( W.Estado > 1 AND OP.EstadoOrdem IN ( 1, 3 ) ) OR OP.EstadoOrdem IN ( 4, 5, 6 ) ) ");
         break;
     }
     valores << p.idAss;
+    // Unfinished positions are found through the station's state index, then read by order.
+    if (!itens.isEmpty()) {
+        estado += QStringLiteral(" AND W.") + itens +
+            QStringLiteral(" AND W.IdDoc IN ( SELECT C.IdDoc FROM WorkPeca AS C WHERE C.IdWPT = ? AND C.Tipo = 1 "
+                           " AND C.") +
+            itens + QStringLiteral(" ) ");
+        valores << p.idAss;
+    }
     const QString f =
         QStringLiteral(
             " SELECT W.IdDoc, MAX(W.Estado) AS MyState, MAX(OP.IdWPrio) AS IdWPrio, "
             " MAX(CASE WHEN OP.EstadoOrdem IN ( 1, 3 ) THEN 0 ELSE 1 END) AS StatusOrdem, "
             " MAX(CASE WHEN OP.EstadoOrdem IN ( 1, 3 ) THEN '' ELSE OP.DtFimOrdem END) AS DtEndOrdem, W.IdWPT "
-            " FROM WorkPeca AS W INNER JOIN WorkPecaLinha AS WL ON W.IdWPeca = WL.IdWPeca "
+            " FROM WorkPeca AS W "
             " INNER JOIN OrdemProducao AS OP ON ( W.IdDoc = OP.IdEntidade AND OP.TipoDestOrdem = 2 ) "
             " WHERE W.IdWPT = ? AND W.Tipo = 1 ") +
-        estado + QStringLiteral(" GROUP BY W.IdDoc, W.IdWPT ");
+        estado +
+        // Only positions with piece lines count; asked per position, the lines are looked up in
+        // their index instead of being read whole (the maxima do not change).
+        QStringLiteral(" AND EXISTS ( SELECT 1 FROM WorkPecaLinha AS WL WHERE WL.IdWPeca = W.IdWPeca ) "
+                       " GROUP BY W.IdDoc, W.IdWPT ");
     const QString x = QStringLiteral(" SELECT 'Encomenda' AS DescTipo, 0 AS TipoI, 0 AS IdGrp, F.IdDoc, F.MyState, ") +
         ColunasEncomenda + QStringLiteral(" F.StatusOrdem, F.IdWPrio, F.DtEndOrdem, ") +
         dias(m, p, QStringLiteral("F")) + QStringLiteral(", F.IdWPT AS IDP FROM ( ") + f + QStringLiteral(" ) AS F ") +

@@ -21,8 +21,13 @@ void AddGroupListTables(SchemaCatalogue &catalogue)
     CompletaTabela(catalogue, s("Documento"), s("IdDocumento"), [](TableDef &t) {
         t.Int(s("NumDocumento")).Text(s("RefIntDocumento"), 50).Text(s("NomeCliente"), 100).Date(s("DataCarga"));
     });
-    // A station's list aggregates that station's work only.
-    catalogue.Complete(TableDef(s("WorkPecaLinha"))
-                           .Index(s("IX_WorkPecaLinha_Posto"), {s("IdWPT"), s("Tipo"), s("IdGrp"), s("IdDoc")}));
-    catalogue.Complete(TableDef(s("WorkPeca")).Index(s("IX_WorkPeca_Posto"), {s("IdWPT"), s("Tipo"), s("IdDoc")}));
+    // A station's list aggregates that station's work only, and in its modes of unfinished work
+    // only the orders and groups with an unfinished item there.
+    catalogue.Complete(
+        TableDef(s("WorkPecaLinha"))
+            .Index(s("IX_WorkPecaLinha_Posto"), {s("IdWPT"), s("Tipo"), s("IdGrp"), s("IdDoc")})
+            .Index(s("IX_WorkPecaLinha_PostoEstado"), {s("IdWPT"), s("Tipo"), s("Estado"), s("IdDoc"), s("IdGrp")}));
+    catalogue.Complete(TableDef(s("WorkPeca"))
+                           .Index(s("IX_WorkPeca_Posto"), {s("IdWPT"), s("Tipo"), s("IdDoc")})
+                           .Index(s("IX_WorkPeca_PostoTipoEstado"), {s("IdWPT"), s("Tipo"), s("Estado"), s("IdDoc")}));
 }

@@ -46,33 +46,40 @@ LayoutListaEnc LayoutListaEnc::Calcula(const Entrada &e)
     l.frBotoes = QRectF(0, l.frFicha.height() - AlturaBarra, w, AlturaBarra);
     l.grelha = QRectF(0, AlturaTitulo + 30, w - 30 - LarguraLado, l.frBotoes.top() - 60 - (AlturaTitulo + 30));
 
-    // The bottom bar: equal gaps; where the items do not fit with the smallest gap they
-    // shrink alike, so that none covers its neighbour.
+    l.barra = BarraInferior(w);
+    ColunaLateral(l.grelha, l.frBotoes, l.botao);
+    return l;
+}
+
+std::array<QRectF, 7> LayoutListaEnc::BarraInferior(double largura)
+{
     double soma = 0;
     for (double v : LargurasBarra)
         soma += v;
     double escala = 1;
-    double gap = std::trunc(Inteiro(w - soma) / 6);
+    double gap = std::trunc(Inteiro(largura - soma) / 6);
     if (gap < GapMinimo) {
-        escala = (w - 6 * GapMinimo) / soma;
+        escala = (largura - 6 * GapMinimo) / soma;
         gap = GapMinimo;
     }
-    x = 0;
-    for (size_t i = 0; i < l.barra.size(); ++i) {
+    std::array<QRectF, 7> barra {};
+    double x = 0;
+    for (size_t i = 0; i < barra.size(); ++i) {
         const double larg = std::floor(LargurasBarra[i] * escala);
-        l.barra[i] = QRectF(x, 0, larg, AlturaBarra);
+        barra[i] = QRectF(x, 0, larg, AlturaBarra);
         x += larg + gap;
     }
+    return barra;
+}
 
-    // The side column: TOP and UP from the top, BOTTOM and DOWN from the bottom, EDITOR and
-    // the status window centred between them.
-    const double esqLado = l.grelha.right() + 60;
-    l.botao[5] = QRectF(esqLado, l.grelha.top(), LarguraLado, AlturaLado);
-    l.botao[4] = QRectF(esqLado, l.botao[5].bottom() + 30, LarguraLado, AlturaLado);
-    l.botao[6] = QRectF(esqLado, l.frBotoes.top() - 60 - AlturaLado, LarguraLado, AlturaLado);
-    l.botao[3] = QRectF(esqLado, l.botao[6].top() - AlturaLado - 30, LarguraLado, AlturaLado);
-    const double livre = l.botao[3].top() - l.botao[4].bottom() - 2 * AlturaLado - 30;
-    l.botao[11] = QRectF(esqLado, l.botao[4].bottom() + livre / 2, LarguraLado, AlturaLado);
-    l.botao[12] = QRectF(esqLado, l.botao[11].bottom() + 30, LarguraLado, AlturaLado);
-    return l;
+void LayoutListaEnc::ColunaLateral(const QRectF &grelha, const QRectF &frBotoes, std::array<QRectF, 16> &botao)
+{
+    const double esqLado = grelha.right() + 60;
+    botao[5] = QRectF(esqLado, grelha.top(), LarguraLado, AlturaLado);
+    botao[4] = QRectF(esqLado, botao[5].bottom() + 30, LarguraLado, AlturaLado);
+    botao[6] = QRectF(esqLado, frBotoes.top() - 60 - AlturaLado, LarguraLado, AlturaLado);
+    botao[3] = QRectF(esqLado, botao[6].top() - AlturaLado - 30, LarguraLado, AlturaLado);
+    const double livre = botao[3].top() - botao[4].bottom() - 2 * AlturaLado - 30;
+    botao[11] = QRectF(esqLado, botao[4].bottom() + livre / 2, LarguraLado, AlturaLado);
+    botao[12] = QRectF(esqLado, botao[11].bottom() + 30, LarguraLado, AlturaLado);
 }

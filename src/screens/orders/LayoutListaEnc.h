@@ -45,4 +45,11 @@ struct LayoutListaEnc
     std::array<QRectF, 7> barra {}; // the bottom bar's items, order of LargurasBarra
 
     static LayoutListaEnc Calcula(const Entrada &e);
+
+    // The bottom bar's seven items for a bar width: equal gaps; where they do not fit with the
+    // smallest gap they shrink alike, so that none covers its neighbour.
+    static std::array<QRectF, 7> BarraInferior(double largura);
+    // TOP, UP, BOTTOM and DOWN right of the grid (by Botao index 5, 4, 6, 3), and EDITOR and the
+    // status button (11, 12) one above the other, centred between UP and DOWN.
+    static void ColunaLateral(const QRectF &grelha, const QRectF &frBotoes, std::array<QRectF, 16> &botao);
 };

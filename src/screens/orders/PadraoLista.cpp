@@ -13,7 +13,7 @@ VistasLista::VistasLista(std::function<void(bool)> carregaLista)
 }
 
 void VistasLista::Inicia(qint32 idForm, GridLayoutHost *grelha, DataBoundList *combo, Connection *cn,
-                         const QString &posto, const QString &ultimaVista)
+                         const QString &posto, const QString &ultimaVista, const ContextoTrabalho &contexto)
 {
     m_grelha = grelha;
     m_combo = combo;
@@ -22,6 +22,7 @@ void VistasLista::Inicia(qint32 idForm, GridLayoutHost *grelha, DataBoundList *c
     m_vista.setCombo(combo);
     m_vista.setAdoCn(cn);
     m_vista.setLocalUser(posto);
+    m_vista.setContexto(contexto);
     m_iniciado = true;
     if (!m_vista.OpenLayoutForm())
         m_carregaLista(true);
@@ -81,6 +82,13 @@ GridLayout InverteGrupo(const GridLayout &layout, int level)
     GridLayout r = layout;
     if (level >= 1 && level <= r.groups.size())
         r.groups[level - 1].order = -r.groups[level - 1].order;
+    return r;
+}
+
+GridLayout RodapePagina(const GridLayout &layout, int pagina, int paginas)
+{
+    GridLayout r = layout;
+    r.print.footerTexts[2] = QStringLiteral("Pag. ") + QString::number(pagina) + u'/' + QString::number(paginas);
     return r;
 }
 

@@ -41,8 +41,9 @@ public:
     // of that name is chosen in the combo (a change again). The combo must call MudouCombo
     // on every change, from code or not. None of the pointers is owned; all must outlive
     // this object.
+    // `contexto` is the screen's work context, handed to the controller.
     void Inicia(qint32 idForm, GridLayoutHost *grelha, DataBoundList *combo, Connection *cn, const QString &posto,
-                const QString &ultimaVista);
+                const QString &ultimaVista, const ContextoTrabalho &contexto);
     // The change of the views combo: activates the chosen view and, when that worked,
     // reloads the list applying it.
     void MudouCombo();
@@ -71,6 +72,10 @@ private:
 GridLayout OrdenaPorCabecalho(const GridLayout &layout, int columnIndex);
 // The layout after a click on the header of group `level` (1-based): its order negated.
 GridLayout InverteGrupo(const GridLayout &layout, int level);
+
+// The grid's print page: the layout with footer text 3 reading "Pag. " page "/" pages, in
+// plain digits, as the grid's page-footer event sets it for each page it prints.
+GridLayout RodapePagina(const GridLayout &layout, int pagina, int paginas);
 
 // --- (e) The view tools behind the header labels.
 //

@@ -49,11 +49,18 @@ DisposicaoPecaPeca DisposicaoPecaPeca::Calcular(QSizeF inner, bool etiqueta, boo
         S += ButtonWidth;
         ++N;
     }
-    const double G = double(qint64(std::lround(d.frBotoes.width() - S)) / N);
+    double G = double(qint64(std::lround(d.frBotoes.width() - S)) / N);
+    // A row that does not fit (a narrow screen with every button shown) narrows its items
+    // alike, keeping a small gap, instead of laying them over each other.
+    double narrow = 1;
+    if (G < MinGap) {
+        G = MinGap;
+        narrow = (d.frBotoes.width() - N * MinGap) / S;
+    }
     double x = 0;
     auto place = [&](QRectF &r, double width) {
-        r = QRectF(x, 0, width, RowHeight);
-        x += width + G;
+        r = QRectF(x, 0, width * narrow, RowHeight);
+        x += width * narrow + G;
     };
     place(d.frOpV, P);
     if (direito454) {
@@ -71,13 +78,16 @@ DisposicaoPecaPeca DisposicaoPecaPeca::Calcular(QSizeF inner, bool etiqueta, boo
 
     d.grid = QRectF(d.frcab.left(), gridTop, gridWidth, d.frBotoes.top() - 60 - gridTop);
     const double navX = d.grid.left() + d.grid.width() + 60;
-    const double nh = NavButton.height();
-    d.botao[5] = QRectF(QPointF(navX, d.grid.top()), NavButton); // TOP
-    d.botao[4] = QRectF(QPointF(navX, d.botao[5].bottom() + 30), NavButton); // UP
-    d.botao[6] = QRectF(QPointF(navX, d.frBotoes.top() - 60 - nh), NavButton); // BOTTOM
-    d.botao[3] = QRectF(QPointF(navX, d.botao[6].top() - nh - 30), NavButton); // DOWN
-    d.botao[7] = QRectF(QPointF(navX, d.botao[4].bottom() + 30), NavButton); // LEFT
-    d.botao[8] = QRectF(QPointF(navX, d.botao[3].top() - nh - 30), NavButton); // RIGHT
+    // The six buttons of the column share the grid's height when it is too low for them
+    // (a screen 600 pixels high): LEFT and RIGHT never lie over each other.
+    const double nh = std::min(NavButton.height(), (d.grid.height() - 5 * 30) / 6);
+    const QSizeF nav(NavButton.width(), nh);
+    d.botao[5] = QRectF(QPointF(navX, d.grid.top()), nav); // TOP
+    d.botao[4] = QRectF(QPointF(navX, d.botao[5].bottom() + 30), nav); // UP
+    d.botao[6] = QRectF(QPointF(navX, d.frBotoes.top() - 60 - nh), nav); // BOTTOM
+    d.botao[3] = QRectF(QPointF(navX, d.botao[6].top() - nh - 30), nav); // DOWN
+    d.botao[7] = QRectF(QPointF(navX, d.botao[4].bottom() + 30), nav); // LEFT
+    d.botao[8] = QRectF(QPointF(navX, d.botao[3].top() - nh - 30), nav); // RIGHT
     const double hy = d.lblTitulo.top() + metade(d.lblTitulo.height() - HeaderButton.height());
     d.botao[9] = QRectF(QPointF(d.lblTitulo.left() + 60, hy), HeaderButton);
     d.botao[10] =

@@ -22,6 +22,8 @@ struct DisposicaoPecaPeca
     static constexpr double SairWidth = 1785;
     static constexpr QSizeF NavButton {1125, 1095};
     static constexpr QSizeF HeaderButton {1065, 975};
+    // The least gap between the items of the button row.
+    static constexpr double MinGap = 30;
 
     QSizeF screen; // the size laid out (at least the minimum)
     QRectF frDados, FrFicha, frcab, frEnc, lblTitulo, frCfg, grid, frBotoes, estrela;

@@ -29,6 +29,44 @@ QString CondicaoData(const FiltroListaEncExp &f)
         .arg(campo, DataSQL(f.dataInferior), DataSQL(f.dataSuperior));
 }
 
+// The orders the list can show, found without reading the packing station's history: an
+// order is listed while one of its counted lines is open (its production order open or
+// missing) or its production order ended within the visible days (or without an end date).
+// That is every order whose state there is not done, and every done order whose last end is
+// recent; what the list then counts of them is counted over all their lines, so the set may
+// hold more orders than the list shows, never fewer. End dates are the dialect's
+// 'yyyy-MM-dd' texts, so the cut-off compares as text; the state is never null (schema
+// catalogue), and the two open states are written as ranges, which SQLite, keeping no
+// histogram of a column's values, still takes through the index. Each branch is one index range
+// (production orders by state, by end date; this station's direct-send lines): the cost
+// follows the work in progress and the recent days, not the years behind them. Blank
+// without a date of today (the caller then reads every order).
+QString Candidatas(const FiltroListaEncExp &f)
+{
+    if (!f.hoje.isValid())
+        return {};
+    const QString corte = DataSQL(f.hoje.addDays(-qint64(f.diasVisiveis)));
+    return QStringLiteral(
+               "SELECT IdEntidade FROM OrdemProducao WHERE EstadoOrdem >= 1 AND EstadoOrdem < 2 AND TipoDestOrdem = 2 "
+               "UNION SELECT IdEntidade FROM OrdemProducao WHERE EstadoOrdem > 2 AND EstadoOrdem <= 3 "
+               "AND TipoDestOrdem = 2 UNION SELECT IdEntidade FROM OrdemProducao WHERE DtFimOrdem >= %1 AND "
+               "TipoDestOrdem = 2 "
+               "UNION SELECT IdEntidade FROM OrdemProducao WHERE DtFimOrdem IS NULL AND TipoDestOrdem = 2 "
+               "UNION SELECT IdEntidade FROM OrdemProducao WHERE DtFimOrdem = '' AND TipoDestOrdem = 2 "
+               "UNION SELECT C.IdDoc FROM WorkPeca AS C WHERE C.IdWPT = %2 AND C.Origem = 1 AND NOT EXISTS ( "
+               "SELECT 1 FROM OrdemProducao AS CO WHERE CO.IdEntidade = C.IdDoc AND CO.TipoDestOrdem = 2 "
+               "AND CO.IdLinhaDoc = C.IdLinha )")
+        .arg(corte, n(f.idEmbalagem));
+}
+
+// " AND <coluna> IN ( candidates )", or blank.
+QString SoCandidatas(const FiltroListaEncExp &f, const QString &coluna)
+{
+    const QString c = Candidatas(f);
+    return c.isEmpty() ? QString()
+                       : QStringLiteral(" AND ") + coluna + QStringLiteral(" IN ( ") + c + QStringLiteral(" )");
+}
+
 // The packing station's counted lines per order, and its state there.
 QString EstadoEmbalagem(const FiltroListaEncExp &f)
 {
@@ -54,7 +92,8 @@ QString EstadoEmbalagem(const FiltroListaEncExp &f)
     s << QStringLiteral("LEFT JOIN OrdemProducao AS OP ON")
       << QStringLiteral("( W.IdDoc = OP.IdEntidade AND W.IdLinha = OP.IdLinhaDoc AND OP.TipoDestOrdem = 2 )")
       << QStringLiteral("WHERE W.Tipo = %1 AND W.IdWPT = %2").arg(n(f.tipoEmbalagem), n(f.idEmbalagem))
-      << QStringLiteral("AND ( OP.IdOrdem IS NOT NULL OR W.Origem = 1 ) AND W.Origem IN ( 0, 1)");
+      << QStringLiteral("AND ( OP.IdOrdem IS NOT NULL OR W.Origem = 1 ) AND W.Origem IN ( 0, 1)") +
+            SoCandidatas(f, QStringLiteral("W.IdDoc"));
     const QString data = CondicaoData(f);
     if (!data.isEmpty())
         s << QStringLiteral("AND W.IdDoc IN ( SELECT D.IdDocumento FROM Documento AS D WHERE 1 = 1") + data +
@@ -69,8 +108,8 @@ QString TotaisExpedicao(const FiltroListaEncExp &f)
     return QStringLiteral(
                "SELECT W.IdDoc, SUM(W.Qt - CASE WHEN W.Estado = 3 THEN W.Qt ELSE W.QtFeito END) AS PorExpedir, "
                "SUM(CASE WHEN W.Estado = 3 THEN W.Qt ELSE W.QtFeito END) AS JaExpedido, "
-               "MAX(COALESCE(W.DataExp,'')) AS DtExpedida FROM WorkPeca AS W WHERE W.IdWPT = %1 GROUP BY W.IdDoc")
-        .arg(n(f.idPosto));
+               "MAX(COALESCE(W.DataExp,'')) AS DtExpedida FROM WorkPeca AS W WHERE W.IdWPT = %1%2 GROUP BY W.IdDoc")
+        .arg(n(f.idPosto), SoCandidatas(f, QStringLiteral("W.IdDoc")));
 }
 
 QString DiasDesde(const cls2004MotorSQL &m, const QString &coluna, const QString &hoje)
@@ -101,7 +140,8 @@ QString Detalhe(const FiltroListaEncExp &f, const cls2004MotorSQL &m)
       << QStringLiteral("INNER JOIN Cliente AS E ON D.IdEntidade = E.IdEntidade")
       << QStringLiteral("LEFT JOIN WorkPrio AS WP ON F.IdWPrio = WP.IdWPrio")
       << QStringLiteral("LEFT JOIN ( SELECT IdRefST AS IdDocA, MAX(DataST) AS DataA FROM InfoBase")
-      << QStringLiteral("WHERE LocalST = 1 AND EstadoST = 10 GROUP BY IdRefST ) AS R ON D.IdDocumento = R.IdDocA")
+      << QStringLiteral("WHERE LocalST = 1 AND EstadoST = 10") + SoCandidatas(f, QStringLiteral("IdRefST")) +
+            QStringLiteral(" GROUP BY IdRefST ) AS R ON D.IdDocumento = R.IdDocA")
       << QStringLiteral("LEFT JOIN ( ") + TotaisExpedicao(f) + QStringLiteral(" ) AS L ON F.IdDoc = L.IdDoc");
     return s.join(QLatin1Char(' '));
 }
@@ -140,9 +180,25 @@ QString SQLListaEncExp(const FiltroListaEncExp &f, const cls2004MotorSQL &m)
     return Lista(f, m, {});
 }
 
-Recordset ExecutaListaEncExp(Connection &cn, const FiltroListaEncExp &filtro, const cls2004MotorSQL &motor,
-                             QString &sql, bool &vistaRecusada)
+namespace {
+
+// The server's date, read once, so that the list and its choice of orders count days from
+// the same today.
+FiltroListaEncExp ComHoje(Connection &cn, const FiltroListaEncExp &filtro, const cls2004MotorSQL &motor)
 {
+    FiltroListaEncExp f = filtro;
+    if (!f.hoje.isValid())
+        f.hoje = QDate::fromString(cn.Scalar(QStringLiteral("SELECT ") + motor.ServerDateText()).toString().left(10),
+                                   QStringLiteral("yyyy-MM-dd"));
+    return f;
+}
+
+} // namespace
+
+Recordset ExecutaListaEncExp(Connection &cn, const FiltroListaEncExp &dado, const cls2004MotorSQL &motor, QString &sql,
+                             bool &vistaRecusada)
+{
+    const FiltroListaEncExp filtro = ComHoje(cn, dado, motor);
     vistaRecusada = false;
     sql = SQLListaEncExp(filtro, motor);
     try {
@@ -173,9 +229,9 @@ int ProcuraEncomendaExp(Connection &cn, const FiltroListaEncExp &filtro, qint32 
     f.tipoEmbalagem = filtro.tipoEmbalagem;
     f.juntaPostoLinha = filtro.juntaPostoLinha;
     f.diasVisiveis = filtro.diasVisiveis;
-    f.hoje = filtro.hoje;
-    const QString estados = filtro.juntaPostoLinha ? QStringLiteral("0, 1, -1") : QStringLiteral("0, 1");
     const cls2004MotorSQL m = cls2004MotorSQL::For(cn);
+    f.hoje = ComHoje(cn, filtro, m).hoje;
+    const QString estados = filtro.juntaPostoLinha ? QStringLiteral("0, 1, -1") : QStringLiteral("0, 1");
     Recordset r = cn.Query(
         Lista(f, m, QStringLiteral(" AND Numero = ? AND MyState IN ( %1 ) ORDER BY IdDoc").arg(estados)), {numero});
     if (r.RecordCount() != 1)

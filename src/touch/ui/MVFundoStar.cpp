@@ -91,7 +91,12 @@ protected:
         if (!widget)
             return false;
         const QWidget *window = widget->window();
-        return std::any_of(m_held.cbegin(), m_held.cend(), [&](const QPointer<QWidget> &w) { return w == window; });
+        const bool held =
+            std::any_of(m_held.cbegin(), m_held.cend(), [&](const QPointer<QWidget> &w) { return w == window; });
+        // Counted for whoever watches the screen from outside (the screen description).
+        if (held && (event->type() == QEvent::MouseButtonRelease || event->type() == QEvent::KeyRelease))
+            qApp->setProperty("inputDropped", qApp->property("inputDropped").toLongLong() + 1);
+        return held;
     }
 
 private:

@@ -35,14 +35,9 @@ protected:
 
     void SetUp() override
     {
-        // The walk still fails now and then at a step on a busy machine (a tap taken before
-        // the screen it aims at has settled); until that is found it runs on demand only,
-        // so that it cannot turn a good build red.
         EngineTest::SetUp();
         if (IsSkipped())
             return;
-        if (qEnvironmentVariable("VORTA_WALK") != u"1")
-            GTEST_SKIP() << "the walk through the display runs with VORTA_WALK=1";
         if (!m_display.Start(1024, 768))
             GTEST_SKIP() << "Xvfb is not available";
         QStringList out;
@@ -85,11 +80,21 @@ protected:
         env.insert(QStringLiteral("DISPLAY"), m_display.Name());
         env.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_runtime.path());
         m_terminal.setProcessEnvironment(env);
+        // Into a file, not a pipe: a pipe nobody reads while the walk waits would fill and
+        // stop the terminal in the middle of a write.
         m_terminal.setProcessChannelMode(QProcess::MergedChannels);
+        m_terminal.setStandardOutputFile(terminalLog());
         m_terminal.start(QStringLiteral(VORTA_PROGRAM), {});
         ASSERT_TRUE(m_terminal.waitForStarted()) << m_terminal.errorString().toStdString();
         m_driver = std::make_unique<TouchDriver>(m_display, description);
         ASSERT_TRUE(m_driver->IsConnected());
+    }
+
+    QString terminalLog() const { return Folder() + QStringLiteral("/terminal.log"); }
+    QString terminalOutput() const
+    {
+        QFile f(terminalLog());
+        return f.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(f.readAll()) : QString();
     }
 
     // --- What the screen shows ------------------------------------------------------------
@@ -156,7 +161,7 @@ protected:
         if (!m_driver->WaitFor(ready, Bound)) {
             m_driver->SaveScreenshot(m_shots + QStringLiteral("/failure.png"));
             ADD_FAILURE() << what << " never showed\n"
-                          << m_driver->Explain().toStdString() << m_terminal.readAll().toStdString();
+                          << m_driver->Explain().toStdString() << terminalOutput().toStdString();
             throw std::runtime_error(what);
         }
     }
@@ -191,21 +196,16 @@ protected:
         expectScreen([&](const QJsonObject &s) { return fields(s).value(field).size() == before + 1; },
                      "the typed key");
     }
-    // Taps a row of the grid on top until it shows selected (a touch on a list that was
-    // still being filled is taken again).
+    // Taps a row of the grid on top and waits until it shows chosen; a list that takes
+    // the choice back (its re-selection after a load, say) fails the walk.
     void chooseRow(const QStringList &cells)
     {
-        for (int attempt = 0; attempt < 3; ++attempt) {
-            if (!m_driver->TapRow(cells, 0.5, Bound)) {
-                ADD_FAILURE() << "no row " << cells.join(u',').toStdString() << "\n"
-                              << m_driver->Explain().toStdString();
-                throw std::runtime_error("row");
-            }
-            if (m_driver->WaitFor([&](const QJsonObject &s) { return rowSelected(s, cells); }, 3000))
-                return;
+        if (!m_driver->TapRow(cells, 0.5, Bound)) {
+            ADD_FAILURE() << "no row " << cells.join(u',').toStdString() << " to tap\n"
+                          << m_driver->Explain().toStdString();
+            throw std::runtime_error("row");
         }
-        ADD_FAILURE() << "the row " << cells.join(u',').toStdString() << " was never chosen";
-        throw std::runtime_error("row");
+        expectScreen([&](const QJsonObject &s) { return rowSelected(s, cells); }, "the row tapped shown as chosen");
     }
 
     // The access screen: the operator from the list, the password on the keypad, ENTER; the
@@ -342,35 +342,21 @@ TEST_P(MainRoadTest, ANewOperatorsWalkFromCuttingToTheProductionPosting)
         const QList<QPair<QString, QString>> mont {{QStringLiteral("ROUP2P"), QStringLiteral("Roupeiro 2 portas")},
                                                    {QStringLiteral("COM4G"), QStringLiteral("Cómoda 4 gavetas")}};
         for (const auto &[position, description] : mont) {
-            // The list re-reads itself on its timer: a choice it undid is made again.
-            bool opened = false;
-            for (int attempt = 0; attempt < 3 && !opened; ++attempt) {
-                expectScreen(QStringLiteral("frmListaPecaPos"));
-                chooseRow({position});
-                tap(QStringLiteral("Seleccionar"));
-                expectScreen(
-                    [](const QJsonObject &s) {
-                        return TouchDriver::FindWidget(TouchDriver::TopWindow(s), QStringLiteral("Concluir"))
-                                   .has_value() &&
-                            TouchDriver::FindRow(TouchDriver::TopWindow(s), {QStringLiteral("MDF19")}).has_value();
-                    },
-                    "the position's pieces");
-                opened = std::any_of(
-                    widgets(m_driver->Screen()).cbegin(), widgets(m_driver->Screen()).cend(), [&](const QJsonValue &v) {
-                        return v.toObject().value(QStringLiteral("text")).toString().startsWith(description);
-                    });
-                if (!opened) {
-                    m_driver->SaveScreenshot(QStringLiteral("%1/not-opened-%2.png").arg(m_shots).arg(attempt));
-                    std::printf("%s\n", qPrintable(m_driver->Explain()));
-                    tap(QStringLiteral("Abandonar"));
-                    expectScreen(
-                        [&](const QJsonObject &s) {
-                            return TouchDriver::FindRow(TouchDriver::TopWindow(s), {position}).has_value();
-                        },
-                        "the positions");
-                }
-            }
-            ASSERT_TRUE(opened) << position.toStdString();
+            // The position chosen is the one opened, even when the list was made again
+            // (back from the pieces) just before the touch.
+            expectScreen(QStringLiteral("frmListaPecaPos"));
+            chooseRow({position});
+            tap(QStringLiteral("Seleccionar"));
+            expectScreen(
+                [&](const QJsonObject &s) {
+                    const QJsonArray all = widgets(s);
+                    return TouchDriver::FindWidget(TouchDriver::TopWindow(s), QStringLiteral("Concluir")).has_value() &&
+                        TouchDriver::FindRow(TouchDriver::TopWindow(s), {QStringLiteral("MDF19")}).has_value() &&
+                        std::any_of(all.cbegin(), all.cend(), [&](const QJsonValue &v) {
+                               return v.toObject().value(QStringLiteral("text")).toString().startsWith(description);
+                           });
+                },
+                "the pieces of the position chosen");
             shot(QStringLiteral("position-pieces-mont-") + position.toLower());
             tap(QStringLiteral("Concluir"));
             authorise(QStringLiteral("authorisation-mont"));
@@ -419,7 +405,7 @@ TEST_P(MainRoadTest, ANewOperatorsWalkFromCuttingToTheProductionPosting)
         const auto key =
             TouchDriver::FindWidget(TouchDriver::TopWindow(m_driver->Screen()), QStringLiteral("Registar"));
         ASSERT_TRUE(key.has_value());
-        m_driver->DoubleTap(TouchDriver::RectOf(*key).center(), 30);
+        ASSERT_TRUE(m_driver->DoubleTap(TouchDriver::RectOf(*key).center(), 30)) << "the double tap taken";
         expectScreen(QStringLiteral("frmPedidoNum"));
         const qint64 tapped = QDateTime::currentMSecsSinceEpoch();
         tap(QStringLiteral("Feito"));

@@ -1,4 +1,5 @@
 #include "ProducaoFixture.h"
+#include "StatementLog.h"
 
 #include "base/Cls2004DadosEmpresa.h"
 #include "base/MV2004RotinasBase.h"
@@ -6,6 +7,8 @@
 #include "platform/db/Connection.h"
 
 #include <QMap>
+#include <QRegularExpression>
+#include <QSet>
 
 #include <gtest/gtest.h>
 
@@ -459,31 +462,6 @@ TEST_P(ProducaoDoc, AFailedWriteNamesItsStepAndTellsTheListener)
     EXPECT_EQ(Contagem(QStringLiteral("Documento")), 0);
 }
 
-// Counts the statements that insert document lines while it lives.
-class InsercoesDeLinhas
-{
-public:
-    InsercoesDeLinhas()
-    {
-        s_contagem = 0;
-        m_anterior = qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &texto) {
-            if (texto.contains(QStringLiteral("INSERT INTO LinhaDocumento")))
-                ++s_contagem;
-        });
-        Connection::SetTracing(true);
-    }
-    ~InsercoesDeLinhas()
-    {
-        Connection::SetTracing(false);
-        qInstallMessageHandler(m_anterior);
-    }
-    int Contagem() const { return s_contagem; }
-
-private:
-    static inline int s_contagem = 0;
-    QtMessageHandler m_anterior = nullptr;
-};
-
 TEST_P(ProducaoDoc, LinesGoAsMultiRowInsertsWithinTheBatchSize)
 {
     struct Caso
@@ -492,7 +470,7 @@ TEST_P(ProducaoDoc, LinesGoAsMultiRowInsertsWithinTheBatchSize)
         int linhas;
         int insercoesMaximas;
     };
-    const Caso casos[] = {{"a few lines, one statement", 8, 1}, {"many lines, a statement a batch", 60, 8}};
+    const Caso casos[] = {{"a few lines, one statement", 8, 1}, {"many lines, a statement a batch", 60, 6}};
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nome);
         const qint32 outra = Fase(ordem);
@@ -504,9 +482,9 @@ TEST_P(ProducaoDoc, LinesGoAsMultiRowInsertsWithinTheBatchSize)
         auto w = Escritor();
         int insercoes = 0;
         {
-            InsercoesDeLinhas contador;
+            const StatementLog log;
             ASSERT_TRUE(Gera(*w, 0, QStringLiteral("CPR"), Currency(), outra)) << w->MsgErro().toStdString();
-            insercoes = contador.Contagem();
+            insercoes = log.Count(QStringLiteral("INSERT INTO LinhaDocumento"));
         }
         EXPECT_GE(insercoes, 1);
         EXPECT_LE(insercoes, c.insercoesMaximas);
@@ -516,6 +494,60 @@ TEST_P(ProducaoDoc, LinesGoAsMultiRowInsertsWithinTheBatchSize)
             Texto(QStringLiteral("SELECT SUM(NumLinhaDoc) FROM LinhaDocumento WHERE IdDocumento = ?"), {w->DocID()}),
             QString::number(c.linhas * (c.linhas + 1) / 2));
     }
+}
+
+// The writer's statements carry every value as a parameter: a second document, of other
+// values, texts with apostrophes among them, sends no statement text that the first did not,
+// so the connection runs them prepared as they are.
+TEST_P(ProducaoDoc, ASecondDocumentSendsOnlyTheTextsOfTheFirst)
+{
+    // The writer's own statements: header, lines, totals and the read of the order.
+    static const QRegularExpression doEscritor(
+        QStringLiteral("^(INSERT INTO (Documento|LinhaDocumento) |UPDATE Documento |SELECT +SUM\\( BaseProd|SELECT \\* "
+                       "+FROM OrdemProducao)"));
+    const auto escritos = [](const StatementLog &log) {
+        QSet<QString> textos;
+        for (const QString &s : log.Statements()) {
+            const QString sql = s.mid(s.indexOf(QStringLiteral("ms ")) + 3).trimmed();
+            if (doEscritor.match(sql).hasMatch())
+                textos.insert(sql);
+        }
+        return textos;
+    };
+    // Two phases of three lines each, of other products, quantities and texts.
+    qint32 fases[2] = {Fase(ordem), Fase(ordem)};
+    for (int f = 0; f < 2; ++f)
+        for (int n = 0; n < 3; ++n)
+            Entrada(fases[f],
+                    Produto(QStringLiteral("Q%1-%2").arg(f).arg(n), QStringLiteral("Peça d'%1").arg(f * 10 + n),
+                            QStringLiteral("UN"), 1.5 + n + f, 0),
+                    2 + n + 7 * f, 0);
+    auto w = Escritor();
+    QSet<QString> primeiro;
+    {
+        const StatementLog log;
+        ASSERT_TRUE(Gera(*w, 0, QStringLiteral("CPR"), Currency(), fases[0])) << w->MsgErro().toStdString();
+        primeiro = escritos(log);
+    }
+    const qint32 doc1 = w->DocID();
+    w->setRefInterna(QStringLiteral("OP d'outra"));
+    w->setObservacoes(QStringLiteral("segunda"));
+    {
+        const StatementLog log;
+        ASSERT_TRUE(Gera(*w, 0, QStringLiteral("CPR"), Currency(), fases[1])) << w->MsgErro().toStdString();
+        const QSet<QString> segundo = escritos(log);
+        EXPECT_FALSE(segundo.isEmpty());
+        for (const QString &sql : segundo)
+            EXPECT_TRUE(primeiro.contains(sql)) << "a new text: " << sql.toStdString();
+    }
+    EXPECT_NE(w->DocID(), doc1);
+    EXPECT_EQ(Texto(QStringLiteral("SELECT RefIntDocumento FROM Documento WHERE IdDocumento = ?"), {w->DocID()}),
+              QStringLiteral("OP d´outra"));
+    EXPECT_EQ(Valor(QStringLiteral("SELECT SUM(QuantLinhaDoc) FROM LinhaDocumento WHERE IdDocumento = ?"), {doc1}),
+              Currency(9));
+    EXPECT_EQ(
+        Valor(QStringLiteral("SELECT SUM(QuantLinhaDoc) FROM LinhaDocumento WHERE IdDocumento = ?"), {w->DocID()}),
+        Currency(30));
 }
 
 TEST_P(ProducaoDoc, ANewDocumentIsNotClosed)

@@ -9,8 +9,12 @@
 #include "listings/report/ar2004ListaCfg.h"
 #include "platform/report/ReportExport.h"
 #include "platform/report/ReportPainter.h"
+#include "platform/zip/ZipArchive.h"
 
+#include <QFile>
+#include <QPainter>
 #include <QTemporaryDir>
+#include <QXmlStreamReader>
 
 #include <poppler-qt6.h>
 
@@ -77,6 +81,9 @@ ArmazemListagem Desenho()
     o.seccao = 1, o.esquerda = 8500, o.largura = 500, o.totaisTipo = 4;
     add(o);
     o = {};
+    o.seccao = 1, o.topo = 620, o.largura = 9000, o.altura = 45, o.linha = true;
+    add(o);
+    o = {};
     o.seccao = 2, o.largura = 4000, o.campo = QStringLiteral("Regiao"), o.cmdSQL = QStringLiteral("I<{}>"),
     o.especial = true;
     add(o);
@@ -88,7 +95,7 @@ ArmazemListagem Desenho()
     o.formato = QStringLiteral("0.00"), o.alinhamento = 1;
     add(o);
     o = {};
-    o.seccao = 8, o.largura = 4000, o.texto = QStringLiteral("Subtotal");
+    o.seccao = 8, o.largura = 4000, o.texto = QStringLiteral("Subtotal"), o.bordas = true;
     add(o);
     o = {};
     o.seccao = 8, o.esquerda = 4000, o.largura = 2000, o.campo = QStringLiteral("Valor"),
@@ -185,6 +192,136 @@ TEST_P(Relatorio, ADefinitionPrintsTitlesGroupsTotalsWordsAndPageNOfN)
     ASSERT_EQ(doc.contents.size(), 2);
     EXPECT_EQ(doc.contents.at(0).path, QStringLiteral("Norte"));
     EXPECT_EQ(doc.contents.at(1).path, QStringLiteral("Sul"));
+}
+
+// The pages as poppler draws their PDF, every text drawn as its box: the picture holds the
+// layout (where each text lies and how large, lines, borders, pictures) and no glyph, so
+// it is the same whatever fonts a machine has. The texts are checked as text elsewhere.
+QList<QImage> Caixas(const report::ReportDocument &doc, const QString &pdfPath, double dpi)
+{
+    report::ReportDocument caixas = doc;
+    for (report::Page &page : caixas.pages)
+        for (report::PageItem &item : page.items)
+            if (item.kind == report::PageItem::Kind::Text && !item.text.isEmpty()) {
+                item.text.clear();
+                const report::BorderLine l {Qt::SolidLine, Qt::black};
+                item.border = {l, l, l, l};
+            }
+    QList<QImage> out;
+    if (!report::WritePdf(caixas, pdfPath))
+        return out;
+    std::unique_ptr<Poppler::Document> pdf = Poppler::Document::load(pdfPath);
+    if (!pdf)
+        return out;
+    pdf->setRenderHint(Poppler::Document::Antialiasing, false);
+    for (int page = 0; page < pdf->numPages(); ++page)
+        out.append(pdf->page(page)->renderToImage(dpi, dpi).convertToFormat(QImage::Format_RGB32));
+    return out;
+}
+
+// The share of pixels whose colour differs by more than a quarter on some channel. A page at
+// 48 dpi has some 220,000 pixels: a line across it alone is about 0.0013 of them.
+double Diferenca(const QImage &a, const QImage &b)
+{
+    if (a.size() != b.size())
+        return 1;
+    qint64 diferentes = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+            if (std::abs(qRed(p) - qRed(q)) > 64 || std::abs(qGreen(p) - qGreen(q)) > 64 ||
+                std::abs(qBlue(p) - qBlue(q)) > 64)
+                ++diferentes;
+        }
+    return double(diferentes) / (a.width() * a.height());
+}
+
+TEST_P(Relatorio, ThePdfMatchesItsStoredPicture)
+{
+    const report::ReportDocument doc = Correr(
+        QStringLiteral("SELECT Regiao, Nome, Valor FROM Vendas WHERE [!N!Valor:>=:Mínimo{1}] ORDER BY Regiao, Nome"));
+    QTemporaryDir dir;
+    const QList<QImage> agora = Caixas(doc, dir.filePath(QStringLiteral("vendas.pdf")), 48);
+    ASSERT_EQ(agora.size(), 2);
+    for (int page = 0; page < 2; ++page) {
+        const QString guardada = QStringLiteral(QT_TESTCASE_SOURCEDIR "/golden/vendas-p%1.png").arg(page + 1);
+        if (qEnvironmentVariableIsSet("VORTA_UPDATE_GOLDEN")) {
+            ASSERT_TRUE(agora.at(page).save(guardada));
+            continue;
+        }
+        const QImage esperada(guardada);
+        ASSERT_FALSE(esperada.isNull()) << guardada.toStdString();
+        EXPECT_LT(Diferenca(agora.at(page), esperada.convertToFormat(QImage::Format_RGB32)), 0.0004)
+            << "page " << page + 1 << "; " << guardada.toStdString();
+    }
+    // The comparison sees a drawing that changed: the same page without its line differs.
+    report::ReportDocument semLinha = doc;
+    semLinha.pages[0].items.removeIf([](const report::PageItem &i) { return i.kind == report::PageItem::Kind::Line; });
+    const QList<QImage> outra = Caixas(semLinha, dir.filePath(QStringLiteral("sem-linha.pdf")), 48);
+    ASSERT_FALSE(outra.isEmpty());
+    EXPECT_GT(Diferenca(outra.at(0), agora.at(0)), 0.0004);
+}
+
+// The cells of the first sheet of a workbook, row by row, read from its XML.
+QList<QStringList> Celulas(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray zip = f.readAll();
+    QByteArray partilhados, folha;
+    ZipArchive::Unpack(zip, QStringLiteral("xl/sharedStrings.xml"), partilhados);
+    if (!ZipArchive::Unpack(zip, QStringLiteral("xl/worksheets/sheet1.xml"), folha))
+        return {};
+    QStringList textos;
+    QXmlStreamReader s(partilhados);
+    while (!s.atEnd())
+        if (s.readNext() == QXmlStreamReader::StartElement && s.name() == QLatin1String("si"))
+            textos.append(s.readElementText(QXmlStreamReader::IncludeChildElements));
+    QList<QStringList> linhas;
+    QXmlStreamReader x(folha);
+    QString tipo;
+    while (!x.atEnd()) {
+        x.readNext();
+        if (!x.isStartElement())
+            continue;
+        if (x.name() == QLatin1String("row")) {
+            linhas.append(QStringList());
+        } else if (x.name() == QLatin1String("c")) {
+            tipo = x.attributes().value(QLatin1String("t")).toString();
+            // Columns from the cell's reference: a gap in a row shows as empty cells.
+            const QString ref = x.attributes().value(QLatin1String("r")).toString();
+            const int coluna = ref.at(0).unicode() - 'A';
+            while (linhas.last().size() < coluna)
+                linhas.last().append(QString());
+        } else if (x.name() == QLatin1String("v")) {
+            const QString v = x.readElementText();
+            linhas.last().append(tipo == QLatin1String("s") ? textos.value(v.toInt()) : v);
+        }
+    }
+    return linhas;
+}
+
+TEST_P(Relatorio, TheSpreadsheetHoldsThePagesCellsRowByRow)
+{
+    const report::ReportDocument doc = Correr(
+        QStringLiteral("SELECT Regiao, Nome, Valor FROM Vendas WHERE [!N!Valor:>=:Mínimo{1}] ORDER BY Regiao, Nome"));
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("vendas.xlsx"));
+    ASSERT_TRUE(report::ExportDocument(doc, report::ExportKind::Excel, path));
+    const QList<QStringList> linhas = Celulas(path);
+    ASSERT_FALSE(linhas.isEmpty());
+    EXPECT_EQ(linhas.at(0), (QStringList {"Vendas por região", "Pág.", "1", "de", "2"}));
+    EXPECT_TRUE(linhas.contains(QStringList {"<Norte>"}));
+    EXPECT_TRUE(linhas.contains((QStringList {"Cliente 00", "1.25"})));
+    EXPECT_TRUE(linhas.contains((QStringList {"Subtotal", "75.00"})));
+    EXPECT_TRUE(linhas.contains((QStringList {"Total", "112.50"})));
+    EXPECT_TRUE(linhas.contains(QStringList {"cento e doze Euros  e cinquenta cêntimos"}));
+    EXPECT_EQ(linhas.last(), QStringList {"FIM"});
+    // Every page's rows, one after the other: two page headers.
+    EXPECT_EQ(std::count_if(linhas.cbegin(), linhas.cend(),
+                            [](const QStringList &l) { return l.value(0) == QStringLiteral("Vendas por região"); }),
+              2);
 }
 
 TEST_P(Relatorio, AFailedPreparationSaysSoOnThePageAndLeavesNoTemporaryTable)
@@ -378,6 +515,78 @@ TEST(Construcao, ObjectsBecomeControlsAndTheRegisteredListsInColumnOrder)
     ar2004ListaCfg semGrelha;
     EXPECT_FALSE(semGrelha.ConfigurarListagem());
     EXPECT_EQ(prompter.Messages(), QStringList {QStringLiteral("ERRO AO PREPARAR/CONFIGURAR A LISTAGEM")});
+}
+
+TEST(Construcao, SectionAndObjectRecordsReachTheEngine)
+{
+    ArmazemListagem a;
+    DesenhoListagem::Iniciar(a);
+    DesenhoListagem::Seccao(a, 3, 300, QStringLiteral("G"));
+    DesenhoListagem::Seccao(a, 6, 250);
+    DesenhoListagem::Seccao(a, 7, 300);
+    cls2004ListaObjSeccao s;
+    s.setGrelha(&a);
+    s.SetColumn(6);
+    s.setNumColunas(3);
+    s.setDirColunas(1);
+    s.setEspColunas(200);
+    s.setLargura(9000);
+    s.setPodeCrescer(true);
+    s.setMaterJunto(true);
+    s.setSaltoPagina(2);
+    s.setSaltoColuna(1);
+    s.SetColumn(3);
+    s.setJuntoCom(1);
+    s.setColunas(true);
+    s.setSeguidos(true);
+    s.setSaltoPagina(3);
+    s.SetColumn(7);
+    s.setSaltoPagina(1);
+    Objeto o;
+    o.seccao = 5, o.texto = QStringLiteral("V"), o.rotacao = 90;
+    DesenhoListagem::Acrescentar(a, o); // 12: a turned label
+    o = {};
+    o.seccao = 6, o.campo = QStringLiteral("X"), o.totaisTipo = 3, o.totaisGrupo = 1, o.totaisResumo = 2,
+    o.totaisFuncao = 7;
+    DesenhoListagem::Acrescentar(a, o); // 13: a running deviation
+    o = {};
+    o.seccao = 5, o.campo = QStringLiteral("X"), o.totaisTipo = 2;
+    DesenhoListagem::Acrescentar(a, o); // 14: a page total
+    o = {};
+    o.seccao = 5, o.campo = QStringLiteral("X"), o.texto = QStringLiteral("T"), o.rotacao = 270;
+    DesenhoListagem::Acrescentar(a, o); // 15: a turned field shown by its companion
+
+    ar2004ListaCfg r;
+    r.GridCFG = &a;
+    ASSERT_TRUE(r.ConfigurarListagem());
+    report::ReportDefinition &d = r.Definicao();
+    EXPECT_EQ(d.detail.columnCount, 3);
+    EXPECT_EQ(d.detail.columnDirection, report::ColumnDirection::AcrossDown);
+    EXPECT_EQ(d.detail.columnSpacing, 200);
+    EXPECT_EQ(d.designPrintWidth, 9000);
+    EXPECT_TRUE(d.detail.canGrow);
+    EXPECT_TRUE(d.detail.keepTogether);
+    EXPECT_FALSE(d.detail.newPageBefore);
+    EXPECT_TRUE(d.detail.newPageAfter);
+    EXPECT_TRUE(d.detail.newColumnBefore);
+    EXPECT_FALSE(d.detail.newColumnAfter);
+    const report::Section &gh = d.groups[0].header;
+    EXPECT_EQ(gh.groupField, QStringLiteral("G"));
+    EXPECT_EQ(gh.groupKeepTogether, report::GroupKeepTogether::FirstDetail);
+    EXPECT_TRUE(gh.columnLayout);
+    EXPECT_TRUE(gh.underlayNext);
+    EXPECT_TRUE(gh.newPageBefore);
+    EXPECT_TRUE(gh.newPageAfter);
+    EXPECT_TRUE(d.groups[2].footer.newPageBefore);
+    EXPECT_FALSE(d.groups[2].footer.newPageAfter);
+    EXPECT_EQ(d.detail.Find(QStringLiteral("O12"))->angle, 900);
+    const report::Control *desvio = d.groups[2].footer.Find(QStringLiteral("O13"));
+    ASSERT_TRUE(desvio);
+    EXPECT_EQ(desvio->summaryFunc, report::SummaryFunc::StdDev);
+    EXPECT_EQ(desvio->summaryRunning, report::SummaryRunning::All);
+    EXPECT_EQ(d.detail.Find(QStringLiteral("O14"))->summaryType, report::SummaryType::PageTotal);
+    EXPECT_FALSE(d.detail.Find(QStringLiteral("O15"))->visible);
+    EXPECT_EQ(d.detail.Find(QStringLiteral("AO15"))->angle, 2700);
 }
 
 } // namespace

@@ -8,6 +8,8 @@
 #include "listings/FiltroListagem.h"
 #include "listings/ui/PainelFiltro.h"
 #include "listings/ui/frm2004ListaPreview.h"
+#include "listings/ui/frm2004ListaSobre.h"
+#include "touch/ui/MVTecladoIncCtrl.h"
 #include "platform/report/ui/ReportViewer.h"
 #include "platform/system/Printers.h"
 #include "platform/ui/TouchButton.h"
@@ -69,6 +71,11 @@ protected:
         cls2004ListaProp d(ctx);
         d.Numero = 7;
         d.Titulo = QStringLiteral("Vendas");
+        d.Versao = QStringLiteral("1.01.0001");
+        d.DATA = QDate(2026, 2, 3);
+        d.AutorCopyright = QStringLiteral("(c) Marovell");
+        d.AutorNome = QStringLiteral("Equipa de listagens");
+        d.Observacoes = QStringLiteral("Vendas por cliente");
         d.AutoVer = autoVer;
         d.cmdSQL = script;
         ArmazemListagem a;
@@ -193,6 +200,132 @@ TEST_P(JanelaListagem, AnUnreadableDefinitionSaysSoAndRunsNothing)
     EXPECT_FALSE(j->ModoVisualizador());
 }
 
+TEST_P(JanelaListagem, TheDisplayAndTheInformationBoxShowNumberVersionDateAndAuthor)
+{
+    auto j = Janela(Definicao(Script));
+    j->AutoVer = false;
+    j->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(j.get()));
+    EXPECT_EQ(j->TextoNumero(), QStringLiteral("7"));
+    EXPECT_EQ(j->TextoVersao(), QStringLiteral("1.01.0001"));
+    EXPECT_FALSE(j->TextoData().isEmpty());
+    EXPECT_EQ(j->BotaoSobre()->toolTip(), QStringLiteral("(c) Marovell"));
+    // The default picture is fitted inside its frame.
+    EXPECT_TRUE(j->FundoImagem()->geometry().contains(j->ImagemListagem()->geometry()));
+    EXPECT_GE(j->BotaoSobre()->height(), 34);
+
+    std::unique_ptr<frm2004ListaSobre> sobre = j->NovoSobre();
+    sobre->Form_Load();
+    EXPECT_EQ(sobre->Info(0)->text(), QStringLiteral("Nº 7"));
+    EXPECT_EQ(sobre->Info(1)->text(), QStringLiteral("v.1.01.0001"));
+    EXPECT_EQ(sobre->Info(2)->text(), j->TextoData());
+    EXPECT_EQ(sobre->windowTitle(), QStringLiteral("Vendas"));
+    EXPECT_EQ(sobre->Copyright()->text(), QStringLiteral("(c) Marovell"));
+    EXPECT_EQ(sobre->Autor()->text(), QStringLiteral("Equipa de listagens"));
+    EXPECT_EQ(sobre->Observacoes()->text(), QStringLiteral("Vendas por cliente"));
+    EXPECT_EQ(sobre->Imagem()->pos(), sobre->FundoImagem()->pos());
+}
+
+struct Encaixe
+{
+    const char *name;
+    QRectF frame;
+    QSizeF picture;
+    QRectF expected;
+};
+
+class EncaixeImagem : public ::testing::TestWithParam<Encaixe>
+{
+};
+
+TEST_P(EncaixeImagem, ScalesDownCentresAndKeepsAPictureTooLargeToScale)
+{
+    EXPECT_EQ(FitListingPicture(GetParam().frame, GetParam().picture), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, EncaixeImagem,
+    ::testing::Values(
+        // 1 - (1500 - 1060 + 60) / 1000 = 0.5: half the size, 30 + 155 from the frame's left.
+        Encaixe {"Wider", {0, 0, 1060, 1000}, {1500, 800}, {185, 30 + 300, 750, 400}},
+        Encaixe {"Smaller", {100, 200, 1060, 1000}, {400, 200}, {100 + 30 + 330, 200 + 30 + 400, 400, 200}},
+        // Twice the frame less 120 or more: the scale would be 0 or below; the picture keeps its size.
+        Encaixe {"TwiceTheFrame", {0, 0, 1060, 1000}, {2000, 500}, {30 - 470, 30 + 250, 2000, 500}},
+        Encaixe {"FarLarger", {0, 0, 1060, 1000}, {500, 9000}, {30 + 280, 30 - 4000, 500, 9000}}),
+    [](const auto &tc) { return std::string(tc.param.name); });
+
+TEST(Visualizador, ATypedZoomAndPageAreReadAsTheButtonsRead)
+{
+    const std::pair<const char *, int> zooms[] = {{"150", 150}, {"900", 10}, {"5", 10}, {"1000", 100},
+                                                  {"75 %", 75}, {"10", 10},  {"x", 10}, {"2a5", 25}};
+    for (const auto &[texto, zoom] : zooms)
+        EXPECT_EQ(ZoomDigitado(QString::fromLatin1(texto)), zoom) << texto;
+    const std::pair<const char *, int> paginas[] = {{"3", 3}, {"0", 1}, {"a", 1}, {"9", 1}, {"", 1}, {" 2x", 2}};
+    for (const auto &[texto, pagina] : paginas)
+        EXPECT_EQ(PaginaPedida(QString::fromLatin1(texto), 8), pagina) << texto;
+}
+
+TEST_P(JanelaListagem, TheViewerHasItsKeyHelpKeysAndKeyboard)
+{
+    auto j = Janela(Definicao(Script));
+    j->AutoVer = false;
+    j->resize(800, 600);
+    j->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(j.get()));
+    EXPECT_FALSE(j->BarraEstado()->isVisible());
+    // The zoom keys do nothing while the prompts are shown.
+    QTest::keyClick(j.get(), Qt::Key_F9);
+    EXPECT_FALSE(j->ModoVisualizador());
+    j->Botao_Click(0);
+    ASSERT_TRUE(j->ModoVisualizador());
+    EXPECT_TRUE(j->BarraEstado()->isVisible());
+    QStringList textos;
+    for (QLabel *l : j->PaineisEstado()) {
+        textos << l->text();
+        EXPECT_TRUE(l->isVisible()) << l->text().toStdString();
+        EXPECT_GE(l->width(), l->sizeHint().width()) << l->text().toStdString();
+    }
+    EXPECT_EQ(textos,
+              (QStringList {"[F12] - Filtro/Ver ", "[F10] - Largura de Página ", "[F5] - Imprimir  ",
+                            "[F3] - Conteúdo ON/OFF ", "[F11] - 200% ", "[F9] - 100% ", "[F8] - Pág. Inteira "}));
+    EXPECT_LE(j->width(), 800);
+    EXPECT_LE(j->height(), 600);
+    QTest::keyClick(j.get(), Qt::Key_F9);
+    EXPECT_EQ(j->Visualizador()->Zoom(), 100);
+    QTest::keyClick(j.get(), Qt::Key_F11);
+    EXPECT_EQ(j->Visualizador()->Zoom(), 200);
+    QTest::keyClick(j.get(), Qt::Key_F8);
+    EXPECT_EQ(j->Visualizador()->Zoom(), report::ReportViewer::ZoomWholePage);
+    j->ListZoom()->setEditText(QStringLiteral("150"));
+    emit j->ListZoom()->lineEdit()->editingFinished();
+    EXPECT_EQ(j->Visualizador()->Zoom(), 150);
+    EXPECT_EQ(j->ListZoom()->currentText(), QStringLiteral("150 %"));
+    j->NumPag()->setText(QStringLiteral("7"));
+    emit j->NumPag()->editingFinished();
+    EXPECT_EQ(j->NumPag()->text(), QStringLiteral("1"));
+    EXPECT_EQ(j->Visualizador()->CurrentPage(), 0);
+    const bool indice = j->Visualizador()->ContentsVisible();
+    QTest::keyClick(j.get(), Qt::Key_F3);
+    EXPECT_NE(j->Visualizador()->ContentsVisible(), indice);
+
+    EXPECT_FALSE(j->Teclado()->isVisible());
+    j->AlternarTeclado();
+    EXPECT_TRUE(j->Teclado()->isVisible());
+    EXPECT_TRUE(j->Teclado()->Numerico());
+    emit j->Teclado()->OnHide();
+    EXPECT_FALSE(j->Teclado()->isVisible());
+}
+
+TEST_P(JanelaListagem, AnAutomaticRunHidesTheFilterKeysHelp)
+{
+    auto j = Janela(Definicao(Script, 1));
+    j->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(j.get()));
+    QTRY_VERIFY(j->Visualizador()->HasDocument());
+    EXPECT_FALSE(j->PaineisEstado().first()->isVisible());
+    EXPECT_TRUE(j->PaineisEstado().at(1)->isVisible());
+}
+
 // Pictures for a person to look at: set VORTA_SCREENSHOTS to a folder to write them.
 TEST_P(JanelaListagem, Screenshots)
 {
@@ -211,6 +344,12 @@ TEST_P(JanelaListagem, Screenshots)
         ASSERT_TRUE(QTest::qWaitForWindowExposed(j.get()));
         QTest::qWait(50);
         j->grab().save(QDir(folder).filePath(QStringLiteral("frm2004ListaPreview-filtro") + suffix));
+        if (size.width() == 800) {
+            std::unique_ptr<frm2004ListaSobre> sobre = j->NovoSobre();
+            sobre->show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(sobre.get()));
+            sobre->grab().save(QDir(folder).filePath(QStringLiteral("frm2004ListaSobre.png")));
+        }
         j->Botao_Click(0);
         QTest::qWait(50);
         j->grab().save(QDir(folder).filePath(QStringLiteral("frm2004ListaPreview-ver") + suffix));

@@ -11,6 +11,7 @@
 #include <QThread>
 
 #include <atomic>
+#include <functional>
 #include <future>
 
 namespace {
@@ -336,6 +337,82 @@ TEST_P(ConnectionTest, AStatementWhosePreparedFormIsGoneIsPreparedAgain)
     const ExpectedQtMessage freeing(QRegularExpression(QStringLiteral("Unable to free statement")));
     EXPECT_EQ(db.Execute(insert, {2, QStringLiteral("b")}), 1);
     EXPECT_EQ(db.Scalar(QStringLiteral("SELECT COUNT(*) FROM Peca")).toInt(), 2);
+}
+
+// A connection that runs more different bound texts than it keeps makes room one at a
+// time: the statements of a loop that is still running stay prepared (on the server too),
+// and a text that had to go runs again, prepared anew.
+TEST_P(ConnectionTest, AFullStatementCacheLetsOnlyTheOneUsedLongestAgoGo)
+{
+    auto &db = Db();
+    const QString hot = QStringLiteral("UPDATE Peca SET Qtd = Qtd + 1 WHERE Id = ?");
+    const auto other = [](int i) { return QStringLiteral("SELECT COUNT(*) + %1 FROM Peca WHERE Id = ?").arg(i); };
+    db.Execute(QStringLiteral("INSERT INTO Peca (Id, Qtd) VALUES (?, ?)"), {1, 0});
+    const int texts = Connection::MaxPrepared * 2;
+    const quint64 prepared = Connection::Count().prepares;
+    for (int i = 0; i < texts; ++i) {
+        EXPECT_EQ(db.Execute(hot, {1}), 1);
+        EXPECT_EQ(db.Scalar(other(i), {1}).toInt(), i + 1);
+        EXPECT_TRUE(db.IsPrepared(hot)) << "the loop's statement went after " << i << " other texts";
+    }
+    EXPECT_EQ(Connection::Count().prepares - prepared, quint64(texts + 1)) << "the loop's statement prepared once";
+    EXPECT_TRUE(db.IsPrepared(other(texts - 1)));
+    EXPECT_FALSE(db.IsPrepared(other(0)));
+    EXPECT_EQ(db.Scalar(other(0), {1}).toInt(), 1);
+    EXPECT_TRUE(db.IsPrepared(other(0)));
+    EXPECT_TRUE(db.IsPrepared(hot));
+    EXPECT_EQ(db.Scalar(QStringLiteral("SELECT Qtd FROM Peca WHERE Id = ?"), {1}).toInt(), texts);
+    if (Engine() == TestEngine::PostgreSQL) {
+        // What went from the cache went from the server: the session holds no more forms
+        // than the cache (plus the statement that counts them).
+        EXPECT_LE(db.Scalar(QStringLiteral("SELECT COUNT(*) FROM pg_prepared_statements WHERE 0 < ?"), {1}).toInt(),
+                  Connection::MaxPrepared);
+        EXPECT_EQ(db.Scalar(QStringLiteral("SELECT COUNT(*) FROM pg_prepared_statements WHERE statement LIKE ?"),
+                            {QStringLiteral("%AS UPDATE Peca SET Qtd = Qtd + 1 WHERE Id = %")})
+                      .toInt(),
+                  1);
+    }
+}
+
+// A session the server ends inside a transaction, with the cache full, follows the one rule
+// for a lost connection: every statement of the transaction, kept or new, says the
+// connection is lost, the rollback says so too, and the next statement runs on a new
+// session whose cache starts empty.
+TEST_P(ConnectionTest, ALostSessionWithAFullCacheIsReportedLostUntilTheRollback)
+{
+    if (Engine() != TestEngine::PostgreSQL)
+        GTEST_SKIP() << "only a server ends a session";
+    Connection c(ConnectionText());
+    c.Open();
+    const auto text = [](int i) { return QStringLiteral("SELECT COUNT(*) + %1 FROM Peca WHERE Id > ?").arg(i); };
+    for (int i = 0; i < Connection::MaxPrepared + 3; ++i)
+        c.Scalar(text(i), {0});
+    const QString kept = text(Connection::MaxPrepared + 2);
+    ASSERT_TRUE(c.IsPrepared(kept));
+    const int pid = c.Scalar(QStringLiteral("SELECT pg_backend_pid()")).toInt();
+    c.BeginTrans();
+    c.Execute(QStringLiteral("INSERT INTO Peca (Id) VALUES (?)"), {1});
+    ASSERT_TRUE(Db().Scalar(QStringLiteral("SELECT pg_terminate_backend(?)"), {pid}).toBool());
+    for (int wait = 0; wait < 500 &&
+         Db().Scalar(QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE pid = ?"), {pid}).toInt() > 0;
+         ++wait)
+        QThread::msleep(10);
+    const auto lost = [&](const std::function<void()> &statement) {
+        try {
+            statement();
+            return false;
+        } catch (const DbError &e) {
+            return e.IsConnectionLost();
+        }
+    };
+    EXPECT_TRUE(lost([&] { c.Scalar(kept, {0}); }));
+    EXPECT_TRUE(lost([&] { c.Scalar(text(1000), {0}); }));
+    EXPECT_TRUE(lost([&] { c.Execute(QStringLiteral("DELETE FROM Peca")); }));
+    EXPECT_TRUE(c.InTransaction());
+    EXPECT_TRUE(lost([&] { c.RollbackTrans(); }));
+    EXPECT_NE(c.Scalar(QStringLiteral("SELECT pg_backend_pid()")).toInt(), pid);
+    EXPECT_FALSE(c.IsPrepared(kept));
+    EXPECT_EQ(c.Scalar(kept, {0}).toInt(), Connection::MaxPrepared + 2);
 }
 
 VORTA_INSTANTIATE_ENGINES(ConnectionTest);

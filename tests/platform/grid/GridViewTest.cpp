@@ -334,3 +334,74 @@ TEST(GridView, CardViewShowsEachRowAsACardAndATapChoosesIt)
     EXPECT_FALSE(g.CardView()->isVisible());
     EXPECT_TRUE(g.FrozenView()->isVisible());
 }
+
+namespace {
+
+// Where the operator touches a row: the grid's own rows, its frozen columns, a card, a key.
+enum class Touch { Row, FrozenRow, Card, KeyDown };
+
+class GridChoice : public ::testing::TestWithParam<Touch>
+{
+};
+
+} // namespace
+
+// A touch that moves the current row is the operator's choice until the rows are set again;
+// moving it in code is not, nor is a touch outside the rows.
+TEST_P(GridChoice, ATouchOnARowIsTheOperatorsChoiceUntilTheRowsAreSetAgain)
+{
+    GridView g;
+    Wide(g, GetParam() == Touch::FrozenRow ? 3 : 0);
+    if (GetParam() == Touch::Card) {
+        GridLayout l = g.CurrentLayout();
+        l.cardView = true;
+        g.ApplyLayout(l);
+    }
+    g.SetCurrentRow(1);
+    g.MoveLast();
+    EXPECT_FALSE(g.RowChosenByOperator()) << "moved in code";
+    g.SetCurrentRow(1);
+    switch (GetParam()) {
+    case Touch::Row:
+        QTest::mouseClick(g.viewport(), Qt::LeftButton, {}, g.visualRect(g.Model()->IndexOfDataRow(2, 2)).center());
+        break;
+    case Touch::FrozenRow:
+        QTest::mouseClick(g.FrozenView()->viewport(), Qt::LeftButton, {},
+                          g.FrozenView()->visualRect(g.Model()->IndexOfDataRow(2, 0)).center());
+        break;
+    case Touch::Card: {
+        auto *area = static_cast<QAbstractScrollArea *>(g.CardView());
+        area->verticalScrollBar()->setValue(g.CardRect(3).top() - 4);
+        QTest::mouseClick(area->viewport(), Qt::LeftButton, {}, g.CardRect(3).center());
+        break;
+    }
+    case Touch::KeyDown:
+        g.setFocus();
+        QTest::keyClick(&g, Qt::Key_Down);
+        QTest::keyClick(&g, Qt::Key_Down);
+        break;
+    }
+    EXPECT_EQ(g.CurrentRow(), 3);
+    EXPECT_TRUE(g.RowChosenByOperator());
+    g.MoveFirst();
+    EXPECT_TRUE(g.RowChosenByOperator()) << "a move in code does not undo the operator's choice";
+    g.SetRecordset(Orders());
+    EXPECT_FALSE(g.RowChosenByOperator()) << "new rows, no choice yet";
+    if (GetParam() == Touch::Row) {
+        // Below the last row is no row.
+        QTest::mouseClick(g.viewport(), Qt::LeftButton, {}, QPoint(10, g.viewport()->height() - 2));
+        EXPECT_FALSE(g.RowChosenByOperator());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(GridView, GridChoice,
+                         ::testing::Values(Touch::Row, Touch::FrozenRow, Touch::Card, Touch::KeyDown),
+                         [](const ::testing::TestParamInfo<Touch> &i) {
+                             switch (i.param) {
+                             case Touch::Row: return std::string("Row");
+                             case Touch::FrozenRow: return std::string("FrozenColumns");
+                             case Touch::Card: return std::string("Card");
+                             case Touch::KeyDown: return std::string("ArrowKey");
+                             }
+                             return std::string();
+                         });

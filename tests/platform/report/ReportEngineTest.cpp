@@ -9,6 +9,7 @@
 #include <poppler-qt6.h>
 
 #include <QDir>
+#include <QTransform>
 #include <QFile>
 #include <QFileInfo>
 #include <QPrinter>
@@ -19,6 +20,9 @@
 #include <QUuid>
 
 #include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
 
 using namespace report;
 
@@ -227,15 +231,34 @@ TEST_P(SummaryFunctions, SkipNullsAndTakeTheWholeRange)
     EXPECT_EQ(doc.PageTexts(0), QStringList {GetParam().expected});
 }
 
-INSTANTIATE_TEST_SUITE_P(Functions, SummaryFunctions,
-                         ::testing::Values(SummaryCase {"Sum", SummaryFunc::Sum, QStringLiteral("7.5")},
-                                           SummaryCase {"Average", SummaryFunc::Average, QStringLiteral("1.875")},
-                                           SummaryCase {"Count", SummaryFunc::Count, QStringLiteral("4")},
-                                           SummaryCase {"Minimum", SummaryFunc::Minimum, QStringLiteral("-2")},
-                                           SummaryCase {"Maximum", SummaryFunc::Maximum, QStringLiteral("4")},
-                                           SummaryCase {"DistinctCount", SummaryFunc::DistinctCount,
-                                                        QStringLiteral("3")}),
-                         [](const auto &tc) { return std::string(tc.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Functions, SummaryFunctions,
+    ::testing::Values(SummaryCase {"Sum", SummaryFunc::Sum, QStringLiteral("7.5")},
+                      SummaryCase {"Average", SummaryFunc::Average, QStringLiteral("1.875")},
+                      SummaryCase {"Count", SummaryFunc::Count, QStringLiteral("4")},
+                      SummaryCase {"Minimum", SummaryFunc::Minimum, QStringLiteral("-2")},
+                      SummaryCase {"Maximum", SummaryFunc::Maximum, QStringLiteral("4")},
+                      SummaryCase {"Variance", SummaryFunc::Variance, QStringLiteral("8.0625")},
+                      SummaryCase {"VarianceP", SummaryFunc::VarianceP, QStringLiteral("6.046875")},
+                      SummaryCase {"DistinctSum", SummaryFunc::DistinctSum, QStringLiteral("3.5")},
+                      SummaryCase {"DistinctCount", SummaryFunc::DistinctCount, QStringLiteral("3")}),
+    [](const auto &tc) { return std::string(tc.param.name); });
+
+TEST(ReportEngine, DeviationsAreTheRootsOfTheVariancesAndNeedTwoValuesForASample)
+{
+    const auto of = [](SummaryFunc f, std::initializer_list<double> xs) {
+        std::unique_ptr<SummaryAccumulator> acc = MakeDefaultAccumulator(f);
+        for (double x : xs)
+            acc->Add(x);
+        return acc->Result();
+    };
+    EXPECT_NEAR(of(SummaryFunc::StdDev, {4, 1.5, 4, -2}).toDouble(), std::sqrt(8.0625), 1e-12);
+    EXPECT_NEAR(of(SummaryFunc::StdDevP, {4, 1.5, 4, -2}).toDouble(), std::sqrt(6.046875), 1e-12);
+    // Large amounts close together: no cancellation.
+    EXPECT_NEAR(of(SummaryFunc::VarianceP, {1e9 + 1, 1e9 + 2, 1e9 + 3}).toDouble(), 2.0 / 3.0, 1e-6);
+    EXPECT_FALSE(of(SummaryFunc::StdDev, {5}).isValid());
+    EXPECT_EQ(of(SummaryFunc::StdDevP, {5}).toDouble(), 0.0);
+}
 
 TEST(ReportEngine, ANewPageBeforeEachGroupAndASectionTallerThanAPageStillEnd)
 {
@@ -566,4 +589,326 @@ TEST(ReportViewer, MovesPagesZoomsAndFillsTheContentsTree)
         EXPECT_EQ(tree->topLevelItem(i)->childCount(), 2);
     EXPECT_EQ(tree->topLevelItem(1)->text(0), QStringLiteral("South"));
     EXPECT_EQ(tree->topLevelItem(1)->child(1)->text(0), QStringLiteral("Beta"));
+}
+
+namespace {
+
+// Every character 100 twips wide, every line 200 high: layouts that grow do not depend on
+// the fonts a machine has.
+TextMeasure FixedMeasure()
+{
+    return {[](const QString &t, const QFont &) { return 100.0 * t.size(); }, [](const QFont &) { return 200.0; }};
+}
+
+Recordset Numbers(int count)
+{
+    return Rows({},
+                QStringLiteral("WITH RECURSIVE r(n) AS (SELECT 0 UNION ALL SELECT n + 1 FROM r WHERE n < %1) "
+                               "SELECT n, n / 10 AS g, 'a b c d e f g h i j k l m n o p q r s t u v w x y z' AS memo "
+                               "FROM r")
+                    .arg(count - 1));
+}
+
+// Where the text printed: page, left and top (twips), found once.
+struct Spot
+{
+    int page = -1;
+    QPointF at;
+};
+
+Spot Find(const ReportDocument &doc, const QString &text)
+{
+    for (int p = 0; p < doc.PageCount(); ++p)
+        for (const PageItem &item : doc.pages.at(p).items)
+            if (item.kind == PageItem::Kind::Text && item.text == text)
+                return {p, item.rect.topLeft()};
+    return {};
+}
+
+struct ColumnCase
+{
+    const char *name;
+    ColumnDirection direction;
+    // Page, column and line (0 = top) of rows 0, 1, 13 and 29.
+    std::array<std::array<int, 3>, 4> expected;
+};
+
+class Columns : public ::testing::TestWithParam<ColumnCase>
+{
+};
+
+} // namespace
+
+// Three columns of 1000-twip rows, 300 twips apart across a 9000-twip design width: 13 rows
+// fit the body of an A4 page with 1-inch margins.
+TEST_P(Columns, TheDetailFillsItsColumnsInTheirOrderAndAFooterSpansBelowThem)
+{
+    ReportDefinition def;
+    def.designPrintWidth = 9000;
+    def.detail.height = 1000;
+    def.detail.columnCount = 3;
+    def.detail.columnSpacing = 300;
+    def.detail.columnDirection = GetParam().direction;
+    def.detail.Add(Bound(QStringLiteral("n"), 100, QStringLiteral("n")));
+    def.reportFooter.height = 300;
+    def.reportFooter.Add(Text(QStringLiteral("end"), 0, 2000, QStringLiteral("END")));
+    const ReportDocument doc = RunReport(def, Numbers(30));
+    ASSERT_EQ(doc.PageCount(), 1);
+    const double pitch = (9000 + 300) / 3.0;
+    const int rows[] = {0, 1, 13, 29};
+    double lowest = 0;
+    for (int k = 0; k < 4; ++k) {
+        const Spot s = Find(doc, QString::number(rows[k]));
+        const auto &e = GetParam().expected.at(k);
+        EXPECT_EQ(s.page, e[0]) << rows[k];
+        EXPECT_DOUBLE_EQ(s.at.x(), 1440 + 100 + e[1] * pitch) << rows[k];
+        EXPECT_DOUBLE_EQ(s.at.y(), 1440 + e[2] * 1000.0) << rows[k];
+    }
+    for (const PageItem &item : doc.pages.at(0).items)
+        if (item.text != QLatin1String("END"))
+            lowest = std::max(lowest, item.rect.top() + 1000);
+    EXPECT_DOUBLE_EQ(Find(doc, QStringLiteral("END")).at.y(), lowest);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Directions, Columns,
+    ::testing::Values(
+        ColumnCase {"DownAcross", ColumnDirection::DownAcross, {{{0, 0, 0}, {0, 0, 1}, {0, 1, 0}, {0, 2, 3}}}},
+        ColumnCase {"AcrossDown", ColumnDirection::AcrossDown, {{{0, 0, 0}, {0, 1, 0}, {0, 1, 4}, {0, 2, 9}}}}),
+    [](const auto &tc) { return std::string(tc.param.name); });
+
+TEST(ReportEngine, AFullColumnGoesOnInTheNextColumnAndTheLastOnTheNextPage)
+{
+    ReportDefinition def;
+    def.designPrintWidth = 9000;
+    def.detail.height = 1000;
+    def.detail.columnCount = 2;
+    def.detail.Add(Bound(QStringLiteral("n"), 0, QStringLiteral("n")));
+    const ReportDocument doc = RunReport(def, Numbers(30));
+    ASSERT_EQ(doc.PageCount(), 2);
+    EXPECT_EQ(Find(doc, QStringLiteral("12")).page, 0);
+    EXPECT_DOUBLE_EQ(Find(doc, QStringLiteral("13")).at.x(), 1440 + 4500);
+    EXPECT_DOUBLE_EQ(Find(doc, QStringLiteral("13")).at.y(), 1440);
+    const Spot next = Find(doc, QStringLiteral("26"));
+    EXPECT_EQ(next.page, 1);
+    EXPECT_DOUBLE_EQ(next.at.x(), 1440);
+}
+
+namespace {
+
+// A detail whose memo (26 letters and their blanks: 51 characters) wraps in a 1000-twip
+// field into six lines of at most ten characters.
+ReportDefinition Growing(bool keepTogether)
+{
+    ReportDefinition def;
+    def.textMeasure = FixedMeasure();
+    def.detail.height = 250;
+    def.detail.canGrow = true;
+    def.detail.keepTogether = keepTogether;
+    def.detail.Add(Bound(QStringLiteral("n"), 0, QStringLiteral("n")));
+    Control memo = Bound(QStringLiteral("memo"), 2000, QStringLiteral("memo"));
+    memo.rect.setWidth(1000);
+    def.detail.Add(memo);
+    return def;
+}
+
+} // namespace
+
+TEST(ReportEngine, AGrowingSectionWrapsItsTextsAndTakesTheirHeight)
+{
+    ReportDefinition def = Growing(false);
+    const ReportDocument doc = RunReport(def, Numbers(2));
+    const Spot first = Find(doc, QStringLiteral("0")), second = Find(doc, QStringLiteral("1"));
+    EXPECT_DOUBLE_EQ(second.at.y() - first.at.y(), 6 * 200);
+    const PageItem *memo = nullptr;
+    for (const PageItem &item : doc.pages.at(0).items)
+        if (item.wrapped && !memo)
+            memo = &item;
+    ASSERT_TRUE(memo);
+    EXPECT_EQ(memo->text, QStringLiteral("a b c d e\nf g h i j\nk l m n o\np q r s t\nu v w x y\nz"));
+    EXPECT_DOUBLE_EQ(memo->rect.height(), 1200);
+
+    // A word wider than the field is cut where it stops fitting; without growth nothing wraps.
+    EXPECT_EQ(WrapText(QStringLiteral("abcdefghijkl xy"), QFont(), 500, FixedMeasure()),
+              (QStringList {"abcde", "fghij", "kl xy"}));
+    def.detail.canGrow = false;
+    const ReportDocument fixed = RunReport(def, Numbers(2));
+    EXPECT_DOUBLE_EQ(Find(fixed, QStringLiteral("1")).at.y() - Find(fixed, QStringLiteral("0")).at.y(), 250);
+}
+
+struct KeepCase
+{
+    const char *name;
+    bool keepTogether;
+    int linesOnFirstPage; // of the occurrence that reaches the page's foot
+};
+
+class KeepTogether : public ::testing::TestWithParam<KeepCase>
+{
+};
+
+// 11 occurrences of 1200 twips fill 13200 of the 13958-twip body: the twelfth has room for
+// three of its six lines.
+TEST_P(KeepTogether, AGrownOccurrenceSplitsBetweenLinesUnlessKeptTogether)
+{
+    ReportDefinition def = Growing(GetParam().keepTogether);
+    const ReportDocument doc = RunReport(def, Numbers(12));
+    ASSERT_EQ(doc.PageCount(), 2);
+    QStringList lines0, lines1;
+    for (const PageItem &item : doc.pages.at(0).items)
+        if (item.wrapped)
+            lines0 << item.text.split(u'\n');
+    for (const PageItem &item : doc.pages.at(1).items)
+        if (item.wrapped)
+            lines1 << item.text.split(u'\n');
+    EXPECT_EQ(lines0.size(), 11 * 6 + GetParam().linesOnFirstPage);
+    EXPECT_EQ(lines1.size(), 6 - GetParam().linesOnFirstPage);
+    EXPECT_EQ(lines1.first(), GetParam().linesOnFirstPage ? QStringLiteral("p q r s t") : QStringLiteral("a b c d e"));
+    // The rest starts at the top of the next page.
+    for (const PageItem &item : doc.pages.at(1).items)
+        if (item.wrapped) {
+            EXPECT_DOUBLE_EQ(item.rect.top(), 1440);
+        }
+    // Nothing crosses the body's foot.
+    for (const PageItem &item : doc.pages.at(0).items)
+        EXPECT_LE(item.rect.bottom(), 16838 - 1440);
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, KeepTogether,
+                         ::testing::Values(KeepCase {"Split", false, 3}, KeepCase {"Kept", true, 0}),
+                         [](const auto &tc) { return std::string(tc.param.name); });
+
+// A 1500-twip report header, then groups of ten 1100-twip rows under a 300-twip header:
+// the second group's header ends at 13100 of the 13958-twip body, its first row would not.
+TEST(ReportEngine, AGroupKeptWithItsFirstDetailStartsOnTheNextPage)
+{
+    for (const GroupKeepTogether keep : {GroupKeepTogether::None, GroupKeepTogether::FirstDetail}) {
+        ReportDefinition def;
+        def.reportHeader.height = 1500;
+        def.groups.resize(1);
+        def.groups[0].header.groupField = QStringLiteral("g");
+        def.groups[0].header.height = 300;
+        def.groups[0].header.groupKeepTogether = keep;
+        Control g = Bound(QStringLiteral("h"), 0, QStringLiteral("g"));
+        g.text = QStringLiteral("x");
+        def.groups[0].header.Add(g);
+        def.groups[0].header.onFormat = [](FormatEvent &e) {
+            Control *c = e.section.Find(QStringLiteral("h"));
+            c->text = QStringLiteral("G") + c->text;
+        };
+        def.detail.height = 1100;
+        def.detail.Add(Bound(QStringLiteral("n"), 2000, QStringLiteral("n")));
+        const ReportDocument doc = RunReport(def, Numbers(20));
+        EXPECT_EQ(Find(doc, QStringLiteral("G1")).page, keep == GroupKeepTogether::None ? 0 : 1);
+        EXPECT_EQ(Find(doc, QStringLiteral("10")).page, 1);
+    }
+}
+
+TEST(ReportEngine, AHeaderUnderlaidPrintsBeneathTheNextSection)
+{
+    for (const bool underlay : {false, true}) {
+        ReportDefinition def;
+        def.groups.resize(1);
+        def.groups[0].header.groupField = QStringLiteral("g");
+        def.groups[0].header.height = 300;
+        def.groups[0].header.underlayNext = underlay;
+        Control g = Bound(QStringLiteral("h"), 0, QStringLiteral("g"));
+        def.groups[0].header.Add(g);
+        def.groups[0].header.onFormat = [](FormatEvent &e) {
+            Control *c = e.section.Find(QStringLiteral("h"));
+            c->text = QStringLiteral("G") + c->text;
+        };
+        def.detail.height = 250;
+        def.detail.Add(Bound(QStringLiteral("n"), 2000, QStringLiteral("n")));
+        const ReportDocument doc = RunReport(def, Numbers(12));
+        EXPECT_DOUBLE_EQ(Find(doc, QStringLiteral("0")).at.y(), 1440 + (underlay ? 0 : 300));
+        EXPECT_DOUBLE_EQ(Find(doc, QStringLiteral("G1")).at.y(), Find(doc, QStringLiteral("9")).at.y() + 250);
+        EXPECT_DOUBLE_EQ(Find(doc, QStringLiteral("10")).at.y(),
+                         Find(doc, QStringLiteral("G1")).at.y() + (underlay ? 0 : 300));
+    }
+}
+
+TEST(ReportEngine, RunningAndPageTotals)
+{
+    ReportDefinition def;
+    def.groups.resize(1);
+    def.groups[0].header.groupField = QStringLiteral("g");
+    def.detail.height = 1000;
+    def.detail.Add(Bound(QStringLiteral("n"), 0, QStringLiteral("n")));
+    // Over the report, through the groups' breaks.
+    Control running = Summary(QStringLiteral("n"), SummaryType::SubTotal, 0);
+    running.name = QStringLiteral("run");
+    running.summaryRunning = SummaryRunning::All;
+    running.rect.moveLeft(3000);
+    def.groups[0].footer.height = 300;
+    def.groups[0].footer.Add(running);
+    Control sub = Summary(QStringLiteral("n"), SummaryType::SubTotal, 0);
+    def.groups[0].footer.Add(sub);
+    def.pageFooter.height = 300;
+    Control page = Summary(QStringLiteral("n"), SummaryType::PageTotal, -1);
+    page.rect.moveLeft(0);
+    def.pageFooter.Add(page);
+    const ReportDocument doc = RunReport(def, Numbers(20));
+    // Group footers: 0..9 = 45 then 10..19 = 145, running 45 then 190.
+    EXPECT_NE(Find(doc, QStringLiteral("145")).page, -1);
+    EXPECT_NE(Find(doc, QStringLiteral("190")).page, -1);
+    // Each page's footer sums the rows printed on it, the row that moved on included there.
+    ASSERT_GE(doc.PageCount(), 2);
+    int total = 0;
+    for (int p = 0; p < doc.PageCount(); ++p) {
+        int sum = 0;
+        QString footer;
+        for (const PageItem &item : doc.pages.at(p).items) {
+            if (item.rect.top() >= 16838 - 1440 - 300 - 1)
+                footer = item.text;
+            else if (item.rect.left() == 1440 && item.kind == PageItem::Kind::Text)
+                sum += item.text.toInt();
+        }
+        EXPECT_EQ(footer, QString::number(sum)) << p;
+        total += sum;
+    }
+    EXPECT_EQ(total, 190);
+}
+
+TEST(ReportPainter, ATurnedTextLiesAlongTheControlsHeight)
+{
+    const QRectF rect(1000, 2000, 400, 3000);
+    QTransform turn;
+    const QRectF box = TurnedTextBox(rect, 900, &turn);
+    EXPECT_EQ(box.size(), QSizeF(3000, 400));
+    EXPECT_EQ(turn.mapRect(box), rect);
+    // Counter-clockwise: the text starts at the foot and reads upwards.
+    const QPointF start = turn.map(QPointF(box.left(), box.center().y()));
+    EXPECT_NEAR(start.x(), rect.center().x(), 1e-9);
+    EXPECT_NEAR(start.y(), rect.bottom(), 1e-9);
+    // A half turn keeps the box; the text starts at the right.
+    QTransform half;
+    const QRectF flat = TurnedTextBox(rect, 1800, &half);
+    EXPECT_EQ(flat.size(), rect.size());
+    EXPECT_NEAR(half.map(QPointF(flat.left(), flat.center().y())).x(), rect.right(), 1e-9);
+    EXPECT_EQ(TurnedTextBox(rect, 2700, nullptr).size(), QSizeF(3000, 400));
+}
+
+TEST(ReportPainter, ATurnedTextStaysInsideItsControl)
+{
+    ReportDefinition def;
+    def.detail.height = 3500;
+    Control turned = Text(QStringLiteral("v"), 1000, 300, QStringLiteral("WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW"));
+    turned.rect.setHeight(3000);
+    turned.angle = 900;
+    def.detail.Add(turned);
+    const ReportDocument doc = RunReport(def, Numbers(1));
+    ASSERT_EQ(doc.pages.at(0).items.size(), 1);
+    EXPECT_EQ(doc.pages.at(0).items.at(0).angle, 900);
+    const double dpi = 96;
+    const QImage image = RenderPage(doc, 0, dpi);
+    const QRectF inside = doc.pages.at(0).items.at(0).rect;
+    const QRect allowed =
+        QRectF(inside.topLeft() * dpi / 1440, inside.size() * dpi / 1440).toAlignedRect().adjusted(-1, -1, 1, 1);
+    int outside = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixel(x, y) != qRgb(255, 255, 255) && !allowed.contains(x, y))
+                ++outside;
+    EXPECT_EQ(outside, 0);
 }

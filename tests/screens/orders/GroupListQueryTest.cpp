@@ -127,6 +127,32 @@ TEST_P(GroupListQueryTest, ClosedWorkIsListedAsFinishedWithinTheVisibleDays)
                     .contains(QStringLiteral("ENC 2026/3 0")));
 }
 
+// Only orders and groups with unfinished work at the station are counted in POSTO, but each is
+// counted whole: one line still waiting among finished ones makes a group or an order partly
+// done, not waiting; with that line finished too it leaves POSTO for FEITAS.
+TEST_P(GroupListQueryTest, OneUnfinishedLineKeepsAGroupOrAnOrderListedAndCountedWhole)
+{
+    const qint32 enc3 = Db().Scalar(QStringLiteral("SELECT IdDocumento FROM Documento WHERE NumDocumento = 3")).toInt();
+    auto ultima = [&](const QString &onde) {
+        return Db()
+            .Scalar(QStringLiteral("SELECT MIN(IdWPecaLin) FROM WorkPecaLinha WHERE IdWPT = ? AND ") + onde, {corte})
+            .toInt();
+    };
+    const qint32 doGrupo = ultima(QStringLiteral("IdGrp > 0"));
+    const qint32 daEncomenda = ultima(QStringLiteral("IdDoc = %1").arg(enc3));
+    Db().Execute(QStringLiteral("UPDATE WorkPecaLinha SET Estado = 2 WHERE IdWPT = ? AND ( IdGrp > 0 OR IdDoc = ? ) "
+                                "AND IdWPecaLin NOT IN ( ?, ? )"),
+                 {corte, enc3, doGrupo, daEncomenda});
+    Db().Execute(QStringLiteral("UPDATE WorkPecaLinha SET Estado = -2 WHERE IdWPecaLin = ?"), {daEncomenda});
+    const QString grupo = QStringLiteral("Grupo Grupo de demonstração ");
+    EXPECT_EQ(Corte(ModoListaGrupos::Posto, {}, 0),
+              (QStringList {QStringLiteral("Encomenda ENC 2026/3 1 CORTE"), grupo + QStringLiteral("1 CORTE")}));
+    Db().Execute(QStringLiteral("UPDATE WorkPecaLinha SET Estado = 2 WHERE IdWPecaLin IN ( ?, ? )"),
+                 {doGrupo, daEncomenda});
+    EXPECT_TRUE(Corte(ModoListaGrupos::Posto, {}, 0).isEmpty());
+    EXPECT_TRUE(Corte(ModoListaGrupos::Feitas, {}, 0).contains(grupo + QStringLiteral("2 CORTE")));
+}
+
 // Work whose order header is gone stays on the list, with empty header columns.
 TEST_P(GroupListQueryTest, WorkWhoseOrderHeaderIsMissingStaysListed)
 {

@@ -5,6 +5,8 @@
 
 #include <QTimer>
 
+#include <tuple>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -87,6 +89,19 @@ TEST(GroupHeaderClick, NegatesOnlyThatLevel)
     EXPECT_EQ(InverteGrupo(l, 0).groups, l.groups);
 }
 
+TEST(PrintPageFooter, ThirdFooterTextCountsThePagesAndKeepsTheRest)
+{
+    GridLayout l = TresColunas();
+    l.print.footerTexts = {QStringLiteral("Emitido : 01-02-2026"), QStringLiteral("Vorta"), QString()};
+    l.print.printerStrings[0] = QStringLiteral("Lista");
+    for (const auto &[pagina, paginas, texto] :
+         {std::tuple {1, 1, "Pag. 1/1"}, std::tuple {2, 3, "Pag. 2/3"}, std::tuple {12, 140, "Pag. 12/140"}}) {
+        GridLayout esperado = l;
+        esperado.print.footerTexts[2] = QString::fromLatin1(texto);
+        EXPECT_EQ(RodapePagina(l, pagina, paginas), esperado) << texto;
+    }
+}
+
 TEST(ViewTools, RightClickTogglesTheBarAndKeepsThePersonalisedCombo)
 {
     EXPECT_EQ(AlternaVistas({false, false}, false), (VisibilidadeVistas {true, true}));
@@ -150,7 +165,7 @@ protected:
 TEST_P(ListViews, WithoutStoredViewsTheComboIsDisabledAndTheListLoadsOnceApplyingNothing)
 {
     StoreView(305006, "OUTRO", "Vista de outro posto", GridLayout().ToText());
-    vistas.Inicia(305006, &grelha, &combo, &Db(), "MONT", QString());
+    vistas.Inicia(305006, &grelha, &combo, &Db(), "MONT", QString(), {});
     EXPECT_EQ(cargas, (QList<bool> {true}));
     EXPECT_FALSE(combo.IsEnabled());
     EXPECT_FALSE(vistas.Controlador().Activa());
@@ -165,7 +180,7 @@ TEST_P(ListViews, TheFirstViewLoadsTheListThenTheLastChosenViewLoadsItAgain)
     const qint64 segunda = StoreView(305006, "ACMV", "Clientes", filtrada.ToText());
     StoreView(305106, "MONT", "Outro formulario", LiveColumns().ToText());
 
-    vistas.Inicia(305006, &grelha, &combo, &Db(), "MONT", "Clientes");
+    vistas.Inicia(305006, &grelha, &combo, &Db(), "MONT", "Clientes", {});
 
     EXPECT_EQ(cargas, (QList<bool> {true, true}));
     EXPECT_EQ(combo.Values(), (QStringList {QString::number(primeira), QString::number(segunda)}));
@@ -175,7 +190,7 @@ TEST_P(ListViews, TheFirstViewLoadsTheListThenTheLastChosenViewLoadsItAgain)
 TEST_P(ListViews, ANameThatIsNoViewKeepsTheFirstView)
 {
     const qint64 primeira = StoreView(305006, "MONT", "Geral", LiveColumns().ToText());
-    vistas.Inicia(305006, &grelha, &combo, &Db(), "MONT", "Desaparecida");
+    vistas.Inicia(305006, &grelha, &combo, &Db(), "MONT", "Desaparecida", {});
     EXPECT_EQ(vistas.Controlador().IdLayout(), primeira);
     EXPECT_EQ(cargas.first(), true);
 }
@@ -183,7 +198,7 @@ TEST_P(ListViews, ANameThatIsNoViewKeepsTheFirstView)
 TEST_P(ListViews, FilterChangedTakesTheGridsFiltersAndReloadsKeepingTheArrangement)
 {
     StoreView(305006, "MONT", "Geral", LiveColumns().ToText());
-    vistas.Inicia(305006, &grelha, &combo, &Db(), "MONT", QString());
+    vistas.Inicia(305006, &grelha, &combo, &Db(), "MONT", QString(), {});
     GridLayout l = grelha.CurrentLayout();
     l.ColumnByKey("Numero")->filterText = FiltroColuna::Codifica(1, 2, "12", "", -1);
     grelha.ApplyLayout(l);

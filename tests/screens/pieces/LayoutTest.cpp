@@ -1,5 +1,8 @@
 #include "screens/pieces/DisposicaoPecaPeca.h"
 
+#include <QList>
+#include <QString>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -12,19 +15,34 @@ TEST(PieceScreenLayout, TheOptionPadHasOneTallAndTwoHalfButtons)
     EXPECT_EQ(d.opv[2], QRectF(1010, 562.5, 1930, 517.5));
 }
 
-TEST(PieceScreenLayout, AtTheMinimumSizeItemsOverlapRatherThanShrink)
+// Too small for its items (the minimum size, or 800 x 600 with every button shown), the
+// button row narrows its items alike with the least gap, and the navigation column lowers
+// its buttons: nothing lies over its neighbour.
+TEST(PieceScreenLayout, TooSmallTheItemsNarrowInsteadOfLyingOverEachOther)
 {
-    for (const QSizeF asked : {QSizeF(9000, 6000), QSizeF(4000, 3000)}) {
-        const auto d = DisposicaoPecaPeca::Calcular(asked, false, false, true);
-        EXPECT_EQ(d.screen, QSizeF(9000, 6000));
-        EXPECT_EQ(d.FrFicha, QRectF(60, 60, 8880, 5880));
-        EXPECT_EQ(d.grid, QRectF(0, 1125, 7725, 3570));
-        EXPECT_EQ(d.botao[5].left(), 7785);
-        EXPECT_EQ(d.frBotoes.top(), 4755);
-        // Five fixed items of 9225 in 8880: a gap of -86.
-        EXPECT_EQ(d.botao[1].left(), 2985 - 86);
-        // The order frame is centred, cut at both ends.
-        EXPECT_EQ(d.frEnc.left(), -1102);
+    for (const QSizeF asked : {QSizeF(9000, 6000), QSizeF(4000, 3000), QSizeF(12000, 9000)}) {
+        for (const bool all : {false, true}) {
+            const auto d = DisposicaoPecaPeca::Calcular(asked, all, all, true);
+            const QString at = QStringLiteral("%1x%2 %3").arg(asked.width()).arg(asked.height()).arg(all);
+            SCOPED_TRACE(at.toStdString());
+            EXPECT_GE(d.screen.width(), 9000);
+            EXPECT_EQ(d.frBotoes.top(), d.FrFicha.height() - DisposicaoPecaPeca::RowHeight);
+            QList<QRectF> row {d.frOpV};
+            for (const int i : {13, 1, 12, 11, 0, 2})
+                if (!d.botao[i].isNull())
+                    row << d.botao[i];
+            for (qsizetype i = 1; i < row.size(); ++i)
+                EXPECT_GE(row[i].left() - row[i - 1].right(), DisposicaoPecaPeca::MinGap - 1) << i;
+            EXPECT_LE(row.last().right(), d.frBotoes.width() + 1);
+            QList<QRectF> column;
+            for (const int i : {5, 4, 7, 8, 3, 6})
+                column << d.botao[i];
+            for (qsizetype i = 1; i < column.size(); ++i)
+                EXPECT_GE(column[i].top(), column[i - 1].bottom()) << i;
+            EXPECT_GE(column.first().top(), d.grid.top());
+            EXPECT_LE(column.last().bottom(), d.grid.bottom() + 1);
+            EXPECT_GE(column.first().height(), 9.0 / 25.4 * 1440.0) << "9 mm";
+        }
     }
 }
 
@@ -54,17 +72,20 @@ TEST_P(PieceScreenRow, PlacesTheRowLeftToRightWithEqualGaps)
         EXPECT_EQ(r.height(), DisposicaoPecaPeca::RowHeight);
         if (i == 1)
             gap = r.left() - previousRight;
-        else if (i > 1)
+        else if (i > 1) {
             EXPECT_EQ(r.left() - previousRight, gap) << i;
+        }
         previousRight = r.right();
     }
     EXPECT_GT(gap, 0);
     // The last item ends at most a gap's rounding short of the row's end.
     EXPECT_NEAR(previousRight, d.frBotoes.width(), double(c.order.size()));
-    if (!c.direito454)
+    if (!c.direito454) {
         EXPECT_TRUE(d.botao[13].isNull());
-    if (!c.etiqueta)
+    }
+    if (!c.etiqueta) {
         EXPECT_TRUE(d.botao[12].isNull());
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -76,6 +76,52 @@ TEST_P(ShippingList, ShowsWhatTheDemoPlantPackedAndShipped)
     EXPECT_EQ(Rows(Filter(SubconjuntoExp::Expedidas)), (QStringList {"ENC 2026/8 2 1 CONCLUIDA"}));
 }
 
+// An order packed whole stays on the list while its production is open and for the visible
+// days after it ended; the list finds such orders without reading the ended history, and
+// what it shows of them is counted over all their lines (one line ended long ago with the
+// other open is ended at that date: off the list).
+TEST_P(ShippingList, APackedOrderStaysForTheVisibleDaysAfterItsProductionEnded)
+{
+    struct Case
+    {
+        const char *name;
+        int first, second; // EstadoOrdem of the order's two production orders
+        int firstDaysAgo, secondDaysAgo; // DtFimOrdem; -1 none
+        bool listed;
+    };
+    const Case cases[] = {
+        {"production open", 3, 1, -1, -1, true},
+        {"ended three days ago", 5, 5, 20, 3, true},
+        {"ended on the last visible day", 5, 5, 10, 12, true},
+        {"ended eleven days ago", 5, 5, 11, 40, false},
+        {"ended without a date", 5, 5, -1, -1, true},
+        {"one ended long ago, one open", 5, 1, 40, -1, false},
+    };
+    const QList<QVariant> ops = [&] {
+        QList<QVariant> ids;
+        Recordset r = Db().Query("SELECT IdOrdem FROM OrdemProducao WHERE IdEntidade = ? AND TipoDestOrdem = 2 "
+                                 "ORDER BY IdOrdem",
+                                 {Order(7)});
+        for (; !r.IsEOF(); r.MoveNext())
+            ids << r.Value("IdOrdem");
+        return ids;
+    }();
+    ASSERT_EQ(ops.size(), 2);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const int states[2] = {c.first, c.second}, days[2] = {c.firstDaysAgo, c.secondDaysAgo};
+        for (int i = 0; i < 2; ++i)
+            Db().Execute("UPDATE OrdemProducao SET EstadoOrdem = ?, DtFimOrdem = ? WHERE IdOrdem = ?",
+                         {states[i],
+                          days[i] < 0 ? QVariant(QMetaType(QMetaType::QString))
+                                      : QVariant(today.addDays(-days[i]).toString(Qt::ISODate)),
+                          ops[i]});
+        const QStringList rows = Rows(Filter());
+        EXPECT_EQ(rows.contains(QStringLiteral("ENC 2026/7 2 0 PARTE Loja Centro")), c.listed)
+            << rows.join(" | ").toStdString();
+    }
+}
+
 TEST_P(ShippingList, PositionsShowThePackedQuantityBesideWhatWasShipped)
 {
     EXPECT_EQ(Positions(6), (QStringList {"ROUP2P 1 1 0 0", "COM4G 2 3 0 0"}));

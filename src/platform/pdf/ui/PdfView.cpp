@@ -2,6 +2,7 @@
 
 #include "platform/report/ReportDocument.h"
 #include "platform/report/ReportPainter.h"
+#include "platform/ui/TouchScrollBars.h"
 
 #include <QLabel>
 #include <QPainter>
@@ -30,6 +31,7 @@ PdfView::PdfView(QWidget *parent)
     setWidget(m_label);
     setAlignment(Qt::AlignCenter);
     setWidgetResizable(false);
+    TouchScrollBars(this);
 }
 
 PdfView::~PdfView() = default;

@@ -21,6 +21,7 @@
 #include "platform/ui/TouchButton.h"
 #include "platform/ui/Twips.h"
 #include "screens/orders/EscolhaListaGrupos.h"
+#include "screens/orders/LayoutListaGrupos.h"
 #include "terminal/MsgBoxToque.h"
 #include "terminal/clsCfgVorta.h"
 #include "terminal/ui/FabricaEcrasTerminal.h"
@@ -31,7 +32,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QTimer>
-#include <QHBoxLayout>
+#include <QFontMetrics>
 
 #include <limits>
 
@@ -104,6 +105,32 @@ qint32 CorConcreta(qint32 ole)
     return OleColor::Rgb(c.red(), c.green(), c.blue());
 }
 
+// The options' captions in one size, the largest up to `base` in which every word of them fits
+// its button; never below 6 points.
+void AjustaLetra(const QList<TouchButton *> &botoes, const QFont &base)
+{
+    int largura = std::numeric_limits<int>::max();
+    QStringList palavras;
+    for (TouchButton *b : botoes) {
+        if (b->isHidden())
+            continue;
+        largura = std::min(largura, b->width() - Twips::ToPixels(90));
+        palavras << b->text().split(u' ', Qt::SkipEmptyParts);
+    }
+    QFont f = base;
+    while (f.pointSizeF() > 6) {
+        const QFontMetrics fm(f);
+        int maior = 0;
+        for (const QString &p : palavras)
+            maior = std::max(maior, fm.horizontalAdvance(p));
+        if (maior <= largura)
+            break;
+        f.setPointSizeF(f.pointSizeF() - 0.5);
+    }
+    for (TouchButton *b : botoes)
+        b->setFont(f);
+}
+
 qint64 Numero(const QString &texto)
 {
     try {
@@ -167,10 +194,6 @@ ListaGruposEcra::ListaGruposEcra(Tipo tipo, QWidget *parent)
     m_botoes[9]->hide();
 
     m_frOpV->setObjectName(QStringLiteral("frOpV"));
-    // Side by side, so that each option is as high as the strip: a target for a gloved finger.
-    auto *opv = new QHBoxLayout(m_frOpV);
-    opv->setContentsMargins(2, 2, 2, 2);
-    opv->setSpacing(2);
     const QStringList modos {QStringLiteral("POSTO"), QStringLiteral("EM LINHA"), QStringLiteral("FEITAS")};
     for (int i = 0; i < 3; ++i) {
         auto *o = new TouchButton(modos[i], m_frOpV);
@@ -181,13 +204,11 @@ ListaGruposEcra::ListaGruposEcra(Tipo tipo, QWidget *parent)
         QFont f = o->font();
         f.setBold(true);
         o->setFont(f);
+        m_letraOpcoes = f;
         connect(o, &TouchButton::clicked, this, [this, i] { OpV_Click(ModoListaGrupos(i)); });
-        opv->addWidget(o);
         m_opv.append(o);
     }
     m_opv[0]->setChecked(true);
-    if (CfgVorta().JuntaPostoLinha())
-        m_opv[1]->hide();
 
     PadraoListaUi::Ecra e;
     e.ecra = this;
@@ -358,6 +379,7 @@ void ListaGruposEcra::CarregaLista(bool novaVista)
             } else {
                 vista.setStringLayout(m_grelha->LayoutString());
             }
+            m_padrao->CabecalhoParaToque();
             m_timer1->start();
             return;
         } catch (const DbError &e) {
@@ -387,6 +409,11 @@ void ListaGruposEcra::Actualizar()
     CfgVorta().setDocID(
         qint32(Numero(ValorColuna(CfgVorta().Grupo() ? QStringLiteral("IdGrp") : QStringLiteral("IdDoc")))));
     CarregaLista(false);
+}
+
+void ListaGruposEcra::GridEX1_PrintPageFooter(int pagina, int paginas)
+{
+    m_grelha->ApplyLayout(RodapePagina(m_grelha->CurrentLayout(), pagina, paginas));
 }
 
 void ListaGruposEcra::OpV_Click(ModoListaGrupos modo)
@@ -686,6 +713,10 @@ void ListaGruposEcra::Timer1_Timer()
 {
     Guarda(QStringLiteral("TIMER - ACTUALIZAR LISTA DE DADOS"), [this] {
         m_timer1->stop();
+        // A row touched since the load is the operator's newer choice; only an untouched
+        // list goes back to the remembered order or group.
+        if (m_grelha->RowChosenByOperator())
+            return;
         m_grelha->MoveFirst();
         const qint32 id = CfgVorta().DocID();
         if (id <= 0)
@@ -706,58 +737,47 @@ void ListaGruposEcra::Redimensionar()
 {
     if (isMinimized())
         return;
-    using Twips::ToPixels;
-    const int w = std::max(width(), ToPixels(9000));
-    const int h = std::max(height(), ToPixels(6000));
-    const int m = ToPixels(60);
-    m_fundo->setGeometry(m, m, w - 2 * m, h - 2 * m);
-    const int fw = m_fundo->width();
-    const int fh = m_fundo->height();
-    const int tituloH = ToPixels(840);
-    m_titulo->setGeometry(0, 0, fw, tituloH);
-    TouchButton *refresh = m_botoes[10];
-    refresh->setGeometry(ToPixels(15), ToPixels(15), tituloH - ToPixels(30), tituloH - ToPixels(30));
-    const int msgH = std::max(m_msg0->sizeHint().height(), ToPixels(400));
-    const int x0 = refresh->geometry().right() + ToPixels(60);
-    m_msg0->setGeometry(x0, (tituloH - msgH) / 2, m_msg0->sizeHint().width(), msgH);
-    const int x1 = m_msg0->geometry().right() + ToPixels(120);
-    m_msg1->setGeometry(x1, (tituloH - msgH) / 2, fw - ToPixels(60) - x1, msgH);
-    QFrame *barra = m_padrao->frBotoesVistas();
-    barra->move(fw - barra->width() - ToPixels(30), tituloH - barra->height() - ToPixels(30));
-    barra->raise();
-    QFrame *vistas = m_padrao->frVistas();
-    vistas->move(barra->x() - vistas->width() - ToPixels(60), tituloH - vistas->height() - ToPixels(30));
-    vistas->raise();
-
-    // Touch targets: the bottom strip and the right column are at least a gloved finger high.
-    const int lado = std::max(ToPixels(900), ToPixels(540) * 2);
-    m_frBotoes->setGeometry(0, fh - lado, fw, lado);
-    const int coluna = lado;
-    m_grelha->setGeometry(0, tituloH + ToPixels(30), fw - ToPixels(30) - coluna,
-                          m_frBotoes->y() - ToPixels(60) - tituloH - ToPixels(30));
-    // Bottom strip: the option pad, then GET, VISTO, PROCURAR, GOENC, VER, SAIR.
-    const QList<int> faixa {9, 1, 0, 8, 7, 2};
-    const int larguraOpV = ToPixels(2700);
-    const int larguraBotao = std::min(ToPixels(1800), (fw - larguraOpV) / int(faixa.size()) - ToPixels(30));
-    const int g = std::max(0, (fw - larguraOpV - int(faixa.size()) * larguraBotao) / int(faixa.size()));
-    m_frOpV->setGeometry(0, 0, larguraOpV, lado);
-    int x = larguraOpV;
-    for (int i : faixa) {
-        x += g;
-        m_botoes[i]->setGeometry(x, 0, larguraBotao, lado);
-        x += larguraBotao;
+    const QSize minimo = Twips::ToPixels(QSizeF(LayoutListaGrupos::MinLargura, LayoutListaGrupos::MinAltura));
+    if (width() < minimo.width() || height() < minimo.height()) {
+        resize(std::max(width(), minimo.width()), std::max(height(), minimo.height()));
+        return; // the resize lays the screen out again
     }
-    // Right column: TOP, UP, EDITOR and the status, DOWN, BOTTOM.
-    const int cx = m_grelha->geometry().right() + ToPixels(30);
-    const int top = m_grelha->y();
-    const int alto = (m_grelha->height() - 4 * ToPixels(30)) / 6;
-    const int b = std::min(lado, alto);
-    m_botoes[5]->setGeometry(cx, top, coluna, b);
-    m_botoes[4]->setGeometry(cx, top + b + ToPixels(30), coluna, b);
-    m_botoes[6]->setGeometry(cx, m_frBotoes->y() - ToPixels(60) - b, coluna, b);
-    m_botoes[3]->setGeometry(cx, m_botoes[6]->y() - b - ToPixels(30), coluna, b);
-    const int livre = m_botoes[3]->y() - (m_botoes[4]->y() + b) - 2 * b - ToPixels(30);
-    m_botoes[11]->setGeometry(cx, m_botoes[4]->y() + b + livre / 2, coluna, b);
-    m_botoes[12]->setGeometry(cx, m_botoes[11]->y() + b + ToPixels(30), coluna, b);
+    LayoutListaGrupos::Entrada e;
+    const QSizeF tamanho = Twips::FromPixels(size());
+    e.largura = tamanho.width();
+    e.altura = tamanho.height();
+    e.pecas = m_tipo == Tipo::Pecas;
+    e.juntaPostoLinha = CfgVorta().JuntaPostoLinha();
+    QFrame *vistas = m_padrao->frVistas();
+    QFrame *barraVistas = m_padrao->frBotoesVistas();
+    e.larguraVistas = Twips::FromPixels(vistas->width());
+    e.alturaVistas = Twips::FromPixels(vistas->height());
+    e.larguraBarraVistas = Twips::FromPixels(barraVistas->width());
+    e.alturaMsg = Twips::FromPixels(QFontMetrics(m_msg0->font()).height() + 4);
+    const LayoutListaGrupos l = LayoutListaGrupos::Calcula(e);
+
+    m_fundo->setGeometry(Twips::ToPixels(l.frFicha));
+    m_titulo->setGeometry(Twips::ToPixels(l.titulo));
+    m_msg0->setGeometry(Twips::ToPixels(l.msg[0]));
+    m_msg1->setGeometry(Twips::ToPixels(l.msg[1]));
+    vistas->move(Twips::ToPixels(l.frVistas.topLeft()));
+    barraVistas->move(Twips::ToPixels(l.frBotoesVistas.topLeft()));
+    m_grelha->setGeometry(Twips::ToPixels(l.grelha));
+    m_frBotoes->setGeometry(Twips::ToPixels(l.frBotoes));
+    m_frOpV->setGeometry(Twips::ToPixels(l.frOpV));
+    for (int i = 0; i < m_opv.size(); ++i) {
+        m_opv[i]->setVisible(l.opvVisivel[size_t(i)]);
+        if (l.opvVisivel[size_t(i)])
+            m_opv[i]->setGeometry(Twips::ToPixels(l.opv[size_t(i)]));
+    }
+    AjustaLetra(m_opv, m_letraOpcoes);
+    for (int i = 0; i < m_botoes.size(); ++i)
+        m_botoes[i]->setGeometry(Twips::ToPixels(l.botao[size_t(i)]));
     m_estrela->setGeometry(m_grelha->geometry());
+    // The texts under the title-bar buttons and the view tools.
+    m_msg0->lower();
+    m_msg1->lower();
+    m_botoes[10]->raise();
+    vistas->raise();
+    barraVistas->raise();
 }

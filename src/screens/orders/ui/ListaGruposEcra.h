@@ -4,6 +4,7 @@
 #include "screens/orders/PadraoLista.h"
 #include "terminal/ui/DialogScreen.h"
 
+#include <QFont>
 #include <QList>
 #include <QString>
 
@@ -61,6 +62,9 @@ public:
     void Timer_Act_Timer();
     void Timer1_Timer();
 
+    // The grid's page-footer event while it prints: footer text 3 becomes "Pag. n/m".
+    void GridEX1_PrintPageFooter(int pagina, int paginas);
+
     // The option pad: selects a mode as a click on it does.
     void OpV_Click(ModoListaGrupos modo);
     ModoListaGrupos Modo() const { return m_modo; }
@@ -97,6 +101,7 @@ private:
     QFrame *m_frBotoes;
     QFrame *m_frOpV;
     QList<TouchButton *> m_opv;
+    QFont m_letraOpcoes; // the options' design font; Redimensionar fits them from it
     QList<TouchButton *> m_botoes;
     MVFundoStar *m_estrela;
     QTimer *m_timerAct;

@@ -11,6 +11,7 @@
 #include "platform/ui/TouchButton.h"
 #include "platform/ui/Twips.h"
 #include "terminal/MsgBoxToque.h"
+#include "terminal/Principal.h"
 #include "terminal/clsCfgVorta.h"
 #include "terminal/ui/PintaBotoes.h"
 
@@ -21,6 +22,7 @@
 #include <QMouseEvent>
 #include <QTimer>
 
+#include <cmath>
 #include <memory>
 
 namespace {
@@ -93,7 +95,7 @@ void PadraoListaUi::Guarda(const std::function<void()> &work)
 
 void PadraoListaUi::IniciaVistas(Connection *cn, const QString &posto, const QString &ultimaVista)
 {
-    m_vistas.Inicia(m_ecra.idForm, m_ecra.grelha, m_cbViews, cn, posto, ultimaVista);
+    m_vistas.Inicia(m_ecra.idForm, m_ecra.grelha, m_cbViews, cn, posto, ultimaVista, ContextoTrabalhoTerminal());
 }
 
 void PadraoListaUi::btVistas_Click(int index)
@@ -203,6 +205,15 @@ void PadraoListaUi::GroupChange(int columnIndex, bool acrescentado)
     // The grid is still applying the layout that changed the groups: take the column's new
     // visibility once it has finished.
     QTimer::singleShot(0, g, [g] { g->Refresh(); });
+}
+
+void PadraoListaUi::CabecalhoParaToque()
+{
+    GridLayout l = m_ecra.grelha->CurrentLayout();
+    if (l.headerHeight >= Twips::MinTouchTarget)
+        return;
+    l.headerHeight = std::ceil(Twips::MinTouchTarget);
+    m_ecra.grelha->ApplyLayout(l);
 }
 
 void PadraoListaUi::LigaEtiqueta(QWidget *etiqueta)

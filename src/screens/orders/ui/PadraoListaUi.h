@@ -86,6 +86,10 @@ public:
     // removed (it shows again).
     void GroupChange(int columnIndex, bool acrescentado);
 
+    // The grid's column headers take a tap (sort, group): after the list's view is applied they
+    // are made a gloved finger high at least; a view with higher headers keeps its own.
+    void CabecalhoParaToque();
+
     // --- (e)
     void LigaEtiqueta(QWidget *etiqueta);
     // The right-click on a header label, for the tests.

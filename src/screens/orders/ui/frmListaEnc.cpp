@@ -481,6 +481,10 @@ void frmListaEnc::Timer1_Tick()
 {
     m_timer1->stop();
     try {
+        // A row touched since the load is the operator's newer choice; only an untouched
+        // list goes back to the remembered order.
+        if (m_grelha->RowChosenByOperator())
+            return;
         m_grelha->MoveFirst();
         const qint32 doc = CfgVorta().DocID();
         if (doc > 0) {
@@ -844,44 +848,17 @@ QVariantList frmListaEnc::ParametrosListagem() const
 
 bool frmListaEnc::ActivaListagem(qint32 numero)
 {
-    try {
-        const Recordset r = m_cn->Query(
-            QStringLiteral("SELECT * FROM Listagens WHERE ( TodosListagem = 1 OR NumListagem IN ( SELECT NumListagem "
-                           "FROM UserLista WHERE CodUser = ? ) ) AND NumListagem = ?"),
-            {TextoComoGravado(UserTarvo().CODIGO()), numero});
-        if (r.IsEmpty()) {
-            MsgBoxToque(QStringLiteral("LISTAGEM Nº %1 NÃO EXISTE OU NÃO TEM AUTORIZAÇÃO").arg(numero), 0, QString());
-            return false;
-        }
-        PedidoListagem p;
-        p.owner = this;
-        p.adoCn = m_cn.get();
-        p.numero = numero;
-        p.tipo = qint16(r.Int(QStringLiteral("TemListagem")));
-        p.definicao = r.Text(QStringLiteral("ConfListagem")).trimmed();
-        p.impressora = r.Text(QStringLiteral("ImpressoraListagem")).trimmed();
-        p.parametros = ParametrosListagem();
-        CallListagem(p);
-        return true;
-    } catch (...) {
-        MostraErro(QStringLiteral("Actualizar a versão para Listagem Configuráveis"), 0);
-        return false;
-    }
+    PedidoListagem p;
+    p.owner = this;
+    p.adoCn = m_cn.get();
+    p.numero = numero;
+    p.parametros = ParametrosListagem();
+    return ListagemEcra::Activa(p, Listagem());
 }
 
 void frmListaEnc::CallListagem(const PedidoListagem &pedido)
 {
-    if (pedido.tipo == 0) {
-        MsgBoxToque(QStringLiteral("TIPO DE LISTAGEM NÃO AUTORIZADA"), 0, QString());
-        return;
-    }
-    try {
-        if (!Listagem())
-            throw RuntimeError(RuntimeError::InvalidProcedureCall, QStringLiteral("frm2004ListaPreview"));
-        Listagem()(pedido);
-    } catch (...) {
-        MostraErro(QStringLiteral("FALHA AO CARREGAR NOVO ECRÃ"), 0);
-    }
+    ListagemEcra::Call(pedido, Listagem());
 }
 
 void frmListaEnc::VisualizaEncomenda()

@@ -2,6 +2,7 @@
 
 #include "screens/orders/ConsultaListaEnc.h"
 #include "screens/orders/PadraoLista.h"
+#include "screens/orders/ui/ListagemEcra.h"
 #include "terminal/ui/DialogScreen.h"
 
 #include <QDate>
@@ -106,18 +107,7 @@ public:
     static void DefineMudaDados(std::function<void(const PedidoMudaDados &)> abre);
     // The listing run window of the listing engine: a stored listing row found and
     // authorised, with its parameter list (positions 1 to 7 of this screen).
-    struct PedidoListagem
-    {
-        QWidget *owner = nullptr;
-        Connection *adoCn = nullptr;
-        qint32 numero = 0;
-        qint16 tipo = 0; // TemListagem
-        QString definicao; // ConfListagem
-        QString impressora; // ImpressoraListagem
-        QVariantList parametros; // positions 1 to 7
-        bool autoVer = true;
-        bool escolher = false; // through the listing chooser (order report maps configured)
-    };
+    using PedidoListagem = PedidoListagemEcra; // parameters: positions 1 to 7
     static void DefineListagem(std::function<void(const PedidoListagem &)> corre);
     // How the screen runs its modal dialogs (the grid report preview, period, client);
     // tests replace it.

@@ -168,6 +168,7 @@ void frmMudaDados::CarregaLista()
                 vista.ConfiguraGrelha();
             else
                 vista.setStringLayout(m_grelha->LayoutString());
+            m_padrao->CabecalhoParaToque();
             m_timer1->start();
             return;
         } catch (const DbError &e) {

@@ -369,6 +369,9 @@ void frmListaPecaPeca::DefineValoresEstado(GridColumnLayout &coluna)
 
 void frmListaPecaPeca::Refind()
 {
+    // A row touched since the load is the operator's newer choice.
+    if (m_grid->RowChosenByOperator())
+        return;
     m_grid->MoveFirst();
     ProcuraLinha(*m_grid, QStringLiteral("IdWPecaLin"), IdPecaActual);
 }

@@ -1,6 +1,7 @@
 #include "frmListaPecaPos.h"
 #include "frmListaDesenhos.h"
 #include "frmPecasEdit.h"
+#include "PainelPecaPos.h"
 
 #include "base/FormatoPadrao.h"
 #include "base/GuardaHandler.h"
@@ -44,81 +45,9 @@ const QString SemPermissao = QStringLiteral("NÃO TEM PERMISSÃO PARA ESTA OPERA
 const QString ContextoCarga = QStringLiteral("FALHA AO CARREGAR LISTA DE PEÇAS");
 constexpr int TentativasCarga = 3;
 
-// Design tags and captions of the touch pad, by index.
-struct DesenhoBotao
-{
-    const char *tag;
-    const char *legenda;
-};
-const DesenhoBotao Botoes[LayoutPecaPos::NumBotoes] = {{"EDITAR", "Alterar"},
-                                                       {"EDITOR", "Registar"},
-                                                       {"SAIR", "Abandonar"},
-                                                       {"DOWN", ""},
-                                                       {"UP", ""},
-                                                       {"TOP", ""},
-                                                       {"BOTTOM", ""},
-                                                       {"LEFT", ""},
-                                                       {"RIGHT", ""},
-                                                       {"VISTO", "Seleccionar"},
-                                                       {"VER", "Visualizar"},
-                                                       {"LEFT", ""},
-                                                       {"RIGHT", ""},
-                                                       {"TUDO", "Concluir"},
-                                                       {"ZOOM", ""},
-                                                       {"EDITOR", "Ligar"},
-                                                       {"MENOS", ""},
-                                                       {"MAIS", ""},
-                                                       {"DESENHO", "Desenho(s)"},
-                                                       {"LISTA", "Lista"}};
-
-const char *const Opcoes[3] = {"TUDO", "EM FALTA", "EXECUTADO"};
-
-void Cores(QWidget *w, qint32 fundo, qint32 texto)
-{
-    QPalette p = w->palette();
-    p.setColor(QPalette::Window, OleColor::ToColor(fundo));
-    p.setColor(QPalette::WindowText, OleColor::ToColor(texto));
-    p.setColor(QPalette::Base, OleColor::ToColor(fundo));
-    p.setColor(QPalette::Text, OleColor::ToColor(texto));
-    w->setPalette(p);
-    w->setAutoFillBackground(true);
-}
-
-QLabel *Etiqueta(QWidget *pai, const QString &texto, double pontos, bool negrito = true)
-{
-    auto *l = new QLabel(texto, pai);
-    QFont f = l->font();
-    f.setPointSizeF(Twips::FontPoints(pontos));
-    f.setBold(negrito);
-    l->setFont(f);
-    return l;
-}
-
 qint16 Inteiro16(const QString &texto)
 {
     return qint16(qBound(-32768, NumeroDoTexto(texto), 32767));
-}
-
-// A text wider than its key is set smaller until it fits (nothing clipped at 800 x 600);
-// the design's size is kept on the key, so that a wider key gets it back.
-void AjustarTexto(TouchButton *b, bool descricao)
-{
-    const char *const chave = descricao ? "vortaPontosDescricao" : "vortaPontosLegenda";
-    QFont f = descricao ? b->descriptionFont() : b->font();
-    QVariant base = b->property(chave);
-    if (!base.isValid()) {
-        base = f.pointSizeF();
-        b->setProperty(chave, base);
-    }
-    f.setPointSizeF(base.toDouble());
-    const QString texto = descricao ? b->descriptionText() : b->caption();
-    const int largura = b->width() - 2 * Twips::ToPixels(60);
-    while (f.pointSizeF() > 6 && QFontMetrics(f).horizontalAdvance(texto) > largura)
-        f.setPointSizeF(f.pointSizeF() - 0.5);
-    if (descricao)
-        b->setDescriptionFont(f);
-    else
-        b->setFont(f);
 }
 
 std::function<void(const frmListaPecaPos::PedidoListagem &)> &Listagem()
@@ -133,44 +62,19 @@ frmListaPecaPos::frmListaPecaPos(QWidget *owner)
     : LoopDialog(owner ? owner : frmMain::Instance(), Qt::Dialog | Qt::FramelessWindowHint)
 {
     setWindowTitle(QStringLiteral("TESSAVEL"));
-    m_frDados = new QWidget(this);
-    m_frFicha = new QWidget(m_frDados);
-    m_frcab = new QWidget(m_frFicha);
-    m_lblTitulo0 = Etiqueta(m_frcab, QString(), 12);
-    m_lblTitulo0->setFrameShape(QFrame::Box);
-    m_frEnc = new QWidget(m_frcab);
-    const char *titulos[3] = {"Nº Encomenda", " Semana / Data Entrega", " Cliente "};
-    for (int i = 0; i < 3; ++i)
-        m_lblGrelha[i] = Etiqueta(m_frEnc, QString::fromUtf8(titulos[i]), 8, false);
-    m_lblEnc = Etiqueta(m_frEnc, QString(), 14);
-    m_lblEntrega = Etiqueta(m_frEnc, QString(), 11);
-    m_lblCliente = Etiqueta(m_frEnc, QString(), 11);
-    m_lblClienteFinal = Etiqueta(m_frEnc, QString(), 9, false);
-    // The order panel's design places (twips, 9705 x 735).
-    m_lblGrelha[0]->setGeometry(Twips::ToPixels(QRectF(0, 0, 2000, 280)));
-    m_lblEnc->setGeometry(Twips::ToPixels(QRectF(0, 280, 2000, 455)));
-    m_lblGrelha[1]->setGeometry(Twips::ToPixels(QRectF(2100, 0, 2600, 280)));
-    m_lblEntrega->setGeometry(Twips::ToPixels(QRectF(2100, 280, 2600, 455)));
-    m_lblGrelha[2]->setGeometry(Twips::ToPixels(QRectF(4800, 0, 4900, 280)));
-    m_lblCliente->setGeometry(Twips::ToPixels(QRectF(4800, 240, 4900, 300)));
-    m_lblClienteFinal->setGeometry(Twips::ToPixels(QRectF(4800, 520, 4900, 215)));
-    for (QLabel *l : {m_lblEnc, m_lblEntrega, m_lblCliente, m_lblClienteFinal})
-        l->setTextFormat(Qt::PlainText);
-
-    m_grid1 = new GridView(m_frFicha);
-    m_grid1->setObjectName(QStringLiteral("GridEX1"));
-    m_grid1->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_frPecas = new QWidget(m_frFicha);
+    m_painel = PainelPecaPos::Constroi(
+        this, [this](int i) { Toque(i); }, [this](int i) { Executar(ContextoCarga, [&] { OpcaoClick(i); }); });
+    m_frPecas = new QWidget(m_painel.frFicha);
     m_frPecas->hide();
-    m_lblTitulo1 = Etiqueta(m_frPecas, QString(), 12);
+    m_lblTitulo1 = EtiquetaPecaPos(m_frPecas, QString(), 12);
     m_lblTitulo1->setFrameShape(QFrame::Box);
     m_frPos = new QWidget(m_frPecas);
     const char *posicao[4] = {" Posição", " Descritivo", " Quant.", " Feito"};
     for (int i = 0; i < 4; ++i) {
         // Columns of 1800 twips: caption above, value below.
-        m_lblPos[i] = Etiqueta(m_frPos, QString::fromUtf8(posicao[i]), 8, false);
+        m_lblPos[i] = EtiquetaPecaPos(m_frPos, QString::fromUtf8(posicao[i]), 8, false);
         m_lblPos[i]->setGeometry(Twips::ToPixels(QRectF(i * 1800, 0, 1800, 330)));
-        m_lblPosInfo[i] = Etiqueta(m_frPos, QString(), 13);
+        m_lblPosInfo[i] = EtiquetaPecaPos(m_frPos, QString(), 13);
         m_lblPosInfo[i]->setGeometry(Twips::ToPixels(QRectF(i * 1800, 330, 1800, 825)));
         m_lblPosInfo[i]->setTextFormat(Qt::PlainText);
         m_lblPosInfo[i]->setWordWrap(i == 1);
@@ -190,37 +94,11 @@ frmListaPecaPos::frmListaPecaPos(QWidget *owner)
     m_grid2->setObjectName(QStringLiteral("GridEX2"));
     m_grid2->setSelectionMode(QAbstractItemView::SingleSelection);
     m_grid2->installEventFilter(this);
-    m_grid1->installEventFilter(this);
+    m_painel.grid1->installEventFilter(this);
 
-    m_frBotoes = new QWidget(m_frFicha);
-    m_frOpV = new TouchButton(m_frBotoes);
-    m_frOpV->setEnabled(false);
-    for (int i = 0; i < 3; ++i) {
-        auto *o = new TouchButton(m_frOpV);
-        o->setCaption(QString::fromLatin1(Opcoes[i]));
-        o->setCheckable(true);
-        o->setAutoExclusive(true);
-        o->setFocusPolicy(Qt::NoFocus);
-        // The pad is a disabled panel; its options stay live.
-        o->setEnabled(true);
-        connect(o, &TouchButton::clicked, this, [this, i] { Executar(ContextoCarga, [&] { OpcaoClick(i); }); });
-        m_opV[i] = o;
-    }
-    m_opV[0]->setChecked(true);
-    for (int i = 0; i < LayoutPecaPos::NumBotoes; ++i) {
-        QWidget *pai = (i == 11 || i == 12) ? m_frPecas : (i == 16 || i == 17) ? m_frcab : m_frFicha;
-        auto *b = new TouchButton(pai);
-        b->setTag(QString::fromLatin1(Botoes[i].tag));
-        b->setCaption(QString::fromUtf8(Botoes[i].legenda));
-        b->setFocusPolicy(Qt::NoFocus);
-        connect(b, &TouchButton::clicked, this, [this, i] { Toque(i); });
-        m_botao[i] = b;
-    }
-    for (int i : {0, 1, 2, 9, 10, 13, 15, 18, 19})
-        m_botao[i]->setParent(m_frBotoes);
-    m_estrela1 = new MVFundoStar(m_frFicha);
-    m_estrela1->setMensagem(QStringLiteral("PROCESSAR DADOS"));
-    m_estrela1->hide();
+    // The pieces panel's keys move between the positions of that level.
+    for (int i : {11, 12})
+        m_painel.botao[i]->setParent(m_frPecas);
     m_estrela2 = new MVFundoStar(m_frPecas);
     m_estrela2->hide();
 
@@ -233,8 +111,8 @@ frmListaPecaPos::frmListaPecaPos(QWidget *owner)
     const qint16 tipo = CfgVorta().Tipo();
     PadraoListaUi::Ecra posicoes;
     posicoes.ecra = this;
-    posicoes.barra = m_frcab;
-    posicoes.grelha = m_grid1;
+    posicoes.barra = m_painel.frcab;
+    posicoes.grelha = m_painel.grid1;
     posicoes.idForm = IdFormPosicoes + tipo;
     posicoes.tipoPintura = 1;
     posicoes.carregaLista = [this](bool aplicarVista) { CarregarPosicoes(aplicarVista); };
@@ -256,11 +134,11 @@ frmListaPecaPos::frmListaPecaPos(QWidget *owner)
     m_vistaPosicoes = &m_padraoPosicoes->Vistas().Controlador();
     m_vistaPecas = &m_padraoPecas->Vistas().Controlador();
     m_padraoPecas->frVistas()->hide();
-    for (QWidget *l :
-         {static_cast<QWidget *>(m_lblTitulo0), static_cast<QWidget *>(m_lblEnc), static_cast<QWidget *>(m_lblEntrega),
-          static_cast<QWidget *>(m_lblCliente), static_cast<QWidget *>(m_lblClienteFinal),
-          static_cast<QWidget *>(m_lblGrelha[0]), static_cast<QWidget *>(m_lblGrelha[1]),
-          static_cast<QWidget *>(m_lblGrelha[2]), static_cast<QWidget *>(m_lblTitulo1)}) {
+    for (QWidget *l : {static_cast<QWidget *>(m_painel.lblTitulo0), static_cast<QWidget *>(m_painel.lblEnc),
+                       static_cast<QWidget *>(m_painel.lblEntrega), static_cast<QWidget *>(m_painel.lblCliente),
+                       static_cast<QWidget *>(m_painel.lblClienteFinal), static_cast<QWidget *>(m_painel.lblGrelha[0]),
+                       static_cast<QWidget *>(m_painel.lblGrelha[1]), static_cast<QWidget *>(m_painel.lblGrelha[2]),
+                       static_cast<QWidget *>(m_lblTitulo1)}) {
         l->installEventFilter(this);
         m_etiquetasCabecalho << l;
     }
@@ -287,10 +165,10 @@ void frmListaPecaPos::Carregar()
     m_modoSelecao = false;
     m_ecraPronto = false;
     m_etiquetaGemeo = cfg.Gemeo() && !cfg.ModeloGemeo().trimmed().isEmpty();
-    Cores(this, cfg.Cor(12), cfg.TextoCor(12));
-    for (QWidget *w : {m_frDados, m_frFicha, m_frBotoes, m_frcab, m_frEnc})
-        Cores(w, cfg.Cor(12), cfg.TextoCor(12));
-    Cores(m_lblTitulo0, cfg.Cor(12), cfg.TextoCor(12));
+    CoresPecaPos(this, cfg.Cor(12), cfg.TextoCor(12));
+    for (QWidget *w : {m_painel.frDados, m_painel.frFicha, m_painel.frBotoes, m_painel.frcab, m_painel.frEnc})
+        CoresPecaPos(w, cfg.Cor(12), cfg.TextoCor(12));
+    CoresPecaPos(m_painel.lblTitulo0, cfg.Cor(12), cfg.TextoCor(12));
     m_nivelPecas = false;
     if (frmMain *main = frmMain::Instance())
         main->PosicionarForm(this);
@@ -321,69 +199,55 @@ void frmListaPecaPos::Carregar()
 void frmListaPecaPos::PreparaEcra()
 {
     clsCfgVorta &cfg = CfgVorta();
-    QList<TouchButton *> botoes(m_botao.begin(), m_botao.end());
+    QList<TouchButton *> botoes(m_painel.botao.begin(), m_painel.botao.end());
     m_padraoPecas->PreparaBotoes({});
     m_padraoPosicoes->PreparaBotoes(botoes);
     // No filter button among this screen's view tools.
     for (PadraoListaUi *p : {m_padraoPosicoes, m_padraoPecas})
         if (TouchButton *filtro = p->btVistas(4))
             filtro->hide();
-    m_lblGrelha[2]->setText(QStringLiteral(" Cliente "));
-    m_lblEnc->setText(cfg.DocNumero());
-    m_lblCliente->setText(cfg.DocCliente());
-    m_lblClienteFinal->setText(cfg.DocClienteFinal());
-    m_lblEntrega->setText(cfg.DocSemana() + QStringLiteral("   ") + cfg.DocEntrega());
-    Cores(m_frOpV, cfg.Cor(10), cfg.TextoCor(10));
-    m_frOpV->setFaceColor(OleColor::ToColor(cfg.Cor(10)));
-    for (TouchButton *o : m_opV) {
-        o->setFaceColor(OleColor::ToColor(cfg.Cor(11)));
-        o->setTextColor(OleColor::ToColor(cfg.TextoCor(11)));
-    }
-    for (QLabel *l :
-         {m_lblEnc, m_lblCliente, m_lblClienteFinal, m_lblEntrega, m_lblGrelha[0], m_lblGrelha[1], m_lblGrelha[2]})
-        Cores(l, cfg.Cor(12), cfg.TextoCor(12));
+    m_painel.lblGrelha[2]->setText(QStringLiteral(" Cliente "));
+    m_painel.Pinta(cfg);
     for (QWidget *w : {static_cast<QWidget *>(m_lblTitulo1), m_frPecas, m_frPos})
-        Cores(w, cfg.Cor(15), cfg.TextoCor(15));
+        CoresPecaPos(w, cfg.Cor(15), cfg.TextoCor(15));
     for (int i = 0; i < 4; ++i) {
-        Cores(m_lblPos[i], cfg.Cor(15), cfg.TextoCor(15));
-        Cores(m_lblPosInfo[i], cfg.Cor(15), cfg.TextoCor(15));
+        CoresPecaPos(m_lblPos[i], cfg.Cor(15), cfg.TextoCor(15));
+        CoresPecaPos(m_lblPosInfo[i], cfg.Cor(15), cfg.TextoCor(15));
     }
     m_lblPos[3]->setVisible(cfg.Tipo() > 1);
     m_lblPosInfo[3]->setVisible(cfg.Tipo() > 1);
     m_mapaEspecial = cfg.MapaEspNumero() > 0 ? 1 : 0;
-    m_botao[19]->setDescriptionText(cfg.MapaEspDesign());
+    m_painel.botao[19]->setDescriptionText(cfg.MapaEspDesign());
 
     const bool aberto = cfg.DocAberto();
     switch (cfg.Tipo()) {
     case 1:
         for (int i : {0, 1, 13})
-            m_botao[i]->setVisible(aberto && m_nivelPecas);
-        m_botao[9]->setVisible(!m_nivelPecas);
-        m_botao[10]->setVisible(!m_nivelPecas);
+            m_painel.botao[i]->setVisible(aberto && m_nivelPecas);
+        m_painel.botao[9]->setVisible(!m_nivelPecas);
+        m_painel.botao[10]->setVisible(!m_nivelPecas);
         break;
     case 2:
         for (int i : {0, 1, 13})
-            m_botao[i]->setVisible(aberto);
-        m_botao[9]->setVisible(false);
-        m_botao[10]->setVisible(true);
+            m_painel.botao[i]->setVisible(aberto);
+        m_painel.botao[9]->setVisible(false);
+        m_painel.botao[10]->setVisible(true);
         break;
     case 3:
         for (int i : {0, 1})
-            m_botao[i]->setVisible(aberto);
-        m_botao[13]->setVisible(aberto && !m_nivelPecas);
-        m_botao[9]->setVisible(!m_nivelPecas);
-        m_botao[10]->setVisible(true);
+            m_painel.botao[i]->setVisible(aberto);
+        m_painel.botao[13]->setVisible(aberto && !m_nivelPecas);
+        m_painel.botao[9]->setVisible(!m_nivelPecas);
+        m_painel.botao[10]->setVisible(true);
         break;
     default: break;
     }
-    for (MVFundoStar *e : {m_estrela1, m_estrela2}) {
-        e->setMensagemCor(cfg.TextoCor(e == m_estrela1 ? 12 : 15));
-        e->setMensagemFundo(cfg.Cor(e == m_estrela1 ? 12 : 15));
-        e->setBorderColor(cfg.Cor(e == m_estrela1 ? 12 : 15));
-        e->setBorderWidth(1);
-    }
+    m_estrela2->setMensagemCor(cfg.TextoCor(15));
+    m_estrela2->setMensagemFundo(cfg.Cor(15));
+    m_estrela2->setBorderColor(cfg.Cor(15));
+    m_estrela2->setBorderWidth(1);
     m_opcaoGuardada = 0;
-    m_opV[0]->setChecked(true);
+    m_painel.opV[0]->setChecked(true);
     m_opcaoLista = 0;
     m_idLinhaActual = 0;
     m_idPecaLinActual = 0;
@@ -399,77 +263,21 @@ void frmListaPecaPos::resizeEvent(QResizeEvent *event)
 
 void frmListaPecaPos::Redimensionar()
 {
-    EntradaLayoutPecaPos e;
-    e.largura = Twips::FromPixels(width());
-    e.altura = Twips::FromPixels(height());
-    e.tipo = CfgVorta().Tipo();
-    e.mapaEspecial = m_mapaEspecial;
-    e.minimizado = isMinimized();
-    const LayoutPecaPos l = DisporPecaPos(e);
-    if (!l.feito)
+    const std::optional<LayoutPecaPos> medida = PainelPecaPos::Medir(this, m_mapaEspecial);
+    if (!medida)
         return;
-    const QSize minimo = Twips::ToPixels(QSizeF(l.largura, l.altura));
-    if (width() < minimo.width() || height() < minimo.height()) {
-        resize(std::max(width(), minimo.width()), std::max(height(), minimo.height()));
-        return; // the resize lays the screen out again
-    }
-    m_frDados->setGeometry(Twips::ToPixels(l.frDados));
-    m_frFicha->setGeometry(Twips::ToPixels(l.frFicha));
-    m_frcab->setGeometry(Twips::ToPixels(l.frcab));
-    m_frEnc->setGeometry(Twips::ToPixels(l.frEnc));
-    m_lblTitulo0->setGeometry(Twips::ToPixels(l.lblTitulo0));
-    m_lblTitulo0->lower();
-    // The view tools (buttons and combo) of both levels at the header's bottom right, short
-    // of MAIS, so that no key lies over another.
-    const QRect cfgRect = Twips::ToPixels(l.frCfg);
-    const int direita = Twips::ToPixels(l.botao[17]).left() - Twips::ToPixels(60);
-    for (PadraoListaUi *p : {m_padraoPosicoes, m_padraoPecas}) {
-        QFrame *botoes = p->frBotoesVistas();
-        QFrame *vistas = p->frVistas();
-        botoes->move(direita - botoes->width(), cfgRect.bottom() - botoes->height());
-        vistas->move(botoes->x() - vistas->width() - Twips::ToPixels(30), cfgRect.bottom() - vistas->height());
-        botoes->raise();
-        vistas->raise();
-    }
-    m_grid1->setGeometry(Twips::ToPixels(l.grid1));
-    m_frBotoes->setGeometry(Twips::ToPixels(l.frBotoes));
-    DisporOpcoes();
-    for (int i = 0; i < LayoutPecaPos::NumBotoes; ++i) {
-        const bool naBarra = m_botao[i]->parentWidget() == m_frBotoes;
-        if (naBarra && !l.temLugar[i]) {
-            // A button without a slot is never seen.
-            m_botao[i]->setGeometry(QRect());
-            continue;
-        }
-        if (!l.botao[i].isEmpty())
-            m_botao[i]->setGeometry(Twips::ToPixels(l.botao[i]));
-        if (naBarra)
-            AjustarTexto(m_botao[i], true);
-    }
+    const LayoutPecaPos &l = *medida;
+    m_painel.Dispor(l);
+    m_painel.DisporVistas(l, {m_padraoPosicoes, m_padraoPecas});
     m_frPecas->setGeometry(Twips::ToPixels(l.grid1));
     m_lblTitulo1->setGeometry(Twips::ToPixels(l.lblTitulo1));
     m_grid2->setGeometry(Twips::ToPixels(l.grid2));
     m_frPos->setGeometry(Twips::ToPixels(l.frPos));
-    m_estrela1->setGeometry(Twips::ToPixels(l.grid1));
     m_estrela2->setGeometry(QRect(QPoint(0, 0), m_frPecas->size()));
-    m_estrela1->raise();
     m_estrela2->raise();
     // The selection switch of a type-1 station: pieces level, open order, right 454.
     if (CfgVorta().Tipo() == 1)
-        m_botao[15]->setVisible(m_nivelPecas && CfgVorta().DocAberto() && UserTarvo().StatusProp(454));
-}
-
-void frmListaPecaPos::DisporOpcoes()
-{
-    EntradaLayoutPecaPos e;
-    const LayoutPecaPos l = DisporPecaPos(e);
-    QRectF pad = l.frOpV;
-    m_frOpV->setGeometry(Twips::ToPixels(pad));
-    m_frOpV->show();
-    for (int i = 0; i < 3; ++i) {
-        m_opV[i]->setGeometry(Twips::ToPixels(l.opV[i]));
-        AjustarTexto(m_opV[i], false);
-    }
+        m_painel.botao[15]->setVisible(m_nivelPecas && CfgVorta().DocAberto() && UserTarvo().StatusProp(454));
 }
 
 // --- Dispatch -----------------------------------------------------------------------------------
@@ -488,7 +296,7 @@ void frmListaPecaPos::Executar(const QString &contexto, const std::function<void
 void frmListaPecaPos::Toque(int index)
 {
     Executar(QStringLiteral("FALHA NA OPERAÇÃO"), [&] {
-        GridView *grid = m_nivelPecas ? m_grid2 : m_grid1;
+        GridView *grid = m_nivelPecas ? m_grid2 : m_painel.grid1;
         const bool supervisor = UserTarvo().Supervisor();
         switch (index) {
         case 0:
@@ -772,7 +580,7 @@ bool frmListaPecaPos::Religar()
 void frmListaPecaPos::CarregarPosicoes(bool aplicarVista)
 {
     PedidoPosicoes p = PedidoPosicoesActual();
-    const QString layout = m_grid1->LayoutString();
+    const QString layout = m_painel.grid1->LayoutString();
     // A failed load is offered again a few times; after the last one the screen leaves as
     // SAIR does, so that a fault that stays never holds the terminal in the error box.
     for (int tentativa = 1;; ++tentativa) {
@@ -784,16 +592,16 @@ void frmListaPecaPos::CarregarPosicoes(bool aplicarVista)
                 return;
             p.opcao = OpcaoLista(m_opcaoLista);
             const Recordset linhas = CarregarTabelaPosicoes(*m_cn, p);
-            m_lblTitulo0->clear();
-            Ligar(*m_grid1, linhas, false);
+            m_painel.lblTitulo0->clear();
+            Ligar(*m_painel.grid1, linhas, false);
             if (m_vistaPosicoes && m_vistaPosicoes->Activa()) {
                 if (!aplicarVista)
                     m_vistaPosicoes->setStringLayout(layout);
                 m_vistaPosicoes->ConfiguraGrelha();
             } else if (m_vistaPosicoes) {
-                m_vistaPosicoes->setStringLayout(m_grid1->LayoutString());
+                m_vistaPosicoes->setStringLayout(m_painel.grid1->LayoutString());
             }
-            Colorir(*m_grid1);
+            Colorir(*m_painel.grid1);
             m_timer1.start();
             return;
         } catch (const DbError &e) {
@@ -879,15 +687,19 @@ void frmListaPecaPos::RecarregarPosicoes()
 void frmListaPecaPos::Timer1Tick()
 {
     m_timer1.stop();
-    m_grid1->MoveFirst();
-    if (m_idLinhaActual > 0) {
-        if (GridColumnLayout *c = m_grid1->ColumnByKey(QStringLiteral("IdLinha")))
-            m_grid1->Find(c->index, 0, m_idLinhaActual, {}, 0, 1);
+    // A row touched since the load is the operator's newer choice; only an untouched list
+    // goes back to the remembered position (or piece line).
+    if (!m_painel.grid1->RowChosenByOperator()) {
+        m_painel.grid1->MoveFirst();
+        if (m_idLinhaActual > 0) {
+            if (GridColumnLayout *c = m_painel.grid1->ColumnByKey(QStringLiteral("IdLinha")))
+                m_painel.grid1->Find(c->index, 0, m_idLinhaActual, {}, 0, 1);
+        }
     }
     if (m_nivelPecas) {
         if (CfgVorta().Tipo() == 2) {
             CarregarPecas(false);
-        } else if (m_idPecaLinActual > 0) {
+        } else if (m_idPecaLinActual > 0 && !m_grid2->RowChosenByOperator()) {
             m_grid2->MoveFirst();
             if (GridColumnLayout *c = m_grid2->ColumnByKey(QStringLiteral("IdWPecaLin")))
                 m_grid2->Find(c->index, 0, m_idPecaLinActual, {}, 0, 1);
@@ -897,10 +709,11 @@ void frmListaPecaPos::Timer1Tick()
 
 QString frmListaPecaPos::ValorColuna(const QString &coluna) const
 {
-    if (m_grid1->CurrentRow() <= 0 || m_grid1->Rows().FieldIndex(coluna) < 0)
+    if (m_painel.grid1->CurrentRow() <= 0 || m_painel.grid1->Rows().FieldIndex(coluna) < 0)
         return {};
-    return Recordset::ToText(m_grid1->Rows().At(m_grid1->Model()->SourceRowOfDataRow(m_grid1->CurrentRow() - 1),
-                                                m_grid1->Rows().FieldIndex(coluna)));
+    return Recordset::ToText(
+        m_painel.grid1->Rows().At(m_painel.grid1->Model()->SourceRowOfDataRow(m_painel.grid1->CurrentRow() - 1),
+                                  m_painel.grid1->Rows().FieldIndex(coluna)));
 }
 
 QString frmListaPecaPos::ValorColunaPeca(const QString &coluna) const
@@ -933,7 +746,7 @@ void frmListaPecaPos::AbrirPecas()
         return;
     }
     if (CfgVorta().Grupo())
-        m_lblEnc->setText(
+        m_painel.lblEnc->setText(
             QStringLiteral("%1").arg(NumeroDoTexto(ValorColuna(QStringLiteral("NEnc"))), 6, 10, QLatin1Char('0')));
     m_nivelPecas = true;
     MudarNivel();
@@ -942,7 +755,7 @@ void frmListaPecaPos::AbrirPecas()
 void frmListaPecaPos::VoltarPosicoes()
 {
     m_nivelPecas = false;
-    m_lblEnc->setText(CfgVorta().DocNumero());
+    m_painel.lblEnc->setText(CfgVorta().DocNumero());
     MudarNivel();
 }
 
@@ -953,33 +766,33 @@ void frmListaPecaPos::MudarNivel()
     switch (cfg.Tipo()) {
     case 1:
         for (int i : {0, 1, 13})
-            m_botao[i]->setVisible(DA && L);
-        m_botao[9]->setVisible(!L);
-        m_botao[10]->setVisible(!L);
-        m_botao[15]->setVisible(DA && L && R454);
+            m_painel.botao[i]->setVisible(DA && L);
+        m_painel.botao[9]->setVisible(!L);
+        m_painel.botao[10]->setVisible(!L);
+        m_painel.botao[15]->setVisible(DA && L && R454);
         break;
     case 2:
         for (int i : {0, 1, 13})
-            m_botao[i]->setVisible(DA);
-        m_botao[9]->setVisible(false);
-        m_botao[10]->setVisible(true);
-        m_botao[15]->setVisible(true);
+            m_painel.botao[i]->setVisible(DA);
+        m_painel.botao[9]->setVisible(false);
+        m_painel.botao[10]->setVisible(true);
+        m_painel.botao[15]->setVisible(true);
         break;
     case 3:
         for (int i : {0, 1, 13})
-            m_botao[i]->setVisible(DA && !L);
-        m_botao[9]->setVisible(!L);
-        m_botao[10]->setVisible(!L);
-        m_botao[15]->setVisible(false);
+            m_painel.botao[i]->setVisible(DA && !L);
+        m_painel.botao[9]->setVisible(!L);
+        m_painel.botao[10]->setVisible(!L);
+        m_painel.botao[15]->setVisible(false);
         break;
     default: break;
     }
-    m_botao[19]->setVisible(m_mapaEspecial == 1 && !L);
+    m_painel.botao[19]->setVisible(m_mapaEspecial == 1 && !L);
 
     const qint16 outra = m_opcaoGuardada;
-    m_opcaoGuardada = m_opV[0]->isChecked() ? 0 : m_opV[1]->isChecked() ? 1 : 2;
+    m_opcaoGuardada = m_painel.opV[0]->isChecked() ? 0 : m_painel.opV[1]->isChecked() ? 1 : 2;
     m_frPecas->setVisible(L);
-    m_grid1->setVisible(!L);
+    m_painel.grid1->setVisible(!L);
     // The view tools follow the level: the combo and buttons of the level shown, as open
     // as the other level's were.
     PadraoListaUi *antes = L ? m_padraoPosicoes : m_padraoPecas;
@@ -987,17 +800,17 @@ void frmListaPecaPos::MudarNivel()
     Padrao()->frBotoesVistas()->setVisible(!antes->frBotoesVistas()->isHidden());
     antes->frVistas()->hide();
     antes->frBotoesVistas()->hide();
-    m_opV[outra]->setChecked(true);
+    m_painel.opV[outra]->setChecked(true);
     m_opcaoLista = outra;
 
     const int base = L ? 15 : 12, botoes = L ? 13 : 10, opcoes = L ? 14 : 11;
-    Cores(this, cfg.Cor(base), cfg.TextoCor(base));
-    for (QWidget *w : {m_frDados, m_frFicha, m_frBotoes})
-        Cores(w, cfg.Cor(base), cfg.TextoCor(base));
-    QList<TouchButton *> lista(m_botao.begin(), m_botao.end());
+    CoresPecaPos(this, cfg.Cor(base), cfg.TextoCor(base));
+    for (QWidget *w : {m_painel.frDados, m_painel.frFicha, m_painel.frBotoes})
+        CoresPecaPos(w, cfg.Cor(base), cfg.TextoCor(base));
+    QList<TouchButton *> lista(m_painel.botao.begin(), m_painel.botao.end());
     PintaBotoes(lista, L ? 2 : 1);
-    m_frOpV->setFaceColor(OleColor::ToColor(cfg.Cor(botoes)));
-    for (TouchButton *o : m_opV) {
+    m_painel.frOpV->setFaceColor(OleColor::ToColor(cfg.Cor(botoes)));
+    for (TouchButton *o : m_painel.opV) {
         o->setFaceColor(OleColor::ToColor(cfg.Cor(opcoes)));
         o->setTextColor(OleColor::ToColor(cfg.TextoCor(opcoes)));
     }
@@ -1024,16 +837,16 @@ void frmListaPecaPos::PosicaoSeguinte()
 void frmListaPecaPos::NavegarPosicao(bool seguinte)
 {
     if (seguinte)
-        m_grid1->MoveNext();
+        m_painel.grid1->MoveNext();
     else
-        m_grid1->MovePrevious();
+        m_painel.grid1->MovePrevious();
     const qint32 linha = NumeroDoTexto(ValorColuna(QStringLiteral("IdLinha")));
     if (linha != m_idLinhaActual) {
         m_idPecaLinActual = 0;
         m_idLinhaActual = linha;
         CarregarPecas(false);
     }
-    m_lblEnc->setText(
+    m_painel.lblEnc->setText(
         QStringLiteral("%1").arg(NumeroDoTexto(ValorColuna(QStringLiteral("NEnc"))), 6, 10, QLatin1Char('0')));
 }
 
@@ -1156,9 +969,9 @@ void frmListaPecaPos::ActualizarLinhaPeca()
 void frmListaPecaPos::ActualizarLinhaPosicao()
 {
     try {
-        const int actual = m_grid1->CurrentRow();
-        m_grid1->SetRecordset(LerPosicoes(*m_cn, CfgVorta().NomeTabelaProduto()));
-        m_grid1->SetCurrentRow(actual);
+        const int actual = m_painel.grid1->CurrentRow();
+        m_painel.grid1->SetRecordset(LerPosicoes(*m_cn, CfgVorta().NomeTabelaProduto()));
+        m_painel.grid1->SetCurrentRow(actual);
     } catch (const DbError &e) {
         if (e.IsConnectionLost())
             throw;
@@ -1209,19 +1022,19 @@ void frmListaPecaPos::MudarSelecao()
     if (m_modoSelecao) {
         m_grid2->clearSelection();
         m_grid2->setSelectionMode(QAbstractItemView::SingleSelection);
-        m_botao[15]->setDescriptionText(QStringLiteral("Ligar"));
-        m_botao[15]->setTag(QStringLiteral("SELVAR"));
-        m_botao[1]->setDescriptionText(QStringLiteral("Registar"));
-        m_botao[0]->setEnabled(true);
-        m_botao[13]->setEnabled(true);
+        m_painel.botao[15]->setDescriptionText(QStringLiteral("Ligar"));
+        m_painel.botao[15]->setTag(QStringLiteral("SELVAR"));
+        m_painel.botao[1]->setDescriptionText(QStringLiteral("Registar"));
+        m_painel.botao[0]->setEnabled(true);
+        m_painel.botao[13]->setEnabled(true);
     } else {
         // Each tap on a row adds it to the selection or takes it out, as a Ctrl-click does.
         m_grid2->setSelectionMode(QAbstractItemView::MultiSelection);
-        m_botao[15]->setDescriptionText(QStringLiteral("Desligar"));
-        m_botao[15]->setTag(QStringLiteral("SELOFF"));
-        m_botao[1]->setDescriptionText(QStringLiteral("Anular"));
-        m_botao[0]->setEnabled(false);
-        m_botao[13]->setEnabled(false);
+        m_painel.botao[15]->setDescriptionText(QStringLiteral("Desligar"));
+        m_painel.botao[15]->setTag(QStringLiteral("SELOFF"));
+        m_painel.botao[1]->setDescriptionText(QStringLiteral("Anular"));
+        m_painel.botao[0]->setEnabled(false);
+        m_painel.botao[13]->setEnabled(false);
     }
     m_modoSelecao = !m_modoSelecao;
     // The pieces grid is hidden at the positions level: it takes no focus there.
@@ -1271,7 +1084,7 @@ void frmListaPecaPos::AnularSelecionados()
 
 void frmListaPecaPos::RegistarProduto()
 {
-    BusyScope ocupado(*m_estrela1, false, false, false);
+    BusyScope ocupado(*m_painel.estrela1, false, false, false);
     const qint16 estado = Inteiro16(ValorColuna(QStringLiteral("Estado")));
     m_posicaoActual.Estado = estado;
     if (estado >= 2) {
@@ -1310,7 +1123,7 @@ void frmListaPecaPos::GravarRegistoProduto(qint32 idDoc, qint32 idLinha, qint32 
                                            qint16 operacao)
 {
     ContextoEcraPecaPos c = Contexto();
-    c.progresso = m_estrela1;
+    c.progresso = m_painel.estrela1;
     const ResultadoTrabalho r = ::GravarRegistoProduto(c, idDoc, idLinha, idWPT, idWPeca, qt, operacao);
     Concluido(r);
     if (r.feito) {
@@ -1321,7 +1134,7 @@ void frmListaPecaPos::GravarRegistoProduto(qint32 idDoc, qint32 idLinha, qint32 
 
 void frmListaPecaPos::CorrigirFeitosProduto()
 {
-    BusyScope ocupado(*m_estrela1, false, false, false);
+    BusyScope ocupado(*m_painel.estrela1, false, false, false);
     if (Inteiro16(ValorColuna(QStringLiteral("StatusOrdem"))) != 0)
         MsgBoxToque(QStringLiteral("Encomenda já não está em produção!"), 0, QString());
     else if (Inteiro16(ValorColuna(QStringLiteral("Estado"))) < 1)
@@ -1365,10 +1178,10 @@ void frmListaPecaPos::CorrigirHistorico(qint32 tipoTab)
 
 void frmListaPecaPos::ConcluirEncomenda()
 {
-    m_grid1->setEnabled(false);
+    m_painel.grid1->setEnabled(false);
     bool fechar = false;
     {
-        BusyScope ocupado(*m_estrela1, true, true, true);
+        BusyScope ocupado(*m_painel.estrela1, true, true, true);
         AuthorizationRequest pedido;
         pedido.VerVisto = m_postoFinalEncomenda;
         pedido.Titulo = QStringLiteral("TODAS AS LINHAS DA ENCOMENDA ESTÃO FEITAS?");
@@ -1378,7 +1191,7 @@ void frmListaPecaPos::ConcluirEncomenda()
         const AuthorizationAnswer resposta = Prompter::Current().Authorize(pedido);
         if (resposta.Confirmou) {
             ContextoEcraPecaPos c = Contexto();
-            c.progresso = m_estrela1;
+            c.progresso = m_painel.estrela1;
             const ResultadoTrabalho r = ::ConcluirEncomenda(c, resposta.Concluir && m_postoFinalEncomenda);
             Concluido(r);
             if (r.feito) {
@@ -1387,7 +1200,7 @@ void frmListaPecaPos::ConcluirEncomenda()
             }
         }
     }
-    m_grid1->setEnabled(true);
+    m_painel.grid1->setEnabled(true);
     if (fechar)
         Fechar();
 }
@@ -1420,8 +1233,8 @@ void frmListaPecaPos::VisualizaEncomenda()
     } else {
         ActivaListagem(num);
     }
-    if (m_grid1->isVisible())
-        m_grid1->setFocus();
+    if (m_painel.grid1->isVisible())
+        m_painel.grid1->setFocus();
 }
 
 void frmListaPecaPos::ImprimirMapaEspecial()
@@ -1435,30 +1248,11 @@ void frmListaPecaPos::ImprimirMapaEspecial()
 bool frmListaPecaPos::ActivaListagem(qint32 num, QVariantList parametros)
 {
     PedidoListagem p;
-    try {
-        const Recordset r = m_cn->Query(
-            QStringLiteral("SELECT * FROM Listagens WHERE ( TodosListagem = 1 OR NumListagem IN ( SELECT NumListagem "
-                           "FROM UserLista WHERE CodUser = ? ) ) AND NumListagem = ?"),
-            {TextoComoGravado(UserTarvo().CODIGO()), num});
-        if (r.IsEmpty()) {
-            MsgBoxToque(QStringLiteral("LISTAGEM Nº %1 NÃO EXISTE OU NÃO TEM AUTORIZAÇÃO").arg(num), 0, QString());
-            return false;
-        }
-        p.tipo = Inteiro16(r.Text(QStringLiteral("TemListagem")));
-        p.definicao = r.Text(QStringLiteral("ConfListagem")).trimmed();
-        p.impressora = r.Text(QStringLiteral("ImpressoraListagem")).trimmed();
-    } catch (const DbError &e) {
-        if (e.IsConnectionLost())
-            throw;
-        MostraErro(QStringLiteral("Actualizar a versão para Listagem Configuráveis"), 0, e.Number(), e.Description());
-        return false;
-    }
     p.owner = this;
     p.adoCn = m_cn.get();
     p.numero = num;
     p.parametros = parametros.isEmpty() ? ParametrosListagem() : parametros;
-    CallListagem(p);
-    return true;
+    return ListagemEcra::Activa(p, Listagem());
 }
 
 void frmListaPecaPos::DefineListagem(std::function<void(const PedidoListagem &)> corre)
@@ -1468,29 +1262,12 @@ void frmListaPecaPos::DefineListagem(std::function<void(const PedidoListagem &)>
 
 void frmListaPecaPos::CorreListagem(const PedidoListagem &pedido)
 {
-    if (!Listagem()) {
-        MsgBoxToque(QStringLiteral("A EXECUÇÃO DE LISTAGENS AINDA NÃO EXISTE NESTA VERSÃO DO TERMINAL."), 48,
-                    QString());
-        return;
-    }
-    try {
-        Listagem()(pedido);
-    } catch (const DbError &e) {
-        if (e.IsConnectionLost())
-            throw;
-        MostraErro(QStringLiteral("FALHA AO CARREGAR NOVO ECRÃ"), 0, e.Number(), e.Description());
-    } catch (...) {
-        MostraErro(QStringLiteral("FALHA AO CARREGAR NOVO ECRÃ"), 0);
-    }
+    ListagemEcra::Corre(pedido, Listagem());
 }
 
 void frmListaPecaPos::CallListagem(const PedidoListagem &pedido)
 {
-    if (pedido.tipo == 0) {
-        MsgBoxToque(QStringLiteral("TIPO DE LISTAGEM NÃO AUTORIZADA"), 0, QString());
-        return;
-    }
-    CorreListagem(pedido);
+    ListagemEcra::Call(pedido, Listagem());
 }
 
 void frmListaPecaPos::VerNotas()
@@ -1511,7 +1288,7 @@ void frmListaPecaPos::VerDesenhos()
             MostrarDesenho(id);
         return;
     }
-    BusyScope ocupado(*m_estrela1, false, false, false);
+    BusyScope ocupado(*m_painel.estrela1, false, false, false);
     const qint32 linha = NumeroDoTexto(ValorColuna(QStringLiteral("IdLinha")));
     if (linha <= 0) {
         MostraMensagem(QStringLiteral("Não tem posição seleccionada"), Marovell, 2, 0);
@@ -1532,20 +1309,12 @@ void frmListaPecaPos::VerDesenhos()
 
 void frmListaPecaPos::MostrarDesenho(qint32 id)
 {
-    QString ficheiro, mensagem;
-    if (!ListaDesenhos::ObterDesenho(*m_editorDocumentos, *m_cn, id, ficheiro, mensagem)) {
-        MostraMensagem(mensagem, Marovell, 4, 0);
-        return;
-    }
-    frmListaDesenhos::MostrarFicheiro(this, ficheiro);
+    MostrarDesenhoPecaPos(this, *m_editorDocumentos, *m_cn, id);
 }
 
 void frmListaPecaPos::ListarDesenhos(qint32 linha)
 {
-    frmListaDesenhos lista(this);
-    lista.ObEditar = m_editorDocumentos.get();
-    lista.LinhaID = linha;
-    lista.exec();
+    ListarDesenhosPecaPos(this, m_editorDocumentos.get(), linha);
 }
 
 void frmListaPecaPos::ImprimirGemeo()

@@ -3,6 +3,8 @@
 #include "screens/pieces/ListaPecaPosLayout.h"
 #include "screens/pieces/ListaPecaPosListas.h"
 #include "screens/pieces/ListaPecaPosTrabalho.h"
+#include "screens/pieces/ui/PainelPecaPos.h"
+#include "screens/orders/ui/ListagemEcra.h"
 
 #include "base/Currency.h"
 #include "terminal/ui/DialogScreen.h"
@@ -75,14 +77,14 @@ public:
     QString ValorColunaLinha(int linha, const QString &coluna) const;
 
     // --- What tests and the layout look at
-    GridView *GridEX1() const { return m_grid1; }
+    GridView *GridEX1() const { return m_painel.grid1; }
     GridView *GridEX2() const { return m_grid2; }
-    TouchButton *Botao(int index) const { return m_botao[index]; }
-    TouchButton *OpV(int index) const { return m_opV[index]; }
+    TouchButton *Botao(int index) const { return m_painel.botao[index]; }
+    TouchButton *OpV(int index) const { return m_painel.opV[index]; }
     QWidget *FrPecas() const { return m_frPecas; }
-    QLabel *LblEnc() const { return m_lblEnc; }
+    QLabel *LblEnc() const { return m_painel.lblEnc; }
     QLabel *LblPosInfo(int i) const { return m_lblPosInfo[i]; }
-    MVFundoStar *Estrela1() const { return m_estrela1; }
+    MVFundoStar *Estrela1() const { return m_painel.estrela1; }
     // The view tools of the level shown (tests).
     PadraoListaUi *Padrao() const { return m_nivelPecas ? m_padraoPecas : m_padraoPosicoes; }
     bool NivelPecas() const { return m_nivelPecas; }
@@ -99,19 +101,7 @@ public:
     // A stored listing run from this screen (VER, LISTA): the row found and allowed, with
     // the screen's three parameters (1 the order, 2 the station, 3 the order line), handed
     // to the listing engine's run window, or with `escolher` to its map chooser.
-    struct PedidoListagem
-    {
-        QWidget *owner = nullptr;
-        Connection *adoCn = nullptr;
-        qint32 numero = 0;
-        qint16 tipo = 0; // TemListagem
-        QString definicao; // ConfListagem
-        QString impressora; // ImpressoraListagem
-        QVariantList parametros; // 1 IdDoc, 2 station, 3 IdLinha
-        bool autoVer = true;
-        bool escolher = false; // the chooser (LocalUso 1: the terminal's detail maps)
-        QString nomeMapa; // the chooser's first entry, "VISUALIZAR ENCOMENDA"
-    };
+    using PedidoListagem = PedidoListagemEcra;
     // Installed by the listing engine at start-up; none: a listing is refused with a clear
     // text. Tests record the runs.
     static void DefineListagem(std::function<void(const PedidoListagem &)> corre);
@@ -128,7 +118,6 @@ protected:
 private:
     void PreparaEcra();
     void Redimensionar();
-    void DisporOpcoes();
     void MudarNivel();
     void NavegarPosicao(bool seguinte);
     void DefineValoresEstado(GridView &grid, bool pecas);
@@ -198,28 +187,14 @@ private:
     QList<QObject *> m_etiquetasCabecalho;
     std::unique_ptr<ClsArkivEditSys> m_editorDocumentos;
 
-    QWidget *m_frDados = nullptr;
-    QWidget *m_frFicha = nullptr;
-    QWidget *m_frcab = nullptr;
-    QLabel *m_lblTitulo0 = nullptr;
-    QWidget *m_frEnc = nullptr;
-    QLabel *m_lblEnc = nullptr;
-    QLabel *m_lblEntrega = nullptr;
-    QLabel *m_lblCliente = nullptr;
-    QLabel *m_lblClienteFinal = nullptr;
-    std::array<QLabel *, 3> m_lblGrelha {};
-    GridView *m_grid1 = nullptr;
+    // The header, positions grid, touch pad and overlay, as on the shipping screen.
+    PainelPecaPos m_painel;
     GridView *m_grid2 = nullptr;
-    QWidget *m_frBotoes = nullptr;
-    TouchButton *m_frOpV = nullptr;
-    std::array<TouchButton *, 3> m_opV {};
-    std::array<TouchButton *, LayoutPecaPos::NumBotoes> m_botao {};
     QWidget *m_frPecas = nullptr;
     QLabel *m_lblTitulo1 = nullptr;
     QWidget *m_frPos = nullptr;
     std::array<QLabel *, 4> m_lblPos {};
     std::array<QLabel *, 4> m_lblPosInfo {};
-    MVFundoStar *m_estrela1 = nullptr;
     MVFundoStar *m_estrela2 = nullptr;
     QTimer m_timer1;
 

@@ -2,6 +2,7 @@
 
 #include "screens/orders/ConsultaListaEnc.h"
 #include "screens/orders/ui/PadraoListaUi.h"
+#include "screens/pieces/ui/PainelPecaPos.h"
 #include "screens/orders/ui/frmEncStatus.h"
 #include "screens/orders/ui/frmMudaDados.h"
 #include "screens/orders/ui/frmPeriodo.h"
@@ -46,6 +47,12 @@
 #include <cmath>
 
 namespace {
+
+ExecutorListagem &Listagem()
+{
+    static ExecutorListagem corre;
+    return corre;
+}
 
 std::function<int(QDialog &)> &Executa()
 {
@@ -386,6 +393,13 @@ void frmListaEncExp::Redimensionar()
     }
     for (int i : {3, 4, 5, 6, 11, 12})
         m_botao[size_t(i)]->setGeometry(Twips::ToPixels(l.botao[size_t(i)]));
+    // A caption wider than its key at this size is set smaller (ALTERAR at 800 x 600).
+    for (TouchButton *b : m_botao) {
+        if (!b->caption().isEmpty())
+            AjustarTextoPecaPos(b, false);
+        if (!b->descriptionText().isEmpty())
+            AjustarTextoPecaPos(b, true);
+    }
     m_estrela->setGeometry(m_grelha->geometry());
     // The title and the combo above the labels.
     m_lblMsg[0]->raise();
@@ -485,6 +499,10 @@ void frmListaEncExp::Timer1_Tick()
 {
     m_timer1->stop();
     try {
+        // A row touched since the load is the operator's newer choice; only an untouched
+        // list goes back to the remembered order.
+        if (m_grelha->RowChosenByOperator())
+            return;
         m_grelha->MoveFirst();
         const qint32 doc = CfgVorta().DocID();
         if (doc > 0) {
@@ -817,8 +835,22 @@ QVariantList frmListaEncExp::ParametrosListagem() const
 
 bool frmListaEncExp::ActivaListagem(qint32 numero)
 {
-    MsgBoxToque(QStringLiteral("LISTAGEM Nº %1 NÃO EXISTE OU NÃO TEM AUTORIZAÇÃO").arg(numero), 0, QString());
-    return false;
+    PedidoListagemEcra p;
+    p.owner = this;
+    p.adoCn = m_cn.get();
+    p.numero = numero;
+    p.parametros = ParametrosListagem();
+    return ListagemEcra::Activa(p, Listagem());
+}
+
+void frmListaEncExp::CallListagem(const PedidoListagemEcra &pedido)
+{
+    ListagemEcra::Call(pedido, Listagem());
+}
+
+void frmListaEncExp::DefineListagem(ExecutorListagem corre)
+{
+    Listagem() = std::move(corre);
 }
 
 void frmListaEncExp::VisualizaEncomenda()

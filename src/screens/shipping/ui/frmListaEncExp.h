@@ -1,6 +1,7 @@
 #pragma once
 
 #include "screens/orders/PadraoLista.h"
+#include "screens/orders/ui/ListagemEcra.h"
 #include "screens/shipping/ConsultaListaEncExp.h"
 #include "terminal/ui/DialogScreen.h"
 
@@ -73,10 +74,15 @@ public:
     void ImprimeGrelha();
     void EscolhePeriodo();
     void FiltraCliente();
-    // The listing engine's run window is not part of this build: every listing answers
-    // "not found or not allowed" (the work screens' path).
-    bool ActivaListagem(qint32 numero);
+    // The parameter list of a listing run from this screen (eight: the order, this station,
+    // the period, its kind, the view's filter, the list query, the packing station).
     QVariantList ParametrosListagem() const;
+    // As on the order list: the listing row, when it exists and the operator may run it,
+    // handed to the listing window with this screen's parameters; false when not.
+    bool ActivaListagem(qint32 numero);
+    void CallListagem(const PedidoListagemEcra &pedido);
+    // Installed by the listing engine at start-up; tests record the runs.
+    static void DefineListagem(ExecutorListagem corre);
 
     // --- What the tests look at.
     GridView *GridEX1() const { return m_grelha; }

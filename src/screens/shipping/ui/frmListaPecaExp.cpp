@@ -20,6 +20,8 @@
 #include "platform/ui/OleColor.h"
 #include "platform/ui/TouchButton.h"
 #include "platform/ui/Twips.h"
+#include "screens/orders/ui/PadraoListaUi.h"
+#include "screens/pieces/ListaDesenhos.h"
 #include "screens/shipping/ListaPecaExpListas.h"
 #include "terminal/MsgBoxToque.h"
 #include "terminal/Principal.h"
@@ -39,54 +41,10 @@ const QString SemPermissao = QStringLiteral("NÃO TEM PERMISSÃO PARA ESTA OPERA
 const QString ContextoCarga = QStringLiteral("FALHA AO CARREGAR LISTA DE PEÇAS");
 constexpr int TentativasCarga = 3;
 
-struct DesenhoBotao
+ExecutorListagem &Listagem()
 {
-    const char *tag;
-    const char *legenda;
-};
-const DesenhoBotao Botoes[LayoutPecaPos::NumBotoes] = {{"EDITAR", "Alterar"},
-                                                       {"EDITOR", "Registar"},
-                                                       {"SAIR", "Abandonar"},
-                                                       {"DOWN", ""},
-                                                       {"UP", ""},
-                                                       {"TOP", ""},
-                                                       {"BOTTOM", ""},
-                                                       {"LEFT", ""},
-                                                       {"RIGHT", ""},
-                                                       {"VISTO", "Seleccionar"},
-                                                       {"VER", "Visualizar"},
-                                                       {"LEFT", ""},
-                                                       {"RIGHT", ""},
-                                                       {"TUDO", "Concluir"},
-                                                       {"ZOOM", ""},
-                                                       {"EDITOR", "Ligar"},
-                                                       {"MENOS", ""},
-                                                       {"MAIS", ""},
-                                                       {"DESENHO", "Desenho(s)"},
-                                                       {"LISTA", "Lista"}};
-
-const char *const Opcoes[3] = {"TUDO", "EM FALTA", "EXECUTADO"};
-
-void Cores(QWidget *w, qint32 fundo, qint32 texto)
-{
-    QPalette p = w->palette();
-    p.setColor(QPalette::Window, OleColor::ToColor(fundo));
-    p.setColor(QPalette::WindowText, OleColor::ToColor(texto));
-    p.setColor(QPalette::Base, OleColor::ToColor(fundo));
-    p.setColor(QPalette::Text, OleColor::ToColor(texto));
-    w->setPalette(p);
-    w->setAutoFillBackground(true);
-}
-
-QLabel *Etiqueta(QWidget *pai, const QString &texto, double pontos, bool negrito = true)
-{
-    auto *l = new QLabel(texto, pai);
-    QFont f = l->font();
-    f.setPointSizeF(Twips::FontPoints(pontos));
-    f.setBold(negrito);
-    l->setFont(f);
-    l->setTextFormat(Qt::PlainText);
-    return l;
+    static ExecutorListagem corre;
+    return corre;
 }
 
 void ValoresColuna(GridColumnLayout &c, const QList<QPair<int, QString>> &valores)
@@ -102,69 +60,34 @@ frmListaPecaExp::frmListaPecaExp(QWidget *owner)
     : LoopDialog(owner ? owner : frmMain::Instance(), Qt::Dialog | Qt::FramelessWindowHint)
 {
     setWindowTitle(QStringLiteral("EXPEDIÇÃO"));
-    m_frDados = new QWidget(this);
-    m_frFicha = new QWidget(m_frDados);
-    m_frcab = new QWidget(m_frFicha);
-    m_lblTitulo0 = Etiqueta(m_frcab, QString(), 12);
-    m_lblTitulo0->setFrameShape(QFrame::Box);
-    m_frEnc = new QWidget(m_frcab);
-    const char *titulos[3] = {"Nº Encomenda", " Semana / Data Entrega", " Cliente "};
-    for (int i = 0; i < 3; ++i)
-        m_lblGrelha[i] = Etiqueta(m_frEnc, QString::fromUtf8(titulos[i]), 8, false);
-    m_lblEnc = Etiqueta(m_frEnc, QString(), 14);
-    m_lblEntrega = Etiqueta(m_frEnc, QString(), 11);
-    m_lblCliente = Etiqueta(m_frEnc, QString(), 11);
-    m_lblClienteFinal = Etiqueta(m_frEnc, QString(), 9, false);
-    // The order panel's design places (twips, 9705 x 735).
-    m_lblGrelha[0]->setGeometry(Twips::ToPixels(QRectF(0, 0, 2000, 280)));
-    m_lblEnc->setGeometry(Twips::ToPixels(QRectF(0, 280, 2000, 455)));
-    m_lblGrelha[1]->setGeometry(Twips::ToPixels(QRectF(2100, 0, 2600, 280)));
-    m_lblEntrega->setGeometry(Twips::ToPixels(QRectF(2100, 280, 2600, 455)));
-    m_lblGrelha[2]->setGeometry(Twips::ToPixels(QRectF(4800, 0, 4900, 280)));
-    m_lblCliente->setGeometry(Twips::ToPixels(QRectF(4800, 240, 4900, 300)));
-    m_lblClienteFinal->setGeometry(Twips::ToPixels(QRectF(4800, 520, 4900, 215)));
-
-    m_grid1 = new GridView(m_frFicha);
-    m_grid1->setObjectName(QStringLiteral("GridEX1"));
-    m_grid1->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_grid1->installEventFilter(this);
-
-    m_frBotoes = new QWidget(m_frFicha);
-    m_frOpV = new TouchButton(m_frBotoes);
-    m_frOpV->setEnabled(false);
-    for (int i = 0; i < 3; ++i) {
-        auto *o = new TouchButton(m_frOpV);
-        o->setCaption(QString::fromLatin1(Opcoes[i]));
-        o->setCheckable(true);
-        o->setAutoExclusive(true);
-        o->setFocusPolicy(Qt::NoFocus);
-        o->setEnabled(true);
-        connect(o, &TouchButton::clicked, this, [this, i] { Executar(ContextoCarga, [&] { OpcaoClick(i); }); });
-        m_opV[i] = o;
-    }
-    m_opV[0]->setChecked(true);
-    for (int i = 0; i < LayoutPecaPos::NumBotoes; ++i) {
-        QWidget *pai = (i == 16 || i == 17) ? m_frcab : m_frFicha;
-        auto *b = new TouchButton(pai);
-        b->setTag(QString::fromLatin1(Botoes[i].tag));
-        b->setCaption(QString::fromUtf8(Botoes[i].legenda));
-        b->setFocusPolicy(Qt::NoFocus);
-        connect(b, &TouchButton::clicked, this, [this, i] { Toque(i); });
-        m_botao[i] = b;
-    }
-    for (int i : {0, 1, 2, 9, 10, 13, 15, 18, 19})
-        m_botao[i]->setParent(m_frBotoes);
+    m_painel = PainelPecaPos::Constroi(
+        this, [this](int i) { Toque(i); }, [this](int i) { Executar(ContextoCarga, [&] { OpcaoClick(i); }); });
+    m_painel.grid1->installEventFilter(this);
     // No pieces level: its panel's keys never show.
-    m_botao[11]->hide();
-    m_botao[12]->hide();
-    m_estrela1 = new MVFundoStar(m_frFicha);
-    m_estrela1->setMensagem(QStringLiteral("PROCESSAR DADOS"));
-    m_estrela1->hide();
+    m_painel.botao[11]->hide();
+    m_painel.botao[12]->hide();
 
     m_timer1.setSingleShot(true);
     m_timer1.setInterval(50);
     connect(&m_timer1, &QTimer::timeout, this,
             [this] { GuardaHandler(QStringLiteral("TIMER: LISTA DADOS"), [&] { Timer1Tick(); }); });
+
+    PadraoListaUi::Ecra posicoes;
+    posicoes.ecra = this;
+    posicoes.barra = m_painel.frcab;
+    posicoes.grelha = m_painel.grid1;
+    posicoes.idForm = IdFormPosicoes + CfgVorta().Tipo();
+    posicoes.tipoPintura = 1;
+    posicoes.carregaLista = [this](bool aplicarVista) { CarregarPosicoes(aplicarVista); };
+    posicoes.sair = [this] { Fechar(); };
+    posicoes.temporizadores = {&m_timer1};
+    posicoes.contexto = ContextoCarga;
+    m_padrao = new PadraoListaUi(posicoes);
+    m_vistaPosicoes = &m_padrao->Vistas().Controlador();
+    for (QWidget *l : {static_cast<QWidget *>(m_painel.lblTitulo0), static_cast<QWidget *>(m_painel.lblEnc),
+                       static_cast<QWidget *>(m_painel.lblEntrega), static_cast<QWidget *>(m_painel.lblCliente),
+                       static_cast<QWidget *>(m_painel.lblClienteFinal)})
+        m_padrao->LigaEtiqueta(l);
 }
 
 frmListaPecaExp::~frmListaPecaExp()
@@ -184,9 +107,7 @@ void frmListaPecaExp::Carregar()
 {
     const clsCfgVorta &cfg = CfgVorta();
     m_ecraPronto = false;
-    Cores(this, cfg.Cor(12), cfg.TextoCor(12));
-    for (QWidget *w : {m_frDados, m_frFicha, m_frBotoes, m_frcab, m_frEnc, static_cast<QWidget *>(m_lblTitulo0)})
-        Cores(w, cfg.Cor(12), cfg.TextoCor(12));
+    CoresPecaPos(this, cfg.Cor(12), cfg.TextoCor(12));
     if (frmMain *main = frmMain::Instance())
         main->PosicionarForm(this);
     m_cn = std::make_unique<Connection>(TextoLigacao, TempoLigacao);
@@ -199,19 +120,14 @@ void frmListaPecaExp::Carregar()
     m_editorDocumentos->setDirTmp(ProgramFolder::Path());
     m_editorDocumentos->setTArkiv(&ArkivTabelas());
     PreparaEcra();
-    m_vistaPosicoes = std::make_unique<cls2004ViewGrelha>();
-    m_vistaPosicoes->setIdForm(IdFormPosicoes + cfg.Tipo());
-    m_vistaPosicoes->setGrelha(m_grid1);
-    m_vistaPosicoes->setAdoCn(m_cn.get());
-    m_vistaPosicoes->setLocalUser(cfg.CODIGO());
-    if (m_vistaPosicoes->OpenLayoutForm()) {
-        QString codigo = cfg.CODIGO();
-        bool especial = false;
-        m_vistaPosicoes->ActivarVista(codigo, especial);
-        if (!m_vistaPosicoes->Activa())
-            m_vistaPosicoes->OpenLayoutForm();
-    }
-    CarregarPosicoes(true);
+    // The positions list with the station's first stored view, or in the grid's own
+    // arrangement without one.
+    m_padrao->IniciaVistas(m_cn.get(), cfg.CODIGO(), QString());
+    QString codigo = cfg.CODIGO();
+    bool especial = false;
+    m_vistaPosicoes->ActivarVista(codigo, especial);
+    if (m_painel.grid1->Rows().FieldNames().isEmpty())
+        CarregarPosicoes(true);
     m_ecraPronto = true;
     Redimensionar();
 }
@@ -219,46 +135,32 @@ void frmListaPecaExp::Carregar()
 void frmListaPecaExp::PreparaEcra()
 {
     const clsCfgVorta &cfg = CfgVorta();
-    QList<TouchButton *> botoes(m_botao.begin(), m_botao.end());
-    PintaBotoes(botoes, 1);
-    m_lblEnc->setText(cfg.DocNumero());
-    m_lblCliente->setText(cfg.DocCliente());
-    m_lblClienteFinal->setText(cfg.DocClienteFinal());
-    m_lblEntrega->setText(cfg.DocSemana() + QStringLiteral("   ") + cfg.DocEntrega());
-    Cores(m_frOpV, cfg.Cor(10), cfg.TextoCor(10));
-    m_frOpV->setFaceColor(OleColor::ToColor(cfg.Cor(10)));
-    for (TouchButton *o : m_opV) {
-        o->setFaceColor(OleColor::ToColor(cfg.Cor(11)));
-        o->setTextColor(OleColor::ToColor(cfg.TextoCor(11)));
-    }
-    for (QLabel *l :
-         {m_lblEnc, m_lblCliente, m_lblClienteFinal, m_lblEntrega, m_lblGrelha[0], m_lblGrelha[1], m_lblGrelha[2]})
-        Cores(l, cfg.Cor(12), cfg.TextoCor(12));
+    m_padrao->PreparaBotoes(QList<TouchButton *>(m_painel.botao.begin(), m_painel.botao.end()));
+    // No filter button among this screen's view tools.
+    if (TouchButton *filtro = m_padrao->btVistas(4))
+        filtro->hide();
+    m_painel.Pinta(cfg);
     m_mapaEspecial = cfg.MapaEspNumero() > 0 ? 1 : 0;
-    m_botao[19]->setDescriptionText(cfg.MapaEspDesign());
+    m_painel.botao[19]->setDescriptionText(cfg.MapaEspDesign());
     // The positions level is the only one.
     const bool aberto = cfg.DocAberto();
     switch (cfg.Tipo()) {
     case 1:
         for (int i : {0, 1, 13})
-            m_botao[i]->hide();
-        m_botao[9]->show();
-        m_botao[10]->show();
+            m_painel.botao[i]->hide();
+        m_painel.botao[9]->show();
+        m_painel.botao[10]->show();
         break;
     case 2:
     case 3:
         for (int i : {0, 1, 13})
-            m_botao[i]->setVisible(aberto);
-        m_botao[9]->setVisible(cfg.Tipo() == 3);
-        m_botao[10]->show();
+            m_painel.botao[i]->setVisible(aberto);
+        m_painel.botao[9]->setVisible(cfg.Tipo() == 3);
+        m_painel.botao[10]->show();
         break;
     default: break;
     }
-    m_estrela1->setMensagemCor(cfg.TextoCor(12));
-    m_estrela1->setMensagemFundo(cfg.Cor(12));
-    m_estrela1->setBorderColor(cfg.Cor(12));
-    m_estrela1->setBorderWidth(1);
-    m_opV[0]->setChecked(true);
+    m_painel.opV[0]->setChecked(true);
     m_opcaoLista = 0;
     m_idLinhaActual = 0;
 }
@@ -271,43 +173,14 @@ void frmListaPecaExp::resizeEvent(QResizeEvent *event)
 
 void frmListaPecaExp::Redimensionar()
 {
-    EntradaLayoutPecaPos e;
-    e.largura = Twips::FromPixels(width());
-    e.altura = Twips::FromPixels(height());
-    e.tipo = CfgVorta().Tipo();
-    e.mapaEspecial = m_mapaEspecial;
-    e.minimizado = isMinimized();
-    const LayoutPecaPos l = DisporPecaPos(e);
-    if (!l.feito)
+    const std::optional<LayoutPecaPos> medida = PainelPecaPos::Medir(this, m_mapaEspecial);
+    if (!medida)
         return;
-    const QSize minimo = Twips::ToPixels(QSizeF(l.largura, l.altura));
-    if (width() < minimo.width() || height() < minimo.height()) {
-        resize(std::max(width(), minimo.width()), std::max(height(), minimo.height()));
-        return;
-    }
-    m_frDados->setGeometry(Twips::ToPixels(l.frDados));
-    m_frFicha->setGeometry(Twips::ToPixels(l.frFicha));
-    m_frcab->setGeometry(Twips::ToPixels(l.frcab));
-    m_frEnc->setGeometry(Twips::ToPixels(l.frEnc));
-    m_lblTitulo0->setGeometry(Twips::ToPixels(l.lblTitulo0));
-    m_lblTitulo0->lower();
-    m_grid1->setGeometry(Twips::ToPixels(l.grid1));
-    m_frBotoes->setGeometry(Twips::ToPixels(l.frBotoes));
-    m_frOpV->setGeometry(Twips::ToPixels(l.frOpV));
-    for (int i = 0; i < 3; ++i)
-        m_opV[i]->setGeometry(Twips::ToPixels(l.opV[i]));
-    for (int i = 0; i < LayoutPecaPos::NumBotoes; ++i) {
-        if (m_botao[i]->parentWidget() == m_frBotoes && !l.temLugar[i]) {
-            m_botao[i]->setGeometry(QRect());
-            continue;
-        }
-        if (!l.botao[i].isEmpty())
-            m_botao[i]->setGeometry(Twips::ToPixels(l.botao[i]));
-    }
-    m_estrela1->setGeometry(Twips::ToPixels(l.grid1));
-    m_estrela1->raise();
+    const LayoutPecaPos &l = *medida;
+    m_painel.Dispor(l);
+    m_painel.DisporVistas(l, {m_padrao});
     if (CfgVorta().Tipo() == 1)
-        m_botao[15]->setVisible(UserTarvo().StatusProp(454));
+        m_painel.botao[15]->setVisible(UserTarvo().StatusProp(454));
 }
 
 void frmListaPecaExp::Executar(const QString &contexto, const std::function<void()> &trabalho)
@@ -338,38 +211,38 @@ void frmListaPecaExp::Toque(int index)
             break;
         case 2: Fechar(); break;
         case 3:
-            m_grid1->setFocus();
-            m_grid1->MoveNext();
+            m_painel.grid1->setFocus();
+            m_painel.grid1->MoveNext();
             break;
         case 4:
-            m_grid1->setFocus();
-            m_grid1->MovePrevious();
+            m_painel.grid1->setFocus();
+            m_painel.grid1->MovePrevious();
             break;
         case 5:
-            m_grid1->setFocus();
-            m_grid1->MoveFirst();
+            m_painel.grid1->setFocus();
+            m_painel.grid1->MoveFirst();
             break;
         case 6:
-            m_grid1->setFocus();
-            m_grid1->MoveLast();
+            m_painel.grid1->setFocus();
+            m_painel.grid1->MoveLast();
             break;
         case 7:
         case 8: {
-            m_grid1->setFocus();
+            m_painel.grid1->setFocus();
             QKeyEvent tecla(QEvent::KeyPress, index == 7 ? Qt::Key_Left : Qt::Key_Right, Qt::NoModifier);
-            QCoreApplication::sendEvent(m_grid1, &tecla);
+            QCoreApplication::sendEvent(m_painel.grid1, &tecla);
             break;
         }
         case 10: VisualizaEncomenda(); break;
         case 13: OpcaoTudo(); break;
         case 14: VerNotas(); break;
         case 16:
-            m_grid1->setFocus();
-            m_grid1->collapseAll();
+            m_painel.grid1->setFocus();
+            m_painel.grid1->collapseAll();
             break;
         case 17:
-            m_grid1->setFocus();
-            m_grid1->expandAll();
+            m_painel.grid1->setFocus();
+            m_painel.grid1->expandAll();
             break;
         case 18: VerDesenhos(); break;
         case 19: ImprimirMapaEspecial(); break;
@@ -395,7 +268,7 @@ void frmListaPecaExp::keyPressEvent(QKeyEvent *event)
 
 bool frmListaPecaExp::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::KeyPress && watched == m_grid1) {
+    if (event->type() == QEvent::KeyPress && watched == m_painel.grid1) {
         const int key = static_cast<QKeyEvent *>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_F12)
             return true;
@@ -436,7 +309,7 @@ void frmListaPecaExp::CarregarPosicoes(bool aplicarVista)
 {
     const clsCfgVorta &cfg = CfgVorta();
     const QString filtro = m_vistaPosicoes ? m_vistaPosicoes->SQLFiltro() : QString();
-    const QString layout = m_grid1->LayoutString();
+    const QString layout = m_painel.grid1->LayoutString();
     for (int tentativa = 1;; ++tentativa) {
         try {
             if (!m_cn->IsOpen())
@@ -451,8 +324,8 @@ void frmListaPecaExp::CarregarPosicoes(bool aplicarVista)
             p.opcao = OpcaoLista(m_opcaoLista);
             p.filtroVista = filtro;
             const Recordset linhas = CarregarTabelaPosicoesExp(*m_cn, p);
-            m_lblTitulo0->clear();
-            GridLayout l = m_grid1->CurrentLayout();
+            m_painel.lblTitulo0->clear();
+            GridLayout l = m_painel.grid1->CurrentLayout();
             l.columns.clear();
             l.rowHeight = 1000;
             int pos = 0;
@@ -486,20 +359,20 @@ void frmListaPecaExp::CarregarPosicoes(bool aplicarVista)
                 ValoresColuna(*c, ValoresExpedicao());
             if (GridColumnLayout *c = l.ColumnByKey(QStringLiteral("StateEmb")))
                 ValoresColuna(*c, ValoresEmbalagem());
-            m_grid1->ApplyLayout(l);
-            m_grid1->SetRecordset(linhas);
+            m_painel.grid1->ApplyLayout(l);
+            m_painel.grid1->SetRecordset(linhas);
             if (m_vistaPosicoes && m_vistaPosicoes->Activa()) {
                 if (!aplicarVista)
                     m_vistaPosicoes->setStringLayout(layout);
                 m_vistaPosicoes->ConfiguraGrelha();
             } else if (m_vistaPosicoes) {
-                m_vistaPosicoes->setStringLayout(m_grid1->LayoutString());
+                m_vistaPosicoes->setStringLayout(m_painel.grid1->LayoutString());
             }
             for (const auto &[nome, slot] : {std::pair {"ABERTO", 6}, std::pair {"ANULADO", 7},
                                              std::pair {"PARCIAL", 5}, std::pair {"CONCLUIDO", 4}})
-                m_grid1->AddFormatStyle({QString::fromLatin1(nome), cfg.Cor(slot), cfg.TextoCor(slot), -1});
-            GridView *g = m_grid1;
-            m_grid1->SetStyleHandler([g](int linha, GridTreeModel::RowStyle &estilo) {
+                m_painel.grid1->AddFormatStyle({QString::fromLatin1(nome), cfg.Cor(slot), cfg.TextoCor(slot), -1});
+            GridView *g = m_painel.grid1;
+            m_painel.grid1->SetStyleHandler([g](int linha, GridTreeModel::RowStyle &estilo) {
                 const Recordset &rs = g->Rows();
                 const int col = rs.FieldIndex(QStringLiteral("Estado"));
                 if (col >= 0 && linha >= 0 && linha < rs.RecordCount())
@@ -521,19 +394,20 @@ void frmListaPecaExp::CarregarPosicoes(bool aplicarVista)
 void frmListaPecaExp::Timer1Tick()
 {
     m_timer1.stop();
-    m_grid1->MoveFirst();
+    m_painel.grid1->MoveFirst();
     if (m_idLinhaActual > 0) {
-        if (GridColumnLayout *c = m_grid1->ColumnByKey(QStringLiteral("IdLinha")))
-            m_grid1->Find(c->index, 0, m_idLinhaActual, {}, 0, 1);
+        if (GridColumnLayout *c = m_painel.grid1->ColumnByKey(QStringLiteral("IdLinha")))
+            m_painel.grid1->Find(c->index, 0, m_idLinhaActual, {}, 0, 1);
     }
 }
 
 QString frmListaPecaExp::ValorColuna(const QString &coluna) const
 {
-    if (m_grid1->CurrentRow() <= 0 || m_grid1->Rows().FieldIndex(coluna) < 0)
+    if (m_painel.grid1->CurrentRow() <= 0 || m_painel.grid1->Rows().FieldIndex(coluna) < 0)
         return {};
-    return Recordset::ToText(m_grid1->Rows().At(m_grid1->Model()->SourceRowOfDataRow(m_grid1->CurrentRow() - 1),
-                                                m_grid1->Rows().FieldIndex(coluna)));
+    return Recordset::ToText(
+        m_painel.grid1->Rows().At(m_painel.grid1->Model()->SourceRowOfDataRow(m_painel.grid1->CurrentRow() - 1),
+                                  m_painel.grid1->Rows().FieldIndex(coluna)));
 }
 
 // --- Registration -------------------------------------------------------------------------------
@@ -549,7 +423,7 @@ ContextoEcraExp frmListaPecaExp::Contexto() const
     c.base.idPosto = cfg.ID();
     c.base.docId = cfg.DocID();
     c.base.trabalho = ContextoTrabalhoTerminal();
-    c.base.progresso = m_estrela1;
+    c.base.progresso = m_painel.estrela1;
     c.idEmbalagem = cfg.EmbalagemPostoID();
     c.tipoEmbalagem = cfg.EmbalagemPostoTipo();
     return c;
@@ -564,9 +438,9 @@ void frmListaPecaExp::Mostra(const ResultadoTrabalho &r)
 void frmListaPecaExp::ActualizarLinhaPosicao()
 {
     try {
-        const int actual = m_grid1->CurrentRow();
-        m_grid1->SetRecordset(LerPosicoes(*m_cn, CfgVorta().NomeTabelaProduto()));
-        m_grid1->SetCurrentRow(actual);
+        const int actual = m_painel.grid1->CurrentRow();
+        m_painel.grid1->SetRecordset(LerPosicoes(*m_cn, CfgVorta().NomeTabelaProduto()));
+        m_painel.grid1->SetCurrentRow(actual);
     } catch (const DbError &e) {
         if (e.IsConnectionLost())
             throw;
@@ -603,7 +477,7 @@ void frmListaPecaExp::OpcaoTudo()
 
 void frmListaPecaExp::RegistarProduto()
 {
-    BusyScope ocupado(*m_estrela1, false, false, false);
+    BusyScope ocupado(*m_painel.estrela1, false, false, false);
     const QString recusa = RecusaAntesDoRegisto(NumeroDoTexto(ValorColuna(QStringLiteral("Estado"))),
                                                 TextoParaValor(ValorColuna(QStringLiteral("QtFeitoEmb"))));
     if (!recusa.isEmpty()) {
@@ -664,9 +538,9 @@ void frmListaPecaExp::CorrigirFeitosProduto()
 
 void frmListaPecaExp::ConcluirEncomenda(bool pecas)
 {
-    m_grid1->setEnabled(false);
+    m_painel.grid1->setEnabled(false);
     {
-        BusyScope ocupado(*m_estrela1, true, true, true);
+        BusyScope ocupado(*m_painel.estrela1, true, true, true);
         AuthorizationRequest pedido;
         pedido.VerVisto = false;
         pedido.Titulo = pecas ? QStringLiteral("TODAS AS PEÇAS NA LISTA ESTÃO FEITAS?")
@@ -681,13 +555,21 @@ void frmListaPecaExp::ConcluirEncomenda(bool pecas)
                 CarregarPosicoes(false);
         }
     }
-    m_grid1->setEnabled(true);
+    m_painel.grid1->setEnabled(true);
 }
 
 // --- Listings, notes, drawings --------------------------------------------------------------------
 
+QVariantList frmListaPecaExp::ParametrosListagem() const
+{
+    // The packing station, not this one: a listing reports the work this station ships.
+    return {double(NumeroDoTexto(ValorColuna(QStringLiteral("IdDoc")))), CfgVorta().EmbalagemPostoID(),
+            double(NumeroDoTexto(ValorColuna(QStringLiteral("IdLinha"))))};
+}
+
 void frmListaPecaExp::VisualizaEncomenda()
 {
+    // Always the order map itself, of the packing station's type: no chooser of detail maps.
     qint32 num = CfgVorta().MapaEncomenda();
     if (num <= 0)
         num = 240010 + CfgVorta().EmbalagemPostoTipo();
@@ -702,12 +584,24 @@ void frmListaPecaExp::ImprimirMapaEspecial()
         MostraMensagem(QStringLiteral("Mapa mal configurado. Verifique o nº indicado."), Marovell, 4, 0);
 }
 
-bool frmListaPecaExp::ActivaListagem(qint32 num)
+bool frmListaPecaExp::ActivaListagem(qint32 num, QVariantList parametros)
 {
-    // The listing engine (run window and chooser) is not part of this build, as on the
-    // position work screen; its parameters would be the order, the packing station and the line.
-    MsgBoxToque(QStringLiteral("LISTAGEM Nº %1 NÃO EXISTE OU NÃO TEM AUTORIZAÇÃO").arg(num), 0, QString());
-    return false;
+    PedidoListagem p;
+    p.owner = this;
+    p.adoCn = m_cn.get();
+    p.numero = num;
+    p.parametros = parametros.isEmpty() ? ParametrosListagem() : parametros;
+    return ListagemEcra::Activa(p, Listagem());
+}
+
+void frmListaPecaExp::CallListagem(const PedidoListagem &pedido)
+{
+    ListagemEcra::Call(pedido, Listagem());
+}
+
+void frmListaPecaExp::DefineListagem(ExecutorListagem corre)
+{
+    Listagem() = std::move(corre);
 }
 
 void frmListaPecaExp::VerNotas()
@@ -717,25 +611,30 @@ void frmListaPecaExp::VerNotas()
 
 void frmListaPecaExp::VerDesenhos()
 {
-    BusyScope ocupado(*m_estrela1, false, false, false);
+    BusyScope ocupado(*m_painel.estrela1, false, false, false);
     const qint32 linha = NumeroDoTexto(ValorColuna(QStringLiteral("IdLinha")));
     if (linha <= 0) {
         MostraMensagem(QStringLiteral("Não tem posição seleccionada"), Marovell, 2, 0);
         return;
     }
     // The packing station's items of the position and their piece lines hold the drawings.
-    const Recordset r =
-        m_cn->Query(QStringLiteral("SELECT * FROM (SELECT 1 AS Pos, IdGlin FROM WorkPeca WHERE IdLinha = ? "
-                                   "AND IdWPT = ? UNION SELECT 0 AS Pos, L.IdGlin FROM WorkPeca AS W "
-                                   "INNER JOIN WorkPecaLinha AS L ON W.IdWPeca = L.IdWPeca WHERE W.IdLinha = ? "
-                                   "AND W.IdWPT = ? AND L.IdGlin > 0) AS X WHERE IdGLin > 0"),
-                    {linha, CfgVorta().EmbalagemPostoID(), linha, CfgVorta().EmbalagemPostoID()});
-    if (r.IsEmpty()) {
+    if (!ListaDesenhos::TemDesenhos(*m_cn, linha, CfgVorta().EmbalagemPostoID()))
         MostraMensagem(QStringLiteral("Posição sem desenhos associados"), Marovell, 2, 0);
-        return;
-    }
-    frmListaDesenhos lista(this);
-    lista.ObEditar = m_editorDocumentos.get();
-    lista.LinhaID = linha;
-    lista.exec();
+    else
+        ListarDesenhos(linha);
+}
+
+void frmListaPecaExp::MostrarDesenho(qint32 id)
+{
+    MostrarDesenhoPecaPos(this, *m_editorDocumentos, *m_cn, id);
+}
+
+void frmListaPecaExp::ListarDesenhos(qint32 linha)
+{
+    ListarDesenhosPecaPos(this, m_editorDocumentos.get(), linha);
+}
+
+void frmListaPecaExp::ImprimirGemeo()
+{
+    MsgBoxToque(QStringLiteral("Linha sem trabalhos realizados!"), 0, QString());
 }

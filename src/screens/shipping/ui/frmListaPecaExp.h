@@ -1,6 +1,8 @@
 #pragma once
 
+#include "screens/orders/ui/ListagemEcra.h"
 #include "screens/pieces/ListaPecaPosLayout.h"
+#include "screens/pieces/ui/PainelPecaPos.h"
 #include "screens/shipping/ExpedicaoTrabalho.h"
 
 #include "base/Currency.h"
@@ -8,6 +10,7 @@
 
 #include <QString>
 #include <QTimer>
+#include <QVariantList>
 
 #include <array>
 #include <memory>
@@ -16,6 +19,7 @@ class ClsArkivEditSys;
 class Connection;
 class GridView;
 class MVFundoStar;
+class PadraoListaUi;
 class QLabel;
 class QWidget;
 class TouchButton;
@@ -27,7 +31,8 @@ class cls2004ViewGrelha;
 // gives this station its own items of the order; the shipped quantities are registered,
 // corrected and concluded through ExpedicaoTrabalho.h, one transaction each on the screen's
 // own connection, never above what was packed, and no stock is ever processed here. Same
-// touch pad, layout and option pad as the position work screen. Every handler runs inside
+// header, touch pad, layout, option pad and view tools as the position work screen
+// (PainelPecaPos, PadraoListaUi). Every handler runs inside
 // GuardaHandler; a second tap while one runs does nothing. Answers 0 when it closes.
 class frmListaPecaExp : public LoopDialog
 {
@@ -47,9 +52,19 @@ public:
     void Fechar();
     QString ValorColuna(const QString &coluna) const;
 
-    GridView *GridEX1() const { return m_grid1; }
-    TouchButton *Botao(int index) const { return m_botao[size_t(index)]; }
+    GridView *GridEX1() const { return m_painel.grid1; }
+    TouchButton *Botao(int index) const { return m_painel.botao[size_t(index)]; }
+    TouchButton *OpV(int index) const { return m_painel.opV[size_t(index)]; }
+    // The view tools of the positions list (tests).
+    PadraoListaUi *Padrao() const { return m_padrao; }
     qint32 IdLinhaActual() const { return m_idLinhaActual; }
+
+    // A stored listing run from this screen (VER, LISTA): parameters 1 the order, 2 the
+    // packing station whose work this station ships, 3 the order line.
+    using PedidoListagem = PedidoListagemEcra;
+    // Installed by the listing engine at start-up; none: a listing is refused with a clear
+    // text. Tests record the runs.
+    static void DefineListagem(ExecutorListagem corre);
 
     static constexpr qint32 IdFormPosicoes = 305029;
 
@@ -78,29 +93,26 @@ private:
     void VisualizaEncomenda();
     void ImprimirMapaEspecial();
     void VerNotas();
-    bool ActivaListagem(qint32 num);
+    // As on the position work screen; empty `parametros`: the screen's three.
+    bool ActivaListagem(qint32 num, QVariantList parametros = {});
+    void CallListagem(const PedidoListagem &pedido);
+    QVariantList ParametrosListagem() const;
+    // The drawing probe looks at the packing station's items of the position; the list
+    // shows what this station's items hold.
     void VerDesenhos();
+    void MostrarDesenho(qint32 id);
+    void ListarDesenhos(qint32 linha);
+    // The twin label follows a committed piece-line registration, which this screen, having
+    // no pieces level, never makes: there is never a piece line to label.
+    void ImprimirGemeo();
 
     std::unique_ptr<Connection> m_cn;
-    std::unique_ptr<cls2004ViewGrelha> m_vistaPosicoes;
+    // The list-screen pattern of the positions grid: its views, header and group sort, keys.
+    PadraoListaUi *m_padrao = nullptr;
+    cls2004ViewGrelha *m_vistaPosicoes = nullptr;
     std::unique_ptr<ClsArkivEditSys> m_editorDocumentos;
-
-    QWidget *m_frDados = nullptr;
-    QWidget *m_frFicha = nullptr;
-    QWidget *m_frcab = nullptr;
-    QLabel *m_lblTitulo0 = nullptr;
-    QWidget *m_frEnc = nullptr;
-    QLabel *m_lblEnc = nullptr;
-    QLabel *m_lblEntrega = nullptr;
-    QLabel *m_lblCliente = nullptr;
-    QLabel *m_lblClienteFinal = nullptr;
-    std::array<QLabel *, 3> m_lblGrelha {};
-    GridView *m_grid1 = nullptr;
-    QWidget *m_frBotoes = nullptr;
-    TouchButton *m_frOpV = nullptr;
-    std::array<TouchButton *, 3> m_opV {};
-    std::array<TouchButton *, LayoutPecaPos::NumBotoes> m_botao {};
-    MVFundoStar *m_estrela1 = nullptr;
+    // The header, positions grid, touch pad and overlay, as on the position work screen.
+    PainelPecaPos m_painel;
     QTimer m_timer1;
 
     bool m_ecraPronto = false;

@@ -8,6 +8,9 @@
 #include "platform/db/Recordset.h"
 #include "platform/grid/GridView.h"
 #include "platform/ui/TouchButton.h"
+#include "platform/ui/Twips.h"
+#include "screens/orders/LayoutListaGrupos.h"
+#include "screens/orders/ui/frmEncStatus.h"
 #include "screens/orders/ui/frmListaGrpEnc.h"
 #include "screens/orders/ui/frmListaGrpPos.h"
 #include "screens/orders/ui/frmMudaDados.h"
@@ -59,6 +62,7 @@ protected:
         RegistaEcra(WorkScreen::frmListaPecaPos, {});
         CfgVorta().setAdoCn(nullptr);
         CfgVorta().setGemeo(false);
+        CfgVorta().setJuntaPostoLinha(false);
         UserTarvo().setSupervisor(false);
         EngineTest::TearDown();
     }
@@ -245,6 +249,38 @@ TEST_P(GroupListScreenTest, ChangingAnOrdersDate)
               QStringLiteral("2027-01-15"));
 }
 
+// The screen stands where the placement table puts it, at the terminal's two sizes; a smaller
+// window grows to the minimum. The grid's print footer counts its pages.
+TEST_P(GroupListScreenTest, PlacedByTheTableAndItsPrintFooterCountsPages)
+{
+    CfgVorta().setJuntaPostoLinha(true);
+    frmListaGrpPos list;
+    list.Carrega();
+    list.show();
+    for (const QSize size : {QSize(800, 600), QSize(1280, 1024), QSize(300, 200)}) {
+        list.resize(size);
+        QTest::qWait(20);
+        LayoutListaGrupos::Entrada e;
+        e.largura = Twips::FromPixels(list.width());
+        e.altura = Twips::FromPixels(list.height());
+        e.juntaPostoLinha = true;
+        const LayoutListaGrupos l = LayoutListaGrupos::Calcula(e);
+        EXPECT_EQ(list.size(), Twips::ToPixels(QSizeF(l.largura, l.altura)));
+        EXPECT_EQ(list.Grelha()->geometry(), Twips::ToPixels(l.grelha));
+        for (int i : {2, 5, 11, 12})
+            EXPECT_EQ(list.Botao(i)->geometry(), Twips::ToPixels(l.botao[size_t(i)])) << i;
+        EXPECT_FALSE(list.findChild<QWidget *>(QStringLiteral("OpV1"))->isVisible());
+    }
+    EXPECT_EQ(list.size(), QSize(600, 400));
+    for (int page = 1; page <= 3; ++page) {
+        list.GridEX1_PrintPageFooter(page, 3);
+        if (page == 2) {
+            EXPECT_EQ(list.Grelha()->CurrentLayout().print.footerTexts[2], QStringLiteral("Pag. 2/3"));
+        }
+    }
+    EXPECT_EQ(list.Grelha()->CurrentLayout().print.footerTexts[2], QStringLiteral("Pag. 3/3"));
+}
+
 // Pictures for a person to look at: set VORTA_SCREENSHOTS to a folder to write them.
 TEST_P(GroupListScreenTest, Screenshots)
 {
@@ -277,6 +313,18 @@ TEST_P(GroupListScreenTest, Screenshots)
             p.drawPixmap((size.width() - dlg.width()) / 2, (size.height() - dlg.height()) / 2, dlg.grab());
             p.end();
             screen.save(QDir(folder).filePath(QStringLiteral("frmMudaDados") + suffix));
+            dlg.hide();
+            frmEncStatus status;
+            status.AdoCn = list.Ligacao();
+            status.DocID = list.ValorColuna(QStringLiteral("IdDoc")).toInt();
+            status.show();
+            status.PreparaDados();
+            QTest::qWait(120);
+            screen = list.grab();
+            p.begin(&screen);
+            p.drawPixmap((size.width() - status.width()) / 2, (size.height() - status.height()) / 2, status.grab());
+            p.end();
+            screen.save(QDir(folder).filePath(QStringLiteral("frmEncStatus") + suffix));
         }
         CfgVorta().setPosto(2);
         frmListaGrpPos list;

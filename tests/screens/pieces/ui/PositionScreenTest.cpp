@@ -1,3 +1,4 @@
+#include "GloveAudit.h"
 #include "PecaPosPlant.h"
 #include "ScriptedPrompter.h"
 
@@ -425,6 +426,40 @@ TEST_P(PositionScreenTest, AProductRegistrationCorrectedThroughItsHistory)
     EXPECT_EQ(prompter.Messages().last(), QStringLiteral("Linha sem registos associados!"));
 }
 
+// Back from a position's pieces the list is made again and, a moment later, finds the
+// position it came from. A position the operator touched in that moment stays chosen, and
+// is the one that opens; an untouched list still goes back to the position it came from.
+TEST_P(PositionScreenTest, APositionTouchedAsTheListIsMadeAgainStaysChosen)
+{
+    Open(QStringLiteral("EMBAL"));
+    screen->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(screen.get()));
+    SelectPosition(QStringLiteral("ROUP2P"));
+    screen->AbrirPecas();
+    screen->VoltarPosicoes();
+    GridView *g = screen->GridEX1();
+    int com4g = 0;
+    for (int row = 1; row <= g->DataRowCount(); ++row)
+        if (g->ValueAt(row, QStringLiteral("CodProduto")).toString() == u"COM4G")
+            com4g = row;
+    ASSERT_GT(com4g, 0);
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, {},
+                      g->visualRect(g->Model()->IndexOfDataRow(com4g - 1, 0)).center());
+    screen->Timer1Tick();
+    EXPECT_EQ(screen->ValorColuna(QStringLiteral("CodProduto")), QStringLiteral("COM4G"));
+    screen->AbrirPecas();
+    EXPECT_EQ(screen->ValorColuna(QStringLiteral("CodProduto")), QStringLiteral("COM4G")) << "the one touched opens";
+    screen->VoltarPosicoes();
+    screen->Timer1Tick();
+    EXPECT_EQ(screen->ValorColuna(QStringLiteral("CodProduto")), QStringLiteral("COM4G"))
+        << "untouched: the one it came from";
+    SelectPosition(QStringLiteral("ROUP2P"));
+    screen->RecarregarPosicoes();
+    screen->Timer1Tick();
+    EXPECT_EQ(screen->ValorColuna(QStringLiteral("CodProduto")), QStringLiteral("COM4G"))
+        << "a move in code is no touch";
+}
+
 // The twin label of a piece line follows a committed registration only, with the line's
 // four parameters; a refused one prints nothing.
 TEST_P(PositionScreenTest, TheTwinLabelFollowsACommittedRegistrationOnly)
@@ -575,14 +610,17 @@ TEST_P(PositionScreenTest, TheViewToolsFollowTheLevelShown)
     EXPECT_FALSE(screen->Padrao()->frBotoesVistas()->isVisible());
 }
 
-// Pictures of both levels at the two screen sizes into $VORTA_SCREENSHOT_DIR, for a person to
-// look at; skipped when the variable is unset (and on PostgreSQL: the pictures are the same).
-TEST_P(PositionScreenTest, Screenshots)
+// Both levels at the two screen sizes, audited for gloved hands (touch targets of 9 mm,
+// captions shown whole, nothing lying over its neighbour); with $VORTA_SCREENSHOT_DIR set
+// their pictures are saved there for a person to look at. SQLite only: the screen is the
+// same on every engine.
+TEST_P(PositionScreenTest, FitsGlovedHandsAt800x600And1280x1024)
 {
     const QString folder = qEnvironmentVariable("VORTA_SCREENSHOT_DIR");
-    if (folder.isEmpty() || GetParam() != TestEngine::SQLite)
-        GTEST_SKIP() << "VORTA_SCREENSHOT_DIR not set";
+    if (GetParam() != TestEngine::SQLite)
+        GTEST_SKIP() << "the screen is the same on every engine";
     UserTarvo().setSupervisor(true);
+    QStringList findings;
     for (const QSize size : {QSize(800, 600), QSize(1280, 1024)}) {
         const QString tag = QStringLiteral("%1x%2").arg(size.width()).arg(size.height());
         auto save = [&](const QString &name) {
@@ -590,8 +628,12 @@ TEST_P(PositionScreenTest, Screenshots)
             screen->show();
             ASSERT_TRUE(QTest::qWaitForWindowExposed(screen.get()));
             QTest::qWait(100);
-            EXPECT_TRUE(
-                screen->grab().save(QDir(folder).filePath(name + QLatin1Char('-') + tag + QStringLiteral(".png"))));
+            for (const QString &f : GloveAudit(screen.get()) + ClippedCaptions(screen.get()))
+                findings << name + QLatin1Char('-') + tag + QStringLiteral(": ") + f;
+            if (!folder.isEmpty()) {
+                EXPECT_TRUE(
+                    screen->grab().save(QDir(folder).filePath(name + QLatin1Char('-') + tag + QStringLiteral(".png"))));
+            }
         };
         Open(QStringLiteral("EMBAL"), 1);
         save(QStringLiteral("frmListaPecaPos"));
@@ -605,6 +647,7 @@ TEST_P(PositionScreenTest, Screenshots)
         screen.reset();
     }
     UserTarvo().setSupervisor(false);
+    EXPECT_EQ(findings.join(u'\n').toStdString(), std::string());
 }
 
 VORTA_INSTANTIATE_ENGINES(PositionScreenTest);

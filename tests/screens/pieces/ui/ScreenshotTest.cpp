@@ -1,4 +1,5 @@
 #include "DemoPieces.h"
+#include "GloveAudit.h"
 #include "SamplePdf.h"
 #include "ScriptedPrompter.h"
 
@@ -23,17 +24,18 @@
 
 namespace {
 
-// Saves pictures of the piece screens at the two screen sizes into $VORTA_SCREENSHOT_DIR,
-// for a person to look at; skipped when the variable is unset (and on PostgreSQL: the
-// pictures are the same).
+// The piece screens at the two screen sizes, audited for gloved hands (touch targets of
+// 9 mm, captions shown whole, nothing lying over its neighbour); with $VORTA_SCREENSHOT_DIR
+// set their pictures are saved there for a person to look at. SQLite only: the screens
+// are the same on every engine.
 class PieceScreenshots : public DemoPiecesTest
 {
 protected:
     void SetUp() override
     {
         folder = qEnvironmentVariable("VORTA_SCREENSHOT_DIR");
-        if (folder.isEmpty() || GetParam() != TestEngine::SQLite)
-            GTEST_SKIP() << "VORTA_SCREENSHOT_DIR not set";
+        if (GetParam() != TestEngine::SQLite)
+            GTEST_SKIP() << "the screens are the same on every engine";
         DemoPiecesTest::SetUp();
         TextoLigacao = ConnectionText();
         ProgramFolder::SetPath(Folder());
@@ -42,7 +44,7 @@ protected:
     }
     void TearDown() override
     {
-        if (folder.isEmpty() || GetParam() != TestEngine::SQLite)
+        if (GetParam() != TestEngine::SQLite)
             return;
         UserTarvo().setSupervisor(false);
         ProgramFolder::SetPath({});
@@ -54,9 +56,14 @@ protected:
         w.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
         QTest::qWait(100);
-        EXPECT_TRUE(w.grab().save(QDir(folder).filePath(name)));
+        for (const QString &f : GloveAudit(&w) + ClippedCaptions(&w))
+            findings << name + QStringLiteral(": ") + f;
+        if (!folder.isEmpty()) {
+            EXPECT_TRUE(w.grab().save(QDir(folder).filePath(name)));
+        }
     }
     QString folder;
+    QStringList findings;
     ScriptedPrompter prompter;
 };
 
@@ -133,6 +140,7 @@ TEST_P(PieceScreenshots, PieceScreenHistoryDrawingsAndViewer)
         list.Carregar();
         Save(list, QStringLiteral("frmListaDesenhos-%1x%2.png").arg(size.width()).arg(size.height()));
     }
+    EXPECT_EQ(findings.join(u'\n').toStdString(), std::string());
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, PieceScreenshots, ::testing::Values(TestEngine::SQLite), EngineParamName);

@@ -1,3 +1,4 @@
+#include "GloveAudit.h"
 #include "ShippingPlant.h"
 #include "ScriptedPrompter.h"
 
@@ -10,12 +11,17 @@
 #include "platform/ui/TouchButton.h"
 #include "screens/shipping/ui/frmListaEncExp.h"
 #include "screens/shipping/ui/frmListaPecaExp.h"
+#include "screens/pieces/ui/frmListaDesenhos.h"
 #include "screens/shipping/ui/RegistaEcrasExpedicao.h"
 #include "terminal/ui/FabricaEcrasTerminal.h"
 #include "terminal/clsCfgVorta.h"
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QTimer>
 #include <QDir>
+#include <QFontMetrics>
+#include <QRegularExpression>
 #include <QLabel>
 #include <QTest>
 
@@ -51,6 +57,8 @@ protected:
     }
     void TearDown() override
     {
+        frmListaEncExp::DefineListagem({});
+        frmListaPecaExp::DefineListagem({});
         work.reset();
         list.reset();
         UserTarvo().setPropriedades({});
@@ -91,7 +99,28 @@ protected:
         w.hide();
     }
 
+    void OpenWork(int order, const char *product)
+    {
+        CfgVorta().setDocID(Order(order));
+        work = std::make_unique<frmListaPecaExp>();
+        work->resize(1024, 768);
+        work->Carregar();
+        ASSERT_TRUE(Select(work->GridEX1(), QStringLiteral("CodProduto"), QString::fromLatin1(product)));
+    }
+    // One stored listing: runnable by all (`todos`), or by the operator named in UserLista.
+    void Listing(qint32 number, int todos, int kind, const char *user = nullptr)
+    {
+        Db().Execute(QStringLiteral("DELETE FROM Listagens WHERE NumListagem = ?"), {number});
+        Db().Execute(QStringLiteral("INSERT INTO Listagens (NumListagem, TodosListagem, TemListagem, ConfListagem, "
+                                    "ImpressoraListagem) VALUES (?, ?, ?, 'mapa', 'lp0')"),
+                     {number, todos, kind});
+        if (user)
+            Db().Execute(QStringLiteral("INSERT INTO UserLista (CodUser, NumListagem) VALUES (?, ?)"),
+                         {QString::fromLatin1(user), number});
+    }
+
     ScriptedPrompter prompter;
+    QList<PedidoListagemEcra> runs;
     std::unique_ptr<frmListaEncExp> list;
     std::unique_ptr<frmListaPecaExp> work;
 };
@@ -175,6 +204,137 @@ TEST_P(ShippingScreens, ADatabaseWithoutTheShippingDateIsReportedNotAltered)
                           {QStringLiteral("WorkPeca"), QStringLiteral("DataExp")})
                   .toInt(),
               0);
+}
+
+// VER and LISTA on the work screen run their listings with the packing station as parameter
+// 2; the order map is that of the packing station's type and never goes through the chooser,
+// however many detail maps the terminal has; what the operator may not run is refused.
+TEST_P(ShippingScreens, WorkScreenListingsReportThePackingStationsWork)
+{
+    const clsCfgVorta &cfg = CfgVorta();
+    // A packing station of another type than this one (the map's number is read at the tap).
+    const qint32 map = 240010 + (cfg.Tipo() == 2 ? 3 : 2);
+    Listing(map, 0, 1, "RUI");
+    Listing(240010 + cfg.Tipo(), 1, 1);
+    Listing(777, 0, 1, "ANA");
+    Listing(778, 1, 0);
+    CfgVorta().AddMapaDT(555);
+    frmListaPecaExp::DefineListagem([&](const PedidoListagemEcra &p) { runs << p; });
+    OpenWork(6, "ROUP2P");
+    CfgVorta().setEmbalagemPostoTipo(qint16(map - 240010));
+    const QVariantList expected {double(Order(6)), embal, double(Line(6, "ROUP2P"))};
+
+    work->Toque(10); // VER
+    ASSERT_EQ(runs.size(), 1) << prompter.Messages().join(" | ").toStdString();
+    EXPECT_EQ(runs[0].numero, map);
+    EXPECT_FALSE(runs[0].escolher);
+    EXPECT_EQ(runs[0].definicao, QStringLiteral("mapa"));
+    EXPECT_EQ(runs[0].parametros, expected);
+
+    struct Case
+    {
+        qint32 special; // MapaEspNumero
+        const char *said; // "" when it runs
+    };
+    const Case cases[] = {
+        {0, "Mapa mal configurado. Verifique o nº indicado."},
+        {777, "LISTAGEM Nº 777 NÃO EXISTE OU NÃO TEM AUTORIZAÇÃO"},
+        {778, "TIPO DE LISTAGEM NÃO AUTORIZADA"},
+        {240010 + cfg.Tipo(), ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.special);
+        CfgVorta().setMapaEspNumero(c.special);
+        runs.clear();
+        prompter.asked.clear();
+        work->Toque(19); // LISTA
+        if (*c.said) {
+            EXPECT_TRUE(runs.isEmpty());
+            EXPECT_EQ(prompter.Messages(), QStringList {QString::fromUtf8(c.said)});
+            continue;
+        }
+        ASSERT_EQ(runs.size(), 1);
+        EXPECT_EQ(runs[0].parametros, expected);
+    }
+}
+
+// The drawing probe looks at the packing station's items: a drawing held there opens the
+// drawing list; a position without one at the packing station is told so, whatever this
+// station's own items hold.
+TEST_P(ShippingScreens, DrawingsAreFoundAtThePackingStation)
+{
+    OpenWork(6, "ROUP2P");
+    Db().Execute("UPDATE WorkPeca SET IdGlin = 0");
+    Db().Execute("UPDATE WorkPeca SET IdGlin = 41 WHERE IdLinha = ? AND IdWPT = ?", {Line(6, "ROUP2P"), exped});
+    work->Toque(18); // DESENHO
+    EXPECT_EQ(prompter.Messages(), QStringList {QStringLiteral("Posição sem desenhos associados")});
+
+    Db().Execute("UPDATE WorkPeca SET IdGlin = 41 WHERE IdLinha = ? AND IdWPT = ?", {Line(6, "ROUP2P"), embal});
+    prompter.asked.clear();
+    bool listed = false;
+    QTimer::singleShot(0, [&] {
+        if (auto *d = qobject_cast<frmListaDesenhos *>(QApplication::activeModalWidget())) {
+            listed = true;
+            d->reject();
+        }
+    });
+    work->Toque(18);
+    EXPECT_TRUE(listed);
+    EXPECT_TRUE(prompter.Messages().isEmpty()) << prompter.Messages().join(" | ").toStdString();
+}
+
+// VER and LISTAE on the shipping list hand the listing its eight parameters, the packing
+// station last.
+TEST_P(ShippingScreens, ListListingsGetTheirEightParameters)
+{
+    const clsCfgVorta &cfg = CfgVorta();
+    Listing(240010 + cfg.Tipo(), 1, 1);
+    frmListaEncExp::DefineListagem([&](const PedidoListagemEcra &p) { runs << p; });
+    OpenList();
+    ASSERT_TRUE(Select(list->GridEX1(), QStringLiteral("Designacao"), QStringLiteral("ENC 2026/6")));
+    list->Botao_Click(7); // VER
+    ASSERT_EQ(runs.size(), 1) << prompter.Messages().join(" | ").toStdString();
+    const QVariantList p = runs[0].parametros;
+    ASSERT_EQ(p.size(), 8);
+    EXPECT_EQ(p[0].toInt(), Order(6));
+    EXPECT_EQ(p[1].toInt(), exped);
+    EXPECT_EQ(p[6].toString(), list->SQL());
+    EXPECT_EQ(p[7].toInt(), embal);
+}
+
+// Both screens at the two sizes a terminal has: every key a gloved finger can hit, and no
+// caption or key text wider than its key.
+TEST_P(ShippingScreens, FitForGlovesAtBothSizes)
+{
+    OpenList();
+    ASSERT_TRUE(Select(list->GridEX1(), QStringLiteral("Designacao"), QStringLiteral("ENC 2026/6")));
+    OpenWork(6, "ROUP2P");
+    for (QWidget *screen : {static_cast<QWidget *>(list.get()), static_cast<QWidget *>(work.get())}) {
+        for (const QSize size : {QSize(800, 600), QSize(1280, 1024)}) {
+            SCOPED_TRACE(QStringLiteral("%1 %2x%3")
+                             .arg(QString::fromLatin1(screen->metaObject()->className()))
+                             .arg(size.width())
+                             .arg(size.height())
+                             .toStdString());
+            screen->resize(size);
+            screen->show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(screen));
+            // The grid's scroll bars are the shared grid's, whose glove fix is on its way
+            // separately; every key and row of these screens is checked here.
+            const QStringList small = GloveAudit(screen).filter(QRegularExpression(QStringLiteral("^(?!QScrollBar)")));
+            EXPECT_EQ(small, QStringList());
+            for (const TouchButton *b : screen->findChildren<TouchButton *>()) {
+                if (!b->isVisibleTo(screen) || b->width() == 0)
+                    continue;
+                // Clear of the key's 3D edge on both sides.
+                const int room = b->width() - 2 * Twips::ToPixels(60);
+                EXPECT_LE(QFontMetrics(b->font()).horizontalAdvance(b->caption()), room) << b->caption().toStdString();
+                EXPECT_LE(QFontMetrics(b->descriptionFont()).horizontalAdvance(b->descriptionText()), room)
+                    << b->descriptionText().toStdString();
+            }
+            screen->hide();
+        }
+    }
 }
 
 VORTA_INSTANTIATE_ENGINES(ShippingScreens);

@@ -1,0 +1,232 @@
+#include "ExportacaoDocumento.h"
+
+#include "base/MV2004RotinasBaseMensagens.h"
+#include "mail/Cls07Email.h"
+#include "platform/system/WholeFile.h"
+#include "platform/zip/ZipArchive.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <cmath>
+
+namespace {
+
+const QList<TipoExportacao> &tipos()
+{
+    // The spreadsheet writer makes the current workbook format, so the name it proposes ends
+    // in .xlsx; the title keeps the screen's own text.
+    static const QList<TipoExportacao> t = {
+        {QStringLiteral("EXCEL"), QStringLiteral("EXPORTAR FICHEIRO DE EXCEL (*.xls)"), QStringLiteral(".xlsx"),
+         QStringLiteral("Export to Excel"), QStringLiteral("*.xlsx"), QStringLiteral("Excel Format (*.xlsx)| *.xlsx"),
+         report::ExportKind::Excel},
+        {QStringLiteral("RTF"), QStringLiteral("EXPORTAR FICHEIRO DE WORD (*.rtf)"), QStringLiteral(".rtf"),
+         QStringLiteral("Export to RTF"), QStringLiteral("*.RTF"), QStringLiteral("Rich Text Format (*.RTF)| *.RTF"),
+         report::ExportKind::Rtf},
+        {QStringLiteral("PDF"), QStringLiteral("EXPORTAR FICHEIRO PDF (*.PDF)"), QStringLiteral(".pdf"),
+         QStringLiteral("Export to PDF"), QStringLiteral("*.PDF"),
+         QStringLiteral("Portable Document Format (*.PDF)| *.PDF"), report::ExportKind::Pdf},
+        {QStringLiteral("HTML"), QStringLiteral("EXPORTAR FICHEIRO HTML (*.htm)"), QStringLiteral(".html"),
+         QStringLiteral("Export to HTML"), QStringLiteral("*.HTM"),
+         QStringLiteral("Hyper Text Mark-Up Language (*.HTM)| *.HTM"), report::ExportKind::Html},
+        {QStringLiteral("TXT"), QStringLiteral("EXPORTAR FICHEIRO DE TEXTO (;) (*.txt)"), QStringLiteral(".txt"),
+         QStringLiteral("Exportar para TXT"), QStringLiteral("*.txt"),
+         QStringLiteral("Ficheiro de Texto(*.txt)| *.txt"), report::ExportKind::DelimitedText},
+        {QStringLiteral("TXT2"), QStringLiteral("EXPORTAR FICHEIRO PLANO DE TEXTO (*.txt)"), QStringLiteral(".txt"),
+         QStringLiteral("Exportar para TXT"), QStringLiteral("*.txt"),
+         QStringLiteral("Ficheiro de Texto(*.txt)| *.txt"), report::ExportKind::PlainText},
+    };
+    return t;
+}
+
+} // namespace
+
+const TipoExportacao *ProcuraTipoExportacao(const QString &tipo)
+{
+    const QString chave = tipo.toUpper();
+    for (const TipoExportacao &t : tipos())
+        if (t.Chave == chave)
+            return &t;
+    return nullptr;
+}
+
+QList<int> PaginasAExportar(PaginasExportar escolha, double pagInf, double pagSup, qint32 pagActual, int numPaginas,
+                            const std::function<void(int)> &progresso)
+{
+    QList<int> paginas;
+    switch (escolha) {
+    case PaginasExportar::Todas:
+        for (int p = 0; p < numPaginas; ++p)
+            paginas << p;
+        break;
+    case PaginasExportar::Actual:
+        if (pagActual > 0 && pagActual <= numPaginas)
+            paginas << pagActual - 1;
+        break;
+    case PaginasExportar::Intervalo: {
+        // Rounded as the numeric fields round, halves to even.
+        const double ultimo = std::min(std::nearbyint(pagSup), double(numPaginas));
+        const double primeiro = std::max(std::nearbyint(pagInf), 1.0);
+        const double total = ultimo - primeiro + 1;
+        int k = 0;
+        for (double p = ultimo; p >= primeiro; --p) {
+            ++k;
+            if (progresso)
+                progresso(int(k / total * 100));
+            paginas.prepend(int(p) - 1);
+        }
+        break;
+    }
+    }
+    return paginas;
+}
+
+report::ReportDocument CopiarPaginas(const report::ReportDocument &documento, const QList<int> &paginas)
+{
+    report::ReportDocument copia;
+    copia.caption = documento.caption;
+    copia.paperSize = documento.paperSize;
+    for (const int p : paginas)
+        if (p >= 0 && p < documento.PageCount())
+            copia.pages.append(documento.pages.at(p));
+    return copia;
+}
+
+QString CaminhoZip(const QString &caminho)
+{
+    const qsizetype ponto = caminho.lastIndexOf(u'.');
+    const qsizetype barra = std::max(caminho.lastIndexOf(u'/'), caminho.lastIndexOf(u'\\'));
+    return (ponto > barra ? caminho.left(ponto) : caminho) + QStringLiteral(".zip");
+}
+
+void ExportacaoDocumento::barra(int percentagem, const QString &texto)
+{
+    if (Barra)
+        Barra(percentagem, texto);
+}
+
+bool ExportacaoDocumento::ExecutarExportacao(const report::ReportDocument &folhas, PaginasExportar escolha,
+                                             double pagInf, double pagSup, qint32 pagActual, bool zip,
+                                             Cls07Email *mensagem)
+{
+    const QString copiar = QStringLiteral(" Copiar Páginas ");
+    barra(escolha == PaginasExportar::Intervalo ? 0 : 25, copiar);
+    FolhasOrigem = CopiarPaginas(
+        folhas,
+        PaginasAExportar(escolha, pagInf, pagSup, pagActual, folhas.PageCount(), [&](int p) { barra(p, copiar); }));
+    barra(zip ? 80 : 100, QStringLiteral(" Gravar Ficheiro ... "));
+    if (!ExportarFicheiro(TipoExport))
+        return false;
+    // Nothing to write (no page chosen, an unknown kind) counts as done; there is then no
+    // file to compress or to send.
+    if (FolhasOrigem.PageCount() == 0 || !ProcuraTipoExportacao(TipoExport))
+        return true;
+    FicheiroEnviar = CaminhoExportacao;
+    if (zip)
+        CompactarFicheiro();
+    if (mensagem)
+        return EnviarMail(*mensagem, FicheiroEnviar);
+    return true;
+}
+
+bool ExportacaoDocumento::grava(report::ExportKind kind, const QString &caminho)
+{
+    if (FolhasOrigem.PageCount() == 0)
+        return true;
+    QString porque;
+    if (report::ExportDocument(FolhasOrigem, kind, caminho, 0, -1, &porque))
+        return true;
+    MostraErro(QStringLiteral("FALHA AO EXPORTAR FICHEIRO"), 0, 0, porque);
+    return false;
+}
+
+bool ExportacaoDocumento::ExportarFicheiro(const QString &tipo)
+{
+    const TipoExportacao *t = ProcuraTipoExportacao(tipo);
+    if (!t)
+        return true;
+    if (CaminhoExportacao.trimmed().isEmpty()) {
+        MostraErro(QStringLiteral("FALHA AO EXPORTAR FICHEIRO"), 0, 0, QStringLiteral("ficheiro não indicado"));
+        return false;
+    }
+    switch (t->Kind) {
+    case report::ExportKind::Excel: return GravarExcel(CaminhoExportacao);
+    case report::ExportKind::Html: return GravarHTML(CaminhoExportacao, NomeExportacao);
+    case report::ExportKind::Pdf: return GravarPDF(CaminhoExportacao);
+    case report::ExportKind::Rtf: return GravarRTF(CaminhoExportacao);
+    case report::ExportKind::DelimitedText: return GravarTexto(1, CaminhoExportacao);
+    case report::ExportKind::PlainText: return GravarTexto(2, CaminhoExportacao);
+    }
+    return true;
+}
+
+bool ExportacaoDocumento::GravarExcel(const QString &caminho)
+{
+    return grava(report::ExportKind::Excel, caminho);
+}
+
+bool ExportacaoDocumento::GravarRTF(const QString &caminho)
+{
+    return grava(report::ExportKind::Rtf, caminho);
+}
+
+bool ExportacaoDocumento::GravarPDF(const QString &caminho)
+{
+    return grava(report::ExportKind::Pdf, caminho);
+}
+
+bool ExportacaoDocumento::GravarTexto(qint16 modo, const QString &caminho)
+{
+    return grava(modo == 1 ? report::ExportKind::DelimitedText : report::ExportKind::PlainText, caminho);
+}
+
+bool ExportacaoDocumento::GravarHTML(const QString &caminho, const QString &nome)
+{
+    // The page goes under the name chosen, in any letter case, with or without a name part
+    // from the save dialog: the file written is the one attached and the one a second run
+    // writes again.
+    Q_UNUSED(nome);
+    return grava(report::ExportKind::Html, caminho);
+}
+
+bool ExportacaoDocumento::CriarZip(const QString &arquivo, const QString &ficheiro, QString *erro)
+{
+    QFile f(ficheiro);
+    if (!f.open(QIODevice::ReadOnly)) {
+        if (erro)
+            *erro = QStringLiteral("%1: %2").arg(ficheiro, f.errorString());
+        return false;
+    }
+    QByteArray zip;
+    if (!ZipArchive::Pack(QFileInfo(ficheiro).fileName(), f.readAll(), zip, erro))
+        return false;
+    return WriteWholeFile(arquivo, zip, erro);
+}
+
+bool ExportacaoDocumento::CompactarFicheiro()
+{
+    const QString arquivo = CaminhoZip(CaminhoExportacao);
+    // An older archive goes first; a failure to remove it shows when the new one is written.
+    QFile::remove(arquivo);
+    QString porque;
+    if (!CriarZip(arquivo, CaminhoExportacao, &porque)) {
+        MostraErro(QStringLiteral("FALHA AO COMPRIMIR FICHEIRO"), 0, 0, porque);
+        return false;
+    }
+    QFile::remove(CaminhoExportacao);
+    FicheiroEnviar = arquivo;
+    return true;
+}
+
+bool ExportacaoDocumento::EnviarMail(Cls07Email &mensagem, const QString &ficheiro)
+{
+    mensagem.TipoMail = 0;
+    mensagem.MapiProfile.clear();
+    mensagem.MapiSenha.clear();
+    const QString nome = QFileInfo(ficheiro).fileName();
+    if (!mensagem.EnviarDocumentoMail(QStringLiteral(" ENVIAR ") + nome, QStringLiteral("Documento em anexo"), ficheiro,
+                                      QString()) &&
+        !mensagem.UserCancel())
+        MostraMensagem(mensagem.Mensagem, QStringLiteral("Marovell"), 1, 0, nullptr);
+    return true;
+}

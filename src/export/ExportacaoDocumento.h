@@ -1,0 +1,95 @@
+#pragma once
+
+#include "platform/report/ReportDocument.h"
+#include "platform/report/ReportExport.h"
+
+#include <QList>
+#include <QString>
+
+#include <functional>
+
+class Cls07Email;
+
+// What the export screen knows of an export kind (the key compared in upper case).
+struct TipoExportacao
+{
+    QString Chave; // "EXCEL", "RTF", "PDF", "HTML", "TXT", "TXT2"
+    QString Titulo; // the screen's title
+    QString Extensao; // appended to the proposed name
+    QString TituloDialogo; // the save dialog's title
+    QString ExtensaoOmissao; // the save dialog's default extension
+    QString Filtro; // the save dialog's filter
+    report::ExportKind Kind = report::ExportKind::Pdf;
+};
+
+// The kind of a key in any case; null for an unknown key.
+const TipoExportacao *ProcuraTipoExportacao(const QString &tipo);
+inline constexpr auto TituloSemDefinicao = "EXPORTAR SEM DEFINIÇÃO";
+
+// Which pages are exported: OptPag 0, 1, 2.
+enum class PaginasExportar { Todas = 0, Intervalo = 1, Actual = 2 };
+
+// The pages (counted from 0, in document order) that a choice takes from a document of
+// `numPaginas` pages. A range has its ends rounded, a first below 1 taken as 1 and a last
+// above the count as the count; an empty range gives no page. The current page (counted
+// from 1) outside 1..count gives no page. `progresso` is told the percentage after each
+// page of a range is taken, last page first, as the copy runs.
+QList<int> PaginasAExportar(PaginasExportar escolha, double pagInf, double pagSup, qint32 pagActual, int numPaginas,
+                            const std::function<void(int)> &progresso = {});
+
+// The document holding only those pages (its caption and paper kept).
+report::ReportDocument CopiarPaginas(const report::ReportDocument &documento, const QList<int> &paginas);
+
+// The archive path of an export file: the path without its extension, then ".zip".
+QString CaminhoZip(const QString &caminho);
+
+// The export of one previewed document: the file written, the optional ZIP archive and the
+// optional e-mail. Shows its failures through the prompter (error box / information box)
+// as the export screen documents; nothing else is shown. User-interface thread only.
+class ExportacaoDocumento
+{
+public:
+    QString TipoExport; // as the caller passed it
+    QString CaminhoExportacao;
+    QString NomeExportacao;
+    report::ReportDocument FolhasOrigem;
+    QString FicheiroEnviar;
+
+    // Told the progress bar's percentage and text while a run goes on.
+    std::function<void(int percentagem, const QString &texto)> Barra;
+
+    // A whole run: takes the chosen pages of `folhas` into FolhasOrigem, writes the file,
+    // compresses it when `zip`, and sends it with `mensagem` when given. True when the run
+    // counts as done (see ExportarFicheiro and EnviarMail).
+    bool ExecutarExportacao(const report::ReportDocument &folhas, PaginasExportar escolha, double pagInf, double pagSup,
+                            qint32 pagActual, bool zip, Cls07Email *mensagem);
+
+    // Writes FolhasOrigem in the kind to CaminhoExportacao. True when written, and when
+    // there was nothing to write (no page, unknown kind). False after the error box
+    // "FALHA AO EXPORTAR FICHEIRO" with the reason.
+    bool ExportarFicheiro(const QString &tipo);
+    bool GravarExcel(const QString &caminho);
+    bool GravarRTF(const QString &caminho);
+    bool GravarPDF(const QString &caminho);
+    // Mode 1 ";"-delimited, mode 2 plain.
+    bool GravarTexto(qint16 modo, const QString &caminho);
+    // Writes the page under the chosen path itself, whatever the case of its extension;
+    // the file name part is read, never changed, so a second run writes the same file.
+    bool GravarHTML(const QString &caminho, const QString &nome);
+
+    // Compresses CaminhoExportacao into CaminhoZip of it, replacing an older archive. On
+    // success the export file is deleted and FicheiroEnviar names the archive; on failure
+    // the error box "FALHA AO COMPRIMIR FICHEIRO" says why and the export file stays.
+    bool CompactarFicheiro();
+    // An archive holding the one file under its bare name; false with `erro` set.
+    static bool CriarZip(const QString &arquivo, const QString &ficheiro, QString *erro = nullptr);
+
+    // Hands the file to the message: subject " ENVIAR " + bare name, body "Documento em
+    // anexo", through the desktop's mail program. A send that fails and was not cancelled
+    // shows the message's text in the information box; the result is true either way.
+    static bool EnviarMail(Cls07Email &mensagem, const QString &ficheiro);
+
+private:
+    bool grava(report::ExportKind kind, const QString &caminho);
+    void barra(int percentagem, const QString &texto);
+};

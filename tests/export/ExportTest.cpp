@@ -1,0 +1,327 @@
+#include "ScriptedPrompter.h"
+
+#include "export/ExportacaoDocumento.h"
+#include "export/VerificacaoComponentes.h"
+#include "mail/Cls07Email.h"
+#include "mail/ProgramaCorreio.h"
+#include "platform/zip/ZipArchive.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <poppler-qt6.h>
+#include <zip.h>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// A page with a row of two cells: "Página n" and "Linha n", n counted from 1.
+report::Page TwoCellPage(int i)
+{
+    report::Page page;
+    for (int c = 0; c < 2; ++c) {
+        report::PageItem item;
+        item.rect = QRectF(1000 + c * 3000, 1000, 2800, 300);
+        item.text = (c == 0 ? QStringLiteral("Página %1") : QStringLiteral("Linha %1")).arg(i + 1);
+        item.font = report::DefaultFont();
+        page.items.append(item);
+    }
+    return page;
+}
+
+report::ReportDocument FivePages()
+{
+    report::ReportDocument doc;
+    doc.caption = QStringLiteral("Mapa");
+    doc.paperSize = QSizeF(11906, 16838);
+    for (int i = 0; i < 5; ++i)
+        doc.pages.append(TwoCellPage(i));
+    return doc;
+}
+
+QByteArray ReadAll(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// A member of a ZIP file read with libzip itself.
+QByteArray ZipMember(const QString &path, const char *member)
+{
+    int err = 0;
+    zip_t *z = zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY, &err);
+    if (!z)
+        return {};
+    QByteArray data;
+    zip_stat_t st;
+    if (zip_stat(z, member, 0, &st) == 0) {
+        if (zip_file_t *f = zip_fopen(z, member, 0)) {
+            data.resize(qsizetype(st.size));
+            data.resize(qsizetype(std::max<zip_int64_t>(0, zip_fread(f, data.data(), st.size))));
+            zip_fclose(f);
+        }
+    }
+    zip_close(z);
+    return data;
+}
+
+QStringList PdfTexts(const QString &path)
+{
+    std::unique_ptr<Poppler::Document> pdf = Poppler::Document::load(path);
+    QStringList pages;
+    if (!pdf)
+        return pages;
+    for (int p = 0; p < pdf->numPages(); ++p)
+        pages << pdf->page(p)->text(QRectF()).simplified();
+    return pages;
+}
+
+class Export : public ::testing::Test
+{
+protected:
+    void SetUp() override { ASSERT_TRUE(dir.isValid()); }
+    void TearDown() override { DefineExecutorComando({}); }
+    QString Path(const QString &name) const { return dir.filePath(name); }
+    ExportacaoDocumento Run(const QString &kind, const QString &file, PaginasExportar which, double first = 0,
+                            double last = 0, qint32 current = 0, bool zip = false, Cls07Email *mail = nullptr,
+                            bool *ok = nullptr)
+    {
+        ExportacaoDocumento e;
+        e.TipoExport = kind;
+        e.CaminhoExportacao = Path(file);
+        e.NomeExportacao = file;
+        const bool done = e.ExecutarExportacao(FivePages(), which, first, last, current, zip, mail);
+        if (ok)
+            *ok = done;
+        return e;
+    }
+    QTemporaryDir dir;
+    ScriptedPrompter prompter;
+};
+
+} // namespace
+
+TEST_F(Export, EveryKindReadsBackWithThePagesOfTheRange)
+{
+    bool ok = false;
+    Run(QStringLiteral("pdf"), QStringLiteral("Mapa.pdf"), PaginasExportar::Intervalo, 2, 4, 0, false, nullptr, &ok);
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(PdfTexts(Path(QStringLiteral("Mapa.pdf"))),
+              (QStringList {QStringLiteral("Página 2 Linha 2"), QStringLiteral("Página 3 Linha 3"),
+                            QStringLiteral("Página 4 Linha 4")}));
+
+    Run(QStringLiteral("EXCEL"), QStringLiteral("Mapa.xlsx"), PaginasExportar::Actual, 0, 0, 3);
+    const QString strings = QString::fromUtf8(ZipMember(Path(QStringLiteral("Mapa.xlsx")), "xl/sharedStrings.xml"));
+    EXPECT_TRUE(strings.contains(QStringLiteral("<t>Página 3</t>"))) << strings.toStdString();
+    EXPECT_TRUE(strings.contains(QStringLiteral("<t>Linha 3</t>")));
+    EXPECT_FALSE(strings.contains(QStringLiteral("Página 2")));
+    const QByteArray sheet = ZipMember(Path(QStringLiteral("Mapa.xlsx")), "xl/worksheets/sheet1.xml");
+    EXPECT_TRUE(sheet.contains("r=\"A1\"") && sheet.contains("r=\"B1\"")) << sheet.toStdString();
+
+    Run(QStringLiteral("HTML"), QStringLiteral("Mapa.html"), PaginasExportar::Todas);
+    const QString html = QString::fromUtf8(ReadAll(Path(QStringLiteral("Mapa.html"))));
+    EXPECT_TRUE(html.contains(QStringLiteral("Página 1")) && html.contains(QStringLiteral("Linha 5")));
+
+    Run(QStringLiteral("RTF"), QStringLiteral("Mapa.rtf"), PaginasExportar::Intervalo, 5, 5);
+    const QByteArray rtf = ReadAll(Path(QStringLiteral("Mapa.rtf")));
+    EXPECT_TRUE(rtf.startsWith("{\\rtf"));
+    EXPECT_TRUE(rtf.contains("Linha 5"));
+    EXPECT_FALSE(rtf.contains("Linha 4"));
+
+    Run(QStringLiteral("TXT"), QStringLiteral("Mapa.txt"), PaginasExportar::Actual, 0, 0, 1);
+    EXPECT_TRUE(
+        QString::fromUtf8(ReadAll(Path(QStringLiteral("Mapa.txt")))).contains(QStringLiteral("Página 1;Linha 1")));
+    Run(QStringLiteral("TXT2"), QStringLiteral("Plano.txt"), PaginasExportar::Actual, 0, 0, 1);
+    const QString plain = QString::fromUtf8(ReadAll(Path(QStringLiteral("Plano.txt"))));
+    EXPECT_TRUE(plain.contains(QStringLiteral("Página 1")) && !plain.contains(u';'));
+    EXPECT_TRUE(prompter.asked.isEmpty()) << prompter.Messages().join(u'|').toStdString();
+}
+
+// Which pages a choice takes from a five-page document.
+struct PagesCase
+{
+    const char *name;
+    PaginasExportar which;
+    double first, last;
+    qint32 current;
+    QList<int> pages; // counted from 1
+    QList<int> progress;
+};
+
+class ExportPages : public ::testing::TestWithParam<PagesCase>
+{
+};
+
+TEST_P(ExportPages, TakesThePagesInDocumentOrder)
+{
+    const PagesCase &c = GetParam();
+    QList<int> progress;
+    QList<int> pages = PaginasAExportar(c.which, c.first, c.last, c.current, 5, [&](int p) { progress << p; });
+    for (int &p : pages)
+        ++p;
+    EXPECT_EQ(pages, c.pages);
+    EXPECT_EQ(progress, c.progress);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Choices, ExportPages,
+    ::testing::Values(PagesCase {"all", PaginasExportar::Todas, 0, 0, 0, {1, 2, 3, 4, 5}, {}},
+                      PagesCase {"range_2_to_4", PaginasExportar::Intervalo, 2, 4, 0, {2, 3, 4}, {33, 66, 100}},
+                      PagesCase {"range_from_0_starts_at_1", PaginasExportar::Intervalo, 0, 2, 0, {1, 2}, {50, 100}},
+                      PagesCase {
+                          "range_past_the_end_stops_at_5", PaginasExportar::Intervalo, 4, 9, 0, {4, 5}, {50, 100}},
+                      PagesCase {"range_reversed_is_empty", PaginasExportar::Intervalo, 4, 2, 0, {}, {}},
+                      PagesCase {"range_wholly_past_the_end_is_empty", PaginasExportar::Intervalo, 7, 9, 0, {}, {}},
+                      PagesCase {"range_ends_rounded", PaginasExportar::Intervalo, 1.6, 3.4, 0, {2, 3}, {50, 100}},
+                      PagesCase {"single_page_range", PaginasExportar::Intervalo, 3, 3, 0, {3}, {100}},
+                      PagesCase {"current_page", PaginasExportar::Actual, 0, 0, 4, {4}, {}},
+                      PagesCase {"current_page_0_is_none", PaginasExportar::Actual, 0, 0, 0, {}, {}},
+                      PagesCase {"current_page_past_the_end_is_none", PaginasExportar::Actual, 0, 0, 6, {}, {}}),
+    [](const ::testing::TestParamInfo<PagesCase> &i) { return std::string(i.param.name); });
+
+TEST_F(Export, AnEmptyRangeOrAnUnknownKindWritesNothingAndCountsAsDone)
+{
+    bool ok = false;
+    Run(QStringLiteral("PDF"), QStringLiteral("Vazio.pdf"), PaginasExportar::Intervalo, 4, 2, 0, true, nullptr, &ok);
+    EXPECT_TRUE(ok);
+    EXPECT_FALSE(QFile::exists(Path(QStringLiteral("Vazio.pdf"))));
+    EXPECT_FALSE(QFile::exists(Path(QStringLiteral("Vazio.zip"))));
+    Run(QStringLiteral("DOC"), QStringLiteral("Mapa.doc"), PaginasExportar::Todas, 0, 0, 0, false, nullptr, &ok);
+    EXPECT_TRUE(ok);
+    EXPECT_TRUE(QDir(dir.path()).isEmpty());
+    EXPECT_TRUE(prompter.asked.isEmpty());
+}
+
+TEST_F(Export, AFileThatCannotBeWrittenShowsTheExportFailureAndTheRunStops)
+{
+    bool ok = true;
+    Run(QStringLiteral("PDF"), QStringLiteral("no-such-folder/Mapa.pdf"), PaginasExportar::Todas, 0, 0, 0, false,
+        nullptr, &ok);
+    EXPECT_FALSE(ok);
+    ASSERT_EQ(prompter.asked.size(), 1);
+    EXPECT_EQ(prompter.asked.at(0).message, QStringLiteral("FALHA AO EXPORTAR FICHEIRO"));
+}
+
+TEST_F(Export, HtmlIsWrittenUnderTheChosenNameInAnyCaseAndASecondRunWritesItAgain)
+{
+    for (const QString &name : {QStringLiteral("mapa.htm"), QStringLiteral("Mapa.HTML"), QStringLiteral("Outro.HTM")}) {
+        ExportacaoDocumento e;
+        e.TipoExport = QStringLiteral("HTML");
+        e.CaminhoExportacao = Path(name);
+        e.NomeExportacao = name;
+        for (int run = 0; run < 2; ++run) {
+            QFile::remove(Path(name));
+            EXPECT_TRUE(e.ExecutarExportacao(FivePages(), PaginasExportar::Todas, 0, 0, 0, false, nullptr)) << run;
+            EXPECT_TRUE(ReadAll(Path(name)).contains("Linha 5")) << name.toStdString() << " run " << run;
+            EXPECT_EQ(e.NomeExportacao, name) << "the name part is never changed";
+        }
+    }
+    // A preset path comes without a name part from the save dialog.
+    ExportacaoDocumento preset;
+    preset.TipoExport = QStringLiteral("HTML");
+    preset.CaminhoExportacao = Path(QStringLiteral("Preset.html"));
+    EXPECT_TRUE(preset.ExecutarExportacao(FivePages(), PaginasExportar::Todas, 0, 0, 0, false, nullptr));
+    EXPECT_TRUE(QFile::exists(preset.CaminhoExportacao));
+    EXPECT_TRUE(prompter.asked.isEmpty()) << prompter.Messages().join(u'|').toStdString();
+}
+
+TEST_F(Export, ZipReplacesAnOlderArchiveHoldsTheFileAndIsWhatTheMailAttaches)
+{
+    QFile old(Path(QStringLiteral("Mapa.zip")));
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("old archive");
+    old.close();
+    QList<ComandoCorreio> sent;
+    DefineExecutorComando([&](const ComandoCorreio &c, QString *) {
+        sent << c;
+        return true;
+    });
+    Cls07Email mail;
+    mail.AddAdress(0, QStringLiteral("a@plant.test"));
+    bool ok = false;
+    const ExportacaoDocumento e =
+        Run(QStringLiteral("PDF"), QStringLiteral("Mapa.pdf"), PaginasExportar::Todas, 0, 0, 0, true, &mail, &ok);
+    EXPECT_TRUE(ok);
+    EXPECT_FALSE(QFile::exists(Path(QStringLiteral("Mapa.pdf"))));
+    EXPECT_EQ(e.FicheiroEnviar, Path(QStringLiteral("Mapa.zip")));
+    const QByteArray archive = ReadAll(e.FicheiroEnviar);
+    EXPECT_EQ(ZipArchive::MemberNames(archive), QStringList {QStringLiteral("Mapa.pdf")});
+    QByteArray pdf;
+    ASSERT_TRUE(ZipArchive::Unpack(archive, QStringLiteral("Mapa.pdf"), pdf));
+    EXPECT_TRUE(pdf.startsWith("%PDF"));
+    ASSERT_EQ(sent.size(), 1);
+    EXPECT_TRUE(sent.at(0).Argumentos.contains(Path(QStringLiteral("Mapa.zip"))));
+    EXPECT_TRUE(sent.at(0).Argumentos.last().contains(QStringLiteral("subject=%20ENVIAR%20Mapa.zip")));
+    EXPECT_TRUE(sent.at(0).Argumentos.last().contains(QStringLiteral("body=Documento%20em%20anexo")));
+    EXPECT_TRUE(prompter.asked.isEmpty());
+}
+
+TEST_F(Export, AZipThatFailsIsReportedAndTheExportFileIsKeptAndSent)
+{
+    // A folder where the archive should go: it can be neither removed nor replaced.
+    ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("Mapa.zip/x")));
+    QList<ComandoCorreio> sent;
+    DefineExecutorComando([&](const ComandoCorreio &c, QString *) {
+        sent << c;
+        return true;
+    });
+    Cls07Email mail;
+    bool ok = false;
+    const ExportacaoDocumento e =
+        Run(QStringLiteral("PDF"), QStringLiteral("Mapa.pdf"), PaginasExportar::Todas, 0, 0, 0, true, &mail, &ok);
+    EXPECT_TRUE(ok);
+    ASSERT_EQ(prompter.asked.size(), 1);
+    EXPECT_EQ(prompter.asked.at(0).kind, QStringLiteral("ErrorBox"));
+    EXPECT_EQ(prompter.asked.at(0).message, QStringLiteral("FALHA AO COMPRIMIR FICHEIRO"));
+    EXPECT_TRUE(ReadAll(Path(QStringLiteral("Mapa.pdf"))).startsWith("%PDF"));
+    EXPECT_EQ(e.FicheiroEnviar, Path(QStringLiteral("Mapa.pdf")));
+    ASSERT_EQ(sent.size(), 1);
+    EXPECT_TRUE(sent.at(0).Argumentos.contains(Path(QStringLiteral("Mapa.pdf"))));
+}
+
+TEST_F(Export, AMailThatFailsShowsTheMessagesTextAndTheRunStillCountsAsDone)
+{
+    DefineExecutorComando([](const ComandoCorreio &, QString *why) {
+        *why = QStringLiteral("xdg-email terminou com o código 3");
+        return false;
+    });
+    Cls07Email mail;
+    bool ok = false;
+    Run(QStringLiteral("TXT"), QStringLiteral("Mapa.txt"), PaginasExportar::Todas, 0, 0, 0, false, &mail, &ok);
+    EXPECT_TRUE(ok);
+    ASSERT_EQ(prompter.asked.size(), 1);
+    EXPECT_EQ(prompter.asked.at(0).kind, QStringLiteral("InfoBox"));
+    EXPECT_EQ(prompter.asked.at(0).message, QStringLiteral("(M-002)ENVIO MAIL:xdg-email terminou com o código 3"));
+    EXPECT_EQ(prompter.asked.at(0).detail, QStringLiteral("Marovell"));
+}
+
+TEST(ExportNames, KindsAreFoundInAnyCaseAndTheArchiveTakesThePlaceOfTheExtension)
+{
+    ASSERT_NE(ProcuraTipoExportacao(QStringLiteral("pdf")), nullptr);
+    EXPECT_EQ(ProcuraTipoExportacao(QStringLiteral("pdf"))->Titulo, QStringLiteral("EXPORTAR FICHEIRO PDF (*.PDF)"));
+    EXPECT_EQ(ProcuraTipoExportacao(QStringLiteral("Txt2"))->Kind, report::ExportKind::PlainText);
+    EXPECT_EQ(ProcuraTipoExportacao(QStringLiteral("DOC")), nullptr);
+    EXPECT_EQ(CaminhoZip(QStringLiteral("/docs/Mapa.pdf")), QStringLiteral("/docs/Mapa.zip"));
+    EXPECT_EQ(CaminhoZip(QStringLiteral("/docs.v2/Mapa")), QStringLiteral("/docs.v2/Mapa.zip"));
+    EXPECT_EQ(CaminhoZip(QStringLiteral("/docs/Mapa.2026.txt")), QStringLiteral("/docs/Mapa.2026.zip"));
+}
+
+TEST(ComponentCheck, AMissingProgramIsNamedAndTheLibrariesAreFound)
+{
+    const QList<ComponenteVerificado> all = VerificaComponentes(
+        [](const QString &p) { return p == QLatin1String("lp") ? QStringLiteral("/usr/bin/lp") : QString(); });
+    EXPECT_EQ(DescricaoEmFalta(all), QStringLiteral("Falta xdg-email: programa de correio do ambiente de trabalho"))
+        << DescricaoEmFalta(all).toStdString();
+    const QList<ComponenteVerificado> none = VerificaComponentes([](const QString &) { return QString(); });
+    EXPECT_TRUE(DescricaoEmFalta(none).contains(QStringLiteral("Falta lp: sistema de impressão (CUPS)")));
+}
+
+TEST(ComponentCheck, TheWarningIsGivenOnceAProcess)
+{
+    DefineComponentes(QList<ComponenteVerificado> {{QStringLiteral("xdg-email"), QStringLiteral("correio"), false}});
+    EXPECT_EQ(AvisoComponentesUmaVez(), QStringLiteral("Falta xdg-email: correio"));
+    EXPECT_EQ(AvisoComponentesUmaVez(), QString());
+    DefineComponentes(std::nullopt);
+}

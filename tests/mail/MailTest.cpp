@@ -1,0 +1,301 @@
+#include "SmtpSink.h"
+
+#include "base/MV2004RotinasBaseLigacao.h"
+#include "mail/Cls07Email.h"
+#include "mail/EnvioSMTP.h"
+#include "mail/ProgramaCorreio.h"
+#include "mail/ServidorMail.h"
+#include "platform/system/ProgramFolder.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QUrl>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+void Write(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+// The unfolded value of a header of a received message, encoded words decoded.
+QString Header(const QByteArray &data, const QByteArray &name)
+{
+    const QList<QByteArray> lines = data.left(data.indexOf("\r\n\r\n")).split('\n');
+    QByteArray value;
+    bool in = false;
+    for (QByteArray l : lines) {
+        l = l.chopped(l.endsWith('\r') ? 1 : 0);
+        if (in && (l.startsWith(' ') || l.startsWith('\t'))) {
+            value += l;
+            continue;
+        }
+        in = l.toLower().startsWith(QByteArray(name.toLower() + ':'));
+        if (in)
+            value = l.mid(name.size() + 1);
+    }
+    QString text = QString::fromUtf8(value).trimmed();
+    static const QRegularExpression word(QStringLiteral("=\\?UTF-8\\?B\\?([^?]*)\\?=(\\s+(?==\\?))?"));
+    QRegularExpressionMatch m;
+    while ((m = word.match(text)).hasMatch())
+        text.replace(m.capturedStart(), m.capturedLength(),
+                     QString::fromUtf8(QByteArray::fromBase64(m.captured(1).toLatin1())));
+    return text;
+}
+
+class Mail : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        ProgramFolder::SetPath(dir.path());
+    }
+    void TearDown() override
+    {
+        ProgramFolder::SetPath({});
+        DefineExecutorComando({});
+    }
+    QTemporaryDir dir;
+};
+
+} // namespace
+
+TEST_F(Mail, TheSinkReceivesRecipientsSubjectBodyAndAttachmentWithThePasswordOfTheSettingsFile)
+{
+    SmtpSink sink;
+    ASSERT_NE(sink.Port(), 0);
+    ServidorMail s;
+    s.Servidor = QStringLiteral("smtp://127.0.0.1:%1").arg(sink.Port());
+    s.Remetente = QStringLiteral("Terminal 1 <t1@plant.test>");
+    s.Utilizador = QStringLiteral("t1");
+    s.Senha = QStringLiteral("s;e#cr3t");
+    s.ExigeTLS = false; // the sink speaks no TLS
+    QString why;
+    const QString line = LinhaServidorMail(s, &why);
+    ASSERT_FALSE(line.isEmpty()) << why.toStdString();
+    EXPECT_FALSE(line.contains(s.Senha)) << "the password is kept enciphered";
+    Write(dir.filePath(QLatin1String(FicheiroServidorMail)), line.toLatin1() + "\r\n");
+
+    const QString pdf = dir.filePath(QStringLiteral("Mapa.pdf"));
+    Write(pdf, "%PDF-1.4 a small attachment");
+    Cls07Email mail;
+    mail.TipoMail = 1;
+    mail.AddAdress(0, QStringLiteral("\"Silva, João\" <joao@plant.test>"));
+    mail.AddAdress(0, QStringLiteral("ana@plant.test"));
+    mail.AddAdress(1, QStringLiteral("Chefe de Turno <chefe@plant.test>"));
+    mail.AddAdress(2, QStringLiteral("arquivo@plant.test"));
+    ASSERT_TRUE(mail.EnviarDocumentoMail(QStringLiteral("Relatório de produção Mapa.pdf"),
+                                         QStringLiteral("Documento em anexo"), pdf, QStringLiteral(" ")))
+        << mail.Mensagem.toStdString();
+    ASSERT_TRUE(sink.WaitDone());
+
+    EXPECT_EQ(sink.AuthPlain, QStringLiteral("t1") + QChar(0) + QStringLiteral("s;e#cr3t"));
+    EXPECT_EQ(sink.MailFrom, QStringLiteral("<t1@plant.test>"));
+    EXPECT_EQ(sink.Recipients,
+              (QStringList {QStringLiteral("<joao@plant.test>"), QStringLiteral("<ana@plant.test>"),
+                            QStringLiteral("<chefe@plant.test>"), QStringLiteral("<arquivo@plant.test>")}));
+    EXPECT_EQ(Header(sink.Data, "Subject"), QStringLiteral("Relatório de produção Mapa.pdf"));
+    // The name with its comma travels as one encoded word.
+    EXPECT_EQ(Header(sink.Data, "To"), QStringLiteral("Silva, João <joao@plant.test>, ana@plant.test"));
+    EXPECT_EQ(Header(sink.Data, "Cc"), QStringLiteral("\"Chefe de Turno\" <chefe@plant.test>"));
+    EXPECT_FALSE(sink.Data.contains("arquivo@plant.test")) << "Bcc stays out of the headers";
+    EXPECT_TRUE(sink.Data.contains("\r\nDocumento em anexo")) << sink.Data.toStdString();
+    EXPECT_TRUE(sink.Data.contains("filename=\"Mapa.pdf\""));
+    EXPECT_TRUE(sink.Data.contains(QByteArray("%PDF-1.4 a small attachment").toBase64()));
+}
+
+TEST_F(Mail, AServerThatRefusesTheRecipientsGivesTheDirectSendersMessageAndALaterSuccessKeepsIt)
+{
+    Cls07Email mail;
+    mail.TipoMail = 1;
+    mail.AddAdress(0, QStringLiteral("nobody@plant.test"));
+    {
+        SmtpSink sink(true);
+        ServidorMail s;
+        s.Servidor = QStringLiteral("smtp://127.0.0.1:%1").arg(sink.Port());
+        s.Remetente = QStringLiteral("t1@plant.test");
+        s.ExigeTLS = false;
+        mail.Servidor = s;
+        EXPECT_FALSE(mail.EnviarDocumentoMail(QStringLiteral("a"), QStringLiteral("b"), {}, {}));
+        sink.WaitDone();
+    }
+    EXPECT_FALSE(mail.UserCancel());
+    EXPECT_TRUE(mail.Mensagem.startsWith(QStringLiteral("(M-001)ENVIO MAIL:"))) << mail.Mensagem.toStdString();
+    const QString first = mail.Mensagem;
+
+    SmtpSink sink;
+    mail.Servidor->Servidor = QStringLiteral("smtp://127.0.0.1:%1").arg(sink.Port());
+    EXPECT_TRUE(mail.EnviarDocumentoMail(QStringLiteral("a"), QStringLiteral("b"), {}, {}));
+    sink.WaitDone();
+    EXPECT_EQ(mail.Mensagem, first);
+}
+
+TEST_F(Mail, DirectSendingWithoutServerOrWithAMissingAttachmentSaysWhy)
+{
+    Cls07Email mail;
+    mail.TipoMail = 1;
+    mail.AddAdress(0, QStringLiteral("a@plant.test"));
+    EXPECT_FALSE(mail.EnviarDocumentoMail(QStringLiteral("a"), QStringLiteral("b"), {}, {}));
+    EXPECT_TRUE(mail.Mensagem.contains(QLatin1String(FicheiroServidorMail))) << mail.Mensagem.toStdString();
+    ServidorMail s;
+    s.Servidor = QStringLiteral("smtp://127.0.0.1:1");
+    s.Remetente = QStringLiteral("t1@plant.test");
+    mail.Servidor = s;
+    EXPECT_FALSE(
+        mail.EnviarDocumentoMail(QStringLiteral("a"), QStringLiteral("b"), dir.filePath(QStringLiteral("x.pdf")), {}));
+    EXPECT_TRUE(mail.Mensagem.contains(QStringLiteral("x.pdf")));
+}
+
+TEST(MailSettings, ALineReadsBackWithItsItemsInAnyCaseAndTLSRequiredUnlessTurnedOff)
+{
+    ServidorMail s = LerServidorMail(QStringLiteral("server=smtps://mail.plant.test:465;From=a@b.test;uid=u1"));
+    EXPECT_EQ(s.Servidor, QStringLiteral("smtps://mail.plant.test:465"));
+    EXPECT_EQ(s.Remetente, QStringLiteral("a@b.test"));
+    EXPECT_EQ(s.Utilizador, QStringLiteral("u1"));
+    EXPECT_TRUE(s.Senha.isEmpty());
+    EXPECT_TRUE(s.ExigeTLS);
+    s = LerServidorMail(QStringLiteral("SERVER=smtp://h;TLS=0;PWD=plain;text"));
+    EXPECT_FALSE(s.ExigeTLS);
+    EXPECT_EQ(s.Senha, QStringLiteral("plain;text"));
+    EXPECT_FALSE(LerServidorMail(QString()).Definido());
+}
+
+TEST(MailMessage, KindsOutsideToCcBccStoreNothingAndPositionsOutsideTheListGiveEmptyText)
+{
+    Cls07Email mail;
+    EXPECT_TRUE(mail.AddAdress(3, QStringLiteral("x@y")));
+    EXPECT_EQ(mail.AdressCount(3), 0);
+    mail.AddAdress(0, QStringLiteral("a@b"));
+    mail.AddAdress(0, QStringLiteral("a@b"));
+    EXPECT_EQ(mail.AdressCount(0), 2) << "repeats are kept";
+    EXPECT_EQ(mail.GetAdress(0, 0), QString());
+    EXPECT_EQ(mail.GetAdress(0, 3), QString());
+    EXPECT_EQ(mail.GetAdress(0, 2), QStringLiteral("a@b"));
+    mail.AddFileAttach(QStringLiteral("/t/c.txt"));
+    EXPECT_EQ(mail.FicheirosAnexar(QStringLiteral("  "), QString()), QStringList {QStringLiteral("/t/c.txt")});
+    EXPECT_EQ(mail.GetFileAttach(2), QString());
+    mail.TipoMail = 1;
+    mail.Ok = true;
+    mail.Mensagem = QStringLiteral("old");
+    mail.Iniciar();
+    EXPECT_EQ(mail.AdressCount(0), 0);
+    EXPECT_EQ(mail.FilesCount(), 0);
+    EXPECT_TRUE(mail.Mensagem.isEmpty());
+    EXPECT_EQ(mail.TipoMail, 1);
+    EXPECT_TRUE(mail.Ok);
+}
+
+// The mail program's command line, for recipients that a shell or a mailto: address would
+// split or mangle.
+struct CommandCase
+{
+    const char *name;
+    QStringList to, cc, bcc;
+};
+
+class MailProgramCommand : public ::testing::TestWithParam<CommandCase>
+{
+};
+
+TEST_P(MailProgramCommand, EveryRecipientDecodesBackWholeInItsField)
+{
+    const CommandCase &c = GetParam();
+    const ComandoCorreio cmd =
+        ComandoProgramaCorreio(c.to, c.cc, c.bcc, QStringLiteral(" ENVIAR Mapa & Cª.pdf"),
+                               QStringLiteral("Documento em anexo\nlinha 2"), {QStringLiteral("/tmp/Mapa & Cª.pdf")});
+    EXPECT_EQ(cmd.Programa, QStringLiteral("xdg-email"));
+    ASSERT_EQ(cmd.Argumentos.size(), 4);
+    EXPECT_EQ(cmd.Argumentos.at(0), QStringLiteral("--utf8"));
+    EXPECT_EQ(cmd.Argumentos.at(1), QStringLiteral("--attach"));
+    EXPECT_EQ(cmd.Argumentos.at(2), QStringLiteral("/tmp/Mapa & Cª.pdf"));
+    const QString uri = cmd.Argumentos.at(3);
+    ASSERT_TRUE(uri.startsWith(QStringLiteral("mailto:")));
+    for (const QChar ch : uri)
+        EXPECT_TRUE(ch.unicode() > 32 && ch.unicode() < 127 && ch != u'"' && ch != u' ') << uri.toStdString();
+    auto decoded = [](const QString &list) {
+        QStringList out;
+        for (const QString &p : list.split(u',', Qt::SkipEmptyParts))
+            out << QUrl::fromPercentEncoding(p.toLatin1());
+        return out;
+    };
+    const qsizetype q = uri.indexOf(u'?');
+    EXPECT_EQ(decoded(uri.mid(7, q - 7)), c.to);
+    QMap<QString, QString> fields;
+    for (const QString &f : uri.mid(q + 1).split(u'&'))
+        fields.insert(f.section(u'=', 0, 0), f.section(u'=', 1));
+    EXPECT_EQ(decoded(fields.value(QStringLiteral("cc"))), c.cc);
+    EXPECT_EQ(decoded(fields.value(QStringLiteral("bcc"))), c.bcc);
+    EXPECT_EQ(QUrl::fromPercentEncoding(fields.value(QStringLiteral("subject")).toLatin1()),
+              QStringLiteral(" ENVIAR Mapa & Cª.pdf"));
+    EXPECT_EQ(QUrl::fromPercentEncoding(fields.value(QStringLiteral("body")).toLatin1()),
+              QStringLiteral("Documento em anexo\r\nlinha 2"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Recipients, MailProgramCommand,
+                         ::testing::Values(CommandCase {"plain", {QStringLiteral("a@plant.test")}, {}, {}},
+                                           CommandCase {"comma_in_a_name",
+                                                        {QStringLiteral("\"Silva, João\" <joao@plant.test>"),
+                                                         QStringLiteral("b@plant.test")},
+                                                        {QStringLiteral("Costa, Ana <ana@plant.test>")},
+                                                        {}},
+                                           CommandCase {"quotes_and_shell_characters",
+                                                        {QStringLiteral("\"O'Neil \\\"Big\\\"\" <o@plant.test>")},
+                                                        {},
+                                                        {QStringLiteral("x$(rm -rf ~);`id`@plant.test")}},
+                                           CommandCase {"non_ascii_names",
+                                                        {QStringLiteral("Zé Gonçalves <ze@plant.test>"),
+                                                         QStringLiteral("Ŝtefan Ñúñez <s@plant.test>")},
+                                                        {QStringLiteral("Ελένη <e@plant.test>")},
+                                                        {QStringLiteral("陈 <c@plant.test>")}},
+                                           CommandCase {"no_recipients", {}, {}, {}}),
+                         [](const ::testing::TestParamInfo<CommandCase> &i) { return std::string(i.param.name); });
+
+TEST_F(Mail, TheDesktopWayHandsTheSubjectAndBodyToTheMailProgramInTheirPlaces)
+{
+    QList<ComandoCorreio> run;
+    DefineExecutorComando([&](const ComandoCorreio &c, QString *) {
+        run << c;
+        return true;
+    });
+    Cls07Email mail;
+    mail.AddAdress(0, QStringLiteral("a@plant.test"));
+    ASSERT_TRUE(mail.EnviarDocumentoMail(QStringLiteral(" ENVIAR Mapa.pdf"), QStringLiteral("Documento em anexo"),
+                                         QStringLiteral("/t/Mapa.pdf"), QString()));
+    ASSERT_EQ(run.size(), 1);
+    const QString uri = run.at(0).Argumentos.last();
+    EXPECT_TRUE(uri.contains(QStringLiteral("subject=%20ENVIAR%20Mapa.pdf"))) << uri.toStdString();
+    EXPECT_TRUE(uri.contains(QStringLiteral("body=Documento%20em%20anexo"))) << uri.toStdString();
+}
+
+TEST_F(Mail, RecipientTextsReachTheProgramAsArgumentsUntouchedByAnyShell)
+{
+    // A stand-in for the mail program that writes each argument it got on a line.
+    const QString fake = dir.filePath(QStringLiteral("fake-mail"));
+    const QString out = dir.filePath(QStringLiteral("args.txt"));
+    Write(fake, "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"$0.out\"\n");
+    QFile::setPermissions(fake, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    ComandoCorreio c;
+    c.Programa = fake;
+    c.Argumentos << QStringLiteral("x; touch %1/pwned").arg(dir.path())
+                 << QStringLiteral("$(touch %1/pwned2)").arg(dir.path())
+                 << QStringLiteral("\"Silva, João\" <j@p.test>");
+    QString why;
+    ASSERT_TRUE(ExecutarComandoCorreio(c, &why)) << why.toStdString();
+    QFile f(fake + QStringLiteral(".out"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(f.readAll()).split(u'\n', Qt::SkipEmptyParts), c.Argumentos);
+    EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("pwned"))));
+    EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("pwned2"))));
+    Q_UNUSED(out);
+
+    c.Programa = QStringLiteral("vorta-no-such-mail-program");
+    EXPECT_FALSE(ExecutarComandoCorreio(c, &why));
+    EXPECT_TRUE(why.contains(c.Programa)) << why.toStdString();
+}
