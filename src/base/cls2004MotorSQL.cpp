@@ -106,6 +106,17 @@ QString cls2004MotorSQL::UpdateReturning(const QString &table, const QString &as
     return update + QStringLiteral(" OUTPUT INSERTED.") + column + QStringLiteral(" WHERE ") + where;
 }
 
+QString cls2004MotorSQL::BoundNumber() const
+{
+    if (IsPostgreSQL())
+        return QStringLiteral("CAST(? AS NUMERIC)");
+    if (IsSQLite())
+        return QStringLiteral("CAST(? AS REAL)");
+    if (m_sqlEngine == MotorAccess)
+        return QStringLiteral("CDbl(?)");
+    return QStringLiteral("CAST(? AS FLOAT)");
+}
+
 QString cls2004MotorSQL::ServerDateText() const
 {
     if (IsSQLite())

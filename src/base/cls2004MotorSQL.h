@@ -107,6 +107,10 @@ public:
     // INSERTED on SQL Server. Empty on Access, which has neither.
     QString UpdateReturning(const QString &table, const QString &assignments, const QString &where,
                             const QString &column) const;
+    // A bound number in a select list, typed as the engine reads a number bound where a
+    // money column is compared with it: exact NUMERIC on PostgreSQL (an untyped parameter
+    // there would be text), REAL on SQLite, FLOAT on SQL Server, CDbl on Access.
+    QString BoundNumber() const;
     QString DropViewIfExists(const QString &view) const;
     // The length in bytes of a byte column's value (NULL for NULL), so that a caller can
     // refuse a value too large before fetching it.

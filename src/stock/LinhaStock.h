@@ -106,7 +106,7 @@ struct LinhaStock
     struct Leitura
     {
         bool valida = false;
-        bool armProdReclamado = false; // the warehouse row exists and is claimed
+        bool armProdReclamado = false; // the warehouse row exists and is claimed (or the database held)
         bool minimoProduto = false; // the re-order test of the product row holds
         bool minimoArmazem = false; // the re-order test of the warehouse row holds
         double reservadoArmazem = 0; // reservations in the line's warehouse

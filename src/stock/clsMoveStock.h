@@ -324,7 +324,6 @@ protected:
         qint32 Armazem = 0;
         double qt = 0;
         double Preco = 0;
-        bool precoLigado = false;
         qint16 ControloMargem = 0;
         qint16 ControloPVP = 0;
     };

@@ -127,7 +127,6 @@ QList<clsMoveStock::LinhaPrevia> clsMoveStock::LinhasLidasAntes(Recordset &rs, c
             p.ControloPVP =
                 RoundedInteger<qint16>(l.numero("CtrPVPMinProduto") * myDoc.ControlaPvpMinimo() * double(isento));
         }
-        p.precoLigado = p.ControloMargem != 0 || p.ControloPVP != 0;
         linhas << p;
     }
     return linhas;
@@ -168,11 +167,6 @@ QHash<qint32, LinhaStock::Leitura> clsMoveStock::LeituraPrevia(const QList<Linha
                 {qint32(rs.Int(QStringLiteral("IdProduto"))), qint32(rs.Int(QStringLiteral("IdArmazem")))});
     }
 
-    // One row a line: the two re-order tests, the reservations of its warehouse and of every
-    // warehouse, and the minimum price and margin test, each as the line's own statement has it.
-    const QString nivel =
-        QStringLiteral(" CtrStockProduto = 1 AND ( ( QtStockProduto - QtResproduto - ? ) <= PontoEncProduto OR "
-                       "( QtStockProduto - QtResproduto - ? ) <= StockMinProduto ) AND IdProduto = ? ");
     // The cost the margin test starts from: the product's last price where the configuration
     // says so, else the price of its last valued purchase; all the lines' in one statement.
     QHash<qint32, double> custos;
@@ -200,50 +194,61 @@ QHash<qint32, LinhaStock::Leitura> clsMoveStock::LeituraPrevia(const QList<Linha
                           TextoParaValor(rs.Text(QStringLiteral("PvpMov"))).toDouble());
     }
     const QVariant limite = ReservaDatas() ? TextoLigado(m_DATA) : QVariant(QStringLiteral("9999-99-99"));
+    // One row a line: the two re-order tests, the reservations of its warehouse and of every
+    // warehouse, and the minimum price and margin test, each as the line's own statement has
+    // it. The lines are a derived table of bound values that the tests read through
+    // correlated subqueries, so the statement has six of them whatever the number of lines:
+    // a union of one select a line made PostgreSQL plan five a line, which cost more than
+    // the round trips it saved.
+    const QString nivel = QStringLiteral(" CtrStockProduto = 1 AND ( ( QtStockProduto - QtResproduto - L.Qt ) <= "
+                                         "PontoEncProduto OR ( QtStockProduto - QtResproduto - L.Qt ) <= "
+                                         "StockMinProduto ) AND IdProduto = L.Produto ");
+    const QString inteiro = QStringLiteral("CAST(? AS INTEGER)");
+    const QString numero = motor.BoundNumber();
+    const QString primeira = QStringLiteral("SELECT ") + inteiro + QStringLiteral(" AS IdLinha, ") + inteiro +
+        QStringLiteral(" AS Produto, ") + inteiro + QStringLiteral(" AS Armazem, ") + numero +
+        QStringLiteral(" AS Qt, ") + inteiro + QStringLiteral(" AS Margem, ") + numero + QStringLiteral(" AS Custo, ") +
+        inteiro + QStringLiteral(" AS PVP, ") + numero + QStringLiteral(" AS Preco");
+    const QString seguinte = QStringLiteral(" UNION ALL SELECT ?, ?, ?, ?, ?, ?, ?, ?");
+    const QString testes = QStringLiteral("SELECT L.IdLinha, ( SELECT COUNT(*) FROM ") + TbProduto +
+        QStringLiteral(" WHERE") + nivel + QStringLiteral(") AS MinimoP, ( SELECT COUNT(*) FROM ") + TbArmProd +
+        QStringLiteral(" WHERE") + nivel +
+        QStringLiteral(" AND IdArmazem = L.Armazem ) AS MinimoA, ( SELECT COUNT(*) FROM ") + TbArmProd +
+        QStringLiteral(" WHERE IdProduto = L.Produto AND IdArmazem = L.Armazem ) AS TemA, ( SELECT SUM(QuantidadeRes) "
+                       "FROM ") +
+        TbReservas +
+        QStringLiteral(" WHERE DataEntregaRes <= ? AND IdprodutoRes = L.Produto AND IdArmazemRes = L.Armazem ) AS "
+                       "ResA, ( SELECT SUM(QuantidadeRes) FROM ") +
+        TbReservas +
+        QStringLiteral(" WHERE DataEntregaRes <= ? AND IdprodutoRes = L.Produto ) AS ResP, CASE WHEN L.Margem = 0 "
+                       "AND L.PVP = 0 THEN 1 ELSE ( SELECT COUNT(*) FROM ") +
+        TbProduto +
+        QStringLiteral(" WHERE IdProduto = L.Produto AND ( L.Margem = 0 OR ( L.Custo * (1 + MargMinProduto / 100.0 ) "
+                       "<= L.Preco AND PUCProduto >= 0 ) ) AND ( L.PVP = 0 OR PVPMinimoProduto <= L.Preco ) ) END "
+                       "AS Pvp FROM ( ");
     // Lines a statement: within the 2,100 parameters SQL Server takes.
-    constexpr int PorConsulta = 80;
+    constexpr int PorConsulta = 200;
     for (qsizetype inicio = 0; inicio < linhas.size(); inicio += PorConsulta) {
-        QString sql;
-        QVariantList v;
+        QString sql = testes;
+        QVariantList v {limite, limite};
         for (qsizetype i = inicio; i < std::min<qsizetype>(linhas.size(), inicio + PorConsulta); ++i) {
             const LinhaPrevia &p = linhas.at(i);
-            const QVariant q = NumLigado(std::fabs(p.qt)), preco = NumLigado(p.Preco);
-            QString pvp = QStringLiteral("1");
-            QVariantList vp;
-            if (p.precoLigado) {
-                QString clausulas;
-                if (p.ControloMargem != 0) {
-                    clausulas += QStringLiteral(" AND ? * (1 + MargMinProduto / 100.0 ) <= ? AND PUCProduto >= 0");
-                    vp << NumLigado(custos.value(p.Produto, 0.0)) << preco;
-                }
-                if (p.ControloPVP != 0) {
-                    clausulas += QStringLiteral(" AND PVPMinimoProduto <= ?");
-                    vp << preco;
-                }
-                pvp = QStringLiteral("( SELECT COUNT(*) FROM ") + TbProduto + QStringLiteral(" WHERE IdProduto = ?") +
-                    clausulas + QStringLiteral(" )");
-                vp.prepend(qint64(p.Produto));
-            }
-            sql += (sql.isEmpty() ? QString() : QStringLiteral(" UNION ALL ")) +
-                QStringLiteral("SELECT CAST(? AS INTEGER) AS IdLinha, ( SELECT COUNT(*) FROM ") + TbProduto +
-                QStringLiteral(" WHERE") + nivel + QStringLiteral(") AS MinimoP, ( SELECT COUNT(*) FROM ") + TbArmProd +
-                QStringLiteral(" WHERE") + nivel +
-                QStringLiteral(" AND IdArmazem = ? ) AS MinimoA, ( SELECT SUM(QuantidadeRes) FROM ") + TbReservas +
-                QStringLiteral(" WHERE DataEntregaRes <= ? AND IdprodutoRes = ? AND IdArmazemRes = ? ) AS ResA, "
-                               "( SELECT SUM(QuantidadeRes) FROM ") +
-                TbReservas + QStringLiteral(" WHERE DataEntregaRes <= ? AND IdprodutoRes = ? ) AS ResP, ") + pvp +
-                QStringLiteral(" AS Pvp");
-            v << qint64(p.IdLinha) << q << q << qint64(p.Produto) << q << q << qint64(p.Produto) << qint64(p.Armazem)
-              << limite << qint64(p.Produto) << qint64(p.Armazem) << limite << qint64(p.Produto);
-            v += vp;
+            sql += i == inicio ? primeira : seguinte;
+            v << qint64(p.IdLinha) << qint64(p.Produto) << qint64(p.Armazem) << NumLigado(std::fabs(p.qt))
+              << qint64(p.ControloMargem != 0 ? 1 : 0)
+              << NumLigado(p.ControloMargem != 0 ? custos.value(p.Produto, 0.0) : 0.0)
+              << qint64(p.ControloPVP != 0 ? 1 : 0) << NumLigado(p.Preco);
         }
+        sql += QStringLiteral(" ) AS L");
         for (Recordset rs = m_AdoST->Query(sql, v); !rs.IsEOF(); rs.MoveNext()) {
             const qint32 idLinha = qint32(rs.Int(QStringLiteral("IdLinha")));
             const auto p = std::find_if(linhas.cbegin(), linhas.cend(),
                                         [&](const LinhaPrevia &x) { return x.IdLinha == idLinha; });
             if (p == linhas.cend())
                 continue;
-            const bool reclamado = reclamados.contains({p->Produto, p->Armazem});
+            // Where the transaction holds the database, a warehouse row that is there stays there.
+            const bool reclamado =
+                baseInteira ? rs.Int(QStringLiteral("TemA")) > 0 : reclamados.contains({p->Produto, p->Armazem});
             if (!baseInteira && !reclamado)
                 continue;
             LinhaStock::Leitura &r = lidas[idLinha];
