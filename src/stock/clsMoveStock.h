@@ -497,7 +497,7 @@ protected:
     // The average cost that the statement just run on Produto used for the cost of sales.
     void LePMCVenda(LinhaStock &lin);
     struct FechoAcumulado;
-    bool FechaAcumulado(LinhaStock &lin, const QString &sqlProduto, const QString &sqlArmazem, const FechoAcumulado &f);
+    bool FechaAcumulado(LinhaStock &lin, const FechoAcumulado &f);
 
     // Movement ledger.
     struct RegistoMovimento;

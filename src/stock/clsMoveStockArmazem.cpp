@@ -18,20 +18,20 @@ namespace {
 // itself does not exist.
 bool garanteLinha(Connection &db, qint32 produto, qint32 armazem)
 {
-    if (db.Execute(QStringLiteral("UPDATE ") + TbArmProd + QStringLiteral(" SET ControloUser = ControloUser ") +
-                   QStringLiteral(" WHERE IdProduto = ") + Id(produto) + QStringLiteral(" AND IdArmazem = ") +
-                   Id(armazem)) > 0)
+    if (db.Execute(QStringLiteral("UPDATE ") + TbArmProd +
+                       QStringLiteral(" SET ControloUser = ControloUser WHERE IdProduto = ? AND IdArmazem = ?"),
+                   {qint64(produto), qint64(armazem)}) > 0)
         return true;
     if (armazem > 0 &&
-        db.Scalar(QStringLiteral("SELECT COUNT(*) FROM ") + TbArmazem + QStringLiteral(" WHERE IdArmazem = ") +
-                  Id(armazem))
+        db.Scalar(QStringLiteral("SELECT COUNT(*) FROM ") + TbArmazem + QStringLiteral(" WHERE IdArmazem = ?"),
+                  {qint64(armazem)})
                 .toInt() == 0)
         return false;
-    const QString hoje = Hoje();
+    const QVariant hoje = HojeLigado();
     db.Execute(QStringLiteral("INSERT INTO ") + TbArmProd +
-               QStringLiteral(" ( Idproduto, IdArmazem, Registo, ControloData, ControloUser ) VALUES ( ") +
-               Id(produto) + QStringLiteral(", ") + Id(armazem) + QStringLiteral(", ") + hoje + QStringLiteral(", ") +
-               hoje + QStringLiteral(", ") + Texto(QStringLiteral("SYS")) + QStringLiteral(" )"));
+                   QStringLiteral(" ( Idproduto, IdArmazem, Registo, ControloData, ControloUser ) VALUES ( ?, ?, ?, ?, "
+                                  "'SYS' )"),
+               {qint64(produto), qint64(armazem), hoje, hoje});
     return true;
 }
 
@@ -179,16 +179,19 @@ double clsMoveStock::reservado(LinhaStock &lin, qint16 tipo, qint32 armazem)
     if (lin.Lida.valida && tipo < 0 && (armazem == -1 || armazem == lin.ArmazemID))
         return armazem == -1 ? lin.Lida.reservadoProduto : lin.Lida.reservadoArmazem;
     try {
-        const QString limite = ReservaDatas() ? Texto(m_DATA) : Texto(QStringLiteral("9999-99-99"));
         QString sql = QStringLiteral("SELECT SUM(QuantidadeRes) as TotalRes FROM ") + TbReservas +
-            QStringLiteral(" WHERE DataEntregaRes <= ") + limite + QStringLiteral(" AND IdprodutoRes = ") +
-            Id(lin.Produto);
-        if (armazem >= 0)
-            sql += QStringLiteral(" AND IdArmazemRes = ") + Id(armazem);
-        if (tipo >= 0)
-            sql += QStringLiteral(" AND IdEntidadeRes = ") + Id(lin.Entidade) + QStringLiteral(" AND TipoRes = ") +
-                Id(tipo);
-        Recordset rs = m_AdoST->Query(sql);
+            QStringLiteral(" WHERE DataEntregaRes <= ? AND IdprodutoRes = ?");
+        QVariantList v {ReservaDatas() ? TextoLigado(m_DATA) : QVariant(QStringLiteral("9999-99-99")),
+                        qint64(lin.Produto)};
+        if (armazem >= 0) {
+            sql += QStringLiteral(" AND IdArmazemRes = ?");
+            v << qint64(armazem);
+        }
+        if (tipo >= 0) {
+            sql += QStringLiteral(" AND IdEntidadeRes = ? AND TipoRes = ?");
+            v << qint64(lin.Entidade) << qint64(tipo);
+        }
+        Recordset rs = m_AdoST->Query(sql, v);
         if (rs.IsEOF())
             return 0;
         return TextoParaValor(rs.Text(QStringLiteral("TotalRes"))).toDouble();

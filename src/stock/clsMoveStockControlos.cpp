@@ -18,30 +18,28 @@ bool clsMoveStock::VerificaStockMinimo(LinhaStock &lin)
     if (lin.ProcReserva || !m_ActQt)
         return false;
     ComErroStock(*this, 1130, [&] {
-        const QString q = Num(std::fabs(lin.qt));
-        const QString nivel = QStringLiteral(" WHERE CtrStockProduto = 1 AND ( ( QtStockProduto - QtResproduto - ") +
-            q + QStringLiteral(" ) <= PontoEncProduto OR ( QtStockProduto - QtResproduto - ") + q +
-            QStringLiteral(" ) <= StockMinProduto ) AND IdProduto = ") + Id(lin.Produto);
+        const QVariant q = NumLigado(std::fabs(lin.qt));
+        const QString nivel = QStringLiteral(" SET Registo = Registo WHERE CtrStockProduto = 1 AND ( ( QtStockProduto "
+                                             "- QtResproduto - ? ) <= PontoEncProduto OR ( QtStockProduto - "
+                                             "QtResproduto - ? ) <= StockMinProduto ) AND IdProduto = ?");
+        const QVariantList valores {q, q, qint64(lin.Produto)};
         const auto sugestao = [&](qint32 armazem) {
-            const QString hoje = Hoje();
+            const QVariant hoje = HojeLigado();
             m_AdoST->Execute(QStringLiteral("INSERT INTO ") + TbEncomendaProduto +
-                             QStringLiteral(" ( IdProduto, IdArmazem, IdLinha, IdDocumento, Registo, ControloUser, "
-                                            "ControloData ) VALUES ( ") +
-                             Id(lin.Produto) + QStringLiteral(", ") + Id(armazem) + QStringLiteral(", ") +
-                             Id(lin.LinActual) + QStringLiteral(", ") + Id(lin.DocActual) + QStringLiteral(", ") +
-                             hoje + QStringLiteral(", ") + Utilizador() + QStringLiteral(", ") + hoje +
-                             QStringLiteral(" )"));
+                                 QStringLiteral(" ( IdProduto, IdArmazem, IdLinha, IdDocumento, Registo, ControloUser, "
+                                                "ControloData ) VALUES ( ?, ?, ?, ?, ?, ?, ? )"),
+                             {qint64(lin.Produto), qint64(armazem), qint64(lin.LinActual), qint64(lin.DocActual), hoje,
+                              TextoLigado(m_Contexto.Operador), hoje});
         };
         if (lin.Lida.valida ? lin.Lida.minimoProduto
-                            : m_AdoST->Execute(QStringLiteral("UPDATE ") + TbProduto +
-                                               QStringLiteral(" SET Registo = Registo") + nivel) > 0)
+                            : m_AdoST->Execute(QStringLiteral("UPDATE ") + TbProduto + nivel, valores) > 0)
             sugestao(0);
         if (!lin.TemArmazens)
             return false;
         if (lin.Lida.valida
                 ? lin.Lida.minimoArmazem
-                : m_AdoST->Execute(QStringLiteral("UPDATE ") + TbArmProd + QStringLiteral(" SET Registo = Registo") +
-                                   nivel + QStringLiteral(" AND IdArmazem = ") + Id(lin.ArmazemID)) > 0)
+                : m_AdoST->Execute(QStringLiteral("UPDATE ") + TbArmProd + nivel + QStringLiteral(" AND IdArmazem = ?"),
+                                   valores + QVariantList {qint64(lin.ArmazemID)}) > 0)
             sugestao(lin.ArmazemID);
         return false;
     });

@@ -18,20 +18,22 @@ bool clsMoveStock::RecalculaPMC(LinhaStock &lin)
         // "1.0 *" keeps the division decimal on engines that store whole figures as integers.
         if (ConfigGlobal().PmcCV()) {
             m_AdoST->Execute(QStringLiteral("UPDATE ") + TbProduto + QStringLiteral(" ") +
-                             QStringLiteral(" SET PMCProduto = 1.0 * ( ValAcInProduto + ValAcExiProduto + "
-                                            "ValAcCompProduto - ValAcCVProduto ) ") +
-                             QStringLiteral(" / ( QtStockProduto - QtPorValProduto )  ") +
-                             QStringLiteral(" WHERE IdProduto = ") + Id(lin.Produto) +
-                             QStringLiteral(" AND  ( QtStockProduto - QtPorValProduto ) > 0 ") +
-                             QStringLiteral(" AND ( ValAcInProduto + ValAcExiProduto + ValAcCompProduto - "
-                                            "ValAcCVProduto ) >=0 "));
+                                 QStringLiteral(" SET PMCProduto = 1.0 * ( ValAcInProduto + ValAcExiProduto + "
+                                                "ValAcCompProduto - ValAcCVProduto ) ") +
+                                 QStringLiteral(" / ( QtStockProduto - QtPorValProduto )  ") +
+                                 QStringLiteral(" WHERE IdProduto = ? ") +
+                                 QStringLiteral(" AND  ( QtStockProduto - QtPorValProduto ) > 0 ") +
+                                 QStringLiteral(" AND ( ValAcInProduto + ValAcExiProduto + ValAcCompProduto - "
+                                                "ValAcCVProduto ) >=0 "),
+                             {qint64(lin.Produto)});
         } else {
             m_AdoST->Execute(QStringLiteral("UPDATE ") + TbProduto + QStringLiteral(" ") +
-                             QStringLiteral(" SET PMCProduto = 1.0 * ( ValAcIniPMC + ValAcCompPMC ) ") +
-                             QStringLiteral(" / ( QtAcIniPMC + QtAcCompPMC - QtPorValProduto )  ") +
-                             QStringLiteral(" WHERE IdProduto = ") + Id(lin.Produto) + QStringLiteral(" AND  ") +
-                             R4(QStringLiteral("QtAcIniPMC + QtAcCompPMC - QtPorValProduto")) +
-                             QStringLiteral(" <> 0 "));
+                                 QStringLiteral(" SET PMCProduto = 1.0 * ( ValAcIniPMC + ValAcCompPMC ) ") +
+                                 QStringLiteral(" / ( QtAcIniPMC + QtAcCompPMC - QtPorValProduto )  ") +
+                                 QStringLiteral(" WHERE IdProduto = ? AND  ") +
+                                 R4(QStringLiteral("QtAcIniPMC + QtAcCompPMC - QtPorValProduto")) +
+                                 QStringLiteral(" <> 0 "),
+                             {qint64(lin.Produto)});
         }
         return true;
     });

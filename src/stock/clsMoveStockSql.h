@@ -40,6 +40,26 @@ inline QVariant NumLigado(double v)
 }
 // "?, ?, ..., ?": n placeholders.
 QString Marcas(int n);
+// A piece of a statement and the values of its placeholders, in order; joined pieces join
+// their values. A statement made of them has a text that depends on its columns only.
+struct Frase
+{
+    Frase() = default;
+    Frase(const QString &texto, const QVariantList &valores = {})
+        : sql(texto)
+        , v(valores)
+    {
+    }
+    QString sql;
+    QVariantList v;
+    Frase &operator+=(const Frase &o)
+    {
+        sql += o.sql;
+        v += o.v;
+        return *this;
+    }
+    friend Frase operator+(Frase a, const Frase &b) { return a += b; }
+};
 // The dialect of the connection.
 cls2004MotorSQL Motor(const Connection &db);
 // ", col = col + valor" and ", col = col - valor": one assignment of an accumulator update.
