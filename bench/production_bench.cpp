@@ -199,6 +199,8 @@ int main(int argc, char **argv)
     if (!qEnvironmentVariable("VORTA_BENCH_PG").isEmpty())
         engines.push_back("PostgreSQL");
 
+    // VORTA_BENCH_TRACE=1 (with QT_LOGGING_RULES="vorta.db.sql.debug=true") lists every statement.
+    Connection::SetTracing(qEnvironmentVariableIsSet("VORTA_BENCH_TRACE"));
     for (const std::string &engine : engines) {
         for (qint64 lines : {small, large}) {
             g_plants.push_back(makePlant(engine, lines, dir.path()));

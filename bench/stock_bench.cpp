@@ -1,7 +1,9 @@
 // Posting a 20-line sale document at a large plant (100,000 products, 1,000,000 ledger
 // rows) and at a small one (1,000 products, 10,000 ledger rows), on SQLite and PostgreSQL:
 // the median of 20 postings each, and the ratio of the large plant to the small one. Each
-// posting runs in a transaction that is rolled back, so every run meets the same plant.
+// posting runs in a transaction that is rolled back, so every run meets the same plant, on
+// one connection a plant as a terminal keeps its own. The statements of a posting and the
+// prepares among them are counted.
 // PostgreSQL runs when VORTA_BENCH_PG (else VORTA_TEST_PG) holds a connection string to a
 // server where a database may be created.
 #include "RatioReporter.h"
@@ -105,10 +107,20 @@ void geraPlanta(const Plant &p)
                  p.movimentos, relogio.elapsed() / 1000.0);
 }
 
+// Statements and server prepares of the last posting of each plant.
+std::map<std::string, Connection::Counters> g_contagens;
+// One connection a plant for all its postings, as a terminal keeps its own: what the server
+// prepared or cached for one posting serves the next.
+std::map<const Plant *, std::unique_ptr<Connection>> g_ligacoes;
+
 void Posta(benchmark::State &state, const Plant *p)
 {
-    Connection db(p->ligacao);
-    db.Open();
+    std::unique_ptr<Connection> &ligacao = g_ligacoes[p];
+    if (!ligacao) {
+        ligacao = std::make_unique<Connection>(p->ligacao);
+        ligacao->Open();
+    }
+    Connection &db = *ligacao;
     Cls2004Numeracao tipo;
     tipo.setadoNum(&db);
     tipo.CarregaDocumento(1);
@@ -120,9 +132,12 @@ void Posta(benchmark::State &state, const Plant *p)
         qint32 fase = 0;
         qint16 passos = 0;
         bool procST = true;
+        const Connection::Counters antes = Connection::Count();
         db.BeginTrans();
         const bool r = ms.ActualizarStockDoc(1, tipo, proc, 1, QDate(2025, 3, 10), fase, passos, procST);
         db.RollbackTrans();
+        const Connection::Counters depois = Connection::Count();
+        g_contagens[p->nome] = {depois.statements - antes.statements, depois.prepares - antes.prepares};
         if (!r) {
             static std::string erro;
             erro = ms.MsgErro().toStdString();
@@ -201,6 +216,13 @@ int main(int argc, char **argv)
         const double grande = reporter.medians["Post20Lines/" + m + "/large"];
         std::printf("%-12s %14.2f %14.2f %8.2f\n", m.c_str(), pequena, grande, pequena > 0 ? grande / pequena : 0.0);
     }
+    // Each statement is a round trip; on PostgreSQL a statement prepared on the server is
+    // one more (PREPARE, then EXECUTE).
+    std::printf("\nstatements of one posting (the last), and of them prepared on the server\n");
+    for (const auto &[nome, c] : g_contagens)
+        std::printf("%-20s %6llu statements %6llu prepares\n", nome.c_str(),
+                    static_cast<unsigned long long>(c.statements), static_cast<unsigned long long>(c.prepares));
+    g_ligacoes.clear();
     g_plantas.clear();
     for (const QString &b : pgBases)
         pgAdmin->Execute(QStringLiteral("DROP DATABASE IF EXISTS ") + b);

@@ -95,6 +95,28 @@ QString cls2004MotorSQL::SelectLockedInOrder(const QString &select) const
     return IsPostgreSQL() ? select + QStringLiteral(" FOR UPDATE") : QString();
 }
 
+QString cls2004MotorSQL::UpdateReturning(const QString &table, const QString &assignments, const QString &where,
+                                         const QString &column) const
+{
+    if (m_sqlEngine == MotorAccess)
+        return {};
+    const QString update = QStringLiteral("UPDATE ") + table + QStringLiteral(" SET ") + assignments;
+    if (IsSQLite() || IsPostgreSQL())
+        return update + QStringLiteral(" WHERE ") + where + QStringLiteral(" RETURNING ") + column;
+    return update + QStringLiteral(" OUTPUT INSERTED.") + column + QStringLiteral(" WHERE ") + where;
+}
+
+QString cls2004MotorSQL::BoundNumber() const
+{
+    if (IsPostgreSQL())
+        return QStringLiteral("CAST(? AS NUMERIC)");
+    if (IsSQLite())
+        return QStringLiteral("CAST(? AS REAL)");
+    if (m_sqlEngine == MotorAccess)
+        return QStringLiteral("CDbl(?)");
+    return QStringLiteral("CAST(? AS FLOAT)");
+}
+
 QString cls2004MotorSQL::ServerDateText() const
 {
     if (IsSQLite())

@@ -99,6 +99,18 @@ public:
     // engines, whose scans lock in whatever order they read; their callers lock one row at a
     // time in the order they need.
     QString SelectLockedInOrder(const QString &select) const;
+    // True where a writing transaction holds the whole database (SQLite begins IMMEDIATE):
+    // what it reads cannot change under it until it ends.
+    bool TransactionLocksDatabase() const { return IsSQLite(); }
+    // "UPDATE table SET assignments WHERE where" that also returns `column` of each row it
+    // changed, as it stands after the change: RETURNING on SQLite and PostgreSQL, OUTPUT
+    // INSERTED on SQL Server. Empty on Access, which has neither.
+    QString UpdateReturning(const QString &table, const QString &assignments, const QString &where,
+                            const QString &column) const;
+    // A bound number in a select list, typed as the engine reads a number bound where a
+    // money column is compared with it: exact NUMERIC on PostgreSQL (an untyped parameter
+    // there would be text), REAL on SQLite, FLOAT on SQL Server, CDbl on Access.
+    QString BoundNumber() const;
     QString DropViewIfExists(const QString &view) const;
     // The length in bytes of a byte column's value (NULL for NULL), so that a caller can
     // refuse a value too large before fetching it.

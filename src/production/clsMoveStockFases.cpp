@@ -31,6 +31,7 @@ bool clsMoveStockProducao::MudaSituacaoFase(qint32 EstadoOrdem, qint32 SituacaoA
                                             qint32 NumFase, qint32 IdFase, qint32 IdOrdem, const QDate &Data,
                                             bool Interno, bool ValorizacaoOpcional)
 {
+    LinhaStock &lin = m_Linha;
     return ComErroProducao(QStringLiteral("Falhar ao alterar situação da fase."), 6007, [&] {
         m_DATA = Data.toString(QStringLiteral("yyyy-MM-dd"));
         if (!Interno) {
@@ -43,12 +44,12 @@ bool clsMoveStockProducao::MudaSituacaoFase(qint32 EstadoOrdem, qint32 SituacaoA
         }
         bool ok = true;
         switch (SituacaoActual) {
-        case 0: ok = NovaSituacao == 1 && ReservaParaProducao(IdFase); break;
+        case 0: ok = NovaSituacao == 1 && ReservaParaProducao(lin, IdFase); break;
         case 1:
             if (NovaSituacao == 0 || NovaSituacao == 3) {
-                ok = AnulaReservaProducao(IdFase);
+                ok = AnulaReservaProducao(lin, IdFase);
             } else if (NovaSituacao == 2) {
-                ok = entraEmProducao(IdOrdem, IdFase);
+                ok = entraEmProducao(lin, IdOrdem, IdFase);
             }
             break;
         case 2:
@@ -57,12 +58,14 @@ bool clsMoveStockProducao::MudaSituacaoFase(qint32 EstadoOrdem, qint32 SituacaoA
                 m_MsgErro = QStringLiteral("Alteraçao de situação inválida.");
                 ok = false;
             } else if (NovaSituacao == 1) {
-                ok = saiDeProducao(IdOrdem, IdFase, Interno);
+                ok = saiDeProducao(lin, IdOrdem, IdFase, Interno);
             } else if (NovaSituacao == 3 || NovaSituacao == 5) {
-                ok = fechaFase(IdOrdem, IdFase, NovaSituacao, Interno, ValorizacaoOpcional);
+                ok = fechaFase(lin, IdOrdem, IdFase, NovaSituacao, Interno, ValorizacaoOpcional);
             }
             break;
-        case 5: ok = NovaSituacao == 2 && ReservaParaProducao(IdFase) && entraEmProducao(IdOrdem, IdFase); break;
+        case 5:
+            ok = NovaSituacao == 2 && ReservaParaProducao(lin, IdFase) && entraEmProducao(lin, IdOrdem, IdFase);
+            break;
         default: break;
         }
         if (!Interno)
@@ -76,19 +79,19 @@ bool clsMoveStockProducao::MudaSituacaoFase(qint32 EstadoOrdem, qint32 SituacaoA
     });
 }
 
-bool clsMoveStockProducao::entraEmProducao(qint32 IdOrdem, qint32 IdFase)
+bool clsMoveStockProducao::entraEmProducao(LinhaStock &lin, qint32 IdOrdem, qint32 IdFase)
 {
-    m_Entidade = IdOrdem;
-    m_FaseControlo = IdFase;
+    lin.Entidade = IdOrdem;
+    lin.FaseControlo = IdFase;
     bool entrou = false;
-    return RegistarEntradaProducao(entrou);
+    return RegistarEntradaProducao(lin, entrou);
 }
 
-bool clsMoveStockProducao::saiDeProducao(qint32 IdOrdem, qint32 IdFase, bool Interno)
+bool clsMoveStockProducao::saiDeProducao(LinhaStock &lin, qint32 IdOrdem, qint32 IdFase, bool Interno)
 {
-    m_Entidade = IdOrdem;
-    m_FaseControlo = IdFase;
-    if (!RetiraFaseProducao())
+    lin.Entidade = IdOrdem;
+    lin.FaseControlo = IdFase;
+    if (!RetiraFaseProducao(lin))
         return false;
     // With no other phase still launched or scheduled, the order leaves production too.
     if (!Interno &&
@@ -100,13 +103,13 @@ bool clsMoveStockProducao::saiDeProducao(qint32 IdOrdem, qint32 IdFase, bool Int
     return true;
 }
 
-bool clsMoveStockProducao::fechaFase(qint32 IdOrdem, qint32 IdFase, qint32 NovaSituacao, bool Interno,
+bool clsMoveStockProducao::fechaFase(LinhaStock &lin, qint32 IdOrdem, qint32 IdFase, qint32 NovaSituacao, bool Interno,
                                      bool ValorizacaoOpcional)
 {
     if (!Interno)
         RaiseOnBeginDetail(5);
     RaiseOnExecuteDetail(QStringLiteral("Anular Quantidades em produção"));
-    if (!AnulaRestanteEmProducao(IdFase) || !AnulaReservaProducao(IdFase))
+    if (!AnulaRestanteEmProducao(lin, IdFase) || !AnulaReservaProducao(lin, IdFase))
         return false;
     // A cancellation accepts a valuation that finds nothing to value.
     if (!ValorizaFase(IdOrdem, IdFase, NovaSituacao == 5 && !ValorizacaoOpcional))
@@ -206,38 +209,40 @@ QString entradasExternas(qint32 idFase)
 
 } // namespace
 
-bool clsMoveStockProducao::ReservaParaProducao(qint32 IdFase)
+bool clsMoveStockProducao::ReservaParaProducao(LinhaStock &lin, qint32 IdFase)
 {
-    return movePorEntradas(IdFase, 1, QStringLiteral("FALHA AO LANÇAR QUANTIDADES RESERVADAS PARA PRODUÇÃO"),
+    return movePorEntradas(lin, IdFase, 1, QStringLiteral("FALHA AO LANÇAR QUANTIDADES RESERVADAS PARA PRODUÇÃO"),
                            QStringLiteral("Falha ao agendar fase."), 6015);
 }
 
-bool clsMoveStockProducao::AnulaReservaProducao(qint32 IdFase)
+bool clsMoveStockProducao::AnulaReservaProducao(LinhaStock &lin, qint32 IdFase)
 {
-    const qint32 armazem = m_ArmazemID, produto = m_Produto;
-    const bool ok = movePorEntradas(IdFase, -1, QStringLiteral("FALHA AO ANULAR QUANTIDADES RESERVADAS PARA PRODUÇÃO"),
-                                    QStringLiteral("Falha ao anular agendamento da fase."), 6016);
-    m_ArmazemID = armazem;
-    m_Produto = produto;
+    // The inputs are taken back on a line of their own: the caller's product and warehouse
+    // stay as they are.
+    LinhaStock entradas = lin;
+    const bool ok =
+        movePorEntradas(entradas, IdFase, -1, QStringLiteral("FALHA AO ANULAR QUANTIDADES RESERVADAS PARA PRODUÇÃO"),
+                        QStringLiteral("Falha ao anular agendamento da fase."), 6016);
+    lin.FaseControlo = IdFase;
     return ok;
 }
 
-bool clsMoveStockProducao::movePorEntradas(qint32 IdFase, int sinal, const QString &falha, const QString &contexto,
-                                           qint16 passo)
+bool clsMoveStockProducao::movePorEntradas(LinhaStock &lin, qint32 IdFase, int sinal, const QString &falha,
+                                           const QString &contexto, qint16 passo)
 {
     return ComErroProducao(contexto, passo, [&] {
-        m_FaseControlo = IdFase;
+        lin.FaseControlo = IdFase;
         bool ok = true;
         Recordset rs = m_AdoST->Query(entradasExternas(IdFase));
         for (; !rs.IsEOF(); rs.MoveNext()) {
-            m_Produto = qint32(rs.Int(QStringLiteral("IdProduto")));
-            m_ArmazemID = qint32(rs.Int(QStringLiteral("IdArmazem")));
+            lin.Produto = qint32(rs.Int(QStringLiteral("IdProduto")));
+            lin.ArmazemID = qint32(rs.Int(QStringLiteral("IdArmazem")));
             const Currency aberto =
                 TextoParaValor(rs.Text(QStringLiteral("Qt"))) - TextoParaValor(rs.Text(QStringLiteral("QtReal")));
             if (aberto <= Currency())
                 continue;
             // A failed line does not stop the others; the caller rolls back on false.
-            if (!moveQuantidadeProduto(QStringLiteral("QtResProdProduto"), sinal, aberto)) {
+            if (!moveQuantidadeProduto(lin, QStringLiteral("QtResProdProduto"), sinal, aberto)) {
                 m_MsgErro = falha;
                 ok = false;
             }
@@ -246,26 +251,26 @@ bool clsMoveStockProducao::movePorEntradas(qint32 IdFase, int sinal, const QStri
     });
 }
 
-bool clsMoveStockProducao::moveQuantidadeProduto(const QString &coluna, int sinal, Currency quantidade)
+bool clsMoveStockProducao::moveQuantidadeProduto(LinhaStock &lin, const QString &coluna, int sinal, Currency quantidade)
 {
-    GaranteArmazemProduto(m_ArmazemID, m_Produto);
+    GaranteArmazemProduto(lin.ArmazemID, lin.Produto);
     const QString q = quantidade.ToString();
     // Taking off never leaves the shared figure below zero.
     const QString guarda = sinal < 0 ? QStringLiteral(" AND ") + R4(coluna) + QStringLiteral(" >= ") + q : QString();
     const QString op = sinal < 0 ? QStringLiteral(" - ") : QStringLiteral(" + ");
     const int linhas = m_AdoST->Execute(QStringLiteral(" UPDATE ") + TbProduto + QStringLiteral(" SET ") + coluna +
                                         QStringLiteral(" = ") + coluna + op + q +
-                                        QStringLiteral(" WHERE IdProduto = ") + Id(m_Produto) + guarda) +
+                                        QStringLiteral(" WHERE IdProduto = ") + Id(lin.Produto) + guarda) +
         m_AdoST->Execute(QStringLiteral(" UPDATE ") + TbArmProd + QStringLiteral(" SET ") + coluna +
                          QStringLiteral(" = ") + coluna + op + q + QStringLiteral(" WHERE Idproduto = ") +
-                         Id(m_Produto) + QStringLiteral(" AND IdArmazem = ") + Id(m_ArmazemID) + guarda);
+                         Id(lin.Produto) + QStringLiteral(" AND IdArmazem = ") + Id(lin.ArmazemID) + guarda);
     return linhas == 2;
 }
 
-bool clsMoveStockProducao::AnulaRestanteEmProducao(qint32 IdFase)
+bool clsMoveStockProducao::AnulaRestanteEmProducao(LinhaStock &lin, qint32 IdFase)
 {
     return ComErroProducao(QStringLiteral("Falhar ao anular Qt.Produção."), 6006, [&] {
-        m_FaseControlo = IdFase;
+        lin.FaseControlo = IdFase;
         bool ok = true;
         // Each output line gives its own remainder, also where two lines share a product
         // and warehouse.
@@ -274,9 +279,9 @@ bool clsMoveStockProducao::AnulaRestanteEmProducao(qint32 IdFase)
                                       Id(IdFase) + QStringLiteral(" AND ") + R4(QStringLiteral("Qt - QtReal")) +
                                       QStringLiteral(" > 0 "));
         for (; !rs.IsEOF(); rs.MoveNext()) {
-            m_Produto = qint32(rs.Int(QStringLiteral("IdProduto")));
-            m_ArmazemID = qint32(rs.Int(QStringLiteral("IdArmazem")));
-            if (!moveQuantidadeProduto(QStringLiteral("QtEmProdProduto"), -1,
+            lin.Produto = qint32(rs.Int(QStringLiteral("IdProduto")));
+            lin.ArmazemID = qint32(rs.Int(QStringLiteral("IdArmazem")));
+            if (!moveQuantidadeProduto(lin, QStringLiteral("QtEmProdProduto"), -1,
                                        TextoParaValor(rs.Text(QStringLiteral("Quantidade"))))) {
                 m_MsgErro = QStringLiteral("FALHA AO ANULAR LANÇAR QUANTIDADES EM PRODUÇÃO");
                 ok = false;

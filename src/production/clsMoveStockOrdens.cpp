@@ -38,6 +38,7 @@ bool clsMoveStockProducao::MudaEstadoOrdem(qint32 EstadoActual, qint32 NovoEstad
                                            const QDate &Data, bool ValorizacaoOpcional, bool SemControlo,
                                            bool IgnorarEnvio)
 {
+    LinhaStock &lin = m_Linha;
     return ComErroProducao(QStringLiteral("Falhar ao mudar o estado da ordem."), 6003, [&] {
         if (SemControlo)
             m_SemControlo = true;
@@ -51,14 +52,14 @@ bool clsMoveStockProducao::MudaEstadoOrdem(qint32 EstadoActual, qint32 NovoEstad
             ok = ActualizaEstadoOrdem(NovoEstado, IdOrdem);
         }
         if (ok)
-            ok = efeitosTransicao(EstadoActual, NovoEstado, IdOrdem, Factor, Data, ValorizacaoOpcional);
+            ok = efeitosTransicao(lin, EstadoActual, NovoEstado, IdOrdem, Factor, Data, ValorizacaoOpcional);
         RaiseOnStop();
         return ok;
     });
 }
 
-bool clsMoveStockProducao::efeitosTransicao(qint32 EstadoActual, qint32 NovoEstado, qint32 IdOrdem, double Factor,
-                                            const QDate &Data, bool ValorizacaoOpcional)
+bool clsMoveStockProducao::efeitosTransicao(LinhaStock &lin, qint32 EstadoActual, qint32 NovoEstado, qint32 IdOrdem,
+                                            double Factor, const QDate &Data, bool ValorizacaoOpcional)
 {
     const int par = EstadoActual * 10 + NovoEstado;
     switch (par) {
@@ -93,7 +94,7 @@ bool clsMoveStockProducao::efeitosTransicao(qint32 EstadoActual, qint32 NovoEsta
         if (!RetiraFactorOrdem(IdOrdem, Factor))
             return false;
         return ActualizaSituacaoFase(0, IdOrdem, true);
-    case 32: return cancelaFasesEmProducao(IdOrdem);
+    case 32: return cancelaFasesEmProducao(lin, IdOrdem);
     case 35:
     case 36:
         RaiseOnExecute(QStringLiteral("Valorizar as Fases de Produção."));
@@ -106,7 +107,7 @@ bool clsMoveStockProducao::efeitosTransicao(qint32 EstadoActual, qint32 NovoEsta
     }
 }
 
-bool clsMoveStockProducao::cancelaFasesEmProducao(qint32 IdOrdem)
+bool clsMoveStockProducao::cancelaFasesEmProducao(LinhaStock &lin, qint32 IdOrdem)
 {
     Recordset rs = m_AdoST->Query(QStringLiteral(" SELECT IdFase, SituacaoFase, Numfase FROM ") + TbOrdemFase +
                                   QStringLiteral(" WHERE SituacaoFase IN ( 2, 4 )AND IdOrdem = ") + Id(IdOrdem));
@@ -116,7 +117,8 @@ bool clsMoveStockProducao::cancelaFasesEmProducao(qint32 IdOrdem)
     bool ok = true;
     for (; ok && !rs.IsEOF(); rs.MoveNext()) {
         const qint32 fase = qint32(rs.Int(QStringLiteral("IdFase")));
-        ok = AnulaRestanteEmProducao(fase) && AnulaReservaProducao(fase) && ActualizaSituacaoFase(3, fase, false);
+        ok = AnulaRestanteEmProducao(lin, fase) && AnulaReservaProducao(lin, fase) &&
+            ActualizaSituacaoFase(3, fase, false);
     }
     RaiseOnStopDetail();
     return ok;

@@ -84,9 +84,12 @@ bool clsMoveStockProducao::GaranteArmazemProduto(qint32 IdArmazem, qint32 IdProd
         return true;
     return ComErroProducao(QStringLiteral("Falha ao inserir registo Armazem/produto"), 8008, [&] {
         Connection &db = *m_AdoST;
-        if (db.Execute(QStringLiteral("UPDATE ") + TbArmProd + QStringLiteral(" SET ControloUser = ControloUser ") +
-                       QStringLiteral(" WHERE IdProduto = ") + Id(IdProduto) + QStringLiteral(" AND IdArmazem = ") +
-                       Id(IdArmazem)) > 0)
+        // Only whether the row is there: the row itself is taken by the statement that
+        // changes it, as late as the registration can, not held from here on.
+        if (db.Query(QStringLiteral("SELECT IdProduto FROM ") + TbArmProd +
+                         QStringLiteral(" WHERE IdProduto = ? AND IdArmazem = ?"),
+                     {qint64(IdProduto), qint64(IdArmazem)})
+                .RecordCount() > 0)
             return true;
         const QString hoje = Hoje();
         // A second terminal may make the same row first: its key then refuses ours, and the

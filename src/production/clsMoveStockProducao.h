@@ -36,12 +36,16 @@ public:
     // moves the order from 1 or 4 to 3 and the phase from 1 to 2 and then puts the phase's
     // planned outputs in production. EntrouProducao is true only when the phase entered
     // production in this call. True also when the phase already was in production.
-    bool RegistarEntradaProducao(bool &EntrouProducao);
+    bool RegistarEntradaProducao(bool &EntrouProducao) { return RegistarEntradaProducao(m_Linha, EntrouProducao); }
+    // The same for the order and phase of `lin`.
+    bool RegistarEntradaProducao(LinhaStock &lin, bool &EntrouProducao);
 
     // The production postings of entity kind 4, reached from the stock side's posting and
     // undo of a line.
-    bool LancaEntradaProducao() override;
-    bool LancaSaidaProducao() override;
+    bool LancaEntradaProducao(LinhaStock &lin) override;
+    bool LancaSaidaProducao(LinhaStock &lin) override;
+    using clsMoveStock::LancaEntradaProducao;
+    using clsMoveStock::LancaSaidaProducao;
 
 private:
     // The production error handler: MsgErro = Texto CR "(" Descricao ")" CR
@@ -63,31 +67,34 @@ private:
     bool GaranteArmazemProduto(qint32 IdArmazem, qint32 IdProduto);
 
     // Issue to and receipt from production, undone.
-    bool AnulaSaidaProducao() override;
-    bool AnulaEntradaProducao() override;
+    bool AnulaSaidaProducao(LinhaStock &lin) override;
+    bool AnulaEntradaProducao(LinhaStock &lin) override;
+    using clsMoveStock::AnulaEntradaProducao;
+    using clsMoveStock::AnulaSaidaProducao;
 
     // Phase input and output lines.
-    bool RegistaFaseEntrada();
-    bool RegistaFaseSaida();
-    bool AnulaFaseEntrada();
-    bool AnulaFaseSaida();
+    bool RegistaFaseEntrada(LinhaStock &lin);
+    bool RegistaFaseSaida(LinhaStock &lin);
+    bool AnulaFaseEntrada(LinhaStock &lin);
+    bool AnulaFaseSaida(LinhaStock &lin);
     // True when order IdOrdem is in state 3 and phase IdFase in situation 2.
     bool VerificaOrdemFaseEmProducao(qint32 IdOrdem, qint32 IdFase);
     // Consumes (or, with `anular`, gives back) `quantidade` of Produto on the output lines of
     // phase number `origem` of order Entidade: the internal consumption of an earlier
     // phase's part.
-    bool ConsomeInterno(qint32 origem, Currency quantidade, bool anular);
+    bool ConsomeInterno(LinhaStock &lin, qint32 origem, Currency quantidade, bool anular);
 
     // Entering and leaving production.
-    bool LancaQuantidadesEmProducao();
+    bool LancaQuantidadesEmProducao(LinhaStock &lin);
     // Refuses while phase FaseControlo shows production, consumption or time; otherwise
     // takes its planned outputs off the quantities in production. The caller changes the
     // phase's situation itself.
-    bool RetiraFaseProducao();
-    bool AnulaQuantidadesEmProducao();
+    bool RetiraFaseProducao(LinhaStock &lin);
+    bool RetiraFaseProducao() { return RetiraFaseProducao(m_Linha); }
+    bool AnulaQuantidadesEmProducao(LinhaStock &lin);
     // Adds (sinal +1) or subtracts (-1) the planned outputs of FaseControlo; the two texts
     // are the refusals for a phase without planned outputs and for a missing stock row.
-    bool MoveQuantidadesEmProducao(int sinal, const QString &semSaidas, const QString &falha);
+    bool MoveQuantidadesEmProducao(LinhaStock &lin, int sinal, const QString &semSaidas, const QString &falha);
 
     // The tests reach the private routines of the production side through it.
     friend class clsMoveStockProducaoTeste;
@@ -131,30 +138,32 @@ private:
     // 9: the phase is left as it is.
     static qint32 SituacaoFaseParaEstado(qint32 NovoEstado, qint32 SituacaoActual);
     bool naoEnviada(qint32 IdOrdem);
-    bool efeitosTransicao(qint32 EstadoActual, qint32 NovoEstado, qint32 IdOrdem, double Factor, const QDate &Data,
-                          bool ValorizacaoOpcional);
-    bool cancelaFasesEmProducao(qint32 IdOrdem);
+    bool efeitosTransicao(LinhaStock &lin, qint32 EstadoActual, qint32 NovoEstado, qint32 IdOrdem, double Factor,
+                          const QDate &Data, bool ValorizacaoOpcional);
+    bool cancelaFasesEmProducao(LinhaStock &lin, qint32 IdOrdem);
     bool mudaFasesDaOrdem(qint32 EstadoActual, qint32 NovoEstado, qint32 IdOrdem, const QDate &Data,
                           bool ValorizacaoOpcional);
 
     // Phase situations.
     bool ActualizaSituacaoFase(qint32 Situacao, qint32 Id, bool PorOrdem);
-    bool AnulaRestanteEmProducao(qint32 IdFase);
-    bool AnulaReservaProducao(qint32 IdFase);
+    bool AnulaRestanteEmProducao(LinhaStock &lin, qint32 IdFase);
+    bool AnulaReservaProducao(LinhaStock &lin, qint32 IdFase);
     bool ValidaMudancaSituacao(qint32 EstadoOrdem, qint32 IdOrdem, qint32 SituacaoActual, qint32 NovaSituacao,
                                qint32 NumFase);
     // True (a refusal, text in MsgErro) when a later phase of the order fed by phase NumFase
     // is at situation Nivel or beyond, and also when the search itself fails.
     bool TemFasesDependentes(qint16 Nivel, qint32 NumFase, qint32 IdOrdem);
-    bool ReservaParaProducao(qint32 IdFase);
+    bool ReservaParaProducao(LinhaStock &lin, qint32 IdFase);
     bool ValorizaFase(qint32 IdOrdem, qint32 IdFase, bool ValorizacaoObrigatoria);
-    bool entraEmProducao(qint32 IdOrdem, qint32 IdFase);
-    bool saiDeProducao(qint32 IdOrdem, qint32 IdFase, bool Interno);
-    bool fechaFase(qint32 IdOrdem, qint32 IdFase, qint32 NovaSituacao, bool Interno, bool ValorizacaoOpcional);
-    bool movePorEntradas(qint32 IdFase, int sinal, const QString &falha, const QString &contexto, qint16 passo);
+    bool entraEmProducao(LinhaStock &lin, qint32 IdOrdem, qint32 IdFase);
+    bool saiDeProducao(LinhaStock &lin, qint32 IdOrdem, qint32 IdFase, bool Interno);
+    bool fechaFase(LinhaStock &lin, qint32 IdOrdem, qint32 IdFase, qint32 NovaSituacao, bool Interno,
+                   bool ValorizacaoOpcional);
+    bool movePorEntradas(LinhaStock &lin, qint32 IdFase, int sinal, const QString &falha, const QString &contexto,
+                         qint16 passo);
     // Adds (sinal > 0) or takes off (guarded, never below zero) `quantidade` of the current
     // Produto and ArmazemID in `coluna` of Produto and ArmProd; true when both rows moved.
-    bool moveQuantidadeProduto(const QString &coluna, int sinal, Currency quantidade);
+    bool moveQuantidadeProduto(LinhaStock &lin, const QString &coluna, int sinal, Currency quantidade);
     bool cadaFase(Recordset &rs, qint32 IdOrdem, qint32 nova);
 
     // Order factor and final outputs.

@@ -23,12 +23,12 @@ Recordset saidasPlaneadas(Connection &db, qint32 fase)
 
 } // namespace
 
-bool clsMoveStockProducao::RegistarEntradaProducao(bool &EntrouProducao)
+bool clsMoveStockProducao::RegistarEntradaProducao(LinhaStock &lin, bool &EntrouProducao)
 {
     EntrouProducao = false;
     return ComErroProducao(QStringLiteral("Falha ao marcar fase em produção"), 8007, [&] {
         Connection &db = *m_AdoST;
-        const QString ordem = Id(m_Entidade), fase = Id(m_FaseControlo);
+        const QString ordem = Id(lin.Entidade), fase = Id(lin.FaseControlo);
         const int ordemRecusa = db.Execute(QStringLiteral(" UPDATE OrdemProducao SET EstadoOrdem = EstadoOrdem ") +
                                            QStringLiteral(" WHERE IdOrdem = ") + ordem +
                                            QStringLiteral(" AND EstadoOrdem IN ( 0, 2, 4, 5, 6 ) "));
@@ -47,7 +47,7 @@ bool clsMoveStockProducao::RegistarEntradaProducao(bool &EntrouProducao)
         }
         clsControloLog log;
         log.setAdoCn(m_AdoST);
-        if (!log.LogOrdemProducao(3, m_Entidade, Currency(), QStringLiteral("ENTRADA EM PRODUÇÃO"), QString()))
+        if (!log.LogOrdemProducao(3, lin.Entidade, Currency(), QStringLiteral("ENTRADA EM PRODUÇÃO"), QString()))
             return false;
         db.Execute(QStringLiteral(" UPDATE OrdemProducao SET EstadoOrdem = 3  ") +
                    QStringLiteral(", DtIniOrdem = CASE WHEN EstadoOrdem = 1 THEN ") + Motor(db).ServerDateText() +
@@ -58,31 +58,32 @@ bool clsMoveStockProducao::RegistarEntradaProducao(bool &EntrouProducao)
             Texto(m_DATA) + QStringLiteral(" WHERE IdFase = ") + fase + QStringLiteral(" AND SituacaoFase = 1  "));
         if (entrou == 0)
             return true;
-        EntrouProducao = LancaQuantidadesEmProducao();
+        EntrouProducao = LancaQuantidadesEmProducao(lin);
         return EntrouProducao;
     });
 }
 
-bool clsMoveStockProducao::LancaQuantidadesEmProducao()
+bool clsMoveStockProducao::LancaQuantidadesEmProducao(LinhaStock &lin)
 {
-    return ComErroProducao(QStringLiteral("Falha ao registar produtos em produção"), 8009, [this] {
-        return MoveQuantidadesEmProducao(+1, QStringLiteral("FASE SEM SAÍDAS DEFINIDAS"),
+    return ComErroProducao(QStringLiteral("Falha ao registar produtos em produção"), 8009, [&] {
+        return MoveQuantidadesEmProducao(lin, +1, QStringLiteral("FASE SEM SAÍDAS DEFINIDAS"),
                                          QStringLiteral("FALHA AO LANÇAR QUANTIDADES EM PRODUÇÃO"));
     });
 }
 
-bool clsMoveStockProducao::AnulaQuantidadesEmProducao()
+bool clsMoveStockProducao::AnulaQuantidadesEmProducao(LinhaStock &lin)
 {
-    return ComErroProducao(QStringLiteral("Falha ao repor situação de produção."), 7103, [this] {
-        return MoveQuantidadesEmProducao(-1, QStringLiteral("FASE SEM SAÍDAS DE PRODUÇÃO DEFINIDAS"),
+    return ComErroProducao(QStringLiteral("Falha ao repor situação de produção."), 7103, [&] {
+        return MoveQuantidadesEmProducao(lin, -1, QStringLiteral("FASE SEM SAÍDAS DE PRODUÇÃO DEFINIDAS"),
                                          QStringLiteral("FALHA AO ANULAR QUANTIDADES EM PRODUÇÃO"));
     });
 }
 
-bool clsMoveStockProducao::MoveQuantidadesEmProducao(int sinal, const QString &semSaidas, const QString &falha)
+bool clsMoveStockProducao::MoveQuantidadesEmProducao(LinhaStock &lin, int sinal, const QString &semSaidas,
+                                                     const QString &falha)
 {
     Connection &db = *m_AdoST;
-    Recordset rs = saidasPlaneadas(db, m_FaseControlo);
+    Recordset rs = saidasPlaneadas(db, lin.FaseControlo);
     if (rs.IsEOF()) {
         m_MsgErro = semSaidas;
         return false;
@@ -108,11 +109,11 @@ bool clsMoveStockProducao::MoveQuantidadesEmProducao(int sinal, const QString &s
     return true;
 }
 
-bool clsMoveStockProducao::RetiraFaseProducao()
+bool clsMoveStockProducao::RetiraFaseProducao(LinhaStock &lin)
 {
-    return ComErroProducao(QStringLiteral("Falha ao repor situação de produção."), 7101, [this] {
+    return ComErroProducao(QStringLiteral("Falha ao repor situação de produção."), 7101, [&] {
         Connection &db = *m_AdoST;
-        const QString fase = Id(m_FaseControlo);
+        const QString fase = Id(lin.FaseControlo);
         const struct
         {
             const char *sql;
@@ -133,6 +134,6 @@ bool clsMoveStockProducao::RetiraFaseProducao()
                 return false;
             }
         }
-        return AnulaQuantidadesEmProducao();
+        return AnulaQuantidadesEmProducao(lin);
     });
 }

@@ -124,18 +124,18 @@ QList<LinhaFase> linhasEntrada(const Command &cmd, qint32 fase, qint32 produto, 
 
 } // namespace
 
-bool clsMoveStockProducao::RegistaFaseEntrada()
+bool clsMoveStockProducao::RegistaFaseEntrada(LinhaStock &lin)
 {
-    return ComErroProducao(QStringLiteral("Falha ao actualizar Fase de Entrada"), 8004, [this] {
+    return ComErroProducao(QStringLiteral("Falha ao actualizar Fase de Entrada"), 8004, [&] {
         Connection &db = *m_AdoST;
         if (m_CmdFaseEntrada.ActiveConnection() != m_AdoST)
             PrepararComandos();
-        QList<LinhaFase> linhas = linhasEntrada(m_CmdFaseEntrada, m_FaseControlo, m_Produto, m_ArmazemID, false);
-        const QString q = Num(m_qt);
+        QList<LinhaFase> linhas = linhasEntrada(m_CmdFaseEntrada, lin.FaseControlo, lin.Produto, lin.ArmazemID, false);
+        const QString q = Num(lin.qt);
         if (linhas.isEmpty()) {
             // A material the phase did not plan: a line of its own, which reserved nothing.
             qint64 numLinha = 0, numFase = 0;
-            if (!proximaLinha(db, TbOrdemFase_In, m_FaseControlo, numLinha, numFase)) {
+            if (!proximaLinha(db, TbOrdemFase_In, lin.FaseControlo, numLinha, numFase)) {
                 m_MsgErro = QStringLiteral("FALHA AO LANÇAR MOVIMENTO DE ENTRADA PRODUÇÃO");
                 return false;
             }
@@ -143,13 +143,13 @@ bool clsMoveStockProducao::RegistaFaseEntrada()
             return db.Execute(QStringLiteral("INSERT INTO ") + TbOrdemFase_In +
                               QStringLiteral("(IdFase, Origem, IdProduto, Qt, QtDisp, NumFase, IdArmazem, NumLinha") +
                               QStringLiteral(", QtReal, QtTmp, ControloData, ControloUser, Registo)") +
-                              QStringLiteral(" VALUES ( ") + Id(m_FaseControlo) + QStringLiteral(", 0,") +
-                              Id(m_Produto) + QStringLiteral(", 0, 0") + u',' + Id(numFase) + u',' + Id(m_ArmazemID) +
-                              u',' + Id(numLinha) + u',' + q + QStringLiteral(" ,") + q + u',' + dia + u',' +
-                              Utilizador() + u',' + dia + u')') > 0;
+                              QStringLiteral(" VALUES ( ") + Id(lin.FaseControlo) + QStringLiteral(", 0,") +
+                              Id(lin.Produto) + QStringLiteral(", 0, 0") + u',' + Id(numFase) + u',' +
+                              Id(lin.ArmazemID) + u',' + Id(numLinha) + u',' + q + QStringLiteral(" ,") + q + u',' +
+                              dia + u',' + Utilizador() + u',' + dia + u')') > 0;
         }
         reparte(
-            linhas, Currency(m_qt), [](const LinhaFase &l) { return l.qt - l.qtReal; }, true);
+            linhas, Currency(lin.qt), [](const LinhaFase &l) { return l.qt - l.qtReal; }, true);
         Currency libertar;
         for (const LinhaFase &l : linhas) {
             if (l.parte == Currency() && linhas.size() > 1)
@@ -160,7 +160,7 @@ bool clsMoveStockProducao::RegistaFaseEntrada()
                 return false;
             }
             if (l.origem >= 1) {
-                if (!ConsomeInterno(l.origem, l.parte, false))
+                if (!ConsomeInterno(lin, l.origem, l.parte, false))
                     return false;
             } else if (l.qt > Currency() && l.qtReal < l.qt) {
                 libertar += std::min(l.parte, l.qt - l.qtReal);
@@ -172,29 +172,29 @@ bool clsMoveStockProducao::RegistaFaseEntrada()
         const QString r = libertar.ToString();
         if (db.Execute(QStringLiteral("UPDATE ") + TbProduto +
                        QStringLiteral(" SET QtResProdProduto = QtResProdProduto - ") + r +
-                       QStringLiteral(" WHERE Idproduto = ") + Id(m_Produto) + QStringLiteral(" AND ") +
+                       QStringLiteral(" WHERE Idproduto = ") + Id(lin.Produto) + QStringLiteral(" AND ") +
                        R4(QStringLiteral("QtResProdProduto")) + QStringLiteral(" >= ") + r) == 0) {
-            m_MsgErro = QStringLiteral("FALHA AO ACTUALIZAR QUANTIDADE RESERVADA DO PRODUTO:") + m_RefProduto;
+            m_MsgErro = QStringLiteral("FALHA AO ACTUALIZAR QUANTIDADE RESERVADA DO PRODUTO:") + lin.RefProduto;
             return false;
         }
         if (db.Execute(QStringLiteral("UPDATE ") + TbArmProd +
                        QStringLiteral(" SET QtResProdProduto = QtResProdProduto - ") + r +
-                       QStringLiteral(" WHERE Idproduto = ") + Id(m_Produto) + QStringLiteral(" AND IdArmazem = ") +
-                       Id(m_ArmazemID) + QStringLiteral(" AND ") + R4(QStringLiteral("QtResProdProduto")) +
+                       QStringLiteral(" WHERE Idproduto = ") + Id(lin.Produto) + QStringLiteral(" AND IdArmazem = ") +
+                       Id(lin.ArmazemID) + QStringLiteral(" AND ") + R4(QStringLiteral("QtResProdProduto")) +
                        QStringLiteral(" >= ") + r) == 0) {
             m_MsgErro =
-                QStringLiteral("FALHA AO ACTUALIZAR QUANTIDADE RESERVADA NO ARMAZEM DO PRODUTO:") + m_RefProduto;
+                QStringLiteral("FALHA AO ACTUALIZAR QUANTIDADE RESERVADA NO ARMAZEM DO PRODUTO:") + lin.RefProduto;
             return false;
         }
         return true;
     });
 }
 
-bool clsMoveStockProducao::ConsomeInterno(qint32 origem, Currency quantidade, bool anular)
+bool clsMoveStockProducao::ConsomeInterno(LinhaStock &lin, qint32 origem, Currency quantidade, bool anular)
 {
     Connection &db = *m_AdoST;
-    m_FaseOrigem = qint16(origem);
-    QList<LinhaFase> fontes = linhasOrigem(db, m_Entidade, origem, m_Produto, anular);
+    lin.FaseOrigem = qint16(origem);
+    QList<LinhaFase> fontes = linhasOrigem(db, lin.Entidade, origem, lin.Produto, anular);
     const QString recusa = anular
         ? QStringLiteral("QUANTIDADE INTERNA DE PRODUTO UTILIZADA É INCOERENTE")
         : QStringLiteral("EXCEDEU A QUANTIDADE INTERNA DE PRODUTO JÁ PRODUZIDA NA OUTRA FASE");
@@ -223,41 +223,41 @@ bool clsMoveStockProducao::ConsomeInterno(qint32 origem, Currency quantidade, bo
     return true;
 }
 
-bool clsMoveStockProducao::RegistaFaseSaida()
+bool clsMoveStockProducao::RegistaFaseSaida(LinhaStock &lin)
 {
     // No handler of its own: an unexpected error ends the receipt through the receipt's.
     Connection &db = *m_AdoST;
     if (db.Execute(QStringLiteral(" UPDATE OrdemProducao SET EstadoOrdem = EstadoOrdem ") +
-                   QStringLiteral(" WHERE EstadoOrdem = 3 AND IdOrdem = ") + Id(m_Entidade)) == 0) {
+                   QStringLiteral(" WHERE EstadoOrdem = 3 AND IdOrdem = ") + Id(lin.Entidade)) == 0) {
         m_MsgErro = QStringLiteral("ORDEM AINDA NÃO ENTROU EM PRODUÇÃO");
         return false;
     }
     if (db.Execute(QStringLiteral("UPDATE OrdemFase SET SituacaoFase = SituacaoFase ") +
-                   QStringLiteral(" WHERE SituacaoFase = 2 AND IdFase = ") + Id(m_FaseControlo)) == 0) {
+                   QStringLiteral(" WHERE SituacaoFase = 2 AND IdFase = ") + Id(lin.FaseControlo)) == 0) {
         m_MsgErro = QStringLiteral("FASE AINDA NÃO ENTROU EM PRODUÇÃO");
         return false;
     }
-    QList<LinhaFase> linhas = linhasSaida(db, m_FaseControlo, m_Produto, m_ArmazemID, false);
+    QList<LinhaFase> linhas = linhasSaida(db, lin.FaseControlo, lin.Produto, lin.ArmazemID, false);
     if (linhas.isEmpty()) {
         // Production beyond what the phase planned goes on a line of its own.
         qint64 numLinha = 0, numFase = 0;
-        if (!proximaLinha(db, TbOrdemFase_Out, m_FaseControlo, numLinha, numFase)) {
+        if (!proximaLinha(db, TbOrdemFase_Out, lin.FaseControlo, numLinha, numFase)) {
             m_MsgErro = QStringLiteral("FALHA AO LANÇAR MOVIMENTO DE SAIDA PRODUÇÃO");
             return false;
         }
-        const QString q = Num(m_qt), dia = DataSQL(m_Contexto.DataTrabalho);
+        const QString q = Num(lin.qt), dia = DataSQL(m_Contexto.DataTrabalho);
         const int n =
             db.Execute(QStringLiteral(" INSERT INTO ") + TbOrdemFase_Out +
                        QStringLiteral("(IdFase,IdProduto,Qt,NumFase, IdArmazem,NumLinha") +
                        QStringLiteral(", QtReal, QtTmp, ControloData, ControloUser, Registo)") +
-                       QStringLiteral(" VALUES ") + QStringLiteral("( ") + Id(m_FaseControlo) + u',' + Id(m_Produto) +
-                       QStringLiteral(",0 ") + u',' + Id(numFase) + u',' + Id(m_ArmazemID) + u',' + Id(numLinha) +
-                       u',' + q + u',' + q + u',' + dia + u',' + Utilizador() + u',' + dia + u')');
+                       QStringLiteral(" VALUES ") + QStringLiteral("( ") + Id(lin.FaseControlo) + u',' +
+                       Id(lin.Produto) + QStringLiteral(",0 ") + u',' + Id(numFase) + u',' + Id(lin.ArmazemID) + u',' +
+                       Id(numLinha) + u',' + q + u',' + q + u',' + dia + u',' + Utilizador() + u',' + dia + u')');
         m_MsgErro = QStringLiteral("EXCEDENTES DE PRODUÇÃO SÃO LANÇADOS EM LINHAS SEPARADAS");
         return n > 0;
     }
     reparte(
-        linhas, Currency(m_qt), [](const LinhaFase &l) { return l.qt - l.qtReal; }, true);
+        linhas, Currency(lin.qt), [](const LinhaFase &l) { return l.qt - l.qtReal; }, true);
     Currency libertar;
     bool planeada = false;
     for (const LinhaFase &l : linhas) {
@@ -273,16 +273,17 @@ bool clsMoveStockProducao::RegistaFaseSaida()
     if (!planeada)
         return true;
     // What arrives of the plan is no longer in production; what goes beyond it never was.
-    GaranteArmazemProduto(m_ArmazemID, m_Produto);
+    GaranteArmazemProduto(lin.ArmazemID, lin.Produto);
     const QString r = libertar.ToString();
     int n = db.Execute(QStringLiteral(" UPDATE ") + TbProduto +
                        QStringLiteral(" SET QtEmProdProduto = QtEmProdProduto - ") + r +
-                       QStringLiteral(" WHERE Idproduto = ") + Id(m_Produto) + QStringLiteral(" AND ") +
+                       QStringLiteral(" WHERE Idproduto = ") + Id(lin.Produto) + QStringLiteral(" AND ") +
                        R4(QStringLiteral("QtEmProdProduto")) + QStringLiteral(" >= ") + r);
-    n += db.Execute(
-        QStringLiteral(" UPDATE ") + TbArmProd + QStringLiteral(" SET QtEmProdProduto =  QtEmProdProduto - ") + r +
-        QStringLiteral(" WHERE Idproduto = ") + Id(m_Produto) + QStringLiteral(" AND IdArmazem = ") + Id(m_ArmazemID) +
-        QStringLiteral(" AND ") + R4(QStringLiteral("QtEmProdproduto")) + QStringLiteral(" >= ") + r);
+    n += db.Execute(QStringLiteral(" UPDATE ") + TbArmProd +
+                    QStringLiteral(" SET QtEmProdProduto =  QtEmProdProduto - ") + r +
+                    QStringLiteral(" WHERE Idproduto = ") + Id(lin.Produto) + QStringLiteral(" AND IdArmazem = ") +
+                    Id(lin.ArmazemID) + QStringLiteral(" AND ") + R4(QStringLiteral("QtEmProdproduto")) +
+                    QStringLiteral(" >= ") + r);
     if (n != 2) {
         m_MsgErro = QStringLiteral("FALHA AO ANULAR LANÇAR QUANTIDADES EM PRODUÇÃO");
         return false;
@@ -290,23 +291,24 @@ bool clsMoveStockProducao::RegistaFaseSaida()
     return true;
 }
 
-bool clsMoveStockProducao::AnulaFaseEntrada()
+bool clsMoveStockProducao::AnulaFaseEntrada(LinhaStock &lin)
 {
-    return ComErroProducao(QStringLiteral("Falha ao diminir a fase de entrada."), 8011, [this] {
-        if (!VerificaOrdemFaseEmProducao(m_Entidade, m_FaseControlo))
+    return ComErroProducao(QStringLiteral("Falha ao diminir a fase de entrada."), 8011, [&] {
+        if (!VerificaOrdemFaseEmProducao(lin.Entidade, lin.FaseControlo))
             return false;
         Connection &db = *m_AdoST;
         if (m_CmdFaseEntrada.ActiveConnection() != m_AdoST)
             PrepararComandos();
-        QList<LinhaFase> linhas = linhasEntrada(m_CmdFaseEntrada, m_FaseControlo, m_Produto, m_ArmazemID, true);
+        QList<LinhaFase> linhas = linhasEntrada(m_CmdFaseEntrada, lin.FaseControlo, lin.Produto, lin.ArmazemID, true);
         if (linhas.isEmpty()) {
-            m_MsgErro = QStringLiteral("QUANTIDADE/PRODUTO INVALIDA NA LINHA DA FASE PARA O PRODUTO :") + m_RefProduto;
+            m_MsgErro =
+                QStringLiteral("QUANTIDADE/PRODUTO INVALIDA NA LINHA DA FASE PARA O PRODUTO :") + lin.RefProduto;
             return false;
         }
         const QString invalida =
-            QStringLiteral("QUANTIDADE A DIMINUIR INVALIDA NA LINHA DA FASE PARA O PRODUTO : ") + m_RefProduto;
+            QStringLiteral("QUANTIDADE A DIMINUIR INVALIDA NA LINHA DA FASE PARA O PRODUTO : ") + lin.RefProduto;
         if (reparte(
-                linhas, Currency(m_qt), [](const LinhaFase &l) { return l.qtReal; }, false) > Currency()) {
+                linhas, Currency(lin.qt), [](const LinhaFase &l) { return l.qtReal; }, false) > Currency()) {
             m_MsgErro = invalida;
             return false;
         }
@@ -327,7 +329,7 @@ bool clsMoveStockProducao::AnulaFaseEntrada()
                 db.Execute(QStringLiteral(" DELETE FROM OrdemFase_In ") + QStringLiteral(" WHERE IdFaseIn = ") +
                            Id(l.id) + QStringLiteral(" AND QtReal = 0 AND Qt = 0 "));
             } else if (l.origem > 0) {
-                if (!ConsomeInterno(l.origem, l.parte, true))
+                if (!ConsomeInterno(lin, l.origem, l.parte, true))
                     return false;
             } else {
                 // Only what falls back within the plan is reserved again.
@@ -340,31 +342,31 @@ bool clsMoveStockProducao::AnulaFaseEntrada()
         const QString r = reservar.ToString();
         if (db.Execute(QStringLiteral("UPDATE ") + TbProduto +
                        QStringLiteral(" SET QtResProdProduto = QtResProdProduto + ") + r +
-                       QStringLiteral(" WHERE Idproduto = ") + Id(m_Produto)) == 0) {
-            m_MsgErro = QStringLiteral("FALHA AO ACTUALIZAR QUANTIDADE RESERVADA DO PRODUTO:") + m_RefProduto;
+                       QStringLiteral(" WHERE Idproduto = ") + Id(lin.Produto)) == 0) {
+            m_MsgErro = QStringLiteral("FALHA AO ACTUALIZAR QUANTIDADE RESERVADA DO PRODUTO:") + lin.RefProduto;
             return false;
         }
         if (db.Execute(QStringLiteral("UPDATE ") + TbArmProd +
                        QStringLiteral(" SET QtResProdProduto = QtResProdProduto + ") + r +
-                       QStringLiteral(" WHERE Idproduto = ") + Id(m_Produto) + QStringLiteral(" AND IdArmazem = ") +
-                       Id(m_ArmazemID)) == 0) {
+                       QStringLiteral(" WHERE Idproduto = ") + Id(lin.Produto) + QStringLiteral(" AND IdArmazem = ") +
+                       Id(lin.ArmazemID)) == 0) {
             m_MsgErro =
-                QStringLiteral("FALHA AO ACTUALIZAR QUANTIDADE RESERVADA NO ARMAZEM DO PRODUTO:") + m_RefProduto;
+                QStringLiteral("FALHA AO ACTUALIZAR QUANTIDADE RESERVADA NO ARMAZEM DO PRODUTO:") + lin.RefProduto;
             return false;
         }
         return true;
     });
 }
 
-bool clsMoveStockProducao::AnulaFaseSaida()
+bool clsMoveStockProducao::AnulaFaseSaida(LinhaStock &lin)
 {
-    return ComErroProducao(QStringLiteral("Falha ao diminir a fase de saida."), 8010, [this] {
-        if (!VerificaOrdemFaseEmProducao(m_Entidade, m_FaseControlo))
+    return ComErroProducao(QStringLiteral("Falha ao diminir a fase de saida."), 8010, [&] {
+        if (!VerificaOrdemFaseEmProducao(lin.Entidade, lin.FaseControlo))
             return false;
         Connection &db = *m_AdoST;
-        QList<LinhaFase> linhas = linhasSaida(db, m_FaseControlo, m_Produto, m_ArmazemID, true);
+        QList<LinhaFase> linhas = linhasSaida(db, lin.FaseControlo, lin.Produto, lin.ArmazemID, true);
         if (reparte(
-                linhas, Currency(m_qt), [](const LinhaFase &l) { return l.qtReal; }, false) > Currency() ||
+                linhas, Currency(lin.qt), [](const LinhaFase &l) { return l.qtReal; }, false) > Currency() ||
             linhas.isEmpty()) {
             m_MsgErro = QStringLiteral("QUANTIDADE A ANULAR É INVALIDA NA LINHA DA FASE");
             return false;
@@ -372,7 +374,8 @@ bool clsMoveStockProducao::AnulaFaseSaida()
         // What later phases already consumed cannot be taken back.
         const QString consumos = QStringLiteral("ESTES MOVIMENTOS TEM CONSUMOS INTERNOS ASSOCIADOS");
         if (reparte(
-                linhas, Currency(m_qt), [](const LinhaFase &l) { return l.qtReal - l.interna; }, false) > Currency()) {
+                linhas, Currency(lin.qt), [](const LinhaFase &l) { return l.qtReal - l.interna; }, false) >
+            Currency()) {
             m_MsgErro = consumos;
             return false;
         }
@@ -399,15 +402,15 @@ bool clsMoveStockProducao::AnulaFaseSaida()
         }
         if (repor <= Currency())
             return true;
-        GaranteArmazemProduto(m_ArmazemID, m_Produto);
+        GaranteArmazemProduto(lin.ArmazemID, lin.Produto);
         const QString r = repor.ToString();
         int n = db.Execute(QStringLiteral(" UPDATE ") + TbProduto +
                            QStringLiteral(" SET QtEmProdProduto = QtEmProdProduto + ") + r +
-                           QStringLiteral(" WHERE Idproduto = ") + Id(m_Produto));
+                           QStringLiteral(" WHERE Idproduto = ") + Id(lin.Produto));
         n += db.Execute(QStringLiteral(" UPDATE ") + TbArmProd +
                         QStringLiteral(" SET QtEmProdProduto =  QtEmProdProduto + ") + r +
-                        QStringLiteral(" WHERE Idproduto = ") + Id(m_Produto) + QStringLiteral(" AND IdArmazem = ") +
-                        Id(m_ArmazemID));
+                        QStringLiteral(" WHERE Idproduto = ") + Id(lin.Produto) + QStringLiteral(" AND IdArmazem = ") +
+                        Id(lin.ArmazemID));
         if (n != 2) {
             m_MsgErro = QStringLiteral("FALHA AO ACTUALIZAR QUANTIDADES EM PRODUÇÃO");
             return false;

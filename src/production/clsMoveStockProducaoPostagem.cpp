@@ -42,12 +42,12 @@ QString emArmazem(const QString &set, qint32 produto, qint32 armazem)
 
 } // namespace
 
-bool clsMoveStockProducao::LancaSaidaProducao()
+bool clsMoveStockProducao::LancaSaidaProducao(LinhaStock &lin)
 {
-    return ComErroProducao(QStringLiteral("Falha ao registar saída para produção"), 6100, [this] {
+    return ComErroProducao(QStringLiteral("Falha ao registar saída para produção"), 6100, [&] {
         Connection &db = *m_AdoST;
-        const QString q = Num(m_qt), v = Num(m_ValorLiq), p = Num(m_Preco), d = Texto(m_DATA);
-        const bool moveQt = m_ActQt && !m_ProcStock;
+        const QString q = Num(lin.qt), v = Num(lin.ValorLiq), p = Num(lin.Preco), d = Texto(m_DATA);
+        const bool moveQt = m_ActQt && !lin.ProcStock;
         QString sp = QStringLiteral(" SET ExportProduto = 0, DtUltOutProduto = ") + d;
         QString sa = QStringLiteral(" SET DtUltOutProduto = ") + d;
         if (moveQt) {
@@ -63,46 +63,46 @@ bool clsMoveStockProducao::LancaSaidaProducao()
                 QStringLiteral(" * PMCProduto ) ");
             sa += parte;
         }
-        QString sqlP = emProduto(sp, m_Produto), sqlA = emArmazem(sa, m_Produto, m_ArmazemID);
-        if (!ExistenciaNegativa()) {
+        QString sqlP = emProduto(sp, lin.Produto), sqlA = emArmazem(sa, lin.Produto, lin.ArmazemID);
+        if (!lin.ExistenciaNegativa()) {
             // The sufficiency test and the update are one statement.
             const QString guarda = QStringLiteral(" AND ") +
                 R4(QStringLiteral("QtStockProduto - QtResProduto - QtExtProduto")) + QStringLiteral(" >= ") + q;
-            (m_TemArmazens ? sqlA : sqlP) += guarda;
+            (lin.TemArmazens ? sqlA : sqlP) += guarda;
         }
-        VerificaStockMinimo();
-        const QString insuficiente =
-            QStringLiteral("Quantidade em armazem do produto [") + m_RefProduto + QStringLiteral("] não é suficiente.");
+        VerificaStockMinimo(lin);
+        const QString insuficiente = QStringLiteral("Quantidade em armazem do produto [") + lin.RefProduto +
+            QStringLiteral("] não é suficiente.");
         if (db.Execute(sqlP) < 1) {
             m_MsgErro = insuficiente;
             return false;
         }
         // The movement's cost of sales is the average cost the product statement multiplied
         // by, the one before this posting's recomputation.
-        LePMCVenda();
+        LePMCVenda(lin);
         if (m_ActValor)
-            RecalculaPMC();
-        bool r = RegistaMovimento();
-        if (m_FazMovArmazem && r && db.Execute(sqlA) != 1) {
+            RecalculaPMC(lin);
+        bool r = RegistaMovimento(lin);
+        if (lin.FazMovArmazem && r && db.Execute(sqlA) != 1) {
             m_MsgErro = QStringLiteral("[PRODUTO/ARMAZEM] - ") + insuficiente;
             r = false;
         }
         if (moveQt && r) {
             bool entrou = false;
-            r = RegistarEntradaProducao(entrou);
+            r = RegistarEntradaProducao(lin, entrou);
             if (r)
-                r = RegistaFaseEntrada();
+                r = RegistaFaseEntrada(lin);
         }
         return r;
     });
 }
 
-bool clsMoveStockProducao::LancaEntradaProducao()
+bool clsMoveStockProducao::LancaEntradaProducao(LinhaStock &lin)
 {
-    return ComErroProducao(QStringLiteral("falha ao registar entradas da produção"), 6101, [this] {
+    return ComErroProducao(QStringLiteral("falha ao registar entradas da produção"), 6101, [&] {
         Connection &db = *m_AdoST;
-        const QString q = Num(m_qt), v = Num(m_ValorLiq), p = Num(m_Preco), d = Texto(m_DATA);
-        const bool moveQt = m_ActQt && !m_ProcStock;
+        const QString q = Num(lin.qt), v = Num(lin.ValorLiq), p = Num(lin.Preco), d = Texto(m_DATA);
+        const bool moveQt = m_ActQt && !lin.ProcStock;
         QString sp = QStringLiteral(" SET ExportProduto = 0, DtUltInProduto = ") + d;
         QString sa = QStringLiteral(" SET DtUltInProduto = ") + d;
         if (moveQt) {
@@ -116,29 +116,29 @@ bool clsMoveStockProducao::LancaEntradaProducao()
             sa += mais("ValAcInProduto", v) + igual("PUInProduto", p) + igual("PUCProduto", p) +
                 mais("ValAcInProdProduto", v);
         }
-        const QString falha = QStringLiteral("Falha na actualização da ficha do produto [") + m_RefProduto + u']';
-        if (db.Execute(emProduto(sp, m_Produto)) < 1) {
+        const QString falha = QStringLiteral("Falha na actualização da ficha do produto [") + lin.RefProduto + u']';
+        if (db.Execute(emProduto(sp, lin.Produto)) < 1) {
             m_MsgErro = falha;
             return false;
         }
         if (m_ActValor)
-            RecalculaPMC();
-        bool r = RegistaMovimento();
-        if (m_FazMovArmazem && r && db.Execute(emArmazem(sa, m_Produto, m_ArmazemID)) != 1) {
+            RecalculaPMC(lin);
+        bool r = RegistaMovimento(lin);
+        if (lin.FazMovArmazem && r && db.Execute(emArmazem(sa, lin.Produto, lin.ArmazemID)) != 1) {
             m_MsgErro = QStringLiteral("[PRODUTO/ARMAZEM] - ") + falha;
             r = false;
         }
         if (moveQt && r)
-            r = RegistaFaseSaida();
+            r = RegistaFaseSaida(lin);
         return r;
     });
 }
 
-bool clsMoveStockProducao::AnulaSaidaProducao()
+bool clsMoveStockProducao::AnulaSaidaProducao(LinhaStock &lin)
 {
-    return ComErroProducao(QStringLiteral("Falha ao registar produtos em produção"), 8010, [this] {
+    return ComErroProducao(QStringLiteral("Falha ao registar produtos em produção"), 8010, [&] {
         Connection &db = *m_AdoST;
-        const QString q = Num(m_qt), v = Num(m_ValorLiq);
+        const QString q = Num(lin.qt), v = Num(lin.ValorLiq);
         QString sp = QStringLiteral(" SET ExportProduto = 0, PUOutProduto = PUOutProduto + 0 ");
         QString sa = QStringLiteral(" SET PUOutProduto = PUOutProduto + 0 ");
         if (m_ActQt) {
@@ -149,42 +149,42 @@ bool clsMoveStockProducao::AnulaSaidaProducao()
         }
         if (m_ActValor) {
             const QString parte = menos("ValAcOutProduto", v) + menos("ValAcOutProdProduto", v);
-            sp += parte + menos("ValAcCVProduto", Num(m_CustoVendaMov));
+            sp += parte + menos("ValAcCVProduto", Num(lin.CustoVendaMov));
             sa += parte;
         }
-        QString sqlP = emProduto(sp, m_Produto), sqlA = emArmazem(sa, m_Produto, m_ArmazemID);
-        if (!ExistenciaNegativa() && m_GereStock) {
-            QString &alvo = m_TemArmazens ? sqlA : sqlP;
+        QString sqlP = emProduto(sp, lin.Produto), sqlA = emArmazem(sa, lin.Produto, lin.ArmazemID);
+        if (!lin.ExistenciaNegativa() && lin.GereStock) {
+            QString &alvo = lin.TemArmazens ? sqlA : sqlP;
             if (m_ActQt)
                 alvo += QStringLiteral(" AND ") + R4(QStringLiteral("AcQtOutProduto")) + QStringLiteral(" >= ") + q;
             if (m_ActValor)
                 alvo += QStringLiteral(" AND ") + R4(QStringLiteral("ValAcOutProduto")) + QStringLiteral(" >= ") + v;
         }
         const QString insuficiente =
-            QStringLiteral("Quantidade/Valor do produto [") + m_RefProduto + QStringLiteral("] não é suficiente.");
+            QStringLiteral("Quantidade/Valor do produto [") + lin.RefProduto + QStringLiteral("] não é suficiente.");
         if (db.Execute(sqlP) < 1) {
             m_MsgErro = insuficiente;
             return false;
         }
         if (m_ActValor)
-            RecalculaPMC();
-        if (m_FazMovArmazem && db.Execute(sqlA) != 1) {
+            RecalculaPMC(lin);
+        if (lin.FazMovArmazem && db.Execute(sqlA) != 1) {
             m_MsgErro = QStringLiteral("[PRODUTO/ARMAZEM] - ") + insuficiente;
             return false;
         }
-        return m_ActQt ? AnulaFaseEntrada() : true;
+        return m_ActQt ? AnulaFaseEntrada(lin) : true;
     });
 }
 
-bool clsMoveStockProducao::AnulaEntradaProducao()
+bool clsMoveStockProducao::AnulaEntradaProducao(LinhaStock &lin)
 {
-    return ComErroProducao(QStringLiteral("Falha ao registar produtos em produção"), 8011, [this] {
+    return ComErroProducao(QStringLiteral("Falha ao registar produtos em produção"), 8011, [&] {
         Connection &db = *m_AdoST;
-        const QString q = Num(m_qt), v = Num(m_ValorLiq);
+        const QString q = Num(lin.qt), v = Num(lin.ValorLiq);
         QString sp = QStringLiteral(" SET ExportProduto = 0, PUInProduto = PUInProduto + 0 ");
         QString sa = QStringLiteral(" SET PUInProduto = PUInProduto + 0 ");
         QString gp, ga;
-        const bool guarda = !ExistenciaNegativa() && m_GereStock;
+        const bool guarda = !lin.ExistenciaNegativa() && lin.GereStock;
         const auto minimo = [](const char *coluna, const QString &valor) -> QString {
             return QStringLiteral(" AND ") + R4(QString::fromLatin1(coluna)) + QStringLiteral(" >= ") + valor;
         };
@@ -206,17 +206,17 @@ bool clsMoveStockProducao::AnulaEntradaProducao()
             }
         }
         const QString insuficiente =
-            QStringLiteral("Valor/Quantidade do produto [") + m_RefProduto + QStringLiteral("] não é suficiente.");
-        if (db.Execute(emProduto(sp, m_Produto) + gp) < 1) {
+            QStringLiteral("Valor/Quantidade do produto [") + lin.RefProduto + QStringLiteral("] não é suficiente.");
+        if (db.Execute(emProduto(sp, lin.Produto) + gp) < 1) {
             m_MsgErro = insuficiente;
             return false;
         }
         if (m_ActValor)
-            RecalculaPMC();
-        if (m_FazMovArmazem && db.Execute(emArmazem(sa, m_Produto, m_ArmazemID) + ga) != 1) {
+            RecalculaPMC(lin);
+        if (lin.FazMovArmazem && db.Execute(emArmazem(sa, lin.Produto, lin.ArmazemID) + ga) != 1) {
             m_MsgErro = QStringLiteral("[PRODUTO/ARMAZEM] - ") + insuficiente;
             return false;
         }
-        return m_ActQt ? AnulaFaseSaida() : true;
+        return m_ActQt ? AnulaFaseSaida(lin) : true;
     });
 }

@@ -38,14 +38,15 @@ bool clsMoveStockProducao::recusaTempoNegativo(Currency Tempo)
 bool clsMoveStockProducao::ActualizarRecursosPessoa(qint32 IdPessoa, qint32 IdOrdem, qint32 IdFase, const QDate &Data,
                                                     qint32 IdEquip, Currency Tempo)
 {
+    LinhaStock &lin = m_Linha;
     if (recusaTempoNegativo(Tempo))
         return false;
     return ComErroProducao(QStringLiteral("Inicio da Actualização de Recursos Humanos"), 8001, [&] {
-        m_Entidade = IdOrdem;
-        m_FaseControlo = IdFase;
+        lin.Entidade = IdOrdem;
+        lin.FaseControlo = IdFase;
         m_DATA = Data.toString(QStringLiteral("yyyy-MM-dd"));
         bool entrou = false;
-        if (!RegistarEntradaProducao(entrou))
+        if (!RegistarEntradaProducao(lin, entrou))
             return false;
         if (!ActualizaTempoPessoa(IdPessoa, Tempo))
             return false;
@@ -56,8 +57,9 @@ bool clsMoveStockProducao::ActualizarRecursosPessoa(qint32 IdPessoa, qint32 IdOr
 bool clsMoveStockProducao::ActualizaTempoLinha(const QString &tabela, const QString &tipo, const QString &chave,
                                                qint32 IdRecurso, const QString &zeraTemporarios, Currency Tempo)
 {
+    LinhaStock &lin = m_Linha;
     Connection &db = *m_AdoST;
-    const QString fase = Id(m_FaseControlo);
+    const QString fase = Id(lin.FaseControlo);
     // The phase is claimed first, so that two terminals recording the first time of one
     // person never both find no line and insert two, nor number two lines alike.
     db.Execute(QStringLiteral("UPDATE OrdemFase SET IdFase = IdFase WHERE IdFase = ") + fase);

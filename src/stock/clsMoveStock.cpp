@@ -41,22 +41,22 @@ bool clsMoveStock::SemLadoProducao()
     return false;
 }
 
-bool clsMoveStock::LancaEntradaProducao()
+bool clsMoveStock::LancaEntradaProducao(LinhaStock &)
 {
     return SemLadoProducao();
 }
 
-bool clsMoveStock::LancaSaidaProducao()
+bool clsMoveStock::LancaSaidaProducao(LinhaStock &)
 {
     return SemLadoProducao();
 }
 
-bool clsMoveStock::AnulaEntradaProducao()
+bool clsMoveStock::AnulaEntradaProducao(LinhaStock &)
 {
     return SemLadoProducao();
 }
 
-bool clsMoveStock::AnulaSaidaProducao()
+bool clsMoveStock::AnulaSaidaProducao(LinhaStock &)
 {
     return SemLadoProducao();
 }
@@ -225,7 +225,7 @@ void clsMoveStock::PrepararComandos()
 {
     if (TbMovimento.isEmpty())
         IniciaNomesTabelas();
-    const auto prepara = [this](Command &cmd, const QString &sql) {
+    const auto prepara = [&](Command &cmd, const QString &sql) {
         cmd.setCommandText(sql);
         cmd.setPrepared(true);
         cmd.setActiveConnection(m_AdoST);

@@ -2,9 +2,13 @@
 
 #include "base/ContextoTrabalho.h"
 #include "base/Currency.h"
+#include "stock/LinhaStock.h"
 #include "platform/db/Command.h"
 
+#include <QHash>
 #include <QList>
+#include <QSet>
+#include <QVariantList>
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
@@ -17,6 +21,19 @@ class Connection;
 class clsProcessa;
 class QDate;
 class Recordset;
+
+// A property of the current line: the poster's own LinhaStock, which callers that post or
+// undo one line describe.
+#define VORTA_MS_LINHA(Type, Name)                                                                                     \
+public:                                                                                                                \
+    Type Name() const                                                                                                  \
+    {                                                                                                                  \
+        return m_Linha.Name;                                                                                           \
+    }                                                                                                                  \
+    void set##Name(const Type &v)                                                                                      \
+    {                                                                                                                  \
+        m_Linha.Name = v;                                                                                              \
+    }
 
 #define VORTA_MS_PROP(Type, Name)                                                                                      \
 public:                                                                                                                \
@@ -98,10 +115,10 @@ public:
     VORTA_MS_PROP(bool, SemControlo)
     VORTA_MS_PROP(bool, Simular)
     VORTA_MS_PROP(bool, Anular)
-    VORTA_MS_PROP(bool, TemArmazens)
-    VORTA_MS_PROP(bool, FazMovArmazem)
+    VORTA_MS_LINHA(bool, TemArmazens)
+    VORTA_MS_LINHA(bool, FazMovArmazem)
     VORTA_MS_PROP(qint16, OpLotes)
-    VORTA_MS_PROP(bool, CreditoArmOFF)
+    VORTA_MS_LINHA(bool, CreditoArmOFF)
     VORTA_MS_PROP(bool, Circuito)
     VORTA_MS_PROP(bool, ReferenciasInvalidas)
 public:
@@ -120,89 +137,89 @@ public:
     bool UsaRequisicao() const { return m_Requisicao > 0; }
     // The movement kind of the current line: 1 to 16, 0 or -1 for none.
     qint16 ModoMovimento() const { return m_ModoMovimento; }
-    VORTA_MS_PROP(qint32, DocActual)
-    VORTA_MS_PROP(qint32, Entidade)
+    VORTA_MS_LINHA(qint32, DocActual)
+    VORTA_MS_LINHA(qint32, Entidade)
     VORTA_MS_PROP(QString, DATA)
     VORTA_MS_PROP(bool, ActQt)
     VORTA_MS_PROP(bool, ActValor)
     VORTA_MS_PROP(bool, ActExi)
 
     // --- Current line and its origin -------------------------------------------------------
-    VORTA_MS_PROP(qint16, Linha)
-    VORTA_MS_PROP(qint32, LinActual)
-    VORTA_MS_PROP(qint32, Produto)
-    VORTA_MS_PROP(QString, RefProduto)
-    VORTA_MS_PROP(qint32, ArmazemID)
-    VORTA_MS_PROP(double, qt)
-    VORTA_MS_PROP(double, ValorLiq)
-    VORTA_MS_PROP(double, ValorIli)
-    VORTA_MS_PROP(double, Preco)
-    VORTA_MS_PROP(double, Desconto1)
-    VORTA_MS_PROP(double, Desconto2)
-    VORTA_MS_PROP(Currency, PrecoUltComp)
-    VORTA_MS_PROP(bool, PrecoUltCompIVA)
-    VORTA_MS_PROP(Currency, PMCVenda)
-    VORTA_MS_PROP(bool, GereStock)
-    VORTA_MS_PROP(qint32, IdMoeda)
-    VORTA_MS_PROP(QString, SiglaMoeda)
-    VORTA_MS_PROP(double, CambioMoeda)
-    VORTA_MS_PROP(double, ValorLiqMd)
-    VORTA_MS_PROP(double, ValorIliMd)
-    VORTA_MS_PROP(double, PrecoMd)
-    VORTA_MS_PROP(double, PrecoUltCompMd)
-    VORTA_MS_PROP(qint32, DocProc)
-    VORTA_MS_PROP(qint32, LinProc)
-    VORTA_MS_PROP(double, qtProc)
-    VORTA_MS_PROP(bool, FazProc)
-    VORTA_MS_PROP(qint16, OpStockProc)
-    VORTA_MS_PROP(qint32, ArmazemProc)
-    VORTA_MS_PROP(bool, ProcStock)
-    VORTA_MS_PROP(bool, ProcEncomenda)
-    VORTA_MS_PROP(bool, ReservaProc)
-    VORTA_MS_PROP(bool, ProcReserva)
-    VORTA_MS_PROP(QString, DataEntrega)
+    VORTA_MS_LINHA(qint16, Linha)
+    VORTA_MS_LINHA(qint32, LinActual)
+    VORTA_MS_LINHA(qint32, Produto)
+    VORTA_MS_LINHA(QString, RefProduto)
+    VORTA_MS_LINHA(qint32, ArmazemID)
+    VORTA_MS_LINHA(double, qt)
+    VORTA_MS_LINHA(double, ValorLiq)
+    VORTA_MS_LINHA(double, ValorIli)
+    VORTA_MS_LINHA(double, Preco)
+    VORTA_MS_LINHA(double, Desconto1)
+    VORTA_MS_LINHA(double, Desconto2)
+    VORTA_MS_LINHA(Currency, PrecoUltComp)
+    VORTA_MS_LINHA(bool, PrecoUltCompIVA)
+    VORTA_MS_LINHA(Currency, PMCVenda)
+    VORTA_MS_LINHA(bool, GereStock)
+    VORTA_MS_LINHA(qint32, IdMoeda)
+    VORTA_MS_LINHA(QString, SiglaMoeda)
+    VORTA_MS_LINHA(double, CambioMoeda)
+    VORTA_MS_LINHA(double, ValorLiqMd)
+    VORTA_MS_LINHA(double, ValorIliMd)
+    VORTA_MS_LINHA(double, PrecoMd)
+    VORTA_MS_LINHA(double, PrecoUltCompMd)
+    VORTA_MS_LINHA(qint32, DocProc)
+    VORTA_MS_LINHA(qint32, LinProc)
+    VORTA_MS_LINHA(double, qtProc)
+    VORTA_MS_LINHA(bool, FazProc)
+    VORTA_MS_LINHA(qint16, OpStockProc)
+    VORTA_MS_LINHA(qint32, ArmazemProc)
+    VORTA_MS_LINHA(bool, ProcStock)
+    VORTA_MS_LINHA(bool, ProcEncomenda)
+    VORTA_MS_LINHA(bool, ReservaProc)
+    VORTA_MS_LINHA(bool, ProcReserva)
+    VORTA_MS_LINHA(QString, DataEntrega)
 public:
     // True whenever GereStock is false.
-    bool ExistenciaNegativa() const { return !m_GereStock || m_ExistenciaNegativa; }
-    void setExistenciaNegativa(bool v) { m_ExistenciaNegativa = v; }
+    bool ExistenciaNegativa() const { return m_Linha.ExistenciaNegativa(); }
+    void setExistenciaNegativa(bool v) { m_Linha.ExistenciaNegativaProduto = v; }
     clsProcessa *DocProcessados() const { return m_DocProcessados; }
     void setDocProcessados(clsProcessa *p) { m_DocProcessados = p; }
 
     // --- Controls (all 0 under SemControlo) ---------------------------------------------
-    VORTA_MS_PROP(qint16, ControloCompra)
-    VORTA_MS_PROP(qint16, ControloMargem)
-    VORTA_MS_PROP(qint16, ControloPVP)
-    VORTA_MS_PROP(qint16, ControloStockMinimo)
-    VORTA_MS_PROP(Currency, MargemMinima)
+    VORTA_MS_LINHA(qint16, ControloCompra)
+    VORTA_MS_LINHA(qint16, ControloMargem)
+    VORTA_MS_LINHA(qint16, ControloPVP)
+    VORTA_MS_LINHA(qint16, ControloStockMinimo)
+    VORTA_MS_LINHA(Currency, MargemMinima)
 public:
     // The minimum-price or minimum-margin check applies to the line. The controls are the
     // product of the product's flag and the type's multiplier, so a stored -1 or 2 gives
     // -1, 2 or -2: any value other than 0 is on.
-    bool ControloPrecoLigado() const { return m_ControloPVP != 0 || m_ControloMargem != 0; }
+    bool ControloPrecoLigado() const { return m_Linha.ControloPrecoLigado(); }
 
     // --- Composite and associated products ------------------------------------------------
-    VORTA_MS_PROP(bool, Composto)
-    VORTA_MS_PROP(qint32, ProdutoPai)
-    VORTA_MS_PROP(qint16, OperacaoComposto)
-    VORTA_MS_PROP(qint32, IdAssociado)
-    VORTA_MS_PROP(double, QtAssociada)
-    VORTA_MS_PROP(Currency, CustosAssociados)
+    VORTA_MS_LINHA(bool, Composto)
+    VORTA_MS_LINHA(qint32, ProdutoPai)
+    VORTA_MS_LINHA(qint16, OperacaoComposto)
+    VORTA_MS_LINHA(qint32, IdAssociado)
+    VORTA_MS_LINHA(double, QtAssociada)
+    VORTA_MS_LINHA(Currency, CustosAssociados)
 public:
     // 1 when the stored base quantity is 0.
-    double QtBaseproduto() const { return m_QtBaseproduto == 0 ? 1.0 : m_QtBaseproduto; }
-    void setQtBaseproduto(double v) { m_QtBaseproduto = v; }
+    double QtBaseproduto() const { return m_Linha.QtBaseproduto(); }
+    void setQtBaseproduto(double v) { m_Linha.setQtBaseproduto(v); }
 
     // --- Batches, reservations, linear units and production phases ------------------------
-    VORTA_MS_PROP(qint32, LoteID)
-    VORTA_MS_PROP(bool, Reserva)
-    VORTA_MS_PROP(QString, DataEntregaEnc)
-    VORTA_MS_PROP(bool, UniLinear)
-    VORTA_MS_PROP(double, ElementoQt)
-    VORTA_MS_PROP(double, ElementoDimX)
-    VORTA_MS_PROP(QString, ElementoDesc)
-    VORTA_MS_PROP(qint32, FaseControlo)
-    VORTA_MS_PROP(qint16, FaseOrigem)
-    VORTA_MS_PROP(qint32, FaseMovimento)
+    VORTA_MS_LINHA(qint32, LoteID)
+    VORTA_MS_LINHA(bool, Reserva)
+    VORTA_MS_LINHA(QString, DataEntregaEnc)
+    VORTA_MS_LINHA(bool, UniLinear)
+    VORTA_MS_LINHA(double, ElementoQt)
+    VORTA_MS_LINHA(double, ElementoDimX)
+    VORTA_MS_LINHA(QString, ElementoDesc)
+    VORTA_MS_LINHA(qint32, FaseControlo)
+    VORTA_MS_LINHA(qint16, FaseOrigem)
+    VORTA_MS_LINHA(qint32, FaseMovimento)
 public:
     // ConfigBase.ReservaData of the global configuration.
     bool ReservaDatas() const;
@@ -286,11 +303,37 @@ protected:
     qint16 m_Operacao = 0;
     qint16 m_Requisicao = 0;
     qint16 m_ModoMovimento = 0;
-    bool m_ExistenciaNegativa = false;
-    double m_QtBaseproduto = 0;
+    LinhaStock m_Linha;
     QString m_MsgErro;
     QList<LinhaErro> m_ErrosLinhas;
     QList<qint32> m_DocsOrigemProcessados;
+    // The ledger rows of a document's lines, kept while ActualizarStockDoc posts the lines
+    // that nothing of the document reads back before its end, and written by
+    // DescarregaMovimentos as multi-row INSERTs: one list of column values a row.
+    bool m_AdiaMovimentos = false;
+    QList<QVariantList> m_MovimentosPendentes;
+    bool DescarregaMovimentos();
+    // The first pass of ActualizarStockDoc over the lines it may read ahead (see
+    // LinhaStock::Leitura): claims their warehouse rows in one locking statement where the
+    // dialect has one, and reads their re-order tests, reservations and price tests in one
+    // statement. Keyed by line id; a line missing from the answer is read at its turn.
+    struct LinhaPrevia
+    {
+        qint32 IdLinha = 0;
+        qint32 Produto = 0;
+        qint32 Armazem = 0;
+        double qt = 0;
+        double Preco = 0;
+        qint16 ControloMargem = 0;
+        qint16 ControloPVP = 0;
+    };
+    QHash<qint32, LinhaStock::Leitura> LeituraPrevia(const QList<LinhaPrevia> &linhas);
+    // The lines of the document query `rs` that may be read ahead: a plain movement (kinds 1
+    // to 6 of the stock side, no service record), the first line of its product, with no
+    // origin line to process, associated product, components, batch or linear units.
+    QList<LinhaPrevia> LinhasLidasAntes(Recordset &rs, const Cls2004Numeracao &myDoc, bool ProcST);
+    // The products a posting of the current document has touched so far.
+    QSet<qint32> m_ProdutosTocados;
     Command m_CmdProcessamentosLinha;
     Command m_CmdOperacaoTipoDoc;
     Command m_CmdMovimentosLinha;
@@ -318,19 +361,26 @@ public:
     QString MsgErroLinha(qint16 iLinha) const;
     // Posts the current line (lock date, origin lines, associated product, components, the
     // line itself). True when every step succeeded and CancelarTudo is still false.
-    bool ActualizaStock();
+    bool ActualizaStock(LinhaStock &lin);
+    bool ActualizaStock() { return ActualizaStock(m_Linha); }
     // Posts the current properties as one movement of kind ModoMovimento.
-    bool LancaStock();
+    bool LancaStock(LinhaStock &lin);
+    bool LancaStock() { return LancaStock(m_Linha); }
     // Advances the processed quantity and state of the origin service record.
-    bool RegistarProcessamentoRequisicao();
+    bool RegistarProcessamentoRequisicao(LinhaStock &lin);
+    bool RegistarProcessamentoRequisicao() { return RegistarProcessamentoRequisicao(m_Linha); }
     // Marks the processed origin documents partly or fully processed.
     bool FecharProcessamentos();
     // Keeps the elements of a linear-unit product per warehouse and length.
-    bool InsereMovUnidadeLinear();
+    bool InsereMovUnidadeLinear(LinhaStock &lin);
+    bool InsereMovUnidadeLinear() { return InsereMovUnidadeLinear(m_Linha); }
     // Batch movement of the current line with batch operation OpLT, and its undo.
-    bool FazMovimentoLote(qint32 OpLT);
-    bool AnulaMovimentoLote(qint32 OpLT);
-    bool LimpaMovLote();
+    bool FazMovimentoLote(LinhaStock &lin, qint32 OpLT);
+    bool FazMovimentoLote(qint32 OpLT) { return FazMovimentoLote(m_Linha, OpLT); }
+    bool AnulaMovimentoLote(LinhaStock &lin, qint32 OpLT);
+    bool AnulaMovimentoLote(qint32 OpLT) { return AnulaMovimentoLote(m_Linha, OpLT); }
+    bool LimpaMovLote(LinhaStock &lin);
+    bool LimpaMovLote() { return LimpaMovLote(m_Linha); }
     // Posts only the batch movements of the batch-managed lines of a document.
     bool ActualizarLotesDoc(qint32 IdDoc, const Cls2004Numeracao &myDoc, clsProcessa &myProc, qint16 myRecolha,
                             const QDate &myData, qint32 FaseControlo, qint16 &mRowCount);
@@ -338,8 +388,10 @@ public:
     // The production postings of entity kind 4. They belong to the production side of the
     // poster (production/clsMoveStockProducao), which overrides them; a poster without it
     // refuses the line.
-    virtual bool LancaEntradaProducao();
-    virtual bool LancaSaidaProducao();
+    virtual bool LancaEntradaProducao(LinhaStock &lin);
+    bool LancaEntradaProducao() { return LancaEntradaProducao(m_Linha); }
+    virtual bool LancaSaidaProducao(LinhaStock &lin);
+    bool LancaSaidaProducao() { return LancaSaidaProducao(m_Linha); }
 
     // A new poster from the installed factory: the production side once a program has
     // installed it (clsMoveStockProducao::Instala), else a plain stock poster. The document
@@ -350,10 +402,11 @@ public:
     static void DefineFabrica(Fabrica fabrica);
     // The cost of sales of the movement row an undo of an issue reverses (Movimento
     // .CustoVendaMov); the undo path sets it before AnulaSaidaProducao.
-    VORTA_MS_PROP(double, CustoVendaMov)
+    VORTA_MS_LINHA(double, CustoVendaMov)
 public:
     // --- Undo of a transfer (warehouse rows) -------------------------------------------------
-    bool AnulaTransferencia();
+    bool AnulaTransferencia(LinhaStock &lin);
+    bool AnulaTransferencia() { return AnulaTransferencia(m_Linha); }
 
     // ===== Undoing a posted line and closing order lines =========================================
     // (clsMoveStockAnula.cpp, clsMoveStockAnulaAcumulados.cpp, clsMoveStockAnulaEncomendas.cpp,
@@ -366,155 +419,157 @@ public:
     // still false; false with MsgErro otherwise, the statements already run left for the
     // caller to roll back. A line that shows no trace of its posting (never posted, or undone
     // already) is refused before anything is written.
-    bool LimpaMovStock();
+    bool LimpaMovStock(LinhaStock &lin);
+    bool LimpaMovStock() { return LimpaMovStock(m_Linha); }
     // Closes the current line of an order: qt, the quantity still open, comes off the order
     // figure and the reservation, the line is marked closed (ProcLinhaDoc 3) on DATA, and the
     // document is closed with an audit row when it was its last open product line.
-    bool EncerrarLinhaEncomenda();
+    bool EncerrarLinhaEncomenda(LinhaStock &lin);
+    bool EncerrarLinhaEncomenda() { return EncerrarLinhaEncomenda(m_Linha); }
     // Closes every open product line of order document IdDoc and then the document.
     bool EncerrarEncomenda(qint32 IdDoc, qint32 IdEntidade, qint16 TipoEntidade, const QDate &Data);
 
 protected:
-    bool VerificaLancamentoLinha();
-    bool AnulaProcessamentoOrigem();
-    bool AnulaProcessamentoRequisicao();
+    bool VerificaLancamentoLinha(LinhaStock &lin);
+    bool AnulaProcessamentoOrigem(LinhaStock &lin);
+    bool AnulaProcessamentoRequisicao(LinhaStock &lin);
     bool DevolveLinhaOrigem(qint32 linha, qint32 documento, double quantidade);
-    bool RepoeProcessoServico(qint16 requisicao, qint32 linha, double quantidade);
-    bool LimpaOrigemLinha();
+    bool RepoeProcessoServico(LinhaStock &lin, qint16 requisicao, qint32 linha, double quantidade);
+    bool LimpaOrigemLinha(LinhaStock &lin);
     // Kinds 7 and 8: an undo records the line (anulado true), a posting clears the record.
-    bool MarcaExteriorAnulado(bool anulado);
-    bool AnulaMovimentoStock();
-    bool AnulaOperacaoMovimento(qint16 tipo);
+    bool MarcaExteriorAnulado(LinhaStock &lin, bool anulado);
+    bool AnulaMovimentoStock(LinhaStock &lin);
+    bool AnulaOperacaoMovimento(LinhaStock &lin, qint16 tipo);
     // The undo of the production postings (the production side overrides them).
-    virtual bool AnulaSaidaProducao();
-    virtual bool AnulaEntradaProducao();
+    virtual bool AnulaSaidaProducao(LinhaStock &lin);
+    bool AnulaSaidaProducao() { return AnulaSaidaProducao(m_Linha); }
+    virtual bool AnulaEntradaProducao(LinhaStock &lin);
+    bool AnulaEntradaProducao() { return AnulaEntradaProducao(m_Linha); }
     // Refuses a production line on a poster without the production side.
     bool SemLadoProducao();
 
     // Reversers of the accumulators, one per ledger operation type.
-    bool AnulaExistenciaInicial();
-    bool AnulaCompra();
-    bool AnulaEntrada();
-    bool AnulaDevolucaoCompra();
-    bool AnulaVenda();
-    bool AnulaSaida();
-    bool AnulaDevolucaoCliente();
+    bool AnulaExistenciaInicial(LinhaStock &lin);
+    bool AnulaCompra(LinhaStock &lin);
+    bool AnulaEntrada(LinhaStock &lin);
+    bool AnulaDevolucaoCompra(LinhaStock &lin);
+    bool AnulaVenda(LinhaStock &lin);
+    bool AnulaSaida(LinhaStock &lin);
+    bool AnulaDevolucaoCliente(LinhaStock &lin);
     struct Reversao;
-    bool ExecutaReversao(const Reversao &r);
+    bool ExecutaReversao(LinhaStock &lin, const Reversao &r);
 
     // Orders and supplier figures taken back.
-    bool AnulaEncomendaFornecedor();
-    bool AnulaEncomendaCliente();
-    bool AnulaEncomendaInterna();
-    bool AnulaEncomendaComReserva(qint16 tipo);
-    bool ApagaMovimentoEncomenda();
-    bool AnulaEncomendaFornecedorProduto();
-    bool AnulaCompraFornecedor();
-    bool AnulaDevolucaoFornecedor();
-    bool RepoeQtEncomenda(double quantidade, qint32 armazem, qint16 tipoProcessamento, qint32 linhaOrigem,
-                          const QString &dataEntrega);
+    bool AnulaEncomendaFornecedor(LinhaStock &lin);
+    bool AnulaEncomendaCliente(LinhaStock &lin);
+    bool AnulaEncomendaInterna(LinhaStock &lin);
+    bool AnulaEncomendaComReserva(LinhaStock &lin, qint16 tipo);
+    bool ApagaMovimentoEncomenda(LinhaStock &lin);
+    bool AnulaEncomendaFornecedorProduto(LinhaStock &lin);
+    bool AnulaCompraFornecedor(LinhaStock &lin);
+    bool AnulaDevolucaoFornecedor(LinhaStock &lin);
+    bool RepoeQtEncomenda(LinhaStock &lin, double quantidade, qint32 armazem, qint16 tipoProcessamento,
+                          qint32 linhaOrigem, const QString &dataEntrega);
 
     // Closing order lines.
-    bool EncerraDocumento(bool todasLinhas);
-    bool FechaLinhaEncomenda();
+    bool EncerraDocumento(LinhaStock &lin, bool todasLinhas);
+    bool FechaLinhaEncomenda(LinhaStock &lin);
 
 protected:
     bool ModoEncomenda() const { return m_ModoMovimento >= 10 && m_ModoMovimento <= 12; }
     bool VerificaComposto(qint32 idProduto);
-    bool LancaProdutoAssociado(qint16 &marca);
-    bool ExplodeComposto(qint16 &marca);
-    struct LinhaGuardada;
-    LinhaGuardada GuardaLinha() const;
-    void RepoeLinha(const LinhaGuardada &g);
+    bool LancaProdutoAssociado(LinhaStock &lin, qint16 &marca);
+    bool ExplodeComposto(LinhaStock &lin, qint16 &marca);
 
     // Accumulators by movement kind.
-    bool RetornoExterior();
-    bool EnvioExterior();
-    bool LancaEncomendaFornecedor();
-    bool LancaEncomendaCliente();
-    bool LancaEncomendaInterna();
-    bool LancaEncomendaComReserva(qint16 tipo);
-    bool LancaDevolucaoFornecedor();
-    bool LancaDevolucaoCliente();
-    bool LancaCompra();
-    bool LancaVenda();
-    bool LancaEntrada();
-    bool LancaSaida();
+    bool RetornoExterior(LinhaStock &lin);
+    bool EnvioExterior(LinhaStock &lin);
+    bool LancaEncomendaFornecedor(LinhaStock &lin);
+    bool LancaEncomendaCliente(LinhaStock &lin);
+    bool LancaEncomendaInterna(LinhaStock &lin);
+    bool LancaEncomendaComReserva(LinhaStock &lin, qint16 tipo);
+    bool LancaDevolucaoFornecedor(LinhaStock &lin);
+    bool LancaDevolucaoCliente(LinhaStock &lin);
+    bool LancaCompra(LinhaStock &lin);
+    bool LancaVenda(LinhaStock &lin);
+    bool LancaEntrada(LinhaStock &lin);
+    bool LancaSaida(LinhaStock &lin);
     // The average cost that the statement just run on Produto used for the cost of sales.
-    void LePMCVenda();
+    void LePMCVenda(LinhaStock &lin);
     struct FechoAcumulado;
-    bool FechaAcumulado(const QString &sqlProduto, const QString &sqlArmazem, const FechoAcumulado &f);
+    bool FechaAcumulado(LinhaStock &lin, const FechoAcumulado &f);
 
     // Movement ledger.
     struct RegistoMovimento;
-    bool RegistaMovimento();
-    bool InsereMovimento(RegistoMovimento &reg);
-    bool ValorizaMovimentoOrigem(RegistoMovimento &reg);
-    bool ValorizaMovimento(qint64 IdMov, RegistoMovimento &reg);
-    Currency CalculaCustoVenda() const;
+    bool RegistaMovimento(LinhaStock &lin);
+    bool InsereMovimento(LinhaStock &lin, RegistoMovimento &reg);
+    bool ValorizaMovimentoOrigem(LinhaStock &lin, RegistoMovimento &reg);
+    bool ValorizaMovimento(LinhaStock &lin, qint64 IdMov, RegistoMovimento &reg);
+    Currency CalculaCustoVenda(LinhaStock &lin) const;
 
     // Origin lines.
-    bool DeterminaTipoProcessamento();
-    bool ProcessaLinhaOrigem();
-    bool InsereProcessa(qint16 TipoDocProc);
-    bool TiraEncomendaOrigem(qint16 reserva);
-    bool RegistaReservaAnulada(double anulada);
+    bool DeterminaTipoProcessamento(LinhaStock &lin);
+    bool ProcessaLinhaOrigem(LinhaStock &lin);
+    bool InsereProcessa(LinhaStock &lin, qint16 TipoDocProc);
+    bool TiraEncomendaOrigem(LinhaStock &lin, qint16 reserva);
+    bool RegistaReservaAnulada(LinhaStock &lin, double anulada);
 
     // Average cost and supplier figures.
-    bool RecalculaPMC();
-    bool RegistaCompraFornecedor();
-    bool RegistaDevolucaoFornecedor();
-    bool RegistaEncomendaFornecedor();
+    bool RecalculaPMC(LinhaStock &lin);
+    bool RegistaCompraFornecedor(LinhaStock &lin);
+    bool RegistaDevolucaoFornecedor(LinhaStock &lin);
+    bool RegistaEncomendaFornecedor(LinhaStock &lin);
 
     // Warehouse rows, transfers and reservations.
-    bool GaranteArmProd();
-    bool GaranteArmProdDestino();
-    bool LancaTransferencia();
-    double TotalReservado();
-    double TotalReservadoEntidade(qint16 tipo);
-    bool RegistaReserva(double quantidade, const QString &dataEntrega, qint16 tipo);
-    bool AnulaReserva(double quantidade, const QString &dataEntrega, qint16 tipo);
+    bool GaranteArmProd(LinhaStock &lin);
+    bool GaranteArmProdDestino(LinhaStock &lin);
+    bool LancaTransferencia(LinhaStock &lin);
+    double TotalReservado(LinhaStock &lin);
+    double TotalReservadoEntidade(LinhaStock &lin, qint16 tipo);
+    bool RegistaReserva(LinhaStock &lin, double quantidade, const QString &dataEntrega, qint16 tipo);
+    bool AnulaReserva(LinhaStock &lin, double quantidade, const QString &dataEntrega, qint16 tipo);
     // Cancels at most `quantidade` of the reservation and leaves in `anulada` what it held
     // of it; `existe` tells whether there was a reservation row. False only on an error or
     // a lost race, with MsgErro.
-    bool AnulaReservaExistente(double quantidade, const QString &dataEntrega, qint16 tipo, double &anulada,
-                               bool &existe);
+    bool AnulaReservaExistente(LinhaStock &lin, double quantidade, const QString &dataEntrega, qint16 tipo,
+                               double &anulada, bool &existe);
     // What is reserved in warehouse `armazem` (as TotalReservado does for the line's); -1:
     // in every warehouse.
-    double TotalReservadoArmazem(qint32 armazem);
-    double reservado(qint16 tipo, qint32 armazem);
+    double TotalReservadoArmazem(LinhaStock &lin, qint32 armazem);
+    double reservado(LinhaStock &lin, qint16 tipo, qint32 armazem);
     // The reservations a stock guard leaves untouched: the line's warehouse's when the
     // guard stands on its warehouse row, the product's when it stands on the product row.
-    double ReservadoDaGuarda();
+    double ReservadoDaGuarda(LinhaStock &lin);
 
     // Stock controls.
-    bool VerificaStockMinimo();
-    bool VerificaPVPMinimo();
-    bool VerificaCondicaoCompra();
+    bool VerificaStockMinimo(LinhaStock &lin);
+    bool VerificaPVPMinimo(LinhaStock &lin);
+    bool VerificaCondicaoCompra(LinhaStock &lin);
 
     // Batches.
-    bool ProcessaMovimentoLote();
-    bool InsereMovimentoLote();
-    bool ApagaMovimentoLote();
-    bool LancaSaidaLote(bool Inverte);
-    bool LancaEntradaLote(bool Inverte);
-    bool LancaDevolucaoLote(bool Inverte);
-    bool LancaQuantidadeLote(bool Inverte, int coluna, qint16 numeroErro);
-    bool LancaTransferenciaLote(bool Inverte);
-    bool ActualizaFechoLote();
-    bool GaranteArmazemLote();
-    bool VerificaArmazemLote();
+    bool ProcessaMovimentoLote(LinhaStock &lin);
+    bool InsereMovimentoLote(LinhaStock &lin);
+    bool ApagaMovimentoLote(LinhaStock &lin);
+    bool LancaSaidaLote(LinhaStock &lin, bool Inverte);
+    bool LancaEntradaLote(LinhaStock &lin, bool Inverte);
+    bool LancaDevolucaoLote(LinhaStock &lin, bool Inverte);
+    bool LancaQuantidadeLote(LinhaStock &lin, bool Inverte, int coluna, qint16 numeroErro);
+    bool LancaTransferenciaLote(LinhaStock &lin, bool Inverte);
+    bool ActualizaFechoLote(LinhaStock &lin);
+    bool GaranteArmazemLote(LinhaStock &lin);
+    bool VerificaArmazemLote(LinhaStock &lin);
 
     // Service requisition records.
-    bool InsereProcessoREQ();
-    bool InsereProcessoOUT();
-    bool InsereProcessoIN();
-    bool RemoveProcessoREQ();
-    bool RemoveProcessoOUT();
-    bool RemoveProcessoIN();
+    bool InsereProcessoREQ(LinhaStock &lin);
+    bool InsereProcessoOUT(LinhaStock &lin);
+    bool InsereProcessoIN(LinhaStock &lin);
+    bool RemoveProcessoREQ(LinhaStock &lin);
+    bool RemoveProcessoOUT(LinhaStock &lin);
+    bool RemoveProcessoIN(LinhaStock &lin);
 
     QStringList m_MsgErrosLinhas;
     bool m_CircuitoErro = false;
 };
 
 #undef VORTA_MS_PROP
+#undef VORTA_MS_LINHA

@@ -1,6 +1,7 @@
 // The running figures of a product by movement kind: the company-wide row of Produto and
 // the row of the line's warehouse in ArmProd. A stock-reducing statement carries its
 // sufficiency test in its own WHERE clause and the number of rows it changed decides.
+// Every value is bound, so a statement's text depends on the columns it changes only.
 
 #include "clsMoveStock.h"
 #include "clsMoveStockSql.h"
@@ -13,41 +14,61 @@
 
 using namespace StockSql;
 
-namespace {
+namespace StockAcumulados {
 
-QString igual(const char *coluna, const QString &valor)
+// "col = ?", and the accumulator assignments "col = col + ?" and "col = col - ?", each after
+// a comma but the first of a list.
+Frase igual(const char *coluna, const QVariant &valor)
 {
-    return QStringLiteral(", ") + QString::fromLatin1(coluna) + QStringLiteral(" = ") + valor;
+    return {QStringLiteral(", ") + QString::fromLatin1(coluna) + QStringLiteral(" = ?"), {valor}};
+}
+Frase mais(const char *coluna, const QVariant &valor)
+{
+    const QString c = QString::fromLatin1(coluna);
+    return {QStringLiteral(", ") + c + QStringLiteral(" = ") + c + QStringLiteral(" + ?"), {valor}};
+}
+Frase menos(const char *coluna, const QVariant &valor)
+{
+    const QString c = QString::fromLatin1(coluna);
+    return {QStringLiteral(", ") + c + QStringLiteral(" = ") + c + QStringLiteral(" - ?"), {valor}};
+}
+// The first assignment of a list: "col = ?".
+Frase primeiro(const char *coluna, const QVariant &valor)
+{
+    return {QString::fromLatin1(coluna) + QStringLiteral(" = ?"), {valor}};
+}
+// " AND ROUND(expr, 4) >= ?": a guard on a decimal figure.
+Frase pelomenos(const QString &expr, const QVariant &q)
+{
+    return {QStringLiteral(" AND ") + R4(expr) + QStringLiteral(" >= ?"), {q}};
 }
 
 // The stock guard of exits and sales: what is on hand less what is reserved and what is
 // held outside must cover the quantity.
-QString guardaStock(double reservado, const QString &q)
+Frase guardaStock(double reservado, const QVariant &q)
 {
-    return QStringLiteral(" AND ") +
-        R4(QStringLiteral("QtStockProduto - ") + Num(reservado) + QStringLiteral(" - QtExtProduto")) +
-        QStringLiteral(" >= ") + q;
+    return {QStringLiteral(" AND ") + R4(QStringLiteral("QtStockProduto - ? - QtExtProduto")) + QStringLiteral(" >= ?"),
+            {NumLigado(reservado), q}};
 }
 
-} // namespace
-
-// The two statements of one posting: on Produto, and on the line's ArmProd row.
-namespace {
+// The two statements of one posting: the assignments on Produto and on the line's ArmProd
+// row, and the guards of each.
 struct Par
 {
-    QString p, a, gp, ga;
+    Frase p, a, gp, ga;
 };
-// The opening-stock form of an entry (Mais) or an exit (Menos): the opening figures and the
+
+// The opening-stock form of an entry (mais) or an exit (menos): the opening figures and the
 // average-cost base move with the stock; only an entry sets the warehouse's opening price.
 // Neither flag set means both.
-Par existenciaInicial(QString (*sinal)(const char *, const QString &), bool precoArmazem, bool &actQt, bool &actValor,
-                      const QString &q, const QString &v, const QString &p, const QString &d)
+Par existenciaInicial(Frase (*sinal)(const char *, const QVariant &), bool precoArmazem, bool &actQt, bool &actValor,
+                      const QVariant &q, const QVariant &v, const QVariant &p, const QVariant &d)
 {
     if (!actQt && !actValor)
         actQt = actValor = true;
     Par s;
-    s.p = QStringLiteral(" SET ExportProduto = 0") + igual("DtUltExiProduto", d);
-    s.a = QStringLiteral(" SET DtUltExiProduto = ") + d;
+    s.p = Frase {QStringLiteral("ExportProduto = 0")} + igual("DtUltExiProduto", d);
+    s.a = primeiro("DtUltExiProduto", d);
     if (actQt) {
         s.p += sinal("AcQtExiProduto", q) + sinal("QtStockProduto", q) + sinal("QtAcCompPMC", q);
         s.a += sinal("AcQtExiProduto", q) + sinal("QtStockProduto", q);
@@ -65,22 +86,43 @@ void textosExistenciaInicial(const QString &ref, QString &textoP, QString &texto
     textoP = QStringLiteral("Falha na actualização exstencial Inicial do produto [") + ref + u']';
     textoA = QStringLiteral("[PRODUTO/ARMAZEM] - Falha na actualização existencial Inicial do produto [") + ref + u']';
 }
-QString sqlProduto(const Par &s, qint32 produto)
+Frase ondeProduto(const Par &s, qint32 produto)
 {
-    return QStringLiteral("UPDATE ") + TbProduto + s.p + QStringLiteral(" WHERE IdProduto = ") + Id(produto) + s.gp;
+    return Frase {QStringLiteral("IdProduto = ?"), {qint64(produto)}} + s.gp;
 }
-QString sqlArmazem(const Par &s, qint32 produto, qint32 armazem)
+Frase sqlProduto(const Par &s, qint32 produto)
 {
-    return QStringLiteral("UPDATE ") + TbArmProd + s.a + QStringLiteral(" WHERE IdProduto = ") + Id(produto) +
-        QStringLiteral(" AND IdArmazem = ") + Id(armazem) + s.ga;
+    return Frase {QStringLiteral("UPDATE ") + TbProduto + QStringLiteral(" SET ")} + s.p +
+        Frase {QStringLiteral(" WHERE ")} + ondeProduto(s, produto);
 }
-} // namespace
+Frase sqlArmazem(const Par &s, qint32 produto, qint32 armazem)
+{
+    return Frase {QStringLiteral("UPDATE ") + TbArmProd + QStringLiteral(" SET ")} + s.a +
+        Frase {QStringLiteral(" WHERE IdProduto = ? AND IdArmazem = ?"), {qint64(produto), qint64(armazem)}} + s.ga;
+}
+// The order row of a line: what was ordered, none of it processed yet.
+Frase movimentoEncomenda(const LinhaStock &lin, const QVariant &q, qint16 tipo)
+{
+    return {QStringLiteral("INSERT INTO MovimentoEnc ( IdLinhaDoc, IdProduto, QtMovEnc, QtProcMovEnc, TipoMovEnc, "
+                           "IdEntidade ) VALUES ( ?, ?, ?, 0, ?, ? )"),
+            {qint64(lin.LinActual), qint64(lin.Produto), q, qint64(tipo), qint64(lin.Entidade)}};
+}
+
+int executa(Connection &db, const Frase &f)
+{
+    return db.Execute(f.sql, f.v);
+}
+
+} // namespace StockAcumulados
+
+using namespace StockAcumulados;
 
 // The common end of the stock updaters: the product statement decides, then the average
 // cost, the ledger row, the warehouse statement, a last step of the kind and the batch
 // movement, each only while the ones before went through.
 struct clsMoveStock::FechoAcumulado
 {
+    Par s;
     QString textoProduto;
     QString textoArmazem;
     bool produtoExacto = false; // the product statement must change exactly one row
@@ -90,21 +132,37 @@ struct clsMoveStock::FechoAcumulado
     std::function<bool()> depois;
 };
 
-bool clsMoveStock::FechaAcumulado(const QString &sqlProduto, const QString &sqlArmazem, const FechoAcumulado &f)
+bool clsMoveStock::FechaAcumulado(LinhaStock &lin, const FechoAcumulado &f)
 {
-    const int n = m_AdoST->Execute(sqlProduto);
+    // Where the dialect can, the product statement itself answers the average cost that it
+    // multiplied by the quantity (the row it changed, read in the same round trip).
+    const Frase onde = ondeProduto(f.s, lin.Produto);
+    const QString comPMC = f.lePMC && m_ActValor
+        ? Motor(*m_AdoST).UpdateReturning(TbProduto, f.s.p.sql, onde.sql, QStringLiteral("PMCProduto"))
+        : QString();
+    int n = 0;
+    if (!comPMC.isEmpty()) {
+        const Recordset rs = m_AdoST->Query(comPMC, f.s.p.v + onde.v);
+        n = rs.RecordCount();
+        if (n == 1)
+            lin.PMCVenda = TextoParaValor(rs.Text(QStringLiteral("PMCProduto")));
+    } else {
+        const Frase produto = sqlProduto(f.s, lin.Produto);
+        n = m_AdoST->Execute(produto.sql, produto.v);
+    }
     if (f.produtoExacto ? n != 1 : n < 1) {
         m_MsgErro = f.textoProduto;
         return false;
     }
     if (m_ActValor) {
-        if (f.lePMC)
-            LePMCVenda();
-        RecalculaPMC();
+        if (f.lePMC && comPMC.isEmpty())
+            LePMCVenda(lin);
+        RecalculaPMC(lin);
     }
-    bool r = RegistaMovimento();
-    if (m_FazMovArmazem && r) {
-        const int a = m_AdoST->Execute(sqlArmazem);
+    bool r = RegistaMovimento(lin);
+    if (lin.FazMovArmazem && r) {
+        const Frase armazem = sqlArmazem(f.s, lin.Produto, lin.ArmazemID);
+        const int a = m_AdoST->Execute(armazem.sql, armazem.v);
         if (f.armazemExacto ? a != 1 : a < 1) {
             m_MsgErro = f.textoArmazem;
             r = false;
@@ -112,40 +170,40 @@ bool clsMoveStock::FechaAcumulado(const QString &sqlProduto, const QString &sqlA
     }
     if (r && f.depois)
         r = f.depois();
-    if (!m_ProcStock && m_LoteID != 0 && m_ActQt && r)
-        r = FazMovimentoLote(f.opLote);
+    if (!lin.ProcStock && lin.LoteID != 0 && m_ActQt && r)
+        r = FazMovimentoLote(lin, f.opLote);
     return r;
 }
 
-void clsMoveStock::LePMCVenda()
+void clsMoveStock::LePMCVenda(LinhaStock &lin)
 {
     // The Produto statement just run holds the row until the transaction ends, so the
     // average cost read now is the one it multiplied by the quantity.
-    m_PMCVenda =
-        TextoParaValor(Recordset::ToText(m_AdoST->Scalar(QStringLiteral("SELECT PMCProduto FROM ") + TbProduto +
-                                                         QStringLiteral(" WHERE IdProduto = ") + Id(m_Produto))));
+    lin.PMCVenda = TextoParaValor(Recordset::ToText(
+        m_AdoST->Scalar(QStringLiteral("SELECT PMCProduto FROM ") + TbProduto + QStringLiteral(" WHERE IdProduto = ?"),
+                        {qint64(lin.Produto)})));
 }
 
-bool clsMoveStock::RetornoExterior()
+bool clsMoveStock::RetornoExterior(LinhaStock &lin)
 {
-    return ComErroStock(*this, 1002, [this] {
-        const QString q = Num(m_qt);
+    return ComErroStock(*this, 1002, [&] {
+        const QVariant q = NumLigado(lin.qt);
         Par s;
         if (!m_Anular) {
-            s.p = QStringLiteral(" SET ExportProduto = 0, QtExtProduto = QtExtProduto - ") + q;
-            s.a = QStringLiteral(" SET QtExtProduto = QtExtProduto - ") + q;
-            s.gp = s.ga = QStringLiteral(" AND ") + R4(QStringLiteral("QtExtProduto")) + QStringLiteral(" >= ") + q;
+            s.p = Frase {QStringLiteral("ExportProduto = 0")} + menos("QtExtProduto", q);
+            s.a = Frase {QStringLiteral("QtExtProduto = QtExtProduto - ?"), {q}};
+            s.gp = s.ga = pelomenos(QStringLiteral("QtExtProduto"), q);
         } else {
-            s.p = QStringLiteral(" SET ExportProduto = 0, QtExtProduto = QtExtProduto + ") + q;
-            s.a = QStringLiteral(" SET QtExtProduto = QtExtProduto + ") + q;
+            s.p = Frase {QStringLiteral("ExportProduto = 0")} + mais("QtExtProduto", q);
+            s.a = Frase {QStringLiteral("QtExtProduto = QtExtProduto + ?"), {q}};
         }
         const QString texto =
-            QStringLiteral("Não foi encontrado o produto ou Quantidade Inválida do produto [") + m_RefProduto + u']';
-        if (m_AdoST->Execute(sqlProduto(s, m_Produto)) < 1) {
+            QStringLiteral("Não foi encontrado o produto ou Quantidade Inválida do produto [") + lin.RefProduto + u']';
+        if (executa(*m_AdoST, sqlProduto(s, lin.Produto)) < 1) {
             m_MsgErro = texto;
             return false;
         }
-        if (m_FazMovArmazem && m_AdoST->Execute(sqlArmazem(s, m_Produto, m_ArmazemID)) < 1) {
+        if (lin.FazMovArmazem && executa(*m_AdoST, sqlArmazem(s, lin.Produto, lin.ArmazemID)) < 1) {
             m_MsgErro = QStringLiteral("PRODUTO/ARMAZEM - ") + texto;
             return false;
         }
@@ -153,26 +211,26 @@ bool clsMoveStock::RetornoExterior()
     });
 }
 
-bool clsMoveStock::EnvioExterior()
+bool clsMoveStock::EnvioExterior(LinhaStock &lin)
 {
-    return ComErroStock(*this, 1003, [this] {
-        const QString q = Num(m_qt);
+    return ComErroStock(*this, 1003, [&] {
+        const QVariant q = NumLigado(lin.qt);
         Par s;
         if (!m_Anular) {
-            s.p = QStringLiteral(" SET ExportProduto = 0, QtExtProduto = QtExtProduto + ") + q;
-            s.a = QStringLiteral(" SET QtExtProduto = QtExtProduto + ") + q;
+            s.p = Frase {QStringLiteral("ExportProduto = 0")} + mais("QtExtProduto", q);
+            s.a = Frase {QStringLiteral("QtExtProduto = QtExtProduto + ?"), {q}};
         } else {
-            s.p = QStringLiteral(" SET ExportProduto = 0, QtExtProduto = QtExtProduto - ") + q;
-            s.a = QStringLiteral(" SET QtExtProduto = QtExtProduto - ") + q;
-            s.gp = s.ga = QStringLiteral(" AND ") + R4(QStringLiteral("QtExtProduto")) + QStringLiteral(" >= ") + q;
+            s.p = Frase {QStringLiteral("ExportProduto = 0")} + menos("QtExtProduto", q);
+            s.a = Frase {QStringLiteral("QtExtProduto = QtExtProduto - ?"), {q}};
+            s.gp = s.ga = pelomenos(QStringLiteral("QtExtProduto"), q);
         }
         const QString texto =
-            QStringLiteral("Não foi encontrado o produto ou Quantidade Inválida do produto [") + m_RefProduto + u']';
-        if (m_AdoST->Execute(sqlProduto(s, m_Produto)) < 1) {
+            QStringLiteral("Não foi encontrado o produto ou Quantidade Inválida do produto [") + lin.RefProduto + u']';
+        if (executa(*m_AdoST, sqlProduto(s, lin.Produto)) < 1) {
             m_MsgErro = texto;
             return false;
         }
-        if (m_FazMovArmazem && m_AdoST->Execute(sqlArmazem(s, m_Produto, m_ArmazemID)) < 1) {
+        if (lin.FazMovArmazem && executa(*m_AdoST, sqlArmazem(s, lin.Produto, lin.ArmazemID)) < 1) {
             m_MsgErro = QStringLiteral("PRODUTO/ARMAZEM - ") + texto;
             return false;
         }
@@ -180,335 +238,325 @@ bool clsMoveStock::EnvioExterior()
     });
 }
 
-bool clsMoveStock::LancaEncomendaFornecedor()
+bool clsMoveStock::LancaEncomendaFornecedor(LinhaStock &lin)
 {
-    return ComErroStock(*this, 1004, [this] {
-        if (m_ControloCompra != 0 && !VerificaCondicaoCompra())
+    return ComErroStock(*this, 1004, [&] {
+        if (lin.ControloCompra != 0 && !VerificaCondicaoCompra(lin))
             return false;
-        const QString q = Num(m_qt);
-        const QString d = Texto(m_DATA);
+        const QVariant q = NumLigado(lin.qt);
+        const QVariant d = TextoLigado(m_DATA);
         Par s;
-        s.p = QStringLiteral(" SET ExportProduto = 0") + Mais("AcQtEncForproduto", q) + igual("DtUltEncForProduto", d);
-        s.a = QStringLiteral(" SET AcQtEncForproduto = AcQtEncForproduto + ") + q + igual("DtUltEncForProduto", d);
-        if (m_AdoST->Execute(sqlProduto(s, m_Produto)) != 1) {
-            m_MsgErro = QStringLiteral("Falha na actualização da ficha do produto [") + m_RefProduto + u']';
+        s.p =
+            Frase {QStringLiteral("ExportProduto = 0")} + mais("AcQtEncForproduto", q) + igual("DtUltEncForProduto", d);
+        s.a = Frase {QStringLiteral("AcQtEncForproduto = AcQtEncForproduto + ?"), {q}} + igual("DtUltEncForProduto", d);
+        if (executa(*m_AdoST, sqlProduto(s, lin.Produto)) != 1) {
+            m_MsgErro = QStringLiteral("Falha na actualização da ficha do produto [") + lin.RefProduto + u']';
             return false;
         }
-        if (!RegistaEncomendaFornecedor())
+        if (!RegistaEncomendaFornecedor(lin))
             return false;
-        if (m_FazMovArmazem && m_AdoST->Execute(sqlArmazem(s, m_Produto, m_ArmazemID)) != 1) {
-            m_MsgErro =
-                QStringLiteral("[PRODUTO/ARMAZEM] - Falha na actualização da ficha do produto [") + m_RefProduto + u']';
+        if (lin.FazMovArmazem && executa(*m_AdoST, sqlArmazem(s, lin.Produto, lin.ArmazemID)) != 1) {
+            m_MsgErro = QStringLiteral("[PRODUTO/ARMAZEM] - Falha na actualização da ficha do produto [") +
+                lin.RefProduto + u']';
             return false;
         }
-        if (m_AdoST->Execute(QStringLiteral("INSERT INTO MovimentoEnc ( IdLinhaDoc, IdProduto, QtMovEnc, QtProcMovEnc, "
-                                            "TipoMovEnc, IdEntidade ) ") +
-                             QStringLiteral(" VALUES ( ") + Id(m_LinActual) + QStringLiteral(", ") + Id(m_Produto) +
-                             QStringLiteral(", ") + q + QStringLiteral(", 0, 2, ") + Id(m_Entidade) +
-                             QStringLiteral(" )")) != 1) {
-            m_MsgErro = QStringLiteral("Falha ao inserir registo de encomenda do produto [") + m_RefProduto + u']';
+        if (executa(*m_AdoST, movimentoEncomenda(lin, q, 2)) != 1) {
+            m_MsgErro = QStringLiteral("Falha ao inserir registo de encomenda do produto [") + lin.RefProduto + u']';
             return false;
         }
         return true;
     });
 }
 
-bool clsMoveStock::LancaEncomendaCliente()
+bool clsMoveStock::LancaEncomendaCliente(LinhaStock &lin)
 {
-    return ComErroStock(*this, 1005, [this] { return LancaEncomendaComReserva(1); });
+    return ComErroStock(*this, 1005, [&] { return LancaEncomendaComReserva(lin, 1); });
 }
 
-bool clsMoveStock::LancaEncomendaInterna()
+bool clsMoveStock::LancaEncomendaInterna(LinhaStock &lin)
 {
-    return ComErroStock(*this, 1006, [this] { return LancaEncomendaComReserva(0); });
+    return ComErroStock(*this, 1006, [&] { return LancaEncomendaComReserva(lin, 0); });
 }
 
 // Customer (tipo 1) and internal (tipo 0) orders: the open quantity, and the reservation
 // when the line reserves.
-bool clsMoveStock::LancaEncomendaComReserva(qint16 tipo)
+bool clsMoveStock::LancaEncomendaComReserva(LinhaStock &lin, qint16 tipo)
 {
-    if (m_TemArmazens && m_Reserva && m_ArmazemID < 1) {
+    if (lin.TemArmazens && lin.Reserva && lin.ArmazemID < 1) {
         m_MsgErro = QStringLiteral("Para Efectuar RESERVAS é obrigatório indicar o Armazem. ") + QChar(13) +
-            QStringLiteral("Situação Detectada na Linha Nº ") + QString::number(m_Linha) +
+            QStringLiteral("Situação Detectada na Linha Nº ") + QString::number(lin.Linha) +
             QStringLiteral(" do Documento ");
         return false;
     }
-    const QString q = Num(m_qt);
+    const QVariant q = NumLigado(lin.qt);
     const char *coluna = tipo == 1 ? "AcQtEncCliproduto" : "AcQtEncIntProduto";
-    const QString data = tipo == 1 ? igual("DtUltEncCliProduto", Texto(m_DATA)) : QString();
+    const Frase data = tipo == 1 ? igual("DtUltEncCliProduto", TextoLigado(m_DATA)) : Frase {};
     Par s;
-    s.p = QStringLiteral(" SET ExportProduto = 0") + Mais(coluna, q) + data;
-    s.a = QStringLiteral(" SET ") + Mais(coluna, q).mid(2) + data;
+    s.p = Frase {QStringLiteral("ExportProduto = 0")} + mais(coluna, q) + data;
+    s.a = mais(coluna, q);
+    s.a.sql.remove(0, 2);
+    s.a += data;
     bool r = true;
-    if (m_Reserva) {
-        s.p += Mais("QtResProduto", q);
-        s.a += Mais("QtResProduto", q);
-        r = RegistaReserva(m_qt, m_DataEntregaEnc, tipo);
+    if (lin.Reserva) {
+        s.p += mais("QtResProduto", q);
+        s.a += mais("QtResProduto", q);
+        r = RegistaReserva(lin, lin.qt, lin.DataEntregaEnc, tipo);
     }
-    if (tipo == 1 && ControloPrecoLigado() && r)
-        r = VerificaPVPMinimo();
+    if (tipo == 1 && lin.ControloPrecoLigado() && r)
+        r = VerificaPVPMinimo(lin);
     if (!r)
         return false;
-    if (m_AdoST->Execute(sqlProduto(s, m_Produto)) != 1) {
-        m_MsgErro = QStringLiteral("Falha na actualização da ficha do produto [") + m_RefProduto + u']';
+    if (executa(*m_AdoST, sqlProduto(s, lin.Produto)) != 1) {
+        m_MsgErro = QStringLiteral("Falha na actualização da ficha do produto [") + lin.RefProduto + u']';
         return false;
     }
-    if (m_FazMovArmazem && m_AdoST->Execute(sqlArmazem(s, m_Produto, m_ArmazemID)) != 1) {
+    if (lin.FazMovArmazem && executa(*m_AdoST, sqlArmazem(s, lin.Produto, lin.ArmazemID)) != 1) {
         m_MsgErro =
-            QStringLiteral("[PRODUTO/ARMAZEM] - Falha na actualização da ficha do produto [") + m_RefProduto + u']';
+            QStringLiteral("[PRODUTO/ARMAZEM] - Falha na actualização da ficha do produto [") + lin.RefProduto + u']';
         return false;
     }
-    if (m_AdoST->Execute(QStringLiteral("INSERT INTO MovimentoEnc ( IdLinhaDoc, IdProduto, QtMovEnc, QtProcMovEnc, "
-                                        "TipoMovEnc, IdEntidade ) ") +
-                         QStringLiteral(" VALUES ( ") + Id(m_LinActual) + QStringLiteral(", ") + Id(m_Produto) +
-                         QStringLiteral(", ") + q + QStringLiteral(", 0, ") + Id(tipo) + QStringLiteral(", ") +
-                         Id(m_Entidade) + QStringLiteral(" )")) != 1) {
-        m_MsgErro = QStringLiteral("Falha ao inserir registo de encomenda do produto [") + m_RefProduto + u']';
+    if (executa(*m_AdoST, movimentoEncomenda(lin, q, tipo)) != 1) {
+        m_MsgErro = QStringLiteral("Falha ao inserir registo de encomenda do produto [") + lin.RefProduto + u']';
         return false;
     }
     return true;
 }
 
-bool clsMoveStock::LancaDevolucaoFornecedor()
+bool clsMoveStock::LancaDevolucaoFornecedor(LinhaStock &lin)
 {
-    return ComErroStock(*this, 1007, [this] {
-        const QString q = Num(m_qt), v = Num(m_ValorLiq), d = Texto(m_DATA);
-        const bool Q = m_ActQt && !m_ProcStock;
-        Par s;
-        s.p = QStringLiteral(" SET ExportProduto = 0") + igual("DtUltDevForProduto", d);
-        s.a = QStringLiteral(" SET DtUltDevForProduto = ") + d;
+    return ComErroStock(*this, 1007, [&] {
+        const QVariant q = NumLigado(lin.qt), v = NumLigado(lin.ValorLiq), d = TextoLigado(m_DATA);
+        const bool Q = m_ActQt && !lin.ProcStock;
+        FechoAcumulado f;
+        Par &s = f.s;
+        s.p = Frase {QStringLiteral("ExportProduto = 0")} + igual("DtUltDevForProduto", d);
+        s.a = primeiro("DtUltDevForProduto", d);
         if (Q) {
-            s.p += Mais("AcQtDevForProduto", q) + Menos("QtStockProduto", q) + Menos("AcQtCompProduto", q) +
-                Menos("QtAcCompPMC", q);
-            s.a += Mais("AcQtDevForProduto", q) + Menos("QtStockProduto", q) + Menos("AcQtCompProduto", q);
+            s.p += mais("AcQtDevForProduto", q) + menos("QtStockProduto", q) + menos("AcQtCompProduto", q) +
+                menos("QtAcCompPMC", q);
+            s.a += mais("AcQtDevForProduto", q) + menos("QtStockProduto", q) + menos("AcQtCompProduto", q);
             if (!m_ActValor) {
-                s.p += Menos("QtPorValProduto", q);
-                s.a += Menos("QtPorValProduto", q);
+                s.p += menos("QtPorValProduto", q);
+                s.a += menos("QtPorValProduto", q);
             }
         }
         if (m_ActValor) {
-            s.p += Menos("ValAcCompProduto", v) + Menos("ValAcCompPMC", v);
-            s.a += Menos("ValAcCompProduto", v);
-            if (m_ProcStock) {
-                s.p += Mais("QtPorValProduto", q);
-                if (!m_CreditoArmOFF && m_TemArmazens)
-                    s.a += Mais("QtPorValProduto", q);
+            s.p += menos("ValAcCompProduto", v) + menos("ValAcCompPMC", v);
+            s.a += menos("ValAcCompProduto", v);
+            if (lin.ProcStock) {
+                s.p += mais("QtPorValProduto", q);
+                if (!lin.CreditoArmOFF && lin.TemArmazens)
+                    s.a += mais("QtPorValProduto", q);
             }
         }
-        if (Q && !ExistenciaNegativa()) {
-            s.gp = QStringLiteral(" AND ") + R4(QStringLiteral("QtAcCompPMC + QtAcIniPMC")) + QStringLiteral(" >= ") +
-                q + QStringLiteral(" AND ") + R4(QStringLiteral("QtStockProduto - QtExtProduto")) +
-                QStringLiteral(" >= ") + q;
-            s.ga = QStringLiteral(" AND ") + R4(QStringLiteral("QtStockProduto - QtExtProduto")) +
-                QStringLiteral(" >= ") + q;
+        if (Q && !lin.ExistenciaNegativa()) {
+            s.gp = pelomenos(QStringLiteral("QtAcCompPMC + QtAcIniPMC"), q) +
+                pelomenos(QStringLiteral("QtStockProduto - QtExtProduto"), q);
+            s.ga = pelomenos(QStringLiteral("QtStockProduto - QtExtProduto"), q);
         }
-        if (m_GereStock && m_ActValor)
-            s.gp +=
-                QStringLiteral(" AND ") + R4(QStringLiteral("ValAcCompPMC + ValAcIniPMC")) + QStringLiteral(" >= ") + v;
-        VerificaStockMinimo();
-        FechoAcumulado f;
+        if (lin.GereStock && m_ActValor)
+            s.gp += pelomenos(QStringLiteral("ValAcCompPMC + ValAcIniPMC"), v);
+        VerificaStockMinimo(lin);
         f.textoProduto = QStringLiteral("[P]:ACUMULADOS DE QUANTIDADE OU VALOR SÃO INFERIORES À DEVOLUÇÃO EM [") +
-            m_RefProduto + u']';
-        f.textoArmazem = QStringLiteral("[P/A]:NÃO EXISTE NO ARMAZEM A QT. A DEVOLVER [") + m_RefProduto + u']';
+            lin.RefProduto + u']';
+        f.textoArmazem = QStringLiteral("[P/A]:NÃO EXISTE NO ARMAZEM A QT. A DEVOLVER [") + lin.RefProduto + u']';
         f.opLote = 5;
-        f.depois = [this] { return RegistaDevolucaoFornecedor(); };
-        return FechaAcumulado(sqlProduto(s, m_Produto), sqlArmazem(s, m_Produto, m_ArmazemID), f);
+        f.depois = [&] { return RegistaDevolucaoFornecedor(lin); };
+        return FechaAcumulado(lin, f);
     });
 }
 
-bool clsMoveStock::LancaDevolucaoCliente()
+bool clsMoveStock::LancaDevolucaoCliente(LinhaStock &lin)
 {
-    return ComErroStock(*this, 1008, [this] {
-        const QString q = Num(m_qt), v = Num(m_ValorLiq), d = Texto(m_DATA);
-        const bool Q = m_ActQt && !m_ProcStock;
-        Par s;
-        s.p = QStringLiteral(" SET ExportProduto = 0") + igual("DtUltDevCliProduto", d);
-        s.a = QStringLiteral(" SET DtUltDevCliProduto = ") + d;
+    return ComErroStock(*this, 1008, [&] {
+        const QVariant q = NumLigado(lin.qt), v = NumLigado(lin.ValorLiq), d = TextoLigado(m_DATA);
+        const bool Q = m_ActQt && !lin.ProcStock;
+        FechoAcumulado f;
+        Par &s = f.s;
+        s.p = Frase {QStringLiteral("ExportProduto = 0")} + igual("DtUltDevCliProduto", d);
+        s.a = primeiro("DtUltDevCliProduto", d);
         if (Q) {
-            const QString c = Mais("AcQtDevCliProduto", q) + Mais("QtStockProduto", q) + Menos("AcQtVendProduto", q);
+            const Frase c = mais("AcQtDevCliProduto", q) + mais("QtStockProduto", q) + menos("AcQtVendProduto", q);
             s.p += c;
             s.a += c;
         }
         if (m_ActValor) {
-            s.p += Menos("ValAcVendProduto", v) + QStringLiteral(", ValAcCVProduto = ValAcCVProduto - ( ") + q +
-                QStringLiteral(" * PMCProduto ) ");
-            s.a += Menos("ValAcVendProduto", v);
+            s.p += menos("ValAcVendProduto", v) +
+                Frase {QStringLiteral(", ValAcCVProduto = ValAcCVProduto - ( ? * PMCProduto ) "), {q}};
+            s.a += menos("ValAcVendProduto", v);
         }
         // The guard stands on the statement that runs: the warehouse row when there is one.
-        QString g;
-        if (Q && !ExistenciaNegativa())
-            g += QStringLiteral(" AND ") + R4(QStringLiteral("AcQtVendProduto")) + QStringLiteral(" >= ") + q;
-        if (m_GereStock && m_ActValor)
-            g += QStringLiteral(" AND ") + R4(QStringLiteral("ValAcVendProduto")) + QStringLiteral(" >= ") + v;
-        if (m_FazMovArmazem && !m_CreditoArmOFF)
+        Frase g;
+        if (Q && !lin.ExistenciaNegativa())
+            g += pelomenos(QStringLiteral("AcQtVendProduto"), q);
+        if (lin.GereStock && m_ActValor)
+            g += pelomenos(QStringLiteral("ValAcVendProduto"), v);
+        if (lin.FazMovArmazem && !lin.CreditoArmOFF)
             s.ga = g;
         else
             s.gp = g;
-        FechoAcumulado f;
-        f.textoProduto = QStringLiteral("Acumulados de Vendas inferiores aos da devolução de [") + m_RefProduto + u']';
+        f.textoProduto =
+            QStringLiteral("Acumulados de Vendas inferiores aos da devolução de [") + lin.RefProduto + u']';
         f.textoArmazem = QStringLiteral("[PRODUTO/ARMAZEM] - ") + f.textoProduto;
         f.lePMC = true;
         f.opLote = 2;
-        return FechaAcumulado(sqlProduto(s, m_Produto), sqlArmazem(s, m_Produto, m_ArmazemID), f);
+        return FechaAcumulado(lin, f);
     });
 }
 
-bool clsMoveStock::LancaCompra()
+bool clsMoveStock::LancaCompra(LinhaStock &lin)
 {
-    return ComErroStock(*this, 1009, [this] {
-        if (m_ControloCompra != 0 && !VerificaCondicaoCompra())
+    return ComErroStock(*this, 1009, [&] {
+        if (lin.ControloCompra != 0 && !VerificaCondicaoCompra(lin))
             return false;
-        const QString q = Num(m_qt), v = Num(m_ValorLiq), p = Num(m_Preco), d = Texto(m_DATA);
-        Par s;
-        s.p = QStringLiteral(" SET ExportProduto = 0") + igual("DtUltCompProduto", d);
-        s.a = QStringLiteral(" SET DtUltCompProduto = ") + d;
-        if (!m_ProcStock && m_ActQt) {
-            s.p += Mais("AcQtCompProduto", q) + Mais("QtStockProduto", q) + Mais("QtAcCompPMC", q);
-            s.a += Mais("AcQtCompProduto", q) + Mais("QtStockProduto", q);
+        const QVariant q = NumLigado(lin.qt), v = NumLigado(lin.ValorLiq), p = NumLigado(lin.Preco),
+                       d = TextoLigado(m_DATA);
+        FechoAcumulado f;
+        Par &s = f.s;
+        s.p = Frase {QStringLiteral("ExportProduto = 0")} + igual("DtUltCompProduto", d);
+        s.a = primeiro("DtUltCompProduto", d);
+        if (!lin.ProcStock && m_ActQt) {
+            s.p += mais("AcQtCompProduto", q) + mais("QtStockProduto", q) + mais("QtAcCompPMC", q);
+            s.a += mais("AcQtCompProduto", q) + mais("QtStockProduto", q);
             if (!m_ActValor) {
-                s.p += Mais("QtPorValProduto", q);
-                s.a += Mais("QtPorValProduto", q);
+                s.p += mais("QtPorValProduto", q);
+                s.a += mais("QtPorValProduto", q);
             }
         }
         if (m_ActValor) {
-            s.p += Mais("ValAcCompProduto", v) + Mais("ValAcCompPMC", v);
-            s.a += Mais("ValAcCompProduto", v);
-            if (m_ActQt || m_ProcStock) {
+            s.p += mais("ValAcCompProduto", v) + mais("ValAcCompPMC", v);
+            s.a += mais("ValAcCompProduto", v);
+            if (m_ActQt || lin.ProcStock) {
                 s.p += igual("PUCProduto", p);
                 s.a += igual("PUCProduto", p);
             }
-            if (m_ProcStock) {
-                s.p += Menos("QtPorValProduto", q);
-                s.a += Menos("QtPorValProduto", q);
+            if (lin.ProcStock) {
+                s.p += menos("QtPorValProduto", q);
+                s.a += menos("QtPorValProduto", q);
             }
         }
-        if (!RegistaCompraFornecedor())
+        if (!RegistaCompraFornecedor(lin))
             return false;
-        FechoAcumulado f;
-        f.textoProduto = QStringLiteral("Falha na actualização da ficha do produto [") + m_RefProduto + u']';
+        f.textoProduto = QStringLiteral("Falha na actualização da ficha do produto [") + lin.RefProduto + u']';
         f.textoArmazem = QStringLiteral("[PRODUTO/ARMAZEM] - Falha na actualização da Ficha de armazem do Produto [") +
-            m_RefProduto + u']';
+            lin.RefProduto + u']';
         f.produtoExacto = true;
         f.armazemExacto = false;
         f.opLote = 4;
-        return FechaAcumulado(sqlProduto(s, m_Produto), sqlArmazem(s, m_Produto, m_ArmazemID), f);
+        return FechaAcumulado(lin, f);
     });
 }
 
-bool clsMoveStock::LancaVenda()
+bool clsMoveStock::LancaVenda(LinhaStock &lin)
 {
-    return ComErroStock(*this, 1010, [this] {
-        const QString q = Num(m_qt), v = Num(m_ValorLiq), p = Num(m_Preco), d = Texto(m_DATA);
-        const bool Q = m_ActQt && !m_ProcStock;
-        Par s;
-        s.p = QStringLiteral(" SET ExportProduto = 0") + igual("DtUltVendProduto", d);
-        s.a = QStringLiteral(" SET DtUltVendProduto = ") + d;
+    return ComErroStock(*this, 1010, [&] {
+        const QVariant q = NumLigado(lin.qt), v = NumLigado(lin.ValorLiq), p = NumLigado(lin.Preco),
+                       d = TextoLigado(m_DATA);
+        const bool Q = m_ActQt && !lin.ProcStock;
+        FechoAcumulado f;
+        Par &s = f.s;
+        s.p = Frase {QStringLiteral("ExportProduto = 0")} + igual("DtUltVendProduto", d);
+        s.a = primeiro("DtUltVendProduto", d);
         if (Q) {
-            QString c = Mais("AcQtVendProduto", q) + Menos("QtStockProduto", q);
+            Frase c = mais("AcQtVendProduto", q) + menos("QtStockProduto", q);
             if (!m_ActValor)
-                c += Mais("QtPorFactProduto", q);
+                c += mais("QtPorFactProduto", q);
             s.p += c;
             s.a += c;
         }
         if (m_ActValor) {
-            QString c = Mais("ValAcVendProduto", v) + igual("PUVProduto", p);
-            if (m_ProcStock)
-                c += Menos("QtPorFactProduto", q);
-            s.p +=
-                c + QStringLiteral(", ValAcCVProduto = ValAcCVProduto + ( ") + q + QStringLiteral(" * PMCProduto ) ");
+            Frase c = mais("ValAcVendProduto", v) + igual("PUVProduto", p);
+            if (lin.ProcStock)
+                c += menos("QtPorFactProduto", q);
+            s.p += c + Frase {QStringLiteral(", ValAcCVProduto = ValAcCVProduto + ( ? * PMCProduto ) "), {q}};
             s.a += c;
         }
-        if (Q && !ExistenciaNegativa()) {
+        if (Q && !lin.ExistenciaNegativa()) {
             // On the warehouse row when it is updated, else on the product row: a line without
             // a warehouse in a company that keeps warehouses is guarded all the same.
-            const QString g = guardaStock(m_ProcReserva ? 0.0 : ReservadoDaGuarda(), q);
-            (m_FazMovArmazem ? s.ga : s.gp) = g;
+            const Frase g = guardaStock(lin.ProcReserva ? 0.0 : ReservadoDaGuarda(lin), q);
+            (lin.FazMovArmazem ? s.ga : s.gp) = g;
         }
-        VerificaStockMinimo();
-        if (ControloPrecoLigado() && !VerificaPVPMinimo()) {
-            m_MsgErro = QStringLiteral("Violação do PVP Minimo ou Margem mínima do Produto [") + m_RefProduto +
+        VerificaStockMinimo(lin);
+        if (lin.ControloPrecoLigado() && !VerificaPVPMinimo(lin)) {
+            m_MsgErro = QStringLiteral("Violação do PVP Minimo ou Margem mínima do Produto [") + lin.RefProduto +
                 QStringLiteral("] ");
             return false;
         }
-        FechoAcumulado f;
-        f.textoProduto =
-            QStringLiteral("Quantidade em armazem do produto [") + m_RefProduto + QStringLiteral("] não é suficiente.");
-        f.textoArmazem = QStringLiteral("[PRODUTO/ARMAZEM] - Existência no armazem deste Produto [") + m_RefProduto +
+        f.textoProduto = QStringLiteral("Quantidade em armazem do produto [") + lin.RefProduto +
+            QStringLiteral("] não é suficiente.");
+        f.textoArmazem = QStringLiteral("[PRODUTO/ARMAZEM] - Existência no armazem deste Produto [") + lin.RefProduto +
             QStringLiteral("] não é suficiente.");
         f.produtoExacto = true;
         f.lePMC = true;
         f.opLote = 1;
-        return FechaAcumulado(sqlProduto(s, m_Produto), sqlArmazem(s, m_Produto, m_ArmazemID), f);
+        return FechaAcumulado(lin, f);
     });
 }
 
-bool clsMoveStock::LancaEntrada()
+bool clsMoveStock::LancaEntrada(LinhaStock &lin)
 {
-    return ComErroStock(*this, 1011, [this] {
-        const QString q = Num(m_qt), v = Num(m_ValorLiq), p = Num(m_Preco), d = Texto(m_DATA);
-        Par s;
-        QString textoP, textoA;
+    return ComErroStock(*this, 1011, [&] {
+        const QVariant q = NumLigado(lin.qt), v = NumLigado(lin.ValorLiq), p = NumLigado(lin.Preco),
+                       d = TextoLigado(m_DATA);
+        FechoAcumulado f;
+        Par &s = f.s;
         if (m_ActExi) {
-            s = existenciaInicial(Mais, true, m_ActQt, m_ActValor, q, v, p, d);
-            textosExistenciaInicial(m_RefProduto, textoP, textoA);
+            s = existenciaInicial(mais, true, m_ActQt, m_ActValor, q, v, p, d);
+            textosExistenciaInicial(lin.RefProduto, f.textoProduto, f.textoArmazem);
         } else {
-            s.p = QStringLiteral(" SET ExportProduto = 0") + igual("DtUltInProduto", d);
-            s.a = QStringLiteral(" SET DtUltInProduto = ") + d;
+            s.p = Frase {QStringLiteral("ExportProduto = 0")} + igual("DtUltInProduto", d);
+            s.a = primeiro("DtUltInProduto", d);
             if (m_ActQt) {
-                s.p += Mais("AcQtInProduto", q) + Mais("QtStockProduto", q) + Mais("QtAcCompPMC", q);
-                s.a += Mais("AcQtInProduto", q) + Mais("QtStockProduto", q);
+                s.p += mais("AcQtInProduto", q) + mais("QtStockProduto", q) + mais("QtAcCompPMC", q);
+                s.a += mais("AcQtInProduto", q) + mais("QtStockProduto", q);
             }
             if (m_ActValor) {
-                s.p += Mais("ValAcInProduto", v) + igual("PUInProduto", p) + Mais("ValAcCompPMC", v);
-                s.a += Mais("ValAcInProduto", v) + igual("PUInProduto", p);
+                s.p += mais("ValAcInProduto", v) + igual("PUInProduto", p) + mais("ValAcCompPMC", v);
+                s.a += mais("ValAcInProduto", v) + igual("PUInProduto", p);
             }
-            textoP = QStringLiteral("Falha na actualização da ficha do produto [") + m_RefProduto + u']';
-            textoA =
-                QStringLiteral("[PRODUTO/ARMAZEM] - Falha na actualização da ficha do produto [") + m_RefProduto + u']';
+            f.textoProduto = QStringLiteral("Falha na actualização da ficha do produto [") + lin.RefProduto + u']';
+            f.textoArmazem = QStringLiteral("[PRODUTO/ARMAZEM] - Falha na actualização da ficha do produto [") +
+                lin.RefProduto + u']';
         }
-        FechoAcumulado f;
-        f.textoProduto = textoP;
-        f.textoArmazem = textoA;
         f.opLote = 7;
-        return FechaAcumulado(sqlProduto(s, m_Produto), sqlArmazem(s, m_Produto, m_ArmazemID), f);
+        return FechaAcumulado(lin, f);
     });
 }
 
-bool clsMoveStock::LancaSaida()
+bool clsMoveStock::LancaSaida(LinhaStock &lin)
 {
-    return ComErroStock(*this, 1013, [this] {
-        const QString q = Num(m_qt), v = Num(m_ValorLiq), p = Num(m_Preco), d = Texto(m_DATA);
-        Par s;
-        QString textoP, textoA;
+    return ComErroStock(*this, 1013, [&] {
+        const QVariant q = NumLigado(lin.qt), v = NumLigado(lin.ValorLiq), p = NumLigado(lin.Preco),
+                       d = TextoLigado(m_DATA);
+        FechoAcumulado f;
+        Par &s = f.s;
         if (m_ActExi) {
-            s = existenciaInicial(Menos, false, m_ActQt, m_ActValor, q, v, p, d);
-            textosExistenciaInicial(m_RefProduto, textoP, textoA);
+            s = existenciaInicial(menos, false, m_ActQt, m_ActValor, q, v, p, d);
+            textosExistenciaInicial(lin.RefProduto, f.textoProduto, f.textoArmazem);
         } else {
-            s.p = QStringLiteral(" SET ExportProduto = 0") + igual("DtUltOutProduto", d);
-            s.a = QStringLiteral(" SET DtUltOutProduto = ") + d;
+            s.p = Frase {QStringLiteral("ExportProduto = 0")} + igual("DtUltOutProduto", d);
+            s.a = primeiro("DtUltOutProduto", d);
             if (m_ActQt) {
-                s.p += Mais("AcQtOutProduto", q) + Menos("QtStockProduto", q);
-                s.a += Mais("AcQtOutProduto", q) + Menos("QtStockProduto", q);
+                s.p += mais("AcQtOutProduto", q) + menos("QtStockProduto", q);
+                s.a += mais("AcQtOutProduto", q) + menos("QtStockProduto", q);
             }
             if (m_ActValor) {
-                s.p += Mais("ValAcOutProduto", v) + igual("PUOutProduto", p) +
-                    QStringLiteral(", ValAcCVProduto = ValAcCVProduto + ( ") + q + QStringLiteral(" * PMCProduto ) ");
-                s.a += Mais("ValAcOutProduto", v) + igual("PUOutProduto", p);
+                s.p += mais("ValAcOutProduto", v) + igual("PUOutProduto", p) +
+                    Frase {QStringLiteral(", ValAcCVProduto = ValAcCVProduto + ( ? * PMCProduto ) "), {q}};
+                s.a += mais("ValAcOutProduto", v) + igual("PUOutProduto", p);
             }
-            textoP = QStringLiteral("Quantidade em armazem do produto [") + m_RefProduto +
+            f.textoProduto = QStringLiteral("Quantidade em armazem do produto [") + lin.RefProduto +
                 QStringLiteral("] não é suficiente.");
-            textoA = QStringLiteral("[PRODUTO/ARMAZEM] - ") + textoP;
+            f.textoArmazem = QStringLiteral("[PRODUTO/ARMAZEM] - ") + f.textoProduto;
         }
-        if (!ExistenciaNegativa()) {
-            const QString g = guardaStock(m_ProcReserva ? 0.0 : ReservadoDaGuarda(), q);
-            (m_FazMovArmazem ? s.ga : s.gp) = g;
+        if (!lin.ExistenciaNegativa()) {
+            const Frase g = guardaStock(lin.ProcReserva ? 0.0 : ReservadoDaGuarda(lin), q);
+            (lin.FazMovArmazem ? s.ga : s.gp) = g;
         }
-        VerificaStockMinimo();
-        FechoAcumulado f;
-        f.textoProduto = textoP;
-        f.textoArmazem = textoA;
+        VerificaStockMinimo(lin);
         f.lePMC = !m_ActExi;
         f.opLote = 6;
-        return FechaAcumulado(sqlProduto(s, m_Produto), sqlArmazem(s, m_Produto, m_ArmazemID), f);
+        return FechaAcumulado(lin, f);
     });
 }

@@ -38,42 +38,43 @@ QString estadoDoDocumento()
 
 } // namespace
 
-bool clsMoveStock::LimpaMovStock()
+bool clsMoveStock::LimpaMovStock(LinhaStock &lin)
 {
     m_CancelarTudo = false;
-    const bool feito = ComErroStock(*this, 1030, [this] {
+    const bool feito = ComErroStock(*this, 1030, [&] {
         if (m_DATA < ConfigGlobal().PmcData() && !ModoEncomenda()) {
             m_MsgErro = QStringLiteral("Data do movimento inferior à Data de Bloqueio de PMC");
             return false;
         }
         // The commands read through the connection the caller handed over last.
         PrepararComandos();
-        if (!VerificaLancamentoLinha())
+        if (!VerificaLancamentoLinha(lin))
             return false;
 
-        const bool processamento = m_Requisicao <= 0 ? AnulaProcessamentoOrigem() : AnulaProcessamentoRequisicao();
+        const bool processamento =
+            m_Requisicao <= 0 ? AnulaProcessamentoOrigem(lin) : AnulaProcessamentoRequisicao(lin);
         if (!processamento) {
             m_MsgErro = QStringLiteral("Falha ao eliminar Processamentos");
             m_Anular = false;
             return false;
         }
         m_Anular = true;
-        if (m_TemArmazens) {
-            if (!GaranteArmProd())
+        if (lin.TemArmazens) {
+            if (!GaranteArmProd(lin))
                 return false;
         } else {
-            m_FazMovArmazem = false;
+            lin.FazMovArmazem = false;
         }
 
         switch (m_ModoMovimento) {
         case 1: {
-            bool r = AnulaMovimentoStock();
+            bool r = AnulaMovimentoStock(lin);
             // A purchase posts the entry from service only for an entry-from-service type;
             // its undo takes back only what the posting did.
             if (r && m_Requisicao == 3) {
-                r = RetornoExterior();
+                r = RetornoExterior(lin);
                 if (r)
-                    r = RemoveProcessoIN();
+                    r = RemoveProcessoIN(lin);
             }
             return r;
         }
@@ -82,15 +83,15 @@ bool clsMoveStock::LimpaMovStock()
         case 4:
         case 5:
         case 6:
-        case 9: return AnulaMovimentoStock();
-        case 7: return EnvioExterior() && MarcaExteriorAnulado(true);
-        case 8: return RetornoExterior() && MarcaExteriorAnulado(true);
-        case 10: return AnulaEncomendaCliente();
-        case 11: return AnulaEncomendaFornecedor();
-        case 12: return AnulaEncomendaInterna();
-        case 13: return RemoveProcessoREQ();
-        case 14: return EnvioExterior() && RemoveProcessoOUT();
-        case 15: return RetornoExterior() && RemoveProcessoIN();
+        case 9: return AnulaMovimentoStock(lin);
+        case 7: return EnvioExterior(lin) && MarcaExteriorAnulado(lin, true);
+        case 8: return RetornoExterior(lin) && MarcaExteriorAnulado(lin, true);
+        case 10: return AnulaEncomendaCliente(lin);
+        case 11: return AnulaEncomendaFornecedor(lin);
+        case 12: return AnulaEncomendaInterna(lin);
+        case 13: return RemoveProcessoREQ(lin);
+        case 14: return EnvioExterior(lin) && RemoveProcessoOUT(lin);
+        case 15: return RetornoExterior(lin) && RemoveProcessoIN(lin);
         default: return true;
         }
     });
@@ -101,10 +102,10 @@ bool clsMoveStock::LimpaMovStock()
 // A line that left no trace of its posting (never posted, or undone already) is refused
 // before anything is written, with the text the undo would end with. Goods sent out or back
 // (kinds 7 and 8) leave no record of their own and cannot be told apart here.
-bool clsMoveStock::VerificaLancamentoLinha()
+bool clsMoveStock::VerificaLancamentoLinha(LinhaStock &lin)
 {
-    const QString linha = Id(m_LinActual);
-    const auto existe = [this](const QString &sql) { return m_AdoST->Scalar(sql).toLongLong() > 0; };
+    const QString linha = Id(lin.LinActual);
+    const auto existe = [&](const QString &sql) { return m_AdoST->Scalar(sql).toLongLong() > 0; };
     if ((m_ModoMovimento >= 1 && m_ModoMovimento <= 6) || m_ModoMovimento == 9) {
         if (existe(QStringLiteral("SELECT ( SELECT COUNT(*) FROM ") + TbMovimento +
                    QStringLiteral(" WHERE IdLinDocQtMov = ") + linha + QStringLiteral(" ) + ( SELECT COUNT(*) FROM ") +
@@ -143,15 +144,15 @@ bool clsMoveStock::VerificaLancamentoLinha()
         if (existe(QStringLiteral("SELECT COUNT(*) FROM ") + QString::fromLatin1(r.tabela) +
                    QStringLiteral(" WHERE IdLinhaDoc = ") + linha))
             return true;
-        m_MsgErro = QString::fromUtf8(r.texto) + m_RefProduto + u']';
+        m_MsgErro = QString::fromUtf8(r.texto) + lin.RefProduto + u']';
         return false;
     }
     return true;
 }
 
-bool clsMoveStock::MarcaExteriorAnulado(bool anulado)
+bool clsMoveStock::MarcaExteriorAnulado(LinhaStock &lin, bool anulado)
 {
-    const QString linha = Id(m_LinActual);
+    const QString linha = Id(lin.LinActual);
     m_AdoST->Execute(QStringLiteral("DELETE FROM ") + TbExteriorAnulado + QStringLiteral(" WHERE IdLinhaDoc = ") +
                      linha);
     if (!anulado)
@@ -160,7 +161,7 @@ bool clsMoveStock::MarcaExteriorAnulado(bool anulado)
     m_AdoST->Execute(
         QStringLiteral("INSERT INTO ") + TbExteriorAnulado +
         QStringLiteral(" ( IdLinhaDoc, IdProduto, QtAnulada, ControloData, Registo, ControloUser ) VALUES ( ") + linha +
-        QStringLiteral(", ") + Id(m_Produto) + QStringLiteral(", ") + Num(m_qt) + QStringLiteral(", ") + hoje +
+        QStringLiteral(", ") + Id(lin.Produto) + QStringLiteral(", ") + Num(lin.qt) + QStringLiteral(", ") + hoje +
         QStringLiteral(", ") + hoje + QStringLiteral(", ") + Utilizador() + QStringLiteral(" )"));
     return true;
 }
@@ -207,7 +208,7 @@ bool clsMoveStock::DevolveLinhaOrigem(qint32 linha, qint32 documento, double qua
 }
 
 // The processed quantity of a requisition (2) or exit-to-service (3) record goes back.
-bool clsMoveStock::RepoeProcessoServico(qint16 requisicao, qint32 linha, double quantidade)
+bool clsMoveStock::RepoeProcessoServico(LinhaStock &lin, qint16 requisicao, qint32 linha, double quantidade)
 {
     const bool req = requisicao == 2;
     const QString tabela = req ? QStringLiteral("ProcessoREQ") : QStringLiteral("ProcessoOUT");
@@ -217,7 +218,7 @@ bool clsMoveStock::RepoeProcessoServico(qint16 requisicao, qint32 linha, double 
                          qtProc + QStringLiteral(" - ") + Num(quantidade) + QStringLiteral(", ") + estado +
                          QStringLiteral(" = 0 WHERE IdLinhaDoc = ") + Id(linha)) != 1) {
         m_MsgErro =
-            QStringLiteral("Falha ao actualizar Registo de Processamento da requisicao de [") + m_RefProduto + u']';
+            QStringLiteral("Falha ao actualizar Registo de Processamento da requisicao de [") + lin.RefProduto + u']';
         return false;
     }
     m_AdoST->Execute(QStringLiteral("UPDATE ") + tabela + QStringLiteral(" SET ") + estado +
@@ -229,19 +230,19 @@ bool clsMoveStock::RepoeProcessoServico(qint16 requisicao, qint32 linha, double 
 // The undone line keeps its own origin: posted again, it consumes the same origin lines
 // with the same figures. The lines made from this document lose their link, since what they
 // would take over is no longer posted.
-bool clsMoveStock::LimpaOrigemLinha()
+bool clsMoveStock::LimpaOrigemLinha(LinhaStock &lin)
 {
     m_AdoST->Execute(QStringLiteral("UPDATE ") + TbLinhaDocumento +
                      QStringLiteral(" SET IdlinOrigem = 0, LinProcOrigem = 0, DescDocOrigem = '', IdDocOrigem = 0, "
                                     "QtProcOrigem = 0 WHERE IdDocOrigem = ") +
-                     Id(m_DocActual) + QStringLiteral(" AND IdDocumento <> ") + Id(m_DocActual));
+                     Id(lin.DocActual) + QStringLiteral(" AND IdDocumento <> ") + Id(lin.DocActual));
     return true;
 }
 
-bool clsMoveStock::AnulaProcessamentoOrigem()
+bool clsMoveStock::AnulaProcessamentoOrigem(LinhaStock &lin)
 {
-    return ComErroStock(*this, 1031, [this] {
-        Recordset rs = m_CmdProcessamentosLinha.Open({QVariant(qint64(m_LinActual))});
+    return ComErroStock(*this, 1031, [&] {
+        Recordset rs = m_CmdProcessamentosLinha.Open({QVariant(qint64(lin.LinActual))});
         bool r = true;
         if (!rs.IsEOF()) {
             for (; !rs.IsEOF(); rs.MoveNext()) {
@@ -257,7 +258,7 @@ bool clsMoveStock::AnulaProcessamentoOrigem()
                     : qint16(0);
                 const double q = valorDe(rs, "QtProc");
                 const qint32 l = idDe(rs, "IdLinOrigem");
-                m_qtProc += std::fabs(q);
+                lin.qtProc += std::fabs(q);
                 if (!DevolveLinhaOrigem(l, idDe(rs, "IdDocOrigem"), q))
                     continue;
                 if (!tipoExiste) {
@@ -268,7 +269,7 @@ bool clsMoveStock::AnulaProcessamentoOrigem()
                 if (requisicao <= 1) {
                     if (opStock != 12)
                         continue;
-                    if (!RepoeQtEncomenda(q, idDe(rs, "IdArmazemLinhaDoc"),
+                    if (!RepoeQtEncomenda(lin, q, idDe(rs, "IdArmazemLinhaDoc"),
                                           RoundedInteger<qint16>(LeadingNumber(rs.Text(QStringLiteral("TipoDocProc")))),
                                           l, rs.Text(QStringLiteral("DataReserva")).trimmed()))
                         r = false;
@@ -279,33 +280,33 @@ bool clsMoveStock::AnulaProcessamentoOrigem()
                                 QStringLiteral("INSERT INTO MovimentoEnc ( IdLinhaDoc, IdProduto, QtMovEnc, "
                                                "QtProcMovEnc, TipoMovEnc, IdEntidade ) SELECT IdLinhaDoc, IdProduto, "
                                                "QuantLinhaDoc, QuantGastaLinhaDoc AS QtProc, ") +
-                                Id(m_TipoEntidade) + QStringLiteral(" AS Tipo, ") + Id(m_Entidade) +
+                                Id(m_TipoEntidade) + QStringLiteral(" AS Tipo, ") + Id(lin.Entidade) +
                                 QStringLiteral(" AS EntID FROM ") + TbLinhaDocumento +
                                 QStringLiteral(" WHERE IdLinhaDoc = ") + Id(l)) != 1) {
                             m_MsgErro = QStringLiteral("Falha ao Inserir Registo de Processamento da Encomenda de [") +
-                                m_RefProduto + u']';
+                                lin.RefProduto + u']';
                             r = false;
                         }
                     }
                 } else if (requisicao == 2 || requisicao == 3) {
-                    if (!RepoeProcessoServico(requisicao, l, q))
+                    if (!RepoeProcessoServico(lin, requisicao, l, q))
                         r = false;
                 }
             }
             if (m_AdoST->Execute(QStringLiteral("DELETE FROM ") + TbProcessa +
-                                 QStringLiteral(" WHERE IdLinDestino = ") + Id(m_LinActual)) < 1) {
+                                 QStringLiteral(" WHERE IdLinDestino = ") + Id(lin.LinActual)) < 1) {
                 m_MsgErro = QStringLiteral("REGISTOS DE PROCESSAMENTOS NÃO ELIMINADOS.");
                 r = false;
             }
         }
-        LimpaOrigemLinha();
+        LimpaOrigemLinha(lin);
         return r;
     });
 }
 
-bool clsMoveStock::AnulaProcessamentoRequisicao()
+bool clsMoveStock::AnulaProcessamentoRequisicao(LinhaStock &lin)
 {
-    return ComErroStock(*this, 2010, [this] {
+    return ComErroStock(*this, 2010, [&] {
         if (m_Requisicao == 1)
             return true;
         const bool saida = m_Requisicao == 2;
@@ -316,26 +317,26 @@ bool clsMoveStock::AnulaProcessamentoRequisicao()
                    : QStringLiteral("ProcessoIN AS R INNER JOIN ProcessoOUT AS P")) +
             QStringLiteral(" ON R.IdLinhaProc = P.IdLinhaDoc LEFT JOIN ") + TbLinhaDocumento +
             QStringLiteral(" AS L ON P.IdLinhaDoc = L.IdLinhaDoc LEFT JOIN ") + TbDocumento +
-            QStringLiteral(" AS D ON L.IdDocumento = D.IdDocumento WHERE R.IdLinhaDoc = ") + Id(m_LinActual);
+            QStringLiteral(" AS D ON L.IdDocumento = D.IdDocumento WHERE R.IdLinhaDoc = ") + Id(lin.LinActual);
         bool r = true;
         for (Recordset rs = m_AdoST->Query(sql); !rs.IsEOF(); rs.MoveNext()) {
             const double q = valorDe(rs, "QtProc");
             const qint32 l = idDe(rs, "IdLinOrigem");
-            m_qtProc = std::fabs(q);
+            lin.qtProc = std::fabs(q);
             if (DevolveLinhaOrigem(l, idDe(rs, "IdDocOrigem"), q) && (m_Requisicao == 2 || m_Requisicao == 3) &&
-                !RepoeProcessoServico(m_Requisicao, l, q))
+                !RepoeProcessoServico(lin, m_Requisicao, l, q))
                 r = false;
         }
-        LimpaOrigemLinha();
+        LimpaOrigemLinha(lin);
         return r;
     });
 }
 
-bool clsMoveStock::AnulaMovimentoStock()
+bool clsMoveStock::AnulaMovimentoStock(LinhaStock &lin)
 {
-    return ComErroStock(*this, 1032, [this] {
+    return ComErroStock(*this, 1032, [&] {
         const cls2004MotorSQL motor = Motor(*m_AdoST);
-        const QString linha = Id(m_LinActual);
+        const QString linha = Id(lin.LinActual);
         // Rows in the order they were written, so that the first row of a transfer comes
         // before its mirror.
         const auto le = [&](const char *indice, const char *coluna) {
@@ -369,38 +370,38 @@ bool clsMoveStock::AnulaMovimentoStock()
             const qint16 pcOp = RoundedInteger<qint16>(LeadingNumber(rs.Text(QStringLiteral("PCOpMov"))));
             m_ActValor = false;
             m_ActQt = false;
-            m_Preco = 0;
-            if (val == m_LinActual) {
+            lin.Preco = 0;
+            if (val == lin.LinActual) {
                 m_ActValor = true;
-                m_ValorLiq = valorDe(rs, "ValOutMov") + valorDe(rs, "ValInMov");
+                lin.ValorLiq = valorDe(rs, "ValOutMov") + valorDe(rs, "ValInMov");
                 if (pcOp == 2 || pcOp == 3)
-                    m_qt = quantidade;
+                    lin.qt = quantidade;
             }
-            if (qty == m_LinActual) {
+            if (qty == lin.LinActual) {
                 m_ActQt = true;
-                m_qt = quantidade;
+                lin.qt = quantidade;
                 // The elements go back as the posting moved them: with the row's product and
                 // the line's movement kind.
-                if (m_UniLinear) {
-                    m_Produto = produto;
+                if (lin.UniLinear) {
+                    lin.Produto = produto;
                     m_ModoMovimento = modoLinha;
-                    InsereMovUnidadeLinear();
+                    InsereMovUnidadeLinear(lin);
                 }
             }
-            m_Produto = produto;
+            lin.Produto = produto;
             m_ModoMovimento = tipo;
-            m_CustoVendaMov = valorDe(rs, "CustoVendaMov");
-            m_LoteID = idDe(rs, "IdLote");
+            lin.CustoVendaMov = valorDe(rs, "CustoVendaMov");
+            lin.LoteID = idDe(rs, "IdLote");
 
             const bool partilhada = val != qty && val != 0 && qty != 0 && tipo != 9;
             // A row this line only valued means the line processed a document that had
             // already moved the stock, whatever the caller left in ProcStock.
-            m_ProcStock = partilhada && qty != m_LinActual;
+            lin.ProcStock = partilhada && qty != lin.LinActual;
             int n = 0;
             if (partilhada) {
                 // The quantity belongs to another line: this line may only take back its value.
                 // The row keeps the cost of sales of its quantity, as an unvalued row carries it.
-                if (qty != m_LinActual)
+                if (qty != lin.LinActual)
                     n = m_AdoST->Execute(QStringLiteral("UPDATE ") + TbMovimento +
                                          QStringLiteral(" SET IdLinDocValMov = 0, IdDocValMov = 0, ValInMov = 0, "
                                                         "ValOutMov = 0, PvpMov = 0 WHERE IdMov = ") +
@@ -412,9 +413,9 @@ bool clsMoveStock::AnulaMovimentoStock()
                 transferencias.append(produto);
             } else {
                 if (m_TipoEntidade == 4) {
-                    m_qt = std::fabs(valorDe(rs, "QtInMov") - valorDe(rs, "QtOutMov"));
-                    m_ValorLiq = std::fabs(valorDe(rs, "ValInMov") - valorDe(rs, "ValOutMov"));
-                    m_Preco = valorDe(rs, "PvpMov");
+                    lin.qt = std::fabs(valorDe(rs, "QtInMov") - valorDe(rs, "QtOutMov"));
+                    lin.ValorLiq = std::fabs(valorDe(rs, "ValInMov") - valorDe(rs, "ValOutMov"));
+                    lin.Preco = valorDe(rs, "PvpMov");
                 }
                 n = m_AdoST->Execute(QStringLiteral("DELETE FROM ") + TbMovimento + QStringLiteral(" WHERE IdMov = ") +
                                      Id(rs.Int(QStringLiteral("IdMov"))));
@@ -424,42 +425,42 @@ bool clsMoveStock::AnulaMovimentoStock()
                 r = false;
                 continue;
             }
-            if (!AnulaOperacaoMovimento(tipo))
+            if (!AnulaOperacaoMovimento(lin, tipo))
                 r = false;
         }
         return r;
     });
 }
 
-bool clsMoveStock::AnulaOperacaoMovimento(qint16 tipo)
+bool clsMoveStock::AnulaOperacaoMovimento(LinhaStock &lin, qint16 tipo)
 {
     return ComErroStock(*this, 1033, [&] {
         // Works have no stock posting to take back: the operator is told, and the row fails
         // with the same text.
-        const auto obra = [this](const QString &texto) {
+        const auto obra = [&](const QString &texto) {
             Prompter::Current().TouchMessage(texto, 0, QString());
             m_MsgErro = texto;
             return false;
         };
         switch (tipo) {
-        case 0: return AnulaExistenciaInicial();
-        case 1: return AnulaCompra();
+        case 0: return AnulaExistenciaInicial(lin);
+        case 1: return AnulaCompra(lin);
         case 2:
             if (m_TipoEntidade == 4)
-                return AnulaEntradaProducao();
+                return AnulaEntradaProducao(lin);
             if (m_TipoEntidade == 5)
                 return obra(QStringLiteral("ANULAR ENTRADAS DE OBRAS - NÃO IMPLEMENTADA"));
-            return AnulaEntrada();
-        case 3: return AnulaDevolucaoCompra();
-        case 4: return AnulaVenda();
+            return AnulaEntrada(lin);
+        case 3: return AnulaDevolucaoCompra(lin);
+        case 4: return AnulaVenda(lin);
         case 5:
             if (m_TipoEntidade == 4)
-                return AnulaSaidaProducao();
+                return AnulaSaidaProducao(lin);
             if (m_TipoEntidade == 5)
                 return obra(QStringLiteral("ANULAR SAIDA OBRAS - NÃO IMPLEMENTADA"));
-            return AnulaSaida();
-        case 6: return AnulaDevolucaoCliente();
-        case 9: return AnulaTransferencia();
+            return AnulaSaida(lin);
+        case 6: return AnulaDevolucaoCliente(lin);
+        case 9: return AnulaTransferencia(lin);
         default: m_MsgErro = QStringLiteral("OPERAÇÃO DE ANULAR INVÁLIDA."); return false;
         }
     });

@@ -50,7 +50,7 @@ struct clsMoveStock::Reversao
     std::function<bool()> depoisProduto;
 };
 
-bool clsMoveStock::ExecutaReversao(const Reversao &r)
+bool clsMoveStock::ExecutaReversao(LinhaStock &lin, const Reversao &r)
 {
     const QString preco = QString::fromLatin1(r.precoColuna);
     QString p = QStringLiteral("UPDATE ") + TbProduto + QStringLiteral(" SET ExportProduto = 0, ") + preco +
@@ -65,46 +65,46 @@ bool clsMoveStock::ExecutaReversao(const Reversao &r)
         p += r.valProduto;
         a += r.valArmazem;
     }
-    p += QStringLiteral(" WHERE IdProduto = ") + Id(m_Produto) + r.guardaProduto;
-    a += QStringLiteral(" WHERE IdProduto = ") + Id(m_Produto) + QStringLiteral(" AND IdArmazem = ") + Id(m_ArmazemID) +
-        r.guardaArmazem;
+    p += QStringLiteral(" WHERE IdProduto = ") + Id(lin.Produto) + r.guardaProduto;
+    a += QStringLiteral(" WHERE IdProduto = ") + Id(lin.Produto) + QStringLiteral(" AND IdArmazem = ") +
+        Id(lin.ArmazemID) + r.guardaArmazem;
 
     const int n = m_AdoST->Execute(p);
     if (m_ActValor && (r.pmcComLinhas ? n >= 1 : n == 1))
-        RecalculaPMC();
+        RecalculaPMC(lin);
     if (n != 1) {
         m_MsgErro = r.texto;
         return false;
     }
     if (r.depoisProduto && !r.depoisProduto())
         return false;
-    if (m_FazMovArmazem && m_AdoST->Execute(a) != 1) {
+    if (lin.FazMovArmazem && m_AdoST->Execute(a) != 1) {
         m_MsgErro = QStringLiteral("[PRODUTO/ARMAZEM] - ") + r.texto;
         return false;
     }
-    if (m_ActQt && r.opLote != 0 && m_LoteID != 0)
-        return AnulaMovimentoLote(r.opLote);
+    if (m_ActQt && r.opLote != 0 && lin.LoteID != 0)
+        return AnulaMovimentoLote(lin, r.opLote);
     return true;
 }
 
-bool clsMoveStock::AnulaExistenciaInicial()
+bool clsMoveStock::AnulaExistenciaInicial(LinhaStock &lin)
 {
-    return ComErroStock(*this, 1036, [this] {
+    return ComErroStock(*this, 1036, [&] {
         if (!m_ActQt && !m_ActValor)
             m_ActQt = m_ActValor = true;
-        const QString q = Num(std::fabs(m_qt)), v = Num(std::fabs(m_ValorLiq));
+        const QString q = Num(std::fabs(lin.qt)), v = Num(std::fabs(lin.ValorLiq));
         Reversao r;
         r.precoColuna = "PUExiProduto";
-        r.texto = QStringLiteral("Existencia Inicial Inferior aos valores a movimentar [") + m_RefProduto + u']';
-        if (m_qt >= 0 && m_ValorLiq >= 0) {
+        r.texto = QStringLiteral("Existencia Inicial Inferior aos valores a movimentar [") + lin.RefProduto + u']';
+        if (lin.qt >= 0 && lin.ValorLiq >= 0) {
             r.qtArmazem = Menos("AcQtExiProduto", q) + Menos("QtStockProduto", q);
             r.qtProduto = r.qtArmazem + menosBase("QtAcCompPMC", q);
             r.valArmazem = Menos("ValAcExiProduto", v);
             r.valProduto = r.valArmazem + menosBase("ValAcCompPMC", v);
-            if (!ExistenciaNegativa()) {
+            if (!lin.ExistenciaNegativa()) {
                 // The guards stand on the row that holds the stock: the warehouse row when
                 // it is moved.
-                if (m_FazMovArmazem) {
+                if (lin.FazMovArmazem) {
                     if (m_ActQt)
                         r.guardaArmazem += guarda({"AcQtExiProduto", "QtStockProduto"}, q);
                     if (m_ActValor)
@@ -123,16 +123,16 @@ bool clsMoveStock::AnulaExistenciaInicial()
             r.valArmazem = Mais("ValAcExiProduto", v);
             r.valProduto = r.valArmazem + Mais("ValAcCompPMC", v);
         }
-        return ExecutaReversao(r);
+        return ExecutaReversao(lin, r);
     });
 }
 
-bool clsMoveStock::AnulaCompra()
+bool clsMoveStock::AnulaCompra(LinhaStock &lin)
 {
-    return ComErroStock(*this, 1037, [this] {
-        if (!AnulaCompraFornecedor())
+    return ComErroStock(*this, 1037, [&] {
+        if (!AnulaCompraFornecedor(lin))
             return false;
-        const QString q = Num(m_qt), v = Num(m_ValorLiq);
+        const QString q = Num(lin.qt), v = Num(lin.ValorLiq);
         Reversao r;
         r.precoColuna = "PUCProduto";
         r.qtArmazem = Menos("AcQtCompProduto", q) + Menos("QtStockProduto", q);
@@ -147,26 +147,26 @@ bool clsMoveStock::AnulaCompra()
             r.valArmazem += Mais("QtPorValProduto", q);
             r.valProduto += Mais("QtPorValProduto", q);
         }
-        if (!ExistenciaNegativa()) {
+        if (!lin.ExistenciaNegativa()) {
             if (m_ActQt)
                 r.guardaProduto += guarda({"QtAcCompPMC"}, q);
             if (m_ActValor)
                 r.guardaProduto += guarda({"ValAcCompPMC"}, v);
         }
-        r.texto = QStringLiteral("Quantidade/Valor da Compra do produto [") + m_RefProduto +
+        r.texto = QStringLiteral("Quantidade/Valor da Compra do produto [") + lin.RefProduto +
             QStringLiteral("] não existe em Stock.");
         r.opLote = 4;
         r.pmcComLinhas = true;
-        return ExecutaReversao(r);
+        return ExecutaReversao(lin, r);
     });
 }
 
-bool clsMoveStock::AnulaEntrada()
+bool clsMoveStock::AnulaEntrada(LinhaStock &lin)
 {
-    return ComErroStock(*this, 1039, [this] {
+    return ComErroStock(*this, 1039, [&] {
         if (m_ActExi && !m_ActQt && !m_ActValor)
             m_ActQt = m_ActValor = true;
-        const QString q = Num(m_qt), v = Num(m_ValorLiq);
+        const QString q = Num(lin.qt), v = Num(lin.ValorLiq);
         const char *qtCol = m_ActExi ? "AcQtExiProduto" : "AcQtInProduto";
         const char *valCol = m_ActExi ? "ValAcExiProduto" : "ValAcInProduto";
         Reversao r;
@@ -175,7 +175,7 @@ bool clsMoveStock::AnulaEntrada()
         r.qtProduto = r.qtArmazem + menosBase("QtAcCompPMC", q);
         r.valArmazem = Menos(valCol, v);
         r.valProduto = r.valArmazem + menosBase("ValAcCompPMC", v);
-        if (!ExistenciaNegativa()) {
+        if (!lin.ExistenciaNegativa()) {
             if (m_ActQt) {
                 r.guardaProduto += guarda({"QtAcCompPMC", qtCol}, q);
                 r.guardaArmazem += guarda({qtCol}, q);
@@ -186,19 +186,19 @@ bool clsMoveStock::AnulaEntrada()
             }
         }
         r.texto = m_ActExi
-            ? QString(QStringLiteral("Falha na actualização exstencial Inicial do produto [") + m_RefProduto + u']')
-            : QString(QStringLiteral("Valor/Quantidade do produto [") + m_RefProduto +
+            ? QString(QStringLiteral("Falha na actualização exstencial Inicial do produto [") + lin.RefProduto + u']')
+            : QString(QStringLiteral("Valor/Quantidade do produto [") + lin.RefProduto +
                       QStringLiteral("] não é suficiente."));
         r.opLote = 7;
-        return ExecutaReversao(r);
+        return ExecutaReversao(lin, r);
     });
 }
 
-bool clsMoveStock::AnulaDevolucaoCompra()
+bool clsMoveStock::AnulaDevolucaoCompra(LinhaStock &lin)
 {
-    return ComErroStock(*this, 1042, [this] {
+    return ComErroStock(*this, 1042, [&] {
         // A return is stored as negative figures.
-        const QString q = Num(std::fabs(m_qt)), v = Num(std::fabs(m_ValorLiq));
+        const QString q = Num(std::fabs(lin.qt)), v = Num(std::fabs(lin.ValorLiq));
         Reversao r;
         r.precoColuna = "PUCProduto";
         r.qtArmazem = Menos("AcQtDevForProduto", q) + Mais("QtStockProduto", q) + Mais("AcQtCompProduto", q);
@@ -213,21 +213,21 @@ bool clsMoveStock::AnulaDevolucaoCompra()
             r.valArmazem += Menos("QtPorValProduto", q);
             r.valProduto += Menos("QtPorValProduto", q);
         }
-        if (!ExistenciaNegativa() && m_ActQt)
-            (m_CreditoArmOFF || !m_FazMovArmazem ? r.guardaProduto : r.guardaArmazem) =
+        if (!lin.ExistenciaNegativa() && m_ActQt)
+            (lin.CreditoArmOFF || !lin.FazMovArmazem ? r.guardaProduto : r.guardaArmazem) =
                 guarda({"AcQtDevForProduto"}, q);
-        r.texto =
-            QStringLiteral("Quantidade/Valor da devolução de [") + m_RefProduto + QStringLiteral("] não é suficiente.");
+        r.texto = QStringLiteral("Quantidade/Valor da devolução de [") + lin.RefProduto +
+            QStringLiteral("] não é suficiente.");
         r.opLote = 5;
-        r.depoisProduto = [this] { return AnulaDevolucaoFornecedor(); };
-        return ExecutaReversao(r);
+        r.depoisProduto = [&] { return AnulaDevolucaoFornecedor(lin); };
+        return ExecutaReversao(lin, r);
     });
 }
 
-bool clsMoveStock::AnulaVenda()
+bool clsMoveStock::AnulaVenda(LinhaStock &lin)
 {
-    return ComErroStock(*this, 1038, [this] {
-        const QString q = Num(m_qt), v = Num(m_ValorLiq);
+    return ComErroStock(*this, 1038, [&] {
+        const QString q = Num(lin.qt), v = Num(lin.ValorLiq);
         Reversao r;
         r.precoColuna = "PUVProduto";
         r.qtArmazem = Menos("AcQtVendProduto", q) + Mais("QtStockProduto", q);
@@ -235,64 +235,64 @@ bool clsMoveStock::AnulaVenda()
             r.qtArmazem += Menos("QtPorFactProduto", q);
         r.qtProduto = r.qtArmazem;
         r.valArmazem = Menos("ValAcVendProduto", v);
-        if (!m_ActQt && m_qtProc != 0)
+        if (!m_ActQt && lin.qtProc != 0)
             r.valArmazem += Mais("QtPorFactProduto", q);
-        r.valProduto = r.valArmazem + Menos("ValAcCVProduto", Num(m_CustoVendaMov));
-        if (!ExistenciaNegativa()) {
-            QString &g = m_FazMovArmazem ? r.guardaArmazem : r.guardaProduto;
+        r.valProduto = r.valArmazem + Menos("ValAcCVProduto", Num(lin.CustoVendaMov));
+        if (!lin.ExistenciaNegativa()) {
+            QString &g = lin.FazMovArmazem ? r.guardaArmazem : r.guardaProduto;
             if (m_ActQt)
                 g += guarda({"AcQtVendProduto"}, q);
             if (m_ActValor)
                 g += guarda({"ValAcVendProduto"}, v);
         }
-        r.texto = QStringLiteral("Valor/Quantidade vendida do produto [") + m_RefProduto +
+        r.texto = QStringLiteral("Valor/Quantidade vendida do produto [") + lin.RefProduto +
             QStringLiteral("] não é suficiente.");
         r.opLote = 1;
-        return ExecutaReversao(r);
+        return ExecutaReversao(lin, r);
     });
 }
 
-bool clsMoveStock::AnulaSaida()
+bool clsMoveStock::AnulaSaida(LinhaStock &lin)
 {
-    return ComErroStock(*this, 1040, [this] {
-        const QString q = Num(m_qt), v = Num(m_ValorLiq);
+    return ComErroStock(*this, 1040, [&] {
+        const QString q = Num(lin.qt), v = Num(lin.ValorLiq);
         Reversao r;
         r.precoColuna = "PUOutProduto";
         r.qtArmazem = Menos("AcQtOutProduto", q) + Mais("QtStockProduto", q);
         r.qtProduto = r.qtArmazem;
         r.valArmazem = Menos("ValAcOutProduto", v);
-        r.valProduto = r.valArmazem + Menos("ValAcCVProduto", Num(m_CustoVendaMov));
-        if (!ExistenciaNegativa()) {
-            QString &g = m_FazMovArmazem ? r.guardaArmazem : r.guardaProduto;
+        r.valProduto = r.valArmazem + Menos("ValAcCVProduto", Num(lin.CustoVendaMov));
+        if (!lin.ExistenciaNegativa()) {
+            QString &g = lin.FazMovArmazem ? r.guardaArmazem : r.guardaProduto;
             if (m_ActQt)
                 g += guarda({"AcQtOutProduto"}, q);
             if (m_ActValor)
                 g += guarda({"ValAcOutProduto"}, v);
         }
         r.texto =
-            QStringLiteral("Quantidade/Valor do produto [") + m_RefProduto + QStringLiteral("] não é suficiente.");
+            QStringLiteral("Quantidade/Valor do produto [") + lin.RefProduto + QStringLiteral("] não é suficiente.");
         r.opLote = 6;
-        return ExecutaReversao(r);
+        return ExecutaReversao(lin, r);
     });
 }
 
-bool clsMoveStock::AnulaDevolucaoCliente()
+bool clsMoveStock::AnulaDevolucaoCliente(LinhaStock &lin)
 {
-    return ComErroStock(*this, 1041, [this] {
+    return ComErroStock(*this, 1041, [&] {
         // A return is stored as negative figures.
-        const QString q = Num(std::fabs(m_qt)), v = Num(std::fabs(m_ValorLiq));
+        const QString q = Num(std::fabs(lin.qt)), v = Num(std::fabs(lin.ValorLiq));
         Reversao r;
         r.precoColuna = "PUCProduto";
         r.qtArmazem = Menos("AcQtDevCliProduto", q) + Menos("QtStockProduto", q) + Mais("AcQtVendProduto", q);
         r.qtProduto = r.qtArmazem;
         r.valArmazem = Mais("ValAcVendProduto", v);
-        r.valProduto = r.valArmazem + Mais("ValAcCVProduto", Num(std::fabs(m_CustoVendaMov)));
-        if (!ExistenciaNegativa() && m_ActQt)
-            (m_CreditoArmOFF || !m_FazMovArmazem ? r.guardaProduto : r.guardaArmazem) =
+        r.valProduto = r.valArmazem + Mais("ValAcCVProduto", Num(std::fabs(lin.CustoVendaMov)));
+        if (!lin.ExistenciaNegativa() && m_ActQt)
+            (lin.CreditoArmOFF || !lin.FazMovArmazem ? r.guardaProduto : r.guardaArmazem) =
                 guarda({"AcQtDevCliProduto"}, q);
-        r.texto = QStringLiteral("Quantidades/Valores da devolução de [") + m_RefProduto +
+        r.texto = QStringLiteral("Quantidades/Valores da devolução de [") + lin.RefProduto +
             QStringLiteral("] não são suficientes.");
         r.opLote = 2;
-        return ExecutaReversao(r);
+        return ExecutaReversao(lin, r);
     });
 }

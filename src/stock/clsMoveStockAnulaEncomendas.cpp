@@ -12,93 +12,94 @@
 
 using namespace StockSql;
 
-bool clsMoveStock::ApagaMovimentoEncomenda()
+bool clsMoveStock::ApagaMovimentoEncomenda(LinhaStock &lin)
 {
-    if (m_AdoST->Execute(QStringLiteral("DELETE FROM MovimentoEnc WHERE IdLinhaDoc = ") + Id(m_LinActual)) == 1)
+    if (m_AdoST->Execute(QStringLiteral("DELETE FROM MovimentoEnc WHERE IdLinhaDoc = ") + Id(lin.LinActual)) == 1)
         return true;
-    m_MsgErro = QStringLiteral("Falha ao eliminar o registo de encomenda do produto [") + m_RefProduto + u']';
+    m_MsgErro = QStringLiteral("Falha ao eliminar o registo de encomenda do produto [") + lin.RefProduto + u']';
     return false;
 }
 
-bool clsMoveStock::AnulaEncomendaFornecedor()
+bool clsMoveStock::AnulaEncomendaFornecedor(LinhaStock &lin)
 {
-    return ComErroStock(*this, 1043, [this] {
-        const QString q = Num(m_qt);
-        const QString ficha = QStringLiteral("Falha na actualização da ficha do produto [") + m_RefProduto + u']';
+    return ComErroStock(*this, 1043, [&] {
+        const QString q = Num(lin.qt);
+        const QString ficha = QStringLiteral("Falha na actualização da ficha do produto [") + lin.RefProduto + u']';
         if (m_AdoST->Execute(QStringLiteral("UPDATE ") + TbProduto +
                              QStringLiteral(" SET ExportProduto = 0, AcQtEncForproduto = AcQtEncForproduto - ") + q +
-                             QStringLiteral(" WHERE IdProduto = ") + Id(m_Produto)) != 1) {
+                             QStringLiteral(" WHERE IdProduto = ") + Id(lin.Produto)) != 1) {
             m_MsgErro = ficha;
             return false;
         }
-        if (!AnulaEncomendaFornecedorProduto())
+        if (!AnulaEncomendaFornecedorProduto(lin))
             return false;
-        if (m_FazMovArmazem &&
+        if (lin.FazMovArmazem &&
             m_AdoST->Execute(QStringLiteral("UPDATE ") + TbArmProd +
                              QStringLiteral(" SET AcQtEncForproduto = AcQtEncForproduto - ") + q +
-                             QStringLiteral(" WHERE IdProduto = ") + Id(m_Produto) +
-                             QStringLiteral(" AND IdArmazem = ") + Id(m_ArmazemID)) != 1) {
+                             QStringLiteral(" WHERE IdProduto = ") + Id(lin.Produto) +
+                             QStringLiteral(" AND IdArmazem = ") + Id(lin.ArmazemID)) != 1) {
             m_MsgErro = QStringLiteral("[PRODUTO/ARMAZEM] - ") + ficha;
             return false;
         }
-        return ApagaMovimentoEncomenda();
+        return ApagaMovimentoEncomenda(lin);
     });
 }
 
-bool clsMoveStock::AnulaEncomendaCliente()
+bool clsMoveStock::AnulaEncomendaCliente(LinhaStock &lin)
 {
-    return ComErroStock(*this, 1044, [this] { return AnulaEncomendaComReserva(1); });
+    return ComErroStock(*this, 1044, [&] { return AnulaEncomendaComReserva(lin, 1); });
 }
 
-bool clsMoveStock::AnulaEncomendaInterna()
+bool clsMoveStock::AnulaEncomendaInterna(LinhaStock &lin)
 {
-    return ComErroStock(*this, 1045, [this] { return AnulaEncomendaComReserva(0); });
+    return ComErroStock(*this, 1045, [&] { return AnulaEncomendaComReserva(lin, 0); });
 }
 
 // Customer (tipo 1) and internal (tipo 0) orders. Only the customer figure is guarded: an
 // internal order may be taken below nothing.
-bool clsMoveStock::AnulaEncomendaComReserva(qint16 tipo)
+bool clsMoveStock::AnulaEncomendaComReserva(LinhaStock &lin, qint16 tipo)
 {
     const bool cliente = tipo == 1;
-    const QString q = Num(m_qt);
+    const QString q = Num(lin.qt);
     const QString c = QString::fromLatin1(cliente ? "AcQtEncCliproduto" : "AcQtEncIntProduto");
     QString sets = c + QStringLiteral(" = ") + c + QStringLiteral(" - ") + q;
-    if (m_Reserva) {
+    if (lin.Reserva) {
         sets += QStringLiteral(", QtResProduto = QtResProduto - ") + q;
-        if (!AnulaReserva(m_qt, m_DataEntregaEnc, tipo))
+        if (!AnulaReserva(lin, lin.qt, lin.DataEntregaEnc, tipo))
             return false;
     }
     QString g;
     if (cliente)
         g = QStringLiteral(" AND ") + R4(c) + QStringLiteral(" >= ") + q;
     if (m_AdoST->Execute(QStringLiteral("UPDATE ") + TbProduto + QStringLiteral(" SET ExportProduto = 0, ") + sets +
-                         QStringLiteral(" WHERE IdProduto = ") + Id(m_Produto) + g) != 1) {
+                         QStringLiteral(" WHERE IdProduto = ") + Id(lin.Produto) + g) != 1) {
         m_MsgErro = QString::fromUtf8(cliente ? "Falha na actualização de Encomendas do produto ["
                                               : "Falha na actualização da ficha do produto [") +
-            m_RefProduto + u']';
+            lin.RefProduto + u']';
         return false;
     }
-    if (m_FazMovArmazem &&
+    if (lin.FazMovArmazem &&
         m_AdoST->Execute(QStringLiteral("UPDATE ") + TbArmProd + QStringLiteral(" SET ") + sets +
-                         QStringLiteral(" WHERE IdProduto = ") + Id(m_Produto) + QStringLiteral(" AND IdArmazem = ") +
-                         Id(m_ArmazemID) + g) != 1) {
+                         QStringLiteral(" WHERE IdProduto = ") + Id(lin.Produto) + QStringLiteral(" AND IdArmazem = ") +
+                         Id(lin.ArmazemID) + g) != 1) {
         m_MsgErro = QString::fromUtf8(cliente ? "[PRODUTO/ARMAZEM] - Falha na actualização de encomenda do produto ["
                                               : "[PRODUTO/ARMAZEM] - Falha na actualização da ficha do produto [") +
-            m_RefProduto + u']';
+            lin.RefProduto + u']';
         return false;
     }
-    return ApagaMovimentoEncomenda();
+    return ApagaMovimentoEncomenda(lin);
 }
 
-bool clsMoveStock::AnulaEncomendaFornecedorProduto()
+bool clsMoveStock::AnulaEncomendaFornecedorProduto(LinhaStock &lin)
 {
-    return ComErroStock(*this, 1046, [this] {
+    return ComErroStock(*this, 1046, [&] {
         if (m_AdoST->Execute(QStringLiteral("UPDATE ") + TbFornecedorProduto +
-                             QStringLiteral(" SET QtEncForn = QtEncForn - ") + Num(m_qt) +
-                             QStringLiteral(" WHERE IdProduto = ") + Id(m_Produto) +
-                             QStringLiteral(" AND IdFornecedor = ") + Id(m_Entidade)) == 1)
+                             QStringLiteral(" SET QtEncForn = QtEncForn - ") + Num(lin.qt) +
+                             QStringLiteral(" WHERE IdProduto = ") + Id(lin.Produto) +
+                             QStringLiteral(" AND IdFornecedor = ") + Id(lin.Entidade)) == 1)
             return true;
-        m_MsgErro = QStringLiteral("Falha ao Anular a Encomenda para o Fornecedor do Produto [") + Id(m_Produto) + u']';
+        m_MsgErro =
+            QStringLiteral("Falha ao Anular a Encomenda para o Fornecedor do Produto [") + Id(lin.Produto) + u']';
         return false;
     });
 }
@@ -116,48 +117,48 @@ bool moveCompraFornecedor(Connection &db, const char *sinal, qint32 produto, qin
 
 } // namespace
 
-bool clsMoveStock::AnulaCompraFornecedor()
+bool clsMoveStock::AnulaCompraFornecedor(LinhaStock &lin)
 {
-    if (!m_ActValor || (!m_ActQt && !m_ProcStock))
+    if (!m_ActValor || (!m_ActQt && !lin.ProcStock))
         return true;
-    return ComErroStock(*this, 1047, [this] {
-        if (moveCompraFornecedor(*m_AdoST, "-", m_Produto, m_Entidade, m_qt))
+    return ComErroStock(*this, 1047, [&] {
+        if (moveCompraFornecedor(*m_AdoST, "-", lin.Produto, lin.Entidade, lin.qt))
             return true;
-        m_MsgErro = QStringLiteral("Falha ao Anular a Compra ao Fornecedor do Produto [") + Id(m_Produto) + u']';
+        m_MsgErro = QStringLiteral("Falha ao Anular a Compra ao Fornecedor do Produto [") + Id(lin.Produto) + u']';
         return false;
     });
 }
 
-bool clsMoveStock::AnulaDevolucaoFornecedor()
+bool clsMoveStock::AnulaDevolucaoFornecedor(LinhaStock &lin)
 {
-    if (!m_ActValor || (!m_ActQt && !m_ProcStock))
+    if (!m_ActValor || (!m_ActQt && !lin.ProcStock))
         return true;
-    return ComErroStock(*this, 1048, [this] {
-        if (moveCompraFornecedor(*m_AdoST, "+", m_Produto, m_Entidade, m_qt))
+    return ComErroStock(*this, 1048, [&] {
+        if (moveCompraFornecedor(*m_AdoST, "+", lin.Produto, lin.Entidade, lin.qt))
             return true;
-        m_MsgErro = QStringLiteral("Falha ao Anular a Devolucao ao Fornecedor do Produto [") + Id(m_Produto) + u']';
+        m_MsgErro = QStringLiteral("Falha ao Anular a Devolucao ao Fornecedor do Produto [") + Id(lin.Produto) + u']';
         return false;
     });
 }
 
-bool clsMoveStock::RepoeQtEncomenda(double quantidade, qint32 armazem, qint16 tipoProcessamento, qint32,
-                                    const QString &dataEntrega)
+bool clsMoveStock::RepoeQtEncomenda(LinhaStock &lin, double quantidade, qint32 armazem, qint16 tipoProcessamento,
+                                    qint32, const QString &dataEntrega)
 {
     return ComErroStock(*this, 1049, [&] {
         const QString q = Num(quantidade);
-        const QString ref = m_RefProduto + u']';
-        const bool porArmazem = m_TemArmazens && armazem >= 1;
+        const QString ref = lin.RefProduto + u']';
+        const bool porArmazem = lin.TemArmazens && armazem >= 1;
         if (m_TipoEntidade == 2) {
             if (m_AdoST->Execute(QStringLiteral("UPDATE ") + TbProduto +
                                  QStringLiteral(" SET ExportProduto = 0, AcQtEncForproduto = AcQtEncForproduto + ") +
-                                 q + QStringLiteral(" WHERE IdProduto = ") + Id(m_Produto)) != 1) {
+                                 q + QStringLiteral(" WHERE IdProduto = ") + Id(lin.Produto)) != 1) {
                 m_MsgErro = QStringLiteral("(AC.ENC) Falha na actualização da ficha do produto [") + ref;
                 return false;
             }
             if (m_AdoST->Execute(QStringLiteral("UPDATE ") + TbFornecedorProduto +
                                  QStringLiteral(" SET QtEncForn = QtEncForn + ") + q +
-                                 QStringLiteral(" WHERE IdProduto = ") + Id(m_Produto) +
-                                 QStringLiteral(" AND IdFornecedor = ") + Id(m_Entidade)) != 1) {
+                                 QStringLiteral(" WHERE IdProduto = ") + Id(lin.Produto) +
+                                 QStringLiteral(" AND IdFornecedor = ") + Id(lin.Entidade)) != 1) {
                 m_MsgErro = QStringLiteral("(ENC-FOR) Falha na actualização da ficha do Fornecedor/produto [") + ref;
                 return false;
             }
@@ -165,7 +166,7 @@ bool clsMoveStock::RepoeQtEncomenda(double quantidade, qint32 armazem, qint16 ti
                 return true;
             if (m_AdoST->Execute(QStringLiteral("UPDATE ") + TbArmProd +
                                  QStringLiteral(" SET AcQtEncForproduto = AcQtEncForproduto + ") + q +
-                                 QStringLiteral(" WHERE IdProduto = ") + Id(m_Produto) +
+                                 QStringLiteral(" WHERE IdProduto = ") + Id(lin.Produto) +
                                  QStringLiteral(" AND IdArmazem = ") + Id(armazem)) == 1)
                 return true;
             m_MsgErro = QStringLiteral("(AC.ENC/ARM) Falha na actualização da ficha do produto [") + ref;
@@ -181,24 +182,24 @@ bool clsMoveStock::RepoeQtEncomenda(double quantidade, qint32 armazem, qint16 ti
         bool r = true;
         if (std::abs(tipoProcessamento) == 1) {
             sets += QStringLiteral(", QtResProduto = QtResProduto + ") + q;
-            m_DataEntrega = dataEntrega;
+            lin.DataEntrega = dataEntrega;
             // The reservation comes back under the order line's warehouse, where the
             // delivery had cancelled it.
-            const qint32 armazemLinha = m_ArmazemID;
+            const qint32 armazemLinha = lin.ArmazemID;
             if (armazem > 0)
-                m_ArmazemID = armazem;
-            r = RegistaReserva(quantidade, m_DataEntrega, tipo);
-            m_ArmazemID = armazemLinha;
+                lin.ArmazemID = armazem;
+            r = RegistaReserva(lin, quantidade, lin.DataEntrega, tipo);
+            lin.ArmazemID = armazemLinha;
         }
         if (m_AdoST->Execute(QStringLiteral("UPDATE ") + TbProduto + QStringLiteral(" SET ExportProduto = 0, ") + sets +
-                             QStringLiteral(" WHERE IdProduto = ") + Id(m_Produto)) != 1) {
+                             QStringLiteral(" WHERE IdProduto = ") + Id(lin.Produto)) != 1) {
             m_MsgErro = QStringLiteral("(AC.ENC) Falha na actualização da ficha do produto [") + ref;
             return false;
         }
         if (!porArmazem)
             return r;
         if (m_AdoST->Execute(QStringLiteral("UPDATE ") + TbArmProd + QStringLiteral(" SET ") + sets +
-                             QStringLiteral(" WHERE IdProduto = ") + Id(m_Produto) +
+                             QStringLiteral(" WHERE IdProduto = ") + Id(lin.Produto) +
                              QStringLiteral(" AND IdArmazem = ") + Id(armazem)) == 1)
             return r;
         m_MsgErro = QStringLiteral("(AC.ENC/ARM) Falha na actualização da ficha do produto [") + ref;

@@ -18,20 +18,20 @@ namespace {
 // itself does not exist.
 bool garanteLinha(Connection &db, qint32 produto, qint32 armazem)
 {
-    if (db.Execute(QStringLiteral("UPDATE ") + TbArmProd + QStringLiteral(" SET ControloUser = ControloUser ") +
-                   QStringLiteral(" WHERE IdProduto = ") + Id(produto) + QStringLiteral(" AND IdArmazem = ") +
-                   Id(armazem)) > 0)
+    if (db.Execute(QStringLiteral("UPDATE ") + TbArmProd +
+                       QStringLiteral(" SET ControloUser = ControloUser WHERE IdProduto = ? AND IdArmazem = ?"),
+                   {qint64(produto), qint64(armazem)}) > 0)
         return true;
     if (armazem > 0 &&
-        db.Scalar(QStringLiteral("SELECT COUNT(*) FROM ") + TbArmazem + QStringLiteral(" WHERE IdArmazem = ") +
-                  Id(armazem))
+        db.Scalar(QStringLiteral("SELECT COUNT(*) FROM ") + TbArmazem + QStringLiteral(" WHERE IdArmazem = ?"),
+                  {qint64(armazem)})
                 .toInt() == 0)
         return false;
-    const QString hoje = Hoje();
+    const QVariant hoje = HojeLigado();
     db.Execute(QStringLiteral("INSERT INTO ") + TbArmProd +
-               QStringLiteral(" ( Idproduto, IdArmazem, Registo, ControloData, ControloUser ) VALUES ( ") +
-               Id(produto) + QStringLiteral(", ") + Id(armazem) + QStringLiteral(", ") + hoje + QStringLiteral(", ") +
-               hoje + QStringLiteral(", ") + Texto(QStringLiteral("SYS")) + QStringLiteral(" )"));
+                   QStringLiteral(" ( Idproduto, IdArmazem, Registo, ControloData, ControloUser ) VALUES ( ?, ?, ?, ?, "
+                                  "'SYS' )"),
+               {qint64(produto), qint64(armazem), hoje, hoje});
     return true;
 }
 
@@ -44,147 +44,154 @@ QString guardaTransferencia(double reservado, double qt)
 
 } // namespace
 
-bool clsMoveStock::GaranteArmProd()
+bool clsMoveStock::GaranteArmProd(LinhaStock &lin)
 {
-    return ComErroStock(*this, 1101, [this] {
-        if (m_ArmazemID <= 0 && m_OpLotes <= 0) {
-            m_FazMovArmazem = false;
+    return ComErroStock(*this, 1101, [&] {
+        if (lin.ArmazemID <= 0 && m_OpLotes <= 0) {
+            lin.FazMovArmazem = false;
             return true;
         }
-        m_FazMovArmazem = true;
-        if (!garanteLinha(*m_AdoST, m_Produto, m_ArmazemID)) {
-            m_MsgErro = QStringLiteral("[PRODUTO/ARMAZEM] - O Armazem Nº ") + Id(m_ArmazemID) +
-                QStringLiteral(" do produto [") + m_RefProduto + QStringLiteral("] não existe.");
+        lin.FazMovArmazem = true;
+        if (lin.Lida.armProdReclamado && lin.Lida.valida)
+            return true;
+        if (!garanteLinha(*m_AdoST, lin.Produto, lin.ArmazemID)) {
+            m_MsgErro = QStringLiteral("[PRODUTO/ARMAZEM] - O Armazem Nº ") + Id(lin.ArmazemID) +
+                QStringLiteral(" do produto [") + lin.RefProduto + QStringLiteral("] não existe.");
             return false;
         }
         return true;
     });
 }
 
-bool clsMoveStock::GaranteArmProdDestino()
+bool clsMoveStock::GaranteArmProdDestino(LinhaStock &lin)
 {
-    return ComErroStock(*this, 1102, [this] {
+    return ComErroStock(*this, 1102, [&] {
         // A destination that does not exist gets no row: its update then finds none.
-        if (m_Entidade > 0)
-            garanteLinha(*m_AdoST, m_Produto, m_Entidade);
+        if (lin.Entidade > 0)
+            garanteLinha(*m_AdoST, lin.Produto, lin.Entidade);
         return true;
     });
 }
 
-bool clsMoveStock::LancaTransferencia()
+bool clsMoveStock::LancaTransferencia(LinhaStock &lin)
 {
-    return ComErroStock(*this, 1103, [this] {
-        const QString q = Num(m_qt), v = Num(m_ValorLiq), p = Num(m_Preco), d = Texto(m_DATA);
+    return ComErroStock(*this, 1103, [&] {
+        const QString q = Num(lin.qt), v = Num(lin.ValorLiq), p = Num(lin.Preco), d = Texto(m_DATA);
         QString origem = QStringLiteral("UPDATE ") + TbArmProd + QStringLiteral(" SET DtUltOutProduto = ") + d +
             QStringLiteral(", AcQtOutProduto = AcQtOutProduto + ") + q +
             QStringLiteral(", QtStockProduto = QtStockProduto - ") + q +
             QStringLiteral(", ValAcOutProduto = ValAcOutProduto + ") + v + QStringLiteral(", PUOutProduto = ") + p +
-            QStringLiteral(" WHERE IdProduto = ") + Id(m_Produto) + QStringLiteral(" AND IdArmazem = ") +
-            Id(m_ArmazemID);
+            QStringLiteral(" WHERE IdProduto = ") + Id(lin.Produto) + QStringLiteral(" AND IdArmazem = ") +
+            Id(lin.ArmazemID);
         const QString destino = QStringLiteral("UPDATE ") + TbArmProd + QStringLiteral(" SET DtUltInProduto = ") + d +
             QStringLiteral(", AcQtInProduto = AcQtInProduto + ") + q +
             QStringLiteral(", QtStockProduto = QtStockProduto + ") + q +
             QStringLiteral(", ValAcInProduto = ValAcInProduto + ") + v + QStringLiteral(", PUInProduto = ") + p +
-            QStringLiteral(" WHERE IdProduto = ") + Id(m_Produto) + QStringLiteral(" AND IdArmazem = ") +
-            Id(m_Entidade);
+            QStringLiteral(" WHERE IdProduto = ") + Id(lin.Produto) + QStringLiteral(" AND IdArmazem = ") +
+            Id(lin.Entidade);
         m_AdoST->Execute(QStringLiteral("UPDATE ") + TbProduto +
-                         QStringLiteral(" SET ExportProduto = 0 WHERE Idproduto = ") + Id(m_Produto));
-        VerificaStockMinimo();
-        if (!ExistenciaNegativa())
-            origem += guardaTransferencia(m_ProcReserva ? 0.0 : TotalReservado(), m_qt);
+                         QStringLiteral(" SET ExportProduto = 0 WHERE Idproduto = ") + Id(lin.Produto));
+        VerificaStockMinimo(lin);
+        if (!lin.ExistenciaNegativa())
+            origem += guardaTransferencia(lin.ProcReserva ? 0.0 : TotalReservado(lin), lin.qt);
         bool r;
         if (m_AdoST->Execute(origem) < 1) {
-            m_MsgErro = QStringLiteral("[PRODUTO/ARMAZEM] - Quantidade em armazem do produto [") + m_RefProduto +
+            m_MsgErro = QStringLiteral("[PRODUTO/ARMAZEM] - Quantidade em armazem do produto [") + lin.RefProduto +
                 QStringLiteral("] não é suficiente.");
             r = false;
         } else {
-            GaranteArmProdDestino();
+            GaranteArmProdDestino(lin);
             if (m_AdoST->Execute(destino) < 1) {
-                m_MsgErro = QStringLiteral("[PRODUTO/ARMAZEM] - 2º Movimento de [") + m_RefProduto +
+                m_MsgErro = QStringLiteral("[PRODUTO/ARMAZEM] - 2º Movimento de [") + lin.RefProduto +
                     QStringLiteral("] não efectuado.");
                 r = false;
             } else {
-                r = RegistaMovimento();
+                r = RegistaMovimento(lin);
             }
         }
-        if (!m_ProcStock && m_ActQt && r && m_LoteID != 0)
-            r = FazMovimentoLote(9);
+        if (!lin.ProcStock && m_ActQt && r && lin.LoteID != 0)
+            r = FazMovimentoLote(lin, 9);
         return r;
     });
 }
 
-bool clsMoveStock::AnulaTransferencia()
+bool clsMoveStock::AnulaTransferencia(LinhaStock &lin)
 {
-    return ComErroStock(*this, 1104, [this] {
-        const QString q = Num(m_qt), v = Num(m_ValorLiq);
+    return ComErroStock(*this, 1104, [&] {
+        const QString q = Num(lin.qt), v = Num(lin.ValorLiq);
         const QString origem = QStringLiteral("UPDATE ") + TbArmProd +
             QStringLiteral(" SET PUOutProduto = PUOutProduto + 0, AcQtOutProduto = AcQtOutProduto - ") + q +
             QStringLiteral(", QtStockProduto = QtStockProduto + ") + q +
             QStringLiteral(", ValAcOutProduto = ValAcOutProduto - ") + v + QStringLiteral(" WHERE IdProduto = ") +
-            Id(m_Produto) + QStringLiteral(" AND IdArmazem = ") + Id(m_ArmazemID);
+            Id(lin.Produto) + QStringLiteral(" AND IdArmazem = ") + Id(lin.ArmazemID);
         QString destino = QStringLiteral("UPDATE ") + TbArmProd +
             QStringLiteral(" SET PUInProduto = PUInProduto + 0, AcQtInProduto = AcQtInProduto - ") + q +
             QStringLiteral(", QtStockProduto = QtStockProduto - ") + q +
             QStringLiteral(", ValAcInProduto = ValAcInProduto - ") + v + QStringLiteral(" WHERE IdProduto = ") +
-            Id(m_Produto) + QStringLiteral(" AND IdArmazem = ") + Id(m_Entidade);
+            Id(lin.Produto) + QStringLiteral(" AND IdArmazem = ") + Id(lin.Entidade);
         m_AdoST->Execute(QStringLiteral("UPDATE ") + TbProduto +
-                         QStringLiteral(" SET ExportProduto = 0 WHERE Idproduto = ") + Id(m_Produto));
+                         QStringLiteral(" SET ExportProduto = 0 WHERE Idproduto = ") + Id(lin.Produto));
         // The undo takes the goods out of the destination: its own reservations guard them.
-        if (!ExistenciaNegativa())
-            destino += guardaTransferencia(m_ProcReserva ? 0.0 : TotalReservadoArmazem(m_Entidade), m_qt);
+        if (!lin.ExistenciaNegativa())
+            destino += guardaTransferencia(lin.ProcReserva ? 0.0 : TotalReservadoArmazem(lin, lin.Entidade), lin.qt);
         if (m_AdoST->Execute(destino) < 1) {
-            m_MsgErro = QStringLiteral("[PRODUTO/ARMAZEM] - Quantidade em armazem do produto [") + m_RefProduto +
+            m_MsgErro = QStringLiteral("[PRODUTO/ARMAZEM] - Quantidade em armazem do produto [") + lin.RefProduto +
                 QStringLiteral("] não é suficiente.");
             return false;
         }
-        GaranteArmProdDestino();
+        GaranteArmProdDestino(lin);
         if (m_AdoST->Execute(origem) <= 0) {
-            m_MsgErro = QStringLiteral("[PRODUTO/ARMAZEM] - 2º Movimento de [") + m_RefProduto +
+            m_MsgErro = QStringLiteral("[PRODUTO/ARMAZEM] - 2º Movimento de [") + lin.RefProduto +
                 QStringLiteral("] não efectuado.");
             return false;
         }
-        if (m_ActQt && m_LoteID != 0)
-            return AnulaMovimentoLote(9);
+        if (m_ActQt && lin.LoteID != 0)
+            return AnulaMovimentoLote(lin, 9);
         return true;
     });
 }
 
-double clsMoveStock::TotalReservado()
+double clsMoveStock::TotalReservado(LinhaStock &lin)
 {
-    return TotalReservadoEntidade(-1);
+    return TotalReservadoEntidade(lin, -1);
 }
 
-double clsMoveStock::ReservadoDaGuarda()
+double clsMoveStock::ReservadoDaGuarda(LinhaStock &lin)
 {
-    return m_FazMovArmazem ? TotalReservado() : TotalReservadoArmazem(-1);
+    return lin.FazMovArmazem ? TotalReservado(lin) : TotalReservadoArmazem(lin, -1);
 }
 
-double clsMoveStock::TotalReservadoArmazem(qint32 armazem)
+double clsMoveStock::TotalReservadoArmazem(LinhaStock &lin, qint32 armazem)
 {
-    return reservado(-1, armazem);
+    return reservado(lin, -1, armazem);
 }
 
-double clsMoveStock::TotalReservadoEntidade(qint16 tipo)
+double clsMoveStock::TotalReservadoEntidade(LinhaStock &lin, qint16 tipo)
 {
-    return reservado(tipo, m_ArmazemID);
+    return reservado(lin, tipo, lin.ArmazemID);
 }
 
 // Type -1: every type and entity (TotalReservado); otherwise one entity's reservations of
 // that type. Warehouse -1: the product's reservations in every warehouse, what a guard on
 // the product's own row must leave untouched.
-double clsMoveStock::reservado(qint16 tipo, qint32 armazem)
+double clsMoveStock::reservado(LinhaStock &lin, qint16 tipo, qint32 armazem)
 {
+    if (lin.Lida.valida && tipo < 0 && (armazem == -1 || armazem == lin.ArmazemID))
+        return armazem == -1 ? lin.Lida.reservadoProduto : lin.Lida.reservadoArmazem;
     try {
-        const QString limite = ReservaDatas() ? Texto(m_DATA) : Texto(QStringLiteral("9999-99-99"));
         QString sql = QStringLiteral("SELECT SUM(QuantidadeRes) as TotalRes FROM ") + TbReservas +
-            QStringLiteral(" WHERE DataEntregaRes <= ") + limite + QStringLiteral(" AND IdprodutoRes = ") +
-            Id(m_Produto);
-        if (armazem >= 0)
-            sql += QStringLiteral(" AND IdArmazemRes = ") + Id(armazem);
-        if (tipo >= 0)
-            sql +=
-                QStringLiteral(" AND IdEntidadeRes = ") + Id(m_Entidade) + QStringLiteral(" AND TipoRes = ") + Id(tipo);
-        Recordset rs = m_AdoST->Query(sql);
+            QStringLiteral(" WHERE DataEntregaRes <= ? AND IdprodutoRes = ?");
+        QVariantList v {ReservaDatas() ? TextoLigado(m_DATA) : QVariant(QStringLiteral("9999-99-99")),
+                        qint64(lin.Produto)};
+        if (armazem >= 0) {
+            sql += QStringLiteral(" AND IdArmazemRes = ?");
+            v << qint64(armazem);
+        }
+        if (tipo >= 0) {
+            sql += QStringLiteral(" AND IdEntidadeRes = ? AND TipoRes = ?");
+            v << qint64(lin.Entidade) << qint64(tipo);
+        }
+        Recordset rs = m_AdoST->Query(sql, v);
         if (rs.IsEOF())
             return 0;
         return TextoParaValor(rs.Text(QStringLiteral("TotalRes"))).toDouble();
@@ -198,19 +205,19 @@ double clsMoveStock::reservado(qint16 tipo, qint32 armazem)
     return 0;
 }
 
-bool clsMoveStock::RegistaReserva(double quantidade, const QString &dataEntrega, qint16 tipo)
+bool clsMoveStock::RegistaReserva(LinhaStock &lin, double quantidade, const QString &dataEntrega, qint16 tipo)
 {
     return ComErroStock(*this, 1121, [&] {
         const QString data = ReservaDatas() ? Texto(dataEntrega) : Texto(QStringLiteral("9999-99-99"));
-        const QString entidade = Id(tipo != 0 ? m_Entidade : 0);
+        const QString entidade = Id(tipo != 0 ? lin.Entidade : 0);
         const QString q = Num(std::fabs(quantidade));
         const QString hoje = Hoje(), user = Utilizador();
         const int n = m_AdoST->Execute(
             QStringLiteral("UPDATE ") + TbReservas + QStringLiteral(" SET QuantidadeRes = QuantidadeRes + ") + q +
             QStringLiteral(", ControloData = ") + hoje + QStringLiteral(", ControloUser = ") + user +
-            QStringLiteral(" WHERE DataEntregaRes = ") + data + QStringLiteral(" AND IdprodutoRes = ") + Id(m_Produto) +
-            QStringLiteral(" AND IdArmazemRes = ") + Id(m_ArmazemID) + QStringLiteral(" AND IdEntidadeRes = ") +
-            entidade + QStringLiteral(" AND TipoRes = ") + Id(tipo));
+            QStringLiteral(" WHERE DataEntregaRes = ") + data + QStringLiteral(" AND IdprodutoRes = ") +
+            Id(lin.Produto) + QStringLiteral(" AND IdArmazemRes = ") + Id(lin.ArmazemID) +
+            QStringLiteral(" AND IdEntidadeRes = ") + entidade + QStringLiteral(" AND TipoRes = ") + Id(tipo));
         if (n == 1)
             return true;
         if (n == 0) {
@@ -218,43 +225,43 @@ bool clsMoveStock::RegistaReserva(double quantidade, const QString &dataEntrega,
                     QStringLiteral("INSERT INTO ") + TbReservas +
                     QStringLiteral(" ( TipoRes, IdprodutoRes, IdEntidadeRes, IdArmazemRes, DataEntregaRes, "
                                    "QuantidadeRes, ControloData, Registo, ControloUser ) VALUES ( ") +
-                    Id(tipo) + QStringLiteral(", ") + Id(m_Produto) + QStringLiteral(", ") + entidade +
-                    QStringLiteral(", ") + Id(m_ArmazemID) + QStringLiteral(", ") + data + QStringLiteral(", ") + q +
+                    Id(tipo) + QStringLiteral(", ") + Id(lin.Produto) + QStringLiteral(", ") + entidade +
+                    QStringLiteral(", ") + Id(lin.ArmazemID) + QStringLiteral(", ") + data + QStringLiteral(", ") + q +
                     QStringLiteral(", ") + hoje + QStringLiteral(", ") + hoje + QStringLiteral(", ") + user +
                     QStringLiteral(" )")) == 1)
                 return true;
-            m_MsgErro = QStringLiteral("FALHA AO INSERIR RESERVA NO PRODUTO ") + m_RefProduto;
+            m_MsgErro = QStringLiteral("FALHA AO INSERIR RESERVA NO PRODUTO ") + lin.RefProduto;
             return false;
         }
-        m_MsgErro = QStringLiteral("FALHA AO ACTUALIZAR RESERVA NO PRODUTO ") + m_RefProduto;
+        m_MsgErro = QStringLiteral("FALHA AO ACTUALIZAR RESERVA NO PRODUTO ") + lin.RefProduto;
         return false;
     });
 }
 
-bool clsMoveStock::AnulaReserva(double quantidade, const QString &dataEntrega, qint16 tipo)
+bool clsMoveStock::AnulaReserva(LinhaStock &lin, double quantidade, const QString &dataEntrega, qint16 tipo)
 {
     double anulada = 0;
     bool existe = false;
-    if (!AnulaReservaExistente(quantidade, dataEntrega, tipo, anulada, existe))
+    if (!AnulaReservaExistente(lin, quantidade, dataEntrega, tipo, anulada, existe))
         return false;
     if (!existe) {
-        m_MsgErro = QStringLiteral("FALHA AO ANULAR RESERVA NO PRODUTO ") + m_RefProduto;
+        m_MsgErro = QStringLiteral("FALHA AO ANULAR RESERVA NO PRODUTO ") + lin.RefProduto;
         return false;
     }
     return true;
 }
 
-bool clsMoveStock::AnulaReservaExistente(double quantidade, const QString &dataEntrega, qint16 tipo, double &anulada,
-                                         bool &existe)
+bool clsMoveStock::AnulaReservaExistente(LinhaStock &lin, double quantidade, const QString &dataEntrega, qint16 tipo,
+                                         double &anulada, bool &existe)
 {
     anulada = 0;
     existe = false;
     return ComErroStock(*this, 1123, [&] {
         const QString data = ReservaDatas() ? Texto(dataEntrega) : Texto(QStringLiteral("9999-99-99"));
-        const QString entidade = Id(tipo != 0 ? m_Entidade : 0);
+        const QString entidade = Id(tipo != 0 ? lin.Entidade : 0);
         const QString chave = QStringLiteral(" WHERE DataEntregaRes = ") + data +
-            QStringLiteral(" AND IdprodutoRes = ") + Id(m_Produto) + QStringLiteral(" AND IdArmazemRes = ") +
-            Id(m_ArmazemID) + QStringLiteral(" AND IdEntidadeRes = ") + entidade + QStringLiteral(" AND TipoRes = ") +
+            QStringLiteral(" AND IdprodutoRes = ") + Id(lin.Produto) + QStringLiteral(" AND IdArmazemRes = ") +
+            Id(lin.ArmazemID) + QStringLiteral(" AND IdEntidadeRes = ") + entidade + QStringLiteral(" AND TipoRes = ") +
             Id(tipo);
         const Recordset rs = m_AdoST->Query(QStringLiteral("SELECT QuantidadeRes FROM ") + TbReservas + chave);
         if (rs.IsEOF())
@@ -270,7 +277,7 @@ bool clsMoveStock::AnulaReservaExistente(double quantidade, const QString &dataE
                              QStringLiteral(", ControloData = ") + Hoje() + QStringLiteral(", ControloUser = ") +
                              Utilizador() + chave + QStringLiteral(" AND ") + R4(QStringLiteral("QuantidadeRes")) +
                              QStringLiteral(" >= ") + q) != 1) {
-            m_MsgErro = QStringLiteral("FALHA AO ANULAR RESERVA NO PRODUTO ") + m_RefProduto;
+            m_MsgErro = QStringLiteral("FALHA AO ANULAR RESERVA NO PRODUTO ") + lin.RefProduto;
             return false;
         }
         m_AdoST->Execute(QStringLiteral("DELETE FROM ") + TbReservas + chave + QStringLiteral(" AND ") +

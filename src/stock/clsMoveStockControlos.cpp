@@ -13,47 +13,56 @@
 
 using namespace StockSql;
 
-bool clsMoveStock::VerificaStockMinimo()
+bool clsMoveStock::VerificaStockMinimo(LinhaStock &lin)
 {
-    if (m_ProcReserva || !m_ActQt)
+    if (lin.ProcReserva || !m_ActQt)
         return false;
-    ComErroStock(*this, 1130, [this] {
-        const QString q = Num(std::fabs(m_qt));
-        const QString nivel = QStringLiteral(" WHERE CtrStockProduto = 1 AND ( ( QtStockProduto - QtResproduto - ") +
-            q + QStringLiteral(" ) <= PontoEncProduto OR ( QtStockProduto - QtResproduto - ") + q +
-            QStringLiteral(" ) <= StockMinProduto ) AND IdProduto = ") + Id(m_Produto);
-        const auto sugestao = [this](qint32 armazem) {
-            const QString hoje = Hoje();
+    ComErroStock(*this, 1130, [&] {
+        const QVariant q = NumLigado(std::fabs(lin.qt));
+        const QString nivel = QStringLiteral(" SET Registo = Registo WHERE CtrStockProduto = 1 AND ( ( QtStockProduto "
+                                             "- QtResproduto - ? ) <= PontoEncProduto OR ( QtStockProduto - "
+                                             "QtResproduto - ? ) <= StockMinProduto ) AND IdProduto = ?");
+        const QVariantList valores {q, q, qint64(lin.Produto)};
+        const auto sugestao = [&](qint32 armazem) {
+            const QVariant hoje = HojeLigado();
             m_AdoST->Execute(QStringLiteral("INSERT INTO ") + TbEncomendaProduto +
-                             QStringLiteral(" ( IdProduto, IdArmazem, IdLinha, IdDocumento, Registo, ControloUser, "
-                                            "ControloData ) VALUES ( ") +
-                             Id(m_Produto) + QStringLiteral(", ") + Id(armazem) + QStringLiteral(", ") +
-                             Id(m_LinActual) + QStringLiteral(", ") + Id(m_DocActual) + QStringLiteral(", ") + hoje +
-                             QStringLiteral(", ") + Utilizador() + QStringLiteral(", ") + hoje + QStringLiteral(" )"));
+                                 QStringLiteral(" ( IdProduto, IdArmazem, IdLinha, IdDocumento, Registo, ControloUser, "
+                                                "ControloData ) VALUES ( ?, ?, ?, ?, ?, ?, ? )"),
+                             {qint64(lin.Produto), qint64(armazem), qint64(lin.LinActual), qint64(lin.DocActual), hoje,
+                              TextoLigado(m_Contexto.Operador), hoje});
         };
-        if (m_AdoST->Execute(QStringLiteral("UPDATE ") + TbProduto + QStringLiteral(" SET Registo = Registo") + nivel) >
-            0)
+        if (lin.Lida.valida ? lin.Lida.minimoProduto
+                            : m_AdoST->Execute(QStringLiteral("UPDATE ") + TbProduto + nivel, valores) > 0)
             sugestao(0);
-        if (!m_TemArmazens)
+        if (!lin.TemArmazens)
             return false;
-        if (m_AdoST->Execute(QStringLiteral("UPDATE ") + TbArmProd + QStringLiteral(" SET Registo = Registo") + nivel +
-                             QStringLiteral(" AND IdArmazem = ") + Id(m_ArmazemID)) > 0)
-            sugestao(m_ArmazemID);
+        if (lin.Lida.valida
+                ? lin.Lida.minimoArmazem
+                : m_AdoST->Execute(QStringLiteral("UPDATE ") + TbArmProd + nivel + QStringLiteral(" AND IdArmazem = ?"),
+                                   valores + QVariantList {qint64(lin.ArmazemID)}) > 0)
+            sugestao(lin.ArmazemID);
         return false;
     });
     return false;
 }
 
-bool clsMoveStock::VerificaPVPMinimo()
+bool clsMoveStock::VerificaPVPMinimo(LinhaStock &lin)
 {
-    return ComErroStock(*this, 1131, [this] {
-        const QString p = Num(m_Preco);
+    if (lin.Lida.valida) {
+        if (lin.Lida.precoValido)
+            return true;
+        m_MsgErro = QStringLiteral("Violação do PVP Minimo ou Margem mínima do Produto [") + lin.RefProduto +
+            QStringLiteral("] ");
+        return false;
+    }
+    return ComErroStock(*this, 1131, [&] {
+        const QString p = Num(lin.Preco);
         QStringList clausulas;
-        if (m_ControloMargem != 0) {
+        if (lin.ControloMargem != 0) {
             QString sql;
             if (ConfigGlobal().PUCProduto()) {
                 sql = QStringLiteral("SELECT PUCProduto AS PvpMov FROM ") + TbProduto +
-                    QStringLiteral(" WHERE IdProduto = ") + Id(m_Produto);
+                    QStringLiteral(" WHERE IdProduto = ") + Id(lin.Produto);
             } else {
                 // The last valued purchase of the product: the latest date per movement kind,
                 // the highest id on that date, kind 1. The product is filtered before
@@ -61,7 +70,7 @@ bool clsMoveStock::VerificaPVPMinimo()
                 sql = QStringLiteral("SELECT DataMov, TipoOpMov, PvpMov FROM ( SELECT MAX(MM.IdMov) AS X, "
                                      "MM.TipoOpMov AS TPM FROM ( SELECT MAX(DATAMOV) AS Y, TIPOOPMOV AS TPX, "
                                      "IDPRODUTO AS IDP FROM ") +
-                    TbMovimento + QStringLiteral(" WHERE IdDocValMov > 0 AND IdProduto = ") + Id(m_Produto) +
+                    TbMovimento + QStringLiteral(" WHERE IdDocValMov > 0 AND IdProduto = ") + Id(lin.Produto) +
                     QStringLiteral(" GROUP BY TipoOPMov, IdProduto ) AS R INNER JOIN ") + TbMovimento +
                     QStringLiteral(" AS MM ON ( R.Y = MM.DataMov AND R.TPX = MM.TipoOpMov AND R.IDP = "
                                    "MM.IdProduto ) WHERE MM.TipoOpMov = 1 GROUP BY MM.TipoOpMov ) AS L INNER JOIN ") +
@@ -72,30 +81,30 @@ bool clsMoveStock::VerificaPVPMinimo()
             clausulas << Num(custo) + QStringLiteral(" * (1 + MargMinProduto / 100.0 ) <= ") + p +
                     QStringLiteral(" AND PUCProduto >= 0");
         }
-        if (m_ControloPVP != 0)
+        if (lin.ControloPVP != 0)
             clausulas << QStringLiteral("PVPMinimoProduto <= ") + p;
         QString sql = QStringLiteral("UPDATE ") + TbProduto +
-            QStringLiteral(" SET Registo = Registo WHERE IdProduto = ") + Id(m_Produto);
+            QStringLiteral(" SET Registo = Registo WHERE IdProduto = ") + Id(lin.Produto);
         for (const QString &c : clausulas)
             sql += QStringLiteral(" AND ") + c;
         if (m_AdoST->Execute(sql) == 1)
             return true;
-        m_MsgErro = QStringLiteral("Violação do PVP Minimo ou Margem mínima do Produto [") + m_RefProduto +
+        m_MsgErro = QStringLiteral("Violação do PVP Minimo ou Margem mínima do Produto [") + lin.RefProduto +
             QStringLiteral("] ");
         return false;
     });
 }
 
-bool clsMoveStock::VerificaCondicaoCompra()
+bool clsMoveStock::VerificaCondicaoCompra(LinhaStock &lin)
 {
     // No handler of its own: a failed statement reaches the calling updater's.
     const QString sql = QStringLiteral("UPDATE ") + TbFornecedorCompra + QStringLiteral(" SET QtFornCmp = QtFornCmp ") +
-        QStringLiteral(" WHERE IdEntidade = ") + Id(m_Entidade) + QStringLiteral(" AND Idproduto = ") + Id(m_Produto) +
-        QStringLiteral(" AND ForcaFornCmp = 1 ");
+        QStringLiteral(" WHERE IdEntidade = ") + Id(lin.Entidade) + QStringLiteral(" AND Idproduto = ") +
+        Id(lin.Produto) + QStringLiteral(" AND ForcaFornCmp = 1 ");
     if (m_AdoST->Execute(sql) < 1)
         return true;
-    if (m_AdoST->Execute(sql + QStringLiteral(" AND QtFornCmp <= ") + Num(m_qt)) >= 1)
+    if (m_AdoST->Execute(sql + QStringLiteral(" AND QtFornCmp <= ") + Num(lin.qt)) >= 1)
         return true;
-    m_MsgErro = QStringLiteral("Falha na Condição de Compra do Produto [") + m_RefProduto + u']';
+    m_MsgErro = QStringLiteral("Falha na Condição de Compra do Produto [") + lin.RefProduto + u']';
     return false;
 }

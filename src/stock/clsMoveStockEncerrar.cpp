@@ -19,48 +19,48 @@ using namespace StockSql;
 
 // The line-closing statement: an open line with something left to deliver, or a line of
 // quantity 0 with nothing delivered.
-bool clsMoveStock::FechaLinhaEncomenda()
+bool clsMoveStock::FechaLinhaEncomenda(LinhaStock &lin)
 {
     if (m_AdoST->Execute(QStringLiteral("UPDATE ") + TbLinhaDocumento + QStringLiteral(" SET DtFimEncLinhaDoc = ") +
-                         Texto(m_DATA) + QStringLiteral(", ProcLinhaDoc = 3 WHERE IdLinhaDoc = ") + Id(m_LinActual) +
+                         Texto(m_DATA) + QStringLiteral(", ProcLinhaDoc = 3 WHERE IdLinhaDoc = ") + Id(lin.LinActual) +
                          QStringLiteral(" AND ( ( ") + R4(QStringLiteral("QuantLinhaDoc")) + QStringLiteral(" > ") +
                          R4(QStringLiteral("QuantGastaLinhaDoc")) + QStringLiteral(" AND ProcLinhaDoc < 2 ) OR ( ") +
                          R4(QStringLiteral("QuantLinhaDoc")) + QStringLiteral(" = 0 AND ") +
                          R4(QStringLiteral("QuantGastaLinhaDoc")) + QStringLiteral(" = 0 ) )")) == 1)
         return true;
-    m_MsgErro = QStringLiteral("A linha Nº") + QString::number(m_Linha) +
+    m_MsgErro = QStringLiteral("A linha Nº") + QString::number(lin.Linha) +
         QStringLiteral(" c/ informação Inválida de Processamento");
     return false;
 }
 
-bool clsMoveStock::EncerrarLinhaEncomenda()
+bool clsMoveStock::EncerrarLinhaEncomenda(LinhaStock &lin)
 {
-    return ComErroStock(*this, 1050, [this] {
-        if (m_TemArmazens)
-            GaranteArmProd();
+    return ComErroStock(*this, 1050, [&] {
+        if (lin.TemArmazens)
+            GaranteArmProd(lin);
         else
-            m_FazMovArmazem = false;
+            lin.FazMovArmazem = false;
         bool r;
         switch (m_TipoEntidade) {
-        case 1: r = AnulaEncomendaCliente(); break;
-        case 2: r = AnulaEncomendaFornecedor(); break;
-        default: r = AnulaEncomendaInterna(); break;
+        case 1: r = AnulaEncomendaCliente(lin); break;
+        case 2: r = AnulaEncomendaFornecedor(lin); break;
+        default: r = AnulaEncomendaInterna(lin); break;
         }
-        return r && EncerraDocumento(false);
+        return r && EncerraDocumento(lin, false);
     });
 }
 
-bool clsMoveStock::EncerraDocumento(bool todasLinhas)
+bool clsMoveStock::EncerraDocumento(LinhaStock &lin, bool todasLinhas)
 {
     return ComErroStock(*this, 1100, [&] {
-        const QString doc = Id(m_DocActual);
+        const QString doc = Id(lin.DocActual);
         if (!todasLinhas) {
-            if (!FechaLinhaEncomenda())
+            if (!FechaLinhaEncomenda(lin))
                 return false;
             if (m_AdoST->Execute(QStringLiteral("UPDATE ") + TbDocumento +
                                  QStringLiteral(" SET JaProcDoc = 1 WHERE IdDocumento = ") + doc +
                                  QStringLiteral(" AND JaProcDoc < 2")) < 1) {
-                m_MsgErro = QStringLiteral("A Linha Nº ") + Id(m_LinActual) +
+                m_MsgErro = QStringLiteral("A Linha Nº ") + Id(lin.LinActual) +
                     QStringLiteral(" está a processar Documento Encerrado.");
                 return false;
             }
@@ -78,7 +78,7 @@ bool clsMoveStock::EncerraDocumento(bool todasLinhas)
         if (n == 1) {
             clsControloLog log;
             log.setAdoCn(m_AdoST);
-            if (log.LogDocFacturacao(3, m_DocActual, Currency(), QStringLiteral("ENCOMENDA")))
+            if (log.LogDocFacturacao(3, lin.DocActual, Currency(), QStringLiteral("ENCOMENDA")))
                 return true;
             m_MsgErro = log.Message();
             return false;
@@ -92,9 +92,10 @@ bool clsMoveStock::EncerraDocumento(bool todasLinhas)
 
 bool clsMoveStock::EncerrarEncomenda(qint32 IdDoc, qint32 IdEntidade, qint16 TipoEntidade, const QDate &Data)
 {
+    LinhaStock lin = m_Linha;
     return ComErroStock(*this, 1055, [&] {
-        m_DocActual = IdDoc;
-        m_Entidade = IdEntidade;
+        lin.DocActual = IdDoc;
+        lin.Entidade = IdEntidade;
         setTipoEntidade(TipoEntidade);
         m_DATA = Data.toString(QStringLiteral("yyyy-MM-dd"));
         const QString aberto = R4(QStringLiteral("QuantLinhaDoc - QuantGastaLinhaDoc"));
@@ -108,29 +109,29 @@ bool clsMoveStock::EncerrarEncomenda(qint32 IdDoc, qint32 IdEntidade, qint16 Tip
             QStringLiteral(" = 0 ) ORDER BY NumLinhaDoc, IdLinhaDoc"));
         const auto numero = [&rs](const char *c) { return LeadingNumber(rs.Text(QString::fromLatin1(c))); };
         for (; !rs.IsEOF(); rs.MoveNext()) {
-            m_qt = TextoParaValor(rs.Text(QStringLiteral("QtAnular"))).toDouble();
-            m_Produto = RoundedInteger<qint32>(numero("IdProduto"));
-            m_ArmazemID = RoundedInteger<qint32>(numero("IdArmazemLinhaDoc"));
-            m_LinActual = RoundedInteger<qint32>(numero("IdLinhaDoc"));
-            m_Linha = RoundedInteger<qint16>(numero("NumLinhaDoc"));
-            m_Reserva = std::fabs(numero("FoiResLinhaDoc")) != 0;
-            m_DataEntregaEnc = rs.Text(QStringLiteral("DtLimiteEncLinhaDoc")).trimmed();
-            m_RefProduto = rs.Text(QStringLiteral("RefProduto")).trimmed();
-            if (m_TemArmazens)
-                GaranteArmProd();
+            lin.qt = TextoParaValor(rs.Text(QStringLiteral("QtAnular"))).toDouble();
+            lin.Produto = RoundedInteger<qint32>(numero("IdProduto"));
+            lin.ArmazemID = RoundedInteger<qint32>(numero("IdArmazemLinhaDoc"));
+            lin.LinActual = RoundedInteger<qint32>(numero("IdLinhaDoc"));
+            lin.Linha = RoundedInteger<qint16>(numero("NumLinhaDoc"));
+            lin.Reserva = std::fabs(numero("FoiResLinhaDoc")) != 0;
+            lin.DataEntregaEnc = rs.Text(QStringLiteral("DtLimiteEncLinhaDoc")).trimmed();
+            lin.RefProduto = rs.Text(QStringLiteral("RefProduto")).trimmed();
+            if (lin.TemArmazens)
+                GaranteArmProd(lin);
             else
-                m_FazMovArmazem = false;
+                lin.FazMovArmazem = false;
             bool r = true;
-            if (m_qt != 0) {
+            if (lin.qt != 0) {
                 switch (m_TipoEntidade) {
-                case 1: r = AnulaEncomendaCliente(); break;
-                case 2: r = AnulaEncomendaFornecedor(); break;
-                default: r = AnulaEncomendaInterna(); break;
+                case 1: r = AnulaEncomendaCliente(lin); break;
+                case 2: r = AnulaEncomendaFornecedor(lin); break;
+                default: r = AnulaEncomendaInterna(lin); break;
                 }
             }
-            if (!r || !FechaLinhaEncomenda())
+            if (!r || !FechaLinhaEncomenda(lin))
                 return false;
         }
-        return EncerraDocumento(true);
+        return EncerraDocumento(lin, true);
     });
 }

@@ -12,82 +12,85 @@
 
 using namespace StockSql;
 
-bool clsMoveStock::RecalculaPMC()
+bool clsMoveStock::RecalculaPMC(LinhaStock &lin)
 {
-    return ComErroStock(*this, 1025, [this] {
+    return ComErroStock(*this, 1025, [&] {
         // "1.0 *" keeps the division decimal on engines that store whole figures as integers.
         if (ConfigGlobal().PmcCV()) {
             m_AdoST->Execute(QStringLiteral("UPDATE ") + TbProduto + QStringLiteral(" ") +
-                             QStringLiteral(" SET PMCProduto = 1.0 * ( ValAcInProduto + ValAcExiProduto + "
-                                            "ValAcCompProduto - ValAcCVProduto ) ") +
-                             QStringLiteral(" / ( QtStockProduto - QtPorValProduto )  ") +
-                             QStringLiteral(" WHERE IdProduto = ") + Id(m_Produto) +
-                             QStringLiteral(" AND  ( QtStockProduto - QtPorValProduto ) > 0 ") +
-                             QStringLiteral(" AND ( ValAcInProduto + ValAcExiProduto + ValAcCompProduto - "
-                                            "ValAcCVProduto ) >=0 "));
+                                 QStringLiteral(" SET PMCProduto = 1.0 * ( ValAcInProduto + ValAcExiProduto + "
+                                                "ValAcCompProduto - ValAcCVProduto ) ") +
+                                 QStringLiteral(" / ( QtStockProduto - QtPorValProduto )  ") +
+                                 QStringLiteral(" WHERE IdProduto = ? ") +
+                                 QStringLiteral(" AND  ( QtStockProduto - QtPorValProduto ) > 0 ") +
+                                 QStringLiteral(" AND ( ValAcInProduto + ValAcExiProduto + ValAcCompProduto - "
+                                                "ValAcCVProduto ) >=0 "),
+                             {qint64(lin.Produto)});
         } else {
             m_AdoST->Execute(QStringLiteral("UPDATE ") + TbProduto + QStringLiteral(" ") +
-                             QStringLiteral(" SET PMCProduto = 1.0 * ( ValAcIniPMC + ValAcCompPMC ) ") +
-                             QStringLiteral(" / ( QtAcIniPMC + QtAcCompPMC - QtPorValProduto )  ") +
-                             QStringLiteral(" WHERE IdProduto = ") + Id(m_Produto) + QStringLiteral(" AND  ") +
-                             R4(QStringLiteral("QtAcIniPMC + QtAcCompPMC - QtPorValProduto")) +
-                             QStringLiteral(" <> 0 "));
+                                 QStringLiteral(" SET PMCProduto = 1.0 * ( ValAcIniPMC + ValAcCompPMC ) ") +
+                                 QStringLiteral(" / ( QtAcIniPMC + QtAcCompPMC - QtPorValProduto )  ") +
+                                 QStringLiteral(" WHERE IdProduto = ? AND  ") +
+                                 R4(QStringLiteral("QtAcIniPMC + QtAcCompPMC - QtPorValProduto")) +
+                                 QStringLiteral(" <> 0 "),
+                             {qint64(lin.Produto)});
         }
         return true;
     });
 }
 
-bool clsMoveStock::RegistaCompraFornecedor()
+bool clsMoveStock::RegistaCompraFornecedor(LinhaStock &lin)
 {
-    if (!(m_ActValor && (m_ActQt || m_ProcStock)))
+    if (!(m_ActValor && (m_ActQt || lin.ProcStock)))
         return true;
-    return ComErroStock(*this, 1026, [this] {
-        const QString aq = Num(std::fabs(m_qt));
-        const QString iva = m_PrecoUltCompIVA ? QStringLiteral("1") : QStringLiteral("0");
+    return ComErroStock(*this, 1026, [&] {
+        const QString aq = Num(std::fabs(lin.qt));
+        const QString iva = lin.PrecoUltCompIVA ? QStringLiteral("1") : QStringLiteral("0");
         const QString d = Texto(m_DATA);
         if (m_AdoST->Execute(QStringLiteral(" UPDATE ") + TbFornecedorProduto +
                              QStringLiteral(" SET AcQtCompForn = AcQtCompForn + ") + aq +
-                             QStringLiteral(", PUCArtForn = ") + Num(m_Preco) + QStringLiteral(", PUCArtFornMd = ") +
-                             Num(m_PrecoMd) + QStringLiteral(", PUCArtFornSemDesc = ") +
-                             Num(m_PrecoUltComp.toDouble()) + QStringLiteral(", PUCArtFornSemDescMd = ") +
-                             Num(m_PrecoUltCompMd) + QStringLiteral(", DescUltArtForn = ") + Num(m_Desconto1) +
-                             QStringLiteral(", Desc2UltArtForn = ") + Num(m_Desconto2) +
-                             QStringLiteral(", UltIdMoeda = ") + Id(m_IdMoeda) +
+                             QStringLiteral(", PUCArtForn = ") + Num(lin.Preco) + QStringLiteral(", PUCArtFornMd = ") +
+                             Num(lin.PrecoMd) + QStringLiteral(", PUCArtFornSemDesc = ") +
+                             Num(lin.PrecoUltComp.toDouble()) + QStringLiteral(", PUCArtFornSemDescMd = ") +
+                             Num(lin.PrecoUltCompMd) + QStringLiteral(", DescUltArtForn = ") + Num(lin.Desconto1) +
+                             QStringLiteral(", Desc2UltArtForn = ") + Num(lin.Desconto2) +
+                             QStringLiteral(", UltIdMoeda = ") + Id(lin.IdMoeda) +
                              QStringLiteral(", PUCIvaIncArtForn = ") + iva + QStringLiteral(", EtiqMd = ") +
-                             Texto(m_SiglaMoeda) + QStringLiteral(", CambioMd = ") + Num(m_CambioMoeda) +
+                             Texto(lin.SiglaMoeda) + QStringLiteral(", CambioMd = ") + Num(lin.CambioMoeda) +
                              QStringLiteral(", DtUltCompraForn = ") + d + QStringLiteral(" WHERE IdProduto = ") +
-                             Id(m_Produto) + QStringLiteral(" AND IdFornecedor = ") + Id(m_Entidade)) == 1)
+                             Id(lin.Produto) + QStringLiteral(" AND IdFornecedor = ") + Id(lin.Entidade)) == 1)
             return true;
         const QString s = QStringLiteral(", ");
-        if (m_AdoST->Execute(
-                QStringLiteral("INSERT INTO ") + TbFornecedorProduto +
-                QStringLiteral(" ( IdFornecedor, IdProduto, AcQtCompForn, PUCArtForn,PUCArtFornMd,") +
-                QStringLiteral(" PUCArtFornSemDesc,PUCArtFornSemDescMd,") +
-                QStringLiteral(" DtUltCompraForn,QtEncForn, TotDiasEncForn, PrazoMedioForn,") +
-                QStringLiteral(" ControloData, ControloUser, Registo, DescUltArtForn, Desc2UltArtForn, ") +
-                QStringLiteral(" PUCIvaIncArtForn, EtiqMd, CambioMd, UltIdMoeda) ") + QStringLiteral(" VALUES ( ") +
-                Id(m_Entidade) + s + Id(m_Produto) + s + aq + s + Num(m_Preco) + s + Num(m_PrecoMd) + s +
-                Num(m_PrecoUltComp.toDouble()) + s + Num(m_PrecoUltCompMd) + s + d + QStringLiteral(", 0, 0, 0, ") + d +
-                s + Utilizador() + s + Hoje() + u',' + Num(m_Desconto1) + u',' + Num(m_Desconto2) + u',' + iva + s +
-                Texto(m_SiglaMoeda) + s + Num(m_CambioMoeda) + s + Id(m_IdMoeda) + QStringLiteral(" ) ")) == 1)
+        if (m_AdoST->Execute(QStringLiteral("INSERT INTO ") + TbFornecedorProduto +
+                             QStringLiteral(" ( IdFornecedor, IdProduto, AcQtCompForn, PUCArtForn,PUCArtFornMd,") +
+                             QStringLiteral(" PUCArtFornSemDesc,PUCArtFornSemDescMd,") +
+                             QStringLiteral(" DtUltCompraForn,QtEncForn, TotDiasEncForn, PrazoMedioForn,") +
+                             QStringLiteral(" ControloData, ControloUser, Registo, DescUltArtForn, Desc2UltArtForn, ") +
+                             QStringLiteral(" PUCIvaIncArtForn, EtiqMd, CambioMd, UltIdMoeda) ") +
+                             QStringLiteral(" VALUES ( ") + Id(lin.Entidade) + s + Id(lin.Produto) + s + aq + s +
+                             Num(lin.Preco) + s + Num(lin.PrecoMd) + s + Num(lin.PrecoUltComp.toDouble()) + s +
+                             Num(lin.PrecoUltCompMd) + s + d + QStringLiteral(", 0, 0, 0, ") + d + s + Utilizador() +
+                             s + Hoje() + u',' + Num(lin.Desconto1) + u',' + Num(lin.Desconto2) + u',' + iva + s +
+                             Texto(lin.SiglaMoeda) + s + Num(lin.CambioMoeda) + s + Id(lin.IdMoeda) +
+                             QStringLiteral(" ) ")) == 1)
             return true;
-        m_MsgErro = QStringLiteral("Falha ao adiccionar a Compra ao Fornecedor do Produto [") + Id(m_Produto) + u']';
+        m_MsgErro = QStringLiteral("Falha ao adiccionar a Compra ao Fornecedor do Produto [") + Id(lin.Produto) + u']';
         return false;
     });
 }
 
-bool clsMoveStock::RegistaDevolucaoFornecedor()
+bool clsMoveStock::RegistaDevolucaoFornecedor(LinhaStock &lin)
 {
-    if (!(m_ActValor && (m_ActQt || m_ProcStock)))
+    if (!(m_ActValor && (m_ActQt || lin.ProcStock)))
         return true;
-    return ComErroStock(*this, 1027, [this] {
-        const double preco = m_qt != 0 ? m_ValorLiq / m_qt : 0.0;
-        const double precoMd = m_qt != 0 ? m_ValorLiqMd / m_qt : 0.0;
-        const QString aq = Num(std::fabs(m_qt));
+    return ComErroStock(*this, 1027, [&] {
+        const double preco = lin.qt != 0 ? lin.ValorLiq / lin.qt : 0.0;
+        const double precoMd = lin.qt != 0 ? lin.ValorLiqMd / lin.qt : 0.0;
+        const QString aq = Num(std::fabs(lin.qt));
         if (m_AdoST->Execute(QStringLiteral(" UPDATE ") + TbFornecedorProduto +
                              QStringLiteral(" SET AcQtCompForn = AcQtCompForn - ") + aq +
-                             QStringLiteral(" WHERE IdProduto = ") + Id(m_Produto) +
-                             QStringLiteral(" AND IdFornecedor = ") + Id(m_Entidade)) == 1)
+                             QStringLiteral(" WHERE IdProduto = ") + Id(lin.Produto) +
+                             QStringLiteral(" AND IdFornecedor = ") + Id(lin.Entidade)) == 1)
             return true;
         const QString s = QStringLiteral(", ");
         const QString d = Texto(m_DATA);
@@ -97,43 +100,43 @@ bool clsMoveStock::RegistaDevolucaoFornecedor()
                              QStringLiteral(" TotDiasEncForn, PrazoMedioForn,") +
                              QStringLiteral(" ControloData, ControloUser, Registo,") +
                              QStringLiteral(" PUCArtFornMd,PUCArtFornSemDescMd,DescUltArtForn ) ") +
-                             QStringLiteral(" VALUES ( ") + Id(m_Entidade) + s + Id(m_Produto) + s +
-                             Num(-std::fabs(m_qt)) + s + Num(preco) + s + Num(m_PrecoUltComp.toDouble()) + s + d +
+                             QStringLiteral(" VALUES ( ") + Id(lin.Entidade) + s + Id(lin.Produto) + s +
+                             Num(-std::fabs(lin.qt)) + s + Num(preco) + s + Num(lin.PrecoUltComp.toDouble()) + s + d +
                              QStringLiteral(", 0, 0, 0, ") + d + s + Utilizador() + s + Hoje() + s + Num(precoMd) + s +
-                             Num(m_PrecoUltCompMd) + u',' + Num(m_Desconto1) + QStringLiteral(" ) ")) == 1)
+                             Num(lin.PrecoUltCompMd) + u',' + Num(lin.Desconto1) + QStringLiteral(" ) ")) == 1)
             return true;
-        m_MsgErro = QStringLiteral("Falha ao Registar a Devolucao ao Fornecedor do Produto [") + Id(m_Produto) + u']';
+        m_MsgErro = QStringLiteral("Falha ao Registar a Devolucao ao Fornecedor do Produto [") + Id(lin.Produto) + u']';
         return false;
     });
 }
 
-bool clsMoveStock::RegistaEncomendaFornecedor()
+bool clsMoveStock::RegistaEncomendaFornecedor(LinhaStock &lin)
 {
-    return ComErroStock(*this, 1028, [this] {
-        const QString q = Num(m_qt);
+    return ComErroStock(*this, 1028, [&] {
+        const QString q = Num(lin.qt);
         const QString d = Texto(m_DATA);
         if (m_AdoST->Execute(QStringLiteral(" UPDATE ") + TbFornecedorProduto +
                              QStringLiteral(" SET QtEncForn = QtEncForn + ") + q + QStringLiteral(", DtUltEncForn = ") +
-                             d + QStringLiteral(" WHERE IdProduto = ") + Id(m_Produto) +
-                             QStringLiteral(" AND IdFornecedor = ") + Id(m_Entidade)) == 1)
+                             d + QStringLiteral(" WHERE IdProduto = ") + Id(lin.Produto) +
+                             QStringLiteral(" AND IdFornecedor = ") + Id(lin.Entidade)) == 1)
             return true;
         if (m_AdoST->Execute(QStringLiteral("INSERT INTO ") + TbFornecedorProduto +
                              QStringLiteral(" ( IdFornecedor, IdProduto, QtEncForn, PUCArtForn,PUCArtFornMd,") +
                              QStringLiteral(" PUCArtFornSemDesc,PUCArtFornSemDescMd,") +
                              QStringLiteral(" DescUltArtForn,DtUltEncForn,AcQtCompForn, TotDiasEncForn,") +
                              QStringLiteral(" PrazoMedioForn, ControloUser, Registo ) ") +
-                             QStringLiteral(" VALUES ( ") + Id(m_Entidade) + QStringLiteral(", ") + Id(m_Produto) +
+                             QStringLiteral(" VALUES ( ") + Id(lin.Entidade) + QStringLiteral(", ") + Id(lin.Produto) +
                              QStringLiteral(", ") + q + QStringLiteral(", 0,0,0,0,0, ") + d +
                              QStringLiteral(", 0, 0, 0, ") + Utilizador() + QStringLiteral(", ") + Hoje() +
                              QStringLiteral(" ) ")) == 1)
             return true;
         m_MsgErro =
-            QStringLiteral("Falha ao adiccionar a Encomenda para o Fornecedor do Produto [") + Id(m_Produto) + u']';
+            QStringLiteral("Falha ao adiccionar a Encomenda para o Fornecedor do Produto [") + Id(lin.Produto) + u']';
         return false;
     });
 }
 
-bool clsMoveStock::InsereMovUnidadeLinear()
+bool clsMoveStock::InsereMovUnidadeLinear(LinhaStock &lin)
 {
     // Errors reach the handler of the calling routine.
     int direccao = 0; // 1 add, -1 remove, 9 transfer
@@ -150,9 +153,9 @@ bool clsMoveStock::InsereMovUnidadeLinear()
     if (m_Anular && direccao != 9)
         direccao = -direccao;
 
-    const QString n = Num(m_ElementoQt);
-    const QString x = Num(m_ElementoDimX);
-    const QString desc = Texto(m_ElementoDesc);
+    const QString n = Num(lin.ElementoQt);
+    const QString x = Num(lin.ElementoDimX);
+    const QString desc = Texto(lin.ElementoDesc);
     const QString chave = QStringLiteral(" AND ") + R4(QStringLiteral("DimXProduto")) + QStringLiteral(" = ") + R4(x);
     // One warehouse's elements of the line's length; the row is made when it is missing.
     const auto passo = [&](int sinal, qint32 armazem) {
@@ -162,20 +165,20 @@ bool clsMoveStock::InsereMovUnidadeLinear()
                 QStringLiteral(" UPDATE ") + TbProdutoLinear +
                 QStringLiteral(" SET NumElemProduto = NumElemProduto + ") + n + QStringLiteral(", DescElemProduto = ") +
                 desc + QStringLiteral(", ControloData = ") + Texto(m_DATA) + QStringLiteral(" WHERE Idproduto = ") +
-                Id(m_Produto) + chave + QStringLiteral(" AND IdArmazem = ") + Id(armazem));
+                Id(lin.Produto) + chave + QStringLiteral(" AND IdArmazem = ") + Id(armazem));
         else
             linhas =
                 m_AdoST->Execute(QStringLiteral("UPDATE ") + TbProdutoLinear +
                                  QStringLiteral(" SET NumElemProduto = NumElemProduto - ") + n +
                                  QStringLiteral(", DescElemProduto = ") + desc + QStringLiteral(" WHERE IdProduto = ") +
-                                 Id(m_Produto) + chave + QStringLiteral(" AND IdArmazem = ") + Id(armazem));
+                                 Id(lin.Produto) + chave + QStringLiteral(" AND IdArmazem = ") + Id(armazem));
         if (linhas == 1)
             return true;
         return m_AdoST->Execute(QStringLiteral(" INSERT INTO ") + TbProdutoLinear +
                                 QStringLiteral(" ( IdProduto, IdArmazem, DescElemProduto, NumElemProduto, ") +
                                 QStringLiteral(" DimXProduto, ControloData, Registo, ControloUser ) ") +
-                                QStringLiteral(" VALUES ( ") + Id(m_Produto) + QStringLiteral(", ") + Id(armazem) +
-                                QStringLiteral(", ") + desc + QStringLiteral(", ") + Num(sinal * m_ElementoQt) +
+                                QStringLiteral(" VALUES ( ") + Id(lin.Produto) + QStringLiteral(", ") + Id(armazem) +
+                                QStringLiteral(", ") + desc + QStringLiteral(", ") + Num(sinal * lin.ElementoQt) +
                                 QStringLiteral(", ") + x + QStringLiteral(", ") + Texto(m_DATA) + QStringLiteral(", ") +
                                 Hoje() + QStringLiteral(", ") + Utilizador() + QStringLiteral(" ) ")) == 1;
     };
@@ -183,14 +186,14 @@ bool clsMoveStock::InsereMovUnidadeLinear()
     if (direccao == 9) {
         // A transfer adds to the destination and removes from the source (the other way
         // round when undone); each step checks its own insert.
-        const qint32 destino = m_Anular ? m_ArmazemID : m_Entidade;
-        const qint32 origem = m_Anular ? m_Entidade : m_ArmazemID;
+        const qint32 destino = m_Anular ? lin.ArmazemID : lin.Entidade;
+        const qint32 origem = m_Anular ? lin.Entidade : lin.ArmazemID;
         r = passo(1, destino) && passo(-1, origem);
     } else {
-        r = passo(direccao, m_ArmazemID);
+        r = passo(direccao, lin.ArmazemID);
     }
     if (!r)
         m_MsgErro =
-            QStringLiteral("(PL-001) Falha a inserir Movimento de Unidade Lineares no produto : ") + m_RefProduto;
+            QStringLiteral("(PL-001) Falha a inserir Movimento de Unidade Lineares no produto : ") + lin.RefProduto;
     return r;
 }

@@ -26,124 +26,92 @@ double arredondaVendas(double valor)
 
 } // namespace
 
-// What a component or an associated product borrows of the line while it is posted.
-struct clsMoveStock::LinhaGuardada
+bool clsMoveStock::ActualizaStock(LinhaStock &lin)
 {
-    double Preco, qt, ValorLiq;
-    qint32 Produto;
-    qint16 ControloCompra, ControloMargem, ControloPVP;
-    bool ExistenciaNegativa, GereStock;
-    QString RefProduto;
-    Currency PMCVenda;
-};
-
-clsMoveStock::LinhaGuardada clsMoveStock::GuardaLinha() const
-{
-    return {m_Preco,          m_qt,          m_ValorLiq,           m_Produto,   m_ControloCompra,
-            m_ControloMargem, m_ControloPVP, m_ExistenciaNegativa, m_GereStock, m_RefProduto,
-            m_PMCVenda};
-}
-
-void clsMoveStock::RepoeLinha(const LinhaGuardada &g)
-{
-    m_Preco = g.Preco;
-    m_qt = g.qt;
-    m_ValorLiq = g.ValorLiq;
-    m_Produto = g.Produto;
-    m_ControloCompra = g.ControloCompra;
-    m_ControloMargem = g.ControloMargem;
-    m_ControloPVP = g.ControloPVP;
-    m_ExistenciaNegativa = g.ExistenciaNegativa;
-    m_GereStock = g.GereStock;
-    m_RefProduto = g.RefProduto;
-    m_PMCVenda = g.PMCVenda;
-}
-
-bool clsMoveStock::ActualizaStock()
-{
-    bool resultado = ComErroStock(*this, 1001, [this] {
+    bool resultado = ComErroStock(*this, 1001, [&] {
         m_CancelarTudo = false;
         m_Anular = false;
         if (m_DATA < ConfigGlobal().PmcData() && !ModoEncomenda()) {
             m_MsgErro = QStringLiteral("Data do movimento inferior à Data de Bloqueio de PMC");
             return false;
         }
-        m_PrecoUltComp = Currency(m_Preco);
-        m_PrecoUltCompMd = m_PrecoMd;
-        m_Preco = m_qt != 0 ? m_ValorLiq / m_qt : 0.0;
+        lin.PrecoUltComp = Currency(lin.Preco);
+        lin.PrecoUltCompMd = lin.PrecoMd;
+        lin.Preco = lin.qt != 0 ? lin.ValorLiq / lin.qt : 0.0;
 
         bool r = true;
         if (m_TipoEntidade != 5) {
-            m_ProcReserva = false;
-            DeterminaTipoProcessamento();
-            if (m_FazProc)
-                r = ProcessaLinhaOrigem();
+            lin.ProcReserva = false;
+            DeterminaTipoProcessamento(lin);
+            if (lin.FazProc)
+                r = ProcessaLinhaOrigem(lin);
         }
         if (!r)
             return false;
 
-        m_OperacaoComposto = 0;
+        lin.OperacaoComposto = 0;
         qint16 marca = 0;
-        m_ProdutoPai = 0;
-        if (!LancaProdutoAssociado(marca))
+        lin.ProdutoPai = 0;
+        if (!LancaProdutoAssociado(lin, marca))
             return false;
-        if (m_Composto && !(m_ModoMovimento >= 9 && m_ModoMovimento <= 12))
-            r = ExplodeComposto(marca);
+        if (lin.Composto && !(m_ModoMovimento >= 9 && m_ModoMovimento <= 12))
+            r = ExplodeComposto(lin, marca);
         if (r)
-            r = LancaStock();
+            r = LancaStock(lin);
         return r;
     });
     return resultado && !m_CancelarTudo;
 }
 
-bool clsMoveStock::LancaProdutoAssociado(qint16 &marca)
+bool clsMoveStock::LancaProdutoAssociado(LinhaStock &lin, qint16 &marca)
 {
-    if (m_QtAssociada <= 0 || m_IdAssociado <= 0 || ModoEncomenda())
+    if (lin.QtAssociada <= 0 || lin.IdAssociado <= 0 || ModoEncomenda())
         return true;
     return ComErroStock(*this, 1001, [&] {
         // The line gives up the associated product's value.
-        m_ValorLiq = (Currency(m_ValorLiq) - m_CustosAssociados).toDouble();
-        m_Preco = (Currency(m_ValorLiq) / m_qt).toDouble();
+        lin.ValorLiq = (Currency(lin.ValorLiq) - lin.CustosAssociados).toDouble();
+        lin.Preco = (Currency(lin.ValorLiq) / lin.qt).toDouble();
 
-        const LinhaGuardada g = GuardaLinha();
-        m_ProdutoPai = m_Produto;
-        m_ControloCompra = 0;
-        m_ControloMargem = 0;
-        m_ControloPVP = 0;
+        // The associated product is posted as a line of its own, made from this one.
+        LinhaStock associado = lin;
+        associado.ProdutoPai = lin.Produto;
+        associado.ControloCompra = 0;
+        associado.ControloMargem = 0;
+        associado.ControloPVP = 0;
 
         Recordset rs = m_AdoST->Query(QStringLiteral(" SELECT P.Refproduto, ") +
                                       QStringLiteral(" P.ControlaStock, P.StockNegativo, P.PMCProduto ") +
                                       QStringLiteral(" FROM ") + TbProduto + QStringLiteral(" AS P ") +
-                                      QStringLiteral(" WHERE P.IdProduto = ") + Id(m_IdAssociado));
+                                      QStringLiteral(" WHERE P.IdProduto = ") + Id(lin.IdAssociado));
         if (rs.IsEOF())
-            throw RuntimeError(3021, QStringLiteral("O produto associado [%1] não existe.").arg(m_IdAssociado));
-        m_GereStock = TextoParaValor(rs.Text(QStringLiteral("ControlaStock"))).toDouble() == 1;
-        m_ExistenciaNegativa = TextoParaValor(rs.Text(QStringLiteral("StockNegativo"))).toDouble() == 1;
+            throw RuntimeError(3021, QStringLiteral("O produto associado [%1] não existe.").arg(lin.IdAssociado));
+        associado.GereStock = TextoParaValor(rs.Text(QStringLiteral("ControlaStock"))).toDouble() == 1;
+        associado.ExistenciaNegativaProduto = TextoParaValor(rs.Text(QStringLiteral("StockNegativo"))).toDouble() == 1;
         // Its own average cost values its cost of sales.
-        m_PMCVenda = TextoParaValor(rs.Text(QStringLiteral("PMCProduto")));
-        m_Preco = (m_CustosAssociados / m_QtAssociada).toDouble();
-        m_qt = m_QtAssociada;
-        m_ValorLiq = m_CustosAssociados.toDouble();
-        m_Produto = m_IdAssociado;
-        m_RefProduto = rs.Text(QStringLiteral("Refproduto")).trimmed();
-        m_OperacaoComposto = 3;
+        associado.PMCVenda = TextoParaValor(rs.Text(QStringLiteral("PMCProduto")));
+        associado.Preco = (lin.CustosAssociados / lin.QtAssociada).toDouble();
+        associado.qt = lin.QtAssociada;
+        associado.ValorLiq = lin.CustosAssociados.toDouble();
+        associado.Produto = lin.IdAssociado;
+        associado.RefProduto = rs.Text(QStringLiteral("Refproduto")).trimmed();
+        associado.OperacaoComposto = 3;
         marca = 3;
-        const bool r = LancaStock();
+        const bool r = LancaStock(associado);
 
-        RepoeLinha(g);
-        m_OperacaoComposto = 1;
-        m_ProdutoPai = 0;
+        lin.OperacaoComposto = 1;
+        lin.ProdutoPai = 0;
         return r;
     });
 }
 
-bool clsMoveStock::ExplodeComposto(qint16 &marca)
+bool clsMoveStock::ExplodeComposto(LinhaStock &lin, qint16 &marca)
 {
-    m_ProdutoPai = m_Produto;
-    const LinhaGuardada g = GuardaLinha();
-    m_ControloCompra = 0;
-    m_ControloMargem = 0;
-    m_ControloPVP = 0;
+    // Each component is posted as a line of its own, made from this one.
+    LinhaStock componente = lin;
+    componente.ProdutoPai = lin.Produto;
+    componente.ControloCompra = 0;
+    componente.ControloMargem = 0;
+    componente.ControloPVP = 0;
 
     const QString sql = QStringLiteral(" SELECT P.Refproduto, IdProdutoCompoe, QtProdutoComposto, ") +
         QStringLiteral(" P.ControlaStock, P.StockNegativo, PC.OpStProdutoComposto, P.PMCProduto, ") +
@@ -153,100 +121,96 @@ bool clsMoveStock::ExplodeComposto(qint16 &marca)
         QStringLiteral(" WHEN 5 THEN P.PUCProduto ") + QStringLiteral(" WHEN 6 THEN P.PMCProduto ") +
         QStringLiteral(" ELSE 0 END AS PVPUnitario ") + QStringLiteral(" FROM ProdutoComposto AS PC ") +
         QStringLiteral(" INNER JOIN ") + TbProduto + QStringLiteral(" AS P ON PC.IdProdutoCompoe = P.IdProduto ") +
-        QStringLiteral(" WHERE PC.IdProduto = ") + Id(m_ProdutoPai) + QStringLiteral(" ORDER BY Linha");
+        QStringLiteral(" WHERE PC.IdProduto = ") + Id(lin.Produto) + QStringLiteral(" ORDER BY Linha");
     bool r = true;
-    try {
+    {
         Recordset rs = m_AdoST->Query(sql);
-        const double base = QtBaseproduto();
+        const double base = lin.QtBaseproduto();
         for (; r && !rs.IsEOF(); rs.MoveNext()) {
             if (LeadingNumber(rs.Text(QStringLiteral("OpStProdutoComposto"))) != 1)
                 continue;
             if (m_SemControlo) {
-                m_GereStock = false;
-                m_ExistenciaNegativa = true;
+                componente.GereStock = false;
+                componente.ExistenciaNegativaProduto = true;
             } else {
-                m_GereStock = LeadingNumber(rs.Text(QStringLiteral("ControlaStock"))) == 1;
-                m_ExistenciaNegativa = LeadingNumber(rs.Text(QStringLiteral("StockNegativo"))) == 1;
+                componente.GereStock = LeadingNumber(rs.Text(QStringLiteral("ControlaStock"))) == 1;
+                componente.ExistenciaNegativaProduto = LeadingNumber(rs.Text(QStringLiteral("StockNegativo"))) == 1;
             }
-            m_Preco = TextoParaValor(rs.Text(QStringLiteral("PVPUnitario"))).toDouble();
-            m_qt = TextoParaValor(rs.Text(QStringLiteral("QtProdutoComposto"))).toDouble() * g.qt / base;
-            m_ValorLiq = arredondaVendas(m_Preco * m_qt);
-            m_Produto = RoundedInteger<qint32>(LeadingNumber(rs.Text(QStringLiteral("IdProdutoCompoe"))));
-            m_RefProduto = rs.Text(QStringLiteral("Refproduto")).trimmed();
+            componente.Preco = TextoParaValor(rs.Text(QStringLiteral("PVPUnitario"))).toDouble();
+            componente.qt = TextoParaValor(rs.Text(QStringLiteral("QtProdutoComposto"))).toDouble() * lin.qt / base;
+            componente.ValorLiq = arredondaVendas(componente.Preco * componente.qt);
+            componente.Produto = RoundedInteger<qint32>(LeadingNumber(rs.Text(QStringLiteral("IdProdutoCompoe"))));
+            componente.RefProduto = rs.Text(QStringLiteral("Refproduto")).trimmed();
             // A component's cost of sales is its own average cost, not the composite's.
-            m_PMCVenda = TextoParaValor(rs.Text(QStringLiteral("PMCProduto")));
-            m_OperacaoComposto = 2;
+            componente.PMCVenda = TextoParaValor(rs.Text(QStringLiteral("PMCProduto")));
+            componente.OperacaoComposto = 2;
             marca = 2;
-            r = LancaStock();
+            r = LancaStock(componente);
         }
-    } catch (...) {
-        // Put the line back before the error reaches ActualizaStock's handler.
-        RepoeLinha(g);
-        throw;
     }
-    RepoeLinha(g);
     if (marca != 0)
-        m_OperacaoComposto = 1;
-    m_ProdutoPai = 0;
+        lin.OperacaoComposto = 1;
+    lin.ProdutoPai = 0;
     return r;
 }
 
-bool clsMoveStock::LancaStock()
+bool clsMoveStock::LancaStock(LinhaStock &lin)
 {
-    return ComErroStock(*this, 1001, [this] {
+    m_ProdutosTocados.insert(lin.Produto);
+    return ComErroStock(*this, 1001, [&] {
         bool r = true;
-        if (m_TemArmazens) {
-            r = GaranteArmProd();
+        if (lin.TemArmazens) {
+            r = GaranteArmProd(lin);
         } else {
-            m_FazMovArmazem = false;
+            lin.FazMovArmazem = false;
         }
         if (!r)
             return false;
 
         // Works (entity kind 5) have no stock posting of their own: the operator is told,
         // through the prompter, and the line fails with the same text.
-        const auto obra = [this](const QString &texto) {
+        const auto obra = [&](const QString &texto) {
             Prompter::Current().TouchMessage(texto, 0, QString());
             m_MsgErro = texto;
             return false;
         };
         switch (m_ModoMovimento) {
         case 1:
-            r = LancaCompra();
+            r = LancaCompra(lin);
             if (r && m_Requisicao == 3) {
-                r = RetornoExterior();
+                r = RetornoExterior(lin);
                 if (r)
-                    r = InsereProcessoIN();
+                    r = InsereProcessoIN(lin);
             }
             return r;
         case 2:
             if (m_TipoEntidade == 0)
-                return LancaEntrada();
+                return LancaEntrada(lin);
             if (m_TipoEntidade == 4)
-                return LancaEntradaProducao();
+                return LancaEntradaProducao(lin);
             if (m_TipoEntidade == 5)
                 return obra(QStringLiteral("NÃO DEFENIDA - ENTRADA DE OBRA "));
             return r;
-        case 3: return LancaDevolucaoFornecedor();
-        case 4: return LancaVenda();
+        case 3: return LancaDevolucaoFornecedor(lin);
+        case 4: return LancaVenda(lin);
         case 5:
             if (m_TipoEntidade == 0)
-                return LancaSaida();
+                return LancaSaida(lin);
             if (m_TipoEntidade == 4)
-                return LancaSaidaProducao();
+                return LancaSaidaProducao(lin);
             if (m_TipoEntidade == 5)
                 return obra(QStringLiteral("NÃO DEFENIDA - SAÍDA DE OBRA "));
             return r;
-        case 6: return LancaDevolucaoCliente();
-        case 7: return EnvioExterior() && MarcaExteriorAnulado(false);
-        case 8: return RetornoExterior() && MarcaExteriorAnulado(false);
-        case 9: return LancaTransferencia();
-        case 10: return LancaEncomendaCliente();
-        case 11: return LancaEncomendaFornecedor();
-        case 12: return LancaEncomendaInterna();
-        case 13: return InsereProcessoREQ();
-        case 14: r = EnvioExterior(); return r ? InsereProcessoOUT() : false;
-        case 15: r = RetornoExterior(); return r ? InsereProcessoIN() : false;
+        case 6: return LancaDevolucaoCliente(lin);
+        case 7: return EnvioExterior(lin) && MarcaExteriorAnulado(lin, false);
+        case 8: return RetornoExterior(lin) && MarcaExteriorAnulado(lin, false);
+        case 9: return LancaTransferencia(lin);
+        case 10: return LancaEncomendaCliente(lin);
+        case 11: return LancaEncomendaFornecedor(lin);
+        case 12: return LancaEncomendaInterna(lin);
+        case 13: return InsereProcessoREQ(lin);
+        case 14: r = EnvioExterior(lin); return r ? InsereProcessoOUT(lin) : false;
+        case 15: r = RetornoExterior(lin); return r ? InsereProcessoIN(lin) : false;
         default: return r;
         }
     });

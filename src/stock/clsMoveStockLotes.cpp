@@ -29,31 +29,31 @@ QString guardaLote()
 
 } // namespace
 
-bool clsMoveStock::FazMovimentoLote(qint32 OpLT)
+bool clsMoveStock::FazMovimentoLote(LinhaStock &lin, qint32 OpLT)
 {
     m_OpLotes = static_cast<qint16>(OpLT);
-    return ProcessaMovimentoLote();
+    return ProcessaMovimentoLote(lin);
 }
 
-bool clsMoveStock::AnulaMovimentoLote(qint32 OpLT)
+bool clsMoveStock::AnulaMovimentoLote(LinhaStock &lin, qint32 OpLT)
 {
     m_OpLotes = static_cast<qint16>(OpLT);
-    return LimpaMovLote();
+    return LimpaMovLote(lin);
 }
 
-bool clsMoveStock::ProcessaMovimentoLote()
+bool clsMoveStock::ProcessaMovimentoLote(LinhaStock &lin)
 {
-    if (!InsereMovimentoLote())
+    if (!InsereMovimentoLote(lin))
         return false;
     switch (m_OpLotes) {
     case 1:
-    case 6: return LancaSaidaLote(false);
-    case 2: return LancaSaidaLote(true);
+    case 6: return LancaSaidaLote(lin, false);
+    case 2: return LancaSaidaLote(lin, true);
     case 4:
-    case 7: return LancaEntradaLote(false);
+    case 7: return LancaEntradaLote(lin, false);
     case 5:
-    case 8: return LancaDevolucaoLote(false);
-    case 9: return LancaTransferenciaLote(false);
+    case 8: return LancaDevolucaoLote(lin, false);
+    case 9: return LancaTransferenciaLote(lin, false);
     default:
         m_MsgErro = QStringLiteral("Operação Nº ") + QString::number(m_OpLotes) +
             QStringLiteral(" é desconhecida no processamento de lotes.");
@@ -61,19 +61,19 @@ bool clsMoveStock::ProcessaMovimentoLote()
     }
 }
 
-bool clsMoveStock::LimpaMovLote()
+bool clsMoveStock::LimpaMovLote(LinhaStock &lin)
 {
-    if (!ApagaMovimentoLote())
+    if (!ApagaMovimentoLote(lin))
         return false;
     switch (std::abs(m_OpLotes)) {
     case 1:
-    case 6: return LancaSaidaLote(true);
-    case 2: return LancaSaidaLote(false);
+    case 6: return LancaSaidaLote(lin, true);
+    case 2: return LancaSaidaLote(lin, false);
     case 4:
-    case 7: return LancaEntradaLote(true);
+    case 7: return LancaEntradaLote(lin, true);
     case 5:
-    case 8: return LancaDevolucaoLote(true);
-    case 9: return LancaTransferenciaLote(true);
+    case 8: return LancaDevolucaoLote(lin, true);
+    case 9: return LancaTransferenciaLote(lin, true);
     default:
         m_MsgErro = QStringLiteral("Operação Nº ") + QString::number(m_OpLotes) +
             QStringLiteral(" é desconhecida no processamento de lotes.");
@@ -81,25 +81,25 @@ bool clsMoveStock::LimpaMovLote()
     }
 }
 
-bool clsMoveStock::InsereMovimentoLote()
+bool clsMoveStock::InsereMovimentoLote(LinhaStock &lin)
 {
-    return ComErroStock(*this, 4092, [this] {
+    return ComErroStock(*this, 4092, [&] {
         const QString dataServidor = Motor(*m_AdoST).ServerDateText();
         const auto insere = [&](qint32 armazem, qint32 op) {
             return m_AdoST->Execute(
                 QStringLiteral(
                     "INSERT INTO MovimentoLote ( IdLinhaDoc, IdLote, IdProduto, IdArmazem, QtMovLT, OpMovLT, "
                     "ControloData, Registo, Controlouser ) VALUES ( ") +
-                Id(m_LinActual) + QStringLiteral(", ") + Id(m_LoteID) + QStringLiteral(", ") + Id(m_Produto) +
-                QStringLiteral(", ") + Id(armazem) + QStringLiteral(", ") + Num(m_qt) + QStringLiteral(", ") + Id(op) +
-                QStringLiteral(", ") + dataServidor + QStringLiteral(", ") + dataServidor + QStringLiteral(", ") +
-                Utilizador() + QStringLiteral(" )"));
+                Id(lin.LinActual) + QStringLiteral(", ") + Id(lin.LoteID) + QStringLiteral(", ") + Id(lin.Produto) +
+                QStringLiteral(", ") + Id(armazem) + QStringLiteral(", ") + Num(lin.qt) + QStringLiteral(", ") +
+                Id(op) + QStringLiteral(", ") + dataServidor + QStringLiteral(", ") + dataServidor +
+                QStringLiteral(", ") + Utilizador() + QStringLiteral(" )"));
         };
         int n = 0;
-        qint32 armazem = m_ArmazemID;
+        qint32 armazem = lin.ArmazemID;
         if (std::abs(m_OpLotes) == 9) {
-            n += insere(m_ArmazemID, -9);
-            armazem = m_Entidade;
+            n += insere(lin.ArmazemID, -9);
+            armazem = lin.Entidade;
         }
         n += insere(armazem, std::abs(m_OpLotes));
         if (n < 1) {
@@ -110,10 +110,10 @@ bool clsMoveStock::InsereMovimentoLote()
     });
 }
 
-bool clsMoveStock::ApagaMovimentoLote()
+bool clsMoveStock::ApagaMovimentoLote(LinhaStock &lin)
 {
-    return ComErroStock(*this, 4091, [this] {
-        if (m_AdoST->Execute(QStringLiteral("DELETE FROM MovimentoLote WHERE IdLinhaDoc = ") + Id(m_LinActual)) < 1) {
+    return ComErroStock(*this, 4091, [&] {
+        if (m_AdoST->Execute(QStringLiteral("DELETE FROM MovimentoLote WHERE IdLinhaDoc = ") + Id(lin.LinActual)) < 1) {
             m_MsgErro = QStringLiteral("Movimento associado ao lote não detectado.");
             return false;
         }
@@ -121,116 +121,117 @@ bool clsMoveStock::ApagaMovimentoLote()
     });
 }
 
-bool clsMoveStock::LancaSaidaLote(bool Inverte)
+bool clsMoveStock::LancaSaidaLote(LinhaStock &lin, bool Inverte)
 {
-    return LancaQuantidadeLote(Inverte, 0, 6001);
+    return LancaQuantidadeLote(lin, Inverte, 0, 6001);
 }
 
-bool clsMoveStock::LancaEntradaLote(bool Inverte)
+bool clsMoveStock::LancaEntradaLote(LinhaStock &lin, bool Inverte)
 {
-    return LancaQuantidadeLote(Inverte, 1, 6002);
+    return LancaQuantidadeLote(lin, Inverte, 1, 6002);
 }
 
-bool clsMoveStock::LancaDevolucaoLote(bool Inverte)
+bool clsMoveStock::LancaDevolucaoLote(LinhaStock &lin, bool Inverte)
 {
-    return LancaQuantidadeLote(Inverte, 2, 6003);
+    return LancaQuantidadeLote(lin, Inverte, 2, 6003);
 }
 
 // One column of the batch (0 out, 1 in, 2 returned) in total and in the line's warehouse.
-bool clsMoveStock::LancaQuantidadeLote(bool Inverte, int coluna, qint16 numeroErro)
+bool clsMoveStock::LancaQuantidadeLote(LinhaStock &lin, bool Inverte, int coluna, qint16 numeroErro)
 {
     return ComErroStock(*this, numeroErro, [&] {
-        if (!GaranteArmazemLote())
+        if (!GaranteArmazemLote(lin))
             return false;
         const QString c = QString::fromLatin1(ColunasLote[coluna]);
-        const QString q = Num(Inverte ? -m_qt : m_qt);
+        const QString q = Num(Inverte ? -lin.qt : lin.qt);
         QString sets = c + QStringLiteral(" = ") + c + QStringLiteral(" + ") + q;
         if (coluna == 1)
-            sets += QStringLiteral(", IdEntidade = ") + Id(m_Entidade) + QStringLiteral(", TipoEntLote = ") +
+            sets += QStringLiteral(", IdEntidade = ") + Id(lin.Entidade) + QStringLiteral(", TipoEntLote = ") +
                 Id(m_TipoEntidade);
         const int n =
             m_AdoST->Execute(QStringLiteral("UPDATE ProdutoLote SET ") + sets + QStringLiteral(" WHERE IdLote = ") +
-                             Id(m_LoteID) + QStringLiteral(" AND IdProduto = ") + Id(m_Produto));
+                             Id(lin.LoteID) + QStringLiteral(" AND IdProduto = ") + Id(lin.Produto));
         if (coluna == 0 ? n < 1 : n != 1) {
-            m_MsgErro =
-                QStringLiteral("Linha Nº") + QString::number(m_Linha) + QStringLiteral(": Lote/edição não encontrado.");
+            m_MsgErro = QStringLiteral("Linha Nº") + QString::number(lin.Linha) +
+                QStringLiteral(": Lote/edição não encontrado.");
             return false;
         }
-        if (!ActualizaFechoLote())
+        if (!ActualizaFechoLote(lin))
             return false;
         if (m_AdoST->Execute(QStringLiteral("UPDATE ArmazemLote SET ") + c + QStringLiteral(" = ") + c +
-                             QStringLiteral(" + ") + q + QStringLiteral(" WHERE IdLote = ") + Id(m_LoteID) +
-                             QStringLiteral(" AND IdProduto = ") + Id(m_Produto) + QStringLiteral(" AND IdArmazem = ") +
-                             Id(m_ArmazemID)) == 1)
-            return VerificaArmazemLote();
-        m_MsgErro = QStringLiteral("Linha Nº") + QString::number(m_Linha) +
+                             QStringLiteral(" + ") + q + QStringLiteral(" WHERE IdLote = ") + Id(lin.LoteID) +
+                             QStringLiteral(" AND IdProduto = ") + Id(lin.Produto) +
+                             QStringLiteral(" AND IdArmazem = ") + Id(lin.ArmazemID)) == 1)
+            return VerificaArmazemLote(lin);
+        m_MsgErro = QStringLiteral("Linha Nº") + QString::number(lin.Linha) +
             QStringLiteral(": Lote/edição/Armazem não encontrado.");
         return true;
     });
 }
 
-bool clsMoveStock::LancaTransferenciaLote(bool Inverte)
+bool clsMoveStock::LancaTransferenciaLote(LinhaStock &lin, bool Inverte)
 {
-    const qint32 armazem = m_ArmazemID;
+    const qint32 armazem = lin.ArmazemID;
     const bool r = ComErroStock(*this, 6007, [&] {
-        if (!GaranteArmazemLote())
+        if (!GaranteArmazemLote(lin))
             return false;
-        const QString q = Num(Inverte ? -m_qt : m_qt);
+        const QString q = Num(Inverte ? -lin.qt : lin.qt);
         const auto move = [&](const char *c) {
             const QString col = QString::fromLatin1(c);
             return m_AdoST->Execute(QStringLiteral("UPDATE ArmazemLote SET ") + col + QStringLiteral(" = ") + col +
-                                    QStringLiteral(" + ") + q + QStringLiteral(" WHERE IdLote = ") + Id(m_LoteID) +
-                                    QStringLiteral(" AND IdProduto = ") + Id(m_Produto) +
-                                    QStringLiteral(" AND IdArmazem = ") + Id(m_ArmazemID));
+                                    QStringLiteral(" + ") + q + QStringLiteral(" WHERE IdLote = ") + Id(lin.LoteID) +
+                                    QStringLiteral(" AND IdProduto = ") + Id(lin.Produto) +
+                                    QStringLiteral(" AND IdArmazem = ") + Id(lin.ArmazemID));
         };
-        const QString naoEncontrado = QStringLiteral("Linha Nº") + QString::number(m_Linha) +
+        const QString naoEncontrado = QStringLiteral("Linha Nº") + QString::number(lin.Linha) +
             QStringLiteral(": Lote/edição/Armazem não encontrado.");
         if (move("QtOutLote") != 1) {
             m_MsgErro = naoEncontrado;
             return false;
         }
-        if (!VerificaArmazemLote())
+        if (!VerificaArmazemLote(lin))
             return false;
-        m_ArmazemID = m_Entidade;
-        if (!GaranteArmazemLote())
+        lin.ArmazemID = lin.Entidade;
+        if (!GaranteArmazemLote(lin))
             return false;
         if (move("QtInLote") == 1)
-            return VerificaArmazemLote();
+            return VerificaArmazemLote(lin);
         m_MsgErro = naoEncontrado;
         return true;
     });
-    m_ArmazemID = armazem;
+    lin.ArmazemID = armazem;
     return r;
 }
 
-bool clsMoveStock::ActualizaFechoLote()
+bool clsMoveStock::ActualizaFechoLote(LinhaStock &lin)
 {
-    return ComErroStock(*this, 6004, [this] {
+    return ComErroStock(*this, 6004, [&] {
         QString sql = ConfigGlobal().LotesClose()
             ? QStringLiteral("UPDATE ProdutoLote SET CloseLote = CASE WHEN ( QtInLote > 0 AND ") +
                 R4(QStringLiteral("QtInLote - QtOutLote - QtDevLote")) + QStringLiteral(" = 0 ) THEN 1 ELSE 0 END")
             : QStringLiteral("UPDATE ProdutoLote SET CloseLote = 0");
-        sql += QStringLiteral(" WHERE IdLote = ") + Id(m_LoteID) + QStringLiteral(" AND IdProduto = ") + Id(m_Produto);
-        if (!(ExistenciaNegativa() || m_SemControlo))
+        sql +=
+            QStringLiteral(" WHERE IdLote = ") + Id(lin.LoteID) + QStringLiteral(" AND IdProduto = ") + Id(lin.Produto);
+        if (!(lin.ExistenciaNegativa() || m_SemControlo))
             sql += guardaLote();
         if (m_AdoST->Execute(sql) != 1) {
-            m_MsgErro = QStringLiteral("Falha ao processar Lote do Produto: ") + m_RefProduto;
+            m_MsgErro = QStringLiteral("Falha ao processar Lote do Produto: ") + lin.RefProduto;
             return false;
         }
         return true;
     });
 }
 
-bool clsMoveStock::VerificaArmazemLote()
+bool clsMoveStock::VerificaArmazemLote(LinhaStock &lin)
 {
-    return ComErroStock(*this, 6006, [this] {
+    return ComErroStock(*this, 6006, [&] {
         QString sql = QStringLiteral("UPDATE ArmazemLote SET ControloData = ") + Motor(*m_AdoST).ServerDateText() +
-            QStringLiteral(" WHERE IdLote = ") + Id(m_LoteID) + QStringLiteral(" AND IdProduto = ") + Id(m_Produto) +
-            QStringLiteral(" AND IdArmazem = ") + Id(m_ArmazemID);
-        if (!(ExistenciaNegativa() || m_SemControlo))
+            QStringLiteral(" WHERE IdLote = ") + Id(lin.LoteID) + QStringLiteral(" AND IdProduto = ") +
+            Id(lin.Produto) + QStringLiteral(" AND IdArmazem = ") + Id(lin.ArmazemID);
+        if (!(lin.ExistenciaNegativa() || m_SemControlo))
             sql += guardaLote();
         if (m_AdoST->Execute(sql) != 1) {
-            m_MsgErro = QStringLiteral("Falha ao processar Lote do Produto [") + m_RefProduto +
+            m_MsgErro = QStringLiteral("Falha ao processar Lote do Produto [") + lin.RefProduto +
                 QStringLiteral("] no armazem Indicado");
             return false;
         }
@@ -238,23 +239,24 @@ bool clsMoveStock::VerificaArmazemLote()
     });
 }
 
-bool clsMoveStock::GaranteArmazemLote()
+bool clsMoveStock::GaranteArmazemLote(LinhaStock &lin)
 {
-    return ComErroStock(*this, 6005, [this] {
-        if (m_ArmazemID <= 0 && m_OpLotes <= 0) {
-            m_FazMovArmazem = false;
+    return ComErroStock(*this, 6005, [&] {
+        if (lin.ArmazemID <= 0 && m_OpLotes <= 0) {
+            lin.FazMovArmazem = false;
             return true;
         }
-        m_FazMovArmazem = true;
-        const QString chave = QStringLiteral(" WHERE IdLote = ") + Id(m_LoteID) + QStringLiteral(" AND IdProduto = ") +
-            Id(m_Produto) + QStringLiteral(" AND IdArmazem = ") + Id(m_ArmazemID);
+        lin.FazMovArmazem = true;
+        const QString chave = QStringLiteral(" WHERE IdLote = ") + Id(lin.LoteID) +
+            QStringLiteral(" AND IdProduto = ") + Id(lin.Produto) + QStringLiteral(" AND IdArmazem = ") +
+            Id(lin.ArmazemID);
         if (m_AdoST->Execute(QStringLiteral("UPDATE ArmazemLote SET ControloUser = ControloUser") + chave) > 0)
             return true;
         const QString hoje = Hoje();
         m_AdoST->Execute(
             QStringLiteral("INSERT INTO ArmazemLote ( IdLote, Idproduto, IdArmazem, Registo, ControloData, "
                            "ControloUser ) VALUES ( ") +
-            Id(m_LoteID) + QStringLiteral(", ") + Id(m_Produto) + QStringLiteral(", ") + Id(m_ArmazemID) +
+            Id(lin.LoteID) + QStringLiteral(", ") + Id(lin.Produto) + QStringLiteral(", ") + Id(lin.ArmazemID) +
             QStringLiteral(", ") + hoje + QStringLiteral(", ") + hoje + QStringLiteral(", ") +
             Texto(QStringLiteral("SYS")) + QStringLiteral(" )"));
         return true;
@@ -264,6 +266,7 @@ bool clsMoveStock::GaranteArmazemLote()
 bool clsMoveStock::ActualizarLotesDoc(qint32 IdDoc, const Cls2004Numeracao &myDoc, clsProcessa &, qint16 myRecolha,
                                       const QDate &myData, qint32, qint16 &mRowCount)
 {
+    LinhaStock lin = m_Linha;
     try {
         m_Simular = false;
         LimparLinhasErro();
@@ -281,7 +284,7 @@ bool clsMoveStock::ActualizarLotesDoc(qint32 IdDoc, const Cls2004Numeracao &myDo
         AvancaBarra(static_cast<qint16>(mRowCount - rs.RecordCount()));
         m_OpLotes = myDoc.LotesIsolados();
         m_DATA = myData.toString(QStringLiteral("yyyy-MM-dd"));
-        m_DocActual = IdDoc;
+        lin.DocActual = IdDoc;
         setTipoEntidade(myRecolha);
         m_SemControlo = true;
         int falhas = 0;
@@ -289,22 +292,22 @@ bool clsMoveStock::ActualizarLotesDoc(qint32 IdDoc, const Cls2004Numeracao &myDo
             return RoundedInteger<qint32>(LeadingNumber(rs.Text(QString::fromLatin1(c))));
         };
         for (; !rs.IsEOF(); rs.MoveNext()) {
-            m_Entidade = id("IdEntidade");
-            m_TemArmazens = false;
-            m_ArmazemID = 0;
-            m_Produto = id("IdProduto");
-            m_qt = TextoParaValor(rs.Text(QStringLiteral("QuantLinhaDoc"))).toDouble();
-            m_LoteID = id("IdLote");
-            m_Linha = static_cast<qint16>(id("NumLinhaDoc"));
-            m_LinActual = id("IdLinhaDoc");
-            m_RefProduto = rs.Text(QStringLiteral("RefProduto")).trimmed();
-            m_ControloCompra = m_ControloMargem = m_ControloPVP = m_ControloStockMinimo = 0;
-            m_GereStock = false;
-            m_ExistenciaNegativa = true;
-            if (m_DataEntrega.size() < 8)
-                m_DataEntrega = m_DATA;
-            const bool r = ProcessaMovimentoLote();
-            LoadValoresErros(m_Linha, m_LinActual, r ? 0 : 1);
+            lin.Entidade = id("IdEntidade");
+            lin.TemArmazens = false;
+            lin.ArmazemID = 0;
+            lin.Produto = id("IdProduto");
+            lin.qt = TextoParaValor(rs.Text(QStringLiteral("QuantLinhaDoc"))).toDouble();
+            lin.LoteID = id("IdLote");
+            lin.Linha = static_cast<qint16>(id("NumLinhaDoc"));
+            lin.LinActual = id("IdLinhaDoc");
+            lin.RefProduto = rs.Text(QStringLiteral("RefProduto")).trimmed();
+            lin.ControloCompra = lin.ControloMargem = lin.ControloPVP = lin.ControloStockMinimo = 0;
+            lin.GereStock = false;
+            lin.ExistenciaNegativaProduto = true;
+            if (lin.DataEntrega.size() < 8)
+                lin.DataEntrega = m_DATA;
+            const bool r = ProcessaMovimentoLote(lin);
+            LoadValoresErros(lin.Linha, lin.LinActual, r ? 0 : 1);
             if (!r)
                 ++falhas;
             AvancaBarra(1);

@@ -7,6 +7,8 @@
 #include "config/Tarvo2004Rotinas.h"
 #include "platform/db/Connection.h"
 
+#include <algorithm>
+
 using namespace StockSql;
 
 struct clsMoveStock::RegistoMovimento
@@ -20,34 +22,34 @@ struct clsMoveStock::RegistoMovimento
     qint32 IdDocQtMov = 0, IdDocValMov = 0, IdLinDocQtMov = 0, IdLinDocValMov = 0;
     double CustoVendaMov = 0;
     qint16 IntCTBMov = 0;
-    QString ControloUser, ControloData, Registo;
+    QVariant ControloUser, ControloData, Registo;
     qint32 IdArmazemMov = 0;
     qint16 PCOpMov = 0;
     qint32 IdProdPaiMov = 0;
     qint32 IdLote = 0;
 };
 
-Currency clsMoveStock::CalculaCustoVenda() const
+Currency clsMoveStock::CalculaCustoVenda(LinhaStock &lin) const
 {
-    return Currency(m_PMCVenda.toDouble() * m_qt);
+    return Currency(lin.PMCVenda.toDouble() * lin.qt);
 }
 
-bool clsMoveStock::RegistaMovimento()
+bool clsMoveStock::RegistaMovimento(LinhaStock &lin)
 {
-    return ComErroStock(*this, 1014, [this] {
+    return ComErroStock(*this, 1014, [&] {
         RegistoMovimento r;
-        r.IdProduto = m_Produto;
+        r.IdProduto = lin.Produto;
         r.TipoEntMov = m_TipoEntidade;
-        r.IdEntidade = m_Entidade;
+        r.IdEntidade = lin.Entidade;
         r.DataMov = m_DATA;
         r.TipoOpMov = m_ModoMovimento;
-        r.ControloUser = Utilizador();
-        r.ControloData = Hoje();
+        r.ControloUser = TextoLigado(m_Contexto.Operador);
+        r.ControloData = HojeLigado();
         r.Registo = r.ControloData;
-        r.IdArmazemMov = m_ArmazemID > 0 ? m_ArmazemID : 0;
-        r.PCOpMov = m_OperacaoComposto;
-        r.IdProdPaiMov = m_ProdutoPai;
-        r.IdLote = m_LoteID;
+        r.IdArmazemMov = lin.ArmazemID > 0 ? lin.ArmazemID : 0;
+        r.PCOpMov = lin.OperacaoComposto;
+        r.IdProdPaiMov = lin.ProdutoPai;
+        r.IdLote = lin.LoteID;
 
         // Quantity and value columns, sign, price and cost of sales by kind.
         double *qtCol = nullptr;
@@ -77,95 +79,146 @@ bool clsMoveStock::RegistaMovimento()
         }
         if (qtCol != nullptr) {
             if (m_ActQt) {
-                *qtCol = sinal * m_qt;
-                r.IdDocQtMov = m_DocActual;
-                r.IdLinDocQtMov = m_LinActual;
+                *qtCol = sinal * lin.qt;
+                r.IdDocQtMov = lin.DocActual;
+                r.IdLinDocQtMov = lin.LinActual;
                 if (custo != 0)
-                    r.CustoVendaMov = custo * CalculaCustoVenda().toDouble();
+                    r.CustoVendaMov = custo * CalculaCustoVenda(lin).toDouble();
             }
             if (m_ActValor) {
-                *valCol = sinal * m_ValorLiq;
-                r.IdDocValMov = m_DocActual;
-                r.IdLinDocValMov = m_LinActual;
+                *valCol = sinal * lin.ValorLiq;
+                r.IdDocValMov = lin.DocActual;
+                r.IdLinDocValMov = lin.LinActual;
             }
             if (m_ActQt && m_ActValor)
-                r.PvPMov = m_Preco;
+                r.PvPMov = lin.Preco;
         }
-        if (UsaRequisicao() || !m_FazProc)
-            return InsereMovimento(r);
-        return ValorizaMovimentoOrigem(r);
+        if (UsaRequisicao() || !lin.FazProc)
+            return InsereMovimento(lin, r);
+        return ValorizaMovimentoOrigem(lin, r);
     });
 }
 
-bool clsMoveStock::InsereMovimento(RegistoMovimento &reg)
+namespace {
+
+const QString ColunasMovimento = QStringLiteral(
+    " INSERT INTO %1 ( IdProduto, TipoEntMov, IdEntidade, DataMov, TipoOpMov, QtInMov, QtOutMov, PvPMov, ValInMov, "
+    "ValOutMov, IdDocQtMov, IdDocValMov, IdLinDocQtMov, IdLinDocValMov, CustoVendaMov, IntCTBMov, ControloUser, "
+    "ControloData, Registo, ActCVMov, ProcMov, IdArmazemMov, PCOpMov, IdProdPaiMov, IdLote ) VALUES ");
+constexpr int ColunasPorMovimento = 25;
+// Rows a statement: within the 2,100 parameters SQL Server takes.
+constexpr int MovimentosPorInsert = 80;
+
+QString marcasMovimentos(int linhas)
+{
+    const QString linha = QStringLiteral("( ") + Marcas(ColunasPorMovimento) + QStringLiteral(" )");
+    QString s;
+    for (int i = 0; i < linhas; ++i)
+        s += (i == 0 ? QString() : QStringLiteral(", ")) + linha;
+    return s;
+}
+
+} // namespace
+
+bool clsMoveStock::InsereMovimento(LinhaStock &lin, RegistoMovimento &reg)
 {
     return ComErroStock(*this, 1020, [&] {
-        const auto valores = [](const RegistoMovimento &r, bool espelho) -> QString {
-            const QString s = QStringLiteral(", ");
-            return Id(r.IdProduto) + s + Id(r.TipoEntMov) + s + Id(espelho ? r.IdArmazemMov : r.IdEntidade) + s +
-                Texto(r.DataMov) + s + Id(r.TipoOpMov) + s + Num(espelho ? r.QtOutMov : r.QtInMov) + s +
-                Num(espelho ? r.QtInMov : r.QtOutMov) + s + Num(r.PvPMov) + s +
-                Num(espelho ? r.ValOutMov : r.ValInMov) + s + Num(espelho ? r.ValInMov : r.ValOutMov) + s +
-                Id(r.IdDocQtMov) + s + Id(r.IdDocValMov) + s + Id(r.IdLinDocQtMov) + s + Id(r.IdLinDocValMov) + s +
-                Num(r.CustoVendaMov) + s + Id(r.IntCTBMov) + s + r.ControloUser + s + r.ControloData + s + r.Registo +
-                QStringLiteral(", 0, 0, ") + Id(espelho ? r.IdEntidade : r.IdArmazemMov) + s + Id(r.PCOpMov) + s +
-                Id(r.IdProdPaiMov) + s + Id(r.IdLote);
+        // A transfer's mirror row swaps the quantities, values and the two warehouses.
+        const auto valores = [](const RegistoMovimento &r, bool espelho) -> QVariantList {
+            return {qint64(r.IdProduto),
+                    qint64(r.TipoEntMov),
+                    qint64(espelho ? r.IdArmazemMov : r.IdEntidade),
+                    TextoLigado(r.DataMov),
+                    qint64(r.TipoOpMov),
+                    NumLigado(espelho ? r.QtOutMov : r.QtInMov),
+                    NumLigado(espelho ? r.QtInMov : r.QtOutMov),
+                    NumLigado(r.PvPMov),
+                    NumLigado(espelho ? r.ValOutMov : r.ValInMov),
+                    NumLigado(espelho ? r.ValInMov : r.ValOutMov),
+                    qint64(r.IdDocQtMov),
+                    qint64(r.IdDocValMov),
+                    qint64(r.IdLinDocQtMov),
+                    qint64(r.IdLinDocValMov),
+                    NumLigado(r.CustoVendaMov),
+                    qint64(r.IntCTBMov),
+                    r.ControloUser,
+                    r.ControloData,
+                    r.Registo,
+                    qint64(0),
+                    qint64(0),
+                    qint64(espelho ? r.IdEntidade : r.IdArmazemMov),
+                    qint64(r.PCOpMov),
+                    qint64(r.IdProdPaiMov),
+                    qint64(r.IdLote)};
         };
-        const QString colunas = QStringLiteral(" ( IdProduto, TipoEntMov, IdEntidade, DataMov, ") +
-            QStringLiteral(" TipoOpMov, QtInMov, QtOutMov, PvPMov, ValInMov, ValOutMov, "
-                           "IdDocQtMov, IdDocValMov, ") +
-            QStringLiteral(" IdLinDocQtMov, IdLinDocValMov, CustoVendaMov, IntCTBMov, "
-                           "ControloUser, ControloData, Registo, ");
+        QList<QVariantList> linhas {valores(reg, false)};
+        if (reg.TipoEntMov == 3)
+            linhas << valores(reg, true);
+        if (m_AdiaMovimentos && !lin.UniLinear) {
+            m_MovimentosPendentes += linhas;
+            return true;
+        }
         const QString falha =
-            QStringLiteral("(I31)-Falha ao adiccionar um novo movimento à Referência [") + m_RefProduto + u']';
-        if (m_AdoST->Execute(QStringLiteral(" INSERT INTO ") + TbMovimento + colunas +
-                             QStringLiteral(" ActCVMov, ProcMov, IdArmazemMov, PCOpMov, IdProdPaiMov, IdLote ) ") +
-                             QStringLiteral(" VALUES (  ") + valores(reg, false) + QStringLiteral(") ")) != 1) {
-            m_MsgErro = falha;
-            return false;
+            QStringLiteral("(I31)-Falha ao adiccionar um novo movimento à Referência [") + lin.RefProduto + u']';
+        for (const QVariantList &v : linhas) {
+            if (m_AdoST->Execute(ColunasMovimento.arg(TbMovimento) + marcasMovimentos(1), v) != 1) {
+                m_MsgErro = falha;
+                return false;
+            }
         }
-        if (reg.TipoEntMov == 3 &&
-            m_AdoST->Execute(QStringLiteral(" INSERT INTO ") + TbMovimento + colunas +
-                             QStringLiteral(" ActCVMov, ProcMov, IdArmazemMov, PCOpMov, IdProdPaiMov, IDLote ) ") +
-                             QStringLiteral(" VALUES (  ") + valores(reg, true) + QStringLiteral(") ")) != 1) {
-            m_MsgErro = falha;
-            return false;
-        }
-        if (m_UniLinear)
-            return InsereMovUnidadeLinear();
+        if (lin.UniLinear)
+            return InsereMovUnidadeLinear(lin);
         return true;
     });
 }
 
-bool clsMoveStock::ValorizaMovimentoOrigem(RegistoMovimento &reg)
+bool clsMoveStock::DescarregaMovimentos()
+{
+    while (!m_MovimentosPendentes.isEmpty()) {
+        const int n = std::min<int>(MovimentosPorInsert, m_MovimentosPendentes.size());
+        QVariantList valores;
+        valores.reserve(n * ColunasPorMovimento);
+        for (int i = 0; i < n; ++i)
+            valores += m_MovimentosPendentes.at(i);
+        m_MovimentosPendentes.remove(0, n);
+        if (m_AdoST->Execute(ColunasMovimento.arg(TbMovimento) + marcasMovimentos(n), valores) != n) {
+            m_MovimentosPendentes.clear();
+            m_MsgErro = QStringLiteral("(I31)-Falha ao adiccionar os movimentos do documento.");
+            return false;
+        }
+    }
+    return true;
+}
+
+bool clsMoveStock::ValorizaMovimentoOrigem(LinhaStock &lin, RegistoMovimento &reg)
 {
     return ComErroStock(*this, 1015, [&] {
-        Recordset rs = m_CmdMovimentoPorValorizar.Open({QVariant(qint64(m_LinProc)), QVariant(qint64(m_ArmazemID)),
-                                                        QVariant(qint64(m_Produto)), QVariant(qint64(m_Entidade))});
+        Recordset rs = m_CmdMovimentoPorValorizar.Open({QVariant(qint64(lin.LinProc)), QVariant(qint64(lin.ArmazemID)),
+                                                        QVariant(qint64(lin.Produto)), QVariant(qint64(lin.Entidade))});
         if (rs.IsEOF()) {
-            if (m_ProcEncomenda)
-                return InsereMovimento(reg);
+            if (lin.ProcEncomenda)
+                return InsereMovimento(lin, reg);
             m_MsgErro = QStringLiteral("Movimento a processar não foi encontrado ") + QChar(13) +
                 QStringLiteral("Ou Entidade não é a mesma");
             return false;
         }
-        return ValorizaMovimento(rs.Int(QStringLiteral("IdMov")), reg);
+        return ValorizaMovimento(lin, rs.Int(QStringLiteral("IdMov")), reg);
     });
 }
 
-bool clsMoveStock::ValorizaMovimento(qint64 IdMov, RegistoMovimento &reg)
+bool clsMoveStock::ValorizaMovimento(LinhaStock &lin, qint64 IdMov, RegistoMovimento &reg)
 {
     return ComErroStock(*this, 1016, [&] {
-        const double preco = m_qt != 0 ? m_ValorLiq / m_qt : 0.0;
+        const double preco = lin.qt != 0 ? lin.ValorLiq / lin.qt : 0.0;
         if (m_ActValor) {
             // The row carries the cost of sales that the accumulator added for this value:
             // the quantity at the product's average cost, for sales and exits (a customer
             // return takes it back); other kinds add none.
             double custo = 0;
             if (m_ModoMovimento == 4 || (m_ModoMovimento == 5 && !m_ActExi))
-                custo = CalculaCustoVenda().toDouble();
+                custo = CalculaCustoVenda(lin).toDouble();
             else if (m_ModoMovimento == 6)
-                custo = -CalculaCustoVenda().toDouble();
+                custo = -CalculaCustoVenda(lin).toDouble();
             reg.CustoVendaMov = custo;
         }
         const int n = m_AdoST->Execute(
@@ -175,7 +228,7 @@ bool clsMoveStock::ValorizaMovimento(qint64 IdMov, RegistoMovimento &reg)
             QStringLiteral(", PVPMov = ") + Num(preco) + QStringLiteral(", CustoVendaMov = ") + Num(reg.CustoVendaMov) +
             QStringLiteral(" WHERE IdMov = ") + Id(IdMov) + QStringLiteral(" AND ValInMov = 0 AND ValOutMov = 0 "));
         if (n < 1) {
-            m_MsgErro = QStringLiteral("Falha no processamento do movimento de stock do produto: ") + m_RefProduto;
+            m_MsgErro = QStringLiteral("Falha no processamento do movimento de stock do produto: ") + lin.RefProduto;
             return false;
         }
         return true;

@@ -34,59 +34,59 @@ void tipoDaOrigem(qint32 docProc, qint16 opStock, bool &procStock, bool &procEnc
 
 } // namespace
 
-bool clsMoveStock::DeterminaTipoProcessamento()
+bool clsMoveStock::DeterminaTipoProcessamento(LinhaStock &lin)
 {
-    return ComErroStock(*this, 1024, [this] {
-        m_ProcStock = false;
-        m_ProcEncomenda = false;
-        if (!m_FazProc || m_Requisicao >= 2)
+    return ComErroStock(*this, 1024, [&] {
+        lin.ProcStock = false;
+        lin.ProcEncomenda = false;
+        if (!lin.FazProc || m_Requisicao >= 2)
             return true;
-        tipoDaOrigem(m_DocProc, m_OpStockProc, m_ProcStock, m_ProcEncomenda);
+        tipoDaOrigem(lin.DocProc, lin.OpStockProc, lin.ProcStock, lin.ProcEncomenda);
         return true;
     });
 }
 
-bool clsMoveStock::ProcessaLinhaOrigem()
+bool clsMoveStock::ProcessaLinhaOrigem(LinhaStock &lin)
 {
-    return ComErroStock(*this, 1021, [this] {
-        const qint16 n = m_DocProcessados != nullptr ? m_DocProcessados->NumeroDocProcessados(m_Linha) : 0;
-        const qint32 docDaLinha = m_DocProc;
-        const bool stockDaLinha = m_ProcStock, encomendaDaLinha = m_ProcEncomenda;
+    return ComErroStock(*this, 1021, [&] {
+        const qint16 n = m_DocProcessados != nullptr ? m_DocProcessados->NumeroDocProcessados(lin.Linha) : 0;
+        const qint32 docDaLinha = lin.DocProc;
+        const bool stockDaLinha = lin.ProcStock, encomendaDaLinha = lin.ProcEncomenda;
         const ConfigBase &cfg = ConfigGlobal();
         for (qint16 i = 1; i <= n; ++i) {
-            qint32 doc = 0, lin = 0;
+            qint32 doc = 0, idLin = 0;
             double qtd = 0;
-            m_DocProcessados->DocumentoProcessado(m_Linha, i, doc, lin, qtd);
-            m_DocProc = doc;
-            m_LinProc = lin;
-            m_qtProc = qtd;
+            m_DocProcessados->DocumentoProcessado(lin.Linha, i, doc, idLin, qtd);
+            lin.DocProc = doc;
+            lin.LinProc = idLin;
+            lin.qtProc = qtd;
             // An entry from another origin document is of its own kind: an order, or a
             // document that already moved the stock.
             if (m_Requisicao >= 2 || doc == docDaLinha) {
-                m_ProcStock = stockDaLinha;
-                m_ProcEncomenda = encomendaDaLinha;
+                lin.ProcStock = stockDaLinha;
+                lin.ProcEncomenda = encomendaDaLinha;
             } else {
                 const QVariant op = m_AdoST->Scalar(
                     QStringLiteral("SELECT (10 * T.TipoMovDoc + T.TipoStockDoc ) FROM ") + TbDocumento +
                     QStringLiteral(" AS D INNER JOIN ") + TbTipoDocumento +
                     QStringLiteral(" AS T ON D.IdTipoDoc = T.IdTipoDoc WHERE D.IdDocumento = ") + Id(doc));
-                tipoDaOrigem(doc, RoundedInteger<qint16>(LeadingNumber(Recordset::ToText(op))), m_ProcStock,
-                             m_ProcEncomenda);
+                tipoDaOrigem(doc, RoundedInteger<qint16>(LeadingNumber(Recordset::ToText(op))), lin.ProcStock,
+                             lin.ProcEncomenda);
             }
             const QString q = Num(qtd);
 
             if (m_AdoST->Execute(QStringLiteral(" UPDATE ") + TbLinhaDocumento +
                                  QStringLiteral(" SET QuantGastaLinhaDoc = QuantGastaLinhaDoc + ") + q +
                                  QStringLiteral(", ProcLinhaDoc = 1 ") + QStringLiteral(" WHERE IdLinhaDoc = ") +
-                                 Id(lin) + QStringLiteral(" AND ") + R4(QStringLiteral("QuantLinhaDoc")) +
+                                 Id(idLin) + QStringLiteral(" AND ") + R4(QStringLiteral("QuantLinhaDoc")) +
                                  QStringLiteral(" >= ") + R4(QStringLiteral("QuantGastaLinhaDoc + ") + q) +
                                  QStringLiteral(" AND ProcLinhaDoc < 2 ")) != 1) {
-                m_MsgErro = QStringLiteral("A linha Nº ") + QString::number(m_Linha) +
+                m_MsgErro = QStringLiteral("A linha Nº ") + QString::number(lin.Linha) +
                     QStringLiteral(" c/ informação Inválida de Processamento");
                 return false;
             }
 
-            const bool semMes = cfg.IgnoraMesProc() || m_ProcEncomenda;
+            const bool semMes = cfg.IgnoraMesProc() || lin.ProcEncomenda;
             QString probe = QStringLiteral("UPDATE ") + TbDocumento + QStringLiteral(" SET Registo = Registo ") +
                 QStringLiteral(" WHERE IdDocumento = ") + Id(doc) + QStringLiteral(" AND ( DataEmiDocumento > ") +
                 Texto(m_DATA);
@@ -98,7 +98,7 @@ bool clsMoveStock::ProcessaLinhaOrigem()
                                               QStringLiteral("7")) +
                     QStringLiteral(" <> ") + Texto(m_DATA.left(7)) + QStringLiteral(" ) ");
             if (m_AdoST->Execute(probe) > 0) {
-                m_MsgErro = QStringLiteral("Documento da linha Nº ") + QString::number(m_Linha) +
+                m_MsgErro = QStringLiteral("Documento da linha Nº ") + QString::number(lin.Linha) +
                     (semMes ? QStringLiteral(" c/ data posterior à data deste documento")
                             : QStringLiteral(" c/ data posterior à data deste documento ou o mês não o mesmo"));
                 return false;
@@ -106,7 +106,7 @@ bool clsMoveStock::ProcessaLinhaOrigem()
 
             m_AdoST->Execute(QStringLiteral(" UPDATE ") + TbLinhaDocumento +
                              QStringLiteral(" SET ProcLinhaDoc = 2,  ") + QStringLiteral(" DtFimEncLinhaDoc = ") +
-                             Texto(m_DATA) + QStringLiteral(" WHERE IdLinhaDoc = ") + Id(lin) +
+                             Texto(m_DATA) + QStringLiteral(" WHERE IdLinhaDoc = ") + Id(idLin) +
                              QStringLiteral(" AND ") + R4(QStringLiteral("QuantLinhaDoc")) + QStringLiteral(" = ") +
                              R4(QStringLiteral("QuantGastaLinhaDoc")));
 
@@ -116,29 +116,29 @@ bool clsMoveStock::ProcessaLinhaOrigem()
 
             bool r;
             if (UsaRequisicao()) {
-                r = RegistarProcessamentoRequisicao();
+                r = RegistarProcessamentoRequisicao(lin);
             } else {
-                m_ProcReserva = false;
+                lin.ProcReserva = false;
                 qint16 reserva = 0;
-                if (m_ProcEncomenda && m_ReservaProc) {
+                if (lin.ProcEncomenda && lin.ReservaProc) {
                     reserva = 1;
-                    m_ProcReserva = true;
+                    lin.ProcReserva = true;
                 }
-                r = InsereProcessa(reserva);
-                if (r && m_ProcEncomenda)
-                    r = TiraEncomendaOrigem(reserva);
-                if (r && m_ProcEncomenda) {
+                r = InsereProcessa(lin, reserva);
+                if (r && lin.ProcEncomenda)
+                    r = TiraEncomendaOrigem(lin, reserva);
+                if (r && lin.ProcEncomenda) {
                     if (m_AdoST->Execute(QStringLiteral("UPDATE MovimentoEnc SET QtProcMovEnc = QtProcMovEnc + ") + q +
                                          QStringLiteral(" WHERE ") + R4(QStringLiteral("QtMovEnc")) +
                                          QStringLiteral(" >= ") + R4(QStringLiteral("QtProcMovEnc + ") + q) +
-                                         QStringLiteral(" AND IdLinhaDoc = ") + Id(lin)) == 1) {
+                                         QStringLiteral(" AND IdLinhaDoc = ") + Id(idLin)) == 1) {
                         m_AdoST->Execute(QStringLiteral("DELETE FROM MovimentoEnc ") + QStringLiteral(" WHERE ") +
                                          R4(QStringLiteral("QtMovEnc")) + QStringLiteral(" = ") +
                                          R4(QStringLiteral("QtProcMovEnc")) + QStringLiteral(" AND IdLinhaDoc = ") +
-                                         Id(lin));
+                                         Id(idLin));
                     } else {
                         m_MsgErro = QStringLiteral("Falha ao actualizar processamento da encomenda do [") +
-                            m_RefProduto + QStringLiteral("].");
+                            lin.RefProduto + QStringLiteral("].");
                         r = false;
                     }
                 }
@@ -149,29 +149,29 @@ bool clsMoveStock::ProcessaLinhaOrigem()
         // Each entry was processed by its own document's kind, but the line moves stock by
         // its own origin's kind: an order entry listed after a delivery must not make the
         // line take the stock the delivery already took.
-        m_ProcStock = stockDaLinha;
-        m_ProcEncomenda = encomendaDaLinha;
+        lin.ProcStock = stockDaLinha;
+        lin.ProcEncomenda = encomendaDaLinha;
         return true;
     });
 }
 
 // The order figures that an order origin put on the product come off again.
-bool clsMoveStock::TiraEncomendaOrigem(qint16 reserva)
+bool clsMoveStock::TiraEncomendaOrigem(LinhaStock &lin, qint16 reserva)
 {
-    const QString q = Num(m_qtProc);
-    const QString ref = m_RefProduto + QStringLiteral("].");
-    const bool armazem = m_TemArmazens && m_ArmazemProc > 0;
+    const QString q = Num(lin.qtProc);
+    const QString ref = lin.RefProduto + QStringLiteral("].");
+    const bool armazem = lin.TemArmazens && lin.ArmazemProc > 0;
     if (m_TipoEntidade == 2) {
         if (m_AdoST->Execute(QStringLiteral(" UPDATE ") + TbProduto +
                              QStringLiteral(" SET ExportProduto = 0, AcQtEncForProduto = AcQtEncForProduto - ") + q +
-                             QStringLiteral(" WHERE IdProduto = ") + Id(m_Produto)) < 1) {
+                             QStringLiteral(" WHERE IdProduto = ") + Id(lin.Produto)) < 1) {
             m_MsgErro = QStringLiteral("Falha ao actualizar os Acumulados de Encomendas de [") + ref;
             return false;
         }
         if (m_AdoST->Execute(QStringLiteral(" UPDATE ") + TbFornecedorProduto +
                              QStringLiteral(" SET QtEncForn = QtEncForn - ") + q +
-                             QStringLiteral(" WHERE Idproduto = ") + Id(m_Produto) +
-                             QStringLiteral(" AND IdFornecedor = ") + Id(m_Entidade)) < 1) {
+                             QStringLiteral(" WHERE Idproduto = ") + Id(lin.Produto) +
+                             QStringLiteral(" AND IdFornecedor = ") + Id(lin.Entidade)) < 1) {
             m_MsgErro = QStringLiteral("Falha ao actualizar Encomendas Pendentes") + QChar(13) +
                 QStringLiteral("de Fornecedores do produto [") + ref;
             return false;
@@ -179,8 +179,8 @@ bool clsMoveStock::TiraEncomendaOrigem(qint16 reserva)
         if (armazem &&
             m_AdoST->Execute(QStringLiteral(" UPDATE ") + TbArmProd +
                              QStringLiteral(" SET AcQtEncForProduto = AcQtEncForProduto - ") + q +
-                             QStringLiteral(" WHERE IdProduto = ") + Id(m_Produto) +
-                             QStringLiteral(" AND idArmazem = ") + Id(m_ArmazemProc)) < 1) {
+                             QStringLiteral(" WHERE IdProduto = ") + Id(lin.Produto) +
+                             QStringLiteral(" AND idArmazem = ") + Id(lin.ArmazemProc)) < 1) {
             m_MsgErro = QStringLiteral("[PRODUTO/ARMAZEM]-Falha ao actualizar os Acumulados de Encomendas de [") + ref;
             return false;
         }
@@ -194,27 +194,27 @@ bool clsMoveStock::TiraEncomendaOrigem(qint16 reserva)
         // find it. The delivery goes on when less (or nothing) is reserved than it takes,
         // and the product's reserved figure drops by what the reservation held, so that
         // the two never part.
-        const qint32 armazemLinha = m_ArmazemID;
-        if (m_ArmazemProc > 0)
-            m_ArmazemID = m_ArmazemProc;
+        const qint32 armazemLinha = lin.ArmazemID;
+        if (lin.ArmazemProc > 0)
+            lin.ArmazemID = lin.ArmazemProc;
         double anulada = 0;
         bool existe = false;
-        const bool feito = AnulaReservaExistente(m_qtProc, m_DataEntrega, cliente ? 1 : 0, anulada, existe);
-        m_ArmazemID = armazemLinha;
-        if (!feito || !RegistaReservaAnulada(anulada))
+        const bool feito = AnulaReservaExistente(lin, lin.qtProc, lin.DataEntrega, cliente ? 1 : 0, anulada, existe);
+        lin.ArmazemID = armazemLinha;
+        if (!feito || !RegistaReservaAnulada(lin, anulada))
             return false;
         if (anulada > 0)
             sets += QStringLiteral(", QtResProduto = QtResProduto - ") + Num(anulada);
     }
     if (m_AdoST->Execute(QStringLiteral(" UPDATE ") + TbProduto + QStringLiteral(" SET ExportProduto = 0, ") + sets +
-                         QStringLiteral(" WHERE IdProduto = ") + Id(m_Produto)) < 1) {
+                         QStringLiteral(" WHERE IdProduto = ") + Id(lin.Produto)) < 1) {
         m_MsgErro = QStringLiteral("Falha ao actualizar os Acumulados de Encomendas de [") + ref;
         return false;
     }
     if (armazem &&
         m_AdoST->Execute(QStringLiteral(" UPDATE ") + TbArmProd + QStringLiteral(" SET ") + sets +
-                         QStringLiteral(" WHERE IdProduto = ") + Id(m_Produto) + QStringLiteral(" AND IdArmazem = ") +
-                         Id(m_ArmazemProc)) != 1) {
+                         QStringLiteral(" WHERE IdProduto = ") + Id(lin.Produto) + QStringLiteral(" AND IdArmazem = ") +
+                         Id(lin.ArmazemProc)) != 1) {
         m_MsgErro = QStringLiteral("[PRODUTO/ARMAMZEM]-Falha ao actualizar os Acumulados de Encomendas de [") + ref;
         return false;
     }
@@ -229,14 +229,14 @@ bool clsMoveStock::TiraEncomendaOrigem(qint16 reserva)
 // quantity; when the reservation held less, the row keeps the part it held and a second
 // row, not reserved, the rest, so that the undo gives back to the reservation exactly what
 // the posting took from it.
-bool clsMoveStock::RegistaReservaAnulada(double anulada)
+bool clsMoveStock::RegistaReservaAnulada(LinhaStock &lin, double anulada)
 {
-    const double quantidade = std::fabs(m_qtProc);
+    const double quantidade = std::fabs(lin.qtProc);
     if (anulada >= quantidade)
         return true;
-    const QString linha = QStringLiteral(" WHERE IdLinOrigem = ") + Id(m_LinProc) +
-        QStringLiteral(" AND IdLinDestino = ") + Id(m_LinActual) + QStringLiteral(" AND TipoDocProc = 1 AND ") +
-        R4(QStringLiteral("QtProc")) + QStringLiteral(" = ") + R4(Num(m_qtProc));
+    const QString linha = QStringLiteral(" WHERE IdLinOrigem = ") + Id(lin.LinProc) +
+        QStringLiteral(" AND IdLinDestino = ") + Id(lin.LinActual) + QStringLiteral(" AND TipoDocProc = 1 AND ") +
+        R4(QStringLiteral("QtProc")) + QStringLiteral(" = ") + R4(Num(lin.qtProc));
     if (anulada <= 0) {
         m_AdoST->Execute(QStringLiteral("UPDATE ") + TbProcessa + QStringLiteral(" SET TipoDocProc = 0") + linha);
         return true;
@@ -244,17 +244,17 @@ bool clsMoveStock::RegistaReservaAnulada(double anulada)
     if (m_AdoST->Execute(QStringLiteral("UPDATE ") + TbProcessa + QStringLiteral(" SET QtProc = ") + Num(anulada) +
                          linha) != 1) {
         m_MsgErro = QStringLiteral("(I32)-Falha ao adiccionar processamento referente à Linha nº ") +
-            QString::number(m_LinActual);
+            QString::number(lin.LinActual);
         return false;
     }
-    const double qtProc = m_qtProc;
-    m_qtProc = quantidade - anulada;
-    const bool feito = InsereProcessa(0);
-    m_qtProc = qtProc;
+    const double qtProc = lin.qtProc;
+    lin.qtProc = quantidade - anulada;
+    const bool feito = InsereProcessa(lin, 0);
+    lin.qtProc = qtProc;
     return feito;
 }
 
-bool clsMoveStock::InsereProcessa(qint16 TipoDocProc)
+bool clsMoveStock::InsereProcessa(LinhaStock &lin, qint16 TipoDocProc)
 {
     return ComErroStock(*this, 1023, [&] {
         const QString hoje = Hoje();
@@ -262,12 +262,12 @@ bool clsMoveStock::InsereProcessa(qint16 TipoDocProc)
                 QStringLiteral("INSERT INTO ") + TbProcessa +
                 QStringLiteral(" ( IdDocOrigem, IdDocDestino, IdLinOrigem, IdLinDestino, ") +
                 QStringLiteral(" QtProc, ControloUser, ControloData, Registo, StatusProc, TipoDocProc ) ") +
-                QStringLiteral(" VALUES (") + Id(m_DocProc) + u',' + Id(m_DocActual) + QStringLiteral(", ") +
-                Id(m_LinProc) + QStringLiteral(", ") + Id(m_LinActual) + QStringLiteral(", ") + Num(m_qtProc) +
+                QStringLiteral(" VALUES (") + Id(lin.DocProc) + u',' + Id(lin.DocActual) + QStringLiteral(", ") +
+                Id(lin.LinProc) + QStringLiteral(", ") + Id(lin.LinActual) + QStringLiteral(", ") + Num(lin.qtProc) +
                 QStringLiteral(", ") + Utilizador() + QStringLiteral(", ") + hoje + QStringLiteral(", ") + hoje +
                 QStringLiteral(", 1,") + Id(TipoDocProc) + QStringLiteral("  )")) != 1) {
             m_MsgErro = QStringLiteral("(I32)-Falha ao adiccionar processamento referente à Linha nº ") +
-                QString::number(m_LinActual);
+                QString::number(lin.LinActual);
             return false;
         }
         return true;
@@ -276,7 +276,7 @@ bool clsMoveStock::InsereProcessa(qint16 TipoDocProc)
 
 bool clsMoveStock::FecharProcessamentos()
 {
-    return ComErroStock(*this, 1022, [this] {
+    return ComErroStock(*this, 1022, [&] {
         const QString lista = ListaDocProcessados();
         if (lista.isEmpty())
             return true;

@@ -17,52 +17,52 @@ QString dataServidor(Connection &db)
 
 } // namespace
 
-bool clsMoveStock::InsereProcessoREQ()
+bool clsMoveStock::InsereProcessoREQ(LinhaStock &lin)
 {
-    return ComErroStock(*this, 2002, [this] {
+    return ComErroStock(*this, 2002, [&] {
         const QString d = dataServidor(*m_AdoST);
         if (m_AdoST->Execute(
                 QStringLiteral("INSERT INTO ProcessoREQ ( IdLinhaDoc, Idproduto, QtReq, QtProcReq, EstadoReq, "
                                "Registo, ControloData, ControloUser ) ") +
-                QStringLiteral(" VALUES ( ") + Id(m_LinActual) + QStringLiteral(", ") + Id(m_Produto) +
-                QStringLiteral(", ") + Num(m_qt) + QStringLiteral(", 0, 0 ") + QStringLiteral(", ") + d +
+                QStringLiteral(" VALUES ( ") + Id(lin.LinActual) + QStringLiteral(", ") + Id(lin.Produto) +
+                QStringLiteral(", ") + Num(lin.qt) + QStringLiteral(", 0, 0 ") + QStringLiteral(", ") + d +
                 QStringLiteral(", ") + d + QStringLiteral(", ") + Utilizador() + QStringLiteral(")")) != 1) {
-            m_MsgErro = QStringLiteral("Falha ao inserir registo da requisição do produto [") + m_RefProduto + u']';
+            m_MsgErro = QStringLiteral("Falha ao inserir registo da requisição do produto [") + lin.RefProduto + u']';
             return false;
         }
         return true;
     });
 }
 
-bool clsMoveStock::InsereProcessoOUT()
+bool clsMoveStock::InsereProcessoOUT(LinhaStock &lin)
 {
-    return ComErroStock(*this, 2003, [this] {
+    return ComErroStock(*this, 2003, [&] {
         const QString d = dataServidor(*m_AdoST);
         if (m_AdoST->Execute(QStringLiteral("INSERT INTO ProcessoOUT ( IdLinhaDoc, IdLinhaProc, Idproduto, ") +
                              QStringLiteral(" QtOut, QtProcOut, EstadoOut, Registo, ControloData, ControloUser ) ") +
-                             QStringLiteral(" VALUES ( ") + Id(m_LinActual) + QStringLiteral(", ") + Id(m_LinProc) +
-                             QStringLiteral(", ") + Id(m_Produto) + QStringLiteral(", ") + Num(m_qt) +
+                             QStringLiteral(" VALUES ( ") + Id(lin.LinActual) + QStringLiteral(", ") + Id(lin.LinProc) +
+                             QStringLiteral(", ") + Id(lin.Produto) + QStringLiteral(", ") + Num(lin.qt) +
                              QStringLiteral(", 0, 0 ") + QStringLiteral(", ") + d + QStringLiteral(", ") + d +
                              QStringLiteral(", ") + Utilizador() + QStringLiteral(")")) != 1) {
             m_MsgErro =
-                QStringLiteral("Falha ao inserir registo da saida para serviço do produto [") + m_RefProduto + u']';
+                QStringLiteral("Falha ao inserir registo da saida para serviço do produto [") + lin.RefProduto + u']';
             return false;
         }
         return true;
     });
 }
 
-bool clsMoveStock::InsereProcessoIN()
+bool clsMoveStock::InsereProcessoIN(LinhaStock &lin)
 {
-    return ComErroStock(*this, 2004, [this] {
+    return ComErroStock(*this, 2004, [&] {
         const QString d = dataServidor(*m_AdoST);
         if (m_AdoST->Execute(QStringLiteral("INSERT INTO ProcessoIN ( IdLinhaDoc, IdLinhaProc, IdProduto, ") +
                              QStringLiteral(" QtIN, Registo, ControloData, ControloUser ) ") +
-                             QStringLiteral(" VALUES ( ") + Id(m_LinActual) + QStringLiteral(", ") + Id(m_LinProc) +
-                             QStringLiteral(", ") + Id(m_Produto) + QStringLiteral(", ") + Num(m_qt) +
+                             QStringLiteral(" VALUES ( ") + Id(lin.LinActual) + QStringLiteral(", ") + Id(lin.LinProc) +
+                             QStringLiteral(", ") + Id(lin.Produto) + QStringLiteral(", ") + Num(lin.qt) +
                              QStringLiteral(", ") + d + QStringLiteral(", ") + d + QStringLiteral(", ") + Utilizador() +
                              QStringLiteral(")")) != 1) {
-            m_MsgErro = QStringLiteral("Falha ao inserir entrada de serviço do produto [") + m_RefProduto + u']';
+            m_MsgErro = QStringLiteral("Falha ao inserir entrada de serviço do produto [") + lin.RefProduto + u']';
             return false;
         }
         return true;
@@ -80,56 +80,56 @@ bool remove(Connection &db, const char *tabela, qint32 linha, qint32 produto)
 
 } // namespace
 
-bool clsMoveStock::RemoveProcessoREQ()
+bool clsMoveStock::RemoveProcessoREQ(LinhaStock &lin)
 {
-    return ComErroStock(*this, 2007, [this] {
-        if (remove(*m_AdoST, "ProcessoREQ", m_LinActual, m_Produto))
+    return ComErroStock(*this, 2007, [&] {
+        if (remove(*m_AdoST, "ProcessoREQ", lin.LinActual, lin.Produto))
             return true;
-        m_MsgErro = QStringLiteral("Falha ao remover da requisição o produto [") + m_RefProduto + u']';
+        m_MsgErro = QStringLiteral("Falha ao remover da requisição o produto [") + lin.RefProduto + u']';
         return false;
     });
 }
 
-bool clsMoveStock::RemoveProcessoOUT()
+bool clsMoveStock::RemoveProcessoOUT(LinhaStock &lin)
 {
-    return ComErroStock(*this, 2006, [this] {
-        if (remove(*m_AdoST, "ProcessoOUT", m_LinActual, m_Produto))
+    return ComErroStock(*this, 2006, [&] {
+        if (remove(*m_AdoST, "ProcessoOUT", lin.LinActual, lin.Produto))
             return true;
-        m_MsgErro = QStringLiteral("Falha ao remover da saida para serviço o produto [") + m_RefProduto + u']';
+        m_MsgErro = QStringLiteral("Falha ao remover da saida para serviço o produto [") + lin.RefProduto + u']';
         return false;
     });
 }
 
-bool clsMoveStock::RemoveProcessoIN()
+bool clsMoveStock::RemoveProcessoIN(LinhaStock &lin)
 {
-    return ComErroStock(*this, 2005, [this] {
-        if (remove(*m_AdoST, "ProcessoIN", m_LinActual, m_Produto))
+    return ComErroStock(*this, 2005, [&] {
+        if (remove(*m_AdoST, "ProcessoIN", lin.LinActual, lin.Produto))
             return true;
-        m_MsgErro = QStringLiteral("Falha ao remover da entrada de serviço o produto [") + m_RefProduto + u']';
+        m_MsgErro = QStringLiteral("Falha ao remover da entrada de serviço o produto [") + lin.RefProduto + u']';
         return false;
     });
 }
 
-bool clsMoveStock::RegistarProcessamentoRequisicao()
+bool clsMoveStock::RegistarProcessamentoRequisicao(LinhaStock &lin)
 {
-    return ComErroStock(*this, 2001, [this] {
+    return ComErroStock(*this, 2001, [&] {
         m_MsgErro = QStringLiteral("Processar requisição - não implementado");
-        const QString q = Num(m_qt);
+        const QString q = Num(lin.qt);
         const auto processa = [&](const QString &tabela, const QString &qt, const QString &qtProc,
                                   const QString &estado, const QString &falha) {
             if (m_AdoST->Execute(QStringLiteral("UPDATE ") + tabela + QStringLiteral(" SET ") + qtProc +
                                  QStringLiteral(" = ") + qtProc + QStringLiteral(" + ") + q + QStringLiteral(" , ") +
                                  estado + QStringLiteral(" = 1 ") + QStringLiteral(" WHERE IdLinhaDoc = ") +
-                                 Id(m_LinProc) + QStringLiteral(" AND IdProduto = ") + Id(m_Produto) +
+                                 Id(lin.LinProc) + QStringLiteral(" AND IdProduto = ") + Id(lin.Produto) +
                                  QStringLiteral(" AND ") + R4(qt) + QStringLiteral(" >= ") +
                                  R4(qtProc + QStringLiteral(" + ") + q) + QStringLiteral(" AND ") + estado +
                                  QStringLiteral(" <= 1 ")) != 1) {
-                m_MsgErro = falha + m_RefProduto + u']';
+                m_MsgErro = falha + lin.RefProduto + u']';
                 return false;
             }
             m_AdoST->Execute(QStringLiteral("UPDATE ") + tabela + QStringLiteral(" SET ") + estado +
-                             QStringLiteral(" = 2 ") + QStringLiteral(" WHERE IdLinhaDoc = ") + Id(m_LinProc) +
-                             QStringLiteral(" AND IdProduto = ") + Id(m_Produto) + QStringLiteral(" AND ") + R4(qt) +
+                             QStringLiteral(" = 2 ") + QStringLiteral(" WHERE IdLinhaDoc = ") + Id(lin.LinProc) +
+                             QStringLiteral(" AND IdProduto = ") + Id(lin.Produto) + QStringLiteral(" AND ") + R4(qt) +
                              QStringLiteral(" = ") + R4(qtProc));
             return true;
         };

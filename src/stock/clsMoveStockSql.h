@@ -12,6 +12,7 @@
 #include "platform/db/DbError.h"
 
 #include <QString>
+#include <QVariant>
 
 #include <utility>
 
@@ -28,6 +29,37 @@ inline QString Id(qint64 v)
 QString Texto(const QString &t);
 // The terminal's date as a 'yyyy-MM-dd' literal.
 QString Hoje();
+// Values bound as parameters, stored as their literal forms above store them: a text with
+// its apostrophes turned into acute accents, the terminal's date as 'yyyy-MM-dd'.
+QVariant TextoLigado(const QString &t);
+QVariant HojeLigado();
+// A quantity, value or price bound as a parameter: the number its literal (Num) writes.
+inline QVariant NumLigado(double v)
+{
+    return Num(v).toDouble();
+}
+// "?, ?, ..., ?": n placeholders.
+QString Marcas(int n);
+// A piece of a statement and the values of its placeholders, in order; joined pieces join
+// their values. A statement made of them has a text that depends on its columns only.
+struct Frase
+{
+    Frase() = default;
+    Frase(const QString &texto, const QVariantList &valores = {})
+        : sql(texto)
+        , v(valores)
+    {
+    }
+    QString sql;
+    QVariantList v;
+    Frase &operator+=(const Frase &o)
+    {
+        sql += o.sql;
+        v += o.v;
+        return *this;
+    }
+    friend Frase operator+(Frase a, const Frase &b) { return a += b; }
+};
 // The dialect of the connection.
 cls2004MotorSQL Motor(const Connection &db);
 // ", col = col + valor" and ", col = col - valor": one assignment of an accumulator update.

@@ -3,6 +3,7 @@
 // batches, linear units, works and production lines, and two terminals racing for stock.
 
 #include "PostingPlant.h"
+#include "StatementLog.h"
 
 #include "base/Prompter.h"
 #include "config/ConfigBase.h"
@@ -11,6 +12,9 @@
 #include "stock/clsMoveStock.h"
 #include "stock/clsProcessa.h"
 #include "config/cls2004UserTarvo.h"
+
+#include <QRegularExpression>
+#include <QSet>
 
 #include <atomic>
 #include <thread>
@@ -497,6 +501,55 @@ TEST_P(DocumentPosting, EachOriginEntryIsTakenByItsOwnDocumentKind)
     // The delivery row got the invoice's value.
     EXPECT_EQ(Numero(QStringLiteral("SELECT ValOutMov FROM Movimento WHERE IdLinDocQtMov = 600")), 8);
     EXPECT_EQ(Numero(QStringLiteral("SELECT COUNT(*) FROM Processa WHERE IdLinDestino = 1000")), 2);
+}
+
+// The poster binds the values of its stock statements: a second document of other
+// quantities, values, prices and date, a purchase and a sale alike, sends no such statement
+// text that the first did not, so the connection runs them prepared as they are.
+TEST_P(DocumentPosting, ASecondDocumentSendsOnlyTheStockStatementTextsOfTheFirst)
+{
+    static const QRegularExpression doPoster(
+        QStringLiteral("^(UPDATE (Produto|ArmProd) |INSERT INTO (Movimento|EncomendaProduto) |SELECT "
+                       "L\\.IdLinha|SELECT SUM\\(QuantidadeRes\\))"));
+    const auto textos = [](const StatementLog &log) {
+        QSet<QString> t;
+        for (const QString &s : log.Statements()) {
+            const QString sql = s.mid(s.indexOf(QStringLiteral("ms ")) + 3).trimmed();
+            if (doPoster.match(sql).hasMatch())
+                t.insert(sql);
+        }
+        return t;
+    };
+    struct Caso
+    {
+        const char *nome;
+        TipoDoc tipo;
+    };
+    const Caso casos[] = {{"purchase", Compra}, {"sale", Venda}};
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        Reset();
+        // The sales fall to the re-order point, so the suggestion is written too.
+        Exec(QStringLiteral("UPDATE Produto SET CtrStockProduto = 1, PontoEncProduto = 50"));
+        Exec(QStringLiteral("UPDATE ArmProd SET CtrStockProduto = 1, PontoEncProduto = 50"));
+        Tipo(7, c.tipo);
+        Documento(100, 7, 5);
+        Linha(100, LinhaDoc {.id = 1000, .qt = 2, .valor = 8});
+        Documento(101, 7, 5, QStringLiteral("2025-03-11"));
+        Linha(101, LinhaDoc {.id = 1010, .qt = 1.5, .valor = 6.75});
+        QSet<QString> primeiro;
+        {
+            const StatementLog log;
+            ASSERT_TRUE(Posta(100, 7, c.tipo.dest)) << lastMsg.toStdString();
+            primeiro = textos(log);
+        }
+        const StatementLog log;
+        ASSERT_TRUE(Posta(101, 7, c.tipo.dest)) << lastMsg.toStdString();
+        const QSet<QString> segundo = textos(log);
+        EXPECT_GE(segundo.size(), 3);
+        for (const QString &sql : segundo)
+            EXPECT_TRUE(primeiro.contains(sql)) << sql.toStdString();
+    }
 }
 
 VORTA_INSTANTIATE_ENGINES(DocumentPosting);
