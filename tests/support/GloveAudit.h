@@ -109,15 +109,15 @@ inline QStringList ClippedCaptions(const QWidget *root)
             shown << w;
             if (!b->text().isEmpty() && widest(b->fontMetrics(), b->text(), true) > b->contentsRect().width() - 4)
                 note(w, b->text(), QStringLiteral("wider than the button"));
-        } else if (const auto *b = qobject_cast<const QAbstractButton *>(w)) {
+        } else if (const auto *button = qobject_cast<const QAbstractButton *>(w)) {
             shown << w;
             // A check box or radio button gives its indicator's room too.
             const bool indicator = qobject_cast<const QCheckBox *>(w) || qobject_cast<const QRadioButton *>(w);
-            const int room = b->width() - (b->icon().isNull() ? 2 : b->iconSize().width() + 6) -
-                (indicator ? b->style()->pixelMetric(QStyle::PM_IndicatorWidth) + 4 : 0);
+            const int room = button->width() - (button->icon().isNull() ? 2 : button->iconSize().width() + 6) -
+                (indicator ? button->style()->pixelMetric(QStyle::PM_IndicatorWidth) + 4 : 0);
             // Buttons drawn by the terminal break their captions between words.
-            if (!b->text().isEmpty() && widest(b->fontMetrics(), b->text(), true) > room)
-                note(w, b->text(), QStringLiteral("wider than the button"));
+            if (!button->text().isEmpty() && widest(button->fontMetrics(), button->text(), true) > room)
+                note(w, button->text(), QStringLiteral("wider than the button"));
         } else if (const auto *c = qobject_cast<const QComboBox *>(w)) {
             shown << w;
             const int room = c->width() - c->height(); // the arrow takes about a square
@@ -137,7 +137,9 @@ inline QStringList ClippedCaptions(const QWidget *root)
             if ((labels || buttons) && x->geometry().intersects(y->geometry()))
                 note(x,
                      QStringLiteral("%1 %2 / %3 %4").arg(x->objectName(), captionOf(x), y->objectName(), captionOf(y)),
-                     QStringLiteral("lies over a neighbour"));
+                     QStringLiteral("lies over a neighbour by %1 x %2")
+                         .arg(x->geometry().intersected(y->geometry()).width())
+                         .arg(x->geometry().intersected(y->geometry()).height()));
         }
     }
     return found;
