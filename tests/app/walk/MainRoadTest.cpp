@@ -533,16 +533,18 @@ protected:
         const auto row = frontRow(s);
         return row ? row->value(QStringLiteral("cells")).toArray() : QJsonArray();
     }
-    // The number pad's ENTER: the key with no caption whose tag is 1.
+    // The number pad's ENTER: the tallest key without a caption (backspace is the other).
     static std::optional<QJsonObject> enterKey(const QJsonObject &s)
     {
+        std::optional<QJsonObject> enter;
         for (const QJsonValue &v : widgets(s)) {
             const QJsonObject w = v.toObject();
-            if (w.value(QStringLiteral("tag")).toString() == u"1" &&
-                w.value(QStringLiteral("text")).toString().isEmpty())
-                return w;
+            if (w.value(QStringLiteral("class")).toString() == u"TouchButton" &&
+                w.value(QStringLiteral("text")).toString().isEmpty() &&
+                (!enter || TouchDriver::RectOf(w).height() > TouchDriver::RectOf(*enter).height()))
+                enter = w;
         }
-        return std::nullopt;
+        return enter;
     }
     static QString loadAverage()
     {
@@ -578,6 +580,16 @@ TEST_P(TapFigures, FromTheTapOnTheRegistrationKeyToTheNewStateShown)
             tap(QStringLiteral("Registar"));
             expectScreen(QStringLiteral("frmPedidoNum"));
             tap(QStringLiteral("1"), true);
+            expectScreen(
+                [](const QJsonObject &s) {
+                    const QJsonArray all = widgets(s);
+                    return std::any_of(all.cbegin(), all.cend(), [](const QJsonValue &v) {
+                        bool number = false;
+                        const double value = v.toObject().value(QStringLiteral("text")).toString().toDouble(&number);
+                        return number && value == 1.0;
+                    });
+                },
+                "the pad showing 1");
             expectScreen([](const QJsonObject &s) { return enterKey(s).has_value(); }, "the pad's ENTER");
             const QPoint enter = TouchDriver::RectOf(*enterKey(m_driver->Screen())).center();
             ASSERT_TRUE(m_driver->Tap(enter)) << "ENTER taken";
