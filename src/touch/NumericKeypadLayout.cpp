@@ -48,7 +48,8 @@ Result Compute(const Options &options)
         const auto place = [&](bool on, QRectF &rect) {
             if (!on)
                 return;
-            rect = QRectF(left, 0, r.commandWidth, CommandRowHeight);
+            // Down to the first row of keys, which starts 15 twips above the row's end.
+            rect = QRectF(left, 0, r.commandWidth, FirstKeyRowTop);
             left += r.commandWidth;
         };
         place(options.escape, r.escape);

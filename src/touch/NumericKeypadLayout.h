@@ -17,6 +17,8 @@ constexpr double BlockWidth = 4545;
 constexpr double BlockHeight = 3945;
 // Height of the command row (the Escape key's top plus its height).
 constexpr double CommandRowHeight = 765;
+// Where the first row of keys begins; the command keys end there.
+constexpr double FirstKeyRowTop = 750;
 // Width of the operator column (the minus key's width).
 constexpr double OperatorColumnWidth = 855;
 

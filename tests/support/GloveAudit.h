@@ -11,6 +11,8 @@
 #include <QComboBox>
 #include <QRadioButton>
 #include <QStyle>
+#include <QStyleOptionButton>
+#include <QStyleOptionSpinBox>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QHeaderView>
@@ -50,8 +52,19 @@ inline QStringList GloveAudit(const QWidget *root)
                 continue;
             report(w, QStringLiteral("target"), w->width(), w->height());
         } else if (const auto *s = qobject_cast<const QAbstractSpinBox *>(w)) {
-            if (s->buttonSymbols() != QAbstractSpinBox::NoButtons)
-                report(w, QStringLiteral("arrow"), w->height(), w->height() / 2);
+            if (s->buttonSymbols() != QAbstractSpinBox::NoButtons) {
+                // Where the style (or a style sheet) puts the arrows.
+                QStyleOptionSpinBox o;
+                o.initFrom(s);
+                o.rect = s->rect();
+                o.subControls = QStyle::SC_SpinBoxUp | QStyle::SC_SpinBoxDown;
+                o.buttonSymbols = s->buttonSymbols();
+                o.frame = s->hasFrame();
+                for (const QStyle::SubControl arrow : {QStyle::SC_SpinBoxUp, QStyle::SC_SpinBoxDown}) {
+                    const QRect r = s->style()->subControlRect(QStyle::CC_SpinBox, &o, arrow, s);
+                    report(w, QStringLiteral("arrow"), r.width(), r.height());
+                }
+            }
         } else if (const auto *bar = qobject_cast<const QScrollBar *>(w)) {
             report(w, QStringLiteral("scroll bar"), bar->orientation() == Qt::Vertical ? bar->width() : bar->height(),
                    minimum);
@@ -109,15 +122,34 @@ inline QStringList ClippedCaptions(const QWidget *root)
             shown << w;
             if (!b->text().isEmpty() && widest(b->fontMetrics(), b->text(), true) > b->contentsRect().width() - 4)
                 note(w, b->text(), QStringLiteral("wider than the button"));
-        } else if (const auto *b = qobject_cast<const QAbstractButton *>(w)) {
+        } else if (const auto *button = qobject_cast<const QAbstractButton *>(w)) {
             shown << w;
-            // A check box or radio button gives its indicator's room too.
-            const bool indicator = qobject_cast<const QCheckBox *>(w) || qobject_cast<const QRadioButton *>(w);
-            const int room = b->width() - (b->icon().isNull() ? 2 : b->iconSize().width() + 6) -
-                (indicator ? b->style()->pixelMetric(QStyle::PM_IndicatorWidth) + 4 : 0);
+            int room = button->width() - (button->icon().isNull() ? 2 : button->iconSize().width() + 6);
+            // A check box or radio button gives its indicator's room too, where the style (or a
+            // style sheet) puts it.
+            const bool check = qobject_cast<const QCheckBox *>(w);
+            if (check || qobject_cast<const QRadioButton *>(w)) {
+                QStyleOptionButton o;
+                o.initFrom(button);
+                o.text = button->text();
+                room = button->style()
+                           ->subElementRect(check ? QStyle::SE_CheckBoxContents : QStyle::SE_RadioButtonContents, &o,
+                                            button)
+                           .width();
+            }
             // Buttons drawn by the terminal break their captions between words.
-            if (!b->text().isEmpty() && widest(b->fontMetrics(), b->text(), true) > room)
-                note(w, b->text(), QStringLiteral("wider than the button"));
+            if (!button->text().isEmpty() && widest(button->fontMetrics(), button->text(), true) > room)
+                note(w, button->text(), QStringLiteral("wider than the button"));
+        } else if (const auto *s = qobject_cast<const QAbstractSpinBox *>(w)) {
+            QStyleOptionSpinBox o;
+            o.initFrom(s);
+            o.rect = s->rect();
+            o.subControls = QStyle::SC_SpinBoxEditField;
+            o.buttonSymbols = s->buttonSymbols();
+            o.frame = s->hasFrame();
+            const QRect field = s->style()->subControlRect(QStyle::CC_SpinBox, &o, QStyle::SC_SpinBoxEditField, s);
+            if (!s->text().isEmpty() && s->fontMetrics().horizontalAdvance(s->text()) > field.width())
+                note(w, s->text(), QStringLiteral("wider than the spin field"));
         } else if (const auto *c = qobject_cast<const QComboBox *>(w)) {
             shown << w;
             const int room = c->width() - c->height(); // the arrow takes about a square

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QImage>
 #include <QJsonDocument>
+#include <QDateTime>
 #include <QThread>
 
 #include <xcb/xtest.h>
@@ -81,6 +82,7 @@ void TouchDriver::press(const QPoint &at, int holdMs)
     QThread::msleep(holdMs);
     xcb_test_fake_input(c, XCB_BUTTON_RELEASE, 1, XCB_CURRENT_TIME, root, 0, 0, 0);
     sync(c);
+    m_lastRelease = QDateTime::currentMSecsSinceEpoch();
 }
 
 bool TouchDriver::DoubleTap(const QPoint &at, int gapMs)

@@ -31,6 +31,9 @@ public:
     // Two taps `gapMs` apart, as a glove that bounces; true once the program took the first
     // (the second, meant to do nothing, may not reach a window that takes it).
     bool DoubleTap(const QPoint &at, int gapMs);
+    // When the last tap's finger left the glass (ms since the epoch, the clock of the
+    // description's "msecs"); 0 before any tap.
+    qint64 LastRelease() const { return m_lastRelease; }
     // A key pressed and let go, by its X key symbol (XK_Return is 0xff0d).
     void Key(quint32 keysym);
 
@@ -95,4 +98,5 @@ private:
     XConnection m_x;
     QString m_file;
     QJsonObject m_screen;
+    qint64 m_lastRelease = 0;
 };

@@ -3,6 +3,7 @@
 #include "base/MV2004RotinasBase.h"
 #include "platform/grid/GridView.h"
 #include "platform/ui/TouchButton.h"
+#include "platform/ui/TouchStyle.h"
 #include "platform/ui/Twips.h"
 #include "terminal/Principal.h"
 #include "touch/ui/cls2004Keyboard.h"
@@ -23,6 +24,7 @@ DialogoGrelha::DialogoGrelha(QWidget *parent, int topicoAjuda)
     QFont f = font();
     f.setPointSizeF(Twips::FontPoints(11));
     setFont(f);
+    setStyleSheet(TouchStyleSheet());
 }
 
 TouchButton *DialogoGrelha::Botao(const QString &caption)
@@ -35,9 +37,9 @@ TouchButton *DialogoGrelha::Botao(const QString &caption)
 
 void DialogoGrelha::TouchCombo(QComboBox *combo)
 {
-    combo->setMinimumHeight(Twips::ToPixels(450));
-    combo->view()->setStyleSheet(
-        QStringLiteral("QAbstractItemView::item { min-height: %1px; }").arg(Twips::ToPixels(450)));
+    const int target = Twips::ToPixels(Twips::MinTouchTarget);
+    combo->setMinimumHeight(target);
+    combo->view()->setStyleSheet(QStringLiteral("QAbstractItemView::item { min-height: %1px; }").arg(target));
 }
 
 void DialogoGrelha::EnterComoTab(QWidget *w)
@@ -66,6 +68,11 @@ void DialogoGrelha::changeEvent(QEvent *event)
 
 void DialogoGrelha::showEvent(QShowEvent *event)
 {
+    if (!m_ajustado) {
+        FitTouchFields(this);
+        m_ajustado = true;
+    }
+    FitToArea(this);
     DefineFicheiroAjudaAplicacao(FicheiroAjudaGeral);
     QDialog::showEvent(event);
 }

@@ -48,4 +48,5 @@ protected:
 
 private:
     int m_topico;
+    bool m_ajustado = false;
 };

@@ -6,6 +6,7 @@
 #include "base/MV2004RotinasBase.h"
 #include "platform/grid/GridView.h"
 #include "platform/ui/TouchButton.h"
+#include "platform/ui/Twips.h"
 #include "terminal/MsgBoxToque.h"
 
 #include <QCheckBox>
@@ -39,11 +40,9 @@ frm2004Filtrar::frm2004Filtrar(QWidget *parent)
         auto *line = new QHBoxLayout;
         if (i == 0) {
             auto *start = new QLabel(QStringLiteral(" Começar por"), this);
-            start->setMinimumWidth(170);
             line->addWidget(start);
         } else {
             auto *conn = new QWidget(this);
-            conn->setMinimumWidth(170);
             auto *cl = new QHBoxLayout(conn);
             cl->setContentsMargins(0, 0, 0, 0);
             r.activo = new QCheckBox(QStringLiteral("Activo"), conn);
@@ -76,8 +75,8 @@ frm2004Filtrar::frm2004Filtrar(QWidget *parent)
             le->setMinimumHeight(r.field->minimumHeight());
             EnterComoTab(le);
         }
-        r.field->setMinimumWidth(220);
-        r.op->setMinimumWidth(220);
+        r.field->setMinimumWidth(Twips::ToPixels(2250));
+        r.op->setMinimumWidth(Twips::ToPixels(2250));
         fl->addWidget(r.field);
         fl->addWidget(r.op);
         fl->addWidget(r.valor, 1);

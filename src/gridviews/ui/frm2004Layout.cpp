@@ -26,7 +26,6 @@ frm2004Layout::frm2004Layout(QWidget *parent)
     fl->addWidget(new QLabel(QStringLiteral(" NOME PARA A VISTA"), frame));
     m_nome = new QLineEdit(frame);
     m_nome->setMaxLength(20);
-    m_nome->setMinimumHeight(40);
     EnterComoTab(m_nome);
     fl->addWidget(m_nome);
     m_sys = new QCheckBox(QStringLiteral("Passar a Vista do Sistema"), frame);

@@ -2,6 +2,7 @@
 
 #include "platform/grid/GridView.h"
 #include "platform/ui/TouchButton.h"
+#include "platform/ui/Twips.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -36,7 +37,7 @@ frm2004Ordenar::frm2004Ordenar(QWidget *parent, bool grupos)
         auto *cb = new QComboBox(frame);
         cb->setEditable(false);
         TouchCombo(cb);
-        cb->setMinimumWidth(300);
+        cb->setMinimumWidth(Twips::ToPixels(3000));
         auto *asc = new QRadioButton(QStringLiteral("Ascendente"), frame);
         auto *desc = new QRadioButton(QStringLiteral("Descendente"), frame);
         asc->setChecked(true);

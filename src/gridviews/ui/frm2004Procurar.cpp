@@ -2,6 +2,7 @@
 
 #include "platform/grid/GridView.h"
 #include "platform/ui/TouchButton.h"
+#include "platform/ui/Twips.h"
 #include "touch/ui/cls2004Keyboard.h"
 
 #include <QComboBox>
@@ -45,8 +46,8 @@ frm2004Procurar::frm2004Procurar(QWidget *parent)
         le->setMinimumHeight(m_field->minimumHeight());
         EnterComoTab(le);
     }
-    m_field->setMinimumWidth(230);
-    m_op->setMinimumWidth(230);
+    m_field->setMinimumWidth(Twips::ToPixels(2700));
+    m_op->setMinimumWidth(Twips::ToPixels(2700));
     campos->addWidget(m_field, 1, 0);
     campos->addWidget(m_op, 1, 1);
     auto *values = new QHBoxLayout;

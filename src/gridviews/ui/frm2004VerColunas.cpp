@@ -26,6 +26,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -124,6 +125,24 @@ QList<frm2004VerColunas::ValorLista> frm2004VerColunas::ListaFuncoes()
             {7, QStringLiteral("Conta")}};
 }
 
+int frm2004VerColunas::LarguraMinima(int coluna) const
+{
+    // The tick and the drop-down lists are touched: a finger's width and room for their texts.
+    const int alvo = Twips::ToPixels(Twips::MinTouchTarget);
+    QList<ValorLista> lista;
+    switch (coluna) {
+    case cVer: return alvo + alvo / 2;
+    case cFuncao: lista = ListaFuncoes(); break;
+    case cCab: lista = ListaAlinhamentoCab(); break;
+    case cConteudo: lista = ListaAlinhamentoConteudo(); break;
+    default: return Twips::ToPixels(600);
+    }
+    int texto = 0;
+    for (const ValorLista &v : lista)
+        texto = std::max(texto, fontMetrics().horizontalAdvance(v.texto));
+    return texto + 2 * alvo;
+}
+
 frm2004VerColunas::frm2004VerColunas(QWidget *parent)
     : DialogoGrelha(parent, 10030)
 {
@@ -145,7 +164,8 @@ frm2004VerColunas::frm2004VerColunas(QWidget *parent)
     auto *t0 = new QWidget;
     auto *l0 = new QVBoxLayout(t0);
     m_table = new QTableWidget(0, NumCols, t0);
-    m_table->verticalHeader()->setDefaultSectionSize(34);
+    m_table->verticalHeader()->setDefaultSectionSize(Twips::ToPixels(Twips::MinTouchTarget) + 2);
+    m_table->setCornerButtonEnabled(false);
     m_table->horizontalHeader()->setFixedHeight(285 / 15 + 10);
     l0->addWidget(m_table, 1);
     auto *r0 = new QHBoxLayout;
@@ -163,7 +183,6 @@ frm2004VerColunas::frm2004VerColunas(QWidget *parent)
     r1->addWidget(new QLabel(QStringLiteral(" Colunas Fixas"), t0));
     m_colunas = new QSpinBox(t0);
     m_colunas->setRange(0, GridLayout::MaxColumns);
-    m_colunas->setMinimumHeight(40);
     r1->addWidget(m_colunas);
     auto *linhas = new QGroupBox(QStringLiteral("Linhas na Grelha"), t0);
     auto *ll = new QHBoxLayout(linhas);
@@ -185,7 +204,6 @@ frm2004VerColunas::frm2004VerColunas(QWidget *parent)
     g1->addWidget(new QLabel(QStringLiteral("TITULO (Cabeçalho-Esquerda)"), t1), 0, 1);
     for (int i = 0; i < 2; ++i) {
         m_titulo[i] = new QLineEdit(t1);
-        m_titulo[i]->setMinimumHeight(40);
         EnterComoTab(m_titulo[i]);
         g1->addWidget(m_titulo[i], 1, i);
     }
@@ -207,7 +225,6 @@ frm2004VerColunas::frm2004VerColunas(QWidget *parent)
         h->setRange(0, 5000);
         h->setDecimals(1);
         h->setSingleStep(15);
-        h->setMinimumHeight(40);
         fl->addWidget(h, 1, 1);
         if (i == 0) {
             m_altCol = h;
@@ -255,7 +272,12 @@ frm2004VerColunas::frm2004VerColunas(QWidget *parent)
     connect(m_grp[0], &QCheckBox::clicked, this, [this] { chkGrp_Click(0); });
     connect(m_grp[1], &QCheckBox::clicked, this, [this] { chkGrp_Click(1); });
     g1->addWidget(imp, 3, 1, 2, 1);
-    m_tabs->addTab(t1, QStringLiteral("&Outros"));
+    // Taller than a small screen leaves room for: the page scrolls.
+    auto *s1 = new QScrollArea;
+    s1->setWidget(t1);
+    s1->setWidgetResizable(true);
+    s1->setFrameShape(QFrame::NoFrame);
+    m_tabs->addTab(s1, QStringLiteral("&Outros"));
 
     // Tools
     auto *t2 = new QWidget;
@@ -292,7 +314,7 @@ frm2004VerColunas::frm2004VerColunas(QWidget *parent)
     buttons->addWidget(m_guardar);
     buttons->addWidget(m_cancelar);
     top->addLayout(buttons);
-    resize(1250, 660);
+    resize(Twips::ToPixels(QSizeF(18750, 9900)));
 }
 
 TouchButton *frm2004VerColunas::botao(int i) const
@@ -450,7 +472,7 @@ void frm2004VerColunas::ConfiguraColunas()
         for (int c = 0; c < NumCols; ++c) {
             m_table->horizontalHeaderItem(c)->setToolTip(QString::fromUtf8(Dicas[c]));
             // The design widths were for a small font; the touch font needs more room.
-            m_table->setColumnWidth(c, std::max(40, Twips::ToPixels(Larguras[c] * 1.5)));
+            m_table->setColumnWidth(c, std::max(LarguraMinima(c), Twips::ToPixels(Larguras[c] * 1.5)));
         }
     }
     auto poe = [this](int r, int c, QTableWidgetItem *item) {

@@ -117,6 +117,8 @@ private:
     };
     void leTabela();
     void pintaLinha(int r);
+    // The narrowest a column of the table may be, in pixels.
+    int LarguraMinima(int coluna) const;
     // The cell of a listed column's setting, in rows or in cards; the description is the
     // card's title.
     QTableWidgetItem *Celula(int linha, int coluna) const;

@@ -18,11 +18,15 @@
 #include <QWidget>
 #include <QWindow>
 
+#include <algorithm>
+
 namespace ScreenDescription {
 
 namespace {
 
 constexpr int IntervalMs = 40;
+// The finest interval a measurement may ask for (VORTA_SCREEN_DESCRIPTION_MS).
+constexpr int FinestIntervalMs = 5;
 // Enough rows for any screen at the largest touch scale; a view never shows more.
 constexpr int MaxRows = 200;
 
@@ -190,7 +194,10 @@ void ArmFromEnvironment()
         return;
     qApp->installEventFilter(new InputCounter);
     auto *timer = new QTimer(qApp);
-    timer->setInterval(IntervalMs);
+    // A measurement of how soon the screen shows a change asks for a finer look.
+    bool given = false;
+    const int interval = qEnvironmentVariableIntValue("VORTA_SCREEN_DESCRIPTION_MS", &given);
+    timer->setInterval(given ? std::max(FinestIntervalMs, interval) : IntervalMs);
     QObject::connect(timer, &QTimer::timeout, qApp, [file] {
         const QByteArray now = Describe();
         if (now == g_last)

@@ -1,5 +1,7 @@
 #include "TouchComboBox.h"
 
+#include "Twips.h"
+
 #include <QAbstractItemView>
 #include <QPainter>
 #include <QStyledItemDelegate>
@@ -71,10 +73,12 @@ TouchComboBox::TouchComboBox(QWidget *parent)
     setFont(f);
     view()->setFont(f);
     view()->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-    // A thumb-wide scroll bar and drop-down arrow.
+    // A finger-wide scroll bar and drop-down arrow.
+    const int alvo = Twips::ToPixels(Twips::MinTouchTarget);
     setStyleSheet(QStringLiteral("QComboBox { padding-left: 8px; }"
-                                 "QComboBox::drop-down { width: 40px; }"
-                                 "QComboBox QAbstractItemView QScrollBar:vertical { width: 32px; }"));
+                                 "QComboBox::drop-down { width: %1px; }"
+                                 "QComboBox QAbstractItemView QScrollBar:vertical { width: %1px; }")
+                      .arg(alvo + alvo / 6));
 }
 
 void TouchComboBox::setChoices(const QList<Choice> &choices)

@@ -20,6 +20,7 @@
 #include "platform/system/WindowActivation.h"
 #include "platform/ui/OleColor.h"
 #include "platform/ui/TouchButton.h"
+#include "platform/ui/TouchScrollBars.h"
 #include "platform/ui/Twips.h"
 #include "terminal/AcessoUtilizador.h"
 #include "terminal/MsgBoxToque.h"
@@ -185,8 +186,8 @@ void FrmAcesso::build()
     m_grid->setStyleSheet(QStringLiteral(
         "QListView { background: white; color: black; border: 2px solid rgb(120, 36, 0); border-radius: 8px; }"
         "QListView::item { padding-left: 14px; border-bottom: 1px solid rgb(230, 200, 180); }"
-        "QListView::item:selected { background: rgb(255, 255, 0); color: black; }"
-        "QScrollBar:vertical { width: 28px; }"));
+        "QListView::item:selected { background: rgb(255, 255, 0); color: black; }"));
+    TouchScrollBars(m_grid);
     connect(m_grid, &QListView::clicked, this, [this](const QModelIndex &i) {
         GuardaHandler(QStringLiteral("SELECCIONAR UTILIZADOR"), [&] { EscolheLinha(i.row()); });
     });

@@ -11,6 +11,7 @@
 #include "platform/ui/OleColor.h"
 #include "platform/ui/TouchButton.h"
 #include "platform/ui/TouchSpinBox.h"
+#include "platform/ui/TouchScrollBars.h"
 #include "platform/ui/Twips.h"
 #include "terminal/clsCfgVorta.h"
 #include "touch/ui/TouchPictures.h"
@@ -154,8 +155,12 @@ QCheckBox *Check(const QString &text, QWidget *parent)
 {
     auto *c = new QCheckBox(text.trimmed(), parent);
     c->setFont(ControlFont(10.5));
-    c->setStyleSheet(
-        QStringLiteral("QCheckBox { spacing: 12px; } QCheckBox::indicator { width: 30px; height: 30px; }"));
+    const int alvo = Twips::ToPixels(Twips::MinTouchTarget);
+    c->setStyleSheet(QStringLiteral("QCheckBox { spacing: %1px; min-height: %2px; }"
+                                    " QCheckBox::indicator { width: %3px; height: %3px; }")
+                         .arg(alvo / 3)
+                         .arg(alvo)
+                         .arg(alvo * 7 / 8));
     return c;
 }
 
@@ -180,8 +185,9 @@ QListWidget *List(QWidget *parent)
     auto *l = new QListWidget(parent);
     l->setFont(ControlFont(11));
     l->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-    l->setStyleSheet(QStringLiteral("QListWidget::item { min-height: 40px; padding-left: 8px; }"
-                                    "QScrollBar:vertical { width: 32px; }"));
+    l->setStyleSheet(
+        QStringLiteral("QListWidget::item { min-height: %1px; padding-left: 8px; }").arg(Twips::ToPixels(600)));
+    TouchScrollBars(l);
     return l;
 }
 
@@ -232,8 +238,9 @@ frmCFGRecolha::Arrangement frmCFGRecolha::Arrange()
     a.client = QSizeF(11850, 9000);
     a.tabs = QRectF(150, 150, 7650, 8700);
     a.panel = QRectF(7950, 150, 3750, 6900);
-    a.heading = QRectF(0, 0, 3240, 450);
-    a.help = QRectF(3300, 0, 450, 450);
+    // The help key is a touch target: 9 mm square at least.
+    a.heading = QRectF(0, 0, 3150, 540);
+    a.help = QRectF(3210, 0, 540, 540);
     a.list = QRectF(0, 570, 2550, 5400);
     a.remove = QRectF(2670, 570, 1080, 2640);
     a.add = QRectF(2670, 3330, 1080, 2640);
@@ -368,7 +375,8 @@ void frmCFGRecolha::build()
     m_tabs = new QTabWidget(this);
     m_tabs->setGeometry(Twips::ToPixels(a.tabs));
     m_tabs->setFont(ControlFont(10.5));
-    m_tabs->setStyleSheet(QStringLiteral("QTabBar::tab { min-height: 44px; padding: 0 8px; }"));
+    m_tabs->setStyleSheet(
+        QStringLiteral("QTabBar::tab { min-height: %1px; padding: 0 8px; }").arg(Twips::ToPixels(660)));
     m_tabs->tabBar()->setExpanding(true);
     const char *captions[5] = {"Cores", "Configuração", "Especiais", "Expedição", "Mapas"};
     for (int i = 0; i < 5; ++i) {

@@ -9,6 +9,7 @@
 
 #include <QKeyEvent>
 #include <QLabel>
+#include <QScreen>
 
 #include <cmath>
 
@@ -117,6 +118,13 @@ frmMsgBox::Arrangement frmMsgBox::Arrange(const QSizeF &text, double titleWidth,
     return a;
 }
 
+double frmMsgBox::TextRoom(double areaWidth)
+{
+    // The box's outer width is 1.5 text margins and the text; it keeps one margin's gap to
+    // the area's edges.
+    return std::max(0.0, areaWidth - 1.5 * TextLeft - 2 * Gap);
+}
+
 void frmMsgBox::Carregar()
 {
     if (m_loaded)
@@ -128,6 +136,14 @@ void frmMsgBox::Carregar()
     m_lblTitulo->setText(MyTitle);
     m_msgText->setText(MyMsg);
     m_msgText->adjustSize();
+    // A message longer than the screen is wide breaks between words instead of running off it.
+    const QWidget *area = parentWidget() ? parentWidget()->window() : nullptr;
+    const int areaWidth = area ? area->width() : (screen() ? screen()->availableGeometry().width() : 0);
+    const int room = Twips::ToPixels(TextRoom(Twips::FromPixels(areaWidth)));
+    if (areaWidth > 0 && m_msgText->width() > room) {
+        m_msgText->setWordWrap(true);
+        m_msgText->resize(room, m_msgText->heightForWidth(room));
+    }
     m_lblTitulo->adjustSize();
 
     m_iconKey = IconKeyFor(myButton);

@@ -45,6 +45,10 @@ public:
     static Arrangement Arrange(const QSizeF &text, double titleWidth, ButtonSet set, double borderW = 0,
                                double borderH = 0);
 
+    // The widest message line that keeps the box inside an area `areaWidth` twips wide; a
+    // longer message breaks between words.
+    static double TextRoom(double areaWidth);
+
     static constexpr double MinWidth = 7000;
     // The buttons are made for a gloved finger: wider and taller than the old design's
     // 1455/1515 by 765 twips, which left no room for a picture beside "Cancelar".

@@ -10,6 +10,7 @@
 #include "platform/db/DbError.h"
 #include "platform/ui/OleColor.h"
 #include "platform/ui/TouchButton.h"
+#include "platform/ui/TouchScrollBars.h"
 #include "platform/ui/Twips.h"
 #include "terminal/AcessoUtilizador.h"
 #include "terminal/clsCfgVorta.h"
@@ -40,8 +41,8 @@ frmSelPosto::frmSelPosto(QWidget *owner)
     m_lista->setStyleSheet(QStringLiteral(
         "QListWidget { background: white; color: black; border: 2px solid rgb(90, 90, 90); border-radius: 8px; }"
         "QListWidget::item { padding: 16px 8px; border-bottom: 1px solid rgb(220, 220, 220); }"
-        "QListWidget::item:selected { background: rgb(255, 255, 0); color: black; }"
-        "QScrollBar:vertical { width: 28px; }"));
+        "QListWidget::item:selected { background: rgb(255, 255, 0); color: black; }"));
+    TouchScrollBars(m_lista);
     auto *moldura = new QLabel(this);
     moldura->setFrameShape(QFrame::Box);
     moldura->setGeometry(Twips::ToPixels(QRectF(5490, 4860, 1185, 915)));
@@ -127,7 +128,8 @@ void frmSelPosto::AjustaLetra()
     // The room of an item's text: the list inside its border, less the scroll bar, the
     // item's padding (the style sheet's) and the style's text margins; known before the list
     // is first shown.
-    f.setPointSizeF(TamanhoLetra(f, textos, m_lista->contentsRect().width() - 28 - 16 - 12));
+    f.setPointSizeF(TamanhoLetra(
+        f, textos, m_lista->contentsRect().width() - m_lista->verticalScrollBar()->sizeHint().width() - 16 - 12));
     m_lista->setFont(f);
     // Rows measured again with the letter they are drawn in, so that a wrapped name gets
     // its second line.

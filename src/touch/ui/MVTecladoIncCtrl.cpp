@@ -58,6 +58,26 @@ struct Builder
     }
 };
 
+// The design's rows and columns are not all one pitch apart, so a few keys reach 15 twips
+// into a neighbour: a touch on that strip would land on whichever was made last. The key
+// above (or to the left) ends where its neighbour begins.
+void ClearOfEachOther(QList<MVTecladoIncCtrl::KeyPlace> &keys)
+{
+    for (MVTecladoIncCtrl::KeyPlace &a : keys) {
+        for (const MVTecladoIncCtrl::KeyPlace &b : keys) {
+            if (&a == &b || a.panel != b.panel)
+                continue;
+            const QRectF over = a.rect.intersected(b.rect);
+            if (over.width() <= 0 || over.height() <= 0)
+                continue;
+            if (over.height() <= over.width() && a.rect.top() < b.rect.top())
+                a.rect.setBottom(b.rect.top());
+            else if (over.height() > over.width() && a.rect.left() < b.rect.left())
+                a.rect.setRight(b.rect.left());
+        }
+    }
+}
+
 QList<MVTecladoIncCtrl::KeyPlace> BuildPlaces()
 {
     using P = MVTecladoIncCtrl::Panel;
@@ -153,6 +173,7 @@ QList<MVTecladoIncCtrl::KeyPlace> BuildPlaces()
     b.cmd(P::Fixo, 1, "Del", "", 0, 1755, F, C::KeyDown, 46);
     b.cmd(P::Fixo, 33, "", "DEL", 660, 1755, F, C::Clear);
     b.cmd(P::Fixo, 30, "Ins", "", 1290, 1755, F, C::KeyDown, 45);
+    ClearOfEachOther(b.keys);
     return b.keys;
 }
 

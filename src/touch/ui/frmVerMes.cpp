@@ -44,12 +44,13 @@ frmVerMes::frmVerMes(QWidget *parent)
     m_fundo->setPalette(fp);
 
     m_verMes->setGeometry(Twips::ToPixels(VerMesRect()));
-    m_verMes->setFirstDayOfWeek(Qt::Monday);
     m_verMes->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
     m_verMes->setHorizontalHeaderFormat(QCalendarWidget::ShortDayNames);
     // Portuguese names; the Brazilian table is taken for its short weekday names ("seg.",
     // "ter."), which fit a column where the European ones are written out in full.
     m_verMes->setLocale(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    // After the locale, which brings its own first day (Sunday in Brazil).
+    m_verMes->setFirstDayOfWeek(Qt::Monday);
     QFont cf = m_verMes->font();
     cf.setPointSizeF(Twips::FontPoints(13));
     cf.setBold(true);

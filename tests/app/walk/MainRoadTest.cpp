@@ -1,4 +1,5 @@
 #include "EngineFixture.h"
+#include "FinishedWork.h"
 #include "TouchDriver.h"
 
 #include "admin/AdminTool.h"
@@ -9,6 +10,7 @@
 
 #include <QDateTime>
 #include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
@@ -19,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -69,13 +72,16 @@ protected:
         EngineTest::TearDown();
     }
 
-    void StartTerminal()
+    // `describeMs`: how often the terminal looks at its screen (0: its own interval).
+    void StartTerminal(int describeMs = 0)
     {
         const QString description = Folder() + QStringLiteral("/screen.json");
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("VORTA_HOME"), Folder());
         env.remove(QStringLiteral("VORTA_SCREENSHOT"));
         env.insert(QStringLiteral("VORTA_SCREEN_DESCRIPTION"), description);
+        if (describeMs > 0)
+            env.insert(QStringLiteral("VORTA_SCREEN_DESCRIPTION_MS"), QString::number(describeMs));
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
         env.insert(QStringLiteral("DISPLAY"), m_display.Name());
         env.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_runtime.path());
@@ -498,5 +504,116 @@ TEST_P(MainRoadTest, ANewOperatorsWalkFromCuttingToTheProductionPosting)
 }
 
 VORTA_INSTANTIATE_ENGINES(MainRoadTest);
+
+// The figures of the tap on a registration key, a measurement and no test (it asserts no
+// time): with VORTA_TAP_FIGURES set, RUI registers one piece of the drawer fronts of
+// "ENC 2026/3" at CORTE twenty times, on the number pad's ENTER, and the time from the
+// finger leaving ENTER to the first description that shows the line's new count is taken
+// (the terminal describes its screen every 10 ms for it). VORTA_TAP_PLANT_LINES adds that
+// many piece lines of finished work to the demo plant first (1000000: a plant of a million
+// lines). Prints the median and the worst tap with the load average of the machine.
+class TapFigures : public MainRoadTest
+{
+protected:
+    static constexpr int Taps = 20;
+
+    void SetUp() override
+    {
+        if (qEnvironmentVariableIsEmpty("VORTA_TAP_FIGURES"))
+            GTEST_SKIP() << "a measurement: VORTA_TAP_FIGURES=1 asks for it";
+        MainRoadTest::SetUp();
+    }
+
+    static std::optional<QJsonObject> frontRow(const QJsonObject &s)
+    {
+        return TouchDriver::FindRow(TouchDriver::TopWindow(s), {QStringLiteral("FRENTE")});
+    }
+    static QJsonArray cellsOf(const QJsonObject &s)
+    {
+        const auto row = frontRow(s);
+        return row ? row->value(QStringLiteral("cells")).toArray() : QJsonArray();
+    }
+    // The number pad's ENTER: the tallest key without a caption (backspace is the other).
+    static std::optional<QJsonObject> enterKey(const QJsonObject &s)
+    {
+        std::optional<QJsonObject> enter;
+        for (const QJsonValue &v : widgets(s)) {
+            const QJsonObject w = v.toObject();
+            if (w.value(QStringLiteral("class")).toString() == u"TouchButton" &&
+                w.value(QStringLiteral("text")).toString().isEmpty() &&
+                (!enter || TouchDriver::RectOf(w).height() > TouchDriver::RectOf(*enter).height()))
+                enter = w;
+        }
+        return enter;
+    }
+    static QString loadAverage()
+    {
+        QFile f(QStringLiteral("/proc/loadavg"));
+        return f.open(QIODevice::ReadOnly) ? QString::fromLatin1(f.readAll()).section(u' ', 0, 2) : QString();
+    }
+};
+
+TEST_P(TapFigures, FromTheTapOnTheRegistrationKeyToTheNewStateShown)
+{
+    const qint64 added = qEnvironmentVariableIntValue("VORTA_TAP_PLANT_LINES");
+    if (added > 0) {
+        QElapsedTimer made;
+        made.start();
+        AddFinishedWork(Db(), added);
+        std::printf("finished work added in %lld s\n", static_cast<long long>(made.elapsed() / 1000));
+    }
+    const qint64 lines = Db().Scalar(QStringLiteral("SELECT COUNT(*) FROM WorkPecaLinha")).toLongLong();
+    StartTerminal(10);
+    QList<qint64> times;
+    const QString loadBefore = loadAverage();
+    try {
+        login(QStringLiteral("RUI"), QStringLiteral("CORTE - Corte por Peças"));
+        expectScreen(QStringLiteral("frmListaGrpEnc"));
+        chooseRow({QStringLiteral("ENC 2026/3")});
+        tap(QStringLiteral("VISTO"));
+        expectScreen(QStringLiteral("frmListaPecaPeca"));
+        expectScreen([](const QJsonObject &s) { return frontRow(s).has_value(); }, "the drawer fronts");
+        for (int n = 0; n < Taps; ++n) {
+            if (!rowSelected(m_driver->Screen(), {QStringLiteral("FRENTE")}))
+                chooseRow({QStringLiteral("FRENTE")});
+            const QJsonArray before = cellsOf(m_driver->Screen());
+            tap(QStringLiteral("Registar"));
+            expectScreen(QStringLiteral("frmPedidoNum"));
+            tap(QStringLiteral("1"), true);
+            expectScreen(
+                [](const QJsonObject &s) {
+                    const QJsonArray all = widgets(s);
+                    return std::any_of(all.cbegin(), all.cend(), [](const QJsonValue &v) {
+                        bool number = false;
+                        const double value = v.toObject().value(QStringLiteral("text")).toString().toDouble(&number);
+                        return number && value == 1.0;
+                    });
+                },
+                "the pad showing 1");
+            expectScreen([](const QJsonObject &s) { return enterKey(s).has_value(); }, "the pad's ENTER");
+            const QPoint enter = TouchDriver::RectOf(*enterKey(m_driver->Screen())).center();
+            ASSERT_TRUE(m_driver->Tap(enter)) << "ENTER taken";
+            expectScreen(
+                [&](const QJsonObject &s) {
+                    return topClass(s) == u"frmListaPecaPeca" && frontRow(s) && cellsOf(s) != before;
+                },
+                "the line's new count");
+            times << m_driver->Screen().value(QStringLiteral("msecs")).toInteger() - m_driver->LastRelease();
+        }
+    } catch (const std::runtime_error &) {
+        return;
+    }
+    std::sort(times.begin(), times.end());
+    const double median = (times.at(Taps / 2 - 1) + times.at(Taps / 2)) / 2.0;
+    std::printf("%s, %lld piece lines: median %.0f ms, worst %lld ms of %d taps (load average %s before, %s after)\n",
+                Engine() == TestEngine::SQLite ? "SQLite" : "PostgreSQL", static_cast<long long>(lines), median,
+                static_cast<long long>(times.last()), Taps, qPrintable(loadBefore), qPrintable(loadAverage()));
+    QStringList all;
+    for (qint64 t : times)
+        all << QString::number(t);
+    std::printf("every tap, sorted (ms): %s\n", qPrintable(all.join(QStringLiteral(", "))));
+}
+
+VORTA_INSTANTIATE_ENGINES(TapFigures);
 
 } // namespace

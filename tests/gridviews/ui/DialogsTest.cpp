@@ -1,4 +1,5 @@
 #include "EngineFixture.h"
+#include "GloveAudit.h"
 #include "ScriptedPrompter.h"
 
 #include "base/MVGlobais.h"
@@ -736,4 +737,67 @@ TEST(Screenshots, GridAndDialogs)
     vistas.myObj = &combo;
     ScriptedPrompter quiet;
     save(vistas, "dialog-views");
+}
+
+// Every view dialog over a main window of the plants' two screen sizes, audited for gloved
+// hands: every target 9 mm at the touch scale, captions whole, nothing over its neighbour,
+// the dialog no larger than the screen. With VORTA_SCREENSHOTS set, their pictures are
+// saved there for a person to look at.
+TEST(GloveFit, ViewDialogsAtBothScreenSizes)
+{
+    const QString folder = qEnvironmentVariable("VORTA_SCREENSHOTS");
+    ScriptedPrompter quiet;
+    QStringList findings;
+    for (const QSize size : {QSize(800, 600), QSize(1280, 1024)}) {
+        const QString tag = QStringLiteral("%1x%2").arg(size.width()).arg(size.height());
+        QWidget main;
+        main.resize(size);
+        main.show();
+        GridView g(&main);
+        Build(g);
+        g.SetCurrentRow(1);
+        auto audit = [&](QDialog &w, const QString &name) {
+            w.show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+            QApplication::processEvents();
+            for (const QString &f : GloveAudit(&w) + ClippedCaptions(&w))
+                findings << name + QStringLiteral(": ") + f;
+            if (w.width() > size.width() || w.height() > size.height())
+                findings << name + QStringLiteral(": larger than the screen, %1 x %2").arg(w.width()).arg(w.height());
+            if (!folder.isEmpty()) {
+                EXPECT_TRUE(w.grab().save(QStringLiteral("%1/%2-%3.png").arg(folder, name, tag)));
+            }
+            w.hide();
+        };
+        frm2004VerColunas cols(&main);
+        cols.grid = &g;
+        audit(cols, QStringLiteral("dialog-columns"));
+        for (int page = 1; page < cols.Tabs()->count(); ++page) {
+            cols.Tabs()->setCurrentIndex(page);
+            audit(cols, QStringLiteral("dialog-columns-page%1").arg(page));
+        }
+        frm2004Filtrar filtro(&main);
+        filtro.grid = &g;
+        filtro.show();
+        filtro.Check1(1)->click();
+        audit(filtro, QStringLiteral("dialog-filter"));
+        frm2004Ordenar ordem(&main);
+        ordem.grid = &g;
+        audit(ordem, QStringLiteral("dialog-sort"));
+        frm2004Agrupar grupos(&main);
+        grupos.grid = &g;
+        audit(grupos, QStringLiteral("dialog-group"));
+        frm2004Procurar procura(&main);
+        procura.grid = &g;
+        audit(procura, QStringLiteral("dialog-find"));
+        DataCombo combo;
+        frm2004Layout vistas(&main);
+        vistas.bFixa = false;
+        vistas.LocalUser = QStringLiteral("CORTE");
+        vistas.myGrelha = &g;
+        vistas.myObj = &combo;
+        vistas.setChangeSYS(true);
+        audit(vistas, QStringLiteral("dialog-views"));
+    }
+    EXPECT_EQ(findings, QStringList());
 }

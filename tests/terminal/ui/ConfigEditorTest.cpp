@@ -1,3 +1,4 @@
+#include "GloveAudit.h"
 #include "EngineFixture.h"
 #include "QtPrinters.h"
 #include "ScriptedPrompter.h"
@@ -498,6 +499,27 @@ TEST_P(ConfigEditor, Screenshots)
         EXPECT_TRUE(
             dlg->grab().save(QDir(folder).filePath(QStringLiteral("frmConfig%1.png").arg(QLatin1String(names[i])))));
     }
+}
+
+// Every page of the editor fits a gloved hand and the smallest screen: targets of 9 mm at
+// the touch scale, captions whole, nothing over its neighbour, the window within 800 x 600.
+TEST_P(ConfigEditor, EveryPageFitsAGloveAndTheSmallestScreen)
+{
+    if (Engine() != TestEngine::SQLite)
+        GTEST_SKIP() << "the editor is the same on every engine";
+    auto dlg = open();
+    dlg->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(dlg.get()));
+    EXPECT_LE(dlg->width(), 800);
+    EXPECT_LE(dlg->height(), 600);
+    QStringList findings;
+    for (int i = 0; i < dlg->SSTab1()->count(); ++i) {
+        dlg->SSTab1()->setCurrentIndex(i);
+        QTest::qWait(20);
+        for (const QString &f : GloveAudit(dlg.get()) + ClippedCaptions(dlg.get()))
+            findings << QStringLiteral("page %1: ").arg(i) + f;
+    }
+    EXPECT_EQ(findings, QStringList());
 }
 
 VORTA_INSTANTIATE_ENGINES(ConfigEditor);

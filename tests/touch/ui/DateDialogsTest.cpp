@@ -76,6 +76,8 @@ TEST(frmVerMes, ShowsTheCallersDateAndStepsWithTheArrowButtons)
     f.CurrentDate = QDate(2024, 3, 31);
     WhenShown(&f, [&] {
         EXPECT_EQ(f.VerMes()->selectedDate(), QDate(2024, 3, 31));
+        // The week starts on Monday, whatever the names' locale would start it on.
+        EXPECT_EQ(f.VerMes()->firstDayOfWeek(), Qt::Monday);
         f.BtMes(0)->click();
         EXPECT_EQ(f.VerMes()->selectedDate(), QDate(2024, 2, 29));
         EXPECT_EQ(f.VerMes()->monthShown(), 2);

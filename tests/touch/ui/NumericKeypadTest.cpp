@@ -51,7 +51,11 @@ TEST_P(KeypadSizes, InnerSizeAndCommandKeys)
     for (const QRectF &key : {r.escape, r.anula, r.executa}) {
         if (!key.isNull()) {
             EXPECT_DOUBLE_EQ(key.width(), c.commandWidth);
-            EXPECT_DOUBLE_EQ(key.height(), 765);
+            // Down to the first row of keys, never over it.
+            EXPECT_DOUBLE_EQ(key.height(), 750);
+            for (const L::KeyDef &k : L::Keys()) {
+                EXPECT_FALSE(k.rect.intersects(key)) << k.caption;
+            }
             // No command key reaches beyond the visible area.
             EXPECT_LE(key.right() + r.blockPos.x(), r.inner.width());
         }

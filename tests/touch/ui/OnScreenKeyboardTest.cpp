@@ -42,6 +42,22 @@ TEST(OnScreenKeyboardLayout, EveryKeyHasItsIndexAndLiesInsideItsPanel)
     EXPECT_EQ(MVTecladoIncCtrl::PanelRect(Panel::Fixo).right(), MVTecladoIncCtrl::InnerSize().width());
 }
 
+// A touch lands on one key only: no key of a panel reaches into another, and every key
+// still fits a gloved finger.
+TEST(OnScreenKeyboardLayout, NoKeyLiesOverAnother)
+{
+    const auto &keys = MVTecladoIncCtrl::KeyPlaces();
+    for (const auto &a : keys) {
+        EXPECT_GE(std::min(a.rect.width(), a.rect.height()), Twips::MinTouchTarget) << a.caption.toStdString();
+        for (const auto &b : keys) {
+            if (&a != &b && a.panel == b.panel) {
+                EXPECT_FALSE(a.rect.intersects(b.rect)) << a.caption.toStdString() << a.glyph.toStdString() << " / "
+                                                        << b.caption.toStdString() << b.glyph.toStdString();
+            }
+        }
+    }
+}
+
 TEST(OnScreenKeyboardLayout, OuterSizeIsTheBorderPlusTheFixedInnerArea)
 {
     EXPECT_EQ(MVTecladoIncCtrl::OuterSize(QSizeF(0, 0)), QSizeF(9930, 2355));
