@@ -187,9 +187,16 @@ void Cls2004DadosEmpresa::PreencherArranque(const InstallationIdentity &installa
 {
     setAppID(28);
 
-    m_startupConnection = std::make_unique<Connection>(TextoLigacao, TempoLigacao);
-    m_startupConnection->Open();
-    m_adoCn = m_startupConnection.get();
+    // The start-up connection lives only for this read: a connection kept in this program-long
+    // object would be destroyed after Qt's connection registry at exit, and crash the exit.
+    Connection startup(TextoLigacao, TempoLigacao);
+    struct Solta
+    {
+        Connection *&cn;
+        ~Solta() { cn = nullptr; }
+    } solta {m_adoCn};
+    startup.Open();
+    m_adoCn = &startup;
     m_motor = &MotorSQL;
 
     // A missing or unreadable company row leaves the company members as they were.
@@ -202,8 +209,6 @@ void Cls2004DadosEmpresa::PreencherArranque(const InstallationIdentity &installa
     m_appTitular = installation.appTitular;
     m_certificadoMsg = QStringLiteral("Programa certificado no.0000/AT");
     m_certificadoMapa = QStringLiteral("Processado por programa certificado no.0000/AT");
-
-    m_startupConnection->Close();
 }
 
 Cls2004DadosEmpresa &DadosEmpresa()

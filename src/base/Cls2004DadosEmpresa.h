@@ -238,7 +238,6 @@ private:
     qint16 m_appLigacao = 0;
     cls2004MotorSQL *m_motor = nullptr;
     Connection *m_adoCn = nullptr;
-    std::unique_ptr<Connection> m_startupConnection;
 
     QString m_empresaNome = QStringLiteral("Marovell");
     QString m_empresaMorada = QStringLiteral("Avenida da Indústria, 120");

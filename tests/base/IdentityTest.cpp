@@ -365,8 +365,8 @@ TEST_P(IdentityTest, StartUpFillReadsTheDemoCompanyAndTheInstallation)
     EXPECT_EQ(d.CertificadoMsg(), QStringLiteral("Programa certificado no.0000/AT"));
     EXPECT_EQ(d.CertificadoMapa(), QStringLiteral("Processado por programa certificado no.0000/AT"));
     EXPECT_EQ(d.Motor(), &MotorSQL);
-    ASSERT_NE(d.AdoCn(), nullptr);
-    EXPECT_FALSE(d.AdoCn()->IsOpen()) << "the start-up connection is closed again";
+    // Closed and let go: a connection kept in the program-long object crashed the exit.
+    EXPECT_EQ(d.AdoCn(), nullptr) << "the start-up connection is not kept";
 }
 
 TEST_P(IdentityTest, StartUpFillWithoutACompanyRowKeepsTheDefaults)
