@@ -4,6 +4,7 @@
 #include "DocumentFixture.h"
 #include "ScriptedPrompter.h"
 
+#include "config/cls2004UserTarvo.h"
 #include "documents/Cls2004Numeracao.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Transaction.h"
@@ -60,6 +61,7 @@ protected:
     {
         m_tipo = std::make_unique<Cls2004Numeracao>();
         m_tipo->setadoNum(&Db());
+        m_tipo->setContexto({QDate(), QStringLiteral("ANA"), 0});
         EXPECT_TRUE(m_tipo->CarregaDocumento(id)) << m_tipo->DescErro().toStdString();
         return *m_tipo;
     }
@@ -153,8 +155,33 @@ TEST_P(Numeracao, MissingCounterRowAndFullCounter)
                   QStringLiteral("(Numeração de Documentos, Ocorrência Nº 102 )"));
 }
 
+TEST_P(Numeracao, SeveralNumbersAtOnceMoveTheCounterOnce)
+{
+    Cls2004Numeracao &t = Carregado(10);
+    ASSERT_TRUE(t.CarregaNovosNumeros(3)) << t.DescErro().toStdString();
+    EXPECT_EQ(t.NumeroGerado(), 42) << "the first of the three";
+    EXPECT_EQ(Contador(10), 44);
+    ASSERT_TRUE(t.CarregaNovoNumero());
+    EXPECT_EQ(t.NumeroGerado(), 45);
+    for (qint32 quantos : {0, -1}) {
+        EXPECT_FALSE(t.CarregaNovosNumeros(quantos));
+        EXPECT_EQ(t.Erro(), -2);
+    }
+    EXPECT_EQ(Contador(10), 45);
+}
+
+TEST_P(Numeracao, PerEntityNumbersOneAtATime)
+{
+    Cls2004Numeracao &t = Carregado(12);
+    t.setEntidadeID(5);
+    EXPECT_FALSE(t.CarregaNovosNumeros(2));
+    EXPECT_EQ(Contador(12), 0);
+}
+
 TEST_P(Numeracao, PerEntityNumbers)
 {
+    // The series is started by the operator of the work context, not the terminal's.
+    UserTarvo().setCODIGO(QStringLiteral("RUI"));
     Cls2004Numeracao &t = Carregado(12);
     ASSERT_TRUE(t.NumeraEntidade());
     t.setEntidadeID(5);
