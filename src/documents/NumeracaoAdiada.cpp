@@ -11,10 +11,11 @@
 
 namespace {
 
-// The object active on each connection.
+// The object active on each connection. A connection is used on the thread that made it,
+// so each thread keeps its own (tests run a second terminal on a thread of its own).
 QHash<const Connection *, NumeracaoAdiada *> &activas()
 {
-    static QHash<const Connection *, NumeracaoAdiada *> mapa;
+    thread_local QHash<const Connection *, NumeracaoAdiada *> mapa;
     return mapa;
 }
 

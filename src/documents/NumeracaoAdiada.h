@@ -30,7 +30,7 @@ class Connection;
 // way, or because the work stopped before Numera, are the caller's to roll back, as it does
 // for every failed operation. While one object is active on a connection a second one on
 // it stays inactive: its documents go to the first, and its Numera does nothing and
-// answers true. User-interface thread only; the connection must outlive the object.
+// answers true. The thread of the connection only; the connection must outlive the object.
 class NumeracaoAdiada
 {
 public:
