@@ -47,11 +47,11 @@ void NumeracaoAdiada::Junta(qint32 idDocumento, const Cls2004Numeracao &tipo)
     m_documentos.append({idDocumento, tipo.IdTipoDoc(), tipo.EntidadeID()});
 }
 
-void NumeracaoAdiada::Copiada(qint32 idDocumento)
+void NumeracaoAdiada::Copiada(qint32 idDocumento, qint32 idCopia)
 {
     for (const Documento &d : std::as_const(m_documentos)) {
         if (d.id == idDocumento) {
-            m_copiadas.insert(idDocumento);
+            m_copiadas.insert({idDocumento, idCopia});
             return;
         }
     }
@@ -75,13 +75,13 @@ bool NumeracaoAdiada::Numera()
             if (!numeraSerie(serie))
                 return false;
         }
-        for (const Documento &d : std::as_const(m_documentos)) {
-            if (!m_copiadas.contains(d.id))
-                continue;
-            // The copy is made as the valuation's line builder makes it from the stored text.
+        for (const auto &[origem, copia] : std::as_const(m_copiadas)) {
+            // The copy is made as the valuation's line builder makes it from the stored text;
+            // the lines are found by their own document (the origin's index holds the plant's).
             m_db.Execute(QStringLiteral("UPDATE ") + TbLinhaDocumento +
-                             QStringLiteral(" SET DescDocOrigem = ? WHERE IdDocOrigem = ? AND DescDocOrigem = ''"),
-                         {AutoDoc::Texto(m_textos.value(d.id).trimmed(), 30), d.id});
+                             QStringLiteral(" SET DescDocOrigem = ? WHERE IdDocumento = ? AND IdDocOrigem = ? "
+                                            "AND DescDocOrigem = ''"),
+                         {AutoDoc::Texto(m_textos.value(origem).trimmed(), 30), copia, origem});
         }
         m_documentos.clear();
         m_copiadas.clear();

@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <QList>
+#include <QPair>
 #include <QSet>
 #include <QString>
 #include <QtGlobal>
@@ -45,9 +46,9 @@ public:
     // A document written unnumbered: its id and its type as the writer loaded it (a copy is
     // kept per type, with the entity a per-entity type numbers for).
     void Junta(qint32 idDocumento, const Cls2004Numeracao &tipo);
-    // Lines just built copy the number text of document `idDocumento`; nothing when that
-    // document is not waiting for its number here.
-    void Copiada(qint32 idDocumento);
+    // Lines of document `idCopia` copied the number text of document `idDocumento`;
+    // nothing when that document is not waiting for its number here.
+    void Copiada(qint32 idDocumento, qint32 idCopia);
 
     // Takes and writes the numbers of every document handed in so far (see above).
     bool Numera();
@@ -69,7 +70,7 @@ private:
     bool m_activa = false;
     QList<Documento> m_documentos; // in the order written
     std::map<qint32, Cls2004Numeracao> m_tipos; // by IdTipoDoc
-    QSet<qint32> m_copiadas; // documents whose number text was copied
+    QSet<QPair<qint32, qint32>> m_copiadas; // (document, document whose lines copied its number text)
     QHash<qint32, QString> m_textos; // the number texts written, by document
     QString m_DescErro;
 };

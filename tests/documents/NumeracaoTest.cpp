@@ -245,8 +245,8 @@ TEST_P(Numeracao, DocumentsNumberedLastTakeTheirCountersInOrderAndReachTheirCopi
         Db().Execute(QStringLiteral("INSERT INTO LinhaDocumento (IdDocumento, IdDocOrigem, DescDocOrigem) "
                                     "VALUES (?, ?, '')"),
                      {e, origem});
-    numeracao.Copiada(b);
-    numeracao.Copiada(999); // not waiting here: nothing
+    numeracao.Copiada(b, e);
+    numeracao.Copiada(999, e); // not waiting here: nothing
     EXPECT_EQ(Contador(10), 41) << "nothing numbered before Numera";
     EXPECT_TRUE(interior.Numera());
     EXPECT_EQ(numero(a), 0);

@@ -182,8 +182,13 @@ bool ClsAutoDocProd::GeraDocumentoProducao(Cls2004Numeracao &myDoc, qint32 IdOrd
 
         if (!GravaCabecalho())
             return false;
-        if (adiada != nullptr)
+        if (adiada != nullptr) {
             adiada->Junta(m_DocID, myDoc);
+            // Lines that name an origin document of this registration still without its
+            // number copied its empty text: they are written again when it is numbered.
+            for (const LinhaProducao &l : std::as_const(m_Linhas))
+                adiada->Copiada(l.IdDocOrigem, m_DocID);
+        }
         if (!GravaLinhas())
             return false;
 

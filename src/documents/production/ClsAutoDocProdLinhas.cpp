@@ -9,7 +9,6 @@
 #include "config/ConfigBase.h"
 #include "config/Tarvo2004Rotinas.h"
 #include "documents/Cls2004Numeracao.h"
-#include "documents/NumeracaoAdiada.h"
 #include "platform/db/Connection.h"
 #include "platform/system/RuntimeError.h"
 
@@ -179,10 +178,6 @@ bool ClsAutoDocProd::CarregaMovimentos(qint32 IdOrdem, qint32 IdFase, bool consu
         linha.LinProcOrigem = 1;
         linha.DescDocOrigem = l.texto(QStringLiteral("TxtNumDocumento")).trimmed();
         m_ArmazemID = linha.IdArmazem;
-        // A document of this registration still without its number: the copy is made again
-        // when it is numbered.
-        if (NumeracaoAdiada *adiada = NumeracaoAdiada::Activa(*m_AdoCn))
-            adiada->Copiada(linha.IdDocOrigem);
     }
     return true;
 }
