@@ -33,7 +33,13 @@ void ProductionPlant::CompleteSchema(Connection &db)
                 c.nullable = true;
                 db.Execute(QStringLiteral("ALTER TABLE %1 ADD %2").arg(t.Name(), TableDef::ColumnSql(c, d)));
             }
+        // The generated tables get the catalogue's indexes too, as a real plant has them
+        // (the generator makes the documents' tables bare): the plain ones, where missing.
+        for (const QString &sql : t.CreateStatements(d))
+            if (sql.startsWith(QStringLiteral("CREATE INDEX ")))
+                db.Execute(QStringLiteral("CREATE INDEX IF NOT EXISTS ") + sql.mid(13));
     }
+    db.Execute(QStringLiteral("ANALYZE"));
     SeedDemoCompany(db);
     SeedDemoConfig(db);
     SeedDemoDocuments(db);

@@ -14,7 +14,6 @@
 #include "PlantGenerator.h"
 #include "ProductionPlant.h"
 
-#include "config/cls2004UserTarvo.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/Transaction.h"
@@ -167,8 +166,6 @@ int main(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
     QTemporaryDir programa;
     ProgramFolder::SetPath(programa.path());
-    // The numbering checks the operator's document types by the logged-in operator.
-    UserTarvo().setCODIGO(Contexto.Operador);
     g_previousHandler = qInstallMessageHandler(countTraced);
 
     const auto size = [](const char *name, qint64 fallback) {

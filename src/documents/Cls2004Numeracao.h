@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/ContextoTrabalho.h"
 #include "base/Currency.h"
 
 #include <QDate>
@@ -65,12 +66,19 @@ public:
 
     Cls2004Numeracao();
     ~Cls2004Numeracao();
-    Cls2004Numeracao(const Cls2004Numeracao &) = delete;
-    Cls2004Numeracao &operator=(const Cls2004Numeracao &) = delete;
+    // A copy is the same type on the same connection, for numbering it later (the
+    // connection stays the caller's).
+    Cls2004Numeracao(const Cls2004Numeracao &) = default;
+    Cls2004Numeracao &operator=(const Cls2004Numeracao &) = default;
 
     // --- Connection ------------------------------------------------------------------------
     Connection *adoNum() const { return m_adoNum; }
     void setadoNum(Connection *db) { m_adoNum = db; }
+    // The caller's work context: its operator is the one whose right to the type the load
+    // checks (UserDoc) and who starts a per-entity series (ControloUser). An object given
+    // none checks an empty operator.
+    const ContextoTrabalho &Contexto() const { return m_Contexto; }
+    void setContexto(const ContextoTrabalho &contexto) { m_Contexto = contexto; }
 
     // --- Loading and numbering ---------------------------------------------------------------
 
@@ -88,6 +96,10 @@ public:
     // NumeroGeradoEntidade. The counter row is claimed first and moved by compare-and-set;
     // a race lost to another terminal is retried, so no number is handed out twice.
     bool CarregaNovoNumero();
+    // The same for `quantos` consecutive numbers at once: NumeroGerado is the first of them
+    // and the counter moves by all. A type numbered per entity takes one at a time (more is
+    // refused with Erro -2).
+    bool CarregaNovosNumeros(qint32 quantos);
     // Takes the next processing number (NumSeqProcDoc) into ProcessamentoGerado.
     bool CarregaNovoProcessamento();
 
@@ -355,6 +367,7 @@ private:
     void falhaLeitura();
 
     Connection *m_adoNum = nullptr;
+    ContextoTrabalho m_Contexto;
     qint16 m_NumDigitos = 8;
     bool m_AssinaSAFT = false;
     bool m_CalculoEspecialActivo = false;

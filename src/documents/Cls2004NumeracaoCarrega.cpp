@@ -9,7 +9,6 @@
 #include "base/cls2004MotorSQL.h"
 #include "config/ConfigBase.h"
 #include "config/Tarvo2004Rotinas.h"
-#include "config/cls2004UserTarvo.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 
@@ -441,10 +440,9 @@ bool Cls2004Numeracao::ExisteDestinoAuto(qint32 id)
 bool Cls2004Numeracao::UtilizadorUsaDoc(qint32 id)
 {
     // An UPDATE that changes nothing: exactly one row says the operator may use the type.
-    const QString codigo = TextoSQL(UserTarvo().CODIGO());
-    return m_adoNum->Execute(QStringLiteral("UPDATE UserDoc SET CodUser = ") + codigo +
-                             QStringLiteral(" WHERE IdTipoDoc = ") + QString::number(id) +
-                             QStringLiteral(" AND CodUser = ") + codigo) == 1;
+    const QString codigo = TextoComoGravado(m_Contexto.Operador);
+    return m_adoNum->Execute(QStringLiteral("UPDATE UserDoc SET CodUser = ? WHERE IdTipoDoc = ? AND CodUser = ?"),
+                             {codigo, id, codigo}) == 1;
 }
 
 qint32 Cls2004Numeracao::PrimeiroArmazem()

@@ -8,7 +8,6 @@
 #include "base/MV2004RotinasBase.h"
 #include "base/MV2004RotinasBaseMensagens.h"
 #include "config/Tarvo2004Rotinas.h"
-#include "config/cls2004UserTarvo.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Savepoint.h"
@@ -22,11 +21,12 @@ namespace {
 
 const QChar CR(13);
 
-// The next value of a counter read as text (NULL and "" count as 0).
-qint32 seguinte(const QString &texto)
+// The next value of a counter read as text (NULL and "" count as 0), with room for
+// `quantos` numbers from it.
+qint32 seguinte(const QString &texto, qint32 quantos = 1)
 {
     const qint32 actual = LeadingInteger<qint32>(texto);
-    if (actual == std::numeric_limits<qint32>::max())
+    if (actual > std::numeric_limits<qint32>::max() - quantos)
         throw RuntimeError::overflow();
     return actual + 1;
 }
@@ -69,6 +69,17 @@ int insereProtegido(Connection &db, const QString &sql)
 
 bool Cls2004Numeracao::CarregaNovoNumero()
 {
+    return CarregaNovosNumeros(1);
+}
+
+bool Cls2004Numeracao::CarregaNovosNumeros(qint32 quantos)
+{
+    if (quantos < 1 || (quantos > 1 && m_NumeraEntidade)) {
+        m_Erro = -2;
+        m_NumeroGerado = 0;
+        m_DescErro = QStringLiteral("FALHA AO GERAR NÚMERO SEQUÊNCIAL:Invalid procedure call or argument");
+        return false;
+    }
     if (TbTipoDocumento.isEmpty())
         IniciaNomesTabelas();
     const auto recusa = [this](const QString &texto) {
@@ -105,11 +116,11 @@ bool Cls2004Numeracao::CarregaNovoNumero()
                 m_NumeroGerado = 0;
                 return false;
             }
-            const qint32 n = seguinte(rs.Text(QStringLiteral("NumUltDoc")));
+            const qint32 n = seguinte(rs.Text(QStringLiteral("NumUltDoc")), quantos);
             // A counter that was never set (NULL) counts as 0.
             const int linhas =
-                db.Execute(QStringLiteral("UPDATE TipoDocumento SET NumUltDoc = ") + QString::number(n) + chave +
-                           QStringLiteral(" and COALESCE(NumUltDoc, 0) = ") + QString::number(n - 1));
+                db.Execute(QStringLiteral("UPDATE TipoDocumento SET NumUltDoc = ") + QString::number(n + quantos - 1) +
+                           chave + QStringLiteral(" and COALESCE(NumUltDoc, 0) = ") + QString::number(n - 1));
             if (linhas != 1)
                 continue; // another terminal moved it between the read and the write
             m_TipoEntidade = LeadingInteger<qint16>(rs.Text(QStringLiteral("DestTipoDoc")));
@@ -200,7 +211,7 @@ bool Cls2004Numeracao::GeraNumeroEntidade()
                             QStringLiteral(" Registo, ControloUser, ControloData )") + QStringLiteral(" VALUES ( ") +
                             QString::number(m_TipoEntidade) + QStringLiteral(", ") + QString::number(m_EntidadeID) +
                             QStringLiteral(", ") + QString::number(m_IdTipoDoc) + QStringLiteral(", 1, ") + hoje +
-                            QStringLiteral(", ") + TextoSQL(UserTarvo().CODIGO()) + QStringLiteral(", ") + hoje +
+                            QStringLiteral(", ") + TextoSQL(m_Contexto.Operador) + QStringLiteral(", ") + hoje +
                             QStringLiteral(" ) "));
                     if (linhas == 1) {
                         m_NumeroGeradoEntidade = 1;

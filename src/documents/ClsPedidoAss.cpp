@@ -13,29 +13,25 @@ QString numero(qint32 n)
     return QString::number(n);
 }
 
+// A date bound as the text its literal holds ('yyyy-MM-dd', the zero date for none).
+QString data(const QDate &d)
+{
+    const QString literal = DataSQL(d);
+    return literal.mid(1, literal.size() - 2);
+}
+
 // "The customer record that stands for the request's supplier is E", as a LEFT JOIN of
 // Fornecedor and Cliente with ISNULL(Cliente.IdEntidade, 0) = E reads it, written as
-// correlated subqueries so that the UPDATE joins nothing.
-QString clienteDoFornecedor(qint32 E)
+// correlated subqueries so that the UPDATE joins nothing. E is bound once or twice.
+QString clienteDoFornecedor(qint32 E, QVariantList &valores)
 {
     const QString cadeia = QStringLiteral(" FROM ") + TbFornecedor + QStringLiteral(" F INNER JOIN ") + TbCliente +
         QStringLiteral(" C ON F.CodOutraEntidade = C.CodEntidade WHERE F.IdEntidade = PedidoAssistencia.IdFornecedor");
-    const QString existe = QStringLiteral("EXISTS (SELECT 1") + cadeia + QStringLiteral(" AND C.IdEntidade = ") +
-        numero(E) + QStringLiteral(")");
+    const QString existe = QStringLiteral("EXISTS (SELECT 1") + cadeia + QStringLiteral(" AND C.IdEntidade = ?)");
+    valores.append(E);
     if (E != 0)
         return existe;
     return QStringLiteral("(") + existe + QStringLiteral(" OR NOT EXISTS (SELECT 1") + cadeia + QStringLiteral("))");
-}
-
-QString validacao()
-{
-    return QStringLiteral("UPDATE PedidoAssistencia SET NumPedido = NumPedido ");
-}
-
-QString encerramento(const QString &operador)
-{
-    return QStringLiteral("UPDATE PedidoAssistencia SET EstadoPedido = 3 ") + QStringLiteral(", EncerradoUser = ") +
-        TextoSQL(operador) + QStringLiteral(", EncerradoData = ") + DataSQL(Clock::Today());
 }
 
 } // namespace
@@ -111,65 +107,79 @@ void ClsPedidoAss::PedidoUnico(qint32 Pedido, qint16 Estado)
     m_Unico = true;
 }
 
-// The conditions of a kind on request N for entity E. Closing accepts a closed request
-// (state 3) besides the states validation accepts, and kind 3 closes only the request's own
-// entity's.
-QString ClsPedidoAss::condicoes(bool fechar, qint32 Pedido, qint32 EntidadeID) const
+// The conditions of a kind on request N for entity E, with their values. Closing accepts a
+// closed request (state 3) besides the states validation accepts, and kind 3 closes only
+// the request's own entity's. An empty text: the kind refers to no request.
+ClsPedidoAss::Sql ClsPedidoAss::condicoes(bool fechar, qint32 Pedido, qint32 EntidadeID) const
 {
-    const QString N = numero(Pedido);
-    const QString E = numero(EntidadeID);
-    const QString onde = QStringLiteral(" WHERE NumPedido = ") + N;
+    Sql c {QStringLiteral(" WHERE NumPedido = ?"), {Pedido}};
     switch (m_TipoDocAss) {
     case 1: {
         const QString estados = fechar ? QStringLiteral("(1,2,3)") : QStringLiteral("(1,2)");
-        return onde + QStringLiteral(" AND ( ") + QStringLiteral(" ( SituacaoPedido = 1 AND GarantiaPedido = 0 ") +
-            QStringLiteral(" AND EstadoPedido IN ") + estados + QStringLiteral(" AND IdEntidade = ") + E +
-            QStringLiteral(" ) ") + QStringLiteral(" OR ( SituacaoPedido = 2 AND EstadoPedido IN ") + estados +
-            QStringLiteral(" AND ") + clienteDoFornecedor(EntidadeID) + QStringLiteral(" ) ") + QStringLiteral(" )");
+        c.texto += QStringLiteral(" AND ( ( SituacaoPedido = 1 AND GarantiaPedido = 0 AND EstadoPedido IN ") + estados +
+            QStringLiteral(" AND IdEntidade = ? ) OR ( SituacaoPedido = 2 AND EstadoPedido IN ") + estados +
+            QStringLiteral(" AND ");
+        c.valores.append(EntidadeID);
+        c.texto += clienteDoFornecedor(EntidadeID, c.valores) + QStringLiteral(" ) )");
+        return c;
     }
     case 2:
     case 4:
-        return onde + QStringLiteral(" AND SituacaoPedido IN (1, 3)  AND GarantiaPedido = 1 ") +
-            (fechar ? QStringLiteral(" AND EstadoPedido IN ( 1,2,3) ")
-                    : QStringLiteral(" AND EstadoPedido IN ( 1,2) "));
+        c.texto += QStringLiteral(" AND SituacaoPedido IN (1, 3) AND GarantiaPedido = 1 AND EstadoPedido IN ") +
+            (fechar ? QStringLiteral("(1,2,3)") : QStringLiteral("(1,2)"));
+        return c;
     case 3:
-        return onde + QStringLiteral(" AND SituacaoPedido = 4 AND GarantiaPedido = 1 ") +
-            (fechar
-                 ? QString(QStringLiteral(" AND EstadoPedido IN (1,2,3) AND ") + QStringLiteral(" IdEntidade = ") + E)
-                 : QString(QStringLiteral(" AND EstadoPedido IN (1,2) AND ") + QStringLiteral(" ( IdEntidade = ") + E +
-                           QStringLiteral(" OR ") + clienteDoFornecedor(EntidadeID) + QStringLiteral(" )")));
+        c.texto += QStringLiteral(" AND SituacaoPedido = 4 AND GarantiaPedido = 1 AND EstadoPedido IN ");
+        c.valores.append(EntidadeID);
+        if (fechar) {
+            c.texto += QStringLiteral("(1,2,3) AND IdEntidade = ?");
+        } else {
+            c.texto += QStringLiteral("(1,2) AND ( IdEntidade = ? OR ");
+            c.texto += clienteDoFornecedor(EntidadeID, c.valores) + QStringLiteral(" )");
+        }
+        return c;
     case 5:
-        return onde + QStringLiteral(" AND SituacaoPedido = 1 AND GarantiaPedido = 1 ") +
-            (fechar ? QStringLiteral(" AND EstadoPedido IN (2,3)") : QStringLiteral(" AND EstadoPedido = 3")) +
-            QStringLiteral(" AND IdFornecedor = ") + E;
+        c.texto += QStringLiteral(" AND SituacaoPedido = 1 AND GarantiaPedido = 1 AND EstadoPedido ") +
+            (fechar ? QStringLiteral("IN (2,3)") : QStringLiteral("= 3")) + QStringLiteral(" AND IdFornecedor = ?");
+        c.valores.append(EntidadeID);
+        return c;
     case 6:
-        return onde + QStringLiteral(" AND ( SituacaoPedido = 1 OR ( SituacaoPedido = 3 AND GarantiaPedido = 1) ) ") +
-            (fechar ? QStringLiteral(" AND EstadoPedido IN (2,3) AND ")
-                    : QStringLiteral(" AND EstadoPedido IN (2) AND ")) +
-            QStringLiteral(" IdEntidade = ") + E;
-    default: return QString();
+        c.texto += QStringLiteral(" AND ( SituacaoPedido = 1 OR ( SituacaoPedido = 3 AND GarantiaPedido = 1) ) "
+                                  "AND EstadoPedido IN ") +
+            (fechar ? QStringLiteral("(2,3)") : QStringLiteral("(2)")) + QStringLiteral(" AND IdEntidade = ?");
+        c.valores.append(EntidadeID);
+        return c;
+    default: return {};
     }
 }
 
-QString ClsPedidoAss::SQLValidarPedido(qint32 Pedido, qint32 EntidadeID) const
+ClsPedidoAss::Sql ClsPedidoAss::SQLValidarPedido(qint32 Pedido, qint32 EntidadeID) const
 {
-    const QString onde = condicoes(false, Pedido, EntidadeID);
-    return onde.isEmpty() ? QString() : validacao() + onde;
+    Sql c = condicoes(false, Pedido, EntidadeID);
+    if (!c.texto.isEmpty())
+        c.texto.prepend(QStringLiteral("UPDATE PedidoAssistencia SET NumPedido = NumPedido"));
+    return c;
 }
 
-QString ClsPedidoAss::SQLFecharPedido(qint32 Pedido, qint32 EntidadeID) const
+ClsPedidoAss::Sql ClsPedidoAss::SQLFecharPedido(qint32 Pedido, qint32 EntidadeID) const
 {
-    const QString onde = condicoes(true, Pedido, EntidadeID);
-    return onde.isEmpty() ? QString() : encerramento(m_Contexto.Operador) + onde;
+    Sql c = condicoes(true, Pedido, EntidadeID);
+    if (!c.texto.isEmpty()) {
+        c.texto.prepend(QStringLiteral("UPDATE PedidoAssistencia SET EstadoPedido = 3, EncerradoUser = ?, "
+                                       "EncerradoData = ?"));
+        c.valores.prepend(data(Clock::Today()));
+        c.valores.prepend(TextoComoGravado(m_Contexto.Operador));
+    }
+    return c;
 }
 
 // Runs a statement that must affect exactly one request; a kind with no statement
 // matches none.
-bool ClsPedidoAss::executa(const QString &sql, const QString &recusa)
+bool ClsPedidoAss::executa(const Sql &sql, const QString &recusa)
 {
     m_Erro = false;
     m_MsgErro.clear();
-    const int afectadas = sql.isEmpty() ? 0 : m_AdoCn->Execute(sql);
+    const int afectadas = sql.texto.isEmpty() ? 0 : m_AdoCn->Execute(sql.texto, sql.valores);
     m_Erro = afectadas != 1;
     if (m_Erro)
         m_MsgErro = recusa;
@@ -210,10 +220,10 @@ bool ClsPedidoAss::ResolverPedido(qint32 Pedido, qint32 /*EntidadeID*/)
     m_Erro = false;
     m_MsgErro.clear();
     try {
-        const int afectadas = m_AdoCn->Execute(
-            QStringLiteral("UPDATE PedidoAssistencia SET EstadoPedido = 2  ") + QStringLiteral(", ResolvidoUser = ") +
-            TextoSQL(m_Contexto.Operador) + QStringLiteral(", ResolvidoData = ") + DataSQL(m_Contexto.DataTrabalho) +
-            QStringLiteral(" WHERE NumPedido = ") + numero(Pedido) + QStringLiteral(" AND EstadoPedido = 1 "));
+        const int afectadas =
+            m_AdoCn->Execute(QStringLiteral("UPDATE PedidoAssistencia SET EstadoPedido = 2, ResolvidoUser = ?, "
+                                            "ResolvidoData = ? WHERE NumPedido = ? AND EstadoPedido = 1"),
+                             {TextoComoGravado(m_Contexto.Operador), data(m_Contexto.DataTrabalho), Pedido});
         m_Erro = afectadas != 1;
         if (m_Erro)
             m_MsgErro = QStringLiteral("PEDIDO Nº ") + numero(Pedido) + QStringLiteral(" ESTADO INVÁLIDO");

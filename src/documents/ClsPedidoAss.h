@@ -5,6 +5,7 @@
 #include <QList>
 #include <QPair>
 #include <QString>
+#include <QVariantList>
 #include <QtGlobal>
 
 class Connection;
@@ -71,10 +72,16 @@ private:
         qint32 Pedido;
         qint16 Estado;
     };
-    QString condicoes(bool fechar, qint32 Pedido, qint32 EntidadeID) const;
-    QString SQLValidarPedido(qint32 Pedido, qint32 EntidadeID) const;
-    QString SQLFecharPedido(qint32 Pedido, qint32 EntidadeID) const;
-    bool executa(const QString &sql, const QString &recusa);
+    // A statement with its bound values.
+    struct Sql
+    {
+        QString texto;
+        QVariantList valores;
+    };
+    Sql condicoes(bool fechar, qint32 Pedido, qint32 EntidadeID) const;
+    Sql SQLValidarPedido(qint32 Pedido, qint32 EntidadeID) const;
+    Sql SQLFecharPedido(qint32 Pedido, qint32 EntidadeID) const;
+    bool executa(const Sql &sql, const QString &recusa);
     qsizetype procura(qint32 Pedido) const;
 
     QList<Entrada> m_pedidos;

@@ -152,7 +152,8 @@ public:
     // still to enter: the consumption of its inputs still to consume and the entry of the
     // whole missing output, written and posted, and the production order concluded (3 -> 5);
     // documents and changes dated `data`. Stops at the first failure, whose text is left in
-    // Mensagem; the caller then rolls back everything.
+    // Mensagem; the caller then rolls back everything. The documents' numbers are taken
+    // last, all together (NumeracaoAdiada): the caller should commit right after a true.
     bool ProcessarStockEncomenda(qint32 idDoc, const QDate &data);
 
 private:

@@ -10,6 +10,7 @@
 #include "base/MV2004RotinasBase.h"
 #include "config/ConfigBase.h"
 #include "documents/Cls2004Numeracao.h"
+#include "documents/NumeracaoAdiada.h"
 #include "documents/production/ClsAutoDocProd.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
@@ -64,6 +65,10 @@ bool ClsProdItens::ProcessarStockEncomenda(qint32 idDoc, const QDate &data)
                        {idDoc});
         if (ordens.IsEmpty())
             return recusa(QStringLiteral("Não existem posições para processar nesta encomenda."));
+        // Every registration of every order needs the same few document counters: their
+        // numbers are taken together at the end, in the order of the counters' keys, so
+        // that a counter is held from there to the caller's commit only.
+        NumeracaoAdiada numeracao(db());
         eventos().OnGroupBegin(ordens.RecordCount());
         bool ok = true;
         for (; ok && !ordens.IsEOF(); ordens.MoveNext()) {
@@ -73,6 +78,8 @@ bool ClsProdItens::ProcessarStockEncomenda(qint32 idDoc, const QDate &data)
             ok = RegistarProducao(idOrdem, quantidade, data);
         }
         eventos().OnGroupStop();
+        if (ok && !numeracao.Numera())
+            return recusa(numeracao.DescErro());
         return ok;
     } catch (const std::exception &e) {
         return erro("PROCESSAR STOCK", e);
@@ -93,6 +100,7 @@ bool ClsProdItens::RegistarProducao(qint32 idOrdem, Currency &quantidade, const 
         objMov.setEventos(&m_relayMov);
         Cls2004Numeracao tipo;
         tipo.setadoNum(&db());
+        tipo.setContexto(m_contexto);
 
         Recordset falta =
             db().Query(QStringLiteral("SELECT ( M.Qt - M.QtReal ) AS Qtfalta, F.IdFase FROM OrdemProducao AS P "

@@ -4,7 +4,9 @@
 #include "DocumentFixture.h"
 #include "ScriptedPrompter.h"
 
+#include "config/cls2004UserTarvo.h"
 #include "documents/Cls2004Numeracao.h"
+#include "documents/NumeracaoAdiada.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Transaction.h"
 
@@ -60,6 +62,7 @@ protected:
     {
         m_tipo = std::make_unique<Cls2004Numeracao>();
         m_tipo->setadoNum(&Db());
+        m_tipo->setContexto({QDate(), QStringLiteral("ANA"), 0});
         EXPECT_TRUE(m_tipo->CarregaDocumento(id)) << m_tipo->DescErro().toStdString();
         return *m_tipo;
     }
@@ -153,8 +156,33 @@ TEST_P(Numeracao, MissingCounterRowAndFullCounter)
                   QStringLiteral("(Numeração de Documentos, Ocorrência Nº 102 )"));
 }
 
+TEST_P(Numeracao, SeveralNumbersAtOnceMoveTheCounterOnce)
+{
+    Cls2004Numeracao &t = Carregado(10);
+    ASSERT_TRUE(t.CarregaNovosNumeros(3)) << t.DescErro().toStdString();
+    EXPECT_EQ(t.NumeroGerado(), 42) << "the first of the three";
+    EXPECT_EQ(Contador(10), 44);
+    ASSERT_TRUE(t.CarregaNovoNumero());
+    EXPECT_EQ(t.NumeroGerado(), 45);
+    for (qint32 quantos : {0, -1}) {
+        EXPECT_FALSE(t.CarregaNovosNumeros(quantos));
+        EXPECT_EQ(t.Erro(), -2);
+    }
+    EXPECT_EQ(Contador(10), 45);
+}
+
+TEST_P(Numeracao, PerEntityNumbersOneAtATime)
+{
+    Cls2004Numeracao &t = Carregado(12);
+    t.setEntidadeID(5);
+    EXPECT_FALSE(t.CarregaNovosNumeros(2));
+    EXPECT_EQ(Contador(12), 0);
+}
+
 TEST_P(Numeracao, PerEntityNumbers)
 {
+    // The series is started by the operator of the work context, not the terminal's.
+    UserTarvo().setCODIGO(QStringLiteral("RUI"));
     Cls2004Numeracao &t = Carregado(12);
     ASSERT_TRUE(t.NumeraEntidade());
     t.setEntidadeID(5);
@@ -172,6 +200,72 @@ TEST_P(Numeracao, PerEntityNumbers)
     EXPECT_EQ(t.NumeroGeradoEntidade(), 8);
     EXPECT_EQ(Db().Scalar(QStringLiteral("SELECT ControloUser FROM NumeraDoc WHERE IdEntidade = 5")).toString(),
               QStringLiteral("ANA"));
+}
+
+// Documents written unnumbered and numbered last: each counter once, in the order the
+// documents were written, a shared counter across its types, per-entity types one by one;
+// the number texts reach the lines that copied them, and nothing else.
+TEST_P(Numeracao, DocumentsNumberedLastTakeTheirCountersInOrderAndReachTheirCopies)
+{
+    const auto documento = [&](int tipo) {
+        return qint32(Db().InsertReturningId(
+            QStringLiteral("INSERT INTO Documento (IdTipoDoc, NumDocumento, TxtNumDocumento) VALUES (?, 0, '')"),
+            {tipo}, QStringLiteral("IdDocumento")));
+    };
+    const auto numero = [&](qint32 id) {
+        return Db().Scalar(QStringLiteral("SELECT NumDocumento FROM Documento WHERE IdDocumento = ?"), {id}).toInt();
+    };
+    const auto copia = [&](qint32 origem) {
+        return Db()
+            .Scalar(QStringLiteral("SELECT DescDocOrigem FROM LinhaDocumento WHERE IdDocOrigem = ?"), {origem})
+            .toString();
+    };
+    Cls2004Numeracao &proprio = Carregado(10);
+    Cls2004Numeracao partilhado;
+    partilhado.setadoNum(&Db());
+    ASSERT_TRUE(partilhado.CarregaDocumento(11));
+    Cls2004Numeracao entidade;
+    entidade.setadoNum(&Db());
+    ASSERT_TRUE(entidade.CarregaDocumento(12));
+
+    Transaction t(Db());
+    NumeracaoAdiada numeracao(Db());
+    NumeracaoAdiada interior(Db());
+    EXPECT_EQ(NumeracaoAdiada::Activa(Db()), &numeracao) << "the first one on the connection numbers";
+    const qint32 a = documento(11), b = documento(10), c = documento(12), d = documento(11), e = documento(12);
+    numeracao.Junta(a, partilhado);
+    numeracao.Junta(b, proprio);
+    entidade.setEntidadeID(5);
+    numeracao.Junta(c, entidade);
+    interior.Junta(d, partilhado); // goes nowhere: the document waits for the first one
+    numeracao.Junta(d, partilhado);
+    entidade.setEntidadeID(6);
+    numeracao.Junta(e, entidade);
+    for (qint32 origem : {a, b})
+        Db().Execute(QStringLiteral("INSERT INTO LinhaDocumento (IdDocumento, IdDocOrigem, DescDocOrigem) "
+                                    "VALUES (?, ?, '')"),
+                     {e, origem});
+    numeracao.Copiada(b, e);
+    numeracao.Copiada(999, e); // not waiting here: nothing
+    EXPECT_EQ(Contador(10), 41) << "nothing numbered before Numera";
+    EXPECT_TRUE(interior.Numera());
+    EXPECT_EQ(numero(a), 0);
+
+    ASSERT_TRUE(numeracao.Numera()) << numeracao.DescErro().toStdString();
+    t.Commit();
+    EXPECT_EQ((QList<int> {numero(a), numero(b), numero(d)}), (QList<int> {42, 43, 44}));
+    EXPECT_EQ(Contador(10), 44);
+    EXPECT_EQ(Contador(11), 500) << "type 11 numbers on 10's counter";
+    EXPECT_EQ((QList<int> {numero(c), numero(e)}), (QList<int> {1, 2}));
+    EXPECT_EQ(Db().Scalar(QStringLiteral("SELECT NumSeqEntidadeDoc FROM Documento WHERE IdDocumento = ?"), {e}).toInt(),
+              1)
+        << "entity 6's first";
+    const QString textoB =
+        Db().Scalar(QStringLiteral("SELECT TxtNumDocumento FROM Documento WHERE IdDocumento = ?"), {b}).toString();
+    EXPECT_EQ(textoB, Cls2004Numeracao::FormataNumero(43, proprio.FormatoDoc()));
+    EXPECT_EQ(copia(b), textoB.trimmed().left(30));
+    EXPECT_EQ(copia(a), QString()) << "a line that was not a copy stays";
+    EXPECT_EQ(numeracao.Pendentes(), 0);
 }
 
 TEST_P(Numeracao, PerEntityFailureKeepsTheMainNumberAndSaysWhy)

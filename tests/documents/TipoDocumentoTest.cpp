@@ -5,6 +5,7 @@
 
 #include "base/SchemaCatalogue.h"
 #include "config/ConfigBase.h"
+#include "config/cls2004UserTarvo.h"
 #include "documents/Cls2004Numeracao.h"
 #include "documents/DocumentSchema.h"
 #include "platform/system/RuntimeError.h"
@@ -343,8 +344,12 @@ TEST_P(TipoDocumentoCarga, AutomaticProcessingNeedsARule)
 TEST_P(TipoDocumentoCarga, UserPermissionAndDefaultWarehouse)
 {
     InsereTipo({{QStringLiteral("IdTipoDoc"), 1}, {QStringLiteral("CodTipoDoc"), QStringLiteral("FT")}});
+    // The right checked is that of the operator of the work context, not the terminal's.
+    UserTarvo().setCODIGO(QStringLiteral("RUI"));
+    Db().Execute(QStringLiteral("INSERT INTO UserDoc (IdTipoDoc, CodUser) VALUES (1, 'RUI')"));
     Cls2004Numeracao t;
     t.setadoNum(&Db());
+    t.setContexto({QDate(), QStringLiteral("ANA"), 0});
     ASSERT_TRUE(t.CarregaDocumento(1));
     EXPECT_FALSE(t.UserDoc());
     EXPECT_EQ(t.Armazem(), 0) << "no warehouse at all";

@@ -1,5 +1,11 @@
 #include "StockPlantFixture.h"
 
+#include "documents/Cls2004Numeracao.h"
+#include "documents/NumeracaoAdiada.h"
+#include "documents/production/ClsAutoDocProd.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Recordset.h"
+#include "platform/db/Transaction.h"
 #include "production/ClsProdItens.h"
 #include "terminal/Principal.h"
 
@@ -59,6 +65,38 @@ protected:
             QStringLiteral("SELECT COUNT(*) FROM Documento WHERE IDTipoDoc = (SELECT IdTipoDoc FROM TipoDocumento "
                            "WHERE CodTipoDoc = ?)"),
             {QString::fromLatin1(code)});
+    }
+
+    // The numbers of a type's documents, in the order they were written.
+    QList<int> Numbers(const char *code)
+    {
+        QList<int> numbers;
+        for (Recordset r = Db().Query(QStringLiteral("SELECT D.NumDocumento FROM Documento AS D "
+                                                     "INNER JOIN TipoDocumento AS T ON D.IDTipoDoc = T.IdTipoDoc "
+                                                     "WHERE T.CodTipoDoc = ? ORDER BY D.IdDocumento"),
+                                      {QString::fromLatin1(code)});
+             !r.IsEOF(); r.MoveNext())
+            numbers << int(r.Int(QStringLiteral("NumDocumento")));
+        return numbers;
+    }
+    // A consumption document of a phase written on `db` as the registration writes it.
+    qint32 WriteConsumption(Connection &db, qint32 productionOrder, qint32 phase)
+    {
+        Cls2004Numeracao type;
+        type.setadoNum(&db);
+        type.setContexto(ContextoTrabalhoTerminal());
+        EXPECT_TRUE(type.CarregaDocumento(0, QStringLiteral("CPR"))) << type.DescErro().toStdString();
+        ClsAutoDocProd writer;
+        writer.setAdoCn(&db);
+        writer.setContexto(ContextoTrabalhoTerminal());
+        writer.setDocData(workDate);
+        EXPECT_TRUE(writer.GeraDocumentoProducao(type, productionOrder, phase, 0, Currency()))
+            << writer.MsgErro().toStdString();
+        return writer.DocID();
+    }
+    int Number(qint32 document)
+    {
+        return Count(QStringLiteral("SELECT NumDocumento FROM Documento WHERE IdDocumento = ?"), {document});
     }
 
     ClsProdItens engine;
@@ -129,6 +167,111 @@ TEST_P(ProductionRegistrationTest, TheMainRoadFromCuttingToTheConcludedProductio
     EXPECT_TRUE(group.contains(QStringLiteral("7:2")));
     EXPECT_TRUE(group.contains(QStringLiteral("8:processar a Ordem ID Interno = %1").arg(op1)));
     EXPECT_EQ(group.last(), QStringLiteral("9"));
+}
+
+TEST_P(ProductionRegistrationTest, TheDocumentsAreNumberedGapFreeInTheOrderWrittenAndEveryCopyHasTheirNumbers)
+{
+    ScheduleBoth();
+    CutEverything();
+    // Numbers already taken before the registration.
+    Db().Execute(QStringLiteral("UPDATE TipoDocumento SET NumUltDoc = 7 WHERE CodTipoDoc = 'CPR'"));
+    ASSERT_TRUE(ConcludeAndRegister()) << engine.Mensagem().toStdString();
+
+    EXPECT_EQ(Numbers("CPR"), (QList<int> {8, 9}));
+    EXPECT_EQ(Numbers("EPR"), (QList<int> {1, 2}));
+    for (const char *code : {"VSP", "VEP"}) {
+        QList<int> expected;
+        for (int n = 1; n <= Documents(code); ++n)
+            expected << n;
+        EXPECT_EQ(Numbers(code), expected) << code;
+        EXPECT_EQ(LastNumber(code), int(expected.size())) << code;
+    }
+    // Each number's text is its type's format of it; the valuation lines name their origin
+    // documents by those texts.
+    for (Recordset r = Db().Query(QStringLiteral("SELECT D.NumDocumento, D.TxtNumDocumento, T.CodTipoDoc "
+                                                 "FROM Documento AS D INNER JOIN TipoDocumento AS T "
+                                                 "ON D.IDTipoDoc = T.IdTipoDoc WHERE D.TipoDestDocumento = 4"));
+         !r.IsEOF(); r.MoveNext()) {
+        Cls2004Numeracao type;
+        type.setadoNum(&Db());
+        ASSERT_TRUE(type.CarregaDocumento(0, r.Text(QStringLiteral("CodTipoDoc"))));
+        EXPECT_EQ(r.Text(QStringLiteral("TxtNumDocumento")),
+                  Cls2004Numeracao::FormataNumero(qint32(r.Int(QStringLiteral("NumDocumento"))), type.FormatoDoc()));
+    }
+    EXPECT_GT(Count(QStringLiteral("SELECT COUNT(*) FROM LinhaDocumento WHERE IdDocOrigem > 0")), 0);
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM LinhaDocumento AS L INNER JOIN Documento AS O "
+                                   "ON L.IdDocOrigem = O.IdDocumento WHERE L.DescDocOrigem <> O.TxtNumDocumento "
+                                   "OR L.DescDocOrigem = ''")),
+              0);
+}
+
+// Both production orders' documents are written before any number is taken: a refusal of
+// the second after the first's are written has moved no counter, and leaves nothing.
+TEST_P(ProductionRegistrationTest, AFailureAfterTheDocumentsAreWrittenTakesNoNumberAndLeavesNothing)
+{
+    ScheduleBoth();
+    CutEverything();
+    AddOutput(phase2, dobradica, 1);
+    const QString before = Snapshot();
+    QMap<QString, int> counters;
+    for (const char *code : {"CPR", "EPR", "VSP", "VEP"})
+        counters[QString::fromLatin1(code)] = LastNumber(code);
+
+    Db().BeginTrans();
+    EXPECT_FALSE(engine.ProcessarStockEncomenda(doc, workDate));
+    EXPECT_EQ(engine.Mensagem(), QStringLiteral("Produção de vários produtos. Não pode ser manipulada neste ponto."));
+    EXPECT_GT(Count(QStringLiteral("SELECT COUNT(*) FROM Documento WHERE IDEntidade = ? AND NumDocumento = 0 "
+                                   "AND TxtNumDocumento = ''"),
+                    {op1}),
+              1)
+        << "the first production order's documents were written, unnumbered";
+    for (auto it = counters.cbegin(); it != counters.cend(); ++it)
+        EXPECT_EQ(LastNumber(it.key().toLatin1().constData()), it.value()) << it.key().toStdString();
+    Db().RollbackTrans();
+
+    EXPECT_EQ(Snapshot(), before);
+}
+
+// Two registrations on two connections, the second written and committed while the first
+// has written its document but not numbered it: the first holds no counter meanwhile, and
+// the two get consecutive numbers in the order they commit. (On SQLite a transaction holds
+// the database from its begin, so there the second starts once the first has committed.)
+TEST_P(ProductionRegistrationTest, TwoRegistrationsInterleavedGetConsecutiveNumbers)
+{
+    ScheduleBoth();
+    CutEverything();
+    const int cpr = LastNumber("CPR");
+    const bool server = Engine() == TestEngine::PostgreSQL;
+    Connection other(ConnectionText());
+    other.Open();
+    if (server)
+        other.Execute(QStringLiteral("SET lock_timeout = '5s'")); // a wait for the first fails the test
+    const auto second = [&] {
+        Transaction t(other);
+        NumeracaoAdiada numbering(other);
+        const qint32 id = WriteConsumption(other, op2, phase2);
+        EXPECT_TRUE(numbering.Numera()) << numbering.DescErro().toStdString();
+        t.Commit();
+        return id;
+    };
+
+    qint32 first = 0, later = 0;
+    {
+        Transaction t(Db());
+        NumeracaoAdiada numbering(Db());
+        first = WriteConsumption(Db(), op1, phase1);
+        EXPECT_EQ(Number(first), 0);
+        if (server)
+            later = second();
+        ASSERT_TRUE(numbering.Numera()) << numbering.DescErro().toStdString();
+        t.Commit();
+    }
+    if (!server)
+        later = second();
+
+    EXPECT_EQ(Number(first), server ? cpr + 2 : cpr + 1);
+    EXPECT_EQ(Number(later), server ? cpr + 1 : cpr + 2);
+    EXPECT_EQ(LastNumber("CPR"), cpr + 2);
 }
 
 TEST_P(ProductionRegistrationTest, AMisconfiguredEntryTypeRollsEverythingBack)

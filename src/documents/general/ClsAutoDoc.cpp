@@ -162,6 +162,7 @@ bool ClsAutoDoc::gravar(qint16 destino, const QDate &DataEmi, qint32 IdTipoDoc, 
 
         // The type is loaded again until a load has succeeded, and its entity kind is
         // checked at every call, so that a type refused once is never used on a retry.
+        m_doc->setContexto(m_Contexto);
         if (m_doc->IdTipoDoc() != IdTipoDoc || !m_tipoCarregado) {
             m_tipoCarregado = m_doc->CarregaDocumento(IdTipoDoc, QString());
             if (!m_tipoCarregado) {

@@ -6,6 +6,7 @@
 #include "config/ConfigBase.h"
 #include "config/Tarvo2004Rotinas.h"
 #include "documents/Cls2004Numeracao.h"
+#include "documents/NumeracaoAdiada.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/system/Clock.h"
@@ -116,6 +117,8 @@ bool ClsAutoDocProd::GeraDocumentoProducao(Cls2004Numeracao &myDoc, qint32 IdOrd
         m_MercadoCEE = 0;
         m_TipoPreco = -1;
 
+        // The type is loaded again with this writer's operator, whose right to it the load checks.
+        myDoc.setContexto(m_Contexto);
         if (!myDoc.CarregaDocumento(idTipoDoc, QString()))
             return recusa(myDoc.DescErro());
         const QString X = QStringLiteral("O Documento [") + myDoc.CODIGO();
@@ -165,12 +168,27 @@ bool ClsAutoDocProd::GeraDocumentoProducao(Cls2004Numeracao &myDoc, qint32 IdOrd
         if (!TemLinhasDeProduto(m_Linhas))
             return recusa(X + QStringLiteral("] não tem linhas de produtos para gravar."));
 
-        if (!myDoc.CarregaNovoNumero())
-            return recusa(myDoc.DescErro());
-        m_DocNumero = myDoc.NumeroGerado();
+        // Inside a production registration the number is taken at its end, with the other
+        // documents' (NumeracaoAdiada): the document is written with none meanwhile.
+        NumeracaoAdiada *adiada = NumeracaoAdiada::Activa(*m_AdoCn);
+        m_numeroAdiado = adiada != nullptr;
+        if (m_numeroAdiado) {
+            m_DocNumero = 0;
+        } else {
+            if (!myDoc.CarregaNovoNumero())
+                return recusa(myDoc.DescErro());
+            m_DocNumero = myDoc.NumeroGerado();
+        }
 
         if (!GravaCabecalho())
             return false;
+        if (adiada != nullptr) {
+            adiada->Junta(m_DocID, myDoc);
+            // Lines that name an origin document of this registration still without its
+            // number copied its empty text: they are written again when it is numbered.
+            for (const LinhaProducao &l : std::as_const(m_Linhas))
+                adiada->Copiada(l.IdDocOrigem, m_DocID);
+        }
         if (!GravaLinhas())
             return false;
 

@@ -120,6 +120,8 @@ public:
     // connection; afterwards it holds the type and the number taken. The document is
     // checked against the type, its lines built, numbered, written with its totals, posted
     // to stock without controls and marked processed (Facturado 1).
+    // Inside a NumeracaoAdiada on the connection the document is written unnumbered and
+    // handed to it (DocNumero 0, DocTexto "").
     // True: DocID, DocNumero and DocTexto describe it. False: MsgErro says why (a phase
     // with nothing to consume or produce sets FaseVazia and leaves MsgErro as it was).
     bool GeraDocumentoProducao(Cls2004Numeracao &myDoc, qint32 IdOrdem, qint32 IdFase, qint16 TipoDoc,
@@ -164,6 +166,9 @@ private:
     Currency m_CustoPessoal;
     Currency m_CustoEquipamento;
 
+    // The last document was written without its number, which NumeracaoAdiada takes at the
+    // end of the registration: DocNumero 0 and DocTexto "" until then.
+    bool m_numeroAdiado = false;
     bool m_FaseVazia = false;
     bool m_FalhaValorizar = false;
     QString m_Observacoes;

@@ -49,7 +49,8 @@ bool ClsAutoDocProd::GravaCabecalho()
     try {
         if (TbDocumento.isEmpty())
             IniciaNomesTabelas();
-        m_DocTexto = Cls2004Numeracao::FormataNumero(m_DocNumero, m_doc->FormatoDoc()).left(50);
+        m_DocTexto =
+            m_numeroAdiado ? QString() : Cls2004Numeracao::FormataNumero(m_DocNumero, m_doc->FormatoDoc()).left(50);
         const AutoDoc::Registo i = RegistoCabecalho(*m_doc, m_moeda, m_entidade, m_Contexto, "0", m_Observacoes);
         // The key comes from the row just inserted, never from a later read of the table.
         m_DocID =
