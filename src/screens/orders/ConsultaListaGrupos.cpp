@@ -2,6 +2,8 @@
 
 #include "base/LeadingNumber.h"
 #include "base/cls2004MotorSQL.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Recordset.h"
 
 namespace {
 
@@ -94,23 +96,67 @@ struct Metade
     QString fim; // columns after Dias
 };
 
-// In the modes that list unfinished work only, a row (an order, or a group of the items) is
-// counted only when one of its items at the station is not finished (state 1 or below, or
-// none): a row whose items are all finished can be neither waiting, nor open, nor partly done.
-// The station's history, however long, is then not read. The two selects keep each state
-// condition on the station's state index. A group of production orders gathers orders whose
-// items may all be finished, so it is counted whole.
-QString candidatos(const ParametrosListaGrupos &p, const Metade &h, bool grupoItem)
+// "?, ?, ..." for the keys, bound in `valores`; "NULL" (matching nothing) for none.
+QString marcas(const QList<qint64> &chaves, QVariantList &valores)
 {
-    if (p.modo == ModoListaGrupos::Feitas || h.chaveNaOrdem)
-        return {};
+    if (chaves.isEmpty())
+        return QStringLiteral("NULL");
+    QStringList m;
+    m.reserve(chaves.size());
+    for (qint64 c : chaves) {
+        m << QStringLiteral("?");
+        valores << c;
+    }
+    return m.join(QStringLiteral(", "));
+}
+
+// The items of one half that its rows count (after the station), with their values.
+//
+// In the modes that list unfinished work only, a row (an order, or a group) is counted only
+// when one of its items at the station is not finished (state 1 or below, or none): a row
+// whose items are all finished can be neither waiting, nor open, nor partly done. The
+// station's history, however long, is then not read; each row is still counted whole. A group
+// of production orders counts every item of its orders, so its items are those of the orders
+// in a group with unfinished work.
+struct Itens
+{
+    QString sql;
+    QVariantList valores;
+};
+
+Itens itensDaMetade(const ParametrosListaGrupos &p, const Metade &h)
+{
+    Itens r {h.ondeItens, {}};
+    if (p.modo == ModoListaGrupos::Feitas) {
+        r.sql += h.ondeChave;
+        return r;
+    }
+    const bool grupoItem = h.grupo && !h.chaveNaOrdem;
     const QString k = grupoItem ? QStringLiteral("IdGrp") : QStringLiteral("IdDoc");
+    const QString ordensDosGrupos = QStringLiteral(
+        " SELECT PA.IdEntidade FROM OrdemProducao AS PA WHERE PA.TipoDestOrdem = 2 AND PA.IdGrupo IN ( ");
+    if (const auto &lidas = h.grupo ? p.gruposAbertos : p.docsAbertos) {
+        const QString chaves = marcas(*lidas, r.valores);
+        r.sql += QStringLiteral(" AND W.") + k + QStringLiteral(" IN ( ") +
+            (h.chaveNaOrdem ? ordensDosGrupos + chaves + QStringLiteral(" ) ") : chaves) + QStringLiteral(" ) ");
+        return r;
+    }
+    // Not read ahead: looked up here, each state condition on the station's state index. The
+    // lookup carries the half's conditions (a range on the key beside it would keep the items'
+    // lookup from taking the candidates one by one).
     const QString itens = QStringLiteral(" SELECT C.") + k + QStringLiteral(" FROM ") + h.tabela +
         QStringLiteral(" AS C WHERE C.IdWPT = ? ") +
         QString(h.ondeItens + h.ondeChave).replace(QLatin1String("W."), QLatin1String("C.")) +
         QStringLiteral(" AND C.Estado ");
-    return QStringLiteral(" AND W.") + k + QStringLiteral(" IN ( ") + itens + QStringLiteral("<= 1 UNION ALL ") +
-        itens + QStringLiteral("IS NULL ) ");
+    r.valores << p.idPosto << p.idPosto;
+    QString abertos = itens + QStringLiteral("<= 1 UNION ALL ") + itens + QStringLiteral("IS NULL");
+    if (h.chaveNaOrdem)
+        abertos = ordensDosGrupos +
+            QStringLiteral(" SELECT PB.IdGrupo FROM OrdemProducao AS PB WHERE PB.TipoDestOrdem = 2 AND PB.IdGrupo > 0 "
+                           " AND PB.IdEntidade IN ( ") +
+            abertos + QStringLiteral(" ) ) ");
+    r.sql += QStringLiteral(" AND W.") + k + QStringLiteral(" IN ( ") + abertos + QStringLiteral(" ) ");
+    return r;
 }
 
 // Each work item counts once for every production order of its order. The items are
@@ -126,16 +172,15 @@ QString metade(const cls2004MotorSQL &m, const ParametrosListaGrupos &p, const M
     const QString chave = !h.grupo ? QStringLiteral("W.IdDoc")
         : h.chaveNaOrdem           ? QStringLiteral("O.IdGrupo")
                                    : QStringLiteral("W.IdGrp");
-    // The items: those of this half, or, where only the unfinished rows are counted, those of
-    // the candidate rows (whose select carries the half's conditions: a range on the key
-    // beside it would keep the items' lookup from taking the candidates one by one).
-    const QString abertos = candidatos(p, h, grupoItem);
-    const QString itens = h.ondeItens + (abertos.isEmpty() ? h.ondeChave : abertos);
-    for (int i = 0; i < 2; ++i) {
-        valores << p.idPosto;
-        if (!abertos.isEmpty())
-            valores << p.idPosto << p.idPosto;
-    }
+    const Itens it = itensDaMetade(p, h);
+    const QString itens = it.sql;
+    // A group of production orders is read from its orders only when it has unfinished work.
+    QString ondeOrdens = h.ondeOrdens;
+    QVariantList valoresOrdens;
+    if (h.chaveNaOrdem && p.modo != ModoListaGrupos::Feitas && p.gruposAbertos)
+        ondeOrdens +=
+            QStringLiteral(" AND P.IdGrupo IN ( ") + marcas(*p.gruposAbertos, valoresOrdens) + QStringLiteral(" ) ");
+    valores << p.idPosto << it.valores << valoresOrdens << p.idPosto << it.valores;
     const QString w = QStringLiteral(" SELECT ") + (grupoItem ? QStringLiteral("W.IdGrp, ") : QString()) +
         QStringLiteral(" W.IdDoc, W.IdWPT, COUNT(*) AS n, SUM(CASE WHEN W.Estado = -1 THEN 1 ELSE 0 END) AS nW, "
                        " SUM(CASE WHEN W.Estado = 0 THEN 1 ELSE 0 END) AS nO, SUM(CASE WHEN W.Estado > 1 THEN 1 ELSE 0 "
@@ -155,7 +200,7 @@ QString metade(const cls2004MotorSQL &m, const ParametrosListaGrupos &p, const M
         QStringLiteral(" THEN 0 ELSE 1 END) AS StatusOrdem, "
                        " MAX(CASE WHEN P.EstadoOrdem IN ( 1, 3 ) THEN '' ELSE P.DtFimOrdem END) AS DtEndOrdem "
                        " FROM OrdemProducao AS P WHERE P.TipoDestOrdem = 2 ") +
-        h.ondeOrdens + QStringLiteral(" AND P.IdEntidade IN ( SELECT W.IdDoc FROM ") + h.tabela +
+        ondeOrdens + QStringLiteral(" AND P.IdEntidade IN ( SELECT W.IdDoc FROM ") + h.tabela +
         QStringLiteral(" AS W WHERE W.IdWPT = ? ") + itens + QStringLiteral(" ) GROUP BY P.IdEntidade") +
         (h.chaveNaOrdem ? QStringLiteral(", P.IdGrupo") : QString());
     // The piece-group list counts work whose production orders are all closed as finished.
@@ -176,7 +221,93 @@ QString metade(const cls2004MotorSQL &m, const ParametrosListaGrupos &p, const M
         dias(m, p, QStringLiteral("F")) + h.fim + QStringLiteral(" FROM ( ") + f + QStringLiteral(" ) AS F ") + h.junta;
 }
 
+// The states of the associated station's positions that the mode lists; empty in FEITAS,
+// which lists by the production orders too.
+QString estadoAssociado(const ParametrosListaGrupos &p)
+{
+    switch (p.modo) {
+    case ModoListaGrupos::Posto:
+        return QStringLiteral(" Estado IN ( 0, 1") + (p.juntaPostoLinha ? QStringLiteral(", -1") : QString()) +
+            QStringLiteral(" ) ");
+    case ModoListaGrupos::EmLinha: return QStringLiteral(" Estado = -1 ");
+    case ModoListaGrupos::Feitas: break;
+    }
+    return {};
+}
+
+// Above this many keys a list looks its rows up itself: the statement stays within every
+// engine's count of bound values, and a list that long reads much of the station anyway.
+constexpr qsizetype MaxChavesLidas = 300;
+
+// The distinct values of a key column: groups (above 0), or orders (of the lines without a
+// group only, when `soSemGrupo`); nothing when there are too many.
+std::optional<QList<qint64>> chaves(Recordset r, const QString &campo, bool grupo, bool soSemGrupo)
+{
+    QList<qint64> c;
+    for (r.MoveFirst(); !r.IsEOF(); r.MoveNext()) {
+        const qint64 v = r.Int(campo);
+        if (grupo ? v <= 0 : soSemGrupo && r.Int(QStringLiteral("IdGrp")) != 0)
+            continue;
+        if (!c.contains(v))
+            c << v;
+        if (c.size() > MaxChavesLidas)
+            return std::nullopt;
+    }
+    return c;
+}
+
 } // namespace
+
+void LeChavesAbertas(Connection &cn, ListaGrupos lista, ParametrosListaGrupos &p)
+{
+    p.docsAbertos.reset();
+    p.gruposAbertos.reset();
+    p.docsAssociado.reset();
+    if (p.modo == ModoListaGrupos::Feitas)
+        return;
+    // The unfinished items, each state range on the station's state index.
+    auto abertos = [](const QString &colunas, const QString &tabela, int tipo) -> QString {
+        const QString s = QStringLiteral(" SELECT ") + colunas + QStringLiteral(" FROM ") + tabela +
+            QStringLiteral(" WHERE IdWPT = ? AND Tipo = %1 AND Estado ").arg(tipo);
+        return s + QStringLiteral("<= 1 UNION ALL ") + s + QStringLiteral("IS NULL");
+    };
+    if (lista == ListaGrupos::Pecas) {
+        const Recordset r = cn.Query(QStringLiteral(" SELECT DISTINCT C.IdGrp, C.IdDoc FROM ( ") +
+                                         abertos(QStringLiteral("IdGrp, IdDoc"), QStringLiteral("WorkPecaLinha"), 0) +
+                                         QStringLiteral(" ) AS C "),
+                                     {p.idPosto, p.idPosto});
+        p.gruposAbertos = chaves(r, QStringLiteral("IdGrp"), true, false);
+        p.docsAbertos = chaves(r, QStringLiteral("IdDoc"), false, p.mostraGrupo);
+        if (p.idAss > 0) {
+            const Recordset a =
+                cn.Query(QStringLiteral(" SELECT DISTINCT IdDoc FROM WorkPeca WHERE IdWPT = ? AND Tipo = 1 AND ") +
+                             estadoAssociado(p),
+                         {p.idAss});
+            p.docsAssociado = chaves(a, QStringLiteral("IdDoc"), false, false);
+        }
+    } else {
+        // With the production groups of the orders that have unfinished work.
+        const Recordset r = cn.Query(
+            QStringLiteral(" SELECT DISTINCT C.IdDoc, PA.IdGrupo FROM ( ") +
+                abertos(QStringLiteral("IdDoc"), QStringLiteral("WorkPeca"), 3) +
+                QStringLiteral(
+                    " ) AS C LEFT JOIN OrdemProducao AS PA ON PA.IdEntidade = C.IdDoc AND PA.TipoDestOrdem = 2 "),
+            {p.idPosto, p.idPosto});
+        p.gruposAbertos = chaves(r, QStringLiteral("IdGrupo"), true, false);
+        p.docsAbertos = chaves(r, QStringLiteral("IdDoc"), false, false);
+    }
+}
+
+Recordset AbreListaGrupos(Connection &cn, ListaGrupos lista, ParametrosListaGrupos p, QString *sql)
+{
+    LeChavesAbertas(cn, lista, p);
+    QVariantList valores;
+    const cls2004MotorSQL m = cls2004MotorSQL::For(cn);
+    const QString texto = lista == ListaGrupos::Pecas ? SQLListaGrpEnc(m, p, valores) : SQLListaGrpPos(m, p, valores);
+    if (sql)
+        *sql = texto;
+    return cn.Query(texto, valores);
+}
 
 QString SQLListaGrpPos(const cls2004MotorSQL &m, const ParametrosListaGrupos &p, QVariantList &valores)
 {
@@ -231,30 +362,23 @@ QString SQLPostoAssociado(const cls2004MotorSQL &m, const ParametrosListaGrupos 
 {
     if (p.idAss < 1)
         return {};
-    QString estado, itens;
-    switch (p.modo) {
-    case ModoListaGrupos::Posto:
-        itens = QStringLiteral(" Estado IN ( 0, 1") + (p.juntaPostoLinha ? QStringLiteral(", -1") : QString()) +
-            QStringLiteral(" ) ");
-        estado = QStringLiteral(" AND OP.EstadoOrdem IN ( 1, 3 ) ");
-        break;
-    case ModoListaGrupos::EmLinha:
-        itens = QStringLiteral(" Estado = -1 ");
-        estado = QStringLiteral(" AND OP.EstadoOrdem IN ( 1, 3 ) ");
-        break;
-    case ModoListaGrupos::Feitas:
-        estado = QStringLiteral(
-            " AND ( ( W.Estado > 1 AND OP.EstadoOrdem IN ( 1, 3 ) ) OR OP.EstadoOrdem IN ( 4, 5, 6 ) ) ");
-        break;
-    }
+    const QString itens = estadoAssociado(p);
+    QString estado = p.modo == ModoListaGrupos::Feitas
+        ? QStringLiteral(" AND ( ( W.Estado > 1 AND OP.EstadoOrdem IN ( 1, 3 ) ) OR OP.EstadoOrdem IN ( 4, 5, 6 ) ) ")
+        : QStringLiteral(" AND OP.EstadoOrdem IN ( 1, 3 ) ");
     valores << p.idAss;
-    // Unfinished positions are found through the station's state index, then read by order.
+    // Unfinished positions are found through the station's state index (or read ahead), then
+    // read by order.
     if (!itens.isEmpty()) {
-        estado += QStringLiteral(" AND W.") + itens +
-            QStringLiteral(" AND W.IdDoc IN ( SELECT C.IdDoc FROM WorkPeca AS C WHERE C.IdWPT = ? AND C.Tipo = 1 "
-                           " AND C.") +
-            itens + QStringLiteral(" ) ");
-        valores << p.idAss;
+        estado += QStringLiteral(" AND W.") + itens + QStringLiteral(" AND W.IdDoc IN ( ");
+        if (p.docsAssociado) {
+            estado += marcas(*p.docsAssociado, valores);
+        } else {
+            estado +=
+                QStringLiteral(" SELECT C.IdDoc FROM WorkPeca AS C WHERE C.IdWPT = ? AND C.Tipo = 1 AND C.") + itens;
+            valores << p.idAss;
+        }
+        estado += QStringLiteral(" ) ");
     }
     const QString f =
         QStringLiteral(

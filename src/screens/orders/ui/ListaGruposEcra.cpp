@@ -344,10 +344,8 @@ void ListaGruposEcra::CarregaLista(bool novaVista)
                     return;
                 }
             }
-            QVariantList valores;
-            m_sql = m_tipo == Tipo::Pecas ? SQLListaGrpEnc(cls2004MotorSQL::For(*m_cn), p, valores)
-                                          : SQLListaGrpPos(cls2004MotorSQL::For(*m_cn), p, valores);
-            const Recordset r = m_cn->Query(m_sql, valores);
+            const Recordset r =
+                AbreListaGrupos(*m_cn, m_tipo == Tipo::Pecas ? ListaGrupos::Pecas : ListaGrupos::Posicoes, p, &m_sql);
             m_grelha->SetSourceText(m_sql);
             GridLayout layout = m_grelha->CurrentLayout();
             layout.rowHeight = 1000;

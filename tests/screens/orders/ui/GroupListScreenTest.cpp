@@ -1,4 +1,5 @@
 #include "EngineFixture.h"
+#include "GloveAudit.h"
 #include "ScriptedPrompter.h"
 
 #include "admin/Catalogue.h"
@@ -18,6 +19,7 @@
 #include "terminal/ui/FabricaEcrasTerminal.h"
 
 #include <QDir>
+#include <QHeaderView>
 #include <QPainter>
 #include <QTest>
 
@@ -247,6 +249,38 @@ TEST_P(GroupListScreenTest, ChangingAnOrdersDate)
     EXPECT_EQ(dlg.result(), QDialog::Accepted);
     EXPECT_EQ(Db().Scalar(QStringLiteral("SELECT DataCarga FROM Documento WHERE IdDocumento = ?"), {order}).toString(),
               QStringLiteral("2027-01-15"));
+}
+
+// Nothing of the order data change dialog is cut at the terminal's two sizes: its captions,
+// and the priority grid's column headers (Estado was cut at its 500 twips).
+TEST_P(GroupListScreenTest, OrderDataChangeShowsEveryCaptionWhole)
+{
+    frmListaGrpEnc list;
+    list.Carrega();
+    ASSERT_TRUE(Select(list, QStringLiteral("Numero"), 3));
+    for (const QSize size : {QSize(800, 600), QSize(1280, 1024)}) {
+        list.resize(size);
+        list.show();
+        frmMudaDados dlg;
+        dlg.AdoCn = list.Ligacao();
+        dlg.DocEncID = list.ValorColuna(QStringLiteral("IdDoc")).toInt();
+        dlg.InfoEncomenda = list.ValorColuna(QStringLiteral("Designacao"));
+        dlg.DataCargaEnc = QDate(2026, 12, 23);
+        dlg.PrioID = list.ValorColuna(QStringLiteral("IdWPrio")).toInt();
+        dlg.Carrega();
+        dlg.show();
+        QTest::qWait(50);
+        EXPECT_LE(dlg.width(), size.width());
+        EXPECT_LE(dlg.height(), size.height());
+        EXPECT_EQ(ClippedCaptions(&dlg), QStringList {}) << size.width();
+        QHeaderView *h = dlg.Grelha()->header();
+        for (int s = 0; s < h->count(); ++s) {
+            if (h->isSectionHidden(s) || h->sectionSize(s) == 0)
+                continue;
+            EXPECT_GE(h->sectionSize(s), h->sectionSizeHint(s))
+                << h->model()->headerData(s, Qt::Horizontal).toString().toStdString() << " at " << size.width();
+        }
+    }
 }
 
 // The screen stands where the placement table puts it, at the terminal's two sizes; a smaller
