@@ -67,7 +67,8 @@ void prepareLists(Connection &db, bool historia)
         }
         for (const IndexDef &i : t.Indexes()) {
             if (i.name.startsWith(QLatin1String("IX_WorkPecaLinha_Posto")) ||
-                i.name.startsWith(QLatin1String("IX_WorkPeca_Posto")))
+                i.name.startsWith(QLatin1String("IX_WorkPeca_Posto")) ||
+                i.name == QLatin1String("IX_OrdemProducao_GrupoEntidade"))
                 db.Execute(QStringLiteral("CREATE INDEX %1 ON %2 (%3)").arg(i.name, t.Name(), i.columns.join(u',')));
         }
     }

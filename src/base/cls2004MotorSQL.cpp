@@ -253,6 +253,11 @@ QString cls2004MotorSQL::DropViewIfExists(const QString &view) const
     return QStringLiteral("IF OBJECT_ID('%1', 'V') IS NOT NULL DROP VIEW %1").arg(view);
 }
 
+QString cls2004MotorSQL::PlanForEachRun() const
+{
+    return IsPostgreSQL() ? QStringLiteral("SET plan_cache_mode = force_custom_plan") : QString();
+}
+
 QString cls2004MotorSQL::ColumnTypeName(ColumnType type, int size) const
 {
     const QString n = QString::number(size > 0 ? size : 255);

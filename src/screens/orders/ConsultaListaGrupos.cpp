@@ -110,7 +110,8 @@ QString marcas(const QList<qint64> &chaves, QVariantList &valores)
     return m.join(QStringLiteral(", "));
 }
 
-// The items of one half that its rows count (after the station), with their values.
+// What one half counts: its items (after the station) and the production orders of their
+// orders, each with its values.
 //
 // In the modes that list unfinished work only, a row (an order, or a group) is counted only
 // when one of its items at the station is not finished (state 1 or below, or none): a row
@@ -118,44 +119,61 @@ QString marcas(const QList<qint64> &chaves, QVariantList &valores)
 // station's history, however long, is then not read; each row is still counted whole. A group
 // of production orders counts every item of its orders, so its items are those of the orders
 // in a group with unfinished work.
-struct Itens
+struct Conta
 {
-    QString sql;
-    QVariantList valores;
+    QString itens;
+    QVariantList valoresItens;
+    QString ordens;
+    QVariantList valoresOrdens;
 };
 
-Itens itensDaMetade(const ParametrosListaGrupos &p, const Metade &h)
+Conta contaDaMetade(const ParametrosListaGrupos &p, const Metade &h)
 {
-    Itens r {h.ondeItens, {}};
+    Conta r {h.ondeItens, {}, h.ondeOrdens, {}};
+    const bool grupoItem = h.grupo && !h.chaveNaOrdem;
+    // The production orders of the orders whose items are counted, looked up from them.
+    auto ordensDosItens = [&] {
+        r.ordens += QStringLiteral(" AND P.IdEntidade IN ( SELECT W.IdDoc FROM ") + h.tabela +
+            QStringLiteral(" AS W WHERE W.IdWPT = ? ") + r.itens + QStringLiteral(" ) ");
+        r.valoresOrdens << p.idPosto << r.valoresItens;
+    };
     if (p.modo == ModoListaGrupos::Feitas) {
-        r.sql += h.ondeChave;
+        r.itens += h.ondeChave;
+        ordensDosItens();
         return r;
     }
-    const bool grupoItem = h.grupo && !h.chaveNaOrdem;
-    const QString k = grupoItem ? QStringLiteral("IdGrp") : QStringLiteral("IdDoc");
-    const QString ordensDosGrupos = QStringLiteral(
-        " SELECT PA.IdEntidade FROM OrdemProducao AS PA WHERE PA.TipoDestOrdem = 2 AND PA.IdGrupo IN ( ");
-    if (const auto &lidas = h.grupo ? p.gruposAbertos : p.docsAbertos) {
-        const QString chaves = marcas(*lidas, r.valores);
-        r.sql += QStringLiteral(" AND W.") + k + QStringLiteral(" IN ( ") +
-            (h.chaveNaOrdem ? ordensDosGrupos + chaves + QStringLiteral(" ) ") : chaves) + QStringLiteral(" ) ");
+    const auto &chaves = h.grupo ? p.gruposAbertos : p.docsAbertos;
+    const auto &docs = h.grupo ? p.docsDosGrupos : p.docsAbertos;
+    if (chaves && docs) {
+        // Read ahead: every key bound, so that each engine takes them one by one.
+        if (h.chaveNaOrdem) {
+            r.ordens += QStringLiteral(" AND P.IdGrupo IN ( ") + marcas(*chaves, r.valoresOrdens) + QStringLiteral(" ) ");
+        } else {
+            r.itens += QStringLiteral(" AND W.") + (grupoItem ? QStringLiteral("IdGrp") : QStringLiteral("IdDoc")) +
+                QStringLiteral(" IN ( ") + marcas(*chaves, r.valoresItens) + QStringLiteral(" ) ");
+        }
+        if (h.chaveNaOrdem || grupoItem)
+            r.itens += QStringLiteral(" AND W.IdDoc IN ( ") + marcas(*docs, r.valoresItens) + QStringLiteral(" ) ");
+        r.ordens += QStringLiteral(" AND P.IdEntidade IN ( ") + marcas(*docs, r.valoresOrdens) + QStringLiteral(" ) ");
         return r;
     }
     // Not read ahead: looked up here, each state condition on the station's state index. The
     // lookup carries the half's conditions (a range on the key beside it would keep the items'
     // lookup from taking the candidates one by one).
+    const QString k = grupoItem ? QStringLiteral("IdGrp") : QStringLiteral("IdDoc");
     const QString itens = QStringLiteral(" SELECT C.") + k + QStringLiteral(" FROM ") + h.tabela +
         QStringLiteral(" AS C WHERE C.IdWPT = ? ") +
         QString(h.ondeItens + h.ondeChave).replace(QLatin1String("W."), QLatin1String("C.")) +
         QStringLiteral(" AND C.Estado ");
-    r.valores << p.idPosto << p.idPosto;
+    r.valoresItens << p.idPosto << p.idPosto;
     QString abertos = itens + QStringLiteral("<= 1 UNION ALL ") + itens + QStringLiteral("IS NULL");
     if (h.chaveNaOrdem)
-        abertos = ordensDosGrupos +
-            QStringLiteral(" SELECT PB.IdGrupo FROM OrdemProducao AS PB WHERE PB.TipoDestOrdem = 2 AND PB.IdGrupo > 0 "
-                           " AND PB.IdEntidade IN ( ") +
+        abertos = QStringLiteral(" SELECT PA.IdEntidade FROM OrdemProducao AS PA WHERE PA.TipoDestOrdem = 2 AND "
+                                 " PA.IdGrupo IN ( SELECT PB.IdGrupo FROM OrdemProducao AS PB WHERE PB.TipoDestOrdem = 2 "
+                                 " AND PB.IdGrupo > 0 AND PB.IdEntidade IN ( ") +
             abertos + QStringLiteral(" ) ) ");
-    r.sql += QStringLiteral(" AND W.") + k + QStringLiteral(" IN ( ") + abertos + QStringLiteral(" ) ");
+    r.itens += QStringLiteral(" AND W.") + k + QStringLiteral(" IN ( ") + abertos + QStringLiteral(" ) ");
+    ordensDosItens();
     return r;
 }
 
@@ -172,15 +190,9 @@ QString metade(const cls2004MotorSQL &m, const ParametrosListaGrupos &p, const M
     const QString chave = !h.grupo ? QStringLiteral("W.IdDoc")
         : h.chaveNaOrdem           ? QStringLiteral("O.IdGrupo")
                                    : QStringLiteral("W.IdGrp");
-    const Itens it = itensDaMetade(p, h);
-    const QString itens = it.sql;
-    // A group of production orders is read from its orders only when it has unfinished work.
-    QString ondeOrdens = h.ondeOrdens;
-    QVariantList valoresOrdens;
-    if (h.chaveNaOrdem && p.modo != ModoListaGrupos::Feitas && p.gruposAbertos)
-        ondeOrdens +=
-            QStringLiteral(" AND P.IdGrupo IN ( ") + marcas(*p.gruposAbertos, valoresOrdens) + QStringLiteral(" ) ");
-    valores << p.idPosto << it.valores << valoresOrdens << p.idPosto << it.valores;
+    const Conta conta = contaDaMetade(p, h);
+    const QString itens = conta.itens;
+    valores << p.idPosto << conta.valoresItens << conta.valoresOrdens;
     const QString w = QStringLiteral(" SELECT ") + (grupoItem ? QStringLiteral("W.IdGrp, ") : QString()) +
         QStringLiteral(" W.IdDoc, W.IdWPT, COUNT(*) AS n, SUM(CASE WHEN W.Estado = -1 THEN 1 ELSE 0 END) AS nW, "
                        " SUM(CASE WHEN W.Estado = 0 THEN 1 ELSE 0 END) AS nO, SUM(CASE WHEN W.Estado > 1 THEN 1 ELSE 0 "
@@ -200,8 +212,7 @@ QString metade(const cls2004MotorSQL &m, const ParametrosListaGrupos &p, const M
         QStringLiteral(" THEN 0 ELSE 1 END) AS StatusOrdem, "
                        " MAX(CASE WHEN P.EstadoOrdem IN ( 1, 3 ) THEN '' ELSE P.DtFimOrdem END) AS DtEndOrdem "
                        " FROM OrdemProducao AS P WHERE P.TipoDestOrdem = 2 ") +
-        ondeOrdens + QStringLiteral(" AND P.IdEntidade IN ( SELECT W.IdDoc FROM ") + h.tabela +
-        QStringLiteral(" AS W WHERE W.IdWPT = ? ") + itens + QStringLiteral(" ) GROUP BY P.IdEntidade") +
+        conta.ordens + QStringLiteral(" GROUP BY P.IdEntidade") +
         (h.chaveNaOrdem ? QStringLiteral(", P.IdGrupo") : QString());
     // The piece-group list counts work whose production orders are all closed as finished.
     const QString porOrdem = estadoDaOrdem ? QStringLiteral("O.nAbertas") : QStringLiteral("O.nOps");
@@ -241,7 +252,7 @@ constexpr qsizetype MaxChavesLidas = 300;
 
 // The distinct values of a key column: groups (above 0), or orders (of the lines without a
 // group only, when `soSemGrupo`); nothing when there are too many.
-std::optional<QList<qint64>> chaves(Recordset r, const QString &campo, bool grupo, bool soSemGrupo)
+std::optional<QList<qint64>> doCampo(Recordset r, const QString &campo, bool grupo, bool soSemGrupo)
 {
     QList<qint64> c;
     for (r.MoveFirst(); !r.IsEOF(); r.MoveNext()) {
@@ -262,6 +273,7 @@ void LeChavesAbertas(Connection &cn, ListaGrupos lista, ParametrosListaGrupos &p
 {
     p.docsAbertos.reset();
     p.gruposAbertos.reset();
+    p.docsDosGrupos.reset();
     p.docsAssociado.reset();
     if (p.modo == ModoListaGrupos::Feitas)
         return;
@@ -271,38 +283,66 @@ void LeChavesAbertas(Connection &cn, ListaGrupos lista, ParametrosListaGrupos &p
             QStringLiteral(" WHERE IdWPT = ? AND Tipo = %1 AND Estado ").arg(tipo);
         return s + QStringLiteral("<= 1 UNION ALL ") + s + QStringLiteral("IS NULL");
     };
+    // The distinct values of one column of a statement whose other values are `chaves`.
+    auto le = [&](const QString &sql, QVariantList valores, const std::optional<QList<qint64>> &chaves,
+                  const QString &campo) -> std::optional<QList<qint64>> {
+        if (!chaves)
+            return std::nullopt;
+        const QString texto = sql.arg(marcas(*chaves, valores));
+        return doCampo(cn.Query(texto, valores), campo, false, false);
+    };
     if (lista == ListaGrupos::Pecas) {
         const Recordset r = cn.Query(QStringLiteral(" SELECT DISTINCT C.IdGrp, C.IdDoc FROM ( ") +
                                          abertos(QStringLiteral("IdGrp, IdDoc"), QStringLiteral("WorkPecaLinha"), 0) +
                                          QStringLiteral(" ) AS C "),
                                      {p.idPosto, p.idPosto});
-        p.gruposAbertos = chaves(r, QStringLiteral("IdGrp"), true, false);
-        p.docsAbertos = chaves(r, QStringLiteral("IdDoc"), false, p.mostraGrupo);
-        if (p.idAss > 0) {
-            const Recordset a =
-                cn.Query(QStringLiteral(" SELECT DISTINCT IdDoc FROM WorkPeca WHERE IdWPT = ? AND Tipo = 1 AND ") +
-                             estadoAssociado(p),
-                         {p.idAss});
-            p.docsAssociado = chaves(a, QStringLiteral("IdDoc"), false, false);
+        p.docsAbertos = doCampo(r, QStringLiteral("IdDoc"), false, p.mostraGrupo);
+        if (p.mostraGrupo) {
+            p.gruposAbertos = doCampo(r, QStringLiteral("IdGrp"), true, false);
+            p.docsDosGrupos =
+                le(QStringLiteral(" SELECT DISTINCT IdDoc FROM WorkPecaLinha WHERE IdWPT = ? AND Tipo = 0 AND IdGrp IN ( %1 ) "),
+                   {p.idPosto}, p.gruposAbertos, QStringLiteral("IdDoc"));
         }
-    } else {
-        // With the production groups of the orders that have unfinished work.
-        const Recordset r = cn.Query(
-            QStringLiteral(" SELECT DISTINCT C.IdDoc, PA.IdGrupo FROM ( ") +
-                abertos(QStringLiteral("IdDoc"), QStringLiteral("WorkPeca"), 3) +
-                QStringLiteral(
-                    " ) AS C LEFT JOIN OrdemProducao AS PA ON PA.IdEntidade = C.IdDoc AND PA.TipoDestOrdem = 2 "),
-            {p.idPosto, p.idPosto});
-        p.gruposAbertos = chaves(r, QStringLiteral("IdGrupo"), true, false);
-        p.docsAbertos = chaves(r, QStringLiteral("IdDoc"), false, false);
+        if (p.idAss > 0) {
+            const Recordset a = cn.Query(
+                QStringLiteral(" SELECT IdDoc FROM WorkPeca WHERE IdWPT = ? AND Tipo = 1 AND ") +
+                    estadoAssociado(p),
+                {p.idAss});
+            p.docsAssociado = doCampo(a, QStringLiteral("IdDoc"), false, false);
+        }
+        return;
+    }
+    p.docsAbertos = doCampo(cn.Query(QStringLiteral(" SELECT DISTINCT C.IdDoc FROM ( ") +
+                                         abertos(QStringLiteral("IdDoc"), QStringLiteral("WorkPeca"), 3) +
+                                         QStringLiteral(" ) AS C "),
+                                     {p.idPosto, p.idPosto}),
+                            QStringLiteral("IdDoc"), false, false);
+    if (p.mostraGrupo) {
+        // The production groups of those orders, and every order of those groups.
+        // Without DISTINCT, which would have SQLite read a whole index in its order.
+        p.gruposAbertos = le(QStringLiteral(" SELECT IdGrupo FROM OrdemProducao WHERE TipoDestOrdem = 2 "
+                                            " AND IdGrupo > 0 AND IdEntidade IN ( %1 ) "),
+                             {}, p.docsAbertos, QStringLiteral("IdGrupo"));
+        p.docsDosGrupos = le(QStringLiteral(" SELECT IdEntidade FROM OrdemProducao WHERE TipoDestOrdem = 2 "
+                                            " AND IdGrupo IN ( %1 ) "),
+                             {}, p.gruposAbertos, QStringLiteral("IdEntidade"));
     }
 }
 
 Recordset AbreListaGrupos(Connection &cn, ListaGrupos lista, ParametrosListaGrupos p, QString *sql)
 {
+    const cls2004MotorSQL m = cls2004MotorSQL::For(cn);
+    // The list is opened again and again on the screen's connection, each time with other
+    // keys: each run is planned for its own keys. Outside a transaction, so that no rollback
+    // takes the setting back.
+    const QString plano = m.PlanForEachRun();
+    const QString sabido = QStringLiteral("ListaGrupos.PlanForEachRun");
+    if (!plano.isEmpty() && !cn.Knows(sabido) && !cn.InTransaction()) {
+        cn.Execute(plano);
+        cn.Learn(sabido);
+    }
     LeChavesAbertas(cn, lista, p);
     QVariantList valores;
-    const cls2004MotorSQL m = cls2004MotorSQL::For(cn);
     const QString texto = lista == ListaGrupos::Pecas ? SQLListaGrpEnc(m, p, valores) : SQLListaGrpPos(m, p, valores);
     if (sql)
         *sql = texto;

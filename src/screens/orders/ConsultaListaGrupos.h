@@ -44,9 +44,11 @@ struct ParametrosListaGrupos
     // In POSTO and EM LINHA only the rows with an unfinished work item at the station can be
     // shown. Their keys, read ahead by LeChavesAbertas, are bound into the statement: the
     // orders (IdDoc), the groups (the piece lines' IdGrp, or the production orders' IdGrupo)
-    // and the associated station's orders. Without them the statement looks them up itself.
+    // with the orders they gather, and the associated station's orders. Without them the
+    // statement looks them up itself.
     std::optional<QList<qint64>> docsAbertos;
     std::optional<QList<qint64>> gruposAbertos;
+    std::optional<QList<qint64>> docsDosGrupos;
     std::optional<QList<qint64>> docsAssociado;
 };
 
