@@ -148,9 +148,15 @@ public:
     QString ColumnExistsQuery() const;
     // A catalogue query with one bound parameter (table) counting tables and views of that name.
     QString TableExistsQuery() const;
+    // A catalogue query of the database's own tables (no views, no engine tables), one
+    // column NOME, ordered by name; `semPrefixo` leaves out the tables whose names begin so.
+    QString BaseTablesQuery(const QString &semPrefixo) const;
+    // A catalogue query with one bound parameter (index name) counting indexes of that name.
+    QString IndexExistsQuery() const;
     // Catalogue probes: never provoke a failure, so they are safe inside a transaction.
     bool ColumnExists(Connection &db, const QString &table, const QString &column) const;
     bool TableExists(Connection &db, const QString &table) const;
+    bool IndexExists(Connection &db, const QString &index) const;
 
     // True when `name` is a plain identifier ([A-Za-z0-9_], not empty).
     static bool IsPlainName(const QString &name);
