@@ -1,4 +1,5 @@
 #include "cls2004MotorSQL.h"
+#include "cls2004MotorSQLSessao.h"
 
 #include "platform/db/Connection.h"
 #include "platform/system/RuntimeError.h"
@@ -253,11 +254,6 @@ QString cls2004MotorSQL::DropViewIfExists(const QString &view) const
     return QStringLiteral("IF OBJECT_ID('%1', 'V') IS NOT NULL DROP VIEW %1").arg(view);
 }
 
-QString cls2004MotorSQL::PlanForEachRun() const
-{
-    return IsPostgreSQL() ? QStringLiteral("SET plan_cache_mode = force_custom_plan") : QString();
-}
-
 QString cls2004MotorSQL::ColumnTypeName(ColumnType type, int size) const
 {
     const QString n = QString::number(size > 0 ? size : 255);
@@ -442,4 +438,9 @@ bool cls2004MotorSQL::TableExists(Connection &db, const QString &table) const
 bool cls2004MotorSQL::IsPlainName(const QString &name)
 {
     return Connection::IsPlainIdentifier(name);
+}
+
+QString PlanForEachRun(const cls2004MotorSQL &motor)
+{
+    return motor.IsPostgreSQL() ? QStringLiteral("SET plan_cache_mode = force_custom_plan") : QString();
 }

@@ -100,11 +100,6 @@ public:
     // time in the order they need.
     QString SelectLockedInOrder(const QString &select) const;
     QString DropViewIfExists(const QString &view) const;
-    // The session statement that has every later run of a kept prepared statement planned for
-    // its own values (PostgreSQL turns a statement run five times to a plan for any values,
-    // which reads a whole table where the values would have picked a few rows by index);
-    // empty on the engines that plan per run or keep no plans.
-    QString PlanForEachRun() const;
     // The length in bytes of a byte column's value (NULL for NULL), so that a caller can
     // refuse a value too large before fetching it.
     QString ByteLength(const QString &column) const;

@@ -133,7 +133,7 @@ int GridView::Print(QPrinter &printer, const PageFooterHandler &onFooter)
                     const double w = colunas[c]->width * porTwip;
                     const int a = colunas[c]->textAlignment;
                     celula(x, y, w, alturaLinha, l.celulas.value(c),
-                           a == 1   ? Qt::AlignHCenter
+                           a == 1       ? Qt::AlignHCenter
                                : a == 2 ? Qt::AlignRight
                                         : Qt::AlignLeft);
                     x += w;

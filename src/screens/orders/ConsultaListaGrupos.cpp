@@ -2,6 +2,7 @@
 
 #include "base/LeadingNumber.h"
 #include "base/cls2004MotorSQL.h"
+#include "base/cls2004MotorSQLSessao.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
 
@@ -147,7 +148,8 @@ Conta contaDaMetade(const ParametrosListaGrupos &p, const Metade &h)
     if (chaves && docs) {
         // Read ahead: every key bound, so that each engine takes them one by one.
         if (h.chaveNaOrdem) {
-            r.ordens += QStringLiteral(" AND P.IdGrupo IN ( ") + marcas(*chaves, r.valoresOrdens) + QStringLiteral(" ) ");
+            r.ordens +=
+                QStringLiteral(" AND P.IdGrupo IN ( ") + marcas(*chaves, r.valoresOrdens) + QStringLiteral(" ) ");
         } else {
             r.itens += QStringLiteral(" AND W.") + (grupoItem ? QStringLiteral("IdGrp") : QStringLiteral("IdDoc")) +
                 QStringLiteral(" IN ( ") + marcas(*chaves, r.valoresItens) + QStringLiteral(" ) ");
@@ -168,9 +170,10 @@ Conta contaDaMetade(const ParametrosListaGrupos &p, const Metade &h)
     r.valoresItens << p.idPosto << p.idPosto;
     QString abertos = itens + QStringLiteral("<= 1 UNION ALL ") + itens + QStringLiteral("IS NULL");
     if (h.chaveNaOrdem)
-        abertos = QStringLiteral(" SELECT PA.IdEntidade FROM OrdemProducao AS PA WHERE PA.TipoDestOrdem = 2 AND "
-                                 " PA.IdGrupo IN ( SELECT PB.IdGrupo FROM OrdemProducao AS PB WHERE PB.TipoDestOrdem = 2 "
-                                 " AND PB.IdGrupo > 0 AND PB.IdEntidade IN ( ") +
+        abertos =
+            QStringLiteral(" SELECT PA.IdEntidade FROM OrdemProducao AS PA WHERE PA.TipoDestOrdem = 2 AND "
+                           " PA.IdGrupo IN ( SELECT PB.IdGrupo FROM OrdemProducao AS PB WHERE PB.TipoDestOrdem = 2 "
+                           " AND PB.IdGrupo > 0 AND PB.IdEntidade IN ( ") +
             abertos + QStringLiteral(" ) ) ");
     r.itens += QStringLiteral(" AND W.") + k + QStringLiteral(" IN ( ") + abertos + QStringLiteral(" ) ");
     ordensDosItens();
@@ -300,13 +303,13 @@ void LeChavesAbertas(Connection &cn, ListaGrupos lista, ParametrosListaGrupos &p
         if (p.mostraGrupo) {
             p.gruposAbertos = doCampo(r, QStringLiteral("IdGrp"), true, false);
             p.docsDosGrupos =
-                le(QStringLiteral(" SELECT DISTINCT IdDoc FROM WorkPecaLinha WHERE IdWPT = ? AND Tipo = 0 AND IdGrp IN ( %1 ) "),
+                le(QStringLiteral(
+                       " SELECT DISTINCT IdDoc FROM WorkPecaLinha WHERE IdWPT = ? AND Tipo = 0 AND IdGrp IN ( %1 ) "),
                    {p.idPosto}, p.gruposAbertos, QStringLiteral("IdDoc"));
         }
         if (p.idAss > 0) {
             const Recordset a = cn.Query(
-                QStringLiteral(" SELECT IdDoc FROM WorkPeca WHERE IdWPT = ? AND Tipo = 1 AND ") +
-                    estadoAssociado(p),
+                QStringLiteral(" SELECT IdDoc FROM WorkPeca WHERE IdWPT = ? AND Tipo = 1 AND ") + estadoAssociado(p),
                 {p.idAss});
             p.docsAssociado = doCampo(a, QStringLiteral("IdDoc"), false, false);
         }
@@ -335,7 +338,7 @@ Recordset AbreListaGrupos(Connection &cn, ListaGrupos lista, ParametrosListaGrup
     // The list is opened again and again on the screen's connection, each time with other
     // keys: each run is planned for its own keys. Outside a transaction, so that no rollback
     // takes the setting back.
-    const QString plano = m.PlanForEachRun();
+    const QString plano = PlanForEachRun(m);
     const QString sabido = QStringLiteral("ListaGrupos.PlanForEachRun");
     if (!plano.isEmpty() && !cn.Knows(sabido) && !cn.InTransaction()) {
         cn.Execute(plano);

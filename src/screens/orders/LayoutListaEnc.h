@@ -67,6 +67,6 @@ struct LayoutListaEnc
     // widths known the station's title is as wide as its text, and where the two do not fit
     // side by side it goes up to the bar's top and the name down to its foot, so that neither
     // lies over the other.
-    static void TextosTitulo(const EntradaLista &e, double w, double esq0, double largura0, double topo0,
-                             double topo1, QRectF msg[2]);
+    static void TextosTitulo(const EntradaLista &e, double w, double esq0, double largura0, double topo0, double topo1,
+                             QRectF msg[2]);
 };
