@@ -1,7 +1,9 @@
 // Opening a group list in mode POSTO: the statement of frmListaGrpEnc (CORTE, pieces, with
 // its groups, with and without MONT's orders as twin work) and of frmListaGrpPos (EMBAL as a
 // type-3 station with groups), run and read into the screen's recordset, beside plain Qt SQL
-// running the same text and reading every field of every row. Plants of
+// running the same text and reading every field of every row. The screens read the keys of the
+// unfinished rows first and bind them into the list's statement; the former single statement
+// that looks them up itself runs beside it. Plants of
 // VORTA_BENCH_PLANT_LINES piece lines (comma-separated, default 10000), made in bulk; SQLite,
 // and PostgreSQL with VORTA_BENCH_PG set to an administrator's connection string. With two
 // sizes or more the end compares the largest plant with the smallest.
@@ -65,7 +67,8 @@ void prepareLists(Connection &db, bool historia)
         }
         for (const IndexDef &i : t.Indexes()) {
             if (i.name.startsWith(QLatin1String("IX_WorkPecaLinha_Posto")) ||
-                i.name.startsWith(QLatin1String("IX_WorkPeca_Posto")))
+                i.name.startsWith(QLatin1String("IX_WorkPeca_Posto")) ||
+                i.name == QLatin1String("IX_OrdemProducao_GrupoEntidade"))
                 db.Execute(QStringLiteral("CREATE INDEX %1 ON %2 (%3)").arg(i.name, t.Name(), i.columns.join(u',')));
         }
     }
@@ -116,8 +119,16 @@ struct Plant
 
 std::map<std::string, Plant> g_plants;
 
-QString statement(const cls2004MotorSQL &d, Lista lista, const ParametrosListaGrupos &par, QVariantList &values)
+ListaGrupos kind(Lista lista)
 {
+    return lista == Lista::GrpPos ? ListaGrupos::Posicoes : ListaGrupos::Pecas;
+}
+
+// The statement as the screen runs it last, after its keys are read.
+QString statement(Connection &db, Lista lista, ParametrosListaGrupos par, QVariantList &values)
+{
+    LeChavesAbertas(db, kind(lista), par);
+    const cls2004MotorSQL d = cls2004MotorSQL::For(db);
     return lista == Lista::GrpPos ? SQLListaGrpPos(d, par, values) : SQLListaGrpEnc(d, par, values);
 }
 
@@ -125,13 +136,27 @@ QString statement(const cls2004MotorSQL &d, Lista lista, const ParametrosListaGr
 void ours(benchmark::State &state, const std::string &key, Lista lista)
 {
     Plant &p = g_plants.at(key);
+    qint64 rows = 0;
+    for (auto _ : state) {
+        const Recordset r = AbreListaGrupos(*p.db, kind(lista), p.par[int(lista)]);
+        rows = r.RecordCount();
+        benchmark::DoNotOptimize(rows);
+    }
+    state.counters["rows"] = double(rows);
+}
+
+// The former way, as a reference in the same run: one statement that looks the unfinished
+// rows up itself.
+void oneStatement(benchmark::State &state, const std::string &key, Lista lista)
+{
+    Plant &p = g_plants.at(key);
     const cls2004MotorSQL d = cls2004MotorSQL::For(*p.db);
     qint64 rows = 0;
     for (auto _ : state) {
         QVariantList values;
-        const QString sql = statement(d, lista, p.par[int(lista)], values);
-        const Recordset r = p.db->Query(sql, values);
-        rows = r.RecordCount();
+        const ParametrosListaGrupos &par = p.par[int(lista)];
+        const QString sql = lista == Lista::GrpPos ? SQLListaGrpPos(d, par, values) : SQLListaGrpEnc(d, par, values);
+        rows = p.db->Query(sql, values).RecordCount();
         benchmark::DoNotOptimize(rows);
     }
     state.counters["rows"] = double(rows);
@@ -189,7 +214,6 @@ int main(int argc, char **argv)
             p.db = PlantGenerator::FreshDatabase(engine, dir.path(), QStringLiteral("vorta_lists_%1").arg(lines));
             PlantGenerator::GenerateRealistic(*p.db, lines, PlantGenerator::Filling::Bulk);
             prepareLists(*p.db, historia);
-            const cls2004MotorSQL d = cls2004MotorSQL::For(*p.db);
             for (Lista lista : {Lista::GrpEncGemeos, Lista::GrpEnc, Lista::GrpPos}) {
                 ParametrosListaGrupos &par = p.par[int(lista)];
                 par.mostraGrupo = true;
@@ -197,7 +221,7 @@ int main(int argc, char **argv)
                 par.modo = ModoListaGrupos::Posto;
                 par.idPosto = lista == Lista::GrpPos ? post(*p.db, "EMBAL") : post(*p.db, "CORTE");
                 par.idAss = lista == Lista::GrpEncGemeos ? post(*p.db, "MONT") : 0;
-                p.sql[int(lista)] = statement(d, lista, par, p.values[int(lista)]);
+                p.sql[int(lista)] = statement(*p.db, lista, par, p.values[int(lista)]);
                 if (manter)
                     std::printf("%s %s\n%s\n", dir.path().toUtf8().constData(), NomesListas[int(lista)],
                                 p.sql[int(lista)].toUtf8().constData());
@@ -208,6 +232,9 @@ int main(int argc, char **argv)
                 benchmark::RegisterBenchmark((name + "/ours").c_str(), [=](benchmark::State &s) {
                     ours(s, key, lista);
                 })->Unit(benchmark::kMillisecond);
+                benchmark::RegisterBenchmark((name + "/one statement").c_str(), [=](benchmark::State &s) {
+                    oneStatement(s, key, lista);
+                })->Unit(benchmark::kMillisecond);
                 benchmark::RegisterBenchmark((name + "/plain Qt SQL").c_str(), [=](benchmark::State &s) {
                     plain(s, key, lista);
                 })->Unit(benchmark::kMillisecond);
@@ -216,13 +243,16 @@ int main(int argc, char **argv)
     }
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    std::printf("\nOpening a group list (ms), ours against plain Qt SQL\n%-24s %-20s %10s %10s %7s\n", "plant", "list",
-                "ours", "plain", "ratio");
+    std::printf("\nOpening a group list (ms): ours (keys read ahead, then the list), one statement that looks "
+                "them up itself (the former way), plain Qt SQL running our second statement\n"
+                "%-24s %-20s %10s %14s %10s %7s\n",
+                "plant", "list", "ours", "one statement", "plain", "ratio");
     for (const auto &[key, plant] : g_plants) {
         for (const char *list : NomesListas) {
-            const std::string a = key + "/" + list + "/ours", b = key + "/" + list + "/plain Qt SQL";
-            std::printf("%-24s %-20s %10.1f %10.1f %7.2f\n", key.c_str(), list, reporter.Time(a), reporter.Time(b),
-                        reporter.Ratio(a, b));
+            const std::string a = key + "/" + list + "/ours", b = key + "/" + list + "/plain Qt SQL",
+                              c = key + "/" + list + "/one statement";
+            std::printf("%-24s %-20s %10.1f %14.1f %10.1f %7.2f\n", key.c_str(), list, reporter.Time(a),
+                        reporter.Time(c), reporter.Time(b), reporter.Ratio(a, b));
         }
     }
     // The largest plant against the smallest, per engine and list.

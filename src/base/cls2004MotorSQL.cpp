@@ -1,4 +1,5 @@
 #include "cls2004MotorSQL.h"
+#include "cls2004MotorSQLSessao.h"
 
 #include "platform/db/Connection.h"
 #include "platform/system/RuntimeError.h"
@@ -459,4 +460,9 @@ bool cls2004MotorSQL::TableExists(Connection &db, const QString &table) const
 bool cls2004MotorSQL::IsPlainName(const QString &name)
 {
     return Connection::IsPlainIdentifier(name);
+}
+
+QString PlanForEachRun(const cls2004MotorSQL &motor)
+{
+    return motor.IsPostgreSQL() ? QStringLiteral("SET plan_cache_mode = force_custom_plan") : QString();
 }

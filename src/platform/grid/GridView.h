@@ -8,6 +8,10 @@
 
 #include <QTreeView>
 
+#include <functional>
+
+class QPrinter;
+
 // The grid of every list screen: a tree view over the recordset's rows, with columns by
 // key, index and display position, value lists (texts or pictures), check boxes, formats,
 // named format styles per row and cell, up to four group levels and four sort keys, a
@@ -112,6 +116,19 @@ public:
     QWidget *CardView() const;
     // The card of a data row (from 1) in the card pane's viewport.
     QRect CardRect(int row) const;
+
+    // --- Printing
+    // The page-footer event while the grid prints: the page number (from 1) and the page
+    // count. The handler may change the print settings' footer texts (ApplyLayout); the page
+    // shows them as they are when it returns.
+    using PageFooterHandler = std::function<void(int page, int pages)>;
+    // Prints the rows as the grid shows them (the shown columns in display order with their
+    // captions, widths and alignments, group headers across the page) on `printer`, on the
+    // paper, orientation and margins of the print settings, with page titles (printer strings
+    // 1 centred and 3 at the right) and the three footer texts (left, centre, right), calling
+    // `onFooter` before each page's footer is drawn. Columns wider than the page together are
+    // narrowed alike. Answers the number of pages printed; 0 when the printer would not start.
+    int Print(QPrinter &printer, const PageFooterHandler &onFooter = {});
 
 signals:
     void HeaderClicked(int columnIndex);

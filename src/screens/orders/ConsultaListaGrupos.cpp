@@ -2,6 +2,9 @@
 
 #include "base/LeadingNumber.h"
 #include "base/cls2004MotorSQL.h"
+#include "base/cls2004MotorSQLSessao.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Recordset.h"
 
 namespace {
 
@@ -94,23 +97,87 @@ struct Metade
     QString fim; // columns after Dias
 };
 
-// In the modes that list unfinished work only, a row (an order, or a group of the items) is
-// counted only when one of its items at the station is not finished (state 1 or below, or
-// none): a row whose items are all finished can be neither waiting, nor open, nor partly done.
-// The station's history, however long, is then not read. The two selects keep each state
-// condition on the station's state index. A group of production orders gathers orders whose
-// items may all be finished, so it is counted whole.
-QString candidatos(const ParametrosListaGrupos &p, const Metade &h, bool grupoItem)
+// "?, ?, ..." for the keys, bound in `valores`; "NULL" (matching nothing) for none.
+QString marcas(const QList<qint64> &chaves, QVariantList &valores)
 {
-    if (p.modo == ModoListaGrupos::Feitas || h.chaveNaOrdem)
-        return {};
+    if (chaves.isEmpty())
+        return QStringLiteral("NULL");
+    QStringList m;
+    m.reserve(chaves.size());
+    for (qint64 c : chaves) {
+        m << QStringLiteral("?");
+        valores << c;
+    }
+    return m.join(QStringLiteral(", "));
+}
+
+// What one half counts: its items (after the station) and the production orders of their
+// orders, each with its values.
+//
+// In the modes that list unfinished work only, a row (an order, or a group) is counted only
+// when one of its items at the station is not finished (state 1 or below, or none): a row
+// whose items are all finished can be neither waiting, nor open, nor partly done. The
+// station's history, however long, is then not read; each row is still counted whole. A group
+// of production orders counts every item of its orders, so its items are those of the orders
+// in a group with unfinished work.
+struct Conta
+{
+    QString itens;
+    QVariantList valoresItens;
+    QString ordens;
+    QVariantList valoresOrdens;
+};
+
+Conta contaDaMetade(const ParametrosListaGrupos &p, const Metade &h)
+{
+    Conta r {h.ondeItens, {}, h.ondeOrdens, {}};
+    const bool grupoItem = h.grupo && !h.chaveNaOrdem;
+    // The production orders of the orders whose items are counted, looked up from them.
+    auto ordensDosItens = [&] {
+        r.ordens += QStringLiteral(" AND P.IdEntidade IN ( SELECT W.IdDoc FROM ") + h.tabela +
+            QStringLiteral(" AS W WHERE W.IdWPT = ? ") + r.itens + QStringLiteral(" ) ");
+        r.valoresOrdens << p.idPosto << r.valoresItens;
+    };
+    if (p.modo == ModoListaGrupos::Feitas) {
+        r.itens += h.ondeChave;
+        ordensDosItens();
+        return r;
+    }
+    const auto &chaves = h.grupo ? p.gruposAbertos : p.docsAbertos;
+    const auto &docs = h.grupo ? p.docsDosGrupos : p.docsAbertos;
+    if (chaves && docs) {
+        // Read ahead: every key bound, so that each engine takes them one by one.
+        if (h.chaveNaOrdem) {
+            r.ordens +=
+                QStringLiteral(" AND P.IdGrupo IN ( ") + marcas(*chaves, r.valoresOrdens) + QStringLiteral(" ) ");
+        } else {
+            r.itens += QStringLiteral(" AND W.") + (grupoItem ? QStringLiteral("IdGrp") : QStringLiteral("IdDoc")) +
+                QStringLiteral(" IN ( ") + marcas(*chaves, r.valoresItens) + QStringLiteral(" ) ");
+        }
+        if (h.chaveNaOrdem || grupoItem)
+            r.itens += QStringLiteral(" AND W.IdDoc IN ( ") + marcas(*docs, r.valoresItens) + QStringLiteral(" ) ");
+        r.ordens += QStringLiteral(" AND P.IdEntidade IN ( ") + marcas(*docs, r.valoresOrdens) + QStringLiteral(" ) ");
+        return r;
+    }
+    // Not read ahead: looked up here, each state condition on the station's state index. The
+    // lookup carries the half's conditions (a range on the key beside it would keep the items'
+    // lookup from taking the candidates one by one).
     const QString k = grupoItem ? QStringLiteral("IdGrp") : QStringLiteral("IdDoc");
     const QString itens = QStringLiteral(" SELECT C.") + k + QStringLiteral(" FROM ") + h.tabela +
         QStringLiteral(" AS C WHERE C.IdWPT = ? ") +
         QString(h.ondeItens + h.ondeChave).replace(QLatin1String("W."), QLatin1String("C.")) +
         QStringLiteral(" AND C.Estado ");
-    return QStringLiteral(" AND W.") + k + QStringLiteral(" IN ( ") + itens + QStringLiteral("<= 1 UNION ALL ") +
-        itens + QStringLiteral("IS NULL ) ");
+    r.valoresItens << p.idPosto << p.idPosto;
+    QString abertos = itens + QStringLiteral("<= 1 UNION ALL ") + itens + QStringLiteral("IS NULL");
+    if (h.chaveNaOrdem)
+        abertos =
+            QStringLiteral(" SELECT PA.IdEntidade FROM OrdemProducao AS PA WHERE PA.TipoDestOrdem = 2 AND "
+                           " PA.IdGrupo IN ( SELECT PB.IdGrupo FROM OrdemProducao AS PB WHERE PB.TipoDestOrdem = 2 "
+                           " AND PB.IdGrupo > 0 AND PB.IdEntidade IN ( ") +
+            abertos + QStringLiteral(" ) ) ");
+    r.itens += QStringLiteral(" AND W.") + k + QStringLiteral(" IN ( ") + abertos + QStringLiteral(" ) ");
+    ordensDosItens();
+    return r;
 }
 
 // Each work item counts once for every production order of its order. The items are
@@ -126,16 +193,9 @@ QString metade(const cls2004MotorSQL &m, const ParametrosListaGrupos &p, const M
     const QString chave = !h.grupo ? QStringLiteral("W.IdDoc")
         : h.chaveNaOrdem           ? QStringLiteral("O.IdGrupo")
                                    : QStringLiteral("W.IdGrp");
-    // The items: those of this half, or, where only the unfinished rows are counted, those of
-    // the candidate rows (whose select carries the half's conditions: a range on the key
-    // beside it would keep the items' lookup from taking the candidates one by one).
-    const QString abertos = candidatos(p, h, grupoItem);
-    const QString itens = h.ondeItens + (abertos.isEmpty() ? h.ondeChave : abertos);
-    for (int i = 0; i < 2; ++i) {
-        valores << p.idPosto;
-        if (!abertos.isEmpty())
-            valores << p.idPosto << p.idPosto;
-    }
+    const Conta conta = contaDaMetade(p, h);
+    const QString itens = conta.itens;
+    valores << p.idPosto << conta.valoresItens << conta.valoresOrdens;
     const QString w = QStringLiteral(" SELECT ") + (grupoItem ? QStringLiteral("W.IdGrp, ") : QString()) +
         QStringLiteral(" W.IdDoc, W.IdWPT, COUNT(*) AS n, SUM(CASE WHEN W.Estado = -1 THEN 1 ELSE 0 END) AS nW, "
                        " SUM(CASE WHEN W.Estado = 0 THEN 1 ELSE 0 END) AS nO, SUM(CASE WHEN W.Estado > 1 THEN 1 ELSE 0 "
@@ -155,8 +215,7 @@ QString metade(const cls2004MotorSQL &m, const ParametrosListaGrupos &p, const M
         QStringLiteral(" THEN 0 ELSE 1 END) AS StatusOrdem, "
                        " MAX(CASE WHEN P.EstadoOrdem IN ( 1, 3 ) THEN '' ELSE P.DtFimOrdem END) AS DtEndOrdem "
                        " FROM OrdemProducao AS P WHERE P.TipoDestOrdem = 2 ") +
-        h.ondeOrdens + QStringLiteral(" AND P.IdEntidade IN ( SELECT W.IdDoc FROM ") + h.tabela +
-        QStringLiteral(" AS W WHERE W.IdWPT = ? ") + itens + QStringLiteral(" ) GROUP BY P.IdEntidade") +
+        conta.ordens + QStringLiteral(" GROUP BY P.IdEntidade") +
         (h.chaveNaOrdem ? QStringLiteral(", P.IdGrupo") : QString());
     // The piece-group list counts work whose production orders are all closed as finished.
     const QString porOrdem = estadoDaOrdem ? QStringLiteral("O.nAbertas") : QStringLiteral("O.nOps");
@@ -176,7 +235,122 @@ QString metade(const cls2004MotorSQL &m, const ParametrosListaGrupos &p, const M
         dias(m, p, QStringLiteral("F")) + h.fim + QStringLiteral(" FROM ( ") + f + QStringLiteral(" ) AS F ") + h.junta;
 }
 
+// The states of the associated station's positions that the mode lists; empty in FEITAS,
+// which lists by the production orders too.
+QString estadoAssociado(const ParametrosListaGrupos &p)
+{
+    switch (p.modo) {
+    case ModoListaGrupos::Posto:
+        return QStringLiteral(" Estado IN ( 0, 1") + (p.juntaPostoLinha ? QStringLiteral(", -1") : QString()) +
+            QStringLiteral(" ) ");
+    case ModoListaGrupos::EmLinha: return QStringLiteral(" Estado = -1 ");
+    case ModoListaGrupos::Feitas: break;
+    }
+    return {};
+}
+
+// Above this many keys a list looks its rows up itself: the statement stays within every
+// engine's count of bound values, and a list that long reads much of the station anyway.
+constexpr qsizetype MaxChavesLidas = 300;
+
+// The distinct values of a key column: groups (above 0), or orders (of the lines without a
+// group only, when `soSemGrupo`); nothing when there are too many.
+std::optional<QList<qint64>> doCampo(Recordset r, const QString &campo, bool grupo, bool soSemGrupo)
+{
+    QList<qint64> c;
+    for (r.MoveFirst(); !r.IsEOF(); r.MoveNext()) {
+        const qint64 v = r.Int(campo);
+        if (grupo ? v <= 0 : soSemGrupo && r.Int(QStringLiteral("IdGrp")) != 0)
+            continue;
+        if (!c.contains(v))
+            c << v;
+        if (c.size() > MaxChavesLidas)
+            return std::nullopt;
+    }
+    return c;
+}
+
 } // namespace
+
+void LeChavesAbertas(Connection &cn, ListaGrupos lista, ParametrosListaGrupos &p)
+{
+    p.docsAbertos.reset();
+    p.gruposAbertos.reset();
+    p.docsDosGrupos.reset();
+    p.docsAssociado.reset();
+    if (p.modo == ModoListaGrupos::Feitas)
+        return;
+    // The unfinished items, each state range on the station's state index.
+    auto abertos = [](const QString &colunas, const QString &tabela, int tipo) -> QString {
+        const QString s = QStringLiteral(" SELECT ") + colunas + QStringLiteral(" FROM ") + tabela +
+            QStringLiteral(" WHERE IdWPT = ? AND Tipo = %1 AND Estado ").arg(tipo);
+        return s + QStringLiteral("<= 1 UNION ALL ") + s + QStringLiteral("IS NULL");
+    };
+    // The distinct values of one column of a statement whose other values are `chaves`.
+    auto le = [&](const QString &sql, QVariantList valores, const std::optional<QList<qint64>> &chaves,
+                  const QString &campo) -> std::optional<QList<qint64>> {
+        if (!chaves)
+            return std::nullopt;
+        const QString texto = sql.arg(marcas(*chaves, valores));
+        return doCampo(cn.Query(texto, valores), campo, false, false);
+    };
+    if (lista == ListaGrupos::Pecas) {
+        const Recordset r = cn.Query(QStringLiteral(" SELECT DISTINCT C.IdGrp, C.IdDoc FROM ( ") +
+                                         abertos(QStringLiteral("IdGrp, IdDoc"), QStringLiteral("WorkPecaLinha"), 0) +
+                                         QStringLiteral(" ) AS C "),
+                                     {p.idPosto, p.idPosto});
+        p.docsAbertos = doCampo(r, QStringLiteral("IdDoc"), false, p.mostraGrupo);
+        if (p.mostraGrupo) {
+            p.gruposAbertos = doCampo(r, QStringLiteral("IdGrp"), true, false);
+            p.docsDosGrupos =
+                le(QStringLiteral(
+                       " SELECT DISTINCT IdDoc FROM WorkPecaLinha WHERE IdWPT = ? AND Tipo = 0 AND IdGrp IN ( %1 ) "),
+                   {p.idPosto}, p.gruposAbertos, QStringLiteral("IdDoc"));
+        }
+        if (p.idAss > 0) {
+            const Recordset a = cn.Query(
+                QStringLiteral(" SELECT IdDoc FROM WorkPeca WHERE IdWPT = ? AND Tipo = 1 AND ") + estadoAssociado(p),
+                {p.idAss});
+            p.docsAssociado = doCampo(a, QStringLiteral("IdDoc"), false, false);
+        }
+        return;
+    }
+    p.docsAbertos = doCampo(cn.Query(QStringLiteral(" SELECT DISTINCT C.IdDoc FROM ( ") +
+                                         abertos(QStringLiteral("IdDoc"), QStringLiteral("WorkPeca"), 3) +
+                                         QStringLiteral(" ) AS C "),
+                                     {p.idPosto, p.idPosto}),
+                            QStringLiteral("IdDoc"), false, false);
+    if (p.mostraGrupo) {
+        // The production groups of those orders, and every order of those groups.
+        // Without DISTINCT, which would have SQLite read a whole index in its order.
+        p.gruposAbertos = le(QStringLiteral(" SELECT IdGrupo FROM OrdemProducao WHERE TipoDestOrdem = 2 "
+                                            " AND IdGrupo > 0 AND IdEntidade IN ( %1 ) "),
+                             {}, p.docsAbertos, QStringLiteral("IdGrupo"));
+        p.docsDosGrupos = le(QStringLiteral(" SELECT IdEntidade FROM OrdemProducao WHERE TipoDestOrdem = 2 "
+                                            " AND IdGrupo IN ( %1 ) "),
+                             {}, p.gruposAbertos, QStringLiteral("IdEntidade"));
+    }
+}
+
+Recordset AbreListaGrupos(Connection &cn, ListaGrupos lista, ParametrosListaGrupos p, QString *sql)
+{
+    const cls2004MotorSQL m = cls2004MotorSQL::For(cn);
+    // The list is opened again and again on the screen's connection, each time with other
+    // keys: each run is planned for its own keys. Outside a transaction, so that no rollback
+    // takes the setting back.
+    const QString plano = PlanForEachRun(m);
+    const QString sabido = QStringLiteral("ListaGrupos.PlanForEachRun");
+    if (!plano.isEmpty() && !cn.Knows(sabido) && !cn.InTransaction()) {
+        cn.Execute(plano);
+        cn.Learn(sabido);
+    }
+    LeChavesAbertas(cn, lista, p);
+    QVariantList valores;
+    const QString texto = lista == ListaGrupos::Pecas ? SQLListaGrpEnc(m, p, valores) : SQLListaGrpPos(m, p, valores);
+    if (sql)
+        *sql = texto;
+    return cn.Query(texto, valores);
+}
 
 QString SQLListaGrpPos(const cls2004MotorSQL &m, const ParametrosListaGrupos &p, QVariantList &valores)
 {
@@ -231,30 +405,23 @@ QString SQLPostoAssociado(const cls2004MotorSQL &m, const ParametrosListaGrupos 
 {
     if (p.idAss < 1)
         return {};
-    QString estado, itens;
-    switch (p.modo) {
-    case ModoListaGrupos::Posto:
-        itens = QStringLiteral(" Estado IN ( 0, 1") + (p.juntaPostoLinha ? QStringLiteral(", -1") : QString()) +
-            QStringLiteral(" ) ");
-        estado = QStringLiteral(" AND OP.EstadoOrdem IN ( 1, 3 ) ");
-        break;
-    case ModoListaGrupos::EmLinha:
-        itens = QStringLiteral(" Estado = -1 ");
-        estado = QStringLiteral(" AND OP.EstadoOrdem IN ( 1, 3 ) ");
-        break;
-    case ModoListaGrupos::Feitas:
-        estado = QStringLiteral(
-            " AND ( ( W.Estado > 1 AND OP.EstadoOrdem IN ( 1, 3 ) ) OR OP.EstadoOrdem IN ( 4, 5, 6 ) ) ");
-        break;
-    }
+    const QString itens = estadoAssociado(p);
+    QString estado = p.modo == ModoListaGrupos::Feitas
+        ? QStringLiteral(" AND ( ( W.Estado > 1 AND OP.EstadoOrdem IN ( 1, 3 ) ) OR OP.EstadoOrdem IN ( 4, 5, 6 ) ) ")
+        : QStringLiteral(" AND OP.EstadoOrdem IN ( 1, 3 ) ");
     valores << p.idAss;
-    // Unfinished positions are found through the station's state index, then read by order.
+    // Unfinished positions are found through the station's state index (or read ahead), then
+    // read by order.
     if (!itens.isEmpty()) {
-        estado += QStringLiteral(" AND W.") + itens +
-            QStringLiteral(" AND W.IdDoc IN ( SELECT C.IdDoc FROM WorkPeca AS C WHERE C.IdWPT = ? AND C.Tipo = 1 "
-                           " AND C.") +
-            itens + QStringLiteral(" ) ");
-        valores << p.idAss;
+        estado += QStringLiteral(" AND W.") + itens + QStringLiteral(" AND W.IdDoc IN ( ");
+        if (p.docsAssociado) {
+            estado += marcas(*p.docsAssociado, valores);
+        } else {
+            estado +=
+                QStringLiteral(" SELECT C.IdDoc FROM WorkPeca AS C WHERE C.IdWPT = ? AND C.Tipo = 1 AND C.") + itens;
+            valores << p.idAss;
+        }
+        estado += QStringLiteral(" ) ");
     }
     const QString f =
         QStringLiteral(

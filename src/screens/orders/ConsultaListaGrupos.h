@@ -8,6 +8,8 @@
 
 #include <optional>
 
+class Connection;
+class Recordset;
 class cls2004MotorSQL;
 
 // The lists of the two group list screens, built below the screens so that they are read
@@ -39,7 +41,32 @@ struct ParametrosListaGrupos
     QString filtroVista;
     // The day "Dias" counts to; the server's date when not given.
     std::optional<QDate> hoje;
+    // In POSTO and EM LINHA only the rows with an unfinished work item at the station can be
+    // shown. Their keys, read ahead by LeChavesAbertas, are bound into the statement: the
+    // orders (IdDoc), the groups (the piece lines' IdGrp, or the production orders' IdGrupo)
+    // with the orders they gather, and the associated station's orders. Without them the
+    // statement looks them up itself.
+    std::optional<QList<qint64>> docsAbertos;
+    std::optional<QList<qint64>> gruposAbertos;
+    std::optional<QList<qint64>> docsDosGrupos;
+    std::optional<QList<qint64>> docsAssociado;
 };
+
+// The two lists.
+enum class ListaGrupos { Posicoes, Pecas };
+
+// Reads the keys of the rows that have unfinished work at the station (and at the associated
+// station) into `p`, in POSTO and EM LINHA; leaves them out in FEITAS and where there are so
+// many that a lookup inside the statement does better. A database error is thrown (DbError).
+//
+// Why ahead: PostgreSQL's planner cannot see how few rows a lookup of the unfinished items
+// inside the statement gives and reads the station's whole history instead; bound as values
+// the keys are taken one by one.
+void LeChavesAbertas(Connection &cn, ListaGrupos lista, ParametrosListaGrupos &p);
+
+// Opens a list as the screens do: the keys read ahead, then the statement (its text in `sql`
+// when given). A database error is thrown (DbError).
+Recordset AbreListaGrupos(Connection &cn, ListaGrupos lista, ParametrosListaGrupos p, QString *sql = nullptr);
 
 // The statement of frmListaGrpPos's list, its values in `valores` (replaced). Columns:
 // DescTipo, TipoI, IdGrp, IdDoc, MyState, Codigo, Designacao, DataX, Semana, Cliente,

@@ -27,6 +27,10 @@ void AddGroupListTables(SchemaCatalogue &catalogue)
         TableDef(s("WorkPecaLinha"))
             .Index(s("IX_WorkPecaLinha_Posto"), {s("IdWPT"), s("Tipo"), s("IdGrp"), s("IdDoc")})
             .Index(s("IX_WorkPecaLinha_PostoEstado"), {s("IdWPT"), s("Tipo"), s("Estado"), s("IdDoc"), s("IdGrp")}));
+    // The orders of the production groups with unfinished work, read by group.
+    catalogue.Complete(
+        TableDef(s("OrdemProducao"))
+            .Index(s("IX_OrdemProducao_GrupoEntidade"), {s("IdGrupo"), s("TipoDestOrdem"), s("IdEntidade")}));
     catalogue.Complete(TableDef(s("WorkPeca"))
                            .Index(s("IX_WorkPeca_Posto"), {s("IdWPT"), s("Tipo"), s("IdDoc")})
                            .Index(s("IX_WorkPeca_PostoTipoEstado"), {s("IdWPT"), s("Tipo"), s("Estado"), s("IdDoc")}));

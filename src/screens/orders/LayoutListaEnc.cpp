@@ -38,10 +38,9 @@ LayoutListaEnc LayoutListaEnc::Calcula(const Entrada &e)
         QRectF(l.frVistas.left() - e.larguraBarraVistas, l.frVistas.top(), e.larguraBarraVistas, e.alturaVistas);
     const double centrado = std::trunc((AlturaTitulo - Inteiro(e.alturaMsg)) / 2);
     const double esq0 = direitaBotoes + 60;
-    l.msg[0] = QRectF(esq0, centrado, w - esq0 - 120 - e.larguraVistas, e.alturaMsg);
-    const double larg1 = w - 120;
-    // Above the combo it starts at the title's top, so that the combo does not cover it.
-    l.msg[1] = QRectF(w - larg1 - 60, e.personalizaVistas ? 15 : centrado, larg1, e.alturaMsg);
+    // Above the combo the station's title starts at the title's top, so that the combo does not
+    // cover it.
+    TextosTitulo(e, w, esq0, w - esq0 - 120 - e.larguraVistas, centrado, e.personalizaVistas ? 15 : centrado, l.msg);
 
     l.frBotoes = QRectF(0, l.frFicha.height() - AlturaBarra, w, AlturaBarra);
     l.grelha = QRectF(0, AlturaTitulo + 30, w - 30 - LarguraLado, l.frBotoes.top() - 60 - (AlturaTitulo + 30));
@@ -82,4 +81,23 @@ void LayoutListaEnc::ColunaLateral(const QRectF &grelha, const QRectF &frBotoes,
     const double livre = botao[3].top() - botao[4].bottom() - 2 * AlturaLado - 30;
     botao[11] = QRectF(esqLado, botao[4].bottom() + livre / 2, LarguraLado, AlturaLado);
     botao[12] = QRectF(esqLado, botao[11].bottom() + 30, LarguraLado, AlturaLado);
+}
+
+void LayoutListaEnc::TextosTitulo(const EntradaLista &e, double w, double esq0, double largura0, double topo0,
+                                  double topo1, QRectF msg[2])
+{
+    msg[0] = QRectF(esq0, topo0, largura0, e.alturaMsg);
+    if (e.larguraTexto1 <= 0) {
+        msg[1] = QRectF(60, topo1, w - 120, e.alturaMsg);
+        return;
+    }
+    const double larg1 = std::max(0.0, std::min(e.larguraTexto1, w - 60 - esq0));
+    msg[1] = QRectF(w - 60 - larg1, topo1, larg1, e.alturaMsg);
+    const double texto0 = e.larguraTexto0 > 0 ? std::min(e.larguraTexto0, largura0) : largura0;
+    if (esq0 + texto0 + 60 <= msg[1].left()) {
+        msg[0].setWidth(std::min(largura0, msg[1].left() - 60 - esq0));
+        return;
+    }
+    msg[1].moveTop(15);
+    msg[0].moveTop(AlturaTitulo - 15 - e.alturaMsg);
 }

@@ -20,8 +20,7 @@ LayoutListaGrupos LayoutListaGrupos::Calcula(const Entrada &e)
     const double esq0 = l.botao[10].right() + 60;
     // The mode caption ends inside the title bar, so that a long one is cut at the bar's edge
     // and not under it.
-    l.msg[0] = QRectF(esq0, centrado, w - esq0 - 60, e.alturaMsg);
-    l.msg[1] = QRectF(60, centrado, w - 120, e.alturaMsg);
+    LayoutListaEnc::TextosTitulo(e, w, esq0, w - esq0 - 60, centrado, centrado, l.msg);
     l.frVistas = QRectF(w - e.larguraVistas - 30, alturaT - e.alturaVistas - 30, e.larguraVistas, e.alturaVistas);
     l.frBotoesVistas =
         QRectF(l.frVistas.left() - e.larguraBarraVistas, l.frVistas.top(), e.larguraBarraVistas, e.alturaVistas);

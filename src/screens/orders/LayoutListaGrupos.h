@@ -1,5 +1,7 @@
 #pragma once
 
+#include "LayoutListaEnc.h"
+
 #include <QRectF>
 #include <array>
 
@@ -13,16 +15,10 @@
 // options in frOpV.
 struct LayoutListaGrupos
 {
-    struct Entrada
+    struct Entrada : EntradaLista
     {
-        double largura = 0; // the window's inner size
-        double altura = 0;
         bool pecas = false; // frmListaGrpEnc; frmListaGrpPos otherwise
         bool juntaPostoLinha = false; // "EM LINHA" joined to "POSTO": two options
-        double larguraVistas = 3000; // frVistas
-        double alturaVistas = 540;
-        double larguraBarraVistas = 2760; // frBotoesVistas
-        double alturaMsg = 330; // LblMsg
     };
     static constexpr double MinLargura = 9000;
     static constexpr double MinAltura = 6000;

@@ -4,6 +4,7 @@
 #include <QAbstractItemModelTester>
 #include <QHeaderView>
 #include <QPixmap>
+#include <QPrinter>
 #include <QSignalSpy>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -13,6 +14,10 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <poppler-qt6.h>
+
+#include <memory>
 
 namespace {
 
@@ -405,3 +410,62 @@ INSTANTIATE_TEST_SUITE_P(GridView, GridChoice,
                              }
                              return std::string();
                          });
+
+namespace {
+
+// The text of each page of a PDF file.
+QStringList PdfPages(const QString &path)
+{
+    QStringList pages;
+    const std::unique_ptr<Poppler::Document> pdf = Poppler::Document::load(path);
+    if (!pdf)
+        return pages;
+    for (int i = 0; i < pdf->numPages(); ++i)
+        pages << pdf->page(i)->text(QRectF()).simplified();
+    return pages;
+}
+
+} // namespace
+
+// The grid prints its rows as shown, group headers included, over as many pages as its margins
+// leave room for, and asks for each page's footer before drawing it: the footer shows what the
+// handler put there.
+TEST(GridView, PrintsItsRowsOverPagesAndEachFooterAsTheHandlerSetsIt)
+{
+    GridView g;
+    Columns(g);
+    g.SetRecordset(Orders());
+    GridLayout l = g.CurrentLayout();
+    l.groups = {{2, QStringLiteral("Cliente"), 1}};
+    l.print.printerStrings[0] = QStringLiteral("Lista de teste");
+    // Room for the column captions and four lines a page: three groups and five rows make two
+    // pages.
+    l.rowHeight = 450;
+    l.headerHeight = 450;
+    l.print.marginBottom = l.print.paperHeight - l.print.marginTop - 450 - 4 * 450 - 20;
+    l.print.footerDistance = 300;
+    g.ApplyLayout(l);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("grid.pdf"));
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(path);
+    QList<QPair<int, int>> asked;
+    const int pages = g.Print(printer, [&](int page, int count) {
+        asked.append({page, count});
+        GridLayout f = g.CurrentLayout();
+        f.print.footerTexts[2] = QStringLiteral("Folha %1 de %2").arg(page).arg(count);
+        g.ApplyLayout(f);
+    });
+    EXPECT_EQ(pages, 2);
+    EXPECT_EQ(asked, (QList<QPair<int, int>> {{1, 2}, {2, 2}}));
+    const QStringList text = PdfPages(path);
+    ASSERT_EQ(text.size(), 2);
+    EXPECT_TRUE(text[0].contains(QStringLiteral("Folha 1 de 2"))) << text[0].toStdString();
+    EXPECT_TRUE(text[1].contains(QStringLiteral("Folha 2 de 2"))) << text[1].toStdString();
+    EXPECT_TRUE(text[0].contains(QStringLiteral("Lista de teste")));
+    EXPECT_TRUE(text[0].contains(QStringLiteral("Quantidade")));
+    EXPECT_TRUE(text[1].contains(QStringLiteral("Quantidade"))) << "the captions head every page";
+    EXPECT_TRUE(text[0].contains(QStringLiteral("Ana")));
+    EXPECT_TRUE(text[1].contains(QStringLiteral("Rui")));
+}

@@ -1,6 +1,9 @@
 #include "GroupListFixture.h"
 
 #include "base/cls2004MotorSQL.h"
+#include "platform/db/Recordset.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -17,11 +20,30 @@ protected:
         p.modo = modo;
         p.filtroVista = filter;
         p.hoje = today;
+        return BothWays(ListaGrupos::Pecas, p,
+                        {QStringLiteral("DescTipo"), QStringLiteral("Designacao"), QStringLiteral("MyState"),
+                         QStringLiteral("CodWPT")});
+    }
+    // The rows as the screens open the list (keys read ahead, then bound), checked against the
+    // one statement that looks the keys up itself.
+    QStringList BothWays(ListaGrupos lista, ParametrosListaGrupos p, const QStringList &columns)
+    {
         QVariantList v;
-        const QString sql = SQLListaGrpEnc(cls2004MotorSQL::For(Db()), p, v);
-        return Rows(sql, v,
-                    {QStringLiteral("DescTipo"), QStringLiteral("Designacao"), QStringLiteral("MyState"),
-                     QStringLiteral("CodWPT")});
+        const cls2004MotorSQL m = cls2004MotorSQL::For(Db());
+        const QStringList alone =
+            Rows(lista == ListaGrupos::Pecas ? SQLListaGrpEnc(m, p, v) : SQLListaGrpPos(m, p, v), v, columns);
+        QString sql;
+        const Recordset r = AbreListaGrupos(Db(), lista, p, &sql);
+        QStringList opened;
+        for (int i = 0; i < r.RecordCount(); ++i) {
+            QStringList row;
+            for (const QString &c : columns)
+                row << Recordset::ToText(r.At(i, r.FieldIndex(c))).trimmed();
+            opened << row.join(u' ').trimmed();
+        }
+        std::sort(opened.begin(), opened.end());
+        EXPECT_EQ(opened, alone) << sql.toStdString();
+        return opened;
     }
     QStringList Exped(ModoListaGrupos modo, bool groups = true)
     {
@@ -30,11 +52,9 @@ protected:
         p.mostraGrupo = groups;
         p.modo = modo;
         p.hoje = today;
-        QVariantList v;
-        const QString sql = SQLListaGrpPos(cls2004MotorSQL::For(Db()), p, v);
-        return Rows(sql, v,
-                    {QStringLiteral("DescTipo"), QStringLiteral("Designacao"), QStringLiteral("MyState"),
-                     QStringLiteral("Codigo")});
+        return BothWays(ListaGrupos::Posicoes, p,
+                        {QStringLiteral("DescTipo"), QStringLiteral("Designacao"), QStringLiteral("MyState"),
+                         QStringLiteral("Codigo")});
     }
 };
 
@@ -73,6 +93,50 @@ TEST_P(GroupListQueryTest, ExpedListsTheProductionGroupAndTheSingleOrdersWaiting
     EXPECT_EQ(Exped(ModoListaGrupos::Feitas), (QStringList {QStringLiteral("Encomenda ENC 2026/8 2")}));
     // Without groups shown, the group's orders are single orders.
     EXPECT_EQ(Exped(ModoListaGrupos::EmLinha, false).size(), 5);
+}
+
+// A production group is read only while it has unfinished work at the station: a group of
+// finished orders (the station's history) is not counted in POSTO and EM LINHA, while a group
+// with unfinished work is counted whole, its finished orders included. FEITAS lists the
+// finished group.
+TEST_P(GroupListQueryTest, AProductionGroupIsCountedOnlyWhileItHasUnfinishedWork)
+{
+    const auto documento = [&](int numero) {
+        return Db()
+            .Scalar(QStringLiteral("SELECT IdDocumento FROM Documento WHERE NumDocumento = ?"), {numero})
+            .toInt();
+    };
+    const qint64 demo =
+        Db().Scalar(QStringLiteral("SELECT IdGrupo FROM PrdGrupo WHERE CodGrupo = 'GRP 2026/1'")).toLongLong();
+    const qint64 historia =
+        Db().InsertReturningId(QStringLiteral("INSERT INTO PrdGrupo (CodGrupo, DescGrupo, ActivoGrupo, ControloData) "
+                                              "VALUES ('GRP 2025/9', 'Historia', 1, '2025-01-01')"),
+                               {}, QStringLiteral("IdGrupo"));
+    // ENC 2026/8, done at EXPED, was made in a group of its own.
+    Db().Execute(QStringLiteral("UPDATE OrdemProducao SET IdGrupo = ? WHERE IdEntidade = ?"), {historia, documento(8)});
+    for (ModoListaGrupos modo : {ModoListaGrupos::Posto, ModoListaGrupos::EmLinha}) {
+        ParametrosListaGrupos p;
+        p.idPosto = exped;
+        p.mostraGrupo = true;
+        p.modo = modo;
+        LeChavesAbertas(Db(), ListaGrupos::Posicoes, p);
+        ASSERT_TRUE(p.gruposAbertos);
+        EXPECT_EQ(*p.gruposAbertos, QList<qint64> {demo});
+        // Bound, the keys decide what is counted: with none, no group is read at all.
+        p.gruposAbertos = QList<qint64> {};
+        QVariantList v;
+        EXPECT_FALSE(Rows(SQLListaGrpPos(cls2004MotorSQL::For(Db()), p, v), v, {QStringLiteral("DescTipo")})
+                         .contains(QStringLiteral("Grupo")));
+    }
+    EXPECT_EQ(Exped(ModoListaGrupos::EmLinha),
+              (QStringList {QStringLiteral("Encomenda ENC 2026/1 -1"), QStringLiteral("Encomenda ENC 2026/2 -1"),
+                            QStringLiteral("Encomenda ENC 2026/3 -1"),
+                            QStringLiteral("Grupo Grupo de demonstração -1 GRP 2026/1")}));
+    EXPECT_EQ(Exped(ModoListaGrupos::Feitas), (QStringList {QStringLiteral("Grupo Historia 2 GRP 2025/9")}));
+    // The finished order joins the demo group: the group is now partly done, and in POSTO.
+    Db().Execute(QStringLiteral("UPDATE OrdemProducao SET IdGrupo = ? WHERE IdEntidade = ?"), {demo, documento(8)});
+    EXPECT_TRUE(Exped(ModoListaGrupos::Posto).contains(QStringLiteral("Grupo Grupo de demonstração 1 GRP 2026/1")));
+    EXPECT_FALSE(Exped(ModoListaGrupos::EmLinha).contains(QStringLiteral("Grupo Grupo de demonstração -1 GRP 2026/1")));
 }
 
 // The view's condition is applied once, to the whole list: it may name the station columns,

@@ -326,6 +326,8 @@ void ListaEncComum::Redimensionar()
     e.alturaVistas = Twips::FromPixels(m_padrao->frVistas()->height());
     e.larguraBarraVistas = Twips::FromPixels(m_padrao->frBotoesVistas()->width());
     e.alturaMsg = Twips::FromPixels(QFontMetrics(m_lblMsg[0]->font()).height() + 4);
+    e.larguraTexto0 = LarguraTexto(m_lblMsg[0]);
+    e.larguraTexto1 = LarguraTexto(m_lblMsg[1]);
     const LayoutListaEnc l = LayoutListaEnc::Calcula(e);
     const QSize minimo = Twips::ToPixels(QSizeF(LayoutListaEnc::MinLargura, LayoutListaEnc::MinAltura));
     if (width() < minimo.width() || height() < minimo.height()) {
@@ -457,6 +459,7 @@ void ListaEncComum::CarregaLista(bool aplicarVista)
     m_lblTitulo->clear();
     m_lblMsg[0]->setText(TituloLista());
     m_lblMsg[1]->setText(CfgVorta().Titulo());
+    Redimensionar(); // the texts share the title bar by their widths
 
     // A load that fails is offered again a few times (the connection opened anew); then, or
     // when the operator chooses TERMINAR, the screen leaves as SAIR does.

@@ -17,6 +17,7 @@
 #include "platform/db/DbError.h"
 #include "platform/db/Recordset.h"
 #include "platform/grid/GridView.h"
+#include "platform/system/Printers.h"
 #include "platform/ui/OleColor.h"
 #include "platform/ui/TouchButton.h"
 #include "platform/ui/Twips.h"
@@ -31,6 +32,7 @@
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPrinter>
 #include <QTimer>
 #include <QFontMetrics>
 
@@ -336,6 +338,7 @@ void ListaGruposEcra::CarregaLista(bool novaVista)
             m_titulo->setText(QString());
             m_msg0->setText(LegendaModo(m_modo));
             m_msg1->setText(CfgVorta().Titulo());
+            Redimensionar(); // the texts share the title bar by their widths
             if (!m_cn || !m_cn->IsOpen()) {
                 try {
                     AbreLigacao(m_cn);
@@ -344,10 +347,8 @@ void ListaGruposEcra::CarregaLista(bool novaVista)
                     return;
                 }
             }
-            QVariantList valores;
-            m_sql = m_tipo == Tipo::Pecas ? SQLListaGrpEnc(cls2004MotorSQL::For(*m_cn), p, valores)
-                                          : SQLListaGrpPos(cls2004MotorSQL::For(*m_cn), p, valores);
-            const Recordset r = m_cn->Query(m_sql, valores);
+            const Recordset r =
+                AbreListaGrupos(*m_cn, m_tipo == Tipo::Pecas ? ListaGrupos::Pecas : ListaGrupos::Posicoes, p, &m_sql);
             m_grelha->SetSourceText(m_sql);
             GridLayout layout = m_grelha->CurrentLayout();
             layout.rowHeight = 1000;
@@ -416,6 +417,26 @@ void ListaGruposEcra::GridEX1_PrintPageFooter(int pagina, int paginas)
     m_grelha->ApplyLayout(RodapePagina(m_grelha->CurrentLayout(), pagina, paginas));
 }
 
+int ListaGruposEcra::ImprimeGrelha(QPrinter &printer)
+{
+    PausaTemporizadores pausa({m_timerAct, m_timer1});
+    return m_grelha->Print(printer, [this](int pagina, int paginas) { GridEX1_PrintPageFooter(pagina, paginas); });
+}
+
+void ListaGruposEcra::ImprimeGrelhaPredefinida()
+{
+    const QString nome = Printers::Current().Default();
+    if (nome.isEmpty()) {
+        MostraMensagem(QStringLiteral("NÃO EXISTE IMPRESSORA PREDEFINIDA."), Marovell, 1, 0);
+        return;
+    }
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPrinterName(nome);
+    printer.setDocName(windowTitle().isEmpty() ? objectName() : windowTitle());
+    if (ImprimeGrelha(printer) == 0)
+        MostraMensagem(QStringLiteral("NÃO FOI POSSÍVEL IMPRIMIR EM ") + nome, Marovell, 1, 0);
+}
+
 void ListaGruposEcra::OpV_Click(ModoListaGrupos modo)
 {
     m_modo = modo;
@@ -465,6 +486,10 @@ void ListaGruposEcra::keyPressEvent(QKeyEvent *event)
     }
     if (event->key() == Qt::Key_F5) {
         Guarda(QStringLiteral("LISTA DE GRUPOS"), [this] { Actualizar(); });
+        return;
+    }
+    if (event->matches(QKeySequence::Print)) {
+        Guarda(QStringLiteral("IMPRIMIR LISTA"), [this] { ImprimeGrelhaPredefinida(); });
         return;
     }
     LoopDialog::keyPressEvent(event);
@@ -754,6 +779,8 @@ void ListaGruposEcra::Redimensionar()
     e.alturaVistas = Twips::FromPixels(vistas->height());
     e.larguraBarraVistas = Twips::FromPixels(barraVistas->width());
     e.alturaMsg = Twips::FromPixels(QFontMetrics(m_msg0->font()).height() + 4);
+    e.larguraTexto0 = LarguraTexto(m_msg0);
+    e.larguraTexto1 = LarguraTexto(m_msg1);
     const LayoutListaGrupos l = LayoutListaGrupos::Calcula(e);
 
     m_fundo->setGeometry(Twips::ToPixels(l.frFicha));

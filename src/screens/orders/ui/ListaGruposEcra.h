@@ -16,6 +16,7 @@ class GridView;
 class MVFundoStar;
 class PadraoListaUi;
 class QLabel;
+class QPrinter;
 class QTimer;
 class TouchButton;
 class QFrame;
@@ -64,6 +65,11 @@ public:
 
     // The grid's page-footer event while it prints: footer text 3 becomes "Pag. n/m".
     void GridEX1_PrintPageFooter(int pagina, int paginas);
+    // Prints the list as its grid shows it, each page's footer through GridEX1_PrintPageFooter;
+    // answers the pages printed (0 when the printer would not start).
+    int ImprimeGrelha(QPrinter &printer);
+    // Ctrl+P: the list on the terminal's default printer; without one, a message says so.
+    void ImprimeGrelhaPredefinida();
 
     // The option pad: selects a mode as a click on it does.
     void OpV_Click(ModoListaGrupos modo);

@@ -19,6 +19,7 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QTimer>
 
@@ -261,4 +262,12 @@ bool PadraoListaUi::eventFilter(QObject *watched, QEvent *event)
         return true;
     }
     return QObject::eventFilter(watched, event);
+}
+
+double LarguraTexto(const QLabel *etiqueta)
+{
+    if (!etiqueta || etiqueta->text().isEmpty())
+        return 0;
+    // A few pixels more than the text: the label's place is rounded to whole pixels.
+    return Twips::FromPixels(double(etiqueta->fontMetrics().horizontalAdvance(etiqueta->text()) + 4));
 }

@@ -13,6 +13,7 @@ class DataCombo;
 class GridView;
 class QDialog;
 class QFrame;
+class QLabel;
 class QTimer;
 class QWidget;
 class TouchButton;
@@ -112,3 +113,7 @@ private:
     DataCombo *m_cbViews;
     QList<QWidget *> m_etiquetas;
 };
+
+// The width a label's text needs, in twips (0 for an empty text): what the list layouts are
+// given so that the title bar's two texts share it without lying over each other.
+double LarguraTexto(const QLabel *etiqueta);

@@ -17,9 +17,12 @@
 #include "terminal/clsCfgVorta.h"
 
 #include <QFrame>
+#include <QHeaderView>
 #include <QLabel>
 #include <QResizeEvent>
 #include <QTimer>
+
+#include <cmath>
 
 namespace {
 
@@ -162,6 +165,17 @@ void frmMudaDados::CarregaLista()
             coluna("Estado", QStringLiteral("Estado"), 500, 2, true, GridDataType::Boolean);
             coluna("CodWPrio", QStringLiteral("Codigo"), 1000, 3, true, GridDataType::Text);
             m_grelha->ApplyLayout(layout);
+            // At 500 twips the Estado caption is cut in the touch header font: the column
+            // takes the width its caption needs.
+            if (GridColumnLayout *estado = layout.ColumnByKey(QStringLiteral("Estado"))) {
+                const int secao = m_grelha->Model()->ModelColumnOf(estado->index);
+                const double precisa =
+                    secao < 0 ? 0 : std::ceil(Twips::FromPixels(double(m_grelha->header()->sectionSizeHint(secao))));
+                if (precisa > estado->width) {
+                    estado->width = precisa;
+                    m_grelha->ApplyLayout(layout);
+                }
+            }
             m_grelha->SetRecordset(r);
             cls2004ViewGrelha &vista = m_padrao->Vistas().Controlador();
             if (vista.Activa())

@@ -1,4 +1,5 @@
 #include "EngineFixture.h"
+#include "GloveAudit.h"
 #include "ScriptedPrompter.h"
 
 #include "admin/Catalogue.h"
@@ -18,8 +19,16 @@
 #include "terminal/ui/FabricaEcrasTerminal.h"
 
 #include <QDir>
+#include <QHeaderView>
+#include <QKeyEvent>
 #include <QPainter>
+#include <QPrinter>
+#include <QTemporaryDir>
 #include <QTest>
+
+#include <poppler-qt6.h>
+
+#include <memory>
 
 namespace {
 
@@ -249,6 +258,38 @@ TEST_P(GroupListScreenTest, ChangingAnOrdersDate)
               QStringLiteral("2027-01-15"));
 }
 
+// Nothing of the order data change dialog is cut at the terminal's two sizes: its captions,
+// and the priority grid's column headers (Estado was cut at its 500 twips).
+TEST_P(GroupListScreenTest, OrderDataChangeShowsEveryCaptionWhole)
+{
+    frmListaGrpEnc list;
+    list.Carrega();
+    ASSERT_TRUE(Select(list, QStringLiteral("Numero"), 3));
+    for (const QSize size : {QSize(800, 600), QSize(1280, 1024)}) {
+        list.resize(size);
+        list.show();
+        frmMudaDados dlg;
+        dlg.AdoCn = list.Ligacao();
+        dlg.DocEncID = list.ValorColuna(QStringLiteral("IdDoc")).toInt();
+        dlg.InfoEncomenda = list.ValorColuna(QStringLiteral("Designacao"));
+        dlg.DataCargaEnc = QDate(2026, 12, 23);
+        dlg.PrioID = list.ValorColuna(QStringLiteral("IdWPrio")).toInt();
+        dlg.Carrega();
+        dlg.show();
+        QTest::qWait(50);
+        EXPECT_LE(dlg.width(), size.width());
+        EXPECT_LE(dlg.height(), size.height());
+        EXPECT_EQ(ClippedCaptions(&dlg), QStringList {}) << size.width();
+        QHeaderView *h = dlg.Grelha()->header();
+        for (int s = 0; s < h->count(); ++s) {
+            if (h->isSectionHidden(s) || h->sectionSize(s) == 0)
+                continue;
+            EXPECT_GE(h->sectionSize(s), h->sectionSizeHint(s))
+                << h->model()->headerData(s, Qt::Horizontal).toString().toStdString() << " at " << size.width();
+        }
+    }
+}
+
 // The screen stands where the placement table puts it, at the terminal's two sizes; a smaller
 // window grows to the minimum. The grid's print footer counts its pages.
 TEST_P(GroupListScreenTest, PlacedByTheTableAndItsPrintFooterCountsPages)
@@ -270,6 +311,9 @@ TEST_P(GroupListScreenTest, PlacedByTheTableAndItsPrintFooterCountsPages)
         for (int i : {2, 5, 11, 12})
             EXPECT_EQ(list.Botao(i)->geometry(), Twips::ToPixels(l.botao[size_t(i)])) << i;
         EXPECT_FALSE(list.findChild<QWidget *>(QStringLiteral("OpV1"))->isVisible());
+        if (size.width() >= 800) {
+            EXPECT_EQ(ClippedCaptions(&list), QStringList {}) << size.width();
+        }
     }
     EXPECT_EQ(list.size(), QSize(600, 400));
     for (int page = 1; page <= 3; ++page) {
@@ -279,6 +323,44 @@ TEST_P(GroupListScreenTest, PlacedByTheTableAndItsPrintFooterCountsPages)
         }
     }
     EXPECT_EQ(list.Grelha()->CurrentLayout().print.footerTexts[2], QStringLiteral("Pag. 3/3"));
+}
+
+// The list prints through its grid, and each page's footer comes from the screen's footer
+// event: "Pag. n/m" on every page.
+TEST_P(GroupListScreenTest, PrintingTheListNumbersItsPages)
+{
+    frmListaGrpEnc list;
+    list.Carrega();
+    ASSERT_EQ(list.Grelha()->DataRowCount(), 3);
+    // Room for three lines a page: the two kinds' group headers and the three rows make two.
+    GridLayout l = list.Grelha()->CurrentLayout();
+    ASSERT_EQ(l.groups.size(), 1);
+    l.print.marginBottom = l.print.paperHeight - l.print.marginTop - l.headerHeight - 3 * l.rowHeight - 20;
+    l.print.footerDistance = 300;
+    list.Grelha()->ApplyLayout(l);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("lista.pdf"));
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(path);
+    EXPECT_EQ(list.ImprimeGrelha(printer), 2);
+    const std::unique_ptr<Poppler::Document> pdf = Poppler::Document::load(path);
+    ASSERT_TRUE(pdf);
+    ASSERT_EQ(pdf->numPages(), 2);
+    EXPECT_TRUE(pdf->page(0)->text(QRectF()).contains(QStringLiteral("Pag. 1/2")));
+    EXPECT_TRUE(pdf->page(1)->text(QRectF()).contains(QStringLiteral("Pag. 2/2")));
+    EXPECT_TRUE(pdf->page(1)->text(QRectF()).contains(QStringLiteral("Estado")));
+}
+
+// Without a default printer the print key says so and prints nothing.
+TEST_P(GroupListScreenTest, PrintingWithoutAPrinterSaysSo)
+{
+    frmListaGrpEnc list;
+    list.Carrega();
+    QKeyEvent ctrlP(QEvent::KeyPress, Qt::Key_P, Qt::ControlModifier);
+    QCoreApplication::sendEvent(&list, &ctrlP);
+    ASSERT_FALSE(prompter.asked.isEmpty());
+    EXPECT_EQ(prompter.asked.last().message, QStringLiteral("NÃO EXISTE IMPRESSORA PREDEFINIDA."));
 }
 
 // Pictures for a person to look at: set VORTA_SCREENSHOTS to a folder to write them.

@@ -505,13 +505,8 @@ TEST_P(OrderListScreen, FitsGlovedHandsAt800x600And1280x1024)
             EXPECT_GE(e.OpV(i)->width(), 34);
             EXPECT_GE(e.OpV(i)->height(), 34);
         }
-        // Known, still to mend: the station's name is laid across the whole title, over the
-        // list's name (LayoutListaEnc), and is cut by the views' combo at 800 x 600.
-        const QString known = QString::fromUtf8("QLabel  \"ENCOMENDAS NO POSTO / MONT - Montagem de Posições\": "
-                                                "lies over a neighbour");
         for (const QString &f : GloveAudit(&e) + ClippedCaptions(&e))
-            if (f != known)
-                ADD_FAILURE() << f.toStdString();
+            ADD_FAILURE() << f.toStdString();
         for (int i : {9, 1, 0, 8, 7, 2})
             barra << e.Botao(i);
         for (int a = 0; a < barra.size(); ++a) {
