@@ -184,6 +184,9 @@ ReportViewer::ReportViewer(QWidget *parent)
     m_splitter->setSizes({220, 800});
     layout->addWidget(m_splitter);
     connect(m_area, &PageArea::scrolledTo, this, &ReportViewer::pageChanged);
+    // Keys given to the viewer (arrows, pages) scroll its pages.
+    m_area->setFocusPolicy(Qt::StrongFocus);
+    setFocusProxy(m_area);
     connect(m_tree, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem *item) { OnContentsClicked(item); });
 }
 
@@ -252,6 +255,11 @@ void ReportViewer::SetZoom(int zoom)
 int ReportViewer::Zoom() const
 {
     return m_area->zoom;
+}
+
+int ReportViewer::EffectiveZoom() const
+{
+    return qRound(m_area->Scale() * ScreenTwipsPerPixel * 100);
 }
 bool ReportViewer::ContentsVisible() const
 {
