@@ -2,6 +2,7 @@
 
 #include "base/Prompter.h"
 #include "listings/FiltroListagem.h"
+#include "platform/ui/TouchScrollBars.h"
 #include "platform/ui/Twips.h"
 
 #include <QApplication>
@@ -52,6 +53,7 @@ PainelFiltro::PainelFiltro(FiltroListagem &filtro, QWidget *parent)
     auto *scroll = new QScrollArea(this);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(false);
+    TouchScrollBars(scroll);
     m_area = new QWidget;
     scroll->setWidget(m_area);
     layout->addWidget(scroll);

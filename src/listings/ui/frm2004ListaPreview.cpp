@@ -331,6 +331,11 @@ frm2004ListaPreview::frm2004ListaPreview(QWidget *parent)
     m_listZoom->setObjectName(QStringLiteral("ListZoom"));
     m_listZoom->setMinimumSize(Twips::ToPixels(QSizeF(1500, 660)));
     m_listZoom->setEditable(true);
+    // Wide enough for its longest entry beside the arrow, which takes about a square.
+    int entrada = 0;
+    for (const char *z : Zooms)
+        entrada = std::max(entrada, m_listZoom->fontMetrics().horizontalAdvance(QString::fromUtf8(z)));
+    m_listZoom->setMinimumWidth(std::max(m_listZoom->minimumWidth(), entrada + m_listZoom->minimumHeight() + 16));
     m_listZoom->setInsertPolicy(QComboBox::NoInsert);
     for (const char *z : Zooms)
         m_listZoom->addItem(QString::fromUtf8(z));
@@ -341,16 +346,16 @@ frm2004ListaPreview::frm2004ListaPreview(QWidget *parent)
     m_maxPag = new QLabel(QStringLiteral("de <Ler>"));
     m_maxPag->setObjectName(QStringLiteral("MaxPag"));
     auto *exportar = new TouchButton;
-    // The bar's buttons in their designed order; the zoom and page boxes take the places of
-    // their placeholders. The bar breaks into two rows before EXPORT when one is too narrow.
+    // The bar's buttons in their designed order, as pictures with their tool tips (SAIR keeps
+    // its caption); the zoom and page boxes take the places of their placeholders. The bar breaks into two rows before EXPORT when one is too narrow.
     const struct
     {
         const char *chave;
         const char *legenda;
         const char *figura;
         const char *dica;
-    } Barra[] = {{"CONTEUDOS", "ÍNDICE", nullptr, "Ver Agrupamento (On/Off)"},
-                 {"PRINT", "IMPRIMIR", nullptr, "Imprimir"},
+    } Barra[] = {{"CONTEUDOS", nullptr, "list", "Ver Agrupamento (On/Off)"},
+                 {"PRINT", nullptr, "print", "Imprimir"},
                  {"ZOOM-", nullptr, "minus", "Reduzir"},
                  {"ZOOM+", nullptr, "plus", "Ampliar"},
                  {"ZOOM", nullptr, nullptr, nullptr},
@@ -359,14 +364,14 @@ frm2004ListaPreview::frm2004ListaPreview(QWidget *parent)
                  {"NUMPAG", nullptr, nullptr, nullptr},
                  {"NEXTPAGE", nullptr, "next", "Página Seguinte"},
                  {"LASTPAGE", nullptr, "bottom", "Última Página"},
-                 {"EXPORT", "EXPORTAR", nullptr, "Exportar Mapa"},
+                 {"EXPORT", nullptr, "save", "Exportar Mapa"},
                  {"LEFT", nullptr, "left", nullptr},
                  {"UP", nullptr, "up", nullptr},
                  {"DOWN", nullptr, "down", nullptr},
                  {"RIGHT", nullptr, "right", nullptr},
-                 {"TECLADO", "TECL.", nullptr, "Teclado"},
-                 {"FILTRAR", "FILTRAR", nullptr, "Voltar a Ecrã de Filtro"},
-                 {"HELP", "AJUDA", nullptr, "Ajuda"},
+                 {"TECLADO", nullptr, "key", "Teclado"},
+                 {"FILTRAR", nullptr, "filter", "Voltar a Ecrã de Filtro"},
+                 {"HELP", nullptr, "help", "Ajuda"},
                  {"SAIR", "SAIR", nullptr, "Fechar Ecrã de Trabalho"}};
     for (const auto &b : Barra) {
         const QString k = QString::fromLatin1(b.chave);
@@ -377,6 +382,7 @@ frm2004ListaPreview::frm2004ListaPreview(QWidget *parent)
         if (k == QLatin1String("NUMPAG")) {
             auto *caixa = new QWidget;
             caixa->setObjectName(k);
+            caixa->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
             auto *l = new QHBoxLayout(caixa);
             l->setContentsMargins(0, 0, 0, 0);
             l->addWidget(m_numPag);

@@ -1,4 +1,5 @@
 #include "EngineFixture.h"
+#include "GloveAudit.h"
 #include "ScriptedPrompter.h"
 
 #include "base/SchemaCatalogue.h"
@@ -111,6 +112,23 @@ TEST_P(Escolha, VerRunsTheChosenListingAndRefusesWhatTheOperatorMayNot)
     EXPECT_EQ(prompter.Messages().last(), QStringLiteral("TEM DE SELECIONAR UM MAPA/LISTAGEM"));
     s.Botao_Click(4);
     EXPECT_FALSE(s.isVisible());
+}
+
+// The chooser's targets fit a gloved finger and its captions show whole, with a long list.
+TEST_P(Escolha, TheChooserFitsGloves)
+{
+    frmSelMapa s;
+    s.AdoCn = &Db();
+    s.Contexto.CodigoOperador = QStringLiteral("ANA");
+    s.NomeMapa = QStringLiteral("VISUALIZAR ENCOMENDA");
+    s.NumMapa = 240010;
+    s.Numeros = {101, 102};
+    s.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&s));
+    EXPECT_LE(s.width(), 800);
+    EXPECT_LE(s.height(), 600);
+    EXPECT_EQ(GloveAudit(&s), QStringList());
+    EXPECT_EQ(ClippedCaptions(&s), QStringList());
 }
 
 TEST_P(Escolha, Screenshot)

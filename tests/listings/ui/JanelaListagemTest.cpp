@@ -1,4 +1,5 @@
 #include "EngineFixture.h"
+#include "GloveAudit.h"
 #include "ScriptedPrompter.h"
 
 #include "base/SchemaCatalogue.h"
@@ -469,6 +470,39 @@ TEST_P(JanelaListagem, EnterMovesOnAndTheButtonsStepTheFocusedPrompt)
     EXPECT_NE(QApplication::focusWidget(), j->NumPag());
     EXPECT_EQ(j->Visualizador()->CurrentPage(), 1);
     EXPECT_EQ(prompter.Count(QStringLiteral("ErrorBox")), 0) << prompter.Messages().join(u'\n').toStdString();
+}
+
+const QString VariosPrompts =
+    QStringLiteral("SELECT Nome, Valor FROM Vendas WHERE [!N!Valor:>=:Mínimo{20}] AND [!T!Nome:LIKE:Nome{%}] AND "
+                   "[!D!'2026-01-01':<=:Desde{}] AND [!L!1:=:Estado{Aberta;1;Fechada;2;}] ORDER BY Nome");
+
+// Every target of the window, its prompts and its information box fits a gloved finger, and
+// no caption is cut or covered, in both modes at both screen sizes.
+TEST_P(JanelaListagem, TheWindowsFitGlovesAtBothSizes)
+{
+    for (const QSize size : {QSize(800, 600), QSize(1280, 1024)}) {
+        SCOPED_TRACE(testing::Message() << size.width() << "x" << size.height());
+        auto j = Janela(Definicao(VariosPrompts));
+        j->AutoVer = false;
+        j->resize(size);
+        j->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(j.get()));
+        EXPECT_EQ(j->size(), size);
+        EXPECT_EQ(GloveAudit(j.get()), QStringList());
+        EXPECT_EQ(ClippedCaptions(j.get()), QStringList());
+        j->Botao_Click(0);
+        ASSERT_TRUE(j->ModoVisualizador());
+        EXPECT_EQ(j->size(), size);
+        EXPECT_EQ(GloveAudit(j.get()), QStringList());
+        EXPECT_EQ(ClippedCaptions(j.get()), QStringList());
+        j->AlternarTeclado();
+        EXPECT_EQ(GloveAudit(j.get()), QStringList());
+        std::unique_ptr<frm2004ListaSobre> sobre = j->NovoSobre();
+        sobre->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(sobre.get()));
+        EXPECT_EQ(GloveAudit(sobre.get()), QStringList());
+        EXPECT_EQ(ClippedCaptions(sobre.get()), QStringList());
+    }
 }
 
 // Pictures for a person to look at: set VORTA_SCREENSHOTS to a folder to write them.

@@ -1,6 +1,7 @@
 #include "platform/report/ui/ReportViewer.h"
 
 #include "platform/report/ReportPainter.h"
+#include "platform/ui/TouchScrollBars.h"
 
 #include <QHash>
 #include <QHeaderView>
@@ -184,6 +185,8 @@ ReportViewer::ReportViewer(QWidget *parent)
     m_splitter->setSizes({220, 800});
     layout->addWidget(m_splitter);
     connect(m_area, &PageArea::scrolledTo, this, &ReportViewer::pageChanged);
+    TouchScrollBars(m_area);
+    TouchScrollBars(m_tree);
     // Keys given to the viewer (arrows, pages) scroll its pages.
     m_area->setFocusPolicy(Qt::StrongFocus);
     setFocusProxy(m_area);
