@@ -266,10 +266,16 @@ int AdminTool::CreateSchema(const QString &connectionText)
         std::optional<Transaction> whole;
         if (dialect.TransactionalDdl())
             whole.emplace(db);
-        const QStringList created = FullCatalogue().Create(db, dialect);
+        // The tables of an earlier version first gain what this one added to them; the tables
+        // it does not have yet are then made whole.
+        const SchemaCatalogue catalogue = FullCatalogue();
+        const QStringList added = catalogue.AddMissing(db, dialect);
+        const QStringList created = catalogue.Create(db, dialect);
         if (whole)
             whole->Commit();
         m_out(QStringLiteral("created %1 tables").arg(created.size()));
+        if (!added.isEmpty())
+            m_out(QStringLiteral("added to existing tables: %1").arg(added.join(QStringLiteral(", "))));
         return 0;
     } catch (const RuntimeError &e) {
         m_err(e.Description().simplified());

@@ -2,6 +2,9 @@
 
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
+#include "platform/db/Recordset.h"
+
+#include <QSet>
 
 namespace {
 
@@ -122,18 +125,21 @@ QStringList TableDef::CreateStatements(const cls2004MotorSQL &dialect) const
 
     QStringList statements;
     statements.append(QStringLiteral("CREATE TABLE %1 (%2)").arg(m_name, items.join(QStringLiteral(", "))));
-    for (const IndexDef &index : m_indexes) {
-        QStringList keys;
-        for (const QString &column : index.columns) {
-            const ColumnDef *c = FindColumn(column);
-            const bool text = c && (c->type == ColumnType::Text || c->type == ColumnType::Memo);
-            keys << (index.noCase && text && dialect.IsPostgreSQL() ? QStringLiteral("LOWER(%1)").arg(column) : column);
-        }
-        statements.append(QStringLiteral("CREATE %1INDEX %2 ON %3 (%4)")
-                              .arg(index.unique ? QStringLiteral("UNIQUE ") : QString(), index.name, m_name,
-                                   keys.join(QStringLiteral(", "))));
-    }
+    for (const IndexDef &index : m_indexes)
+        statements.append(IndexStatement(index, dialect));
     return statements;
+}
+
+QString TableDef::IndexStatement(const IndexDef &index, const cls2004MotorSQL &dialect) const
+{
+    QStringList keys;
+    for (const QString &column : index.columns) {
+        const ColumnDef *c = FindColumn(column);
+        const bool text = c && (c->type == ColumnType::Text || c->type == ColumnType::Memo);
+        keys << (index.noCase && text && dialect.IsPostgreSQL() ? QStringLiteral("LOWER(%1)").arg(column) : column);
+    }
+    return QStringLiteral("CREATE %1INDEX %2 ON %3 (%4)")
+        .arg(index.unique ? QStringLiteral("UNIQUE ") : QString(), index.name, m_name, keys.join(QStringLiteral(", ")));
 }
 
 void SchemaCatalogue::Add(const TableDef &table)
@@ -194,4 +200,45 @@ QStringList SchemaCatalogue::Create(Connection &db, const cls2004MotorSQL &diale
         created.append(t.Name());
     }
     return created;
+}
+
+QStringList SchemaCatalogue::AddMissing(Connection &db, const cls2004MotorSQL &dialect) const
+{
+    QStringList added;
+    for (const TableDef &t : m_tables) {
+        if (!dialect.TableExists(db, t.Name()))
+            continue;
+        // One statement tells every column the table has (PostgreSQL answers in lower case).
+        QSet<QString> existing;
+        for (const QString &name : db.Query(QStringLiteral("SELECT * FROM %1 WHERE 1 = 0").arg(t.Name())).FieldNames())
+            existing.insert(name.toLower());
+        QStringList statements;
+        for (const ColumnDef &c : t.Columns()) {
+            // An identity cannot be added to rows that exist; such a table is not one of ours.
+            if (c.type == ColumnType::Identity || existing.contains(c.name.toLower()))
+                continue;
+            ColumnDef column = c;
+            // The rows already there have no value for a column without a default: it is added
+            // as one that may be empty, which every engine accepts on a table with rows.
+            if (column.defaultValue.isEmpty())
+                column.nullable = true;
+            statements.append(
+                QStringLiteral("ALTER TABLE %1 ADD %2").arg(t.Name(), TableDef::ColumnSql(column, dialect)));
+            added.append(t.Name() + QLatin1Char('.') + c.name);
+        }
+        for (const IndexDef &i : t.Indexes()) {
+            if (dialect.IndexExists(db, i.name))
+                continue;
+            statements.append(t.IndexStatement(i, dialect));
+            added.append(i.name);
+        }
+        try {
+            for (const QString &statement : statements)
+                db.Execute(statement);
+        } catch (const DbError &e) {
+            throw DbError(QStringLiteral("cannot complete table %1: %2").arg(t.Name(), e.Text()), e.SqlState(),
+                          e.Number(), e.IsConnectionLost());
+        }
+    }
+    return added;
 }

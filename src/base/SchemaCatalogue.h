@@ -66,6 +66,7 @@ public:
 
     // CREATE TABLE and CREATE INDEX statements for the dialect's engine, one per entry.
     QStringList CreateStatements(const cls2004MotorSQL &dialect) const;
+    QString IndexStatement(const IndexDef &index, const cls2004MotorSQL &dialect) const;
     // The type text of one column (for ALTER TABLE ... ADD in self-upgrades).
     static QString ColumnSql(const ColumnDef &column, const cls2004MotorSQL &dialect);
 
@@ -93,6 +94,11 @@ public:
     // Creates every table that does not exist yet; returns the names it created.
     // Throws DbError on failure (the tables made so far stay).
     QStringList Create(Connection &db, const cls2004MotorSQL &dialect) const;
+    // Gives the tables that exist already the columns and indexes of the catalogue that they
+    // lack, so that a database made by an earlier version gains what this one reads and the
+    // indexes its queries rely on. Nothing that exists is changed or dropped. Returns what it
+    // added ("Table.Column", index names). Throws DbError naming the table on failure.
+    QStringList AddMissing(Connection &db, const cls2004MotorSQL &dialect) const;
 
 private:
     QList<TableDef> m_tables;

@@ -392,6 +392,22 @@ QString cls2004MotorSQL::TableExistsQuery() const
     return QStringLiteral("SELECT COUNT(*) FROM INFORMATION_SCHEMA.TABLES WHERE TABLE_NAME = ?");
 }
 
+QString cls2004MotorSQL::IndexExistsQuery() const
+{
+    if (IsSQLite())
+        return QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' AND name = ? COLLATE NOCASE");
+    // Unquoted names are folded to lower case by PostgreSQL.
+    if (IsPostgreSQL())
+        return QStringLiteral(
+            "SELECT COUNT(*) FROM pg_indexes WHERE schemaname = current_schema() AND indexname = LOWER(?)");
+    return QStringLiteral("SELECT COUNT(*) FROM sys.indexes WHERE name = ?");
+}
+
+bool cls2004MotorSQL::IndexExists(Connection &db, const QString &index) const
+{
+    return db.Scalar(IndexExistsQuery(), {index}).toInt() > 0;
+}
+
 bool cls2004MotorSQL::ColumnExists(Connection &db, const QString &table, const QString &column) const
 {
     return db.Scalar(ColumnExistsQuery(), {table, column}).toInt() > 0;

@@ -143,9 +143,12 @@ public:
     QString ColumnExistsQuery() const;
     // A catalogue query with one bound parameter (table) counting tables and views of that name.
     QString TableExistsQuery() const;
+    // A catalogue query with one bound parameter (index name) counting indexes of that name.
+    QString IndexExistsQuery() const;
     // Catalogue probes: never provoke a failure, so they are safe inside a transaction.
     bool ColumnExists(Connection &db, const QString &table, const QString &column) const;
     bool TableExists(Connection &db, const QString &table) const;
+    bool IndexExists(Connection &db, const QString &index) const;
 
     // True when `name` is a plain identifier ([A-Za-z0-9_], not empty).
     static bool IsPlainName(const QString &name);

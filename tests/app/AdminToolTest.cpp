@@ -2,6 +2,7 @@
 #include "QtPrinters.h"
 
 #include "admin/AdminTool.h"
+#include "base/cls2004MotorSQL.h"
 #include "platform/db/Connection.h"
 
 #include "platform/system/ProgramFolder.h"
@@ -206,6 +207,27 @@ TEST_P(CreateSchemaTest, AFailureHalfWayLeavesNoTableAndNamesTheTable)
     ASSERT_EQ(again.tool.Run({QStringLiteral("create-schema"), ConnectionText()}), 0)
         << again.err.join(u'\n').toStdString();
     EXPECT_EQ(again.out, QStringList {QStringLiteral("created %1 tables").arg(TablesBesidesStray())});
+}
+
+// A plant's database made before the shipping date and the direct-send index: create-schema
+// gives the existing table both and says so, and the shipping list's advice holds.
+TEST_P(CreateSchemaTest, AnOlderDatabaseGainsTheColumnsAndIndexesAddedSince)
+{
+    Captured first;
+    ASSERT_EQ(first.tool.Run({QStringLiteral("create-schema"), ConnectionText()}), 0)
+        << first.err.join(u'\n').toStdString();
+    Db().Execute(QStringLiteral("DROP INDEX IX_WorkPeca_Origem"));
+    Db().Execute(QStringLiteral("ALTER TABLE WorkPeca DROP COLUMN DataExp"));
+
+    Captured again;
+    ASSERT_EQ(again.tool.Run({QStringLiteral("create-schema"), ConnectionText()}), 0)
+        << again.err.join(u'\n').toStdString();
+    EXPECT_EQ(again.out,
+              QStringList({QStringLiteral("created 0 tables"),
+                           QStringLiteral("added to existing tables: WorkPeca.DataExp, IX_WorkPeca_Origem")}));
+    const cls2004MotorSQL m = cls2004MotorSQL::For(Db());
+    EXPECT_TRUE(m.ColumnExists(Db(), QStringLiteral("WorkPeca"), QStringLiteral("DataExp")));
+    EXPECT_TRUE(m.IndexExists(Db(), QStringLiteral("IX_WorkPeca_Origem")));
 }
 
 VORTA_INSTANTIATE_ENGINES(CreateSchemaTest);

@@ -72,6 +72,42 @@ TEST_P(SchemaCatalogueEngine, CreatesMissingTablesOnceAndNumbersDefaultToZero)
     EXPECT_EQ(rs.Double(QStringLiteral("Qtd")), 2.5);
 }
 
+// A database made by an earlier version: its table gains the columns and indexes added since,
+// the rows it holds keep their values and get the new columns' defaults, and a second run
+// finds nothing to add. Tables it does not have are left to Create.
+TEST_P(SchemaCatalogueEngine, AddMissingCompletesAnOlderTableAndKeepsItsRows)
+{
+    cls2004MotorSQL m;
+    m.Iniciar(cls2004MotorSQL::KindFor(Db().Engine()));
+    SchemaCatalogue older;
+    older.Add(TableDef(QStringLiteral("WorkHist"))
+                  .Identity(QStringLiteral("IdHist"))
+                  .Int(QStringLiteral("IdPeca"))
+                  .Key({QStringLiteral("IdHist")}));
+    older.Create(Db(), m);
+    Db().Execute(QStringLiteral("INSERT INTO WorkHist (IdPeca) VALUES (7)"));
+
+    SchemaCatalogue now;
+    now.Add(sampleTable().Text(QStringLiteral("Posto"), 10, false));
+    now.Add(TableDef(QStringLiteral("Outra")).Int(QStringLiteral("x")));
+    EXPECT_EQ(now.AddMissing(Db(), m),
+              QStringList({QStringLiteral("WorkHist.Qtd"), QStringLiteral("WorkHist.Utilizador"),
+                           QStringLiteral("WorkHist.Data"), QStringLiteral("WorkHist.Posto"),
+                           QStringLiteral("IX_WorkHist_Peca")}));
+    EXPECT_FALSE(m.TableExists(Db(), QStringLiteral("Outra")));
+    EXPECT_TRUE(m.IndexExists(Db(), QStringLiteral("IX_WorkHist_Peca")));
+    EXPECT_TRUE(now.AddMissing(Db(), m).isEmpty());
+
+    const Recordset rs = Db().Query(QStringLiteral("SELECT IdPeca, Qtd, Posto FROM WorkHist"));
+    ASSERT_EQ(rs.RecordCount(), 1);
+    EXPECT_EQ(rs.Int(QStringLiteral("IdPeca")), 7);
+    EXPECT_EQ(rs.Double(QStringLiteral("Qtd")), 0);
+    // A column asked NOT NULL without a default comes in empty for the rows already there.
+    EXPECT_TRUE(rs.Value(QStringLiteral("Posto")).isNull());
+    Db().Execute(QStringLiteral("UPDATE WorkHist SET Qtd = Qtd + 1.5, Posto = 'CORTE'"));
+    EXPECT_EQ(Db().Scalar(QStringLiteral("SELECT Qtd FROM WorkHist WHERE Posto = 'CORTE'")).toDouble(), 1.5);
+}
+
 // A code compared without regard to case is found through its index on every engine, and a
 // unique one refuses the same code in another case.
 TEST_P(SchemaCatalogueEngine, CaseInsensitiveIndexServesTheDialectsComparisons)

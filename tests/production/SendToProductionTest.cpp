@@ -76,17 +76,17 @@ protected:
                                                   "VALUES ('2026-12-20', ?, ?)"),
                                    {number, processed}, QStringLiteral("IDDocumento")));
     }
-    qint32 AddLine(qint32 doc, int number, qint32 product, const QString &text, double qt, qint32 post = 0)
+    qint32 AddLine(qint32 idDoc, int number, qint32 product, const QString &text, double qt, qint32 post = 0)
     {
         return qint32(Db().InsertReturningId(
             QStringLiteral(
                 "INSERT INTO LinhaDocumento (IdDocumento, NumLinhaDoc, IdProduto, DesProduto, QuantLinhaDoc, "
                 "IdCCustoLinhaDoc) VALUES (?, ?, ?, ?, ?, ?)"),
-            {doc, number, product, text, qt, post}, QStringLiteral("IdLinhaDoc")));
+            {idDoc, number, product, text, qt, post}, QStringLiteral("IdLinhaDoc")));
     }
-    qint32 AddOrderFor(qint32 doc, qint32 line, int state, qint32 withRoute = -1)
+    qint32 AddOrderFor(qint32 idDoc, qint32 line, int state, qint32 withRoute = -1)
     {
-        const qint32 op = AddProductionOrder(doc, line, state);
+        const qint32 op = AddProductionOrder(idDoc, line, state);
         Db().Execute(
             QStringLiteral("UPDATE OrdemProducao SET IdWFL = ?, SetWorkOrdem = 1, StatusOrdem = 0 WHERE IdOrdem = ?"),
             {withRoute < 0 ? route : withRoute, op});
@@ -120,13 +120,13 @@ protected:
         rows.sort();
         return rows;
     }
-    int WorkRows(qint32 doc)
+    int WorkRows(qint32 idDoc)
     {
-        return Count(QStringLiteral("SELECT COUNT(*) FROM WorkPeca WHERE IdDoc = ?"), {doc}) +
-            Count(QStringLiteral("SELECT COUNT(*) FROM WorkPecaLinha WHERE IdDoc = ?"), {doc}) +
+        return Count(QStringLiteral("SELECT COUNT(*) FROM WorkPeca WHERE IdDoc = ?"), {idDoc}) +
+            Count(QStringLiteral("SELECT COUNT(*) FROM WorkPecaLinha WHERE IdDoc = ?"), {idDoc}) +
             Count(QStringLiteral("SELECT COUNT(*) FROM WorkOrdem WHERE IdOrdem IN "
                                  "(SELECT IdOrdem FROM OrdemProducao WHERE IdEntidade = ?)"),
-                  {doc});
+                  {idDoc});
     }
 
     ClsProdItens engine;

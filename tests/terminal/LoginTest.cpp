@@ -339,9 +339,9 @@ TEST_P(Login, TheStationCheckSendsNoneOfTheTerminalsStations)
 {
     cls2004UserTarvo u;
     QString message;
-    const auto sent = [&](const QStringList &postos) {
+    const auto sent = [&](const QStringList &estacoes) {
         const StatementLog log;
-        EXPECT_EQ(ValidaLogin(Db(), QStringLiteral("ANA"), QStringLiteral("1234"), true, postos, u, message),
+        EXPECT_EQ(ValidaLogin(Db(), QStringLiteral("ANA"), QStringLiteral("1234"), true, estacoes, u, message),
                   ResultadoLogin::Aceite)
             << message.toStdString();
         QStringList texts;

@@ -236,7 +236,7 @@ TEST_P(PositionWorkTest, TwoTerminalsConcludingAtOnceWriteOneSetOfDocuments)
     engine.setAdoCn(&Db());
     ASSERT_TRUE(engine.ColocarEncomendaLinha(enc1, exped, 3)) << engine.Mensagem().toStdString();
     const int epr = Documents(QStringLiteral("EPR")), cpr = Documents(QStringLiteral("CPR"));
-    auto terminal = [this](int n) {
+    auto terminal = [this](int) {
         Connection cn(ConnectionText());
         cn.Open();
         ContextoEcraPecaPos c = At(exped, 3, false, &cn);

@@ -1,54 +1,29 @@
 #include "frmListaEncExp.h"
 
-#include "screens/orders/ConsultaListaEnc.h"
 #include "screens/orders/ui/PadraoListaUi.h"
 #include "screens/pieces/ui/PainelPecaPos.h"
-#include "screens/orders/ui/frmEncStatus.h"
 #include "screens/orders/ui/frmMudaDados.h"
-#include "screens/orders/ui/frmPeriodo.h"
-#include "screens/orders/ui/frmSelCLI.h"
 
 #include "base/GuardaHandler.h"
 #include "base/MV2004RotinasBase.h"
 #include "base/MV2004RotinasBaseMensagens.h"
 #include "base/MVGlobais.h"
-#include "base/Prompter.h"
 #include "base/cls2004MotorSQL.h"
-#include "config/cls2004UserTarvo.h"
-#include "gridviews/GrelhaRascunho.h"
-#include "gridviews/report/ar2004Mapas.h"
-#include "gridviews/report/ui/frm2004ArPreview.h"
-#include "gridviews/ui/PreparaGrelha.h"
 #include "platform/db/Connection.h"
-#include "platform/db/DbError.h"
 #include "platform/db/Recordset.h"
-#include "platform/grid/DataCombo.h"
 #include "platform/grid/GridView.h"
 #include "platform/system/RuntimeError.h"
-#include "platform/ui/OleColor.h"
 #include "platform/ui/TouchButton.h"
-#include "platform/ui/Twips.h"
-#include "screens/orders/LayoutListaEnc.h"
 #include "terminal/MsgBoxToque.h"
 #include "terminal/Principal.h"
 #include "terminal/clsCfgVorta.h"
-#include "touch/ui/MVFundoStar.h"
 #include "touch/ui/frmMain.h"
 
-#include <QButtonGroup>
-#include <QFontMetrics>
-#include <QFrame>
-#include <QHBoxLayout>
-#include <QKeyEvent>
-#include <QLabel>
-#include <QPushButton>
-#include <QTimer>
-
-#include <cmath>
+#include <QAbstractButton>
 
 namespace {
 
-ExecutorListagem &Listagem()
+ExecutorListagem &Executor()
 {
     static ExecutorListagem corre;
     return corre;
@@ -60,36 +35,22 @@ std::function<int(QDialog &)> &Executa()
     return f;
 }
 
-const char *const Tags[frmListaEncExp::NumBotoes] = {"PROCURAR", "VISTO", "SAIR",   "DOWN",  "UP",      "TOP",
-                                                     "BOTTOM",   "VER",   "GOENC",  "GET",   "REFRESH", "EDITOR",
-                                                     "GOENC",    "DATAE", "LISTAE", "FILTRO"};
-const char *const Legendas[frmListaEncExp::NumBotoes] = {
-    "PROCURAR", "VISTO", "SAIR", "", "", "", "", "VER", "IR PARA", "", "", "ALTERAR", "ESTADO", "", "", ""};
-
-// The bottom bar's items in the layout's order (frOpV first, then by Botao index).
-const int IndicesBarra[] = {-1, 9, 1, 0, 8, 7, 2};
-
-QColor Cor(qint32 ole)
+// The order list's columns with the shipping state after the packing state and the
+// shipping date after the issue date.
+QList<ListaEncComum::Coluna> ColunasExpedicao(QList<ListaEncComum::Coluna> colunas)
 {
-    return OleColor::ToColor(ole);
-}
-
-void Pinta(QWidget *w, qint32 fundo, qint32 texto)
-{
-    QPalette p = w->palette();
-    p.setColor(QPalette::Window, Cor(fundo));
-    p.setColor(QPalette::WindowText, Cor(texto));
-    w->setPalette(p);
-    w->setAutoFillBackground(true);
-}
-
-// A whole number of an order typed on the pad; 0 when it is none (fractions, beyond 32 bits).
-qint32 NumeroEncomenda(const Currency &valor)
-{
-    const double d = valor.toDouble();
-    if (!std::isfinite(d) || d < 1 || d > 2147483647.0 || d != std::floor(d))
-        return 0;
-    return qint32(d);
+    auto depois = [&](const char *chave, const ListaEncComum::Coluna &nova) {
+        for (qsizetype i = 0; i < colunas.size(); ++i) {
+            if (qstrcmp(colunas[i].chave, chave) == 0) {
+                colunas.insert(i + 1, nova);
+                return;
+            }
+        }
+        colunas.append(nova);
+    };
+    depois("MyState", {"StateExp", "Estado Exp.", 1500, true});
+    depois("DataEmissao", {"DtExpedida", "Expedida", 1400});
+    return colunas;
 }
 
 } // namespace
@@ -99,14 +60,19 @@ void frmListaEncExp::DefineExecutaDialogo(std::function<int(QDialog &)> executa)
     Executa() = executa ? std::move(executa) : [](QDialog &d) { return d.exec(); };
 }
 
-QString frmListaEncExp::TagBotao(int index)
+void frmListaEncExp::DefineListagem(ExecutorListagem corre)
 {
-    return index >= 0 && index < NumBotoes ? QString::fromLatin1(Tags[index]) : QString();
+    Executor() = std::move(corre);
 }
 
-qint32 frmListaEncExp::IdFormulario(qint16 tipo, bool personalizaVistas)
+const ExecutorListagem &frmListaEncExp::Listagem() const
 {
-    return tipo + (personalizaVistas ? 305104 : 305004);
+    return Executor();
+}
+
+int frmListaEncExp::ExecutaDialogo(QDialog &dialogo) const
+{
+    return Executa()(dialogo);
 }
 
 std::unique_ptr<LoopScreen> frmListaEncExp::Cria()
@@ -117,195 +83,15 @@ std::unique_ptr<LoopScreen> frmListaEncExp::Cria()
 }
 
 frmListaEncExp::frmListaEncExp(QWidget *owner)
-    : LoopDialog(owner ? owner : frmMain::Instance(), Qt::Dialog | Qt::FramelessWindowHint)
-    , m_frDados(new QFrame(this))
-    , m_frFicha(new QFrame(m_frDados))
-    , m_lblTitulo(new QLabel(m_frFicha))
-    , m_lblMsg {new QLabel(m_frFicha), new QLabel(m_frFicha)}
-    , m_grelha(new GridView(m_frFicha))
-    , m_frBotoes(new QFrame(m_frFicha))
-    , m_frOpV(new TouchButton(m_frBotoes))
-    , m_estrela(new MVFundoStar(m_frFicha))
-    , m_timerAct(new QTimer(this))
-    , m_timer1(new QTimer(this))
+    : ListaEncComum(owner, QStringLiteral("Análise de Encomendas - Expedição"), ColunasExpedicao(ColunasComuns()),
+                    QString(), {QStringLiteral("POSTO"), QStringLiteral("EXPEDIDAS")})
 {
-    setWindowTitle(QStringLiteral("Análise de Encomendas"));
-    m_lblTitulo->setText(QStringLiteral("Análise de Encomendas"));
-    m_lblTitulo->setAlignment(Qt::AlignCenter);
-    m_lblTitulo->setFrameShape(QFrame::Box);
-    QFont titulo = font();
-    titulo.setBold(true);
-    titulo.setPointSizeF(Twips::FontPoints(12));
-    m_lblTitulo->setFont(titulo);
-    QFont msg = font();
-    msg.setBold(true);
-    msg.setPointSizeF(Twips::FontPoints(13.5));
-    for (int i = 0; i < 2; ++i) {
-        m_lblMsg[i]->setFont(msg);
-        m_lblMsg[i]->setAttribute(Qt::WA_TransparentForMouseEvents, false);
-    }
-    m_lblMsg[1]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-
-    m_grelha->setObjectName(QStringLiteral("GridEX1"));
-    PreparaGrelha(*m_grelha);
-    QFont letra = m_grelha->font();
-    letra.setBold(true);
-    m_grelha->setFont(letra);
-    auto coluna = [&](const char *key, const char *caption, double largura, GridDataType tipo = GridDataType::Text) {
-        GridColumnLayout &c = m_grelha->AddColumn(QString::fromLatin1(key), QString::fromUtf8(caption),
-                                                  QString::fromLatin1(key), largura, tipo);
-        c.visible = largura > 0;
-        return &c;
-    };
-    coluna("IdDoc", "", 0, GridDataType::Number);
-    coluna("MyState", "Estado", 1500, GridDataType::Number);
-    coluna("StateExp", "Estado Exp.", 1500, GridDataType::Number);
-    coluna("Designacao", "Documento", 2000);
-    coluna("DataX", "Entrega", 1400);
-    coluna("Semana", "Semana", 900);
-    coluna("Cliente", "Cliente", 3200);
-    coluna("ClienteFinal", "Cliente Final", 2400);
-    coluna("Numero", "Nº", 900, GridDataType::Number)->format = QStringLiteral("000000");
-    coluna("DescWPrio", "Prioridade", 1500);
-    coluna("DataEmissao", "Emissão", 1400);
-    coluna("DtExpedida", "Expedida", 1400);
-    for (const char *oculta : {"IdWPrio", "CodWPrio", "NumWPrio", "StatusOrdem", "DtEndOrdem", "Dias", "IdGlin",
-                               "CodEntidade", "Atraso", "DiasMod", "Modificada", "VerCorLetra"})
-        coluna(oculta, oculta, 0);
-    GridLayout l = m_grelha->CurrentLayout();
-    l.rowHeight = 1000;
-    l.headerHeight = 510;
-    l.tag = QStringLiteral("LISTA DE DOCUMENTOS");
-    m_grelha->ApplyLayout(l);
-    m_grelha->MarkOwnLayout();
-    m_grelha->SetStyleHandler([this](int linha, GridTreeModel::RowStyle &estilo) {
-        try {
-            const Recordset &r = m_grelha->Rows();
-            auto valor = [&](const char *campo) {
-                const int c = r.FieldIndex(QString::fromLatin1(campo));
-                return c < 0 ? QVariant() : r.At(linha, c);
-            };
-            estilo.row = EstiloLinhaEncExp(valor("StateExp"), valor("Atraso"), valor("DiasMod"));
-        } catch (...) {
-            // A row that cannot be read keeps the grid's style.
-        }
-    });
-
-    for (int i = 0; i < NumBotoes; ++i) {
-        auto *b = new TouchButton(i == 0 || i == 1 || i == 2 || i == 7 || i == 8 || i == 9 ? m_frBotoes : m_frFicha);
-        b->setObjectName(QStringLiteral("Botao%1").arg(i));
-        b->setTag(TagBotao(i));
-        b->setCaption(QString::fromUtf8(Legendas[i]));
-        b->setFocusPolicy(Qt::NoFocus);
-        connect(b, &TouchButton::clicked, this, [this, i] { Botao_Click(i); });
-        m_botao[size_t(i)] = b;
-    }
-    m_botao[9]->hide(); // "GET": nothing is put in line from the shipping list
-
-    m_frOpV->setObjectName(QStringLiteral("frOpV"));
-    m_frOpV->setFocusPolicy(Qt::NoFocus);
-    auto *pad = new QHBoxLayout(m_frOpV);
-    pad->setContentsMargins(Twips::ToPixels(60), Twips::ToPixels(90), Twips::ToPixels(60), Twips::ToPixels(90));
-    pad->setSpacing(Twips::ToPixels(30));
-    auto *grupo = new QButtonGroup(this);
-    QFont opcoes = font();
-    opcoes.setBold(true);
-    opcoes.setPointSizeF(Twips::FontPoints(8.25));
-    const char *const textos[] = {"POSTO", "EXPEDIDAS"};
-    for (int i = 0; i < 2; ++i) {
-        // Two lines where the caption has two words, so that it fits the pad's third.
-        auto *o = new QPushButton(QString::fromLatin1(textos[i]).replace(QLatin1Char(' '), QLatin1Char('\n')), m_frOpV);
-        o->setAccessibleName(QString::fromLatin1(textos[i]));
-        o->setStyleSheet(QStringLiteral("padding: 0px;"));
-        o->setObjectName(QStringLiteral("OpV%1").arg(i));
-        o->setCheckable(true);
-        o->setFocusPolicy(Qt::NoFocus);
-        o->setFont(opcoes);
-        o->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-        grupo->addButton(o, i);
-        pad->addWidget(o);
-        connect(o, &QPushButton::clicked, this, [this, i] { OpV_Click(i); });
-        m_opv[size_t(i)] = o;
-    }
-    m_opv[0]->setChecked(true);
-
-    m_estrela->hide();
-    m_estrela->setMensagem(QStringLiteral("PROCESSAR DADOS"));
-
-    m_timerAct->setInterval(60000);
-    m_timer1->setInterval(50);
-    m_timer1->setSingleShot(true);
-    connect(m_timerAct, &QTimer::timeout, this, &frmListaEncExp::Timer_Act_Tick);
-    connect(m_timer1, &QTimer::timeout, this, &frmListaEncExp::Timer1_Tick);
-
-    PadraoListaUi::Ecra e;
-    e.ecra = this;
-    e.barra = m_frFicha;
-    e.grelha = m_grelha;
-    e.idForm = IdFormulario(CfgVorta().Tipo(), CfgVorta().PersonalizaVistas());
-    e.tipoPintura = 0;
-    e.carregaLista = [this](bool aplicar) { CarregaLista(aplicar); };
-    e.sair = [this] { Sair(); };
-    e.temporizadores = {m_timer1, m_timerAct};
-    e.contexto = QStringLiteral("LISTA DE ENCOMENDAS");
-    setWindowTitle(QStringLiteral("Análise de Encomendas - Expedição"));
-    m_padrao = new PadraoListaUi(e);
-    m_padrao->LigaEtiqueta(m_lblTitulo);
-    m_padrao->LigaEtiqueta(m_lblMsg[0]);
-    m_padrao->LigaEtiqueta(m_lblMsg[1]);
-    resize(Twips::ToPixels(QSizeF(LayoutListaEnc::MinLargura, LayoutListaEnc::MinAltura)));
-}
-
-frmListaEncExp::~frmListaEncExp()
-{
-    m_timerAct->stop();
-    m_timer1->stop();
-    try {
-        if (m_cn)
-            m_cn->Close();
-    } catch (...) {
-        // Closing is of no consequence.
-    }
-}
-
-void frmListaEncExp::Guarda(const QString &contexto, const std::function<void()> &work)
-{
-    GuardaHandler(contexto, work);
 }
 
 void frmListaEncExp::Carregar()
 {
     const clsCfgVorta &cfg = CfgVorta();
-    m_contador.Reinicia();
-    for (QWidget *w : {static_cast<QWidget *>(this), static_cast<QWidget *>(m_frDados),
-                       static_cast<QWidget *>(m_frFicha), static_cast<QWidget *>(m_frBotoes)})
-        Pinta(w, cfg.Cor(3), cfg.TextoCor(3));
-    m_frOpV->setFaceColor(Cor(cfg.Cor(9)));
-    for (QAbstractButton *o : m_opv) {
-        QPalette p = o->palette();
-        p.setColor(QPalette::Button, Cor(cfg.Cor(8)));
-        p.setColor(QPalette::ButtonText, Cor(cfg.TextoCor(8)));
-        o->setPalette(p);
-    }
-    Pinta(m_lblTitulo, cfg.Cor(3), cfg.TextoCor(3));
-    Pinta(m_padrao->frVistas(), cfg.Cor(3), cfg.TextoCor(3));
-    Pinta(m_padrao->frBotoesVistas(), cfg.Cor(3), cfg.TextoCor(3));
-    for (QLabel *l : m_lblMsg) {
-        QPalette p = l->palette();
-        p.setColor(QPalette::WindowText, Cor(cfg.TextoCor(3)));
-        l->setPalette(p);
-    }
-    for (const EstiloEnc &s : EstilosListaEnc()) {
-        GridFormatStyle f;
-        f.name = QString::fromLatin1(s.nome);
-        f.backColor = cfg.Cor(s.slot);
-        f.foreColor = s.vermelho ? qint32(0x0000FF) : cfg.TextoCor(s.slot);
-        m_grelha->AddFormatStyle(f);
-    }
-    m_grelha->MarkOwnLayout();
-    if (frmMain *m = frmMain::Instance())
-        m->PosicionarForm(this);
-
+    PintaEcra();
     AbreLigacao();
     CriaColunaDataExp();
     // The period of the last choice of this login comes back with the list.
@@ -316,11 +102,7 @@ void frmListaEncExp::Carregar()
     } else {
         DefinePeriodo(cfg.TipoDt(), cfg.DataInferior(), cfg.DataSuperior());
     }
-    m_padrao->IniciaVistas(m_cn.get(), cfg.CODIGO(), cfg.LastVista());
-    PreparaBotoes();
-    if (cfg.TempoRefresh() > 0)
-        m_timerAct->start();
-    Redimensionar();
+    AcabaCarregar();
 }
 
 bool frmListaEncExp::CriaColunaDataExp()
@@ -338,61 +120,8 @@ bool frmListaEncExp::CriaColunaDataExp()
     return false;
 }
 
-void frmListaEncExp::AbreLigacao()
+void frmListaEncExp::AjustaBarra()
 {
-    ::AbreLigacao(m_cn);
-}
-
-void frmListaEncExp::PreparaBotoes()
-{
-    QList<TouchButton *> botoes(m_botao.begin(), m_botao.end());
-    m_padrao->PreparaBotoes(botoes);
-    const cls2004UserTarvo &u = UserTarvo();
-    m_botao[13]->setVisible(u.Supervisor() || u.StatusProp(456));
-    m_padrao->frBotoesVistas()->hide();
-    m_padrao->frVistas()->setVisible(CfgVorta().PersonalizaVistas());
-}
-
-void frmListaEncExp::Redimensionar()
-{
-    LayoutListaEnc::Entrada e;
-    const QSizeF tamanho = Twips::FromPixels(size());
-    e.largura = tamanho.width();
-    e.altura = tamanho.height();
-    e.impLista = CfgVorta().ImpLista();
-    e.filtraLista = CfgVorta().FiltraLista();
-    e.personalizaVistas = CfgVorta().PersonalizaVistas();
-    e.larguraVistas = Twips::FromPixels(m_padrao->frVistas()->width());
-    e.alturaVistas = Twips::FromPixels(m_padrao->frVistas()->height());
-    e.larguraBarraVistas = Twips::FromPixels(m_padrao->frBotoesVistas()->width());
-    e.alturaMsg = Twips::FromPixels(QFontMetrics(m_lblMsg[0]->font()).height() + 4);
-    const LayoutListaEnc l = LayoutListaEnc::Calcula(e);
-    const QSize minimo = Twips::ToPixels(QSizeF(LayoutListaEnc::MinLargura, LayoutListaEnc::MinAltura));
-    if (width() < minimo.width() || height() < minimo.height()) {
-        resize(std::max(width(), minimo.width()), std::max(height(), minimo.height()));
-        return; // the resize lays the screen out again
-    }
-    m_frDados->setGeometry(rect());
-    m_frFicha->setGeometry(Twips::ToPixels(l.frFicha));
-    m_lblTitulo->setGeometry(Twips::ToPixels(l.titulo));
-    for (int i : {10, 13, 14, 15}) {
-        if (!l.visivel[size_t(i)])
-            m_botao[size_t(i)]->hide();
-        else
-            m_botao[size_t(i)]->setGeometry(Twips::ToPixels(l.botao[size_t(i)]));
-    }
-    m_lblMsg[0]->setGeometry(Twips::ToPixels(l.msg[0]));
-    m_lblMsg[1]->setGeometry(Twips::ToPixels(l.msg[1]));
-    m_padrao->frVistas()->move(Twips::ToPixels(l.frVistas.topLeft()));
-    m_padrao->frBotoesVistas()->move(Twips::ToPixels(l.frBotoesVistas.topLeft()));
-    m_grelha->setGeometry(Twips::ToPixels(l.grelha));
-    m_frBotoes->setGeometry(Twips::ToPixels(l.frBotoes));
-    for (size_t k = 0; k < l.barra.size(); ++k) {
-        QWidget *w = IndicesBarra[k] < 0 ? static_cast<QWidget *>(m_frOpV) : m_botao[size_t(IndicesBarra[k])];
-        w->setGeometry(Twips::ToPixels(l.barra[k]));
-    }
-    for (int i : {3, 4, 5, 6, 11, 12})
-        m_botao[size_t(i)]->setGeometry(Twips::ToPixels(l.botao[size_t(i)]));
     // A caption wider than its key at this size is set smaller (ALTERAR at 800 x 600).
     for (TouchButton *b : m_botao) {
         if (!b->caption().isEmpty())
@@ -400,52 +129,20 @@ void frmListaEncExp::Redimensionar()
         if (!b->descriptionText().isEmpty())
             AjustarTextoPecaPos(b, true);
     }
-    m_estrela->setGeometry(m_grelha->geometry());
-    // The title and the combo above the labels.
-    m_lblMsg[0]->raise();
-    m_lblMsg[1]->raise();
-    m_padrao->frVistas()->raise();
-    m_padrao->frBotoesVistas()->raise();
-    for (int i : {10, 13, 14, 15})
-        m_botao[size_t(i)]->raise();
-}
-
-void frmListaEncExp::resizeEvent(QResizeEvent *event)
-{
-    LoopDialog::resizeEvent(event);
-    if (!isMinimized())
-        Redimensionar();
 }
 
 void frmListaEncExp::Botao_Click(int index)
 {
-    Guarda(QStringLiteral("LISTA DE ENCOMENDAS"), [&] {
-        switch (index) {
-        case 0: ApontaEncomenda(); break;
-        case 1: SeleccionaEncomenda(); break;
-        case 2: Sair(); break;
-        case 3:
-        case 4:
-        case 5:
-        case 6: m_padrao->Navega(TagBotao(index)); break;
-        case 7: VisualizaEncomenda(); break;
-        case 8:
-            if (m_subconjunto == SubconjuntoExp::Posto)
-                VaiParaEncomenda();
-            else
-                MostraMensagem(
-                    QStringLiteral("Escolha a encomenda na lista: as encomendas expedidas não se abrem pelo número."),
-                    QStringLiteral("Marovell"), 1, 0, frmMain::Instance());
-            break;
-        case 10: Actualizar(); break;
-        case 11: MudaDadosEncomenda(); break;
-        case 12: MostraStatusEncomenda(); break;
-        case 13: EscolhePeriodo(); break;
-        case 14: ImprimeLista(); break;
-        case 15: FiltraCliente(); break;
-        default: break;
-        }
-    });
+    if (index == 8 && m_subconjunto != SubconjuntoExp::Posto) {
+        Guarda(QStringLiteral("LISTA DE ENCOMENDAS"), [] {
+            MostraMensagem(
+                QStringLiteral("Escolha a encomenda na lista: as encomendas expedidas não se abrem pelo número."),
+                QStringLiteral("Marovell"), 1, 0, frmMain::Instance());
+        });
+        return;
+    }
+    if (index != 9) // nothing is put in line from the shipping list
+        ListaEncComum::Botao_Click(index);
 }
 
 void frmListaEncExp::OpV_Click(int index)
@@ -453,7 +150,7 @@ void frmListaEncExp::OpV_Click(int index)
     if (index < 0 || index > 1)
         return;
     Guarda(QStringLiteral("LISTA DE ENCOMENDAS"), [&] {
-        m_opv[size_t(index)]->setChecked(true);
+        m_opv[index]->setChecked(true);
         m_subconjunto = SubconjuntoExp(index);
         m_botao[9]->hide();
         m_botao[8]->show();
@@ -463,63 +160,7 @@ void frmListaEncExp::OpV_Click(int index)
     });
 }
 
-void frmListaEncExp::keyPressEvent(QKeyEvent *event)
-{
-    switch (event->key()) {
-    case Qt::Key_Escape: Guarda(QStringLiteral("LISTA DE ENCOMENDAS"), [this] { Sair(); }); return;
-    case Qt::Key_F5: Guarda(QStringLiteral("LISTA DE ENCOMENDAS"), [this] { Actualizar(); }); return;
-    case Qt::Key_F12:
-        if (CfgVorta().PersonalizaVistas())
-            SairPrograma();
-        return;
-    default: LoopDialog::keyPressEvent(event);
-    }
-}
-
-void frmListaEncExp::reject()
-{
-    // Esc reaches keyPressEvent; a close by other means leaves as SAIR does.
-    Sair();
-}
-
-void frmListaEncExp::Timer_Act_Tick()
-{
-    m_timerAct->stop();
-    try {
-        if (m_contador.Tick(CfgVorta().TempoRefresh()))
-            Actualizar();
-        m_timerAct->start();
-    } catch (...) {
-        // The refresh stays off for the rest of the screen's life.
-        MostraErro(QStringLiteral("TIMER: DADOS"), 0);
-    }
-}
-
-void frmListaEncExp::Timer1_Tick()
-{
-    m_timer1->stop();
-    try {
-        // A row touched since the load is the operator's newer choice; only an untouched
-        // list goes back to the remembered order.
-        if (m_grelha->RowChosenByOperator())
-            return;
-        m_grelha->MoveFirst();
-        const qint32 doc = CfgVorta().DocID();
-        if (doc > 0) {
-            for (int r = 1; r <= m_grelha->DataRowCount(); ++r) {
-                if (m_grelha->ValueAt(r, QStringLiteral("IdDoc")).toLongLong() == doc) {
-                    m_grelha->SetCurrentRow(r);
-                    break;
-                }
-            }
-            m_grelha->setFocus();
-        }
-    } catch (...) {
-        MostraErro(QStringLiteral("TIMER: LISTA DADOS"), 0);
-    }
-}
-
-FiltroListaEncExp frmListaEncExp::Filtro()
+FiltroListaEncExp frmListaEncExp::Filtro() const
 {
     const clsCfgVorta &cfg = CfgVorta();
     FiltroListaEncExp f;
@@ -538,84 +179,35 @@ FiltroListaEncExp frmListaEncExp::Filtro()
     return f;
 }
 
-void frmListaEncExp::CarregaLista(bool aplicarVista)
+Recordset frmListaEncExp::ExecutaLista(QString &sql, bool &recusada)
 {
-    const QString antes = m_grelha->LayoutString();
-    const FiltroListaEncExp f = Filtro();
-    m_lblTitulo->clear();
-    m_lblMsg[0]->setText(TituloListaEncExp(m_subconjunto));
-    m_lblMsg[1]->setText(CfgVorta().Titulo());
+    return ExecutaListaEncExp(*m_cn, Filtro(), cls2004MotorSQL::For(*m_cn), sql, recusada);
+}
 
-    // A load that fails is offered again a few times (the connection opened anew); then, or
-    // when the operator chooses TERMINAR, the screen leaves as SAIR does.
-    constexpr int Tentativas = 3;
-    for (int tentativa = 1;; ++tentativa) {
-        try {
-            if (!m_cn || !m_cn->IsOpen()) {
-                if (!LigaServidor(m_cn)) {
-                    Sair();
-                    return;
-                }
-            }
-            bool recusada = false;
-            const Recordset r = ExecutaListaEncExp(*m_cn, f, cls2004MotorSQL::For(*m_cn), m_sql, recusada);
-            m_grelha->SetRecordset(r);
-            m_grelha->SetSourceText(m_sql);
-            if (recusada && !m_vistaRecusadaDita) {
-                m_vistaRecusadaDita = true;
-                MostraMensagem(QStringLiteral("O filtro da vista não é válido; a lista é mostrada sem ele."),
-                               QStringLiteral("Marovell"), 2, 0, this);
-            }
-            break;
-        } catch (...) {
-            if (MostraErro(QStringLiteral("FALHA AO CARREGAR LISTA DE ENCOMENDAS"), 1) || tentativa >= Tentativas) {
-                Sair();
-                return;
-            }
-            try {
-                AbreLigacao();
-            } catch (...) {
-                // The next try reports it.
-            }
-        }
-    }
+QString frmListaEncExp::TituloLista() const
+{
+    return TituloListaEncExp(m_subconjunto);
+}
 
-    GridLayout l = m_grelha->CurrentLayout();
-    if (GridColumnLayout *c = l.ColumnByKey(QStringLiteral("IdDoc"))) {
-        c->caption.clear();
-        c->width = 0;
-        c->visible = false;
-    }
-    if (GridColumnLayout *c = l.ColumnByKey(QStringLiteral("MyState"))) {
+QString frmListaEncExp::EstiloLinha(const std::function<QVariant(const char *)> &valor) const
+{
+    return EstiloLinhaEncExp(valor("StateExp"), valor("Atraso"), valor("DiasMod"));
+}
+
+void frmListaEncExp::AjustaColunasEstado(GridLayout &layout) const
+{
+    if (GridColumnLayout *c = layout.ColumnByKey(QStringLiteral("MyState"))) {
         c->caption = QStringLiteral("Estado");
         c->visible = true;
         DefineValoresEstado(*c);
     }
-    if (GridColumnLayout *c = l.ColumnByKey(QStringLiteral("StateExp"))) {
+    if (GridColumnLayout *c = layout.ColumnByKey(QStringLiteral("StateExp"))) {
         c->caption = QStringLiteral("Estado Exp.");
         c->visible = true;
         c->valueList.clear();
         for (const auto &[valor, texto] : ValoresEstadoExpedicao())
             c->valueList.append(GridValueItem {texto, valor, QString()});
     }
-    l.rowHeight = 1000;
-    m_grelha->ApplyLayout(l);
-    cls2004ViewGrelha &vista = m_padrao->Vistas().Controlador();
-    if (vista.Activa()) {
-        if (!aplicarVista)
-            vista.setStringLayout(antes);
-        vista.ConfiguraGrelha();
-    } else {
-        vista.setStringLayout(m_grelha->LayoutString());
-        vista.setActiva(false);
-    }
-    if (!(UserTarvo().Supervisor() || UserTarvo().StatusProp(456))) {
-        if (GridColumnLayout *c = m_grelha->ColumnByKey(QStringLiteral("DataEmissao"))) {
-            c->visible = false;
-            m_grelha->Refresh();
-        }
-    }
-    m_timer1->start();
 }
 
 void frmListaEncExp::DefineValoresEstado(GridColumnLayout &coluna)
@@ -625,82 +217,11 @@ void frmListaEncExp::DefineValoresEstado(GridColumnLayout &coluna)
         coluna.valueList.append(GridValueItem {texto, valor, QString()});
 }
 
-void frmListaEncExp::Actualizar()
-{
-    CfgVorta().setGrupo(false);
-    CfgVorta().setDocID(qint32(ValorColuna(QStringLiteral("IdDoc")).toLongLong()));
-    CarregaLista(false);
-}
-
-QVariant frmListaEncExp::ValorColuna(const QString &nome) const
-{
-    try {
-        if (m_grelha->CurrentRow() <= 0)
-            return QString();
-        const QVariant v = m_grelha->Value(nome);
-        return v.isValid() && !v.isNull() ? v : QVariant(QString());
-    } catch (...) {
-        return QString();
-    }
-}
-
 void frmListaEncExp::Sair()
 {
     // The next list starts with the default period.
     CfgVorta().setTipoDt(-1);
-    Sai(0);
-}
-
-void frmListaEncExp::SairPrograma()
-{
-    Sai(-100);
-}
-
-void frmListaEncExp::Sai(qint16 statusSaida)
-{
-    clsCfgVorta &cfg = CfgVorta();
-    cfg.setLastVista(QString());
-    cfg.setLastPesquisa(QString());
-    cfg.setLastTipoPesquisa(0);
-    cfg.setDocID(-1);
-    Fechar();
-    Responde(statusSaida);
-}
-
-void frmListaEncExp::Fechar()
-{
-    m_timerAct->stop();
-    m_timer1->stop();
-}
-
-void frmListaEncExp::MostraEstrela(bool visivel)
-{
-    m_estrela->setVisible(visivel);
-    if (visivel) {
-        m_estrela->raise();
-        m_estrela->Refresh();
-    } else {
-        repaint();
-    }
-}
-
-qint32 frmListaEncExp::PedeNumeroEncomenda()
-{
-    qint32 numero = -1;
-    MostraEstrela(true);
-    try {
-        NumberRequest pedido;
-        pedido.Titulo = QStringLiteral("Nº ENCOMENDA");
-        pedido.UsoDecimal = false;
-        pedido.ValorIN = QStringLiteral("0");
-        const NumberAnswer resposta = Prompter::Current().AskNumber(pedido);
-        if (resposta.Valido)
-            numero = NumeroEncomenda(resposta.ValorOUT);
-    } catch (...) {
-        numero = -1;
-    }
-    MostraEstrela(false);
-    return numero;
+    ListaEncComum::Sair();
 }
 
 void frmListaEncExp::SeleccionaEncomenda()
@@ -709,19 +230,11 @@ void frmListaEncExp::SeleccionaEncomenda()
     // Nothing chosen (an empty list) hands nothing over.
     if (id <= 0)
         return;
+    EscreveEscolha(id);
     clsCfgVorta &cfg = CfgVorta();
-    cfg.setGrupo(false);
-    cfg.setDocID(id);
-    cfg.setDocNumero(
-        QStringLiteral("%1").arg(ValorColuna(QStringLiteral("Numero")).toLongLong(), 6, 10, QLatin1Char('0')));
-    cfg.setDocSemana(ValorColuna(QStringLiteral("Semana")).toString().trimmed());
-    cfg.setDocCliente(ValorColuna(QStringLiteral("Cliente")).toString().trimmed());
-    cfg.setDocClienteFinal(ValorColuna(QStringLiteral("ClienteFinal")).toString().trimmed());
-    cfg.setDocEntrega(ValorColuna(QStringLiteral("DataX")).toString().trimmed());
     cfg.setDocEstado(qint16(ValorColuna(QStringLiteral("StateExp")).toInt()));
     cfg.setDocAberto(true);
     cfg.setEmbalagemPostoStatus(qint16(ValorColuna(QStringLiteral("MyState")).toInt()));
-    cfg.setLastVista(cfg.PersonalizaVistas() ? m_padrao->cbViews()->Text() : QString());
     cfg.setTipoDt(m_tipoDt);
     cfg.setDataInferior(m_dataInferior);
     cfg.setDataSuperior(m_dataSuperior);
@@ -764,24 +277,6 @@ void frmListaEncExp::VaiParaEncomenda()
     });
 }
 
-void frmListaEncExp::ApontaEncomenda()
-{
-    PausaTemporizadores pausa({m_timerAct});
-    GuardaHandler(QStringLiteral("APONTAR DA ENCOMENDA"), [&] {
-        const qint32 numero = PedeNumeroEncomenda();
-        if (numero <= 0)
-            return;
-        m_grelha->MoveFirst();
-        for (int r = 1; r <= m_grelha->DataRowCount(); ++r) {
-            if (m_grelha->ValueAt(r, QStringLiteral("Numero")).toLongLong() == numero) {
-                m_grelha->SetCurrentRow(r);
-                break;
-            }
-        }
-    });
-    MostraEstrela(false);
-}
-
 void frmListaEncExp::MudaDadosEncomenda()
 {
     PausaTemporizadores pausa({m_timerAct});
@@ -790,7 +285,7 @@ void frmListaEncExp::MudaDadosEncomenda()
         MostraMensagem(QStringLiteral("Encomenda não seleccionada"), QStringLiteral("Marovell"), 1, 0, this);
         return;
     }
-    frmMudaDados d(frmMain::Instance() ? static_cast<QWidget *>(frmMain::Instance()) : this);
+    frmMudaDados d(Dono());
     d.AdoCn = m_cn.get();
     d.DocEncID = id;
     d.InfoEncomenda = ValorColuna(QStringLiteral("Designacao")).toString().trimmed();
@@ -798,59 +293,16 @@ void frmListaEncExp::MudaDadosEncomenda()
     d.DataCargaEnc = entrega.trimmed().isEmpty() ? DataTrabalho : TextoParaData(entrega);
     d.PrioID = qint32(ValorColuna(QStringLiteral("IdWPrio")).toLongLong());
     d.Carrega();
-    Executa()(d);
+    ExecutaDialogo(d);
     m_grelha->setFocus();
     Actualizar();
 }
 
-void frmListaEncExp::MostraStatusEncomenda()
-{
-    PausaTemporizadores pausa({m_timerAct});
-    const qint32 id = qint32(ValorColuna(QStringLiteral("IdDoc")).toLongLong());
-    if (id <= 0) {
-        MostraMensagem(QStringLiteral("Encomenda não seleccionada"), QStringLiteral("Marovell"), 1, 0, this);
-        return;
-    }
-    frmEncStatus d(frmMain::Instance() ? static_cast<QWidget *>(frmMain::Instance()) : this);
-    d.AdoCn = m_cn.get();
-    d.DocID = id;
-    Executa()(d);
-    m_grelha->setFocus();
-}
-
 QVariantList frmListaEncExp::ParametrosListagem() const
 {
-    const QString filtro = m_padrao->Vistas().Controlador().Activa()
-        ? const_cast<frmListaEncExp *>(this)->m_padrao->Vistas().SQLFiltro().trimmed()
-        : QString();
-    return {double(ValorColuna(QStringLiteral("IdDoc")).toLongLong()),
-            CfgVorta().ID(),
-            m_dataInferior.toString(QStringLiteral("yyyy-MM-dd")),
-            m_dataSuperior.toString(QStringLiteral("yyyy-MM-dd")),
-            m_tipoDt,
-            filtro.isEmpty() ? QString() : QStringLiteral(" AND (") + filtro + QStringLiteral(" )"),
-            m_sql,
-            CfgVorta().EmbalagemPostoID()};
-}
-
-bool frmListaEncExp::ActivaListagem(qint32 numero)
-{
-    PedidoListagemEcra p;
-    p.owner = this;
-    p.adoCn = m_cn.get();
-    p.numero = numero;
-    p.parametros = ParametrosListagem();
-    return ListagemEcra::Activa(p, Listagem());
-}
-
-void frmListaEncExp::CallListagem(const PedidoListagemEcra &pedido)
-{
-    ListagemEcra::Call(pedido, Listagem());
-}
-
-void frmListaEncExp::DefineListagem(ExecutorListagem corre)
-{
-    Listagem() = std::move(corre);
+    QVariantList p = ListaEncComum::ParametrosListagem();
+    p.append(CfgVorta().EmbalagemPostoID());
+    return p;
 }
 
 void frmListaEncExp::VisualizaEncomenda()
@@ -859,64 +311,4 @@ void frmListaEncExp::VisualizaEncomenda()
     const clsCfgVorta &cfg = CfgVorta();
     ActivaListagem(cfg.MapaEncomenda() < 1 ? 240010 + cfg.Tipo() : cfg.MapaEncomenda());
     m_grelha->setFocus();
-}
-
-void frmListaEncExp::ImprimeLista()
-{
-    PausaTemporizadores pausa({m_timer1, m_timerAct});
-    if (CfgVorta().MapaVistas() <= 0)
-        ImprimeGrelha();
-    else
-        ActivaListagem(CfgVorta().MapaVistas());
-}
-
-void frmListaEncExp::ImprimeGrelha()
-{
-    SQLGrelhaImpressao = m_sql;
-    GrelhaLogo().CarregaTexto(m_grelha->LayoutString());
-    ar2004Mapas relatorio(ar2004Mapas::GrelhaTerminal(), ar2004Mapas::ContextoTerminal());
-    frm2004ArPreview previsao(frmMain::Instance() ? static_cast<QWidget *>(frmMain::Instance()) : this);
-    previsao.RunReport(&relatorio);
-    Executa()(previsao);
-}
-
-void frmListaEncExp::DefinePeriodo(qint16 tipo, const QDate &inferior, const QDate &superior)
-{
-    m_tipoDt = tipo;
-    m_dataInferior = inferior;
-    m_dataSuperior = superior;
-}
-
-void frmListaEncExp::EscolhePeriodo()
-{
-    bool ok = false;
-    {
-        PausaTemporizadores pausa({m_timer1, m_timerAct});
-        frmPeriodo d(frmMain::Instance() ? static_cast<QWidget *>(frmMain::Instance()) : this);
-        d.OpcaoUso = m_tipoDt;
-        d.DataInferior = m_dataInferior;
-        d.DataSuperior = m_dataSuperior;
-        d.Carregar();
-        Executa()(d);
-        ok = d.Ok;
-        if (ok)
-            DefinePeriodo(d.OpcaoUso, d.DataInferior, d.DataSuperior);
-    }
-    if (ok)
-        Actualizar();
-}
-
-void frmListaEncExp::FiltraCliente()
-{
-    bool ok = false;
-    {
-        PausaTemporizadores pausa({m_timer1, m_timerAct});
-        frmSelCLI d(this);
-        d.Carregar();
-        Executa()(d);
-        ok = d.Ok;
-    }
-    repaint();
-    if (ok)
-        Actualizar();
 }

@@ -1,28 +1,12 @@
 #pragma once
 
-#include "screens/orders/PadraoLista.h"
-#include "screens/orders/ui/ListagemEcra.h"
+#include "screens/orders/ui/ListaEncComum.h"
 #include "screens/shipping/ConsultaListaEncExp.h"
-#include "terminal/ui/DialogScreen.h"
 
-#include <QDate>
-#include <QVariant>
-
-#include <array>
 #include <functional>
 #include <memory>
 
-class Connection;
-class GridView;
 struct GridColumnLayout;
-class MVFundoStar;
-class PadraoListaUi;
-class QAbstractButton;
-class QDialog;
-class QFrame;
-class QLabel;
-class QTimer;
-class TouchButton;
 
 // The order list of the shipping station (a station of type 1 to 3 of a terminal set up
 // for shipping): the orders its packing station has, with their state there and what this
@@ -35,104 +19,54 @@ class TouchButton;
 // Owns its connection, opened by Carregar(), which throws when it cannot. Every handler
 // runs inside GuardaHandler. The screen writes nothing to the database. User-interface
 // thread only.
-class frmListaEncExp : public LoopDialog
+class frmListaEncExp : public ListaEncComum
 {
     Q_OBJECT
 
 public:
     explicit frmListaEncExp(QWidget *owner = nullptr);
-    ~frmListaEncExp() override;
 
-    static constexpr int NumBotoes = 16;
-    static QString TagBotao(int index);
-    static qint32 IdFormulario(qint16 tipo, bool personalizaVistas);
     static std::unique_ptr<LoopScreen> Cria();
 
     // The load: colours, styles, connection, the DataExp probe, views and the first list.
     void Carregar();
 
     // --- Handlers (public for the tests).
-    void Botao_Click(int index);
-    void OpV_Click(int index);
-    void Timer_Act_Tick();
-    void Timer1_Tick();
-    void CarregaLista(bool aplicarVista);
-    void Actualizar();
+    void Botao_Click(int index) override;
+    void OpV_Click(int index) override;
     static void DefineValoresEstado(GridColumnLayout &coluna);
-    QVariant ValorColuna(const QString &nome) const;
     // The database must have WorkPeca.DataExp (the schema catalogue creates it); a database
     // without it is reported, never altered from a screen. Always false.
     bool CriaColunaDataExp();
 
-    void ApontaEncomenda();
-    void SeleccionaEncomenda();
-    void VaiParaEncomenda();
-    void MudaDadosEncomenda();
-    void MostraStatusEncomenda();
-    void VisualizaEncomenda();
-    void ImprimeLista();
-    void ImprimeGrelha();
-    void EscolhePeriodo();
-    void FiltraCliente();
-    // The parameter list of a listing run from this screen (eight: the order, this station,
-    // the period, its kind, the view's filter, the list query, the packing station).
-    QVariantList ParametrosListagem() const;
-    // As on the order list: the listing row, when it exists and the operator may run it,
-    // handed to the listing window with this screen's parameters; false when not.
-    bool ActivaListagem(qint32 numero);
-    void CallListagem(const PedidoListagemEcra &pedido);
+    void SeleccionaEncomenda() override;
+    void VaiParaEncomenda() override;
+    void MudaDadosEncomenda() override;
+    void VisualizaEncomenda() override;
+
+    // The parameter list of a listing run from this screen (eight: the order's seven of the
+    // order list, then the packing station).
+    QVariantList ParametrosListagem() const override;
     // Installed by the listing engine at start-up; tests record the runs.
     static void DefineListagem(ExecutorListagem corre);
 
-    // --- What the tests look at.
-    GridView *GridEX1() const { return m_grelha; }
-    TouchButton *Botao(int index) const { return m_botao[size_t(index)]; }
-    QAbstractButton *OpV(int index) const { return m_opv[size_t(index)]; }
-    QTimer *Timer_Act() const { return m_timerAct; }
-    QLabel *LblMsg(int index) const { return m_lblMsg[index]; }
     SubconjuntoExp Subconjunto() const { return m_subconjunto; }
-    QString SQL() const { return m_sql; }
-    void DefinePeriodo(qint16 tipo, const QDate &inferior, const QDate &superior);
+
     // How the screen runs its modal dialogs; tests replace it.
     static void DefineExecutaDialogo(std::function<int(QDialog &)> executa);
 
 protected:
-    void keyPressEvent(QKeyEvent *event) override;
-    void resizeEvent(QResizeEvent *event) override;
-    void reject() override;
+    Recordset ExecutaLista(QString &sql, bool &recusada) override;
+    QString TituloLista() const override;
+    QString EstiloLinha(const std::function<QVariant(const char *)> &valor) const override;
+    void AjustaColunasEstado(GridLayout &layout) const override;
+    const ExecutorListagem &Listagem() const override;
+    int ExecutaDialogo(QDialog &dialogo) const override;
+    void AjustaBarra() override;
+    void Sair() override;
 
 private:
-    void Sair();
-    void SairPrograma();
-    void Sai(qint16 statusSaida);
-    void Fechar();
-    void PreparaBotoes();
-    void Redimensionar();
-    void AbreLigacao();
-    qint32 PedeNumeroEncomenda();
-    void Guarda(const QString &contexto, const std::function<void()> &work);
-    void MostraEstrela(bool visivel);
-    FiltroListaEncExp Filtro();
+    FiltroListaEncExp Filtro() const;
 
-    std::unique_ptr<Connection> m_cn;
-    QFrame *m_frDados;
-    QFrame *m_frFicha;
-    QLabel *m_lblTitulo;
-    QLabel *m_lblMsg[2];
-    GridView *m_grelha;
-    QFrame *m_frBotoes;
-    TouchButton *m_frOpV;
-    std::array<TouchButton *, NumBotoes> m_botao {};
-    std::array<QAbstractButton *, 2> m_opv {};
-    MVFundoStar *m_estrela;
-    QTimer *m_timerAct;
-    QTimer *m_timer1;
-    PadraoListaUi *m_padrao = nullptr;
-    ContadorRefresh m_contador;
     SubconjuntoExp m_subconjunto = SubconjuntoExp::Posto;
-    qint16 m_tipoDt = 0;
-    QDate m_dataInferior;
-    QDate m_dataSuperior;
-    QString m_sql;
-    bool m_vistaRecusadaDita = false;
 };
