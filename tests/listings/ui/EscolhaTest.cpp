@@ -114,7 +114,8 @@ TEST_P(Escolha, VerRunsTheChosenListingAndRefusesWhatTheOperatorMayNot)
     EXPECT_FALSE(s.isVisible());
 }
 
-// The chooser's targets fit a gloved finger and its captions show whole, with a long list.
+// The chooser's targets fit a gloved finger and its captions show whole; its picture for a
+// person to look at goes to $VORTA_SCREENSHOTS when that is set.
 TEST_P(Escolha, TheChooserFitsGloves)
 {
     frmSelMapa s;
@@ -129,22 +130,9 @@ TEST_P(Escolha, TheChooserFitsGloves)
     EXPECT_LE(s.height(), 600);
     EXPECT_EQ(GloveAudit(&s), QStringList());
     EXPECT_EQ(ClippedCaptions(&s), QStringList());
-}
-
-TEST_P(Escolha, Screenshot)
-{
     const QString folder = qEnvironmentVariable("VORTA_SCREENSHOTS");
-    if (folder.isEmpty() || Engine() != TestEngine::SQLite)
-        GTEST_SKIP() << "VORTA_SCREENSHOTS not set";
-    frmSelMapa s;
-    s.AdoCn = &Db();
-    s.Contexto.CodigoOperador = QStringLiteral("ANA");
-    s.NomeMapa = QStringLiteral("VISUALIZAR ENCOMENDA");
-    s.NumMapa = 240010;
-    s.Numeros = {101, 102};
-    s.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&s));
-    s.grab().save(QDir(folder).filePath(QStringLiteral("frmSelMapa.png")));
+    if (!folder.isEmpty() && Engine() == TestEngine::SQLite)
+        s.grab().save(QDir(folder).filePath(QStringLiteral("frmSelMapa.png")));
 }
 
 VORTA_INSTANTIATE_ENGINES(Escolha);
