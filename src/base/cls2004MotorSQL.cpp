@@ -392,6 +392,22 @@ QString cls2004MotorSQL::TableExistsQuery() const
     return QStringLiteral("SELECT COUNT(*) FROM INFORMATION_SCHEMA.TABLES WHERE TABLE_NAME = ?");
 }
 
+QString cls2004MotorSQL::BaseTablesQuery(const QString &semPrefixo) const
+{
+    // The prefix is ours, never the operator's; it is still kept to a plain name.
+    const QString prefixo = IsPlainName(semPrefixo) ? semPrefixo : QString();
+    // PostgreSQL keeps unquoted names in lower case and compares LIKE with case.
+    const QString fora =
+        prefixo.isEmpty() ? QString() : QStringLiteral(" AND UPPER(%2) NOT LIKE '%1%'").arg(prefixo.toUpper());
+    if (IsSQLite())
+        return QStringLiteral(
+                   "SELECT name AS NOME FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite%'") +
+            fora.arg(QStringLiteral("name")) + QStringLiteral(" ORDER BY name");
+    const QString esquema = IsPostgreSQL() ? QStringLiteral(" AND table_schema = current_schema()") : QString();
+    return QStringLiteral("SELECT TABLE_NAME AS NOME FROM INFORMATION_SCHEMA.TABLES WHERE TABLE_TYPE = 'BASE TABLE'") +
+        esquema + fora.arg(QStringLiteral("TABLE_NAME")) + QStringLiteral(" ORDER BY TABLE_NAME");
+}
+
 QString cls2004MotorSQL::IndexExistsQuery() const
 {
     if (IsSQLite())

@@ -143,6 +143,9 @@ public:
     QString ColumnExistsQuery() const;
     // A catalogue query with one bound parameter (table) counting tables and views of that name.
     QString TableExistsQuery() const;
+    // A catalogue query of the database's own tables (no views, no engine tables), one
+    // column NOME, ordered by name; `semPrefixo` leaves out the tables whose names begin so.
+    QString BaseTablesQuery(const QString &semPrefixo) const;
     // A catalogue query with one bound parameter (index name) counting indexes of that name.
     QString IndexExistsQuery() const;
     // Catalogue probes: never provoke a failure, so they are safe inside a transaction.

@@ -6,6 +6,7 @@
 #include "base/MV2004RotinasBaseMensagens.h"
 #include "base/MVGlobais.h"
 #include "base/Prompter.h"
+#include "base/cls2004MotorSQL.h"
 #include "listings/cls2004ListaProp.h"
 #include "platform/db/Connection.h"
 #include "platform/system/FontFamilies.h"
@@ -422,9 +423,8 @@ bool frm2004ListaEscSQL::CarregarTabelas()
     try {
         if (!m_cn)
             throw std::runtime_error("Connection is closed");
-        Recordset rs = m_cn->Query(QStringLiteral(" SELECT TABLE_NAME AS NOME  FROM INFORMATION_SCHEMA.TABLES "
-                                                  " WHERE TABLE_TYPE = 'BASE TABLE' AND TABLE_NAME NOT LIKE 'DT%'"
-                                                  " ORDER BY TABLE_NAME "));
+        // Each engine keeps its table list in its own catalogue (SQLite has no INFORMATION_SCHEMA).
+        Recordset rs = m_cn->Query(cls2004MotorSQL::For(*m_cn).BaseTablesQuery(QStringLiteral("DT")));
         for (; !rs.IsEOF(); rs.MoveNext())
             m_listaTabelas->addItem(rs.Text(QStringLiteral("Nome")).trimmed());
         return true;

@@ -55,6 +55,7 @@ public:
     QLineEdit *txtConf() const { return m_txtConf; }
     bool EmEdicao() const;
     QComboBox *ListaCmds(int i) const { return m_listaCmds[i]; }
+    QComboBox *ListaTabelas() const { return m_listaTabelas; }
 
     // The template lists.
     static QStringList ComandosSQL();

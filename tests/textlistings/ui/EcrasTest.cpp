@@ -15,6 +15,7 @@
 #include "textlistings/ui/frm2004ListaEscSQL.h"
 #include "textlistings/ui/frm2004ListaTxt.h"
 
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -149,6 +150,14 @@ TEST_P(Ecras, SqlEditorTestRunLeavesTheDatabaseUnchanged)
     editor.Carregar();
     EXPECT_TRUE(editor.EmEdicao());
     EXPECT_EQ(editor.TxtCmd()->toPlainText(), QStringLiteral("SELECT 1\nFROM X"));
+    // The table list reads each engine's own catalogue, without the DT tables.
+    Db().Execute(QStringLiteral("CREATE TABLE DTX (a INT)"));
+    ASSERT_TRUE(editor.CarregarTabelas());
+    QStringList tabelas;
+    for (int i = 0; i < editor.ListaTabelas()->count(); ++i)
+        tabelas << editor.ListaTabelas()->itemText(i).toUpper();
+    EXPECT_TRUE(tabelas.contains(QStringLiteral("TL_P"))) << tabelas.join(u' ').toStdString();
+    EXPECT_FALSE(tabelas.contains(QStringLiteral("DTX")));
     editor.TxtSQL()->setPlainText(QStringLiteral("UPDATE TL_P SET Nome = 'x'"));
     editor.ExecutarSQL();
     EXPECT_EQ(prompter.Messages(), QStringList {QStringLiteral("FALHA AO EXECUTAR O COMANDO")});
