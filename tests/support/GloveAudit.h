@@ -159,9 +159,9 @@ inline QStringList ClippedCaptions(const QWidget *root)
     }
     // Targets and captions of one parent lying over each other.
     for (qsizetype a = 0; a < shown.size(); ++a) {
-        for (qsizetype b = a + 1; b < shown.size(); ++b) {
+        for (qsizetype c = a + 1; c < shown.size(); ++c) {
             const QWidget *x = shown[a];
-            const QWidget *y = shown[b];
+            const QWidget *y = shown[c];
             if (x->parentWidget() != y->parentWidget())
                 continue;
             const bool labels = qobject_cast<const QLabel *>(x) && qobject_cast<const QLabel *>(y);

@@ -426,7 +426,8 @@ QString ar2004Mapas::ConstroiGrupos(const QString &sql)
         g.header.visible = true;
         g.header.groupField = col->dataField;
         g.header.height = altura + 30;
-        g.header.repeatOnEveryPage = n == 1 ? (Opcao(2) || Opcao(3)) : Opcao(n + 2);
+        g.header.repeat =
+            (n == 1 ? (Opcao(2) || Opcao(3)) : Opcao(n + 2)) ? report::GroupRepeat::OnPage : report::GroupRepeat::None;
         g.header.newPageBefore = n == 1 && Opcao(2);
         g.footer.visible = Opcao(19 + n);
 

@@ -192,7 +192,7 @@ void ar2004ListaCfg::seccao(qint16 n, cls2004ListaObjSeccao &s)
     if (n >= 3 && n <= 5) {
         sec.groupField = s.campo().trimmed();
         sec.groupKeepTogether = report::GroupKeepTogether(std::clamp<qint16>(s.JuntoCom(), 0, 2));
-        sec.repeatOnEveryPage = s.Repetir() > 0;
+        sec.repeat = report::GroupRepeat(std::clamp<qint16>(s.Repetir(), 0, 3));
         sec.underlayNext = s.Seguidos();
     }
     if (n >= 3 && n <= 9) {

@@ -2,6 +2,7 @@
 
 #include "base/Prompter.h"
 #include "listings/FiltroListagem.h"
+#include "platform/ui/TouchScrollBars.h"
 #include "platform/ui/Twips.h"
 
 #include <QApplication>
@@ -52,6 +53,7 @@ PainelFiltro::PainelFiltro(FiltroListagem &filtro, QWidget *parent)
     auto *scroll = new QScrollArea(this);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(false);
+    TouchScrollBars(scroll);
     m_area = new QWidget;
     scroll->setWidget(m_area);
     layout->addWidget(scroll);
@@ -108,11 +110,10 @@ void PainelFiltro::criar()
             controlo->setObjectName(QStringLiteral("prompt%1").arg(n));
             controlo->setGeometry(Twips::ToPixels(pos.controlo));
             controlo->setFocusPolicy(Qt::StrongFocus);
-            controlo->installEventFilter(this);
             if (auto *e = controlo->findChild<QLineEdit *>())
                 e->installEventFilter(this);
         }
-        m_foco.append(controlo);
+        AcrescentarFoco(controlo);
     }
     m_area->resize(Twips::ToPixels(QSizeF(EsquerdaColuna[1] + LarguraColuna, fundo + Intervalo)));
     if (m_filtro.NumeroPrompts() == 0) {
@@ -151,6 +152,14 @@ QLabel *PainelFiltro::EtiquetaPrompt(qint16 n) const
 
 void PainelFiltro::AcrescentarFoco(QWidget *controlo)
 {
+    // Tab, and Enter that the run window turns into Tab, follow the focus order too.
+    if (controlo)
+        for (qsizetype i = m_foco.size() - 1; i >= 0; --i)
+            if (QWidget *antes = m_foco.at(i).data()) {
+                if (antes->window() == controlo->window())
+                    QWidget::setTabOrder(antes, controlo);
+                break;
+            }
     m_foco.append(controlo);
     if (controlo)
         controlo->installEventFilter(this);
@@ -185,11 +194,23 @@ void PainelFiltro::FocoSeguinte()
     focar(FiltroListagem::PosicaoSeguinte(m_posicao, TamanhoFoco()));
 }
 
+bool PainelFiltro::FocoActual()
+{
+    QWidget *w = m_posicao > 0 ? m_foco.value(m_posicao - 1).data() : nullptr;
+    if (!w || !w->isEnabled())
+        return false;
+    w->setFocus(Qt::OtherFocusReason);
+    return true;
+}
+
 void PainelFiltro::EnviarTecla(int tecla)
 {
     QWidget *w = QApplication::focusWidget();
     if (!w)
         return;
+    // A date steps by days, whichever part of it the focus selected.
+    if (auto *d = qobject_cast<QDateEdit *>(w))
+        d->setCurrentSection(QDateTimeEdit::DaySection);
     QKeyEvent prima(QEvent::KeyPress, tecla, Qt::NoModifier);
     QKeyEvent solta(QEvent::KeyRelease, tecla, Qt::NoModifier);
     QApplication::sendEvent(w, &prima);

@@ -47,6 +47,8 @@ public:
     qint16 PosicaoFoco() const { return m_posicao; }
     void FocoAnterior();
     void FocoSeguinte();
+    // Gives the focus back to the current entry; false when no entry has had it yet.
+    bool FocoActual();
     // Sends Up or Down to the focused input: a date steps a day, a list moves its choice.
     void EnviarTecla(int tecla);
     // Shows the answers of the FiltroListagem again (after the owner changed them).

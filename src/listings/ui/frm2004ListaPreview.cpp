@@ -23,6 +23,7 @@
 #include "platform/ui/TouchButton.h"
 #include "platform/ui/Twips.h"
 #include "touch/ui/MVTecladoIncCtrl.h"
+#include "touch/ui/TouchPictures.h"
 #include "touch/ui/cls2004Keyboard.h"
 
 #include <QApplication>
@@ -43,6 +44,8 @@
 #include <QStyle>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <tuple>
 
 using report::ReportViewer;
 
@@ -81,10 +84,35 @@ void Guardado(const QString &contexto, F &&f)
     }
 }
 
+// The window has no help topic of its own: its help opens the help file at its index.
+constexpr qint32 TopicoAjuda = 0;
+
 const char *const TextosEstado[] = {"[F12] - Filtro/Ver ", "[F10] - Largura de Página ",
                                     "[F5] - Imprimir  ",   "[F3] - Conteúdo ON/OFF ",
                                     "[F11] - 200% ",       "[F9] - 100% ",
                                     "[F8] - Pág. Inteira "};
+
+// Dresses a touch button of the window: its caption or its picture (a glyph of the terminal's
+// own), its tool tip, and at least the room a gloved finger needs.
+void Vestir(TouchButton *b, const char *legenda, const char *figura, const char *dica)
+{
+    if (legenda)
+        b->setText(QString::fromUtf8(legenda));
+    if (figura) {
+        b->setPicture(TouchPictures::Glyph(QString::fromLatin1(figura)));
+        b->setPictureSize(Twips::ToPixels(QSizeF(420, 420)));
+    }
+    if (dica)
+        b->setToolTip(QString::fromUtf8(dica));
+    b->setMinimumSize(Twips::ToPixels(QSizeF(660, 660)));
+}
+
+TouchButton *NovoBotao(const char *legenda, const char *figura, const char *dica)
+{
+    auto *b = new TouchButton;
+    Vestir(b, legenda, figura, dica);
+    return b;
+}
 
 QLabel *Rotulo(QWidget *pai, const QString &texto, const QRectF &twips)
 {
@@ -235,73 +263,145 @@ frm2004ListaPreview::frm2004ListaPreview(QWidget *parent)
     m_barra->hide();
     ver->addWidget(m_barra);
 
+    // The touch buttons under the prompts, in their designed order: help, previous, current,
+    // next, up, down, then preview, print and close at the right.
     auto *botoes = new QHBoxLayout;
-    const char *const legendas[] = {"VISUALIZAR", "IMPRIMIR", "SAIR", "◄", "►", "▲", "▼"};
-    for (int i = 0; i < 7; ++i) {
-        auto *b = new TouchButton(QString::fromUtf8(legendas[i]));
-        b->setMinimumSize(i >= 3 ? Twips::ToPixels(QSizeF(660, 660)) : botao);
+    const struct
+    {
+        const char *legenda;
+        const char *figura;
+        const char *dica;
+    } Botoes[] = {{"VISUALIZAR", nullptr, "Pré-Visualizar Impressão"},
+                  {"IMPRIMIR", nullptr, "Imprimir"},
+                  {"SAIR", nullptr, "Fechar"},
+                  {nullptr, "previous", "Campo anterior"},
+                  {nullptr, "next", "Campo seguinte"},
+                  {nullptr, "return", "Voltar ao campo"},
+                  {nullptr, "up", "Subir"},
+                  {nullptr, "down", "Descer"},
+                  {"AJUDA", nullptr, "Ajuda"}};
+    for (int i = 0; i < int(std::size(Botoes)); ++i) {
+        auto *b = NovoBotao(Botoes[i].legenda, Botoes[i].figura, Botoes[i].dica);
         b->setObjectName(QStringLiteral("Botao%1").arg(i));
         connect(b, &TouchButton::clicked, this, [this, i] { Botao_Click(i); });
         m_botoes.append(b);
     }
-    for (int i : {3, 4, 5, 6, 0, 1, 2}) {
+    for (int i : {8, 3, 5, 4, 6, 7, 0, 1, 2}) {
         botoes->addWidget(m_botoes.at(i));
-        if (i == 6)
+        if (i == 7)
             botoes->addStretch(1);
     }
     ver->addLayout(botoes);
     m_paginas->addWidget(m_frVer);
+
+    // The prompt mode's tool bar, above the prompts.
+    m_tbar = new QWidget;
+    m_tbar->setObjectName(QStringLiteral("TBar"));
+    auto *tbar = new QHBoxLayout(m_tbar);
+    tbar->setContentsMargins(0, 0, 0, 0);
+    for (const auto &[chave, legenda, figura, dica] :
+         {std::tuple {"VISUALIZAR", "VISUALIZAR", "eye", "Pré-Visualizar Impressão"},
+          std::tuple {"PRINT", "IMPRIMIR", "print", "Imprimir"}, std::tuple {"HELP", "AJUDA", "help", "Ajuda"},
+          std::tuple {"SAIR", "SAIR", "exit", "Fechar"}}) {
+        auto *b = NovoBotao(legenda, figura, dica);
+        const QString k = QString::fromLatin1(chave);
+        b->setObjectName(k);
+        connect(b, &TouchButton::clicked, this, [this, k] { TBar_ButtonClick(k); });
+        tbar->addWidget(b);
+        if (k == QLatin1String("PRINT"))
+            tbar->addStretch(1);
+    }
+    ver->insertWidget(0, m_tbar);
 
     // The viewer mode.
     auto *visor = new QWidget;
     auto *v = new QVBoxLayout(visor);
     v->setContentsMargins(0, 0, 0, 0);
     m_toolbar1 = new QWidget;
-    auto *barra = new QHBoxLayout(m_toolbar1);
-    barra->setContentsMargins(0, 0, 0, 0);
-    barra->setSpacing(3);
-    m_filtrar = new TouchButton(QStringLiteral("FILTRAR"));
-    m_filtrar->setMinimumSize(botao);
-    connect(m_filtrar, &TouchButton::clicked, this, [this] { Botao_Click(8); });
-    barra->addWidget(m_filtrar);
-    auto *conteudos = new TouchButton(QStringLiteral("ÍNDICE"));
-    conteudos->setObjectName(QStringLiteral("CONTEUDOS"));
-    conteudos->setMinimumSize(Twips::ToPixels(QSizeF(900, 660)));
-    connect(conteudos, &TouchButton::clicked, this, [this] { m_arv->SetContentsVisible(!m_arv->ContentsVisible()); });
-    barra->addWidget(conteudos);
+    m_toolbar1->setObjectName(QStringLiteral("Toolbar1"));
+    auto *linhas = new QVBoxLayout(m_toolbar1);
+    linhas->setContentsMargins(0, 0, 0, 0);
+    linhas->setSpacing(3);
+    for (int i = 0; i < 2; ++i) {
+        m_linhasBarra[i] = new QHBoxLayout;
+        m_linhasBarra[i]->setSpacing(3);
+        linhas->addLayout(m_linhasBarra[i]);
+    }
     m_listZoom = new QComboBox;
+    m_listZoom->setObjectName(QStringLiteral("ListZoom"));
     m_listZoom->setMinimumSize(Twips::ToPixels(QSizeF(1500, 660)));
     m_listZoom->setEditable(true);
+    // Wide enough for its longest entry beside the arrow, which takes about a square.
+    int entrada = 0;
+    for (const char *z : Zooms)
+        entrada = std::max(entrada, m_listZoom->fontMetrics().horizontalAdvance(QString::fromUtf8(z)));
+    m_listZoom->setMinimumWidth(std::max(m_listZoom->minimumWidth(), entrada + m_listZoom->minimumHeight() + 16));
     m_listZoom->setInsertPolicy(QComboBox::NoInsert);
     for (const char *z : Zooms)
         m_listZoom->addItem(QString::fromUtf8(z));
-    barra->addWidget(m_listZoom);
-    auto *anterior = new TouchButton(QStringLiteral("◄"));
-    auto *seguinte = new TouchButton(QStringLiteral("►"));
-    anterior->setMinimumSize(Twips::ToPixels(QSizeF(660, 660)));
-    seguinte->setMinimumSize(Twips::ToPixels(QSizeF(660, 660)));
     m_numPag = new QLineEdit(QStringLiteral("1"));
     m_numPag->setObjectName(QStringLiteral("NumPag"));
     m_numPag->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_numPag->setFixedSize(Twips::ToPixels(QSizeF(600, 660)));
     m_maxPag = new QLabel(QStringLiteral("de <Ler>"));
-    barra->addWidget(anterior);
-    barra->addWidget(m_numPag);
-    barra->addWidget(m_maxPag);
-    barra->addWidget(seguinte);
-    barra->addStretch(1);
-    auto *teclado = new TouchButton(QStringLiteral("TECL."));
-    teclado->setObjectName(QStringLiteral("TECLADO"));
-    teclado->setMinimumSize(Twips::ToPixels(QSizeF(900, 660)));
-    connect(teclado, &TouchButton::clicked, this, [this] { AlternarTeclado(); });
-    barra->addWidget(teclado);
-    auto *imprimir = new TouchButton(QStringLiteral("IMPRIMIR"));
-    auto *exportar = new TouchButton(QStringLiteral("EXPORTAR"));
-    auto *sair = new TouchButton(QStringLiteral("SAIR"));
-    for (TouchButton *b : {imprimir, exportar, sair}) {
-        b->setMinimumSize(botao);
-        barra->addWidget(b);
+    m_maxPag->setObjectName(QStringLiteral("MaxPag"));
+    auto *exportar = new TouchButton;
+    // The bar's buttons in their designed order, as pictures with their tool tips (SAIR keeps
+    // its caption); the zoom and page boxes take the places of their placeholders. The bar breaks into two rows before EXPORT when one is too narrow.
+    const struct
+    {
+        const char *chave;
+        const char *legenda;
+        const char *figura;
+        const char *dica;
+    } Barra[] = {{"CONTEUDOS", nullptr, "list", "Ver Agrupamento (On/Off)"},
+                 {"PRINT", nullptr, "print", "Imprimir"},
+                 {"ZOOM-", nullptr, "minus", "Reduzir"},
+                 {"ZOOM+", nullptr, "plus", "Ampliar"},
+                 {"ZOOM", nullptr, nullptr, nullptr},
+                 {"FIRSTPAGE", nullptr, "top", "1ª Página"},
+                 {"PREVIEWPAGE", nullptr, "previous", "Página Anterior"},
+                 {"NUMPAG", nullptr, nullptr, nullptr},
+                 {"NEXTPAGE", nullptr, "next", "Página Seguinte"},
+                 {"LASTPAGE", nullptr, "bottom", "Última Página"},
+                 {"EXPORT", nullptr, "save", "Exportar Mapa"},
+                 {"LEFT", nullptr, "left", nullptr},
+                 {"UP", nullptr, "up", nullptr},
+                 {"DOWN", nullptr, "down", nullptr},
+                 {"RIGHT", nullptr, "right", nullptr},
+                 {"TECLADO", nullptr, "key", "Teclado"},
+                 {"FILTRAR", nullptr, "filter", "Voltar a Ecrã de Filtro"},
+                 {"HELP", nullptr, "help", "Ajuda"},
+                 {"SAIR", "SAIR", nullptr, "Fechar Ecrã de Trabalho"}};
+    for (const auto &b : Barra) {
+        const QString k = QString::fromLatin1(b.chave);
+        if (k == QLatin1String("ZOOM")) {
+            m_itensBarra.append(m_listZoom);
+            continue;
+        }
+        if (k == QLatin1String("NUMPAG")) {
+            auto *caixa = new QWidget;
+            caixa->setObjectName(k);
+            caixa->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+            auto *l = new QHBoxLayout(caixa);
+            l->setContentsMargins(0, 0, 0, 0);
+            l->addWidget(m_numPag);
+            l->addWidget(m_maxPag);
+            m_itensBarra.append(caixa);
+            continue;
+        }
+        TouchButton *t = k == QLatin1String("EXPORT") ? exportar : new TouchButton;
+        Vestir(t, b.legenda, b.figura, b.dica);
+        t->setObjectName(k);
+        if (k != QLatin1String("EXPORT"))
+            connect(t, &TouchButton::clicked, this, [this, k] { Toolbar1_ButtonClick(k); });
+        m_itensBarra.append(t);
     }
+    // Children from the start, so that only the buttons hidden on purpose count as hidden.
+    for (QWidget *w : std::as_const(m_itensBarra))
+        w->setParent(m_toolbar1);
+    m_filtrar = BotaoToolbar1(QStringLiteral("FILTRAR"));
+    arrumarBarra();
     v->addWidget(m_toolbar1);
     m_arv = new ReportViewer;
     v->addWidget(m_arv, 1);
@@ -356,8 +456,6 @@ frm2004ListaPreview::frm2004ListaPreview(QWidget *parent)
         if (i >= 0 && i < int(std::size(ZoomValores)))
             m_arv->SetZoom(ZoomValores[i]);
     });
-    connect(anterior, &TouchButton::clicked, this, [this] { m_arv->SetCurrentPage(m_arv->CurrentPage() - 1); });
-    connect(seguinte, &TouchButton::clicked, this, [this] { m_arv->SetCurrentPage(m_arv->CurrentPage() + 1); });
     connect(m_arv, &ReportViewer::pageChanged, this, [this](int p) { m_numPag->setText(QString::number(p + 1)); });
     connect(m_arv, &ReportViewer::documentComplete, this, [this] {
         m_numPag->setText(QString::number(m_arv->CurrentPage() + 1));
@@ -378,8 +476,6 @@ frm2004ListaPreview::frm2004ListaPreview(QWidget *parent)
         m_numPag->setText(QString::number(pagina));
         m_arv->SetCurrentPage(pagina - 1);
     });
-    connect(imprimir, &TouchButton::clicked, this, [this] { Botao_Click(1); });
-    connect(sair, &TouchButton::clicked, this, [this] { Botao_Click(2); });
     auto *menu = new QMenu(this);
     for (const auto &[texto, chave] :
          {std::pair {"Exportar para PDF", "PDF"}, std::pair {"Exportar para Excel", "EXCEL"},
@@ -390,10 +486,12 @@ frm2004ListaPreview::frm2004ListaPreview(QWidget *parent)
     }
     connect(exportar, &TouchButton::clicked, this,
             [menu, exportar] { menu->popup(exportar->mapToGlobal(QPoint(0, exportar->height()))); });
+    qApp->installEventFilter(this);
 }
 
 frm2004ListaPreview::~frm2004ListaPreview()
 {
+    qApp->removeEventFilter(this);
     // The boxes lose the focus as the children go: their "left" handlers must not run then.
     m_listZoom->lineEdit()->disconnect(this);
     m_numPag->disconnect(this);
@@ -528,6 +626,129 @@ void frm2004ListaPreview::resizeEvent(QResizeEvent *event)
 {
     QDialog::resizeEvent(event);
     arrumarEstado();
+    arrumarBarra();
+}
+
+void frm2004ListaPreview::arrumarBarra()
+{
+    int preciso = 0;
+    for (QWidget *w : std::as_const(m_itensBarra))
+        if (!w->isHidden())
+            preciso += std::max(w->sizeHint().width(), w->minimumWidth()) + m_linhasBarra[0]->spacing();
+    const bool umaLinha = preciso <= width() - layout()->contentsMargins().left() - layout()->contentsMargins().right();
+    if (m_barraArrumada && m_barraUmaLinha == umaLinha)
+        return;
+    m_barraArrumada = true;
+    m_barraUmaLinha = umaLinha;
+    for (QHBoxLayout *linha : m_linhasBarra)
+        while (QLayoutItem *item = linha->takeAt(0))
+            delete item;
+    // The actions from the export on stand at the right, in a row of their own when needed.
+    const qsizetype quebra = m_itensBarra.indexOf(BotaoToolbar1(QStringLiteral("EXPORT")));
+    for (qsizetype i = 0; i < m_itensBarra.size(); ++i) {
+        if (i == quebra)
+            m_linhasBarra[umaLinha ? 0 : 1]->addStretch(1);
+        m_linhasBarra[umaLinha || i < quebra ? 0 : 1]->addWidget(m_itensBarra.at(i));
+    }
+    if (!umaLinha)
+        m_linhasBarra[0]->addStretch(1);
+}
+
+TouchButton *frm2004ListaPreview::BotaoToolbar1(const QString &chave) const
+{
+    for (QWidget *w : m_itensBarra)
+        if (auto *b = qobject_cast<TouchButton *>(w); b && b->objectName() == chave)
+            return b;
+    return nullptr;
+}
+
+TouchButton *frm2004ListaPreview::BotaoTBar(const QString &chave) const
+{
+    return m_tbar->findChild<TouchButton *>(chave, Qt::FindDirectChildrenOnly);
+}
+
+void frm2004ListaPreview::TBar_ButtonClick(const QString &chave)
+{
+    if (chave == QLatin1String("VISUALIZAR"))
+        Botao_Click(0);
+    else if (chave == QLatin1String("PRINT"))
+        Botao_Click(1); // prints even a listing without prompts, whose touch button is off
+    else if (chave == QLatin1String("HELP"))
+        Ajuda();
+    else if (chave == QLatin1String("SAIR"))
+        Botao_Click(2);
+}
+
+void frm2004ListaPreview::Toolbar1_ButtonClick(const QString &chave)
+{
+    // The bar's failures end silently, as a page move the viewer refuses does.
+    try {
+        const auto rolar = [this](int tecla) {
+            m_arv->setFocus();
+            TecladoVirtual().PressKeyVK(tecla);
+        };
+        const auto zoom = [this](int passo) {
+            const int z = std::clamp(m_arv->EffectiveZoom() + passo, 10, 800);
+            m_arv->SetZoom(z);
+            m_listZoom->setEditText(QStringLiteral("%1 %").arg(z));
+        };
+        if (chave == QLatin1String("CONTEUDOS"))
+            m_arv->SetContentsVisible(!m_arv->ContentsVisible());
+        else if (chave == QLatin1String("PRINT"))
+            m_arv->PrintWithDialog();
+        else if (chave == QLatin1String("ZOOM-"))
+            zoom(-10);
+        else if (chave == QLatin1String("ZOOM+"))
+            zoom(10);
+        else if (chave == QLatin1String("FIRSTPAGE"))
+            m_arv->SetCurrentPage(0);
+        else if (chave == QLatin1String("PREVIEWPAGE"))
+            m_arv->SetCurrentPage(m_arv->CurrentPage() - 1);
+        else if (chave == QLatin1String("NEXTPAGE"))
+            m_arv->SetCurrentPage(m_arv->CurrentPage() + 1);
+        else if (chave == QLatin1String("LASTPAGE"))
+            m_arv->SetCurrentPage(m_arv->PageCount() - 1);
+        else if (chave == QLatin1String("LEFT"))
+            rolar(cls2004Keyboard::VK_LEFT);
+        else if (chave == QLatin1String("UP"))
+            rolar(cls2004Keyboard::VK_UP);
+        else if (chave == QLatin1String("DOWN"))
+            rolar(cls2004Keyboard::VK_DOWN);
+        else if (chave == QLatin1String("RIGHT"))
+            rolar(cls2004Keyboard::VK_RIGHT);
+        else if (chave == QLatin1String("TECLADO"))
+            AlternarTeclado();
+        else if (chave == QLatin1String("FILTRAR"))
+            VoltarFiltro();
+        else if (chave == QLatin1String("HELP"))
+            Ajuda();
+        else if (chave == QLatin1String("SAIR"))
+            Botao_Click(2);
+    } catch (...) {
+    }
+}
+
+void frm2004ListaPreview::Ajuda()
+{
+    QString ficheiro; // the application's help file
+    MostraAjuda(this, TopicoAjuda, ficheiro);
+}
+
+bool frm2004ListaPreview::eventFilter(QObject *objeto, QEvent *evento)
+{
+    // The window sees every key first: Enter, wherever it is pressed, moves on as Tab does.
+    if (evento->type() == QEvent::KeyPress || evento->type() == QEvent::KeyRelease) {
+        const int tecla = static_cast<QKeyEvent *>(evento)->key();
+        auto *w = qobject_cast<QWidget *>(objeto);
+        if ((tecla == Qt::Key_Return || tecla == Qt::Key_Enter) && w && w->window() == this) {
+            // The next control of the tab chain, as Tab moves on from a plain box; a date
+            // box would take Tab itself to step between its day, month and year.
+            if (evento->type() == QEvent::KeyPress)
+                focusNextChild();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(objeto, evento);
 }
 
 void frm2004ListaPreview::arrumarEstado()
@@ -576,6 +797,8 @@ void frm2004ListaPreview::Form_Load()
         m_lblMsg->show();
         for (int i : {0, 1})
             m_botoes.at(i)->setEnabled(false);
+        for (const char *chave : {"VISUALIZAR", "PRINT"})
+            BotaoTBar(QString::fromLatin1(chave))->setEnabled(false);
         m_dtEmi->setEnabled(false);
         m_tmpCn->setEnabled(false);
     }
@@ -591,7 +814,7 @@ void frm2004ListaPreview::Form_Load()
     m_painel->AcrescentarFoco(m_dtEmi);
     m_painel->AcrescentarFoco(m_tmpCn);
     const bool temPrompts = m_filtro->NumeroPrompts() > 0;
-    for (int i : {1, 3, 4, 5, 6})
+    for (int i : {1, 3, 4})
         m_botoes.at(i)->setEnabled(m_valida && temPrompts);
     if (automatico) {
         MostrarVisualizador();
@@ -631,9 +854,17 @@ void frm2004ListaPreview::Botao_Click(int indice)
         case 2: reject(); break;
         case 3: m_painel->FocoAnterior(); break;
         case 4: m_painel->FocoSeguinte(); break;
-        case 5: m_painel->EnviarTecla(Qt::Key_Up); break;
-        case 6: m_painel->EnviarTecla(Qt::Key_Down); break;
-        case 8: VoltarFiltro(); break;
+        case 5: m_painel->FocoActual(); break;
+        // Before any entry had the focus there is nothing to step: the keys do nothing.
+        case 6:
+            if (m_painel->FocoActual())
+                m_painel->EnviarTecla(Qt::Key_Up);
+            break;
+        case 7:
+            if (m_painel->FocoActual())
+                m_painel->EnviarTecla(Qt::Key_Down);
+            break;
+        case 8: Ajuda(); break;
         default: break;
         }
     });

@@ -24,6 +24,7 @@ class QLineEdit;
 class QProgressBar;
 class QStackedWidget;
 class QGridLayout;
+class QHBoxLayout;
 class MVTecladoIncCtrl;
 class frm2004ListaSobre;
 namespace report {
@@ -62,9 +63,18 @@ public:
 
     // The load (once; showing the window calls it).
     void Form_Load();
-    // The touch-button actions: 0 preview, 1 print, 2 close, 3/4 previous/next prompt,
-    // 5/6 Up/Down to the focused prompt, 7 export, 8 back to the prompts.
+    // The touch-button actions: 0 preview, 1 print, 2 close, 3/4 focus to the previous/next
+    // entry of the focus order, 5 focus back to the current entry, 6/7 Up/Down into it,
+    // 8 the help.
     void Botao_Click(int indice);
+    // The prompt mode's tool bar: "VISUALIZAR", "PRINT", "HELP", "SAIR".
+    void TBar_ButtonClick(const QString &chave);
+    // The viewer's tool bar, by button key ("CONTEUDOS", "PRINT", "ZOOM-", "ZOOM+",
+    // "FIRSTPAGE", "PREVIEWPAGE", "NEXTPAGE", "LASTPAGE", "LEFT", "UP", "DOWN", "RIGHT",
+    // "TECLADO", "FILTRAR", "HELP", "SAIR"); a failure ends silently.
+    void Toolbar1_ButtonClick(const QString &chave);
+    // The context help of the window.
+    void Ajuda();
     void RunReport();
     void VoltarFiltro();
     void MostrarVisualizador();
@@ -104,6 +114,9 @@ public:
     QLineEdit *NumPag() const { return m_numPag; }
     QLabel *Mensagem() const { return m_lblMsg; }
     TouchButton *BotaoAcao(int indice) const;
+    TouchButton *BotaoTBar(const QString &chave) const;
+    TouchButton *BotaoToolbar1(const QString &chave) const;
+    QWidget *BarraVisualizador() const { return m_toolbar1; }
     QWidget *BarraEstado() const { return m_stBarView; }
     QList<QLabel *> PaineisEstado() const { return m_paineis; }
     MVTecladoIncCtrl *Teclado() const { return m_teclado; }
@@ -121,6 +134,7 @@ protected:
     void showEvent(QShowEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    bool eventFilter(QObject *objeto, QEvent *evento) override;
     void done(int r) override;
 
 private:
@@ -134,6 +148,7 @@ private:
     void fechar();
     void teclaVisualizador(int tecla);
     void arrumarEstado();
+    void arrumarBarra();
 
     bool m_carregada = false;
     bool m_valida = false;
@@ -160,7 +175,12 @@ private:
     QLineEdit *m_tmpCn = nullptr;
     QProgressBar *m_barra = nullptr;
     QList<TouchButton *> m_botoes;
+    QWidget *m_tbar = nullptr;
     QWidget *m_toolbar1 = nullptr;
+    QHBoxLayout *m_linhasBarra[2] = {};
+    QList<QWidget *> m_itensBarra; // the viewer bar's buttons and boxes, in their order
+    bool m_barraArrumada = false;
+    bool m_barraUmaLinha = true;
     TouchButton *m_filtrar = nullptr;
     QComboBox *m_listZoom = nullptr;
     QLineEdit *m_numPag = nullptr;

@@ -104,6 +104,10 @@ enum class ColumnDirection { DownAcross = 0, AcrossDown = 1 };
 // What a group keeps on one page: nothing, its header with the first detail, or the whole
 // group (when the group fits on a page at all).
 enum class GroupKeepTogether { None = 0, FirstDetail = 1, All = 2 };
+// The designer's codes: where a group header prints again while its group goes on: at the
+// top of every following page, of every column of the detail (the first column of a page
+// included), or both.
+enum class GroupRepeat { None = 0, OnPage = 1, OnColumn = 2, All = 3 };
 
 struct Section;
 
@@ -130,10 +134,10 @@ struct Section
     QList<Control> controls;
 
     // Group headers: the data field whose change starts a new group (empty: the level is
-    // not used), whether the header prints again at the top of every page its group
-    // continues on, and whether each group of the level starts a new page.
+    // not used), where the header prints again while its group goes on, and what of the
+    // group is kept on one page (measured with the heights its growing sections take).
     QString groupField;
-    bool repeatOnEveryPage = false;
+    GroupRepeat repeat = GroupRepeat::None;
     GroupKeepTogether groupKeepTogether = GroupKeepTogether::None;
     // The section that follows prints over the header, from the header's own top.
     bool underlayNext = false;
@@ -201,6 +205,12 @@ QFont TwipsFont(const QFont &font);
 
 struct GroupLevel
 {
+    // A level's sections know their kind from the start: the columns tell them from the detail.
+    GroupLevel()
+    {
+        header.kind = SectionKind::GroupHeader;
+        footer.kind = SectionKind::GroupFooter;
+    }
     Section header;
     Section footer;
 };

@@ -83,8 +83,12 @@ public:
                 }
             if (row > 0)
                 for (int g = levels - 1; g >= breakLevel; --g)
-                    if (m_groupField.at(g) != -2)
+                    if (m_groupField.at(g) != -2) {
+                        // A footer that moves on repeats its own group's header, not those
+                        // of the groups already closed inside it.
+                        m_open = g + 1;
                         Place(m_def.groups[g].footer, row - 1);
+                    }
             for (int g = breakLevel; g < levels; ++g) {
                 if (m_groupField.at(g) == -2)
                     continue;
@@ -110,8 +114,10 @@ public:
         const int last = rows > 0 ? rows - 1 : 0;
         if (rows > 0)
             for (int g = levels - 1; g >= 0; --g)
-                if (m_groupField.at(g) != -2)
+                if (m_groupField.at(g) != -2) {
+                    m_open = g + 1;
                     Place(m_def.groups[g].footer, last);
+                }
         m_open = 0;
         Place(m_def.reportFooter, last);
         EndPage(last);
@@ -120,7 +126,7 @@ public:
     }
 
 private:
-    int FieldIndex(const QString &name)
+    int FieldIndex(const QString &name) const
     {
         if (name.trimmed().isEmpty())
             return -2; // not bound
@@ -170,34 +176,77 @@ private:
     }
 
     // A group kept with its first detail, or whole, starts a new page when the room left
-    // cannot take it but an empty page could. Design heights: a growing detail may still
-    // be split.
+    // cannot take it but an empty page could. Growing sections count with the height their
+    // bound texts wrap to; handlers do not run ahead, so what they change counts as they left it.
     void KeepGroupTogether(int level, int row)
     {
         const Section &header = m_def.groups[level].header;
         if (header.groupKeepTogether == GroupKeepTogether::None || !m_hasBody)
             return;
-        double need = header.visible ? header.height : 0;
-        const double detail = m_def.detail.visible ? m_def.detail.height : 0;
-        if (header.groupKeepTogether == GroupKeepTogether::FirstDetail) {
-            need += detail;
-        } else {
-            int end = row + 1;
+        const int levels = int(m_def.groups.size());
+        const bool whole = header.groupKeepTogether == GroupKeepTogether::All;
+        int end = row + 1;
+        if (whole)
             while (end < m_data.RecordCount() && SameGroup(level, row, end))
                 ++end;
-            const int lines = (end - row + m_columns - 1) / m_columns;
-            need += lines * detail;
-            for (int g = level; g < int(m_def.groups.size()); ++g) {
-                const Section &h = m_def.groups[g].header;
-                const Section &f = m_def.groups[g].footer;
-                if (g > level && h.visible)
-                    need += h.height;
-                if (f.visible)
-                    need += f.height;
+        double need = 0;
+        QList<double> band; // heights waiting to be set in the detail's columns
+        const auto add = [&](const Section &s, int r) {
+            const double h = Height(s, r);
+            if (InColumns(s)) {
+                band.append(h);
+                return;
             }
+            need += BandHeight(band) + h;
+            band.clear();
+        };
+        for (int r = row; r < end; ++r) {
+            for (int g = r == row ? level : FirstBreak(r - 1, r, level + 1); g < levels; ++g)
+                if (m_groupField.at(g) != -2)
+                    add(m_def.groups[g].header, r);
+            add(m_def.detail, r);
+            if (!whole)
+                break;
+            for (int g = levels - 1; g >= (r + 1 == end ? level : FirstBreak(r, r + 1, level + 1)); --g)
+                if (m_groupField.at(g) != -2)
+                    add(m_def.groups[g].footer, r);
         }
+        need += BandHeight(band);
         if (BandBottom() + need > m_bodyBottom && need <= EmptyRoom())
             NewPage(row);
+    }
+
+    // The outermost level from `from` on whose group differs between rows a and b; the
+    // number of levels when none does.
+    int FirstBreak(int a, int b, int from) const
+    {
+        const int levels = int(m_def.groups.size());
+        for (int g = from; g < levels; ++g)
+            if (m_groupField.at(g) != -2 && GroupKey(g, a) != GroupKey(g, b))
+                return g;
+        return levels;
+    }
+
+    // What an occurrence bound to `row` would take, without running its handler.
+    double Height(const Section &section, int row) const
+    {
+        if (!section.visible)
+            return 0;
+        return section.canGrow ? Measure(section, row).height : section.height;
+    }
+
+    // Occurrences set in the detail's columns: as many rows across as the columns take,
+    // each as high as its highest.
+    double BandHeight(const QList<double> &heights) const
+    {
+        double total = 0;
+        for (qsizetype i = 0; i < heights.size(); i += m_columns) {
+            double highest = 0;
+            for (qsizetype k = i; k < std::min<qsizetype>(i + m_columns, heights.size()); ++k)
+                highest = std::max(highest, heights.at(k));
+            total += highest;
+        }
+        return total;
     }
 
     bool SameGroup(int level, int a, int b) const
@@ -218,7 +267,7 @@ private:
         Emit(m_def.pageHeader, row, false);
         for (int g = 0; g < m_open && g < int(m_def.groups.size()); ++g) {
             Section &header = m_def.groups[g].header;
-            if (header.repeatOnEveryPage && m_groupField.at(g) != -2)
+            if (header.repeat != GroupRepeat::None && m_groupField.at(g) != -2)
                 Emit(header, row, true);
         }
         OpenBand();
@@ -326,6 +375,8 @@ private:
         Put(section, occ, 0);
         if (section.underlayNext)
             m_y -= occ.height;
+        // Columns that follow start below a section that spans the page, never beside it.
+        OpenBand();
         m_hasBody = true;
         m_pageBreak = section.newPageAfter;
     }
@@ -384,10 +435,28 @@ private:
         if (m_column + 1 < m_columns) {
             ++m_column;
             m_y = m_bandTop;
+            if (RepeatInColumn(row))
+                occ = Measure(section);
             return;
         }
         NewPage(row);
         Moved(section, contentsBefore, occ);
+    }
+
+    // The open group headers that repeat on every column print again at the top of a new
+    // column of the page; true when one did (its handler may have changed what follows).
+    bool RepeatInColumn(int row)
+    {
+        bool any = false;
+        for (int g = 0; g < m_open && g < int(m_def.groups.size()); ++g) {
+            Section &header = m_def.groups[g].header;
+            if ((header.repeat == GroupRepeat::OnColumn || header.repeat == GroupRepeat::All) &&
+                m_groupField.at(g) != -2) {
+                Emit(header, row, true, m_column * m_columnPitch);
+                any = true;
+            }
+        }
+        return any;
     }
 
     // Formatted for the page before: its page number, page totals and contents entries move on.
@@ -408,13 +477,13 @@ private:
         occ = Measure(section);
     }
 
-    void Emit(Section &section, int row, bool repeated)
+    void Emit(Section &section, int row, bool repeated, double x = 0)
     {
         Format(section, row, repeated);
         if (!section.visible)
             return;
         Occurrence o = Measure(section);
-        Put(section, o, 0);
+        Put(section, o, x);
     }
 
     void Put(const Section &section, const Occurrence &occ, double x)
@@ -427,7 +496,9 @@ private:
 
     static bool IsText(const Control &c) { return c.kind == ControlKind::Label || c.kind == ControlKind::Field; }
 
-    Occurrence Measure(const Section &section) const
+    // `boundRow` at 0 or above measures the bound fields with that row's values instead of
+    // the texts they hold.
+    Occurrence Measure(const Section &section, int boundRow = -1) const
     {
         Occurrence o;
         o.height = section.height;
@@ -436,9 +507,10 @@ private:
             if (!c.visible)
                 continue;
             Piece p {i, c.rect, {}, 0};
+            const QString text = boundRow >= 0 ? BoundText(c, boundRow) : c.text;
             if (section.canGrow && IsText(c) && c.angle == 0 && c.pageField != PageField::PageCount &&
-                !c.text.isEmpty()) {
-                const QStringList lines = WrapText(c.text, c.font, c.rect.width(), m_def.textMeasure);
+                !text.isEmpty()) {
+                const QStringList lines = WrapText(text, c.font, c.rect.width(), m_def.textMeasure);
                 if (lines.size() > 1) {
                     p.lineHeight = m_def.textMeasure.lineHeight(c.font);
                     p.lines = lines;
@@ -455,6 +527,16 @@ private:
             for (const Piece &p : std::as_const(o.pieces))
                 o.height = std::max(o.height, p.rect.bottom());
         return o;
+    }
+
+    QString BoundText(const Control &c, int row) const
+    {
+        if (c.kind != ControlKind::Field || c.summaryType != SummaryType::None || c.pageField != PageField::None)
+            return c.text;
+        const int f = FieldIndex(c.dataField);
+        if (f == -2)
+            return c.text;
+        return m_def.formatter(f >= 0 && row < m_data.RecordCount() ? m_data.At(row, f) : QVariant(), c.outputFormat);
     }
 
     // Cuts an occurrence `cut` twips from its top: what lies above stays in `occ`, the rest,
@@ -600,7 +682,7 @@ private:
     ReportDocument m_doc;
     std::vector<SummarySlot> m_summaries;
     QList<int> m_groupField; // -2: level without a field (not grouping)
-    QHash<QString, int> m_fields;
+    mutable QHash<QString, int> m_fields;
     double m_bodyTop = 0;
     double m_bodyBottom = 0;
     double m_y = 0;

@@ -5,6 +5,7 @@
 #include "listings/ArmazemListagem.h"
 #include "listings/DesenhoListagem.h"
 #include "listings/FiltroListagem.h"
+#include "listings/cls2004ListaObjSeccao.h"
 #include "listings/cls2004ListaProp.h"
 #include "listings/report/ar2004ListaCfg.h"
 #include "platform/report/ReportExport.h"
@@ -12,6 +13,7 @@
 #include "platform/zip/ZipArchive.h"
 
 #include <QFile>
+#include <QMap>
 #include <QPainter>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
@@ -343,6 +345,115 @@ TEST_P(Relatorio, AFinalSelectTheDatabaseRefusesIsAPreparationError)
     EXPECT_TRUE(relatorio.ErroPreparacao());
     EXPECT_EQ(erros.size(), 1);
     EXPECT_TRUE(doc.PageTexts(0).join(u'\n').contains(QStringLiteral("LISTAGEM COM ERRO(S) NA PREPARAÇÃO...")));
+}
+
+namespace {
+
+// The texts of each printed line of a page, left to right, keyed by the line's top.
+QMap<int, QStringList> LinhasPagina(const report::ReportDocument &doc, int page)
+{
+    QMap<int, QList<std::pair<double, QString>>> porLinha;
+    for (const report::PageItem &item : doc.pages.at(page).items)
+        if (item.kind == report::PageItem::Kind::Text && !item.text.isEmpty())
+            porLinha[qRound(item.rect.top())].append({item.rect.left(), item.text});
+    QMap<int, QStringList> linhas;
+    for (auto it = porLinha.begin(); it != porLinha.end(); ++it) {
+        std::sort(it->begin(), it->end());
+        for (const auto &[x, texto] : std::as_const(*it))
+            linhas[it.key()] << texto;
+    }
+    return linhas;
+}
+
+// The printed line that starts with `primeiro`, on whichever page.
+QStringList Linha(const report::ReportDocument &doc, const QString &primeiro)
+{
+    for (int page = 0; page < doc.PageCount(); ++page)
+        for (const QStringList &l : LinhasPagina(doc, page))
+            if (l.value(0) == primeiro)
+                return l;
+    return {};
+}
+
+} // namespace
+
+// Each visibility code shows its object exactly when its rule holds: the page codes in the
+// page header, the first and repeated printing in a repeating group header, the line value
+// and the column flags in the detail.
+TEST_P(Relatorio, TheVisibilityCodesShowTheirObjectsWhenTheirRuleHolds)
+{
+    Db().Execute(QStringLiteral("CREATE TABLE Marcas (Regiao VARCHAR(20), Nome VARCHAR(40), Linha INTEGER, "
+                                "C1 VARCHAR(10), C2 VARCHAR(10))"));
+    // Row, line value and the first two column flags: 1, " 1.0" and "1x" read as 1; "-1",
+    // "True" and "" do not.
+    const struct
+    {
+        const char *nome;
+        int linha;
+        const char *c1, *c2;
+        const char *mostra; // the codes shown beside the name
+    } linhas[] = {
+        {"Zero", 0, "1", " 1.0", "C7 C13 C14"}, {"Mais", 5, "True", "-1", "C8"}, {"Menos", -2, "", "1x", "C9 C14"}};
+    for (const auto &l : linhas)
+        Db().Execute(QStringLiteral("INSERT INTO Marcas VALUES ('Norte', ?, ?, ?, ?)"),
+                     {QString::fromLatin1(l.nome), l.linha, QString::fromLatin1(l.c1), QString::fromLatin1(l.c2)});
+    for (int i = 0; i < 80; ++i)
+        Db().Execute(QStringLiteral("INSERT INTO Marcas VALUES (?, ?, 3, '0', '0')"),
+                     {i < 60 ? QStringLiteral("Norte") : QStringLiteral("Sul"),
+                      QStringLiteral("N%1").arg(i, 2, 10, QLatin1Char('0'))});
+    armazem = ArmazemListagem();
+    DesenhoListagem::Iniciar(armazem);
+    DesenhoListagem::Seccao(armazem, 2, 300);
+    DesenhoListagem::Seccao(armazem, 3, 300, QStringLiteral("Regiao"));
+    DesenhoListagem::Seccao(armazem, 6, 250);
+    cls2004ListaObjSeccao seccao;
+    seccao.setGrelha(&armazem);
+    seccao.SetColumn(3);
+    seccao.setRepetir(1);
+    const auto marca = [this](qint16 noSeccao, qint16 codigo, float esquerda) {
+        Objeto o;
+        o.seccao = noSeccao, o.esquerda = esquerda, o.largura = 500, o.visivel = codigo;
+        o.texto = QStringLiteral("C%1").arg(codigo);
+        DesenhoListagem::Acrescentar(armazem, o);
+    };
+    Objeto o;
+    o.seccao = 2, o.largura = 2000, o.campo = QStringLiteral("Regiao");
+    DesenhoListagem::Acrescentar(armazem, o);
+    o = {};
+    o.seccao = 5, o.largura = 2000, o.campo = QStringLiteral("Nome");
+    DesenhoListagem::Acrescentar(armazem, o);
+    for (qint16 codigo : {1, 2, 3, 4})
+        marca(1, codigo, 2000 + 500 * codigo);
+    for (qint16 codigo : {5, 6})
+        marca(2, codigo, 2000 + 500 * codigo);
+    for (qint16 codigo : {7, 8, 9, 13, 14})
+        marca(5, codigo, 2000 + 300 * codigo);
+    const report::ReportDocument doc =
+        Correr(QStringLiteral("SELECT Regiao, Nome, Linha AS VerEstaLinha, C1 AS VerColuna1, C2 AS VerColuna2 "
+                              "FROM Marcas ORDER BY Regiao, Nome"));
+    ASSERT_EQ(doc.PageCount(), 2);
+    for (const auto &l : linhas)
+        EXPECT_EQ(Linha(doc, QString::fromLatin1(l.nome)),
+                  QStringList {QString::fromLatin1(l.nome)} + QString::fromLatin1(l.mostra).split(u' '))
+            << l.nome;
+    EXPECT_EQ(Linha(doc, QStringLiteral("N00")), (QStringList {QStringLiteral("N00"), QStringLiteral("C8")}));
+    // Page 1 of 2, then the last page.
+    const QStringList cabecalho1 = LinhasPagina(doc, 0).first();
+    const QStringList cabecalho2 = LinhasPagina(doc, 1).first();
+    EXPECT_TRUE(cabecalho1.contains(QStringLiteral("C1")) && cabecalho1.contains(QStringLiteral("C4")))
+        << cabecalho1.join(u' ').toStdString();
+    EXPECT_FALSE(cabecalho1.contains(QStringLiteral("C2")) || cabecalho1.contains(QStringLiteral("C3")));
+    EXPECT_TRUE(cabecalho2.contains(QStringLiteral("C2")) && cabecalho2.contains(QStringLiteral("C3")))
+        << cabecalho2.join(u' ').toStdString();
+    EXPECT_FALSE(cabecalho2.contains(QStringLiteral("C1")) || cabecalho2.contains(QStringLiteral("C4")));
+    // The group header: first printing on page 1, printed again on page 2, then Sul's first.
+    QStringList grupos;
+    for (int p = 0; p < 2; ++p)
+        for (const QStringList &l : LinhasPagina(doc, p))
+            if (l.contains(QStringLiteral("C5")) || l.contains(QStringLiteral("C6")))
+                grupos << QStringLiteral("%1:%2").arg(p).arg(l.join(u' '));
+    EXPECT_EQ(grupos,
+              (QStringList {QStringLiteral("0:Norte C5"), QStringLiteral("1:Norte C6"), QStringLiteral("1:Sul C5")}));
 }
 
 TEST_P(Relatorio, ABadQueryLabelAsksOnceARunAndPrintsErro)

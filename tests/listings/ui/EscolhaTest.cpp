@@ -1,4 +1,5 @@
 #include "EngineFixture.h"
+#include "GloveAudit.h"
 #include "ScriptedPrompter.h"
 
 #include "base/SchemaCatalogue.h"
@@ -113,11 +114,10 @@ TEST_P(Escolha, VerRunsTheChosenListingAndRefusesWhatTheOperatorMayNot)
     EXPECT_FALSE(s.isVisible());
 }
 
-TEST_P(Escolha, Screenshot)
+// The chooser's targets fit a gloved finger and its captions show whole; its picture for a
+// person to look at goes to $VORTA_SCREENSHOTS when that is set.
+TEST_P(Escolha, TheChooserFitsGloves)
 {
-    const QString folder = qEnvironmentVariable("VORTA_SCREENSHOTS");
-    if (folder.isEmpty() || Engine() != TestEngine::SQLite)
-        GTEST_SKIP() << "VORTA_SCREENSHOTS not set";
     frmSelMapa s;
     s.AdoCn = &Db();
     s.Contexto.CodigoOperador = QStringLiteral("ANA");
@@ -126,7 +126,13 @@ TEST_P(Escolha, Screenshot)
     s.Numeros = {101, 102};
     s.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&s));
-    s.grab().save(QDir(folder).filePath(QStringLiteral("frmSelMapa.png")));
+    EXPECT_LE(s.width(), 800);
+    EXPECT_LE(s.height(), 600);
+    EXPECT_EQ(GloveAudit(&s), QStringList());
+    EXPECT_EQ(ClippedCaptions(&s), QStringList());
+    const QString folder = qEnvironmentVariable("VORTA_SCREENSHOTS");
+    if (!folder.isEmpty() && Engine() == TestEngine::SQLite)
+        s.grab().save(QDir(folder).filePath(QStringLiteral("frmSelMapa.png")));
 }
 
 VORTA_INSTANTIATE_ENGINES(Escolha);

@@ -1,4 +1,5 @@
 #include "EngineFixture.h"
+#include "GloveAudit.h"
 #include "ScriptedPrompter.h"
 
 #include "base/SchemaCatalogue.h"
@@ -11,7 +12,9 @@
 #include "listings/ui/frm2004ListaSobre.h"
 #include "touch/ui/MVTecladoIncCtrl.h"
 #include "platform/report/ui/ReportViewer.h"
+#include "platform/system/HelpViewer.h"
 #include "platform/system/Printers.h"
+#include "base/MV2004RotinasBaseMensagens.h"
 #include "platform/ui/TouchButton.h"
 
 #include <QComboBox>
@@ -19,6 +22,8 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScrollBar>
+#include <QUrl>
 #include <QTest>
 
 #include <poppler-qt6.h>
@@ -159,7 +164,7 @@ TEST_P(JanelaListagem, PromptsThenPreviewPrintExportAndTheTablesGoWhenItCloses)
     EXPECT_TRUE(prompter.Messages().last().startsWith(QStringLiteral("Não foi possível exportar a listagem.")));
 
     // Back to the prompts, a direct print on the chosen printer.
-    j->Botao_Click(8);
+    j->Toolbar1_ButtonClick(QStringLiteral("FILTRAR"));
     EXPECT_FALSE(j->ModoVisualizador());
     j->ListaPrinters()->setCurrentIndex(0);
     j->Botao_Click(1);
@@ -195,6 +200,8 @@ TEST_P(JanelaListagem, AnUnreadableDefinitionSaysSoAndRunsNothing)
     EXPECT_EQ(j->Mensagem()->text(), QStringLiteral("LISTAGEM INVÁLIDA/NÃO RECONHECIDA/NÃO AUTORIZADA"));
     EXPECT_FALSE(j->BotaoAcao(0)->isEnabled());
     EXPECT_FALSE(j->BotaoAcao(1)->isEnabled());
+    EXPECT_FALSE(j->BotaoTBar(QStringLiteral("VISUALIZAR"))->isEnabled());
+    EXPECT_FALSE(j->BotaoTBar(QStringLiteral("PRINT"))->isEnabled());
     EXPECT_EQ(j->Painel()->TamanhoFoco(), 3);
     j->Botao_Click(0);
     EXPECT_FALSE(j->ModoVisualizador());
@@ -324,6 +331,178 @@ TEST_P(JanelaListagem, AnAutomaticRunHidesTheFilterKeysHelp)
     QTRY_VERIFY(j->Visualizador()->HasDocument());
     EXPECT_FALSE(j->PaineisEstado().first()->isVisible());
     EXPECT_TRUE(j->PaineisEstado().at(1)->isVisible());
+}
+
+// The prompt mode's tool bar and the viewer's: preview, help, pages, zoom steps and scrolling.
+TEST_P(JanelaListagem, TheToolBarsPreviewPageZoomScrollAndHelp)
+{
+    for (int i = 5; i < 160; ++i)
+        Db().Execute(QStringLiteral("INSERT INTO Vendas (Nome, Valor) VALUES (?, ?)"),
+                     {QStringLiteral("Cliente %1").arg(i, 3, 10, QLatin1Char('0')), i});
+    QStringList ajudas;
+    HelpViewer::SetOpener([&](const QUrl &url) {
+        ajudas << url.toLocalFile();
+        return true;
+    });
+    const QString indice = QDir(Folder()).filePath(QStringLiteral("index.html"));
+    QFile pagina(indice);
+    ASSERT_TRUE(pagina.open(QIODevice::WriteOnly));
+    pagina.close();
+    DefineFicheiroAjudaAplicacao(indice);
+    auto j = Janela(Definicao(QStringLiteral("SELECT Nome, Valor FROM Vendas ORDER BY Nome")));
+    j->AutoVer = false;
+    j->resize(800, 600);
+    j->show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(j.get()));
+    EXPECT_TRUE(j->BotaoTBar(QStringLiteral("PRINT"))->isVisible());
+    EXPECT_FALSE(j->BarraVisualizador()->isVisible());
+    // Without prompts the print touch button is off; the bar's print still prints.
+    EXPECT_FALSE(j->BotaoAcao(1)->isEnabled());
+    j->TBar_ButtonClick(QStringLiteral("PRINT"));
+    EXPECT_EQ(impressoes.size(), 1);
+    j->TBar_ButtonClick(QStringLiteral("HELP"));
+    j->Botao_Click(8);
+    EXPECT_EQ(ajudas, QStringList(2, indice));
+
+    j->TBar_ButtonClick(QStringLiteral("VISUALIZAR"));
+    ASSERT_TRUE(j->ModoVisualizador());
+    EXPECT_FALSE(j->BotaoTBar(QStringLiteral("PRINT"))->isVisible());
+    EXPECT_TRUE(j->BarraVisualizador()->isVisible());
+    report::ReportViewer *arv = j->Visualizador();
+    const int paginas = arv->PageCount();
+    ASSERT_GE(paginas, 3);
+    const std::pair<const char *, int> movimentos[] = {{"LASTPAGE", paginas - 1},    {"NEXTPAGE", paginas - 1},
+                                                       {"PREVIEWPAGE", paginas - 2}, {"FIRSTPAGE", 0},
+                                                       {"PREVIEWPAGE", 0},           {"NEXTPAGE", 1}};
+    for (const auto &[chave, pagina] : movimentos) {
+        j->Toolbar1_ButtonClick(QString::fromLatin1(chave));
+        EXPECT_EQ(arv->CurrentPage(), pagina) << chave;
+        EXPECT_EQ(j->NumPag()->text(), QString::number(pagina + 1)) << chave;
+    }
+
+    // The steps start from what the page width shows and stop at 10 and 800.
+    const int largura = arv->EffectiveZoom();
+    j->Toolbar1_ButtonClick(QStringLiteral("ZOOM+"));
+    EXPECT_EQ(arv->Zoom(), largura + 10);
+    EXPECT_EQ(j->ListZoom()->currentText(), QStringLiteral("%1 %").arg(largura + 10));
+    j->ListZoom()->setCurrentIndex(0);
+    j->Toolbar1_ButtonClick(QStringLiteral("ZOOM+"));
+    EXPECT_EQ(arv->Zoom(), 800);
+    j->ListZoom()->setCurrentIndex(7);
+    j->Toolbar1_ButtonClick(QStringLiteral("ZOOM-"));
+    EXPECT_EQ(arv->Zoom(), 10);
+    j->Toolbar1_ButtonClick(QStringLiteral("ZOOM+"));
+    EXPECT_EQ(j->ListZoom()->currentText(), QStringLiteral("20 %"));
+
+    // The arrows scroll the page shown.
+    j->ListZoom()->setCurrentIndex(2);
+    QScrollBar *vertical = nullptr;
+    for (QScrollBar *b : arv->findChildren<QScrollBar *>())
+        if (b->orientation() == Qt::Vertical && b->maximum() > 0)
+            vertical = b;
+    ASSERT_TRUE(vertical);
+    const int antes = vertical->value();
+    j->Toolbar1_ButtonClick(QStringLiteral("DOWN"));
+    EXPECT_GT(vertical->value(), antes);
+    j->Toolbar1_ButtonClick(QStringLiteral("UP"));
+    EXPECT_EQ(vertical->value(), antes);
+
+    j->Toolbar1_ButtonClick(QStringLiteral("HELP"));
+    EXPECT_EQ(ajudas.size(), 3);
+    j->Toolbar1_ButtonClick(QStringLiteral("FILTRAR"));
+    EXPECT_FALSE(j->ModoVisualizador());
+    HelpViewer::SetOpener({});
+    DefineFicheiroAjudaAplicacao(QString());
+    EXPECT_EQ(prompter.Count(QStringLiteral("ErrorBox")), 0) << prompter.Messages().join(u'\n').toStdString();
+}
+
+// Enter moves on as Tab does, in the prompts and in the viewer's boxes; the touch buttons
+// walk the focus order and step the focused prompt.
+TEST_P(JanelaListagem, EnterMovesOnAndTheButtonsStepTheFocusedPrompt)
+{
+    auto j =
+        Janela(Definicao(QStringLiteral("SELECT Nome, Valor FROM Vendas WHERE [!D!'2026-01-01':<=:Desde{2026-03-10}] "
+                                        "AND [!T!Nome:LIKE:Nome{%}] ORDER BY Nome")));
+    j->AutoVer = false;
+    j->resize(800, 600);
+    j->show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(j.get()));
+    PainelFiltro *painel = j->Painel();
+    painel->ControloPrompt(1)->setFocus();
+    j->Botao_Click(6);
+    EXPECT_EQ(j->Filtro()->Prompt(1).data, QDate(2026, 3, 11));
+    j->Botao_Click(7);
+    j->Botao_Click(7);
+    EXPECT_EQ(j->Filtro()->Prompt(1).data, QDate(2026, 3, 9));
+    j->Botao_Click(4);
+    EXPECT_EQ(QApplication::focusWidget(), painel->ControloPrompt(2));
+    j->Botao_Click(3);
+    j->Botao_Click(3);
+    EXPECT_EQ(painel->PosicaoFoco(), 5); // from the first prompt to the connection time
+    j->ListaPrinters()->setFocus();
+    EXPECT_EQ(painel->PosicaoFoco(), 3);
+    j->ListaPrinters()->clearFocus();
+    j->Botao_Click(5);
+    EXPECT_EQ(QApplication::focusWidget(), j->ListaPrinters());
+    painel->ControloPrompt(1)->setFocus();
+
+    auto *texto = qobject_cast<QLineEdit *>(painel->ControloPrompt(2));
+    ASSERT_TRUE(texto);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), texto);
+    texto->selectAll();
+    QTest::keyClicks(texto, QStringLiteral("Cli%"));
+    QTest::keyClick(texto, Qt::Key_Enter);
+    EXPECT_EQ(QApplication::focusWidget(), j->ListaPrinters());
+    EXPECT_EQ(j->Filtro()->Prompt(2).texto, QStringLiteral("Cli%"));
+    EXPECT_EQ(painel->PosicaoFoco(), 3);
+    EXPECT_FALSE(j->ModoVisualizador());
+
+    // A page typed into the viewer's box is taken when Enter moves on.
+    for (int i = 5; i < 160; ++i)
+        Db().Execute(QStringLiteral("INSERT INTO Vendas (Nome, Valor) VALUES (?, ?)"),
+                     {QStringLiteral("Cliente %1").arg(i, 3, 10, QLatin1Char('0')), i});
+    j->Botao_Click(0);
+    ASSERT_GE(j->Visualizador()->PageCount(), 2);
+    j->NumPag()->setFocus();
+    j->NumPag()->setText(QStringLiteral("2"));
+    QTest::keyClick(j->NumPag(), Qt::Key_Return);
+    EXPECT_NE(QApplication::focusWidget(), j->NumPag());
+    EXPECT_EQ(j->Visualizador()->CurrentPage(), 1);
+    EXPECT_EQ(prompter.Count(QStringLiteral("ErrorBox")), 0) << prompter.Messages().join(u'\n').toStdString();
+}
+
+const QString VariosPrompts =
+    QStringLiteral("SELECT Nome, Valor FROM Vendas WHERE [!N!Valor:>=:Mínimo{20}] AND [!T!Nome:LIKE:Nome{%}] AND "
+                   "[!D!'2026-01-01':<=:Desde{}] AND [!L!1:=:Estado{Aberta;1;Fechada;2;}] ORDER BY Nome");
+
+// Every target of the window, its prompts and its information box fits a gloved finger, and
+// no caption is cut or covered, in both modes at both screen sizes.
+TEST_P(JanelaListagem, TheWindowsFitGlovesAtBothSizes)
+{
+    for (const QSize size : {QSize(800, 600), QSize(1280, 1024)}) {
+        SCOPED_TRACE(testing::Message() << size.width() << "x" << size.height());
+        auto j = Janela(Definicao(VariosPrompts));
+        j->AutoVer = false;
+        j->resize(size);
+        j->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(j.get()));
+        EXPECT_EQ(j->size(), size);
+        EXPECT_EQ(GloveAudit(j.get()), QStringList());
+        EXPECT_EQ(ClippedCaptions(j.get()), QStringList());
+        j->Botao_Click(0);
+        ASSERT_TRUE(j->ModoVisualizador());
+        EXPECT_EQ(j->size(), size);
+        EXPECT_EQ(GloveAudit(j.get()), QStringList());
+        EXPECT_EQ(ClippedCaptions(j.get()), QStringList());
+        j->AlternarTeclado();
+        EXPECT_EQ(GloveAudit(j.get()), QStringList());
+        std::unique_ptr<frm2004ListaSobre> sobre = j->NovoSobre();
+        sobre->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(sobre.get()));
+        EXPECT_EQ(GloveAudit(sobre.get()), QStringList());
+        EXPECT_EQ(ClippedCaptions(sobre.get()), QStringList());
+    }
 }
 
 // Pictures for a person to look at: set VORTA_SCREENSHOTS to a folder to write them.

@@ -103,7 +103,7 @@ struct SalesReport
         GroupLevel &region = def.groups[0];
         region.header.height = 300;
         region.header.groupField = QStringLiteral("region");
-        region.header.repeatOnEveryPage = repeatRegion;
+        region.header.repeat = repeatRegion ? GroupRepeat::OnPage : GroupRepeat::None;
         region.header.Add(Bound(QStringLiteral("r"), 0, QStringLiteral("region")));
         region.header.onFormat = [](FormatEvent &e) {
             Control *c = e.section.Find(QStringLiteral("r"));
@@ -802,6 +802,163 @@ TEST(ReportEngine, AGroupKeptWithItsFirstDetailStartsOnTheNextPage)
         EXPECT_EQ(Find(doc, QStringLiteral("G1")).page, keep == GroupKeepTogether::None ? 0 : 1);
         EXPECT_EQ(Find(doc, QStringLiteral("10")).page, 1);
     }
+}
+
+namespace {
+
+struct KeptGroupCase
+{
+    const char *name;
+    GroupKeepTogether keep;
+    double reportHeader; // how far down the first page the group starts
+    bool growing; // the detail's memo wraps into six 200-twip lines
+    double innerHeader; // a header of 0 means no inner group; else one inner group per row
+    int headerPage; // where the first group's header prints
+};
+
+class KeptGroups : public ::testing::TestWithParam<KeptGroupCase>
+{
+};
+
+} // namespace
+
+// Groups of ten rows under a 300-twip header; the detail is designed 250 twips high. What the
+// group needs is counted with the heights its occurrences will take: a growing detail's
+// wrapped lines and an inner group's header once for every inner group.
+TEST_P(KeptGroups, ADecisionToMoveCountsWhatTheGroupWillTake)
+{
+    const KeptGroupCase &c = GetParam();
+    ReportDefinition def = Growing(false);
+    def.detail.canGrow = c.growing;
+    def.reportHeader.height = c.reportHeader;
+    def.groups.resize(c.innerHeader > 0 ? 2 : 1);
+    Section &header = def.groups[0].header;
+    header.groupField = QStringLiteral("g");
+    header.height = 300;
+    header.groupKeepTogether = c.keep;
+    header.Add(Bound(QStringLiteral("h"), 0, QStringLiteral("g")));
+    header.onFormat = [](FormatEvent &e) {
+        Control *h = e.section.Find(QStringLiteral("h"));
+        h->text = QStringLiteral("G") + h->text;
+    };
+    if (c.innerHeader > 0) {
+        def.groups[1].header.groupField = QStringLiteral("n");
+        def.groups[1].header.height = c.innerHeader;
+    }
+    const ReportDocument doc = RunReport(def, Numbers(20));
+    EXPECT_EQ(Find(doc, QStringLiteral("G0")).page, c.headerPage);
+}
+
+// The page body is 13958 twips. Grown, a group takes 300 + 10 x 1200 = 12300 twips and its
+// header with the first row 1500; designed, 2800 and 550. Ten inner headers of 800 make
+// 300 + 10 x (800 + 250) = 10800.
+INSTANTIATE_TEST_SUITE_P(
+    Cases, KeptGroups,
+    ::testing::Values(
+        KeptGroupCase {"WholeGrownGroupMovesOn", GroupKeepTogether::All, 5000, true, 0, 1},
+        KeptGroupCase {"WholeDesignedGroupStays", GroupKeepTogether::All, 5000, false, 0, 0},
+        KeptGroupCase {"GrownGroupNotKeptStays", GroupKeepTogether::None, 5000, true, 0, 0},
+        KeptGroupCase {"HeaderWithGrownFirstRowMovesOn", GroupKeepTogether::FirstDetail, 12800, true, 0, 1},
+        KeptGroupCase {"HeaderWithDesignedFirstRowStays", GroupKeepTogether::FirstDetail, 12800, false, 0, 0},
+        KeptGroupCase {"EveryInnerHeaderCounts", GroupKeepTogether::All, 5000, false, 800, 1},
+        KeptGroupCase {"InnerHeadersThatFitStay", GroupKeepTogether::All, 3000, false, 800, 0}),
+    [](const auto &tc) { return std::string(tc.param.name); });
+
+namespace {
+
+struct RepeatCase
+{
+    const char *name;
+    GroupRepeat repeat;
+    // Every printing of the group's header: page, column.
+    QList<std::pair<int, int>> headers;
+    double row13Top; // first row of the second column on the first page
+};
+
+class Repeats : public ::testing::TestWithParam<RepeatCase>
+{
+};
+
+} // namespace
+
+// One group of 40 rows of 1000 twips under a 500-twip header that spans the page, in two
+// columns down and across: the first column takes 13 rows.
+TEST_P(Repeats, AHeaderPrintsAgainOnEveryPageOrColumnItsCodeAsksFor)
+{
+    ReportDefinition def;
+    def.designPrintWidth = 9000;
+    def.detail.height = 1000;
+    def.detail.columnCount = 2;
+    def.detail.Add(Bound(QStringLiteral("n"), 100, QStringLiteral("n")));
+    def.groups.resize(1);
+    Section &header = def.groups[0].header;
+    header.groupField = QStringLiteral("g");
+    header.height = 500;
+    header.repeat = GetParam().repeat;
+    header.Add(Text(QStringLiteral("h"), 0, 2000));
+    header.onFormat = [](FormatEvent &e) {
+        e.section.Find(QStringLiteral("h"))->text = e.repeated ? QStringLiteral("again") : QStringLiteral("first");
+    };
+    const ReportDocument doc = RunReport(def,
+                                         Rows({},
+                                              QStringLiteral("WITH RECURSIVE r(n) AS (SELECT 0 UNION ALL "
+                                                             "SELECT n + 1 FROM r WHERE n < 39) "
+                                                             "SELECT n, 1 AS g FROM r")));
+    QList<std::pair<int, int>> headers;
+    for (int p = 0; p < doc.PageCount(); ++p)
+        for (const PageItem &item : doc.pages.at(p).items)
+            if (item.text == QLatin1String("first") || item.text == QLatin1String("again")) {
+                headers.append({p, item.rect.left() > 1440 ? 1 : 0});
+                EXPECT_EQ(item.text == QLatin1String("first"), headers.size() == 1);
+            }
+    EXPECT_EQ(headers, GetParam().headers);
+    const Spot row13 = Find(doc, QStringLiteral("13"));
+    EXPECT_EQ(row13.page, 0);
+    EXPECT_DOUBLE_EQ(row13.at.x(), 1440 + 100 + 4500);
+    EXPECT_DOUBLE_EQ(row13.at.y(), GetParam().row13Top);
+    // Nothing crosses the body's foot.
+    for (const Page &page : doc.pages)
+        for (const PageItem &item : page.items)
+            EXPECT_LE(item.rect.bottom(), 16838 - 1440);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Codes, Repeats,
+    ::testing::Values(RepeatCase {"None", GroupRepeat::None, {{0, 0}}, 1940},
+                      RepeatCase {"OnPage", GroupRepeat::OnPage, {{0, 0}, {1, 0}}, 1940},
+                      RepeatCase {"OnColumn", GroupRepeat::OnColumn, {{0, 0}, {0, 1}, {1, 0}, {1, 1}}, 2440},
+                      RepeatCase {"All", GroupRepeat::All, {{0, 0}, {0, 1}, {1, 0}, {1, 1}}, 2440}),
+    [](const auto &tc) { return std::string(tc.param.name); });
+
+// Two levels, the outer one repeating: a footer of the outer group that moves to the next
+// page brings its own header back, not the inner group's that has already closed.
+TEST(ReportEngine, AFooterThatMovesOnRepeatsOnlyTheGroupsStillOpen)
+{
+    ReportDefinition def;
+    // Ten rows of an inner header (200) and a detail (800) under the outer header (300) end
+    // 100 twips above the body's foot: the outer footer (300) goes to the next page.
+    def.reportHeader.height = 13958 - 300 - 10 * 1000 - 100;
+    def.groups.resize(2);
+    for (int level = 0; level < 2; ++level) {
+        Section &h = def.groups[level].header;
+        h.groupField = level == 0 ? QStringLiteral("g") : QStringLiteral("n");
+        h.height = level == 0 ? 300 : 200;
+        h.repeat = GroupRepeat::OnPage;
+        h.Add(Text(QStringLiteral("h"), 0, 2000));
+        h.onFormat = [level](FormatEvent &e) {
+            if (e.repeated)
+                e.section.Find(QStringLiteral("h"))->text = QStringLiteral("again %1").arg(level);
+        };
+    }
+    def.groups[0].footer.height = 300;
+    def.groups[0].footer.Add(Text(QStringLiteral("f"), 0, 2000, QStringLiteral("outer end")));
+    def.detail.height = 800;
+    def.detail.Add(Bound(QStringLiteral("n"), 2000, QStringLiteral("n")));
+    const ReportDocument doc = RunReport(def, Numbers(10));
+    const Spot end = Find(doc, QStringLiteral("outer end"));
+    ASSERT_EQ(end.page, 1);
+    EXPECT_NE(Find(doc, QStringLiteral("again 0")).page, -1);
+    EXPECT_EQ(Find(doc, QStringLiteral("again 1")).page, -1);
 }
 
 TEST(ReportEngine, AHeaderUnderlaidPrintsBeneathTheNextSection)

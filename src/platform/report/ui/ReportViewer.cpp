@@ -1,6 +1,7 @@
 #include "platform/report/ui/ReportViewer.h"
 
 #include "platform/report/ReportPainter.h"
+#include "platform/ui/TouchScrollBars.h"
 
 #include <QHash>
 #include <QHeaderView>
@@ -184,6 +185,11 @@ ReportViewer::ReportViewer(QWidget *parent)
     m_splitter->setSizes({220, 800});
     layout->addWidget(m_splitter);
     connect(m_area, &PageArea::scrolledTo, this, &ReportViewer::pageChanged);
+    TouchScrollBars(m_area);
+    TouchScrollBars(m_tree);
+    // Keys given to the viewer (arrows, pages) scroll its pages.
+    m_area->setFocusPolicy(Qt::StrongFocus);
+    setFocusProxy(m_area);
     connect(m_tree, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem *item) { OnContentsClicked(item); });
 }
 
@@ -252,6 +258,11 @@ void ReportViewer::SetZoom(int zoom)
 int ReportViewer::Zoom() const
 {
     return m_area->zoom;
+}
+
+int ReportViewer::EffectiveZoom() const
+{
+    return qRound(m_area->Scale() * ScreenTwipsPerPixel * 100);
 }
 bool ReportViewer::ContentsVisible() const
 {

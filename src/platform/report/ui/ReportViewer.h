@@ -48,6 +48,9 @@ public:
     // ZoomPageWidth or ZoomWholePage; any other value below 10 reads as 10.
     void SetZoom(int zoom);
     int Zoom() const;
+    // The percentage the pages are shown at: the zoom, or what the fit gives at the size the
+    // pages have now.
+    int EffectiveZoom() const;
 
     bool ContentsVisible() const;
     void SetContentsVisible(bool visible);
