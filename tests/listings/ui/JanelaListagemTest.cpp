@@ -374,10 +374,10 @@ TEST_P(JanelaListagem, TheToolBarsPreviewPageZoomScrollAndHelp)
     const std::pair<const char *, int> movimentos[] = {{"LASTPAGE", paginas - 1},    {"NEXTPAGE", paginas - 1},
                                                        {"PREVIEWPAGE", paginas - 2}, {"FIRSTPAGE", 0},
                                                        {"PREVIEWPAGE", 0},           {"NEXTPAGE", 1}};
-    for (const auto &[chave, pagina] : movimentos) {
+    for (const auto &[chave, esperada] : movimentos) {
         j->Toolbar1_ButtonClick(QString::fromLatin1(chave));
-        EXPECT_EQ(arv->CurrentPage(), pagina) << chave;
-        EXPECT_EQ(j->NumPag()->text(), QString::number(pagina + 1)) << chave;
+        EXPECT_EQ(arv->CurrentPage(), esperada) << chave;
+        EXPECT_EQ(j->NumPag()->text(), QString::number(esperada + 1)) << chave;
     }
 
     // The steps start from what the page width shows and stop at 10 and 800.
