@@ -222,6 +222,24 @@ TEST_P(GroupListActionsTest, APieceGroupOrAnOrderGoesInLineOnce)
     EXPECT_EQ(message, QStringLiteral("Não foi encontrada a encomenda na Linha!"));
 }
 
+// A database error inside the put-in-line (a table the engine reads is gone): refused with a
+// text, nothing written and no transaction left open; once the table is back the same action
+// goes through.
+TEST_P(GroupListActionsTest, ADatabaseErrorInsideGetRollsBackAndTheActionWorksAfterwards)
+{
+    Db().Execute(QStringLiteral("UPDATE WorkPecaLinha SET Estado = -1 WHERE IdGrp = ? AND IdWPT = ?"),
+                 {Group(), corte});
+    const QString before = States(QStringLiteral("WorkPeca"), corte);
+    Db().Execute(QStringLiteral("ALTER TABLE WorkPecaLinha RENAME TO WorkPecaLinhaFora"));
+    QString message;
+    EXPECT_FALSE(ColocarEmLinhaLista(Db(), true, false, Group(), corte, 0, message));
+    EXPECT_FALSE(message.isEmpty());
+    EXPECT_FALSE(Db().InTransaction());
+    EXPECT_EQ(States(QStringLiteral("WorkPeca"), corte), before);
+    Db().Execute(QStringLiteral("ALTER TABLE WorkPecaLinhaFora RENAME TO WorkPecaLinha"));
+    EXPECT_TRUE(ColocarEmLinhaLista(Db(), true, false, Group(), corte, 0, message)) << message.toStdString();
+}
+
 class OrderDataChangeTest : public GroupListActionsTest
 {
 protected:
