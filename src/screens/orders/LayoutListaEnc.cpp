@@ -1,5 +1,8 @@
 #include "LayoutListaEnc.h"
 
+#include "platform/ui/Twips.h"
+
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -74,13 +77,23 @@ std::array<QRectF, 7> LayoutListaEnc::BarraInferior(double largura)
 void LayoutListaEnc::ColunaLateral(const QRectF &grelha, const QRectF &frBotoes, std::array<QRectF, 16> &botao)
 {
     const double esqLado = grelha.right() + 60;
-    botao[5] = QRectF(esqLado, grelha.top(), LarguraLado, AlturaLado);
-    botao[4] = QRectF(esqLado, botao[5].bottom() + 30, LarguraLado, AlturaLado);
-    botao[6] = QRectF(esqLado, frBotoes.top() - 60 - AlturaLado, LarguraLado, AlturaLado);
-    botao[3] = QRectF(esqLado, botao[6].top() - AlturaLado - 30, LarguraLado, AlturaLado);
-    const double livre = botao[3].top() - botao[4].bottom() - 2 * AlturaLado - 30;
-    botao[11] = QRectF(esqLado, botao[4].bottom() + livre / 2, LarguraLado, AlturaLado);
-    botao[12] = QRectF(esqLado, botao[11].bottom() + 30, LarguraLado, AlturaLado);
+    const double h = AlturaColuna(frBotoes.top() - 60 - grelha.top(), 6, AlturaLado);
+    botao[5] = QRectF(esqLado, grelha.top(), LarguraLado, h);
+    botao[4] = QRectF(esqLado, botao[5].bottom() + 30, LarguraLado, h);
+    botao[6] = QRectF(esqLado, frBotoes.top() - 60 - h, LarguraLado, h);
+    botao[3] = QRectF(esqLado, botao[6].top() - h - 30, LarguraLado, h);
+    const double livre = botao[3].top() - botao[4].bottom() - 2 * h - 30;
+    botao[11] = QRectF(esqLado, botao[4].bottom() + livre / 2, LarguraLado, h);
+    botao[12] = QRectF(esqLado, botao[11].bottom() + 30, LarguraLado, h);
+}
+
+double LayoutListaEnc::AlturaColuna(double altura, int botoes, double desenho)
+{
+    // Keys of their designed height where the column has room for them; on a shorter screen
+    // all grow shorter alike, never under a gloved finger's 9 mm, rather than lie over each
+    // other.
+    const double cabe = std::floor((altura - 30 * (botoes - 1)) / botoes);
+    return std::clamp(cabe, std::min(desenho, std::ceil(Twips::MinTouchTarget)), desenho);
 }
 
 void LayoutListaEnc::TextosTitulo(const EntradaLista &e, double w, double esq0, double largura0, double topo0,

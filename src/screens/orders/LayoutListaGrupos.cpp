@@ -48,6 +48,12 @@ LayoutListaGrupos LayoutListaGrupos::Calcula(const Entrada &e)
         l.botao[11].moveTop(t + std::trunc((l.botao[6].top() - t) / 2));
         // Its design place lies over the grid; under EDITOR it stays in the column.
         l.botao[12].moveTop(l.botao[11].bottom() + 30);
+        // On a short screen the pair goes up as far as it must to stay clear of DOWN.
+        const double excesso = l.botao[12].bottom() + 30 - l.botao[3].top();
+        if (excesso > 0) {
+            l.botao[11].moveTop(std::max(l.botao[11].top() - excesso, l.botao[4].bottom() + 30));
+            l.botao[12].moveTop(l.botao[11].bottom() + 30);
+        }
     }
 
     // The options side by side, each as high as the bar: a target for a gloved finger.

@@ -1,5 +1,8 @@
 #include "ListaPecaPosLayout.h"
 
+#include "platform/ui/Twips.h"
+
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -87,14 +90,18 @@ LayoutPecaPos DisporPecaPos(const EntradaLayoutPecaPos &e)
     // The navigation column: one group hanging from the grid's top, one standing on its bottom.
     const double navLeft = gridWidth + 60;
     const double nw = T::LarguraNavegacao, nh = T::AlturaNavegacao;
-    l.botao[5] = {navLeft, gridTop, nw, nh};
-    l.botao[4] = {navLeft, l.botao[5].bottom() + 30, nw, nh};
-    l.botao[6] = {navLeft, l.frBotoes.top() - 60 - nh, nw, nh};
-    l.botao[3] = {navLeft, l.botao[6].top() - nh - 30, nw, nh};
-    l.botao[7] = {navLeft, l.botao[4].bottom() + 30, nw, nh};
-    l.botao[8] = {navLeft, l.botao[3].top() - nh - 30, nw, nh};
-    l.botao[14] = {navLeft, l.botao[7].bottom() + double(DivTwips(l.botao[8].top() - l.botao[7].bottom() - nh, 2)), nw,
-                   nh};
+    // Seven keys in the column: on a short screen they grow shorter alike, never under a
+    // gloved finger's 9 mm, rather than lie over each other.
+    const double ch = std::clamp(std::floor((gridHeight - 6 * 30) / 7),
+                                 std::min(nh, std::ceil(Twips::MinTouchTarget)), nh);
+    l.botao[5] = {navLeft, gridTop, nw, ch};
+    l.botao[4] = {navLeft, l.botao[5].bottom() + 30, nw, ch};
+    l.botao[6] = {navLeft, l.frBotoes.top() - 60 - ch, nw, ch};
+    l.botao[3] = {navLeft, l.botao[6].top() - ch - 30, nw, ch};
+    l.botao[7] = {navLeft, l.botao[4].bottom() + 30, nw, ch};
+    l.botao[8] = {navLeft, l.botao[3].top() - ch - 30, nw, ch};
+    l.botao[14] = {navLeft, l.botao[7].bottom() + double(DivTwips(l.botao[8].top() - l.botao[7].bottom() - ch, 2)), nw,
+                   ch};
 
     // The pieces panel takes the grid's rectangle.
     l.lblTitulo1 = {0, 0, gridWidth, T::AlturaTituloPecas};

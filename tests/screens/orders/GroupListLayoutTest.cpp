@@ -150,6 +150,10 @@ const CasoTamanho Tamanhos[] = {
     {"Pieces800x600Joined", 800, 600, true, true},          {"Production1024x768", 1024, 768, false, false},
     {"Production1280x1024", 1280, 1024, false, false},      {"Pieces1280x1024Joined", 1280, 1024, true, true},
     {"Production1920x1080Joined", 1920, 1080, false, true}, {"Pieces1366x768", 1366, 768, true, false},
+    // What the list gets inside the main window of an 800 x 600 screen, under its title and
+    // above its status bar.
+    {"Production800x480InTheMainWindow", 800, 480, false, false},
+    {"Pieces800x480InTheMainWindow", 800, 480, true, false},
 };
 
 INSTANTIATE_TEST_SUITE_P(Sizes, GroupListFits, ::testing::ValuesIn(Tamanhos),

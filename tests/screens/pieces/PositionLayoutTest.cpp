@@ -1,3 +1,4 @@
+#include "platform/ui/Twips.h"
 #include "screens/pieces/ListaPecaPosLayout.h"
 
 #include <gtest/gtest.h>
@@ -80,6 +81,21 @@ TEST(PositionScreenLayout, TheKeysOfANarrowBarNeverOverlap)
                 EXPECT_FALSE(l.botao[a].intersects(l.botao[b])) << type << ": " << a << " and " << b;
             }
         EXPECT_LE(l.botao[2].right(), l.frBotoes.width());
+    }
+}
+
+// Inside the main window of an 800 x 600 screen the navigation column is short: its seven
+// keys grow shorter alike and stay a gloved finger high, none over another.
+TEST(PositionScreenLayout, TheNavigationColumnOfAShortScreenNeverOverlaps)
+{
+    for (double height : {7200.0, 7800.0, 9000.0}) {
+        const LayoutPecaPos l = At(12000, height, 1);
+        const int coluna[] = {5, 4, 7, 14, 8, 3, 6};
+        for (size_t a = 0; a < std::size(coluna); ++a) {
+            EXPECT_GE(l.botao[coluna[a]].height(), Twips::MinTouchTarget) << height << ": " << coluna[a];
+            if (a > 0)
+                EXPECT_GE(l.botao[coluna[a]].top(), l.botao[coluna[a - 1]].bottom()) << height << ": " << coluna[a];
+        }
     }
 }
 
