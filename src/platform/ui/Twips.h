@@ -5,6 +5,9 @@
 #include <QRectF>
 #include <QSize>
 
+#include <algorithm>
+#include <cmath>
+
 class QSettings;
 
 // Every position and size of the terminal's screens and controls is given in twips. This is
@@ -17,6 +20,15 @@ constexpr double TwipsPerPixel = 15.0;
 // The smallest touch target a gloved finger hits: 9 mm (34 px at 96 dpi, times the touch
 // scale through ToPixels).
 constexpr double MinTouchTarget = 9.0 / 25.4 * 1440.0;
+
+// The height of each of `count` keys stacked `gap` apart in a column `span` high: their
+// designed height where the column has room; on a shorter screen all grow shorter alike,
+// never under a gloved finger's 9 mm, rather than lie over each other.
+inline double StackedHeight(double span, int count, double gap, double design)
+{
+    const double fits = std::floor((span - gap * (count - 1)) / count);
+    return std::clamp(fits, std::min(design, std::ceil(MinTouchTarget)), design);
+}
 
 // The touch scale in use; always > 0.
 double Scale();

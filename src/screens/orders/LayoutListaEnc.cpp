@@ -77,7 +77,7 @@ std::array<QRectF, 7> LayoutListaEnc::BarraInferior(double largura)
 void LayoutListaEnc::ColunaLateral(const QRectF &grelha, const QRectF &frBotoes, std::array<QRectF, 16> &botao)
 {
     const double esqLado = grelha.right() + 60;
-    const double h = AlturaColuna(frBotoes.top() - 60 - grelha.top(), 6, AlturaLado);
+    const double h = Twips::StackedHeight(frBotoes.top() - 60 - grelha.top(), 6, 30, AlturaLado);
     botao[5] = QRectF(esqLado, grelha.top(), LarguraLado, h);
     botao[4] = QRectF(esqLado, botao[5].bottom() + 30, LarguraLado, h);
     botao[6] = QRectF(esqLado, frBotoes.top() - 60 - h, LarguraLado, h);
@@ -87,14 +87,6 @@ void LayoutListaEnc::ColunaLateral(const QRectF &grelha, const QRectF &frBotoes,
     botao[12] = QRectF(esqLado, botao[11].bottom() + 30, LarguraLado, h);
 }
 
-double LayoutListaEnc::AlturaColuna(double altura, int botoes, double desenho)
-{
-    // Keys of their designed height where the column has room for them; on a shorter screen
-    // all grow shorter alike, never under a gloved finger's 9 mm, rather than lie over each
-    // other.
-    const double cabe = std::floor((altura - 30 * (botoes - 1)) / botoes);
-    return std::clamp(cabe, std::min(desenho, std::ceil(Twips::MinTouchTarget)), desenho);
-}
 
 void LayoutListaEnc::TextosTitulo(const EntradaLista &e, double w, double esq0, double largura0, double topo0,
                                   double topo1, QRectF msg[2])

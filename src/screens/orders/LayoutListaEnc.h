@@ -59,8 +59,6 @@ struct LayoutListaEnc
     // The bottom bar's seven items for a bar width: equal gaps; where they do not fit with the
     // smallest gap they shrink alike, so that none covers its neighbour.
     static std::array<QRectF, 7> BarraInferior(double largura);
-    // The height of each of `botoes` keys stacked 30 apart in a column `altura` high.
-    static double AlturaColuna(double altura, int botoes, double desenho);
     // TOP, UP, BOTTOM and DOWN right of the grid (by Botao index 5, 4, 6, 3), and EDITOR and the
     // status button (11, 12) one above the other, centred between UP and DOWN.
     static void ColunaLateral(const QRectF &grelha, const QRectF &frBotoes, std::array<QRectF, 16> &botao);

@@ -90,10 +90,7 @@ LayoutPecaPos DisporPecaPos(const EntradaLayoutPecaPos &e)
     // The navigation column: one group hanging from the grid's top, one standing on its bottom.
     const double navLeft = gridWidth + 60;
     const double nw = T::LarguraNavegacao, nh = T::AlturaNavegacao;
-    // Seven keys in the column: on a short screen they grow shorter alike, never under a
-    // gloved finger's 9 mm, rather than lie over each other.
-    const double ch = std::clamp(std::floor((gridHeight - 6 * 30) / 7),
-                                 std::min(nh, std::ceil(Twips::MinTouchTarget)), nh);
+    const double ch = Twips::StackedHeight(gridHeight, 7, 30, nh);
     l.botao[5] = {navLeft, gridTop, nw, ch};
     l.botao[4] = {navLeft, l.botao[5].bottom() + 30, nw, ch};
     l.botao[6] = {navLeft, l.frBotoes.top() - 60 - ch, nw, ch};

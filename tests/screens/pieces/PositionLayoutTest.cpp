@@ -93,8 +93,9 @@ TEST(PositionScreenLayout, TheNavigationColumnOfAShortScreenNeverOverlaps)
         const int coluna[] = {5, 4, 7, 14, 8, 3, 6};
         for (size_t a = 0; a < std::size(coluna); ++a) {
             EXPECT_GE(l.botao[coluna[a]].height(), Twips::MinTouchTarget) << height << ": " << coluna[a];
-            if (a > 0)
+            if (a > 0) {
                 EXPECT_GE(l.botao[coluna[a]].top(), l.botao[coluna[a - 1]].bottom()) << height << ": " << coluna[a];
+            }
         }
     }
 }
