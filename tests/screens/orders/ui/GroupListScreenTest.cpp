@@ -81,6 +81,18 @@ protected:
         RegistaEcra(WorkScreen::frmListaPecaPos, [] { return std::make_unique<FakeWork>(); });
     }
     // Makes the first row whose column equals `value` current.
+    // The order data change of the list's current row, as ALTERAR opens it, shown.
+    static void ShowOrderDataChange(frmMudaDados &dlg, ListaGruposEcra &list)
+    {
+        dlg.AdoCn = list.Ligacao();
+        dlg.DocEncID = list.ValorColuna(QStringLiteral("IdDoc")).toInt();
+        dlg.InfoEncomenda = list.ValorColuna(QStringLiteral("Designacao"));
+        dlg.DataCargaEnc = QDate(2026, 12, 23);
+        dlg.PrioID = list.ValorColuna(QStringLiteral("IdWPrio")).toInt();
+        dlg.Carrega();
+        dlg.show();
+    }
+
     bool Select(ListaGruposEcra &list, const QString &column, const QVariant &value)
     {
         GridView *g = list.Grelha();
@@ -235,13 +247,7 @@ TEST_P(GroupListScreenTest, ChangingAnOrdersDate)
     ASSERT_TRUE(Select(list, QStringLiteral("Numero"), 3));
     const qint32 order = list.ValorColuna(QStringLiteral("IdDoc")).toInt();
     frmMudaDados dlg;
-    dlg.AdoCn = list.Ligacao();
-    dlg.DocEncID = order;
-    dlg.InfoEncomenda = list.ValorColuna(QStringLiteral("Designacao"));
-    dlg.DataCargaEnc = QDate(2026, 12, 23);
-    dlg.PrioID = list.ValorColuna(QStringLiteral("IdWPrio")).toInt();
-    dlg.Carrega();
-    dlg.show();
+    ShowOrderDataChange(dlg, list);
     QTest::qWait(100);
     EXPECT_EQ(dlg.Grelha()->DataRowCount(), 1);
     EXPECT_FALSE(dlg.Escolheu());
@@ -269,13 +275,7 @@ TEST_P(GroupListScreenTest, OrderDataChangeShowsEveryCaptionWhole)
         list.resize(size);
         list.show();
         frmMudaDados dlg;
-        dlg.AdoCn = list.Ligacao();
-        dlg.DocEncID = list.ValorColuna(QStringLiteral("IdDoc")).toInt();
-        dlg.InfoEncomenda = list.ValorColuna(QStringLiteral("Designacao"));
-        dlg.DataCargaEnc = QDate(2026, 12, 23);
-        dlg.PrioID = list.ValorColuna(QStringLiteral("IdWPrio")).toInt();
-        dlg.Carrega();
-        dlg.show();
+        ShowOrderDataChange(dlg, list);
         QTest::qWait(50);
         EXPECT_LE(dlg.width(), size.width());
         EXPECT_LE(dlg.height(), size.height());
@@ -381,13 +381,7 @@ TEST_P(GroupListScreenTest, Screenshots)
             list.grab().save(QDir(folder).filePath(QStringLiteral("frmListaGrpEnc") + suffix));
             frmMudaDados dlg;
             ASSERT_TRUE(Select(list, QStringLiteral("Numero"), 3));
-            dlg.AdoCn = list.Ligacao();
-            dlg.DocEncID = list.ValorColuna(QStringLiteral("IdDoc")).toInt();
-            dlg.InfoEncomenda = list.ValorColuna(QStringLiteral("Designacao"));
-            dlg.DataCargaEnc = QDate(2026, 12, 23);
-            dlg.PrioID = list.ValorColuna(QStringLiteral("IdWPrio")).toInt();
-            dlg.Carrega();
-            dlg.show();
+            ShowOrderDataChange(dlg, list);
             QTest::qWait(120);
             // The dialog over the list, as the terminal shows it.
             QPixmap screen = list.grab();
