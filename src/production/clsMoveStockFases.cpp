@@ -4,7 +4,7 @@
 // order concluded with its last open phase), and the whole-order variants.
 
 #include "clsMoveStockProducao.h"
-#include "stock/clsMoveStockSql.h"
+#include "ProducaoSql.h"
 
 #include "base/MV2004RotinasBase.h"
 #include "config/ConfigBase.h"
@@ -16,7 +16,7 @@
 
 #include <QDate>
 
-using namespace StockSql;
+using namespace ProducaoSql;
 
 namespace {
 
@@ -96,10 +96,11 @@ bool clsMoveStockProducao::saiDeProducao(LinhaStock &lin, qint32 IdOrdem, qint32
     // With no other phase still launched or scheduled, the order leaves production too.
     if (!Interno &&
         m_AdoST->Execute(QStringLiteral("UPDATE ") + TbOrdemFase + QStringLiteral(" Set Registo = Registo ") +
-                         QStringLiteral(" WHERE IdOrdem = ") + Id(IdOrdem) + QStringLiteral(" AND IdFase <> ") +
-                         Id(IdFase) + QStringLiteral(" AND SituacaoFase IN (0, 1) ")) == 0)
-        m_AdoST->Execute(QStringLiteral("UPDATE ") + TbOrdemProducao + QStringLiteral(" SET EstadoOrdem = 1 ") +
-                         QStringLiteral(" WHERE IdOrdem = ") + Id(IdOrdem));
+                             QStringLiteral(" WHERE IdOrdem = ? AND IdFase <> ? AND SituacaoFase IN (0, 1) "),
+                         {Chave(IdOrdem), Chave(IdFase)}) == 0)
+        m_AdoST->Execute(QStringLiteral("UPDATE ") + TbOrdemProducao +
+                             QStringLiteral(" SET EstadoOrdem = 1  WHERE IdOrdem = ?"),
+                         {Chave(IdOrdem)});
     return true;
 }
 
@@ -115,23 +116,26 @@ bool clsMoveStockProducao::fechaFase(LinhaStock &lin, qint32 IdOrdem, qint32 IdF
     if (!ValorizaFase(IdOrdem, IdFase, NovaSituacao == 5 && !ValorizacaoOpcional))
         return false;
     RaiseOnExecuteDetail(QStringLiteral("Registar data da Produção"));
-    if (m_AdoST->Execute(QStringLiteral(" UPDATE ") + TbOrdemFase + QStringLiteral(" SET DtRealFimfase = ") +
-                         Texto(m_DATA) + QStringLiteral(" WHERE IdFase = ") + Id(IdFase)) != 1) {
+    if (m_AdoST->Execute(QStringLiteral(" UPDATE ") + TbOrdemFase +
+                             QStringLiteral(" SET DtRealFimfase = ? WHERE IdFase = ?"),
+                         {TextoGravado(m_DATA), Chave(IdFase)}) != 1) {
         m_MsgErro = QStringLiteral("FALHA AO ACTUALIZAR DATA CONCLUSÃO FASE");
         return false;
     }
     if (Interno)
         return true;
-    const QString ordemDaFase = QStringLiteral(" (SELECT IdOrdem FROM ") + TbOrdemFase +
-        QStringLiteral(" WHERE IdFase = ") + Id(IdFase) + QStringLiteral(")");
+    const QString ordemDaFase =
+        QStringLiteral(" (SELECT IdOrdem FROM ") + TbOrdemFase + QStringLiteral(" WHERE IdFase = ?)");
     if (m_AdoST->Execute(QStringLiteral(" UPDATE ") + TbOrdemFase + QStringLiteral(" SET ObsFase = ObsFase ") +
-                         QStringLiteral(" WHERE IdOrdem IN ") + ordemDaFase +
-                         QStringLiteral(" AND SituacaoFase IN (0,1,2,4) AND IdFase <> ") + Id(IdFase)) > 0)
+                             QStringLiteral(" WHERE IdOrdem IN ") + ordemDaFase +
+                             QStringLiteral(" AND SituacaoFase IN (0,1,2,4) AND IdFase <> ?"),
+                         {Chave(IdFase), Chave(IdFase)}) > 0)
         return true;
     // The last open phase closed: the order is concluded (no audit row here).
     if (m_AdoST->Execute(QStringLiteral(" UPDATE ") + TbOrdemProducao + QStringLiteral(" SET EstadoOrdem = 5 ") +
-                         QStringLiteral(", DtFimOrdem = ") + Motor(*m_AdoST).ServerDateText() +
-                         QStringLiteral(" WHERE IdOrdem IN ") + ordemDaFase) != 1) {
+                             QStringLiteral(", DtFimOrdem = ") + Motor(*m_AdoST).ServerDateText() +
+                             QStringLiteral(" WHERE IdOrdem IN ") + ordemDaFase,
+                         {Chave(IdFase)}) != 1) {
         m_MsgErro = QStringLiteral("FALHA AO ACTUALIZAR ESTADO ORDEM");
         return false;
     }
@@ -181,12 +185,12 @@ bool clsMoveStockProducao::TemFasesDependentes(qint16 Nivel, qint32 NumFase, qin
     ComErroProducao(QStringLiteral("Falha pesquisar dependências."), 6014, [&] {
         Recordset rs = m_AdoST->Query(
             QStringLiteral(" SELECT ") + TbOrdemFase_In + QStringLiteral(".IdFase FROM ") + TbOrdemFase_In +
-            QStringLiteral(" LEFT JOIN ") + TbOrdemFase + QStringLiteral(" ON ") + TbOrdemFase_In +
-            QStringLiteral(".IdFase = ") + TbOrdemFase + QStringLiteral(".IdFase ") + QStringLiteral(" WHERE ") +
-            TbOrdemFase_In + QStringLiteral(".Origem = ") + Id(NumFase) + QStringLiteral(" AND ") + TbOrdemFase +
-            QStringLiteral(".SituacaoFase >= ") + Id(Nivel) + QStringLiteral(" AND ") + TbOrdemFase_In +
-            QStringLiteral(".IdFase IN  (") + QStringLiteral(" SELECT IdFase FROM ") + TbOrdemFase +
-            QStringLiteral(" WHERE IdOrdem = ") + Id(IdOrdem) + QStringLiteral(") "));
+                QStringLiteral(" LEFT JOIN ") + TbOrdemFase + QStringLiteral(" ON ") + TbOrdemFase_In +
+                QStringLiteral(".IdFase = ") + TbOrdemFase + QStringLiteral(".IdFase ") + QStringLiteral(" WHERE ") +
+                TbOrdemFase_In + QStringLiteral(".Origem = ? AND ") + TbOrdemFase +
+                QStringLiteral(".SituacaoFase >= ? AND ") + TbOrdemFase_In + QStringLiteral(".IdFase IN  (") +
+                QStringLiteral(" SELECT IdFase FROM ") + TbOrdemFase + QStringLiteral(" WHERE IdOrdem = ?) "),
+            {Chave(NumFase), Chave(Nivel), Chave(IdOrdem)});
         tem = !rs.IsEmpty();
         if (tem)
             m_MsgErro = QStringLiteral("SAÍDAS DESTA FASE SÃO ENTRADAS DE FASE(S) SEGUINTE(S).");
@@ -200,11 +204,12 @@ bool clsMoveStockProducao::TemFasesDependentes(qint16 Nivel, qint32 NumFase, qin
 namespace {
 
 // The phase's external stock inputs with a quantity planned.
-QString entradasExternas(qint32 idFase)
+Recordset entradasExternas(Connection &db, qint32 idFase)
 {
-    return QStringLiteral(" SELECT IdProduto, IdArmazem, Qt, QtReal ") + QStringLiteral(" FROM ") + TbOrdemFase_In +
-        QStringLiteral(" WHERE Origem = 0 AND Qt > 0 AND IdFase = ") + Id(idFase) +
-        QStringLiteral(" AND ABS(NCatFaseIn) = 0 AND ABS(OffStFaseIN) = 0 ");
+    return db.Query(QStringLiteral(" SELECT IdProduto, IdArmazem, Qt, QtReal ") + QStringLiteral(" FROM ") +
+                        TbOrdemFase_In + QStringLiteral(" WHERE Origem = 0 AND Qt > 0 AND IdFase = ?") +
+                        QStringLiteral(" AND ABS(NCatFaseIn) = 0 AND ABS(OffStFaseIN) = 0 "),
+                    {Chave(idFase)});
 }
 
 } // namespace
@@ -233,7 +238,7 @@ bool clsMoveStockProducao::movePorEntradas(LinhaStock &lin, qint32 IdFase, int s
     return ComErroProducao(contexto, passo, [&] {
         lin.FaseControlo = IdFase;
         bool ok = true;
-        Recordset rs = m_AdoST->Query(entradasExternas(IdFase));
+        Recordset rs = entradasExternas(*m_AdoST, IdFase);
         for (; !rs.IsEOF(); rs.MoveNext()) {
             lin.Produto = qint32(rs.Int(QStringLiteral("IdProduto")));
             lin.ArmazemID = qint32(rs.Int(QStringLiteral("IdArmazem")));
@@ -254,16 +259,21 @@ bool clsMoveStockProducao::movePorEntradas(LinhaStock &lin, qint32 IdFase, int s
 bool clsMoveStockProducao::moveQuantidadeProduto(LinhaStock &lin, const QString &coluna, int sinal, Currency quantidade)
 {
     GaranteArmazemProduto(lin.ArmazemID, lin.Produto);
-    const QString q = quantidade.ToString();
+    const QVariant q = Quantia(quantidade);
     // Taking off never leaves the shared figure below zero.
-    const QString guarda = sinal < 0 ? QStringLiteral(" AND ") + R4(coluna) + QStringLiteral(" >= ") + q : QString();
-    const QString op = sinal < 0 ? QStringLiteral(" - ") : QStringLiteral(" + ");
-    const int linhas = m_AdoST->Execute(QStringLiteral(" UPDATE ") + TbProduto + QStringLiteral(" SET ") + coluna +
-                                        QStringLiteral(" = ") + coluna + op + q +
-                                        QStringLiteral(" WHERE IdProduto = ") + Id(lin.Produto) + guarda) +
-        m_AdoST->Execute(QStringLiteral(" UPDATE ") + TbArmProd + QStringLiteral(" SET ") + coluna +
-                         QStringLiteral(" = ") + coluna + op + q + QStringLiteral(" WHERE Idproduto = ") +
-                         Id(lin.Produto) + QStringLiteral(" AND IdArmazem = ") + Id(lin.ArmazemID) + guarda);
+    const Frase guarda =
+        sinal < 0 ? Frase {QStringLiteral(" AND ") + R4(coluna) + QStringLiteral(" >= ?"), {q}} : Frase();
+    const Frase muda {QStringLiteral(" SET ") + coluna + QStringLiteral(" = ") + coluna +
+                          (sinal < 0 ? QStringLiteral(" - ?") : QStringLiteral(" + ?")),
+                      {q}};
+    const int linhas = Executa(*m_AdoST,
+                               Frase {QStringLiteral(" UPDATE ") + TbProduto} + muda +
+                                   Frase {QStringLiteral(" WHERE IdProduto = ?"), {Chave(lin.Produto)}} + guarda) +
+        Executa(*m_AdoST,
+                Frase {QStringLiteral(" UPDATE ") + TbArmProd} + muda +
+                    Frase {QStringLiteral(" WHERE Idproduto = ? AND IdArmazem = ?"),
+                           {Chave(lin.Produto), Chave(lin.ArmazemID)}} +
+                    guarda);
     return linhas == 2;
 }
 
@@ -274,10 +284,11 @@ bool clsMoveStockProducao::AnulaRestanteEmProducao(LinhaStock &lin, qint32 IdFas
         bool ok = true;
         // Each output line gives its own remainder, also where two lines share a product
         // and warehouse.
-        Recordset rs = m_AdoST->Query(QStringLiteral(" SELECT IdProduto, IdArmazem, ( Qt - QtReal) AS Quantidade ") +
-                                      QStringLiteral(" FROM ") + TbOrdemFase_Out + QStringLiteral(" WHERE IdFase = ") +
-                                      Id(IdFase) + QStringLiteral(" AND ") + R4(QStringLiteral("Qt - QtReal")) +
-                                      QStringLiteral(" > 0 "));
+        Recordset rs =
+            m_AdoST->Query(QStringLiteral(" SELECT IdProduto, IdArmazem, ( Qt - QtReal) AS Quantidade ") +
+                               QStringLiteral(" FROM ") + TbOrdemFase_Out + QStringLiteral(" WHERE IdFase = ? AND ") +
+                               R4(QStringLiteral("Qt - QtReal")) + QStringLiteral(" > 0 "),
+                           {Chave(IdFase)});
         for (; !rs.IsEOF(); rs.MoveNext()) {
             lin.Produto = qint32(rs.Int(QStringLiteral("IdProduto")));
             lin.ArmazemID = qint32(rs.Int(QStringLiteral("IdArmazem")));
@@ -335,10 +346,10 @@ bool clsMoveStockProducao::ValorizaFase(qint32 IdOrdem, qint32 IdFase, bool Valo
 bool clsMoveStockProducao::ActualizaSituacaoFase(qint32 Situacao, qint32 Id, bool PorOrdem)
 {
     return ComErroProducao(QStringLiteral("Falhar ao actualizar situação na fase."), 6004, [&] {
-        return m_AdoST->Execute(QStringLiteral(" UPDATE ") + TbOrdemFase + QStringLiteral(" SET SituacaoFase = ") +
-                                StockSql::Id(Situacao) +
-                                (PorOrdem ? QStringLiteral(" WHERE IdOrdem = ") : QStringLiteral(" WHERE IdFase = ")) +
-                                StockSql::Id(Id)) > 0;
+        return m_AdoST->Execute(
+                   QStringLiteral(" UPDATE ") + TbOrdemFase + QStringLiteral(" SET SituacaoFase = ?") +
+                       (PorOrdem ? QStringLiteral(" WHERE IdOrdem = ?") : QStringLiteral(" WHERE IdFase = ?")),
+                   {Chave(Situacao), Chave(Id)}) > 0;
     });
 }
 
@@ -346,9 +357,9 @@ bool clsMoveStockProducao::ActualizaSituacaoFase(qint32 Situacao, qint32 Id, boo
 
 bool clsMoveStockProducao::AgendarTodasFases(qint32 &IdOrdem)
 {
-    Recordset rs =
-        m_AdoST->Query(QStringLiteral("SELECT Numfase, IdFase, SituacaoFase ") + QStringLiteral("FROM ") + TbOrdemFase +
-                       QStringLiteral(" WHERE IdOrdem = ") + Id(IdOrdem) + QStringLiteral(" ORDER BY NumFase "));
+    Recordset rs = m_AdoST->Query(QStringLiteral("SELECT Numfase, IdFase, SituacaoFase ") + QStringLiteral("FROM ") +
+                                      TbOrdemFase + QStringLiteral(" WHERE IdOrdem = ? ORDER BY NumFase "),
+                                  {Chave(IdOrdem)});
     if (rs.IsEmpty()) {
         m_MsgErro = QStringLiteral("ORDEM DE PRODUÇÃO SEM FASES DEFINIDAS");
         return false;
@@ -360,9 +371,11 @@ bool clsMoveStockProducao::MudaAgendadasLancadas(qint32 &IdOrdem)
 {
     const int agendadas =
         m_AdoST->Execute(QStringLiteral("UPDATE ") + TbOrdemFase + QStringLiteral(" SET Registo = Registo ") +
-                         QStringLiteral(" WHERE IdOrdem = ") + Id(IdOrdem) + QStringLiteral(" AND SituacaoFase = 1 "));
+                             QStringLiteral(" WHERE IdOrdem = ? AND SituacaoFase = 1 "),
+                         {Chave(IdOrdem)});
     Recordset rs = m_AdoST->Query(QStringLiteral("SELECT NumFase, IdFase, SituacaoFase FROM ") + TbOrdemFase +
-                                  QStringLiteral(" WHERE IdOrdem = ") + Id(IdOrdem));
+                                      QStringLiteral(" WHERE IdOrdem = ?"),
+                                  {Chave(IdOrdem)});
     if (rs.IsEmpty())
         return true;
     if (rs.RecordCount() != agendadas) {

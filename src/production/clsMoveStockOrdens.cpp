@@ -3,7 +3,7 @@
 // order's phases.
 
 #include "clsMoveStockProducao.h"
-#include "stock/clsMoveStockSql.h"
+#include "ProducaoSql.h"
 
 #include "base/clsControloLog.h"
 #include "config/ConfigBase.h"
@@ -13,7 +13,7 @@
 
 #include <QDate>
 
-using namespace StockSql;
+using namespace ProducaoSql;
 
 namespace {
 
@@ -26,10 +26,10 @@ QString factorInvalido(double factor)
     return QStringLiteral("FACTOR ORDEM (= ") + QString::number(factor, 'g', 15) + QStringLiteral(") É INVÁLIDO");
 }
 
-// The phases of the order, as the subquery of an IN.
-QString fasesDaOrdem(qint32 idOrdem)
+// The phases of the order, as the subquery of an IN; the order is bound.
+QString fasesDaOrdem()
 {
-    return QStringLiteral(" SELECT IdFase FROM ") + TbOrdemFase + QStringLiteral(" WHERE IdOrdem = ") + Id(idOrdem);
+    return QStringLiteral(" SELECT IdFase FROM ") + TbOrdemFase + QStringLiteral(" WHERE IdOrdem = ?");
 }
 
 } // namespace
@@ -110,7 +110,8 @@ bool clsMoveStockProducao::efeitosTransicao(LinhaStock &lin, qint32 EstadoActual
 bool clsMoveStockProducao::cancelaFasesEmProducao(LinhaStock &lin, qint32 IdOrdem)
 {
     Recordset rs = m_AdoST->Query(QStringLiteral(" SELECT IdFase, SituacaoFase, Numfase FROM ") + TbOrdemFase +
-                                  QStringLiteral(" WHERE SituacaoFase IN ( 2, 4 )AND IdOrdem = ") + Id(IdOrdem));
+                                      QStringLiteral(" WHERE SituacaoFase IN ( 2, 4 )AND IdOrdem = ?"),
+                                  {Chave(IdOrdem)});
     if (rs.IsEmpty())
         return true;
     RaiseOnBeginDetail(6 * rs.RecordCount());
@@ -129,8 +130,9 @@ bool clsMoveStockProducao::mudaFasesDaOrdem(qint32 EstadoActual, qint32 NovoEsta
 {
     const QString situacoes = EstadoActual == 5 ? QStringLiteral("( 5 )") : QStringLiteral("( 2, 4 )");
     Recordset rs = m_AdoST->Query(QStringLiteral(" SELECT IdFase, SituacaoFase, Numfase ") + QStringLiteral(" FROM ") +
-                                  TbOrdemFase + QStringLiteral(" WHERE SituacaoFase IN ") + situacoes +
-                                  QStringLiteral(" AND IdOrdem = ") + Id(IdOrdem));
+                                      TbOrdemFase + QStringLiteral(" WHERE SituacaoFase IN ") + situacoes +
+                                      QStringLiteral(" AND IdOrdem = ?"),
+                                  {Chave(IdOrdem)});
     bool ok = true;
     if (!rs.IsEmpty()) {
         RaiseOnBeginDetail(6 * rs.RecordCount());
@@ -171,11 +173,11 @@ bool clsMoveStockProducao::ValidaTransicaoOrdem(qint32 EstadoActual, qint32 Novo
         switch (EstadoActual * 10 + NovoEstado) {
         case 1: // 0 -> 1: the order is broken down into phases with input lines
             ok = m_AdoST->Execute(QStringLiteral("UPDATE ") + TbOrdemFase_In +
-                                  QStringLiteral(" SET Registo = Registo ") +
-                                  QStringLiteral(" WHERE IdFase IN ( SELECT FF.IdFase FROM ") + TbOrdemFase +
-                                  QStringLiteral(" AS FF INNER JOIN ") + TbOrdemProducao +
-                                  QStringLiteral(" AS OP ON OP.IdOrdem = FF.IdOrdem WHERE OP.IdOrdem = ") +
-                                  Id(IdOrdem) + QStringLiteral(" )")) > 0;
+                                      QStringLiteral(" SET Registo = Registo ") +
+                                      QStringLiteral(" WHERE IdFase IN ( SELECT FF.IdFase FROM ") + TbOrdemFase +
+                                      QStringLiteral(" AS FF INNER JOIN ") + TbOrdemProducao +
+                                      QStringLiteral(" AS OP ON OP.IdOrdem = FF.IdOrdem WHERE OP.IdOrdem = ? )"),
+                                  {Chave(IdOrdem)}) > 0;
             if (!ok)
                 m_MsgErro = QStringLiteral("Ordem sem desdobramento ou dados na entrada");
             break;
@@ -203,8 +205,9 @@ bool clsMoveStockProducao::ValidaTransicaoOrdem(qint32 EstadoActual, qint32 Novo
 bool clsMoveStockProducao::naoEnviada(qint32 IdOrdem)
 {
     if (m_AdoST->Execute(QStringLiteral("UPDATE ") + TbOrdemProducao +
-                         QStringLiteral(" SET StatusOrdem = StatusOrdem ") + QStringLiteral(" WHERE IdOrdem = ") +
-                         Id(IdOrdem) + QStringLiteral(" AND COALESCE(StatusOrdem,-1) = 1 ")) == 0)
+                             QStringLiteral(" SET StatusOrdem = StatusOrdem ") +
+                             QStringLiteral(" WHERE IdOrdem = ? AND COALESCE(StatusOrdem,-1) = 1 "),
+                         {Chave(IdOrdem)}) == 0)
         return true;
     m_MsgErro = JaEnviada;
     return false;
@@ -215,8 +218,8 @@ bool clsMoveStockProducao::FasesTodasLancadas(qint32 IdOrdem)
     bool todas = false;
     const bool correu = ComErroProducao(QStringLiteral("Falhar determinar situação das fases."), 6002, [&] {
         todas = m_AdoST->Execute(QStringLiteral(" UPDATE ") + TbOrdemFase + QStringLiteral(" SET ObsFase = ObsFase ") +
-                                 QStringLiteral(" WHERE IdOrdem = ") + Id(IdOrdem) +
-                                 QStringLiteral(" AND SituacaoFase IN ( 1, 3, 5, 4, 2)")) == 0;
+                                     QStringLiteral(" WHERE IdOrdem = ? AND SituacaoFase IN ( 1, 3, 5, 4, 2)"),
+                                 {Chave(IdOrdem)}) == 0;
         return true;
     });
     if (!correu || !todas) {
@@ -230,8 +233,8 @@ bool clsMoveStockProducao::OrdemSemMovimentos(qint32 IdOrdem)
 {
     return ComErroProducao(QStringLiteral("Falhar pesquisar movimentos de stock da ordem."), 6101, [&] {
         if (m_AdoST->Execute(QStringLiteral("UPDATE ") + TbMovimento + QStringLiteral(" SET Registo = Registo ") +
-                             QStringLiteral(" WHERE IdEntidade = ") + Id(IdOrdem) +
-                             QStringLiteral(" AND TipoEntMov = 4")) == 0)
+                                 QStringLiteral(" WHERE IdEntidade = ? AND TipoEntMov = 4"),
+                             {Chave(IdOrdem)}) == 0)
             return true;
         m_MsgErro = QStringLiteral("Ordem de Produção com Movimentos de Stock.");
         return false;
@@ -244,8 +247,9 @@ bool clsMoveStockProducao::ActualizaEstadoOrdem(qint32 NovoEstado, qint32 IdOrde
         const QString fim = NovoEstado == 5 || NovoEstado == 6
             ? QStringLiteral(", DtFimOrdem = ") + Motor(*m_AdoST).ServerDateText()
             : QString();
-        if (m_AdoST->Execute(QStringLiteral(" UPDATE ") + TbOrdemProducao + QStringLiteral(" SET EstadoOrdem = ") +
-                             Id(NovoEstado) + fim + QStringLiteral(" WHERE IdOrdem = ") + Id(IdOrdem)) < 1)
+        if (m_AdoST->Execute(QStringLiteral(" UPDATE ") + TbOrdemProducao + QStringLiteral(" SET EstadoOrdem = ?") +
+                                 fim + QStringLiteral(" WHERE IdOrdem = ?"),
+                             {Chave(NovoEstado), Chave(IdOrdem)}) < 1)
             return false;
         clsControloLog log;
         log.setAdoCn(m_AdoST);
@@ -263,12 +267,12 @@ bool clsMoveStockProducao::ValidaReferenciasOrdem(qint32 IdOrdem)
     if (prefixo.trimmed().isEmpty())
         return true;
     // The configured text, untrimmed, is a prefix of the references refused.
-    if (m_AdoST->Execute(QStringLiteral(" UPDATE ") + TbOrdemFase_In + QStringLiteral(" SET Registo = Registo ") +
-                         QStringLiteral(" WHERE IdFase IN (") + fasesDaOrdem(IdOrdem) + QStringLiteral(")") +
-                         QStringLiteral(" AND IdProduto IN ( SELECT IdProduto FROM ") + TbProduto +
-                         QStringLiteral(" WHERE ") +
-                         Motor(*m_AdoST).LikeNoCase(QStringLiteral("RefProduto"), Texto(prefixo + QLatin1Char('%'))) +
-                         QStringLiteral(" )")) > 0) {
+    if (m_AdoST->Execute(
+            QStringLiteral(" UPDATE ") + TbOrdemFase_In + QStringLiteral(" SET Registo = Registo ") +
+                QStringLiteral(" WHERE IdFase IN (") + fasesDaOrdem() + QStringLiteral(")") +
+                QStringLiteral(" AND IdProduto IN ( SELECT IdProduto FROM ") + TbProduto + QStringLiteral(" WHERE ") +
+                Motor(*m_AdoST).LikeNoCase(QStringLiteral("RefProduto"), QStringLiteral("?")) + QStringLiteral(" )"),
+            {Chave(IdOrdem), TextoGravado(prefixo + QLatin1Char('%'))}) > 0) {
         m_MsgErro = QStringLiteral("Ordem de produção com referências inválidas.");
         return false;
     }
@@ -281,10 +285,9 @@ bool clsMoveStockProducao::VerificaCircuitoOrdem(qint32 IdOrdem)
         return true;
     // A circuit: a route generated from a template, or route steps already there.
     if (m_AdoST->Execute(QStringLiteral("UPDATE ") + TbOrdemProducao + QStringLiteral(" SET Registo = Registo ") +
-                         QStringLiteral(" WHERE IdOrdem = ") + Id(IdOrdem) +
-                         QStringLiteral(" AND ( ( SetWorkOrdem = 1 AND IdWFL > 0 ) ") +
-                         QStringLiteral(" OR EXISTS ( SELECT 1 FROM WorkOrdem WHERE WorkOrdem.IdOrdem = ") +
-                         Id(IdOrdem) + QStringLiteral(" )) ")) == 0) {
+                             QStringLiteral(" WHERE IdOrdem = ? AND ( ( SetWorkOrdem = 1 AND IdWFL > 0 ) ") +
+                             QStringLiteral(" OR EXISTS ( SELECT 1 FROM WorkOrdem WHERE WorkOrdem.IdOrdem = ? )) "),
+                         {Chave(IdOrdem), Chave(IdOrdem)}) == 0) {
         m_MsgErro = QStringLiteral("Ordem de produção sem circuito de trabalho definido.");
         return false;
     }

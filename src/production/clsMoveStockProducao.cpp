@@ -3,13 +3,13 @@
 // of before it moves production quantities.
 
 #include "clsMoveStockProducao.h"
-#include "stock/clsMoveStockSql.h"
+#include "ProducaoSql.h"
 
 #include "config/Tarvo2004Rotinas.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Savepoint.h"
 
-using namespace StockSql;
+using namespace ProducaoSql;
 
 clsMoveStockProducao::clsMoveStockProducao() = default;
 
@@ -91,16 +91,15 @@ bool clsMoveStockProducao::GaranteArmazemProduto(qint32 IdArmazem, qint32 IdProd
                      {qint64(IdProduto), qint64(IdArmazem)})
                 .RecordCount() > 0)
             return true;
-        const QString hoje = Hoje();
+        const QVariant hoje = HojeLigado();
         // A second terminal may make the same row first: its key then refuses ours, and the
         // savepoint keeps that refusal from aborting the caller's transaction. The error is
         // still reported; the callers go on with the row the other terminal made.
         Savepoint guarda(db, QStringLiteral("vorta_armprod"));
         db.Execute(QStringLiteral(" INSERT INTO ") + TbArmProd +
-                   QStringLiteral(" ( Idproduto, IdArmazem, Registo, ControloData, ControloUser ) ") +
-                   QStringLiteral(" VALUES ( ") + Id(IdProduto) + QStringLiteral(", ") + Id(IdArmazem) +
-                   QStringLiteral(",") + hoje + QStringLiteral(",") + hoje + QStringLiteral(", ") +
-                   Texto(QStringLiteral("SYS")) + QStringLiteral(" ) "));
+                       QStringLiteral(" ( Idproduto, IdArmazem, Registo, ControloData, ControloUser ) ") +
+                       QStringLiteral(" VALUES ( ?, ?, ?, ?, 'SYS' ) "),
+                   {Chave(IdProduto), Chave(IdArmazem), hoje, hoje});
         guarda.Release();
         return true;
     });

@@ -2,14 +2,14 @@
 // the quantity in production of each planned output follows the phases that are in it.
 
 #include "clsMoveStockProducao.h"
-#include "stock/clsMoveStockSql.h"
+#include "ProducaoSql.h"
 
 #include "base/MV2004RotinasBase.h"
 #include "base/clsControloLog.h"
 #include "config/Tarvo2004Rotinas.h"
 #include "platform/db/Connection.h"
 
-using namespace StockSql;
+using namespace ProducaoSql;
 
 namespace {
 
@@ -17,8 +17,8 @@ namespace {
 Recordset saidasPlaneadas(Connection &db, qint32 fase)
 {
     return db.Query(QStringLiteral(" SELECT IdProduto, IdArmazem, Qt ") + QStringLiteral(" FROM OrdemFase_Out ") +
-                    QStringLiteral(" WHERE IdFase = ") + Id(fase) +
-                    QStringLiteral(" AND Idproduto > 0 AND IdArmazem > 0 AND Qt > 0 "));
+                        QStringLiteral(" WHERE IdFase = ? AND Idproduto > 0 AND IdArmazem > 0 AND Qt > 0 "),
+                    {Chave(fase)});
 }
 
 } // namespace
@@ -28,18 +28,19 @@ bool clsMoveStockProducao::RegistarEntradaProducao(LinhaStock &lin, bool &Entrou
     EntrouProducao = false;
     return ComErroProducao(QStringLiteral("Falha ao marcar fase em produção"), 8007, [&] {
         Connection &db = *m_AdoST;
-        const QString ordem = Id(lin.Entidade), fase = Id(lin.FaseControlo);
-        const int ordemRecusa = db.Execute(QStringLiteral(" UPDATE OrdemProducao SET EstadoOrdem = EstadoOrdem ") +
-                                           QStringLiteral(" WHERE IdOrdem = ") + ordem +
-                                           QStringLiteral(" AND EstadoOrdem IN ( 0, 2, 4, 5, 6 ) "));
+        const QVariant ordem = Chave(lin.Entidade), fase = Chave(lin.FaseControlo);
+        const int ordemRecusa =
+            db.Execute(QStringLiteral(" UPDATE OrdemProducao SET EstadoOrdem = EstadoOrdem ") +
+                           QStringLiteral(" WHERE IdOrdem = ? AND EstadoOrdem IN ( 0, 2, 4, 5, 6 ) "),
+                       {ordem});
         if (!m_SemControlo && ordemRecusa > 0) {
             m_MsgErro = QStringLiteral("Ordem de produção não aceita movimentos.") +
                 QStringLiteral("Verifique estado da ordem de produção...");
             return false;
         }
         const int faseRecusa = db.Execute(QStringLiteral(" UPDATE OrdemFase SET SituacaoFase = SituacaoFase ") +
-                                          QStringLiteral(" WHERE IdFase = ") + fase +
-                                          QStringLiteral(" AND SituacaoFase IN ( 0, 3, 4, 5 ) "));
+                                              QStringLiteral(" WHERE IdFase = ? AND SituacaoFase IN ( 0, 3, 4, 5 ) "),
+                                          {fase});
         if (!m_SemControlo && faseRecusa > 0) {
             m_MsgErro = QStringLiteral("Fase não permite movimentos.") +
                 QStringLiteral("Verifique a situação da fase de produção.");
@@ -50,12 +51,13 @@ bool clsMoveStockProducao::RegistarEntradaProducao(LinhaStock &lin, bool &Entrou
         if (!log.LogOrdemProducao(3, lin.Entidade, Currency(), QStringLiteral("ENTRADA EM PRODUÇÃO"), QString()))
             return false;
         db.Execute(QStringLiteral(" UPDATE OrdemProducao SET EstadoOrdem = 3  ") +
-                   QStringLiteral(", DtIniOrdem = CASE WHEN EstadoOrdem = 1 THEN ") + Motor(db).ServerDateText() +
-                   QStringLiteral(" ELSE DtIniOrdem END ") + QStringLiteral(" WHERE IdOrdem = ") + ordem +
-                   QStringLiteral(" AND EstadoOrdem IN ( 1, 4) "));
-        const int entrou = db.Execute(
-            QStringLiteral(" UPDATE OrdemFase SET SituacaoFase = 2, ") + QStringLiteral(" DtRealIniFase = ") +
-            Texto(m_DATA) + QStringLiteral(" WHERE IdFase = ") + fase + QStringLiteral(" AND SituacaoFase = 1  "));
+                       QStringLiteral(", DtIniOrdem = CASE WHEN EstadoOrdem = 1 THEN ") + Motor(db).ServerDateText() +
+                       QStringLiteral(" ELSE DtIniOrdem END ") +
+                       QStringLiteral(" WHERE IdOrdem = ? AND EstadoOrdem IN ( 1, 4) "),
+                   {ordem});
+        const int entrou = db.Execute(QStringLiteral(" UPDATE OrdemFase SET SituacaoFase = 2, ") +
+                                          QStringLiteral(" DtRealIniFase = ? WHERE IdFase = ? AND SituacaoFase = 1  "),
+                                      {TextoGravado(m_DATA), fase});
         if (entrou == 0)
             return true;
         EntrouProducao = LancaQuantidadesEmProducao(lin);
@@ -88,19 +90,20 @@ bool clsMoveStockProducao::MoveQuantidadesEmProducao(LinhaStock &lin, int sinal,
         m_MsgErro = semSaidas;
         return false;
     }
-    const QString op = sinal > 0 ? QStringLiteral(" + ") : QStringLiteral(" - ");
+    const QString op = sinal > 0 ? QStringLiteral(" + ?") : QStringLiteral(" - ?");
     for (; !rs.IsEOF(); rs.MoveNext()) {
         const qint32 produto = qint32(rs.Int(QStringLiteral("IdProduto")));
         const qint32 armazem = qint32(rs.Int(QStringLiteral("IdArmazem")));
-        const QString qt = TextoParaValor(rs.Text(QStringLiteral("Qt"))).ToString();
+        const QVariant qt = Quantia(TextoParaValor(rs.Text(QStringLiteral("Qt"))));
         GaranteArmazemProduto(armazem, produto);
         int n = db.Execute(QStringLiteral(" UPDATE ") + TbProduto +
-                           QStringLiteral(" SET QtEmProdProduto = QtEmProdProduto") + op + qt +
-                           QStringLiteral(" WHERE Idproduto = ") + Id(produto));
+                               QStringLiteral(" SET QtEmProdProduto = QtEmProdProduto") + op +
+                               QStringLiteral(" WHERE Idproduto = ?"),
+                           {qt, Chave(produto)});
         n += db.Execute(QStringLiteral(" UPDATE ") + TbArmProd +
-                        QStringLiteral(" SET QtEmProdProduto = QtEmProdProduto") + op + qt +
-                        QStringLiteral(" WHERE Idproduto = ") + Id(produto) + QStringLiteral(" AND IdArmazem = ") +
-                        Id(armazem));
+                            QStringLiteral(" SET QtEmProdProduto = QtEmProdProduto") + op +
+                            QStringLiteral(" WHERE Idproduto = ? AND IdArmazem = ?"),
+                        {qt, Chave(produto), Chave(armazem)});
         if (n != 2) {
             m_MsgErro = falha;
             return false;
@@ -113,23 +116,23 @@ bool clsMoveStockProducao::RetiraFaseProducao(LinhaStock &lin)
 {
     return ComErroProducao(QStringLiteral("Falha ao repor situação de produção."), 7101, [&] {
         Connection &db = *m_AdoST;
-        const QString fase = Id(lin.FaseControlo);
+        const QVariant fase = Chave(lin.FaseControlo);
         const struct
         {
             const char *sql;
             const char *texto;
         } provas[] = {
-            {" UPDATE OrdemFase_Out SET Registo = Registo  WHERE QtReal > 0 AND IDFase = ",
+            {" UPDATE OrdemFase_Out SET Registo = Registo  WHERE QtReal > 0 AND IDFase = ?",
              "Existe Material Poduzido na fase"},
-            {" UPDATE OrdemFase_In SET Registo = Registo  WHERE QtReal > 0 AND IDFase = ",
+            {" UPDATE OrdemFase_In SET Registo = Registo  WHERE QtReal > 0 AND IDFase = ?",
              "Existem Consumos de material na fase"},
-            {" UPDATE OrdemFase_Pessoa SET Registo = Registo  WHERE QuantidadeReal >0 AND TempoReal > 0 AND IDFase = ",
+            {" UPDATE OrdemFase_Pessoa SET Registo = Registo  WHERE QuantidadeReal >0 AND TempoReal > 0 AND IDFase = ?",
              "Existem tempos de R.Humanos na fase"},
-            {" UPDATE OrdemFase_Equip SET Registo = Registo  WHERE TempoReal > 0 AND IDFase = ",
+            {" UPDATE OrdemFase_Equip SET Registo = Registo  WHERE TempoReal > 0 AND IDFase = ?",
              "Existem tempos de Equipamentos na fase"},
         };
         for (const auto &p : provas) {
-            if (db.Execute(QString::fromUtf8(p.sql) + fase) > 0) {
+            if (db.Execute(QString::fromUtf8(p.sql), {fase}) > 0) {
                 m_MsgErro = QString::fromUtf8(p.texto);
                 return false;
             }

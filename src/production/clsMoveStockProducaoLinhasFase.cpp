@@ -9,7 +9,7 @@
 // first. Every limit also stands in the WHERE clause of the line's own UPDATE.
 
 #include "clsMoveStockProducao.h"
-#include "stock/clsMoveStockSql.h"
+#include "ProducaoSql.h"
 
 #include "base/MV2004RotinasBase.h"
 #include "config/Tarvo2004Rotinas.h"
@@ -17,7 +17,7 @@
 
 #include <algorithm>
 
-using namespace StockSql;
+using namespace ProducaoSql;
 
 namespace {
 
@@ -57,18 +57,13 @@ Currency reparte(QList<LinhaFase> &linhas, Currency quantidade,
     return quantidade;
 }
 
-QString chaveFaseProdutoArmazem(qint32 fase, qint32 produto, qint32 armazem)
-{
-    return QStringLiteral(" WHERE IdFase = ") + Id(fase) + QStringLiteral(" AND IdProduto = ") + Id(produto) +
-        QStringLiteral(" AND IdArmazem = ") + Id(armazem);
-}
-
 // The output lines of one product and warehouse of a phase.
 QList<LinhaFase> linhasSaida(Connection &db, qint32 fase, qint32 produto, qint32 armazem, bool inversa)
 {
     Recordset rs = db.Query(QStringLiteral(" SELECT IdFaseOut, Qt, QtReal, QtInterna FROM ") + TbOrdemFase_Out +
-                            chaveFaseProdutoArmazem(fase, produto, armazem) + QStringLiteral(" ORDER BY IdFaseOut") +
-                            (inversa ? QStringLiteral(" DESC") : QString()));
+                                QStringLiteral(" WHERE IdFase = ? AND IdProduto = ? AND IdArmazem = ?") +
+                                QStringLiteral(" ORDER BY IdFaseOut") + (inversa ? QStringLiteral(" DESC") : QString()),
+                            {Chave(fase), Chave(produto), Chave(armazem)});
     QList<LinhaFase> linhas;
     for (; !rs.IsEOF(); rs.MoveNext())
         linhas.append(
@@ -80,10 +75,10 @@ QList<LinhaFase> linhasSaida(Connection &db, qint32 fase, qint32 produto, qint32
 QList<LinhaFase> linhasOrigem(Connection &db, qint32 ordem, qint32 numFase, qint32 produto, bool inversa)
 {
     Recordset rs = db.Query(QStringLiteral(" SELECT IdFaseOut, Qt, QtReal, QtInterna FROM OrdemFase_Out ") +
-                            QStringLiteral(" WHERE NumFase = ") + Id(numFase) +
-                            QStringLiteral(" AND IdFase IN ( SELECT IdFase FROM OrdemFase WHERE IdOrdem = ") +
-                            Id(ordem) + QStringLiteral(" ) ") + QStringLiteral(" AND IdProduto = ") + Id(produto) +
-                            QStringLiteral(" ORDER BY IdFaseOut") + (inversa ? QStringLiteral(" DESC") : QString()));
+                                QStringLiteral(" WHERE NumFase = ? AND IdFase IN ( SELECT IdFase FROM OrdemFase "
+                                               "WHERE IdOrdem = ? ) AND IdProduto = ?") +
+                                QStringLiteral(" ORDER BY IdFaseOut") + (inversa ? QStringLiteral(" DESC") : QString()),
+                            {Chave(numFase), Chave(ordem), Chave(produto)});
     QList<LinhaFase> linhas;
     for (; !rs.IsEOF(); rs.MoveNext())
         linhas.append(
@@ -96,7 +91,8 @@ QList<LinhaFase> linhasOrigem(Connection &db, qint32 ordem, qint32 numFase, qint
 bool proximaLinha(Connection &db, const QString &tabela, qint32 fase, qint64 &numLinha, qint64 &numFase)
 {
     Recordset rs = db.Query(QStringLiteral("SELECT MAX(NumLinha) AS NumLinha, MAX(NumFase) AS NumFase") +
-                            QStringLiteral(" FROM ") + tabela + QStringLiteral(" WHERE IdFase = ") + Id(fase));
+                                QStringLiteral(" FROM ") + tabela + QStringLiteral(" WHERE IdFase = ?"),
+                            {Chave(fase)});
     if (rs.IsEOF())
         return false;
     numLinha = rs.Int(QStringLiteral("NumLinha")) + 1;
@@ -131,7 +127,7 @@ bool clsMoveStockProducao::RegistaFaseEntrada(LinhaStock &lin)
         if (m_CmdFaseEntrada.ActiveConnection() != m_AdoST)
             PrepararComandos();
         QList<LinhaFase> linhas = linhasEntrada(m_CmdFaseEntrada, lin.FaseControlo, lin.Produto, lin.ArmazemID, false);
-        const QString q = Num(lin.qt);
+        const QVariant q = NumLigado(lin.qt);
         if (linhas.isEmpty()) {
             // A material the phase did not plan: a line of its own, which reserved nothing.
             qint64 numLinha = 0, numFase = 0;
@@ -139,14 +135,14 @@ bool clsMoveStockProducao::RegistaFaseEntrada(LinhaStock &lin)
                 m_MsgErro = QStringLiteral("FALHA AO LANÇAR MOVIMENTO DE ENTRADA PRODUÇÃO");
                 return false;
             }
-            const QString dia = DataSQL(m_Contexto.DataTrabalho);
-            return db.Execute(QStringLiteral("INSERT INTO ") + TbOrdemFase_In +
-                              QStringLiteral("(IdFase, Origem, IdProduto, Qt, QtDisp, NumFase, IdArmazem, NumLinha") +
-                              QStringLiteral(", QtReal, QtTmp, ControloData, ControloUser, Registo)") +
-                              QStringLiteral(" VALUES ( ") + Id(lin.FaseControlo) + QStringLiteral(", 0,") +
-                              Id(lin.Produto) + QStringLiteral(", 0, 0") + u',' + Id(numFase) + u',' +
-                              Id(lin.ArmazemID) + u',' + Id(numLinha) + u',' + q + QStringLiteral(" ,") + q + u',' +
-                              dia + u',' + Utilizador() + u',' + dia + u')') > 0;
+            const QVariant dia = DataGravada(m_Contexto.DataTrabalho);
+            return db.Execute(
+                       QStringLiteral("INSERT INTO ") + TbOrdemFase_In +
+                           QStringLiteral("(IdFase, Origem, IdProduto, Qt, QtDisp, NumFase, IdArmazem, NumLinha") +
+                           QStringLiteral(", QtReal, QtTmp, ControloData, ControloUser, Registo)") +
+                           QStringLiteral(" VALUES ( ?, 0, ?, 0, 0, ?, ?, ?, ?, ?, ?, ?, ? )"),
+                       {Chave(lin.FaseControlo), Chave(lin.Produto), Chave(numFase), Chave(lin.ArmazemID),
+                        Chave(numLinha), q, q, dia, TextoGravado(m_Contexto.Operador), dia}) > 0;
         }
         reparte(
             linhas, Currency(lin.qt), [](const LinhaFase &l) { return l.qt - l.qtReal; }, true);
@@ -154,8 +150,8 @@ bool clsMoveStockProducao::RegistaFaseEntrada(LinhaStock &lin)
         for (const LinhaFase &l : linhas) {
             if (l.parte == Currency() && linhas.size() > 1)
                 continue;
-            if (db.Execute(QStringLiteral("UPDATE OrdemFase_In SET QtTmp = 0, QtReal = QtReal + ") +
-                           l.parte.ToString() + QStringLiteral(" WHERE IdFaseIn = ") + Id(l.id)) == 0) {
+            if (db.Execute(QStringLiteral("UPDATE OrdemFase_In SET QtTmp = 0, QtReal = QtReal + ? WHERE IdFaseIn = ?"),
+                           {Quantia(l.parte), Chave(l.id)}) == 0) {
                 m_MsgErro = QStringLiteral("REGISTO DE ACUMULADOS DE SAÍDA NÃO ENCONTRADO");
                 return false;
             }
@@ -169,19 +165,19 @@ bool clsMoveStockProducao::RegistaFaseEntrada(LinhaStock &lin)
         if (libertar == Currency())
             return true;
         // What the phase consumed of its plan is no longer reserved for it.
-        const QString r = libertar.ToString();
+        const QVariant r = Quantia(libertar);
         if (db.Execute(QStringLiteral("UPDATE ") + TbProduto +
-                       QStringLiteral(" SET QtResProdProduto = QtResProdProduto - ") + r +
-                       QStringLiteral(" WHERE Idproduto = ") + Id(lin.Produto) + QStringLiteral(" AND ") +
-                       R4(QStringLiteral("QtResProdProduto")) + QStringLiteral(" >= ") + r) == 0) {
+                           QStringLiteral(" SET QtResProdProduto = QtResProdProduto - ? WHERE Idproduto = ? AND ") +
+                           R4(QStringLiteral("QtResProdProduto")) + QStringLiteral(" >= ?"),
+                       {r, Chave(lin.Produto), r}) == 0) {
             m_MsgErro = QStringLiteral("FALHA AO ACTUALIZAR QUANTIDADE RESERVADA DO PRODUTO:") + lin.RefProduto;
             return false;
         }
         if (db.Execute(QStringLiteral("UPDATE ") + TbArmProd +
-                       QStringLiteral(" SET QtResProdProduto = QtResProdProduto - ") + r +
-                       QStringLiteral(" WHERE Idproduto = ") + Id(lin.Produto) + QStringLiteral(" AND IdArmazem = ") +
-                       Id(lin.ArmazemID) + QStringLiteral(" AND ") + R4(QStringLiteral("QtResProdProduto")) +
-                       QStringLiteral(" >= ") + r) == 0) {
+                           QStringLiteral(" SET QtResProdProduto = QtResProdProduto - ? WHERE Idproduto = ? AND "
+                                          "IdArmazem = ? AND ") +
+                           R4(QStringLiteral("QtResProdProduto")) + QStringLiteral(" >= ?"),
+                       {r, Chave(lin.Produto), Chave(lin.ArmazemID), r}) == 0) {
             m_MsgErro =
                 QStringLiteral("FALHA AO ACTUALIZAR QUANTIDADE RESERVADA NO ARMAZEM DO PRODUTO:") + lin.RefProduto;
             return false;
@@ -210,12 +206,12 @@ bool clsMoveStockProducao::ConsomeInterno(LinhaStock &lin, qint32 origem, Curren
     for (const LinhaFase &f : fontes) {
         if (f.parte == Currency())
             continue;
-        const QString p = f.parte.ToString();
-        const QString sql = anular ? QStringLiteral(" UPDATE OrdemFase_out SET QtInterna = QtInterna - ") + p +
-                QStringLiteral(" WHERE ") + R4(QStringLiteral("QtInterna")) + QStringLiteral(" >= ") + p
-                                   : QStringLiteral("UPDATE OrdemFase_out SET QtInterna = QtInterna + ") + p +
-                QStringLiteral(" WHERE ") + R4(QStringLiteral("QtReal - QtInterna")) + QStringLiteral(" >= ") + p;
-        if (db.Execute(sql + QStringLiteral(" AND IdFaseOut = ") + Id(f.id)) == 0) {
+        const QVariant p = Quantia(f.parte);
+        const QString sql = anular ? QStringLiteral(" UPDATE OrdemFase_out SET QtInterna = QtInterna - ? WHERE ") +
+                R4(QStringLiteral("QtInterna")) + QStringLiteral(" >= ?")
+                                   : QStringLiteral("UPDATE OrdemFase_out SET QtInterna = QtInterna + ? WHERE ") +
+                R4(QStringLiteral("QtReal - QtInterna")) + QStringLiteral(" >= ?");
+        if (db.Execute(sql + QStringLiteral(" AND IdFaseOut = ?"), {p, p, Chave(f.id)}) == 0) {
             m_MsgErro = recusa;
             return false;
         }
@@ -228,12 +224,14 @@ bool clsMoveStockProducao::RegistaFaseSaida(LinhaStock &lin)
     // No handler of its own: an unexpected error ends the receipt through the receipt's.
     Connection &db = *m_AdoST;
     if (db.Execute(QStringLiteral(" UPDATE OrdemProducao SET EstadoOrdem = EstadoOrdem ") +
-                   QStringLiteral(" WHERE EstadoOrdem = 3 AND IdOrdem = ") + Id(lin.Entidade)) == 0) {
+                       QStringLiteral(" WHERE EstadoOrdem = 3 AND IdOrdem = ?"),
+                   {Chave(lin.Entidade)}) == 0) {
         m_MsgErro = QStringLiteral("ORDEM AINDA NÃO ENTROU EM PRODUÇÃO");
         return false;
     }
     if (db.Execute(QStringLiteral("UPDATE OrdemFase SET SituacaoFase = SituacaoFase ") +
-                   QStringLiteral(" WHERE SituacaoFase = 2 AND IdFase = ") + Id(lin.FaseControlo)) == 0) {
+                       QStringLiteral(" WHERE SituacaoFase = 2 AND IdFase = ?"),
+                   {Chave(lin.FaseControlo)}) == 0) {
         m_MsgErro = QStringLiteral("FASE AINDA NÃO ENTROU EM PRODUÇÃO");
         return false;
     }
@@ -245,14 +243,13 @@ bool clsMoveStockProducao::RegistaFaseSaida(LinhaStock &lin)
             m_MsgErro = QStringLiteral("FALHA AO LANÇAR MOVIMENTO DE SAIDA PRODUÇÃO");
             return false;
         }
-        const QString q = Num(lin.qt), dia = DataSQL(m_Contexto.DataTrabalho);
-        const int n =
-            db.Execute(QStringLiteral(" INSERT INTO ") + TbOrdemFase_Out +
-                       QStringLiteral("(IdFase,IdProduto,Qt,NumFase, IdArmazem,NumLinha") +
-                       QStringLiteral(", QtReal, QtTmp, ControloData, ControloUser, Registo)") +
-                       QStringLiteral(" VALUES ") + QStringLiteral("( ") + Id(lin.FaseControlo) + u',' +
-                       Id(lin.Produto) + QStringLiteral(",0 ") + u',' + Id(numFase) + u',' + Id(lin.ArmazemID) + u',' +
-                       Id(numLinha) + u',' + q + u',' + q + u',' + dia + u',' + Utilizador() + u',' + dia + u')');
+        const QVariant q = NumLigado(lin.qt), dia = DataGravada(m_Contexto.DataTrabalho);
+        const int n = db.Execute(QStringLiteral(" INSERT INTO ") + TbOrdemFase_Out +
+                                     QStringLiteral("(IdFase,IdProduto,Qt,NumFase, IdArmazem,NumLinha") +
+                                     QStringLiteral(", QtReal, QtTmp, ControloData, ControloUser, Registo)") +
+                                     QStringLiteral(" VALUES ( ?, ?, 0, ?, ?, ?, ?, ?, ?, ?, ? )"),
+                                 {Chave(lin.FaseControlo), Chave(lin.Produto), Chave(numFase), Chave(lin.ArmazemID),
+                                  Chave(numLinha), q, q, dia, TextoGravado(m_Contexto.Operador), dia});
         m_MsgErro = QStringLiteral("EXCEDENTES DE PRODUÇÃO SÃO LANÇADOS EM LINHAS SEPARADAS");
         return n > 0;
     }
@@ -263,8 +260,8 @@ bool clsMoveStockProducao::RegistaFaseSaida(LinhaStock &lin)
     for (const LinhaFase &l : linhas) {
         if (l.parte == Currency() && linhas.size() > 1)
             continue;
-        db.Execute(QStringLiteral(" UPDATE OrdemFase_Out SET QtTmp = 0, QtReal = QtReal + ") + l.parte.ToString() +
-                   QStringLiteral(" WHERE IdFaseOut = ") + Id(l.id));
+        db.Execute(QStringLiteral(" UPDATE OrdemFase_Out SET QtTmp = 0, QtReal = QtReal + ? WHERE IdFaseOut = ?"),
+                   {Quantia(l.parte), Chave(l.id)});
         if (l.qt > Currency()) {
             planeada = true;
             libertar += std::min(l.parte, maximo0(l.qt - l.qtReal));
@@ -274,16 +271,16 @@ bool clsMoveStockProducao::RegistaFaseSaida(LinhaStock &lin)
         return true;
     // What arrives of the plan is no longer in production; what goes beyond it never was.
     GaranteArmazemProduto(lin.ArmazemID, lin.Produto);
-    const QString r = libertar.ToString();
+    const QVariant r = Quantia(libertar);
     int n = db.Execute(QStringLiteral(" UPDATE ") + TbProduto +
-                       QStringLiteral(" SET QtEmProdProduto = QtEmProdProduto - ") + r +
-                       QStringLiteral(" WHERE Idproduto = ") + Id(lin.Produto) + QStringLiteral(" AND ") +
-                       R4(QStringLiteral("QtEmProdProduto")) + QStringLiteral(" >= ") + r);
+                           QStringLiteral(" SET QtEmProdProduto = QtEmProdProduto - ? WHERE Idproduto = ? AND ") +
+                           R4(QStringLiteral("QtEmProdProduto")) + QStringLiteral(" >= ?"),
+                       {r, Chave(lin.Produto), r});
     n += db.Execute(QStringLiteral(" UPDATE ") + TbArmProd +
-                    QStringLiteral(" SET QtEmProdProduto =  QtEmProdProduto - ") + r +
-                    QStringLiteral(" WHERE Idproduto = ") + Id(lin.Produto) + QStringLiteral(" AND IdArmazem = ") +
-                    Id(lin.ArmazemID) + QStringLiteral(" AND ") + R4(QStringLiteral("QtEmProdproduto")) +
-                    QStringLiteral(" >= ") + r);
+                        QStringLiteral(" SET QtEmProdProduto =  QtEmProdProduto - ? WHERE Idproduto = ? AND "
+                                       "IdArmazem = ? AND ") +
+                        R4(QStringLiteral("QtEmProdproduto")) + QStringLiteral(" >= ?"),
+                    {r, Chave(lin.Produto), Chave(lin.ArmazemID), r});
     if (n != 2) {
         m_MsgErro = QStringLiteral("FALHA AO ANULAR LANÇAR QUANTIDADES EM PRODUÇÃO");
         return false;
@@ -317,17 +314,18 @@ bool clsMoveStockProducao::AnulaFaseEntrada(LinhaStock &lin)
         for (const LinhaFase &l : linhas) {
             if (l.parte == Currency() && linhas.size() > 1)
                 continue;
-            const QString p = l.parte.ToString();
-            if (db.Execute(QStringLiteral(" UPDATE OrdemFase_In SET QtTmp = 0, QtReal = QtReal - ") + p +
-                           QStringLiteral(" WHERE IdFaseIn = ") + Id(l.id) + QStringLiteral(" AND ") +
-                           R4(QStringLiteral("QtReal")) + QStringLiteral(" >= ") + p) == 0) {
+            const QVariant p = Quantia(l.parte);
+            if (db.Execute(QStringLiteral(" UPDATE OrdemFase_In SET QtTmp = 0, QtReal = QtReal - ? WHERE IdFaseIn = ? "
+                                          "AND ") +
+                               R4(QStringLiteral("QtReal")) + QStringLiteral(" >= ?"),
+                           {p, Chave(l.id), p}) == 0) {
                 m_MsgErro = invalida;
                 return false;
             }
             if (l.qt == Currency()) {
                 // An unplanned line goes when nothing is left on it.
-                db.Execute(QStringLiteral(" DELETE FROM OrdemFase_In ") + QStringLiteral(" WHERE IdFaseIn = ") +
-                           Id(l.id) + QStringLiteral(" AND QtReal = 0 AND Qt = 0 "));
+                db.Execute(QStringLiteral(" DELETE FROM OrdemFase_In  WHERE IdFaseIn = ? AND QtReal = 0 AND Qt = 0 "),
+                           {Chave(l.id)});
             } else if (l.origem > 0) {
                 if (!ConsomeInterno(lin, l.origem, l.parte, true))
                     return false;
@@ -339,17 +337,17 @@ bool clsMoveStockProducao::AnulaFaseEntrada(LinhaStock &lin)
         }
         if (!externa)
             return true;
-        const QString r = reservar.ToString();
+        const QVariant r = Quantia(reservar);
         if (db.Execute(QStringLiteral("UPDATE ") + TbProduto +
-                       QStringLiteral(" SET QtResProdProduto = QtResProdProduto + ") + r +
-                       QStringLiteral(" WHERE Idproduto = ") + Id(lin.Produto)) == 0) {
+                           QStringLiteral(" SET QtResProdProduto = QtResProdProduto + ? WHERE Idproduto = ?"),
+                       {r, Chave(lin.Produto)}) == 0) {
             m_MsgErro = QStringLiteral("FALHA AO ACTUALIZAR QUANTIDADE RESERVADA DO PRODUTO:") + lin.RefProduto;
             return false;
         }
         if (db.Execute(QStringLiteral("UPDATE ") + TbArmProd +
-                       QStringLiteral(" SET QtResProdProduto = QtResProdProduto + ") + r +
-                       QStringLiteral(" WHERE Idproduto = ") + Id(lin.Produto) + QStringLiteral(" AND IdArmazem = ") +
-                       Id(lin.ArmazemID)) == 0) {
+                           QStringLiteral(" SET QtResProdProduto = QtResProdProduto + ? WHERE Idproduto = ? AND "
+                                          "IdArmazem = ?"),
+                       {r, Chave(lin.Produto), Chave(lin.ArmazemID)}) == 0) {
             m_MsgErro =
                 QStringLiteral("FALHA AO ACTUALIZAR QUANTIDADE RESERVADA NO ARMAZEM DO PRODUTO:") + lin.RefProduto;
             return false;
@@ -383,17 +381,19 @@ bool clsMoveStockProducao::AnulaFaseSaida(LinhaStock &lin)
         for (const LinhaFase &l : linhas) {
             if (l.parte == Currency() && linhas.size() > 1)
                 continue;
-            const QString p = l.parte.ToString();
-            if (db.Execute(QStringLiteral(" UPDATE OrdemFase_Out SET QtTmp = 0, QtReal = QtReal - ") + p +
-                           QStringLiteral(" WHERE IdFaseOut = ") + Id(l.id) + QStringLiteral(" AND ") +
-                           R4(QStringLiteral("QtReal - QtInterna")) + QStringLiteral(" >= ") + p) == 0) {
+            const QVariant p = Quantia(l.parte);
+            if (db.Execute(
+                    QStringLiteral(" UPDATE OrdemFase_Out SET QtTmp = 0, QtReal = QtReal - ? WHERE IdFaseOut = ? "
+                                   "AND ") +
+                        R4(QStringLiteral("QtReal - QtInterna")) + QStringLiteral(" >= ?"),
+                    {p, Chave(l.id), p}) == 0) {
                 m_MsgErro = consumos;
                 return false;
             }
             const Currency depois = l.qtReal - l.parte;
             if (l.qt == Currency() && depois == Currency()) {
-                db.Execute(QStringLiteral(" DELETE FROM OrdemFase_Out ") + QStringLiteral(" WHERE IdFaseOut = ") +
-                           Id(l.id) + QStringLiteral(" AND QtReal = 0 AND Qt = 0 "));
+                db.Execute(QStringLiteral(" DELETE FROM OrdemFase_Out  WHERE IdFaseOut = ? AND QtReal = 0 AND Qt = 0 "),
+                           {Chave(l.id)});
                 continue;
             }
             // What the plan still misses is in production again.
@@ -403,14 +403,14 @@ bool clsMoveStockProducao::AnulaFaseSaida(LinhaStock &lin)
         if (repor <= Currency())
             return true;
         GaranteArmazemProduto(lin.ArmazemID, lin.Produto);
-        const QString r = repor.ToString();
+        const QVariant r = Quantia(repor);
         int n = db.Execute(QStringLiteral(" UPDATE ") + TbProduto +
-                           QStringLiteral(" SET QtEmProdProduto = QtEmProdProduto + ") + r +
-                           QStringLiteral(" WHERE Idproduto = ") + Id(lin.Produto));
+                               QStringLiteral(" SET QtEmProdProduto = QtEmProdProduto + ? WHERE Idproduto = ?"),
+                           {r, Chave(lin.Produto)});
         n += db.Execute(QStringLiteral(" UPDATE ") + TbArmProd +
-                        QStringLiteral(" SET QtEmProdProduto =  QtEmProdProduto + ") + r +
-                        QStringLiteral(" WHERE Idproduto = ") + Id(lin.Produto) + QStringLiteral(" AND IdArmazem = ") +
-                        Id(lin.ArmazemID));
+                            QStringLiteral(" SET QtEmProdProduto =  QtEmProdProduto + ? WHERE Idproduto = ? AND "
+                                           "IdArmazem = ?"),
+                        {r, Chave(lin.Produto), Chave(lin.ArmazemID)});
         if (n != 2) {
             m_MsgErro = QStringLiteral("FALHA AO ACTUALIZAR QUANTIDADES EM PRODUÇÃO");
             return false;
@@ -424,12 +424,14 @@ bool clsMoveStockProducao::VerificaOrdemFaseEmProducao(qint32 IdOrdem, qint32 Id
     return ComErroProducao(QStringLiteral("Falha ao Verificar estado da Fase/Ordem"), 7100, [&] {
         Connection &db = *m_AdoST;
         if (db.Execute(QStringLiteral(" UPDATE OrdemProducao SET EstadoOrdem = EstadoOrdem ") +
-                       QStringLiteral(" WHERE EstadoOrdem = 3 AND IdOrdem = ") + Id(IdOrdem)) == 0) {
+                           QStringLiteral(" WHERE EstadoOrdem = 3 AND IdOrdem = ?"),
+                       {Chave(IdOrdem)}) == 0) {
             m_MsgErro = QStringLiteral("Ordem não está em produção.");
             return false;
         }
         if (db.Execute(QStringLiteral(" UPDATE OrdemFase SET SituacaoFase = SituacaoFase ") +
-                       QStringLiteral(" WHERE SituacaoFase = 2 AND IdFase = ") + Id(IdFase)) == 0) {
+                           QStringLiteral(" WHERE SituacaoFase = 2 AND IdFase = ?"),
+                       {Chave(IdFase)}) == 0) {
             m_MsgErro = QStringLiteral("Fase da Ordem não está em Produção.");
             return false;
         }

@@ -3,41 +3,47 @@
 // and 2, and their undo.
 
 #include "clsMoveStockProducao.h"
-#include "stock/clsMoveStockSql.h"
+#include "ProducaoSql.h"
 
 #include "config/Tarvo2004Rotinas.h"
 #include "platform/db/Connection.h"
 
-using namespace StockSql;
+using namespace ProducaoSql;
 
 namespace {
 
-QString mais(const char *coluna, const QString &valor, const char *sinal = " + ")
+Frase mais(const char *coluna, const QVariant &valor, const char *sinal = " + ")
 {
     const QString c = QString::fromLatin1(coluna);
-    return QStringLiteral(", ") + c + QStringLiteral(" = ") + c + QString::fromLatin1(sinal) + valor;
+    return {QStringLiteral(", ") + c + QStringLiteral(" = ") + c + QString::fromLatin1(sinal) + u'?', {valor}};
 }
 
-QString menos(const char *coluna, const QString &valor, const char *sinal = " - ")
+Frase menos(const char *coluna, const QVariant &valor, const char *sinal = " - ")
 {
     return mais(coluna, valor, sinal);
 }
 
-QString igual(const char *coluna, const QString &valor)
+Frase igual(const char *coluna, const QVariant &valor)
 {
-    return QStringLiteral(", ") + QString::fromLatin1(coluna) + QStringLiteral(" = ") + valor;
+    return {QStringLiteral(", ") + QString::fromLatin1(coluna) + QStringLiteral(" = ?"), {valor}};
 }
 
-QString emProduto(const QString &set, qint32 produto)
+// " AND ROUND(coluna, 4) >= ?": a guard on a decimal figure.
+Frase minimo(const char *coluna, const QVariant &valor)
 {
-    return QStringLiteral(" UPDATE ") + TbProduto + QStringLiteral(" ") + set + QStringLiteral(" WHERE IdProduto = ") +
-        Id(produto);
+    return {QStringLiteral(" AND ") + R4(QString::fromLatin1(coluna)) + QStringLiteral(" >= ?"), {valor}};
 }
 
-QString emArmazem(const QString &set, qint32 produto, qint32 armazem)
+Frase emProduto(const Frase &set, qint32 produto)
 {
-    return QStringLiteral(" UPDATE ") + TbArmProd + QStringLiteral(" ") + set + QStringLiteral(" WHERE IdProduto = ") +
-        Id(produto) + QStringLiteral(" AND IdArmazem = ") + Id(armazem);
+    return Frase {QStringLiteral(" UPDATE ") + TbProduto + QStringLiteral(" ")} + set +
+        Frase {QStringLiteral(" WHERE IdProduto = ?"), {Chave(produto)}};
+}
+
+Frase emArmazem(const Frase &set, qint32 produto, qint32 armazem)
+{
+    return Frase {QStringLiteral(" UPDATE ") + TbArmProd + QStringLiteral(" ")} + set +
+        Frase {QStringLiteral(" WHERE IdProduto = ? AND IdArmazem = ?"), {Chave(produto), Chave(armazem)}};
 }
 
 } // namespace
@@ -46,34 +52,31 @@ bool clsMoveStockProducao::LancaSaidaProducao(LinhaStock &lin)
 {
     return ComErroProducao(QStringLiteral("Falha ao registar saída para produção"), 6100, [&] {
         Connection &db = *m_AdoST;
-        const QString q = Num(lin.qt), v = Num(lin.ValorLiq), p = Num(lin.Preco), d = Texto(m_DATA);
+        const QVariant q = NumLigado(lin.qt), v = NumLigado(lin.ValorLiq), p = NumLigado(lin.Preco),
+                       d = TextoGravado(m_DATA);
         const bool moveQt = m_ActQt && !lin.ProcStock;
-        QString sp = QStringLiteral(" SET ExportProduto = 0, DtUltOutProduto = ") + d;
-        QString sa = QStringLiteral(" SET DtUltOutProduto = ") + d;
+        Frase sp {QStringLiteral(" SET ExportProduto = 0, DtUltOutProduto = ?"), {d}};
+        Frase sa {QStringLiteral(" SET DtUltOutProduto = ?"), {d}};
         if (moveQt) {
-            const QString parte =
+            const Frase parte =
                 mais("AcQtOutProduto", q) + menos("QtStockProduto", q, "  -  ") + mais("QtAcOutProdProduto", q);
             sp += parte;
             sa += parte;
         }
         if (m_ActValor) {
-            const QString parte =
-                mais("ValAcOutProduto", v) + igual("PUOutProduto", p) + mais("ValAcOutProdProduto", v);
-            sp += parte + QStringLiteral(", ValAcCVProduto = ValAcCVProduto + ( ") + q +
-                QStringLiteral(" * PMCProduto ) ");
+            const Frase parte = mais("ValAcOutProduto", v) + igual("PUOutProduto", p) + mais("ValAcOutProdProduto", v);
+            sp += parte + Frase {QStringLiteral(", ValAcCVProduto = ValAcCVProduto + ( ? * PMCProduto ) "), {q}};
             sa += parte;
         }
-        QString sqlP = emProduto(sp, lin.Produto), sqlA = emArmazem(sa, lin.Produto, lin.ArmazemID);
+        Frase sqlP = emProduto(sp, lin.Produto), sqlA = emArmazem(sa, lin.Produto, lin.ArmazemID);
         if (!lin.ExistenciaNegativa()) {
             // The sufficiency test and the update are one statement.
-            const QString guarda = QStringLiteral(" AND ") +
-                R4(QStringLiteral("QtStockProduto - QtResProduto - QtExtProduto")) + QStringLiteral(" >= ") + q;
-            (lin.TemArmazens ? sqlA : sqlP) += guarda;
+            (lin.TemArmazens ? sqlA : sqlP) += minimo("QtStockProduto - QtResProduto - QtExtProduto", q);
         }
         VerificaStockMinimo(lin);
         const QString insuficiente = QStringLiteral("Quantidade em armazem do produto [") + lin.RefProduto +
             QStringLiteral("] não é suficiente.");
-        if (db.Execute(sqlP) < 1) {
+        if (Executa(db, sqlP) < 1) {
             m_MsgErro = insuficiente;
             return false;
         }
@@ -83,7 +86,7 @@ bool clsMoveStockProducao::LancaSaidaProducao(LinhaStock &lin)
         if (m_ActValor)
             RecalculaPMC(lin);
         bool r = RegistaMovimento(lin);
-        if (lin.FazMovArmazem && r && db.Execute(sqlA) != 1) {
+        if (lin.FazMovArmazem && r && Executa(db, sqlA) != 1) {
             m_MsgErro = QStringLiteral("[PRODUTO/ARMAZEM] - ") + insuficiente;
             r = false;
         }
@@ -101,10 +104,11 @@ bool clsMoveStockProducao::LancaEntradaProducao(LinhaStock &lin)
 {
     return ComErroProducao(QStringLiteral("falha ao registar entradas da produção"), 6101, [&] {
         Connection &db = *m_AdoST;
-        const QString q = Num(lin.qt), v = Num(lin.ValorLiq), p = Num(lin.Preco), d = Texto(m_DATA);
+        const QVariant q = NumLigado(lin.qt), v = NumLigado(lin.ValorLiq), p = NumLigado(lin.Preco),
+                       d = TextoGravado(m_DATA);
         const bool moveQt = m_ActQt && !lin.ProcStock;
-        QString sp = QStringLiteral(" SET ExportProduto = 0, DtUltInProduto = ") + d;
-        QString sa = QStringLiteral(" SET DtUltInProduto = ") + d;
+        Frase sp {QStringLiteral(" SET ExportProduto = 0, DtUltInProduto = ?"), {d}};
+        Frase sa {QStringLiteral(" SET DtUltInProduto = ?"), {d}};
         if (moveQt) {
             sp += mais("AcQtInProduto", q) + mais("QtStockProduto", q, "  +  ") + mais("QtAcCompPMC", q, "  +  ") +
                 mais("QtAcInProdProduto", q);
@@ -117,14 +121,14 @@ bool clsMoveStockProducao::LancaEntradaProducao(LinhaStock &lin)
                 mais("ValAcInProdProduto", v);
         }
         const QString falha = QStringLiteral("Falha na actualização da ficha do produto [") + lin.RefProduto + u']';
-        if (db.Execute(emProduto(sp, lin.Produto)) < 1) {
+        if (Executa(db, emProduto(sp, lin.Produto)) < 1) {
             m_MsgErro = falha;
             return false;
         }
         if (m_ActValor)
             RecalculaPMC(lin);
         bool r = RegistaMovimento(lin);
-        if (lin.FazMovArmazem && r && db.Execute(emArmazem(sa, lin.Produto, lin.ArmazemID)) != 1) {
+        if (lin.FazMovArmazem && r && Executa(db, emArmazem(sa, lin.Produto, lin.ArmazemID)) != 1) {
             m_MsgErro = QStringLiteral("[PRODUTO/ARMAZEM] - ") + falha;
             r = false;
         }
@@ -138,37 +142,37 @@ bool clsMoveStockProducao::AnulaSaidaProducao(LinhaStock &lin)
 {
     return ComErroProducao(QStringLiteral("Falha ao registar produtos em produção"), 8010, [&] {
         Connection &db = *m_AdoST;
-        const QString q = Num(lin.qt), v = Num(lin.ValorLiq);
-        QString sp = QStringLiteral(" SET ExportProduto = 0, PUOutProduto = PUOutProduto + 0 ");
-        QString sa = QStringLiteral(" SET PUOutProduto = PUOutProduto + 0 ");
+        const QVariant q = NumLigado(lin.qt), v = NumLigado(lin.ValorLiq);
+        Frase sp {QStringLiteral(" SET ExportProduto = 0, PUOutProduto = PUOutProduto + 0 ")};
+        Frase sa {QStringLiteral(" SET PUOutProduto = PUOutProduto + 0 ")};
         if (m_ActQt) {
-            const QString parte =
+            const Frase parte =
                 menos("AcQtOutProduto", q) + mais("QtStockProduto", q, "  +  ") + menos("QtAcOutProdProduto", q);
             sp += parte;
             sa += parte;
         }
         if (m_ActValor) {
-            const QString parte = menos("ValAcOutProduto", v) + menos("ValAcOutProdProduto", v);
-            sp += parte + menos("ValAcCVProduto", Num(lin.CustoVendaMov));
+            const Frase parte = menos("ValAcOutProduto", v) + menos("ValAcOutProdProduto", v);
+            sp += parte + menos("ValAcCVProduto", NumLigado(lin.CustoVendaMov));
             sa += parte;
         }
-        QString sqlP = emProduto(sp, lin.Produto), sqlA = emArmazem(sa, lin.Produto, lin.ArmazemID);
+        Frase sqlP = emProduto(sp, lin.Produto), sqlA = emArmazem(sa, lin.Produto, lin.ArmazemID);
         if (!lin.ExistenciaNegativa() && lin.GereStock) {
-            QString &alvo = lin.TemArmazens ? sqlA : sqlP;
+            Frase &alvo = lin.TemArmazens ? sqlA : sqlP;
             if (m_ActQt)
-                alvo += QStringLiteral(" AND ") + R4(QStringLiteral("AcQtOutProduto")) + QStringLiteral(" >= ") + q;
+                alvo += minimo("AcQtOutProduto", q);
             if (m_ActValor)
-                alvo += QStringLiteral(" AND ") + R4(QStringLiteral("ValAcOutProduto")) + QStringLiteral(" >= ") + v;
+                alvo += minimo("ValAcOutProduto", v);
         }
         const QString insuficiente =
             QStringLiteral("Quantidade/Valor do produto [") + lin.RefProduto + QStringLiteral("] não é suficiente.");
-        if (db.Execute(sqlP) < 1) {
+        if (Executa(db, sqlP) < 1) {
             m_MsgErro = insuficiente;
             return false;
         }
         if (m_ActValor)
             RecalculaPMC(lin);
-        if (lin.FazMovArmazem && db.Execute(sqlA) != 1) {
+        if (lin.FazMovArmazem && Executa(db, sqlA) != 1) {
             m_MsgErro = QStringLiteral("[PRODUTO/ARMAZEM] - ") + insuficiente;
             return false;
         }
@@ -180,14 +184,11 @@ bool clsMoveStockProducao::AnulaEntradaProducao(LinhaStock &lin)
 {
     return ComErroProducao(QStringLiteral("Falha ao registar produtos em produção"), 8011, [&] {
         Connection &db = *m_AdoST;
-        const QString q = Num(lin.qt), v = Num(lin.ValorLiq);
-        QString sp = QStringLiteral(" SET ExportProduto = 0, PUInProduto = PUInProduto + 0 ");
-        QString sa = QStringLiteral(" SET PUInProduto = PUInProduto + 0 ");
-        QString gp, ga;
+        const QVariant q = NumLigado(lin.qt), v = NumLigado(lin.ValorLiq);
+        Frase sp {QStringLiteral(" SET ExportProduto = 0, PUInProduto = PUInProduto + 0 ")};
+        Frase sa {QStringLiteral(" SET PUInProduto = PUInProduto + 0 ")};
+        Frase gp, ga;
         const bool guarda = !lin.ExistenciaNegativa() && lin.GereStock;
-        const auto minimo = [](const char *coluna, const QString &valor) -> QString {
-            return QStringLiteral(" AND ") + R4(QString::fromLatin1(coluna)) + QStringLiteral(" >= ") + valor;
-        };
         if (m_ActQt) {
             sp += menos("AcQtInProduto", q) + menos("QtStockProduto", q, "  -  ") + menos("QtAcCompPMC", q, "  -  ") +
                 menos("QtAcInProdProduto", q);
@@ -207,13 +208,13 @@ bool clsMoveStockProducao::AnulaEntradaProducao(LinhaStock &lin)
         }
         const QString insuficiente =
             QStringLiteral("Valor/Quantidade do produto [") + lin.RefProduto + QStringLiteral("] não é suficiente.");
-        if (db.Execute(emProduto(sp, lin.Produto) + gp) < 1) {
+        if (Executa(db, emProduto(sp, lin.Produto) + gp) < 1) {
             m_MsgErro = insuficiente;
             return false;
         }
         if (m_ActValor)
             RecalculaPMC(lin);
-        if (lin.FazMovArmazem && db.Execute(emArmazem(sa, lin.Produto, lin.ArmazemID) + ga) != 1) {
+        if (lin.FazMovArmazem && Executa(db, emArmazem(sa, lin.Produto, lin.ArmazemID) + ga) != 1) {
             m_MsgErro = QStringLiteral("[PRODUTO/ARMAZEM] - ") + insuficiente;
             return false;
         }

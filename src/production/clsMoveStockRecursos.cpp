@@ -2,25 +2,20 @@
 // phase's people and equipment lines, and taken off again.
 
 #include "clsMoveStockProducao.h"
-#include "stock/clsMoveStockSql.h"
+#include "ProducaoSql.h"
 
 #include "platform/db/Connection.h"
 
 #include <QDate>
 
-using namespace StockSql;
+using namespace ProducaoSql;
 
 namespace {
 
-QString tempo(Currency t)
+// The time a line holds after taking the bound time off, never below nothing.
+QString chegaPara(const QString &coluna)
 {
-    return t.ToString();
-}
-
-// The time a line holds after taking `t` off, never below nothing.
-QString chegaPara(const QString &coluna, Currency t)
-{
-    return QStringLiteral(" AND ") + R4(coluna) + QStringLiteral(" >= ") + R4(tempo(t));
+    return QStringLiteral(" AND ") + R4(coluna) + QStringLiteral(" >= ") + R4(QStringLiteral("?"));
 }
 
 } // namespace
@@ -59,25 +54,28 @@ bool clsMoveStockProducao::ActualizaTempoLinha(const QString &tabela, const QStr
 {
     LinhaStock &lin = m_Linha;
     Connection &db = *m_AdoST;
-    const QString fase = Id(lin.FaseControlo);
+    const QVariant fase = Chave(lin.FaseControlo), recurso = Chave(IdRecurso), tempo = Quantia(Tempo);
     // The phase is claimed first, so that two terminals recording the first time of one
     // person never both find no line and insert two, nor number two lines alike.
-    db.Execute(QStringLiteral("UPDATE OrdemFase SET IdFase = IdFase WHERE IdFase = ") + fase);
+    db.Execute(QStringLiteral("UPDATE OrdemFase SET IdFase = IdFase WHERE IdFase = ?"), {fase});
     if (db.Execute(QStringLiteral(" UPDATE ") + tabela + QStringLiteral(" SET ") + zeraTemporarios +
-                   QStringLiteral(" TempoReal = TempoReal + ") + tempo(Tempo) + QStringLiteral(" WHERE IdFase = ") +
-                   fase + QStringLiteral(" AND ") + chave + QStringLiteral(" = ") + Id(IdRecurso) +
-                   QStringLiteral(" AND ") + tipo + QStringLiteral(" = 1 ")) > 0)
+                       QStringLiteral(" TempoReal = TempoReal + ? WHERE IdFase = ? AND ") + chave +
+                       QStringLiteral(" = ? AND ") + tipo + QStringLiteral(" = 1 "),
+                   {tempo, fase, recurso}) > 0)
         return true;
+    // The new line's key and time are bound bare: PostgreSQL types them by the columns they
+    // go into.
     const cls2004MotorSQL d = Motor(db);
     const int inseridas = db.Execute(
         QStringLiteral("INSERT INTO ") + tabela + QStringLiteral(" (IdFase, NumFase, NumLinha, ") + tipo +
-        QStringLiteral(", ") + chave +
-        QStringLiteral(", TempoReal, ControloData, ControloUser, Registo) SELECT OFA.IdFase, OFA.NumFase, "
-                       "COALESCE(MAX(OFP.NumLinha), 0) + 1, 1, ") +
-        Id(IdRecurso) + QStringLiteral(", ") + tempo(Tempo) + QStringLiteral(", ") + d.ServerDateText() +
-        QStringLiteral(", 'SYS', ") + d.ServerDateText() + QStringLiteral(" FROM OrdemFase AS OFA LEFT JOIN ") +
-        tabela + QStringLiteral(" AS OFP ON OFA.IdFase = OFP.IdFase WHERE OFA.IdFase = ") + fase +
-        QStringLiteral(" GROUP BY OFA.IdFase, OFA.NumFase"));
+            QStringLiteral(", ") + chave +
+            QStringLiteral(", TempoReal, ControloData, ControloUser, Registo) SELECT OFA.IdFase, OFA.NumFase, "
+                           "COALESCE(MAX(OFP.NumLinha), 0) + 1, 1, ?, ?, ") +
+            d.ServerDateText() + QStringLiteral(", 'SYS', ") + d.ServerDateText() +
+            QStringLiteral(" FROM OrdemFase AS OFA LEFT JOIN ") + tabela +
+            QStringLiteral(" AS OFP ON OFA.IdFase = OFP.IdFase WHERE OFA.IdFase = ?") +
+            QStringLiteral(" GROUP BY OFA.IdFase, OFA.NumFase"),
+        {recurso, tempo, fase});
     if (inseridas == 1)
         return true;
     m_MsgErro = QStringLiteral("Falha ao registar nova linha de tempo na fase");
@@ -110,18 +108,20 @@ bool clsMoveStockProducao::AnularRecursosPessoa(qint32 IdOrdem, qint32 IdFase, q
         if (!VerificaOrdemFaseEmProducao(IdOrdem, IdFase))
             return false;
         Connection &db = *m_AdoST;
-        const QString linha = QStringLiteral(" WHERE IdFase = ") + Id(IdFase) + QStringLiteral(" AND IdPessoa = ") +
-            Id(IdPessoa) + QStringLiteral(" AND TipoPessoa = 1");
+        const QString linha = QStringLiteral(" WHERE IdFase = ? AND IdPessoa = ? AND TipoPessoa = 1");
+        const QVariant fase = Chave(IdFase), pessoa = Chave(IdPessoa), tempo = Quantia(Tempo);
         // More time than the line holds is not taken off: real time never goes below zero.
-        if (db.Execute(QStringLiteral(
-                           " UPDATE OrdemFase_Pessoa SET TempoTmp = 0, QuantidadeTmp = 0, TempoReal = TempoReal - ") +
-                       tempo(Tempo) + linha + chegaPara(QStringLiteral("TempoReal"), Tempo)) == 0) {
+        if (db.Execute(QStringLiteral(" UPDATE OrdemFase_Pessoa SET TempoTmp = 0, QuantidadeTmp = 0, TempoReal = "
+                                      "TempoReal - ?") +
+                           linha + chegaPara(QStringLiteral("TempoReal")),
+                       {tempo, fase, pessoa, tempo}) == 0) {
             m_MsgErro = QStringLiteral("FALHA AO ACTUALIZAR A LINHA DE RECURSOS HUMANOS");
             return false;
         }
         db.Execute(QStringLiteral(" DELETE FROM OrdemFase_Pessoa") + linha +
-                   QStringLiteral(" AND Quantidade = 0 AND Tempo = 0 AND QuantidadeReal = 0 AND ") +
-                   R4(QStringLiteral("TempoReal")) + QStringLiteral(" = 0"));
+                       QStringLiteral(" AND Quantidade = 0 AND Tempo = 0 AND QuantidadeReal = 0 AND ") +
+                       R4(QStringLiteral("TempoReal")) + QStringLiteral(" = 0"),
+                   {fase, pessoa});
         if (IdEquip <= 0)
             return true;
         return AnularRecursosEquipamentos(IdFase, IdEquip, Tempo);
@@ -134,15 +134,17 @@ bool clsMoveStockProducao::AnularRecursosEquipamentos(qint32 IdFase, qint32 &IdE
         return false;
     return ComErroProducao(QStringLiteral("Falha ao anular dados equipamentos."), 7105, [&] {
         Connection &db = *m_AdoST;
-        const QString linha = QStringLiteral(" WHERE IdFase = ") + Id(IdFase) + QStringLiteral(" AND IdEquip = ") +
-            Id(IdEquip) + QStringLiteral(" AND TipoEquip = 1");
-        if (db.Execute(QStringLiteral(" UPDATE OrdemFase_Equip SET TempoTmp = 0, TempoReal = TempoReal - ") +
-                       tempo(Tempo) + linha + chegaPara(QStringLiteral("TempoReal"), Tempo)) == 0) {
+        const QString linha = QStringLiteral(" WHERE IdFase = ? AND IdEquip = ? AND TipoEquip = 1");
+        const QVariant fase = Chave(IdFase), equip = Chave(IdEquip), tempo = Quantia(Tempo);
+        if (db.Execute(QStringLiteral(" UPDATE OrdemFase_Equip SET TempoTmp = 0, TempoReal = TempoReal - ?") + linha +
+                           chegaPara(QStringLiteral("TempoReal")),
+                       {tempo, fase, equip, tempo}) == 0) {
             m_MsgErro = QStringLiteral("FALHA AO ACTUALIZAR A LINHA DE EQUIPAMENTOS");
             return false;
         }
         db.Execute(QStringLiteral(" DELETE FROM OrdemFase_Equip") + linha + QStringLiteral(" AND ") +
-                   R4(QStringLiteral("TempoReal")) + QStringLiteral(" = 0 AND Tempo = 0"));
+                       R4(QStringLiteral("TempoReal")) + QStringLiteral(" = 0 AND Tempo = 0"),
+                   {fase, equip});
         return true;
     });
 }

@@ -1,0 +1,52 @@
+#pragma once
+
+// The values the production postings bind, each as the literal it replaces stored it, so
+// that binding changes what a statement's text is but not what it writes: the statement of
+// one shape stays prepared on the connection from one posting to the next.
+
+#include "stock/clsMoveStockSql.h"
+
+#include "base/Currency.h"
+#include "base/MV2004RotinasBase.h"
+#include "platform/db/Connection.h"
+
+#include <QDate>
+#include <QVariant>
+
+namespace ProducaoSql {
+
+using namespace StockSql;
+
+// A text as TextoSQL stored it: every apostrophe an acute accent, and never NULL (a null
+// text was written as '').
+inline QVariant TextoGravado(const QString &t)
+{
+    const QString s = TextoComoGravado(t);
+    return s.isNull() ? QVariant(QStringLiteral("")) : QVariant(s);
+}
+
+// A date as DataSQL stored it: 'yyyy-MM-dd', the zero date (1899-12-30) for none.
+inline QVariant DataGravada(const QDate &d)
+{
+    return (d.isValid() ? d : QDate(1899, 12, 30)).toString(QStringLiteral("yyyy-MM-dd"));
+}
+
+// An amount of four decimals: a double holds each exactly enough for every engine to take
+// the number its literal (Currency::ToString) wrote.
+inline QVariant Quantia(Currency c)
+{
+    return c.toDouble();
+}
+
+// A key or code.
+inline QVariant Chave(qint64 id)
+{
+    return id;
+}
+
+inline int Executa(Connection &db, const Frase &f)
+{
+    return db.Execute(f.sql, f.v);
+}
+
+} // namespace ProducaoSql
