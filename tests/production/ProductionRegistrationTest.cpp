@@ -1,3 +1,4 @@
+#include "StatementLog.h"
 #include "StockPlantFixture.h"
 
 #include "documents/Cls2004Numeracao.h"
@@ -10,6 +11,7 @@
 #include "terminal/Principal.h"
 
 #include <QRegularExpression>
+#include <QSet>
 
 namespace {
 
@@ -272,6 +274,66 @@ TEST_P(ProductionRegistrationTest, TwoRegistrationsInterleavedGetConsecutiveNumb
     EXPECT_EQ(Number(first), server ? cpr + 2 : cpr + 1);
     EXPECT_EQ(Number(later), server ? cpr + 1 : cpr + 2);
     EXPECT_EQ(LastNumber("CPR"), cpr + 2);
+}
+
+// The production postings bind their values: a second registration of another customer
+// order, of other quantities, products, date and operator, sends no statement text of theirs
+// that the first did not, so the connection runs them prepared as they are.
+TEST_P(ProductionRegistrationTest, ASecondRegistrationSendsOnlyTheProductionStatementTextsOfTheFirst)
+{
+    static const QRegularExpression daProducao(
+        QStringLiteral("OrdemFase|OrdemProducao|OrdemSaidas_Finais|QtEmProdProduto|QtResProdProduto|ProdProduto"));
+    const auto textos = [](const StatementLog &log) {
+        QSet<QString> t;
+        for (const QString &s : log.Statements()) {
+            const QString sql = s.mid(s.indexOf(QStringLiteral("ms ")) + 3).trimmed();
+            if (daProducao.match(sql).hasMatch())
+                t.insert(sql);
+        }
+        return t;
+    };
+    // A second customer order: one production order of its own, one phase taking 7.5 ORL22
+    // and 2.25 DOB35 to make 1.5 cabinets, the same route.
+    const qint32 doc2 = AddOrder(QStringLiteral("2026-12-21"));
+    const qint32 op3 = AddProductionOrder(doc2, 103, 1, 0, QStringLiteral("OP3"));
+    const qint32 phase3 = AddPhase(op3, 0);
+    AddStep(op3, corte, 1, -1, 0);
+    AddStep(op3, mont, 2, -1, 2);
+    AddPieceLine(doc2, corte, 3);
+    AddPosition(doc2, 103, mont, 1.5);
+    AddInput(phase3, orla, 7.5);
+    AddInput(phase3, dobradica, 2.25);
+    AddOutput(phase3, armario, 1.5);
+    Db().Execute(QStringLiteral("UPDATE OrdemProducao SET FactorOrdem = 1, StatusOrdem = 1, DescOrdem = CodOrdem"));
+    ScheduleBoth();
+    qint32 order3 = op3;
+    ASSERT_TRUE(InTransaction([&] { return poster.AgendarTodasFases(order3); })) << poster.MsgErro().toStdString();
+
+    CutEverything();
+    QSet<QString> primeiro;
+    {
+        const StatementLog log;
+        ASSERT_TRUE(ConcludeAndRegister()) << engine.Mensagem().toStdString();
+        primeiro = textos(log);
+    }
+
+    engine.setContexto(ContextoTrabalho {QDate(2026, 12, 16), QStringLiteral("RUI'S"), 0});
+    ASSERT_TRUE(engine.ColocarEncomendaLinha(doc2, corte, 0)) << engine.Mensagem().toStdString();
+    ASSERT_TRUE(InTransaction([&] { return engine.ConcluirTodasPecas(0, doc2, 0, corte); }))
+        << engine.Mensagem().toStdString();
+    const StatementLog log;
+    ASSERT_TRUE(InTransaction([&] {
+        return engine.ConcluirTodosProdutos(doc2, mont, false, false) &&
+            engine.ProcessarStockEncomenda(doc2, QDate(2026, 12, 16));
+    })) << engine.Mensagem().toStdString();
+    const QSet<QString> segundo = textos(log);
+
+    EXPECT_EQ(OrderState(op3), 5);
+    EXPECT_DOUBLE_EQ(
+        Figure(QStringLiteral("OrdemFase_Out"), QStringLiteral("QtReal"), QStringLiteral("IdFase = ?"), {phase3}), 1.5);
+    EXPECT_GE(segundo.size(), 10);
+    for (const QString &sql : segundo)
+        EXPECT_TRUE(primeiro.contains(sql)) << sql.toStdString();
 }
 
 TEST_P(ProductionRegistrationTest, AMisconfiguredEntryTypeRollsEverythingBack)
