@@ -276,6 +276,100 @@ TEST_P(ProductionRegistrationTest, TwoRegistrationsInterleavedGetConsecutiveNumb
     EXPECT_EQ(LastNumber("CPR"), cpr + 2);
 }
 
+// A consumption written and numbered under the deferred numbering, then undone line by line
+// as a writer that takes a posted document back does (LimpaMovStock inside its own
+// transaction, the document left annulled with its number), and the order registered
+// again: the new documents follow the annulled one's number without a gap, and the stock
+// ends as one registration leaves it.
+TEST_P(ProductionRegistrationTest, AConsumptionUndoneAndRegisteredAgainIsNumberedWithoutAGapAndLeavesTheStockExact)
+{
+    ScheduleBoth();
+    CutEverything();
+    const int cpr = LastNumber("CPR"), epr = LastNumber("EPR");
+    const char *const figures[] = {"QtStockProduto", "AcQtOutProduto", "QtAcOutProdProduto", "QtResProdProduto"};
+    QMap<QString, double> before;
+    for (qint32 product : {mdf, orla, dobradica})
+        for (const char *f : figures)
+            before[QStringLiteral("%1.%2").arg(product).arg(QLatin1String(f))] = Stock(product, QLatin1String(f));
+    const double mdfWarehouse = Stock(mdf, QStringLiteral("QtStockProduto"), 1);
+    const double armarioBefore = Stock(armario, QStringLiteral("QtStockProduto"), 2);
+
+    qint32 annulled = 0;
+    {
+        Transaction t(Db());
+        NumeracaoAdiada numbering(Db());
+        annulled = WriteConsumption(Db(), op1, phase1);
+        ASSERT_TRUE(numbering.Numera()) << numbering.DescErro().toStdString();
+        t.Commit();
+    }
+    ASSERT_EQ(Number(annulled), cpr + 1);
+    ASSERT_DOUBLE_EQ(Stock(mdf), before[QStringLiteral("%1.QtStockProduto").arg(mdf)] - 3);
+
+    {
+        Transaction t(Db());
+        for (Recordset l = Db().Query(QStringLiteral("SELECT IdLinhaDoc, NumLinhaDoc, IdProduto, RefProduto, "
+                                                     "QuantLinhaDoc, IdArmazemLinhaDoc FROM LinhaDocumento "
+                                                     "WHERE IdDocumento = ? ORDER BY NumLinhaDoc"),
+                                      {annulled});
+             !l.IsEOF(); l.MoveNext()) {
+            clsMoveStockProducao undo;
+            undo.setAdoST(&Db());
+            undo.setContexto(ContextoTrabalhoTerminal());
+            undo.setTipoEntidade(4);
+            undo.setOperacao(10);
+            undo.setEntidade(op1);
+            undo.setFaseControlo(phase1);
+            undo.setDocActual(annulled);
+            undo.setLinActual(qint32(l.Int(QStringLiteral("IdLinhaDoc"))));
+            undo.setLinha(qint16(l.Int(QStringLiteral("NumLinhaDoc"))));
+            undo.setProduto(qint32(l.Int(QStringLiteral("IdProduto"))));
+            undo.setRefProduto(l.Text(QStringLiteral("RefProduto")));
+            undo.setArmazemID(qint32(l.Int(QStringLiteral("IdArmazemLinhaDoc"))));
+            undo.setqt(l.Text(QStringLiteral("QuantLinhaDoc")).toDouble());
+            undo.setDATA(workDate.toString(QStringLiteral("yyyy-MM-dd")));
+            undo.setTemArmazens(true);
+            undo.setFazMovArmazem(true);
+            undo.setGereStock(true);
+            ASSERT_TRUE(undo.LimpaMovStock()) << undo.MsgErro().toStdString();
+        }
+        Db().Execute(QStringLiteral("UPDATE Documento SET Facturado = 2 WHERE IdDocumento = ?"), {annulled});
+        t.Commit();
+    }
+    ASSERT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM Movimento")), 0);
+    ASSERT_DOUBLE_EQ(Stock(mdf), before[QStringLiteral("%1.QtStockProduto").arg(mdf)]);
+    ASSERT_DOUBLE_EQ(Stock(mdf, QStringLiteral("QtResProdProduto")), 3) << "reserved again for the phase";
+
+    ASSERT_TRUE(ConcludeAndRegister()) << engine.Mensagem().toStdString();
+
+    EXPECT_EQ(Numbers("CPR"), (QList<int> {cpr + 1, cpr + 2, cpr + 3}));
+    EXPECT_EQ(LastNumber("CPR"), cpr + 3);
+    EXPECT_EQ(Numbers("EPR"), (QList<int> {epr + 1, epr + 2}));
+    const QMap<qint32, double> taken {{mdf, 3}, {orla, 10}, {dobradica, 4}};
+    for (auto it = taken.cbegin(); it != taken.cend(); ++it) {
+        const auto figure = [&](const char *f) {
+            return before[QStringLiteral("%1.%2").arg(it.key()).arg(QLatin1String(f))];
+        };
+        EXPECT_DOUBLE_EQ(Stock(it.key()), figure("QtStockProduto") - it.value()) << it.key();
+        EXPECT_DOUBLE_EQ(Stock(it.key(), QStringLiteral("AcQtOutProduto")), figure("AcQtOutProduto") + it.value())
+            << it.key();
+        EXPECT_DOUBLE_EQ(Stock(it.key(), QStringLiteral("QtAcOutProdProduto")),
+                         figure("QtAcOutProdProduto") + it.value())
+            << it.key();
+        EXPECT_DOUBLE_EQ(Stock(it.key(), QStringLiteral("QtResProdProduto")), 0) << it.key();
+    }
+    EXPECT_DOUBLE_EQ(Stock(mdf, QStringLiteral("QtStockProduto"), 1), mdfWarehouse - 3);
+    EXPECT_DOUBLE_EQ(Stock(armario, QStringLiteral("QtStockProduto"), 2), armarioBefore + 3);
+    EXPECT_DOUBLE_EQ(Stock(armario, QStringLiteral("QtEmProdProduto")), 0);
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM OrdemFase_In WHERE ROUND(QtReal, 4) <> ROUND(Qt, 4)")), 0);
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM Movimento WHERE TipoEntMov = 4 AND TipoOpMov = 5")), 3);
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM Movimento AS M INNER JOIN LinhaDocumento AS L "
+                                   "ON M.IdLinDocQtMov = L.IdLinhaDoc WHERE L.IdDocumento = ?"),
+                    {annulled}),
+              0);
+    for (qint32 op : {op1, op2})
+        EXPECT_EQ(OrderState(op), 5);
+}
+
 // The production postings bind their values: a second registration of another customer
 // order, of other quantities, products, date and operator, sends no statement text of theirs
 // that the first did not, so the connection runs them prepared as they are.
