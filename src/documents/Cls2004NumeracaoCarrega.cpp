@@ -109,6 +109,9 @@ bool Cls2004Numeracao::CarregaDocumento(qint32 IdTipoDoc, QString &CodDoc)
         QString sql = QStringLiteral("SELECT T.*, TextoA, TextoB, TextoC ") +
             QStringLiteral(" FROM TipoDocumento AS T ") +
             QStringLiteral(" LEFT JOIN TipoDocAnexo AS A ON T.IdTipoDoc = A.IdTipoDoc ");
+        // The key stays a literal: a statement with bound values is kept prepared, and the
+        // prepared form of "T.*" would no longer match a type table of another layout
+        // (PostgreSQL refuses a cached plan whose columns changed), which the load accepts.
         if (!CodDoc.isEmpty() && IdTipoDoc == 0)
             sql += QStringLiteral(" WHERE T.CodTipoDoc = ") + TextoSQL(CodDoc);
         else
@@ -421,7 +424,8 @@ bool existeRegraAuto(Connection &db, const QString &coluna, qint32 id)
     const cls2004MotorSQL dialecto = cls2004MotorSQL::For(db);
     return !db.Query(dialecto.SelectTop(1,
                                         coluna + QStringLiteral(" FROM ") + TbAutoProcessa + QStringLiteral(" WHERE ") +
-                                            coluna + QStringLiteral(" = ") + QString::number(id)))
+                                            coluna + QStringLiteral(" = ?")),
+                     {id})
                 .IsEOF();
 }
 

@@ -38,24 +38,31 @@ Connection &ligacao(Connection *db)
     return *db;
 }
 
+// A date bound as the text its literal (DataSQL) holds: 'yyyy-MM-dd', the zero date for none.
+QString dataGravada(const QDate &d)
+{
+    const QString literal = DataSQL(d);
+    return literal.mid(1, literal.size() - 2);
+}
+
 // Runs a statement that may fail on purpose (a key a second terminal took first, an entity
 // filter written by the ERP's administrators). Inside a transaction it runs under a
 // savepoint, so that a failure leaves the caller's work usable on every engine (PostgreSQL
 // aborts the whole transaction on any error). The error is passed on.
-int executaProtegido(Connection &db, const QString &sql)
+int executaProtegido(Connection &db, const QString &sql, const QVariantList &valores = {})
 {
     Savepoint guarda(db, QStringLiteral("vorta_numera"));
-    const int linhas = db.Execute(sql);
+    const int linhas = db.Execute(sql, valores);
     guarda.Release();
     return linhas;
 }
 
 // An INSERT that a second terminal may beat to the same key: the rows inserted, or -1 when
 // the statement failed.
-int insereProtegido(Connection &db, const QString &sql)
+int insereProtegido(Connection &db, const QString &sql, const QVariantList &valores)
 {
     try {
-        return executaProtegido(db, sql);
+        return executaProtegido(db, sql, valores);
     } catch (const DbError &e) {
         if (e.IsConnectionLost())
             throw;
@@ -98,17 +105,18 @@ bool Cls2004Numeracao::CarregaNovosNumeros(qint32 quantos)
                 return recusa(QStringLiteral("Documento de numeração associada não pode ser certificado."));
             contador = m_DocAssociado;
         }
-        const QString chave = QStringLiteral(" WHERE IdTipoDoc = ") + QString::number(contador);
+        const QString chave = QStringLiteral(" WHERE IdTipoDoc = ?");
 
         // Inside the caller's transaction the counter row is claimed first: a second
         // terminal waits here until this one ends, so the compare-and-set below does not
         // lose. Outside one, the compare-and-set and its retry are enough.
         if (db.InTransaction())
-            db.Execute(QStringLiteral("UPDATE TipoDocumento SET NumUltDoc = NumUltDoc") + chave);
+            db.Execute(QStringLiteral("UPDATE TipoDocumento SET NumUltDoc = NumUltDoc") + chave, {contador});
 
         for (int tentativa = 0; tentativa < TentativasNumeracao; ++tentativa) {
             const Recordset rs = db.Query(QStringLiteral("SELECT NumUltDoc, DestTipoDoc ") + QStringLiteral(" FROM ") +
-                                          TbTipoDocumento + chave);
+                                              TbTipoDocumento + chave,
+                                          {contador});
             if (rs.IsEOF()) {
                 m_Erro = 1;
                 m_DescErro = QStringLiteral("TIPO DE Documento NÃO ENCONTRADO.") + CR +
@@ -118,9 +126,9 @@ bool Cls2004Numeracao::CarregaNovosNumeros(qint32 quantos)
             }
             const qint32 n = seguinte(rs.Text(QStringLiteral("NumUltDoc")), quantos);
             // A counter that was never set (NULL) counts as 0.
-            const int linhas =
-                db.Execute(QStringLiteral("UPDATE TipoDocumento SET NumUltDoc = ") + QString::number(n + quantos - 1) +
-                           chave + QStringLiteral(" and COALESCE(NumUltDoc, 0) = ") + QString::number(n - 1));
+            const int linhas = db.Execute(QStringLiteral("UPDATE TipoDocumento SET NumUltDoc = ?") + chave +
+                                              QStringLiteral(" and COALESCE(NumUltDoc, 0) = ?"),
+                                          {n + quantos - 1, contador, n - 1});
             if (linhas != 1)
                 continue; // another terminal moved it between the read and the write
             m_TipoEntidade = LeadingInteger<qint16>(rs.Text(QStringLiteral("DestTipoDoc")));
@@ -149,12 +157,15 @@ bool Cls2004Numeracao::CarregaNovoProcessamento()
         IniciaNomesTabelas();
     try {
         Connection &db = ligacao(m_adoNum);
-        const QString chave = QStringLiteral(" WHERE IdTipoDoc = ") + QString::number(m_IdTipoDoc);
+        const QString chave = QStringLiteral(" WHERE IdTipoDoc = ?");
+        const QVariant tipo = m_IdTipoDoc;
         if (db.InTransaction())
             db.Execute(QStringLiteral("UPDATE ") + TbTipoDocumento +
-                       QStringLiteral(" SET NumSeqProcDoc = NumSeqProcDoc") + chave);
+                           QStringLiteral(" SET NumSeqProcDoc = NumSeqProcDoc") + chave,
+                       {tipo});
         for (int tentativa = 0; tentativa < TentativasNumeracao; ++tentativa) {
-            const Recordset rs = db.Query(QStringLiteral("SELECT NumSeqProcDoc FROM ") + TbTipoDocumento + chave);
+            const Recordset rs =
+                db.Query(QStringLiteral("SELECT NumSeqProcDoc FROM ") + TbTipoDocumento + chave, {tipo});
             if (rs.IsEOF()) {
                 m_Erro = 1;
                 m_DescErro = QStringLiteral("Tipo de Documento não existe.");
@@ -163,9 +174,9 @@ bool Cls2004Numeracao::CarregaNovoProcessamento()
             }
             const qint32 n = seguinte(rs.Text(QStringLiteral("NumSeqProcDoc")));
             const int linhas =
-                db.Execute(QStringLiteral("UPDATE ") + TbTipoDocumento + QStringLiteral(" SET NumSeqProcDoc = ") +
-                           QString::number(n) + chave + QStringLiteral(" and COALESCE(NumSeqProcDoc, 0) = ") +
-                           QString::number(n - 1));
+                db.Execute(QStringLiteral("UPDATE ") + TbTipoDocumento + QStringLiteral(" SET NumSeqProcDoc = ?") +
+                               chave + QStringLiteral(" and COALESCE(NumSeqProcDoc, 0) = ?"),
+                           {n, tipo, n - 1});
             if (linhas == 1) {
                 m_Erro = 0;
                 m_DescErro.clear();
@@ -193,26 +204,25 @@ bool Cls2004Numeracao::GeraNumeroEntidade()
 {
     try {
         Connection &db = ligacao(m_adoNum);
-        const QString chave = QStringLiteral(" WHERE IdTipoDoc = ") + QString::number(m_IdTipoDoc) +
-            QStringLiteral(" AND IdEntidade = ") + QString::number(m_EntidadeID) +
-            QStringLiteral(" AND TipoEntidade = ") + QString::number(m_TipoEntidade);
+        const QString chave = QStringLiteral(" WHERE IdTipoDoc = ? AND IdEntidade = ? AND TipoEntidade = ?");
+        const QVariantList valoresChave {m_IdTipoDoc, m_EntidadeID, m_TipoEntidade};
         bool insercaoRecusada = false;
         for (int tentativa = 0; tentativa < TentativasNumeracao; ++tentativa) {
             if (db.InTransaction())
-                db.Execute(QStringLiteral("UPDATE NumeraDoc SET UltNumeroDoc = UltNumeroDoc") + chave);
-            const Recordset rs =
-                db.Query(QStringLiteral("SELECT UltNumeroDoc ") + QStringLiteral(" FROM NumeraDoc ") + chave);
+                db.Execute(QStringLiteral("UPDATE NumeraDoc SET UltNumeroDoc = UltNumeroDoc") + chave, valoresChave);
+            const Recordset rs = db.Query(
+                QStringLiteral("SELECT UltNumeroDoc ") + QStringLiteral(" FROM NumeraDoc ") + chave, valoresChave);
             if (rs.IsEOF()) {
                 if (!insercaoRecusada) {
-                    const QString hoje = DataSQL(Clock::Today());
+                    const QString hoje = dataGravada(Clock::Today());
+                    const QString operador = TextoComoGravado(m_Contexto.Operador);
                     const int linhas = insereProtegido(
                         db,
                         QStringLiteral("INSERT INTO NumeraDoc ( TipoEntidade, IdEntidade, IdTipoDoc, UltNumeroDoc, ") +
-                            QStringLiteral(" Registo, ControloUser, ControloData )") + QStringLiteral(" VALUES ( ") +
-                            QString::number(m_TipoEntidade) + QStringLiteral(", ") + QString::number(m_EntidadeID) +
-                            QStringLiteral(", ") + QString::number(m_IdTipoDoc) + QStringLiteral(", 1, ") + hoje +
-                            QStringLiteral(", ") + TextoSQL(m_Contexto.Operador) + QStringLiteral(", ") + hoje +
-                            QStringLiteral(" ) "));
+                            QStringLiteral(" Registo, ControloUser, ControloData )") +
+                            QStringLiteral(" VALUES ( ?, ?, ?, 1, ?, ?, ? ) "),
+                        {m_TipoEntidade, m_EntidadeID, m_IdTipoDoc, hoje,
+                         operador.isNull() ? QStringLiteral("") : operador, hoje});
                     if (linhas == 1) {
                         m_NumeroGeradoEntidade = 1;
                         return true;
@@ -229,9 +239,9 @@ bool Cls2004Numeracao::GeraNumeroEntidade()
                 return false;
             }
             const qint32 u = seguinte(rs.Text(QStringLiteral("UltNumeroDoc"))) - 1;
-            const int linhas =
-                db.Execute(QStringLiteral("UPDATE NumeraDoc SET UltNumeroDoc = ") + QString::number(u + 1) + chave +
-                           QStringLiteral(" AND COALESCE(UltNumeroDoc, 0) = ") + QString::number(u));
+            const int linhas = db.Execute(QStringLiteral("UPDATE NumeraDoc SET UltNumeroDoc = ?") + chave +
+                                              QStringLiteral(" AND COALESCE(UltNumeroDoc, 0) = ?"),
+                                          QVariantList {u + 1} + valoresChave + QVariantList {u});
             if (linhas == 1) {
                 m_NumeroGeradoEntidade = u + 1;
                 return true;
@@ -252,8 +262,8 @@ bool Cls2004Numeracao::GeraNumeroEntidade()
 bool Cls2004Numeracao::AssociadoNaoCertificado()
 {
     return ligacao(m_adoNum).Execute(QStringLiteral(" UPDATE TipoDocumento SET Registo = Registo ") +
-                                     QStringLiteral(" WHERE IdTipoDoc = ") + QString::number(m_DocAssociado) +
-                                     QStringLiteral(" AND DestTipoDoc = 1 ")) == 0;
+                                         QStringLiteral(" WHERE IdTipoDoc = ? AND DestTipoDoc = 1 "),
+                                     {m_DocAssociado}) == 0;
 }
 
 // --- Checks of a document against its type -------------------------------------------------
@@ -270,12 +280,13 @@ bool Cls2004Numeracao::EntidadeValida(qint32 mEntidade)
         case 2: tabela = TbFornecedor; break;
         default: break;
         }
-        // The filter is the type's own SQL, kept by the ERP's administrators.
+        // The filter is the type's own SQL, kept by the ERP's administrators: the one piece of
+        // the statement that stays a text of its own.
         return executaProtegido(ligacao(m_adoNum),
                                 QStringLiteral("UPDATE ") + tabela +
                                     QStringLiteral(" SET ActivaEntidade = ActivaEntidade") + QStringLiteral(" WHERE ") +
-                                    RepoeApostrofos(m_FiltroEntSQL) + QStringLiteral(" AND IdEntidade = ") +
-                                    QString::number(mEntidade)) > 0;
+                                    RepoeApostrofos(m_FiltroEntSQL) + QStringLiteral(" AND IdEntidade = ?"),
+                                {mEntidade}) > 0;
     } catch (const std::exception &e) {
         PassaLigacaoPerdida(e);
         MostraErro(QStringLiteral("ERRO NO SQL DE FILTRO DA ENTIDADE"), 0);
@@ -294,12 +305,13 @@ bool Cls2004Numeracao::ValidarDataDocumento(const QDate &DataEmissao, const bool
     case 3: coluna = QStringLiteral("NaoCCorrente"); break;
     default: coluna = QStringLiteral("NaoTesouraria"); break;
     }
-    const QString data = DataSQL(DataEmissao);
+    const QString data = dataGravada(DataEmissao);
     const int linhas = ligacao(m_adoNum).Execute(
         QStringLiteral("UPDATE ") + TbPeriodo + QStringLiteral(" SET Registo = Registo ") +
-        QStringLiteral(" WHERE ( ActivoPeriodo = 0 OR AbertoPeriodo = 0 OR ") +
-        QStringLiteral(" ( AbertoPeriodo = 1 AND ") + coluna + QStringLiteral(" = 1  ) ) ") +
-        QStringLiteral(" AND DtIniPeriodo <= ") + data + QStringLiteral(" AND DtFimPeriodo >= ") + data);
+            QStringLiteral(" WHERE ( ActivoPeriodo = 0 OR AbertoPeriodo = 0 OR ") +
+            QStringLiteral(" ( AbertoPeriodo = 1 AND ") + coluna + QStringLiteral(" = 1  ) ) ") +
+            QStringLiteral(" AND DtIniPeriodo <= ? AND DtFimPeriodo >= ?"),
+        {data, data});
     if (linhas > 0) {
         m_DescErro = QStringLiteral("Data pertence a um período encerrado ou inactivo.!");
         return false;
@@ -312,25 +324,20 @@ bool Cls2004Numeracao::ValidarNumeracao(qint32 Numero, const QDate &DataEmissao)
     const bool r = ValidarDataDocumento(DataEmissao, false);
     if (!m_NumeracaoSeq || !r)
         return r;
-    const QString numero = QString::number(Numero);
-    const QString data = DataSQL(DataEmissao);
+    const QString data = dataGravada(DataEmissao);
     QString sql;
     if (m_TipoDocumento == 0) {
         sql = QStringLiteral("UPDATE ") + TbDocumento + QStringLiteral(" SET Registo = Registo ") +
-            QStringLiteral(" WHERE IdTipoDoc = ") + QString::number(m_IdTipoDoc) +
-            QStringLiteral(" AND Facturado <> 2 ") + QStringLiteral(" AND ( ") + QStringLiteral(" ( NumDocumento < ") +
-            numero + QStringLiteral(" AND DataEmiDocumento > ") + data + QStringLiteral(" ) ") +
-            QStringLiteral(" OR ( NumDocumento > ") + numero + QStringLiteral(" AND DataEmiDocumento < ") + data +
-            QStringLiteral(" ) ") + QStringLiteral(" ) ");
+            QStringLiteral(" WHERE IdTipoDoc = ? AND Facturado <> 2 ") + QStringLiteral(" AND ( ") +
+            QStringLiteral(" ( NumDocumento < ? AND DataEmiDocumento > ? ) ") +
+            QStringLiteral(" OR ( NumDocumento > ? AND DataEmiDocumento < ? ) ") + QStringLiteral(" ) ");
     } else {
         sql = QStringLiteral("UPDATE ") + TbCCorrente + QStringLiteral(" SET Registo = Registo ") +
-            QStringLiteral(" WHERE IdTipoDocCC = ") + QString::number(m_IdTipoDoc) +
-            QStringLiteral(" AND SituacaoCC <> -2 ") + QStringLiteral(" AND ") + QStringLiteral(" ( ") +
-            QStringLiteral(" ( NumDocCC < ") + numero + QStringLiteral(" AND DatEmiDocCC > ") + data +
-            QStringLiteral(" ) ") + QStringLiteral(" OR ") + QStringLiteral(" ( NumDocCC > ") + numero +
-            QStringLiteral(" AND DatEmiDocCC < ") + data + QStringLiteral(" ) ") + QStringLiteral(")");
+            QStringLiteral(" WHERE IdTipoDocCC = ? AND SituacaoCC <> -2 ") + QStringLiteral(" AND ") +
+            QStringLiteral(" ( ") + QStringLiteral(" ( NumDocCC < ? AND DatEmiDocCC > ? ) ") + QStringLiteral(" OR ") +
+            QStringLiteral(" ( NumDocCC > ? AND DatEmiDocCC < ? ) ") + QStringLiteral(")");
     }
-    if (ligacao(m_adoNum).Execute(sql) == 0)
+    if (ligacao(m_adoNum).Execute(sql, {m_IdTipoDoc, Numero, data, Numero, data}) == 0)
         return true;
     m_DescErro = QStringLiteral("Sequência de numeração/Data de emissão é inválida.");
     return false;
@@ -346,8 +353,8 @@ bool Cls2004Numeracao::PodeImprimir(qint32 EntID)
                                             QStringLiteral("UPDATE EntidadeImp SET Registo=Registo ") +
                                                 (listadas ? QStringLiteral(" WHERE TipoDoc  = 0 AND StatusImp = 1 ")
                                                           : QStringLiteral(" WHERE TipoDoc  = 0 AND StatusImp = 0 ")) +
-                                                QStringLiteral(" AND IdEntidade = ") + QString::number(EntID) +
-                                                QStringLiteral(" AND IdTipoDoc = ") + QString::number(m_IdTipoDoc));
+                                                QStringLiteral(" AND IdEntidade = ? AND IdTipoDoc = ?"),
+                                            {EntID, m_IdTipoDoc});
         return listadas ? linhas == 1 : linhas == 0;
     } catch (const std::exception &e) {
         PassaLigacaoPerdida(e);

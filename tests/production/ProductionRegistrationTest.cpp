@@ -370,13 +370,14 @@ TEST_P(ProductionRegistrationTest, AConsumptionUndoneAndRegisteredAgainIsNumbere
         EXPECT_EQ(OrderState(op), 5);
 }
 
-// The production postings bind their values: a second registration of another customer
-// order, of other quantities, products, date and operator, sends no statement text of theirs
-// that the first did not, so the connection runs them prepared as they are.
+// The production postings and the numbering bind their values: a second registration of
+// another customer order, of other quantities, products, date and operator, sends no
+// statement text of theirs that the first did not, so the connection runs them prepared as
+// they are.
 TEST_P(ProductionRegistrationTest, ASecondRegistrationSendsOnlyTheProductionStatementTextsOfTheFirst)
 {
     static const QRegularExpression daProducao(
-        QStringLiteral("OrdemFase|OrdemProducao|OrdemSaidas_Finais|QtEmProdProduto|QtResProdProduto|ProdProduto"));
+        QStringLiteral("OrdemFase|OrdemProducao|OrdemSaidas_Finais|ProdProduto|NumUltDoc|NumeraDoc"));
     const auto textos = [](const StatementLog &log) {
         QSet<QString> t;
         for (const QString &s : log.Statements()) {

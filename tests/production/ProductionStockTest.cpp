@@ -6,6 +6,7 @@
 #include "ProductionStockSchema.h"
 
 #include "base/IdentitySchema.h"
+#include "base/MV2004RotinasBase.h"
 #include "base/MV2004RotinasBaseMensagens.h"
 #include "base/SchemaCatalogue.h"
 #include "base/cls2004MotorSQL.h"
@@ -444,6 +445,55 @@ TEST_P(ProductionStockTest, UnplannedIssueGetsALineOfItsOwn)
     ASSERT_TRUE(ms2.LancaSaidaProducao());
     EXPECT_EQ(In(11, 3), 5);
     EXPECT_EQ(Prod(3, "QtResProdProduto"), 0);
+}
+
+// The values an unplanned line carries are bound, and stored as their literals stored them:
+// the operator with an apostrophe turned into an acute accent, no operator as an empty text
+// (never NULL), the work date as 'yyyy-MM-dd' and no work date as the zero date; the
+// quantity as the posting's, to 15 significant digits.
+TEST_P(ProductionStockTest, AnUnplannedLineStoresItsOperatorDateAndQuantityAsTheirLiteralsDid)
+{
+    struct Caso
+    {
+        const char *nome;
+        QString operador;
+        QDate dia;
+        double qt;
+        QString guardado, data, quantidade;
+    };
+    const Caso casos[] = {
+        {"apostrophe", QStringLiteral("O'NEIL"), QDate(2026, 12, 14), 2.5, QStringLiteral("O\u00b4NEIL"),
+         QStringLiteral("2026-12-14"), QStringLiteral("2.5")},
+        {"no operator, no date", QString(), QDate(), 1.0 / 3, QString(), QStringLiteral("1899-12-30"),
+         QStringLiteral("0.3333")},
+    };
+    EmProducao(11);
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        Exec("DELETE FROM OrdemFase_In WHERE IdFase = 11");
+        Exec("DELETE FROM OrdemFase_Out WHERE IdFase = 11 AND IdProduto = 3");
+        clsMoveStockProducao issue;
+        Saida(issue, 11, 3, 1, c.qt);
+        issue.setContexto(ContextoTrabalho {c.dia, c.operador, 0});
+        ASSERT_TRUE(issue.LancaSaidaProducao()) << issue.MsgErro().toStdString();
+        clsMoveStockProducao receipt;
+        Receita(receipt, 11, 3, 1, c.qt);
+        receipt.setContexto(ContextoTrabalho {c.dia, c.operador, 0});
+        receipt.LancaEntradaProducao(); // beyond the plan: a line of its own, and a refusal text
+        for (const char *tabela : {"OrdemFase_In", "OrdemFase_Out"}) {
+            SCOPED_TRACE(tabela);
+            const Recordset r = Db().Query(QStringLiteral("SELECT ControloUser, ControloData, Registo, QtReal, QtTmp "
+                                                          "FROM %1 WHERE IdFase = 11 AND IdProduto = 3")
+                                               .arg(QLatin1String(tabela)));
+            ASSERT_FALSE(r.IsEOF());
+            EXPECT_FALSE(r.Value(QStringLiteral("ControloUser")).isNull());
+            EXPECT_EQ(r.Text(QStringLiteral("ControloUser")), c.guardado);
+            EXPECT_EQ(r.Text(QStringLiteral("ControloData")), c.data);
+            EXPECT_EQ(r.Text(QStringLiteral("Registo")), c.data);
+            EXPECT_EQ(TextoParaValor(r.Text(QStringLiteral("QtReal"))).ToString(), c.quantidade);
+            EXPECT_EQ(TextoParaValor(r.Text(QStringLiteral("QtTmp"))).ToString(), c.quantidade);
+        }
+    }
 }
 
 TEST_P(ProductionStockTest, IssueToAPhaseWithoutLinesStartsAtLineOne)
