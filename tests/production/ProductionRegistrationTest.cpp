@@ -378,15 +378,6 @@ TEST_P(ProductionRegistrationTest, ASecondRegistrationSendsOnlyTheProductionStat
 {
     static const QRegularExpression daProducao(
         QStringLiteral("OrdemFase|OrdemProducao|OrdemSaidas_Finais|ProdProduto|NumUltDoc|NumeraDoc"));
-    const auto textos = [](const StatementLog &log) {
-        QSet<QString> t;
-        for (const QString &s : log.Statements()) {
-            const QString sql = s.mid(s.indexOf(QStringLiteral("ms ")) + 3).trimmed();
-            if (daProducao.match(sql).hasMatch())
-                t.insert(sql);
-        }
-        return t;
-    };
     // A second customer order: one production order of its own, one phase taking 7.5 ORL22
     // and 2.25 DOB35 to make 1.5 cabinets, the same route.
     const qint32 doc2 = AddOrder(QStringLiteral("2026-12-21"));
@@ -409,7 +400,7 @@ TEST_P(ProductionRegistrationTest, ASecondRegistrationSendsOnlyTheProductionStat
     {
         const StatementLog log;
         ASSERT_TRUE(ConcludeAndRegister()) << engine.Mensagem().toStdString();
-        primeiro = textos(log);
+        primeiro = log.Texts(daProducao);
     }
 
     engine.setContexto(ContextoTrabalho {QDate(2026, 12, 16), QStringLiteral("RUI'S"), 0});
@@ -421,7 +412,7 @@ TEST_P(ProductionRegistrationTest, ASecondRegistrationSendsOnlyTheProductionStat
         return engine.ConcluirTodosProdutos(doc2, mont, false, false) &&
             engine.ProcessarStockEncomenda(doc2, QDate(2026, 12, 16));
     })) << engine.Mensagem().toStdString();
-    const QSet<QString> segundo = textos(log);
+    const QSet<QString> segundo = log.Texts(daProducao);
 
     EXPECT_EQ(OrderState(op3), 5);
     EXPECT_DOUBLE_EQ(

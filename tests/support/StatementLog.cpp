@@ -2,6 +2,7 @@
 
 #include "platform/db/Connection.h"
 
+#include <QRegularExpression>
 #include <QtGlobal>
 
 namespace {
@@ -44,6 +45,17 @@ int StatementLog::Count(const QString &part) const
     for (const QString &s : std::as_const(g_statements))
         n += s.contains(part) ? 1 : 0;
     return n;
+}
+
+QSet<QString> StatementLog::Texts(const QRegularExpression &which) const
+{
+    QSet<QString> texts;
+    for (const QString &s : std::as_const(g_statements)) {
+        const QString sql = s.mid(s.indexOf(QStringLiteral("ms ")) + 3).trimmed();
+        if (which.match(sql).hasMatch())
+            texts.insert(sql);
+    }
+    return texts;
 }
 
 void StatementLog::Clear()

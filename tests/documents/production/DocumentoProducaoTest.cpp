@@ -505,15 +505,6 @@ TEST_P(ProducaoDoc, ASecondDocumentSendsOnlyTheTextsOfTheFirst)
     static const QRegularExpression doEscritor(
         QStringLiteral("^(INSERT INTO (Documento|LinhaDocumento) |UPDATE Documento |SELECT +SUM\\( BaseProd|SELECT \\* "
                        "+FROM OrdemProducao)"));
-    const auto escritos = [](const StatementLog &log) {
-        QSet<QString> textos;
-        for (const QString &s : log.Statements()) {
-            const QString sql = s.mid(s.indexOf(QStringLiteral("ms ")) + 3).trimmed();
-            if (doEscritor.match(sql).hasMatch())
-                textos.insert(sql);
-        }
-        return textos;
-    };
     // Two phases of three lines each, of other products, quantities and texts.
     qint32 fases[2] = {Fase(ordem), Fase(ordem)};
     for (int f = 0; f < 2; ++f)
@@ -527,7 +518,7 @@ TEST_P(ProducaoDoc, ASecondDocumentSendsOnlyTheTextsOfTheFirst)
     {
         const StatementLog log;
         ASSERT_TRUE(Gera(*w, 0, QStringLiteral("CPR"), Currency(), fases[0])) << w->MsgErro().toStdString();
-        primeiro = escritos(log);
+        primeiro = log.Texts(doEscritor);
     }
     const qint32 doc1 = w->DocID();
     w->setRefInterna(QStringLiteral("OP d'outra"));
@@ -535,7 +526,7 @@ TEST_P(ProducaoDoc, ASecondDocumentSendsOnlyTheTextsOfTheFirst)
     {
         const StatementLog log;
         ASSERT_TRUE(Gera(*w, 0, QStringLiteral("CPR"), Currency(), fases[1])) << w->MsgErro().toStdString();
-        const QSet<QString> segundo = escritos(log);
+        const QSet<QString> segundo = log.Texts(doEscritor);
         EXPECT_FALSE(segundo.isEmpty());
         for (const QString &sql : segundo)
             EXPECT_TRUE(primeiro.contains(sql)) << "a new text: " << sql.toStdString();
