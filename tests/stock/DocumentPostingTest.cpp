@@ -552,6 +552,44 @@ TEST_P(DocumentPosting, ASecondDocumentSendsOnlyTheStockStatementTextsOfTheFirst
     }
 }
 
+// A text bound as a parameter is stored as its literal stored it: an operator without a
+// code stamps an empty text, never NULL.
+TEST_P(DocumentPosting, AnOperatorWithoutACodeIsStampedAsAnEmptyText)
+{
+    const auto posta = [&](qint32 doc, qint32 tipo, qint16 entidade) {
+        Cls2004Numeracao t;
+        t.setadoNum(&Db());
+        EXPECT_TRUE(t.CarregaDocumento(tipo)) << t.DescErro().toStdString();
+        clsMoveStock ms;
+        clsProcessa p;
+        ms.setAdoST(&Db());
+        ms.setContexto(ContextoTrabalho {});
+        qint32 fase = 0;
+        qint16 passos = 0;
+        bool procST = true;
+        return ms.ActualizarStockDoc(doc, t, p, entidade, QDate(2025, 3, 10), fase, passos, procST);
+    };
+    Exec(QStringLiteral("UPDATE Produto SET CtrStockProduto = 1, PontoEncProduto = 50"));
+    Tipo(7, Compra);
+    Tipo(8, EncCliente);
+    Tipo(9, Venda);
+    Documento(50, 8, 5);
+    Linha(50, LinhaDoc {.id = 500, .reserva = true});
+    Documento(100, 7, 5);
+    Linha(100, LinhaDoc {.id = 1000});
+    Documento(101, 9, 5);
+    Linha(101, LinhaDoc {.id = 1010});
+    ASSERT_TRUE(posta(50, 8, 1));
+    ASSERT_TRUE(posta(100, 7, 2));
+    ASSERT_TRUE(posta(101, 9, 1));
+    for (const char *tabela : {"Reservas", "FornecedorProduto", "EncomendaProduto"}) {
+        SCOPED_TRACE(tabela);
+        const QString de = QStringLiteral(" FROM ") + QString::fromLatin1(tabela);
+        EXPECT_GE(Numero(QStringLiteral("SELECT COUNT(*)") + de), 1);
+        EXPECT_EQ(Numero(QStringLiteral("SELECT COUNT(*)") + de + QStringLiteral(" WHERE ControloUser IS NULL")), 0);
+    }
+}
+
 VORTA_INSTANTIATE_ENGINES(DocumentPosting);
 
 } // namespace
