@@ -10,9 +10,19 @@ using namespace StockSql;
 
 namespace {
 
-QString dataServidor(Connection &db)
+// A service record: its own columns and values, then the server's date as its registration
+// and control date, and the operator.
+bool insereRegisto(Connection &db, const char *tabela, const char *colunas, const char *marcas, QVariantList valores,
+                   const QVariant &operador)
 {
-    return Motor(db).ServerDateText();
+    const QString d = Motor(db).ServerDateText();
+    valores << operador;
+    return db.Execute(QStringLiteral("INSERT INTO ") + QString::fromLatin1(tabela) + QStringLiteral(" ( ") +
+                          QString::fromLatin1(colunas) +
+                          QStringLiteral(", Registo, ControloData, ControloUser ) VALUES ( ") +
+                          QString::fromLatin1(marcas) + QStringLiteral(", ") + d + QStringLiteral(", ") + d +
+                          QStringLiteral(", ? )"),
+                      valores) == 1;
 }
 
 } // namespace
@@ -20,52 +30,38 @@ QString dataServidor(Connection &db)
 bool clsMoveStock::InsereProcessoREQ(LinhaStock &lin)
 {
     return ComErroStock(*this, 2002, [&] {
-        const QString d = dataServidor(*m_AdoST);
-        if (m_AdoST->Execute(
-                QStringLiteral("INSERT INTO ProcessoREQ ( IdLinhaDoc, Idproduto, QtReq, QtProcReq, EstadoReq, "
-                               "Registo, ControloData, ControloUser )  VALUES ( ?, ?, ?, 0, 0 , ") +
-                    d + QStringLiteral(", ") + d + QStringLiteral(", ?)"),
-                {qint64(lin.LinActual), qint64(lin.Produto), NumLigado(lin.qt), TextoLigado(m_Contexto.Operador)}) !=
-            1) {
-            m_MsgErro = QStringLiteral("Falha ao inserir registo da requisição do produto [") + lin.RefProduto + u']';
-            return false;
-        }
-        return true;
+        if (insereRegisto(*m_AdoST, "ProcessoREQ", "IdLinhaDoc, Idproduto, QtReq, QtProcReq, EstadoReq",
+                          "?, ?, ?, 0, 0", {qint64(lin.LinActual), qint64(lin.Produto), NumLigado(lin.qt)},
+                          TextoLigado(m_Contexto.Operador)))
+            return true;
+        m_MsgErro = QStringLiteral("Falha ao inserir registo da requisição do produto [") + lin.RefProduto + u']';
+        return false;
     });
 }
 
 bool clsMoveStock::InsereProcessoOUT(LinhaStock &lin)
 {
     return ComErroStock(*this, 2003, [&] {
-        const QString d = dataServidor(*m_AdoST);
-        if (m_AdoST->Execute(QStringLiteral("INSERT INTO ProcessoOUT ( IdLinhaDoc, IdLinhaProc, Idproduto, "
-                                            " QtOut, QtProcOut, EstadoOut, Registo, ControloData, ControloUser ) "
-                                            " VALUES ( ?, ?, ?, ?, 0, 0 , ") +
-                                 d + QStringLiteral(", ") + d + QStringLiteral(", ?)"),
-                             {qint64(lin.LinActual), qint64(lin.LinProc), qint64(lin.Produto), NumLigado(lin.qt),
-                              TextoLigado(m_Contexto.Operador)}) != 1) {
-            m_MsgErro =
-                QStringLiteral("Falha ao inserir registo da saida para serviço do produto [") + lin.RefProduto + u']';
-            return false;
-        }
-        return true;
+        if (insereRegisto(*m_AdoST, "ProcessoOUT", "IdLinhaDoc, IdLinhaProc, Idproduto, QtOut, QtProcOut, EstadoOut",
+                          "?, ?, ?, ?, 0, 0",
+                          {qint64(lin.LinActual), qint64(lin.LinProc), qint64(lin.Produto), NumLigado(lin.qt)},
+                          TextoLigado(m_Contexto.Operador)))
+            return true;
+        m_MsgErro =
+            QStringLiteral("Falha ao inserir registo da saida para serviço do produto [") + lin.RefProduto + u']';
+        return false;
     });
 }
 
 bool clsMoveStock::InsereProcessoIN(LinhaStock &lin)
 {
     return ComErroStock(*this, 2004, [&] {
-        const QString d = dataServidor(*m_AdoST);
-        if (m_AdoST->Execute(QStringLiteral("INSERT INTO ProcessoIN ( IdLinhaDoc, IdLinhaProc, IdProduto, "
-                                            " QtIN, Registo, ControloData, ControloUser ) "
-                                            " VALUES ( ?, ?, ?, ?, ") +
-                                 d + QStringLiteral(", ") + d + QStringLiteral(", ?)"),
-                             {qint64(lin.LinActual), qint64(lin.LinProc), qint64(lin.Produto), NumLigado(lin.qt),
-                              TextoLigado(m_Contexto.Operador)}) != 1) {
-            m_MsgErro = QStringLiteral("Falha ao inserir entrada de serviço do produto [") + lin.RefProduto + u']';
-            return false;
-        }
-        return true;
+        if (insereRegisto(*m_AdoST, "ProcessoIN", "IdLinhaDoc, IdLinhaProc, IdProduto, QtIN", "?, ?, ?, ?",
+                          {qint64(lin.LinActual), qint64(lin.LinProc), qint64(lin.Produto), NumLigado(lin.qt)},
+                          TextoLigado(m_Contexto.Operador)))
+            return true;
+        m_MsgErro = QStringLiteral("Falha ao inserir entrada de serviço do produto [") + lin.RefProduto + u']';
+        return false;
     });
 }
 

@@ -478,9 +478,19 @@ TEST_P(Undo, APostingAndUndoWithOtherValuesSendsOnlyTheStatementTextsOfTheFirst)
                          "IdArmazem, DimXProduto, NumElemProduto, DescElemProduto) VALUES (1, 2, 2.5, 0, 'Barra')";
     const LinhaDoc a {.id = 1000, .qt = 2, .valor = 8};
     const LinhaDoc b {.id = 1010, .qt = 1.5, .valor = 6.75};
-    const auto com = [](LinhaDoc l, auto &&muda) {
-        muda(l);
-        return l;
+    const LinhaDoc loteA {.id = 1000, .qt = 2, .valor = 8, .lote = 77};
+    const LinhaDoc loteB {.id = 1010, .qt = 1.5, .valor = 6.75, .lote = 78};
+    const LinhaDoc reservaA {.id = 1000, .qt = 2, .valor = 8, .reserva = true};
+    const LinhaDoc reservaB {.id = 1010, .qt = 1.5, .valor = 6.75, .reserva = true};
+    // Lines made from line 500 of document 50.
+    const auto deOrigem = [](qint32 id, double qt, double valor, double qtOrigem) {
+        return LinhaDoc {.id = id,
+                         .qt = qt,
+                         .valor = valor,
+                         .docOrigem = 50,
+                         .linOrigem = 500,
+                         .qtOrigem = qtOrigem,
+                         .processa = true};
     };
     const QList<Textos> casos = {
         {"purchase (the supplier's figures)", Compra, 5, a, b},
@@ -489,89 +499,49 @@ TEST_P(Undo, APostingAndUndoWithOtherValuesSendsOnlyTheStatementTextsOfTheFirst)
         {"sale", Venda, 5, a, b},
         {"customer return", {1, 0, 0}, 5, a, b},
         {"initial stock", {0, 0, 0, true, true, true}, 0, a, b},
-        {"purchase of a batch", Compra, 5, com(a, [](LinhaDoc &l) { l.lote = 77; }),
-         com(b, [](LinhaDoc &l) { l.lote = 78; }), lote},
-        {"sale of a batch", Venda, 5, com(a, [](LinhaDoc &l) { l.lote = 77; }),
-         com(b, [](LinhaDoc &l) { l.lote = 78; }), lote},
+        {"purchase of a batch", Compra, 5, loteA, loteB, lote},
+        {"sale of a batch", Venda, 5, loteA, loteB, lote},
         {"transfer between warehouses", {3, 0, 4}, 2, a, b},
-        {"transfer of a batch",
-         {3, 0, 4},
-         2,
-         com(a, [](LinhaDoc &l) { l.lote = 77; }),
-         com(b, [](LinhaDoc &l) { l.lote = 78; }),
-         lote},
+        {"transfer of a batch", {3, 0, 4}, 2, loteA, loteB, lote},
         {"sale of linear elements",
          Venda,
          5,
-         com(a,
-             [](LinhaDoc &l) {
-                 l.extra = QStringLiteral("NumElemLinhaDoc = 2, DimXLinhaDoc = 2.5, "
-                                          "DescElemLinhaDoc = 'Barra'");
-             }),
-         com(b,
-             [](LinhaDoc &l) {
-                 l.extra = QStringLiteral("NumElemLinhaDoc = 1, DimXLinhaDoc = 2.5, "
-                                          "DescElemLinhaDoc = 'Barra d''aço'");
-             }),
+         {.id = 1000, .extra = QStringLiteral("NumElemLinhaDoc = 2, DimXLinhaDoc = 2.5, DescElemLinhaDoc = 'Barra'")},
+         {.id = 1010,
+          .qt = 1.5,
+          .valor = 6.75,
+          .extra = QStringLiteral("NumElemLinhaDoc = 1, DimXLinhaDoc = 2.5, DescElemLinhaDoc = 'Barra d''aço'")},
          linear,
          {},
          {},
          QStringLiteral("Barra d\u00B4a\u00E7o")},
-        {"customer order with a reservation", EncCliente, 5, com(a, [](LinhaDoc &l) { l.reserva = true; }),
-         com(b, [](LinhaDoc &l) { l.reserva = true; })},
-        {"internal order with a reservation",
-         {0, 1, 2},
-         0,
-         com(a, [](LinhaDoc &l) { l.reserva = true; }),
-         com(b, [](LinhaDoc &l) { l.reserva = true; })},
+        {"customer order with a reservation", EncCliente, 5, reservaA, reservaB},
+        {"internal order with a reservation", {0, 1, 2}, 0, reservaA, reservaB},
         {"requisition", {2, 9, 9, true, true, false, 1}, 5, a, b},
         {"exit to service", {2, 9, 9, true, true, false, 2}, 5, a, b},
         {"entry from service", {2, 9, 9, true, true, false, 3}, 5, a, b},
         // The first delivery uses the order line up; the second takes part of it.
-        {"delivery of a reserved order", Venda, 5,
-         com(a,
-             [](LinhaDoc &l) {
-                 l.qt = 6;
-                 l.valor = 24;
-                 l.docOrigem = 50;
-                 l.linOrigem = 500;
-                 l.qtOrigem = 6;
-                 l.processa = true;
-             }),
-         com(b,
-             [](LinhaDoc &l) {
-                 l.docOrigem = 50;
-                 l.linOrigem = 500;
-                 l.qtOrigem = 1.5;
-                 l.processa = true;
-             }),
-         "", EncCliente,
-         LinhaDoc {.id = 500,
-                   .qt = 6,
-                   .valor = 24,
-                   .reserva = true,
-                   .extra = QStringLiteral("DtLimiteEncLinhaDoc = '2025-03-20'")}},
+        {"delivery of a reserved order",
+         Venda,
+         5,
+         deOrigem(1000, 6, 24, 6),
+         deOrigem(1010, 1.5, 6.75, 1.5),
+         "",
+         EncCliente,
+         {.id = 500,
+          .qt = 6,
+          .valor = 24,
+          .reserva = true,
+          .extra = QStringLiteral("DtLimiteEncLinhaDoc = '2025-03-20'")}},
+        // The invoice values the delivery's ledger row.
         {"invoice of a delivery",
          {1, 1, 0, false, true},
          5,
-         com(a,
-             [](LinhaDoc &l) {
-                 l.docOrigem = 50;
-                 l.linOrigem = 500;
-                 l.qtOrigem = 2;
-                 l.processa = true;
-             }),
-         com(b,
-             [](LinhaDoc &l) {
-                 l.qt = 2;
-                 l.docOrigem = 50;
-                 l.linOrigem = 500;
-                 l.qtOrigem = 2;
-                 l.processa = true;
-             }),
+         deOrigem(1000, 2, 8, 2),
+         deOrigem(1010, 2, 9.5, 2),
          "",
-         TipoDoc {1, 1, 0, true, false},
-         LinhaDoc {.id = 500}},
+         {1, 1, 0, true, false},
+         {.id = 500}},
     };
     for (const Textos &c : casos) {
         SCOPED_TRACE(c.nome);
