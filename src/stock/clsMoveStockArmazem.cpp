@@ -41,8 +41,10 @@ Frase guardaTransferencia(double reservado, double qt)
             {NumLigado(reservado), NumLigado(qt)}};
 }
 
-// One side of a transfer on the warehouse row: the date, quantity and value of its kind
-// (In or Out) and the stock moved by `sinal`, with the kind's last price when `preco` is set.
+// One side of a transfer on a warehouse row: the quantity and value of its kind (In or Out)
+// and the stock moved by `sinal`. A posting (with its date) adds to the kind's figures and
+// sets its last date and, when given, its last price; an undo (no date) takes them off and
+// keeps the last price.
 Frase ladoTransferencia(const char *tipo, const char *sinal, const QVariant &data, const QVariant &q, const QVariant &v,
                         const QVariant &preco)
 {

@@ -6,6 +6,7 @@
 #include "StatementLog.h"
 
 #include "base/Prompter.h"
+#include "base/cls2004MotorSQL.h"
 #include "config/ConfigBase.h"
 #include "documents/Cls2004Numeracao.h"
 #include "platform/db/Transaction.h"
@@ -550,6 +551,38 @@ TEST_P(DocumentPosting, ASecondDocumentSendsOnlyTheStockStatementTextsOfTheFirst
         for (const QString &sql : segundo)
             EXPECT_TRUE(primeiro.contains(sql)) << sql.toStdString();
     }
+}
+
+// The origin documents are closed in slices of bound ids: more documents than one slice
+// holds are all closed, the last as the first.
+TEST_P(DocumentPosting, ALineMadeFromMoreOriginDocumentsThanOneSliceClosesThemAll)
+{
+    const qint32 n = cls2004MotorSQL::MaxBoundList + 1;
+    Tipo(7, Venda);
+    Tipo(8, EncCliente);
+    // Customer orders of one unit each, as their posting leaves them (the order row).
+    clsProcessa origens;
+    {
+        Transaction t(Db());
+        for (qint32 d = 1; d <= n; ++d) {
+            Documento(d, 8, 5);
+            Linha(d, LinhaDoc {.id = 10000 + d, .qt = 1});
+            Exec(QStringLiteral("INSERT INTO MovimentoEnc (IdLinhaDoc, IdProduto, QtMovEnc, QtProcMovEnc, TipoMovEnc, "
+                                "IdEntidade) VALUES (%1, 1, 1, 0, 1, 5)")
+                     .arg(10000 + d));
+            origens.InserirProcessamento(1, d, 10000 + d, 1);
+        }
+        Documento(100000, 7, 5);
+        Linha(
+            100000,
+            LinhaDoc {
+                .id = 1000, .qt = 1, .valor = 4, .docOrigem = 1, .linOrigem = 10001, .qtOrigem = 1, .processa = true});
+        ASSERT_TRUE(Posta(100000, 7, 1, nullptr, &origens)) << lastMsg.toStdString();
+        t.Commit();
+    }
+    EXPECT_EQ(Numero(QStringLiteral("SELECT COUNT(*) FROM Documento WHERE IdDocumento <= %1 AND JaProcDoc = 2").arg(n)),
+              n);
+    EXPECT_EQ(Numero(QStringLiteral("SELECT COUNT(*) FROM Processa WHERE IdLinDestino = 1000")), n);
 }
 
 // A text bound as a parameter is stored as its literal stored it: an operator without a
