@@ -1,14 +1,14 @@
 #pragma once
 
-// The values the production postings bind, each as the literal it replaces stored it, so
-// that binding changes what a statement's text is but not what it writes: the statement of
-// one shape stays prepared on the connection from one posting to the next.
+// The values the production postings bind beside those of clsMoveStockSql.h (TextoLigado,
+// NumLigado, HojeLigado; Frase and Executa to join and run the pieces), each as the literal
+// it replaces stored it, so that binding changes what a statement's text is but not what it
+// writes: the statement of one shape stays prepared on the connection from one posting to
+// the next.
 
 #include "stock/clsMoveStockSql.h"
 
 #include "base/Currency.h"
-#include "base/MV2004RotinasBase.h"
-#include "platform/db/Connection.h"
 
 #include <QDate>
 #include <QVariant>
@@ -16,14 +16,6 @@
 namespace ProducaoSql {
 
 using namespace StockSql;
-
-// A text as TextoSQL stored it: every apostrophe an acute accent, and never NULL (a null
-// text was written as '').
-inline QVariant TextoGravado(const QString &t)
-{
-    const QString s = TextoComoGravado(t);
-    return s.isNull() ? QVariant(QStringLiteral("")) : QVariant(s);
-}
 
 // A date as DataSQL stored it: 'yyyy-MM-dd', the zero date (1899-12-30) for none.
 inline QVariant DataGravada(const QDate &d)
@@ -42,11 +34,6 @@ inline QVariant Quantia(Currency c)
 inline QVariant Chave(qint64 id)
 {
     return id;
-}
-
-inline int Executa(Connection &db, const Frase &f)
-{
-    return db.Execute(f.sql, f.v);
 }
 
 } // namespace ProducaoSql

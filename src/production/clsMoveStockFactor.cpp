@@ -129,7 +129,7 @@ bool clsMoveStockProducao::GeraSaidasFinais(qint32 IdOrdem)
                 QStringLiteral(" AS FFO ON FF.IdFase = FFO.IdFase ") + QStringLiteral(" WHERE FF.IdOrdem = ?") +
                 QStringLiteral(" GROUP BY FF.IdOrdem, FFO.IdProduto ") +
                 QStringLiteral(" HAVING Sum(FFO.Qt - FFO.QtConsumida) > 0 "),
-            {d, d, TextoGravado(m_Contexto.Operador), Chave(IdOrdem)});
+            {d, d, TextoLigado(m_Contexto.Operador), Chave(IdOrdem)});
         return linhas > 0;
     });
 }

@@ -118,7 +118,7 @@ bool clsMoveStockProducao::fechaFase(LinhaStock &lin, qint32 IdOrdem, qint32 IdF
     RaiseOnExecuteDetail(QStringLiteral("Registar data da Produção"));
     if (m_AdoST->Execute(QStringLiteral(" UPDATE ") + TbOrdemFase +
                              QStringLiteral(" SET DtRealFimfase = ? WHERE IdFase = ?"),
-                         {TextoGravado(m_DATA), Chave(IdFase)}) != 1) {
+                         {TextoLigado(m_DATA), Chave(IdFase)}) != 1) {
         m_MsgErro = QStringLiteral("FALHA AO ACTUALIZAR DATA CONCLUSÃO FASE");
         return false;
     }

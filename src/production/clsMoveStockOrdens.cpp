@@ -272,7 +272,7 @@ bool clsMoveStockProducao::ValidaReferenciasOrdem(qint32 IdOrdem)
                 QStringLiteral(" WHERE IdFase IN (") + fasesDaOrdem() + QStringLiteral(")") +
                 QStringLiteral(" AND IdProduto IN ( SELECT IdProduto FROM ") + TbProduto + QStringLiteral(" WHERE ") +
                 Motor(*m_AdoST).LikeNoCase(QStringLiteral("RefProduto"), QStringLiteral("?")) + QStringLiteral(" )"),
-            {Chave(IdOrdem), TextoGravado(prefixo + QLatin1Char('%'))}) > 0) {
+            {Chave(IdOrdem), TextoLigado(prefixo + QLatin1Char('%'))}) > 0) {
         m_MsgErro = QStringLiteral("Ordem de produção com referências inválidas.");
         return false;
     }

@@ -57,7 +57,7 @@ bool clsMoveStockProducao::RegistarEntradaProducao(LinhaStock &lin, bool &Entrou
                    {ordem});
         const int entrou = db.Execute(QStringLiteral(" UPDATE OrdemFase SET SituacaoFase = 2, ") +
                                           QStringLiteral(" DtRealIniFase = ? WHERE IdFase = ? AND SituacaoFase = 1  "),
-                                      {TextoGravado(m_DATA), fase});
+                                      {TextoLigado(m_DATA), fase});
         if (entrou == 0)
             return true;
         EntrouProducao = LancaQuantidadesEmProducao(lin);

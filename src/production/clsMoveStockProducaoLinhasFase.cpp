@@ -142,7 +142,7 @@ bool clsMoveStockProducao::RegistaFaseEntrada(LinhaStock &lin)
                            QStringLiteral(", QtReal, QtTmp, ControloData, ControloUser, Registo)") +
                            QStringLiteral(" VALUES ( ?, 0, ?, 0, 0, ?, ?, ?, ?, ?, ?, ?, ? )"),
                        {Chave(lin.FaseControlo), Chave(lin.Produto), Chave(numFase), Chave(lin.ArmazemID),
-                        Chave(numLinha), q, q, dia, TextoGravado(m_Contexto.Operador), dia}) > 0;
+                        Chave(numLinha), q, q, dia, TextoLigado(m_Contexto.Operador), dia}) > 0;
         }
         reparte(
             linhas, Currency(lin.qt), [](const LinhaFase &l) { return l.qt - l.qtReal; }, true);
@@ -249,7 +249,7 @@ bool clsMoveStockProducao::RegistaFaseSaida(LinhaStock &lin)
                                      QStringLiteral(", QtReal, QtTmp, ControloData, ControloUser, Registo)") +
                                      QStringLiteral(" VALUES ( ?, ?, 0, ?, ?, ?, ?, ?, ?, ?, ? )"),
                                  {Chave(lin.FaseControlo), Chave(lin.Produto), Chave(numFase), Chave(lin.ArmazemID),
-                                  Chave(numLinha), q, q, dia, TextoGravado(m_Contexto.Operador), dia});
+                                  Chave(numLinha), q, q, dia, TextoLigado(m_Contexto.Operador), dia});
         m_MsgErro = QStringLiteral("EXCEDENTES DE PRODUÇÃO SÃO LANÇADOS EM LINHAS SEPARADAS");
         return n > 0;
     }

@@ -53,7 +53,7 @@ bool clsMoveStockProducao::LancaSaidaProducao(LinhaStock &lin)
     return ComErroProducao(QStringLiteral("Falha ao registar saída para produção"), 6100, [&] {
         Connection &db = *m_AdoST;
         const QVariant q = NumLigado(lin.qt), v = NumLigado(lin.ValorLiq), p = NumLigado(lin.Preco),
-                       d = TextoGravado(m_DATA);
+                       d = TextoLigado(m_DATA);
         const bool moveQt = m_ActQt && !lin.ProcStock;
         Frase sp {QStringLiteral(" SET ExportProduto = 0, DtUltOutProduto = ?"), {d}};
         Frase sa {QStringLiteral(" SET DtUltOutProduto = ?"), {d}};
@@ -105,7 +105,7 @@ bool clsMoveStockProducao::LancaEntradaProducao(LinhaStock &lin)
     return ComErroProducao(QStringLiteral("falha ao registar entradas da produção"), 6101, [&] {
         Connection &db = *m_AdoST;
         const QVariant q = NumLigado(lin.qt), v = NumLigado(lin.ValorLiq), p = NumLigado(lin.Preco),
-                       d = TextoGravado(m_DATA);
+                       d = TextoLigado(m_DATA);
         const bool moveQt = m_ActQt && !lin.ProcStock;
         Frase sp {QStringLiteral(" SET ExportProduto = 0, DtUltInProduto = ?"), {d}};
         Frase sa {QStringLiteral(" SET DtUltInProduto = ?"), {d}};
