@@ -71,9 +71,19 @@ bool clsMoveStockProducao::LancaSaidaProducao(LinhaStock &lin)
                 R4(QStringLiteral("QtStockProduto - QtResProduto - QtExtProduto")) + QStringLiteral(" >= ") + q;
             (lin.TemArmazens ? sqlA : sqlP) += guarda;
         }
-        // The re-order test reads the figures the statements kept for the end change.
-        AcumuladosAdiados::Descarrega(db, lin.Produto);
-        VerificaStockMinimo(lin);
+        if (AcumuladosAdiados *adiados = AcumuladosAdiados::Activa(db)) {
+            // The re-order test reads the figures that the statements before it leave: where
+            // they wait for the end of the registration, it runs there, in its place among them.
+            adiados->Depois(lin.Produto, [copia = lin, contexto = m_Contexto, qt = m_ActQt](Connection &c) mutable {
+                clsMoveStockProducao teste;
+                teste.setAdoST(&c);
+                teste.setContexto(contexto);
+                teste.setActQt(qt);
+                teste.VerificaStockMinimo(copia);
+            });
+        } else {
+            VerificaStockMinimo(lin);
+        }
         const QString insuficiente = QStringLiteral("Quantidade em armazem do produto [") + lin.RefProduto +
             QStringLiteral("] não é suficiente.");
         const QString armazem = QStringLiteral("[PRODUTO/ARMAZEM] - ") + insuficiente;

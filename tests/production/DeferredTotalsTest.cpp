@@ -124,10 +124,12 @@ TEST_P(DeferredTotalsTest, TheSecondOrderConsumesWhatTheFirstMakes)
 
 // op2 issues MDF after op1's valuation has recomputed its average cost (from 50, which its
 // figures do not give, to 7): the issue carries the cost the figures give, though the cost
-// was read before op1's statements ran.
+// was read before op1's statements ran. The valuations price at the sale price, so no read
+// of the average cost runs op1's statements on the way.
 TEST_P(DeferredTotalsTest, AnIssueAfterTheFirstOrdersValuationCarriesTheNewAverageCost)
 {
     AddInput(phase2, mdf, 2);
+    Db().Execute(QStringLiteral("UPDATE TipoDocumento SET TpPvpTipoDoc = 1 WHERE CodTipoDoc = 'VSP'"));
     Db().Execute(QStringLiteral("UPDATE Produto SET PMCProduto = 50, QtAcIniPMC = 0, ValAcIniPMC = 0, "
                                 "QtAcCompPMC = 100, ValAcCompPMC = 700, QtPorValProduto = 0 WHERE IdProduto = ?"),
                  {mdf});
