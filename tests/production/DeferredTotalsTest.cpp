@@ -13,7 +13,7 @@
 #include "stock/AcumuladosAdiados.h"
 #include "terminal/Principal.h"
 
-#include <QScopeGuard>
+#include <functional>
 
 namespace {
 
@@ -175,48 +175,36 @@ TEST_P(DeferredTotalsTest, TwoRegistrationsInterleavedOnTheSameMaterialAreBothEx
     other.Open();
     if (server)
         other.Execute(QStringLiteral("SET lock_timeout = '5s'")); // a wait for the first fails the test
-    const auto consume = [&](Connection &db, qint32 order, qint32 phase) {
-        Transaction t(db);
-        NumeracaoAdiada numbering(db);
-        AcumuladosAdiados totals(db);
-        Cls2004Numeracao type;
-        type.setadoNum(&db);
-        type.setContexto(ContextoTrabalhoTerminal());
-        ASSERT_TRUE(type.CarregaDocumento(0, QStringLiteral("CPR"))) << type.DescErro().toStdString();
-        ClsAutoDocProd writer;
-        writer.setAdoCn(&db);
-        writer.setContexto(ContextoTrabalhoTerminal());
-        writer.setDocData(QDate(2026, 12, 15));
-        ASSERT_TRUE(writer.GeraDocumentoProducao(type, order, phase, 0, Currency())) << writer.MsgErro().toStdString();
-        EXPECT_GT(totals.Pendentes(), 0);
-        if (server && &db == &Db()) {
-            // The second registration, start to commit, while this one holds no total.
-            const auto second = [&] {
-                Transaction t2(other);
-                NumeracaoAdiada n2(other);
-                AcumuladosAdiados a2(other);
-                Cls2004Numeracao type2;
-                type2.setadoNum(&other);
-                type2.setContexto(ContextoTrabalhoTerminal());
-                ASSERT_TRUE(type2.CarregaDocumento(0, QStringLiteral("CPR")));
-                ClsAutoDocProd w2;
-                w2.setAdoCn(&other);
-                w2.setContexto(ContextoTrabalhoTerminal());
-                w2.setDocData(QDate(2026, 12, 15));
-                ASSERT_TRUE(w2.GeraDocumentoProducao(type2, op2, phase2, 0, Currency())) << w2.MsgErro().toStdString();
-                ASSERT_TRUE(a2.Fecha()) << a2.DescErro().toStdString();
-                ASSERT_TRUE(n2.Numera());
-                t2.Commit();
-            };
-            second();
-        }
-        ASSERT_TRUE(totals.Fecha()) << totals.DescErro().toStdString();
-        ASSERT_TRUE(numbering.Numera());
-        t.Commit();
-    };
-    consume(Db(), op1, phase1);
-    if (!server)
-        consume(other, op2, phase2);
+    // One registration's consumption on `db`, start to commit; `meanwhile` runs once its
+    // document is written and its totals wait for the end.
+    const std::function<void(Connection &, qint32, qint32, const std::function<void()> &)> consume =
+        [&](Connection &db, qint32 order, qint32 phase, const std::function<void()> &meanwhile) {
+            Transaction t(db);
+            NumeracaoAdiada numbering(db);
+            AcumuladosAdiados totals(db);
+            Cls2004Numeracao type;
+            type.setadoNum(&db);
+            type.setContexto(ContextoTrabalhoTerminal());
+            ASSERT_TRUE(type.CarregaDocumento(0, QStringLiteral("CPR"))) << type.DescErro().toStdString();
+            ClsAutoDocProd writer;
+            writer.setAdoCn(&db);
+            writer.setContexto(ContextoTrabalhoTerminal());
+            writer.setDocData(QDate(2026, 12, 15));
+            ASSERT_TRUE(writer.GeraDocumentoProducao(type, order, phase, 0, Currency()))
+                << writer.MsgErro().toStdString();
+            EXPECT_GT(totals.Pendentes(), 0);
+            if (meanwhile)
+                meanwhile();
+            ASSERT_TRUE(totals.Fecha()) << totals.DescErro().toStdString();
+            ASSERT_TRUE(numbering.Numera());
+            t.Commit();
+        };
+    if (server) {
+        consume(Db(), op1, phase1, [&] { consume(other, op2, phase2, {}); });
+    } else {
+        consume(Db(), op1, phase1, {});
+        consume(other, op2, phase2, {});
+    }
 
     EXPECT_DOUBLE_EQ(Stock(mdf), stock - 5);
     EXPECT_DOUBLE_EQ(Stock(mdf, QStringLiteral("QtStockProduto"), 1), warehouse - 5);

@@ -183,6 +183,24 @@ protected:
         ASSERT_TRUE(ms.RegistarEntradaProducao(entrou)) << ms.MsgErro().toStdString();
     }
 
+    // Document 70 of production order 1 with line 701, an issue of 4 MAT from warehouse 1 to
+    // phase 11, which is put into production; and that line described on a poster.
+    void DocumentoDeConsumo()
+    {
+        Exec("INSERT INTO Documento (IdDocumento, IdTipoDoc, IdEntidade, TipoDestDocumento, DataEmiDocumento, "
+             "JaProcDoc) VALUES (70, 7, 1, 4, '2026-12-14', 0)");
+        Exec("INSERT INTO LinhaDocumento (IdLinhaDoc, IdDocumento, NumLinhaDoc, IdProduto, RefProduto, QuantLinhaDoc, "
+             "IdArmazemLinhaDoc) VALUES (701, 70, 1, 1, 'MAT', 4, 1)");
+        EmProducao(11);
+    }
+    void LinhaDeConsumo(clsMoveStockProducao &ms)
+    {
+        Saida(ms, 11, 1, 1, 4);
+        ms.setDocActual(70);
+        ms.setLinActual(701);
+        ms.setLinha(1);
+    }
+
     double In(qint32 fase, qint32 linha, const char *col = "QtReal")
     {
         return Num(QStringLiteral("SELECT %1 FROM OrdemFase_In WHERE IdFase = %2 AND NumLinha = %3")
@@ -737,17 +755,8 @@ TEST_P(ProductionStockTest, ProductionDocumentPostsThroughTheIssue)
 // row to the undo of the issue.
 TEST_P(ProductionStockTest, UndoingTheLineOfAProductionDocumentTakesTheIssueBack)
 {
-    Exec("INSERT INTO Documento (IdDocumento, IdTipoDoc, IdEntidade, TipoDestDocumento, DataEmiDocumento, JaProcDoc) "
-         "VALUES (70, 7, 1, 4, '2026-12-14', 0)");
-    Exec("INSERT INTO LinhaDocumento (IdLinhaDoc, IdDocumento, NumLinhaDoc, IdProduto, RefProduto, QuantLinhaDoc, "
-         "IdArmazemLinhaDoc) VALUES (701, 70, 1, 1, 'MAT', 4, 1)");
-    EmProducao(11);
-    const auto linha = [this](clsMoveStockProducao &ms) {
-        Saida(ms, 11, 1, 1, 4);
-        ms.setDocActual(70);
-        ms.setLinActual(701);
-        ms.setLinha(1);
-    };
+    DocumentoDeConsumo();
+    const auto linha = [this](clsMoveStockProducao &ms) { LinhaDeConsumo(ms); };
     clsMoveStockProducao ms;
     linha(ms);
     ASSERT_TRUE(ms.ActualizaStock()) << ms.MsgErro().toStdString();
@@ -775,17 +784,8 @@ TEST_P(ProductionStockTest, UndoingTheLineOfAProductionDocumentTakesTheIssueBack
 // posting leaves.
 TEST_P(ProductionStockTest, PostUndoAndPostAgainWithTheTotalsKeptForTheEnd)
 {
-    Exec("INSERT INTO Documento (IdDocumento, IdTipoDoc, IdEntidade, TipoDestDocumento, DataEmiDocumento, JaProcDoc) "
-         "VALUES (70, 7, 1, 4, '2026-12-14', 0)");
-    Exec("INSERT INTO LinhaDocumento (IdLinhaDoc, IdDocumento, NumLinhaDoc, IdProduto, RefProduto, QuantLinhaDoc, "
-         "IdArmazemLinhaDoc) VALUES (701, 70, 1, 1, 'MAT', 4, 1)");
-    EmProducao(11);
-    const auto linha = [this](clsMoveStockProducao &ms) {
-        Saida(ms, 11, 1, 1, 4);
-        ms.setDocActual(70);
-        ms.setLinActual(701);
-        ms.setLinha(1);
-    };
+    DocumentoDeConsumo();
+    const auto linha = [this](clsMoveStockProducao &ms) { LinhaDeConsumo(ms); };
     const auto posta = [&] {
         AcumuladosAdiados totais(Db());
         clsMoveStockProducao ms;
