@@ -182,9 +182,17 @@ INSTANTIATE_TEST_SUITE_P(Cases, PreviewZoomText,
 
 TEST_F(Preview, ZoomButtonsStopAtTheirBoundsAndFunctionKeysPickEntries)
 {
-    Click("ZOOM-"); // from page width
-    EXPECT_EQ(form->arv()->Zoom(), 10);
-    EXPECT_EQ(form->ListZoom()->currentText(), QStringLiteral("10 %"));
+    // From page width the steps start at what the page width shows (it used to give 10 %
+    // either way).
+    const int largura = form->arv()->EffectiveZoom();
+    ASSERT_GT(largura, 20);
+    Click("ZOOM+");
+    EXPECT_EQ(form->arv()->Zoom(), largura + 10);
+    EXPECT_EQ(form->ListZoom()->currentText(), QStringLiteral("%1 %").arg(largura + 10));
+    Key(Qt::Key_F10);
+    Click("ZOOM-");
+    EXPECT_EQ(form->arv()->Zoom(), largura - 10);
+    form->arv()->SetZoom(10);
     Click("ZOOM-");
     EXPECT_EQ(form->arv()->Zoom(), 10);
     Key(Qt::Key_F9);

@@ -456,6 +456,54 @@ TEST_P(Relatorio, TheVisibilityCodesShowTheirObjectsWhenTheirRuleHolds)
               (QStringList {QStringLiteral("0:Norte C5"), QStringLiteral("1:Norte C6"), QStringLiteral("1:Sul C5")}));
 }
 
+// Code 10 follows the first group's block: a page-footer object shows on a page that ends
+// inside a block and hides on one that ends after the block's footer; one placed in that
+// footer itself never shows. Codes 11 and 12 have no rule: a group section shows them.
+TEST_P(Relatorio, CodeTenFollowsTheFirstGroupsBlockAndElevenAndTwelveStayShown)
+{
+    Db().Execute(QStringLiteral("CREATE TABLE Blocos (Regiao VARCHAR(20), Nome VARCHAR(40))"));
+    for (int i = 0; i < 80; ++i)
+        Db().Execute(QStringLiteral("INSERT INTO Blocos VALUES (?, ?)"),
+                     {i < 60 ? QStringLiteral("Norte") : QStringLiteral("Sul"),
+                      QStringLiteral("N%1").arg(i, 2, 10, QLatin1Char('0'))});
+    armazem = ArmazemListagem();
+    DesenhoListagem::Iniciar(armazem);
+    DesenhoListagem::Seccao(armazem, 2, 300);
+    DesenhoListagem::Seccao(armazem, 3, 300, QStringLiteral("Regiao"));
+    DesenhoListagem::Seccao(armazem, 6, 250);
+    DesenhoListagem::Seccao(armazem, 9, 300);
+    DesenhoListagem::Seccao(armazem, 10, 300);
+    const auto marca = [this](qint16 noSeccao, qint16 codigo, const char *texto, float esquerda) {
+        Objeto o;
+        o.seccao = noSeccao, o.esquerda = esquerda, o.largura = 600, o.visivel = codigo;
+        o.texto = QString::fromLatin1(texto);
+        DesenhoListagem::Acrescentar(armazem, o);
+    };
+    Objeto o;
+    o.seccao = 2, o.largura = 2000, o.campo = QStringLiteral("Regiao");
+    DesenhoListagem::Acrescentar(armazem, o);
+    o = {};
+    o.seccao = 5, o.largura = 2000, o.campo = QStringLiteral("Nome");
+    DesenhoListagem::Acrescentar(armazem, o);
+    marca(2, 12, "H12", 3000);
+    marca(8, 10, "F10", 1000);
+    marca(8, 11, "F11", 2000);
+    marca(9, 10, "P10", 1000);
+    const report::ReportDocument doc =
+        Correr(QStringLiteral("SELECT Regiao, Nome FROM Blocos ORDER BY Regiao, Nome"));
+    ASSERT_EQ(doc.PageCount(), 2);
+    QStringList vistos;
+    for (int p = 0; p < doc.PageCount(); ++p)
+        for (const QStringList &l : LinhasPagina(doc, p))
+            for (const QString &t : l)
+                if (t.size() == 3 && (t.startsWith(u'H') || t.startsWith(u'F') || t.startsWith(u'P')))
+                    vistos << QStringLiteral("%1:%2").arg(p).arg(t);
+    // Norte's block is still open where page 1 ends; page 2 holds Norte's footer, then Sul's
+    // block, and ends after Sul's footer.
+    EXPECT_EQ(vistos, (QStringList {QStringLiteral("0:H12"), QStringLiteral("0:P10"), QStringLiteral("1:F11"),
+                                    QStringLiteral("1:H12"), QStringLiteral("1:F11")}));
+}
+
 TEST_P(Relatorio, ABadQueryLabelAsksOnceARunAndPrintsErro)
 {
     Objeto o;

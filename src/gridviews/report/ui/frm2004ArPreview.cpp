@@ -345,7 +345,9 @@ void frm2004ArPreview::Toolbar1_ButtonClick(const QString &chave)
     } else if (chave == QLatin1String("SETUP")) {
         m_arv->PageSetup();
     } else if (chave == QLatin1String("ZOOM-") || chave == QLatin1String("ZOOM+")) {
-        int zoom = m_arv->Zoom() + (chave == QLatin1String("ZOOM+") ? 10 : -10);
+        // From page width or whole page the step starts at the size the operator sees: the
+        // fit's own value (-1, -2) plus or minus 10 would always give 10 %.
+        int zoom = m_arv->EffectiveZoom() + (chave == QLatin1String("ZOOM+") ? 10 : -10);
         m_arv->SetZoom(qBound(10, zoom, 800));
         m_listZoom->setEditText(QString::number(m_arv->Zoom()) + QStringLiteral(" %"));
     } else if (chave == QLatin1String("FIRSTPAGE")) {
