@@ -82,7 +82,7 @@ bool AcumuladosAdiados::DescarregaLidos(Connection &db, Recordset &rs, const QSt
         return false;
     // The price a read takes from a product row changes only by the statements that set it;
     // the quantities and values the others move are not read.
-    const QRegularExpression define(QStringLiteral("\\b") + preco + QStringLiteral("\\s*="),
+    const QRegularExpression define(QStringLiteral("\\b(?:") + preco + QStringLiteral(")\\s*="),
                                     QRegularExpression::CaseInsensitiveOption);
     QSet<qint32> mudam;
     for (const Frase &f : std::as_const(a->m_frases))

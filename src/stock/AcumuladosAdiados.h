@@ -59,7 +59,8 @@ public:
     // Runs at once what waits for `produto` (both tables), before a read or a write that
     // does not go through Executa. Nothing when no object is active or nothing waits.
     static void Descarrega(Connection &db, qint32 produto);
-    // For a read already made of price column `preco` (PUCProduto, PMCProduto) of the
+    // For a read already made of price column `preco` (PUCProduto, PMCProduto, or both
+    // as "PUCProduto|PMCProduto") of the
     // products in column `coluna` of `rs`: when a statement waiting for one of them sets
     // that price, runs that product's statements and answers true, and the caller reads
     // again. Nothing for an empty `preco` (a read of prices that no posting changes).

@@ -118,8 +118,8 @@ TEST_P(DeferredTotals, AReadOfAPriceAWaitingStatementSetsRunsItsProductFirst)
     Keep(QStringLiteral("PUCProduto = 42"));
     EXPECT_FALSE(
         AcumuladosAdiados::DescarregaLidos(Db(), rs, QStringLiteral("IdProduto"), QStringLiteral("PMCProduto")));
-    EXPECT_TRUE(
-        AcumuladosAdiados::DescarregaLidos(Db(), rs, QStringLiteral("IdProduto"), QStringLiteral("PUCProduto")));
+    EXPECT_TRUE(AcumuladosAdiados::DescarregaLidos(Db(), rs, QStringLiteral("IdProduto"),
+                                                   QStringLiteral("PMCProduto|PUCProduto")));
     EXPECT_FALSE(totals.Pendente(1));
     EXPECT_EQ(Numero(QStringLiteral("SELECT PUCProduto FROM Produto WHERE IdProduto = 1")), 42);
     EXPECT_TRUE(totals.Fecha());
