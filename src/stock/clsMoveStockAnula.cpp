@@ -104,12 +104,15 @@ bool clsMoveStock::LimpaMovStock(LinhaStock &lin)
 // (kinds 7 and 8) leave no record of their own and cannot be told apart here.
 bool clsMoveStock::VerificaLancamentoLinha(LinhaStock &lin)
 {
-    const QString linha = Id(lin.LinActual);
-    const auto existe = [&](const QString &sql) { return m_AdoST->Scalar(sql).toLongLong() > 0; };
+    const QVariant linha = qint64(lin.LinActual);
+    const auto existe = [&](const QString &sql, const QVariantList &v) {
+        return m_AdoST->Scalar(sql, v).toLongLong() > 0;
+    };
     if ((m_ModoMovimento >= 1 && m_ModoMovimento <= 6) || m_ModoMovimento == 9) {
         if (existe(QStringLiteral("SELECT ( SELECT COUNT(*) FROM ") + TbMovimento +
-                   QStringLiteral(" WHERE IdLinDocQtMov = ") + linha + QStringLiteral(" ) + ( SELECT COUNT(*) FROM ") +
-                   TbMovimento + QStringLiteral(" WHERE IdLinDocValMov = ") + linha + QStringLiteral(" )")))
+                       QStringLiteral(" WHERE IdLinDocQtMov = ? ) + ( SELECT COUNT(*) FROM ") + TbMovimento +
+                       QStringLiteral(" WHERE IdLinDocValMov = ? )"),
+                   {linha, linha}))
             return true;
         m_MsgErro = QStringLiteral("Linha s/ Movimento de Stock Associado.");
         return false;
@@ -133,7 +136,8 @@ bool clsMoveStock::VerificaLancamentoLinha(LinhaStock &lin)
     // that a second undo is refused as the other kinds are.
     if (m_ModoMovimento == 7 || m_ModoMovimento == 8) {
         if (!existe(QStringLiteral("SELECT COUNT(*) FROM ") + TbExteriorAnulado +
-                    QStringLiteral(" WHERE IdLinhaDoc = ") + linha))
+                        QStringLiteral(" WHERE IdLinhaDoc = ?"),
+                    {linha}))
             return true;
         m_MsgErro = QStringLiteral("Linha s/ Movimento de Stock Associado.");
         return false;
@@ -142,7 +146,8 @@ bool clsMoveStock::VerificaLancamentoLinha(LinhaStock &lin)
         if (r.modo != m_ModoMovimento)
             continue;
         if (existe(QStringLiteral("SELECT COUNT(*) FROM ") + QString::fromLatin1(r.tabela) +
-                   QStringLiteral(" WHERE IdLinhaDoc = ") + linha))
+                       QStringLiteral(" WHERE IdLinhaDoc = ?"),
+                   {linha}))
             return true;
         m_MsgErro = QString::fromUtf8(r.texto) + lin.RefProduto + u']';
         return false;
@@ -152,17 +157,16 @@ bool clsMoveStock::VerificaLancamentoLinha(LinhaStock &lin)
 
 bool clsMoveStock::MarcaExteriorAnulado(LinhaStock &lin, bool anulado)
 {
-    const QString linha = Id(lin.LinActual);
-    m_AdoST->Execute(QStringLiteral("DELETE FROM ") + TbExteriorAnulado + QStringLiteral(" WHERE IdLinhaDoc = ") +
-                     linha);
+    const QVariant linha = qint64(lin.LinActual);
+    m_AdoST->Execute(QStringLiteral("DELETE FROM ") + TbExteriorAnulado + QStringLiteral(" WHERE IdLinhaDoc = ?"),
+                     {linha});
     if (!anulado)
         return true;
-    const QString hoje = Hoje();
-    m_AdoST->Execute(
-        QStringLiteral("INSERT INTO ") + TbExteriorAnulado +
-        QStringLiteral(" ( IdLinhaDoc, IdProduto, QtAnulada, ControloData, Registo, ControloUser ) VALUES ( ") + linha +
-        QStringLiteral(", ") + Id(lin.Produto) + QStringLiteral(", ") + Num(lin.qt) + QStringLiteral(", ") + hoje +
-        QStringLiteral(", ") + hoje + QStringLiteral(", ") + Utilizador() + QStringLiteral(" )"));
+    const QVariant hoje = HojeLigado();
+    m_AdoST->Execute(QStringLiteral("INSERT INTO ") + TbExteriorAnulado +
+                         QStringLiteral(" ( IdLinhaDoc, IdProduto, QtAnulada, ControloData, Registo, ControloUser ) "
+                                        "VALUES ( ?, ?, ?, ?, ?, ? )"),
+                     {linha, qint64(lin.Produto), NumLigado(lin.qt), hoje, hoje, TextoLigado(m_Contexto.Operador)});
     return true;
 }
 
@@ -171,39 +175,43 @@ bool clsMoveStock::MarcaExteriorAnulado(LinhaStock &lin, bool anulado)
 // service records of the origin given back too.
 bool clsMoveStock::DevolveLinhaOrigem(qint32 linha, qint32 documento, double quantidade)
 {
-    const QString q = Num(quantidade);
-    const QString l = Id(linha);
+    const QVariant q = NumLigado(quantidade);
+    const QVariant l = qint64(linha);
     // A closed line keeps its state.
     if (m_AdoST->Execute(QStringLiteral("UPDATE ") + TbLinhaDocumento +
-                         QStringLiteral(" SET QuantGastaLinhaDoc = QuantGastaLinhaDoc - ") + q +
-                         QStringLiteral(" WHERE IdLinhaDoc = ") + l + QStringLiteral(" AND ProcLinhaDoc = 3")) == 0) {
+                             QStringLiteral(" SET QuantGastaLinhaDoc = QuantGastaLinhaDoc - ? WHERE IdLinhaDoc = ? AND "
+                                            "ProcLinhaDoc = 3"),
+                         {q, l}) == 0) {
         const QString documentoExiste = QStringLiteral(" AND EXISTS ( SELECT 1 FROM ") + TbDocumento +
             QStringLiteral(" AS D WHERE D.IdDocumento = ") + TbLinhaDocumento + QStringLiteral(".IdDocumento )");
         // A line of a closed document stays 3; a line that was used up loses the end date
         // its last consumption wrote, since it is open again.
         m_AdoST->Execute(QStringLiteral("UPDATE ") + TbLinhaDocumento +
-                         QStringLiteral(" SET QuantGastaLinhaDoc = QuantGastaLinhaDoc - ") + q +
-                         QStringLiteral(", ProcLinhaDoc = CASE WHEN ") + estadoDoDocumento() +
-                         QStringLiteral(" = 3 THEN 3 ELSE 0 END") +
-                         QStringLiteral(", DtFimEncLinhaDoc = CASE WHEN ProcLinhaDoc = 2 AND ") + estadoDoDocumento() +
-                         QStringLiteral(" <> 3 THEN '' ELSE DtFimEncLinhaDoc END") +
-                         QStringLiteral(" WHERE IdLinhaDoc = ") + l + documentoExiste);
+                             QStringLiteral(" SET QuantGastaLinhaDoc = QuantGastaLinhaDoc - ?") +
+                             QStringLiteral(", ProcLinhaDoc = CASE WHEN ") + estadoDoDocumento() +
+                             QStringLiteral(" = 3 THEN 3 ELSE 0 END") +
+                             QStringLiteral(", DtFimEncLinhaDoc = CASE WHEN ProcLinhaDoc = 2 AND ") +
+                             estadoDoDocumento() + QStringLiteral(" <> 3 THEN '' ELSE DtFimEncLinhaDoc END") +
+                             QStringLiteral(" WHERE IdLinhaDoc = ?") + documentoExiste,
+                         {q, l});
         m_AdoST->Execute(QStringLiteral("UPDATE ") + TbLinhaDocumento +
-                         QStringLiteral(" SET ProcLinhaDoc = CASE WHEN ") + estadoDoDocumento() +
-                         QStringLiteral(" = 3 THEN 3 ELSE 1 END") + QStringLiteral(" WHERE IdLinhaDoc = ") + l +
-                         QStringLiteral(" AND ") + R4(QStringLiteral("QuantGastaLinhaDoc")) + QStringLiteral(" > 0") +
-                         documentoExiste);
+                             QStringLiteral(" SET ProcLinhaDoc = CASE WHEN ") + estadoDoDocumento() +
+                             QStringLiteral(" = 3 THEN 3 ELSE 1 END") + QStringLiteral(" WHERE IdLinhaDoc = ? AND ") +
+                             R4(QStringLiteral("QuantGastaLinhaDoc")) + QStringLiteral(" > 0") + documentoExiste,
+                         {l});
     }
-    const QString d = Id(documento);
+    const QVariant d = qint64(documento);
     if (m_AdoST->Execute(QStringLiteral("UPDATE ") + TbDocumento +
-                         QStringLiteral(" SET JaProcDoc = 0 , DataFimDocumento = '' WHERE IdDocumento = ") + d +
-                         QStringLiteral(" AND JaProcDoc <> 3")) < 1)
+                             QStringLiteral(" SET JaProcDoc = 0 , DataFimDocumento = '' WHERE IdDocumento = ? AND "
+                                            "JaProcDoc <> 3"),
+                         {d}) < 1)
         return false;
-    m_AdoST->Execute(QStringLiteral("UPDATE ") + TbDocumento +
-                     QStringLiteral(" SET JaProcDoc = 1, DataFimDocumento = '' WHERE IdDocumento = ") + d +
-                     QStringLiteral(" AND ( SELECT ") + R4(QStringLiteral("SUM(QuantGastaLinhaDoc)")) +
-                     QStringLiteral(" FROM ") + TbLinhaDocumento + QStringLiteral(" WHERE IdDocumento = ") + d +
-                     QStringLiteral(" AND ProcLinhaDoc < 3 AND IdProduto > 0 ) <> 0"));
+    m_AdoST->Execute(
+        QStringLiteral("UPDATE ") + TbDocumento +
+            QStringLiteral(" SET JaProcDoc = 1, DataFimDocumento = '' WHERE IdDocumento = ? AND ( SELECT ") +
+            R4(QStringLiteral("SUM(QuantGastaLinhaDoc)")) + QStringLiteral(" FROM ") + TbLinhaDocumento +
+            QStringLiteral(" WHERE IdDocumento = ? AND ProcLinhaDoc < 3 AND IdProduto > 0 ) <> 0"),
+        {d, d});
     return true;
 }
 
@@ -215,15 +223,15 @@ bool clsMoveStock::RepoeProcessoServico(LinhaStock &lin, qint16 requisicao, qint
     const QString qtProc = req ? QStringLiteral("QtProcReq") : QStringLiteral("QtProcOut");
     const QString estado = req ? QStringLiteral("EstadoReq") : QStringLiteral("EstadoOut");
     if (m_AdoST->Execute(QStringLiteral("UPDATE ") + tabela + QStringLiteral(" SET ") + qtProc + QStringLiteral(" = ") +
-                         qtProc + QStringLiteral(" - ") + Num(quantidade) + QStringLiteral(", ") + estado +
-                         QStringLiteral(" = 0 WHERE IdLinhaDoc = ") + Id(linha)) != 1) {
+                             qtProc + QStringLiteral(" - ?, ") + estado + QStringLiteral(" = 0 WHERE IdLinhaDoc = ?"),
+                         {NumLigado(quantidade), qint64(linha)}) != 1) {
         m_MsgErro =
             QStringLiteral("Falha ao actualizar Registo de Processamento da requisicao de [") + lin.RefProduto + u']';
         return false;
     }
     m_AdoST->Execute(QStringLiteral("UPDATE ") + tabela + QStringLiteral(" SET ") + estado +
-                     QStringLiteral(" = 1 WHERE IdLinhaDoc = ") + Id(linha) + QStringLiteral(" AND ") + R4(qtProc) +
-                     QStringLiteral(" > 0"));
+                         QStringLiteral(" = 1 WHERE IdLinhaDoc = ? AND ") + R4(qtProc) + QStringLiteral(" > 0"),
+                     {qint64(linha)});
     return true;
 }
 
@@ -233,9 +241,9 @@ bool clsMoveStock::RepoeProcessoServico(LinhaStock &lin, qint16 requisicao, qint
 bool clsMoveStock::LimpaOrigemLinha(LinhaStock &lin)
 {
     m_AdoST->Execute(QStringLiteral("UPDATE ") + TbLinhaDocumento +
-                     QStringLiteral(" SET IdlinOrigem = 0, LinProcOrigem = 0, DescDocOrigem = '', IdDocOrigem = 0, "
-                                    "QtProcOrigem = 0 WHERE IdDocOrigem = ") +
-                     Id(lin.DocActual) + QStringLiteral(" AND IdDocumento <> ") + Id(lin.DocActual));
+                         QStringLiteral(" SET IdlinOrigem = 0, LinProcOrigem = 0, DescDocOrigem = '', IdDocOrigem = 0, "
+                                        "QtProcOrigem = 0 WHERE IdDocOrigem = ? AND IdDocumento <> ?"),
+                     {qint64(lin.DocActual), qint64(lin.DocActual)});
     return true;
 }
 
@@ -273,16 +281,18 @@ bool clsMoveStock::AnulaProcessamentoOrigem(LinhaStock &lin)
                                           RoundedInteger<qint16>(LeadingNumber(rs.Text(QStringLiteral("TipoDocProc")))),
                                           l, rs.Text(QStringLiteral("DataReserva")).trimmed()))
                         r = false;
-                    if (m_AdoST->Execute(QStringLiteral("UPDATE MovimentoEnc SET QtProcMovEnc = QtProcMovEnc - ") +
-                                         Num(q) + QStringLiteral(" WHERE IdLinhaDoc = ") + Id(l)) < 1) {
+                    if (m_AdoST->Execute(
+                            QStringLiteral(
+                                "UPDATE MovimentoEnc SET QtProcMovEnc = QtProcMovEnc - ? WHERE IdLinhaDoc = ?"),
+                            {NumLigado(q), qint64(l)}) < 1) {
                         // The order line was used up and its row went: it comes back from the line.
                         if (m_AdoST->Execute(
                                 QStringLiteral("INSERT INTO MovimentoEnc ( IdLinhaDoc, IdProduto, QtMovEnc, "
                                                "QtProcMovEnc, TipoMovEnc, IdEntidade ) SELECT IdLinhaDoc, IdProduto, "
                                                "QuantLinhaDoc, QuantGastaLinhaDoc AS QtProc, ") +
-                                Id(m_TipoEntidade) + QStringLiteral(" AS Tipo, ") + Id(lin.Entidade) +
-                                QStringLiteral(" AS EntID FROM ") + TbLinhaDocumento +
-                                QStringLiteral(" WHERE IdLinhaDoc = ") + Id(l)) != 1) {
+                                    QStringLiteral("CAST(? AS INTEGER) AS Tipo, CAST(? AS INTEGER) AS EntID FROM ") +
+                                    TbLinhaDocumento + QStringLiteral(" WHERE IdLinhaDoc = ?"),
+                                {qint64(m_TipoEntidade), qint64(lin.Entidade), qint64(l)}) != 1) {
                             m_MsgErro = QStringLiteral("Falha ao Inserir Registo de Processamento da Encomenda de [") +
                                 lin.RefProduto + u']';
                             r = false;
@@ -294,7 +304,8 @@ bool clsMoveStock::AnulaProcessamentoOrigem(LinhaStock &lin)
                 }
             }
             if (m_AdoST->Execute(QStringLiteral("DELETE FROM ") + TbProcessa +
-                                 QStringLiteral(" WHERE IdLinDestino = ") + Id(lin.LinActual)) < 1) {
+                                     QStringLiteral(" WHERE IdLinDestino = ?"),
+                                 {qint64(lin.LinActual)}) < 1) {
                 m_MsgErro = QStringLiteral("REGISTOS DE PROCESSAMENTOS NÃO ELIMINADOS.");
                 r = false;
             }
@@ -317,9 +328,9 @@ bool clsMoveStock::AnulaProcessamentoRequisicao(LinhaStock &lin)
                    : QStringLiteral("ProcessoIN AS R INNER JOIN ProcessoOUT AS P")) +
             QStringLiteral(" ON R.IdLinhaProc = P.IdLinhaDoc LEFT JOIN ") + TbLinhaDocumento +
             QStringLiteral(" AS L ON P.IdLinhaDoc = L.IdLinhaDoc LEFT JOIN ") + TbDocumento +
-            QStringLiteral(" AS D ON L.IdDocumento = D.IdDocumento WHERE R.IdLinhaDoc = ") + Id(lin.LinActual);
+            QStringLiteral(" AS D ON L.IdDocumento = D.IdDocumento WHERE R.IdLinhaDoc = ?");
         bool r = true;
-        for (Recordset rs = m_AdoST->Query(sql); !rs.IsEOF(); rs.MoveNext()) {
+        for (Recordset rs = m_AdoST->Query(sql, {qint64(lin.LinActual)}); !rs.IsEOF(); rs.MoveNext()) {
             const double q = valorDe(rs, "QtProc");
             const qint32 l = idDe(rs, "IdLinOrigem");
             lin.qtProc = std::fabs(q);
@@ -336,14 +347,13 @@ bool clsMoveStock::AnulaMovimentoStock(LinhaStock &lin)
 {
     return ComErroStock(*this, 1032, [&] {
         const cls2004MotorSQL motor = Motor(*m_AdoST);
-        const QString linha = Id(lin.LinActual);
         // Rows in the order they were written, so that the first row of a transfer comes
         // before its mirror.
         const auto le = [&](const char *indice, const char *coluna) {
-            return m_AdoST->Query(QStringLiteral("SELECT * FROM ") +
-                                  motor.TableWithIndex(TbMovimento, QString::fromLatin1(indice)) +
-                                  QStringLiteral(" WHERE ") + QString::fromLatin1(coluna) + QStringLiteral(" = ") +
-                                  linha + QStringLiteral(" ORDER BY IdMov"));
+            return m_AdoST->Query(
+                QStringLiteral("SELECT * FROM ") + motor.TableWithIndex(TbMovimento, QString::fromLatin1(indice)) +
+                    QStringLiteral(" WHERE ") + QString::fromLatin1(coluna) + QStringLiteral(" = ? ORDER BY IdMov"),
+                {qint64(lin.LinActual)});
         };
         Recordset rs = le("ChaveMovimentoLinhaQt", "IdLinDocQtMov");
         if (rs.IsEOF())
@@ -403,13 +413,13 @@ bool clsMoveStock::AnulaMovimentoStock(LinhaStock &lin)
                 // The row keeps the cost of sales of its quantity, as an unvalued row carries it.
                 if (qty != lin.LinActual)
                     n = m_AdoST->Execute(QStringLiteral("UPDATE ") + TbMovimento +
-                                         QStringLiteral(" SET IdLinDocValMov = 0, IdDocValMov = 0, ValInMov = 0, "
-                                                        "ValOutMov = 0, PvpMov = 0 WHERE IdMov = ") +
-                                         Id(rs.Int(QStringLiteral("IdMov"))));
+                                             QStringLiteral(" SET IdLinDocValMov = 0, IdDocValMov = 0, ValInMov = 0, "
+                                                            "ValOutMov = 0, PvpMov = 0 WHERE IdMov = ?"),
+                                         {qint64(rs.Int(QStringLiteral("IdMov")))});
             } else if (tipo == 9) {
                 n = m_AdoST->Execute(QStringLiteral("DELETE FROM ") + TbMovimento +
-                                     QStringLiteral(" WHERE IdLinDocQtMov = ") + Id(qty) +
-                                     QStringLiteral(" AND IdProduto = ") + Id(produto));
+                                         QStringLiteral(" WHERE IdLinDocQtMov = ? AND IdProduto = ?"),
+                                     {qint64(qty), qint64(produto)});
                 transferencias.append(produto);
             } else {
                 if (m_TipoEntidade == 4) {
@@ -417,8 +427,8 @@ bool clsMoveStock::AnulaMovimentoStock(LinhaStock &lin)
                     lin.ValorLiq = std::fabs(valorDe(rs, "ValInMov") - valorDe(rs, "ValOutMov"));
                     lin.Preco = valorDe(rs, "PvpMov");
                 }
-                n = m_AdoST->Execute(QStringLiteral("DELETE FROM ") + TbMovimento + QStringLiteral(" WHERE IdMov = ") +
-                                     Id(rs.Int(QStringLiteral("IdMov"))));
+                n = m_AdoST->Execute(QStringLiteral("DELETE FROM ") + TbMovimento + QStringLiteral(" WHERE IdMov = ?"),
+                                     {qint64(rs.Int(QStringLiteral("IdMov")))});
             }
             if (n < 1) {
                 m_MsgErro = QStringLiteral("ACTUALIZAÇÃO INVÁLIDA NO MOVIMENTO DE STOCK.");

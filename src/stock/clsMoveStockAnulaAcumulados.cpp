@@ -18,21 +18,19 @@ namespace {
 // The bases of the average cost never go below nothing: a reversal that would take more
 // than they hold (possible where no guard stands) leaves them at 0, and the average cost
 // then keeps its last value.
-QString menosBase(const char *coluna, const QString &valor)
+Frase menosBase(const char *coluna, const QVariant &valor)
 {
     const QString c = QString::fromLatin1(coluna);
-    const QString resto = c + QStringLiteral(" - ") + valor;
-    return QStringLiteral(", ") + c + QStringLiteral(" = CASE WHEN ") + R4(resto) + QStringLiteral(" > 0 THEN ") +
-        resto + QStringLiteral(" ELSE 0 END");
+    const QString resto = c + QStringLiteral(" - ?");
+    return {QStringLiteral(", ") + c + QStringLiteral(" = CASE WHEN ") + R4(resto) + QStringLiteral(" > 0 THEN ") +
+                resto + QStringLiteral(" ELSE 0 END"),
+            {valor, valor}};
 }
 
-// " AND col >= n" for each column.
-QString guarda(std::initializer_list<const char *> colunas, const QString &valor)
+// " AND col >= ?" for each column.
+Frase guarda(std::initializer_list<const char *> colunas, const QVariant &valor)
 {
-    QString g;
-    for (const char *c : colunas)
-        g += QStringLiteral(" AND ") + R4(QString::fromLatin1(c)) + QStringLiteral(" >= ") + valor;
-    return g;
+    return PeloMenosLigado(colunas, valor);
 }
 
 } // namespace
@@ -41,9 +39,9 @@ QString guarda(std::initializer_list<const char *> colunas, const QString &valor
 struct clsMoveStock::Reversao
 {
     const char *precoColuna = "";
-    QString qtProduto, qtArmazem; // the quantity group, with ActQt
-    QString valProduto, valArmazem; // the value group, with ActValor
-    QString guardaProduto, guardaArmazem;
+    Frase qtProduto, qtArmazem; // the quantity group, with ActQt
+    Frase valProduto, valArmazem; // the value group, with ActValor
+    Frase guardaProduto, guardaArmazem;
     QString texto; // the product-row refusal
     qint32 opLote = 0; // batch operation; 0 none
     bool pmcComLinhas = false; // the average cost follows any row moved, not exactly one
@@ -53,10 +51,10 @@ struct clsMoveStock::Reversao
 bool clsMoveStock::ExecutaReversao(LinhaStock &lin, const Reversao &r)
 {
     const QString preco = QString::fromLatin1(r.precoColuna);
-    QString p = QStringLiteral("UPDATE ") + TbProduto + QStringLiteral(" SET ExportProduto = 0, ") + preco +
-        QStringLiteral(" = ") + preco + QStringLiteral(" + 0");
-    QString a = QStringLiteral("UPDATE ") + TbArmProd + QStringLiteral(" SET ") + preco + QStringLiteral(" = ") +
-        preco + QStringLiteral(" + 0");
+    Frase p {QStringLiteral("UPDATE ") + TbProduto + QStringLiteral(" SET ExportProduto = 0, ") + preco +
+             QStringLiteral(" = ") + preco + QStringLiteral(" + 0")};
+    Frase a {QStringLiteral("UPDATE ") + TbArmProd + QStringLiteral(" SET ") + preco + QStringLiteral(" = ") + preco +
+             QStringLiteral(" + 0")};
     if (m_ActQt) {
         p += r.qtProduto;
         a += r.qtArmazem;
@@ -65,11 +63,12 @@ bool clsMoveStock::ExecutaReversao(LinhaStock &lin, const Reversao &r)
         p += r.valProduto;
         a += r.valArmazem;
     }
-    p += QStringLiteral(" WHERE IdProduto = ") + Id(lin.Produto) + r.guardaProduto;
-    a += QStringLiteral(" WHERE IdProduto = ") + Id(lin.Produto) + QStringLiteral(" AND IdArmazem = ") +
-        Id(lin.ArmazemID) + r.guardaArmazem;
+    p += Frase {QStringLiteral(" WHERE IdProduto = ?"), {qint64(lin.Produto)}} + r.guardaProduto;
+    a +=
+        Frase {QStringLiteral(" WHERE IdProduto = ? AND IdArmazem = ?"), {qint64(lin.Produto), qint64(lin.ArmazemID)}} +
+        r.guardaArmazem;
 
-    const int n = m_AdoST->Execute(p);
+    const int n = Executa(*m_AdoST, p);
     if (m_ActValor && (r.pmcComLinhas ? n >= 1 : n == 1))
         RecalculaPMC(lin);
     if (n != 1) {
@@ -78,7 +77,7 @@ bool clsMoveStock::ExecutaReversao(LinhaStock &lin, const Reversao &r)
     }
     if (r.depoisProduto && !r.depoisProduto())
         return false;
-    if (lin.FazMovArmazem && m_AdoST->Execute(a) != 1) {
+    if (lin.FazMovArmazem && Executa(*m_AdoST, a) != 1) {
         m_MsgErro = QStringLiteral("[PRODUTO/ARMAZEM] - ") + r.texto;
         return false;
     }
@@ -92,14 +91,14 @@ bool clsMoveStock::AnulaExistenciaInicial(LinhaStock &lin)
     return ComErroStock(*this, 1036, [&] {
         if (!m_ActQt && !m_ActValor)
             m_ActQt = m_ActValor = true;
-        const QString q = Num(std::fabs(lin.qt)), v = Num(std::fabs(lin.ValorLiq));
+        const QVariant q = NumLigado(std::fabs(lin.qt)), v = NumLigado(std::fabs(lin.ValorLiq));
         Reversao r;
         r.precoColuna = "PUExiProduto";
         r.texto = QStringLiteral("Existencia Inicial Inferior aos valores a movimentar [") + lin.RefProduto + u']';
         if (lin.qt >= 0 && lin.ValorLiq >= 0) {
-            r.qtArmazem = Menos("AcQtExiProduto", q) + Menos("QtStockProduto", q);
+            r.qtArmazem = MenosLigado("AcQtExiProduto", q) + MenosLigado("QtStockProduto", q);
             r.qtProduto = r.qtArmazem + menosBase("QtAcCompPMC", q);
-            r.valArmazem = Menos("ValAcExiProduto", v);
+            r.valArmazem = MenosLigado("ValAcExiProduto", v);
             r.valProduto = r.valArmazem + menosBase("ValAcCompPMC", v);
             if (!lin.ExistenciaNegativa()) {
                 // The guards stand on the row that holds the stock: the warehouse row when
@@ -118,10 +117,10 @@ bool clsMoveStock::AnulaExistenciaInicial(LinhaStock &lin)
             }
         } else {
             // An exit posted as a negative initial-stock entry: everything goes the other way.
-            r.qtArmazem = Mais("AcQtExiProduto", q) + Mais("QtStockProduto", q);
-            r.qtProduto = r.qtArmazem + Mais("QtAcCompPMC", q);
-            r.valArmazem = Mais("ValAcExiProduto", v);
-            r.valProduto = r.valArmazem + Mais("ValAcCompPMC", v);
+            r.qtArmazem = MaisLigado("AcQtExiProduto", q) + MaisLigado("QtStockProduto", q);
+            r.qtProduto = r.qtArmazem + MaisLigado("QtAcCompPMC", q);
+            r.valArmazem = MaisLigado("ValAcExiProduto", v);
+            r.valProduto = r.valArmazem + MaisLigado("ValAcCompPMC", v);
         }
         return ExecutaReversao(lin, r);
     });
@@ -132,20 +131,20 @@ bool clsMoveStock::AnulaCompra(LinhaStock &lin)
     return ComErroStock(*this, 1037, [&] {
         if (!AnulaCompraFornecedor(lin))
             return false;
-        const QString q = Num(lin.qt), v = Num(lin.ValorLiq);
+        const QVariant q = NumLigado(lin.qt), v = NumLigado(lin.ValorLiq);
         Reversao r;
         r.precoColuna = "PUCProduto";
-        r.qtArmazem = Menos("AcQtCompProduto", q) + Menos("QtStockProduto", q);
+        r.qtArmazem = MenosLigado("AcQtCompProduto", q) + MenosLigado("QtStockProduto", q);
         r.qtProduto = r.qtArmazem + menosBase("QtAcCompPMC", q);
         if (!m_ActValor) {
-            r.qtArmazem += Menos("QtPorValProduto", q);
-            r.qtProduto += Menos("QtPorValProduto", q);
+            r.qtArmazem += MenosLigado("QtPorValProduto", q);
+            r.qtProduto += MenosLigado("QtPorValProduto", q);
         }
-        r.valArmazem = Menos("ValAcCompProduto", v);
+        r.valArmazem = MenosLigado("ValAcCompProduto", v);
         r.valProduto = r.valArmazem + menosBase("ValAcCompPMC", v);
         if (!m_ActQt) {
-            r.valArmazem += Mais("QtPorValProduto", q);
-            r.valProduto += Mais("QtPorValProduto", q);
+            r.valArmazem += MaisLigado("QtPorValProduto", q);
+            r.valProduto += MaisLigado("QtPorValProduto", q);
         }
         if (!lin.ExistenciaNegativa()) {
             if (m_ActQt)
@@ -166,14 +165,14 @@ bool clsMoveStock::AnulaEntrada(LinhaStock &lin)
     return ComErroStock(*this, 1039, [&] {
         if (m_ActExi && !m_ActQt && !m_ActValor)
             m_ActQt = m_ActValor = true;
-        const QString q = Num(lin.qt), v = Num(lin.ValorLiq);
+        const QVariant q = NumLigado(lin.qt), v = NumLigado(lin.ValorLiq);
         const char *qtCol = m_ActExi ? "AcQtExiProduto" : "AcQtInProduto";
         const char *valCol = m_ActExi ? "ValAcExiProduto" : "ValAcInProduto";
         Reversao r;
         r.precoColuna = m_ActExi ? "PUExiProduto" : "PUInProduto";
-        r.qtArmazem = Menos(qtCol, q) + Menos("QtStockProduto", q);
+        r.qtArmazem = MenosLigado(qtCol, q) + MenosLigado("QtStockProduto", q);
         r.qtProduto = r.qtArmazem + menosBase("QtAcCompPMC", q);
-        r.valArmazem = Menos(valCol, v);
+        r.valArmazem = MenosLigado(valCol, v);
         r.valProduto = r.valArmazem + menosBase("ValAcCompPMC", v);
         if (!lin.ExistenciaNegativa()) {
             if (m_ActQt) {
@@ -198,20 +197,21 @@ bool clsMoveStock::AnulaDevolucaoCompra(LinhaStock &lin)
 {
     return ComErroStock(*this, 1042, [&] {
         // A return is stored as negative figures.
-        const QString q = Num(std::fabs(lin.qt)), v = Num(std::fabs(lin.ValorLiq));
+        const QVariant q = NumLigado(std::fabs(lin.qt)), v = NumLigado(std::fabs(lin.ValorLiq));
         Reversao r;
         r.precoColuna = "PUCProduto";
-        r.qtArmazem = Menos("AcQtDevForProduto", q) + Mais("QtStockProduto", q) + Mais("AcQtCompProduto", q);
-        r.qtProduto = r.qtArmazem + Mais("QtAcCompPMC", q);
+        r.qtArmazem =
+            MenosLigado("AcQtDevForProduto", q) + MaisLigado("QtStockProduto", q) + MaisLigado("AcQtCompProduto", q);
+        r.qtProduto = r.qtArmazem + MaisLigado("QtAcCompPMC", q);
         if (!m_ActValor) {
-            r.qtArmazem += Mais("QtPorValProduto", q);
-            r.qtProduto += Mais("QtPorValProduto", q);
+            r.qtArmazem += MaisLigado("QtPorValProduto", q);
+            r.qtProduto += MaisLigado("QtPorValProduto", q);
         }
-        r.valArmazem = Mais("ValAcCompProduto", v);
-        r.valProduto = r.valArmazem + Mais("ValAcCompPMC", v);
+        r.valArmazem = MaisLigado("ValAcCompProduto", v);
+        r.valProduto = r.valArmazem + MaisLigado("ValAcCompPMC", v);
         if (!m_ActQt) {
-            r.valArmazem += Menos("QtPorValProduto", q);
-            r.valProduto += Menos("QtPorValProduto", q);
+            r.valArmazem += MenosLigado("QtPorValProduto", q);
+            r.valProduto += MenosLigado("QtPorValProduto", q);
         }
         if (!lin.ExistenciaNegativa() && m_ActQt)
             (lin.CreditoArmOFF || !lin.FazMovArmazem ? r.guardaProduto : r.guardaArmazem) =
@@ -227,19 +227,19 @@ bool clsMoveStock::AnulaDevolucaoCompra(LinhaStock &lin)
 bool clsMoveStock::AnulaVenda(LinhaStock &lin)
 {
     return ComErroStock(*this, 1038, [&] {
-        const QString q = Num(lin.qt), v = Num(lin.ValorLiq);
+        const QVariant q = NumLigado(lin.qt), v = NumLigado(lin.ValorLiq);
         Reversao r;
         r.precoColuna = "PUVProduto";
-        r.qtArmazem = Menos("AcQtVendProduto", q) + Mais("QtStockProduto", q);
+        r.qtArmazem = MenosLigado("AcQtVendProduto", q) + MaisLigado("QtStockProduto", q);
         if (!m_ActValor)
-            r.qtArmazem += Menos("QtPorFactProduto", q);
+            r.qtArmazem += MenosLigado("QtPorFactProduto", q);
         r.qtProduto = r.qtArmazem;
-        r.valArmazem = Menos("ValAcVendProduto", v);
+        r.valArmazem = MenosLigado("ValAcVendProduto", v);
         if (!m_ActQt && lin.qtProc != 0)
-            r.valArmazem += Mais("QtPorFactProduto", q);
-        r.valProduto = r.valArmazem + Menos("ValAcCVProduto", Num(lin.CustoVendaMov));
+            r.valArmazem += MaisLigado("QtPorFactProduto", q);
+        r.valProduto = r.valArmazem + MenosLigado("ValAcCVProduto", NumLigado(lin.CustoVendaMov));
         if (!lin.ExistenciaNegativa()) {
-            QString &g = lin.FazMovArmazem ? r.guardaArmazem : r.guardaProduto;
+            Frase &g = lin.FazMovArmazem ? r.guardaArmazem : r.guardaProduto;
             if (m_ActQt)
                 g += guarda({"AcQtVendProduto"}, q);
             if (m_ActValor)
@@ -255,15 +255,15 @@ bool clsMoveStock::AnulaVenda(LinhaStock &lin)
 bool clsMoveStock::AnulaSaida(LinhaStock &lin)
 {
     return ComErroStock(*this, 1040, [&] {
-        const QString q = Num(lin.qt), v = Num(lin.ValorLiq);
+        const QVariant q = NumLigado(lin.qt), v = NumLigado(lin.ValorLiq);
         Reversao r;
         r.precoColuna = "PUOutProduto";
-        r.qtArmazem = Menos("AcQtOutProduto", q) + Mais("QtStockProduto", q);
+        r.qtArmazem = MenosLigado("AcQtOutProduto", q) + MaisLigado("QtStockProduto", q);
         r.qtProduto = r.qtArmazem;
-        r.valArmazem = Menos("ValAcOutProduto", v);
-        r.valProduto = r.valArmazem + Menos("ValAcCVProduto", Num(lin.CustoVendaMov));
+        r.valArmazem = MenosLigado("ValAcOutProduto", v);
+        r.valProduto = r.valArmazem + MenosLigado("ValAcCVProduto", NumLigado(lin.CustoVendaMov));
         if (!lin.ExistenciaNegativa()) {
-            QString &g = lin.FazMovArmazem ? r.guardaArmazem : r.guardaProduto;
+            Frase &g = lin.FazMovArmazem ? r.guardaArmazem : r.guardaProduto;
             if (m_ActQt)
                 g += guarda({"AcQtOutProduto"}, q);
             if (m_ActValor)
@@ -280,13 +280,14 @@ bool clsMoveStock::AnulaDevolucaoCliente(LinhaStock &lin)
 {
     return ComErroStock(*this, 1041, [&] {
         // A return is stored as negative figures.
-        const QString q = Num(std::fabs(lin.qt)), v = Num(std::fabs(lin.ValorLiq));
+        const QVariant q = NumLigado(std::fabs(lin.qt)), v = NumLigado(std::fabs(lin.ValorLiq));
         Reversao r;
         r.precoColuna = "PUCProduto";
-        r.qtArmazem = Menos("AcQtDevCliProduto", q) + Menos("QtStockProduto", q) + Mais("AcQtVendProduto", q);
+        r.qtArmazem =
+            MenosLigado("AcQtDevCliProduto", q) + MenosLigado("QtStockProduto", q) + MaisLigado("AcQtVendProduto", q);
         r.qtProduto = r.qtArmazem;
-        r.valArmazem = Mais("ValAcVendProduto", v);
-        r.valProduto = r.valArmazem + Mais("ValAcCVProduto", Num(std::fabs(lin.CustoVendaMov)));
+        r.valArmazem = MaisLigado("ValAcVendProduto", v);
+        r.valProduto = r.valArmazem + MaisLigado("ValAcCVProduto", NumLigado(std::fabs(lin.CustoVendaMov)));
         if (!lin.ExistenciaNegativa() && m_ActQt)
             (lin.CreditoArmOFF || !lin.FazMovArmazem ? r.guardaProduto : r.guardaArmazem) =
                 guarda({"AcQtDevCliProduto"}, q);

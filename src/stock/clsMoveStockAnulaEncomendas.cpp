@@ -14,7 +14,7 @@ using namespace StockSql;
 
 bool clsMoveStock::ApagaMovimentoEncomenda(LinhaStock &lin)
 {
-    if (m_AdoST->Execute(QStringLiteral("DELETE FROM MovimentoEnc WHERE IdLinhaDoc = ") + Id(lin.LinActual)) == 1)
+    if (m_AdoST->Execute(QStringLiteral("DELETE FROM MovimentoEnc WHERE IdLinhaDoc = ?"), {qint64(lin.LinActual)}) == 1)
         return true;
     m_MsgErro = QStringLiteral("Falha ao eliminar o registo de encomenda do produto [") + lin.RefProduto + u']';
     return false;
@@ -23,11 +23,12 @@ bool clsMoveStock::ApagaMovimentoEncomenda(LinhaStock &lin)
 bool clsMoveStock::AnulaEncomendaFornecedor(LinhaStock &lin)
 {
     return ComErroStock(*this, 1043, [&] {
-        const QString q = Num(lin.qt);
+        const QVariant q = NumLigado(lin.qt);
         const QString ficha = QStringLiteral("Falha na actualização da ficha do produto [") + lin.RefProduto + u']';
         if (m_AdoST->Execute(QStringLiteral("UPDATE ") + TbProduto +
-                             QStringLiteral(" SET ExportProduto = 0, AcQtEncForproduto = AcQtEncForproduto - ") + q +
-                             QStringLiteral(" WHERE IdProduto = ") + Id(lin.Produto)) != 1) {
+                                 QStringLiteral(" SET ExportProduto = 0, AcQtEncForproduto = AcQtEncForproduto - ? "
+                                                "WHERE IdProduto = ?"),
+                             {q, qint64(lin.Produto)}) != 1) {
             m_MsgErro = ficha;
             return false;
         }
@@ -35,9 +36,9 @@ bool clsMoveStock::AnulaEncomendaFornecedor(LinhaStock &lin)
             return false;
         if (lin.FazMovArmazem &&
             m_AdoST->Execute(QStringLiteral("UPDATE ") + TbArmProd +
-                             QStringLiteral(" SET AcQtEncForproduto = AcQtEncForproduto - ") + q +
-                             QStringLiteral(" WHERE IdProduto = ") + Id(lin.Produto) +
-                             QStringLiteral(" AND IdArmazem = ") + Id(lin.ArmazemID)) != 1) {
+                                 QStringLiteral(" SET AcQtEncForproduto = AcQtEncForproduto - ? WHERE IdProduto = ? "
+                                                "AND IdArmazem = ?"),
+                             {q, qint64(lin.Produto), qint64(lin.ArmazemID)}) != 1) {
             m_MsgErro = QStringLiteral("[PRODUTO/ARMAZEM] - ") + ficha;
             return false;
         }
@@ -60,28 +61,32 @@ bool clsMoveStock::AnulaEncomendaInterna(LinhaStock &lin)
 bool clsMoveStock::AnulaEncomendaComReserva(LinhaStock &lin, qint16 tipo)
 {
     const bool cliente = tipo == 1;
-    const QString q = Num(lin.qt);
-    const QString c = QString::fromLatin1(cliente ? "AcQtEncCliproduto" : "AcQtEncIntProduto");
-    QString sets = c + QStringLiteral(" = ") + c + QStringLiteral(" - ") + q;
+    const QVariant q = NumLigado(lin.qt);
+    const char *c = cliente ? "AcQtEncCliproduto" : "AcQtEncIntProduto";
+    Frase sets = MenosLigado(c, q);
+    sets.sql.remove(0, 2);
     if (lin.Reserva) {
-        sets += QStringLiteral(", QtResProduto = QtResProduto - ") + q;
+        sets += MenosLigado("QtResProduto", q);
         if (!AnulaReserva(lin, lin.qt, lin.DataEntregaEnc, tipo))
             return false;
     }
-    QString g;
+    Frase g;
     if (cliente)
-        g = QStringLiteral(" AND ") + R4(c) + QStringLiteral(" >= ") + q;
-    if (m_AdoST->Execute(QStringLiteral("UPDATE ") + TbProduto + QStringLiteral(" SET ExportProduto = 0, ") + sets +
-                         QStringLiteral(" WHERE IdProduto = ") + Id(lin.Produto) + g) != 1) {
+        g = PeloMenosLigado({c}, q);
+    if (Executa(*m_AdoST,
+                Frase {QStringLiteral("UPDATE ") + TbProduto + QStringLiteral(" SET ExportProduto = 0, ")} + sets +
+                    Frase {QStringLiteral(" WHERE IdProduto = ?"), {qint64(lin.Produto)}} + g) != 1) {
         m_MsgErro = QString::fromUtf8(cliente ? "Falha na actualização de Encomendas do produto ["
                                               : "Falha na actualização da ficha do produto [") +
             lin.RefProduto + u']';
         return false;
     }
     if (lin.FazMovArmazem &&
-        m_AdoST->Execute(QStringLiteral("UPDATE ") + TbArmProd + QStringLiteral(" SET ") + sets +
-                         QStringLiteral(" WHERE IdProduto = ") + Id(lin.Produto) + QStringLiteral(" AND IdArmazem = ") +
-                         Id(lin.ArmazemID) + g) != 1) {
+        Executa(*m_AdoST,
+                Frase {QStringLiteral("UPDATE ") + TbArmProd + QStringLiteral(" SET ")} + sets +
+                    Frase {QStringLiteral(" WHERE IdProduto = ? AND IdArmazem = ?"),
+                           {qint64(lin.Produto), qint64(lin.ArmazemID)}} +
+                    g) != 1) {
         m_MsgErro = QString::fromUtf8(cliente ? "[PRODUTO/ARMAZEM] - Falha na actualização de encomenda do produto ["
                                               : "[PRODUTO/ARMAZEM] - Falha na actualização da ficha do produto [") +
             lin.RefProduto + u']';
@@ -93,13 +98,13 @@ bool clsMoveStock::AnulaEncomendaComReserva(LinhaStock &lin, qint16 tipo)
 bool clsMoveStock::AnulaEncomendaFornecedorProduto(LinhaStock &lin)
 {
     return ComErroStock(*this, 1046, [&] {
-        if (m_AdoST->Execute(QStringLiteral("UPDATE ") + TbFornecedorProduto +
-                             QStringLiteral(" SET QtEncForn = QtEncForn - ") + Num(lin.qt) +
-                             QStringLiteral(" WHERE IdProduto = ") + Id(lin.Produto) +
-                             QStringLiteral(" AND IdFornecedor = ") + Id(lin.Entidade)) == 1)
+        if (m_AdoST->Execute(
+                QStringLiteral("UPDATE ") + TbFornecedorProduto +
+                    QStringLiteral(" SET QtEncForn = QtEncForn - ? WHERE IdProduto = ? AND IdFornecedor = ?"),
+                {NumLigado(lin.qt), qint64(lin.Produto), qint64(lin.Entidade)}) == 1)
             return true;
-        m_MsgErro =
-            QStringLiteral("Falha ao Anular a Encomenda para o Fornecedor do Produto [") + Id(lin.Produto) + u']';
+        m_MsgErro = QStringLiteral("Falha ao Anular a Encomenda para o Fornecedor do Produto [") +
+            QString::number(lin.Produto) + u']';
         return false;
     });
 }
@@ -110,9 +115,9 @@ namespace {
 bool moveCompraFornecedor(Connection &db, const char *sinal, qint32 produto, qint32 fornecedor, double qt)
 {
     return db.Execute(QStringLiteral("UPDATE ") + TbFornecedorProduto +
-                      QStringLiteral(" SET AcQtCompForn = AcQtCompForn ") + QString::fromLatin1(sinal) +
-                      QStringLiteral(" ") + Num(std::fabs(qt)) + QStringLiteral(" WHERE IdProduto = ") + Id(produto) +
-                      QStringLiteral(" AND IdFornecedor = ") + Id(fornecedor)) == 1;
+                          QStringLiteral(" SET AcQtCompForn = AcQtCompForn ") + QString::fromLatin1(sinal) +
+                          QStringLiteral(" ? WHERE IdProduto = ? AND IdFornecedor = ?"),
+                      {NumLigado(std::fabs(qt)), qint64(produto), qint64(fornecedor)}) == 1;
 }
 
 } // namespace
@@ -124,7 +129,8 @@ bool clsMoveStock::AnulaCompraFornecedor(LinhaStock &lin)
     return ComErroStock(*this, 1047, [&] {
         if (moveCompraFornecedor(*m_AdoST, "-", lin.Produto, lin.Entidade, lin.qt))
             return true;
-        m_MsgErro = QStringLiteral("Falha ao Anular a Compra ao Fornecedor do Produto [") + Id(lin.Produto) + u']';
+        m_MsgErro =
+            QStringLiteral("Falha ao Anular a Compra ao Fornecedor do Produto [") + QString::number(lin.Produto) + u']';
         return false;
     });
 }
@@ -136,7 +142,8 @@ bool clsMoveStock::AnulaDevolucaoFornecedor(LinhaStock &lin)
     return ComErroStock(*this, 1048, [&] {
         if (moveCompraFornecedor(*m_AdoST, "+", lin.Produto, lin.Entidade, lin.qt))
             return true;
-        m_MsgErro = QStringLiteral("Falha ao Anular a Devolucao ao Fornecedor do Produto [") + Id(lin.Produto) + u']';
+        m_MsgErro = QStringLiteral("Falha ao Anular a Devolucao ao Fornecedor do Produto [") +
+            QString::number(lin.Produto) + u']';
         return false;
     });
 }
@@ -145,29 +152,30 @@ bool clsMoveStock::RepoeQtEncomenda(LinhaStock &lin, double quantidade, qint32 a
                                     qint32, const QString &dataEntrega)
 {
     return ComErroStock(*this, 1049, [&] {
-        const QString q = Num(quantidade);
+        const QVariant q = NumLigado(quantidade);
         const QString ref = lin.RefProduto + u']';
         const bool porArmazem = lin.TemArmazens && armazem >= 1;
         if (m_TipoEntidade == 2) {
             if (m_AdoST->Execute(QStringLiteral("UPDATE ") + TbProduto +
-                                 QStringLiteral(" SET ExportProduto = 0, AcQtEncForproduto = AcQtEncForproduto + ") +
-                                 q + QStringLiteral(" WHERE IdProduto = ") + Id(lin.Produto)) != 1) {
+                                     QStringLiteral(" SET ExportProduto = 0, AcQtEncForproduto = AcQtEncForproduto + "
+                                                    "? WHERE IdProduto = ?"),
+                                 {q, qint64(lin.Produto)}) != 1) {
                 m_MsgErro = QStringLiteral("(AC.ENC) Falha na actualização da ficha do produto [") + ref;
                 return false;
             }
             if (m_AdoST->Execute(QStringLiteral("UPDATE ") + TbFornecedorProduto +
-                                 QStringLiteral(" SET QtEncForn = QtEncForn + ") + q +
-                                 QStringLiteral(" WHERE IdProduto = ") + Id(lin.Produto) +
-                                 QStringLiteral(" AND IdFornecedor = ") + Id(lin.Entidade)) != 1) {
+                                     QStringLiteral(" SET QtEncForn = QtEncForn + ? WHERE IdProduto = ? AND "
+                                                    "IdFornecedor = ?"),
+                                 {q, qint64(lin.Produto), qint64(lin.Entidade)}) != 1) {
                 m_MsgErro = QStringLiteral("(ENC-FOR) Falha na actualização da ficha do Fornecedor/produto [") + ref;
                 return false;
             }
             if (!porArmazem)
                 return true;
             if (m_AdoST->Execute(QStringLiteral("UPDATE ") + TbArmProd +
-                                 QStringLiteral(" SET AcQtEncForproduto = AcQtEncForproduto + ") + q +
-                                 QStringLiteral(" WHERE IdProduto = ") + Id(lin.Produto) +
-                                 QStringLiteral(" AND IdArmazem = ") + Id(armazem)) == 1)
+                                     QStringLiteral(" SET AcQtEncForproduto = AcQtEncForproduto + ? WHERE IdProduto = "
+                                                    "? AND IdArmazem = ?"),
+                                 {q, qint64(lin.Produto), qint64(armazem)}) == 1)
                 return true;
             m_MsgErro = QStringLiteral("(AC.ENC/ARM) Falha na actualização da ficha do produto [") + ref;
             return false;
@@ -177,11 +185,11 @@ bool clsMoveStock::RepoeQtEncomenda(LinhaStock &lin, double quantidade, qint32 a
             return false;
         }
         const qint16 tipo = m_TipoEntidade == 1 ? 1 : 0;
-        const QString c = QString::fromLatin1(tipo == 1 ? "AcQtEncCliproduto" : "AcQtEncIntProduto");
-        QString sets = c + QStringLiteral(" = ") + c + QStringLiteral(" + ") + q;
+        Frase sets = MaisLigado(tipo == 1 ? "AcQtEncCliproduto" : "AcQtEncIntProduto", q);
+        sets.sql.remove(0, 2);
         bool r = true;
         if (std::abs(tipoProcessamento) == 1) {
-            sets += QStringLiteral(", QtResProduto = QtResProduto + ") + q;
+            sets += MaisLigado("QtResProduto", q);
             lin.DataEntrega = dataEntrega;
             // The reservation comes back under the order line's warehouse, where the
             // delivery had cancelled it.
@@ -191,16 +199,18 @@ bool clsMoveStock::RepoeQtEncomenda(LinhaStock &lin, double quantidade, qint32 a
             r = RegistaReserva(lin, quantidade, lin.DataEntrega, tipo);
             lin.ArmazemID = armazemLinha;
         }
-        if (m_AdoST->Execute(QStringLiteral("UPDATE ") + TbProduto + QStringLiteral(" SET ExportProduto = 0, ") + sets +
-                             QStringLiteral(" WHERE IdProduto = ") + Id(lin.Produto)) != 1) {
+        if (Executa(*m_AdoST,
+                    Frase {QStringLiteral("UPDATE ") + TbProduto + QStringLiteral(" SET ExportProduto = 0, ")} + sets +
+                        Frase {QStringLiteral(" WHERE IdProduto = ?"), {qint64(lin.Produto)}}) != 1) {
             m_MsgErro = QStringLiteral("(AC.ENC) Falha na actualização da ficha do produto [") + ref;
             return false;
         }
         if (!porArmazem)
             return r;
-        if (m_AdoST->Execute(QStringLiteral("UPDATE ") + TbArmProd + QStringLiteral(" SET ") + sets +
-                             QStringLiteral(" WHERE IdProduto = ") + Id(lin.Produto) +
-                             QStringLiteral(" AND IdArmazem = ") + Id(armazem)) == 1)
+        if (Executa(*m_AdoST,
+                    Frase {QStringLiteral("UPDATE ") + TbArmProd + QStringLiteral(" SET ")} + sets +
+                        Frase {QStringLiteral(" WHERE IdProduto = ? AND IdArmazem = ?"),
+                               {qint64(lin.Produto), qint64(armazem)}}) == 1)
             return r;
         m_MsgErro = QStringLiteral("(AC.ENC/ARM) Falha na actualização da ficha do produto [") + ref;
         return false;

@@ -42,11 +42,50 @@ bool garanteLinha(Connection &db, qint32 produto, qint32 armazem)
     return true;
 }
 
-QString guardaTransferencia(double reservado, double qt)
+Frase guardaTransferencia(double reservado, double qt)
 {
-    return QStringLiteral(" AND ") +
-        R4(QStringLiteral("QtStockProduto - ") + Num(reservado) + QStringLiteral(" - QtExtProduto")) +
-        QStringLiteral(" >= ") + Num(qt);
+    return {QStringLiteral(" AND ") + R4(QStringLiteral("QtStockProduto - ? - QtExtProduto")) + QStringLiteral(" >= ?"),
+            {NumLigado(reservado), NumLigado(qt)}};
+}
+
+// One side of a transfer on a warehouse row: the quantity and value of its kind (In or Out)
+// and the stock moved by `sinal`. A posting (with its date) adds to the kind's figures and
+// sets its last date and, when given, its last price; an undo (no date) takes them off and
+// keeps the last price.
+Frase ladoTransferencia(const char *tipo, const char *sinal, const QVariant &data, const QVariant &q, const QVariant &v,
+                        const QVariant &preco)
+{
+    const QString t = QString::fromLatin1(tipo);
+    const QString s = QString::fromLatin1(sinal);
+    Frase f {QStringLiteral("UPDATE ") + TbArmProd + QStringLiteral(" SET ")};
+    if (data.isValid())
+        f += Frase {QStringLiteral("DtUlt") + t + QStringLiteral("Produto = ?, "), {data}};
+    else
+        f.sql += QStringLiteral("PU") + t + QStringLiteral("Produto = PU") + t + QStringLiteral("Produto + 0, ");
+    const QString quantidade = data.isValid() ? QStringLiteral(" + ?") : QStringLiteral(" - ?");
+    f +=
+        Frase {QStringLiteral("AcQt") + t + QStringLiteral("Produto = AcQt") + t + QStringLiteral("Produto") +
+                   quantidade + QStringLiteral(", QtStockProduto = QtStockProduto ") + s + QStringLiteral(" ?, ValAc") +
+                   t + QStringLiteral("Produto = ValAc") + t + QStringLiteral("Produto") + quantidade,
+               {q, q, v}};
+    if (preco.isValid())
+        f += Frase {QStringLiteral(", PU") + t + QStringLiteral("Produto = ?"), {preco}};
+    return f;
+}
+
+// " WHERE" the reservation of a line: its delivery date (one date for all where dates are
+// not kept), product, warehouse, entity (none for an internal order) and type.
+Frase chaveReserva(bool porData, const LinhaStock &lin, const QString &dataEntrega, qint16 tipo)
+{
+    return {QStringLiteral(" WHERE DataEntregaRes = ? AND IdprodutoRes = ? AND IdArmazemRes = ? AND IdEntidadeRes = ? "
+                           "AND TipoRes = ?"),
+            {porData ? TextoLigado(dataEntrega) : QVariant(QStringLiteral("9999-99-99")), qint64(lin.Produto),
+             qint64(lin.ArmazemID), qint64(tipo != 0 ? lin.Entidade : 0), qint64(tipo)}};
+}
+
+Frase ondeArmazem(qint32 produto, qint32 armazem)
+{
+    return {QStringLiteral(" WHERE IdProduto = ? AND IdArmazem = ?"), {qint64(produto), qint64(armazem)}};
 }
 
 } // namespace
@@ -62,7 +101,7 @@ bool clsMoveStock::GaranteArmProd(LinhaStock &lin)
         if (lin.Lida.armProdReclamado && lin.Lida.valida)
             return true;
         if (!garanteLinha(*m_AdoST, lin.Produto, lin.ArmazemID)) {
-            m_MsgErro = QStringLiteral("[PRODUTO/ARMAZEM] - O Armazem Nº ") + Id(lin.ArmazemID) +
+            m_MsgErro = QStringLiteral("[PRODUTO/ARMAZEM] - O Armazem Nº ") + QString::number(lin.ArmazemID) +
                 QStringLiteral(" do produto [") + lin.RefProduto + QStringLiteral("] não existe.");
             return false;
         }
@@ -83,32 +122,24 @@ bool clsMoveStock::GaranteArmProdDestino(LinhaStock &lin)
 bool clsMoveStock::LancaTransferencia(LinhaStock &lin)
 {
     return ComErroStock(*this, 1103, [&] {
-        const QString q = Num(lin.qt), v = Num(lin.ValorLiq), p = Num(lin.Preco), d = Texto(m_DATA);
-        QString origem = QStringLiteral("UPDATE ") + TbArmProd + QStringLiteral(" SET DtUltOutProduto = ") + d +
-            QStringLiteral(", AcQtOutProduto = AcQtOutProduto + ") + q +
-            QStringLiteral(", QtStockProduto = QtStockProduto - ") + q +
-            QStringLiteral(", ValAcOutProduto = ValAcOutProduto + ") + v + QStringLiteral(", PUOutProduto = ") + p +
-            QStringLiteral(" WHERE IdProduto = ") + Id(lin.Produto) + QStringLiteral(" AND IdArmazem = ") +
-            Id(lin.ArmazemID);
-        const QString destino = QStringLiteral("UPDATE ") + TbArmProd + QStringLiteral(" SET DtUltInProduto = ") + d +
-            QStringLiteral(", AcQtInProduto = AcQtInProduto + ") + q +
-            QStringLiteral(", QtStockProduto = QtStockProduto + ") + q +
-            QStringLiteral(", ValAcInProduto = ValAcInProduto + ") + v + QStringLiteral(", PUInProduto = ") + p +
-            QStringLiteral(" WHERE IdProduto = ") + Id(lin.Produto) + QStringLiteral(" AND IdArmazem = ") +
-            Id(lin.Entidade);
+        const QVariant q = NumLigado(lin.qt), v = NumLigado(lin.ValorLiq), p = NumLigado(lin.Preco),
+                       d = TextoLigado(m_DATA);
+        Frase origem = ladoTransferencia("Out", "-", d, q, v, p) + ondeArmazem(lin.Produto, lin.ArmazemID);
+        const Frase destino = ladoTransferencia("In", "+", d, q, v, p) + ondeArmazem(lin.Produto, lin.Entidade);
         m_AdoST->Execute(QStringLiteral("UPDATE ") + TbProduto +
-                         QStringLiteral(" SET ExportProduto = 0 WHERE Idproduto = ") + Id(lin.Produto));
+                             QStringLiteral(" SET ExportProduto = 0 WHERE Idproduto = ?"),
+                         {qint64(lin.Produto)});
         VerificaStockMinimo(lin);
         if (!lin.ExistenciaNegativa())
             origem += guardaTransferencia(lin.ProcReserva ? 0.0 : TotalReservado(lin), lin.qt);
         bool r;
-        if (m_AdoST->Execute(origem) < 1) {
+        if (Executa(*m_AdoST, origem) < 1) {
             m_MsgErro = QStringLiteral("[PRODUTO/ARMAZEM] - Quantidade em armazem do produto [") + lin.RefProduto +
                 QStringLiteral("] não é suficiente.");
             r = false;
         } else {
             GaranteArmProdDestino(lin);
-            if (m_AdoST->Execute(destino) < 1) {
+            if (Executa(*m_AdoST, destino) < 1) {
                 m_MsgErro = QStringLiteral("[PRODUTO/ARMAZEM] - 2º Movimento de [") + lin.RefProduto +
                     QStringLiteral("] não efectuado.");
                 r = false;
@@ -125,29 +156,24 @@ bool clsMoveStock::LancaTransferencia(LinhaStock &lin)
 bool clsMoveStock::AnulaTransferencia(LinhaStock &lin)
 {
     return ComErroStock(*this, 1104, [&] {
-        const QString q = Num(lin.qt), v = Num(lin.ValorLiq);
-        const QString origem = QStringLiteral("UPDATE ") + TbArmProd +
-            QStringLiteral(" SET PUOutProduto = PUOutProduto + 0, AcQtOutProduto = AcQtOutProduto - ") + q +
-            QStringLiteral(", QtStockProduto = QtStockProduto + ") + q +
-            QStringLiteral(", ValAcOutProduto = ValAcOutProduto - ") + v + QStringLiteral(" WHERE IdProduto = ") +
-            Id(lin.Produto) + QStringLiteral(" AND IdArmazem = ") + Id(lin.ArmazemID);
-        QString destino = QStringLiteral("UPDATE ") + TbArmProd +
-            QStringLiteral(" SET PUInProduto = PUInProduto + 0, AcQtInProduto = AcQtInProduto - ") + q +
-            QStringLiteral(", QtStockProduto = QtStockProduto - ") + q +
-            QStringLiteral(", ValAcInProduto = ValAcInProduto - ") + v + QStringLiteral(" WHERE IdProduto = ") +
-            Id(lin.Produto) + QStringLiteral(" AND IdArmazem = ") + Id(lin.Entidade);
+        const QVariant q = NumLigado(lin.qt), v = NumLigado(lin.ValorLiq);
+        const Frase origem =
+            ladoTransferencia("Out", "+", QVariant(), q, v, QVariant()) + ondeArmazem(lin.Produto, lin.ArmazemID);
+        Frase destino =
+            ladoTransferencia("In", "-", QVariant(), q, v, QVariant()) + ondeArmazem(lin.Produto, lin.Entidade);
         m_AdoST->Execute(QStringLiteral("UPDATE ") + TbProduto +
-                         QStringLiteral(" SET ExportProduto = 0 WHERE Idproduto = ") + Id(lin.Produto));
+                             QStringLiteral(" SET ExportProduto = 0 WHERE Idproduto = ?"),
+                         {qint64(lin.Produto)});
         // The undo takes the goods out of the destination: its own reservations guard them.
         if (!lin.ExistenciaNegativa())
             destino += guardaTransferencia(lin.ProcReserva ? 0.0 : TotalReservadoArmazem(lin, lin.Entidade), lin.qt);
-        if (m_AdoST->Execute(destino) < 1) {
+        if (Executa(*m_AdoST, destino) < 1) {
             m_MsgErro = QStringLiteral("[PRODUTO/ARMAZEM] - Quantidade em armazem do produto [") + lin.RefProduto +
                 QStringLiteral("] não é suficiente.");
             return false;
         }
         GaranteArmProdDestino(lin);
-        if (m_AdoST->Execute(origem) <= 0) {
+        if (Executa(*m_AdoST, origem) <= 0) {
             m_MsgErro = QStringLiteral("[PRODUTO/ARMAZEM] - 2º Movimento de [") + lin.RefProduto +
                 QStringLiteral("] não efectuado.");
             return false;
@@ -215,27 +241,26 @@ double clsMoveStock::reservado(LinhaStock &lin, qint16 tipo, qint32 armazem)
 bool clsMoveStock::RegistaReserva(LinhaStock &lin, double quantidade, const QString &dataEntrega, qint16 tipo)
 {
     return ComErroStock(*this, 1121, [&] {
-        const QString data = ReservaDatas() ? Texto(dataEntrega) : Texto(QStringLiteral("9999-99-99"));
-        const QString entidade = Id(tipo != 0 ? lin.Entidade : 0);
-        const QString q = Num(std::fabs(quantidade));
-        const QString hoje = Hoje(), user = Utilizador();
-        const int n = m_AdoST->Execute(
-            QStringLiteral("UPDATE ") + TbReservas + QStringLiteral(" SET QuantidadeRes = QuantidadeRes + ") + q +
-            QStringLiteral(", ControloData = ") + hoje + QStringLiteral(", ControloUser = ") + user +
-            QStringLiteral(" WHERE DataEntregaRes = ") + data + QStringLiteral(" AND IdprodutoRes = ") +
-            Id(lin.Produto) + QStringLiteral(" AND IdArmazemRes = ") + Id(lin.ArmazemID) +
-            QStringLiteral(" AND IdEntidadeRes = ") + entidade + QStringLiteral(" AND TipoRes = ") + Id(tipo));
+        const QVariant q = NumLigado(std::fabs(quantidade));
+        const QVariant hoje = HojeLigado(), user = TextoLigado(m_Contexto.Operador);
+        const Frase chave = chaveReserva(ReservaDatas(), lin, dataEntrega, tipo);
+        const int n = Executa(*m_AdoST,
+                              Frase {QStringLiteral("UPDATE ") + TbReservas +
+                                         QStringLiteral(" SET QuantidadeRes = QuantidadeRes + ?, ControloData "
+                                                        "= ?, ControloUser = ?"),
+                                     {q, hoje, user}} +
+                                  chave);
         if (n == 1)
             return true;
         if (n == 0) {
-            if (m_AdoST->Execute(
-                    QStringLiteral("INSERT INTO ") + TbReservas +
-                    QStringLiteral(" ( TipoRes, IdprodutoRes, IdEntidadeRes, IdArmazemRes, DataEntregaRes, "
-                                   "QuantidadeRes, ControloData, Registo, ControloUser ) VALUES ( ") +
-                    Id(tipo) + QStringLiteral(", ") + Id(lin.Produto) + QStringLiteral(", ") + entidade +
-                    QStringLiteral(", ") + Id(lin.ArmazemID) + QStringLiteral(", ") + data + QStringLiteral(", ") + q +
-                    QStringLiteral(", ") + hoje + QStringLiteral(", ") + hoje + QStringLiteral(", ") + user +
-                    QStringLiteral(" )")) == 1)
+            // The key's values in its own order: date, product, warehouse, entity, type.
+            const QVariantList &k = chave.v;
+            if (m_AdoST->Execute(QStringLiteral("INSERT INTO ") + TbReservas +
+                                     QStringLiteral(" ( DataEntregaRes, IdprodutoRes, IdArmazemRes, IdEntidadeRes, "
+                                                    "TipoRes, QuantidadeRes, ControloData, Registo, ControloUser ) "
+                                                    "VALUES ( ") +
+                                     Marcas(9) + QStringLiteral(" )"),
+                                 {k.at(0), k.at(1), k.at(2), k.at(3), k.at(4), q, hoje, hoje, user}) == 1)
                 return true;
             m_MsgErro = QStringLiteral("FALHA AO INSERIR RESERVA NO PRODUTO ") + lin.RefProduto;
             return false;
@@ -264,13 +289,9 @@ bool clsMoveStock::AnulaReservaExistente(LinhaStock &lin, double quantidade, con
     anulada = 0;
     existe = false;
     return ComErroStock(*this, 1123, [&] {
-        const QString data = ReservaDatas() ? Texto(dataEntrega) : Texto(QStringLiteral("9999-99-99"));
-        const QString entidade = Id(tipo != 0 ? lin.Entidade : 0);
-        const QString chave = QStringLiteral(" WHERE DataEntregaRes = ") + data +
-            QStringLiteral(" AND IdprodutoRes = ") + Id(lin.Produto) + QStringLiteral(" AND IdArmazemRes = ") +
-            Id(lin.ArmazemID) + QStringLiteral(" AND IdEntidadeRes = ") + entidade + QStringLiteral(" AND TipoRes = ") +
-            Id(tipo);
-        const Recordset rs = m_AdoST->Query(QStringLiteral("SELECT QuantidadeRes FROM ") + TbReservas + chave);
+        const Frase chave = chaveReserva(ReservaDatas(), lin, dataEntrega, tipo);
+        const Recordset rs =
+            Consulta(*m_AdoST, Frase {QStringLiteral("SELECT QuantidadeRes FROM ") + TbReservas} + chave);
         if (rs.IsEOF())
             return true;
         existe = true;
@@ -278,17 +299,19 @@ bool clsMoveStock::AnulaReservaExistente(LinhaStock &lin, double quantidade, con
         // and the caller takes off the product's reserved figure only what it held.
         const double reservado = std::max(0.0, TextoParaValor(rs.Text(QStringLiteral("QuantidadeRes"))).toDouble());
         const double parte = std::min(std::fabs(quantidade), reservado);
-        const QString q = Num(parte);
-        if (m_AdoST->Execute(QStringLiteral("UPDATE ") + TbReservas +
-                             QStringLiteral(" SET QuantidadeRes = QuantidadeRes - ") + q +
-                             QStringLiteral(", ControloData = ") + Hoje() + QStringLiteral(", ControloUser = ") +
-                             Utilizador() + chave + QStringLiteral(" AND ") + R4(QStringLiteral("QuantidadeRes")) +
-                             QStringLiteral(" >= ") + q) != 1) {
+        const QVariant q = NumLigado(parte);
+        if (Executa(*m_AdoST,
+                    Frase {QStringLiteral("UPDATE ") + TbReservas +
+                               QStringLiteral(" SET QuantidadeRes = QuantidadeRes - ?, ControloData = ?, "
+                                              "ControloUser = ?"),
+                           {q, HojeLigado(), TextoLigado(m_Contexto.Operador)}} +
+                        chave + PeloMenosLigado({"QuantidadeRes"}, q)) != 1) {
             m_MsgErro = QStringLiteral("FALHA AO ANULAR RESERVA NO PRODUTO ") + lin.RefProduto;
             return false;
         }
-        m_AdoST->Execute(QStringLiteral("DELETE FROM ") + TbReservas + chave + QStringLiteral(" AND ") +
-                         R4(QStringLiteral("QuantidadeRes")) + QStringLiteral(" <= 0"));
+        Executa(*m_AdoST,
+                Frase {QStringLiteral("DELETE FROM ") + TbReservas} + chave +
+                    Frase {QStringLiteral(" AND ") + R4(QStringLiteral("QuantidadeRes")) + QStringLiteral(" <= 0")});
         anulada = parte;
         return true;
     });

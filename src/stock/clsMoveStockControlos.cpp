@@ -56,13 +56,13 @@ bool clsMoveStock::VerificaPVPMinimo(LinhaStock &lin)
         return false;
     }
     return ComErroStock(*this, 1131, [&] {
-        const QString p = Num(lin.Preco);
-        QStringList clausulas;
+        const QVariant p = NumLigado(lin.Preco);
+        Frase clausulas;
         if (lin.ControloMargem != 0) {
             QString sql;
             if (ConfigGlobal().PUCProduto()) {
                 sql = QStringLiteral("SELECT PUCProduto AS PvpMov FROM ") + TbProduto +
-                    QStringLiteral(" WHERE IdProduto = ") + Id(lin.Produto);
+                    QStringLiteral(" WHERE IdProduto = ?");
             } else {
                 // The last valued purchase of the product: the latest date per movement kind,
                 // the highest id on that date, kind 1. The product is filtered before
@@ -70,24 +70,24 @@ bool clsMoveStock::VerificaPVPMinimo(LinhaStock &lin)
                 sql = QStringLiteral("SELECT DataMov, TipoOpMov, PvpMov FROM ( SELECT MAX(MM.IdMov) AS X, "
                                      "MM.TipoOpMov AS TPM FROM ( SELECT MAX(DATAMOV) AS Y, TIPOOPMOV AS TPX, "
                                      "IDPRODUTO AS IDP FROM ") +
-                    TbMovimento + QStringLiteral(" WHERE IdDocValMov > 0 AND IdProduto = ") + Id(lin.Produto) +
+                    TbMovimento + QStringLiteral(" WHERE IdDocValMov > 0 AND IdProduto = ?") +
                     QStringLiteral(" GROUP BY TipoOPMov, IdProduto ) AS R INNER JOIN ") + TbMovimento +
                     QStringLiteral(" AS MM ON ( R.Y = MM.DataMov AND R.TPX = MM.TipoOpMov AND R.IDP = "
                                    "MM.IdProduto ) WHERE MM.TipoOpMov = 1 GROUP BY MM.TipoOpMov ) AS L INNER JOIN ") +
                     TbMovimento + QStringLiteral(" AS M ON L.X = M.IdMov");
             }
-            Recordset rs = m_AdoST->Query(sql);
+            Recordset rs = m_AdoST->Query(sql, {qint64(lin.Produto)});
             const double custo = rs.IsEOF() ? 0.0 : TextoParaValor(rs.Text(QStringLiteral("PvpMov"))).toDouble();
-            clausulas << Num(custo) + QStringLiteral(" * (1 + MargMinProduto / 100.0 ) <= ") + p +
-                    QStringLiteral(" AND PUCProduto >= 0");
+            clausulas += Frase {QStringLiteral(" AND ? * (1 + MargMinProduto / 100.0 ) <= ? AND PUCProduto >= 0"),
+                                {NumLigado(custo), p}};
         }
         if (lin.ControloPVP != 0)
-            clausulas << QStringLiteral("PVPMinimoProduto <= ") + p;
-        QString sql = QStringLiteral("UPDATE ") + TbProduto +
-            QStringLiteral(" SET Registo = Registo WHERE IdProduto = ") + Id(lin.Produto);
-        for (const QString &c : clausulas)
-            sql += QStringLiteral(" AND ") + c;
-        if (m_AdoST->Execute(sql) == 1)
+            clausulas += Frase {QStringLiteral(" AND PVPMinimoProduto <= ?"), {p}};
+        const Frase sql =
+            Frase {QStringLiteral("UPDATE ") + TbProduto + QStringLiteral(" SET Registo = Registo WHERE IdProduto = ?"),
+                   {qint64(lin.Produto)}} +
+            clausulas;
+        if (Executa(*m_AdoST, sql) == 1)
             return true;
         m_MsgErro = QStringLiteral("Violação do PVP Minimo ou Margem mínima do Produto [") + lin.RefProduto +
             QStringLiteral("] ");
@@ -98,12 +98,12 @@ bool clsMoveStock::VerificaPVPMinimo(LinhaStock &lin)
 bool clsMoveStock::VerificaCondicaoCompra(LinhaStock &lin)
 {
     // No handler of its own: a failed statement reaches the calling updater's.
-    const QString sql = QStringLiteral("UPDATE ") + TbFornecedorCompra + QStringLiteral(" SET QtFornCmp = QtFornCmp ") +
-        QStringLiteral(" WHERE IdEntidade = ") + Id(lin.Entidade) + QStringLiteral(" AND Idproduto = ") +
-        Id(lin.Produto) + QStringLiteral(" AND ForcaFornCmp = 1 ");
-    if (m_AdoST->Execute(sql) < 1)
+    const QString sql = QStringLiteral("UPDATE ") + TbFornecedorCompra +
+        QStringLiteral(" SET QtFornCmp = QtFornCmp  WHERE IdEntidade = ? AND Idproduto = ? AND ForcaFornCmp = 1 ");
+    const QVariantList chave {qint64(lin.Entidade), qint64(lin.Produto)};
+    if (m_AdoST->Execute(sql, chave) < 1)
         return true;
-    if (m_AdoST->Execute(sql + QStringLiteral(" AND QtFornCmp <= ") + Num(lin.qt)) >= 1)
+    if (m_AdoST->Execute(sql + QStringLiteral(" AND QtFornCmp <= ?"), chave + QVariantList {NumLigado(lin.qt)}) >= 1)
         return true;
     m_MsgErro = QStringLiteral("Falha na Condição de Compra do Produto [") + lin.RefProduto + u']';
     return false;

@@ -21,12 +21,13 @@ using namespace StockSql;
 // quantity 0 with nothing delivered.
 bool clsMoveStock::FechaLinhaEncomenda(LinhaStock &lin)
 {
-    if (m_AdoST->Execute(QStringLiteral("UPDATE ") + TbLinhaDocumento + QStringLiteral(" SET DtFimEncLinhaDoc = ") +
-                         Texto(m_DATA) + QStringLiteral(", ProcLinhaDoc = 3 WHERE IdLinhaDoc = ") + Id(lin.LinActual) +
-                         QStringLiteral(" AND ( ( ") + R4(QStringLiteral("QuantLinhaDoc")) + QStringLiteral(" > ") +
-                         R4(QStringLiteral("QuantGastaLinhaDoc")) + QStringLiteral(" AND ProcLinhaDoc < 2 ) OR ( ") +
-                         R4(QStringLiteral("QuantLinhaDoc")) + QStringLiteral(" = 0 AND ") +
-                         R4(QStringLiteral("QuantGastaLinhaDoc")) + QStringLiteral(" = 0 ) )")) == 1)
+    if (m_AdoST->Execute(
+            QStringLiteral("UPDATE ") + TbLinhaDocumento +
+                QStringLiteral(" SET DtFimEncLinhaDoc = ?, ProcLinhaDoc = 3 WHERE IdLinhaDoc = ? AND ( ( ") +
+                R4(QStringLiteral("QuantLinhaDoc")) + QStringLiteral(" > ") + R4(QStringLiteral("QuantGastaLinhaDoc")) +
+                QStringLiteral(" AND ProcLinhaDoc < 2 ) OR ( ") + R4(QStringLiteral("QuantLinhaDoc")) +
+                QStringLiteral(" = 0 AND ") + R4(QStringLiteral("QuantGastaLinhaDoc")) + QStringLiteral(" = 0 ) )"),
+            {TextoLigado(m_DATA), qint64(lin.LinActual)}) == 1)
         return true;
     m_MsgErro = QStringLiteral("A linha Nº") + QString::number(lin.Linha) +
         QStringLiteral(" c/ informação Inválida de Processamento");
@@ -53,14 +54,14 @@ bool clsMoveStock::EncerrarLinhaEncomenda(LinhaStock &lin)
 bool clsMoveStock::EncerraDocumento(LinhaStock &lin, bool todasLinhas)
 {
     return ComErroStock(*this, 1100, [&] {
-        const QString doc = Id(lin.DocActual);
+        const QVariant doc = qint64(lin.DocActual);
         if (!todasLinhas) {
             if (!FechaLinhaEncomenda(lin))
                 return false;
             if (m_AdoST->Execute(QStringLiteral("UPDATE ") + TbDocumento +
-                                 QStringLiteral(" SET JaProcDoc = 1 WHERE IdDocumento = ") + doc +
-                                 QStringLiteral(" AND JaProcDoc < 2")) < 1) {
-                m_MsgErro = QStringLiteral("A Linha Nº ") + Id(lin.LinActual) +
+                                     QStringLiteral(" SET JaProcDoc = 1 WHERE IdDocumento = ? AND JaProcDoc < 2"),
+                                 {doc}) < 1) {
+                m_MsgErro = QStringLiteral("A Linha Nº ") + QString::number(lin.LinActual) +
                     QStringLiteral(" está a processar Documento Encerrado.");
                 return false;
             }
@@ -68,13 +69,13 @@ bool clsMoveStock::EncerraDocumento(LinhaStock &lin, bool todasLinhas)
         // Every product line done or closed, and at least one of them: a document without
         // product lines does not close.
         const QString linhas = QStringLiteral(" ( SELECT 1 FROM ") + TbLinhaDocumento +
-            QStringLiteral(" WHERE IdDocumento = ") + doc +
-            QStringLiteral(" AND IdProduto > 0 AND COALESCE(ProcLinhaDoc, 0) ");
-        const int n = m_AdoST->Execute(QStringLiteral("UPDATE ") + TbDocumento +
-                                       QStringLiteral(" SET JaProcDoc = 3, DataFimDocumento = ") + Texto(m_DATA) +
-                                       QStringLiteral(" WHERE IdDocumento = ") + doc +
-                                       QStringLiteral(" AND JaProcDoc < 2 AND EXISTS") + linhas +
-                                       QStringLiteral(">= 2 ) AND NOT EXISTS") + linhas + QStringLiteral("< 2 )"));
+            QStringLiteral(" WHERE IdDocumento = ? AND IdProduto > 0 AND COALESCE(ProcLinhaDoc, 0) ");
+        const int n =
+            m_AdoST->Execute(QStringLiteral("UPDATE ") + TbDocumento +
+                                 QStringLiteral(" SET JaProcDoc = 3, DataFimDocumento = ? WHERE IdDocumento = "
+                                                "? AND JaProcDoc < 2 AND EXISTS") +
+                                 linhas + QStringLiteral(">= 2 ) AND NOT EXISTS") + linhas + QStringLiteral("< 2 )"),
+                             {TextoLigado(m_DATA), doc, doc, doc});
         if (n == 1) {
             clsControloLog log;
             log.setAdoCn(m_AdoST);
@@ -103,10 +104,10 @@ bool clsMoveStock::EncerrarEncomenda(qint32 IdDoc, qint32 IdEntidade, qint16 Tip
         Recordset rs = m_AdoST->Query(
             QStringLiteral("SELECT RefProduto, (QuantLinhaDoc-QuantGastaLinhaDoc) as QtAnular, IdArmazemLinhaDoc, "
                            "IdProduto, IdLinhaDoc, IdDocumento, FoiResLinhaDoc, DtLimiteEncLinhaDoc, NumLinhaDoc "
-                           "FROM LinhaDocumento WHERE IdDocumento = ") +
-            Id(IdDoc) + QStringLiteral(" AND IdProduto > 0 AND ProcLinhaDoc < 2 AND ( ") + aberto +
-            QStringLiteral(" > 0 OR ") + R4(QStringLiteral("QuantLinhaDoc")) +
-            QStringLiteral(" = 0 ) ORDER BY NumLinhaDoc, IdLinhaDoc"));
+                           "FROM LinhaDocumento WHERE IdDocumento = ? AND IdProduto > 0 AND ProcLinhaDoc < 2 AND ( ") +
+                aberto + QStringLiteral(" > 0 OR ") + R4(QStringLiteral("QuantLinhaDoc")) +
+                QStringLiteral(" = 0 ) ORDER BY NumLinhaDoc, IdLinhaDoc"),
+            {qint64(IdDoc)});
         const auto numero = [&rs](const char *c) { return LeadingNumber(rs.Text(QString::fromLatin1(c))); };
         for (; !rs.IsEOF(); rs.MoveNext()) {
             lin.qt = TextoParaValor(rs.Text(QStringLiteral("QtAnular"))).toDouble();

@@ -48,37 +48,36 @@ bool clsMoveStock::RegistaCompraFornecedor(LinhaStock &lin)
     if (!(m_ActValor && (m_ActQt || lin.ProcStock)))
         return true;
     return ComErroStock(*this, 1026, [&] {
-        const QString aq = Num(std::fabs(lin.qt));
-        const QString iva = lin.PrecoUltCompIVA ? QStringLiteral("1") : QStringLiteral("0");
-        const QString d = Texto(m_DATA);
-        if (m_AdoST->Execute(QStringLiteral(" UPDATE ") + TbFornecedorProduto +
-                             QStringLiteral(" SET AcQtCompForn = AcQtCompForn + ") + aq +
-                             QStringLiteral(", PUCArtForn = ") + Num(lin.Preco) + QStringLiteral(", PUCArtFornMd = ") +
-                             Num(lin.PrecoMd) + QStringLiteral(", PUCArtFornSemDesc = ") +
-                             Num(lin.PrecoUltComp.toDouble()) + QStringLiteral(", PUCArtFornSemDescMd = ") +
-                             Num(lin.PrecoUltCompMd) + QStringLiteral(", DescUltArtForn = ") + Num(lin.Desconto1) +
-                             QStringLiteral(", Desc2UltArtForn = ") + Num(lin.Desconto2) +
-                             QStringLiteral(", UltIdMoeda = ") + Id(lin.IdMoeda) +
-                             QStringLiteral(", PUCIvaIncArtForn = ") + iva + QStringLiteral(", EtiqMd = ") +
-                             Texto(lin.SiglaMoeda) + QStringLiteral(", CambioMd = ") + Num(lin.CambioMoeda) +
-                             QStringLiteral(", DtUltCompraForn = ") + d + QStringLiteral(" WHERE IdProduto = ") +
-                             Id(lin.Produto) + QStringLiteral(" AND IdFornecedor = ") + Id(lin.Entidade)) == 1)
+        const QVariant aq = NumLigado(std::fabs(lin.qt)), d = TextoLigado(m_DATA);
+        const QVariant iva = qint64(lin.PrecoUltCompIVA ? 1 : 0);
+        const QVariant preco = NumLigado(lin.Preco), precoMd = NumLigado(lin.PrecoMd),
+                       semDesc = NumLigado(lin.PrecoUltComp.toDouble()), semDescMd = NumLigado(lin.PrecoUltCompMd),
+                       desc1 = NumLigado(lin.Desconto1), desc2 = NumLigado(lin.Desconto2),
+                       sigla = TextoLigado(lin.SiglaMoeda), cambio = NumLigado(lin.CambioMoeda),
+                       moeda = qint64(lin.IdMoeda), produto = qint64(lin.Produto), fornecedor = qint64(lin.Entidade);
+        if (m_AdoST->Execute(
+                QStringLiteral(" UPDATE ") + TbFornecedorProduto +
+                    QStringLiteral(" SET AcQtCompForn = AcQtCompForn + ?, PUCArtForn = ?, PUCArtFornMd = ?, "
+                                   "PUCArtFornSemDesc = ?, PUCArtFornSemDescMd = ?, DescUltArtForn = ?, "
+                                   "Desc2UltArtForn = ?, UltIdMoeda = ?, PUCIvaIncArtForn = ?, EtiqMd = ?, "
+                                   "CambioMd = ?, DtUltCompraForn = ? WHERE IdProduto = ? AND "
+                                   "IdFornecedor = ?"),
+                {aq, preco, precoMd, semDesc, semDescMd, desc1, desc2, moeda, iva, sigla, cambio, d, produto,
+                 fornecedor}) == 1)
             return true;
-        const QString s = QStringLiteral(", ");
-        if (m_AdoST->Execute(QStringLiteral("INSERT INTO ") + TbFornecedorProduto +
-                             QStringLiteral(" ( IdFornecedor, IdProduto, AcQtCompForn, PUCArtForn,PUCArtFornMd,") +
-                             QStringLiteral(" PUCArtFornSemDesc,PUCArtFornSemDescMd,") +
-                             QStringLiteral(" DtUltCompraForn,QtEncForn, TotDiasEncForn, PrazoMedioForn,") +
-                             QStringLiteral(" ControloData, ControloUser, Registo, DescUltArtForn, Desc2UltArtForn, ") +
-                             QStringLiteral(" PUCIvaIncArtForn, EtiqMd, CambioMd, UltIdMoeda) ") +
-                             QStringLiteral(" VALUES ( ") + Id(lin.Entidade) + s + Id(lin.Produto) + s + aq + s +
-                             Num(lin.Preco) + s + Num(lin.PrecoMd) + s + Num(lin.PrecoUltComp.toDouble()) + s +
-                             Num(lin.PrecoUltCompMd) + s + d + QStringLiteral(", 0, 0, 0, ") + d + s + Utilizador() +
-                             s + Hoje() + u',' + Num(lin.Desconto1) + u',' + Num(lin.Desconto2) + u',' + iva + s +
-                             Texto(lin.SiglaMoeda) + s + Num(lin.CambioMoeda) + s + Id(lin.IdMoeda) +
-                             QStringLiteral(" ) ")) == 1)
+        if (m_AdoST->Execute(
+                QStringLiteral("INSERT INTO ") + TbFornecedorProduto +
+                    QStringLiteral(" ( IdFornecedor, IdProduto, AcQtCompForn, PUCArtForn,PUCArtFornMd,"
+                                   " PUCArtFornSemDesc,PUCArtFornSemDescMd,"
+                                   " DtUltCompraForn,QtEncForn, TotDiasEncForn, PrazoMedioForn,"
+                                   " ControloData, ControloUser, Registo, DescUltArtForn, Desc2UltArtForn, "
+                                   " PUCIvaIncArtForn, EtiqMd, CambioMd, UltIdMoeda) "
+                                   " VALUES ( ?, ?, ?, ?, ?, ?, ?, ?, 0, 0, 0, ?, ?, ?, ?, ?, ?, ?, ?, ? ) "),
+                {fornecedor, produto, aq, preco, precoMd, semDesc, semDescMd, d, d, TextoLigado(m_Contexto.Operador),
+                 HojeLigado(), desc1, desc2, iva, sigla, cambio, moeda}) == 1)
             return true;
-        m_MsgErro = QStringLiteral("Falha ao adiccionar a Compra ao Fornecedor do Produto [") + Id(lin.Produto) + u']';
+        m_MsgErro = QStringLiteral("Falha ao adiccionar a Compra ao Fornecedor do Produto [") +
+            QString::number(lin.Produto) + u']';
         return false;
     });
 }
@@ -90,26 +89,27 @@ bool clsMoveStock::RegistaDevolucaoFornecedor(LinhaStock &lin)
     return ComErroStock(*this, 1027, [&] {
         const double preco = lin.qt != 0 ? lin.ValorLiq / lin.qt : 0.0;
         const double precoMd = lin.qt != 0 ? lin.ValorLiqMd / lin.qt : 0.0;
-        const QString aq = Num(std::fabs(lin.qt));
+        const QVariant produto = qint64(lin.Produto), fornecedor = qint64(lin.Entidade);
         if (m_AdoST->Execute(QStringLiteral(" UPDATE ") + TbFornecedorProduto +
-                             QStringLiteral(" SET AcQtCompForn = AcQtCompForn - ") + aq +
-                             QStringLiteral(" WHERE IdProduto = ") + Id(lin.Produto) +
-                             QStringLiteral(" AND IdFornecedor = ") + Id(lin.Entidade)) == 1)
+                                 QStringLiteral(" SET AcQtCompForn = AcQtCompForn - ? WHERE IdProduto = ? AND "
+                                                "IdFornecedor = ?"),
+                             {NumLigado(std::fabs(lin.qt)), produto, fornecedor}) == 1)
             return true;
-        const QString s = QStringLiteral(", ");
-        const QString d = Texto(m_DATA);
+        const QVariant d = TextoLigado(m_DATA);
         if (m_AdoST->Execute(QStringLiteral("INSERT INTO ") + TbFornecedorProduto +
-                             QStringLiteral(" ( IdFornecedor, IdProduto, AcQtCompForn, PUCArtForn,") +
-                             QStringLiteral(" PUCArtFornSemDesc,DtUltCompraForn, QtEncForn,") +
-                             QStringLiteral(" TotDiasEncForn, PrazoMedioForn,") +
-                             QStringLiteral(" ControloData, ControloUser, Registo,") +
-                             QStringLiteral(" PUCArtFornMd,PUCArtFornSemDescMd,DescUltArtForn ) ") +
-                             QStringLiteral(" VALUES ( ") + Id(lin.Entidade) + s + Id(lin.Produto) + s +
-                             Num(-std::fabs(lin.qt)) + s + Num(preco) + s + Num(lin.PrecoUltComp.toDouble()) + s + d +
-                             QStringLiteral(", 0, 0, 0, ") + d + s + Utilizador() + s + Hoje() + s + Num(precoMd) + s +
-                             Num(lin.PrecoUltCompMd) + u',' + Num(lin.Desconto1) + QStringLiteral(" ) ")) == 1)
+                                 QStringLiteral(" ( IdFornecedor, IdProduto, AcQtCompForn, PUCArtForn,"
+                                                " PUCArtFornSemDesc,DtUltCompraForn, QtEncForn,"
+                                                " TotDiasEncForn, PrazoMedioForn,"
+                                                " ControloData, ControloUser, Registo,"
+                                                " PUCArtFornMd,PUCArtFornSemDescMd,DescUltArtForn ) "
+                                                " VALUES ( ?, ?, ?, ?, ?, ?, 0, 0, 0, ?, ?, ?, ?, ?, ? ) "),
+                             {fornecedor, produto, NumLigado(-std::fabs(lin.qt)), NumLigado(preco),
+                              NumLigado(lin.PrecoUltComp.toDouble()), d, d, TextoLigado(m_Contexto.Operador),
+                              HojeLigado(), NumLigado(precoMd), NumLigado(lin.PrecoUltCompMd),
+                              NumLigado(lin.Desconto1)}) == 1)
             return true;
-        m_MsgErro = QStringLiteral("Falha ao Registar a Devolucao ao Fornecedor do Produto [") + Id(lin.Produto) + u']';
+        m_MsgErro = QStringLiteral("Falha ao Registar a Devolucao ao Fornecedor do Produto [") +
+            QString::number(lin.Produto) + u']';
         return false;
     });
 }
@@ -117,25 +117,23 @@ bool clsMoveStock::RegistaDevolucaoFornecedor(LinhaStock &lin)
 bool clsMoveStock::RegistaEncomendaFornecedor(LinhaStock &lin)
 {
     return ComErroStock(*this, 1028, [&] {
-        const QString q = Num(lin.qt);
-        const QString d = Texto(m_DATA);
+        const QVariant q = NumLigado(lin.qt), d = TextoLigado(m_DATA);
+        const QVariant produto = qint64(lin.Produto), fornecedor = qint64(lin.Entidade);
         if (m_AdoST->Execute(QStringLiteral(" UPDATE ") + TbFornecedorProduto +
-                             QStringLiteral(" SET QtEncForn = QtEncForn + ") + q + QStringLiteral(", DtUltEncForn = ") +
-                             d + QStringLiteral(" WHERE IdProduto = ") + Id(lin.Produto) +
-                             QStringLiteral(" AND IdFornecedor = ") + Id(lin.Entidade)) == 1)
+                                 QStringLiteral(" SET QtEncForn = QtEncForn + ?, DtUltEncForn = ? WHERE IdProduto = ? "
+                                                "AND IdFornecedor = ?"),
+                             {q, d, produto, fornecedor}) == 1)
             return true;
         if (m_AdoST->Execute(QStringLiteral("INSERT INTO ") + TbFornecedorProduto +
-                             QStringLiteral(" ( IdFornecedor, IdProduto, QtEncForn, PUCArtForn,PUCArtFornMd,") +
-                             QStringLiteral(" PUCArtFornSemDesc,PUCArtFornSemDescMd,") +
-                             QStringLiteral(" DescUltArtForn,DtUltEncForn,AcQtCompForn, TotDiasEncForn,") +
-                             QStringLiteral(" PrazoMedioForn, ControloUser, Registo ) ") +
-                             QStringLiteral(" VALUES ( ") + Id(lin.Entidade) + QStringLiteral(", ") + Id(lin.Produto) +
-                             QStringLiteral(", ") + q + QStringLiteral(", 0,0,0,0,0, ") + d +
-                             QStringLiteral(", 0, 0, 0, ") + Utilizador() + QStringLiteral(", ") + Hoje() +
-                             QStringLiteral(" ) ")) == 1)
+                                 QStringLiteral(" ( IdFornecedor, IdProduto, QtEncForn, PUCArtForn,PUCArtFornMd,"
+                                                " PUCArtFornSemDesc,PUCArtFornSemDescMd,"
+                                                " DescUltArtForn,DtUltEncForn,AcQtCompForn, TotDiasEncForn,"
+                                                " PrazoMedioForn, ControloUser, Registo ) "
+                                                " VALUES ( ?, ?, ?, 0,0,0,0,0, ?, 0, 0, 0, ?, ? ) "),
+                             {fornecedor, produto, q, d, TextoLigado(m_Contexto.Operador), HojeLigado()}) == 1)
             return true;
-        m_MsgErro =
-            QStringLiteral("Falha ao adiccionar a Encomenda para o Fornecedor do Produto [") + Id(lin.Produto) + u']';
+        m_MsgErro = QStringLiteral("Falha ao adiccionar a Encomenda para o Fornecedor do Produto [") +
+            QString::number(lin.Produto) + u']';
         return false;
     });
 }
@@ -157,34 +155,33 @@ bool clsMoveStock::InsereMovUnidadeLinear(LinhaStock &lin)
     if (m_Anular && direccao != 9)
         direccao = -direccao;
 
-    const QString n = Num(lin.ElementoQt);
-    const QString x = Num(lin.ElementoDimX);
-    const QString desc = Texto(lin.ElementoDesc);
-    const QString chave = QStringLiteral(" AND ") + R4(QStringLiteral("DimXProduto")) + QStringLiteral(" = ") + R4(x);
+    const QVariant n = NumLigado(lin.ElementoQt), x = NumLigado(lin.ElementoDimX);
+    const QVariant desc = TextoLigado(lin.ElementoDesc), data = TextoLigado(m_DATA);
+    const QString chave = QStringLiteral(" AND ") + R4(QStringLiteral("DimXProduto")) + QStringLiteral(" = ") +
+        R4(QStringLiteral("?")) + QStringLiteral(" AND IdArmazem = ?");
     // One warehouse's elements of the line's length; the row is made when it is missing.
     const auto passo = [&](int sinal, qint32 armazem) {
         int linhas;
         if (sinal > 0)
-            linhas = m_AdoST->Execute(
-                QStringLiteral(" UPDATE ") + TbProdutoLinear +
-                QStringLiteral(" SET NumElemProduto = NumElemProduto + ") + n + QStringLiteral(", DescElemProduto = ") +
-                desc + QStringLiteral(", ControloData = ") + Texto(m_DATA) + QStringLiteral(" WHERE Idproduto = ") +
-                Id(lin.Produto) + chave + QStringLiteral(" AND IdArmazem = ") + Id(armazem));
+            linhas = m_AdoST->Execute(QStringLiteral(" UPDATE ") + TbProdutoLinear +
+                                          QStringLiteral(" SET NumElemProduto = NumElemProduto + ?, DescElemProduto = "
+                                                         "?, ControloData = ? WHERE Idproduto = ?") +
+                                          chave,
+                                      {n, desc, data, qint64(lin.Produto), x, qint64(armazem)});
         else
-            linhas =
-                m_AdoST->Execute(QStringLiteral("UPDATE ") + TbProdutoLinear +
-                                 QStringLiteral(" SET NumElemProduto = NumElemProduto - ") + n +
-                                 QStringLiteral(", DescElemProduto = ") + desc + QStringLiteral(" WHERE IdProduto = ") +
-                                 Id(lin.Produto) + chave + QStringLiteral(" AND IdArmazem = ") + Id(armazem));
+            linhas = m_AdoST->Execute(QStringLiteral("UPDATE ") + TbProdutoLinear +
+                                          QStringLiteral(" SET NumElemProduto = NumElemProduto - ?, DescElemProduto = "
+                                                         "? WHERE IdProduto = ?") +
+                                          chave,
+                                      {n, desc, qint64(lin.Produto), x, qint64(armazem)});
         if (linhas == 1)
             return true;
         return m_AdoST->Execute(QStringLiteral(" INSERT INTO ") + TbProdutoLinear +
-                                QStringLiteral(" ( IdProduto, IdArmazem, DescElemProduto, NumElemProduto, ") +
-                                QStringLiteral(" DimXProduto, ControloData, Registo, ControloUser ) ") +
-                                QStringLiteral(" VALUES ( ") + Id(lin.Produto) + QStringLiteral(", ") + Id(armazem) +
-                                QStringLiteral(", ") + desc + QStringLiteral(", ") + Num(sinal * lin.ElementoQt) +
-                                QStringLiteral(", ") + x + QStringLiteral(", ") + Texto(m_DATA) + QStringLiteral(", ") +
-                                Hoje() + QStringLiteral(", ") + Utilizador() + QStringLiteral(" ) ")) == 1;
+                                    QStringLiteral(" ( IdProduto, IdArmazem, DescElemProduto, NumElemProduto, "
+                                                   " DimXProduto, ControloData, Registo, ControloUser ) "
+                                                   " VALUES ( ?, ?, ?, ?, ?, ?, ?, ? ) "),
+                                {qint64(lin.Produto), qint64(armazem), desc, NumLigado(sinal * lin.ElementoQt), x, data,
+                                 HojeLigado(), TextoLigado(m_Contexto.Operador)}) == 1;
     };
     bool r;
     if (direccao == 9) {

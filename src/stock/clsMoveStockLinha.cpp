@@ -81,9 +81,10 @@ bool clsMoveStock::LancaProdutoAssociado(LinhaStock &lin, qint16 &marca)
         associado.ControloPVP = 0;
 
         Recordset rs = m_AdoST->Query(QStringLiteral(" SELECT P.Refproduto, ") +
-                                      QStringLiteral(" P.ControlaStock, P.StockNegativo, P.PMCProduto ") +
-                                      QStringLiteral(" FROM ") + TbProduto + QStringLiteral(" AS P ") +
-                                      QStringLiteral(" WHERE P.IdProduto = ") + Id(lin.IdAssociado));
+                                          QStringLiteral(" P.ControlaStock, P.StockNegativo, P.PMCProduto ") +
+                                          QStringLiteral(" FROM ") + TbProduto + QStringLiteral(" AS P ") +
+                                          QStringLiteral(" WHERE P.IdProduto = ?"),
+                                      {qint64(lin.IdAssociado)});
         if (rs.IsEOF())
             throw RuntimeError(3021, QStringLiteral("O produto associado [%1] não existe.").arg(lin.IdAssociado));
         associado.GereStock = TextoParaValor(rs.Text(QStringLiteral("ControlaStock"))).toDouble() == 1;
@@ -122,13 +123,13 @@ bool clsMoveStock::ExplodeComposto(LinhaStock &lin, qint16 &marca)
         QStringLiteral(" WHEN 5 THEN P.PUCProduto ") + QStringLiteral(" WHEN 6 THEN P.PMCProduto ") +
         QStringLiteral(" ELSE 0 END AS PVPUnitario ") + QStringLiteral(" FROM ProdutoComposto AS PC ") +
         QStringLiteral(" INNER JOIN ") + TbProduto + QStringLiteral(" AS P ON PC.IdProdutoCompoe = P.IdProduto ") +
-        QStringLiteral(" WHERE PC.IdProduto = ") + Id(lin.Produto) + QStringLiteral(" ORDER BY Linha");
+        QStringLiteral(" WHERE PC.IdProduto = ? ORDER BY Linha");
     bool r = true;
     {
-        Recordset rs = m_AdoST->Query(sql);
+        Recordset rs = m_AdoST->Query(sql, {qint64(lin.Produto)});
         if (AcumuladosAdiados::DescarregaLidos(*m_AdoST, rs, QStringLiteral("IdProdutoCompoe"),
                                                QStringLiteral("PUCProduto|PMCProduto")))
-            rs = m_AdoST->Query(sql);
+            rs = m_AdoST->Query(sql, {qint64(lin.Produto)});
         const double base = lin.QtBaseproduto();
         for (; r && !rs.IsEOF(); rs.MoveNext()) {
             if (LeadingNumber(rs.Text(QStringLiteral("OpStProdutoComposto"))) != 1)

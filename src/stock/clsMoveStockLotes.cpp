@@ -21,6 +21,17 @@ namespace {
 
 const char *const ColunasLote[] = {"QtOutLote", "QtInLote", "QtDevLote"};
 
+// The batch row of a line's product: " WHERE IdLote = ? AND IdProduto = ?", and " AND
+// IdArmazem = ?" for its row in one warehouse.
+Frase ondeLote(const LinhaStock &lin)
+{
+    return {QStringLiteral(" WHERE IdLote = ? AND IdProduto = ?"), {qint64(lin.LoteID), qint64(lin.Produto)}};
+}
+Frase ondeArmazemLote(const LinhaStock &lin)
+{
+    return ondeLote(lin) + Frase {QStringLiteral(" AND IdArmazem = ?"), {qint64(lin.ArmazemID)}};
+}
+
 QString guardaLote()
 {
     return QStringLiteral(" AND ") + R4(QStringLiteral("QtInLote - QtOutLote - QtDevLote")) +
@@ -89,11 +100,10 @@ bool clsMoveStock::InsereMovimentoLote(LinhaStock &lin)
             return m_AdoST->Execute(
                 QStringLiteral(
                     "INSERT INTO MovimentoLote ( IdLinhaDoc, IdLote, IdProduto, IdArmazem, QtMovLT, OpMovLT, "
-                    "ControloData, Registo, Controlouser ) VALUES ( ") +
-                Id(lin.LinActual) + QStringLiteral(", ") + Id(lin.LoteID) + QStringLiteral(", ") + Id(lin.Produto) +
-                QStringLiteral(", ") + Id(armazem) + QStringLiteral(", ") + Num(lin.qt) + QStringLiteral(", ") +
-                Id(op) + QStringLiteral(", ") + dataServidor + QStringLiteral(", ") + dataServidor +
-                QStringLiteral(", ") + Utilizador() + QStringLiteral(" )"));
+                    "ControloData, Registo, Controlouser ) VALUES ( ?, ?, ?, ?, ?, ?, ") +
+                    dataServidor + QStringLiteral(", ") + dataServidor + QStringLiteral(", ? )"),
+                {qint64(lin.LinActual), qint64(lin.LoteID), qint64(lin.Produto), qint64(armazem), NumLigado(lin.qt),
+                 qint64(op), TextoLigado(m_Contexto.Operador)});
         };
         int n = 0;
         qint32 armazem = lin.ArmazemID;
@@ -113,7 +123,8 @@ bool clsMoveStock::InsereMovimentoLote(LinhaStock &lin)
 bool clsMoveStock::ApagaMovimentoLote(LinhaStock &lin)
 {
     return ComErroStock(*this, 4091, [&] {
-        if (m_AdoST->Execute(QStringLiteral("DELETE FROM MovimentoLote WHERE IdLinhaDoc = ") + Id(lin.LinActual)) < 1) {
+        if (m_AdoST->Execute(QStringLiteral("DELETE FROM MovimentoLote WHERE IdLinhaDoc = ?"),
+                             {qint64(lin.LinActual)}) < 1) {
             m_MsgErro = QStringLiteral("Movimento associado ao lote não detectado.");
             return false;
         }
@@ -142,15 +153,14 @@ bool clsMoveStock::LancaQuantidadeLote(LinhaStock &lin, bool Inverte, int coluna
     return ComErroStock(*this, numeroErro, [&] {
         if (!GaranteArmazemLote(lin))
             return false;
-        const QString c = QString::fromLatin1(ColunasLote[coluna]);
-        const QString q = Num(Inverte ? -lin.qt : lin.qt);
-        QString sets = c + QStringLiteral(" = ") + c + QStringLiteral(" + ") + q;
+        const QVariant q = NumLigado(Inverte ? -lin.qt : lin.qt);
+        Frase sets = MaisLigado(ColunasLote[coluna], q);
+        sets.sql.remove(0, 2);
+        Frase conta = sets;
         if (coluna == 1)
-            sets += QStringLiteral(", IdEntidade = ") + Id(lin.Entidade) + QStringLiteral(", TipoEntLote = ") +
-                Id(m_TipoEntidade);
-        const int n =
-            m_AdoST->Execute(QStringLiteral("UPDATE ProdutoLote SET ") + sets + QStringLiteral(" WHERE IdLote = ") +
-                             Id(lin.LoteID) + QStringLiteral(" AND IdProduto = ") + Id(lin.Produto));
+            conta += Frase {QStringLiteral(", IdEntidade = ?, TipoEntLote = ?"),
+                            {qint64(lin.Entidade), qint64(m_TipoEntidade)}};
+        const int n = Executa(*m_AdoST, Frase {QStringLiteral("UPDATE ProdutoLote SET ")} + conta + ondeLote(lin));
         if (coluna == 0 ? n < 1 : n != 1) {
             m_MsgErro = QStringLiteral("Linha Nº") + QString::number(lin.Linha) +
                 QStringLiteral(": Lote/edição não encontrado.");
@@ -158,10 +168,7 @@ bool clsMoveStock::LancaQuantidadeLote(LinhaStock &lin, bool Inverte, int coluna
         }
         if (!ActualizaFechoLote(lin))
             return false;
-        if (m_AdoST->Execute(QStringLiteral("UPDATE ArmazemLote SET ") + c + QStringLiteral(" = ") + c +
-                             QStringLiteral(" + ") + q + QStringLiteral(" WHERE IdLote = ") + Id(lin.LoteID) +
-                             QStringLiteral(" AND IdProduto = ") + Id(lin.Produto) +
-                             QStringLiteral(" AND IdArmazem = ") + Id(lin.ArmazemID)) == 1)
+        if (Executa(*m_AdoST, Frase {QStringLiteral("UPDATE ArmazemLote SET ")} + sets + ondeArmazemLote(lin)) == 1)
             return VerificaArmazemLote(lin);
         m_MsgErro = QStringLiteral("Linha Nº") + QString::number(lin.Linha) +
             QStringLiteral(": Lote/edição/Armazem não encontrado.");
@@ -175,13 +182,11 @@ bool clsMoveStock::LancaTransferenciaLote(LinhaStock &lin, bool Inverte)
     const bool r = ComErroStock(*this, 6007, [&] {
         if (!GaranteArmazemLote(lin))
             return false;
-        const QString q = Num(Inverte ? -lin.qt : lin.qt);
+        const QVariant q = NumLigado(Inverte ? -lin.qt : lin.qt);
         const auto move = [&](const char *c) {
-            const QString col = QString::fromLatin1(c);
-            return m_AdoST->Execute(QStringLiteral("UPDATE ArmazemLote SET ") + col + QStringLiteral(" = ") + col +
-                                    QStringLiteral(" + ") + q + QStringLiteral(" WHERE IdLote = ") + Id(lin.LoteID) +
-                                    QStringLiteral(" AND IdProduto = ") + Id(lin.Produto) +
-                                    QStringLiteral(" AND IdArmazem = ") + Id(lin.ArmazemID));
+            Frase sets = MaisLigado(c, q);
+            sets.sql.remove(0, 2);
+            return Executa(*m_AdoST, Frase {QStringLiteral("UPDATE ArmazemLote SET ")} + sets + ondeArmazemLote(lin));
         };
         const QString naoEncontrado = QStringLiteral("Linha Nº") + QString::number(lin.Linha) +
             QStringLiteral(": Lote/edição/Armazem não encontrado.");
@@ -206,15 +211,15 @@ bool clsMoveStock::LancaTransferenciaLote(LinhaStock &lin, bool Inverte)
 bool clsMoveStock::ActualizaFechoLote(LinhaStock &lin)
 {
     return ComErroStock(*this, 6004, [&] {
-        QString sql = ConfigGlobal().LotesClose()
-            ? QStringLiteral("UPDATE ProdutoLote SET CloseLote = CASE WHEN ( QtInLote > 0 AND ") +
-                R4(QStringLiteral("QtInLote - QtOutLote - QtDevLote")) + QStringLiteral(" = 0 ) THEN 1 ELSE 0 END")
-            : QStringLiteral("UPDATE ProdutoLote SET CloseLote = 0");
-        sql +=
-            QStringLiteral(" WHERE IdLote = ") + Id(lin.LoteID) + QStringLiteral(" AND IdProduto = ") + Id(lin.Produto);
+        Frase sql {ConfigGlobal().LotesClose()
+                       ? QStringLiteral("UPDATE ProdutoLote SET CloseLote = CASE WHEN ( QtInLote > 0 AND ") +
+                           R4(QStringLiteral("QtInLote - QtOutLote - QtDevLote")) +
+                           QStringLiteral(" = 0 ) THEN 1 ELSE 0 END")
+                       : QStringLiteral("UPDATE ProdutoLote SET CloseLote = 0")};
+        sql += ondeLote(lin);
         if (!(lin.ExistenciaNegativa() || m_SemControlo))
-            sql += guardaLote();
-        if (m_AdoST->Execute(sql) != 1) {
+            sql.sql += guardaLote();
+        if (Executa(*m_AdoST, sql) != 1) {
             m_MsgErro = QStringLiteral("Falha ao processar Lote do Produto: ") + lin.RefProduto;
             return false;
         }
@@ -225,12 +230,12 @@ bool clsMoveStock::ActualizaFechoLote(LinhaStock &lin)
 bool clsMoveStock::VerificaArmazemLote(LinhaStock &lin)
 {
     return ComErroStock(*this, 6006, [&] {
-        QString sql = QStringLiteral("UPDATE ArmazemLote SET ControloData = ") + Motor(*m_AdoST).ServerDateText() +
-            QStringLiteral(" WHERE IdLote = ") + Id(lin.LoteID) + QStringLiteral(" AND IdProduto = ") +
-            Id(lin.Produto) + QStringLiteral(" AND IdArmazem = ") + Id(lin.ArmazemID);
+        Frase sql =
+            Frase {QStringLiteral("UPDATE ArmazemLote SET ControloData = ") + Motor(*m_AdoST).ServerDateText()} +
+            ondeArmazemLote(lin);
         if (!(lin.ExistenciaNegativa() || m_SemControlo))
-            sql += guardaLote();
-        if (m_AdoST->Execute(sql) != 1) {
+            sql.sql += guardaLote();
+        if (Executa(*m_AdoST, sql) != 1) {
             m_MsgErro = QStringLiteral("Falha ao processar Lote do Produto [") + lin.RefProduto +
                 QStringLiteral("] no armazem Indicado");
             return false;
@@ -247,18 +252,14 @@ bool clsMoveStock::GaranteArmazemLote(LinhaStock &lin)
             return true;
         }
         lin.FazMovArmazem = true;
-        const QString chave = QStringLiteral(" WHERE IdLote = ") + Id(lin.LoteID) +
-            QStringLiteral(" AND IdProduto = ") + Id(lin.Produto) + QStringLiteral(" AND IdArmazem = ") +
-            Id(lin.ArmazemID);
-        if (m_AdoST->Execute(QStringLiteral("UPDATE ArmazemLote SET ControloUser = ControloUser") + chave) > 0)
+        const Frase chave = ondeArmazemLote(lin);
+        if (Executa(*m_AdoST, Frase {QStringLiteral("UPDATE ArmazemLote SET ControloUser = ControloUser")} + chave) > 0)
             return true;
-        const QString hoje = Hoje();
+        const QVariant hoje = HojeLigado();
         m_AdoST->Execute(
             QStringLiteral("INSERT INTO ArmazemLote ( IdLote, Idproduto, IdArmazem, Registo, ControloData, "
-                           "ControloUser ) VALUES ( ") +
-            Id(lin.LoteID) + QStringLiteral(", ") + Id(lin.Produto) + QStringLiteral(", ") + Id(lin.ArmazemID) +
-            QStringLiteral(", ") + hoje + QStringLiteral(", ") + hoje + QStringLiteral(", ") +
-            Texto(QStringLiteral("SYS")) + QStringLiteral(" )"));
+                           "ControloUser ) VALUES ( ?, ?, ?, ?, ?, 'SYS' )"),
+            {qint64(lin.LoteID), qint64(lin.Produto), qint64(lin.ArmazemID), hoje, hoje});
         return true;
     });
 }
@@ -273,10 +274,11 @@ bool clsMoveStock::ActualizarLotesDoc(qint32 IdDoc, const Cls2004Numeracao &myDo
         Recordset rs = m_AdoST->Query(
             QStringLiteral("SELECT D.IdEntidade, M.IdProduto, M.QuantLinhaDoc, M.IdLote, M.NumLinhaDoc, M.IdLinhaDoc, "
                            "M.RefProduto FROM ") +
-            TbDocumento + QStringLiteral(" AS D LEFT JOIN ") + TbLinhaDocumento +
-            QStringLiteral(" AS M ON D.IdDocumento = M.IdDocumento LEFT JOIN ") + TbProduto +
-            QStringLiteral(" AS P ON M.IdProduto = P.IdProduto WHERE D.IdDocumento = ") + Id(IdDoc) +
-            QStringLiteral(" AND M.IdProduto > 0 AND P.PapelariaProduto = 1 ORDER BY M.NumLinhaDoc"));
+                TbDocumento + QStringLiteral(" AS D LEFT JOIN ") + TbLinhaDocumento +
+                QStringLiteral(" AS M ON D.IdDocumento = M.IdDocumento LEFT JOIN ") + TbProduto +
+                QStringLiteral(" AS P ON M.IdProduto = P.IdProduto WHERE D.IdDocumento = ? AND M.IdProduto > 0 AND "
+                               "P.PapelariaProduto = 1 ORDER BY M.NumLinhaDoc"),
+            {qint64(IdDoc)});
         if (rs.IsEOF()) {
             AvancaBarra(mRowCount);
             return true;

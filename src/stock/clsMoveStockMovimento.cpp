@@ -221,12 +221,13 @@ bool clsMoveStock::ValorizaMovimento(LinhaStock &lin, qint64 IdMov, RegistoMovim
                 custo = -CalculaCustoVenda(lin).toDouble();
             reg.CustoVendaMov = custo;
         }
-        const int n = m_AdoST->Execute(
-            QStringLiteral(" UPDATE ") + TbMovimento + QStringLiteral(" SET ValInMov = ") + Num(reg.ValInMov) +
-            QStringLiteral(", ValOutMov = ") + Num(reg.ValOutMov) + QStringLiteral(", IdDocValMov = ") +
-            Id(reg.IdDocValMov) + QStringLiteral(", IdLinDocValMov = ") + Id(reg.IdLinDocValMov) +
-            QStringLiteral(", PVPMov = ") + Num(preco) + QStringLiteral(", CustoVendaMov = ") + Num(reg.CustoVendaMov) +
-            QStringLiteral(" WHERE IdMov = ") + Id(IdMov) + QStringLiteral(" AND ValInMov = 0 AND ValOutMov = 0 "));
+        const int n = m_AdoST->Execute(QStringLiteral(" UPDATE ") + TbMovimento +
+                                           QStringLiteral(" SET ValInMov = ?, ValOutMov = ?, IdDocValMov = ?, "
+                                                          "IdLinDocValMov = ?, PVPMov = ?, CustoVendaMov = ? WHERE "
+                                                          "IdMov = ? AND ValInMov = 0 AND ValOutMov = 0 "),
+                                       {NumLigado(reg.ValInMov), NumLigado(reg.ValOutMov), qint64(reg.IdDocValMov),
+                                        qint64(reg.IdLinDocValMov), NumLigado(preco), NumLigado(reg.CustoVendaMov),
+                                        qint64(IdMov)});
         if (n < 1) {
             m_MsgErro = QStringLiteral("Falha no processamento do movimento de stock do produto: ") + lin.RefProduto;
             return false;

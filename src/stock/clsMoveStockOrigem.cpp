@@ -12,6 +12,7 @@
 #include "platform/db/Connection.h"
 
 #include <cmath>
+#include <functional>
 
 using namespace StockSql;
 
@@ -66,49 +67,54 @@ bool clsMoveStock::ProcessaLinhaOrigem(LinhaStock &lin)
                 lin.ProcStock = stockDaLinha;
                 lin.ProcEncomenda = encomendaDaLinha;
             } else {
-                const QVariant op = m_AdoST->Scalar(
-                    QStringLiteral("SELECT (10 * T.TipoMovDoc + T.TipoStockDoc ) FROM ") + TbDocumento +
-                    QStringLiteral(" AS D INNER JOIN ") + TbTipoDocumento +
-                    QStringLiteral(" AS T ON D.IdTipoDoc = T.IdTipoDoc WHERE D.IdDocumento = ") + Id(doc));
+                const QVariant op =
+                    m_AdoST->Scalar(QStringLiteral("SELECT (10 * T.TipoMovDoc + T.TipoStockDoc ) FROM ") + TbDocumento +
+                                        QStringLiteral(" AS D INNER JOIN ") + TbTipoDocumento +
+                                        QStringLiteral(" AS T ON D.IdTipoDoc = T.IdTipoDoc WHERE D.IdDocumento = ?"),
+                                    {qint64(doc)});
                 tipoDaOrigem(doc, RoundedInteger<qint16>(LeadingNumber(Recordset::ToText(op))), lin.ProcStock,
                              lin.ProcEncomenda);
             }
-            const QString q = Num(qtd);
+            const QVariant q = NumLigado(qtd);
+            const QVariant linhaOrigem = qint64(idLin);
 
-            if (m_AdoST->Execute(QStringLiteral(" UPDATE ") + TbLinhaDocumento +
-                                 QStringLiteral(" SET QuantGastaLinhaDoc = QuantGastaLinhaDoc + ") + q +
-                                 QStringLiteral(", ProcLinhaDoc = 1 ") + QStringLiteral(" WHERE IdLinhaDoc = ") +
-                                 Id(idLin) + QStringLiteral(" AND ") + R4(QStringLiteral("QuantLinhaDoc")) +
-                                 QStringLiteral(" >= ") + R4(QStringLiteral("QuantGastaLinhaDoc + ") + q) +
-                                 QStringLiteral(" AND ProcLinhaDoc < 2 ")) != 1) {
+            if (m_AdoST->Execute(
+                    QStringLiteral(" UPDATE ") + TbLinhaDocumento +
+                        QStringLiteral(" SET QuantGastaLinhaDoc = QuantGastaLinhaDoc + ?, ProcLinhaDoc = 1 "
+                                       " WHERE IdLinhaDoc = ? AND ") +
+                        R4(QStringLiteral("QuantLinhaDoc")) + QStringLiteral(" >= ") +
+                        R4(QStringLiteral("QuantGastaLinhaDoc + ?")) + QStringLiteral(" AND ProcLinhaDoc < 2 "),
+                    {q, linhaOrigem, q}) != 1) {
                 m_MsgErro = QStringLiteral("A linha Nº ") + QString::number(lin.Linha) +
                     QStringLiteral(" c/ informação Inválida de Processamento");
                 return false;
             }
 
             const bool semMes = cfg.IgnoraMesProc() || lin.ProcEncomenda;
-            QString probe = QStringLiteral("UPDATE ") + TbDocumento + QStringLiteral(" SET Registo = Registo ") +
-                QStringLiteral(" WHERE IdDocumento = ") + Id(doc) + QStringLiteral(" AND ( DataEmiDocumento > ") +
-                Texto(m_DATA);
+            Frase probe {QStringLiteral("UPDATE ") + TbDocumento +
+                             QStringLiteral(" SET Registo = Registo  WHERE IdDocumento = ? AND ( DataEmiDocumento > ?"),
+                         {qint64(doc), TextoLigado(m_DATA)}};
             if (semMes)
-                probe += QStringLiteral(" )");
+                probe.sql += QStringLiteral(" )");
             else
-                probe += QStringLiteral(" OR ") +
-                    Motor(*m_AdoST).Substring(QStringLiteral("DataEmiDocumento"), QStringLiteral("1"),
-                                              QStringLiteral("7")) +
-                    QStringLiteral(" <> ") + Texto(m_DATA.left(7)) + QStringLiteral(" ) ");
-            if (m_AdoST->Execute(probe) > 0) {
+                probe += Frase {QStringLiteral(" OR ") +
+                                    Motor(*m_AdoST).Substring(QStringLiteral("DataEmiDocumento"), QStringLiteral("1"),
+                                                              QStringLiteral("7")) +
+                                    QStringLiteral(" <> ? ) "),
+                                {TextoLigado(m_DATA.left(7))}};
+            if (Executa(*m_AdoST, probe) > 0) {
                 m_MsgErro = QStringLiteral("Documento da linha Nº ") + QString::number(lin.Linha) +
                     (semMes ? QStringLiteral(" c/ data posterior à data deste documento")
                             : QStringLiteral(" c/ data posterior à data deste documento ou o mês não o mesmo"));
                 return false;
             }
 
-            m_AdoST->Execute(QStringLiteral(" UPDATE ") + TbLinhaDocumento +
-                             QStringLiteral(" SET ProcLinhaDoc = 2,  ") + QStringLiteral(" DtFimEncLinhaDoc = ") +
-                             Texto(m_DATA) + QStringLiteral(" WHERE IdLinhaDoc = ") + Id(idLin) +
-                             QStringLiteral(" AND ") + R4(QStringLiteral("QuantLinhaDoc")) + QStringLiteral(" = ") +
-                             R4(QStringLiteral("QuantGastaLinhaDoc")));
+            m_AdoST->Execute(
+                QStringLiteral(" UPDATE ") + TbLinhaDocumento +
+                    QStringLiteral(" SET ProcLinhaDoc = 2,   DtFimEncLinhaDoc = ? WHERE IdLinhaDoc = ? AND ") +
+                    R4(QStringLiteral("QuantLinhaDoc")) + QStringLiteral(" = ") +
+                    R4(QStringLiteral("QuantGastaLinhaDoc")),
+                {TextoLigado(m_DATA), linhaOrigem});
 
             // An origin line without a document has nothing to close.
             if (doc > 0)
@@ -128,14 +134,15 @@ bool clsMoveStock::ProcessaLinhaOrigem(LinhaStock &lin)
                 if (r && lin.ProcEncomenda)
                     r = TiraEncomendaOrigem(lin, reserva);
                 if (r && lin.ProcEncomenda) {
-                    if (m_AdoST->Execute(QStringLiteral("UPDATE MovimentoEnc SET QtProcMovEnc = QtProcMovEnc + ") + q +
-                                         QStringLiteral(" WHERE ") + R4(QStringLiteral("QtMovEnc")) +
-                                         QStringLiteral(" >= ") + R4(QStringLiteral("QtProcMovEnc + ") + q) +
-                                         QStringLiteral(" AND IdLinhaDoc = ") + Id(idLin)) == 1) {
-                        m_AdoST->Execute(QStringLiteral("DELETE FROM MovimentoEnc ") + QStringLiteral(" WHERE ") +
-                                         R4(QStringLiteral("QtMovEnc")) + QStringLiteral(" = ") +
-                                         R4(QStringLiteral("QtProcMovEnc")) + QStringLiteral(" AND IdLinhaDoc = ") +
-                                         Id(idLin));
+                    if (m_AdoST->Execute(
+                            QStringLiteral("UPDATE MovimentoEnc SET QtProcMovEnc = QtProcMovEnc + ? WHERE ") +
+                                R4(QStringLiteral("QtMovEnc")) + QStringLiteral(" >= ") +
+                                R4(QStringLiteral("QtProcMovEnc + ?")) + QStringLiteral(" AND IdLinhaDoc = ?"),
+                            {q, q, linhaOrigem}) == 1) {
+                        m_AdoST->Execute(QStringLiteral("DELETE FROM MovimentoEnc  WHERE ") +
+                                             R4(QStringLiteral("QtMovEnc")) + QStringLiteral(" = ") +
+                                             R4(QStringLiteral("QtProcMovEnc")) + QStringLiteral(" AND IdLinhaDoc = ?"),
+                                         {linhaOrigem});
                     } else {
                         m_MsgErro = QStringLiteral("Falha ao actualizar processamento da encomenda do [") +
                             lin.RefProduto + QStringLiteral("].");
@@ -158,37 +165,39 @@ bool clsMoveStock::ProcessaLinhaOrigem(LinhaStock &lin)
 // The order figures that an order origin put on the product come off again.
 bool clsMoveStock::TiraEncomendaOrigem(LinhaStock &lin, qint16 reserva)
 {
-    const QString q = Num(lin.qtProc);
+    const QVariant q = NumLigado(lin.qtProc);
     const QString ref = lin.RefProduto + QStringLiteral("].");
     const bool armazem = lin.TemArmazens && lin.ArmazemProc > 0;
     if (m_TipoEntidade == 2) {
         if (m_AdoST->Execute(QStringLiteral(" UPDATE ") + TbProduto +
-                             QStringLiteral(" SET ExportProduto = 0, AcQtEncForProduto = AcQtEncForProduto - ") + q +
-                             QStringLiteral(" WHERE IdProduto = ") + Id(lin.Produto)) < 1) {
+                                 QStringLiteral(" SET ExportProduto = 0, AcQtEncForProduto = AcQtEncForProduto - ? "
+                                                "WHERE IdProduto = ?"),
+                             {q, qint64(lin.Produto)}) < 1) {
             m_MsgErro = QStringLiteral("Falha ao actualizar os Acumulados de Encomendas de [") + ref;
             return false;
         }
-        if (m_AdoST->Execute(QStringLiteral(" UPDATE ") + TbFornecedorProduto +
-                             QStringLiteral(" SET QtEncForn = QtEncForn - ") + q +
-                             QStringLiteral(" WHERE Idproduto = ") + Id(lin.Produto) +
-                             QStringLiteral(" AND IdFornecedor = ") + Id(lin.Entidade)) < 1) {
+        if (m_AdoST->Execute(
+                QStringLiteral(" UPDATE ") + TbFornecedorProduto +
+                    QStringLiteral(" SET QtEncForn = QtEncForn - ? WHERE Idproduto = ? AND IdFornecedor = ?"),
+                {q, qint64(lin.Produto), qint64(lin.Entidade)}) < 1) {
             m_MsgErro = QStringLiteral("Falha ao actualizar Encomendas Pendentes") + QChar(13) +
                 QStringLiteral("de Fornecedores do produto [") + ref;
             return false;
         }
         if (armazem &&
-            m_AdoST->Execute(QStringLiteral(" UPDATE ") + TbArmProd +
-                             QStringLiteral(" SET AcQtEncForProduto = AcQtEncForProduto - ") + q +
-                             QStringLiteral(" WHERE IdProduto = ") + Id(lin.Produto) +
-                             QStringLiteral(" AND idArmazem = ") + Id(lin.ArmazemProc)) < 1) {
+            m_AdoST->Execute(
+                QStringLiteral(" UPDATE ") + TbArmProd +
+                    QStringLiteral(" SET AcQtEncForProduto = AcQtEncForProduto - ? WHERE IdProduto = ? AND "
+                                   "idArmazem = ?"),
+                {q, qint64(lin.Produto), qint64(lin.ArmazemProc)}) < 1) {
             m_MsgErro = QStringLiteral("[PRODUTO/ARMAZEM]-Falha ao actualizar os Acumulados de Encomendas de [") + ref;
             return false;
         }
         return true;
     }
     const bool cliente = m_TipoEntidade == 1;
-    const QString coluna = QString::fromLatin1(cliente ? "AcQtEncCliProduto" : "AcQtEncIntProduto");
-    QString sets = coluna + QStringLiteral(" = ") + coluna + QStringLiteral(" - ") + q;
+    Frase sets = MenosLigado(cliente ? "AcQtEncCliProduto" : "AcQtEncIntProduto", q);
+    sets.sql.remove(0, 2);
     if (reserva == 1) {
         // The reservation stands under the order line's warehouse; its cancellation must
         // find it. The delivery goes on when less (or nothing) is reserved than it takes,
@@ -204,17 +213,19 @@ bool clsMoveStock::TiraEncomendaOrigem(LinhaStock &lin, qint16 reserva)
         if (!feito || !RegistaReservaAnulada(lin, anulada))
             return false;
         if (anulada > 0)
-            sets += QStringLiteral(", QtResProduto = QtResProduto - ") + Num(anulada);
+            sets += MenosLigado("QtResProduto", NumLigado(anulada));
     }
-    if (m_AdoST->Execute(QStringLiteral(" UPDATE ") + TbProduto + QStringLiteral(" SET ExportProduto = 0, ") + sets +
-                         QStringLiteral(" WHERE IdProduto = ") + Id(lin.Produto)) < 1) {
+    if (Executa(*m_AdoST,
+                Frase {QStringLiteral(" UPDATE ") + TbProduto + QStringLiteral(" SET ExportProduto = 0, ")} + sets +
+                    Frase {QStringLiteral(" WHERE IdProduto = ?"), {qint64(lin.Produto)}}) < 1) {
         m_MsgErro = QStringLiteral("Falha ao actualizar os Acumulados de Encomendas de [") + ref;
         return false;
     }
     if (armazem &&
-        m_AdoST->Execute(QStringLiteral(" UPDATE ") + TbArmProd + QStringLiteral(" SET ") + sets +
-                         QStringLiteral(" WHERE IdProduto = ") + Id(lin.Produto) + QStringLiteral(" AND IdArmazem = ") +
-                         Id(lin.ArmazemProc)) != 1) {
+        Executa(*m_AdoST,
+                Frase {QStringLiteral(" UPDATE ") + TbArmProd + QStringLiteral(" SET ")} + sets +
+                    Frase {QStringLiteral(" WHERE IdProduto = ? AND IdArmazem = ?"),
+                           {qint64(lin.Produto), qint64(lin.ArmazemProc)}}) != 1) {
         m_MsgErro = QStringLiteral("[PRODUTO/ARMAMZEM]-Falha ao actualizar os Acumulados de Encomendas de [") + ref;
         return false;
     }
@@ -234,15 +245,18 @@ bool clsMoveStock::RegistaReservaAnulada(LinhaStock &lin, double anulada)
     const double quantidade = std::fabs(lin.qtProc);
     if (anulada >= quantidade)
         return true;
-    const QString linha = QStringLiteral(" WHERE IdLinOrigem = ") + Id(lin.LinProc) +
-        QStringLiteral(" AND IdLinDestino = ") + Id(lin.LinActual) + QStringLiteral(" AND TipoDocProc = 1 AND ") +
-        R4(QStringLiteral("QtProc")) + QStringLiteral(" = ") + R4(Num(lin.qtProc));
+    const Frase linha {QStringLiteral(" WHERE IdLinOrigem = ? AND IdLinDestino = ? AND TipoDocProc = 1 AND ") +
+                           R4(QStringLiteral("QtProc")) + QStringLiteral(" = ") + R4(QStringLiteral("?")),
+                       {qint64(lin.LinProc), qint64(lin.LinActual), NumLigado(lin.qtProc)}};
     if (anulada <= 0) {
-        m_AdoST->Execute(QStringLiteral("UPDATE ") + TbProcessa + QStringLiteral(" SET TipoDocProc = 0") + linha);
+        Executa(*m_AdoST,
+                Frase {QStringLiteral("UPDATE ") + TbProcessa + QStringLiteral(" SET TipoDocProc = 0")} + linha);
         return true;
     }
-    if (m_AdoST->Execute(QStringLiteral("UPDATE ") + TbProcessa + QStringLiteral(" SET QtProc = ") + Num(anulada) +
-                         linha) != 1) {
+    if (Executa(
+            *m_AdoST,
+            Frase {QStringLiteral("UPDATE ") + TbProcessa + QStringLiteral(" SET QtProc = ?"), {NumLigado(anulada)}} +
+                linha) != 1) {
         m_MsgErro = QStringLiteral("(I32)-Falha ao adiccionar processamento referente à Linha nº ") +
             QString::number(lin.LinActual);
         return false;
@@ -257,15 +271,14 @@ bool clsMoveStock::RegistaReservaAnulada(LinhaStock &lin, double anulada)
 bool clsMoveStock::InsereProcessa(LinhaStock &lin, qint16 TipoDocProc)
 {
     return ComErroStock(*this, 1023, [&] {
-        const QString hoje = Hoje();
+        const QVariant hoje = HojeLigado();
         if (m_AdoST->Execute(
                 QStringLiteral("INSERT INTO ") + TbProcessa +
-                QStringLiteral(" ( IdDocOrigem, IdDocDestino, IdLinOrigem, IdLinDestino, ") +
-                QStringLiteral(" QtProc, ControloUser, ControloData, Registo, StatusProc, TipoDocProc ) ") +
-                QStringLiteral(" VALUES (") + Id(lin.DocProc) + u',' + Id(lin.DocActual) + QStringLiteral(", ") +
-                Id(lin.LinProc) + QStringLiteral(", ") + Id(lin.LinActual) + QStringLiteral(", ") + Num(lin.qtProc) +
-                QStringLiteral(", ") + Utilizador() + QStringLiteral(", ") + hoje + QStringLiteral(", ") + hoje +
-                QStringLiteral(", 1,") + Id(TipoDocProc) + QStringLiteral("  )")) != 1) {
+                    QStringLiteral(" ( IdDocOrigem, IdDocDestino, IdLinOrigem, IdLinDestino, "
+                                   " QtProc, ControloUser, ControloData, Registo, StatusProc, TipoDocProc ) "
+                                   " VALUES ( ?, ?, ?, ?, ?, ?, ?, ?, 1, ? )"),
+                {qint64(lin.DocProc), qint64(lin.DocActual), qint64(lin.LinProc), qint64(lin.LinActual),
+                 NumLigado(lin.qtProc), TextoLigado(m_Contexto.Operador), hoje, hoje, qint64(TipoDocProc)}) != 1) {
             m_MsgErro = QStringLiteral("(I32)-Falha ao adiccionar processamento referente à Linha nº ") +
                 QString::number(lin.LinActual);
             return false;
@@ -280,22 +293,39 @@ bool clsMoveStock::FecharProcessamentos()
         const QString lista = ListaDocProcessados();
         if (lista.isEmpty())
             return true;
-        if (m_AdoST->Execute(QStringLiteral(" UPDATE ") + TbDocumento + QStringLiteral(" SET JaProcDoc = 1 ") +
-                             QStringLiteral(" WHERE IdDocumento IN ( ") + lista + QStringLiteral(" ) ") +
-                             QStringLiteral(" AND JaProcDoc < 2 ")) < 1) {
+        // The documents go in slices of bound ids, as many as one statement may carry.
+        QVariantList ids;
+        for (qint32 id : m_DocsOrigemProcessados)
+            ids << qint64(id);
+        const auto fatias = [&](const std::function<int(const QVariantList &, const QString &)> &faz) {
+            int n = 0;
+            for (qsizetype inicio = 0; inicio < ids.size(); inicio += cls2004MotorSQL::MaxBoundList) {
+                const QVariantList fatia = ids.mid(inicio, cls2004MotorSQL::MaxBoundList);
+                n += faz(fatia, QStringLiteral(" IN ( ") + Marcas(int(fatia.size())) + QStringLiteral(" ) "));
+            }
+            return n;
+        };
+        if (fatias([&](const QVariantList &fatia, const QString &em) {
+                return m_AdoST->Execute(QStringLiteral(" UPDATE ") + TbDocumento +
+                                            QStringLiteral(" SET JaProcDoc = 1  WHERE IdDocumento") + em +
+                                            QStringLiteral(" AND JaProcDoc < 2 "),
+                                        fatia);
+            }) < 1) {
             m_MsgErro = QStringLiteral("ERRO NO PROCESSAMENTO DOS SEGUINTES DOCUMENTOS :") + lista;
             return false;
         }
         // The listed documents are filtered before grouping, so that only their lines are read.
-        m_AdoST->Execute(
-            QStringLiteral(" UPDATE ") + TbDocumento + QStringLiteral(" SET JaProcDoc = 2, DataFimDocumento = ") +
-            Texto(m_DATA) + QStringLiteral(" WHERE ") + QStringLiteral(" IdDocumento IN (") +
-            QStringLiteral(" SELECT D.IdDocumento ") + QStringLiteral(" FROM ") + TbDocumento +
-            QStringLiteral(" AS D ") + QStringLiteral(" INNER JOIN ") + TbLinhaDocumento +
-            QStringLiteral(" AS L ON D.IdDocumento = L.IdDocumento ") +
-            QStringLiteral(" WHERE ProcLinhaDoc < 3 AND D.IdDocumento IN ( ") + lista + QStringLiteral(" ) ") +
-            QStringLiteral(" GROUP BY D.IdDocumento") + QStringLiteral(" HAVING ") +
-            R4(QStringLiteral("SUM(QuantLinhaDoc - QuantGastaLinhaDoc)")) + QStringLiteral(" = 0 )"));
+        fatias([&](const QVariantList &fatia, const QString &em) {
+            return m_AdoST->Execute(
+                QStringLiteral(" UPDATE ") + TbDocumento +
+                    QStringLiteral(" SET JaProcDoc = 2, DataFimDocumento = ? WHERE  IdDocumento IN ( SELECT "
+                                   "D.IdDocumento  FROM ") +
+                    TbDocumento + QStringLiteral(" AS D  INNER JOIN ") + TbLinhaDocumento +
+                    QStringLiteral(" AS L ON D.IdDocumento = L.IdDocumento  WHERE ProcLinhaDoc < 3 AND D.IdDocumento") +
+                    em + QStringLiteral(" GROUP BY D.IdDocumento HAVING ") +
+                    R4(QStringLiteral("SUM(QuantLinhaDoc - QuantGastaLinhaDoc)")) + QStringLiteral(" = 0 )"),
+                QVariantList {TextoLigado(m_DATA)} + fatia);
+        });
         return true;
     });
 }

@@ -10,9 +10,19 @@ using namespace StockSql;
 
 namespace {
 
-QString dataServidor(Connection &db)
+// A service record: its own columns and values, then the server's date as its registration
+// and control date, and the operator.
+bool insereRegisto(Connection &db, const char *tabela, const char *colunas, const char *marcas, QVariantList valores,
+                   const QVariant &operador)
 {
-    return Motor(db).ServerDateText();
+    const QString d = Motor(db).ServerDateText();
+    valores << operador;
+    return db.Execute(QStringLiteral("INSERT INTO ") + QString::fromLatin1(tabela) + QStringLiteral(" ( ") +
+                          QString::fromLatin1(colunas) +
+                          QStringLiteral(", Registo, ControloData, ControloUser ) VALUES ( ") +
+                          QString::fromLatin1(marcas) + QStringLiteral(", ") + d + QStringLiteral(", ") + d +
+                          QStringLiteral(", ? )"),
+                      valores) == 1;
 }
 
 } // namespace
@@ -20,52 +30,38 @@ QString dataServidor(Connection &db)
 bool clsMoveStock::InsereProcessoREQ(LinhaStock &lin)
 {
     return ComErroStock(*this, 2002, [&] {
-        const QString d = dataServidor(*m_AdoST);
-        if (m_AdoST->Execute(
-                QStringLiteral("INSERT INTO ProcessoREQ ( IdLinhaDoc, Idproduto, QtReq, QtProcReq, EstadoReq, "
-                               "Registo, ControloData, ControloUser ) ") +
-                QStringLiteral(" VALUES ( ") + Id(lin.LinActual) + QStringLiteral(", ") + Id(lin.Produto) +
-                QStringLiteral(", ") + Num(lin.qt) + QStringLiteral(", 0, 0 ") + QStringLiteral(", ") + d +
-                QStringLiteral(", ") + d + QStringLiteral(", ") + Utilizador() + QStringLiteral(")")) != 1) {
-            m_MsgErro = QStringLiteral("Falha ao inserir registo da requisição do produto [") + lin.RefProduto + u']';
-            return false;
-        }
-        return true;
+        if (insereRegisto(*m_AdoST, "ProcessoREQ", "IdLinhaDoc, Idproduto, QtReq, QtProcReq, EstadoReq",
+                          "?, ?, ?, 0, 0", {qint64(lin.LinActual), qint64(lin.Produto), NumLigado(lin.qt)},
+                          TextoLigado(m_Contexto.Operador)))
+            return true;
+        m_MsgErro = QStringLiteral("Falha ao inserir registo da requisição do produto [") + lin.RefProduto + u']';
+        return false;
     });
 }
 
 bool clsMoveStock::InsereProcessoOUT(LinhaStock &lin)
 {
     return ComErroStock(*this, 2003, [&] {
-        const QString d = dataServidor(*m_AdoST);
-        if (m_AdoST->Execute(QStringLiteral("INSERT INTO ProcessoOUT ( IdLinhaDoc, IdLinhaProc, Idproduto, ") +
-                             QStringLiteral(" QtOut, QtProcOut, EstadoOut, Registo, ControloData, ControloUser ) ") +
-                             QStringLiteral(" VALUES ( ") + Id(lin.LinActual) + QStringLiteral(", ") + Id(lin.LinProc) +
-                             QStringLiteral(", ") + Id(lin.Produto) + QStringLiteral(", ") + Num(lin.qt) +
-                             QStringLiteral(", 0, 0 ") + QStringLiteral(", ") + d + QStringLiteral(", ") + d +
-                             QStringLiteral(", ") + Utilizador() + QStringLiteral(")")) != 1) {
-            m_MsgErro =
-                QStringLiteral("Falha ao inserir registo da saida para serviço do produto [") + lin.RefProduto + u']';
-            return false;
-        }
-        return true;
+        if (insereRegisto(*m_AdoST, "ProcessoOUT", "IdLinhaDoc, IdLinhaProc, Idproduto, QtOut, QtProcOut, EstadoOut",
+                          "?, ?, ?, ?, 0, 0",
+                          {qint64(lin.LinActual), qint64(lin.LinProc), qint64(lin.Produto), NumLigado(lin.qt)},
+                          TextoLigado(m_Contexto.Operador)))
+            return true;
+        m_MsgErro =
+            QStringLiteral("Falha ao inserir registo da saida para serviço do produto [") + lin.RefProduto + u']';
+        return false;
     });
 }
 
 bool clsMoveStock::InsereProcessoIN(LinhaStock &lin)
 {
     return ComErroStock(*this, 2004, [&] {
-        const QString d = dataServidor(*m_AdoST);
-        if (m_AdoST->Execute(QStringLiteral("INSERT INTO ProcessoIN ( IdLinhaDoc, IdLinhaProc, IdProduto, ") +
-                             QStringLiteral(" QtIN, Registo, ControloData, ControloUser ) ") +
-                             QStringLiteral(" VALUES ( ") + Id(lin.LinActual) + QStringLiteral(", ") + Id(lin.LinProc) +
-                             QStringLiteral(", ") + Id(lin.Produto) + QStringLiteral(", ") + Num(lin.qt) +
-                             QStringLiteral(", ") + d + QStringLiteral(", ") + d + QStringLiteral(", ") + Utilizador() +
-                             QStringLiteral(")")) != 1) {
-            m_MsgErro = QStringLiteral("Falha ao inserir entrada de serviço do produto [") + lin.RefProduto + u']';
-            return false;
-        }
-        return true;
+        if (insereRegisto(*m_AdoST, "ProcessoIN", "IdLinhaDoc, IdLinhaProc, IdProduto, QtIN", "?, ?, ?, ?",
+                          {qint64(lin.LinActual), qint64(lin.LinProc), qint64(lin.Produto), NumLigado(lin.qt)},
+                          TextoLigado(m_Contexto.Operador)))
+            return true;
+        m_MsgErro = QStringLiteral("Falha ao inserir entrada de serviço do produto [") + lin.RefProduto + u']';
+        return false;
     });
 }
 
@@ -73,9 +69,9 @@ namespace {
 
 bool remove(Connection &db, const char *tabela, qint32 linha, qint32 produto)
 {
-    return db.Execute(QStringLiteral("DELETE FROM ") + QString::fromLatin1(tabela) + QStringLiteral(" ") +
-                      QStringLiteral(" WHERE IdLinhaDoc = ") + Id(linha) + QStringLiteral(" AND Idproduto =  ") +
-                      Id(produto)) == 1;
+    return db.Execute(QStringLiteral("DELETE FROM ") + QString::fromLatin1(tabela) +
+                          QStringLiteral("  WHERE IdLinhaDoc = ? AND Idproduto =  ?"),
+                      {qint64(linha), qint64(produto)}) == 1;
 }
 
 } // namespace
@@ -114,23 +110,23 @@ bool clsMoveStock::RegistarProcessamentoRequisicao(LinhaStock &lin)
 {
     return ComErroStock(*this, 2001, [&] {
         m_MsgErro = QStringLiteral("Processar requisição - não implementado");
-        const QString q = Num(lin.qt);
+        const QVariant q = NumLigado(lin.qt);
+        const QVariantList chave {qint64(lin.LinProc), qint64(lin.Produto)};
         const auto processa = [&](const QString &tabela, const QString &qt, const QString &qtProc,
                                   const QString &estado, const QString &falha) {
             if (m_AdoST->Execute(QStringLiteral("UPDATE ") + tabela + QStringLiteral(" SET ") + qtProc +
-                                 QStringLiteral(" = ") + qtProc + QStringLiteral(" + ") + q + QStringLiteral(" , ") +
-                                 estado + QStringLiteral(" = 1 ") + QStringLiteral(" WHERE IdLinhaDoc = ") +
-                                 Id(lin.LinProc) + QStringLiteral(" AND IdProduto = ") + Id(lin.Produto) +
-                                 QStringLiteral(" AND ") + R4(qt) + QStringLiteral(" >= ") +
-                                 R4(qtProc + QStringLiteral(" + ") + q) + QStringLiteral(" AND ") + estado +
-                                 QStringLiteral(" <= 1 ")) != 1) {
+                                     QStringLiteral(" = ") + qtProc + QStringLiteral(" + ? , ") + estado +
+                                     QStringLiteral(" = 1  WHERE IdLinhaDoc = ? AND IdProduto = ? AND ") + R4(qt) +
+                                     QStringLiteral(" >= ") + R4(qtProc + QStringLiteral(" + ?")) +
+                                     QStringLiteral(" AND ") + estado + QStringLiteral(" <= 1 "),
+                                 QVariantList {q} + chave + QVariantList {q}) != 1) {
                 m_MsgErro = falha + lin.RefProduto + u']';
                 return false;
             }
             m_AdoST->Execute(QStringLiteral("UPDATE ") + tabela + QStringLiteral(" SET ") + estado +
-                             QStringLiteral(" = 2 ") + QStringLiteral(" WHERE IdLinhaDoc = ") + Id(lin.LinProc) +
-                             QStringLiteral(" AND IdProduto = ") + Id(lin.Produto) + QStringLiteral(" AND ") + R4(qt) +
-                             QStringLiteral(" = ") + R4(qtProc));
+                                 QStringLiteral(" = 2  WHERE IdLinhaDoc = ? AND IdProduto = ? AND ") + R4(qt) +
+                                 QStringLiteral(" = ") + R4(qtProc),
+                             chave);
             return true;
         };
         switch (m_ModoMovimento) {

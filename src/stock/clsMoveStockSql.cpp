@@ -32,7 +32,8 @@ QString Hoje()
 
 QVariant TextoLigado(const QString &t)
 {
-    QString texto = t;
+    // A null text is stored as the empty text its literal was, never as NULL.
+    QString texto = t.isNull() ? QStringLiteral("") : t;
     texto.replace(u'\'', QChar(0x00B4));
     return texto;
 }
@@ -49,6 +50,34 @@ QString Marcas(int n)
     for (int i = 0; i < n; ++i)
         s += i == 0 ? QStringLiteral("?") : QStringLiteral(", ?");
     return s;
+}
+
+Frase MaisLigado(const char *coluna, const QVariant &valor)
+{
+    return {Mais(coluna, QStringLiteral("?")), {valor}};
+}
+
+Frase MenosLigado(const char *coluna, const QVariant &valor)
+{
+    return {Menos(coluna, QStringLiteral("?")), {valor}};
+}
+
+Frase PeloMenosLigado(std::initializer_list<const char *> colunas, const QVariant &valor)
+{
+    Frase g;
+    for (const char *c : colunas)
+        g += Frase {QStringLiteral(" AND ") + R4(QString::fromLatin1(c)) + QStringLiteral(" >= ?"), {valor}};
+    return g;
+}
+
+int Executa(Connection &db, const Frase &f)
+{
+    return db.Execute(f.sql, f.v);
+}
+
+Recordset Consulta(Connection &db, const Frase &f)
+{
+    return db.Query(f.sql, f.v);
 }
 
 cls2004MotorSQL Motor(const Connection &db)

@@ -14,6 +14,7 @@
 #include <QString>
 #include <QVariant>
 
+#include <initializer_list>
 #include <utility>
 
 namespace StockSql {
@@ -60,6 +61,14 @@ struct Frase
     }
     friend Frase operator+(Frase a, const Frase &b) { return a += b; }
 };
+// ", col = col + ?" and ", col = col - ?": one accumulator assignment with its value bound.
+Frase MaisLigado(const char *coluna, const QVariant &valor);
+Frase MenosLigado(const char *coluna, const QVariant &valor);
+// " AND ROUND(col, 4) >= ?" for each column, the value bound once per column.
+Frase PeloMenosLigado(std::initializer_list<const char *> colunas, const QVariant &valor);
+// Runs a statement made of pieces: the number of rows it changed, or its rows.
+int Executa(Connection &db, const Frase &f);
+Recordset Consulta(Connection &db, const Frase &f);
 // The dialect of the connection.
 cls2004MotorSQL Motor(const Connection &db);
 // ", col = col + valor" and ", col = col - valor": one assignment of an accumulator update.

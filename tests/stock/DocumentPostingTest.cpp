@@ -6,6 +6,7 @@
 #include "StatementLog.h"
 
 #include "base/Prompter.h"
+#include "base/cls2004MotorSQL.h"
 #include "config/ConfigBase.h"
 #include "documents/Cls2004Numeracao.h"
 #include "platform/db/Transaction.h"
@@ -549,6 +550,76 @@ TEST_P(DocumentPosting, ASecondDocumentSendsOnlyTheStockStatementTextsOfTheFirst
         EXPECT_GE(segundo.size(), 3);
         for (const QString &sql : segundo)
             EXPECT_TRUE(primeiro.contains(sql)) << sql.toStdString();
+    }
+}
+
+// The origin documents are closed in slices of bound ids: more documents than one slice
+// holds are all closed, the last as the first.
+TEST_P(DocumentPosting, ALineMadeFromMoreOriginDocumentsThanOneSliceClosesThemAll)
+{
+    const qint32 n = cls2004MotorSQL::MaxBoundList + 1;
+    Tipo(7, Venda);
+    Tipo(8, EncCliente);
+    // Customer orders of one unit each, as their posting leaves them (the order row).
+    clsProcessa origens;
+    {
+        Transaction t(Db());
+        for (qint32 d = 1; d <= n; ++d) {
+            Documento(d, 8, 5);
+            Linha(d, LinhaDoc {.id = 10000 + d, .qt = 1});
+            Exec(QStringLiteral("INSERT INTO MovimentoEnc (IdLinhaDoc, IdProduto, QtMovEnc, QtProcMovEnc, TipoMovEnc, "
+                                "IdEntidade) VALUES (%1, 1, 1, 0, 1, 5)")
+                     .arg(10000 + d));
+            origens.InserirProcessamento(1, d, 10000 + d, 1);
+        }
+        Documento(100000, 7, 5);
+        Linha(
+            100000,
+            LinhaDoc {
+                .id = 1000, .qt = 1, .valor = 4, .docOrigem = 1, .linOrigem = 10001, .qtOrigem = 1, .processa = true});
+        ASSERT_TRUE(Posta(100000, 7, 1, nullptr, &origens)) << lastMsg.toStdString();
+        t.Commit();
+    }
+    EXPECT_EQ(Numero(QStringLiteral("SELECT COUNT(*) FROM Documento WHERE IdDocumento <= %1 AND JaProcDoc = 2").arg(n)),
+              n);
+    EXPECT_EQ(Numero(QStringLiteral("SELECT COUNT(*) FROM Processa WHERE IdLinDestino = 1000")), n);
+}
+
+// A text bound as a parameter is stored as its literal stored it: an operator without a
+// code stamps an empty text, never NULL.
+TEST_P(DocumentPosting, AnOperatorWithoutACodeIsStampedAsAnEmptyText)
+{
+    const auto posta = [&](qint32 doc, qint32 tipo, qint16 entidade) {
+        Cls2004Numeracao t;
+        t.setadoNum(&Db());
+        EXPECT_TRUE(t.CarregaDocumento(tipo)) << t.DescErro().toStdString();
+        clsMoveStock ms;
+        clsProcessa p;
+        ms.setAdoST(&Db());
+        ms.setContexto(ContextoTrabalho {});
+        qint32 fase = 0;
+        qint16 passos = 0;
+        bool procST = true;
+        return ms.ActualizarStockDoc(doc, t, p, entidade, QDate(2025, 3, 10), fase, passos, procST);
+    };
+    Exec(QStringLiteral("UPDATE Produto SET CtrStockProduto = 1, PontoEncProduto = 50"));
+    Tipo(7, Compra);
+    Tipo(8, EncCliente);
+    Tipo(9, Venda);
+    Documento(50, 8, 5);
+    Linha(50, LinhaDoc {.id = 500, .reserva = true});
+    Documento(100, 7, 5);
+    Linha(100, LinhaDoc {.id = 1000});
+    Documento(101, 9, 5);
+    Linha(101, LinhaDoc {.id = 1010});
+    ASSERT_TRUE(posta(50, 8, 1));
+    ASSERT_TRUE(posta(100, 7, 2));
+    ASSERT_TRUE(posta(101, 9, 1));
+    for (const char *tabela : {"Reservas", "FornecedorProduto", "EncomendaProduto"}) {
+        SCOPED_TRACE(tabela);
+        const QString de = QStringLiteral(" FROM ") + QString::fromLatin1(tabela);
+        EXPECT_GE(Numero(QStringLiteral("SELECT COUNT(*)") + de), 1);
+        EXPECT_EQ(Numero(QStringLiteral("SELECT COUNT(*)") + de + QStringLiteral(" WHERE ControloUser IS NULL")), 0);
     }
 }
 

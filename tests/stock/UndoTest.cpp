@@ -3,10 +3,13 @@
 // the ledger rows shared with another line, the refusals, and the average-cost base.
 
 #include "PostingPlant.h"
+#include "StatementLog.h"
 
 #include "config/ConfigBase.h"
 #include "platform/db/Transaction.h"
 #include "stock/clsMoveStock.h"
+
+#include <QSet>
 
 #include <algorithm>
 
@@ -427,6 +430,150 @@ TEST_P(Undo, TheAverageCostBaseNeverGoesBelowNothing)
                   QString::fromLatin1(c.valBase).toDouble());
         EXPECT_NEAR(Numero(QStringLiteral("SELECT PMCProduto FROM Produto")), 2.3333, 0.0001);
         t.Rollback();
+    }
+}
+
+struct Textos
+{
+    const char *nome;
+    TipoDoc tipo;
+    qint32 entidade;
+    LinhaDoc primeira; // of document 100
+    LinhaDoc segunda; // of document 101, other figures
+    const char *prepara = "";
+    // An origin document 50 of type 8 (kind `origem`) with line 500, posted first, that
+    // both lines consume; none when the line's id is not 500.
+    TipoDoc origem = {};
+    LinhaDoc linhaOrigem = {};
+    // The elements' text that the last statement stored, when the case writes one.
+    QString descricao = {};
+};
+
+// The poster binds the values of the statements of a posting and of its undo: a line of
+// other quantities, values, prices, date, text and batch, posted and undone after the first,
+// sends no statement text that the first did not.
+TEST_P(Undo, APostingAndUndoWithOtherValuesSendsOnlyTheStatementTextsOfTheFirst)
+{
+    const auto textos = [](const StatementLog &log) {
+        QSet<QString> t;
+        for (const QString &s : log.Statements()) {
+            const QString sql = s.mid(s.indexOf(QStringLiteral("ms ")) + 3).trimmed();
+            // The test's own reading of the document and line.
+            if (!sql.startsWith(QStringLiteral("SELECT DataEmiDocumento FROM Documento")) &&
+                !sql.startsWith(QStringLiteral("SELECT D.IdEntidade, D.DataEmiDocumento, L.*")))
+                t.insert(sql);
+        }
+        return t;
+    };
+    const char *lote = "INSERT INTO ProdutoLote (IdLote, IdProduto, QtInLote, QtOutLote, IdEntidade, TipoEntLote) "
+                       "VALUES (77, 1, 10, 6, 5, 2); "
+                       "INSERT INTO ArmazemLote (IdLote, IdProduto, IdArmazem, QtInLote, QtOutLote) "
+                       "VALUES (77, 1, 1, 10, 6); "
+                       "INSERT INTO ProdutoLote (IdLote, IdProduto, QtInLote, QtOutLote, IdEntidade, TipoEntLote) "
+                       "VALUES (78, 1, 10, 6, 5, 2); "
+                       "INSERT INTO ArmazemLote (IdLote, IdProduto, IdArmazem, QtInLote, QtOutLote) "
+                       "VALUES (78, 1, 1, 10, 6)";
+    const char *linear = "INSERT INTO ProdutoLinear (IdProduto, IdArmazem, DimXProduto, NumElemProduto, "
+                         "DescElemProduto) VALUES (1, 1, 2.5, 4, 'Barra'); INSERT INTO ProdutoLinear (IdProduto, "
+                         "IdArmazem, DimXProduto, NumElemProduto, DescElemProduto) VALUES (1, 2, 2.5, 0, 'Barra')";
+    const LinhaDoc a {.id = 1000, .qt = 2, .valor = 8};
+    const LinhaDoc b {.id = 1010, .qt = 1.5, .valor = 6.75};
+    const LinhaDoc loteA {.id = 1000, .qt = 2, .valor = 8, .lote = 77};
+    const LinhaDoc loteB {.id = 1010, .qt = 1.5, .valor = 6.75, .lote = 78};
+    const LinhaDoc reservaA {.id = 1000, .qt = 2, .valor = 8, .reserva = true};
+    const LinhaDoc reservaB {.id = 1010, .qt = 1.5, .valor = 6.75, .reserva = true};
+    // Lines made from line 500 of document 50.
+    const auto deOrigem = [](qint32 id, double qt, double valor, double qtOrigem) {
+        return LinhaDoc {.id = id,
+                         .qt = qt,
+                         .valor = valor,
+                         .docOrigem = 50,
+                         .linOrigem = 500,
+                         .qtOrigem = qtOrigem,
+                         .processa = true};
+    };
+    const QList<Textos> casos = {
+        {"purchase (the supplier's figures)", Compra, 5, a, b},
+        {"return to supplier", {2, 1, 0}, 5, a, b},
+        {"supplier order", {2, 1, 2}, 5, a, b},
+        {"sale", Venda, 5, a, b},
+        {"customer return", {1, 0, 0}, 5, a, b},
+        {"initial stock", {0, 0, 0, true, true, true}, 0, a, b},
+        {"purchase of a batch", Compra, 5, loteA, loteB, lote},
+        {"sale of a batch", Venda, 5, loteA, loteB, lote},
+        {"transfer between warehouses", {3, 0, 4}, 2, a, b},
+        {"transfer of a batch", {3, 0, 4}, 2, loteA, loteB, lote},
+        {"sale of linear elements",
+         Venda,
+         5,
+         {.id = 1000, .extra = QStringLiteral("NumElemLinhaDoc = 2, DimXLinhaDoc = 2.5, DescElemLinhaDoc = 'Barra'")},
+         {.id = 1010,
+          .qt = 1.5,
+          .valor = 6.75,
+          .extra = QStringLiteral("NumElemLinhaDoc = 1, DimXLinhaDoc = 2.5, DescElemLinhaDoc = 'Barra d''aço'")},
+         linear,
+         {},
+         {},
+         QStringLiteral("Barra d\u00B4a\u00E7o")},
+        {"customer order with a reservation", EncCliente, 5, reservaA, reservaB},
+        {"internal order with a reservation", {0, 1, 2}, 0, reservaA, reservaB},
+        {"requisition", {2, 9, 9, true, true, false, 1}, 5, a, b},
+        {"exit to service", {2, 9, 9, true, true, false, 2}, 5, a, b},
+        {"entry from service", {2, 9, 9, true, true, false, 3}, 5, a, b},
+        // The first delivery uses the order line up; the second takes part of it.
+        {"delivery of a reserved order",
+         Venda,
+         5,
+         deOrigem(1000, 6, 24, 6),
+         deOrigem(1010, 1.5, 6.75, 1.5),
+         "",
+         EncCliente,
+         {.id = 500,
+          .qt = 6,
+          .valor = 24,
+          .reserva = true,
+          .extra = QStringLiteral("DtLimiteEncLinhaDoc = '2025-03-20'")}},
+        // The invoice values the delivery's ledger row.
+        {"invoice of a delivery",
+         {1, 1, 0, false, true},
+         5,
+         deOrigem(1000, 2, 8, 2),
+         deOrigem(1010, 2, 9.5, 2),
+         "",
+         {1, 1, 0, true, false},
+         {.id = 500}},
+    };
+    for (const Textos &c : casos) {
+        SCOPED_TRACE(c.nome);
+        Reset();
+        for (const QString &sql : QString::fromUtf8(c.prepara).split(u';', Qt::SkipEmptyParts))
+            Exec(sql);
+        Tipo(7, c.tipo);
+        if (c.linhaOrigem.id == 500) {
+            Tipo(8, c.origem);
+            Documento(50, 8, 5, QStringLiteral("2025-03-01"));
+            Linha(50, c.linhaOrigem);
+            ASSERT_TRUE(Posta(50, 8, c.origem.dest)) << lastMsg.toStdString();
+        }
+        Documento(100, 7, c.entidade);
+        Linha(100, c.primeira);
+        Documento(101, 7, c.entidade, QStringLiteral("2025-03-11"));
+        Linha(101, c.segunda);
+        const auto idaEVolta = [&](qint32 doc, qint32 linha) {
+            const StatementLog log;
+            EXPECT_TRUE(Posta(doc, 7, c.tipo.dest)) << lastMsg.toStdString();
+            EXPECT_TRUE(Desfaz(doc, 7, c.tipo.dest, linha)) << lastMsg.toStdString();
+            return textos(log);
+        };
+        const QSet<QString> primeiro = idaEVolta(100, c.primeira.id);
+        const QSet<QString> segundo = idaEVolta(101, c.segunda.id);
+        EXPECT_GE(segundo.size(), 3);
+        for (const QString &sql : segundo)
+            EXPECT_TRUE(primeiro.contains(sql)) << sql.toStdString();
+        // A text is stored as its literal stored it: apostrophes as acute accents.
+        if (!c.descricao.isEmpty())
+            EXPECT_EQ(Valor(QStringLiteral("SELECT DescElemProduto FROM ProdutoLinear WHERE IdArmazem = 1")),
+                      c.descricao);
     }
 }
 
