@@ -4,6 +4,7 @@
 // order concluded with its last open phase), and the whole-order variants.
 
 #include "clsMoveStockProducao.h"
+#include "stock/AcumuladosAdiados.h"
 #include "stock/clsMoveStockSql.h"
 
 #include "base/MV2004RotinasBase.h"
@@ -254,6 +255,8 @@ bool clsMoveStockProducao::movePorEntradas(LinhaStock &lin, qint32 IdFase, int s
 bool clsMoveStockProducao::moveQuantidadeProduto(LinhaStock &lin, const QString &coluna, int sinal, Currency quantidade)
 {
     GaranteArmazemProduto(lin.ArmazemID, lin.Produto);
+    // Its count decides at once: what waits for the end of a registration runs first.
+    AcumuladosAdiados::Descarrega(*m_AdoST, lin.Produto);
     const QString q = quantidade.ToString();
     // Taking off never leaves the shared figure below zero.
     const QString guarda = sinal < 0 ? QStringLiteral(" AND ") + R4(coluna) + QStringLiteral(" >= ") + q : QString();

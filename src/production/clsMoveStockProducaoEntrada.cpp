@@ -2,6 +2,7 @@
 // the quantity in production of each planned output follows the phases that are in it.
 
 #include "clsMoveStockProducao.h"
+#include "stock/AcumuladosAdiados.h"
 #include "stock/clsMoveStockSql.h"
 
 #include "base/MV2004RotinasBase.h"
@@ -94,13 +95,17 @@ bool clsMoveStockProducao::MoveQuantidadesEmProducao(LinhaStock &lin, int sinal,
         const qint32 armazem = qint32(rs.Int(QStringLiteral("IdArmazem")));
         const QString qt = TextoParaValor(rs.Text(QStringLiteral("Qt"))).ToString();
         GaranteArmazemProduto(armazem, produto);
-        int n = db.Execute(QStringLiteral(" UPDATE ") + TbProduto +
-                           QStringLiteral(" SET QtEmProdProduto = QtEmProdProduto") + op + qt +
-                           QStringLiteral(" WHERE Idproduto = ") + Id(produto));
-        n += db.Execute(QStringLiteral(" UPDATE ") + TbArmProd +
-                        QStringLiteral(" SET QtEmProdProduto = QtEmProdProduto") + op + qt +
-                        QStringLiteral(" WHERE Idproduto = ") + Id(produto) + QStringLiteral(" AND IdArmazem = ") +
-                        Id(armazem));
+        int n = AcumuladosAdiados::Executa(db, produto, 0,
+                                           QStringLiteral(" UPDATE ") + TbProduto +
+                                               QStringLiteral(" SET QtEmProdProduto = QtEmProdProduto") + op + qt +
+                                               QStringLiteral(" WHERE Idproduto = ") + Id(produto),
+                                           {}, AcumuladosAdiados::Esperado::Um, falha);
+        n += AcumuladosAdiados::Executa(db, produto, armazem,
+                                        QStringLiteral(" UPDATE ") + TbArmProd +
+                                            QStringLiteral(" SET QtEmProdProduto = QtEmProdProduto") + op + qt +
+                                            QStringLiteral(" WHERE Idproduto = ") + Id(produto) +
+                                            QStringLiteral(" AND IdArmazem = ") + Id(armazem),
+                                        {}, AcumuladosAdiados::Esperado::Um, falha);
         if (n != 2) {
             m_MsgErro = falha;
             return false;

@@ -9,6 +9,7 @@
 // first. Every limit also stands in the WHERE clause of the line's own UPDATE.
 
 #include "clsMoveStockProducao.h"
+#include "stock/AcumuladosAdiados.h"
 #include "stock/clsMoveStockSql.h"
 
 #include "base/MV2004RotinasBase.h"
@@ -170,18 +171,25 @@ bool clsMoveStockProducao::RegistaFaseEntrada(LinhaStock &lin)
             return true;
         // What the phase consumed of its plan is no longer reserved for it.
         const QString r = libertar.ToString();
-        if (db.Execute(QStringLiteral("UPDATE ") + TbProduto +
-                       QStringLiteral(" SET QtResProdProduto = QtResProdProduto - ") + r +
-                       QStringLiteral(" WHERE Idproduto = ") + Id(lin.Produto) + QStringLiteral(" AND ") +
-                       R4(QStringLiteral("QtResProdProduto")) + QStringLiteral(" >= ") + r) == 0) {
+        if (AcumuladosAdiados::Executa(
+                db, lin.Produto, 0,
+                QStringLiteral("UPDATE ") + TbProduto + QStringLiteral(" SET QtResProdProduto = QtResProdProduto - ") +
+                    r + QStringLiteral(" WHERE Idproduto = ") + Id(lin.Produto) + QStringLiteral(" AND ") +
+                    R4(QStringLiteral("QtResProdProduto")) + QStringLiteral(" >= ") + r,
+                {}, AcumuladosAdiados::Esperado::PeloMenosUm,
+                QStringLiteral("FALHA AO ACTUALIZAR QUANTIDADE RESERVADA DO PRODUTO:") + lin.RefProduto) == 0) {
             m_MsgErro = QStringLiteral("FALHA AO ACTUALIZAR QUANTIDADE RESERVADA DO PRODUTO:") + lin.RefProduto;
             return false;
         }
-        if (db.Execute(QStringLiteral("UPDATE ") + TbArmProd +
-                       QStringLiteral(" SET QtResProdProduto = QtResProdProduto - ") + r +
-                       QStringLiteral(" WHERE Idproduto = ") + Id(lin.Produto) + QStringLiteral(" AND IdArmazem = ") +
-                       Id(lin.ArmazemID) + QStringLiteral(" AND ") + R4(QStringLiteral("QtResProdProduto")) +
-                       QStringLiteral(" >= ") + r) == 0) {
+        if (AcumuladosAdiados::Executa(
+                db, lin.Produto, lin.ArmazemID,
+                QStringLiteral("UPDATE ") + TbArmProd + QStringLiteral(" SET QtResProdProduto = QtResProdProduto - ") +
+                    r + QStringLiteral(" WHERE Idproduto = ") + Id(lin.Produto) + QStringLiteral(" AND IdArmazem = ") +
+                    Id(lin.ArmazemID) + QStringLiteral(" AND ") + R4(QStringLiteral("QtResProdProduto")) +
+                    QStringLiteral(" >= ") + r,
+                {}, AcumuladosAdiados::Esperado::PeloMenosUm,
+                QStringLiteral("FALHA AO ACTUALIZAR QUANTIDADE RESERVADA NO ARMAZEM DO PRODUTO:") + lin.RefProduto) ==
+            0) {
             m_MsgErro =
                 QStringLiteral("FALHA AO ACTUALIZAR QUANTIDADE RESERVADA NO ARMAZEM DO PRODUTO:") + lin.RefProduto;
             return false;
@@ -275,15 +283,19 @@ bool clsMoveStockProducao::RegistaFaseSaida(LinhaStock &lin)
     // What arrives of the plan is no longer in production; what goes beyond it never was.
     GaranteArmazemProduto(lin.ArmazemID, lin.Produto);
     const QString r = libertar.ToString();
-    int n = db.Execute(QStringLiteral(" UPDATE ") + TbProduto +
-                       QStringLiteral(" SET QtEmProdProduto = QtEmProdProduto - ") + r +
-                       QStringLiteral(" WHERE Idproduto = ") + Id(lin.Produto) + QStringLiteral(" AND ") +
-                       R4(QStringLiteral("QtEmProdProduto")) + QStringLiteral(" >= ") + r);
-    n += db.Execute(QStringLiteral(" UPDATE ") + TbArmProd +
-                    QStringLiteral(" SET QtEmProdProduto =  QtEmProdProduto - ") + r +
-                    QStringLiteral(" WHERE Idproduto = ") + Id(lin.Produto) + QStringLiteral(" AND IdArmazem = ") +
-                    Id(lin.ArmazemID) + QStringLiteral(" AND ") + R4(QStringLiteral("QtEmProdproduto")) +
-                    QStringLiteral(" >= ") + r);
+    int n = AcumuladosAdiados::Executa(
+        db, lin.Produto, 0,
+        QStringLiteral(" UPDATE ") + TbProduto + QStringLiteral(" SET QtEmProdProduto = QtEmProdProduto - ") + r +
+            QStringLiteral(" WHERE Idproduto = ") + Id(lin.Produto) + QStringLiteral(" AND ") +
+            R4(QStringLiteral("QtEmProdProduto")) + QStringLiteral(" >= ") + r,
+        {}, AcumuladosAdiados::Esperado::Um, QStringLiteral("FALHA AO ANULAR LANÇAR QUANTIDADES EM PRODUÇÃO"));
+    n += AcumuladosAdiados::Executa(
+        db, lin.Produto, lin.ArmazemID,
+        QStringLiteral(" UPDATE ") + TbArmProd + QStringLiteral(" SET QtEmProdProduto =  QtEmProdProduto - ") + r +
+            QStringLiteral(" WHERE Idproduto = ") + Id(lin.Produto) + QStringLiteral(" AND IdArmazem = ") +
+            Id(lin.ArmazemID) + QStringLiteral(" AND ") + R4(QStringLiteral("QtEmProdproduto")) +
+            QStringLiteral(" >= ") + r,
+        {}, AcumuladosAdiados::Esperado::Um, QStringLiteral("FALHA AO ANULAR LANÇAR QUANTIDADES EM PRODUÇÃO"));
     if (n != 2) {
         m_MsgErro = QStringLiteral("FALHA AO ANULAR LANÇAR QUANTIDADES EM PRODUÇÃO");
         return false;
@@ -340,16 +352,23 @@ bool clsMoveStockProducao::AnulaFaseEntrada(LinhaStock &lin)
         if (!externa)
             return true;
         const QString r = reservar.ToString();
-        if (db.Execute(QStringLiteral("UPDATE ") + TbProduto +
-                       QStringLiteral(" SET QtResProdProduto = QtResProdProduto + ") + r +
-                       QStringLiteral(" WHERE Idproduto = ") + Id(lin.Produto)) == 0) {
+        if (AcumuladosAdiados::Executa(
+                db, lin.Produto, 0,
+                QStringLiteral("UPDATE ") + TbProduto + QStringLiteral(" SET QtResProdProduto = QtResProdProduto + ") +
+                    r + QStringLiteral(" WHERE Idproduto = ") + Id(lin.Produto),
+                {}, AcumuladosAdiados::Esperado::PeloMenosUm,
+                QStringLiteral("FALHA AO ACTUALIZAR QUANTIDADE RESERVADA DO PRODUTO:") + lin.RefProduto) == 0) {
             m_MsgErro = QStringLiteral("FALHA AO ACTUALIZAR QUANTIDADE RESERVADA DO PRODUTO:") + lin.RefProduto;
             return false;
         }
-        if (db.Execute(QStringLiteral("UPDATE ") + TbArmProd +
-                       QStringLiteral(" SET QtResProdProduto = QtResProdProduto + ") + r +
-                       QStringLiteral(" WHERE Idproduto = ") + Id(lin.Produto) + QStringLiteral(" AND IdArmazem = ") +
-                       Id(lin.ArmazemID)) == 0) {
+        if (AcumuladosAdiados::Executa(
+                db, lin.Produto, lin.ArmazemID,
+                QStringLiteral("UPDATE ") + TbArmProd + QStringLiteral(" SET QtResProdProduto = QtResProdProduto + ") +
+                    r + QStringLiteral(" WHERE Idproduto = ") + Id(lin.Produto) + QStringLiteral(" AND IdArmazem = ") +
+                    Id(lin.ArmazemID),
+                {}, AcumuladosAdiados::Esperado::PeloMenosUm,
+                QStringLiteral("FALHA AO ACTUALIZAR QUANTIDADE RESERVADA NO ARMAZEM DO PRODUTO:") + lin.RefProduto) ==
+            0) {
             m_MsgErro =
                 QStringLiteral("FALHA AO ACTUALIZAR QUANTIDADE RESERVADA NO ARMAZEM DO PRODUTO:") + lin.RefProduto;
             return false;
@@ -404,13 +423,17 @@ bool clsMoveStockProducao::AnulaFaseSaida(LinhaStock &lin)
             return true;
         GaranteArmazemProduto(lin.ArmazemID, lin.Produto);
         const QString r = repor.ToString();
-        int n = db.Execute(QStringLiteral(" UPDATE ") + TbProduto +
-                           QStringLiteral(" SET QtEmProdProduto = QtEmProdProduto + ") + r +
-                           QStringLiteral(" WHERE Idproduto = ") + Id(lin.Produto));
-        n += db.Execute(QStringLiteral(" UPDATE ") + TbArmProd +
-                        QStringLiteral(" SET QtEmProdProduto =  QtEmProdProduto + ") + r +
-                        QStringLiteral(" WHERE Idproduto = ") + Id(lin.Produto) + QStringLiteral(" AND IdArmazem = ") +
-                        Id(lin.ArmazemID));
+        int n = AcumuladosAdiados::Executa(
+            db, lin.Produto, 0,
+            QStringLiteral(" UPDATE ") + TbProduto + QStringLiteral(" SET QtEmProdProduto = QtEmProdProduto + ") + r +
+                QStringLiteral(" WHERE Idproduto = ") + Id(lin.Produto),
+            {}, AcumuladosAdiados::Esperado::Um, QStringLiteral("FALHA AO ACTUALIZAR QUANTIDADES EM PRODUÇÃO"));
+        n += AcumuladosAdiados::Executa(
+            db, lin.Produto, lin.ArmazemID,
+            QStringLiteral(" UPDATE ") + TbArmProd + QStringLiteral(" SET QtEmProdProduto =  QtEmProdProduto + ") + r +
+                QStringLiteral(" WHERE Idproduto = ") + Id(lin.Produto) + QStringLiteral(" AND IdArmazem = ") +
+                Id(lin.ArmazemID),
+            {}, AcumuladosAdiados::Esperado::Um, QStringLiteral("FALHA AO ACTUALIZAR QUANTIDADES EM PRODUÇÃO"));
         if (n != 2) {
             m_MsgErro = QStringLiteral("FALHA AO ACTUALIZAR QUANTIDADES EM PRODUÇÃO");
             return false;

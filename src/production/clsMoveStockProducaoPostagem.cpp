@@ -3,6 +3,7 @@
 // and 2, and their undo.
 
 #include "clsMoveStockProducao.h"
+#include "stock/AcumuladosAdiados.h"
 #include "stock/clsMoveStockSql.h"
 
 #include "config/Tarvo2004Rotinas.h"
@@ -70,10 +71,24 @@ bool clsMoveStockProducao::LancaSaidaProducao(LinhaStock &lin)
                 R4(QStringLiteral("QtStockProduto - QtResProduto - QtExtProduto")) + QStringLiteral(" >= ") + q;
             (lin.TemArmazens ? sqlA : sqlP) += guarda;
         }
-        VerificaStockMinimo(lin);
+        if (AcumuladosAdiados *adiados = AcumuladosAdiados::Activa(db)) {
+            // The re-order test reads the figures that the statements before it leave: where
+            // they wait for the end of the registration, it runs there, in its place among them.
+            adiados->Depois(lin.Produto, [copia = lin, contexto = m_Contexto, qt = m_ActQt](Connection &c) mutable {
+                clsMoveStockProducao teste;
+                teste.setAdoST(&c);
+                teste.setContexto(contexto);
+                teste.setActQt(qt);
+                teste.VerificaStockMinimo(copia);
+            });
+        } else {
+            VerificaStockMinimo(lin);
+        }
         const QString insuficiente = QStringLiteral("Quantidade em armazem do produto [") + lin.RefProduto +
             QStringLiteral("] não é suficiente.");
-        if (db.Execute(sqlP) < 1) {
+        const QString armazem = QStringLiteral("[PRODUTO/ARMAZEM] - ") + insuficiente;
+        if (AcumuladosAdiados::Executa(db, lin.Produto, 0, sqlP, {}, AcumuladosAdiados::Esperado::PeloMenosUm,
+                                       insuficiente) < 1) {
             m_MsgErro = insuficiente;
             return false;
         }
@@ -83,8 +98,10 @@ bool clsMoveStockProducao::LancaSaidaProducao(LinhaStock &lin)
         if (m_ActValor)
             RecalculaPMC(lin);
         bool r = RegistaMovimento(lin);
-        if (lin.FazMovArmazem && r && db.Execute(sqlA) != 1) {
-            m_MsgErro = QStringLiteral("[PRODUTO/ARMAZEM] - ") + insuficiente;
+        if (lin.FazMovArmazem && r &&
+            AcumuladosAdiados::Executa(db, lin.Produto, lin.ArmazemID, sqlA, {}, AcumuladosAdiados::Esperado::Um,
+                                       armazem) != 1) {
+            m_MsgErro = armazem;
             r = false;
         }
         if (moveQt && r) {
@@ -117,15 +134,19 @@ bool clsMoveStockProducao::LancaEntradaProducao(LinhaStock &lin)
                 mais("ValAcInProdProduto", v);
         }
         const QString falha = QStringLiteral("Falha na actualização da ficha do produto [") + lin.RefProduto + u']';
-        if (db.Execute(emProduto(sp, lin.Produto)) < 1) {
+        const QString armazem = QStringLiteral("[PRODUTO/ARMAZEM] - ") + falha;
+        if (AcumuladosAdiados::Executa(db, lin.Produto, 0, emProduto(sp, lin.Produto), {},
+                                       AcumuladosAdiados::Esperado::PeloMenosUm, falha) < 1) {
             m_MsgErro = falha;
             return false;
         }
         if (m_ActValor)
             RecalculaPMC(lin);
         bool r = RegistaMovimento(lin);
-        if (lin.FazMovArmazem && r && db.Execute(emArmazem(sa, lin.Produto, lin.ArmazemID)) != 1) {
-            m_MsgErro = QStringLiteral("[PRODUTO/ARMAZEM] - ") + falha;
+        if (lin.FazMovArmazem && r &&
+            AcumuladosAdiados::Executa(db, lin.Produto, lin.ArmazemID, emArmazem(sa, lin.Produto, lin.ArmazemID), {},
+                                       AcumuladosAdiados::Esperado::Um, armazem) != 1) {
+            m_MsgErro = armazem;
             r = false;
         }
         if (moveQt && r)
