@@ -1,55 +1,64 @@
 #pragma once
 
-#include "platform/db/Connection.h"
-
-#include <QRegularExpression>
+#include <QString>
 #include <QTemporaryDir>
-#include <QUuid>
+#include <QtGlobal>
 
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
-// The databases a benchmark compares side by side: SQLite in a file of the run's folder,
-// and PostgreSQL in a database of its own when VORTA_BENCH_PG (or VORTA_TEST_PG) names a
-// server. The PostgreSQL database goes when the run ends, so runs leave nothing behind.
+class Connection;
+class SchemaCatalogue;
+
+// The databases a benchmark compares side by side, and the settings every benchmark reads
+// alike. SQLite lives in files of the run's folder; PostgreSQL runs when VORTA_BENCH_PG
+// (else VORTA_TEST_PG) holds an administrator's connection string to a server where
+// databases may be created. Every PostgreSQL database made here carries a name of its own
+// run, so that two runs side by side (a build of before and one of after) never meet, and
+// goes when the BasesBench that made it goes: runs leave nothing behind on the server
+// (VORTA_BENCH_KEEP keeps them and names them, for a look at the query plans).
 class BasesBench
 {
 public:
-    explicit BasesBench(const QTemporaryDir &dir)
-    {
-        m_ligacoes.emplace_back("SQLite",
-                                QStringLiteral("Driver=SQLite3;Database=") + dir.filePath(QStringLiteral("bench.db")));
-        const QString pg = qEnvironmentVariable("VORTA_BENCH_PG", qEnvironmentVariable("VORTA_TEST_PG"));
-        if (pg.isEmpty())
-            return;
-        m_admin = std::make_unique<Connection>(pg);
-        m_admin->Open();
-        m_base = QStringLiteral("vb_%1").arg(QUuid::createUuid().toString(QUuid::Id128).left(12));
-        m_admin->Execute(QStringLiteral("CREATE DATABASE ") + m_base);
-        QString ligacao = pg;
-        ligacao.replace(QRegularExpression(QStringLiteral("Database=[^;]*")), QStringLiteral("Database=") + m_base);
-        m_ligacoes.emplace_back("PostgreSQL", ligacao);
-    }
-    ~BasesBench()
-    {
-        if (!m_admin)
-            return;
-        try {
-            m_admin->Execute(QStringLiteral("DROP DATABASE IF EXISTS ") + m_base);
-        } catch (...) {
-            // A database still in use stays; the next cleaning of the server takes it.
-        }
-    }
+    // Makes nothing yet: databases come from Nova / NovaLigacao, in `folder`.
+    explicit BasesBench(const QString &folder);
+    // One database of each engine at once, listed by Ligacoes().
+    explicit BasesBench(const QTemporaryDir &dir);
+    ~BasesBench();
     BasesBench(const BasesBench &) = delete;
     BasesBench &operator=(const BasesBench &) = delete;
 
-    // Engine name and connection text, SQLite first.
+    // Engine name and connection text of the databases made by the second constructor,
+    // SQLite first.
     const std::vector<std::pair<std::string, QString>> &Ligacoes() const { return m_ligacoes; }
 
+    // The connection text of a new, empty database of `engine` ("SQLite" or "PostgreSQL")
+    // named after `name`: the SQLite file is made (an older one of that name removed).
+    QString NovaLigacao(const std::string &engine, const QString &name);
+    // The same database, open. The caller closes it before this object goes.
+    std::unique_ptr<Connection> Nova(const std::string &engine, const QString &name);
+
+    // The PostgreSQL server's administrator connection: VORTA_BENCH_PG, else VORTA_TEST_PG;
+    // empty when neither is set.
+    static QString Servidor();
+    // The engines of the run, SQLite first; PostgreSQL only with a server.
+    static std::vector<std::string> Motores();
+    // `ligacao` with its database replaced by `base`.
+    static QString ComBase(const QString &ligacao, const QString &base);
+    // The two plant sizes in piece lines: VORTA_BENCH_SMALL (10000), VORTA_BENCH_LARGE
+    // (1000000), in that order.
+    static std::vector<qint64> Tamanhos();
+    // VORTA_BENCH_PLANT_LINES, comma-separated (default 10000), in the order given.
+    static std::vector<qint64> TamanhosPlanta();
+    // The tables of the catalogue parts on `db`, rendered for its engine.
+    static void CriaTabelas(Connection &db, std::initializer_list<void (*)(SchemaCatalogue &)> partes);
+
 private:
+    QString m_pasta;
     std::vector<std::pair<std::string, QString>> m_ligacoes;
     std::unique_ptr<Connection> m_admin;
-    QString m_base;
+    std::vector<QString> m_bases;
 };

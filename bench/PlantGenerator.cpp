@@ -12,8 +12,6 @@
 #include "terminal/TerminalSchema.h"
 #include "terminal/Principal.h"
 
-#include <QRegularExpression>
-
 #include <random>
 #include <stdexcept>
 #include <utility>
@@ -334,28 +332,4 @@ QStringList PlantGenerator::WorkRows(Connection &db)
     }
     rows.sort();
     return rows;
-}
-
-std::unique_ptr<Connection> PlantGenerator::FreshDatabase(const std::string &engine, const QString &folder,
-                                                          const QString &name)
-{
-    QString text;
-    if (engine == "SQLite") {
-        text = QStringLiteral("Driver=SQLite3;Database=%1/%2.db").arg(folder, name);
-        Connection create(text, Connection::DefaultTimeout, Connection::Create::IfMissing);
-        create.Open();
-    } else {
-        const QString admin = qEnvironmentVariable("VORTA_BENCH_PG");
-        Connection server(admin);
-        server.Open();
-        server.Execute(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(name));
-        server.Execute(QStringLiteral("CREATE DATABASE ") + name);
-        static const QRegularExpression re(QStringLiteral("(^|;)\\s*Database\\s*=[^;]*"),
-                                           QRegularExpression::CaseInsensitiveOption);
-        text = admin;
-        text.replace(re, QStringLiteral("\\1Database=") + name);
-    }
-    auto db = std::make_unique<Connection>(text);
-    db->Open();
-    return db;
 }

@@ -3,9 +3,6 @@
 #include <QStringList>
 #include <QtGlobal>
 
-#include <memory>
-#include <string>
-
 class Connection;
 
 // Plants of production work for measurements. The database must be empty; the schema of
@@ -48,11 +45,6 @@ struct PlantGenerator
         qint64 steps = 0;
     };
     static Shape GenerateRealistic(Connection &db, qint64 pieceLines, Filling filling);
-
-    // A new, empty database named `name`, open: a SQLite file in `folder` ("SQLite"), or a
-    // database made anew on the server of VORTA_BENCH_PG ("PostgreSQL").
-    static std::unique_ptr<Connection> FreshDatabase(const std::string &engine, const QString &folder,
-                                                     const QString &name);
 
     // The work rows of a plant as sorted texts without their generated keys, so that two
     // plants made differently can be compared.

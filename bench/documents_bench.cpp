@@ -5,8 +5,6 @@
 // database may be created.
 #include "BasesBench.h"
 #include "RatioReporter.h"
-#include "base/SchemaCatalogue.h"
-#include "base/cls2004MotorSQL.h"
 #include "config/Tarvo2004Rotinas.h"
 #include "config/cls2004UserTarvo.h"
 #include "documents/Cls2004Numeracao.h"
@@ -19,8 +17,6 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTemporaryDir>
-#include <QRegularExpression>
-#include <QUuid>
 
 #include <benchmark/benchmark.h>
 
@@ -48,11 +44,7 @@ void prepara(const QString &ligacao)
 {
     Connection db(ligacao, Connection::DefaultTimeout, Connection::Create::IfMissing);
     db.Open();
-    cls2004MotorSQL dialecto;
-    dialecto.Iniciar(cls2004MotorSQL::KindFor(db.Engine()));
-    SchemaCatalogue catalogo;
-    AddDocumentTables(catalogo);
-    catalogo.Create(db, dialecto);
+    BasesBench::CriaTabelas(db, {AddDocumentTables});
     SeedDemoDocuments(db);
 }
 
@@ -125,11 +117,7 @@ int main(int argc, char **argv)
         for (const auto &[nome, f] :
              {std::pair {"LoadType", &CarregaTipo}, std::pair {"PlainSelect", &LeituraSimples},
               std::pair {"TakeNumber", &TiraNumero}, std::pair {"PlainUpdate", &ContadorSimples}}) {
-            benchmark::RegisterBenchmark((std::string(nome) + "/" + m.nome).c_str(), f, &m)
-                ->Iterations(1)
-                ->Repetitions(100)
-                ->ReportAggregatesOnly(true)
-                ->Unit(benchmark::kMicrosecond);
+            RegistaRepetido(std::string(nome) + "/" + m.nome, 100, benchmark::kMicrosecond, f, &m);
         }
     }
 

@@ -15,6 +15,7 @@
 // The plant generator's posts are all of type 0 or 2; for the lists MONT becomes type 1 (the
 // twin select's kind), EMBAL type 3, and a third of the orders form ten production groups,
 // whose pieces at CORTE form the same ten piece groups.
+#include "BasesBench.h"
 #include "PlantGenerator.h"
 #include "RatioReporter.h"
 
@@ -198,20 +199,16 @@ int main(int argc, char **argv)
     dir.setAutoRemove(!manter);
     ProgramFolder::SetPath(dir.path());
     UserTarvo().setCODIGO(QStringLiteral("BENCH"));
-    std::vector<qint64> sizes;
-    for (const QString &s :
-         qEnvironmentVariable("VORTA_BENCH_PLANT_LINES", QStringLiteral("10000")).split(u',', Qt::SkipEmptyParts))
-        sizes.push_back(s.trimmed().toLongLong());
+    const std::vector<qint64> sizes = BasesBench::TamanhosPlanta();
     const bool historia = qEnvironmentVariable("VORTA_BENCH_SHAPE") != QLatin1String("open");
-    std::vector<std::string> engines {"SQLite"};
-    if (!qEnvironmentVariable("VORTA_BENCH_PG").isEmpty())
-        engines.push_back("PostgreSQL");
+    const std::vector<std::string> engines = BasesBench::Motores();
+    BasesBench bases(dir.path());
 
     for (const std::string &engine : engines) {
         for (qint64 lines : sizes) {
             const std::string key = engine + "/" + std::to_string(lines);
             Plant p;
-            p.db = PlantGenerator::FreshDatabase(engine, dir.path(), QStringLiteral("vorta_lists_%1").arg(lines));
+            p.db = bases.Nova(engine, QStringLiteral("lists_%1").arg(lines));
             PlantGenerator::GenerateRealistic(*p.db, lines, PlantGenerator::Filling::Bulk);
             prepareLists(*p.db, historia);
             for (Lista lista : {Lista::GrpEncGemeos, Lista::GrpEnc, Lista::GrpPos}) {

@@ -5,8 +5,6 @@
 // figure is the median of repeated single runs.
 #include "BasesBench.h"
 #include "RatioReporter.h"
-#include "base/SchemaCatalogue.h"
-#include "base/cls2004MotorSQL.h"
 #include "listings/ListagensGuardadas.h"
 #include "listings/ListingsDemo.h"
 #include "listings/ListingsSchema.h"
@@ -20,11 +18,9 @@
 #include "stock/StockSchema.h"
 
 #include <QCoreApplication>
-#include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
-#include <QUuid>
 
 #include <benchmark/benchmark.h>
 
@@ -54,13 +50,7 @@ void prepara(Motor &m)
 {
     Connection db(m.ligacao, Connection::DefaultTimeout, Connection::Create::IfMissing);
     db.Open();
-    cls2004MotorSQL dialecto;
-    dialecto.Iniciar(cls2004MotorSQL::KindFor(db.Engine()));
-    SchemaCatalogue catalogo;
-    AddStockTables(catalogo);
-    AddProductionTables(catalogo);
-    AddListingTables(catalogo);
-    catalogo.Create(db, dialecto);
+    BasesBench::CriaTabelas(db, {AddStockTables, AddProductionTables, AddListingTables});
     Transaction t(db);
     m.documento = int(inserir(db, QStringLiteral("INSERT INTO Documento (TxtNumDocumento, JaProcDoc) VALUES ('B1', 0)"),
                               {}, QStringLiteral("IdDocumento")));
@@ -189,11 +179,7 @@ int main(int argc, char **argv)
         for (const auto &[nome, f, vezes] :
              {std::tuple {"OrderMap", &MapaEncomenda, 20}, std::tuple {"PlainRead", &LeituraSimples, 20},
               std::tuple {"Explosion", &Explosao, 5}}) {
-            benchmark::RegisterBenchmark((std::string(nome) + "/" + m.nome).c_str(), f, &m)
-                ->Iterations(1)
-                ->Repetitions(vezes)
-                ->ReportAggregatesOnly(true)
-                ->Unit(benchmark::kMillisecond);
+            RegistaRepetido(std::string(nome) + "/" + m.nome, vezes, benchmark::kMillisecond, f, &m);
         }
     }
     benchmark::Initialize(&argc, argv);

@@ -7,8 +7,6 @@
 // Goals: the order map under 500 ms to its first page; the 10,000 rows under 2 s.
 #include "BasesBench.h"
 #include "RatioReporter.h"
-#include "base/SchemaCatalogue.h"
-#include "base/cls2004MotorSQL.h"
 #include "listings/ArmazemListagem.h"
 #include "listings/DesenhoListagem.h"
 #include "listings/FiltroListagem.h"
@@ -29,8 +27,6 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
-#include <QRegularExpression>
-#include <QUuid>
 
 #include <benchmark/benchmark.h>
 
@@ -57,13 +53,7 @@ void prepara(Motor &m)
 {
     Connection db(m.ligacao, Connection::DefaultTimeout, Connection::Create::IfMissing);
     db.Open();
-    cls2004MotorSQL dialecto;
-    dialecto.Iniciar(cls2004MotorSQL::KindFor(db.Engine()));
-    SchemaCatalogue catalogo;
-    AddStockTables(catalogo);
-    AddProductionTables(catalogo);
-    AddListingTables(catalogo);
-    catalogo.Create(db, dialecto);
+    BasesBench::CriaTabelas(db, {AddStockTables, AddProductionTables, AddListingTables});
     Transaction t(db);
     m.documento =
         int(db.InsertReturningId(QStringLiteral("INSERT INTO Documento (TxtNumDocumento, JaProcDoc) VALUES ('B1', 0)"),
@@ -237,11 +227,7 @@ int main(int argc, char **argv)
         for (const auto &[nome, f, vezes] :
              {std::tuple {"OrderMap", &MapaEncomenda, 20}, std::tuple {"PlainRead", &LeituraSimples, 20},
               std::tuple {"Listing10000Pdf", &Vendas, 5}, std::tuple {"PlainPdf10000", &VendasDirectas, 5}}) {
-            benchmark::RegisterBenchmark((std::string(nome) + "/" + m.nome).c_str(), f, &m)
-                ->Iterations(1)
-                ->Repetitions(vezes)
-                ->ReportAggregatesOnly(true)
-                ->Unit(benchmark::kMillisecond);
+            RegistaRepetido(std::string(nome) + "/" + m.nome, vezes, benchmark::kMillisecond, f, &m);
         }
     }
     benchmark::Initialize(&argc, argv);

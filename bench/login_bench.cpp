@@ -1,7 +1,8 @@
 // The access screen at plant scale, SQLite and PostgreSQL side by side in one run: a plant
 // of 10,000 operators linked to 500 stations, a terminal that lists all 500 stations. Two
 // things are timed on each engine: the login check of one operator (code, password, seal,
-// station link) and the load of the operator list. A last run shows the login on PostgreSQL
+// station link) and the load of the operator list; and, on its own, the list handed to the
+// screen's model and view. A last run shows the login on PostgreSQL
 // with the plain index on the code that the catalogue used to declare, which the
 // case-insensitive comparison cannot use.
 //
@@ -17,11 +18,13 @@
 #include "platform/system/ProgramFolder.h"
 #include "terminal/AcessoUtilizador.h"
 #include "terminal/TerminalSchema.h"
+#include "terminal/ui/ListaUtilizadoresModel.h"
 
-#include <QCoreApplication>
-#include <QRegularExpression>
+#include <QApplication>
+#include <QListView>
 #include <QTemporaryDir>
 
+#include "BasesBench.h"
 #include "RatioReporter.h"
 
 #include <benchmark/benchmark.h>
@@ -40,17 +43,6 @@ const QString Probe = QStringLiteral("OP05000"); // the one operator with a real
 QStringList g_postos;
 std::unique_ptr<Connection> g_sqlite;
 std::unique_ptr<Connection> g_pg;
-QString g_pgAdmin;
-QString g_pgDatabase;
-
-QString withDatabase(const QString &text, const QString &database)
-{
-    static const QRegularExpression re(QStringLiteral("(^|;)\\s*Database\\s*=[^;]*"),
-                                       QRegularExpression::CaseInsensitiveOption);
-    QString out = text;
-    out.replace(re, QStringLiteral("\\1Database=") + database);
-    return out;
-}
 
 void seed(Connection &db)
 {
@@ -130,6 +122,24 @@ void UserList(benchmark::State &state, bool pg)
     }
 }
 
+// The other half of the operator list: the list of 10,000 handed to the access screen's model
+// and its list view laid out and drawn, as the screen shows it (one row per operator, rows of
+// one height). The rows are read once, before the timing.
+void UserListShown(benchmark::State &state)
+{
+    const QList<UtilizadorLista> list = CarregaUtilizadores(*g_sqlite, g_postos);
+    ListaUtilizadoresModel model;
+    model.setRowHeight(40);
+    QListView view;
+    view.setUniformItemSizes(true);
+    view.setModel(&model);
+    view.resize(400, 600);
+    for (auto _ : state) {
+        model.setUtilizadores(list);
+        benchmark::DoNotOptimize(view.grab());
+    }
+}
+
 // The index the catalogue used to declare on PostgreSQL: on the column itself.
 void LoginPlainIndex(benchmark::State &state)
 {
@@ -148,33 +158,26 @@ BENCHMARK_CAPTURE(Login, SQLite, false)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Login, PostgreSQL, true)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(UserList, SQLite, false)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(UserList, PostgreSQL, true)->Unit(benchmark::kMillisecond);
+BENCHMARK(UserListShown)->Unit(benchmark::kMillisecond);
 BENCHMARK(LoginPlainIndex)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
     QTemporaryDir dir;
     ProgramFolder::SetPath(dir.path());
     for (int s = 0; s < Stations; ++s)
         g_postos << QStringLiteral("P%1").arg(s, 3, 10, QLatin1Char('0'));
 
-    const QString sqliteText = QStringLiteral("Driver=SQLite3;Database=") + dir.filePath(QStringLiteral("plant.db"));
-    g_sqlite = std::make_unique<Connection>(sqliteText, Connection::DefaultTimeout, Connection::Create::IfMissing);
-    g_sqlite->Open();
-    seed(*g_sqlite);
-
-    g_pgAdmin = qEnvironmentVariable("VORTA_BENCH_PG", qEnvironmentVariable("VORTA_TEST_PG"));
-    if (!g_pgAdmin.isEmpty()) {
-        g_pgDatabase = QStringLiteral("vorta_bench_%1").arg(QCoreApplication::applicationPid());
-        Connection admin(g_pgAdmin);
-        admin.Open();
-        admin.Execute(QStringLiteral("DROP DATABASE IF EXISTS ") + g_pgDatabase);
-        admin.Execute(QStringLiteral("CREATE DATABASE ") + g_pgDatabase);
-        g_pg = std::make_unique<Connection>(withDatabase(g_pgAdmin, g_pgDatabase));
-        g_pg->Open();
-        seed(*g_pg);
+    BasesBench bases(dir.path());
+    for (const std::string &engine : BasesBench::Motores()) {
+        std::unique_ptr<Connection> &db = engine == "SQLite" ? g_sqlite : g_pg;
+        db = bases.Nova(engine, QStringLiteral("login"));
+        seed(*db);
     }
 
     benchmark::Initialize(&argc, argv);
@@ -190,15 +193,11 @@ int main(int argc, char **argv)
                 time("Login/PostgreSQL"), ratio("Login/PostgreSQL", "Login/SQLite"));
     std::printf("operator list                          %7.3f   %10.3f   %6.2f\n", time("UserList/SQLite"),
                 time("UserList/PostgreSQL"), ratio("UserList/PostgreSQL", "UserList/SQLite"));
+    std::printf("operator list shown (model and list view, rows read before): %.3f ms\n", time("UserListShown"));
     std::printf("login on PostgreSQL with the plain code index: %.3f ms (%.1f x the case-insensitive index)\n",
                 time("LoginPlainIndex"), ratio("LoginPlainIndex", "Login/PostgreSQL"));
 
     g_pg.reset();
     g_sqlite.reset();
-    if (!g_pgDatabase.isEmpty()) {
-        Connection admin(g_pgAdmin);
-        admin.Open();
-        admin.Execute(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(g_pgDatabase));
-    }
     return 0;
 }

@@ -8,7 +8,9 @@
 //
 // Sizes: VORTA_BENCH_SMALL (default 10000) and VORTA_BENCH_LARGE (default 1000000) piece
 // lines, made afresh at every run by the plant generator.
+#include "BasesBench.h"
 #include "PlantGenerator.h"
+#include "RatioReporter.h"
 
 #include "base/cls2004MotorSQL.h"
 #include "config/cls2004UserTarvo.h"
@@ -24,15 +26,12 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -51,14 +50,14 @@ struct Plant
     qint32 order = 0;
 };
 
-std::map<std::string, std::map<std::string, std::map<qint64, std::vector<double>>>> g_times;
+TemposPorTamanho g_times;
 
-std::unique_ptr<Plant> makePlant(const std::string &engine, qint64 lines, const QString &folder)
+std::unique_ptr<Plant> makePlant(BasesBench &bases, const std::string &engine, qint64 lines)
 {
     auto plant = std::make_unique<Plant>();
     plant->engine = engine;
     plant->lines = lines;
-    plant->db = PlantGenerator::FreshDatabase(engine, folder, QStringLiteral("vorta_bench_pieces_%1").arg(lines));
+    plant->db = bases.Nova(engine, QStringLiteral("pieces_%1").arg(lines));
     QElapsedTimer clock;
     clock.start();
     PlantGenerator::Generate(*plant->db, lines);
@@ -103,18 +102,13 @@ PedidoListaPecas pedido(const Plant &p)
 
 void openList(benchmark::State &state, Plant *p)
 {
-    for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        ListaPecas::Construir(*p->db, Terminal, pedido(*p));
-        const Recordset rows = ListaPecas::Ler(*p->db, Terminal);
-        const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        if (rows.RecordCount() != LinesOfTheOrder) {
-            state.SkipWithError("the order's list is not 500 lines");
-            break;
-        }
-        state.SetIterationTime(s);
-        g_times[p->engine]["open the list of 500 lines"][p->lines].push_back(s);
-    }
+    g_times.Mede(
+        state, p->engine, "open the list of 500 lines", p->lines,
+        [&] {
+            ListaPecas::Construir(*p->db, Terminal, pedido(*p));
+            return ListaPecas::Ler(*p->db, Terminal).RecordCount() == LinesOfTheOrder;
+        },
+        "the order's list is not 500 lines");
 }
 
 void registerAndReread(benchmark::State &state, Plant *p)
@@ -130,23 +124,14 @@ void registerAndReread(benchmark::State &state, Plant *p)
         const auto start = std::chrono::steady_clock::now();
         const bool ok = registo.GravarRegisto(l, Currency(1.0), 1, 0, estado);
         const Recordset again = ListaPecas::Ler(*p->db, Terminal);
-        const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        const double s = Segundos(start);
         if (!ok) {
             state.SkipWithError(qPrintable(registo.Mensagem()));
             break;
         }
         state.SetIterationTime(s);
-        g_times[p->engine]["register one piece and re-read"][p->lines].push_back(s);
+        g_times.Junta(p->engine, "register one piece and re-read", p->lines, s);
     }
-}
-
-double median(std::vector<double> v)
-{
-    if (v.empty())
-        return 0;
-    std::sort(v.begin(), v.end());
-    const size_t n = v.size();
-    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
 }
 
 } // namespace
@@ -175,67 +160,38 @@ int main(int argc, char **argv)
         }
     }
     std::vector<double> firstPage;
-    benchmark::RegisterBenchmark(
-        "PDF/first page of a 50-page drawing",
-        [&](benchmark::State &s) {
-            for (auto _ : s) {
-                const auto start = std::chrono::steady_clock::now();
-                PdfDocument doc;
-                doc.Open(drawing);
-                const QImage page = doc.Render(0, 96);
-                const double t = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-                if (page.isNull()) {
-                    s.SkipWithError("no page");
-                    break;
-                }
-                s.SetIterationTime(t);
-                firstPage.push_back(t);
+    RegistaCronometrado("PDF/first page of a 50-page drawing", Runs, [&](benchmark::State &s) {
+        for (auto _ : s) {
+            const auto start = std::chrono::steady_clock::now();
+            PdfDocument doc;
+            doc.Open(drawing);
+            const QImage page = doc.Render(0, 96);
+            const double t = Segundos(start);
+            if (page.isNull()) {
+                s.SkipWithError("no page");
+                break;
             }
-        })
-        ->UseManualTime()
-        ->Iterations(Runs)
-        ->Unit(benchmark::kMillisecond);
+            s.SetIterationTime(t);
+            firstPage.push_back(t);
+        }
+    });
 
-    const qint64 small =
-        qEnvironmentVariableIsSet("VORTA_BENCH_SMALL") ? qEnvironmentVariable("VORTA_BENCH_SMALL").toLongLong() : 10000;
-    const qint64 large = qEnvironmentVariableIsSet("VORTA_BENCH_LARGE")
-        ? qEnvironmentVariable("VORTA_BENCH_LARGE").toLongLong()
-        : 1000000;
-    std::vector<std::string> engines {"SQLite"};
-    if (!qEnvironmentVariable("VORTA_BENCH_PG").isEmpty())
-        engines.push_back("PostgreSQL");
+    BasesBench bases(dir.path());
     std::vector<std::unique_ptr<Plant>> plants;
-    for (const std::string &engine : engines) {
-        for (qint64 lines : {small, large}) {
-            plants.push_back(makePlant(engine, lines, dir.path()));
+    for (const std::string &engine : BasesBench::Motores()) {
+        for (qint64 lines : BasesBench::Tamanhos()) {
+            plants.push_back(makePlant(bases, engine, lines));
             Plant *p = plants.back().get();
             const std::string prefix = engine + "/" + std::to_string(lines) + "/";
-            benchmark::RegisterBenchmark((prefix + "open the list").c_str(),
-                                         [p](benchmark::State &s) { openList(s, p); })
-                ->UseManualTime()
-                ->Iterations(Runs)
-                ->Unit(benchmark::kMillisecond);
-            benchmark::RegisterBenchmark((prefix + "register and re-read").c_str(),
-                                         [p](benchmark::State &s) { registerAndReread(s, p); })
-                ->UseManualTime()
-                ->Iterations(Runs)
-                ->Unit(benchmark::kMillisecond);
+            RegistaCronometrado(prefix + "open the list", Runs, [p](benchmark::State &s) { openList(s, p); });
+            RegistaCronometrado(prefix + "register and re-read", Runs,
+                                [p](benchmark::State &s) { registerAndReread(s, p); });
         }
     }
     benchmark::RunSpecifiedBenchmarks();
 
-    std::printf("\nMedian of %d runs (ms) and ratio large/small plant\n", Runs);
-    std::printf("%-12s %-34s %12s %12s %8s\n", "engine", "operation", "small", "large", "ratio");
-    for (const auto &[engine, ops] : g_times)
-        for (const auto &[op, sizes] : ops) {
-            if (sizes.size() < 2)
-                continue;
-            const double a = median(sizes.begin()->second) * 1000, b = median(sizes.rbegin()->second) * 1000;
-            std::printf("%-12s %-34s %9.2f ms %9.2f ms %8.2f\n", engine.c_str(), op.c_str(), a, b, a > 0 ? b / a : 0.0);
-        }
-    std::printf("(small = %lld, large = %lld piece lines)\n", static_cast<long long>(small),
-                static_cast<long long>(large));
-    std::printf("first page of a 50-page drawing: %.2f ms\n", median(firstPage) * 1000);
+    g_times.Imprime(Runs);
+    std::printf("first page of a 50-page drawing: %.2f ms\n", Mediana(firstPage) * 1000);
     plants.clear();
     benchmark::Shutdown();
     return 0;

@@ -9,6 +9,7 @@
 //
 // Sizes: VORTA_BENCH_PLANT_LINES, comma-separated (default 10000); the million-line plant
 // is asked for with VORTA_BENCH_PLANT_LINES=10000,1000000 (a few minutes).
+#include "BasesBench.h"
 #include "PlantGenerator.h"
 #include "RatioReporter.h"
 
@@ -19,7 +20,6 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -34,17 +34,19 @@ namespace {
 constexpr qint64 CheckLines = 3000;
 constexpr qint64 SendLines = 10000;
 
+BasesBench *g_bases = nullptr;
+
 // A new, empty database of the engine, open.
-std::unique_ptr<Connection> freshDatabase(const std::string &engine, const QString &folder)
+std::unique_ptr<Connection> freshDatabase(const std::string &engine)
 {
     static int serial = 0;
-    return PlantGenerator::FreshDatabase(engine, folder, QStringLiteral("vorta_plant_%1").arg(++serial));
+    return g_bases->Nova(engine, QStringLiteral("plant_%1").arg(++serial));
 }
 
-void checkBulkMatchesSending(const std::string &engine, const QString &folder)
+void checkBulkMatchesSending(const std::string &engine)
 {
-    auto sent = freshDatabase(engine, folder);
-    auto bulk = freshDatabase(engine, folder);
+    auto sent = freshDatabase(engine);
+    auto bulk = freshDatabase(engine);
     PlantGenerator::GenerateRealistic(*sent, CheckLines, PlantGenerator::Filling::Send);
     PlantGenerator::GenerateRealistic(*bulk, CheckLines, PlantGenerator::Filling::Bulk);
     const QStringList a = PlantGenerator::WorkRows(*sent);
@@ -66,11 +68,10 @@ void checkBulkMatchesSending(const std::string &engine, const QString &folder)
     std::exit(1);
 }
 
-void generate(benchmark::State &state, const std::string &engine, const QString &folder, qint64 lines,
-              PlantGenerator::Filling filling)
+void generate(benchmark::State &state, const std::string &engine, qint64 lines, PlantGenerator::Filling filling)
 {
     for (auto _ : state) {
-        auto db = freshDatabase(engine, folder);
+        auto db = freshDatabase(engine);
         QElapsedTimer clock;
         clock.start();
         const PlantGenerator::Shape shape = PlantGenerator::GenerateRealistic(*db, lines, filling);
@@ -92,28 +93,21 @@ int main(int argc, char **argv)
     ProgramFolder::SetPath(dir.path());
     UserTarvo().setCODIGO(QStringLiteral("BENCH"));
 
-    std::vector<qint64> sizes;
-    const QString asked = qEnvironmentVariable("VORTA_BENCH_PLANT_LINES", QStringLiteral("10000"));
-    for (const QString &size : asked.split(QLatin1Char(','), Qt::SkipEmptyParts))
-        sizes.push_back(size.trimmed().toLongLong());
-    std::vector<std::string> engines {"SQLite"};
-    if (!qEnvironmentVariable("VORTA_BENCH_PG").isEmpty())
-        engines.push_back("PostgreSQL");
-
-    const QString folder = dir.path();
-    for (const std::string &engine : engines) {
-        checkBulkMatchesSending(engine, folder);
-        for (qint64 lines : sizes) {
+    BasesBench bases(dir.path());
+    g_bases = &bases;
+    for (const std::string &engine : BasesBench::Motores()) {
+        checkBulkMatchesSending(engine);
+        for (qint64 lines : BasesBench::TamanhosPlanta()) {
             benchmark::RegisterBenchmark(
                 (engine + "/generate " + std::to_string(lines) + " piece lines in bulk").c_str(),
-                [=](benchmark::State &s) { generate(s, engine, folder, lines, PlantGenerator::Filling::Bulk); })
+                [=](benchmark::State &s) { generate(s, engine, lines, PlantGenerator::Filling::Bulk); })
                 ->UseManualTime()
                 ->Iterations(lines > 100000 ? 1 : 3)
                 ->Unit(benchmark::kSecond);
         }
         benchmark::RegisterBenchmark(
             (engine + "/generate " + std::to_string(SendLines) + " piece lines by sending").c_str(),
-            [=](benchmark::State &s) { generate(s, engine, folder, SendLines, PlantGenerator::Filling::Send); })
+            [=](benchmark::State &s) { generate(s, engine, SendLines, PlantGenerator::Filling::Send); })
             ->UseManualTime()
             ->Iterations(1)
             ->Unit(benchmark::kSecond);

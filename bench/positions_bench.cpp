@@ -10,7 +10,9 @@
 //
 // Sizes: VORTA_BENCH_SMALL (default 10000) and VORTA_BENCH_LARGE (default 1000000) piece
 // lines of the realistic plant, made afresh at every run by the plant generator.
+#include "BasesBench.h"
 #include "PlantGenerator.h"
+#include "RatioReporter.h"
 #include "ProductionPlant.h"
 
 #include "config/cls2004UserTarvo.h"
@@ -29,10 +31,8 @@
 
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -54,15 +54,15 @@ struct Plant
     std::vector<std::pair<qint32, qint32>> positions; // IdLinha, IdWPeca at EXPED
 };
 
-std::map<std::string, std::map<std::string, std::map<qint64, std::vector<double>>>> g_times;
+TemposPorTamanho g_times;
 std::map<std::string, std::string> g_refusals;
 
-std::unique_ptr<Plant> makePlant(const std::string &engine, qint64 lines, const QString &folder)
+std::unique_ptr<Plant> makePlant(BasesBench &bases, const std::string &engine, qint64 lines)
 {
     auto plant = std::make_unique<Plant>();
     plant->engine = engine;
     plant->lines = lines;
-    plant->db = PlantGenerator::FreshDatabase(engine, folder, QStringLiteral("vorta_bench_positions_%1").arg(lines));
+    plant->db = bases.Nova(engine, QStringLiteral("positions_%1").arg(lines));
     Connection &db = *plant->db;
     QElapsedTimer clock;
     clock.start();
@@ -89,22 +89,15 @@ PedidoPosicoes pedido(const Plant &p)
 
 void record(const Plant &p, const char *op, double seconds)
 {
-    g_times[p.engine][op][p.lines].push_back(seconds);
+    g_times.Junta(p.engine, op, p.lines, seconds);
 }
 
 void openScreen(benchmark::State &state, Plant *p)
 {
-    for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        const Recordset rows = CarregarTabelaPosicoes(*p->db, pedido(*p));
-        const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        if (rows.RecordCount() != Positions) {
-            state.SkipWithError("the order's list is not 50 positions");
-            break;
-        }
-        state.SetIterationTime(s);
-        record(*p, "open on 50 positions", s);
-    }
+    g_times.Mede(
+        state, p->engine, "open on 50 positions", p->lines,
+        [&] { return CarregarTabelaPosicoes(*p->db, pedido(*p)).RecordCount() == Positions; },
+        "the order's list is not 50 positions");
 }
 
 void registerAndReread(benchmark::State &state, Plant *p)
@@ -127,7 +120,7 @@ void registerAndReread(benchmark::State &state, Plant *p)
         const auto start = std::chrono::steady_clock::now();
         const ResultadoTrabalho r = GravarRegistoProduto(ctx, p->order, linha, Exped, wpeca, Currency(1.0), 1);
         const Recordset again = LerPosicoes(*p->db, TabelaPosicoes);
-        const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        const double s = Segundos(start);
         if (!r.feito) {
             state.SkipWithError(qPrintable(r.mensagem));
             break;
@@ -152,10 +145,6 @@ void concludeWithProduction(benchmark::State &state, Plant *p)
         const bool done = concluded && engine.ProcessarStockEncomenda(p->order, DataTrabalho);
         const auto end = std::chrono::steady_clock::now();
         const double s = std::chrono::duration<double>(end - start).count();
-        if (done) {
-            record(*p, " - of it: the 50 positions", std::chrono::duration<double>(half - start).count());
-            record(*p, " - of it: the production posting", std::chrono::duration<double>(end - half).count());
-        }
         t.Rollback();
         if (!done) {
             g_refusals[p->engine] = engine.Mensagem().toStdString();
@@ -164,16 +153,9 @@ void concludeWithProduction(benchmark::State &state, Plant *p)
         }
         state.SetIterationTime(s);
         record(*p, "conclude with production", s);
+        record(*p, " - of it: the 50 positions", std::chrono::duration<double>(half - start).count());
+        record(*p, " - of it: the production posting", std::chrono::duration<double>(end - half).count());
     }
-}
-
-double median(std::vector<double> v)
-{
-    if (v.empty())
-        return 0;
-    std::sort(v.begin(), v.end());
-    const size_t n = v.size();
-    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
 }
 
 } // namespace
@@ -188,52 +170,25 @@ int main(int argc, char **argv)
     UserTarvo().setCODIGO(QStringLiteral("BENCH"));
     DataTrabalho = QDate(2026, 12, 21);
 
-    const qint64 small =
-        qEnvironmentVariableIsSet("VORTA_BENCH_SMALL") ? qEnvironmentVariable("VORTA_BENCH_SMALL").toLongLong() : 10000;
-    const qint64 large = qEnvironmentVariableIsSet("VORTA_BENCH_LARGE")
-        ? qEnvironmentVariable("VORTA_BENCH_LARGE").toLongLong()
-        : 1000000;
-    std::vector<std::string> engines {"SQLite"};
-    if (!qEnvironmentVariable("VORTA_BENCH_PG").isEmpty())
-        engines.push_back("PostgreSQL");
+    BasesBench bases(dir.path());
     std::vector<std::unique_ptr<Plant>> plants;
-    for (const std::string &engine : engines) {
-        for (qint64 lines : {small, large}) {
-            plants.push_back(makePlant(engine, lines, dir.path()));
+    for (const std::string &engine : BasesBench::Motores()) {
+        for (qint64 lines : BasesBench::Tamanhos()) {
+            plants.push_back(makePlant(bases, engine, lines));
             Plant *p = plants.back().get();
             const std::string prefix = engine + "/" + std::to_string(lines) + "/";
-            benchmark::RegisterBenchmark((prefix + "open on 50 positions").c_str(),
-                                         [p](benchmark::State &s) { openScreen(s, p); })
-                ->UseManualTime()
-                ->Iterations(Runs)
-                ->Unit(benchmark::kMillisecond);
-            benchmark::RegisterBenchmark((prefix + "conclude with production").c_str(),
-                                         [p](benchmark::State &s) { concludeWithProduction(s, p); })
-                ->UseManualTime()
-                ->Iterations(Runs)
-                ->Unit(benchmark::kMillisecond);
-            benchmark::RegisterBenchmark((prefix + "register and re-read").c_str(),
-                                         [p](benchmark::State &s) { registerAndReread(s, p); })
-                ->UseManualTime()
-                ->Iterations(Runs)
-                ->Unit(benchmark::kMillisecond);
+            RegistaCronometrado(prefix + "open on 50 positions", Runs, [p](benchmark::State &s) { openScreen(s, p); });
+            RegistaCronometrado(prefix + "conclude with production", Runs,
+                                [p](benchmark::State &s) { concludeWithProduction(s, p); });
+            RegistaCronometrado(prefix + "register and re-read", Runs,
+                                [p](benchmark::State &s) { registerAndReread(s, p); });
         }
     }
     benchmark::RunSpecifiedBenchmarks();
 
-    std::printf("\nMedian of %d runs (ms) and ratio large/small plant\n", Runs);
-    std::printf("%-12s %-34s %12s %12s %8s\n", "engine", "operation", "small", "large", "ratio");
-    for (const auto &[engine, ops] : g_times)
-        for (const auto &[op, sizes] : ops) {
-            if (sizes.size() < 2)
-                continue;
-            const double a = median(sizes.begin()->second) * 1000, b = median(sizes.rbegin()->second) * 1000;
-            std::printf("%-12s %-34s %9.2f ms %9.2f ms %8.2f\n", engine.c_str(), op.c_str(), a, b, a > 0 ? b / a : 0.0);
-        }
+    g_times.Imprime(Runs);
     for (const auto &[engine, text] : g_refusals)
         std::printf("%s: the conclusion was refused: %s\n", engine.c_str(), text.c_str());
-    std::printf("(small = %lld, large = %lld piece lines)\n", static_cast<long long>(small),
-                static_cast<long long>(large));
     plants.clear();
     benchmark::Shutdown();
     return 0;

@@ -7,7 +7,9 @@
 //
 // Sizes: VORTA_BENCH_SMALL (default 10000) and VORTA_BENCH_LARGE (default 1000000) piece
 // lines. The plants are made afresh at every run (a minute or two at a million lines).
+#include "BasesBench.h"
 #include "PlantGenerator.h"
+#include "RatioReporter.h"
 
 #include "config/cls2004UserTarvo.h"
 #include "platform/db/Connection.h"
@@ -19,16 +21,13 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <functional>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -41,45 +40,20 @@ struct Plant
 {
     std::string engine;
     qint64 lines = 0;
-    QString connection;
     std::unique_ptr<Connection> db;
     qint32 waitingOrder = 0; // never put in line
     qint32 workOrder = 0; // in line at both posts
 };
 
 std::vector<std::unique_ptr<Plant>> g_plants;
-// engine -> operation -> lines -> seconds of every run
-std::map<std::string, std::map<std::string, std::map<qint64, std::vector<double>>>> g_times;
+TemposPorTamanho g_times;
 
-QString withDatabase(const QString &text, const QString &database)
-{
-    static const QRegularExpression re(QStringLiteral("(^|;)\\s*Database\\s*=[^;]*"),
-                                       QRegularExpression::CaseInsensitiveOption);
-    QString out = text;
-    out.replace(re, QStringLiteral("\\1Database=") + database);
-    return out;
-}
-
-std::unique_ptr<Plant> makePlant(const std::string &engine, qint64 lines, const QString &folder)
+std::unique_ptr<Plant> makePlant(BasesBench &bases, const std::string &engine, qint64 lines)
 {
     auto plant = std::make_unique<Plant>();
     plant->engine = engine;
     plant->lines = lines;
-    if (engine == "SQLite") {
-        plant->connection = QStringLiteral("Driver=SQLite3;Database=%1/plant_%2.db").arg(folder).arg(lines);
-        Connection create(plant->connection, Connection::DefaultTimeout, Connection::Create::IfMissing);
-        create.Open();
-    } else {
-        const QString admin = qEnvironmentVariable("VORTA_BENCH_PG");
-        const QString name = QStringLiteral("vorta_bench_%1").arg(lines);
-        Connection server(admin);
-        server.Open();
-        server.Execute(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(name));
-        server.Execute(QStringLiteral("CREATE DATABASE ") + name);
-        plant->connection = withDatabase(admin, name);
-    }
-    plant->db = std::make_unique<Connection>(plant->connection);
-    plant->db->Open();
+    plant->db = bases.Nova(engine, QStringLiteral("production_%1").arg(lines));
     QElapsedTimer clock;
     clock.start();
     PlantGenerator::Generate(*plant->db, lines);
@@ -113,14 +87,14 @@ void measure(benchmark::State &state, Plant *plant, const std::string &name, con
         Transaction t(*plant->db);
         const auto start = std::chrono::steady_clock::now();
         const bool done = op(engine, *plant);
-        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        const double seconds = Segundos(start);
         t.Rollback();
         if (!done) {
             state.SkipWithError(qPrintable(engine.Mensagem()));
             break;
         }
         state.SetIterationTime(seconds);
-        g_times[plant->engine][name][plant->lines].push_back(seconds);
+        g_times.Junta(plant->engine, name, plant->lines, seconds);
     }
 }
 
@@ -149,36 +123,6 @@ const std::vector<std::pair<std::string, Operation>> &operations()
     return list;
 }
 
-double median(std::vector<double> v)
-{
-    if (v.empty())
-        return 0;
-    std::sort(v.begin(), v.end());
-    const size_t n = v.size();
-    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
-}
-
-void printTable()
-{
-    std::printf("\nMedian of %d runs (ms) and ratio large/small plant\n", Runs);
-    std::printf("%-12s %-38s %12s %12s %8s\n", "engine", "operation", "small", "large", "ratio");
-    for (const auto &[engine, ops] : g_times) {
-        for (const auto &[op, _] : operations()) {
-            (void)_;
-            const auto it = ops.find(op);
-            if (it == ops.end() || it->second.size() < 2)
-                continue;
-            const double small = median(it->second.begin()->second) * 1000;
-            const double large = median(it->second.rbegin()->second) * 1000;
-            std::printf("%-12s %-38s %9.2f ms %9.2f ms %8.2f\n", engine.c_str(), op.c_str(), small, large,
-                        small > 0 ? large / small : 0.0);
-        }
-    }
-    std::printf("(small = %lld, large = %lld piece lines)\n",
-                static_cast<long long>(g_times.empty() ? 0 : g_times.begin()->second.begin()->second.begin()->first),
-                static_cast<long long>(g_times.empty() ? 0 : g_times.begin()->second.begin()->second.rbegin()->first));
-}
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -190,33 +134,22 @@ int main(int argc, char **argv)
     ProgramFolder::SetPath(dir.path());
     UserTarvo().setCODIGO(QStringLiteral("BENCH"));
 
-    const qint64 small =
-        qEnvironmentVariableIsSet("VORTA_BENCH_SMALL") ? qEnvironmentVariable("VORTA_BENCH_SMALL").toLongLong() : 10000;
-    const qint64 large = qEnvironmentVariableIsSet("VORTA_BENCH_LARGE")
-        ? qEnvironmentVariable("VORTA_BENCH_LARGE").toLongLong()
-        : 1000000;
-    std::vector<std::string> engines {"SQLite"};
-    if (!qEnvironmentVariable("VORTA_BENCH_PG").isEmpty())
-        engines.push_back("PostgreSQL");
+    BasesBench bases(dir.path());
 
     // VORTA_BENCH_TRACE=1 (with QT_LOGGING_RULES="vorta.db.sql.debug=true") lists every statement.
     Connection::SetTracing(qEnvironmentVariableIsSet("VORTA_BENCH_TRACE"));
-    for (const std::string &engine : engines) {
-        for (qint64 lines : {small, large}) {
-            g_plants.push_back(makePlant(engine, lines, dir.path()));
+    for (const std::string &engine : BasesBench::Motores()) {
+        for (qint64 lines : BasesBench::Tamanhos()) {
+            g_plants.push_back(makePlant(bases, engine, lines));
             Plant *plant = g_plants.back().get();
-            for (const auto &[name, op] : operations()) {
-                benchmark::RegisterBenchmark(
-                    (engine + "/" + std::to_string(lines) + "/" + name).c_str(),
-                    [plant, name = name, op = op](benchmark::State &s) { measure(s, plant, name, op); })
-                    ->UseManualTime()
-                    ->Iterations(Runs)
-                    ->Unit(benchmark::kMillisecond);
-            }
+            for (const auto &[name, op] : operations())
+                RegistaCronometrado(
+                    engine + "/" + std::to_string(lines) + "/" + name, Runs,
+                    [plant, name = name, op = op](benchmark::State &s) { measure(s, plant, name, op); });
         }
     }
     benchmark::RunSpecifiedBenchmarks();
-    printTable();
+    g_times.Imprime(Runs);
     g_plants.clear();
     benchmark::Shutdown();
     return 0;

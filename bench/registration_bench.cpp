@@ -13,6 +13,7 @@
 #include "BasesBench.h"
 #include "PlantGenerator.h"
 #include "ProductionPlant.h"
+#include "RatioReporter.h"
 
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
@@ -148,15 +149,6 @@ void registration(benchmark::State &state, Plant *p)
         g_counts[p->engine][p->lines] = counts;
 }
 
-template<typename T>
-T median(std::vector<T> v)
-{
-    if (v.empty())
-        return T();
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -168,35 +160,24 @@ int main(int argc, char **argv)
     ProgramFolder::SetPath(programa.path());
     g_previousHandler = qInstallMessageHandler(countTraced);
 
-    const auto size = [](const char *name, qint64 fallback) {
-        return qEnvironmentVariableIsSet(name) ? qEnvironmentVariable(name).toLongLong() : fallback;
-    };
-    const qint64 sizes[] = {size("VORTA_BENCH_SMALL", 10000), size("VORTA_BENCH_LARGE", 1000000)};
-    std::vector<std::unique_ptr<QTemporaryDir>> folders;
-    std::vector<std::unique_ptr<BasesBench>> bases;
+    BasesBench bases(programa.path());
     std::vector<std::unique_ptr<Plant>> plants;
-    for (qint64 lines : sizes) {
-        folders.push_back(std::make_unique<QTemporaryDir>());
-        bases.push_back(std::make_unique<BasesBench>(*folders.back()));
-        for (const auto &[engine, text] : bases.back()->Ligacoes()) {
+    for (qint64 lines : BasesBench::Tamanhos()) {
+        for (const std::string &engine : BasesBench::Motores()) {
             QElapsedTimer clock;
             clock.start();
             auto p = std::make_unique<Plant>();
             p->engine = engine;
             p->lines = lines;
-            p->db = std::make_unique<Connection>(text, Connection::DefaultTimeout, Connection::Create::IfMissing);
-            p->db->Open();
+            p->db = bases.Nova(engine, QStringLiteral("registration_%1").arg(lines));
             PlantGenerator::GenerateRealistic(*p->db, lines, PlantGenerator::Filling::Bulk);
             ProductionPlant::CompleteSchema(*p->db);
             p->order = ProductionPlant::OrderAtTheLastStep(*p->db, Positions, Contexto);
             std::fprintf(stderr, "%s plant of %lld piece lines made in %.1f s\n", engine.c_str(),
                          static_cast<long long>(lines), clock.elapsed() / 1000.0);
             Plant *raw = p.get();
-            benchmark::RegisterBenchmark((engine + "/" + std::to_string(lines) + "/production registration").c_str(),
-                                         [raw](benchmark::State &s) { registration(s, raw); })
-                ->UseManualTime()
-                ->Iterations(Runs)
-                ->Unit(benchmark::kMillisecond);
+            RegistaCronometrado(engine + "/" + std::to_string(lines) + "/production registration", Runs,
+                                [raw](benchmark::State &s) { registration(s, raw); });
             plants.push_back(std::move(p));
         }
     }
@@ -211,7 +192,7 @@ int main(int argc, char **argv)
     for (const auto &[engine, bySize] : g_times) {
         double small = 0;
         for (const auto &[lines, times] : bySize) {
-            const double m = median(times) * 1000;
+            const double m = Mediana(times) * 1000;
             if (small == 0)
                 small = m;
             const Counts &c = g_counts[engine][lines];

@@ -3,6 +3,7 @@
 // baseline draws the same rows' texts straight onto a PDF writer, one line each, without
 // groups, totals, borders or page furniture. Five repetitions each; the medians and their
 // ratio are printed at the end, with the page count. Goal: under 2 s for the report.
+#include "BasesBench.h"
 #include "RatioReporter.h"
 #include "gridviews/report/ar2004Mapas.h"
 #include "platform/db/Connection.h"
@@ -23,18 +24,13 @@ namespace {
 
 constexpr int Rows = 10000;
 QTemporaryDir *g_dir = nullptr;
+QString g_sqlite;
 int g_pages = 0;
 
-QString SqliteText()
+void CreateData(const QString &connection)
 {
-    return QStringLiteral("Driver=SQLite3;Database=") + g_dir->filePath(QStringLiteral("bench.db"));
-}
-
-void CreateData(const QString &connection, Connection::Create create)
-{
-    Connection db(connection, Connection::DefaultTimeout, create);
+    Connection db(connection);
     db.Open();
-    db.Execute(QStringLiteral("DROP TABLE IF EXISTS BenchEncomendas"));
     db.Execute(QStringLiteral("CREATE TABLE BenchEncomendas (Numero INTEGER, Cliente VARCHAR(40), Estado INTEGER, "
                               "Artigo VARCHAR(40), Valor NUMERIC(19,4), VerCorLetra INTEGER)"));
     db.BeginTrans();
@@ -96,7 +92,7 @@ void GridReportPdf(benchmark::State &state, QString connection)
 void PlainPdf(benchmark::State &state)
 {
     for (auto _ : state) {
-        Connection db(SqliteText());
+        Connection db(g_sqlite);
         Recordset rs = db.Query(QStringLiteral("SELECT Numero, Cliente, Estado, Artigo, Valor FROM BenchEncomendas "
                                                "ORDER BY Cliente, Estado, Numero"));
         QPdfWriter writer(g_dir->filePath(QStringLiteral("plain.pdf")));
@@ -128,35 +124,18 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     QTemporaryDir dir;
     g_dir = &dir;
-    CreateData(SqliteText(), Connection::Create::IfMissing);
-    benchmark::RegisterBenchmark("GridReportPdf/SQLite", GridReportPdf, SqliteText())
-        ->Iterations(1)
-        ->Repetitions(5)
-        ->ReportAggregatesOnly(true)
-        ->Unit(benchmark::kMillisecond);
-    const QString pg = qEnvironmentVariable("VORTA_BENCH_PG");
-    if (!pg.isEmpty()) {
-        CreateData(pg, Connection::Create::No);
-        benchmark::RegisterBenchmark("GridReportPdf/PostgreSQL", GridReportPdf, pg)
-            ->Iterations(1)
-            ->Repetitions(5)
-            ->ReportAggregatesOnly(true)
-            ->Unit(benchmark::kMillisecond);
+    const BasesBench bases(dir);
+    g_sqlite = bases.Ligacoes().front().second;
+    for (const auto &[engine, text] : bases.Ligacoes()) {
+        CreateData(text);
+        RegistaRepetido("GridReportPdf/" + engine, 5, benchmark::kMillisecond, GridReportPdf, text);
     }
-    benchmark::RegisterBenchmark("PlainPdf/SQLite", PlainPdf)
-        ->Iterations(1)
-        ->Repetitions(5)
-        ->ReportAggregatesOnly(true)
-        ->Unit(benchmark::kMillisecond);
+    RegistaRepetido("PlainPdf/SQLite", 5, benchmark::kMillisecond, PlainPdf);
 
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
-    if (!pg.isEmpty()) {
-        Connection db(pg);
-        db.Execute(QStringLiteral("DROP TABLE IF EXISTS BenchEncomendas"));
-    }
 
     const auto median = [&](const std::string &name) { return reporter.Median(name); };
     const double plain = median("PlainPdf/SQLite");

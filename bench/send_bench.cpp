@@ -3,6 +3,9 @@
 // (position and pieces) -> TEMP (position) -> EXPED (position), sent whole. Each run sends
 // it in a transaction that is rolled back, on SQLite and (with VORTA_BENCH_PG set to a
 // connection string) on PostgreSQL, side by side.
+#include "BasesBench.h"
+#include "RatioReporter.h"
+
 #include "base/IdentitySchema.h"
 #include "base/SchemaCatalogue.h"
 #include "base/cls2004MotorSQL.h"
@@ -17,7 +20,6 @@
 #include "terminal/Principal.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -100,10 +102,9 @@ void sendOrder(benchmark::State &state, Connection *db, qint32 order)
         ClsProdItens engine;
         engine.setAdoCn(db);
         engine.setContexto(ContextoTrabalhoTerminal());
-        QElapsedTimer clock;
-        clock.start();
+        const auto start = std::chrono::steady_clock::now();
         const bool sent = engine.ColocarEncomenda(order, 1, true);
-        state.SetIterationTime(std::chrono::duration<double>(clock.nsecsElapsed() / 1e9).count());
+        state.SetIterationTime(Segundos(start));
         t.Rollback();
         if (!sent) {
             state.SkipWithError(engine.Mensagem().toStdString().c_str());
@@ -123,25 +124,15 @@ int main(int argc, char **argv)
     ProgramFolder::SetPath(dir.path());
     UserTarvo().setCODIGO(QStringLiteral("BENCH"));
 
-    std::vector<std::pair<std::string, QString>> engines {
-        {"SQLite", QStringLiteral("Driver=SQLite3;Database=%1/send.db").arg(dir.path())}};
-    if (!qEnvironmentVariable("VORTA_BENCH_PG").isEmpty())
-        engines.emplace_back("PostgreSQL", qEnvironmentVariable("VORTA_BENCH_PG"));
+    const BasesBench bases(dir);
     std::vector<std::unique_ptr<Connection>> connections;
-    for (const auto &[name, text] : engines) {
-        if (name == "SQLite") {
-            Connection create(text, Connection::DefaultTimeout, Connection::Create::IfMissing);
-            create.Open();
-        }
+    for (const auto &[name, text] : bases.Ligacoes()) {
         connections.push_back(std::make_unique<Connection>(text));
         Connection *db = connections.back().get();
         db->Open();
         const qint32 order = makeOrder(*db);
-        benchmark::RegisterBenchmark((name + "/send 50 positions x 10 pieces").c_str(),
-                                     [db, order](benchmark::State &s) { sendOrder(s, db, order); })
-            ->UseManualTime()
-            ->Iterations(10)
-            ->Unit(benchmark::kMillisecond);
+        RegistaCronometrado(name + "/send 50 positions x 10 pieces", 10,
+                            [db, order](benchmark::State &s) { sendOrder(s, db, order); });
     }
     benchmark::RunSpecifiedBenchmarks();
     connections.clear();

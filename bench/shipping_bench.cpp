@@ -8,8 +8,10 @@
 //
 // Sizes: VORTA_BENCH_SMALL (default 10000) and VORTA_BENCH_LARGE (default 1000000) piece
 // lines.
+#include "BasesBench.h"
 #include "ListPlant.h"
 #include "PlantGenerator.h"
+#include "RatioReporter.h"
 
 #include "base/cls2004MotorSQL.h"
 #include "config/cls2004UserTarvo.h"
@@ -25,10 +27,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -49,7 +48,7 @@ struct Plant
 };
 
 std::vector<std::unique_ptr<Plant>> g_plants;
-std::map<std::string, std::map<std::string, std::map<qint64, std::vector<double>>>> g_times;
+TemposPorTamanho g_times;
 
 void completePlant(Connection &db, qint64 orders)
 {
@@ -82,13 +81,13 @@ void completePlant(Connection &db, qint64 orders)
     db.Execute(QStringLiteral("ANALYZE"));
 }
 
-std::unique_ptr<Plant> makePlant(const std::string &engine, qint64 lines, const QString &folder)
+std::unique_ptr<Plant> makePlant(BasesBench &bases, const std::string &engine, qint64 lines)
 {
     auto plant = std::make_unique<Plant>();
     plant->engine = engine;
     plant->lines = lines;
     plant->orders = PlantGenerator::Orders(lines);
-    plant->db = PlantGenerator::FreshDatabase(engine, folder, QStringLiteral("vorta_benchship_%1").arg(lines));
+    plant->db = bases.Nova(engine, QStringLiteral("shipping_%1").arg(lines));
     PlantGenerator::Generate(*plant->db, lines);
     completePlant(*plant->db, plant->orders);
     plant->open =
@@ -134,24 +133,7 @@ qint64 abrirPosicoes(Plant &p)
 
 void measure(benchmark::State &state, Plant *plant, const std::string &name, qint64 (*op)(Plant &))
 {
-    for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        const qint64 ok = op(*plant);
-        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        if (!ok) {
-            state.SkipWithError("unexpected rows");
-            break;
-        }
-        state.SetIterationTime(seconds);
-        g_times[plant->engine][name][plant->lines].push_back(seconds);
-    }
-}
-
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    const size_t n = v.size();
-    return n == 0 ? 0 : n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+    g_times.Mede(state, plant->engine, name, plant->lines, [&] { return op(*plant) != 0; });
 }
 
 } // namespace
@@ -163,39 +145,21 @@ int main(int argc, char **argv)
     QTemporaryDir dir;
     ProgramFolder::SetPath(dir.path());
     UserTarvo().setCODIGO(QStringLiteral("BENCH"));
-    const qint64 small =
-        qEnvironmentVariableIsSet("VORTA_BENCH_SMALL") ? qEnvironmentVariable("VORTA_BENCH_SMALL").toLongLong() : 10000;
-    const qint64 large = qEnvironmentVariableIsSet("VORTA_BENCH_LARGE")
-        ? qEnvironmentVariable("VORTA_BENCH_LARGE").toLongLong()
-        : 1000000;
-    std::vector<std::string> engines {"SQLite"};
-    if (!qEnvironmentVariable("VORTA_BENCH_PG").isEmpty())
-        engines.push_back("PostgreSQL");
+    BasesBench bases(dir.path());
     const std::vector<std::pair<std::string, qint64 (*)(Plant &)>> operations {
         {"open the shipping list", abrirLista}, {"open the shipping positions", abrirPosicoes}};
-    for (const std::string &engine : engines) {
-        for (qint64 lines : {small, large}) {
-            g_plants.push_back(makePlant(engine, lines, dir.path()));
+    for (const std::string &engine : BasesBench::Motores()) {
+        for (qint64 lines : BasesBench::Tamanhos()) {
+            g_plants.push_back(makePlant(bases, engine, lines));
             Plant *plant = g_plants.back().get();
             for (const auto &[name, op] : operations)
-                benchmark::RegisterBenchmark(
-                    (engine + "/" + std::to_string(lines) + "/" + name).c_str(),
-                    [plant, name = name, op = op](benchmark::State &s) { measure(s, plant, name, op); })
-                    ->UseManualTime()
-                    ->Iterations(Runs)
-                    ->Unit(benchmark::kMillisecond);
+                RegistaCronometrado(
+                    engine + "/" + std::to_string(lines) + "/" + name, Runs,
+                    [plant, name = name, op = op](benchmark::State &s) { measure(s, plant, name, op); });
         }
     }
     benchmark::RunSpecifiedBenchmarks();
-    std::printf("\nMedian of %d runs (ms) and ratio large/small plant\n", Runs);
-    for (const auto &[engine, ops] : g_times)
-        for (const auto &[op, sizes] : ops)
-            if (sizes.size() == 2) {
-                const double s = median(sizes.begin()->second) * 1000, l = median(sizes.rbegin()->second) * 1000;
-                std::printf("%-12s %-30s %9.2f ms %9.2f ms %6.2f  (%lld / %lld piece lines)\n", engine.c_str(),
-                            op.c_str(), s, l, s > 0 ? l / s : 0.0, static_cast<long long>(sizes.begin()->first),
-                            static_cast<long long>(sizes.rbegin()->first));
-            }
+    g_times.Imprime(Runs);
     g_plants.clear();
     benchmark::Shutdown();
     return 0;

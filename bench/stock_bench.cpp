@@ -6,9 +6,8 @@
 // prepares among them are counted.
 // PostgreSQL runs when VORTA_BENCH_PG (else VORTA_TEST_PG) holds a connection string to a
 // server where a database may be created.
+#include "BasesBench.h"
 #include "RatioReporter.h"
-#include "base/SchemaCatalogue.h"
-#include "base/cls2004MotorSQL.h"
 #include "config/ConfigBase.h"
 #include "config/Tarvo2004Rotinas.h"
 #include "config/cls2004UserTarvo.h"
@@ -22,9 +21,7 @@
 #include <QCoreApplication>
 #include <QDate>
 #include <QElapsedTimer>
-#include <QRegularExpression>
 #include <QTemporaryDir>
-#include <QUuid>
 
 #include <benchmark/benchmark.h>
 
@@ -54,12 +51,7 @@ void geraPlanta(const Plant &p)
     relogio.start();
     Connection db(p.ligacao, Connection::DefaultTimeout, Connection::Create::IfMissing);
     db.Open();
-    cls2004MotorSQL dialecto;
-    dialecto.Iniciar(cls2004MotorSQL::KindFor(db.Engine()));
-    SchemaCatalogue catalogo;
-    AddStockTables(catalogo);
-    AddDocumentTables(catalogo);
-    catalogo.Create(db, dialecto);
+    BasesBench::CriaTabelas(db, {AddStockTables, AddDocumentTables});
     const auto serie = [](int n) {
         return QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) ").arg(n);
     };
@@ -164,45 +156,19 @@ int main(int argc, char **argv)
     const int grandesMovimentos = grandesProdutos * 10;
 
     QTemporaryDir dir;
-    std::vector<std::string> motores = {"SQLite"};
-    QString pg = qEnvironmentVariable("VORTA_BENCH_PG", qEnvironmentVariable("VORTA_TEST_PG"));
-    std::unique_ptr<Connection> pgAdmin;
-    QStringList pgBases;
-    const auto ligacaoPg = [&](const QString &nome) {
-        const QString base = QStringLiteral("vs_%1_%2").arg(nome, QUuid::createUuid().toString(QUuid::Id128).left(8));
-        pgAdmin->Execute(QStringLiteral("CREATE DATABASE ") + base);
-        pgBases << base;
-        QString ligacao = pg;
-        ligacao.replace(QRegularExpression(QStringLiteral("Database=[^;]*")), QStringLiteral("Database=") + base);
-        return ligacao;
-    };
-    for (const auto &[nome, produtos, movimentos] :
-         {std::tuple {"small", 1000, 10000}, std::tuple {"large", grandesProdutos, grandesMovimentos}}) {
-        g_plantas.push_back(
-            {std::string("SQLite/") + nome,
-             QStringLiteral("Driver=SQLite3;Database=") + dir.filePath(QString::fromLatin1(nome) + ".db"), produtos,
-             movimentos});
-    }
-    if (!pg.isEmpty()) {
-        pgAdmin = std::make_unique<Connection>(pg);
-        pgAdmin->Open();
-        motores.push_back("PostgreSQL");
+    BasesBench bases(dir.path());
+    const std::vector<std::string> motores = BasesBench::Motores();
+    for (const std::string &m : motores)
         for (const auto &[nome, produtos, movimentos] :
              {std::tuple {"small", 1000, 10000}, std::tuple {"large", grandesProdutos, grandesMovimentos}})
             g_plantas.push_back(
-                {std::string("PostgreSQL/") + nome, ligacaoPg(QString::fromLatin1(nome)), produtos, movimentos});
-    }
+                {m + "/" + nome, bases.NovaLigacao(m, QString::fromLatin1(nome)), produtos, movimentos});
     for (const Plant &p : g_plantas)
         geraPlanta(p);
     // VORTA_BENCH_TRACE=1 (with QT_LOGGING_RULES="vorta.db.sql.debug=true") lists every statement.
     Connection::SetTracing(qEnvironmentVariableIsSet("VORTA_BENCH_TRACE"));
-    for (const Plant &p : g_plantas) {
-        benchmark::RegisterBenchmark(("Post20Lines/" + p.nome).c_str(), Posta, &p)
-            ->Iterations(1)
-            ->Repetitions(20)
-            ->ReportAggregatesOnly(true)
-            ->Unit(benchmark::kMillisecond);
-    }
+    for (const Plant &p : g_plantas)
+        RegistaRepetido("Post20Lines/" + p.nome, 20, benchmark::kMillisecond, Posta, &p);
 
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
@@ -224,7 +190,5 @@ int main(int argc, char **argv)
                     static_cast<unsigned long long>(c.statements), static_cast<unsigned long long>(c.prepares));
     g_ligacoes.clear();
     g_plantas.clear();
-    for (const QString &b : pgBases)
-        pgAdmin->Execute(QStringLiteral("DROP DATABASE IF EXISTS ") + b);
     return 0;
 }

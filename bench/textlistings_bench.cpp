@@ -4,8 +4,6 @@
 // else VORTA_TEST_PG). Each figure is the median of repeated single runs.
 #include "BasesBench.h"
 #include "RatioReporter.h"
-#include "base/SchemaCatalogue.h"
-#include "base/cls2004MotorSQL.h"
 #include "config/ConfigSchema.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Transaction.h"
@@ -17,10 +15,8 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QRegularExpression>
 #include <QSqlQuery>
 #include <QTemporaryDir>
-#include <QUuid>
 
 #include <benchmark/benchmark.h>
 
@@ -44,12 +40,7 @@ void prepara(Motor &m)
 {
     Connection db(m.ligacao, Connection::DefaultTimeout, Connection::Create::IfMissing);
     db.Open();
-    cls2004MotorSQL dialecto;
-    dialecto.Iniciar(cls2004MotorSQL::KindFor(db.Engine()));
-    SchemaCatalogue catalogo;
-    AddConfigTables(catalogo);
-    AddProductionTables(catalogo);
-    catalogo.Create(db, dialecto);
+    BasesBench::CriaTabelas(db, {AddConfigTables, AddProductionTables});
     db.Execute(QStringLiteral("CREATE TABLE TL_BENCH (Id INT, Zona VARCHAR(10), Cliente VARCHAR(10), "
                               "Valor NUMERIC(19,4), Nome VARCHAR(30))"));
     Transaction t(db);
@@ -158,11 +149,7 @@ int main(int argc, char **argv)
         for (const auto &[nome, f, vezes] :
              {std::tuple {"TextListing10k", &Listagem, 7}, std::tuple {"PlainRead10k", &LeituraSimples, 7},
               std::tuple {"Label", &Etiqueta, 30}}) {
-            benchmark::RegisterBenchmark((std::string(nome) + "/" + m.nome).c_str(), f, &m)
-                ->Iterations(1)
-                ->Repetitions(vezes)
-                ->ReportAggregatesOnly(true)
-                ->Unit(benchmark::kMillisecond);
+            RegistaRepetido(std::string(nome) + "/" + m.nome, vezes, benchmark::kMillisecond, f, &m);
         }
     }
     benchmark::Initialize(&argc, argv);

@@ -1,8 +1,9 @@
 #include "cls2004MotorSQL.h"
-#include "cls2004MotorSQLSessao.h"
 
 #include "platform/db/Connection.h"
 #include "platform/system/RuntimeError.h"
+
+#include <algorithm>
 
 int cls2004MotorSQL::KindFor(ConnectionString::Engine engine)
 {
@@ -168,6 +169,29 @@ QString cls2004MotorSQL::Length(const QString &expr) const
     if (IsSQLite() || IsPostgreSQL())
         return QStringLiteral("LENGTH(RTRIM(%1))").arg(expr);
     return QStringLiteral("LEN(%1)").arg(expr);
+}
+
+QString cls2004MotorSQL::FlagsSet(const QString &expr, const QList<int> &positions) const
+{
+    if (positions.isEmpty())
+        return QStringLiteral("1 = 1");
+    const int first = *std::min_element(positions.cbegin(), positions.cend());
+    const int last = *std::max_element(positions.cbegin(), positions.cend());
+    // "_" everywhere but a "1" at each position, from `from` to the last position.
+    const auto pattern = [&](int from) {
+        QString p(last - from + 1, QLatin1Char('_'));
+        for (const int position : positions)
+            p[position - from] = QLatin1Char('1');
+        return p;
+    };
+    if (IsPostgreSQL())
+        return QStringLiteral("%1 LIKE '%2%'").arg(expr, pattern(1));
+    if (first == last)
+        return Substring(expr, QString::number(first), QStringLiteral("1")) + QStringLiteral(" = '1'");
+    // The span from the first position to the last taken once: each SUBSTRING walks the text
+    // from its start.
+    return QStringLiteral("%1 LIKE '%2'")
+        .arg(Substring(expr, QString::number(first), QString::number(last - first + 1)), pattern(first));
 }
 
 QString cls2004MotorSQL::ByteLength(const QString &column) const
@@ -462,7 +486,7 @@ bool cls2004MotorSQL::IsPlainName(const QString &name)
     return Connection::IsPlainIdentifier(name);
 }
 
-QString PlanForEachRun(const cls2004MotorSQL &motor)
+QString cls2004MotorSQL::PlanForEachRun() const
 {
-    return motor.IsPostgreSQL() ? QStringLiteral("SET plan_cache_mode = force_custom_plan") : QString();
+    return IsPostgreSQL() ? QStringLiteral("SET plan_cache_mode = force_custom_plan") : QString();
 }

@@ -80,6 +80,13 @@ public:
     QString Coalesce(const QString &expr, const QString &fallback) const;
     // Length without trailing blanks, as SQL Server's LEN counts.
     QString Length(const QString &expr) const;
+    // True where the text `expr` holds "1" at every 1-based position of `positions` (a rights
+    // text), false where it is shorter. PostgreSQL counts a UTF-8 text's characters from its
+    // start for every SUBSTRING and guesses how many rows pass one, so it gets one LIKE of
+    // "_" and "1" instead, which walks the text once and is estimated from the column's
+    // figures; SQLite's LIKE over a long text costs more than its SUBSTRING, so the others
+    // take the span of the positions once and match it.
+    QString FlagsSet(const QString &expr, const QList<int> &positions) const;
     // Whole days from `from` to `to` (positive when `to` is later).
     QString DayDiff(const QString &from, const QString &to) const;
     // The week of the year of a 'yyyy-MM-dd' date text, as SQL Server's DATEPART(WW) counts it:
@@ -99,6 +106,12 @@ public:
     // engines, whose scans lock in whatever order they read; their callers lock one row at a
     // time in the order they need.
     QString SelectLockedInOrder(const QString &select) const;
+    // The session statement that has every later run of a kept prepared statement planned for
+    // its own values (PostgreSQL turns a statement run five times to a plan for any values,
+    // which reads a whole table where the values would have picked a few rows by index); empty
+    // on the engines that plan per run or keep no plans. Run outside a transaction, so that no
+    // rollback takes it back.
+    QString PlanForEachRun() const;
     // True where a writing transaction holds the whole database (SQLite begins IMMEDIATE):
     // what it reads cannot change under it until it ends.
     bool TransactionLocksDatabase() const { return IsSQLite(); }

@@ -14,6 +14,7 @@
 #include "documents/production/ClsAutoDocProd.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
+#include "stock/AcumuladosAdiados.h"
 
 #include <functional>
 
@@ -69,6 +70,10 @@ bool ClsProdItens::ProcessarStockEncomenda(qint32 idDoc, const QDate &data)
         // numbers are taken together at the end, in the order of the counters' keys, so
         // that a counter is held from there to the caller's commit only.
         NumeracaoAdiada numeracao(db());
+        // So are the stock totals of the products they move: each order's statements on
+        // them wait for the end, where the rows are claimed in key order and the statements
+        // run in the order written, just before the numbers are taken.
+        AcumuladosAdiados acumulados(db());
         eventos().OnGroupBegin(ordens.RecordCount());
         bool ok = true;
         for (; ok && !ordens.IsEOF(); ordens.MoveNext()) {
@@ -78,6 +83,8 @@ bool ClsProdItens::ProcessarStockEncomenda(qint32 idDoc, const QDate &data)
             ok = RegistarProducao(idOrdem, quantidade, data);
         }
         eventos().OnGroupStop();
+        if (ok && !acumulados.Fecha())
+            return recusa(acumulados.DescErro());
         if (ok && !numeracao.Numera())
             return recusa(numeracao.DescErro());
         return ok;

@@ -5,6 +5,7 @@
 
 #include "clsMoveStockProducao.h"
 #include "ProducaoSql.h"
+#include "stock/AcumuladosAdiados.h"
 
 #include "base/MV2004RotinasBase.h"
 #include "config/ConfigBase.h"
@@ -259,6 +260,8 @@ bool clsMoveStockProducao::movePorEntradas(LinhaStock &lin, qint32 IdFase, int s
 bool clsMoveStockProducao::moveQuantidadeProduto(LinhaStock &lin, const QString &coluna, int sinal, Currency quantidade)
 {
     GaranteArmazemProduto(lin.ArmazemID, lin.Produto);
+    // Its count decides at once: what waits for the end of a registration runs first.
+    AcumuladosAdiados::Descarrega(*m_AdoST, lin.Produto);
     const QVariant q = Quantia(quantidade);
     // Taking off never leaves the shared figure below zero.
     const Frase guarda =

@@ -3,6 +3,7 @@
 
 #include "clsMoveStockProducao.h"
 #include "ProducaoSql.h"
+#include "stock/AcumuladosAdiados.h"
 
 #include "base/MV2004RotinasBase.h"
 #include "base/clsControloLog.h"
@@ -96,14 +97,16 @@ bool clsMoveStockProducao::MoveQuantidadesEmProducao(LinhaStock &lin, int sinal,
         const qint32 armazem = qint32(rs.Int(QStringLiteral("IdArmazem")));
         const QVariant qt = Quantia(TextoParaValor(rs.Text(QStringLiteral("Qt"))));
         GaranteArmazemProduto(armazem, produto);
-        int n = db.Execute(QStringLiteral(" UPDATE ") + TbProduto +
-                               QStringLiteral(" SET QtEmProdProduto = QtEmProdProduto") + op +
-                               QStringLiteral(" WHERE Idproduto = ?"),
-                           {qt, Chave(produto)});
-        n += db.Execute(QStringLiteral(" UPDATE ") + TbArmProd +
-                            QStringLiteral(" SET QtEmProdProduto = QtEmProdProduto") + op +
-                            QStringLiteral(" WHERE Idproduto = ? AND IdArmazem = ?"),
-                        {qt, Chave(produto), Chave(armazem)});
+        int n = AcumuladosAdiados::Executa(db, produto, 0,
+                                           QStringLiteral(" UPDATE ") + TbProduto +
+                                               QStringLiteral(" SET QtEmProdProduto = QtEmProdProduto") + op +
+                                               QStringLiteral(" WHERE Idproduto = ?"),
+                                           {qt, Chave(produto)}, AcumuladosAdiados::Esperado::Um, falha);
+        n += AcumuladosAdiados::Executa(db, produto, armazem,
+                                        QStringLiteral(" UPDATE ") + TbArmProd +
+                                            QStringLiteral(" SET QtEmProdProduto = QtEmProdProduto") + op +
+                                            QStringLiteral(" WHERE Idproduto = ? AND IdArmazem = ?"),
+                                        {qt, Chave(produto), Chave(armazem)}, AcumuladosAdiados::Esperado::Um, falha);
         if (n != 2) {
             m_MsgErro = falha;
             return false;

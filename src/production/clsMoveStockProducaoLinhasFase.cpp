@@ -10,6 +10,7 @@
 
 #include "clsMoveStockProducao.h"
 #include "ProducaoSql.h"
+#include "stock/AcumuladosAdiados.h"
 
 #include "base/MV2004RotinasBase.h"
 #include "config/Tarvo2004Rotinas.h"
@@ -166,18 +167,25 @@ bool clsMoveStockProducao::RegistaFaseEntrada(LinhaStock &lin)
             return true;
         // What the phase consumed of its plan is no longer reserved for it.
         const QVariant r = Quantia(libertar);
-        if (db.Execute(QStringLiteral("UPDATE ") + TbProduto +
-                           QStringLiteral(" SET QtResProdProduto = QtResProdProduto - ? WHERE Idproduto = ? AND ") +
-                           R4(QStringLiteral("QtResProdProduto")) + QStringLiteral(" >= ?"),
-                       {r, Chave(lin.Produto), r}) == 0) {
+        if (AcumuladosAdiados::Executa(
+                db, lin.Produto, 0,
+                QStringLiteral("UPDATE ") + TbProduto +
+                    QStringLiteral(" SET QtResProdProduto = QtResProdProduto - ? WHERE Idproduto = ? AND ") +
+                    R4(QStringLiteral("QtResProdProduto")) + QStringLiteral(" >= ?"),
+                {r, Chave(lin.Produto), r}, AcumuladosAdiados::Esperado::PeloMenosUm,
+                QStringLiteral("FALHA AO ACTUALIZAR QUANTIDADE RESERVADA DO PRODUTO:") + lin.RefProduto) == 0) {
             m_MsgErro = QStringLiteral("FALHA AO ACTUALIZAR QUANTIDADE RESERVADA DO PRODUTO:") + lin.RefProduto;
             return false;
         }
-        if (db.Execute(QStringLiteral("UPDATE ") + TbArmProd +
-                           QStringLiteral(" SET QtResProdProduto = QtResProdProduto - ? WHERE Idproduto = ? AND "
-                                          "IdArmazem = ? AND ") +
-                           R4(QStringLiteral("QtResProdProduto")) + QStringLiteral(" >= ?"),
-                       {r, Chave(lin.Produto), Chave(lin.ArmazemID), r}) == 0) {
+        if (AcumuladosAdiados::Executa(
+                db, lin.Produto, lin.ArmazemID,
+                QStringLiteral("UPDATE ") + TbArmProd +
+                    QStringLiteral(" SET QtResProdProduto = QtResProdProduto - ? WHERE Idproduto = ? AND "
+                                   "IdArmazem = ? AND ") +
+                    R4(QStringLiteral("QtResProdProduto")) + QStringLiteral(" >= ?"),
+                {r, Chave(lin.Produto), Chave(lin.ArmazemID), r}, AcumuladosAdiados::Esperado::PeloMenosUm,
+                QStringLiteral("FALHA AO ACTUALIZAR QUANTIDADE RESERVADA NO ARMAZEM DO PRODUTO:") + lin.RefProduto) ==
+            0) {
             m_MsgErro =
                 QStringLiteral("FALHA AO ACTUALIZAR QUANTIDADE RESERVADA NO ARMAZEM DO PRODUTO:") + lin.RefProduto;
             return false;
@@ -272,15 +280,20 @@ bool clsMoveStockProducao::RegistaFaseSaida(LinhaStock &lin)
     // What arrives of the plan is no longer in production; what goes beyond it never was.
     GaranteArmazemProduto(lin.ArmazemID, lin.Produto);
     const QVariant r = Quantia(libertar);
-    int n = db.Execute(QStringLiteral(" UPDATE ") + TbProduto +
-                           QStringLiteral(" SET QtEmProdProduto = QtEmProdProduto - ? WHERE Idproduto = ? AND ") +
-                           R4(QStringLiteral("QtEmProdProduto")) + QStringLiteral(" >= ?"),
-                       {r, Chave(lin.Produto), r});
-    n += db.Execute(QStringLiteral(" UPDATE ") + TbArmProd +
-                        QStringLiteral(" SET QtEmProdProduto =  QtEmProdProduto - ? WHERE Idproduto = ? AND "
-                                       "IdArmazem = ? AND ") +
-                        R4(QStringLiteral("QtEmProdproduto")) + QStringLiteral(" >= ?"),
-                    {r, Chave(lin.Produto), Chave(lin.ArmazemID), r});
+    int n = AcumuladosAdiados::Executa(
+        db, lin.Produto, 0,
+        QStringLiteral(" UPDATE ") + TbProduto +
+            QStringLiteral(" SET QtEmProdProduto = QtEmProdProduto - ? WHERE Idproduto = ? AND ") +
+            R4(QStringLiteral("QtEmProdProduto")) + QStringLiteral(" >= ?"),
+        {r, Chave(lin.Produto), r}, AcumuladosAdiados::Esperado::Um,
+        QStringLiteral("FALHA AO ANULAR LANÇAR QUANTIDADES EM PRODUÇÃO"));
+    n += AcumuladosAdiados::Executa(
+        db, lin.Produto, lin.ArmazemID,
+        QStringLiteral(" UPDATE ") + TbArmProd +
+            QStringLiteral(" SET QtEmProdProduto =  QtEmProdProduto - ? WHERE Idproduto = ? AND IdArmazem = ? AND ") +
+            R4(QStringLiteral("QtEmProdproduto")) + QStringLiteral(" >= ?"),
+        {r, Chave(lin.Produto), Chave(lin.ArmazemID), r}, AcumuladosAdiados::Esperado::Um,
+        QStringLiteral("FALHA AO ANULAR LANÇAR QUANTIDADES EM PRODUÇÃO"));
     if (n != 2) {
         m_MsgErro = QStringLiteral("FALHA AO ANULAR LANÇAR QUANTIDADES EM PRODUÇÃO");
         return false;
@@ -338,16 +351,23 @@ bool clsMoveStockProducao::AnulaFaseEntrada(LinhaStock &lin)
         if (!externa)
             return true;
         const QVariant r = Quantia(reservar);
-        if (db.Execute(QStringLiteral("UPDATE ") + TbProduto +
-                           QStringLiteral(" SET QtResProdProduto = QtResProdProduto + ? WHERE Idproduto = ?"),
-                       {r, Chave(lin.Produto)}) == 0) {
+        if (AcumuladosAdiados::Executa(
+                db, lin.Produto, 0,
+                QStringLiteral("UPDATE ") + TbProduto +
+                    QStringLiteral(" SET QtResProdProduto = QtResProdProduto + ? WHERE Idproduto = ?"),
+                {r, Chave(lin.Produto)}, AcumuladosAdiados::Esperado::PeloMenosUm,
+                QStringLiteral("FALHA AO ACTUALIZAR QUANTIDADE RESERVADA DO PRODUTO:") + lin.RefProduto) == 0) {
             m_MsgErro = QStringLiteral("FALHA AO ACTUALIZAR QUANTIDADE RESERVADA DO PRODUTO:") + lin.RefProduto;
             return false;
         }
-        if (db.Execute(QStringLiteral("UPDATE ") + TbArmProd +
-                           QStringLiteral(" SET QtResProdProduto = QtResProdProduto + ? WHERE Idproduto = ? AND "
-                                          "IdArmazem = ?"),
-                       {r, Chave(lin.Produto), Chave(lin.ArmazemID)}) == 0) {
+        if (AcumuladosAdiados::Executa(
+                db, lin.Produto, lin.ArmazemID,
+                QStringLiteral("UPDATE ") + TbArmProd +
+                    QStringLiteral(
+                        " SET QtResProdProduto = QtResProdProduto + ? WHERE Idproduto = ? AND IdArmazem = ?"),
+                {r, Chave(lin.Produto), Chave(lin.ArmazemID)}, AcumuladosAdiados::Esperado::PeloMenosUm,
+                QStringLiteral("FALHA AO ACTUALIZAR QUANTIDADE RESERVADA NO ARMAZEM DO PRODUTO:") + lin.RefProduto) ==
+            0) {
             m_MsgErro =
                 QStringLiteral("FALHA AO ACTUALIZAR QUANTIDADE RESERVADA NO ARMAZEM DO PRODUTO:") + lin.RefProduto;
             return false;
@@ -404,13 +424,18 @@ bool clsMoveStockProducao::AnulaFaseSaida(LinhaStock &lin)
             return true;
         GaranteArmazemProduto(lin.ArmazemID, lin.Produto);
         const QVariant r = Quantia(repor);
-        int n = db.Execute(QStringLiteral(" UPDATE ") + TbProduto +
-                               QStringLiteral(" SET QtEmProdProduto = QtEmProdProduto + ? WHERE Idproduto = ?"),
-                           {r, Chave(lin.Produto)});
-        n += db.Execute(QStringLiteral(" UPDATE ") + TbArmProd +
-                            QStringLiteral(" SET QtEmProdProduto =  QtEmProdProduto + ? WHERE Idproduto = ? AND "
-                                           "IdArmazem = ?"),
-                        {r, Chave(lin.Produto), Chave(lin.ArmazemID)});
+        int n = AcumuladosAdiados::Executa(
+            db, lin.Produto, 0,
+            QStringLiteral(" UPDATE ") + TbProduto +
+                QStringLiteral(" SET QtEmProdProduto = QtEmProdProduto + ? WHERE Idproduto = ?"),
+            {r, Chave(lin.Produto)}, AcumuladosAdiados::Esperado::Um,
+            QStringLiteral("FALHA AO ACTUALIZAR QUANTIDADES EM PRODUÇÃO"));
+        n += AcumuladosAdiados::Executa(
+            db, lin.Produto, lin.ArmazemID,
+            QStringLiteral(" UPDATE ") + TbArmProd +
+                QStringLiteral(" SET QtEmProdProduto =  QtEmProdProduto + ? WHERE Idproduto = ? AND IdArmazem = ?"),
+            {r, Chave(lin.Produto), Chave(lin.ArmazemID)}, AcumuladosAdiados::Esperado::Um,
+            QStringLiteral("FALHA AO ACTUALIZAR QUANTIDADES EM PRODUÇÃO"));
         if (n != 2) {
             m_MsgErro = QStringLiteral("FALHA AO ACTUALIZAR QUANTIDADES EM PRODUÇÃO");
             return false;

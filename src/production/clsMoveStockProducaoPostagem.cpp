@@ -4,6 +4,7 @@
 
 #include "clsMoveStockProducao.h"
 #include "ProducaoSql.h"
+#include "stock/AcumuladosAdiados.h"
 
 #include "config/Tarvo2004Rotinas.h"
 #include "platform/db/Connection.h"
@@ -73,10 +74,24 @@ bool clsMoveStockProducao::LancaSaidaProducao(LinhaStock &lin)
             // The sufficiency test and the update are one statement.
             (lin.TemArmazens ? sqlA : sqlP) += minimo("QtStockProduto - QtResProduto - QtExtProduto", q);
         }
-        VerificaStockMinimo(lin);
+        if (AcumuladosAdiados *adiados = AcumuladosAdiados::Activa(db)) {
+            // The re-order test reads the figures that the statements before it leave: where
+            // they wait for the end of the registration, it runs there, in its place among them.
+            adiados->Depois(lin.Produto, [copia = lin, contexto = m_Contexto, qt = m_ActQt](Connection &c) mutable {
+                clsMoveStockProducao teste;
+                teste.setAdoST(&c);
+                teste.setContexto(contexto);
+                teste.setActQt(qt);
+                teste.VerificaStockMinimo(copia);
+            });
+        } else {
+            VerificaStockMinimo(lin);
+        }
         const QString insuficiente = QStringLiteral("Quantidade em armazem do produto [") + lin.RefProduto +
             QStringLiteral("] não é suficiente.");
-        if (Executa(db, sqlP) < 1) {
+        const QString armazem = QStringLiteral("[PRODUTO/ARMAZEM] - ") + insuficiente;
+        if (AcumuladosAdiados::Executa(db, lin.Produto, 0, sqlP.sql, sqlP.v, AcumuladosAdiados::Esperado::PeloMenosUm,
+                                       insuficiente) < 1) {
             m_MsgErro = insuficiente;
             return false;
         }
@@ -86,8 +101,10 @@ bool clsMoveStockProducao::LancaSaidaProducao(LinhaStock &lin)
         if (m_ActValor)
             RecalculaPMC(lin);
         bool r = RegistaMovimento(lin);
-        if (lin.FazMovArmazem && r && Executa(db, sqlA) != 1) {
-            m_MsgErro = QStringLiteral("[PRODUTO/ARMAZEM] - ") + insuficiente;
+        if (lin.FazMovArmazem && r &&
+            AcumuladosAdiados::Executa(db, lin.Produto, lin.ArmazemID, sqlA.sql, sqlA.v,
+                                       AcumuladosAdiados::Esperado::Um, armazem) != 1) {
+            m_MsgErro = armazem;
             r = false;
         }
         if (moveQt && r) {
@@ -121,15 +138,20 @@ bool clsMoveStockProducao::LancaEntradaProducao(LinhaStock &lin)
                 mais("ValAcInProdProduto", v);
         }
         const QString falha = QStringLiteral("Falha na actualização da ficha do produto [") + lin.RefProduto + u']';
-        if (Executa(db, emProduto(sp, lin.Produto)) < 1) {
+        const QString armazem = QStringLiteral("[PRODUTO/ARMAZEM] - ") + falha;
+        const Frase produto = emProduto(sp, lin.Produto), noArmazem = emArmazem(sa, lin.Produto, lin.ArmazemID);
+        if (AcumuladosAdiados::Executa(db, lin.Produto, 0, produto.sql, produto.v,
+                                       AcumuladosAdiados::Esperado::PeloMenosUm, falha) < 1) {
             m_MsgErro = falha;
             return false;
         }
         if (m_ActValor)
             RecalculaPMC(lin);
         bool r = RegistaMovimento(lin);
-        if (lin.FazMovArmazem && r && Executa(db, emArmazem(sa, lin.Produto, lin.ArmazemID)) != 1) {
-            m_MsgErro = QStringLiteral("[PRODUTO/ARMAZEM] - ") + falha;
+        if (lin.FazMovArmazem && r &&
+            AcumuladosAdiados::Executa(db, lin.Produto, lin.ArmazemID, noArmazem.sql, noArmazem.v,
+                                       AcumuladosAdiados::Esperado::Um, armazem) != 1) {
+            m_MsgErro = armazem;
             r = false;
         }
         if (moveQt && r)

@@ -3,6 +3,7 @@
 // sufficiency test in its own WHERE clause and the number of rows it changed decides.
 // Every value is bound, so a statement's text depends on the columns it changes only.
 
+#include "AcumuladosAdiados.h"
 #include "clsMoveStock.h"
 #include "clsMoveStockSql.h"
 
@@ -134,6 +135,9 @@ struct clsMoveStock::FechoAcumulado
 
 bool clsMoveStock::FechaAcumulado(LinhaStock &lin, const FechoAcumulado &f)
 {
+    // These statements run at once: what a registration keeps for its end on the product
+    // runs first, so the product's statements keep their order.
+    AcumuladosAdiados::Descarrega(*m_AdoST, lin.Produto);
     // Where the dialect can, the product statement itself answers the average cost that it
     // multiplied by the quantity (the row it changed, read in the same round trip).
     const Frase onde = ondeProduto(f.s, lin.Produto);
@@ -175,13 +179,47 @@ bool clsMoveStock::FechaAcumulado(LinhaStock &lin, const FechoAcumulado &f)
     return r;
 }
 
+namespace {
+
+Currency lePMC(Connection &db, qint32 produto)
+{
+    return TextoParaValor(Recordset::ToText(
+        db.Scalar(QStringLiteral("SELECT PMCProduto FROM ") + TbProduto + QStringLiteral(" WHERE IdProduto = ?"),
+                  {qint64(produto)})));
+}
+
+} // namespace
+
 void clsMoveStock::LePMCVenda(LinhaStock &lin)
 {
     // The Produto statement just run holds the row until the transaction ends, so the
     // average cost read now is the one it multiplied by the quantity.
-    lin.PMCVenda = TextoParaValor(Recordset::ToText(
-        m_AdoST->Scalar(QStringLiteral("SELECT PMCProduto FROM ") + TbProduto + QStringLiteral(" WHERE IdProduto = ?"),
-                        {qint64(lin.Produto)})));
+    lin.PMCVenda = lePMC(*m_AdoST, lin.Produto);
+    AcumuladosAdiados *adiados = AcumuladosAdiados::Activa(*m_AdoST);
+    if (adiados == nullptr || !adiados->Pendente(lin.Produto))
+        return;
+    // The statement is kept for the end of the registration: the cost read now is
+    // provisional. The ledger row of the line takes it as RegistaMovimento and
+    // ValorizaMovimento write it, and is put right once the statement has run. The cost
+    // belongs to the row's valuation once it has one, so a quantity line's row already
+    // valued is left to the valuation's own correction.
+    const int sinal = m_ModoMovimento == 4 || (m_ModoMovimento == 5 && !m_ActExi) ? 1 : m_ModoMovimento == 6 ? -1 : 0;
+    if (sinal == 0 || !(m_ActQt || m_ActValor))
+        return;
+    const QString onde =
+        m_ActValor ? QStringLiteral("IdLinDocValMov = ?") : QStringLiteral("IdLinDocQtMov = ? AND IdLinDocValMov = 0");
+    const double provisorio = sinal * CalculaCustoVenda(lin).toDouble();
+    const double qt = lin.qt;
+    const qint32 produto = lin.Produto, linha = lin.LinActual;
+    adiados->Depois(produto, [=](Connection &db) {
+        const double custo = sinal * Currency(lePMC(db, produto).toDouble() * qt).toDouble();
+        if (NumLigado(custo) == NumLigado(provisorio))
+            return;
+        db.Execute(QStringLiteral("UPDATE ") + TbMovimento +
+                       QStringLiteral(" SET CustoVendaMov = ? WHERE IdProduto = ? AND ") + onde +
+                       QStringLiteral(" AND ") + R4(QStringLiteral("CustoVendaMov")) + QStringLiteral(" = ?"),
+                   {NumLigado(custo), qint64(produto), qint64(linha), NumLigado(provisorio)});
+    });
 }
 
 bool clsMoveStock::RetornoExterior(LinhaStock &lin)

@@ -1,5 +1,6 @@
 // Warehouse rows on demand, transfers between warehouses and stock reservations.
 
+#include "AcumuladosAdiados.h"
 #include "clsMoveStock.h"
 #include "clsMoveStockSql.h"
 
@@ -18,9 +19,15 @@ namespace {
 // itself does not exist.
 bool garanteLinha(Connection &db, qint32 produto, qint32 armazem)
 {
-    if (db.Execute(QStringLiteral("UPDATE ") + TbArmProd +
-                       QStringLiteral(" SET ControloUser = ControloUser WHERE IdProduto = ? AND IdArmazem = ?"),
-                   {qint64(produto), qint64(armazem)}) > 0)
+    // In a registration that keeps its totals for the end, the row is claimed there.
+    if (AcumuladosAdiados::Activa(db) != nullptr
+            ? db.Scalar(QStringLiteral("SELECT COUNT(*) FROM ") + TbArmProd +
+                            QStringLiteral(" WHERE IdProduto = ? AND IdArmazem = ?"),
+                        {qint64(produto), qint64(armazem)})
+                    .toInt() > 0
+            : db.Execute(QStringLiteral("UPDATE ") + TbArmProd +
+                             QStringLiteral(" SET ControloUser = ControloUser WHERE IdProduto = ? AND IdArmazem = ?"),
+                         {qint64(produto), qint64(armazem)}) > 0)
         return true;
     if (armazem > 0 &&
         db.Scalar(QStringLiteral("SELECT COUNT(*) FROM ") + TbArmazem + QStringLiteral(" WHERE IdArmazem = ?"),

@@ -1,6 +1,7 @@
 // Average cost, the per-supplier figures of a product and the elements of linear-unit
 // products.
 
+#include "AcumuladosAdiados.h"
 #include "clsMoveStock.h"
 #include "clsMoveStockSql.h"
 
@@ -17,23 +18,26 @@ bool clsMoveStock::RecalculaPMC(LinhaStock &lin)
     return ComErroStock(*this, 1025, [&] {
         // "1.0 *" keeps the division decimal on engines that store whole figures as integers.
         if (ConfigGlobal().PmcCV()) {
-            m_AdoST->Execute(QStringLiteral("UPDATE ") + TbProduto + QStringLiteral(" ") +
-                                 QStringLiteral(" SET PMCProduto = 1.0 * ( ValAcInProduto + ValAcExiProduto + "
-                                                "ValAcCompProduto - ValAcCVProduto ) ") +
-                                 QStringLiteral(" / ( QtStockProduto - QtPorValProduto )  ") +
-                                 QStringLiteral(" WHERE IdProduto = ? ") +
-                                 QStringLiteral(" AND  ( QtStockProduto - QtPorValProduto ) > 0 ") +
-                                 QStringLiteral(" AND ( ValAcInProduto + ValAcExiProduto + ValAcCompProduto - "
-                                                "ValAcCVProduto ) >=0 "),
-                             {qint64(lin.Produto)});
+            AcumuladosAdiados::Executa(
+                *m_AdoST, lin.Produto, 0,
+                QStringLiteral("UPDATE ") + TbProduto + QStringLiteral(" ") +
+                    QStringLiteral(" SET PMCProduto = 1.0 * ( ValAcInProduto + ValAcExiProduto + "
+                                   "ValAcCompProduto - ValAcCVProduto ) ") +
+                    QStringLiteral(" / ( QtStockProduto - QtPorValProduto )  ") +
+                    QStringLiteral(" WHERE IdProduto = ? ") +
+                    QStringLiteral(" AND  ( QtStockProduto - QtPorValProduto ) > 0 ") +
+                    QStringLiteral(" AND ( ValAcInProduto + ValAcExiProduto + ValAcCompProduto - "
+                                   "ValAcCVProduto ) >=0 "),
+                {qint64(lin.Produto)}, AcumuladosAdiados::Esperado::Qualquer, {});
         } else {
-            m_AdoST->Execute(QStringLiteral("UPDATE ") + TbProduto + QStringLiteral(" ") +
-                                 QStringLiteral(" SET PMCProduto = 1.0 * ( ValAcIniPMC + ValAcCompPMC ) ") +
-                                 QStringLiteral(" / ( QtAcIniPMC + QtAcCompPMC - QtPorValProduto )  ") +
-                                 QStringLiteral(" WHERE IdProduto = ? AND  ") +
-                                 R4(QStringLiteral("QtAcIniPMC + QtAcCompPMC - QtPorValProduto")) +
-                                 QStringLiteral(" <> 0 "),
-                             {qint64(lin.Produto)});
+            AcumuladosAdiados::Executa(*m_AdoST, lin.Produto, 0,
+                                       QStringLiteral("UPDATE ") + TbProduto + QStringLiteral(" ") +
+                                           QStringLiteral(" SET PMCProduto = 1.0 * ( ValAcIniPMC + ValAcCompPMC ) ") +
+                                           QStringLiteral(" / ( QtAcIniPMC + QtAcCompPMC - QtPorValProduto )  ") +
+                                           QStringLiteral(" WHERE IdProduto = ? AND  ") +
+                                           R4(QStringLiteral("QtAcIniPMC + QtAcCompPMC - QtPorValProduto")) +
+                                           QStringLiteral(" <> 0 "),
+                                       {qint64(lin.Produto)}, AcumuladosAdiados::Esperado::Qualquer, {});
         }
         return true;
     });

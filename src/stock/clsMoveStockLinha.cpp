@@ -1,6 +1,7 @@
 // Posting one line: the lock date, the price fix, the origin lines, the associated product,
 // the components of a composite and the line itself, dispatched by movement kind.
 
+#include "AcumuladosAdiados.h"
 #include "clsMoveStock.h"
 #include "clsMoveStockSql.h"
 
@@ -126,6 +127,9 @@ bool clsMoveStock::ExplodeComposto(LinhaStock &lin, qint16 &marca)
     bool r = true;
     {
         Recordset rs = m_AdoST->Query(sql, {qint64(lin.Produto)});
+        if (AcumuladosAdiados::DescarregaLidos(*m_AdoST, rs, QStringLiteral("IdProdutoCompoe"),
+                                               QStringLiteral("PUCProduto|PMCProduto")))
+            rs = m_AdoST->Query(sql, {qint64(lin.Produto)});
         const double base = lin.QtBaseproduto();
         for (; r && !rs.IsEOF(); rs.MoveNext()) {
             if (LeadingNumber(rs.Text(QStringLiteral("OpStProdutoComposto"))) != 1)

@@ -14,6 +14,8 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -23,11 +25,10 @@ cls2004MotorSQL motorDe(Connection &db)
     return motor;
 }
 
-// "U.Permissoes" character n is "1": compared as a character, since the column is text.
-QString temDireito(const cls2004MotorSQL &motor, int direito)
+// The user holds every right of `direitos` ("U.Permissoes" has "1" at their positions).
+QString temDireitos(const cls2004MotorSQL &motor, const QList<int> &direitos)
 {
-    return motor.Substring(QStringLiteral("U.Permissoes"), QString::number(direito), QStringLiteral("1")) +
-        QStringLiteral(" = '1'");
+    return motor.FlagsSet(QStringLiteral("U.Permissoes"), direitos);
 }
 
 const QString LigacaoPostos = QStringLiteral(" FROM Users U"
@@ -96,25 +97,35 @@ QList<UtilizadorLista> CarregaUtilizadores(Connection &db, const QStringList &po
         // read once per user and no link rows are sorted away (DISTINCT over the join costs
         // PostgreSQL a sort of every link of the plant).
         const QString sql = QStringLiteral("SELECT U.CodUsr, U.NomeUsr FROM Users U WHERE U.ActivoUsr = 1 AND ") +
-            temDireito(motor, DireitoTrabalhaPostos) + QStringLiteral(" AND ") + temDireito(motor, DireitoListaAcesso) +
+            temDireitos(motor, {DireitoTrabalhaPostos, DireitoListaAcesso}) +
             QStringLiteral(" AND EXISTS (SELECT 1 FROM WorkUserPT W INNER JOIN WorkPT WP ON W.IdWPT = WP.IdWPT"
                            " WHERE W.IdWUser = U.IdUsr AND ") +
             motor.InNoCase(QStringLiteral("WP.CodWPT"), int(lote.size())) + QLatin1Char(')');
         Recordset rs = db.Query(sql, QVariantList(lote.cbegin(), lote.cend()));
+        vistos.reserve(vistos.size() + rs.RecordCount());
+        const int colCodigo = rs.FieldIndex(QStringLiteral("CodUsr"));
+        const int colNome = rs.FieldIndex(QStringLiteral("NomeUsr"));
         for (rs.MoveFirst(); !rs.IsEOF(); rs.MoveNext()) {
-            const QString codigo = rs.Text(QStringLiteral("CodUsr")).trimmed();
+            const QString codigo = rs.Text(colCodigo).trimmed();
             // A user linked to stations of two slices is listed once.
             if (!vistos.contains(codigo)) {
                 vistos.insert(codigo);
-                lista.append({codigo, rs.Text(QStringLiteral("NomeUsr")).trimmed()});
+                lista.append({codigo, rs.Text(colNome).trimmed()});
             }
         }
     }
-    // By code without regard to case, as SQL Server's collation orders it on every engine.
-    std::stable_sort(lista.begin(), lista.end(), [](const UtilizadorLista &a, const UtilizadorLista &b) {
-        return a.codigo.compare(b.codigo, Qt::CaseInsensitive) < 0;
-    });
-    return lista;
+    // By code without regard to case, as SQL Server's collation orders it on every engine. Each
+    // code is folded once, not at every comparison of the sort.
+    std::vector<std::pair<QString, qsizetype>> chaves;
+    chaves.reserve(size_t(lista.size()));
+    for (qsizetype i = 0; i < lista.size(); ++i)
+        chaves.emplace_back(lista.at(i).codigo.toCaseFolded(), i);
+    std::stable_sort(chaves.begin(), chaves.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+    QList<UtilizadorLista> ordenada;
+    ordenada.reserve(lista.size());
+    for (const auto &chave : chaves)
+        ordenada.append(std::move(lista[chave.second]));
+    return ordenada;
 }
 
 ResultadoLogin ValidaLogin(Connection &db, const QString &codigoTeclado, const QString &senhaTeclada, bool testaPostos,
@@ -181,7 +192,7 @@ bool ValidaAcessoPostos(Connection &db, const QString &codigo, const QStringList
         doTerminal.insert(TextoComoGravado(p.trimmed()).toCaseFolded());
     if (!doTerminal.isEmpty()) {
         Recordset rs = db.Query(QStringLiteral("SELECT WP.CodWPT") + LigacaoPostos + QStringLiteral(" AND ") +
-                                    temDireito(motor, DireitoTrabalhaPostos) + QStringLiteral(" AND ") +
+                                    temDireitos(motor, {DireitoTrabalhaPostos}) + QStringLiteral(" AND ") +
                                     motor.EqualsNoCase(QStringLiteral("U.CodUsr"), QStringLiteral("?")),
                                 {TextoComoGravado(codigo.trimmed())});
         for (; !rs.IsEOF(); rs.MoveNext()) {

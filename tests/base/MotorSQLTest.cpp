@@ -5,6 +5,8 @@
 
 #include <QRegularExpression>
 
+#include <vector>
+
 namespace {
 
 // --- The documented texts per engine kind ---------------------------------------------------
@@ -190,6 +192,35 @@ TEST_P(MotorSQLEngine, TextFunctions)
     EXPECT_EQ(scalar(m.Coalesce(QStringLiteral("Qtd"), QStringLiteral("-1")) + where).toInt(), -1);
     // LEN does not count trailing blanks.
     EXPECT_EQ(scalar(m.Length(QStringLiteral("Nome")) + QStringLiteral(" FROM Peca WHERE Id = 2")).toInt(), 5);
+}
+
+// A rights text holds "1" at each right it grants; positions count characters, not bytes,
+// and a text too short for a position does not grant it.
+TEST_P(MotorSQLEngine, FlagsSetReadsTheCharactersAtTheirPositions)
+{
+    Db().Execute(QStringLiteral("CREATE TABLE Direitos (Id INT NOT NULL, Texto VARCHAR(20))"));
+    int id = 0;
+    for (const QVariant &texto :
+         {QVariant(QStringLiteral("0101")), QVariant(QStringLiteral("01")), QVariant(QStringLiteral("é1x1")),
+          QVariant(QMetaType(QMetaType::QString)), QVariant(QStringLiteral("1111"))})
+        Db().Execute(QStringLiteral("INSERT INTO Direitos (Id, Texto) VALUES (?, ?)"), {++id, texto});
+    const struct
+    {
+        QList<int> positions;
+        QList<int> ids;
+    } cases[] = {
+        {{2, 4}, {1, 3, 5}}, {{4, 2}, {1, 3, 5}}, {{2}, {1, 2, 3, 5}}, {{1}, {5}}, {{3}, {5}}, {{1, 2, 3, 4, 5}, {}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(std::vector<int>(c.positions.cbegin(), c.positions.cend())));
+        QList<int> ids;
+        for (Recordset rs =
+                 Db().Query(QStringLiteral("SELECT Id FROM Direitos WHERE ") +
+                            m.FlagsSet(QStringLiteral("Texto"), c.positions) + QStringLiteral(" ORDER BY Id"));
+             !rs.IsEOF(); rs.MoveNext())
+            ids << rs.Value(QStringLiteral("Id")).toInt();
+        EXPECT_EQ(ids, c.ids);
+    }
 }
 
 TEST_P(MotorSQLEngine, DayDifferenceCountsWholeDaysAcrossMonthAndYearEnds)

@@ -18,6 +18,7 @@
 #include "platform/db/Transaction.h"
 #include "platform/system/Clock.h"
 #include "production/ProductionSchema.h"
+#include "stock/AcumuladosAdiados.h"
 #include "stock/StockSchema.h"
 #include "production/clsMoveStockProducao.h"
 #include "stock/clsProcessa.h"
@@ -181,6 +182,24 @@ protected:
         Linha(ms, 10, fase, 1, 1, 0);
         bool entrou = false;
         ASSERT_TRUE(ms.RegistarEntradaProducao(entrou)) << ms.MsgErro().toStdString();
+    }
+
+    // Document 70 of production order 1 with line 701, an issue of 4 MAT from warehouse 1 to
+    // phase 11, which is put into production; and that line described on a poster.
+    void DocumentoDeConsumo()
+    {
+        Exec("INSERT INTO Documento (IdDocumento, IdTipoDoc, IdEntidade, TipoDestDocumento, DataEmiDocumento, "
+             "JaProcDoc) VALUES (70, 7, 1, 4, '2026-12-14', 0)");
+        Exec("INSERT INTO LinhaDocumento (IdLinhaDoc, IdDocumento, NumLinhaDoc, IdProduto, RefProduto, QuantLinhaDoc, "
+             "IdArmazemLinhaDoc) VALUES (701, 70, 1, 1, 'MAT', 4, 1)");
+        EmProducao(11);
+    }
+    void LinhaDeConsumo(clsMoveStockProducao &ms)
+    {
+        Saida(ms, 11, 1, 1, 4);
+        ms.setDocActual(70);
+        ms.setLinActual(701);
+        ms.setLinha(1);
     }
 
     double In(qint32 fase, qint32 linha, const char *col = "QtReal")
@@ -786,17 +805,8 @@ TEST_P(ProductionStockTest, ProductionDocumentPostsThroughTheIssue)
 // row to the undo of the issue.
 TEST_P(ProductionStockTest, UndoingTheLineOfAProductionDocumentTakesTheIssueBack)
 {
-    Exec("INSERT INTO Documento (IdDocumento, IdTipoDoc, IdEntidade, TipoDestDocumento, DataEmiDocumento, JaProcDoc) "
-         "VALUES (70, 7, 1, 4, '2026-12-14', 0)");
-    Exec("INSERT INTO LinhaDocumento (IdLinhaDoc, IdDocumento, NumLinhaDoc, IdProduto, RefProduto, QuantLinhaDoc, "
-         "IdArmazemLinhaDoc) VALUES (701, 70, 1, 1, 'MAT', 4, 1)");
-    EmProducao(11);
-    const auto linha = [this](clsMoveStockProducao &ms) {
-        Saida(ms, 11, 1, 1, 4);
-        ms.setDocActual(70);
-        ms.setLinActual(701);
-        ms.setLinha(1);
-    };
+    DocumentoDeConsumo();
+    const auto linha = [this](clsMoveStockProducao &ms) { LinhaDeConsumo(ms); };
     clsMoveStockProducao ms;
     linha(ms);
     ASSERT_TRUE(ms.ActualizaStock()) << ms.MsgErro().toStdString();
@@ -817,6 +827,40 @@ TEST_P(ProductionStockTest, UndoingTheLineOfAProductionDocumentTakesTheIssueBack
     linha(outra);
     EXPECT_FALSE(outra.LimpaMovStock());
     EXPECT_EQ(outra.MsgErro(), QStringLiteral("Linha s/ Movimento de Stock Associado."));
+}
+
+// Posted with the totals kept for the end of a registration, undone at once, and posted so
+// again: each posting moves the totals only at the end, and each leaves what the plain
+// posting leaves.
+TEST_P(ProductionStockTest, PostUndoAndPostAgainWithTheTotalsKeptForTheEnd)
+{
+    DocumentoDeConsumo();
+    const auto linha = [this](clsMoveStockProducao &ms) { LinhaDeConsumo(ms); };
+    const auto posta = [&] {
+        AcumuladosAdiados totais(Db());
+        clsMoveStockProducao ms;
+        linha(ms);
+        ASSERT_TRUE(ms.ActualizaStock()) << ms.MsgErro().toStdString();
+        EXPECT_EQ(Prod(1, "QtStockProduto"), 100) << "kept for the end";
+        EXPECT_EQ(Arm(1, 1, "QtResProdProduto"), 10);
+        ASSERT_TRUE(totais.Fecha()) << totais.DescErro().toStdString();
+        EXPECT_EQ(Prod(1, "QtStockProduto"), 96);
+        EXPECT_EQ(Arm(1, 1, "QtStockProduto"), 96);
+        EXPECT_EQ(Prod(1, "AcQtOutProduto"), 4);
+        EXPECT_EQ(Prod(1, "QtResProdProduto"), 6);
+        EXPECT_EQ(Arm(1, 1, "QtResProdProduto"), 6);
+        EXPECT_EQ(In(11, 1), 4);
+        EXPECT_EQ(Num(QStringLiteral("SELECT CustoVendaMov FROM Movimento WHERE IdLinDocQtMov = 701")), 8);
+    };
+    posta();
+    clsMoveStockProducao undo;
+    linha(undo);
+    ASSERT_TRUE(undo.LimpaMovStock()) << undo.MsgErro().toStdString();
+    EXPECT_EQ(Prod(1, "QtStockProduto"), 100);
+    EXPECT_EQ(Arm(1, 1, "QtStockProduto"), 100);
+    EXPECT_EQ(Prod(1, "QtResProdProduto"), 10);
+    EXPECT_EQ(Conta(QStringLiteral("SELECT COUNT(*) FROM Movimento")), 0);
+    posta();
 }
 
 VORTA_INSTANTIATE_ENGINES(ProductionStockTest);

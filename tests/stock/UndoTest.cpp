@@ -571,9 +571,10 @@ TEST_P(Undo, APostingAndUndoWithOtherValuesSendsOnlyTheStatementTextsOfTheFirst)
         for (const QString &sql : segundo)
             EXPECT_TRUE(primeiro.contains(sql)) << sql.toStdString();
         // A text is stored as its literal stored it: apostrophes as acute accents.
-        if (!c.descricao.isEmpty())
+        if (!c.descricao.isEmpty()) {
             EXPECT_EQ(Valor(QStringLiteral("SELECT DescElemProduto FROM ProdutoLinear WHERE IdArmazem = 1")),
                       c.descricao);
+        }
     }
 }
 

@@ -11,6 +11,7 @@
 #include "documents/Cls2004Numeracao.h"
 #include "platform/db/Connection.h"
 #include "platform/system/RuntimeError.h"
+#include "stock/AcumuladosAdiados.h"
 
 using namespace AutoDocProd;
 
@@ -86,6 +87,16 @@ QString consultaMovimentos(bool consumos)
         QStringLiteral(" ORDER BY M.IdMov ");
 }
 
+// A read of products' price `preco`: where a registration keeps statements that set it for
+// its end, those run first and the rows are read again.
+Recordset leTotais(Connection &db, const QString &preco, const QString &sql, const QVariantList &valores)
+{
+    Recordset rs = db.Query(sql, valores);
+    if (AcumuladosAdiados::DescarregaLidos(db, rs, QStringLiteral("IdProduto"), preco))
+        rs = db.Query(sql, valores);
+    return rs;
+}
+
 // The price column of a document type's price kind: Preco1 to Preco8, any other kind Preco8.
 QString colunaPreco(qint16 tipoPreco)
 {
@@ -99,11 +110,11 @@ bool ClsAutoDocProd::GeraLinhasConsumo(qint32 IdFase)
     LimpaLinhas();
     if (TbOrdemFase_In.isEmpty())
         IniciaNomesTabelas();
-    Recordset rs = m_AdoCn->Query(consultaFase(TbOrdemFase_In,
-                                               QStringLiteral(" AND ABS(COALESCE(NCatFaseIN,0)) <> 1 ") +
-                                                   QStringLiteral(" AND ABS(COALESCE(OffStFaseIN,0)) <> 1 ") +
-                                                   QStringLiteral(" AND F.Origem = 0 ")),
-                                  {IdFase});
+    const QString sql = consultaFase(TbOrdemFase_In,
+                                     QStringLiteral(" AND ABS(COALESCE(NCatFaseIN,0)) <> 1 ") +
+                                         QStringLiteral(" AND ABS(COALESCE(OffStFaseIN,0)) <> 1 ") +
+                                         QStringLiteral(" AND F.Origem = 0 "));
+    Recordset rs = leTotais(*m_AdoCn, QStringLiteral("PUCProduto"), sql, {IdFase});
     m_ArmazemID = 0;
     if (rs.IsEOF()) {
         m_FaseVazia = true;
@@ -124,7 +135,7 @@ bool ClsAutoDocProd::GeraLinhasEntrada(qint32 IdFase, const Currency &Quantidade
     LimpaLinhas();
     if (TbOrdemFase_Out.isEmpty())
         IniciaNomesTabelas();
-    Recordset rs = m_AdoCn->Query(consultaFase(TbOrdemFase_Out, QString()), {IdFase});
+    Recordset rs = leTotais(*m_AdoCn, QStringLiteral("PUCProduto"), consultaFase(TbOrdemFase_Out, QString()), {IdFase});
     m_ArmazemID = 0;
     if (rs.IsEOF()) {
         m_FaseVazia = true;
@@ -154,14 +165,17 @@ bool ClsAutoDocProd::CarregaMovimentos(qint32 IdOrdem, qint32 IdFase, bool consu
     LimpaLinhas();
     if (TbMovimento.isEmpty())
         IniciaNomesTabelas();
-    Recordset rs = m_AdoCn->Query(consultaMovimentos(consumos), {IdOrdem, IdFase});
+    const QString preco = colunaPreco(m_doc->TipoPreco());
+    const QString lido = preco == QLatin1String("Preco7") ? QStringLiteral("PUCProduto")
+        : preco == QLatin1String("Preco8")                ? QStringLiteral("PMCProduto")
+                                                          : QString();
+    Recordset rs = leTotais(*m_AdoCn, lido, consultaMovimentos(consumos), {IdOrdem, IdFase});
     m_ArmazemID = 0;
     if (rs.IsEOF()) {
         m_FalhaValorizar = true;
         m_MsgErro = QStringLiteral("Fase de produção sem consumos de material");
         return false;
     }
-    const QString preco = colunaPreco(m_doc->TipoPreco());
     for (const Le l {rs}; !rs.IsEOF(); rs.MoveNext()) {
         LinhaProducao &linha = NovaLinha();
         produto(linha, l);

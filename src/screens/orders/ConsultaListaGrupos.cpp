@@ -2,7 +2,6 @@
 
 #include "base/LeadingNumber.h"
 #include "base/cls2004MotorSQL.h"
-#include "base/cls2004MotorSQLSessao.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
 
@@ -338,7 +337,7 @@ Recordset AbreListaGrupos(Connection &cn, ListaGrupos lista, ParametrosListaGrup
     // The list is opened again and again on the screen's connection, each time with other
     // keys: each run is planned for its own keys. Outside a transaction, so that no rollback
     // takes the setting back.
-    const QString plano = PlanForEachRun(m);
+    const QString plano = m.PlanForEachRun();
     const QString sabido = QStringLiteral("ListaGrupos.PlanForEachRun");
     if (!plano.isEmpty() && !cn.Knows(sabido) && !cn.InTransaction()) {
         cn.Execute(plano);

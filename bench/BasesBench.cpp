@@ -1,0 +1,121 @@
+#include "BasesBench.h"
+
+#include "base/SchemaCatalogue.h"
+#include "base/cls2004MotorSQL.h"
+#include "platform/db/Connection.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QRegularExpression>
+#include <QUuid>
+
+#include <cstdio>
+
+BasesBench::BasesBench(const QString &folder)
+    : m_pasta(folder)
+{
+}
+
+BasesBench::BasesBench(const QTemporaryDir &dir)
+    : BasesBench(dir.path())
+{
+    for (const std::string &motor : Motores())
+        m_ligacoes.emplace_back(motor, NovaLigacao(motor, QStringLiteral("bench")));
+}
+
+BasesBench::~BasesBench()
+{
+    if (!m_admin)
+        return;
+    // VORTA_BENCH_KEEP keeps them, for a look at the query plans.
+    if (!qEnvironmentVariableIsEmpty("VORTA_BENCH_KEEP")) {
+        for (const QString &base : m_bases)
+            std::fprintf(stderr, "kept: PostgreSQL database %s\n", qPrintable(base));
+        return;
+    }
+    for (const QString &base : m_bases) {
+        try {
+            m_admin->Execute(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(base));
+        } catch (...) {
+            // A database the server will not drop now stays; the next cleaning of the server takes it.
+        }
+    }
+}
+
+QString BasesBench::NovaLigacao(const std::string &engine, const QString &name)
+{
+    if (engine == "SQLite") {
+        const QString ficheiro = m_pasta + QLatin1Char('/') + name + QStringLiteral(".db");
+        QFile::remove(ficheiro);
+        const QString ligacao = QStringLiteral("Driver=SQLite3;Database=") + ficheiro;
+        Connection cria(ligacao, Connection::DefaultTimeout, Connection::Create::IfMissing);
+        cria.Open();
+        return ligacao;
+    }
+    if (!m_admin) {
+        m_admin = std::make_unique<Connection>(Servidor());
+        m_admin->Open();
+    }
+    // Lower case, as the server keeps unquoted names; the run's process and a random part.
+    const QString base = QStringLiteral("vb_%1_%2_%3")
+                             .arg(name.toLower())
+                             .arg(QCoreApplication::applicationPid())
+                             .arg(QUuid::createUuid().toString(QUuid::Id128).left(6));
+    m_admin->Execute(QStringLiteral("CREATE DATABASE ") + base);
+    m_bases.push_back(base);
+    return ComBase(Servidor(), base);
+}
+
+std::unique_ptr<Connection> BasesBench::Nova(const std::string &engine, const QString &name)
+{
+    auto db = std::make_unique<Connection>(NovaLigacao(engine, name));
+    db->Open();
+    return db;
+}
+
+QString BasesBench::Servidor()
+{
+    return qEnvironmentVariable("VORTA_BENCH_PG", qEnvironmentVariable("VORTA_TEST_PG"));
+}
+
+std::vector<std::string> BasesBench::Motores()
+{
+    std::vector<std::string> motores {"SQLite"};
+    if (!Servidor().isEmpty())
+        motores.push_back("PostgreSQL");
+    return motores;
+}
+
+QString BasesBench::ComBase(const QString &ligacao, const QString &base)
+{
+    static const QRegularExpression re(QStringLiteral("(^|;)\\s*Database\\s*=[^;]*"),
+                                       QRegularExpression::CaseInsensitiveOption);
+    QString texto = ligacao;
+    texto.replace(re, QStringLiteral("\\1Database=") + base);
+    return texto;
+}
+
+std::vector<qint64> BasesBench::Tamanhos()
+{
+    const auto tamanho = [](const char *nome, qint64 normal) {
+        return qEnvironmentVariableIsSet(nome) ? qEnvironmentVariable(nome).toLongLong() : normal;
+    };
+    return {tamanho("VORTA_BENCH_SMALL", 10000), tamanho("VORTA_BENCH_LARGE", 1000000)};
+}
+
+std::vector<qint64> BasesBench::TamanhosPlanta()
+{
+    std::vector<qint64> tamanhos;
+    const QString pedidos = qEnvironmentVariable("VORTA_BENCH_PLANT_LINES", QStringLiteral("10000"));
+    for (const QString &t : pedidos.split(QLatin1Char(','), Qt::SkipEmptyParts))
+        tamanhos.push_back(t.trimmed().toLongLong());
+    return tamanhos;
+}
+
+void BasesBench::CriaTabelas(Connection &db, std::initializer_list<void (*)(SchemaCatalogue &)> partes)
+{
+    SchemaCatalogue catalogo;
+    for (const auto parte : partes)
+        parte(catalogo);
+    catalogo.Create(db, cls2004MotorSQL::For(db));
+}

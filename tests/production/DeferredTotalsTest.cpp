@@ -1,0 +1,239 @@
+// The stock totals of a production registration written at its end (AcumuladosAdiados):
+// the same rows as when each statement runs at its turn, a refusal at the end as whole as
+// one on the way, and a second registration that no longer waits for the first's totals.
+#include "StockPlantFixture.h"
+
+#include "documents/Cls2004Numeracao.h"
+#include "documents/NumeracaoAdiada.h"
+#include "documents/production/ClsAutoDocProd.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Recordset.h"
+#include "platform/db/Transaction.h"
+#include "production/ClsProdItens.h"
+#include "stock/AcumuladosAdiados.h"
+#include "terminal/Principal.h"
+
+#include <functional>
+
+namespace {
+
+class DeferredTotalsTest : public StockPlantTest
+{
+protected:
+    void SetUp() override
+    {
+        StockPlantTest::SetUp();
+        if (IsSkipped())
+            return;
+        engine.setAdoCn(&Db());
+        engine.setContexto(ContextoTrabalhoTerminal());
+    }
+    void TearDown() override
+    {
+        AcumuladosAdiados::Permite(true);
+        StockPlantTest::TearDown();
+    }
+
+    void ScheduleAndCut()
+    {
+        for (qint32 op : {op1, op2}) {
+            qint32 order = op;
+            ASSERT_TRUE(InTransaction([&] { return poster.AgendarTodasFases(order); }))
+                << poster.MsgErro().toStdString();
+        }
+        ASSERT_TRUE(engine.ColocarEncomendaLinha(doc, corte, 0)) << engine.Mensagem().toStdString();
+        ASSERT_TRUE(InTransaction([&] { return engine.ConcluirTodasPecas(0, doc, 0, corte); }))
+            << engine.Mensagem().toStdString();
+    }
+
+    // The totals, the ledger and the document lines, without the keys a rolled-back
+    // sequence moves on (PostgreSQL), in the order written.
+    QString Rows()
+    {
+        QString text;
+        for (const char *sql :
+             {"SELECT * FROM Produto ORDER BY IdProduto", "SELECT * FROM ArmProd ORDER BY IdProduto, IdArmazem",
+              "SELECT IdProduto, TipoEntMov, IdEntidade, DataMov, TipoOpMov, QtInMov, QtOutMov, PvPMov, ValInMov, "
+              "ValOutMov, CustoVendaMov, IdArmazemMov, PCOpMov, IdLote, IdDocQtMov > 0, IdDocValMov > 0 "
+              "FROM Movimento ORDER BY IdMov",
+              "SELECT IdProduto, QuantLinhaDoc, PvpLinhaDoc, LiquidoLinhaDoc, DescDocOrigem FROM LinhaDocumento "
+              "ORDER BY IdLinhaDoc"}) {
+            for (Recordset rs = Db().Query(QString::fromLatin1(sql)); !rs.IsEOF(); rs.MoveNext()) {
+                QStringList cells;
+                for (int c = 0; c < rs.FieldCount(); ++c)
+                    cells << rs.Text(c);
+                text += cells.join(QLatin1Char('|')) + QLatin1Char('\n');
+            }
+            text += QStringLiteral("--\n");
+        }
+        return text;
+    }
+
+    struct Outcome
+    {
+        bool ok = false;
+        QString message, rows;
+    };
+    // Concludes and registers the order at the final post, as the position screen does,
+    // reads what it wrote and rolls it back.
+    Outcome Register(bool deferred)
+    {
+        AcumuladosAdiados::Permite(deferred);
+        Outcome o;
+        Db().BeginTrans();
+        o.ok = engine.ConcluirTodosProdutos(doc, mont, false, false) &&
+            engine.ProcessarStockEncomenda(doc, QDate(2026, 12, 15));
+        o.message = engine.Mensagem();
+        o.rows = Rows();
+        Db().RollbackTrans();
+        return o;
+    }
+    void ExpectTheSameWithAndWithout(bool ok)
+    {
+        const QString before = Rows();
+        const Outcome atItsTurn = Register(false);
+        const Outcome atTheEnd = Register(true);
+        EXPECT_EQ(atItsTurn.ok, ok) << atItsTurn.message.toStdString();
+        EXPECT_EQ(atTheEnd.ok, atItsTurn.ok);
+        EXPECT_EQ(atTheEnd.message, atItsTurn.message);
+        // What a refused registration left before its rollback is nobody's to read.
+        if (ok) {
+            EXPECT_EQ(atTheEnd.rows, atItsTurn.rows);
+            EXPECT_NE(atTheEnd.rows, before);
+        }
+        EXPECT_EQ(Rows(), before);
+    }
+
+    ClsProdItens engine;
+};
+
+TEST_P(DeferredTotalsTest, BothProductionOrdersOfTheOrder)
+{
+    ScheduleAndCut();
+    ExpectTheSameWithAndWithout(true);
+}
+
+// op2 consumes a cabinet that op1 makes in the same registration: its consumption and the
+// prices it is written and valued at follow op1's entry and valuation.
+TEST_P(DeferredTotalsTest, TheSecondOrderConsumesWhatTheFirstMakes)
+{
+    AddInput(phase2, armario, 1, 2);
+    ScheduleAndCut();
+    ExpectTheSameWithAndWithout(true);
+}
+
+// op2 issues MDF after op1's valuation has recomputed its average cost (from 50, which its
+// figures do not give, to 7): the issue carries the cost the figures give, though the cost
+// was read before op1's statements ran. The valuations price at the sale price, so no read
+// of the average cost runs op1's statements on the way.
+TEST_P(DeferredTotalsTest, AnIssueAfterTheFirstOrdersValuationCarriesTheNewAverageCost)
+{
+    AddInput(phase2, mdf, 2);
+    Db().Execute(QStringLiteral("UPDATE TipoDocumento SET TpPvpTipoDoc = 1 WHERE CodTipoDoc = 'VSP'"));
+    Db().Execute(QStringLiteral("UPDATE Produto SET PMCProduto = 50, QtAcIniPMC = 0, ValAcIniPMC = 0, "
+                                "QtAcCompPMC = 100, ValAcCompPMC = 700, QtPorValProduto = 0 WHERE IdProduto = ?"),
+                 {mdf});
+    ScheduleAndCut();
+    ExpectTheSameWithAndWithout(true);
+    Db().BeginTrans();
+    ASSERT_TRUE(engine.ConcluirTodosProdutos(doc, mont, false, false) &&
+                engine.ProcessarStockEncomenda(doc, QDate(2026, 12, 15)))
+        << engine.Mensagem().toStdString();
+    QList<double> costs;
+    for (Recordset rs = Db().Query(QStringLiteral("SELECT CustoVendaMov FROM Movimento WHERE IdProduto = ? "
+                                                  "AND TipoOpMov = 5 AND IdDocQtMov > 0 ORDER BY IdMov"),
+                                   {mdf});
+         !rs.IsEOF(); rs.MoveNext())
+        costs << rs.Text(0).toDouble();
+    Db().RollbackTrans();
+    EXPECT_EQ(costs, (QList<double> {150, 14})) << "3 at 50 before op1's valuation, 2 at 7 after it";
+}
+
+// A guard that fails when the statements run at the end refuses the registration with the
+// text it gives at its turn, and the rollback leaves nothing.
+TEST_P(DeferredTotalsTest, AGuardThatFailsRefusesTheWholeRegistration)
+{
+    ScheduleAndCut();
+    Db().Execute(QStringLiteral("UPDATE Produto SET QtResProdProduto = 1 WHERE IdProduto = ?"), {mdf});
+    ExpectTheSameWithAndWithout(false);
+    Register(true);
+    EXPECT_EQ(engine.Mensagem(), QStringLiteral("FALHA AO ACTUALIZAR QUANTIDADE RESERVADA DO PRODUTO:MDF19"));
+}
+
+// Two registrations that consume the same material on two connections: the second writes
+// and commits while the first has written everything but its totals, which it no longer
+// holds meanwhile; both end exact. (On SQLite a transaction holds the database from its
+// begin, so there the second starts once the first has committed.)
+TEST_P(DeferredTotalsTest, TwoRegistrationsInterleavedOnTheSameMaterialAreBothExact)
+{
+    AddInput(phase2, mdf, 2);
+    ScheduleAndCut();
+    const double stock = Stock(mdf), warehouse = Stock(mdf, QStringLiteral("QtStockProduto"), 1);
+    const double pmc = Stock(mdf, QStringLiteral("PMCProduto"));
+    const bool server = Engine() == TestEngine::PostgreSQL;
+    Connection other(ConnectionText());
+    other.Open();
+    if (server)
+        other.Execute(QStringLiteral("SET lock_timeout = '5s'")); // a wait for the first fails the test
+    // One registration's consumption on `db`, start to commit; `meanwhile` runs once its
+    // document is written and its totals wait for the end.
+    const std::function<void(Connection &, qint32, qint32, const std::function<void()> &)> consume =
+        [&](Connection &db, qint32 order, qint32 phase, const std::function<void()> &meanwhile) {
+            Transaction t(db);
+            NumeracaoAdiada numbering(db);
+            AcumuladosAdiados totals(db);
+            Cls2004Numeracao type;
+            type.setadoNum(&db);
+            type.setContexto(ContextoTrabalhoTerminal());
+            ASSERT_TRUE(type.CarregaDocumento(0, QStringLiteral("CPR"))) << type.DescErro().toStdString();
+            ClsAutoDocProd writer;
+            writer.setAdoCn(&db);
+            writer.setContexto(ContextoTrabalhoTerminal());
+            writer.setDocData(QDate(2026, 12, 15));
+            ASSERT_TRUE(writer.GeraDocumentoProducao(type, order, phase, 0, Currency()))
+                << writer.MsgErro().toStdString();
+            EXPECT_GT(totals.Pendentes(), 0);
+            if (meanwhile)
+                meanwhile();
+            ASSERT_TRUE(totals.Fecha()) << totals.DescErro().toStdString();
+            ASSERT_TRUE(numbering.Numera());
+            t.Commit();
+        };
+    if (server) {
+        consume(Db(), op1, phase1, [&] { consume(other, op2, phase2, {}); });
+    } else {
+        consume(Db(), op1, phase1, {});
+        consume(other, op2, phase2, {});
+    }
+
+    EXPECT_DOUBLE_EQ(Stock(mdf), stock - 5);
+    EXPECT_DOUBLE_EQ(Stock(mdf, QStringLiteral("QtStockProduto"), 1), warehouse - 5);
+    EXPECT_DOUBLE_EQ(Stock(mdf, QStringLiteral("QtResProdProduto")), 0);
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM Movimento WHERE IdProduto = ? AND TipoOpMov = 5 "
+                                   "AND ROUND(CustoVendaMov, 4) = ROUND(QtOutMov * ?, 4)"),
+                    {mdf, pmc}),
+              2);
+}
+
+// Outside a registration, and with the deferral turned off, every statement runs at its
+// turn: nothing waits.
+TEST_P(DeferredTotalsTest, NothingWaitsOutsideARegistrationOrWhenTurnedOff)
+{
+    ScheduleAndCut();
+    const double stock = Stock(mdf);
+    EXPECT_EQ(AcumuladosAdiados::Activa(Db()), nullptr);
+    EXPECT_EQ(AcumuladosAdiados::Executa(Db(), mdf, 0,
+                                         QStringLiteral("UPDATE Produto SET QtStockProduto = "
+                                                        "QtStockProduto - 1 WHERE IdProduto = ?"),
+                                         {mdf}, AcumuladosAdiados::Esperado::Um, QString()),
+              1);
+    EXPECT_DOUBLE_EQ(Stock(mdf), stock - 1);
+    AcumuladosAdiados::Permite(false);
+    AcumuladosAdiados off(Db());
+    EXPECT_EQ(AcumuladosAdiados::Activa(Db()), nullptr);
+    EXPECT_TRUE(off.Fecha());
+}
+
+VORTA_INSTANTIATE_ENGINES(DeferredTotalsTest);
+
+} // namespace
