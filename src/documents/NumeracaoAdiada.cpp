@@ -7,38 +7,17 @@
 #include "config/Tarvo2004Rotinas.h"
 #include "platform/db/Connection.h"
 
-#include <QHash>
-
-namespace {
-
-// The object active on each connection. A connection is used on the thread that made it,
-// so each thread keeps its own (tests run a second terminal on a thread of its own).
-QHash<const Connection *, NumeracaoAdiada *> &activas()
-{
-    thread_local QHash<const Connection *, NumeracaoAdiada *> mapa;
-    return mapa;
-}
-
-} // namespace
-
 NumeracaoAdiada::NumeracaoAdiada(Connection &db)
     : m_db(db)
+    , m_registo(db, this)
 {
-    if (!activas().contains(&db)) {
-        activas().insert(&db, this);
-        m_activa = true;
-    }
 }
 
-NumeracaoAdiada::~NumeracaoAdiada()
-{
-    if (m_activa)
-        activas().remove(&m_db);
-}
+NumeracaoAdiada::~NumeracaoAdiada() = default;
 
 NumeracaoAdiada *NumeracaoAdiada::Activa(const Connection &db)
 {
-    return activas().value(&db, nullptr);
+    return ActivaNaLigacao<NumeracaoAdiada>::Na(db);
 }
 
 void NumeracaoAdiada::Junta(qint32 idDocumento, const Cls2004Numeracao &tipo)
@@ -59,7 +38,7 @@ void NumeracaoAdiada::Copiada(qint32 idDocumento, qint32 idCopia)
 
 bool NumeracaoAdiada::Numera()
 {
-    if (!m_activa)
+    if (!m_registo.Activa())
         return true;
     m_DescErro.clear();
     try {

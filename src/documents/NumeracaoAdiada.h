@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/ActivaNaLigacao.h"
+
 #include <QHash>
 #include <QList>
 #include <QPair>
@@ -67,7 +69,7 @@ private:
     bool escreve(const Documento &d, qint32 numero, const Cls2004Numeracao &tipo);
 
     Connection &m_db;
-    bool m_activa = false;
+    ActivaNaLigacao<NumeracaoAdiada> m_registo;
     QList<Documento> m_documentos; // in the order written
     std::map<qint32, Cls2004Numeracao> m_tipos; // by IdTipoDoc
     QSet<QPair<qint32, qint32>> m_copiadas; // (document, document whose lines copied its number text)

@@ -16,14 +16,6 @@
 
 namespace {
 
-// The object active on each connection, per thread, as a connection is used on the thread
-// that made it.
-QHash<const Connection *, AcumuladosAdiados *> &activas()
-{
-    thread_local QHash<const Connection *, AcumuladosAdiados *> mapa;
-    return mapa;
-}
-
 std::atomic<bool> permitido {true};
 
 } // namespace
@@ -40,22 +32,15 @@ bool AcumuladosAdiados::Permitido()
 
 AcumuladosAdiados::AcumuladosAdiados(Connection &db)
     : m_db(db)
+    , m_registo(db, this, permitido)
 {
-    if (permitido && !activas().contains(&db)) {
-        activas().insert(&db, this);
-        m_activa = true;
-    }
 }
 
-AcumuladosAdiados::~AcumuladosAdiados()
-{
-    if (m_activa)
-        activas().remove(&m_db);
-}
+AcumuladosAdiados::~AcumuladosAdiados() = default;
 
 AcumuladosAdiados *AcumuladosAdiados::Activa(const Connection &db)
 {
-    return activas().value(&db, nullptr);
+    return ActivaNaLigacao<AcumuladosAdiados>::Na(db);
 }
 
 int AcumuladosAdiados::Executa(Connection &db, qint32 produto, qint32 armazem, const QString &sql,
@@ -194,7 +179,7 @@ void AcumuladosAdiados::reclama()
 
 bool AcumuladosAdiados::Fecha()
 {
-    if (!m_activa)
+    if (!m_registo.Activa())
         return true;
     if (TbProduto.isEmpty())
         IniciaNomesTabelas();

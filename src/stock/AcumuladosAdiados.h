@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/ActivaNaLigacao.h"
+
 #include <QList>
 #include <QSet>
 #include <QString>
@@ -94,7 +96,7 @@ private:
     void reclama();
 
     Connection &m_db;
-    bool m_activa = false;
+    ActivaNaLigacao<AcumuladosAdiados> m_registo;
     QList<Frase> m_frases; // in the order handed in
     QSet<qint32> m_produtos; // products with statements waiting
     QString m_DescErro;
