@@ -99,10 +99,13 @@ public:
 
     // True when `sql` is kept prepared on this connection (tests look at the cache).
     bool IsPrepared(const QString &sql) const { return m_prepared.contains(sql); }
-    // Bound statements kept prepared per connection: enough for the loops of the engines
-    // and a production registration, small enough that a connection that runs many
-    // different texts does not pile them up. The one used longest ago makes room.
-    static constexpr int MaxPrepared = 32;
+    // Bound statements kept prepared per connection: more than the different texts of a
+    // production registration (every value of the poster and the writers is bound, so a
+    // registration cycles through a few hundred texts; a cache smaller than that cycle
+    // prepares every statement anew, three round trips for one), small enough that a
+    // connection that runs many different texts does not pile them up. The one used
+    // longest ago makes room.
+    static constexpr int MaxPrepared = 512;
 
     // True when `name` may stand in SQL as an identifier built from data: [A-Za-z0-9_],
     // not empty.
