@@ -14,8 +14,9 @@ void RegistaEcrasPecaPos()
         screen->Carregar();
         return DialogScreen::Of(screen.release());
     });
-    // The screen knows nothing of the listing windows: VER and LISTA come here, and the
-    // order map is the default title when the terminal names no map of its own.
+    // VER and LISTA run through a hook so that tests can record the runs instead of opening
+    // listing windows; without a map configured for the terminal the order's own map is
+    // shown.
     frmListaPecaPos::DefineListagem([](const frmListaPecaPos::PedidoListagem &p) {
         CorreListagemTerminal(p.owner, p.adoCn, p.numero, p.parametros, p.escolher, 1,
                               p.nomeMapa.isEmpty() ? QStringLiteral("VISUALIZAR ENCOMENDA") : p.nomeMapa);

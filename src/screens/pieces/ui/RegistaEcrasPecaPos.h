@@ -1,5 +1,6 @@
 #pragma once
 
-// Hands the main loop its position work screen (frmListaPecaPos) and gives that screen its
-// way of running stored listings. main() calls it once, before the loop starts.
+// The position work screen lives above the terminal library, so the main loop cannot make
+// it itself: this registers how to make it, and how it runs the terminal's listings.
+// Called once at start-up, before the main loop runs.
 void RegistaEcrasPecaPos();
