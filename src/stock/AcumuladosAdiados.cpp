@@ -126,43 +126,21 @@ void AcumuladosAdiados::reclama()
     const cls2004MotorSQL motor = StockSql::Motor(m_db);
     if (motor.TransactionLocksDatabase())
         return;
-    // Warehouse rows with their product rows, as the poster claims a document's lines; then
-    // the product rows that no warehouse row of this registration brings along.
+    // Every product row first, then the warehouse rows, each in key order: a warehouse row
+    // is only ever claimed by the registration that already holds its product, so no two
+    // registrations can hold rows the other waits for.
     QList<std::pair<qint32, qint32>> pares;
     QList<qint32> produtos;
     for (const Frase &f : std::as_const(m_frases)) {
         if (f.correcao)
             continue;
-        if (f.armazem > 0) {
-            if (!pares.contains(std::pair {f.produto, f.armazem}))
-                pares.append({f.produto, f.armazem});
-        } else if (!produtos.contains(f.produto)) {
+        if (!produtos.contains(f.produto))
             produtos.append(f.produto);
-        }
+        if (f.armazem > 0 && !pares.contains(std::pair {f.produto, f.armazem}))
+            pares.append({f.produto, f.armazem});
     }
     std::sort(pares.begin(), pares.end());
     std::sort(produtos.begin(), produtos.end());
-    constexpr int ParesPorConsulta = cls2004MotorSQL::MaxBoundList / 2;
-    QSet<qint32> comArmazem;
-    for (qsizetype inicio = 0; inicio < pares.size(); inicio += ParesPorConsulta) {
-        QString onde;
-        QVariantList chaves;
-        for (const auto &[p, a] : pares.mid(inicio, ParesPorConsulta)) {
-            onde += (onde.isEmpty() ? QString() : QStringLiteral(" OR ")) +
-                QStringLiteral("( A.IdProduto = ? AND A.IdArmazem = ? )");
-            chaves << qint64(p) << qint64(a);
-        }
-        const QString sql = motor.SelectLockedInOrder(QStringLiteral("SELECT A.IdProduto, A.IdArmazem FROM ") +
-                                                      TbProduto + QStringLiteral(" AS P INNER JOIN ") + TbArmProd +
-                                                      QStringLiteral(" AS A ON A.IdProduto = P.IdProduto WHERE ") +
-                                                      onde + QStringLiteral(" ORDER BY A.IdProduto, A.IdArmazem"));
-        // Without a locking select each statement claims its row at its turn.
-        if (sql.isEmpty())
-            return;
-        for (Recordset rs = m_db.Query(sql, chaves); !rs.IsEOF(); rs.MoveNext())
-            comArmazem.insert(qint32(rs.Int(QStringLiteral("IdProduto"))));
-    }
-    produtos.removeIf([&](qint32 p) { return comArmazem.contains(p); });
     for (qsizetype inicio = 0; inicio < produtos.size(); inicio += cls2004MotorSQL::MaxBoundList) {
         const QList<qint32> fatia = produtos.mid(inicio, cls2004MotorSQL::MaxBoundList);
         QVariantList chaves;
@@ -171,9 +149,24 @@ void AcumuladosAdiados::reclama()
         const QString sql = motor.SelectLockedInOrder(
             QStringLiteral("SELECT IdProduto FROM ") + TbProduto + QStringLiteral(" WHERE IdProduto IN ( ") +
             StockSql::Marcas(int(fatia.size())) + QStringLiteral(" ) ORDER BY IdProduto"));
+        // Without a locking select each statement claims its row at its turn.
         if (sql.isEmpty())
             return;
         m_db.Query(sql, chaves);
+    }
+    constexpr int ParesPorConsulta = cls2004MotorSQL::MaxBoundList / 2;
+    for (qsizetype inicio = 0; inicio < pares.size(); inicio += ParesPorConsulta) {
+        QString onde;
+        QVariantList chaves;
+        for (const auto &[p, a] : pares.mid(inicio, ParesPorConsulta)) {
+            onde += (onde.isEmpty() ? QString() : QStringLiteral(" OR ")) +
+                QStringLiteral("( IdProduto = ? AND IdArmazem = ? )");
+            chaves << qint64(p) << qint64(a);
+        }
+        m_db.Query(motor.SelectLockedInOrder(QStringLiteral("SELECT IdProduto, IdArmazem FROM ") + TbArmProd +
+                                             QStringLiteral(" WHERE ") + onde +
+                                             QStringLiteral(" ORDER BY IdProduto, IdArmazem")),
+                   chaves);
     }
 }
 
