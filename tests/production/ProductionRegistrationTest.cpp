@@ -108,26 +108,16 @@ protected:
     // on (PostgreSQL), in the order written.
     QString Written()
     {
-        QString text;
-        for (const char *sql :
-             {"SELECT NumDocumento, TxtNumDocumento, IDTipoDoc, IDEntidade, NomeCliente, IdVendedor, Facturado, "
-              "TotDoc, IdArmazemRef FROM Documento ORDER BY IdDocumento",
-              "SELECT IdProduto, QuantLinhaDoc, PvpLinhaDoc, LiquidoLinhaDoc, IdArmazemLinhaDoc, DescDocOrigem "
-              "FROM LinhaDocumento ORDER BY IdLinhaDoc",
-              "SELECT IdProduto, TipoEntMov, IdEntidade, DataMov, TipoOpMov, QtInMov, QtOutMov, PvPMov, ValInMov, "
-              "ValOutMov, CustoVendaMov, IdArmazemMov, IdDocQtMov > 0, IdDocValMov > 0 FROM Movimento ORDER BY IdMov",
-              "SELECT * FROM Produto ORDER BY IdProduto", "SELECT * FROM ArmProd ORDER BY IdProduto, IdArmazem",
-              "SELECT CodTipoDoc, NumUltDoc FROM TipoDocumento ORDER BY IdTipoDoc",
-              "SELECT IdOrdem, EstadoOrdem, DtFimOrdem FROM OrdemProducao ORDER BY IdOrdem"}) {
-            for (Recordset rs = Db().Query(QString::fromLatin1(sql)); !rs.IsEOF(); rs.MoveNext()) {
-                QStringList cells;
-                for (int c = 0; c < rs.FieldCount(); ++c)
-                    cells << rs.Text(c);
-                text += cells.join(QLatin1Char('|')) + QLatin1Char('\n');
-            }
-            text += QStringLiteral("--\n");
-        }
-        return text;
+        return Rows(
+            {"SELECT NumDocumento, TxtNumDocumento, IDTipoDoc, IDEntidade, NomeCliente, IdVendedor, Facturado, "
+             "TotDoc, IdArmazemRef FROM Documento ORDER BY IdDocumento",
+             "SELECT IdProduto, QuantLinhaDoc, PvpLinhaDoc, LiquidoLinhaDoc, IdArmazemLinhaDoc, DescDocOrigem "
+             "FROM LinhaDocumento ORDER BY IdLinhaDoc",
+             "SELECT IdProduto, TipoEntMov, IdEntidade, DataMov, TipoOpMov, QtInMov, QtOutMov, PvPMov, ValInMov, "
+             "ValOutMov, CustoVendaMov, IdArmazemMov, IdDocQtMov > 0, IdDocValMov > 0 FROM Movimento ORDER BY IdMov",
+             "SELECT * FROM Produto ORDER BY IdProduto", "SELECT * FROM ArmProd ORDER BY IdProduto, IdArmazem",
+             "SELECT CodTipoDoc, NumUltDoc FROM TipoDocumento ORDER BY IdTipoDoc",
+             "SELECT IdOrdem, EstadoOrdem, DtFimOrdem FROM OrdemProducao ORDER BY IdOrdem"});
     }
     struct Outcome
     {
