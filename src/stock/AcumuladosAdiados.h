@@ -30,7 +30,9 @@ class Recordset;
 // What reads a total while statements wait for it first runs that product's statements
 // (Descarrega, DescarregaLidos); a value the postings read from a total and copy into the
 // ledger (the average cost of an issue) is read at once and put right by Depois, which runs
-// at the statement's turn in Fecha.
+// at the statement's turn in Fecha. Statements that run outside the object's registration
+// (no object on the connection) run at once, as Executa hands them straight to the
+// connection.
 //
 // A read of a price is answered without running anything where the price the waiting
 // statements leave is known exactly from what their callers said of them (Efeito): a price
@@ -40,10 +42,9 @@ class Recordset;
 // the price the row has). So the row is claimed in Fecha, not at the read. Anything else
 // (a statement handed in without its Efeito that may set the price, a recomputation over
 // figures a waiting statement moves) runs the product's statements first, as before. Both
-// answers read committed values without a lock, which is what a read of a price no waiting
-// statement sets does too: the registration's own writes are the ones that decide the price. Statements that run outside the object's registration
-// (no object on the connection) run at once, as Executa hands them straight to the
-// connection.
+// answers read committed values without a lock, as every read of a price that no waiting
+// statement sets always has: a price another terminal commits between the read and Fecha
+// is not the one the writer used.
 //
 // Nothing is committed or rolled back here: a refusal, or work stopped before Fecha, leaves
 // everything to the caller's rollback. While one object is active on a connection a second
