@@ -29,16 +29,22 @@ struct Parte : Frase
     friend Parte operator+(Parte a, const Parte &b) { return a += b; }
 };
 
-Parte mais(const char *coluna, const QVariant &valor, const char *sinal = " + ")
+// ", col = col + ?" or ", col = col - ?", spaced as `sinal`.
+Parte move(const char *coluna, const QVariant &valor, const char *sinal, bool menos)
 {
     const QString c = QString::fromLatin1(coluna);
     return {{QStringLiteral(", ") + c + QStringLiteral(" = ") + c + QString::fromLatin1(sinal) + u'?', {valor}},
-            Efeito().Define(c)};
+            Efeito().Move(c, valor, menos)};
+}
+
+Parte mais(const char *coluna, const QVariant &valor, const char *sinal = " + ")
+{
+    return move(coluna, valor, sinal, false);
 }
 
 Parte menos(const char *coluna, const QVariant &valor, const char *sinal = " - ")
 {
-    return mais(coluna, valor, sinal);
+    return move(coluna, valor, sinal, true);
 }
 
 Parte igual(const char *coluna, const QVariant &valor)

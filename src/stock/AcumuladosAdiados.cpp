@@ -25,10 +25,18 @@ const QString PMC = QStringLiteral("PMCProduto");
 AcumuladosAdiados::Efeito &AcumuladosAdiados::Efeito::Define(const QString &coluna, const QVariant &valor)
 {
     colunas.append(coluna);
+    somas.removeIf([&](const Soma &s) { return s.coluna == coluna; });
     if (valor.isNull())
         valores.remove(coluna);
     else
         valores.insert(coluna, valor);
+    return *this;
+}
+
+AcumuladosAdiados::Efeito &AcumuladosAdiados::Efeito::Move(const QString &coluna, const QVariant &valor, bool menos)
+{
+    Define(coluna);
+    somas.append({coluna, menos, valor});
     return *this;
 }
 
@@ -37,7 +45,9 @@ AcumuladosAdiados::Efeito &AcumuladosAdiados::Efeito::operator+=(const Efeito &o
     colunas += o.colunas;
     for (const QString &c : o.colunas)
         valores.remove(c);
+    somas.removeIf([&](const Soma &s) { return o.colunas.contains(s.coluna); });
     valores.insert(o.valores);
+    somas += o.somas;
     recalculaPMC = recalculaPMC || o.recalculaPMC;
     return *this;
 }
@@ -104,20 +114,26 @@ bool AcumuladosAdiados::DescarregaLidos(Connection &db, Recordset &rs, const QSt
             lidos.append(p);
     rs.MoveFirst();
     const QStringList colunas = preco.split(u'|');
-    QList<qint32> correr, formula;
+    QList<qint32> correr;
+    QHash<qint32, QList<Efeito::Soma>> formula;
     QHash<qint32, QVariantHash> ligados;
     for (qint32 p : std::as_const(lidos)) {
         QVariantHash valores;
+        QList<Efeito::Soma> somas;
         bool porFormula = false, sabido = true;
         for (const QString &c : colunas) {
             QVariant v;
             bool f = false;
-            sabido = a->conhecido(p, c, v, f);
+            QList<Efeito::Soma> s;
+            sabido = a->conhecido(p, c, v, f, s);
             if (!sabido)
                 break;
             if (v.isValid())
                 valores.insert(c, v);
-            porFormula = porFormula || f;
+            if (f) {
+                porFormula = true;
+                somas = s;
+            }
         }
         // Without a place for the answer, a price a waiting statement sets is read after it.
         if (!sabido || (precos == nullptr && (porFormula || !valores.isEmpty()))) {
@@ -127,7 +143,7 @@ bool AcumuladosAdiados::DescarregaLidos(Connection &db, Recordset &rs, const QSt
         if (!valores.isEmpty())
             ligados.insert(p, valores);
         if (porFormula)
-            formula.append(p);
+            formula.insert(p, somas);
     }
     for (qint32 p : std::as_const(correr))
         a->descarrega(p);
@@ -136,42 +152,68 @@ bool AcumuladosAdiados::DescarregaLidos(Connection &db, Recordset &rs, const QSt
     return !correr.isEmpty();
 }
 
-bool AcumuladosAdiados::conhecido(qint32 produto, const QString &preco, QVariant &valor, bool &formula) const
+bool AcumuladosAdiados::conhecido(qint32 produto, const QString &preco, QVariant &valor, bool &formula,
+                                  QList<Efeito::Soma> &somas) const
 {
     valor = {};
     formula = false;
+    somas.clear();
     // A statement handed in without its Efeito sets the price when its text assigns it.
     const QRegularExpression define(QStringLiteral("\\b") + preco + QStringLiteral("\\s*="),
                                     QRegularExpression::CaseInsensitiveOption);
-    const Frase *ultimo = nullptr;
-    bool soRecalculos = true; // only recomputations and statements that move none of its figures
+    QList<const Frase *> frases; // on the product's row, in order
+    qsizetype ultimo = -1;
+    bool conhecidas = true;
     for (const Frase &f : m_frases) {
         if (f.correcao || f.produto != produto || f.armazem != 0)
             continue;
         const Efeito &e = f.efeito;
+        conhecidas = conhecidas && e.Conhecido();
         if (e.Conhecido() ? (e.recalculaPMC ? preco == PMC : e.colunas.contains(preco)) : f.sql.contains(define))
-            ultimo = &f;
-        if (!e.Conhecido() ||
-            (!e.recalculaPMC &&
-             (e.colunas.contains(PMC) ||
-              std::any_of(StockSql::FigurasPMC.cbegin(), StockSql::FigurasPMC.cend(),
-                          [&](const QString &c) { return e.colunas.contains(c); }))))
-            soRecalculos = false;
+            ultimo = frases.size();
+        frases.append(&f);
     }
-    if (ultimo == nullptr)
+    if (ultimo < 0)
         return true;
+    const Frase &u = *frases[ultimo];
     // A statement that may change no row leaves the price where it was; one that must change
     // its row either sets the value or refuses the registration.
-    if (ultimo->esperado != Esperado::Qualquer && ultimo->efeito.valores.contains(preco)) {
-        valor = ultimo->efeito.valores.value(preco);
+    if (u.esperado != Esperado::Qualquer && u.efeito.valores.contains(preco)) {
+        valor = u.efeito.valores.value(preco);
         return true;
     }
-    formula = preco == PMC && ultimo->efeito.recalculaPMC && soRecalculos;
-    return formula;
+    if (preco != PMC || !u.efeito.recalculaPMC || !u.efeito.colunas.isEmpty() || !conhecidas)
+        return false;
+    // The last recomputation's formula over the figures the statements before it leave, where
+    // each that moves one moves it by bound values and must change its row (or refuses the
+    // registration). Every recomputation before it saw the same figures, so its guard
+    // decides for all: where it fails, none set the price and the row's stands.
+    bool recalculou = false;
+    for (qsizetype i = 0; i < ultimo; ++i) {
+        const Frase &f = *frases[i];
+        const Efeito &e = f.efeito;
+        if (e.colunas.contains(PMC) || (e.recalculaPMC && !e.colunas.isEmpty()))
+            return false;
+        recalculou = recalculou || e.recalculaPMC;
+        for (const QString &c : StockSql::FigurasPMC) {
+            if (!e.colunas.contains(c))
+                continue;
+            if (recalculou || f.esperado == Esperado::Qualquer)
+                return false;
+            const qsizetype antes = somas.size();
+            for (const Efeito::Soma &s : e.somas)
+                if (s.coluna == c)
+                    somas.append(s);
+            if (somas.size() == antes)
+                return false;
+        }
+    }
+    formula = true;
+    return true;
 }
 
-void AcumuladosAdiados::lePrecos(const QHash<qint32, QVariantHash> &ligados, const QList<qint32> &formula,
-                                 Precos &precos)
+void AcumuladosAdiados::lePrecos(const QHash<qint32, QVariantHash> &ligados,
+                                 const QHash<qint32, QList<Efeito::Soma>> &formula, Precos &precos)
 {
     const cls2004MotorSQL motor = StockSql::Motor(m_db);
     // As the column stores it: the engine rounds a value to the column's type on the way in.
@@ -196,19 +238,39 @@ void AcumuladosAdiados::lePrecos(const QHash<qint32, QVariantHash> &ligados, con
         for (qsizetype k = 0; k < onde.size(); ++k)
             precos[onde[k].first].insert(onde[k].second, rs.Value(int(k)));
     }
-    for (qsizetype inicio = 0; inicio < formula.size(); inicio += cls2004MotorSQL::MaxBoundList) {
-        const QList<qint32> fatia = formula.mid(inicio, cls2004MotorSQL::MaxBoundList);
+    // Each figure as the column stores it after each move kept for it, as the statements
+    // write it; products whose figures nothing moves are read together.
+    QList<std::pair<QList<qint32>, QList<Efeito::Soma>>> leituras;
+    QList<qint32> parados;
+    for (auto it = formula.cbegin(); it != formula.cend(); ++it) {
+        if (it->isEmpty())
+            parados.append(it.key());
+        else
+            leituras.append({{it.key()}, *it});
+    }
+    for (qsizetype inicio = 0; inicio < parados.size(); inicio += cls2004MotorSQL::MaxBoundList)
+        leituras.append({parados.mid(inicio, cls2004MotorSQL::MaxBoundList), {}});
+    for (const auto &[fatia, somas] : leituras) {
+        const StockSql::FiguraPMC figura = [&, &somas = somas](const QString &coluna) {
+            StockSql::Frase f {coluna};
+            for (const Efeito::Soma &s : somas)
+                if (s.coluna == coluna)
+                    f = StockSql::Frase {QStringLiteral("CAST(")} + f +
+                        StockSql::Frase {s.menos ? QStringLiteral(" - ?") : QStringLiteral(" + ?"), {s.valor}} +
+                        StockSql::Frase {QStringLiteral(" AS ") + tipo + u')'};
+            return f;
+        };
         QVariantList chaves;
         for (qint32 p : fatia)
             chaves << qint64(p);
-        for (Recordset rs = m_db.Query(
-                 QStringLiteral("SELECT IdProduto, ") +
-                     comoColuna(QStringLiteral("CASE WHEN ") + StockSql::GuardaPMC() + QStringLiteral(" THEN ") +
-                                StockSql::FormulaPMC() + QStringLiteral(" ELSE PMCProduto END")) +
-                     QStringLiteral(" AS PMCProduto FROM ") + TbProduto + QStringLiteral(" WHERE IdProduto IN ( ") +
-                     StockSql::Marcas(int(fatia.size())) + QStringLiteral(" )"),
-                 chaves);
-             !rs.IsEOF(); rs.MoveNext())
+        const StockSql::Frase leitura = StockSql::Frase {QStringLiteral("SELECT IdProduto, CAST(CASE WHEN ")} +
+            StockSql::GuardaPMC(figura) + StockSql::Frase {QStringLiteral(" THEN ")} + StockSql::FormulaPMC(figura) +
+            StockSql::Frase {QStringLiteral(" ELSE PMCProduto END AS ") + tipo +
+                                 QStringLiteral(") AS PMCProduto FROM ") + TbProduto +
+                                 QStringLiteral(" WHERE IdProduto IN ( ") + StockSql::Marcas(int(fatia.size())) +
+                                 QStringLiteral(" )"),
+                             chaves};
+        for (Recordset rs = StockSql::Consulta(m_db, leitura); !rs.IsEOF(); rs.MoveNext())
             precos[qint32(rs.Int(QStringLiteral("IdProduto")))].insert(PMC, rs.Value(QStringLiteral("PMCProduto")));
     }
 }

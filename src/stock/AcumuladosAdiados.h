@@ -37,11 +37,14 @@ class Recordset;
 // A read of a price is answered without running anything where the price the waiting
 // statements leave is known exactly from what their callers said of them (Efeito): a price
 // they set to a bound value is the last such value, as the column stores it; an average
-// cost whose waiting statements are only its recomputations and statements that move none
-// of its formula's figures is the formula over the row as it is (where its guard fails,
-// the price the row has). So the row is claimed in Fecha, not at the read. Anything else
-// (a statement handed in without its Efeito that may set the price, a recomputation over
-// figures a waiting statement moves) runs the product's statements first, as before. Both
+// cost last set by a recomputation, before which the waiting statements that move its
+// formula's figures move them only by bound values (col = col + ?, col = col - ?), must
+// change their row and come before the first of its recomputations, is the formula over
+// the row as it is plus those moves, each sum as the column stores it (where the guard
+// fails over those figures, the price the row has). So the row is claimed in Fecha, not at
+// the read. Anything else (a statement handed in without its Efeito that may set the
+// price, a figure set by an expression, moves between recomputations, the average cost
+// over the cost of sales) runs the product's statements first, as before. Both
 // answers read committed values without a lock, as every read of a price that no waiting
 // statement sets always has: a price another terminal commits between the read and Fecha
 // is not the one the writer used.
@@ -69,9 +72,10 @@ public:
     enum class Esperado { Um, PeloMenosUm, Qualquer };
 
     // What a statement on a product's row does, as its caller knows it: the columns it sets
-    // and, of those, the ones it sets to a bound value, with the value; or that it is the
-    // average cost's recomputation by FormulaPMC (RecalculaPMC's default mode). Left empty,
-    // the statement is not known: a read of a price its text sets runs it first.
+    // and, of those, the ones it sets to a bound value, with the value, and the ones it moves
+    // by a bound value (col = col + ?, col = col - ?), with the sign and value; or that it is
+    // the average cost's recomputation by FormulaPMC (RecalculaPMC's default mode). Left
+    // empty, the statement is not known: a read of a price its text sets runs it first.
     struct Efeito
     {
         // Spelt out so that the default argument below can make one inside the class.
@@ -79,13 +83,22 @@ public:
             : recalculaPMC(false)
         {
         }
+        struct Soma
+        {
+            QString coluna;
+            bool menos = false;
+            QVariant valor;
+        };
         QStringList colunas;
         QVariantHash valores;
+        QList<Soma> somas;
         bool recalculaPMC;
 
         bool Conhecido() const { return recalculaPMC || !colunas.isEmpty(); }
         // Sets `coluna` to `valor` (a bound value), or by an expression when `valor` is null.
         Efeito &Define(const QString &coluna, const QVariant &valor = {});
+        // Moves `coluna` by `valor` (bound): col = col + ?, or col = col - ? when `menos`.
+        Efeito &Move(const QString &coluna, const QVariant &valor, bool menos = false);
         Efeito &operator+=(const Efeito &o);
         static Efeito RecalculoPMC();
     };
@@ -137,8 +150,11 @@ private:
     // What a read of price `preco` of `produto` takes after the statements waiting: true
     // with nothing in `valor` when none sets it; true with a value (bound, or the average
     // cost's formula to read, `formula`) when it is known; false when they must run.
-    bool conhecido(qint32 produto, const QString &preco, QVariant &valor, bool &formula) const;
-    void lePrecos(const QHash<qint32, QVariantHash> &ligados, const QList<qint32> &formula, Precos &precos);
+    // The average cost's formula is read over the figures moved by `somas` (in order).
+    bool conhecido(qint32 produto, const QString &preco, QVariant &valor, bool &formula,
+                   QList<Efeito::Soma> &somas) const;
+    void lePrecos(const QHash<qint32, QVariantHash> &ligados, const QHash<qint32, QList<Efeito::Soma>> &formula,
+                  Precos &precos);
     bool corre(const Frase &f);
     bool descarrega(qint32 produto);
     void reclama();

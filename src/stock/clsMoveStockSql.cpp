@@ -70,6 +70,35 @@ Frase PeloMenosLigado(std::initializer_list<const char *> colunas, const QVarian
     return g;
 }
 
+namespace {
+
+Frase figura(const FiguraPMC &f, const char *coluna)
+{
+    const QString c = QString::fromLatin1(coluna);
+    return f ? f(c) : Frase {c};
+}
+
+// "QtAcIniPMC + QtAcCompPMC - QtPorValProduto", over the figures given.
+Frase quantidadePMC(const FiguraPMC &f)
+{
+    return figura(f, "QtAcIniPMC") + Frase {QStringLiteral(" + ")} + figura(f, "QtAcCompPMC") +
+        Frase {QStringLiteral(" - ")} + figura(f, "QtPorValProduto");
+}
+
+} // namespace
+
+Frase FormulaPMC(const FiguraPMC &f)
+{
+    // "1.0 *" keeps the division decimal on engines that store whole figures as integers.
+    return Frase {QStringLiteral("1.0 * ( ")} + figura(f, "ValAcIniPMC") + Frase {QStringLiteral(" + ")} +
+        figura(f, "ValAcCompPMC") + Frase {QStringLiteral(" ) / ( ")} + quantidadePMC(f) + Frase {QStringLiteral(" )")};
+}
+
+Frase GuardaPMC(const FiguraPMC &f)
+{
+    return Frase {QStringLiteral("ROUND(")} + quantidadePMC(f) + Frase {QStringLiteral(", 4) <> 0")};
+}
+
 int Executa(Connection &db, const Frase &f)
 {
     return db.Execute(f.sql, f.v);

@@ -15,6 +15,7 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <functional>
 #include <initializer_list>
 #include <utility>
 
@@ -82,15 +83,18 @@ inline QString R4(const QString &expr)
 }
 // The average cost of a product row in the default mode, over the row's own figures, and
 // the guard without which the row keeps the cost it has: what RecalculaPMC writes, and
-// what a registration that keeps the recomputation for its end reads instead.
+// what a registration that keeps the recomputation for its end reads instead. Given
+// `figura`, each figure is the expression it answers for the column (with its values).
+using FiguraPMC = std::function<Frase(const QString &coluna)>;
+Frase FormulaPMC(const FiguraPMC &figura);
+Frase GuardaPMC(const FiguraPMC &figura);
 inline QString FormulaPMC()
 {
-    // "1.0 *" keeps the division decimal on engines that store whole figures as integers.
-    return QStringLiteral("1.0 * ( ValAcIniPMC + ValAcCompPMC ) / ( QtAcIniPMC + QtAcCompPMC - QtPorValProduto )");
+    return FormulaPMC(nullptr).sql;
 }
 inline QString GuardaPMC()
 {
-    return R4(QStringLiteral("QtAcIniPMC + QtAcCompPMC - QtPorValProduto")) + QStringLiteral(" <> 0");
+    return GuardaPMC(nullptr).sql;
 }
 // The columns FormulaPMC reads.
 inline const QStringList FigurasPMC {QStringLiteral("ValAcIniPMC"), QStringLiteral("ValAcCompPMC"),

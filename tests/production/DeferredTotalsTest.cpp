@@ -125,11 +125,11 @@ TEST_P(DeferredTotalsTest, BothOrdersMakeTheSameProductFromTheSameMaterials)
     }
 }
 
-// In that order, nothing before the end of the registration holds the materials' rows, as
-// the reads of their prices are answered without running what waits for them: another
-// terminal changes them at once until Fecha, and waits after it. (The cabinet's row is
-// taken earlier: op2's entry valuation reads its average cost, which op1's entry and its
-// valuation move the figures of.)
+// In that order, nothing before the end of the registration holds the shared rows, as the
+// reads of their prices are answered without running what waits for them (op2's entry
+// valuation reads the cabinet's average cost after op1's entry moved its figures and op1's
+// valuation recomputed it): another terminal changes them at once until Fecha, and waits
+// after it.
 TEST_P(DeferredTotalsTest, TheSharedRowsAreFreeUntilTheEndOfTheRegistration)
 {
     if (Engine() != TestEngine::PostgreSQL)
@@ -159,7 +159,7 @@ TEST_P(DeferredTotalsTest, TheSharedRowsAreFreeUntilTheEndOfTheRegistration)
         ASSERT_TRUE(engine.ConcluirTodosProdutos(doc, mont, false, false) &&
                     engine.ProcessarStockEncomenda(doc, QDate(2026, 12, 15)))
             << engine.Mensagem().toStdString();
-        for (const qint32 product : {mdf, orla, dobradica})
+        for (const qint32 product : {mdf, orla, dobradica, armario})
             EXPECT_TRUE(free(product)) << product;
         ASSERT_TRUE(totals.Fecha()) << totals.DescErro().toStdString();
         for (const qint32 product : {mdf, orla, dobradica, armario})

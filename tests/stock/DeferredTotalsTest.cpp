@@ -117,7 +117,7 @@ struct Leitura
     const char *name;
     const char *figures; // product 1's row before
     QList<std::tuple<QString, QVariantList, Efeito>> kept; // SET lists on product 1's row
-    Esperado esperado;
+    Esperado esperado; // of each kept statement but the recomputations, which may change nothing
     const char *read; // the price columns read
     bool withAnswers; // the caller takes answered prices
     bool runs; // the product's statements run at the read
@@ -131,6 +131,13 @@ TEST_P(DeferredTotals, AReadOfAPriceWaitingStatementsSetIsAnsweredWhereKnownAndR
     const auto sets = [](const char *c, const QVariant &v = {}) { return Efeito().Define(QString::fromLatin1(c), v); };
     const char *costs = "PMCProduto = 50, QtAcIniPMC = 1, ValAcIniPMC = 2, QtAcCompPMC = 2, ValAcCompPMC = 8, "
                         "QtPorValProduto = 0";
+    // An entry: both figures moved by bound values, as `QtAcCompPMC = QtAcCompPMC + ?` does.
+    const QString entry = QStringLiteral("QtAcCompPMC = QtAcCompPMC + ?, ValAcCompPMC = ValAcCompPMC + ?");
+    const auto moves = [](double q, double v) {
+        return Efeito().Move(QStringLiteral("QtAcCompPMC"), q).Move(QStringLiteral("ValAcCompPMC"), v);
+    };
+    const QString recomputes =
+        QStringLiteral("PMCProduto = ") + recalc + QStringLiteral(" WHERE IdProduto = 1 AND ") + guard;
     const QList<Leitura> cases {
         {"a quantity moved: the price read stands",
          "PUCProduto = 3",
@@ -214,6 +221,54 @@ TEST_P(DeferredTotals, AReadOfAPriceWaitingStatementsSetIsAnsweredWhereKnownAndR
          true,
          true,
          false},
+        {"the average cost recomputed after an entry",
+         costs,
+         {{entry, {3.0, 20.0}, moves(3, 20)}, {recomputes, {}, recomputation}},
+         Esperado::PeloMenosUm,
+         "PMCProduto",
+         true,
+         false,
+         true},
+        {"the average cost over entries whose sums the columns round at each",
+         "PMCProduto = 50, QtAcIniPMC = 0, ValAcIniPMC = 0, QtAcCompPMC = 1, ValAcCompPMC = 8, QtPorValProduto = 0",
+         {{entry, {0.00004, 0.00004}, moves(0.00004, 0.00004)},
+          {entry, {0.00004, 0.00004}, moves(0.00004, 0.00004)},
+          {recomputes, {}, recomputation}},
+         Esperado::Um,
+         "PMCProduto",
+         true,
+         false,
+         true},
+        {"the average cost where the guard fails over the moved figures",
+         "PMCProduto = 50, QtAcIniPMC = 1, ValAcIniPMC = 0, QtAcCompPMC = 1, ValAcCompPMC = 8, QtPorValProduto = 0",
+         {{QStringLiteral("QtAcCompPMC = QtAcCompPMC - ?, ValAcCompPMC = ValAcCompPMC + ?"),
+           {2.0, 4.0},
+           Efeito().Move(QStringLiteral("QtAcCompPMC"), 2.0, true).Move(QStringLiteral("ValAcCompPMC"), 4.0)},
+          {recomputes, {}, recomputation}},
+         Esperado::Um,
+         "PMCProduto",
+         true,
+         false,
+         true},
+        {"the average cost recomputed twice with an entry between",
+         costs,
+         {{entry, {1.0, 4.0}, moves(1, 4)},
+          {recomputes, {}, recomputation},
+          {entry, {1.0, 4.0}, moves(1, 4)},
+          {recomputes, {}, recomputation}},
+         Esperado::Um,
+         "PMCProduto",
+         true,
+         true,
+         false},
+        {"the average cost after an entry that may change nothing",
+         costs,
+         {{entry, {3.0, 20.0}, moves(3, 20)}, {recomputes, {}, recomputation}},
+         Esperado::Qualquer,
+         "PMCProduto",
+         true,
+         true,
+         false},
         {"the average cost recomputed after a statement not known",
          costs,
          {{QStringLiteral("QtStockProduto = QtStockProduto + 1"), {}, Efeito()},
@@ -234,7 +289,8 @@ TEST_P(DeferredTotals, AReadOfAPriceWaitingStatementsSetIsAnsweredWhereKnownAndR
             // The guard case carries its own WHERE.
             const QString sql = QStringLiteral("UPDATE Produto SET ") + set +
                 (set.contains(QStringLiteral(" WHERE ")) ? QString() : QStringLiteral(" WHERE IdProduto = 1"));
-            AcumuladosAdiados::Executa(Db(), 1, 0, sql, values, c.esperado, QString(), efeito);
+            AcumuladosAdiados::Executa(Db(), 1, 0, sql, values, efeito.recalculaPMC ? Esperado::Qualquer : c.esperado,
+                                       QString(), efeito);
         }
         const QStringList columns = QString::fromLatin1(c.read).split(u'|');
         const QString read = QStringLiteral("SELECT IdProduto, ") + columns.join(QStringLiteral(", ")) +
