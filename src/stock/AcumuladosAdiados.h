@@ -43,7 +43,7 @@ class Recordset;
 // the row as it is plus those moves, each sum as the column stores it (where the guard
 // fails over those figures, the price the row has). So the row is claimed in Fecha, not at
 // the read. Anything else (a statement handed in without its Efeito that may set the
-// price, a figure set by an expression, moves between recomputations, the average cost
+// price, a figure set by an expression, a move between two recomputations, the average cost
 // over the cost of sales) runs the product's statements first, as before. Both
 // answers read committed values without a lock, as every read of a price that no waiting
 // statement sets always has: a price another terminal commits between the read and Fecha
