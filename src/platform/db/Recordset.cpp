@@ -8,15 +8,30 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 
-Recordset Recordset::FromQuery(QSqlQuery &query)
+QStringList Recordset::ColumnNames(const QSqlQuery &query)
 {
-    Recordset rs;
     const QSqlRecord rec = query.record();
     const int n = rec.count();
-    rs.m_names.reserve(n);
+    QStringList names;
+    names.reserve(n);
     for (int i = 0; i < n; ++i)
-        rs.m_names.append(rec.fieldName(i));
+        names.append(rec.fieldName(i));
+    return names;
+}
+
+Recordset Recordset::FromQuery(QSqlQuery &query)
+{
+    return FromQuery(query, ColumnNames(query));
+}
+
+Recordset Recordset::FromQuery(QSqlQuery &query, const QStringList &names)
+{
+    Recordset rs;
+    rs.m_names = names;
+    const int n = static_cast<int>(names.size());
     while (query.next()) {
+        if (rs.m_rowCount == 0)
+            rs.m_values.reserve(n);
         for (int i = 0; i < n; ++i)
             rs.m_values.append(query.value(i));
         ++rs.m_rowCount;
@@ -32,8 +47,12 @@ void Recordset::MoveNext()
 
 int Recordset::FieldIndex(const QString &name) const
 {
+    // Texts of different lengths never match even case-insensitively (Qt folds one code
+    // unit at a time); wide rows are read field by field, so most names are passed over
+    // without comparing.
     for (int i = 0; i < m_names.size(); ++i) {
-        if (m_names.at(i).compare(name, Qt::CaseInsensitive) == 0)
+        const QString &candidate = m_names.at(i);
+        if (candidate.size() == name.size() && candidate.compare(name, Qt::CaseInsensitive) == 0)
             return i;
     }
     return -1;
