@@ -6,10 +6,32 @@
 #include <QDateTime>
 #include <QLocale>
 #include <QSqlQuery>
+#include <QSqlDriver>
 #include <QSqlRecord>
+#include <QSqlResult>
+
+#include <libpq-fe.h>
 
 QStringList Recordset::ColumnNames(const QSqlQuery &query)
 {
+    // Qt's PostgreSQL driver builds a whole record (a typed field per column) to give the
+    // names, which for a wide row cost more than its values; libpq's result has them.
+    if (query.isActive() && query.isSelect() && query.driver() &&
+        query.driver()->dbmsType() == QSqlDriver::PostgreSQL && query.result()) {
+        const QVariant handle = query.result()->handle();
+        // Qt names the type by the struct behind libpq's typedef.
+        if (handle.isValid() &&
+            (qstrcmp(handle.typeName(), "PGresult*") == 0 || qstrcmp(handle.typeName(), "pg_result*") == 0)) {
+            if (const PGresult *result = *static_cast<PGresult *const *>(handle.constData())) {
+                const int n = PQnfields(result);
+                QStringList names;
+                names.reserve(n);
+                for (int i = 0; i < n; ++i)
+                    names.append(QString::fromUtf8(PQfname(result, i)));
+                return names;
+            }
+        }
+    }
     const QSqlRecord rec = query.record();
     const int n = rec.count();
     QStringList names;

@@ -133,6 +133,13 @@ TEST_P(ConnectionTest, ABoundQueryReadAgainGivesItsOwnFieldsAndEveryValue)
         EXPECT_EQ(os.Int(QStringLiteral("Outra")), e.from);
         EXPECT_EQ(os.Text(QStringLiteral("Texto")), e.nome);
     }
+    // A query with no bound value names its columns too, with rows or without.
+    for (const QString &where : {QStringLiteral("1 = 0"), QStringLiteral("Id = 1")}) {
+        Recordset rs = db.Query(QStringLiteral("SELECT Id AS Chave, Nome FROM Peca WHERE ") + where);
+        EXPECT_EQ(rs.FieldCount(), 2);
+        EXPECT_EQ(rs.FieldIndex(QStringLiteral("chave")), 0);
+        EXPECT_EQ(rs.FieldIndex(QStringLiteral("NOME")), 1);
+    }
 }
 
 TEST_P(ConnectionTest, InsertReturningIdGivesTheKeyOfTheNewRow)
