@@ -362,6 +362,14 @@ private:
     bool GeraNumeroEntidade();
     bool AssociadoNaoCertificado();
 
+    // The load's statement: by code when `CodDoc` is not empty and `IdTipoDoc` is 0 (its
+    // apostrophes turned into acute accents), else by id.
+    static QString consultaTipo(qint32 IdTipoDoc, QString &CodDoc);
+    // Takes what a load of the same type set (LeiturasRegisto).
+    void tomaCarga(const Cls2004Numeracao &carregado);
+    // A counter is about to move: loads kept for the registration are forgotten.
+    void esqueceCarregados();
+
     void desempacotaExtra3(const QString &a);
     void desempacotaOpcoes(const QString &b);
     void falhaLeitura();

@@ -3,6 +3,8 @@
 
 #include "Cls2004Numeracao.h"
 
+#include "LeiturasRegisto.h"
+
 #include "base/ComErro.h"
 #include "base/LeadingNumber.h"
 #include "base/MV2004RotinasBase.h"
@@ -52,22 +54,24 @@ private:
     const Recordset &m_rs;
 };
 
-// Runs one optional group: a failure ends the group, keeps what it read and runs `falhou`.
+// Runs one optional group: a failure ends the group, keeps what it read, clears `completo`
+// and runs `falhou`.
 template<typename F, typename G>
-void grupoOpcional(F ler, G falhou)
+void grupoOpcional(bool &completo, F ler, G falhou)
 {
     try {
         ler();
     } catch (const std::exception &e) {
         PassaLigacaoPerdida(e);
+        completo = false;
         falhou();
     }
 }
 
 template<typename F>
-void grupoOpcional(F ler)
+void grupoOpcional(bool &completo, F ler)
 {
-    grupoOpcional(ler, [] {});
+    grupoOpcional(completo, ler, [] {});
 }
 
 struct CodigoSAFT
@@ -102,20 +106,19 @@ bool Cls2004Numeracao::CarregaDocumento(qint32 IdTipoDoc, QString &CodDoc)
     if (TbTipoDocumento.isEmpty())
         IniciaNomesTabelas();
 
+    const QString sql = consultaTipo(IdTipoDoc, CodDoc);
+    // Within a registration a type is loaded once for each operator (LeiturasRegisto).
+    LeiturasRegisto *leituras = m_adoNum != nullptr ? LeiturasRegisto::Activa(*m_adoNum) : nullptr;
+    if (leituras != nullptr) {
+        if (const Cls2004Numeracao *carregado = leituras->Tipo(sql, m_Contexto.Operador)) {
+            tomaCarga(*carregado);
+            return true;
+        }
+    }
     Recordset rs;
     try {
         if (m_adoNum == nullptr)
             throw DbError(QStringLiteral("No connection"));
-        QString sql = QStringLiteral("SELECT T.*, TextoA, TextoB, TextoC ") +
-            QStringLiteral(" FROM TipoDocumento AS T ") +
-            QStringLiteral(" LEFT JOIN TipoDocAnexo AS A ON T.IdTipoDoc = A.IdTipoDoc ");
-        // The key stays a literal: a statement with bound values is kept prepared, and the
-        // prepared form of "T.*" would no longer match a type table of another layout
-        // (PostgreSQL refuses a cached plan whose columns changed), which the load accepts.
-        if (!CodDoc.isEmpty() && IdTipoDoc == 0)
-            sql += QStringLiteral(" WHERE T.CodTipoDoc = ") + TextoSQL(CodDoc);
-        else
-            sql += QStringLiteral(" WHERE T.IdTipoDoc = ") + QString::number(IdTipoDoc);
         rs = m_adoNum->Query(sql);
     } catch (const std::exception &e) {
         PassaLigacaoPerdida(e);
@@ -130,6 +133,9 @@ bool Cls2004Numeracao::CarregaDocumento(qint32 IdTipoDoc, QString &CodDoc)
 
     const Leitor l(rs);
     QString flagsA, flagsB;
+    // No optional group failed: only such a load is kept for the registration, since a
+    // failed group leaves what the object held before.
+    bool completo = true;
 
     // Required columns, rows 1 to 48.
     try {
@@ -208,7 +214,8 @@ bool Cls2004Numeracao::CarregaDocumento(qint32 IdTipoDoc, QString &CodDoc)
     }
 
     // Orders without stock, row 49.
-    grupoOpcional([&] { m_ProcEncSemStock = l.flag("EncTipoDoc"); }, [this] { m_ProcEncSemStock = false; });
+    grupoOpcional(
+        completo, [&] { m_ProcEncSemStock = l.flag("EncTipoDoc"); }, [this] { m_ProcEncSemStock = false; });
 
     // Required again: the derived stock attributes and rows 50 to 84.
     try {
@@ -333,13 +340,15 @@ bool Cls2004Numeracao::CarregaDocumento(qint32 IdTipoDoc, QString &CodDoc)
 
     // Letters, then printing (skipped when letters failed).
     bool letras = true;
-    grupoOpcional([&] { m_LetrasUso = l.inteiro("UsoLetraTipoDoc"); },
-                  [&] {
-                      m_LetrasUso = 0;
-                      letras = false;
-                  });
+    grupoOpcional(
+        completo, [&] { m_LetrasUso = l.inteiro("UsoLetraTipoDoc"); },
+        [&] {
+            m_LetrasUso = 0;
+            letras = false;
+        });
     if (letras) {
         grupoOpcional(
+            completo,
             [&] {
                 m_ListagemNumero = l.longo("ListagemTipoDoc");
                 m_TextoImp1 = l.aparado("TextImp1TipoDoc");
@@ -349,7 +358,7 @@ bool Cls2004Numeracao::CarregaDocumento(qint32 IdTipoDoc, QString &CodDoc)
             },
             [this] { m_ListagemNumero = 0; });
     }
-    grupoOpcional([&] {
+    grupoOpcional(completo, [&] {
         m_TextoDefault[3] = l.aparado("DefCargaTipoDoc");
         m_TextoDefault[4] = l.aparado("DefDescargaTipoDoc");
         m_TextoDefault[5] = l.aparado("DefExpTipoDoc");
@@ -358,7 +367,7 @@ bool Cls2004Numeracao::CarregaDocumento(qint32 IdTipoDoc, QString &CodDoc)
     m_Erro = 1;
     m_DescErro.clear();
 
-    grupoOpcional([&] {
+    grupoOpcional(completo, [&] {
         m_ST_Existencia = l.apostrofos("SQL1TipoDoc");
         m_ST_Disponivel = l.apostrofos("SQL2TipoDoc");
         m_SQL_Descontos = l.apostrofos("SQL3TipoDoc");
@@ -366,36 +375,36 @@ bool Cls2004Numeracao::CarregaDocumento(qint32 IdTipoDoc, QString &CodDoc)
         m_Regra = l.longo("RegraTipoDoc");
         m_RegraEntidade = l.longo("Ecra3TipoDoc");
     });
-    grupoOpcional([&] {
+    grupoOpcional(completo, [&] {
         m_Atalho1 = l.longo("IdAtalho1");
         m_Atalho2 = l.longo("IdAtalho2");
         m_PastaID = l.longo("IdPasta");
         m_SeparadorID = l.longo("IdSp");
         m_RefArkiv = l.aparado("RefArkiv");
     });
-    grupoOpcional([&] {
+    grupoOpcional(completo, [&] {
         m_IdD1 = l.longo("IdD1");
         m_IdD2 = l.longo("IdD2");
         m_IndicePeso = l.inteiro("PesoTipoDoc");
     });
-    grupoOpcional([&] {
+    grupoOpcional(completo, [&] {
         if (!m_DescontoFrete) {
             m_IdD1 = 0;
             m_IdD2 = 0;
         }
         m_TipoImpressao = l.inteiro("DImpTipoDoc");
     });
-    grupoOpcional([&] {
+    grupoOpcional(completo, [&] {
         m_CalculoEspecialActivo = l.flag("CEPvpTipoDoc");
         m_Formula = l.aparado("EXPvpTipoDoc");
         DecompoeFormula(m_Formula);
     });
-    grupoOpcional([&] {
+    grupoOpcional(completo, [&] {
         m_PesquisaProdutos = l.longo("Pesq1TipoDoc");
         m_PesquisaEntidade = l.longo("Pesq2TipoDoc");
     });
-    grupoOpcional([&] { m_LotesIsolados = l.inteiro("LoteTipoDoc"); });
-    grupoOpcional([&] {
+    grupoOpcional(completo, [&] { m_LotesIsolados = l.inteiro("LoteTipoDoc"); });
+    grupoOpcional(completo, [&] {
         m_Recibo = false;
         const qint16 codigo = l.inteiro("SAFTTipoDoc");
         if (codigo >= 1 && codigo <= 18) {
@@ -411,7 +420,41 @@ bool Cls2004Numeracao::CarregaDocumento(qint32 IdTipoDoc, QString &CodDoc)
     });
     // A type whose documents are made remotely is never signed here.
     m_AssinaSAFT = m_AssinaSAFT && !m_DocumentoRemoto;
+    if (leituras != nullptr && completo) {
+        QString semCodigo;
+        leituras->GuardaTipo({sql, consultaTipo(m_IdTipoDoc, semCodigo)}, m_Contexto.Operador, *this);
+    }
     return true;
+}
+
+QString Cls2004Numeracao::consultaTipo(qint32 IdTipoDoc, QString &CodDoc)
+{
+    QString sql = QStringLiteral("SELECT T.*, TextoA, TextoB, TextoC ") + QStringLiteral(" FROM TipoDocumento AS T ") +
+        QStringLiteral(" LEFT JOIN TipoDocAnexo AS A ON T.IdTipoDoc = A.IdTipoDoc ");
+    // The key stays a literal: a statement with bound values is kept prepared, and the
+    // prepared form of "T.*" would no longer match a type table of another layout
+    // (PostgreSQL refuses a cached plan whose columns changed), which the load accepts.
+    if (!CodDoc.isEmpty() && IdTipoDoc == 0)
+        sql += QStringLiteral(" WHERE T.CodTipoDoc = ") + TextoSQL(CodDoc);
+    else
+        sql += QStringLiteral(" WHERE T.IdTipoDoc = ") + QString::number(IdTipoDoc);
+    return sql;
+}
+
+void Cls2004Numeracao::tomaCarga(const Cls2004Numeracao &carregado)
+{
+    // What the load does not set stays this object's own: its connection and operator (the
+    // same as the kept load's), and what numbering and its callers left here.
+    const Cls2004Numeracao proprio = *this;
+    *this = carregado;
+    m_adoNum = proprio.m_adoNum;
+    m_Contexto = proprio.m_Contexto;
+    m_EntidadeID = proprio.m_EntidadeID;
+    m_NumeroGerado = proprio.m_NumeroGerado;
+    m_NumeroGeradoEntidade = proprio.m_NumeroGeradoEntidade;
+    m_ProcessamentoGerado = proprio.m_ProcessamentoGerado;
+    m_CodDiarioCTB = proprio.m_CodDiarioCTB;
+    m_CodDocCTB = proprio.m_CodDocCTB;
 }
 
 // --- Probes of the load -----------------------------------------------------------------------

@@ -3,6 +3,8 @@
 
 #include "Cls2004Numeracao.h"
 
+#include "LeiturasRegisto.h"
+
 #include "base/ComErro.h"
 #include "base/LeadingNumber.h"
 #include "base/MV2004RotinasBase.h"
@@ -74,6 +76,13 @@ int insereProtegido(Connection &db, const QString &sql, const QVariantList &valo
 
 // --- The type's counter -------------------------------------------------------------------------
 
+void Cls2004Numeracao::esqueceCarregados()
+{
+    // The counters are columns of the loaded row: a load kept from before would hand them on.
+    if (LeiturasRegisto *leituras = LeiturasRegisto::Activa(ligacao(m_adoNum)))
+        leituras->EsqueceTipos();
+}
+
 bool Cls2004Numeracao::CarregaNovoNumero()
 {
     return CarregaNovosNumeros(1);
@@ -97,6 +106,7 @@ bool Cls2004Numeracao::CarregaNovosNumeros(qint32 quantos)
     };
     try {
         Connection &db = ligacao(m_adoNum);
+        esqueceCarregados();
         qint32 contador = m_IdTipoDoc;
         if (m_DocAssociado > 0) {
             if (m_AssinaSAFT)
@@ -157,6 +167,7 @@ bool Cls2004Numeracao::CarregaNovoProcessamento()
         IniciaNomesTabelas();
     try {
         Connection &db = ligacao(m_adoNum);
+        esqueceCarregados();
         const QString chave = QStringLiteral(" WHERE IdTipoDoc = ?");
         const QVariant tipo = m_IdTipoDoc;
         if (db.InTransaction())

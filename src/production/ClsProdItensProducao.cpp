@@ -10,6 +10,7 @@
 #include "base/MV2004RotinasBase.h"
 #include "config/ConfigBase.h"
 #include "documents/Cls2004Numeracao.h"
+#include "documents/LeiturasRegisto.h"
 #include "documents/NumeracaoAdiada.h"
 #include "documents/production/ClsAutoDocProd.h"
 #include "platform/db/Connection.h"
@@ -70,6 +71,9 @@ bool ClsProdItens::ProcessarStockEncomenda(qint32 idDoc, const QDate &data)
         // numbers are taken together at the end, in the order of the counters' keys, so
         // that a counter is held from there to the caller's commit only.
         NumeracaoAdiada numeracao(db());
+        // Each document type is loaded once for all of them, and each production order's
+        // identity read once for its documents.
+        LeiturasRegisto leituras(db());
         // So are the stock totals of the products they move: each order's statements on
         // them wait for the end, where the rows are claimed in key order and the statements
         // run in the order written, just before the numbers are taken.

@@ -310,8 +310,11 @@ bool clsMoveStockProducao::AnulaRestanteEmProducao(LinhaStock &lin, qint32 IdFas
 bool clsMoveStockProducao::ValorizaFase(qint32 IdOrdem, qint32 IdFase, bool ValorizacaoObrigatoria)
 {
     return ComErroProducao(QStringLiteral("Falha inesperada a processar valorização."), 6009, [&] {
+        // Loaded for the writer's operator, as the writer loads it again: within a
+        // registration both are one load.
         Cls2004Numeracao tipo;
         tipo.setadoNum(m_AdoST);
+        tipo.setContexto(m_Contexto);
         ClsAutoDocProd doc;
         doc.setAdoCn(m_AdoST);
         doc.setContexto(m_Contexto);

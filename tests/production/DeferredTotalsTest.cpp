@@ -50,23 +50,13 @@ protected:
     // sequence moves on (PostgreSQL), in the order written.
     QString Rows()
     {
-        QString text;
-        for (const char *sql :
-             {"SELECT * FROM Produto ORDER BY IdProduto", "SELECT * FROM ArmProd ORDER BY IdProduto, IdArmazem",
-              "SELECT IdProduto, TipoEntMov, IdEntidade, DataMov, TipoOpMov, QtInMov, QtOutMov, PvPMov, ValInMov, "
-              "ValOutMov, CustoVendaMov, IdArmazemMov, PCOpMov, IdLote, IdDocQtMov > 0, IdDocValMov > 0 "
-              "FROM Movimento ORDER BY IdMov",
-              "SELECT IdProduto, QuantLinhaDoc, PvpLinhaDoc, LiquidoLinhaDoc, DescDocOrigem FROM LinhaDocumento "
-              "ORDER BY IdLinhaDoc"}) {
-            for (Recordset rs = Db().Query(QString::fromLatin1(sql)); !rs.IsEOF(); rs.MoveNext()) {
-                QStringList cells;
-                for (int c = 0; c < rs.FieldCount(); ++c)
-                    cells << rs.Text(c);
-                text += cells.join(QLatin1Char('|')) + QLatin1Char('\n');
-            }
-            text += QStringLiteral("--\n");
-        }
-        return text;
+        return StockPlantTest::Rows(
+            {"SELECT * FROM Produto ORDER BY IdProduto", "SELECT * FROM ArmProd ORDER BY IdProduto, IdArmazem",
+             "SELECT IdProduto, TipoEntMov, IdEntidade, DataMov, TipoOpMov, QtInMov, QtOutMov, PvPMov, ValInMov, "
+             "ValOutMov, CustoVendaMov, IdArmazemMov, PCOpMov, IdLote, IdDocQtMov > 0, IdDocValMov > 0 "
+             "FROM Movimento ORDER BY IdMov",
+             "SELECT IdProduto, QuantLinhaDoc, PvpLinhaDoc, LiquidoLinhaDoc, DescDocOrigem FROM LinhaDocumento "
+             "ORDER BY IdLinhaDoc"});
     }
 
     struct Outcome

@@ -2,6 +2,7 @@
 #include "StockPlantFixture.h"
 
 #include "documents/Cls2004Numeracao.h"
+#include "documents/LeiturasRegisto.h"
 #include "documents/NumeracaoAdiada.h"
 #include "documents/production/ClsAutoDocProd.h"
 #include "platform/db/Connection.h"
@@ -12,6 +13,8 @@
 
 #include <QRegularExpression>
 #include <QSet>
+
+#include <functional>
 
 namespace {
 
@@ -100,6 +103,45 @@ protected:
     {
         return Count(QStringLiteral("SELECT NumDocumento FROM Documento WHERE IdDocumento = ?"), {document});
     }
+
+    // What a registration writes and posts, without the keys a rolled-back sequence moves
+    // on (PostgreSQL), in the order written.
+    QString Written()
+    {
+        return Rows(
+            {"SELECT NumDocumento, TxtNumDocumento, IDTipoDoc, IDEntidade, NomeCliente, IdVendedor, Facturado, "
+             "TotDoc, IdArmazemRef FROM Documento ORDER BY IdDocumento",
+             "SELECT IdProduto, QuantLinhaDoc, PvpLinhaDoc, LiquidoLinhaDoc, IdArmazemLinhaDoc, DescDocOrigem "
+             "FROM LinhaDocumento ORDER BY IdLinhaDoc",
+             "SELECT IdProduto, TipoEntMov, IdEntidade, DataMov, TipoOpMov, QtInMov, QtOutMov, PvPMov, ValInMov, "
+             "ValOutMov, CustoVendaMov, IdArmazemMov, IdDocQtMov > 0, IdDocValMov > 0 FROM Movimento ORDER BY IdMov",
+             "SELECT * FROM Produto ORDER BY IdProduto", "SELECT * FROM ArmProd ORDER BY IdProduto, IdArmazem",
+             "SELECT CodTipoDoc, NumUltDoc FROM TipoDocumento ORDER BY IdTipoDoc",
+             "SELECT IdOrdem, EstadoOrdem, DtFimOrdem FROM OrdemProducao ORDER BY IdOrdem"});
+    }
+    struct Outcome
+    {
+        bool ok = false;
+        QString message, written;
+    };
+    // `change`, then the conclusion and registration at the final post; reads what they
+    // wrote and rolls everything back.
+    Outcome RegisterAndRollBack(bool keepReads, const std::function<void()> &change)
+    {
+        LeiturasRegisto::Permite(keepReads);
+        Outcome o;
+        Db().BeginTrans();
+        if (change)
+            change();
+        o.ok = engine.ConcluirTodosProdutos(doc, mont, false, false) && engine.ProcessarStockEncomenda(doc, workDate);
+        o.message = engine.Mensagem();
+        o.written = Written();
+        Db().RollbackTrans();
+        LeiturasRegisto::Permite(true);
+        return o;
+    }
+    // The statements that load a document type.
+    static int TypeLoads(const StatementLog &log) { return log.Count(QStringLiteral("FROM TipoDocumento AS T")); }
 
     ClsProdItens engine;
     EventRecorder recorder;
@@ -420,6 +462,121 @@ TEST_P(ProductionRegistrationTest, ASecondRegistrationSendsOnlyTheProductionStat
     EXPECT_GE(segundo.size(), 10);
     for (const QString &sql : segundo)
         EXPECT_TRUE(primeiro.contains(sql)) << sql.toStdString();
+}
+
+// Each type loaded once and each production order read once within a registration write
+// exactly what a load and a read per document wrote.
+TEST_P(ProductionRegistrationTest, TheReadsKeptForTheRegistrationWriteWhatAReadPerDocumentWrote)
+{
+    ScheduleBoth();
+    CutEverything();
+    const struct
+    {
+        const char *name;
+        bool ok;
+        std::function<void()> change;
+    } cases[] = {
+        {"both production orders", true, nullptr},
+        // Numbers already taken, and the valuations priced at the sale price.
+        {"counters already moved", true,
+         [this] {
+             Db().Execute(QStringLiteral("UPDATE TipoDocumento SET NumUltDoc = 7 WHERE CodTipoDoc IN ('CPR', 'VEP')"));
+             Db().Execute(QStringLiteral("UPDATE TipoDocumento SET TpPvpTipoDoc = 1 WHERE CodTipoDoc = 'VSP'"));
+         }},
+        {"a type the operator may not use", true,
+         [this] {
+             Db().Execute(QStringLiteral("UPDATE TipoDocumento SET TodosUsamDoc = 0 WHERE CodTipoDoc = 'CPR'"));
+         }},
+        {"an entry type made an exit type", false,
+         [this] {
+             Db().Execute(QStringLiteral("UPDATE TipoDocumento SET TipoStockDoc = 10 WHERE CodTipoDoc = 'EPR'"));
+         }},
+    };
+    const QString before = Written();
+    for (const auto &c : cases) {
+        const Outcome perDocument = RegisterAndRollBack(false, c.change);
+        const Outcome kept = RegisterAndRollBack(true, c.change);
+        EXPECT_EQ(perDocument.ok, c.ok) << c.name << ": " << perDocument.message.toStdString();
+        EXPECT_EQ(kept.ok, perDocument.ok) << c.name;
+        EXPECT_EQ(kept.message, perDocument.message) << c.name;
+        if (c.ok) {
+            EXPECT_EQ(kept.written, perDocument.written) << c.name;
+            EXPECT_NE(kept.written, before) << c.name;
+        }
+        EXPECT_EQ(Written(), before) << c.name;
+    }
+}
+
+// An order of two production orders of the same types: four documents of each production
+// order, each type loaded once, each production order's row read once.
+TEST_P(ProductionRegistrationTest, ARegistrationLoadsEachTypeOnceAndReadsEachProductionOrderOnce)
+{
+    ScheduleBoth();
+    CutEverything();
+    const StatementLog log;
+    ASSERT_TRUE(ConcludeAndRegister()) << engine.Mensagem().toStdString();
+    const int documents = Count(QStringLiteral("SELECT COUNT(*) FROM Documento WHERE TipoDestDocumento = 4"));
+    ASSERT_GE(documents, 6);
+    const int types =
+        Count(QStringLiteral("SELECT COUNT(DISTINCT IDTipoDoc) FROM Documento WHERE TipoDestDocumento = 4"));
+    EXPECT_EQ(TypeLoads(log), types);
+    for (const char *code : {"CPR", "EPR", "VSP", "VEP"})
+        EXPECT_EQ(log.Count(QStringLiteral("T.CodTipoDoc = '%1'").arg(QLatin1String(code))), 1) << code;
+    EXPECT_EQ(log.Count(QStringLiteral("WHERE T.IdTipoDoc = ")), 0) << "the writers' loads by id are the first loads";
+    EXPECT_EQ(log.Count(QStringLiteral("SELECT *  FROM OrdemProducao WHERE IdOrdem")), 2);
+}
+
+// Nothing kept outlives the registration: a type changed between two registrations, and
+// a production order renamed, are what the second one writes with.
+TEST_P(ProductionRegistrationTest, ASecondRegistrationSeesTheTypeAndOrderAsChangedSinceTheFirst)
+{
+    ScheduleBoth();
+    CutEverything();
+    // The first registers op1 only; op2 waits with its phase out of production.
+    Db().Execute(QStringLiteral("UPDATE OrdemProducao SET StatusIN = 1 WHERE IdOrdem = ?"), {op2});
+    ASSERT_TRUE(ConcludeAndRegister()) << engine.Mensagem().toStdString();
+    ASSERT_EQ(OrderState(op1), 5);
+    ASSERT_EQ(OrderState(op2), 3);
+
+    Db().Execute(QStringLiteral("UPDATE OrdemProducao SET StatusIN = 0, DescOrdem = 'RENOMEADA' WHERE IdOrdem = ?"),
+                 {op2});
+    // The entry type made an exit type: refused. Put back, and the consumption type given
+    // another number format: its documents carry it.
+    Db().Execute(QStringLiteral("UPDATE TipoDocumento SET TipoStockDoc = 10 WHERE CodTipoDoc = 'EPR'"));
+    EXPECT_FALSE(InTransaction([&] { return engine.ProcessarStockEncomenda(doc, workDate); }));
+    EXPECT_EQ(engine.Mensagem(), QStringLiteral("O Documento [EPR] não regista entradas em stock."));
+
+    Db().Execute(QStringLiteral("UPDATE TipoDocumento SET TipoStockDoc = 0 WHERE CodTipoDoc = 'EPR'"));
+    const auto cprFormat = [&] {
+        Cls2004Numeracao cpr;
+        cpr.setadoNum(&Db());
+        EXPECT_TRUE(cpr.CarregaDocumento(0, QStringLiteral("CPR")));
+        return cpr.FormatoDoc();
+    };
+    const QString formatBefore = cprFormat();
+    Db().Execute(QStringLiteral("UPDATE TipoDocumento SET NDigNumDoc = 3 WHERE CodTipoDoc = 'CPR'"));
+    ASSERT_NE(cprFormat(), formatBefore);
+    ASSERT_TRUE(InTransaction([&] { return engine.ProcessarStockEncomenda(doc, workDate); }))
+        << engine.Mensagem().toStdString();
+    EXPECT_EQ(OrderState(op2), 5);
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM Documento WHERE IDEntidade = ? AND NomeCliente = 'RENOMEADA'"),
+                    {op2}),
+              Count(QStringLiteral("SELECT COUNT(*) FROM Documento WHERE IDEntidade = ?"), {op2}));
+    Cls2004Numeracao cpr;
+    cpr.setadoNum(&Db());
+    ASSERT_TRUE(cpr.CarregaDocumento(0, QStringLiteral("CPR")));
+    const QStringList texts = [&] {
+        QStringList t;
+        for (Recordset r = Db().Query(QStringLiteral("SELECT D.NumDocumento, D.TxtNumDocumento FROM Documento AS D "
+                                                     "WHERE D.IDEntidade = ? AND D.IDTipoDoc = ?"),
+                                      {op2, cpr.IdTipoDoc()});
+             !r.IsEOF(); r.MoveNext())
+            t << r.Text(QStringLiteral("TxtNumDocumento"))
+              << Cls2004Numeracao::FormataNumero(qint32(r.Int(QStringLiteral("NumDocumento"))), cpr.FormatoDoc());
+        return t;
+    }();
+    ASSERT_EQ(texts.size(), 2);
+    EXPECT_EQ(texts.at(0), texts.at(1));
 }
 
 TEST_P(ProductionRegistrationTest, AMisconfiguredEntryTypeRollsEverythingBack)

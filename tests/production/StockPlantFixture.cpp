@@ -147,3 +147,18 @@ QString StockPlantTest::Snapshot()
     }
     return text;
 }
+
+QString StockPlantTest::Rows(std::initializer_list<const char *> queries)
+{
+    QString text;
+    for (const char *sql : queries) {
+        for (Recordset rs = Db().Query(QString::fromLatin1(sql)); !rs.IsEOF(); rs.MoveNext()) {
+            QStringList cells;
+            for (int c = 0; c < rs.FieldCount(); ++c)
+                cells << rs.Text(c);
+            text += cells.join(QLatin1Char('|')) + QLatin1Char('\n');
+        }
+        text += QStringLiteral("--\n");
+    }
+    return text;
+}

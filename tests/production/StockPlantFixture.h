@@ -1,5 +1,7 @@
 #pragma once
 
+#include <initializer_list>
+
 #include "PlantFixture.h"
 
 #include "production/clsMoveStockProducao.h"
@@ -55,4 +57,6 @@ protected:
     // Every row of the tables the production side, the stock poster and the document writer
     // change, as text, to compare what a rolled-back attempt left.
     QString Snapshot();
+    // The rows of each query in the order it gives them, as text, each query's ended by "--".
+    QString Rows(std::initializer_list<const char *> queries);
 };

@@ -512,15 +512,6 @@ TEST_P(DocumentPosting, ASecondDocumentSendsOnlyTheStockStatementTextsOfTheFirst
     static const QRegularExpression doPoster(
         QStringLiteral("^(UPDATE (Produto|ArmProd) |INSERT INTO (Movimento|EncomendaProduto) |SELECT "
                        "L\\.IdLinha|SELECT SUM\\(QuantidadeRes\\))"));
-    const auto textos = [](const StatementLog &log) {
-        QSet<QString> t;
-        for (const QString &s : log.Statements()) {
-            const QString sql = s.mid(s.indexOf(QStringLiteral("ms ")) + 3).trimmed();
-            if (doPoster.match(sql).hasMatch())
-                t.insert(sql);
-        }
-        return t;
-    };
     struct Caso
     {
         const char *nome;
@@ -542,11 +533,11 @@ TEST_P(DocumentPosting, ASecondDocumentSendsOnlyTheStockStatementTextsOfTheFirst
         {
             const StatementLog log;
             ASSERT_TRUE(Posta(100, 7, c.tipo.dest)) << lastMsg.toStdString();
-            primeiro = textos(log);
+            primeiro = log.Texts(doPoster);
         }
         const StatementLog log;
         ASSERT_TRUE(Posta(101, 7, c.tipo.dest)) << lastMsg.toStdString();
-        const QSet<QString> segundo = textos(log);
+        const QSet<QString> segundo = log.Texts(doPoster);
         EXPECT_GE(segundo.size(), 3);
         for (const QString &sql : segundo)
             EXPECT_TRUE(primeiro.contains(sql)) << sql.toStdString();

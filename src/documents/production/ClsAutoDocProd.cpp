@@ -6,6 +6,7 @@
 #include "config/ConfigBase.h"
 #include "config/Tarvo2004Rotinas.h"
 #include "documents/Cls2004Numeracao.h"
+#include "documents/LeiturasRegisto.h"
 #include "documents/NumeracaoAdiada.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
@@ -89,15 +90,28 @@ bool ClsAutoDocProd::GeraDocumentoProducao(Cls2004Numeracao &myDoc, qint32 IdOrd
         if (TbOrdemProducao.isEmpty())
             IniciaNomesTabelas();
 
-        const Recordset ordem = m_AdoCn->Query(QStringLiteral("SELECT * ") + QStringLiteral(" FROM ") +
-                                                   TbOrdemProducao + QStringLiteral(" WHERE IdOrdem = ?"),
-                                               {IdOrdem});
-        if (ordem.IsEOF())
-            return recusa(QStringLiteral("ORDEM DE PRODUÇÃO NÃO ENCONTRADA"));
+        // Within a registration the order is read once: what is taken from it here, its code
+        // and description, no registration writes.
+        LeiturasRegisto *leituras = LeiturasRegisto::Activa(*m_AdoCn);
+        const LeiturasRegisto::Ordem *lida = leituras != nullptr ? leituras->OrdemProducao(IdOrdem) : nullptr;
+        LeiturasRegisto::Ordem ordem;
+        if (lida != nullptr) {
+            ordem = *lida;
+        } else {
+            const Recordset rs = m_AdoCn->Query(QStringLiteral("SELECT * ") + QStringLiteral(" FROM ") +
+                                                    TbOrdemProducao + QStringLiteral(" WHERE IdOrdem = ?"),
+                                                {IdOrdem});
+            if (rs.IsEOF())
+                return recusa(QStringLiteral("ORDEM DE PRODUÇÃO NÃO ENCONTRADA"));
+            ordem = {LeadingInteger<qint32>(rs.Text(QStringLiteral("IdOrdem"))), rs.Text(QStringLiteral("CodOrdem")),
+                     rs.Text(QStringLiteral("DescOrdem"))};
+            if (leituras != nullptr)
+                leituras->GuardaOrdem(IdOrdem, ordem);
+        }
 
-        m_entidade.setmIdEntidade(LeadingInteger<qint32>(ordem.Text(QStringLiteral("IdOrdem"))));
-        m_entidade.setmCodEntidade(ordem.Text(QStringLiteral("CodOrdem")));
-        m_entidade.setmNomeEntidade(ordem.Text(QStringLiteral("DescOrdem")));
+        m_entidade.setmIdEntidade(ordem.id);
+        m_entidade.setmCodEntidade(ordem.codigo);
+        m_entidade.setmNomeEntidade(ordem.descricao);
         m_entidade.setmIdVendedor(IdFase);
         m_EntidadeID = QString::number(m_entidade.mIdEntidade());
         m_IdVendedor = m_entidade.mIdVendedor();
@@ -117,7 +131,8 @@ bool ClsAutoDocProd::GeraDocumentoProducao(Cls2004Numeracao &myDoc, qint32 IdOrd
         m_MercadoCEE = 0;
         m_TipoPreco = -1;
 
-        // The type is loaded again with this writer's operator, whose right to it the load checks.
+        // The type is loaded again with this writer's operator, whose right to it the load
+        // checks (within a registration, answered from its first load for that operator).
         myDoc.setContexto(m_Contexto);
         if (!myDoc.CarregaDocumento(idTipoDoc, QString()))
             return recusa(myDoc.DescErro());

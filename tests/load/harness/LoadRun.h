@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 class Connection;
@@ -17,6 +18,16 @@ class QProcess;
 // One simulated terminal of a run: its operator code, its post and how it misbehaves.
 struct TerminalSpec
 {
+    TerminalSpec() = default;
+    TerminalSpec(QString operatorCode, QString post, int timeout = 120, int pauseMs = 0, int every = 0)
+        : code(std::move(operatorCode))
+        , station(std::move(post))
+        , timeoutSeconds(timeout)
+        , holdMs(pauseMs)
+        , holdEvery(every)
+    {
+    }
+
     QString code;
     QString station;
     int timeoutSeconds = 120;
