@@ -101,7 +101,8 @@ bool clsMoveStockProducao::MoveQuantidadesEmProducao(LinhaStock &lin, int sinal,
                                            QStringLiteral(" UPDATE ") + TbProduto +
                                                QStringLiteral(" SET QtEmProdProduto = QtEmProdProduto") + op +
                                                QStringLiteral(" WHERE Idproduto = ?"),
-                                           {qt, Chave(produto)}, AcumuladosAdiados::Esperado::Um, falha);
+                                           {qt, Chave(produto)}, AcumuladosAdiados::Esperado::Um, falha,
+                                           AcumuladosAdiados::Efeito().Define(QStringLiteral("QtEmProdProduto")));
         n += AcumuladosAdiados::Executa(db, produto, armazem,
                                         QStringLiteral(" UPDATE ") + TbArmProd +
                                             QStringLiteral(" SET QtEmProdProduto = QtEmProdProduto") + op +

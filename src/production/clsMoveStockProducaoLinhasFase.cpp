@@ -173,7 +173,8 @@ bool clsMoveStockProducao::RegistaFaseEntrada(LinhaStock &lin)
                     QStringLiteral(" SET QtResProdProduto = QtResProdProduto - ? WHERE Idproduto = ? AND ") +
                     R4(QStringLiteral("QtResProdProduto")) + QStringLiteral(" >= ?"),
                 {r, Chave(lin.Produto), r}, AcumuladosAdiados::Esperado::PeloMenosUm,
-                QStringLiteral("FALHA AO ACTUALIZAR QUANTIDADE RESERVADA DO PRODUTO:") + lin.RefProduto) == 0) {
+                QStringLiteral("FALHA AO ACTUALIZAR QUANTIDADE RESERVADA DO PRODUTO:") + lin.RefProduto,
+                AcumuladosAdiados::Efeito().Define(QStringLiteral("QtResProdProduto"))) == 0) {
             m_MsgErro = QStringLiteral("FALHA AO ACTUALIZAR QUANTIDADE RESERVADA DO PRODUTO:") + lin.RefProduto;
             return false;
         }
@@ -286,7 +287,8 @@ bool clsMoveStockProducao::RegistaFaseSaida(LinhaStock &lin)
             QStringLiteral(" SET QtEmProdProduto = QtEmProdProduto - ? WHERE Idproduto = ? AND ") +
             R4(QStringLiteral("QtEmProdProduto")) + QStringLiteral(" >= ?"),
         {r, Chave(lin.Produto), r}, AcumuladosAdiados::Esperado::Um,
-        QStringLiteral("FALHA AO ANULAR LANÇAR QUANTIDADES EM PRODUÇÃO"));
+        QStringLiteral("FALHA AO ANULAR LANÇAR QUANTIDADES EM PRODUÇÃO"),
+        AcumuladosAdiados::Efeito().Define(QStringLiteral("QtEmProdProduto")));
     n += AcumuladosAdiados::Executa(
         db, lin.Produto, lin.ArmazemID,
         QStringLiteral(" UPDATE ") + TbArmProd +
@@ -356,7 +358,8 @@ bool clsMoveStockProducao::AnulaFaseEntrada(LinhaStock &lin)
                 QStringLiteral("UPDATE ") + TbProduto +
                     QStringLiteral(" SET QtResProdProduto = QtResProdProduto + ? WHERE Idproduto = ?"),
                 {r, Chave(lin.Produto)}, AcumuladosAdiados::Esperado::PeloMenosUm,
-                QStringLiteral("FALHA AO ACTUALIZAR QUANTIDADE RESERVADA DO PRODUTO:") + lin.RefProduto) == 0) {
+                QStringLiteral("FALHA AO ACTUALIZAR QUANTIDADE RESERVADA DO PRODUTO:") + lin.RefProduto,
+                AcumuladosAdiados::Efeito().Define(QStringLiteral("QtResProdProduto"))) == 0) {
             m_MsgErro = QStringLiteral("FALHA AO ACTUALIZAR QUANTIDADE RESERVADA DO PRODUTO:") + lin.RefProduto;
             return false;
         }
@@ -429,7 +432,8 @@ bool clsMoveStockProducao::AnulaFaseSaida(LinhaStock &lin)
             QStringLiteral(" UPDATE ") + TbProduto +
                 QStringLiteral(" SET QtEmProdProduto = QtEmProdProduto + ? WHERE Idproduto = ?"),
             {r, Chave(lin.Produto)}, AcumuladosAdiados::Esperado::Um,
-            QStringLiteral("FALHA AO ACTUALIZAR QUANTIDADES EM PRODUÇÃO"));
+            QStringLiteral("FALHA AO ACTUALIZAR QUANTIDADES EM PRODUÇÃO"),
+            AcumuladosAdiados::Efeito().Define(QStringLiteral("QtEmProdProduto")));
         n += AcumuladosAdiados::Executa(
             db, lin.Produto, lin.ArmazemID,
             QStringLiteral(" UPDATE ") + TbArmProd +

@@ -13,20 +13,38 @@ using namespace ProducaoSql;
 
 namespace {
 
-Frase mais(const char *coluna, const QVariant &valor, const char *sinal = " + ")
+using Efeito = AcumuladosAdiados::Efeito;
+
+// Assignments of a SET list and what they do to the row's columns: a registration that
+// keeps the statement for its end answers a read of a price it sets from this.
+struct Parte : Frase
+{
+    Efeito efeito;
+    Parte &operator+=(const Parte &o)
+    {
+        Frase::operator+=(o);
+        efeito += o.efeito;
+        return *this;
+    }
+    friend Parte operator+(Parte a, const Parte &b) { return a += b; }
+};
+
+Parte mais(const char *coluna, const QVariant &valor, const char *sinal = " + ")
 {
     const QString c = QString::fromLatin1(coluna);
-    return {QStringLiteral(", ") + c + QStringLiteral(" = ") + c + QString::fromLatin1(sinal) + u'?', {valor}};
+    return {{QStringLiteral(", ") + c + QStringLiteral(" = ") + c + QString::fromLatin1(sinal) + u'?', {valor}},
+            Efeito().Define(c)};
 }
 
-Frase menos(const char *coluna, const QVariant &valor, const char *sinal = " - ")
+Parte menos(const char *coluna, const QVariant &valor, const char *sinal = " - ")
 {
     return mais(coluna, valor, sinal);
 }
 
-Frase igual(const char *coluna, const QVariant &valor)
+Parte igual(const char *coluna, const QVariant &valor)
 {
-    return {QStringLiteral(", ") + QString::fromLatin1(coluna) + QStringLiteral(" = ?"), {valor}};
+    const QString c = QString::fromLatin1(coluna);
+    return {{QStringLiteral(", ") + c + QStringLiteral(" = ?"), {valor}}, Efeito().Define(c, valor)};
 }
 
 // " AND ROUND(coluna, 4) >= ?": a guard on a decimal figure.
@@ -56,17 +74,20 @@ bool clsMoveStockProducao::LancaSaidaProducao(LinhaStock &lin)
         const QVariant q = NumLigado(lin.qt), v = NumLigado(lin.ValorLiq), p = NumLigado(lin.Preco),
                        d = TextoLigado(m_DATA);
         const bool moveQt = m_ActQt && !lin.ProcStock;
-        Frase sp {QStringLiteral(" SET ExportProduto = 0, DtUltOutProduto = ?"), {d}};
+        Parte sp {{QStringLiteral(" SET ExportProduto = 0, DtUltOutProduto = ?"), {d}},
+                  Efeito().Define(QStringLiteral("ExportProduto")).Define(QStringLiteral("DtUltOutProduto"), d)};
         Frase sa {QStringLiteral(" SET DtUltOutProduto = ?"), {d}};
         if (moveQt) {
-            const Frase parte =
+            const Parte parte =
                 mais("AcQtOutProduto", q) + menos("QtStockProduto", q, "  -  ") + mais("QtAcOutProdProduto", q);
             sp += parte;
             sa += parte;
         }
         if (m_ActValor) {
-            const Frase parte = mais("ValAcOutProduto", v) + igual("PUOutProduto", p) + mais("ValAcOutProdProduto", v);
-            sp += parte + Frase {QStringLiteral(", ValAcCVProduto = ValAcCVProduto + ( ? * PMCProduto ) "), {q}};
+            const Parte parte = mais("ValAcOutProduto", v) + igual("PUOutProduto", p) + mais("ValAcOutProdProduto", v);
+            sp += parte +
+                Parte {{QStringLiteral(", ValAcCVProduto = ValAcCVProduto + ( ? * PMCProduto ) "), {q}},
+                       Efeito().Define(QStringLiteral("ValAcCVProduto"))};
             sa += parte;
         }
         Frase sqlP = emProduto(sp, lin.Produto), sqlA = emArmazem(sa, lin.Produto, lin.ArmazemID);
@@ -91,7 +112,7 @@ bool clsMoveStockProducao::LancaSaidaProducao(LinhaStock &lin)
             QStringLiteral("] não é suficiente.");
         const QString armazem = QStringLiteral("[PRODUTO/ARMAZEM] - ") + insuficiente;
         if (AcumuladosAdiados::Executa(db, lin.Produto, 0, sqlP.sql, sqlP.v, AcumuladosAdiados::Esperado::PeloMenosUm,
-                                       insuficiente) < 1) {
+                                       insuficiente, sp.efeito) < 1) {
             m_MsgErro = insuficiente;
             return false;
         }
@@ -124,7 +145,8 @@ bool clsMoveStockProducao::LancaEntradaProducao(LinhaStock &lin)
         const QVariant q = NumLigado(lin.qt), v = NumLigado(lin.ValorLiq), p = NumLigado(lin.Preco),
                        d = TextoLigado(m_DATA);
         const bool moveQt = m_ActQt && !lin.ProcStock;
-        Frase sp {QStringLiteral(" SET ExportProduto = 0, DtUltInProduto = ?"), {d}};
+        Parte sp {{QStringLiteral(" SET ExportProduto = 0, DtUltInProduto = ?"), {d}},
+                  Efeito().Define(QStringLiteral("ExportProduto")).Define(QStringLiteral("DtUltInProduto"), d)};
         Frase sa {QStringLiteral(" SET DtUltInProduto = ?"), {d}};
         if (moveQt) {
             sp += mais("AcQtInProduto", q) + mais("QtStockProduto", q, "  +  ") + mais("QtAcCompPMC", q, "  +  ") +
@@ -141,7 +163,7 @@ bool clsMoveStockProducao::LancaEntradaProducao(LinhaStock &lin)
         const QString armazem = QStringLiteral("[PRODUTO/ARMAZEM] - ") + falha;
         const Frase produto = emProduto(sp, lin.Produto), noArmazem = emArmazem(sa, lin.Produto, lin.ArmazemID);
         if (AcumuladosAdiados::Executa(db, lin.Produto, 0, produto.sql, produto.v,
-                                       AcumuladosAdiados::Esperado::PeloMenosUm, falha) < 1) {
+                                       AcumuladosAdiados::Esperado::PeloMenosUm, falha, sp.efeito) < 1) {
             m_MsgErro = falha;
             return false;
         }

@@ -2,9 +2,12 @@
 
 #include "base/ActivaNaLigacao.h"
 
+#include <QHash>
 #include <QList>
 #include <QSet>
 #include <QString>
+#include <QStringList>
+#include <QVariant>
 #include <QVariantList>
 #include <QtGlobal>
 
@@ -31,6 +34,18 @@ class Recordset;
 // (no object on the connection) run at once, as Executa hands them straight to the
 // connection.
 //
+// A read of a price is answered without running anything where the price the waiting
+// statements leave is known exactly from what their callers said of them (Efeito): a price
+// they set to a bound value is the last such value, as the column stores it; an average
+// cost whose waiting statements are only its recomputations and statements that move none
+// of its formula's figures is the formula over the row as it is (where its guard fails,
+// the price the row has). So the row is claimed in Fecha, not at the read. Anything else
+// (a statement handed in without its Efeito that may set the price, a recomputation over
+// figures a waiting statement moves) runs the product's statements first, as before. Both
+// answers read committed values without a lock, as every read of a price that no waiting
+// statement sets always has: a price another terminal commits between the read and Fecha
+// is not the one the writer used.
+//
 // Nothing is committed or rolled back here: a refusal, or work stopped before Fecha, leaves
 // everything to the caller's rollback. While one object is active on a connection a second
 // one on it stays inactive and its Fecha answers true. The thread of the connection only;
@@ -53,11 +68,35 @@ public:
     // The rows a statement must change for the posting to go on.
     enum class Esperado { Um, PeloMenosUm, Qualquer };
 
+    // What a statement on a product's row does, as its caller knows it: the columns it sets
+    // and, of those, the ones it sets to a bound value, with the value; or that it is the
+    // average cost's recomputation by FormulaPMC (RecalculaPMC's default mode). Left empty,
+    // the statement is not known: a read of a price its text sets runs it first.
+    struct Efeito
+    {
+        // Spelt out so that the default argument below can make one inside the class.
+        Efeito()
+            : recalculaPMC(false)
+        {
+        }
+        QStringList colunas;
+        QVariantHash valores;
+        bool recalculaPMC;
+
+        bool Conhecido() const { return recalculaPMC || !colunas.isEmpty(); }
+        // Sets `coluna` to `valor` (a bound value), or by an expression when `valor` is null.
+        Efeito &Define(const QString &coluna, const QVariant &valor = {});
+        Efeito &operator+=(const Efeito &o);
+        static Efeito RecalculoPMC();
+    };
+    // A product's price columns and the values a read of them takes instead of the row's.
+    using Precos = QHash<qint32, QVariantHash>;
+
     // Runs `sql` on the total of `produto` (armazem 0: its Produto row; else its ArmProd row
     // of that warehouse) now, answering the rows changed; or, while an object is active on
     // `db`, keeps it for Fecha and answers 1, the count that lets the caller go on.
     static int Executa(Connection &db, qint32 produto, qint32 armazem, const QString &sql, const QVariantList &valores,
-                       Esperado esperado, const QString &texto);
+                       Esperado esperado, const QString &texto, const Efeito &efeito = {});
     // Runs at once what waits for `produto` (both tables), before a read or a write that
     // does not go through Executa. Nothing when no object is active or nothing waits.
     static void Descarrega(Connection &db, qint32 produto);
@@ -66,7 +105,10 @@ public:
     // products in column `coluna` of `rs`: when a statement waiting for one of them sets
     // that price, runs that product's statements and answers true, and the caller reads
     // again. Nothing for an empty `preco` (a read of prices that no posting changes).
-    static bool DescarregaLidos(Connection &db, Recordset &rs, const QString &coluna, const QString &preco);
+    // Given `precos`, a price known without running them (see above) is answered there
+    // instead, by product and column, and the caller takes it where it took the column read.
+    static bool DescarregaLidos(Connection &db, Recordset &rs, const QString &coluna, const QString &preco,
+                                Precos *precos = nullptr);
     // Keeps `correcao` to run in Fecha right after the statements handed in so far for
     // `produto` (a read of the total they leave, written where a provisional value went).
     void Depois(qint32 produto, std::function<void(Connection &)> correcao);
@@ -90,7 +132,13 @@ private:
         Esperado esperado = Esperado::Qualquer;
         QString texto;
         std::function<void(Connection &)> correcao; // set: a correction, not a statement
+        Efeito efeito;
     };
+    // What a read of price `preco` of `produto` takes after the statements waiting: true
+    // with nothing in `valor` when none sets it; true with a value (bound, or the average
+    // cost's formula to read, `formula`) when it is known; false when they must run.
+    bool conhecido(qint32 produto, const QString &preco, QVariant &valor, bool &formula) const;
+    void lePrecos(const QHash<qint32, QVariantHash> &ligados, const QList<qint32> &formula, Precos &precos);
     bool corre(const Frase &f);
     bool descarrega(qint32 produto);
     void reclama();

@@ -31,13 +31,10 @@ bool clsMoveStock::RecalculaPMC(LinhaStock &lin)
                 {qint64(lin.Produto)}, AcumuladosAdiados::Esperado::Qualquer, {});
         } else {
             AcumuladosAdiados::Executa(*m_AdoST, lin.Produto, 0,
-                                       QStringLiteral("UPDATE ") + TbProduto + QStringLiteral(" ") +
-                                           QStringLiteral(" SET PMCProduto = 1.0 * ( ValAcIniPMC + ValAcCompPMC ) ") +
-                                           QStringLiteral(" / ( QtAcIniPMC + QtAcCompPMC - QtPorValProduto )  ") +
-                                           QStringLiteral(" WHERE IdProduto = ? AND  ") +
-                                           R4(QStringLiteral("QtAcIniPMC + QtAcCompPMC - QtPorValProduto")) +
-                                           QStringLiteral(" <> 0 "),
-                                       {qint64(lin.Produto)}, AcumuladosAdiados::Esperado::Qualquer, {});
+                                       QStringLiteral("UPDATE ") + TbProduto + QStringLiteral(" SET PMCProduto = ") +
+                                           FormulaPMC() + QStringLiteral(" WHERE IdProduto = ? AND ") + GuardaPMC(),
+                                       {qint64(lin.Produto)}, AcumuladosAdiados::Esperado::Qualquer, {},
+                                       AcumuladosAdiados::Efeito::RecalculoPMC());
         }
         return true;
     });

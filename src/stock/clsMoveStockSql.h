@@ -12,6 +12,7 @@
 #include "platform/db/DbError.h"
 
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 #include <initializer_list>
@@ -79,6 +80,22 @@ inline QString R4(const QString &expr)
 {
     return QStringLiteral("ROUND(") + expr + QStringLiteral(", 4)");
 }
+// The average cost of a product row in the default mode, over the row's own figures, and
+// the guard without which the row keeps the cost it has: what RecalculaPMC writes, and
+// what a registration that keeps the recomputation for its end reads instead.
+inline QString FormulaPMC()
+{
+    // "1.0 *" keeps the division decimal on engines that store whole figures as integers.
+    return QStringLiteral("1.0 * ( ValAcIniPMC + ValAcCompPMC ) / ( QtAcIniPMC + QtAcCompPMC - QtPorValProduto )");
+}
+inline QString GuardaPMC()
+{
+    return R4(QStringLiteral("QtAcIniPMC + QtAcCompPMC - QtPorValProduto")) + QStringLiteral(" <> 0");
+}
+// The columns FormulaPMC reads.
+inline const QStringList FigurasPMC {QStringLiteral("ValAcIniPMC"), QStringLiteral("ValAcCompPMC"),
+                                     QStringLiteral("QtAcIniPMC"), QStringLiteral("QtAcCompPMC"),
+                                     QStringLiteral("QtPorValProduto")};
 // The lines of goods sent out or back (kinds 7 and 8) whose posting was undone: the only
 // record those kinds leave.
 inline const QString TbExteriorAnulado = QStringLiteral("ExteriorAnulado");

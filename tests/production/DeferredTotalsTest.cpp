@@ -5,7 +5,9 @@
 
 #include "documents/Cls2004Numeracao.h"
 #include "documents/NumeracaoAdiada.h"
+#include "config/ConfigBase.h"
 #include "documents/production/ClsAutoDocProd.h"
+#include "platform/db/DbError.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/Transaction.h"
@@ -31,6 +33,7 @@ protected:
     void TearDown() override
     {
         AcumuladosAdiados::Permite(true);
+        ConfigGlobal().setPmcCV(false);
         StockPlantTest::TearDown();
     }
 
@@ -101,6 +104,68 @@ TEST_P(DeferredTotalsTest, BothProductionOrdersOfTheOrder)
 {
     ScheduleAndCut();
     ExpectTheSameWithAndWithout(true);
+}
+
+// The load plant's order: both production orders make the cabinet from the same materials,
+// so op2's entry reads the cabinet's last purchase price that op1's entry valuation set, and
+// op2's consumption valuation reads the average cost that op1's recomputed (from 50, which
+// MDF's figures do not give, to 7); in both average-cost modes.
+TEST_P(DeferredTotalsTest, BothOrdersMakeTheSameProductFromTheSameMaterials)
+{
+    AddInput(phase1, orla, 5);
+    AddInput(phase2, mdf, 2);
+    Db().Execute(QStringLiteral("UPDATE Produto SET PMCProduto = 50, QtAcIniPMC = 0, ValAcIniPMC = 0, "
+                                "QtAcCompPMC = 100, ValAcCompPMC = 700, QtPorValProduto = 0 WHERE IdProduto = ?"),
+                 {mdf});
+    ScheduleAndCut();
+    for (const bool pmcCV : {false, true}) {
+        SCOPED_TRACE(pmcCV ? "average cost over the cost of sales" : "average cost over the purchases");
+        ConfigGlobal().setPmcCV(pmcCV);
+        ExpectTheSameWithAndWithout(true);
+    }
+}
+
+// In that order, nothing before the end of the registration holds the materials' rows, as
+// the reads of their prices are answered without running what waits for them: another
+// terminal changes them at once until Fecha, and waits after it. (The cabinet's row is
+// taken earlier: op2's entry valuation reads its average cost, which op1's entry and its
+// valuation move the figures of.)
+TEST_P(DeferredTotalsTest, TheSharedRowsAreFreeUntilTheEndOfTheRegistration)
+{
+    if (Engine() != TestEngine::PostgreSQL)
+        GTEST_SKIP() << "SQLite's transaction holds the whole database";
+    AddInput(phase1, orla, 5);
+    AddInput(phase2, mdf, 2);
+    ScheduleAndCut();
+    Connection other(ConnectionText());
+    other.Open();
+    other.Execute(QStringLiteral("SET lock_timeout = '100ms'"));
+    const auto free = [&](qint32 product) {
+        try {
+            Transaction t(other);
+            other.Execute(QStringLiteral("UPDATE Produto SET Registo = Registo WHERE IdProduto = ?"), {product});
+            other.Execute(QStringLiteral("UPDATE ArmProd SET Registo = Registo WHERE IdProduto = ?"), {product});
+            t.Commit();
+            return true;
+        } catch (const DbError &) {
+            return false;
+        }
+    };
+    Db().BeginTrans();
+    {
+        // The registration's own object stays inactive under this one, which keeps its
+        // statements to the Fecha below.
+        AcumuladosAdiados totals(Db());
+        ASSERT_TRUE(engine.ConcluirTodosProdutos(doc, mont, false, false) &&
+                    engine.ProcessarStockEncomenda(doc, QDate(2026, 12, 15)))
+            << engine.Mensagem().toStdString();
+        for (const qint32 product : {mdf, orla, dobradica})
+            EXPECT_TRUE(free(product)) << product;
+        ASSERT_TRUE(totals.Fecha()) << totals.DescErro().toStdString();
+        for (const qint32 product : {mdf, orla, dobradica, armario})
+            EXPECT_FALSE(free(product)) << product;
+    }
+    Db().RollbackTrans();
 }
 
 // op2 consumes a cabinet that op1 makes in the same registration: its consumption and the

@@ -1,16 +1,21 @@
 // The stock totals kept for the end of a registration (AcumuladosAdiados) on their own: the
 // statements run in the order handed in, a failed guard refuses with its own text, a read
-// runs what waits for its product first, and the rows are held from the end only.
+// takes the price they leave (answered, or after running them), and the rows are held
+// from the end only.
 #include "PostingPlant.h"
 
 #include "platform/db/DbError.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/Transaction.h"
 #include "stock/AcumuladosAdiados.h"
+#include "stock/clsMoveStockSql.h"
+
+#include "base/MV2004RotinasBase.h"
 
 namespace {
 
 using Esperado = AcumuladosAdiados::Esperado;
+using Efeito = AcumuladosAdiados::Efeito;
 
 class DeferredTotals : public PostingPlant
 {
@@ -104,25 +109,153 @@ TEST_P(DeferredTotals, AGuardThatFailsAtTheEndRefusesWithTheTextOfTheFirstThatFa
     }
 }
 
-// A read of a price that a waiting statement sets runs that product's statements first.
-TEST_P(DeferredTotals, AReadOfAPriceAWaitingStatementSetsRunsItsProductFirst)
+// A read of a price that waiting statements set: answered without running them where the
+// price they leave is known from what their callers said of them, run first otherwise.
+// Either way the caller takes the price the row has once they ran.
+struct Leitura
 {
-    Transaction t(Db());
-    AcumuladosAdiados totals(Db());
-    Keep(QStringLiteral("QtStockProduto = QtStockProduto + 1"));
-    const QString read = QStringLiteral("SELECT IdProduto, PUCProduto FROM Produto WHERE IdProduto = 1");
-    Recordset rs = Db().Query(read);
-    EXPECT_FALSE(
-        AcumuladosAdiados::DescarregaLidos(Db(), rs, QStringLiteral("IdProduto"), QStringLiteral("PUCProduto")))
-        << "the stock is not the price read";
-    Keep(QStringLiteral("PUCProduto = 42"));
-    EXPECT_FALSE(
-        AcumuladosAdiados::DescarregaLidos(Db(), rs, QStringLiteral("IdProduto"), QStringLiteral("PMCProduto")));
-    EXPECT_TRUE(AcumuladosAdiados::DescarregaLidos(Db(), rs, QStringLiteral("IdProduto"),
-                                                   QStringLiteral("PMCProduto|PUCProduto")));
-    EXPECT_FALSE(totals.Pendente(1));
-    EXPECT_EQ(Numero(QStringLiteral("SELECT PUCProduto FROM Produto WHERE IdProduto = 1")), 42);
-    EXPECT_TRUE(totals.Fecha());
+    const char *name;
+    const char *figures; // product 1's row before
+    QList<std::tuple<QString, QVariantList, Efeito>> kept; // SET lists on product 1's row
+    Esperado esperado;
+    const char *read; // the price columns read
+    bool withAnswers; // the caller takes answered prices
+    bool runs; // the product's statements run at the read
+    bool answered;
+};
+
+TEST_P(DeferredTotals, AReadOfAPriceWaitingStatementsSetIsAnsweredWhereKnownAndRunsThemOtherwise)
+{
+    const QString recalc = StockSql::FormulaPMC(), guard = StockSql::GuardaPMC();
+    const Efeito recomputation = Efeito::RecalculoPMC();
+    const auto sets = [](const char *c, const QVariant &v = {}) { return Efeito().Define(QString::fromLatin1(c), v); };
+    const char *costs = "PMCProduto = 50, QtAcIniPMC = 1, ValAcIniPMC = 2, QtAcCompPMC = 2, ValAcCompPMC = 8, "
+                        "QtPorValProduto = 0";
+    const QList<Leitura> cases {
+        {"a quantity moved: the price read stands",
+         "PUCProduto = 3",
+         {{QStringLiteral("QtStockProduto = QtStockProduto + 1"), {}, Efeito()}},
+         Esperado::Um,
+         "PUCProduto",
+         true,
+         false,
+         false},
+        {"a statement not known that sets the price",
+         "PUCProduto = 3",
+         {{QStringLiteral("PUCProduto = 42"), {}, Efeito()}},
+         Esperado::Um,
+         "PMCProduto|PUCProduto",
+         true,
+         true,
+         false},
+        {"a bound price, as the column stores it",
+         "PUCProduto = 3",
+         {{QStringLiteral("PUCProduto = ?"), {12.3456789}, sets("PUCProduto", 12.3456789)}},
+         Esperado::PeloMenosUm,
+         "PUCProduto",
+         true,
+         false,
+         true},
+        {"the last of two bound prices",
+         "PUCProduto = 3",
+         {{QStringLiteral("PUCProduto = ?, QtStockProduto = QtStockProduto + 1"),
+           {5.0},
+           sets("PUCProduto", 5.0).Define(QStringLiteral("QtStockProduto"))},
+          {QStringLiteral("PUCProduto = ?"), {7.5}, sets("PUCProduto", 7.5)}},
+         Esperado::Um,
+         "PUCProduto",
+         true,
+         false,
+         true},
+        {"a bound price a statement that may change nothing sets",
+         "PUCProduto = 3",
+         {{QStringLiteral("PUCProduto = ?"), {7.5}, sets("PUCProduto", 7.5)}},
+         Esperado::Qualquer,
+         "PUCProduto",
+         true,
+         true,
+         false},
+        {"a bound price where the caller takes no answers",
+         "PUCProduto = 3",
+         {{QStringLiteral("PUCProduto = ?"), {7.5}, sets("PUCProduto", 7.5)}},
+         Esperado::Um,
+         "PUCProduto",
+         false,
+         true,
+         false},
+        {"the average cost recomputed over figures nothing moves",
+         costs,
+         {{QStringLiteral("ValAcOutProduto = ValAcOutProduto + 4, PUOutProduto = ?"),
+           {2.0},
+           sets("ValAcOutProduto").Define(QStringLiteral("PUOutProduto"), 2.0)},
+          {QStringLiteral("PMCProduto = ") + recalc, {}, recomputation},
+          {QStringLiteral("PMCProduto = ") + recalc, {}, recomputation}},
+         Esperado::Qualquer,
+         "PUCProduto|PMCProduto",
+         true,
+         false,
+         true},
+        {"the average cost where the recomputation's guard fails",
+         "PMCProduto = 50, QtAcIniPMC = 1, QtAcCompPMC = 1, QtPorValProduto = 2, ValAcCompPMC = 8",
+         {{QStringLiteral("PMCProduto = ") + recalc + QStringLiteral(" WHERE IdProduto = 1 AND ") + guard,
+           {},
+           recomputation}},
+         Esperado::Qualquer,
+         "PMCProduto",
+         true,
+         false,
+         true},
+        {"the average cost recomputed after its figures moved",
+         costs,
+         {{QStringLiteral("QtAcCompPMC = QtAcCompPMC + 1"), {}, sets("QtAcCompPMC")},
+          {QStringLiteral("PMCProduto = ") + recalc, {}, recomputation}},
+         Esperado::Qualquer,
+         "PMCProduto",
+         true,
+         true,
+         false},
+        {"the average cost recomputed after a statement not known",
+         costs,
+         {{QStringLiteral("QtStockProduto = QtStockProduto + 1"), {}, Efeito()},
+          {QStringLiteral("PMCProduto = ") + recalc, {}, recomputation}},
+         Esperado::Qualquer,
+         "PMCProduto",
+         true,
+         true,
+         false},
+    };
+    for (const Leitura &c : cases) {
+        SCOPED_TRACE(c.name);
+        Transaction t(Db());
+        Db().Execute(QStringLiteral("UPDATE Produto SET ") + QString::fromLatin1(c.figures) +
+                     QStringLiteral(" WHERE IdProduto = 1"));
+        AcumuladosAdiados totals(Db());
+        for (const auto &[set, values, efeito] : c.kept) {
+            // The guard case carries its own WHERE.
+            const QString sql = QStringLiteral("UPDATE Produto SET ") + set +
+                (set.contains(QStringLiteral(" WHERE ")) ? QString() : QStringLiteral(" WHERE IdProduto = 1"));
+            AcumuladosAdiados::Executa(Db(), 1, 0, sql, values, c.esperado, QString(), efeito);
+        }
+        const QStringList columns = QString::fromLatin1(c.read).split(u'|');
+        const QString read = QStringLiteral("SELECT IdProduto, ") + columns.join(QStringLiteral(", ")) +
+            QStringLiteral(" FROM Produto WHERE IdProduto = 1");
+        Recordset rs = Db().Query(read);
+        AcumuladosAdiados::Precos answers;
+        EXPECT_EQ(AcumuladosAdiados::DescarregaLidos(Db(), rs, QStringLiteral("IdProduto"), QString::fromLatin1(c.read),
+                                                     c.withAnswers ? &answers : nullptr),
+                  c.runs);
+        EXPECT_EQ(totals.Pendente(1), !c.runs);
+        EXPECT_EQ(!answers.isEmpty(), c.answered);
+        if (c.runs)
+            rs = Db().Query(read);
+        QStringList taken;
+        for (const QString &column : columns)
+            taken << Recordset::ToText(answers.value(1).value(column, rs.Value(column)));
+        ASSERT_TRUE(totals.Fecha()) << totals.DescErro().toStdString();
+        const Recordset after = Db().Query(read);
+        for (qsizetype i = 0; i < columns.size(); ++i)
+            EXPECT_EQ(TextoParaValor(taken[i]), TextoParaValor(after.Text(columns[i]))) << columns[i].toStdString();
+    }
 }
 
 // On a server that locks rows, the registration holds its totals from the end only: before

@@ -22,10 +22,21 @@ namespace {
 struct Le
 {
     const Recordset &rs;
+    // The prices a registration's kept statements leave, by product, where it answered them.
+    const AcumuladosAdiados::Precos *precos = nullptr;
     QString texto(const QString &c) const { return rs.Text(c); }
     Currency valor(const QString &c) const { return TextoParaValor(texto(c)); }
     double quantidade(const QString &c) const { return valor(c).toDouble(); }
     qint32 id(const QString &c) const { return LeadingInteger<qint32>(texto(c)); }
+    // Column `c`, the product's price `lido`.
+    Currency preco(const QString &c, const QString &lido) const
+    {
+        if (precos != nullptr)
+            if (const auto i = precos->constFind(id(QStringLiteral("IdProduto")));
+                i != precos->cend() && i->contains(lido))
+                return TextoParaValor(Recordset::ToText(i->value(lido)));
+        return valor(c);
+    }
 };
 
 // The product fields shared by every builder.
@@ -48,7 +59,7 @@ Currency vezes(Currency preco, double quantidade)
 void valorizaLinhaFase(LinhaProducao &linha, const Le &l)
 {
     linha.IdArmazem = l.id(QStringLiteral("IdArmazem"));
-    linha.Preco = l.valor(QStringLiteral("PUC"));
+    linha.Preco = l.preco(QStringLiteral("PUC"), QStringLiteral("PUCProduto"));
     linha.Iliquido = vezes(linha.Preco, linha.Quantidade);
     linha.Liquido = linha.Iliquido;
 }
@@ -88,13 +99,19 @@ QString consultaMovimentos(bool consumos)
 }
 
 // A read of products' price `preco`: where a registration keeps statements that set it for
-// its end, those run first and the rows are read again.
-Recordset leTotais(Connection &db, const QString &preco, const QString &sql, const QVariantList &valores)
+// its end, the price they leave is answered in `precos` where it is known, and otherwise
+// they run first and the rows are read again.
+struct Totais
 {
-    Recordset rs = db.Query(sql, valores);
-    if (AcumuladosAdiados::DescarregaLidos(db, rs, QStringLiteral("IdProduto"), preco))
-        rs = db.Query(sql, valores);
-    return rs;
+    Recordset rs;
+    AcumuladosAdiados::Precos precos;
+};
+Totais leTotais(Connection &db, const QString &preco, const QString &sql, const QVariantList &valores)
+{
+    Totais t {db.Query(sql, valores), {}};
+    if (AcumuladosAdiados::DescarregaLidos(db, t.rs, QStringLiteral("IdProduto"), preco, &t.precos))
+        t.rs = db.Query(sql, valores);
+    return t;
 }
 
 // The price column of a document type's price kind: Preco1 to Preco8, any other kind Preco8.
@@ -114,13 +131,14 @@ bool ClsAutoDocProd::GeraLinhasConsumo(qint32 IdFase)
                                      QStringLiteral(" AND ABS(COALESCE(NCatFaseIN,0)) <> 1 ") +
                                          QStringLiteral(" AND ABS(COALESCE(OffStFaseIN,0)) <> 1 ") +
                                          QStringLiteral(" AND F.Origem = 0 "));
-    Recordset rs = leTotais(*m_AdoCn, QStringLiteral("PUCProduto"), sql, {IdFase});
+    Totais t = leTotais(*m_AdoCn, QStringLiteral("PUCProduto"), sql, {IdFase});
+    Recordset &rs = t.rs;
     m_ArmazemID = 0;
     if (rs.IsEOF()) {
         m_FaseVazia = true;
         return false;
     }
-    for (const Le l {rs}; !rs.IsEOF(); rs.MoveNext()) {
+    for (const Le l {rs, &t.precos}; !rs.IsEOF(); rs.MoveNext()) {
         LinhaProducao &linha = NovaLinha();
         produto(linha, l);
         linha.Quantidade = l.quantidade(QStringLiteral("Quantidade"));
@@ -135,13 +153,14 @@ bool ClsAutoDocProd::GeraLinhasEntrada(qint32 IdFase, const Currency &Quantidade
     LimpaLinhas();
     if (TbOrdemFase_Out.isEmpty())
         IniciaNomesTabelas();
-    Recordset rs = leTotais(*m_AdoCn, QStringLiteral("PUCProduto"), consultaFase(TbOrdemFase_Out, QString()), {IdFase});
+    Totais t = leTotais(*m_AdoCn, QStringLiteral("PUCProduto"), consultaFase(TbOrdemFase_Out, QString()), {IdFase});
+    Recordset &rs = t.rs;
     m_ArmazemID = 0;
     if (rs.IsEOF()) {
         m_FaseVazia = true;
         return false;
     }
-    for (const Le l {rs}; !rs.IsEOF(); rs.MoveNext()) {
+    for (const Le l {rs, &t.precos}; !rs.IsEOF(); rs.MoveNext()) {
         LinhaProducao &linha = NovaLinha();
         produto(linha, l);
         const Currency falta = l.valor(QStringLiteral("Quantidade"));
@@ -169,19 +188,20 @@ bool ClsAutoDocProd::CarregaMovimentos(qint32 IdOrdem, qint32 IdFase, bool consu
     const QString lido = preco == QLatin1String("Preco7") ? QStringLiteral("PUCProduto")
         : preco == QLatin1String("Preco8")                ? QStringLiteral("PMCProduto")
                                                           : QString();
-    Recordset rs = leTotais(*m_AdoCn, lido, consultaMovimentos(consumos), {IdOrdem, IdFase});
+    Totais t = leTotais(*m_AdoCn, lido, consultaMovimentos(consumos), {IdOrdem, IdFase});
+    Recordset &rs = t.rs;
     m_ArmazemID = 0;
     if (rs.IsEOF()) {
         m_FalhaValorizar = true;
         m_MsgErro = QStringLiteral("Fase de produção sem consumos de material");
         return false;
     }
-    for (const Le l {rs}; !rs.IsEOF(); rs.MoveNext()) {
+    for (const Le l {rs, &t.precos}; !rs.IsEOF(); rs.MoveNext()) {
         LinhaProducao &linha = NovaLinha();
         produto(linha, l);
         linha.Quantidade = l.quantidade(QStringLiteral("Quantidade"));
         linha.IdArmazem = l.id(QStringLiteral("IdArmazemMov"));
-        linha.Preco = l.valor(preco);
+        linha.Preco = lido.isEmpty() ? l.valor(preco) : l.preco(preco, lido);
         linha.Iliquido = vezes(linha.Preco, linha.Quantidade);
         linha.Liquido = linha.Iliquido;
         if (!consumos)
