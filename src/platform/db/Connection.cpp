@@ -271,12 +271,12 @@ void Connection::ensureOpen()
         Open();
 }
 
-QSqlQuery *Connection::prepared(const QString &sql, std::unique_ptr<QSqlQuery> &refused)
+Connection::Prepared *Connection::prepared(const QString &sql, std::unique_ptr<QSqlQuery> &refused)
 {
     const auto kept = m_prepared.find(sql);
     if (kept != m_prepared.end()) {
         kept->used = ++m_uses;
-        return kept->query;
+        return &*kept;
     }
     if (m_prepared.size() >= MaxPrepared) {
         // One goes, the one used longest ago: the statements of a loop that is running stay.
@@ -295,8 +295,10 @@ QSqlQuery *Connection::prepared(const QString &sql, std::unique_ptr<QSqlQuery> &
     }
     applyQueryTimeout(*query);
     g_prepares.fetchAndAddRelaxed(1);
-    m_prepared.insert(sql, Prepared {query.get(), ++m_uses});
-    return query.release();
+    Prepared entry;
+    entry.query = query.release();
+    entry.used = ++m_uses;
+    return &*m_prepared.insert(sql, entry);
 }
 
 void Connection::applyQueryTimeout(const QSqlQuery &query) const
@@ -322,7 +324,8 @@ void Connection::fail(const QSqlQuery &query, const QString &sql)
     throw error;
 }
 
-QSqlQuery &Connection::run(const QString &sql, const QVariantList &params, std::unique_ptr<QSqlQuery> &holder)
+QSqlQuery &Connection::run(const QString &sql, const QVariantList &params, std::unique_ptr<QSqlQuery> &holder,
+                           Prepared **kept)
 {
     ensureOpen();
     tellActivity();
@@ -362,9 +365,10 @@ QSqlQuery &Connection::run(const QString &sql, const QVariantList &params, std::
         }
     } else {
         // Statements with parameters are the ones run in loops; keep them prepared.
-        query = prepared(sql, holder);
-        if (!query)
+        Prepared *entry = prepared(sql, holder);
+        if (!entry)
             failed(*holder);
+        query = entry->query;
         if (!bindAndExec(*query, params)) {
             if (m_cs.engine() != ConnectionString::Engine::PostgreSQL || !PreparedFormGone(query->lastError()))
                 failed(*query);
@@ -376,12 +380,15 @@ QSqlQuery &Connection::run(const QString &sql, const QVariantList &params, std::
             delete m_prepared.take(sql).query;
             if (m_inTransaction)
                 throw gone;
-            query = prepared(sql, holder);
-            if (!query)
+            entry = prepared(sql, holder);
+            if (!entry)
                 failed(*holder);
+            query = entry->query;
             if (!bindAndExec(*query, params))
                 failed(*query);
         }
+        if (kept)
+            *kept = entry;
     }
     if (g_tracing)
         qCDebug(lcSql).noquote() << timer.elapsed() << "ms" << sql;
@@ -400,8 +407,18 @@ int Connection::Execute(const QString &sql, const QVariantList &params)
 Recordset Connection::Query(const QString &sql, const QVariantList &params)
 {
     std::unique_ptr<QSqlQuery> holder;
-    QSqlQuery &q = run(sql, params, holder);
-    Recordset rs = Recordset::FromQuery(q);
+    Prepared *kept = nullptr;
+    QSqlQuery &q = run(sql, params, holder, &kept);
+    Recordset rs;
+    if (kept && m_cs.engine() == ConnectionString::Engine::PostgreSQL) {
+        if (!kept->columnsKnown) {
+            kept->columns = Recordset::ColumnNames(q);
+            kept->columnsKnown = true;
+        }
+        rs = Recordset::FromQuery(q, kept->columns);
+    } else {
+        rs = Recordset::FromQuery(q);
+    }
     q.finish();
     return rs;
 }

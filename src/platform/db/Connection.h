@@ -124,14 +124,27 @@ public:
     static Counters Count();
 
 private:
-    // Runs a statement; the query is either in `holder` or one of the prepared ones.
-    QSqlQuery &run(const QString &sql, const QVariantList &params, std::unique_ptr<QSqlQuery> &holder);
+    struct Prepared
+    {
+        QSqlQuery *query = nullptr; // owned
+        quint64 used = 0; // m_uses when it last ran
+        // PostgreSQL: the names of its columns, once a query has read them. The server
+        // refuses to run a prepared statement whose columns would change, so they hold
+        // for the statement's life.
+        QStringList columns;
+        bool columnsKnown = false;
+    };
+
+    // Runs a statement; the query is either in `holder` or one of the prepared ones, whose
+    // entry then comes back in `kept` (valid until the next statement).
+    QSqlQuery &run(const QString &sql, const QVariantList &params, std::unique_ptr<QSqlQuery> &holder,
+                   Prepared **kept = nullptr);
     void ensureOpen();
     // Lets go of the Qt connection: the handle first, then Qt's entry for it.
     void releaseDriver();
     // The kept statement for `sql`, prepared now (making room) when it is not kept yet.
     // A text the database refuses to prepare comes back in `refused`, with nullptr.
-    QSqlQuery *prepared(const QString &sql, std::unique_ptr<QSqlQuery> &refused);
+    Prepared *prepared(const QString &sql, std::unique_ptr<QSqlQuery> &refused);
     // SQL Server: the command time-out on the statement handle of a prepared query.
     void applyQueryTimeout(const QSqlQuery &query) const;
     void setUpSession();
@@ -149,11 +162,6 @@ private:
     QSqlDatabase m_db;
     // libpq's connection, for the statement watchdog; null on the other engines.
     void *m_pg = nullptr;
-    struct Prepared
-    {
-        QSqlQuery *query = nullptr; // owned
-        quint64 used = 0; // m_uses when it last ran
-    };
     QHash<QString, Prepared> m_prepared;
     quint64 m_uses = 0;
     QSet<QString> m_facts;

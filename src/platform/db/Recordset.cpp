@@ -6,17 +6,54 @@
 #include <QDateTime>
 #include <QLocale>
 #include <QSqlQuery>
+#include <QSqlDriver>
 #include <QSqlRecord>
+#include <QSqlResult>
+
+#include <libpq-fe.h>
+
+QStringList Recordset::ColumnNames(const QSqlQuery &query)
+{
+    // Qt's PostgreSQL driver builds a whole record (a typed field per column) to give the
+    // names, which for a wide row cost more than its values; libpq's result has them.
+    if (query.isActive() && query.isSelect() && query.driver() &&
+        query.driver()->dbmsType() == QSqlDriver::PostgreSQL && query.result()) {
+        const QVariant handle = query.result()->handle();
+        // Qt names the type by the struct behind libpq's typedef.
+        if (handle.isValid() &&
+            (qstrcmp(handle.typeName(), "PGresult*") == 0 || qstrcmp(handle.typeName(), "pg_result*") == 0)) {
+            if (const PGresult *result = *static_cast<PGresult *const *>(handle.constData())) {
+                const int n = PQnfields(result);
+                QStringList names;
+                names.reserve(n);
+                for (int i = 0; i < n; ++i)
+                    names.append(QString::fromUtf8(PQfname(result, i)));
+                return names;
+            }
+        }
+    }
+    const QSqlRecord rec = query.record();
+    const int n = rec.count();
+    QStringList names;
+    names.reserve(n);
+    for (int i = 0; i < n; ++i)
+        names.append(rec.fieldName(i));
+    return names;
+}
 
 Recordset Recordset::FromQuery(QSqlQuery &query)
 {
+    return FromQuery(query, ColumnNames(query));
+}
+
+Recordset Recordset::FromQuery(QSqlQuery &query, const QStringList &names)
+{
     Recordset rs;
-    const QSqlRecord rec = query.record();
-    const int n = rec.count();
-    rs.m_names.reserve(n);
-    for (int i = 0; i < n; ++i)
-        rs.m_names.append(rec.fieldName(i));
+    rs.m_names = names;
+    const int n = static_cast<int>(names.size());
     while (query.next()) {
+        if (rs.m_rowCount == 0)
+            rs.m_values.reserve(n);
         for (int i = 0; i < n; ++i)
             rs.m_values.append(query.value(i));
         ++rs.m_rowCount;
@@ -32,8 +69,12 @@ void Recordset::MoveNext()
 
 int Recordset::FieldIndex(const QString &name) const
 {
+    // Texts of different lengths never match even case-insensitively (Qt folds one code
+    // unit at a time); wide rows are read field by field, so most names are passed over
+    // without comparing.
     for (int i = 0; i < m_names.size(); ++i) {
-        if (m_names.at(i).compare(name, Qt::CaseInsensitive) == 0)
+        const QString &candidate = m_names.at(i);
+        if (candidate.size() == name.size() && candidate.compare(name, Qt::CaseInsensitive) == 0)
             return i;
     }
     return -1;

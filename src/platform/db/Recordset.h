@@ -18,6 +18,12 @@ public:
 
     // Reads every row of an executed query.
     static Recordset FromQuery(QSqlQuery &query);
+    // The same, with the names of the query's columns known already (the connection keeps
+    // them with a prepared statement): Qt's PostgreSQL driver builds the whole record anew
+    // each time it is asked, which cost more than reading a short row.
+    static Recordset FromQuery(QSqlQuery &query, const QStringList &names);
+    // The names of the columns of an executed query, in order.
+    static QStringList ColumnNames(const QSqlQuery &query);
 
     int RecordCount() const { return static_cast<int>(m_rowCount); }
     bool IsEmpty() const { return m_rowCount == 0; }

@@ -86,6 +86,62 @@ TEST_P(ConnectionTest, PreparedStatementsAreReusedWithNewValues)
     EXPECT_FALSE(db.Scalar(select, {99}).isValid());
 }
 
+// A bound query keeps its column names with its prepared form: every later run, whatever
+// it returns, reads the same fields and values as the first, and a text of the same shape
+// with other names reads its own.
+TEST_P(ConnectionTest, ABoundQueryReadAgainGivesItsOwnFieldsAndEveryValue)
+{
+    auto &db = Db();
+    db.Execute(QStringLiteral("INSERT INTO Peca (Id, Nome, Qtd, Data) VALUES (?, ?, ?, ?)"),
+               {1, QStringLiteral("Tampo"), 2.25, QStringLiteral("2024-03-05")});
+    db.Execute(QStringLiteral("INSERT INTO Peca (Id, Nome, Qtd, Data) VALUES (?, ?, ?, ?)"),
+               {2, QVariant(), 0.1, QVariant()});
+    const QString select = QStringLiteral("SELECT Id AS Chave, Nome, Qtd, Data, Qtd * 2 AS Dobro, "
+                                          "CAST(NULL AS VARCHAR(5)) AS Nada FROM Peca WHERE Id >= ? ORDER BY Id");
+    const QString other = QStringLiteral("SELECT Id AS Outra, Nome AS Texto FROM Peca WHERE Id >= ? ORDER BY Id");
+    struct Expected
+    {
+        int from;
+        int rows;
+        QString nome, qtd, data, dobro;
+    };
+    // The first run reads the names; a run with no row and runs after it reuse them.
+    const Expected runs[] = {
+        {1, 2, QStringLiteral("Tampo"), QStringLiteral("2.25"), QStringLiteral("2024-03-05"), QStringLiteral("4.5")},
+        {3, 0, {}, {}, {}, {}},
+        {2, 1, {}, QStringLiteral("0.1"), {}, QStringLiteral("0.2")},
+        {1, 2, QStringLiteral("Tampo"), QStringLiteral("2.25"), QStringLiteral("2024-03-05"), QStringLiteral("4.5")}};
+    for (const Expected &e : runs) {
+        SCOPED_TRACE(e.from);
+        Recordset rs = db.Query(select, {e.from});
+        EXPECT_EQ(rs.FieldCount(), 6);
+        EXPECT_EQ(rs.FieldIndex(QStringLiteral("CHAVE")), 0);
+        EXPECT_EQ(rs.FieldIndex(QStringLiteral("nada")), 5);
+        ASSERT_EQ(rs.RecordCount(), e.rows);
+        if (e.rows == 0)
+            continue;
+        EXPECT_EQ(rs.Int(QStringLiteral("Chave")), e.from);
+        EXPECT_EQ(rs.Text(QStringLiteral("Nome")), e.nome);
+        EXPECT_EQ(rs.IsNull(QStringLiteral("Nome")), e.nome.isEmpty());
+        EXPECT_EQ(rs.Text(QStringLiteral("Qtd")), e.qtd);
+        EXPECT_EQ(rs.Text(QStringLiteral("Data")), e.data);
+        EXPECT_EQ(rs.Text(QStringLiteral("Dobro")), e.dobro);
+        EXPECT_TRUE(rs.IsNull(QStringLiteral("Nada")));
+
+        Recordset os = db.Query(other, {e.from});
+        EXPECT_EQ(os.FieldIndex(QStringLiteral("Chave")), -1);
+        EXPECT_EQ(os.Int(QStringLiteral("Outra")), e.from);
+        EXPECT_EQ(os.Text(QStringLiteral("Texto")), e.nome);
+    }
+    // A query with no bound value names its columns too, with rows or without.
+    for (const QString &where : {QStringLiteral("1 = 0"), QStringLiteral("Id = 1")}) {
+        Recordset rs = db.Query(QStringLiteral("SELECT Id AS Chave, Nome FROM Peca WHERE ") + where);
+        EXPECT_EQ(rs.FieldCount(), 2);
+        EXPECT_EQ(rs.FieldIndex(QStringLiteral("chave")), 0);
+        EXPECT_EQ(rs.FieldIndex(QStringLiteral("NOME")), 1);
+    }
+}
+
 TEST_P(ConnectionTest, InsertReturningIdGivesTheKeyOfTheNewRow)
 {
     auto &db = Db();
