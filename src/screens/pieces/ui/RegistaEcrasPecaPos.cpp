@@ -14,9 +14,8 @@ void RegistaEcrasPecaPos()
         screen->Carregar();
         return DialogScreen::Of(screen.release());
     });
-    // VER and LISTA run through a hook so that tests can record the runs instead of opening
-    // listing windows; without a map configured for the terminal the order's own map is
-    // shown.
+    // Through a hook, so that tests record what VER and LISTA would run instead of opening
+    // listing windows. A terminal with no map of its own shows the order's map.
     frmListaPecaPos::DefineListagem([](const frmListaPecaPos::PedidoListagem &p) {
         CorreListagemTerminal(p.owner, p.adoCn, p.numero, p.parametros, p.escolher, 1,
                               p.nomeMapa.isEmpty() ? QStringLiteral("VISUALIZAR ENCOMENDA") : p.nomeMapa);

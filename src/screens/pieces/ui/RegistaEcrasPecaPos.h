@@ -1,6 +1,6 @@
 #pragma once
 
-// The position work screen lives above the terminal library, so the main loop cannot make
-// it itself: this registers how to make it, and how it runs the terminal's listings.
-// Called once at start-up, before the main loop runs.
+// The terminal library sits below the screens, so it cannot make the position work screen
+// nor open a listing window itself; the program hands it both here, once, before the
+// terminal's loop starts.
 void RegistaEcrasPecaPos();
