@@ -84,11 +84,11 @@ QString AdminTool::Usage()
         "       vorta-db set-connection <folder> -\n"
         "       vorta-db add-user <connection> <code> \"<name>\" <level> [<right>,<right>...]\n"
         "       vorta-db system-views <connection>\n"
-        "       vorta-db export-listing <connection> <number> <file>\n"
-        "       vorta-db import-listing <connection> <file>\n"
-        "                (moves a listing definition between plants; the file is checked whole before anything is "
-        "written)\n"
         "                (writes this terminal's system views, replacing the ACMV views of its list screens)\n"
+        "       vorta-db export-listing <connection> <number> <file>\n"
+        "       vorta-db import-listing [--replace] <connection> <file>\n"
+        "                (moves a listing definition between plants; the file is checked whole before anything is\n"
+        "                written, and a listing of the same number is replaced only with --replace)\n"
         "  <connection> is --folder <program folder> (the first line of its InstMV.txt, enciphered\n"
         "  password included), - (the first line of standard input), or a connection string\n"
         "  without a password. set-connection reads the string from standard input; add-user\n"
@@ -225,6 +225,7 @@ int AdminTool::Run(const QStringList &arguments)
     }
     if (command == u"export-listing" || command == u"import-listing") {
         QStringList args = rest;
+        const bool replace = command == u"import-listing" && args.removeAll(QStringLiteral("--replace")) > 0;
         QString connectionText;
         if (const int rc = takeConnection(args, connectionText))
             return rc;
@@ -236,10 +237,10 @@ int AdminTool::Run(const QStringList &arguments)
             return ExportListing(connectionText, args.at(0), args.at(1));
         }
         if (args.size() != 1) {
-            m_err(QStringLiteral("import-listing takes the connection and the file"));
+            m_err(QStringLiteral("import-listing takes [--replace], the connection and the file"));
             return 2;
         }
-        return ImportListing(connectionText, args.at(0));
+        return ImportListing(connectionText, args.at(0), replace);
     }
     if (command == u"--help" || command == u"help") {
         m_out(Usage());
@@ -491,13 +492,13 @@ int AdminTool::ExportListing(const QString &connectionText, const QString &numbe
     return 0;
 }
 
-int AdminTool::ImportListing(const QString &connectionText, const QString &file)
+int AdminTool::ImportListing(const QString &connectionText, const QString &file, bool replace)
 {
     try {
         Connection db(connectionText);
         db.Open();
         QString erro;
-        const qint32 n = ListagensGuardadas::Importar(db, file, ContextoListagem {}, &erro);
+        const qint32 n = ListagensGuardadas::Importar(db, file, ContextoListagem {}, replace, &erro);
         if (n < 1) {
             m_err(erro);
             return 1;

@@ -34,9 +34,11 @@ public:
                 const QString &rights);
 
     // Writes listing `number` of the database into `file`, or writes the definition in
-    // `file` into the database under its own number.
+    // `file` into the database under its own number; an existing listing of that number is
+    // replaced only when `replace` asks for it, and a file whose report is not whole is
+    // refused (one line, nothing changed).
     int ExportListing(const QString &connectionText, const QString &number, const QString &file);
-    int ImportListing(const QString &connectionText, const QString &file);
+    int ImportListing(const QString &connectionText, const QString &file, bool replace = false);
 
 private:
     // Takes the connection of a command from its arguments ("--folder <dir>", "-" or a

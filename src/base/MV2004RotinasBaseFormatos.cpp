@@ -27,14 +27,14 @@ QString blanks(qint16 n)
     return QString(n, QLatin1Char(' '));
 }
 
-// The singular of a plural name: all but its last character ("Euros" gives "Euro"). An
-// empty name has none, and the words then go without it.
+// The singular of a plural name: its trimmed text but the last character ("Euros" and
+// " Euros " both give "Euro"). An empty name has none, and the words then go without it.
 bool singularOf(const QString &plural, QString *singular)
 {
-    const qsizetype k = TrimSpaces(plural).size() - 1;
-    if (k < 0)
+    const QString nome = TrimSpaces(plural);
+    if (nome.isEmpty())
         return false;
-    *singular = plural.left(k);
+    *singular = nome.chopped(1);
     return true;
 }
 

@@ -5,6 +5,10 @@
 #include <QDate>
 #include <QString>
 
+class Cls2004DadosEmpresa;
+class ConfigBase;
+class cls2004UserTarvo;
+
 // What a listing run needs to know of the terminal that asks for it. The caller fills it
 // (the work screens from their work context); the listing engine never reads the
 // terminal's globals.
@@ -28,3 +32,14 @@ struct ContextoListagem
     // The captions and decimals of the configuration tokens ("#ProdutoST1#" ...).
     cls2004ListaCfg Cfg;
 };
+
+// The context of a listing that the terminal runs (from a screen, the listing chooser or
+// the label printer): the operator, the work date, the company, and the ERP configuration's
+// values (the link to the accounting database for "[[CTB]]", the average-cost lock date,
+// the captions and decimals of the configuration tokens). Every place that runs a listing
+// at the terminal takes its context from here, so none of them can leave a value out.
+// The caller hands the run's instances (UserTarvo(), ConfigGlobal(), ListaCfg(),
+// DadosEmpresa()). Never fails.
+ContextoListagem ContextoListagemTerminal(const cls2004UserTarvo &operador, const QDate &dataTrabalho,
+                                          const ConfigBase &configuracao, const cls2004ListaCfg &valores,
+                                          const Cls2004DadosEmpresa &empresa);

@@ -1,5 +1,6 @@
 #include "ListagensGuardadas.h"
 
+#include "cls2004ListaObjSeccao.h"
 #include "cls2004ListaProp.h"
 
 #include "platform/db/Connection.h"
@@ -42,6 +43,36 @@ void escrever(Connection &db, const cls2004ListaProp &d, const QString &texto)
                    "MenuListagem, VersaoListagem, RefListagem, NumListagem, TemListagem, TodosListagem, "
                    "FormListagem, ImpressoraListagem, SQLListagem) VALUES (?, ?, ?, ?, ?, ?, ?, ?, 1, 1, 0, '', '')"),
                valores);
+}
+
+// Whether the store holds a whole report: none at all (the report's own plain layout), or
+// the eleven sections, then objects, each column with its dimension record and each object
+// in one of the sections. A cut file (sections missing, an object without its records)
+// would replace a good listing with one that prints something else.
+bool desenhoInteiro(const ArmazemListagem &a, QString *erro)
+{
+    const qsizetype n = a.Colunas.size();
+    if (n == 0)
+        return true;
+    if (n < 11)
+        return recusa(erro, QStringLiteral("A definição não está inteira: tem %1 das 11 secções do relatório.").arg(n));
+    for (qsizetype i = 0; i < n; ++i) {
+        const QMap<QString, QString> &p = a.Colunas.at(i).propriedades;
+        const bool medidas = p.contains(QLatin1String(PropriedadeColuna::PrefixoGrupo));
+        bool seccao = true;
+        if (i >= 11) {
+            bool numero = false;
+            const int s = p.value(QLatin1String(PropriedadeColuna::FormatoGrupo)).trimmed().toInt(&numero);
+            seccao = numero && s >= 0 && s <= 10;
+        }
+        if (!medidas || !seccao)
+            return recusa(erro, QStringLiteral("A definição não está inteira: a %1 %2 não tem %3.")
+                                    .arg(i < 11 ? QStringLiteral("secção") : QStringLiteral("coluna"),
+                                         i < 11 ? QString::number(i + 1) : a.Colunas.at(i).chave,
+                                         medidas ? QStringLiteral("secção do relatório")
+                                                 : QStringLiteral("as suas medidas")));
+    }
+    return true;
 }
 
 } // namespace
@@ -89,7 +120,8 @@ bool Exportar(Connection &db, qint32 numero, const QString &ficheiro, QString *e
     return true;
 }
 
-qint32 Importar(Connection &db, const QString &ficheiro, const ContextoListagem &contexto, QString *erro)
+qint32 Importar(Connection &db, const QString &ficheiro, const ContextoListagem &contexto, bool substituir,
+                QString *erro)
 {
     QFile f(ficheiro);
     if (!f.open(QIODevice::ReadOnly)) {
@@ -110,11 +142,25 @@ qint32 Importar(Connection &db, const QString &ficheiro, const ContextoListagem 
         recusa(erro, QStringLiteral("A definição não tem número ou título."));
         return 0;
     }
-    if (db.InTransaction()) {
+    if (!desenhoInteiro(*armazem, erro))
+        return 0;
+    const auto importar = [&] {
+        const bool existe =
+            db.Scalar(QStringLiteral("SELECT COUNT(*) FROM Listagens WHERE NumListagem = ?"), {definicao.Numero})
+                .toLongLong() > 0;
+        if (existe && !substituir)
+            return recusa(erro, QStringLiteral("A listagem Nº %1 já existe; só é substituída quando pedido (--replace).")
+                                    .arg(definicao.Numero));
         escrever(db, definicao, armazem->ParaTexto());
+        return true;
+    };
+    if (db.InTransaction()) {
+        if (!importar())
+            return 0;
     } else {
         Transaction t(db);
-        escrever(db, definicao, armazem->ParaTexto());
+        if (!importar())
+            return 0;
         t.Commit();
     }
     return definicao.Numero;

@@ -27,9 +27,13 @@ std::optional<ArmazemListagem> Ler(Connection &db, qint32 numero, QString *erro 
 
 // Writes the listing's stored text into the file (replaced whole, never half-written).
 bool Exportar(Connection &db, qint32 numero, const QString &ficheiro, QString *erro = nullptr);
-// Reads a definition file, checks that it opens under this installation's keys, and writes
-// it under its own number; the number imported, 0 on refusal.
-qint32 Importar(Connection &db, const QString &ficheiro, const ContextoListagem &contexto, QString *erro = nullptr);
+// Reads a definition file, checks that it opens under this installation's keys and that its
+// report is whole (no sections, or the eleven sections and objects that each carry their
+// records), and writes it under its own number; a listing of that number is replaced only
+// when `substituir` asks for it. The number imported; 0 on refusal, with nothing written
+// and the reason in `erro`.
+qint32 Importar(Connection &db, const QString &ficheiro, const ContextoListagem &contexto, bool substituir,
+                QString *erro = nullptr);
 
 // A stored listing row as a run needs it.
 struct ListagemPermitida

@@ -27,12 +27,12 @@ cls2004ListaCalNec::cls2004ListaCalNec(Connection &db, ContextoListagem contexto
 {
 }
 
-void cls2004ListaCalNec::ChamadaListador(qint16 tipo, const QString &codFl, qint32 num, QString &tabela)
+bool cls2004ListaCalNec::ChamadaListador(qint16 tipo, const QString &codFl, qint32 num, QString &tabela)
 {
     Q_UNUSED(num);
     qint16 tipoTabela = 1;
     bool cria = true;
-    CalculoNecessidades(tipo, 0, codFl, tipoTabela, tabela, cria);
+    return CalculoNecessidades(tipo, 0, codFl, tipoTabela, tabela, cria);
 }
 
 bool cls2004ListaCalNec::CalculoNecessidades(qint16 iTipo, qint32 mId, const QString &CODIGO, qint16 &TipoTabela,

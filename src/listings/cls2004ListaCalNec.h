@@ -29,7 +29,9 @@ public:
     void setsTabela(const QString &v) { m_tabela = v; }
 
     // The PRODUÇÃO command: tipo 0 production sheet, 1 production order; `num` unused.
-    void ChamadaListador(qint16 tipo, const QString &codFl, qint32 num, QString &tabela);
+    // False when the calculation could not be made, with the reason in MsgErro; the rows
+    // written before a composition cycle was met stay in the table.
+    bool ChamadaListador(qint16 tipo, const QString &codFl, qint32 num, QString &tabela);
     // The explosion. CriaTab: create the table (TipoTabela 1: named NomeTabela, else a
     // generated name) and look the root up by CODIGO; else mId is the root and the rows go
     // to the previous table. True when the table was made and the root found.

@@ -371,6 +371,25 @@ void cls2004ListaFazSQL::DropTables(Connection &db)
 
 namespace {
 
+// Where the keyword END of a REPEAT, NUMERA or GETENC stands: the first END after the target
+// that is a word of its own, so that a name holding the letters (the table of user VENDAS,
+// Z_TEMP_VENDAS_1) does not cut the command; -1 when there is none.
+qsizetype posicaoEnd(const QString &comando)
+{
+    const auto deNome = [](QChar c) { return c.isLetterOrNumber() || c == QLatin1Char('_'); };
+    qsizetype i = 6;
+    while (i < comando.size() && comando.at(i).isSpace())
+        ++i;
+    while (i < comando.size() && !comando.at(i).isSpace())
+        ++i;
+    for (qsizetype e = comando.indexOf(QLatin1String("END"), i); e >= 0;
+         e = comando.indexOf(QLatin1String("END"), e + 1)) {
+        if (!deNome(comando.at(e - 1)) && (e + 3 >= comando.size() || !deNome(comando.at(e + 3))))
+            return e;
+    }
+    return -1;
+}
+
 // A data-shaping command writes its rows one by one; outside a caller's transaction they go
 // in one of their own, so the engine commits once per command, not once per row. What the
 // command wrote before its own failure is committed all the same.
@@ -396,7 +415,7 @@ bool cls2004ListaFazSQL::correrComando(const QString &comando, Connection &db)
     try {
         const QString k6 = comando.left(6).trimmed();
         if (k6 == QLatin1String("REPEAT") || k6 == QLatin1String("GETENC") || k6 == QLatin1String("NUMERA")) {
-            const qsizetype end = comando.indexOf(QLatin1String("END"), 6);
+            const qsizetype end = posicaoEnd(comando);
             if (end < 0) {
                 MostraErro(QStringLiteral("Comando de Repetição Inválido"), 0, 0, QString());
                 return true;

@@ -313,7 +313,10 @@ void cls2004ListaFazSQL::ProcessarProducao(QString &comando, Connection &db)
     const qint32 num = numero(resto2.left(v3).trimmed());
     QString tabela = resto2.mid(v3 + 1).trimmed();
     cls2004ListaCalNec calculo(db, m_ctx);
-    calculo.ChamadaListador(tipo, codigo, num, tabela);
+    // A calculation that could not be made (a root not found, a composition that contains
+    // itself) is the command's failure: the runner sets Erros and tells the operator why.
+    if (!calculo.ChamadaListador(tipo, codigo, num, tabela))
+        throw RuntimeError(RuntimeError::InvalidProcedureCall, calculo.MsgErro());
 }
 
 void cls2004ListaFazSQL::ProcessarRecursos(QString &comando, Connection &db)

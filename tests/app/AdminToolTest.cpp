@@ -62,6 +62,16 @@ TEST(AdminTool, ListingsMoveBetweenPlantsThroughAFile)
     ASSERT_EQ(c.tool.Run({QStringLiteral("import-listing"), QStringLiteral("--folder"), destino, ficheiro}), 0)
         << c.err.join(u'\n').toStdString();
     EXPECT_TRUE(c.out.last().contains(QStringLiteral("240102")));
+    // The listing is there now: it is replaced only when asked, wherever the flag stands.
+    c.err.clear();
+    EXPECT_EQ(c.tool.Run({QStringLiteral("import-listing"), QStringLiteral("--folder"), destino, ficheiro}), 1);
+    ASSERT_EQ(c.err.size(), 1);
+    EXPECT_TRUE(c.err.first().contains(QStringLiteral("--replace"))) << c.err.first().toStdString();
+    EXPECT_FALSE(c.err.first().contains(u'\n'));
+    ASSERT_EQ(c.tool.Run({QStringLiteral("import-listing"), QStringLiteral("--folder"), destino, ficheiro,
+                          QStringLiteral("--replace")}),
+              0)
+        << c.err.join(u'\n').toStdString();
     // A missing listing and a file that is not a definition are refused with a reason.
     EXPECT_NE(c.tool.Run({QStringLiteral("export-listing"), QStringLiteral("--folder"), origem, QStringLiteral("7"),
                           ficheiro}),

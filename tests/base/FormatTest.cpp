@@ -245,6 +245,10 @@ INSTANTIATE_TEST_SUITE_P(
         WordsCase {"euro rule in any case", 0.02, " euros ", "centavos", "dois cêntimos"},
         WordsCase {"other currency keeps its cents", 0.02, "Dólares", "cents", "dois cents"},
         WordsCase {"empty currency name", 1, "", "", "um"},
+        WordsCase {"blanks around the name leave the singular whole", 1, " Euros ", "", "um Euro "},
+        WordsCase {"blanks around the cents name leave its singular whole", 1.01, "Libras", "  centavos ",
+                   "um Libra  e um centavo"},
+        WordsCase {"the plural keeps the name as given", 2, " Euros ", "", "dois  Euros  "},
         WordsCase {
             "largest", 999999999.99, "Euros", "",
             "novecentos e noventa e nove milhões e novecentos e noventa e nove mil e novecentos e noventa e nove "

@@ -59,6 +59,80 @@ TEST_P(Comandos, RepeatOfTooManyCopiesFailsWithItsMessage)
     EXPECT_TRUE(Linhas(QStringLiteral("SELECT * FROM Z_TEMP_T_1")).isEmpty());
 }
 
+TEST_P(Comandos, EndIsFoundAsAWordAfterTheTargetNotInsideAName)
+{
+    // The tables of user VENDAS are Z_TEMP_VENDAS_n, and LENDAS is a table of the plant.
+    ctx.CodigoOperador = QStringLiteral("VENDAS");
+    f = std::make_unique<cls2004ListaFazSQL>(ctx);
+    f->ListaParametros = &params;
+    Db().Execute(QStringLiteral("CREATE TABLE LENDAS (IDP VARCHAR(10), CTR INT, QT INT)"));
+    Db().Execute(QStringLiteral("CREATE TABLE LinhasEnd (IdLinha INT, IdProduto INT, Descritivo VARCHAR(50))"));
+    Db().Execute(QStringLiteral("INSERT INTO LinhasEnd VALUES (1, 10, 'Porta'), (2, 0, 'branco')"));
+    Correr(QStringLiteral(
+        "#[CREATE TABLE [[F]1]] (IDP VARCHAR(10), CTR INT, QT INT)\n]#"
+        "#[REPEAT [[F]1]] END SELECT 'a' AS IDP, 1 AS CTR, 2 AS QT\n]#"
+        "#[REPEAT LENDAS END\nSELECT 'b' AS IDP, 2 AS CTR, 1 AS QT\n]#"
+        "#[CREATE TABLE [[F]2]] (G INT, ID INT, PAG INT, LIN INT)\n]#"
+        "#[INSERT INTO [[F]2]] (G, ID) VALUES (7, 1)\n]#"
+        "#[NUMERA [[F]2]] 2 END SELECT G, ID, PAG, LIN FROM [[F]2]] ORDER BY ID\n]#"
+        "#[CREATE TABLE [[F]3]] (IDLINHA INT, DESCRITIVO VARCHAR(1000))\n]#"
+        "#[GETENC [[F]3]] END SELECT IdLinha, IdProduto, Descritivo AS Descritivo FROM LinhasEnd ORDER BY IdLinha\n]#"));
+    EXPECT_TRUE(prompter.asked.isEmpty()) << prompter.Messages().join(u'\n').toStdString();
+    EXPECT_EQ(Linhas(QStringLiteral("SELECT IDP, CTR, QT FROM Z_TEMP_VENDAS_1 ORDER BY QT")),
+              (QStringList {QStringLiteral("a|1|1"), QStringLiteral("a|1|2")}));
+    EXPECT_EQ(Linhas(QStringLiteral("SELECT IDP, CTR, QT FROM LENDAS")), QStringList {QStringLiteral("b|2|1")});
+    EXPECT_EQ(Linhas(QStringLiteral("SELECT G, PAG, LIN FROM Z_TEMP_VENDAS_2 ORDER BY LIN")),
+              (QStringList {QStringLiteral("7|1|1"), QStringLiteral("7|1|2")}));
+    EXPECT_EQ(Linhas(QStringLiteral("SELECT IDLINHA, DESCRITIVO FROM Z_TEMP_VENDAS_3")),
+              QStringList {QStringLiteral("1|branco")});
+    // END glued to a name is no keyword: the command is invalid, and says so.
+    Correr(QStringLiteral("#[REPEAT LENDAS SELECT 'c' AS IDP, 3 AS CTR, 1 AS QT FROM LENDAS WHERE IDP = 'ENDx'\n]#"));
+    EXPECT_EQ(prompter.Messages(), QStringList {QStringLiteral("Comando de Repetição Inválido")});
+    Db().Execute(QStringLiteral("DROP TABLE LENDAS"));
+    Db().Execute(QStringLiteral("DROP TABLE LinhasEnd"));
+}
+
+// The data layer's complaints about rolling back, gathered while it lives (the test guard
+// prints the program's own warnings without failing on them).
+class QueixasDeRollback
+{
+public:
+    QueixasDeRollback()
+    {
+        s_queixas.clear();
+        s_anterior = qInstallMessageHandler(&registar);
+    }
+    ~QueixasDeRollback() { qInstallMessageHandler(s_anterior); }
+    QStringList Queixas() const { return s_queixas; }
+
+private:
+    static void registar(QtMsgType tipo, const QMessageLogContext &contexto, const QString &texto)
+    {
+        if (texto.startsWith(QLatin1String("Rollback failed")))
+            s_queixas << texto;
+        if (s_anterior)
+            s_anterior(tipo, contexto, texto);
+    }
+    inline static QStringList s_queixas;
+    inline static QtMessageHandler s_anterior = nullptr;
+};
+
+TEST_P(Comandos, AShapingSelectThatFailsIsToldOnceAndTheNextBlockRuns)
+{
+    // The command's own transaction ends with its failed commit: nothing is left to roll back.
+    const QueixasDeRollback queixas;
+    Correr(QStringLiteral("#[CREATE TABLE [[F]1]] (IDP VARCHAR(10), CTR INT, QT INT)\n]#"
+                          "#[REPEAT [[F]1]] END SELECT IDP, CTR, QT FROM TabelaQueNaoExiste\n]#"
+                          "#[NUMERA [[F]1]] 2 END SELECT Nada FROM TabelaQueNaoExiste\n]#"
+                          "#[REPEAT [[F]1]] END SELECT 'x' AS IDP, 5 AS CTR, 2 AS QT\n]#"));
+    EXPECT_EQ(prompter.Messages(),
+              (QStringList {QStringLiteral("Falha ao processar repetição."), QStringLiteral("Falha ao processar numeração.")}));
+    EXPECT_EQ(Linhas(QStringLiteral("SELECT IDP, CTR, QT FROM Z_TEMP_T_1 ORDER BY QT")),
+              (QStringList {QStringLiteral("x|5|1"), QStringLiteral("x|5|2")}));
+    EXPECT_FALSE(Db().InTransaction());
+    EXPECT_TRUE(queixas.Queixas().isEmpty()) << queixas.Queixas().join(u'\n').toStdString();
+}
+
 struct Numeracao
 {
     const char *nome;

@@ -5,11 +5,14 @@
 #include "base/MV2004RotinasBaseFicheiros.h"
 #include "listings/ArmazemListagem.h"
 #include "listings/Cls2004ListaGet.h"
+#include "listings/DesenhoListagem.h"
 #include "listings/ListagensGuardadas.h"
 #include "listings/ListingsSchema.h"
 #include "listings/cls2004ListaProp.h"
 
 #include <QFile>
+
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -300,7 +303,7 @@ TEST_P(Guardadas, ExportedAndImportedDefinitionsOpenAndStayTheSame)
     ASSERT_TRUE(ListagensGuardadas::Exportar(Db(), 240011, ficheiro, &erro)) << erro.toStdString();
     const auto antes = ListagensGuardadas::Ler(Db(), 240011);
     Db().Execute(QStringLiteral("DELETE FROM Listagens"));
-    EXPECT_EQ(ListagensGuardadas::Importar(Db(), ficheiro, contexto(), &erro), 240011) << erro.toStdString();
+    EXPECT_EQ(ListagensGuardadas::Importar(Db(), ficheiro, contexto(), false, &erro), 240011) << erro.toStdString();
     const auto depois = ListagensGuardadas::Ler(Db(), 240011);
     ASSERT_TRUE(antes && depois);
     EXPECT_EQ(*antes, *depois);
@@ -320,9 +323,69 @@ TEST_P(Guardadas, ExportedAndImportedDefinitionsOpenAndStayTheSame)
     f.write(bytes);
     f.close();
     Db().Execute(QStringLiteral("DELETE FROM Listagens"));
-    EXPECT_EQ(ListagensGuardadas::Importar(Db(), ficheiro, contexto(), &erro), 0);
+    EXPECT_EQ(ListagensGuardadas::Importar(Db(), ficheiro, contexto(), false, &erro), 0);
     EXPECT_TRUE(erro.contains(QStringLiteral("posterior")));
     EXPECT_EQ(Db().Scalar(QStringLiteral("SELECT COUNT(*) FROM Listagens")).toInt(), 0);
+}
+
+TEST_P(Guardadas, AnImportReplacesAListingOnlyWhenAskedAndOnlyWithAWholeReport)
+{
+    ArmazemListagem desenho;
+    DesenhoListagem::Iniciar(desenho);
+    DesenhoListagem::Seccao(desenho, 6, 250);
+    DesenhoListagem::Objeto o;
+    o.campo = QStringLiteral("Nome");
+    DesenhoListagem::Acrescentar(desenho, o);
+    cls2004ListaProp d = definicao();
+    QString erro;
+    ASSERT_TRUE(ListagensGuardadas::Gravar(Db(), d, desenho, &erro)) << erro.toStdString();
+    const QString ficheiro = Folder() + QStringLiteral("/mapa.vlst");
+    ASSERT_TRUE(ListagensGuardadas::Exportar(Db(), 240011, ficheiro, &erro)) << erro.toStdString();
+    const auto titulo = [this] {
+        return Db().Scalar(QStringLiteral("SELECT DescListagem FROM Listagens WHERE NumListagem = 240011")).toString();
+    };
+
+    // A local edit is not overwritten unless the import is asked to replace it.
+    Db().Execute(QStringLiteral("UPDATE Listagens SET DescListagem = 'Editada aqui' WHERE NumListagem = 240011"));
+    EXPECT_EQ(ListagensGuardadas::Importar(Db(), ficheiro, contexto(), false, &erro), 0);
+    EXPECT_TRUE(erro.contains(QStringLiteral("240011")) && erro.contains(QStringLiteral("--replace")))
+        << erro.toStdString();
+    EXPECT_EQ(titulo(), QStringLiteral("Editada aqui"));
+    EXPECT_FALSE(Db().InTransaction());
+    EXPECT_EQ(ListagensGuardadas::Importar(Db(), ficheiro, contexto(), true, &erro), 240011) << erro.toStdString();
+    EXPECT_EQ(titulo(), d.Titulo);
+
+    // A report cut short is refused whole, even when asked to replace, and nothing changes.
+    struct Corte
+    {
+        const char *nome;
+        std::function<void(ArmazemListagem &)> cortar;
+        const char *motivo;
+    };
+    const Corte cortes[] = {
+        {"three of the eleven sections", [](ArmazemListagem &a) { a.Colunas.resize(3); }, "3 das 11"},
+        {"a section without its dimensions",
+         [](ArmazemListagem &a) { a.Colunas[5].propriedades.remove(QStringLiteral("GroupPrefix")); }, "secção 6"},
+        {"an object without its section",
+         [](ArmazemListagem &a) { a.Colunas[11].propriedades.remove(QStringLiteral("GroupFormat")); }, "E12"},
+    };
+    const auto inteiro = ListagensGuardadas::Ler(Db(), 240011);
+    ASSERT_TRUE(inteiro);
+    Db().Execute(QStringLiteral("UPDATE Listagens SET DescListagem = 'Editada aqui' WHERE NumListagem = 240011"));
+    for (const Corte &c : cortes) {
+        SCOPED_TRACE(c.nome);
+        ArmazemListagem a = *inteiro;
+        c.cortar(a);
+        const QString cortado = Folder() + QStringLiteral("/cortado.vlst");
+        QFile f(cortado);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(a.ParaTexto().toUtf8());
+        f.close();
+        EXPECT_EQ(ListagensGuardadas::Importar(Db(), cortado, contexto(), true, &erro), 0);
+        EXPECT_TRUE(erro.contains(QString::fromUtf8(c.motivo))) << erro.toStdString();
+        EXPECT_EQ(titulo(), QStringLiteral("Editada aqui"));
+        EXPECT_EQ(*ListagensGuardadas::Ler(Db(), 240011), *inteiro);
+    }
 }
 
 TEST_P(Guardadas, TheRowReaderReadsTheApplicationsTableByNumber)

@@ -155,6 +155,39 @@ TEST_P(Necessidades, TheProducaoCommandFillsTheTableOfTheScript)
     f.DropTables(Db());
 }
 
+TEST_P(Necessidades, AProducaoCommandThatCannotCalculateSaysWhyAndSetsErros)
+{
+    // C is also made of B: B -> C -> B.
+    const int faseC = Db().Scalar(QStringLiteral("SELECT IdFase FROM FolhaFase WHERE IdFolha = 3")).toInt();
+    Db().Execute(
+        QStringLiteral("INSERT INTO FolhaFase_IN (IdFase, IdProduto, Qt, Origem, NumLinha) VALUES (?, 2, 1, 0, 9)"),
+        {faseC});
+    struct Caso
+    {
+        const char *comando;
+        const char *motivo;
+    };
+    const Caso casos[] = {{"PRODUÇÃO 0, 'F9', 0, [[F]1]]", "Folha de Fabrico não encontrada !"},
+                          {"PRODUÇÃO 1, 'OP9', 0, [[F]1]]", "Produto Inexistente !"},
+                          {"PRODUÇÃO 0, 'F1', 0, [[F]1]]", "[B]"}};
+    ctx.CodigoOperador = QStringLiteral("OP");
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.comando);
+        prompter.asked.clear();
+        cls2004ListaFazSQL f(ctx);
+        Cls2004ListaParSql p;
+        f.ListaParametros = &p;
+        QString s = QStringLiteral("#[") + QString::fromUtf8(c.comando) + QStringLiteral("]#SELECT * FROM [[F]1]]");
+        f.ProcessarComandos(s, Db());
+        EXPECT_TRUE(f.Erros());
+        ASSERT_EQ(prompter.asked.size(), 1);
+        EXPECT_EQ(prompter.asked.at(0).kind, QStringLiteral("ErrorBox"));
+        EXPECT_TRUE(prompter.asked.at(0).detail.contains(QString::fromUtf8(c.motivo)))
+            << prompter.asked.at(0).detail.toStdString();
+        f.DropTables(Db());
+    }
+}
+
 TEST_P(Necessidades, ValidaComposicaoRefusesCycles)
 {
     // B contains C, C contains A.

@@ -217,6 +217,12 @@ void ar2004ListaCfg::objeto(qint16 n, Cls2004ListaObjecto &o)
     fonte.setItalic(o.LetraItalic());
     fonte.setStrikeOut(o.LetraStrikethru());
     fonte.setUnderline(o.LetraUnderline());
+    const auto bordas = [&](Control &c) {
+        if (o.TemBorders()) {
+            const report::BorderLine l {Qt::SolidLine, Qt::black};
+            c.border = {l, l, l, l};
+        }
+    };
     const auto aparencia = [&](Control &c) {
         c.font = fonte;
         c.alignment = report::Align(std::clamp<int>(o.AlignHorizontal(), 0, 2));
@@ -224,10 +230,7 @@ void ar2004ListaCfg::objeto(qint16 n, Cls2004ListaObjecto &o)
         c.opaque = !o.Transparente();
         c.backColor = Cor(o.CorFundo(), true);
         c.foreColor = Cor(o.Cor(), false);
-        if (o.TemBorders()) {
-            const report::BorderLine l {Qt::SolidLine, Qt::black};
-            c.border = {l, l, l, l};
-        }
+        bordas(c);
     };
     const QString nome = QStringLiteral("O%1").arg(n);
     const QString campo = o.CampoNome();
@@ -239,6 +242,8 @@ void ar2004ListaCfg::objeto(qint16 n, Cls2004ListaObjecto &o)
         c.kind = ControlKind::Image;
         c.rect = geo;
         c.picture = QImage::fromData(o.Imagem());
+        c.pictureAlignment = report::PictureAlignment::TopLeft;
+        c.sizeMode = o.AjustaImagem() ? report::SizeMode::Stretch : report::SizeMode::Clip;
         sec->Add(c);
     } else if (campo.isEmpty() && o.TotaisTipo() == 0) {
         Control c;
@@ -247,6 +252,8 @@ void ar2004ListaCfg::objeto(qint16 n, Cls2004ListaObjecto &o)
         if (o.Linha()) {
             c.kind = ControlKind::Line;
             c.line = QLineF(o.Esquerda(), o.Topo(), o.Esquerda() + o.Largura(), o.Topo());
+            // The object's height is the line's weight, less the designer's margin of 15.
+            c.lineWeight = o.Altura() > 15 ? o.Altura() - 15 : 1;
             c.foreColor = Cor(o.Cor(), false);
         } else {
             c.kind = ControlKind::Label;
@@ -264,6 +271,11 @@ void ar2004ListaCfg::objeto(qint16 n, Cls2004ListaObjecto &o)
             a.name = QLatin1Char('A') + nome;
             a.kind = ControlKind::Image;
             a.rect = geo;
+            const int alinhamento = o.AlignHorizontal();
+            a.pictureAlignment = alinhamento >= 0 && alinhamento <= 4 ? report::PictureAlignment(alinhamento)
+                                                                      : report::PictureAlignment::TopLeft;
+            a.sizeMode = o.AjustaImagem() ? report::SizeMode::Zoom : report::SizeMode::Clip;
+            bordas(a);
             sec->Add(a);
             auxiliar = a.name;
         } else if (o.Rotacao() >= 1) {

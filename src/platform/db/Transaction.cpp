@@ -12,11 +12,12 @@ Transaction::Transaction(Connection &connection)
 {
     m_connection.BeginTrans();
     m_active = true;
+    m_serial = m_connection.TransactionSerial();
 }
 
 Transaction::~Transaction()
 {
-    if (!m_active)
+    if (!m_active || !m_connection.InTransaction() || m_connection.TransactionSerial() != m_serial)
         return;
     try {
         m_connection.RollbackTrans();
@@ -28,8 +29,9 @@ Transaction::~Transaction()
 
 void Transaction::Commit()
 {
-    m_connection.CommitTrans();
+    // A commit that fails has ended the transaction all the same (the server rolled it back).
     m_active = false;
+    m_connection.CommitTrans();
 }
 
 void Transaction::Rollback()

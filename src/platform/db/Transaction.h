@@ -1,9 +1,13 @@
 #pragma once
 
+#include <QtGlobal>
+
 class Connection;
 
 // Begins a transaction and rolls it back when it goes out of scope uncommitted, so that an
 // exception between BeginTrans and CommitTrans never leaves a half-done change behind.
+// Only the transaction it began is rolled back: one that has already ended (a commit that
+// failed, which ends it on every engine, or a connection that closed) is left alone.
 class Transaction
 {
 public:
@@ -19,4 +23,5 @@ public:
 private:
     Connection &m_connection;
     bool m_active = false;
+    quint64 m_serial = 0;
 };

@@ -49,6 +49,13 @@ enum class SummaryFunc {
 // subtotal at its group's break, All never resets it (a running total over the report).
 enum class SummaryRunning { None = 0, Group = 1, All = 2 };
 
+// How a picture fills its control, as a designer stores it: at its own size, cut at the
+// control's edges (Clip); to the control's size (Stretch); as large as the control lets it
+// while keeping its proportions (Zoom).
+enum class SizeMode { Clip = 0, Stretch = 1, Zoom = 2 };
+// Where a picture lies in its control when it does not fill it, as a designer stores it.
+enum class PictureAlignment { TopLeft = 0, TopRight = 1, Center = 2, BottomLeft = 3, BottomRight = 4 };
+
 // A field that shows the running page number or, once the last page is known, the count.
 enum class PageField { None, PageNumber, PageCount };
 
@@ -88,7 +95,10 @@ struct Control
     bool visible = true;
     QVariant tag;
     int angle = 0; // Label and Field texts turned counter-clockwise, in tenths of a degree
-    QImage picture; // Image controls, drawn scaled into rect keeping its aspect
+    QImage picture; // Image controls
+    SizeMode sizeMode = SizeMode::Zoom; // Image controls
+    PictureAlignment pictureAlignment = PictureAlignment::TopLeft; // Image controls
+    double lineWeight = 10; // Line controls: the thickness in twips
     bool checked = false; // CheckBox controls, from the bound value
     SummaryType summaryType = SummaryType::None;
     SummaryFunc summaryFunc = SummaryFunc::Sum;

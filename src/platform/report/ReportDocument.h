@@ -29,7 +29,10 @@ struct PageItem
     QColor backColor = Qt::white;
     bool opaque = false;
     Border border;
-    QImage image;
+    QImage image; // an Image with none draws its border only
+    SizeMode sizeMode = SizeMode::Zoom;
+    PictureAlignment pictureAlignment = PictureAlignment::TopLeft;
+    double lineWeight = 10; // twips
     bool checked = false;
     PageField pageField = PageField::None;
 };

@@ -641,12 +641,16 @@ private:
             case ControlKind::Line:
                 item.kind = PageItem::Kind::Line;
                 item.line = c.line.translated(origin);
+                item.lineWeight = c.lineWeight;
                 break;
             case ControlKind::Image:
-                if (c.picture.isNull())
+                // An empty picture still shows the frame its control was given.
+                if (c.picture.isNull() && c.border.IsEmpty())
                     continue;
                 item.kind = PageItem::Kind::Image;
                 item.image = c.picture;
+                item.sizeMode = c.sizeMode;
+                item.pictureAlignment = c.pictureAlignment;
                 break;
             case ControlKind::CheckBox:
                 item.kind = PageItem::Kind::CheckBox;

@@ -124,11 +124,46 @@ void DrawCheckBox(QPainter &p, const PageItem &item)
     DrawBorder(p, item.rect, item.border);
 }
 
+// A picture's own size in twips, from the resolution it was made for (96 dpi when it
+// names none).
+QSizeF NaturalSize(const QImage &image)
+{
+    const double metre = 39.3701;
+    const double dpiX = image.dotsPerMeterX() > 0 ? image.dotsPerMeterX() / metre : 96.0;
+    const double dpiY = image.dotsPerMeterY() > 0 ? image.dotsPerMeterY() / metre : 96.0;
+    return QSizeF(image.width() / dpiX * TwipsPerInch, image.height() / dpiY * TwipsPerInch);
+}
+
 void DrawImage(QPainter &p, const PageItem &item)
 {
-    QSizeF size = item.image.size();
-    size.scale(item.rect.size(), Qt::KeepAspectRatio);
-    p.drawImage(QRectF(item.rect.topLeft(), size), item.image);
+    if (!item.image.isNull()) {
+        const QRectF &r = item.rect;
+        QSizeF size;
+        switch (item.sizeMode) {
+        case SizeMode::Stretch: size = r.size(); break;
+        case SizeMode::Zoom:
+            size = item.image.size();
+            size.scale(r.size(), Qt::KeepAspectRatio);
+            break;
+        default: size = NaturalSize(item.image); break;
+        }
+        QPointF at = r.topLeft();
+        switch (item.pictureAlignment) {
+        case PictureAlignment::TopRight: at.setX(r.right() - size.width()); break;
+        case PictureAlignment::Center:
+            at = r.center() - QPointF(size.width() / 2, size.height() / 2);
+            break;
+        case PictureAlignment::BottomLeft: at.setY(r.bottom() - size.height()); break;
+        case PictureAlignment::BottomRight: at = r.bottomRight() - QPointF(size.width(), size.height()); break;
+        default: break;
+        }
+        // A picture larger than its control is cut at the control's edges.
+        p.save();
+        p.setClipRect(r, Qt::IntersectClip);
+        p.drawImage(QRectF(at, size), item.image);
+        p.restore();
+    }
+    DrawBorder(p, item.rect, item.border);
 }
 
 } // namespace
@@ -162,7 +197,7 @@ void PaintPage(QPainter &painter, const ReportDocument &document, int page, cons
         switch (item.kind) {
         case PageItem::Kind::Text: DrawText(painter, item, fonts); break;
         case PageItem::Kind::Line:
-            painter.setPen(QPen(item.foreColor, PenTwips));
+            painter.setPen(QPen(item.foreColor, item.lineWeight));
             painter.drawLine(item.line);
             break;
         case PageItem::Kind::Image: DrawImage(painter, item); break;

@@ -19,13 +19,7 @@
 
 ContextoListagem ImpressoraEtiquetasDOS::ContextoTerminal()
 {
-    ContextoListagem c;
-    c.CodigoOperador = UserTarvo().CODIGO();
-    c.DataTrabalho = DataTrabalho;
-    c.PmcData = ConfigGlobal().PmcData();
-    c.NomeEmpresa = DadosEmpresa().AppEmpresa();
-    c.Cfg = ListaCfg();
-    return c;
+    return ContextoListagemTerminal(UserTarvo(), DataTrabalho, ConfigGlobal(), ListaCfg(), DadosEmpresa());
 }
 
 std::array<QString, 9> ImpressoraEtiquetasDOS::EmpresaTerminal()

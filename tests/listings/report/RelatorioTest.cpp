@@ -3,6 +3,7 @@
 
 #include "base/cls2004MotorSQL.h"
 #include "listings/ArmazemListagem.h"
+#include "listings/Cls2004ListaObjecto.h"
 #include "listings/DesenhoListagem.h"
 #include "listings/FiltroListagem.h"
 #include "listings/cls2004ListaObjSeccao.h"
@@ -12,6 +13,7 @@
 #include "platform/report/ReportPainter.h"
 #include "platform/zip/ZipArchive.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QMap>
 #include <QPainter>
@@ -337,6 +339,111 @@ TEST_P(Relatorio, AFailedPreparationSaysSoOnThePageAndLeavesNoTemporaryTable)
     EXPECT_FALSE(cls2004MotorSQL::For(Db()).TableExists(Db(), QStringLiteral("Z_TEMP_ANA_1")));
 }
 
+TEST_P(Relatorio, ARequirementsCalculationThatFindsNoSheetIsAPreparationError)
+{
+    Db().Execute(QStringLiteral("CREATE TABLE FolhaProducao (IDFolha INT, CodFolha VARCHAR(20))"));
+    const report::ReportDocument doc =
+        Correr(QStringLiteral("#[PRODUÇÃO 0, 'FF-NENHUMA', 0, [[F]1]]\n]#\nSELECT Nivel, Qt FROM [[F]1]]"));
+    EXPECT_TRUE(relatorio.ErroPreparacao());
+    ASSERT_EQ(prompter.asked.size(), 1);
+    EXPECT_EQ(prompter.asked.at(0).detail, QStringLiteral("Folha de Fabrico não encontrada !"));
+    ASSERT_GE(doc.PageCount(), 1);
+    EXPECT_TRUE(doc.PageTexts(0).join(u'\n').contains(QStringLiteral("LISTAGEM COM ERRO(S) NA PREPARAÇÃO...")));
+    Db().Execute(QStringLiteral("DROP TABLE FolhaProducao"));
+}
+
+// Reddish, blackish: what a rendered pixel is, whatever the smoothing at its edges.
+bool Vermelho(QRgb p)
+{
+    return qRed(p) > 180 && qGreen(p) < 90 && qBlue(p) < 90;
+}
+bool Preto(QRgb p)
+{
+    return qRed(p) < 90 && qGreen(p) < 90 && qBlue(p) < 90;
+}
+
+TEST_P(Relatorio, LinesAndPicturesDrawAsTheirObjectsSay)
+{
+    // A picture four times wider than high: 40 x 10 pixels at 96 dpi, 600 x 150 twips.
+    QImage foto(40, 10, QImage::Format_RGB32);
+    foto.fill(qRgb(255, 0, 0));
+    QTemporaryDir pasta;
+    ASSERT_TRUE(foto.save(pasta.filePath(QStringLiteral("porta.png"))));
+    QByteArray png;
+    {
+        QBuffer b(&png);
+        b.open(QIODevice::WriteOnly);
+        foto.save(&b, "PNG");
+    }
+    armazem = {};
+    DesenhoListagem::Iniciar(armazem);
+    DesenhoListagem::Seccao(armazem, 6, 1600);
+    const auto objeto = [](float esquerda, float topo, float largura, float altura) {
+        Objeto o;
+        o.esquerda = esquerda, o.topo = topo, o.largura = largura, o.altura = altura;
+        return o;
+    };
+    Objeto o = objeto(0, 100, 3000, 15);
+    o.linha = true;
+    DesenhoListagem::Acrescentar(armazem, o); // 12: the thinnest line
+    o = objeto(0, 600, 3000, 115);
+    o.linha = true;
+    DesenhoListagem::Acrescentar(armazem, o); // 13: a line 100 twips thick
+    const qint16 esticada = DesenhoListagem::Acrescentar(armazem, objeto(3500, 0, 1500, 1500));
+    const qint16 cortada = DesenhoListagem::Acrescentar(armazem, objeto(5500, 0, 1500, 1500));
+    o = objeto(7500, 0, 1500, 1500);
+    o.campo = QStringLiteral("Foto"), o.alinhamento = 2, o.bordas = true;
+    const qint16 campo = DesenhoListagem::Acrescentar(armazem, o);
+    Cls2004ListaObjecto obj;
+    obj.setGrelha(&armazem);
+    for (const auto &[n, ajusta, guardada] : {std::tuple {esticada, true, true}, std::tuple {cortada, false, true},
+                                              std::tuple {campo, true, false}}) {
+        ASSERT_TRUE(obj.SetColumn(n));
+        obj.setTemImagem(true);
+        obj.setAjustaImagem(ajusta);
+        if (guardada)
+            obj.setImagem(png);
+    }
+    relatorio.Dados.DirImagens = pasta.path();
+    const report::ReportDocument doc = Correr(QStringLiteral("SELECT 'porta.png' AS Foto FROM Vendas WHERE Nome = "
+                                                             "'Cliente 00'"));
+    EXPECT_TRUE(prompter.asked.isEmpty()) << prompter.Messages().join(u'\n').toStdString();
+    ASSERT_EQ(doc.PageCount(), 1);
+
+    // At 144 dpi a pixel is 10 twips; the detail starts at the page's top margin.
+    const QImage pagina = report::RenderPage(doc, 0, 144);
+    const QPointF origem(relatorio.Definicao().margins.left(), relatorio.Definicao().margins.top());
+    const auto px = [&](double x, double y) { return pagina.pixel(int((origem.x() + x) / 10), int((origem.y() + y) / 10)); };
+    const auto espessura = [&](double y) {
+        int linhas = 0;
+        for (double t = y - 150; t <= y + 150; t += 10)
+            linhas += Preto(px(1500, t)) ? 1 : 0;
+        return linhas;
+    };
+    EXPECT_LE(espessura(100), 1);
+    EXPECT_GE(espessura(600), 9);
+    EXPECT_LE(espessura(600), 11);
+    // Stretched to the whole control.
+    EXPECT_TRUE(Vermelho(px(3500 + 1450, 1450)));
+    // Clipped: its own size at the top left, the rest of the control empty.
+    EXPECT_TRUE(Vermelho(px(5500 + 300, 70)));
+    EXPECT_FALSE(Vermelho(px(5500 + 1000, 70)));
+    EXPECT_FALSE(Vermelho(px(5500 + 300, 300)));
+    // The picture field's: zoomed to the width (1500 x 375), centred, inside its borders.
+    EXPECT_TRUE(Vermelho(px(7500 + 750, 750)));
+    EXPECT_FALSE(Vermelho(px(7500 + 750, 200)));
+    const auto bordaPerto = [&](double x, double y, bool vertical) {
+        bool preto = false;
+        for (double d = -20; d <= 20; d += 10)
+            preto = preto || Preto(vertical ? px(x + d, y) : px(x, y + d));
+        return preto;
+    };
+    EXPECT_TRUE(bordaPerto(7500, 200, true));
+    EXPECT_TRUE(bordaPerto(7500 + 1500, 200, true));
+    EXPECT_TRUE(bordaPerto(7500 + 750, 0, false));
+    EXPECT_TRUE(bordaPerto(7500 + 750, 1500, false));
+}
+
 TEST_P(Relatorio, AFinalSelectTheDatabaseRefusesIsAPreparationError)
 {
     QStringList erros;
@@ -660,6 +767,7 @@ TEST(Construcao, ObjectsBecomeControlsAndTheRegisteredListsInColumnOrder)
     EXPECT_TRUE(d.detail.visible);
     ASSERT_TRUE(d.detail.Find(QStringLiteral("O12")));
     EXPECT_EQ(d.detail.Find(QStringLiteral("O12"))->kind, report::ControlKind::Line);
+    EXPECT_EQ(d.detail.Find(QStringLiteral("O12"))->lineWeight, 25);
     const report::Control *f = d.detail.Find(QStringLiteral("O13"));
     ASSERT_TRUE(f);
     EXPECT_EQ(f->summaryType, report::SummaryType::SubTotal);

@@ -3,6 +3,7 @@
 #include "base/Cls2004DadosEmpresa.h"
 #include "base/MV2004RotinasBaseMensagens.h"
 #include "config/ConfigBase.h"
+#include "config/cls2004ListaCfg.h"
 #include "config/cls2004UserTarvo.h"
 #include "listings/ListagensGuardadas.h"
 #include "listings/ui/frmSelMapa.h"
@@ -14,13 +15,7 @@ namespace {
 
 ContextoListagem Contexto()
 {
-    ContextoListagem c;
-    c.CodigoOperador = UserTarvo().CODIGO();
-    c.NomeUtilizador = UserTarvo().nome();
-    c.DataTrabalho = DataTrabalho;
-    c.PmcData = ConfigGlobal().PmcData();
-    c.NomeEmpresa = DadosEmpresa().AppEmpresa();
-    return c;
+    return ContextoListagemTerminal(UserTarvo(), DataTrabalho, ConfigGlobal(), ListaCfg(), DadosEmpresa());
 }
 
 DadosImpressaoListagem Dados()

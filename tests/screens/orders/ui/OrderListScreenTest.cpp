@@ -10,7 +10,10 @@
 #include "screens/orders/ui/frmListaEnc.h"
 #include "screens/orders/ui/frmPeriodo.h"
 #include "screens/orders/ui/RegistaEcrasEncomendas.h"
+#include "config/ConfigBase.h"
+#include "config/cls2004ListaCfg.h"
 #include "listings/ListingsDemo.h"
+#include "listings/cls2004ListaFazSQL.h"
 #include "listings/ui/frm2004ListaPreview.h"
 #include "listings/ui/frmSelMapa.h"
 #include "platform/report/ui/ReportViewer.h"
@@ -415,6 +418,41 @@ TEST_P(OrderListScreen, VerOpensTheOrderMapThroughTheListingWindow)
             .toString();
     EXPECT_TRUE(paginas.contains(linha)) << paginas.join(u'|').toStdString();
     EXPECT_EQ(prompter.Count("ErrorBox"), 0) << prompter.Messages().join(u'\n').toStdString();
+}
+
+TEST_P(OrderListScreen, AListingRunFromTheScreenCarriesTheConfigurationValues)
+{
+    SeedDemoListings(Db());
+    RegistaEcrasEncomendas();
+    const cls2004ListaCfg valores = ListaCfg();
+    const QString ligacao = ConfigGlobal().LigacaoCTB();
+    ListaCfg().setPvp1(QStringLiteral("Revenda"));
+    ListaCfg().setPvp4(QStringLiteral("Público"));
+    ListaCfg().setDecimaisVendas(2);
+    ListaCfg().setDecimaisPvp(3);
+    ListaCfg().setProdutoSt(1, QStringLiteral("Família"));
+    ListaCfg().setClienteSt(2, QStringLiteral("Zona"));
+    ConfigGlobal().setLigacaoCTB(QStringLiteral("CTB2026.dbo."));
+    ContextoListagem visto;
+    QString script;
+    DefineExecucaoJanela([&](QDialog &d) {
+        visto = static_cast<frm2004ListaPreview &>(d).Contexto;
+        script = QStringLiteral("SELECT 'pvp1=#Pvp1#', 'pvp4=#Pvp4#', 'dec=#DecFV#/#DecPVP#', '#ProdutoST1#', "
+                                "'#ClienteST2#' FROM [[CTB]]Conta");
+        cls2004ListaFazSQL f(visto);
+        f.SubstituirConfiguracoes(script);
+        script.replace(QStringLiteral("[[CTB]]"), visto.LigacaoCTB);
+    });
+    frmListaEnc &e = Abre();
+    e.Botao_Click(7); // VER
+    DefineExecucaoJanela({});
+    frmListaEnc::DefineListagem({});
+    ListaCfg() = valores;
+    ConfigGlobal().setLigacaoCTB(ligacao);
+    EXPECT_EQ(visto.CodigoOperador, QStringLiteral("SUP"));
+    EXPECT_EQ(visto.DataTrabalho, hoje);
+    EXPECT_EQ(script, QStringLiteral("SELECT 'pvp1=Revenda', 'pvp4=Público', 'dec=2/3', 'Família', 'Zona' "
+                                     "FROM CTB2026.dbo.Conta"));
 }
 
 TEST_P(OrderListScreen, TheStatusWindowShowsTheCurrentOrdersMatrix)
