@@ -228,6 +228,23 @@ TEST_P(ConnectionTest, SavepointKeepsTheTransactionThroughARefusedStatement)
     EXPECT_THROW(Savepoint(db, QStringLiteral("x; DROP TABLE Peca")), DbError);
 }
 
+// A guard rolls back the transaction it began, never one begun after its own had ended.
+TEST_P(ConnectionTest, TransactionGuardLeavesALaterTransactionAlone)
+{
+    auto &db = Db();
+    {
+        Transaction tx(db);
+        db.Execute(QStringLiteral("INSERT INTO Peca (Id) VALUES (1)"));
+        db.RollbackTrans();
+        db.BeginTrans();
+        db.Execute(QStringLiteral("INSERT INTO Peca (Id) VALUES (7)"));
+    }
+    ASSERT_TRUE(db.InTransaction());
+    db.CommitTrans();
+    EXPECT_EQ(db.Scalar(QStringLiteral("SELECT COUNT(*) FROM Peca")).toInt(), 1);
+    EXPECT_EQ(db.Scalar(QStringLiteral("SELECT COUNT(*) FROM Peca WHERE Id = 7")).toInt(), 1);
+}
+
 TEST_P(ConnectionTest, TransactionsDoNotNest)
 {
     auto &db = Db();
