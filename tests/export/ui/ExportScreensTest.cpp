@@ -205,6 +205,21 @@ TEST_F(ExportScreen, DirectModeMailsToTheGivenAddressFromTheProgramFolder)
     ASSERT_EQ(sent.size(), 1);
 }
 
+TEST_F(ExportScreen, DirectModeRefusesAGivenAddressThatWouldAddARecipient)
+{
+    frm07Export form;
+    form.Folhas = &viewer;
+    form.TipoExport = QStringLiteral("PDF");
+    form.NomeFicheiro = QStringLiteral("G");
+    form.Directo = true;
+    form.MailAdress = QStringLiteral("cliente@plant.test>\r\nRCPT TO:<evil@x.test");
+    form.Form_Load();
+    EXPECT_TRUE(Items(form.ListAdress()).isEmpty());
+    EXPECT_EQ(form.Mensagem().AdressCount(0), 0);
+    ASSERT_EQ(prompter.asked.size(), 1);
+    EXPECT_TRUE(prompter.asked.at(0).message.startsWith(QStringLiteral("Endereço de email inválido")));
+}
+
 TEST_F(ExportScreen, AMissingComponentIsNamedAtTheFirstOpeningOnly)
 {
     DefineComponentes(QList<ComponenteVerificado> {{QStringLiteral("xdg-email"), QStringLiteral("correio"), false}});
@@ -328,6 +343,30 @@ TEST_P(AddressPicker, AListWithoutAddressColumnOrABrokenQueryIsRefusedAndAbandon
     p.Botao_Click(1);
     EXPECT_FALSE(mail.Ok);
     EXPECT_EQ(mail.Lista(0), QStringList {QStringLiteral("a@plant.test")});
+}
+
+TEST_P(AddressPicker, AStoredAddressThatWouldAddARecipientOrAHeaderStaysOut)
+{
+    Db().Execute(QStringLiteral("INSERT INTO TL_M VALUES (?, ?, ?)"),
+                 {QStringLiteral("Mau"), QStringLiteral("a@plant.test>\r\nRCPT TO:<evil@x.test"), QStringLiteral("C")});
+    Db().Execute(QStringLiteral("INSERT INTO TL_M VALUES (?, ?, ?)"),
+                 {QStringLiteral("Bom"), QStringLiteral("bom@plant.test"), QStringLiteral("C")});
+    Db().Execute(QStringLiteral("INSERT INTO ListaMail (IdLista, DescLista, SQLLISTA) VALUES (?, ?, ?)"),
+                 {QStringLiteral("C"), QStringLiteral("Fornecedores"),
+                  QStringLiteral("SELECT Nome AS TITULO, Mail AS EMAIL FROM TL_M WHERE Tipo = ´C´ ORDER BY Nome")});
+    Cls07Email mail;
+    frm07EMailAdress p;
+    p.EmailAdress = &mail;
+    p.Form_Load();
+    Choose(p, QStringLiteral("Fornecedores"));
+    p.ChkTodos()->setChecked(true);
+    p.btEnviar_Click(2);
+    EXPECT_EQ(Items(p.ListaEnviar(2)), QStringList {QStringLiteral("bom@plant.test")});
+    ASSERT_EQ(prompter.asked.size(), 1);
+    EXPECT_TRUE(prompter.asked.at(0).message.startsWith(QStringLiteral("Endereço de email inválido")))
+        << prompter.asked.at(0).message.toStdString();
+    p.Botao_Click(0);
+    EXPECT_EQ(mail.Lista(2), QStringList {QStringLiteral("bom@plant.test")});
 }
 
 VORTA_INSTANTIATE_ENGINES(AddressPicker);
