@@ -84,6 +84,14 @@ protected:
     void SetUp() override { ASSERT_TRUE(dir.isValid()); }
     void TearDown() override { DefineExecutorComando({}); }
     QString Path(const QString &name) const { return dir.filePath(name); }
+    // The mail program's commands land in `sent` instead of running.
+    void RecordMail()
+    {
+        DefineExecutorComando([this](const ComandoCorreio &c, QString *) {
+            sent << c;
+            return true;
+        });
+    }
     ExportacaoDocumento Run(const QString &kind, const QString &file, PaginasExportar which, double first = 0,
                             double last = 0, qint32 current = 0, bool zip = false, Cls07Email *mail = nullptr,
                             bool *ok = nullptr)
@@ -99,6 +107,7 @@ protected:
     }
     QTemporaryDir dir;
     ScriptedPrompter prompter;
+    QList<ComandoCorreio> sent;
 };
 
 } // namespace
@@ -183,11 +192,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(Export, PagesThatHoldNoPageWriteAndSendNothingAndSaySo)
 {
-    QList<ComandoCorreio> sent;
-    DefineExecutorComando([&](const ComandoCorreio &c, QString *) {
-        sent << c;
-        return true;
-    });
+    RecordMail();
     Cls07Email mail;
     mail.AddAdress(0, QStringLiteral("a@plant.test"));
     struct Case
@@ -221,11 +226,7 @@ TEST_F(Export, AnUnknownKindWritesNothingAndCountsAsDone)
 
 TEST_F(Export, AZipThatWouldBeTheExportItselfKeepsTheExportSaysSoAndSendsIt)
 {
-    QList<ComandoCorreio> sent;
-    DefineExecutorComando([&](const ComandoCorreio &c, QString *) {
-        sent << c;
-        return true;
-    });
+    RecordMail();
     // Names the operator typed; on a USB stick's file system the second is Guia.zip too.
     for (const QString &name : {QStringLiteral("Mapa.zip"), QStringLiteral("Guia.ZIP")}) {
         prompter.asked.clear();
@@ -328,11 +329,7 @@ TEST_F(Export, ZipReplacesAnOlderArchiveHoldsTheFileAndIsWhatTheMailAttaches)
     ASSERT_TRUE(old.open(QIODevice::WriteOnly));
     old.write("old archive");
     old.close();
-    QList<ComandoCorreio> sent;
-    DefineExecutorComando([&](const ComandoCorreio &c, QString *) {
-        sent << c;
-        return true;
-    });
+    RecordMail();
     Cls07Email mail;
     mail.AddAdress(0, QStringLiteral("a@plant.test"));
     bool ok = false;
@@ -357,11 +354,7 @@ TEST_F(Export, AZipThatFailsIsReportedAndTheExportFileIsKeptAndSent)
 {
     // A folder where the archive should go: it can be neither removed nor replaced.
     ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("Mapa.zip/x")));
-    QList<ComandoCorreio> sent;
-    DefineExecutorComando([&](const ComandoCorreio &c, QString *) {
-        sent << c;
-        return true;
-    });
+    RecordMail();
     Cls07Email mail;
     bool ok = false;
     const ExportacaoDocumento e =

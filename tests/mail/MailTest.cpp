@@ -49,6 +49,16 @@ QString Header(const QByteArray &data, const QByteArray &name)
     return text;
 }
 
+// The settings of a server that is the sink, without TLS (the sink speaks none).
+ServidorMail SinkServer(SmtpSink &sink)
+{
+    ServidorMail s;
+    s.Servidor = QStringLiteral("smtp://127.0.0.1:%1").arg(sink.Port());
+    s.Remetente = QStringLiteral("t1@plant.test");
+    s.ExigeTLS = false;
+    return s;
+}
+
 class Mail : public ::testing::Test
 {
 protected:
@@ -118,11 +128,7 @@ TEST_F(Mail, AServerThatRefusesTheRecipientsGivesTheDirectSendersMessageAndALate
     mail.AddAdress(0, QStringLiteral("nobody@plant.test"));
     {
         SmtpSink sink(true);
-        ServidorMail s;
-        s.Servidor = QStringLiteral("smtp://127.0.0.1:%1").arg(sink.Port());
-        s.Remetente = QStringLiteral("t1@plant.test");
-        s.ExigeTLS = false;
-        mail.Servidor = s;
+        mail.Servidor = SinkServer(sink);
         EXPECT_FALSE(mail.EnviarDocumentoMail(QStringLiteral("a"), QStringLiteral("b"), {}, {}));
         sink.WaitDone();
     }
@@ -181,10 +187,7 @@ QString DispositionParameter(const QByteArray &data, const QByteArray &name, int
 TEST_F(Mail, AttachmentNamesOutsideAsciiAreEncodedSoTheWholeMessageIsSevenBit)
 {
     SmtpSink sink;
-    ServidorMail s;
-    s.Servidor = QStringLiteral("smtp://127.0.0.1:%1").arg(sink.Port());
-    s.Remetente = QStringLiteral("t1@plant.test");
-    s.ExigeTLS = false;
+    const ServidorMail s = SinkServer(sink);
     const QStringList names = {QStringLiteral("Guia nº 5.pdf"),
                                QStringLiteral("Relatório de produção da secção de acabamentos — Março de 2026.pdf"),
                                QStringLiteral("Mapa \"final\".pdf")};
@@ -233,10 +236,7 @@ TEST_F(Mail, ARecipientThatWouldAddARecipientOrAHeaderSendsNothingOnEitherWay)
         return true;
     });
     SmtpSink sink;
-    ServidorMail s;
-    s.Servidor = QStringLiteral("smtp://127.0.0.1:%1").arg(sink.Port());
-    s.Remetente = QStringLiteral("t1@plant.test");
-    s.ExigeTLS = false;
+    const ServidorMail s = SinkServer(sink);
     struct Case
     {
         qint16 kind;
