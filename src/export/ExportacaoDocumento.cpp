@@ -222,8 +222,9 @@ bool ExportacaoDocumento::CompactarFicheiro()
     // would delete the export itself.
     if (MesmoNome(arquivo, CaminhoExportacao)) {
         MostraErro(QStringLiteral("FALHA AO COMPRIMIR FICHEIRO"), 0, 0,
-                   arquivo + QStringLiteral(": o arquivo ZIP teria o nome do próprio ficheiro exportado; o ficheiro "
-                                            "fica como foi gravado"));
+                   arquivo +
+                       QStringLiteral(": o arquivo ZIP teria o nome do próprio ficheiro exportado; o ficheiro "
+                                      "fica como foi gravado"));
         return false;
     }
     // An older archive goes first; a failure to remove it shows when the new one is written.

@@ -89,7 +89,8 @@ bool Cls07Email::EnviarDocumentoMail(const QString &Assunto, const QString &Nota
         for (const QString &destinatario : lista) {
             QString porque;
             if (!DestinatarioValido(destinatario, &porque)) {
-                Mensagem = (TipoMail == 0 ? QStringLiteral("(M-002)ENVIO MAIL:") : QStringLiteral("(M-001)ENVIO MAIL:")) +
+                Mensagem =
+                    (TipoMail == 0 ? QStringLiteral("(M-002)ENVIO MAIL:") : QStringLiteral("(M-001)ENVIO MAIL:")) +
                     porque;
                 return false;
             }

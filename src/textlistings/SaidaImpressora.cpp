@@ -161,7 +161,7 @@ bool SaidaImpressora::Resolver(QString &porque)
             porque = fora;
             return false;
         }
-        struct stat estado {};
+        struct stat estado = {};
         if (::stat(QFile::encodeName(caminho).constData(), &estado) != 0) {
             porque = caminho + QStringLiteral(": ") + erroSistema(errno) + QStringLiteral(" (impressora não ligada?)");
             return false;

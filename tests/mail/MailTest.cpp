@@ -207,9 +207,10 @@ TEST_F(Mail, AttachmentNamesOutsideAsciiAreEncodedSoTheWholeMessageIsSevenBit)
     for (int i = 0; i < names.size(); ++i)
         EXPECT_EQ(DispositionParameter(sink.Data, "filename", i).replace(QStringLiteral("\\\""), QStringLiteral("\"")),
                   names.at(i));
-    for (const QByteArray &line : sink.Data.split('\n'))
+    for (const QByteArray &line : sink.Data.split('\n')) {
         if (line.contains("filename"))
             EXPECT_LE(line.size(), 78) << line.toStdString();
+    }
 }
 
 TEST(MailAddress, OnlyTextsThatAddNoRecipientOrHeaderAreAddresses)
@@ -217,10 +218,10 @@ TEST(MailAddress, OnlyTextsThatAddNoRecipientOrHeaderAreAddresses)
     for (const char *valid : {"a@plant.test", "  a@plant.test ", "\"Silva, João\" <joao@plant.test>",
                               "Zé Gonçalves <ze@plant.test>", "x$(id)`id`@plant.test"})
         EXPECT_TRUE(DestinatarioValido(QString::fromUtf8(valid))) << valid;
-    for (const char *invalid : {"a@plant.test>\r\nRCPT TO:<evil@x.test", "\r\nBcc: evil@x.test",
-                                "a@plant.test\r\nBcc: evil@x.test", "a@plant.test\n", "a@plant.test\tb",
-                                "a@plant.test>", "<a@plant.test", "Ana <a@plant.test> b@x.test", "Ana <>",
-                                "a b@plant.test", "Ana <a@plant.test\x7f>", ""}) {
+    for (const char *invalid :
+         {"a@plant.test>\r\nRCPT TO:<evil@x.test", "\r\nBcc: evil@x.test", "a@plant.test\r\nBcc: evil@x.test",
+          "a@plant.test\n", "a@plant.test\tb", "a@plant.test>", "<a@plant.test", "Ana <a@plant.test> b@x.test",
+          "Ana <>", "a b@plant.test", "Ana <a@plant.test\x7f>", ""}) {
         QString why;
         EXPECT_FALSE(DestinatarioValido(QString::fromUtf8(invalid), &why)) << invalid;
         EXPECT_TRUE(why.startsWith(QStringLiteral("Endereço de email inválido"))) << why.toStdString();
@@ -252,8 +253,9 @@ TEST_F(Mail, ARecipientThatWouldAddARecipientOrAHeaderSendsNothingOnEitherWay)
             mail.AddAdress(c.kind, QString::fromUtf8(c.address));
             EXPECT_FALSE(mail.EnviarDocumentoMail(QStringLiteral("a"), QStringLiteral("b"), {}, {})) << c.address;
             EXPECT_FALSE(mail.UserCancel());
-            EXPECT_TRUE(mail.Mensagem.startsWith(way == 0 ? QStringLiteral("(M-002)ENVIO MAIL:Endereço de email inválido")
-                                                          : QStringLiteral("(M-001)ENVIO MAIL:Endereço de email inválido")))
+            EXPECT_TRUE(mail.Mensagem.startsWith(way == 0
+                                                     ? QStringLiteral("(M-002)ENVIO MAIL:Endereço de email inválido")
+                                                     : QStringLiteral("(M-001)ENVIO MAIL:Endereço de email inválido")))
                 << mail.Mensagem.toStdString();
         }
     }
@@ -264,7 +266,8 @@ TEST_F(Mail, ARecipientThatWouldAddARecipientOrAHeaderSendsNothingOnEitherWay)
     mail.TipoMail = 1;
     mail.Servidor = s;
     mail.AddAdress(0, QStringLiteral("good@plant.test"));
-    ASSERT_TRUE(mail.EnviarDocumentoMail(QStringLiteral("a"), QStringLiteral("b"), {}, {})) << mail.Mensagem.toStdString();
+    ASSERT_TRUE(mail.EnviarDocumentoMail(QStringLiteral("a"), QStringLiteral("b"), {}, {}))
+        << mail.Mensagem.toStdString();
     ASSERT_TRUE(sink.WaitDone());
     EXPECT_EQ(sink.Recipients, QStringList {QStringLiteral("<good@plant.test>")});
     EXPECT_FALSE(sink.Data.contains("evil")) << sink.Data.toStdString();
