@@ -208,8 +208,9 @@ TEST_F(Mail, AttachmentNamesOutsideAsciiAreEncodedSoTheWholeMessageIsSevenBit)
         EXPECT_EQ(DispositionParameter(sink.Data, "filename", i).replace(QStringLiteral("\\\""), QStringLiteral("\"")),
                   names.at(i));
     for (const QByteArray &line : sink.Data.split('\n')) {
-        if (line.contains("filename"))
+        if (line.contains("filename")) {
             EXPECT_LE(line.size(), 78) << line.toStdString();
+        }
     }
 }
 
