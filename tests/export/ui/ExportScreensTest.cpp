@@ -94,6 +94,16 @@ protected:
         ProgramFolder::SetPath({});
     }
     QString Path(const QString &name) const { return dir.filePath(name); }
+    // Loads the screen in direct mode for a PDF, as a listing asks it.
+    void LoadDirect(frm07Export &form, const QString &name, const QString &address = {})
+    {
+        form.Folhas = &viewer;
+        form.TipoExport = QStringLiteral("PDF");
+        form.NomeFicheiro = name;
+        form.Directo = true;
+        form.MailAdress = address;
+        form.Form_Load();
+    }
 
     QTemporaryDir dir;
     ScriptedPrompter prompter;
@@ -180,12 +190,7 @@ TEST_F(ExportScreen, AnUnknownKindOpensNoDialogAndACancelledDialogDisablesTheCon
 TEST_F(ExportScreen, DirectModeMailsToTheGivenAddressFromTheProgramFolder)
 {
     frm07Export form;
-    form.Folhas = &viewer;
-    form.TipoExport = QStringLiteral("PDF");
-    form.NomeFicheiro = QStringLiteral("Guia");
-    form.Directo = true;
-    form.MailAdress = QStringLiteral("cliente@plant.test");
-    form.Form_Load();
+    LoadDirect(form, QStringLiteral("Guia"), QStringLiteral("cliente@plant.test"));
     EXPECT_EQ(Items(form.ListAdress()), QStringList {QStringLiteral("Para: cliente@plant.test")});
     EXPECT_TRUE(form.chkMail()->isChecked());
     EXPECT_TRUE(form.Botao(0)->isEnabled());
@@ -193,11 +198,7 @@ TEST_F(ExportScreen, DirectModeMailsToTheGivenAddressFromTheProgramFolder)
     EXPECT_EQ(form.CaminhoExportacao(), QStringLiteral("Guia.pdf"));
 
     frm07Export shortName;
-    shortName.Folhas = &viewer;
-    shortName.TipoExport = QStringLiteral("PDF");
-    shortName.NomeFicheiro = QStringLiteral("A");
-    shortName.Directo = true;
-    shortName.Form_Load();
+    LoadDirect(shortName, QStringLiteral("A"));
     EXPECT_EQ(shortName.CaminhoExportacao(), Path(QStringLiteral("A.pdf")));
     shortName.Botao_Click(0);
     EXPECT_TRUE(shortName.Ok);
@@ -208,12 +209,7 @@ TEST_F(ExportScreen, DirectModeMailsToTheGivenAddressFromTheProgramFolder)
 TEST_F(ExportScreen, DirectModeRefusesAGivenAddressThatWouldAddARecipient)
 {
     frm07Export form;
-    form.Folhas = &viewer;
-    form.TipoExport = QStringLiteral("PDF");
-    form.NomeFicheiro = QStringLiteral("G");
-    form.Directo = true;
-    form.MailAdress = QStringLiteral("cliente@plant.test>\r\nRCPT TO:<evil@x.test");
-    form.Form_Load();
+    LoadDirect(form, QStringLiteral("G"), QStringLiteral("cliente@plant.test>\r\nRCPT TO:<evil@x.test"));
     EXPECT_TRUE(Items(form.ListAdress()).isEmpty());
     EXPECT_EQ(form.Mensagem().AdressCount(0), 0);
     ASSERT_EQ(prompter.asked.size(), 1);
