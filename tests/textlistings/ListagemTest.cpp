@@ -196,6 +196,7 @@ TEST_P(Listagem, FailingCommandStopsBeforeTheOutputIsTouched)
     Escreve(QStringLiteral("impf.txt"), QStringLiteral("PRINTER=f.prn\r\nCMD=touch cmd-corrido\r\n"));
     Imprime(QStringLiteral("falha"));
     EXPECT_FALSE(QFile::exists(Saida(QStringLiteral("f.prn"))));
+    EXPECT_FALSE(QFile::exists(Saida(QStringLiteral("cmd-corrido")))) << "the command is started only after a print";
     EXPECT_TRUE(prompter.Messages().contains(QStringLiteral("FALHA AO PREPARAR LISTAGEM")));
 }
 
