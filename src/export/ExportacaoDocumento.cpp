@@ -5,6 +5,7 @@
 #include "platform/system/WholeFile.h"
 #include "platform/zip/ZipArchive.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -92,6 +93,13 @@ report::ReportDocument CopiarPaginas(const report::ReportDocument &documento, co
     return copia;
 }
 
+bool MesmoNome(const QString &a, const QString &b)
+{
+    // Letter case aside: on the FAT file systems of USB sticks "Mapa.ZIP" is "Mapa.zip".
+    return QDir::cleanPath(QFileInfo(a).absoluteFilePath())
+               .compare(QDir::cleanPath(QFileInfo(b).absoluteFilePath()), Qt::CaseInsensitive) == 0;
+}
+
 QString CaminhoZip(const QString &caminho)
 {
     const qsizetype ponto = caminho.lastIndexOf(u'.');
@@ -115,12 +123,16 @@ bool ExportacaoDocumento::ExecutarExportacao(const report::ReportDocument &folha
         folhas,
         PaginasAExportar(escolha, pagInf, pagSup, pagActual, folhas.PageCount(), [&](int p) { barra(p, copiar); }));
     barra(zip ? 80 : 100, QStringLiteral(" Gravar Ficheiro ... "));
+    // An unknown kind writes nothing and counts as done; there is then no file to compress
+    // or to send.
+    if (!ProcuraTipoExportacao(TipoExport))
+        return true;
+    if (FolhasOrigem.PageCount() == 0) {
+        MostraMensagem(QString::fromUtf8(AvisoSemPaginas), QStringLiteral("Marovell"), 2, 0, nullptr);
+        return false;
+    }
     if (!ExportarFicheiro(TipoExport))
         return false;
-    // Nothing to write (no page chosen, an unknown kind) counts as done; there is then no
-    // file to compress or to send.
-    if (FolhasOrigem.PageCount() == 0 || !ProcuraTipoExportacao(TipoExport))
-        return true;
     FicheiroEnviar = CaminhoExportacao;
     if (zip)
         CompactarFicheiro();
@@ -206,6 +218,15 @@ bool ExportacaoDocumento::CriarZip(const QString &arquivo, const QString &fichei
 bool ExportacaoDocumento::CompactarFicheiro()
 {
     const QString arquivo = CaminhoZip(CaminhoExportacao);
+    // An export already named .zip would be its own archive: removing the "older archive"
+    // would delete the export itself.
+    if (MesmoNome(arquivo, CaminhoExportacao)) {
+        MostraErro(QStringLiteral("FALHA AO COMPRIMIR FICHEIRO"), 0, 0,
+                   arquivo +
+                       QStringLiteral(": o arquivo ZIP teria o nome do próprio ficheiro exportado; o ficheiro "
+                                      "fica como foi gravado"));
+        return false;
+    }
     // An older archive goes first; a failure to remove it shows when the new one is written.
     QFile::remove(arquivo);
     QString porque;

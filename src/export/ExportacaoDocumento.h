@@ -42,6 +42,12 @@ report::ReportDocument CopiarPaginas(const report::ReportDocument &documento, co
 
 // The archive path of an export file: the path without its extension, then ".zip".
 QString CaminhoZip(const QString &caminho);
+// True when the two paths are one path, in any letter case.
+bool MesmoNome(const QString &a, const QString &b);
+
+// Said when the pages chosen hold no page of the document.
+inline constexpr auto AvisoSemPaginas = "Não há páginas para exportar nas páginas escolhidas: nada foi gravado nem "
+                                        "enviado.";
 
 // The export of one previewed document: the file written, the optional ZIP archive and the
 // optional e-mail. Shows its failures through the prompter (error box / information box)
@@ -60,7 +66,8 @@ public:
 
     // A whole run: takes the chosen pages of `folhas` into FolhasOrigem, writes the file,
     // compresses it when `zip`, and sends it with `mensagem` when given. True when the run
-    // counts as done (see ExportarFicheiro and EnviarMail).
+    // counts as done (see ExportarFicheiro and EnviarMail). Pages that hold no page of the
+    // document write and send nothing: the information box AvisoSemPaginas, and false.
     bool ExecutarExportacao(const report::ReportDocument &folhas, PaginasExportar escolha, double pagInf, double pagSup,
                             qint32 pagActual, bool zip, Cls07Email *mensagem);
 
@@ -79,7 +86,8 @@ public:
 
     // Compresses CaminhoExportacao into CaminhoZip of it, replacing an older archive. On
     // success the export file is deleted and FicheiroEnviar names the archive; on failure
-    // the error box "FALHA AO COMPRIMIR FICHEIRO" says why and the export file stays.
+    // the error box "FALHA AO COMPRIMIR FICHEIRO" says why and the export file stays. An
+    // export whose archive would be the export itself (a name ending in ".zip") fails so.
     bool CompactarFicheiro();
     // An archive holding the one file under its bare name; false with `erro` set.
     static bool CriarZip(const QString &arquivo, const QString &ficheiro, QString *erro = nullptr);

@@ -83,6 +83,18 @@ bool Cls07Email::EnviarDocumentoMail(const QString &Assunto, const QString &Nota
                                      const QString &AttachFile1)
 {
     m_userCancel = false;
+    // Whatever list an address came from, none that could add a recipient or a header
+    // leaves here: the whole message is refused before anything is handed on.
+    for (const QStringList &lista : m_listas)
+        for (const QString &destinatario : lista) {
+            QString porque;
+            if (!DestinatarioValido(destinatario, &porque)) {
+                Mensagem =
+                    (TipoMail == 0 ? QStringLiteral("(M-002)ENVIO MAIL:") : QStringLiteral("(M-001)ENVIO MAIL:")) +
+                    porque;
+                return false;
+            }
+        }
     // Subject is the subject and the notes are the body (the senders once received them the
     // other way round, and messages went out titled "Documento em anexo").
     if (TipoMail == 0)

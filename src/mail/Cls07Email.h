@@ -48,7 +48,8 @@ public:
 
     // Sends a message whose subject is Assunto and whose body is Notas, with AttachFile,
     // then AttachFile1 (each when not blank), then the attachment list. True when the
-    // sender finished its steps.
+    // sender finished its steps. A recipient that is not a valid address (see
+    // DestinatarioValido) sends nothing: false, with the reason in Mensagem.
     bool EnviarDocumentoMail(const QString &Assunto, const QString &Notas, const QString &AttachFile,
                              const QString &AttachFile1);
 

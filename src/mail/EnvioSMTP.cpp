@@ -8,6 +8,7 @@
 #include <cstring>
 #include <memory>
 #include <mutex>
+#include <utility>
 
 namespace {
 
@@ -23,6 +24,23 @@ bool soAscii(const QString &t)
         if (c.unicode() < 0x20 || c.unicode() > 0x7E)
             return false;
     return true;
+}
+
+// A text with its control characters written out (\r, \n, \x..), for a message.
+QString visivel(const QString &texto)
+{
+    QString r;
+    for (const QChar c : texto) {
+        if (c == u'\r')
+            r += QStringLiteral("\\r");
+        else if (c == u'\n')
+            r += QStringLiteral("\\n");
+        else if (c.category() == QChar::Other_Control)
+            r += QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QLatin1Char('0'));
+        else
+            r += c;
+    }
+    return r;
 }
 
 struct ListaCurl
@@ -61,6 +79,32 @@ QString EnderecoDoDestinatario(const QString &destinatario)
     if (fecha > abre)
         return destinatario.mid(abre + 1, fecha - abre - 1).trimmed();
     return destinatario.trimmed();
+}
+
+bool DestinatarioValido(const QString &destinatario, QString *porque)
+{
+    auto recusa = [&](const QString &razao) {
+        if (porque)
+            *porque = QStringLiteral("Endereço de email inválido (%1): %2").arg(razao, visivel(destinatario));
+        return false;
+    };
+    for (const QChar c : destinatario)
+        if (c.category() == QChar::Other_Control || c == QChar::LineSeparator || c == QChar::ParagraphSeparator)
+            return recusa(QStringLiteral("caracteres de controlo"));
+    const QString t = destinatario.trimmed();
+    QString endereco = t;
+    const qsizetype abre = t.lastIndexOf(u'<');
+    if (abre >= 0 || t.contains(u'>')) {
+        if (abre < 0 || !t.endsWith(u'>'))
+            return recusa(QStringLiteral("\"<\" e \">\" fora do lugar"));
+        endereco = t.mid(abre + 1, t.size() - abre - 2).trimmed();
+    }
+    if (endereco.isEmpty())
+        return recusa(QStringLiteral("sem endereço"));
+    for (const QChar c : std::as_const(endereco))
+        if (c == u'<' || c == u'>' || c.isSpace())
+            return recusa(QStringLiteral("\"<\", \">\" ou espaços no endereço"));
+    return true;
 }
 
 QString CabecalhoCodificado(const QString &texto)
@@ -103,6 +147,32 @@ QString DestinatarioCabecalho(const QString &destinatario)
     return escrito + QStringLiteral(" <") + endereco + u'>';
 }
 
+QString ParametroCabecalho(const QString &nome, const QString &valor)
+{
+    if (soAscii(valor)) {
+        QString v = valor;
+        v.replace(u'\\', QStringLiteral("\\\\")).replace(u'"', QStringLiteral("\\\""));
+        return nome + QStringLiteral("=\"") + v + u'"';
+    }
+    // The attribute characters of RFC 2231 stay; every other byte of the UTF-8 is %XX.
+    const QString codificado = QString::fromLatin1(valor.toUtf8().toPercentEncoding("!#$&+^`|"));
+    // With "name*N*=" and the charset in front, a piece keeps its folded line under 78.
+    constexpr qsizetype Pedaco = 50;
+    if (codificado.size() <= Pedaco)
+        return nome + QStringLiteral("*=UTF-8''") + codificado;
+    QStringList pedacos;
+    for (qsizetype i = 0; i < codificado.size();) {
+        qsizetype n = std::min(Pedaco, codificado.size() - i);
+        // A %XX stays whole in one piece.
+        if (const qsizetype pct = codificado.lastIndexOf(u'%', i + n - 1); pct >= i && pct > i + n - 3)
+            n = pct - i;
+        pedacos << nome + QStringLiteral("*%1*=").arg(pedacos.size()) +
+                (pedacos.isEmpty() ? QStringLiteral("UTF-8''") : QString()) + codificado.mid(i, n);
+        i += n;
+    }
+    return pedacos.join(QStringLiteral(";\r\n "));
+}
+
 bool SMTPDisponivel()
 {
     iniciaCurl();
@@ -128,6 +198,12 @@ bool EnviarSMTP(const ServidorMail &servidor, const MensagemSMTP &mensagem, QStr
     todos.removeIf([](const QString &d) { return EnderecoDoDestinatario(d).isEmpty(); });
     if (todos.isEmpty())
         return falha(QStringLiteral("mensagem sem destinatários"));
+    const QStringList enderecos = todos + QStringList {servidor.Remetente};
+    for (const QString &d : enderecos) {
+        QString porque;
+        if (!DestinatarioValido(d, &porque))
+            return falha(porque);
+    }
     for (const QString &anexo : mensagem.Anexos)
         if (!QFileInfo(anexo).isFile())
             return falha(QStringLiteral("%1: o ficheiro não existe").arg(anexo));
@@ -187,7 +263,12 @@ bool EnviarSMTP(const ServidorMail &servidor, const MensagemSMTP &mensagem, QStr
     for (const QString &anexo : mensagem.Anexos) {
         curl_mimepart *parte = curl_mime_addpart(mime.get());
         curl_mime_filedata(parte, QFile::encodeName(anexo).constData());
-        curl_mime_filename(parte, QFileInfo(anexo).fileName().toUtf8().constData());
+        // The name goes in a header of ours, encoded: libcurl would write it as raw 8-bit.
+        curl_mime_filename(parte, nullptr);
+        ListaCurl disposicao;
+        disposicao.Junta(QStringLiteral("Content-Disposition: attachment;\r\n ") +
+                         ParametroCabecalho(QStringLiteral("filename"), QFileInfo(anexo).fileName()));
+        curl_mime_headers(parte, std::exchange(disposicao.lista, nullptr), 1);
         curl_mime_type(parte, "application/octet-stream");
         curl_mime_encoder(parte, "base64");
     }

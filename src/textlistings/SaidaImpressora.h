@@ -7,17 +7,15 @@
 #include <functional>
 #include <memory>
 
-class QIODevice;
+class QFile;
 
-// Where the administrator lets text listings write and which programs the printer control
-// files may start. The program reads it from its settings at start-up; tests set their own.
+// Where the administrator lets text listings write. The program reads it from its settings
+// at start-up; tests set their own.
 struct PoliticaImpressao
 {
     // Folders an output file may lie in (the program folder always may). Device paths under
     // /dev/usb/ and /dev/lp* are always allowed; CUPS queues too.
     QStringList PastasPermitidas;
-    // Programs a "CMD" line may start, by full path or by name on the PATH; empty: none.
-    QStringList ProgramasPermitidos;
 
     static PoliticaImpressao Actual();
     static void Define(const PoliticaImpressao &politica);
@@ -26,13 +24,17 @@ struct PoliticaImpressao
 // The output of one print run on the path of a printer control file's "PRINTER" key:
 //   a file      (relative to the program folder; "\" read as "/"), emptied at the start of a
 //               run and appended to after every break line, so a break never loses output;
-//   a device    (/dev/usb/lp0, /dev/lp0), written as it is;
+//   a device    (/dev/usb/lp0, /dev/lp0), written as it is; it must exist and be a character
+//               device, so a printer that is not attached fails the print instead of leaving
+//               a file in its place;
 //   "cups:<q>"  the bytes of the run sent raw to the CUPS queue q ("lp -d q -o raw") when the
 //               output is closed, in one job however many break lines the run had.
 // Windows paths ("\\server\share", "C:\...", "LPT1", "PRN", "COM1") and paths outside the
-// allowed folders (".." included) are refused with a clear text, never written.
+// allowed folders (".." included) are refused with a clear text, never written. A file is
+// judged by where it really lies: a symbolic link cannot lead the output out of the allowed
+// folders.
 //
-// Failures answer false with Falha() set; nothing throws.
+// Failures answer false with Falha() set ("<path>: <the system's reason>"); nothing throws.
 class SaidaImpressora
 {
 public:
@@ -50,24 +52,36 @@ public:
     bool Concluir();
     QString Falha() const { return m_falha; }
 
-    // The file or device path the text names, or the reason it is refused. A CUPS queue
-    // gives its name in `fila`.
-    static bool Resolver(const QString &caminho, QString &destino, QString &fila, QString &porque);
-
     // How a CUPS job is sent: the queue and the bytes; false with the reason. Tests replace it.
     using EnvioCups = std::function<bool(const QString &fila, const QByteArray &bytes, QString &porque)>;
     static void DefineEnvioCups(EnvioCups envio);
+    // The folder of the system's devices, "/dev"; tests name a folder of their own. Empty
+    // restores "/dev".
+    static void DefineRaizDispositivos(const QString &raiz);
 
 private:
+    enum class Tipo { Ficheiro, Dispositivo, Fila };
+    // What the path names, or the reason it is refused.
+    bool Resolver(QString &porque);
+    bool Descarregar();
+
     QString m_caminho;
-    QString m_destino;
-    QString m_fila;
-    QByteArray m_trabalho;
-    std::unique_ptr<QIODevice> m_dispositivo;
+    Tipo m_tipo = Tipo::Ficheiro;
+    QString m_destino; // the file or device; the queue's name for CUPS
+    QByteArray m_pendente; // written, not yet handed to the system (the whole job for CUPS)
+    std::unique_ptr<QFile> m_ficheiro;
     QString m_falha;
 };
 
+// The words of a command line as a POSIX shell reads them, without any of its expansions:
+// blanks separate words; '...' keeps what it holds as it is; "..." too, but for a backslash
+// before ", \, $ or `, which keeps that character alone; outside quotes a backslash keeps
+// the next character. False with the reason for a quote that is not closed.
+bool DivideComando(const QString &linha, QStringList &palavras, QString &porque);
+
 // Starts the command line of a printer control file's "CMD" key without a shell and without
-// waiting: the first word is the program, the rest its arguments (quotes group words). Only a
-// program the policy allows is started. False with the reason when it is not started.
-bool IniciarComando(const QString &linhaComando, QString &porque);
+// waiting: the first word is the program (by name on the PATH, or a path, relative to the
+// program folder), the rest its arguments. Only the program folder's own printer control
+// files may start a program: `origem` is the file the command was read from. False with the
+// reason when it is not started.
+bool IniciarComando(const QString &linhaComando, const QString &origem, QString &porque);

@@ -63,6 +63,18 @@ void cls2004ListaDOS::LimparListagem()
 
 bool cls2004ListaDOS::LoadFicheiro(const QString &ficheiro)
 {
+    try {
+        return CarregaFicheiro(ficheiro);
+    } catch (...) {
+        // Whatever a listing file holds, the terminal goes on: out of memory included.
+        m_activa = false;
+        m_msgErro = ErroCorrente().Descricao;
+        return false;
+    }
+}
+
+bool cls2004ListaDOS::CarregaFicheiro(const QString &ficheiro)
+{
     LimparListagem();
     m_ClsSQL->setUso(true);
     QString texto, porque;
@@ -174,6 +186,18 @@ qint16 cls2004ListaDOS::ctrLinha() const
 void cls2004ListaDOS::ImprimirListagem()
 {
     m_impresso = false;
+    try {
+        Imprime();
+    } catch (...) {
+        // No listing ends the terminal, however it fails (out of memory included).
+        if (m_saida)
+            m_saida->Concluir();
+        MostraErro(QStringLiteral("FALHA AO IMPRIMIR LISTAGEM"), 0);
+    }
+}
+
+void cls2004ListaDOS::Imprime()
+{
     if (!m_adoCn) {
         MostraErro(QStringLiteral("FALHA AO IMPRIMIR LISTAGEM"), 0, 91,
                    QStringLiteral("Object variable or With block variable not set"));
@@ -268,7 +292,7 @@ void cls2004ListaDOS::ImprimirListagem()
     m_impresso = true;
     if (!m_ctrImp->Comando().isEmpty()) {
         QString porque;
-        if (!IniciarComando(m_ctrImp->Comando(), porque))
+        if (!IniciarComando(m_ctrImp->Comando(), m_ctrImp->Ficheiro(), porque))
             MostraErro(QStringLiteral("COMANDO DA IMPRESSORA NÃO INICIADO"), 0, 0, porque);
     }
     if (!m_ctrImp->CancelMsg())
@@ -368,8 +392,15 @@ QByteArray cls2004ListaDOS::ExpandeCampo(const QString &token)
             return {};
         const QString nome = token.mid(1, token.size() - 2);
         const double n = LeadingNumber(nome);
-        if (n > 0)
-            return QByteArray(RoundedInteger<qint32>(n), ' ');
+        if (n > 0) {
+            const double brancos = Currency::RoundHalfEven(n);
+            if (brancos > clsCtrImp::MaximoColunas)
+                throw RuntimeError(RuntimeError::Overflow,
+                                   QStringLiteral("«[%1]»: mais brancos do que uma linha de impressora (%2 colunas)")
+                                       .arg(nome)
+                                       .arg(clsCtrImp::MaximoColunas));
+            return QByteArray(qsizetype(brancos), ' ');
+        }
         return m_ctrImp->SequenciaEscape(nome);
     }
     const QString fonte = token.left(1).toUpper();

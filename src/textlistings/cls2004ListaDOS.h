@@ -139,6 +139,8 @@ public:
     Recordset &Registos() { return m_registos; }
 
 private:
+    bool CarregaFicheiro(const QString &ficheiro);
+    void Imprime();
     void LimparListagem();
     void LerLinhaFicheiro(const QString &linha);
     void ImprimeCabecalhoGrupo(qint16 nivel);

@@ -119,12 +119,20 @@ bool clsCtrImp::LerFicheiroTexto(const QString &caminho, QString &texto, QString
 bool clsCtrImp::LoadImpressora(const QString &sModelo)
 {
     ValoresDefeito();
-    QString texto, porque;
-    if (!LerFicheiroTexto(ProgramFolder::File(sModelo + QStringLiteral(".txt")), texto, &porque)) {
-        MostraErro(QStringLiteral("Impressora sem configurações."), 0, 53, porque);
+    m_ficheiro = ProgramFolder::File(sModelo + QStringLiteral(".txt"));
+    try {
+        QString texto, porque;
+        if (!LerFicheiroTexto(m_ficheiro, texto, &porque)) {
+            MostraErro(QStringLiteral("Impressora sem configurações."), 0, 53, porque);
+            return false;
+        }
+        return LerTexto(texto);
+    } catch (...) {
+        // Out of memory on a file far too large for a printer's settings: the load fails,
+        // the terminal goes on.
+        MostraErro(QStringLiteral("Impressora sem configurações."), 0);
         return false;
     }
-    return LerTexto(texto);
 }
 
 bool clsCtrImp::LerTexto(const QString &texto)
@@ -212,6 +220,11 @@ void clsCtrImp::LerLinhaConfig(const QString &linha)
             RoundedWhole(LeadingNumber(valor), std::numeric_limits<qint32>::min(), std::numeric_limits<qint32>::max());
         if (n < 0)
             throw RuntimeError(5, QStringLiteral("Invalid procedure call or argument"));
+        if (n > MaximoColunas)
+            throw RuntimeError(RuntimeError::Overflow,
+                               QStringLiteral("ESQ=%1: margem mais larga do que uma linha de impressora (%2 colunas)")
+                                   .arg(n)
+                                   .arg(MaximoColunas));
         m_margemEsq = QString(qsizetype(n), QLatin1Char(' '));
     } else if (chave == QLatin1String("CMD"))
         m_comando = valor.trimmed();

@@ -13,12 +13,16 @@
 // A new object holds the built-in ESC/P defaults; LoadImpressora restores them and reads the
 // file over them. Lines are KEY=value; a line ends at CR LF, CR or LF alone. An invalid code
 // list is reported once per line through the touch message box and the key then holds "ERRO";
-// a file that cannot be read (or an "ESQ" value that is negative or beyond 32 bits) shows the
-// error box "Impressora sem configurações." and the load answers false. User-interface
-// thread only.
+// a file that cannot be read (or an "ESQ" value that is negative or wider than MaximoColunas)
+// shows the error box "Impressora sem configurações." and the load answers false.
+// User-interface thread only.
 class clsCtrImp
 {
 public:
+    // The widest line a character printer is asked for: the widest field a listing line can
+    // give (a 16-bit width). Blanks beyond it are refused, never built.
+    static constexpr qint32 MaximoColunas = 32767;
+
     clsCtrImp();
 
     QByteArray DuplaAltura() const { return m_duplaAltura; }
@@ -96,6 +100,8 @@ public:
     // Loads <program folder>/<sModelo>.txt over the defaults. False (after the error box)
     // when the file cannot be read; the keys read before the failure keep their values.
     bool LoadImpressora(const QString &sModelo);
+    // The file the last LoadImpressora read; empty before one.
+    QString Ficheiro() const { return m_ficheiro; }
     // Reads the lines of a printer control file given as text, over the defaults (what
     // LoadImpressora does once the file is read). False as LoadImpressora.
     bool LerTexto(const QString &texto);
@@ -148,4 +154,5 @@ private:
     QByteArray m_corte;
     QByteArray m_bold;
     QByteArray m_duplaAltura;
+    QString m_ficheiro;
 };

@@ -84,6 +84,14 @@ protected:
     void SetUp() override { ASSERT_TRUE(dir.isValid()); }
     void TearDown() override { DefineExecutorComando({}); }
     QString Path(const QString &name) const { return dir.filePath(name); }
+    // The mail program's commands land in `sent` instead of running.
+    void RecordMail()
+    {
+        DefineExecutorComando([this](const ComandoCorreio &c, QString *) {
+            sent << c;
+            return true;
+        });
+    }
     ExportacaoDocumento Run(const QString &kind, const QString &file, PaginasExportar which, double first = 0,
                             double last = 0, qint32 current = 0, bool zip = false, Cls07Email *mail = nullptr,
                             bool *ok = nullptr)
@@ -99,6 +107,7 @@ protected:
     }
     QTemporaryDir dir;
     ScriptedPrompter prompter;
+    QList<ComandoCorreio> sent;
 };
 
 } // namespace
@@ -181,17 +190,104 @@ INSTANTIATE_TEST_SUITE_P(
                       PagesCase {"current_page_past_the_end_is_none", PaginasExportar::Actual, 0, 0, 6, {}, {}}),
     [](const ::testing::TestParamInfo<PagesCase> &i) { return std::string(i.param.name); });
 
-TEST_F(Export, AnEmptyRangeOrAnUnknownKindWritesNothingAndCountsAsDone)
+TEST_F(Export, PagesThatHoldNoPageWriteAndSendNothingAndSaySo)
+{
+    RecordMail();
+    Cls07Email mail;
+    mail.AddAdress(0, QStringLiteral("a@plant.test"));
+    struct Case
+    {
+        PaginasExportar which;
+        double first, last;
+        qint32 current;
+    };
+    for (const Case &c : {Case {PaginasExportar::Intervalo, 4, 2, 0}, Case {PaginasExportar::Intervalo, 7, 9, 0},
+                          Case {PaginasExportar::Actual, 0, 0, 0}, Case {PaginasExportar::Actual, 0, 0, 6}}) {
+        prompter.asked.clear();
+        bool ok = true;
+        Run(QStringLiteral("PDF"), QStringLiteral("Vazio.pdf"), c.which, c.first, c.last, c.current, true, &mail, &ok);
+        EXPECT_FALSE(ok) << c.first << " " << c.last << " " << c.current;
+        ASSERT_EQ(prompter.asked.size(), 1);
+        EXPECT_EQ(prompter.asked.at(0).kind, QStringLiteral("InfoBox"));
+        EXPECT_EQ(prompter.asked.at(0).message, QString::fromUtf8(AvisoSemPaginas));
+    }
+    EXPECT_TRUE(sent.isEmpty());
+    EXPECT_TRUE(QDir(dir.path()).isEmpty());
+}
+
+TEST_F(Export, AnUnknownKindWritesNothingAndCountsAsDone)
 {
     bool ok = false;
-    Run(QStringLiteral("PDF"), QStringLiteral("Vazio.pdf"), PaginasExportar::Intervalo, 4, 2, 0, true, nullptr, &ok);
-    EXPECT_TRUE(ok);
-    EXPECT_FALSE(QFile::exists(Path(QStringLiteral("Vazio.pdf"))));
-    EXPECT_FALSE(QFile::exists(Path(QStringLiteral("Vazio.zip"))));
     Run(QStringLiteral("DOC"), QStringLiteral("Mapa.doc"), PaginasExportar::Todas, 0, 0, 0, false, nullptr, &ok);
     EXPECT_TRUE(ok);
     EXPECT_TRUE(QDir(dir.path()).isEmpty());
     EXPECT_TRUE(prompter.asked.isEmpty());
+}
+
+TEST_F(Export, AZipThatWouldBeTheExportItselfKeepsTheExportSaysSoAndSendsIt)
+{
+    RecordMail();
+    // Names the operator typed; on a USB stick's file system the second is Guia.zip too.
+    for (const QString &name : {QStringLiteral("Mapa.zip"), QStringLiteral("Guia.ZIP")}) {
+        prompter.asked.clear();
+        sent.clear();
+        Cls07Email mail;
+        mail.AddAdress(0, QStringLiteral("a@plant.test"));
+        bool ok = false;
+        const ExportacaoDocumento e =
+            Run(QStringLiteral("PDF"), name, PaginasExportar::Todas, 0, 0, 0, true, &mail, &ok);
+        EXPECT_TRUE(ok) << name.toStdString();
+        EXPECT_TRUE(ReadAll(Path(name)).startsWith("%PDF")) << name.toStdString();
+        ASSERT_EQ(prompter.asked.size(), 1) << name.toStdString();
+        EXPECT_EQ(prompter.asked.at(0).message, QStringLiteral("FALHA AO COMPRIMIR FICHEIRO"));
+        EXPECT_EQ(e.FicheiroEnviar, Path(name));
+        ASSERT_EQ(sent.size(), 1);
+        EXPECT_TRUE(sent.at(0).Argumentos.contains(Path(name)));
+    }
+}
+
+TEST_F(Export, TheSemicolonTextQuotesTheFieldsThatHoldTheSeparatorAQuoteOrALineBreak)
+{
+    report::ReportDocument doc = FivePages();
+    const QStringList texts = {QStringLiteral("Porta; carvalho"), QStringLiteral("Diz \"olá\""),
+                               QStringLiteral("linha 1\nlinha 2"), QStringLiteral("Página 1")};
+    doc.pages[0].items.clear();
+    for (int c = 0; c < texts.size(); ++c) {
+        report::PageItem item;
+        item.rect = QRectF(1000 + c * 2000, 1000, 1800, 300);
+        item.text = texts.at(c);
+        item.font = report::DefaultFont();
+        doc.pages[0].items.append(item);
+    }
+    ExportacaoDocumento e;
+    e.TipoExport = QStringLiteral("TXT");
+    e.CaminhoExportacao = Path(QStringLiteral("Mapa.txt"));
+    ASSERT_TRUE(e.ExecutarExportacao(doc, PaginasExportar::Actual, 0, 0, 1, false, nullptr));
+    const QString written = QString::fromUtf8(ReadAll(e.CaminhoExportacao));
+    EXPECT_EQ(written, QStringLiteral("\"Porta; carvalho\";\"Diz \"\"olá\"\"\";\"linha 1\nlinha 2\";Página 1\r\n"));
+
+    // Read back as a spreadsheet program reads it: one row of the four cells.
+    QList<QStringList> rows {{}};
+    QString cell;
+    bool quoted = false;
+    for (qsizetype i = 0; i < written.size(); ++i) {
+        const QChar ch = written.at(i);
+        if (quoted && ch == u'"' && i + 1 < written.size() && written.at(i + 1) == u'"')
+            cell += written.at(++i);
+        else if (ch == u'"')
+            quoted = !quoted;
+        else if (!quoted && ch == u';')
+            rows.last() << std::exchange(cell, {});
+        else if (!quoted && ch == u'\r')
+            continue;
+        else if (!quoted && ch == u'\n') {
+            rows.last() << std::exchange(cell, {});
+            rows << QStringList();
+        } else
+            cell += ch;
+    }
+    rows.removeLast();
+    EXPECT_EQ(rows, QList<QStringList> {texts});
 }
 
 TEST_F(Export, AFileThatCannotBeWrittenShowsTheExportFailureAndTheRunStops)
@@ -233,11 +329,7 @@ TEST_F(Export, ZipReplacesAnOlderArchiveHoldsTheFileAndIsWhatTheMailAttaches)
     ASSERT_TRUE(old.open(QIODevice::WriteOnly));
     old.write("old archive");
     old.close();
-    QList<ComandoCorreio> sent;
-    DefineExecutorComando([&](const ComandoCorreio &c, QString *) {
-        sent << c;
-        return true;
-    });
+    RecordMail();
     Cls07Email mail;
     mail.AddAdress(0, QStringLiteral("a@plant.test"));
     bool ok = false;
@@ -262,11 +354,7 @@ TEST_F(Export, AZipThatFailsIsReportedAndTheExportFileIsKeptAndSent)
 {
     // A folder where the archive should go: it can be neither removed nor replaced.
     ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("Mapa.zip/x")));
-    QList<ComandoCorreio> sent;
-    DefineExecutorComando([&](const ComandoCorreio &c, QString *) {
-        sent << c;
-        return true;
-    });
+    RecordMail();
     Cls07Email mail;
     bool ok = false;
     const ExportacaoDocumento e =

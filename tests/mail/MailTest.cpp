@@ -49,6 +49,16 @@ QString Header(const QByteArray &data, const QByteArray &name)
     return text;
 }
 
+// The settings of a server that is the sink, without TLS (the sink speaks none).
+ServidorMail SinkServer(SmtpSink &sink)
+{
+    ServidorMail s;
+    s.Servidor = QStringLiteral("smtp://127.0.0.1:%1").arg(sink.Port());
+    s.Remetente = QStringLiteral("t1@plant.test");
+    s.ExigeTLS = false;
+    return s;
+}
+
 class Mail : public ::testing::Test
 {
 protected:
@@ -118,11 +128,7 @@ TEST_F(Mail, AServerThatRefusesTheRecipientsGivesTheDirectSendersMessageAndALate
     mail.AddAdress(0, QStringLiteral("nobody@plant.test"));
     {
         SmtpSink sink(true);
-        ServidorMail s;
-        s.Servidor = QStringLiteral("smtp://127.0.0.1:%1").arg(sink.Port());
-        s.Remetente = QStringLiteral("t1@plant.test");
-        s.ExigeTLS = false;
-        mail.Servidor = s;
+        mail.Servidor = SinkServer(sink);
         EXPECT_FALSE(mail.EnviarDocumentoMail(QStringLiteral("a"), QStringLiteral("b"), {}, {}));
         sink.WaitDone();
     }
@@ -151,6 +157,121 @@ TEST_F(Mail, DirectSendingWithoutServerOrWithAMissingAttachmentSaysWhy)
     EXPECT_FALSE(
         mail.EnviarDocumentoMail(QStringLiteral("a"), QStringLiteral("b"), dir.filePath(QStringLiteral("x.pdf")), {}));
     EXPECT_TRUE(mail.Mensagem.contains(QStringLiteral("x.pdf")));
+}
+
+// The value of a parameter of the part whose Content-Disposition holds it, its RFC 2231
+// pieces joined and decoded.
+QString DispositionParameter(const QByteArray &data, const QByteArray &name, int occurrence)
+{
+    qsizetype at = -1;
+    for (int i = 0; i <= occurrence; ++i)
+        at = data.indexOf("Content-Disposition:", at + 1);
+    if (at < 0)
+        return QStringLiteral("<missing>");
+    QByteArray header = data.mid(at, data.indexOf("\r\n\r\n", at) - at);
+    header.replace("\r\n ", " ").replace("\r\n\t", " ");
+    header = header.left(header.indexOf("\r\n") < 0 ? header.size() : header.indexOf("\r\n"));
+    const QRegularExpression plain(QStringLiteral("%1=\"((?:[^\"\\\\]|\\\\.)*)\"").arg(QString::fromLatin1(name)));
+    const QRegularExpression pieces(QStringLiteral("%1\\*(\\d+\\*|)=([^;\\s]*)").arg(QString::fromLatin1(name)));
+    const QString text = QString::fromLatin1(header);
+    if (const QRegularExpressionMatch m = plain.match(text); m.hasMatch())
+        return m.captured(1);
+    QByteArray joined;
+    for (auto it = pieces.globalMatch(text); it.hasNext();)
+        joined += it.next().captured(2).toLatin1();
+    if (!joined.startsWith("UTF-8''"))
+        return QStringLiteral("<not encoded: %1>").arg(text);
+    return QString::fromUtf8(QByteArray::fromPercentEncoding(joined.mid(7)));
+}
+
+TEST_F(Mail, AttachmentNamesOutsideAsciiAreEncodedSoTheWholeMessageIsSevenBit)
+{
+    SmtpSink sink;
+    const ServidorMail s = SinkServer(sink);
+    const QStringList names = {QStringLiteral("Guia nº 5.pdf"),
+                               QStringLiteral("Relatório de produção da secção de acabamentos — Março de 2026.pdf"),
+                               QStringLiteral("Mapa \"final\".pdf")};
+    Cls07Email mail;
+    mail.TipoMail = 1;
+    mail.Servidor = s;
+    mail.AddAdress(0, QStringLiteral("a@plant.test"));
+    for (const QString &name : names) {
+        Write(dir.filePath(name), "anexo");
+        mail.AddFileAttach(dir.filePath(name));
+    }
+    ASSERT_TRUE(mail.EnviarDocumentoMail(QStringLiteral("Anexos"), QStringLiteral("Três anexos"), {}, {}))
+        << mail.Mensagem.toStdString();
+    ASSERT_TRUE(sink.WaitDone());
+    for (const char byte : std::as_const(sink.Data))
+        ASSERT_LT(static_cast<unsigned char>(byte), 0x80) << sink.Data.toStdString();
+    for (int i = 0; i < names.size(); ++i)
+        EXPECT_EQ(DispositionParameter(sink.Data, "filename", i).replace(QStringLiteral("\\\""), QStringLiteral("\"")),
+                  names.at(i));
+    for (const QByteArray &line : sink.Data.split('\n')) {
+        if (line.contains("filename")) {
+            EXPECT_LE(line.size(), 78) << line.toStdString();
+        }
+    }
+}
+
+TEST(MailAddress, OnlyTextsThatAddNoRecipientOrHeaderAreAddresses)
+{
+    for (const char *valid : {"a@plant.test", "  a@plant.test ", "\"Silva, João\" <joao@plant.test>",
+                              "Zé Gonçalves <ze@plant.test>", "x$(id)`id`@plant.test"})
+        EXPECT_TRUE(DestinatarioValido(QString::fromUtf8(valid))) << valid;
+    for (const char *invalid :
+         {"a@plant.test>\r\nRCPT TO:<evil@x.test", "\r\nBcc: evil@x.test", "a@plant.test\r\nBcc: evil@x.test",
+          "a@plant.test\n", "a@plant.test\tb", "a@plant.test>", "<a@plant.test", "Ana <a@plant.test> b@x.test",
+          "Ana <>", "a b@plant.test", "Ana <a@plant.test\x7f>", ""}) {
+        QString why;
+        EXPECT_FALSE(DestinatarioValido(QString::fromUtf8(invalid), &why)) << invalid;
+        EXPECT_TRUE(why.startsWith(QStringLiteral("Endereço de email inválido"))) << why.toStdString();
+        EXPECT_FALSE(why.contains(u'\r') || why.contains(u'\n')) << "the reason shows the breaks, not breaks";
+    }
+}
+
+TEST_F(Mail, ARecipientThatWouldAddARecipientOrAHeaderSendsNothingOnEitherWay)
+{
+    QList<ComandoCorreio> run;
+    DefineExecutorComando([&](const ComandoCorreio &c, QString *) {
+        run << c;
+        return true;
+    });
+    SmtpSink sink;
+    const ServidorMail s = SinkServer(sink);
+    struct Case
+    {
+        qint16 kind;
+        const char *address;
+    };
+    for (const Case c : {Case {0, "a@plant.test>\r\nRCPT TO:<evil@x.test"}, Case {1, "\r\nBcc: evil@x.test"},
+                         Case {2, "ok@plant.test\r\nSubject: x"}}) {
+        for (const qint16 way : {qint16(0), qint16(1)}) {
+            Cls07Email mail;
+            mail.TipoMail = way;
+            mail.Servidor = s;
+            mail.AddAdress(0, QStringLiteral("good@plant.test"));
+            mail.AddAdress(c.kind, QString::fromUtf8(c.address));
+            EXPECT_FALSE(mail.EnviarDocumentoMail(QStringLiteral("a"), QStringLiteral("b"), {}, {})) << c.address;
+            EXPECT_FALSE(mail.UserCancel());
+            EXPECT_TRUE(mail.Mensagem.startsWith(way == 0
+                                                     ? QStringLiteral("(M-002)ENVIO MAIL:Endereço de email inválido")
+                                                     : QStringLiteral("(M-001)ENVIO MAIL:Endereço de email inválido")))
+                << mail.Mensagem.toStdString();
+        }
+    }
+    EXPECT_TRUE(run.isEmpty()) << "the mail program was not started";
+
+    // The sink takes one connection: the first message that reaches it is this one.
+    Cls07Email mail;
+    mail.TipoMail = 1;
+    mail.Servidor = s;
+    mail.AddAdress(0, QStringLiteral("good@plant.test"));
+    ASSERT_TRUE(mail.EnviarDocumentoMail(QStringLiteral("a"), QStringLiteral("b"), {}, {}))
+        << mail.Mensagem.toStdString();
+    ASSERT_TRUE(sink.WaitDone());
+    EXPECT_EQ(sink.Recipients, QStringList {QStringLiteral("<good@plant.test>")});
+    EXPECT_FALSE(sink.Data.contains("evil")) << sink.Data.toStdString();
 }
 
 TEST(MailSettings, ALineReadsBackWithItsItemsInAnyCaseAndTLSRequiredUnlessTurnedOff)

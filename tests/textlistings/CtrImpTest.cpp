@@ -167,6 +167,33 @@ TEST(LoadImpressora, NegativeEsqFailsTheLoadWithTheBox)
     EXPECT_EQ(prompter.Messages(), QStringList {QStringLiteral("Impressora sem configurações.")});
 }
 
+TEST(LoadImpressora, AMarginWiderThanAnyPrinterLineFailsTheLoadWithTheBox)
+{
+    struct Caso
+    {
+        const char *esq;
+        bool carrega;
+    };
+    const Caso casos[] = {{"2000000000", false}, {"32768", false}, {"1E300", false}, {"32767", true}, {"136", true}};
+    for (const Caso &caso : casos) {
+        ScriptedPrompter prompter;
+        QFile f(ProgramFolder::File(QStringLiteral("esqlarga.txt")));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray("ESQ=") + caso.esq + "\r\nNORMAL=002\r\n");
+        f.close();
+        clsCtrImp c;
+        EXPECT_EQ(c.LoadImpressora(QStringLiteral("esqlarga")), caso.carrega) << caso.esq;
+        if (caso.carrega) {
+            EXPECT_EQ(c.MargemEsq(), QString(qsizetype(QByteArray(caso.esq).toInt()), u' ')) << caso.esq;
+            EXPECT_EQ(c.Normal(), B({2}));
+            EXPECT_TRUE(prompter.asked.isEmpty());
+        } else {
+            EXPECT_TRUE(c.MargemEsq().isEmpty()) << caso.esq;
+            EXPECT_EQ(prompter.Messages(), QStringList {QStringLiteral("Impressora sem configurações.")}) << caso.esq;
+        }
+    }
+}
+
 TEST(LoadImpressora, MissingFileFailsAndLoadingAgainRestoresTheDefaults)
 {
     ScriptedPrompter prompter;

@@ -1,3 +1,4 @@
+#include "DiskFault.h"
 #include "EngineFixture.h"
 #include "Regional.h"
 #include "ScriptedPrompter.h"
@@ -13,6 +14,7 @@
 #include <QDir>
 #include <QFile>
 #include <QStringEncoder>
+#include <QTemporaryDir>
 #include <QThread>
 
 namespace {
@@ -49,6 +51,7 @@ protected:
         Clock::SetSource({});
         PoliticaImpressao::Define({});
         SaidaImpressora::DefineEnvioCups({});
+        SaidaImpressora::DefineRaizDispositivos({});
         EngineTest::TearDown();
     }
 
@@ -193,29 +196,184 @@ TEST_P(Listagem, FailingCommandStopsBeforeTheOutputIsTouched)
     Escreve(QStringLiteral("impf.txt"), QStringLiteral("PRINTER=f.prn\r\nCMD=touch cmd-corrido\r\n"));
     Imprime(QStringLiteral("falha"));
     EXPECT_FALSE(QFile::exists(Saida(QStringLiteral("f.prn"))));
+    EXPECT_FALSE(QFile::exists(Saida(QStringLiteral("cmd-corrido")))) << "the command is started only after a print";
     EXPECT_TRUE(prompter.Messages().contains(QStringLiteral("FALHA AO PREPARAR LISTAGEM")));
 }
 
-TEST_P(Listagem, CommandStartsOnlyWhenTheProgramIsAllowed)
+// A program of the program folder that writes each argument it got on a line of
+// "<itself>.out", which appears whole.
+QString ProgramaArgumentos(const QString &pasta)
 {
+    const QString caminho = QDir(pasta).filePath(QStringLiteral("args.sh"));
+    QFile f(caminho);
+    if (!f.open(QIODevice::WriteOnly))
+        return {};
+    f.write("#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"$0.tmp\" && mv \"$0.tmp\" \"$0.out\"\n");
+    f.close();
+    f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    return caminho;
+}
+
+QStringList EsperaLinhas(const QString &caminho)
+{
+    QDeadlineTimer prazo(20000);
+    while (!QFile::exists(caminho) && !prazo.hasExpired())
+        QThread::msleep(10);
+    QFile f(caminho);
+    if (!f.open(QIODevice::ReadOnly))
+        return {QStringLiteral("<missing>")};
+    QStringList linhas = QString::fromUtf8(f.readAll()).split(u'\n');
+    linhas.removeLast();
+    return linhas;
+}
+
+TEST_P(Listagem, CommandRunsOnAFreshInstallationWithItsQuotedArgumentsWholeAndNoShell)
+{
+    const QString programa = ProgramaArgumentos(Folder());
+    ASSERT_FALSE(programa.isEmpty());
     Escreve(QStringLiteral("cmd.txt"), QStringLiteral("#PI:impk\r\n#SL:SELECT 1 AS X\r\n#L0:x\r\n"));
     Escreve(QStringLiteral("impk.txt"),
-            QStringLiteral("PRINTER=k.prn\r\nCANCELMSG=1\r\nCMD=touch \"") + Saida(QStringLiteral("k corrido")) +
-                QStringLiteral("\"\r\n"));
+            QStringLiteral("PRINTER=k.prn\r\nCANCELMSG=1\r\n"
+                           "CMD=  ./args.sh 'c;d' \"e f\" a\\ b ';' $(touch pwned) \"q\\\"x\" '' \r\n"));
     Imprime(QStringLiteral("cmd"));
-    ASSERT_EQ(prompter.asked.size(), 1);
-    EXPECT_TRUE(prompter.asked[0].detail.contains(QStringLiteral("touch")));
+    EXPECT_TRUE(prompter.asked.isEmpty()) << prompter.Messages().join(u'|').toStdString();
+    EXPECT_EQ(EsperaLinhas(programa + QStringLiteral(".out")),
+              (QStringList {QStringLiteral("c;d"), QStringLiteral("e f"), QStringLiteral("a b"), QStringLiteral(";"),
+                            QStringLiteral("$(touch"), QStringLiteral("pwned)"), QStringLiteral("q\"x"), QString()}));
+    EXPECT_FALSE(QFile::exists(Saida(QStringLiteral("pwned"))));
+}
 
-    prompter.asked.clear();
+TEST_P(Listagem, CommandIsNotStartedWhenItCannotBeReadOrComesFromOutsideTheProgramFolder)
+{
+    const QString programa = ProgramaArgumentos(Folder());
+    QTemporaryDir fora;
+    ASSERT_TRUE(fora.isValid());
+    QFile impFora(QDir(fora.path()).filePath(QStringLiteral("impx.txt")));
+    ASSERT_TRUE(impFora.open(QIODevice::WriteOnly));
+    impFora.write("PRINTER=x.prn\r\nCANCELMSG=1\r\nCMD=./args.sh fora\r\n");
+    impFora.close();
+    struct Caso
+    {
+        QString pi, cmd, razao;
+    };
+    const Caso casos[] = {
+        {fora.path() + QStringLiteral("/impx"), {}, QStringLiteral("impx.txt")},
+        {QStringLiteral("impq"), QStringLiteral("./args.sh 'sem fim"), QStringLiteral("'sem fim")},
+        {QStringLiteral("impq"), QStringLiteral("./nao-existe.sh"), QStringLiteral("nao-existe.sh")},
+    };
+    for (const Caso &c : casos) {
+        prompter.asked.clear();
+        Escreve(QStringLiteral("cmdx.txt"),
+                QStringLiteral("#PI:") + c.pi + QStringLiteral("\r\n#SL:SELECT 1 AS X\r\n#L0:x\r\n"));
+        Escreve(QStringLiteral("impq.txt"),
+                QStringLiteral("PRINTER=x.prn\r\nCANCELMSG=1\r\nCMD=") + c.cmd + QStringLiteral("\r\n"));
+        Imprime(QStringLiteral("cmdx"));
+        EXPECT_TRUE(lista.Impresso()) << c.pi.toStdString();
+        ASSERT_EQ(prompter.asked.size(), 1) << c.cmd.toStdString();
+        EXPECT_EQ(prompter.asked[0].message, QStringLiteral("COMANDO DA IMPRESSORA NÃO INICIADO"));
+        EXPECT_TRUE(prompter.asked[0].detail.contains(c.razao)) << prompter.asked[0].detail.toStdString();
+    }
+    EXPECT_FALSE(QFile::exists(programa + QStringLiteral(".out")));
+}
+
+TEST_P(Listagem, AMissingDeviceOrAFileWhereADeviceShouldBeFailsAndNothingIsCreated)
+{
+    QTemporaryDir dev;
+    ASSERT_TRUE(dev.isValid());
+    SaidaImpressora::DefineRaizDispositivos(dev.path());
+    ASSERT_TRUE(QDir(dev.path()).mkpath(QStringLiteral("usb")));
+    QFile ficheiro(QDir(dev.path()).filePath(QStringLiteral("lp1")));
+    ASSERT_TRUE(ficheiro.open(QIODevice::WriteOnly));
+    ficheiro.write("não sou uma impressora");
+    ficheiro.close();
+    Escreve(QStringLiteral("dev.txt"), QStringLiteral("#PI:impdev\r\n#SL:SELECT 1 AS X\r\n#L0:etiqueta\r\n"));
+    for (const QString &nome : {QStringLiteral("lp0"), QStringLiteral("usb/lp0"), QStringLiteral("lp1")}) {
+        prompter.asked.clear();
+        const QString caminho = QDir(dev.path()).filePath(nome);
+        Escreve(QStringLiteral("impdev.txt"), QStringLiteral("PRINTER=") + caminho + QStringLiteral("\r\n"));
+        Imprime(QStringLiteral("dev"));
+        EXPECT_FALSE(lista.Impresso()) << nome.toStdString();
+        ASSERT_EQ(prompter.asked.size(), 1) << prompter.Messages().join(u'|').toStdString();
+        EXPECT_EQ(prompter.asked[0].message, QStringLiteral("FALHA AO IMPRIMIR LISTAGEM"));
+        EXPECT_TRUE(prompter.asked[0].detail.contains(caminho)) << prompter.asked[0].detail.toStdString();
+    }
+    EXPECT_FALSE(QFile::exists(QDir(dev.path()).filePath(QStringLiteral("lp0"))));
+    EXPECT_FALSE(QFile::exists(QDir(dev.path()).filePath(QStringLiteral("usb/lp0"))));
+    EXPECT_EQ(Ler(ficheiro.fileName()), QByteArray("não sou uma impressora"));
+}
+
+TEST_P(Listagem, AFullDiskOrDeviceGivesTheSystemsReason)
+{
+    // About 1.3 MB: more than the small disk holds, so a write is taken only part way.
+    QString linhas = QStringLiteral("#PI:impcheio\r\n#SL:SELECT Id FROM TL_VENDAS ORDER BY Id\r\n");
+    for (int i = 0; i < 10; ++i)
+        linhas += QStringLiteral("#L0:linha «S:Id:E:1»«[32000]»\r\n");
+    Escreve(QStringLiteral("cheio.txt"), linhas);
+    auto verifica = [&](const QString &caminho) {
+        prompter.asked.clear();
+        Escreve(QStringLiteral("impcheio.txt"), QStringLiteral("PRINTER=") + caminho + QStringLiteral("\r\n"));
+        Imprime(QStringLiteral("cheio"));
+        EXPECT_FALSE(lista.Impresso());
+        ASSERT_EQ(prompter.asked.size(), 1) << prompter.Messages().join(u'|').toStdString();
+        EXPECT_EQ(prompter.asked[0].message, QStringLiteral("FALHA AO IMPRIMIR LISTAGEM"));
+        EXPECT_TRUE(prompter.asked[0].detail.contains(QStringLiteral("No space left on device")))
+            << prompter.asked[0].detail.toStdString();
+    };
+
+    // A printer device that takes nothing: the system's device that is always full.
+    QTemporaryDir dev;
+    ASSERT_TRUE(dev.isValid());
+    SaidaImpressora::DefineRaizDispositivos(dev.path());
+    const QString lp0 = QDir(dev.path()).filePath(QStringLiteral("lp0"));
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/full"), lp0));
+    verifica(lp0);
+
+    SmallDisk disco;
+    if (!disco.Ready())
+        GTEST_SKIP() << "this test may not mount a small disk";
     PoliticaImpressao politica;
-    politica.ProgramasPermitidos = QStringList {QStringLiteral("touch")};
+    politica.PastasPermitidas = QStringList {disco.Path()};
     PoliticaImpressao::Define(politica);
-    Imprime(QStringLiteral("cmd"));
-    EXPECT_TRUE(prompter.asked.isEmpty());
-    QDeadlineTimer prazo(20000);
-    while (!QFile::exists(Saida(QStringLiteral("k corrido"))) && !prazo.hasExpired())
-        QThread::msleep(10);
-    EXPECT_TRUE(QFile::exists(Saida(QStringLiteral("k corrido"))));
+    verifica(disco.FilePath(QStringLiteral("saida.prn")));
+}
+
+TEST_P(Listagem, ALinkInsideTheProgramFolderCannotLeadTheOutputOutIt)
+{
+    QTemporaryDir fora;
+    ASSERT_TRUE(fora.isValid());
+    ASSERT_TRUE(QFile::link(fora.path(), Saida(QStringLiteral("saidas"))));
+    ASSERT_TRUE(QFile::link(QDir(fora.path()).filePath(QStringLiteral("y.prn")), Saida(QStringLiteral("y.prn"))));
+    Escreve(QStringLiteral("lig.txt"), QStringLiteral("#PI:implig\r\n#SL:SELECT 1 AS X\r\n#L0:x\r\n"));
+    for (const QString &caminho : {QStringLiteral("saidas/x.prn"), QStringLiteral("y.prn")}) {
+        prompter.asked.clear();
+        Escreve(QStringLiteral("implig.txt"), QStringLiteral("PRINTER=") + caminho + QStringLiteral("\r\n"));
+        Imprime(QStringLiteral("lig"));
+        EXPECT_FALSE(lista.Impresso()) << caminho.toStdString();
+        ASSERT_EQ(prompter.asked.size(), 1) << caminho.toStdString();
+        EXPECT_EQ(prompter.asked[0].message, QStringLiteral("FALHA AO IMPRIMIR LISTAGEM"));
+    }
+    EXPECT_TRUE(QDir(fora.path()).isEmpty());
+
+    // A link that stays inside the folder is written through.
+    prompter.asked.clear();
+    ASSERT_TRUE(QFile::link(Saida(QStringLiteral("real.prn")), Saida(QStringLiteral("atalho.prn"))));
+    Escreve(QStringLiteral("real.prn"), QString());
+    Escreve(QStringLiteral("implig.txt"), QStringLiteral("PRINTER=atalho.prn\r\nCANCELMSG=1\r\n"));
+    Imprime(QStringLiteral("lig"));
+    EXPECT_TRUE(lista.Impresso());
+    EXPECT_EQ(Ler(Saida(QStringLiteral("real.prn"))), QByteArray("x\r\n"));
+}
+
+TEST_P(Listagem, BlanksBeyondTheWidestLineFailThePrintInsteadOfFillingTheMemory)
+{
+    Escreve(QStringLiteral("brancos.txt"),
+            QStringLiteral("#PI:impb\r\n#SL:SELECT 1 AS X\r\n#L0:a«[32767]»b\r\n#L0:c«[2000000000]»d\r\n"));
+    Escreve(QStringLiteral("impb.txt"), QStringLiteral("PRINTER=b.prn\r\n"));
+    Imprime(QStringLiteral("brancos"));
+    EXPECT_FALSE(lista.Impresso());
+    ASSERT_EQ(prompter.asked.size(), 1);
+    EXPECT_EQ(prompter.asked[0].message, QStringLiteral("FALHA AO IMPRIMIR LISTAGEM"));
+    EXPECT_EQ(Ler(Saida(QStringLiteral("b.prn"))), "a" + QByteArray(32767, ' ') + "b\r\n");
 }
 
 TEST_P(Listagem, UnknownColumnGivesErrAndTheBoxOncePerRecord)

@@ -10,6 +10,7 @@
 #include "gridviews/ui/frm2004Procurar.h"
 #include "gridviews/ui/frm2004VerColunas.h"
 #include "mail/Cls07Email.h"
+#include "mail/EnvioSMTP.h"
 #include "mail/ListasEnderecos.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
@@ -348,6 +349,12 @@ void frm07EMailAdress::AdicionarLinha(int index)
     const QString valor = m_grid->Value(QStringLiteral("Email")).toString().trimmed();
     if (valor.isEmpty()) {
         MostraMensagem(QStringLiteral("Endereço de email está vazio."), QStringLiteral("Marovell"), 4, 0, this);
+        return;
+    }
+    // A stored list is anybody's data: an address that would add recipients or headers to
+    // the message stays out.
+    if (QString porque; !DestinatarioValido(valor, &porque)) {
+        MostraMensagem(porque, QStringLiteral("Marovell"), 4, 0, this);
         return;
     }
     AdicionarEndereco(valor, index);

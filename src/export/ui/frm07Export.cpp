@@ -7,6 +7,7 @@
 #include "base/MV2004RotinasBaseMensagens.h"
 #include "base/Prompter.h"
 #include "export/VerificacaoComponentes.h"
+#include "mail/EnvioSMTP.h"
 #include "gridviews/report/ui/frm2004ArPreview.h"
 #include "listings/ui/frm2004ListaPreview.h"
 #include "platform/report/ui/ReportViewer.h"
@@ -209,8 +210,12 @@ void frm07Export::Form_Load()
     m_mail->Iniciar();
 
     if (Directo) {
-        if (!MailAdress.trimmed().isEmpty())
-            m_mail->AddAdress(0, MailAdress);
+        if (!MailAdress.trimmed().isEmpty()) {
+            if (QString porque; DestinatarioValido(MailAdress, &porque))
+                m_mail->AddAdress(0, MailAdress);
+            else
+                MostraMensagem(porque, QStringLiteral("Marovell"), 2, 0, this);
+        }
         MostraDestinatarios(false);
         // The proposed name already carries the kind's extension.
         m_exp.CaminhoExportacao = QDir(ProgramFolder::Path()).filePath(NomeFicheiro);

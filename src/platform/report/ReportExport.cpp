@@ -56,6 +56,16 @@ QString HtmlEscape(const QString &s)
     return s.toHtmlEscaped();
 }
 
+// A field of the ";" text as spreadsheet programs read it: one that holds the separator, a
+// quote or a line break goes between quotes, its quotes doubled.
+QString DelimitedField(const QString &s)
+{
+    const auto special = [](QChar c) { return c == u';' || c == u'"' || c == u'\r' || c == u'\n'; };
+    if (std::none_of(s.begin(), s.end(), special))
+        return s;
+    return u'"' + QString(s).replace(u'"', QStringLiteral("\"\"")) + u'"';
+}
+
 QString RtfEscape(const QString &s)
 {
     QString out;
@@ -195,7 +205,9 @@ bool ExportDocument(const ReportDocument &document, ExportKind kind, const QStri
                     line += QStringLiteral("<td>") + HtmlEscape(c.text) + QStringLiteral("</td>");
                     break;
                 case ExportKind::Rtf: line += (i ? QStringLiteral("\\tab ") : QString()) + RtfEscape(c.text); break;
-                case ExportKind::DelimitedText: line += (i ? QStringLiteral(";") : QString()) + c.text; break;
+                case ExportKind::DelimitedText:
+                    line += (i ? QStringLiteral(";") : QString()) + DelimitedField(c.text);
+                    break;
                 default: {
                     const int column = qRound((c.left - leftmost) / CharTwips);
                     if (line.size() < column)

@@ -66,7 +66,6 @@ void RegistaImpressoraEtiquetas()
     definicoes.beginGroup(QStringLiteral("TextListings"));
     PoliticaImpressao politica;
     politica.PastasPermitidas = definicoes.value(QStringLiteral("AllowedFolders")).toStringList();
-    politica.ProgramasPermitidos = definicoes.value(QStringLiteral("AllowedPrograms")).toStringList();
     PoliticaImpressao::Define(politica);
     FrmAcesso::DefineEditorListagens([](QWidget *dono, Connection *ligacao) {
         frm2004EditorMapas editor(frmMain::Instance() ? static_cast<QWidget *>(frmMain::Instance()) : dono);

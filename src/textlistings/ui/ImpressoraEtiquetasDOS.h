@@ -26,7 +26,6 @@ public:
 
 // Installs the text-listing label printer behind the work screens' seam and reads the
 // printing policy from the program's settings (section "TextListings": "AllowedFolders",
-// folders an output file may lie in besides the program folder; "AllowedPrograms", programs
-// a printer control file's CMD may start), and installs the text listing editor that the
-// access screen opens on F5. Called once by main().
+// folders an output file may lie in besides the program folder), and installs the text
+// listing editor that the access screen opens on F5. Called once by main().
 void RegistaImpressoraEtiquetas();

@@ -94,6 +94,16 @@ protected:
         ProgramFolder::SetPath({});
     }
     QString Path(const QString &name) const { return dir.filePath(name); }
+    // Loads the screen in direct mode for a PDF, as a listing asks it.
+    void LoadDirect(frm07Export &form, const QString &name, const QString &address = {})
+    {
+        form.Folhas = &viewer;
+        form.TipoExport = QStringLiteral("PDF");
+        form.NomeFicheiro = name;
+        form.Directo = true;
+        form.MailAdress = address;
+        form.Form_Load();
+    }
 
     QTemporaryDir dir;
     ScriptedPrompter prompter;
@@ -180,12 +190,7 @@ TEST_F(ExportScreen, AnUnknownKindOpensNoDialogAndACancelledDialogDisablesTheCon
 TEST_F(ExportScreen, DirectModeMailsToTheGivenAddressFromTheProgramFolder)
 {
     frm07Export form;
-    form.Folhas = &viewer;
-    form.TipoExport = QStringLiteral("PDF");
-    form.NomeFicheiro = QStringLiteral("Guia");
-    form.Directo = true;
-    form.MailAdress = QStringLiteral("cliente@plant.test");
-    form.Form_Load();
+    LoadDirect(form, QStringLiteral("Guia"), QStringLiteral("cliente@plant.test"));
     EXPECT_EQ(Items(form.ListAdress()), QStringList {QStringLiteral("Para: cliente@plant.test")});
     EXPECT_TRUE(form.chkMail()->isChecked());
     EXPECT_TRUE(form.Botao(0)->isEnabled());
@@ -193,16 +198,22 @@ TEST_F(ExportScreen, DirectModeMailsToTheGivenAddressFromTheProgramFolder)
     EXPECT_EQ(form.CaminhoExportacao(), QStringLiteral("Guia.pdf"));
 
     frm07Export shortName;
-    shortName.Folhas = &viewer;
-    shortName.TipoExport = QStringLiteral("PDF");
-    shortName.NomeFicheiro = QStringLiteral("A");
-    shortName.Directo = true;
-    shortName.Form_Load();
+    LoadDirect(shortName, QStringLiteral("A"));
     EXPECT_EQ(shortName.CaminhoExportacao(), Path(QStringLiteral("A.pdf")));
     shortName.Botao_Click(0);
     EXPECT_TRUE(shortName.Ok);
     EXPECT_TRUE(QFile::exists(Path(QStringLiteral("A.pdf"))));
     ASSERT_EQ(sent.size(), 1);
+}
+
+TEST_F(ExportScreen, DirectModeRefusesAGivenAddressThatWouldAddARecipient)
+{
+    frm07Export form;
+    LoadDirect(form, QStringLiteral("G"), QStringLiteral("cliente@plant.test>\r\nRCPT TO:<evil@x.test"));
+    EXPECT_TRUE(Items(form.ListAdress()).isEmpty());
+    EXPECT_EQ(form.Mensagem().AdressCount(0), 0);
+    ASSERT_EQ(prompter.asked.size(), 1);
+    EXPECT_TRUE(prompter.asked.at(0).message.startsWith(QStringLiteral("Endereço de email inválido")));
 }
 
 TEST_F(ExportScreen, AMissingComponentIsNamedAtTheFirstOpeningOnly)
@@ -328,6 +339,30 @@ TEST_P(AddressPicker, AListWithoutAddressColumnOrABrokenQueryIsRefusedAndAbandon
     p.Botao_Click(1);
     EXPECT_FALSE(mail.Ok);
     EXPECT_EQ(mail.Lista(0), QStringList {QStringLiteral("a@plant.test")});
+}
+
+TEST_P(AddressPicker, AStoredAddressThatWouldAddARecipientOrAHeaderStaysOut)
+{
+    Db().Execute(QStringLiteral("INSERT INTO TL_M VALUES (?, ?, ?)"),
+                 {QStringLiteral("Mau"), QStringLiteral("a@plant.test>\r\nRCPT TO:<evil@x.test"), QStringLiteral("C")});
+    Db().Execute(QStringLiteral("INSERT INTO TL_M VALUES (?, ?, ?)"),
+                 {QStringLiteral("Bom"), QStringLiteral("bom@plant.test"), QStringLiteral("C")});
+    Db().Execute(QStringLiteral("INSERT INTO ListaMail (IdLista, DescLista, SQLLISTA) VALUES (?, ?, ?)"),
+                 {QStringLiteral("C"), QStringLiteral("Fornecedores"),
+                  QStringLiteral("SELECT Nome AS TITULO, Mail AS EMAIL FROM TL_M WHERE Tipo = ´C´ ORDER BY Nome")});
+    Cls07Email mail;
+    frm07EMailAdress p;
+    p.EmailAdress = &mail;
+    p.Form_Load();
+    Choose(p, QStringLiteral("Fornecedores"));
+    p.ChkTodos()->setChecked(true);
+    p.btEnviar_Click(2);
+    EXPECT_EQ(Items(p.ListaEnviar(2)), QStringList {QStringLiteral("bom@plant.test")});
+    ASSERT_EQ(prompter.asked.size(), 1);
+    EXPECT_TRUE(prompter.asked.at(0).message.startsWith(QStringLiteral("Endereço de email inválido")))
+        << prompter.asked.at(0).message.toStdString();
+    p.Botao_Click(0);
+    EXPECT_EQ(mail.Lista(2), QStringList {QStringLiteral("bom@plant.test")});
 }
 
 VORTA_INSTANTIATE_ENGINES(AddressPicker);
