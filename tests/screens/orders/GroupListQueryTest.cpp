@@ -11,7 +11,9 @@ class GroupListQueryTest : public DemoPlantTest
 {
 protected:
     // What the list of a station shows in a mode: "kind designation state station" rows.
-    QStringList Corte(ModoListaGrupos modo, const QString &filter = {}, qint32 associated = -1)
+    QStringList Corte(ModoListaGrupos modo, const QString &filter = {}, qint32 associated = -1,
+                      const QStringList &columns = {QStringLiteral("DescTipo"), QStringLiteral("Designacao"),
+                                                    QStringLiteral("MyState"), QStringLiteral("CodWPT")})
     {
         ParametrosListaGrupos p;
         p.idPosto = corte;
@@ -20,9 +22,7 @@ protected:
         p.modo = modo;
         p.filtroVista = filter;
         p.hoje = today;
-        return BothWays(ListaGrupos::Pecas, p,
-                        {QStringLiteral("DescTipo"), QStringLiteral("Designacao"), QStringLiteral("MyState"),
-                         QStringLiteral("CodWPT")});
+        return BothWays(ListaGrupos::Pecas, p, columns);
     }
     // The rows as the screens open the list (keys read ahead, then bound), checked against the
     // one statement that looks the keys up itself.
@@ -45,16 +45,16 @@ protected:
         EXPECT_EQ(opened, alone) << sql.toStdString();
         return opened;
     }
-    QStringList Exped(ModoListaGrupos modo, bool groups = true)
+    QStringList Exped(ModoListaGrupos modo, bool groups = true,
+                      const QStringList &columns = {QStringLiteral("DescTipo"), QStringLiteral("Designacao"),
+                                                    QStringLiteral("MyState"), QStringLiteral("Codigo")})
     {
         ParametrosListaGrupos p;
         p.idPosto = exped;
         p.mostraGrupo = groups;
         p.modo = modo;
         p.hoje = today;
-        return BothWays(ListaGrupos::Posicoes, p,
-                        {QStringLiteral("DescTipo"), QStringLiteral("Designacao"), QStringLiteral("MyState"),
-                         QStringLiteral("Codigo")});
+        return BothWays(ListaGrupos::Posicoes, p, columns);
     }
 };
 
@@ -228,23 +228,13 @@ TEST_P(GroupListQueryTest, WorkWithoutItsHeaderIsNotListed)
             .toInt();
     };
     auto listaCorte = [&] {
-        ParametrosListaGrupos p;
-        p.idPosto = corte;
-        p.idAss = mont;
-        p.mostraGrupo = true;
-        p.hoje = today;
-        return BothWays(ListaGrupos::Pecas, p,
-                        {QStringLiteral("DescTipo"), QStringLiteral("Numero"), QStringLiteral("CodWPT"),
-                         QStringLiteral("ClienteFinal")});
+        return Corte(ModoListaGrupos::Posto, {}, -1,
+                     {QStringLiteral("DescTipo"), QStringLiteral("Numero"), QStringLiteral("CodWPT"),
+                      QStringLiteral("ClienteFinal")});
     };
     auto listaExped = [&] {
-        ParametrosListaGrupos p;
-        p.idPosto = exped;
-        p.mostraGrupo = true;
-        p.modo = ModoListaGrupos::EmLinha;
-        p.hoje = today;
-        return BothWays(ListaGrupos::Posicoes, p,
-                        {QStringLiteral("DescTipo"), QStringLiteral("Numero"), QStringLiteral("ClienteFinal")});
+        return Exped(ModoListaGrupos::EmLinha, true,
+                     {QStringLiteral("DescTipo"), QStringLiteral("Numero"), QStringLiteral("ClienteFinal")});
     };
     const QStringList antes = listaCorte();
     ASSERT_EQ(antes.size(), 3) << antes.join(u'|').toStdString();

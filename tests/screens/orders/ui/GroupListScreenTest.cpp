@@ -102,6 +102,14 @@ protected:
         dlg.show();
     }
 
+    // Loads the list and makes the order of that number current; its IdDoc, 0 when not listed.
+    qint32 OpenOnOrder(ListaGruposEcra &list, int number)
+    {
+        list.Carrega();
+        if (!Select(list, QStringLiteral("Numero"), number))
+            return 0;
+        return list.ValorColuna(QStringLiteral("IdDoc")).toInt();
+    }
     bool Select(ListaGruposEcra &list, const QString &column, const QVariant &value)
     {
         GridView *g = list.Grelha();
@@ -309,9 +317,8 @@ TEST_P(GroupListScreenTest, TheStatusWindowOpensForTheRowsOrder)
     Db().Execute(QStringLiteral("DELETE FROM U_Documento WHERE IdDocumento IN ( SELECT IdDocumento FROM Documento "
                                 "WHERE NumDocumento = 3 )"));
     frmListaGrpEnc list;
-    list.Carrega();
-    ASSERT_TRUE(Select(list, QStringLiteral("Numero"), 3));
-    const qint32 order = list.ValorColuna(QStringLiteral("IdDoc")).toInt();
+    const qint32 order = OpenOnOrder(list, 3);
+    ASSERT_GT(order, 0);
     QStringList visto;
     // The window builds its matrix once it is shown, then lets "Fechar" be pressed.
     QTimer espera;
@@ -344,9 +351,8 @@ TEST_P(GroupListScreenTest, TheStatusWindowOpensForTheRowsOrder)
 TEST_P(GroupListScreenTest, ChangingAnOrdersDate)
 {
     frmListaGrpEnc list;
-    list.Carrega();
-    ASSERT_TRUE(Select(list, QStringLiteral("Numero"), 3));
-    const qint32 order = list.ValorColuna(QStringLiteral("IdDoc")).toInt();
+    const qint32 order = OpenOnOrder(list, 3);
+    ASSERT_GT(order, 0);
     frmMudaDados dlg;
     ShowOrderDataChange(dlg, list);
     QTest::qWait(100);
@@ -371,9 +377,8 @@ TEST_P(GroupListScreenTest, APriorityChosenWithTheArrowsIsSaved)
     Db().Execute(QStringLiteral(
         "INSERT INTO WorkPrio (CodWPrio, DescWPrio, OrdWPrio, NumWPrio) VALUES ('U', 'Urgente', 2, 2)"));
     frmListaGrpEnc list;
-    list.Carrega();
-    ASSERT_TRUE(Select(list, QStringLiteral("Numero"), 3));
-    const qint32 order = list.ValorColuna(QStringLiteral("IdDoc")).toInt();
+    const qint32 order = OpenOnOrder(list, 3);
+    ASSERT_GT(order, 0);
     frmMudaDados dlg;
     ShowOrderDataChange(dlg, list);
     QTRY_COMPARE(dlg.ValorColuna(QStringLiteral("IdWPrio")), list.ValorColuna(QStringLiteral("IdWPrio")));
