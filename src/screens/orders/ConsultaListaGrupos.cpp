@@ -78,8 +78,8 @@ const QString ColunasGrupo = QStringLiteral(
     " PG.DescGrupo AS Cliente, 0 AS Numero, '' AS ClienteFinal, ");
 // A row is listed with its header: work whose order has no Documento row, or whose group has
 // no PrdGrupo row, is not. A missing U_Documento row only leaves the final client empty, at
-// the associated station too: orders are sent to production without one, and their work
-// there would otherwise be out of reach from this list.
+// the associated station too: an order may be in production without one, and its work there
+// would otherwise be out of reach from this list.
 const QString JuntaEncomenda = QStringLiteral(" INNER JOIN Documento AS D ON F.IdDoc = D.IdDocumento "
                                               " LEFT JOIN U_Documento AS U ON D.IdDocumento = U.IdDocumento ");
 const QString JuntaGrupo = QStringLiteral(" INNER JOIN PrdGrupo AS PG ON F.IdGrp = PG.IdGrupo ");

@@ -241,8 +241,9 @@ TEST_P(GroupListQueryTest, WorkWithoutItsHeaderIsNotListed)
     EXPECT_TRUE(antes.contains(QStringLiteral("Grupo 0 CORTE"))) << antes.join(u'|').toStdString();
 
     Db().Execute(QStringLiteral("DELETE FROM U_Documento WHERE IdDocumento IN ( ?, ? )"), {documento(2), documento(3)});
-    EXPECT_EQ(listaCorte(), (QStringList {QStringLiteral("Encomenda 2 MONT"), QStringLiteral("Encomenda 3 CORTE"),
-                                          QStringLiteral("Grupo 0 CORTE")}));
+    EXPECT_EQ(listaCorte(),
+              (QStringList {QStringLiteral("Encomenda 2 MONT"), QStringLiteral("Encomenda 3 CORTE"),
+                            QStringLiteral("Grupo 0 CORTE")}));
     EXPECT_TRUE(listaExped().contains(QStringLiteral("Encomenda 2"))) << listaExped().join(u'|').toStdString();
 
     Db().Execute(QStringLiteral("DELETE FROM Documento WHERE IdDocumento IN ( ?, ?, ? )"),

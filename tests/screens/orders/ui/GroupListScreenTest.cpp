@@ -374,8 +374,8 @@ TEST_P(GroupListScreenTest, ChangingAnOrdersDate)
 // A priority chosen with the keyboard's arrows is the operator's choice, as a touch is.
 TEST_P(GroupListScreenTest, APriorityChosenWithTheArrowsIsSaved)
 {
-    Db().Execute(QStringLiteral(
-        "INSERT INTO WorkPrio (CodWPrio, DescWPrio, OrdWPrio, NumWPrio) VALUES ('U', 'Urgente', 2, 2)"));
+    Db().Execute(
+        QStringLiteral("INSERT INTO WorkPrio (CodWPrio, DescWPrio, OrdWPrio, NumWPrio) VALUES ('U', 'Urgente', 2, 2)"));
     frmListaGrpEnc list;
     const qint32 order = OpenOnOrder(list, 3);
     ASSERT_GT(order, 0);
@@ -388,8 +388,7 @@ TEST_P(GroupListScreenTest, APriorityChosenWithTheArrowsIsSaved)
     ASSERT_NE(escolhida, list.ValorColuna(QStringLiteral("IdWPrio")));
     dlg.Botao_Click(0);
     EXPECT_EQ(dlg.result(), QDialog::Accepted) << prompter.Messages().join(u'|').toStdString();
-    EXPECT_EQ(Db()
-                  .Scalar(QStringLiteral("SELECT MAX(IdWPrio) FROM OrdemProducao WHERE TipoDestOrdem = 2 AND "
+    EXPECT_EQ(Db().Scalar(QStringLiteral("SELECT MAX(IdWPrio) FROM OrdemProducao WHERE TipoDestOrdem = 2 AND "
                                          "IdEntidade = ?"),
                           {order})
                   .toString(),

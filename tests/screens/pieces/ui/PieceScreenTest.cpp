@@ -317,7 +317,8 @@ TEST_P(PieceScreen, ACorrectionWhoseHistoryEmptiedElsewhereComesBackAtOnce)
     e.QtWHT = Currency(entrada.Double(QStringLiteral("QtWHT")));
     e.OpWHT = qint16(entrada.Int(QStringLiteral("OpWHT")));
     QString recusa;
-    ASSERT_EQ(HistoricoPecas::Reverter(Db(), pedido, e, recusa), HistoricoPecas::Resultado::Revertido) << recusa.toStdString();
+    ASSERT_EQ(HistoricoPecas::Reverter(Db(), pedido, e, recusa), HistoricoPecas::Resultado::Revertido)
+        << recusa.toStdString();
     ASSERT_EQ(Shown(0), QStringLiteral("1 2"));
 
     // Should the dialog run a modal loop that nothing ends, this ends it and says so.
