@@ -36,8 +36,8 @@ bool ClsEncControlo::PrepararDados(qint32 idDoc)
     m_txtDocumento = QStringLiteral("Documento não Existe");
     Recordset r =
         m_adoCn->Query(QStringLiteral("SELECT D.TxtNumDocumento, D.DataEmiDocumento, D.DataCarga, D.NomeCliente, "
-                                      "U.NomeSubCli AS ClienteFinal FROM Documento AS D "
-                                      "INNER JOIN U_Documento AS U ON D.IdDocumento = U.IdDocumento "
+                                      "U.IdDocumento AS ComFinal, U.NomeSubCli AS ClienteFinal FROM Documento AS D "
+                                      "LEFT JOIN U_Documento AS U ON D.IdDocumento = U.IdDocumento "
                                       "WHERE D.IdDocumento = ?"),
                        {idDoc});
     if (r.IsEmpty()) {
@@ -49,7 +49,10 @@ bool ClsEncControlo::PrepararDados(qint32 idDoc)
     m_dataEmissao = r.Text(QStringLiteral("DataEmiDocumento")).trimmed();
     m_dataEntrega = r.Text(QStringLiteral("DataCarga")).trimmed();
     m_cliente = r.Text(QStringLiteral("NomeCliente")).trimmed();
-    m_clienteFinal = r.Text(QStringLiteral("ClienteFinal")).trimmed();
+    // The lists show orders without their final client's row: the window opens on them too,
+    // the final client not known.
+    if (!r.Value(QStringLiteral("ComFinal")).isNull())
+        m_clienteFinal = r.Text(QStringLiteral("ClienteFinal")).trimmed();
     Transaction t(*m_adoCn);
     if (!CriaTabela(idDoc))
         return false; // rolled back by the guard

@@ -11,7 +11,8 @@ class Connection;
 // of the connection (a temporary table: two terminals, even of one operator, never meet),
 // inside one transaction of its own on the given connection; GetSQL reads it.
 //
-// PrepararDados answers false with Mensagem set when the order or its route is missing;
+// PrepararDados answers false with Mensagem set when the order or its route is missing (an
+// order without its U_Documento row is there: its ClienteFinal stays "N/D");
 // database errors are thrown (DbError) after the transaction has been rolled back.
 // User-interface thread only.
 class ClsEncControlo

@@ -76,10 +76,13 @@ const QString ColunasEncomenda =
 const QString ColunasGrupo = QStringLiteral(
     " PG.CodGrupo AS Codigo, PG.DescGrupo AS Designacao, PG.ControloData AS DataX, PG.CodGrupo AS Semana, "
     " PG.DescGrupo AS Cliente, 0 AS Numero, '' AS ClienteFinal, ");
-// Work whose header is missing stays listed, with empty header columns.
-const QString JuntaEncomenda = QStringLiteral(" LEFT JOIN Documento AS D ON F.IdDoc = D.IdDocumento "
-                                              " LEFT JOIN U_Documento AS U ON F.IdDoc = U.IdDocumento ");
-const QString JuntaGrupo = QStringLiteral(" LEFT JOIN PrdGrupo AS PG ON F.IdGrp = PG.IdGrupo ");
+// A row is listed with its header: work whose order has no Documento row, or whose group has
+// no PrdGrupo row, is not. A missing U_Documento row only leaves the final client empty, at
+// the associated station too: an order may be in production without one, and its work there
+// would otherwise be out of reach from this list.
+const QString JuntaEncomenda = QStringLiteral(" INNER JOIN Documento AS D ON F.IdDoc = D.IdDocumento "
+                                              " LEFT JOIN U_Documento AS U ON D.IdDocumento = U.IdDocumento ");
+const QString JuntaGrupo = QStringLiteral(" INNER JOIN PrdGrupo AS PG ON F.IdGrp = PG.IdGrupo ");
 
 // One half (groups or orders) of a counted list: F the counts, then the row's columns.
 struct Metade

@@ -11,7 +11,9 @@ class GroupListQueryTest : public DemoPlantTest
 {
 protected:
     // What the list of a station shows in a mode: "kind designation state station" rows.
-    QStringList Corte(ModoListaGrupos modo, const QString &filter = {}, qint32 associated = -1)
+    QStringList Corte(ModoListaGrupos modo, const QString &filter = {}, qint32 associated = -1,
+                      const QStringList &columns = {QStringLiteral("DescTipo"), QStringLiteral("Designacao"),
+                                                    QStringLiteral("MyState"), QStringLiteral("CodWPT")})
     {
         ParametrosListaGrupos p;
         p.idPosto = corte;
@@ -20,9 +22,7 @@ protected:
         p.modo = modo;
         p.filtroVista = filter;
         p.hoje = today;
-        return BothWays(ListaGrupos::Pecas, p,
-                        {QStringLiteral("DescTipo"), QStringLiteral("Designacao"), QStringLiteral("MyState"),
-                         QStringLiteral("CodWPT")});
+        return BothWays(ListaGrupos::Pecas, p, columns);
     }
     // The rows as the screens open the list (keys read ahead, then bound), checked against the
     // one statement that looks the keys up itself.
@@ -45,16 +45,16 @@ protected:
         EXPECT_EQ(opened, alone) << sql.toStdString();
         return opened;
     }
-    QStringList Exped(ModoListaGrupos modo, bool groups = true)
+    QStringList Exped(ModoListaGrupos modo, bool groups = true,
+                      const QStringList &columns = {QStringLiteral("DescTipo"), QStringLiteral("Designacao"),
+                                                    QStringLiteral("MyState"), QStringLiteral("Codigo")})
     {
         ParametrosListaGrupos p;
         p.idPosto = exped;
         p.mostraGrupo = groups;
         p.modo = modo;
         p.hoje = today;
-        return BothWays(ListaGrupos::Posicoes, p,
-                        {QStringLiteral("DescTipo"), QStringLiteral("Designacao"), QStringLiteral("MyState"),
-                         QStringLiteral("Codigo")});
+        return BothWays(ListaGrupos::Posicoes, p, columns);
     }
 };
 
@@ -217,13 +217,43 @@ TEST_P(GroupListQueryTest, OneUnfinishedLineKeepsAGroupOrAnOrderListedAndCounted
     EXPECT_TRUE(Corte(ModoListaGrupos::Feitas, {}, 0).contains(grupo + QStringLiteral("2 CORTE")));
 }
 
-// Work whose order header is gone stays on the list, with empty header columns.
-TEST_P(GroupListQueryTest, WorkWhoseOrderHeaderIsMissingStaysListed)
+// A row's header is part of the row: a group without its PrdGrupo row and an order without
+// its Documento row are not listed, at either list and at the twin station; an order without
+// its U_Documento row is listed with an empty final client.
+TEST_P(GroupListQueryTest, WorkWithoutItsHeaderIsNotListed)
 {
-    Db().Execute(QStringLiteral("DELETE FROM Documento WHERE NumDocumento = 3"));
-    const QStringList rows = Corte(ModoListaGrupos::Posto, {}, 0);
-    EXPECT_EQ(rows.size(), 2);
-    EXPECT_TRUE(rows.contains(QStringLiteral("Encomenda  0 CORTE"))) << rows.join(u'|').toStdString();
+    const auto documento = [&](int numero) {
+        return Db()
+            .Scalar(QStringLiteral("SELECT IdDocumento FROM Documento WHERE NumDocumento = ?"), {numero})
+            .toInt();
+    };
+    auto listaCorte = [&] {
+        return Corte(ModoListaGrupos::Posto, {}, -1,
+                     {QStringLiteral("DescTipo"), QStringLiteral("Numero"), QStringLiteral("CodWPT"),
+                      QStringLiteral("ClienteFinal")});
+    };
+    auto listaExped = [&] {
+        return Exped(ModoListaGrupos::EmLinha, true,
+                     {QStringLiteral("DescTipo"), QStringLiteral("Numero"), QStringLiteral("ClienteFinal")});
+    };
+    const QStringList antes = listaCorte();
+    ASSERT_EQ(antes.size(), 3) << antes.join(u'|').toStdString();
+    EXPECT_TRUE(antes.contains(QStringLiteral("Grupo 0 CORTE"))) << antes.join(u'|').toStdString();
+
+    Db().Execute(QStringLiteral("DELETE FROM U_Documento WHERE IdDocumento IN ( ?, ? )"), {documento(2), documento(3)});
+    EXPECT_EQ(listaCorte(),
+              (QStringList {QStringLiteral("Encomenda 2 MONT"), QStringLiteral("Encomenda 3 CORTE"),
+                            QStringLiteral("Grupo 0 CORTE")}));
+    EXPECT_TRUE(listaExped().contains(QStringLiteral("Encomenda 2"))) << listaExped().join(u'|').toStdString();
+
+    Db().Execute(QStringLiteral("DELETE FROM Documento WHERE IdDocumento IN ( ?, ?, ? )"),
+                 {documento(1), documento(2), documento(3)});
+    EXPECT_EQ(listaCorte(), QStringList {QStringLiteral("Grupo 0 CORTE")});
+    EXPECT_EQ(listaExped(), QStringList {QStringLiteral("Grupo 0")});
+
+    Db().Execute(QStringLiteral("DELETE FROM PrdGrupo"));
+    EXPECT_TRUE(listaCorte().isEmpty()) << listaCorte().join(u'|').toStdString();
+    EXPECT_TRUE(listaExped().isEmpty()) << listaExped().join(u'|').toStdString();
 }
 
 struct StyleCase

@@ -66,6 +66,22 @@ TEST_P(OrderStatus, AMissingOrderOrRouteIsSaidAndNothingIsLeftOpen)
     EXPECT_FALSE(Db().InTransaction());
 }
 
+// An order without its final client's row (the group lists show such orders) has its matrix;
+// only the final client is not known.
+TEST_P(OrderStatus, AnOrderWithoutItsFinalClientRowHasItsMatrix)
+{
+    Db().Execute("DELETE FROM U_Documento WHERE IdDocumento = ?", {Encomenda(1)});
+    ClsEncControlo c;
+    c.setAdoCn(&Db());
+    ASSERT_TRUE(c.PrepararDados(Encomenda(1))) << c.Mensagem().toStdString();
+    EXPECT_EQ(c.txtDocumento(), "ENC 2026/1");
+    EXPECT_EQ(c.Cliente(), Db().Scalar("SELECT NomeCliente FROM Documento WHERE NumDocumento = 1").toString());
+    EXPECT_EQ(c.ClienteFinal(), "N/D");
+    EXPECT_EQ(c.DataEmissao(), "2026-11-30");
+    EXPECT_EQ(Matriz(c, Db()).at(1), "Roupeiro 2 portas: 2 2 0 -5 -1 -1");
+    EXPECT_FALSE(Db().InTransaction());
+}
+
 // Two terminals of one operator build their matrices at once: each reads its own.
 TEST_P(OrderStatus, EachConnectionHasItsOwnMatrix)
 {

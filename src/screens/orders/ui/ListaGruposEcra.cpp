@@ -615,7 +615,7 @@ void ListaGruposEcra::VisualizaEncomenda()
     ActivaListagem(num, grupo);
 }
 
-bool ListaGruposEcra::ActivaListagem(qint32 num, bool /*bGrupo*/)
+bool ListaGruposEcra::ActivaListagem(qint32 num, bool bGrupo)
 {
     try {
         const cls2004MotorSQL motor = cls2004MotorSQL::For(*m_cn);
@@ -637,7 +637,10 @@ bool ListaGruposEcra::ActivaListagem(qint32 num, bool /*bGrupo*/)
             MsgBoxToque(QStringLiteral("TIPO DE LISTAGEM NÃO AUTORIZADA"), 0, QString());
             return true;
         }
-        return CorreListagemTerminal(this, m_cn.get(), num, {});
+        // The stored listings of the group lists read the row (its group, or its order) as
+        // parameter 1 and the station as parameter 2.
+        const double linha = double(Numero(ValorColuna(bGrupo ? QStringLiteral("IdGrp") : QStringLiteral("IdDoc"))));
+        return CorreListagemTerminal(this, m_cn.get(), num, {linha, CfgVorta().ID()});
     } catch (const DbError &e) {
         if (e.IsConnectionLost())
             throw;

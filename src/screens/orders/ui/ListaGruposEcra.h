@@ -54,6 +54,8 @@ public:
     void VaiParaEncomenda();
     void ApontaEncomenda();
     void VisualizaEncomenda();
+    // The stored listing `num`, when the operator may run it, with the current row's group
+    // (bGrupo) or order as parameter 1 and the station as parameter 2; false when refused.
     bool ActivaListagem(qint32 num, bool bGrupo);
     void ColocaEmLinha();
     void MudaDadosEncomenda();

@@ -188,12 +188,10 @@ void frmListaEnc::VaiParaEncomenda()
 {
     if (m_subconjunto == SubconjuntoEnc::Feitas)
         return;
+    // The pad left, 0 typed, or no whole order number: nothing is looked up.
     const qint32 numero = PedeNumeroEncomenda();
-    if (numero < 1) {
-        if (numero == 0)
-            MsgBoxToque(QStringLiteral("Documento não existe ou não pode ser editado."), 0, QString());
+    if (numero < 1)
         return;
-    }
     GuardaHandler(QStringLiteral("EDITAR DA ENCOMENDA"), [&] {
         const clsCfgVorta &cfg = CfgVorta();
         EncomendaEncontrada e;

@@ -222,11 +222,16 @@ bool frmMudaDados::GravarAlteracoes(QString &mensagem)
     a.prioID = PrioID;
     a.dataCargaEnc = DataCargaEnc;
     a.novaData = m_data;
-    if (m_escolheu)
+    if (Escolheu())
         a.prioEscolhida = ValorColuna(QStringLiteral("IdWPrio"));
     ClsProdItens motor;
     motor.setAdoCn(AdoCn);
     return GravarAlteracoesEncomenda(motor, a, mensagem);
+}
+
+bool frmMudaDados::Escolheu() const
+{
+    return m_escolheu || m_grelha->RowChosenByOperator();
 }
 
 void frmMudaDados::EscolheData()

@@ -46,8 +46,9 @@ public:
     void setEcrData(const QDate &d);
     GridView *Grelha() const { return m_grelha; }
     TouchButton *Botao(int i) const { return m_botoes.value(i); }
-    // True once the operator made a row current himself.
-    bool Escolheu() const { return m_escolheu; }
+    // True once the operator made a row current himself: a touch on it, the move buttons, or
+    // the keyboard's arrows in the grid.
+    bool Escolheu() const;
 
 protected:
     void resizeEvent(QResizeEvent *event) override;

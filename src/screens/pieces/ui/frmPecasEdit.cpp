@@ -31,6 +31,15 @@ void frmPecasEdit::DefineExecucao(std::function<void(frmPecasEdit &)> e)
 
 void frmPecasEdit::Executa(frmPecasEdit &dialogo)
 {
+    // The history is read before the dialog shows: another terminal may have corrected the
+    // last entry away since the caller's row was read, and a dialog that hid itself while
+    // showing would leave its modal loop running with nothing on the screen to end it.
+    if (!dialogo.m_loaded)
+        dialogo.Carregar();
+    if (dialogo.m_grid->DataRowCount() == 0) {
+        MsgBoxToque(QStringLiteral("Linha sem registos associados!"), 0, QString());
+        return;
+    }
     if (execucao())
         execucao()(dialogo);
     else
@@ -107,7 +116,7 @@ PedidoHistorico frmPecasEdit::Pedido() const
     return p;
 }
 
-void frmPecasEdit::CarregarHistorico()
+bool frmPecasEdit::CarregarHistorico()
 {
     m_grid->SetRecordset(HistoricoPecas::Ler(*AdoCn, Pedido()));
     if (m_grid->ColumnCount() == 0) {
@@ -132,9 +141,9 @@ void frmPecasEdit::CarregarHistorico()
         m_grid->ApplyLayout(l);
     }
     if (m_grid->DataRowCount() == 0)
-        hide();
-    else
-        m_grid->MoveFirst();
+        return false;
+    m_grid->MoveFirst();
+    return true;
 }
 
 QVariant frmPecasEdit::ValorColuna(const QString &coluna) const
@@ -154,7 +163,9 @@ void frmPecasEdit::RemoverRegisto()
     case HistoricoPecas::Resultado::Nada: return;
     case HistoricoPecas::Resultado::Revertido:
         alterado = true;
-        CarregarHistorico();
+        // The last entry reversed: nothing is left to correct and the caller goes on.
+        if (!CarregarHistorico())
+            hide();
         return;
     case HistoricoPecas::Resultado::Recusado: MsgBoxToque(mensagem, 16, QString()); return;
     }

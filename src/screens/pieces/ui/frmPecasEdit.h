@@ -15,7 +15,8 @@ class TouchButton;
 // (TipoTab 0) or one position (TipoTab 1) at a station, newest first; REMOVER reverses the
 // current entry through the production engine in a transaction on the caller's connection
 // (the caller has none open). Set the public variables, show it modally (Executa), read
-// `alterado`. It hides itself when the list is or becomes empty.
+// `alterado`. Executa reads the history first: an empty one is said ("Linha sem registos
+// associados!") and the dialog does not open; once the last entry is reversed it closes.
 class frmPecasEdit : public QDialog
 {
     Q_OBJECT
@@ -42,7 +43,8 @@ public:
 
     void Carregar();
     void PreparaEcra();
-    void CarregarHistorico();
+    // Loads the list; false when the item has no history entry.
+    bool CarregarHistorico();
     QVariant ValorColuna(const QString &coluna) const;
     void RemoverRegisto();
     void BtClick(int index);

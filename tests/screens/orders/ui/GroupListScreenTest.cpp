@@ -6,10 +6,14 @@
 #include "base/MVGlobais.h"
 #include "base/SchemaCatalogue.h"
 #include "config/cls2004UserTarvo.h"
+#include "listings/ListingsDemo.h"
+#include "listings/ui/frm2004ListaPreview.h"
+#include "listings/ui/frmSelMapa.h"
 #include "platform/db/Recordset.h"
 #include "platform/grid/GridView.h"
 #include "platform/ui/TouchButton.h"
 #include "platform/ui/Twips.h"
+#include "platform/report/ui/ReportViewer.h"
 #include "screens/orders/LayoutListaGrupos.h"
 #include "screens/orders/ui/frmEncStatus.h"
 #include "screens/orders/ui/frmListaGrpEnc.h"
@@ -18,6 +22,7 @@
 #include "terminal/clsCfgVorta.h"
 #include "terminal/ui/FabricaEcrasTerminal.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -25,6 +30,7 @@
 #include <QPrinter>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <poppler-qt6.h>
 
@@ -72,6 +78,9 @@ protected:
         CfgVorta().setAdoCn(nullptr);
         CfgVorta().setGemeo(false);
         CfgVorta().setJuntaPostoLinha(false);
+        CfgVorta().setMapaEncomenda(0);
+        CfgVorta().setMapaGrupo(0);
+        DefineExecucaoJanela({});
         UserTarvo().setSupervisor(false);
         EngineTest::TearDown();
     }
@@ -93,6 +102,14 @@ protected:
         dlg.show();
     }
 
+    // Loads the list and makes the order of that number current; its IdDoc, 0 when not listed.
+    qint32 OpenOnOrder(ListaGruposEcra &list, int number)
+    {
+        list.Carrega();
+        if (!Select(list, QStringLiteral("Numero"), number))
+            return 0;
+        return list.ValorColuna(QStringLiteral("IdDoc")).toInt();
+    }
     bool Select(ListaGruposEcra &list, const QString &column, const QVariant &value)
     {
         GridView *g = list.Grelha();
@@ -239,13 +256,103 @@ TEST_P(GroupListScreenTest, PuttingInLine)
     EXPECT_FALSE(Db().InTransaction());
 }
 
+// VER runs the row's listing with the group lists' two parameters, the group or the order and
+// the station, at both lists; an order's map prints that order's lines.
+TEST_P(GroupListScreenTest, VerRunsTheRowsListingForTheRowAndTheStation)
+{
+    SeedDemoListings(Db());
+    CfgVorta().setMapaEncomenda(DemoListagens::MapaEncomenda);
+    CfgVorta().setMapaGrupo(DemoListagens::MapaEncomenda);
+    struct Caso
+    {
+        int posto; // 1 CORTE (frmListaGrpEnc), 2 EXPED (frmListaGrpPos)
+        int tipoI;
+    };
+    for (const Caso c : {Caso {1, 1}, Caso {1, 0}, Caso {2, 1}, Caso {2, 0}}) {
+        SCOPED_TRACE(QStringLiteral("posto %1 TipoI %2").arg(c.posto).arg(c.tipoI).toStdString());
+        CfgVorta().setPosto(c.posto);
+        std::unique_ptr<ListaGruposEcra> list;
+        if (c.posto == 1)
+            list = std::make_unique<frmListaGrpEnc>();
+        else
+            list = std::make_unique<frmListaGrpPos>();
+        list->Carrega();
+        list->OpV_Click(c.tipoI == 1 && c.posto == 2 ? ModoListaGrupos::EmLinha : ModoListaGrupos::Posto);
+        ASSERT_TRUE(Select(*list, QStringLiteral("TipoI"), c.tipoI));
+        const qint32 id = list->ValorColuna(c.tipoI == 1 ? QStringLiteral("IdGrp") : QStringLiteral("IdDoc")).toInt();
+        ASSERT_GT(id, 0);
+        std::optional<Cls2004ListaParSql> dados;
+        QStringList paginas;
+        DefineExecucaoJanela([&](QDialog &d) {
+            auto &j = static_cast<frm2004ListaPreview &>(d);
+            dados = j.Parametros;
+            if (c.tipoI == 0) {
+                j.show();
+                QTRY_VERIFY(j.Visualizador()->HasDocument() && j.Visualizador()->PageCount() > 0);
+                paginas = j.Visualizador()->Document().PageTexts(0);
+            }
+            j.reject();
+        });
+        list->VisualizaEncomenda();
+        ASSERT_TRUE(dados) << prompter.Messages().join(u'|').toStdString();
+        EXPECT_EQ(dados->NumeroParametros(), 2);
+        EXPECT_EQ(dados->LerParametro(1, {}), QVariant(double(id)));
+        EXPECT_EQ(dados->LerParametro(2, {}), QVariant(qint32(CfgVorta().ID())));
+        if (c.tipoI == 0) {
+            Recordset linhas = Db().Query(
+                QStringLiteral("SELECT DesProduto FROM LinhaDocumento WHERE IdDocumento = ? AND IdProduto > 0"), {id});
+            ASSERT_FALSE(linhas.IsEOF());
+            for (; !linhas.IsEOF(); linhas.MoveNext())
+                EXPECT_TRUE(paginas.contains(linhas.Text(QStringLiteral("DesProduto"))))
+                    << paginas.join(u'|').toStdString();
+        }
+    }
+    EXPECT_EQ(prompter.Count(QStringLiteral("ErrorBox")), 0) << prompter.Messages().join(u'|').toStdString();
+}
+
+// The status window opened from a list row is that row's order's, also when the order has no
+// final client row.
+TEST_P(GroupListScreenTest, TheStatusWindowOpensForTheRowsOrder)
+{
+    Db().Execute(QStringLiteral("DELETE FROM U_Documento WHERE IdDocumento IN ( SELECT IdDocumento FROM Documento "
+                                "WHERE NumDocumento = 3 )"));
+    frmListaGrpEnc list;
+    const qint32 order = OpenOnOrder(list, 3);
+    ASSERT_GT(order, 0);
+    QStringList visto;
+    // The window builds its matrix once it is shown, then lets "Fechar" be pressed.
+    QTimer espera;
+    espera.setInterval(10);
+    QObject::connect(&espera, &QTimer::timeout, [&] {
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            auto *s = qobject_cast<frmEncStatus *>(w);
+            if (!s || !s->isVisible() || !s->OKButton()->isEnabled())
+                continue;
+            espera.stop();
+            visto << s->lblTitulo()->text() << s->NotasDoc()->text().section(u'\n', 1, 1)
+                  << QString::number(s->GridEX1()->DataRowCount());
+            s->ExitForm();
+        }
+    });
+    espera.start();
+    list.MostraStatusEncomenda();
+    espera.stop();
+    // One matrix row per order line in production.
+    const QString linhas =
+        Db().Scalar(QStringLiteral("SELECT COUNT(DISTINCT IdLinhaDoc) FROM OrdemProducao WHERE TipoDestOrdem = 2 AND "
+                                   "IdEntidade = ?"),
+                    {order})
+            .toString();
+    EXPECT_EQ(visto, (QStringList {QStringLiteral("ENC 2026/3 "), QStringLiteral("( N/D )"), linhas}));
+    EXPECT_FALSE(list.Ligacao()->InTransaction());
+}
+
 // The order data change from the list: a new date only, the order keeps its priority.
 TEST_P(GroupListScreenTest, ChangingAnOrdersDate)
 {
     frmListaGrpEnc list;
-    list.Carrega();
-    ASSERT_TRUE(Select(list, QStringLiteral("Numero"), 3));
-    const qint32 order = list.ValorColuna(QStringLiteral("IdDoc")).toInt();
+    const qint32 order = OpenOnOrder(list, 3);
+    ASSERT_GT(order, 0);
     frmMudaDados dlg;
     ShowOrderDataChange(dlg, list);
     QTest::qWait(100);
@@ -262,6 +369,30 @@ TEST_P(GroupListScreenTest, ChangingAnOrdersDate)
     EXPECT_EQ(dlg.result(), QDialog::Accepted);
     EXPECT_EQ(Db().Scalar(QStringLiteral("SELECT DataCarga FROM Documento WHERE IdDocumento = ?"), {order}).toString(),
               QStringLiteral("2027-01-15"));
+}
+
+// A priority chosen with the keyboard's arrows is the operator's choice, as a touch is.
+TEST_P(GroupListScreenTest, APriorityChosenWithTheArrowsIsSaved)
+{
+    Db().Execute(
+        QStringLiteral("INSERT INTO WorkPrio (CodWPrio, DescWPrio, OrdWPrio, NumWPrio) VALUES ('U', 'Urgente', 2, 2)"));
+    frmListaGrpEnc list;
+    const qint32 order = OpenOnOrder(list, 3);
+    ASSERT_GT(order, 0);
+    frmMudaDados dlg;
+    ShowOrderDataChange(dlg, list);
+    QTRY_COMPARE(dlg.ValorColuna(QStringLiteral("IdWPrio")), list.ValorColuna(QStringLiteral("IdWPrio")));
+    ASSERT_EQ(dlg.Grelha()->DataRowCount(), 2);
+    QTest::keyClick(dlg.Grelha(), dlg.Grelha()->CurrentRow() == 1 ? Qt::Key_Down : Qt::Key_Up);
+    const QString escolhida = dlg.ValorColuna(QStringLiteral("IdWPrio"));
+    ASSERT_NE(escolhida, list.ValorColuna(QStringLiteral("IdWPrio")));
+    dlg.Botao_Click(0);
+    EXPECT_EQ(dlg.result(), QDialog::Accepted) << prompter.Messages().join(u'|').toStdString();
+    EXPECT_EQ(Db().Scalar(QStringLiteral("SELECT MAX(IdWPrio) FROM OrdemProducao WHERE TipoDestOrdem = 2 AND "
+                                         "IdEntidade = ?"),
+                          {order})
+                  .toString(),
+              escolhida);
 }
 
 // Nothing of the order data change dialog is cut at the terminal's two sizes: its captions,

@@ -189,10 +189,16 @@ TEST_P(OrderListScreen, GoencChoosesAnOrderByItsNumberAndRefusesBadNumbers)
     EXPECT_TRUE(prompter.Messages().last().startsWith(QString::fromUtf8("Há mais de um documento")));
     Db().Execute("UPDATE Documento SET NumDocumento = 3 WHERE TxtNumDocumento = 'ENC 2026/3'");
     CfgVorta().setJuntaPostoLinha(false);
-    prompter.numberAnswers.push_back(NumberAnswer {}); // the pad left with Esc
+    // The pad left with Esc, and 0 typed: both end there, without a word.
+    prompter.numberAnswers.push_back(NumberAnswer {});
+    prompter.numberAnswers.push_back(Numero(0));
     const int antes = prompter.Count("TouchMessage");
+    const int pedidos = prompter.Count("AskNumber");
     e.Botao_Click(8);
+    e.Botao_Click(8);
+    EXPECT_EQ(prompter.Count("AskNumber"), pedidos + 2);
     EXPECT_EQ(prompter.Count("TouchMessage"), antes);
+    EXPECT_FALSE(e.Resposta());
     prompter.numberAnswers.push_back(Numero(2));
     e.Botao_Click(8);
     EXPECT_EQ(e.Resposta(), ScreenAnswer(2));

@@ -7,6 +7,7 @@
 #include "platform/db/Recordset.h"
 #include "platform/grid/GridView.h"
 #include "platform/ui/TouchButton.h"
+#include "screens/pieces/HistoricoPecas.h"
 #include "screens/pieces/ui/frmListaPecaPeca.h"
 #include "screens/pieces/ui/frmPecasEdit.h"
 #include "terminal/Principal.h"
@@ -17,6 +18,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -290,6 +292,56 @@ TEST_P(PieceScreen, CorrectsTheHistoryAndTheRowFollows)
     Current(0);
     screen->BotaoClick(0);
     EXPECT_EQ(prompter.Messages().last(), QStringLiteral("Linha sem registos associados!"));
+}
+
+// Another terminal corrected away the only entry of a line that this screen still shows as
+// partly done. EDITAR opens the real dialog: it comes back at once with the line's message,
+// and the screen goes on taking registrations.
+TEST_P(PieceScreen, ACorrectionWhoseHistoryEmptiedElsewhereComesBackAtOnce)
+{
+    Current(0);
+    const qint32 line = LineId(0);
+    prompter.numberAnswers = {Typed(2), Typed(1)};
+    screen->BotaoClick(1);
+    ASSERT_EQ(Shown(0), QStringLiteral("1 2"));
+
+    PedidoHistorico pedido;
+    pedido.TabID = line;
+    pedido.TopPecaID = screen->ValorColunaLinha(0, QStringLiteral("IdWPeca")).toInt();
+    pedido.GrpID = screen->ValorColunaLinha(0, QStringLiteral("IdGRP")).toInt();
+    pedido.DocID = screen->ValorColunaLinha(0, QStringLiteral("IdDoc")).toInt();
+    pedido.WptID = screen->ValorColunaLinha(0, QStringLiteral("IdWPT")).toInt();
+    Recordset entrada = HistoricoPecas::Ler(Db(), pedido);
+    EntradaHistorico e;
+    e.IdWHT = qint32(entrada.Int(QStringLiteral("IdWHT")));
+    e.QtWHT = Currency(entrada.Double(QStringLiteral("QtWHT")));
+    e.OpWHT = qint16(entrada.Int(QStringLiteral("OpWHT")));
+    QString recusa;
+    ASSERT_EQ(HistoricoPecas::Reverter(Db(), pedido, e, recusa), HistoricoPecas::Resultado::Revertido)
+        << recusa.toStdString();
+    ASSERT_EQ(Shown(0), QStringLiteral("1 2"));
+
+    // Should the dialog run a modal loop that nothing ends, this ends it and says so.
+    QTimer vigia;
+    vigia.setSingleShot(true);
+    QObject::connect(&vigia, &QTimer::timeout, [this] {
+        if (auto *d = screen->findChild<frmPecasEdit *>()) {
+            ADD_FAILURE() << "the correction dialog is still open over an empty history";
+            d->show();
+            d->reject();
+        }
+    });
+    vigia.start(0);
+    Current(0);
+    screen->BotaoClick(0);
+    vigia.stop();
+    EXPECT_EQ(prompter.Messages().last(), QStringLiteral("Linha sem registos associados!"));
+    EXPECT_EQ(prompter.asked.last().code, 0);
+
+    Current(0);
+    screen->BotaoClick(1);
+    EXPECT_EQ(Work(line), QStringLiteral("1 1"));
+    EXPECT_EQ(History(line), 1);
 }
 
 TEST_P(PieceScreen, EscLeavesTheScreen)
