@@ -1,6 +1,7 @@
 #include "EngineFixture.h"
 #include "Regional.h"
 #include "ScriptedPrompter.h"
+#include "TestPace.h"
 
 #include "base/SchemaCatalogue.h"
 #include "config/ConfigSchema.h"
@@ -212,7 +213,7 @@ TEST_P(Listagem, CommandStartsOnlyWhenTheProgramIsAllowed)
     PoliticaImpressao::Define(politica);
     Imprime(QStringLiteral("cmd"));
     EXPECT_TRUE(prompter.asked.isEmpty());
-    QDeadlineTimer prazo(20000);
+    QDeadlineTimer prazo(PacedMs(20000));
     while (!QFile::exists(Saida(QStringLiteral("k corrido"))) && !prazo.hasExpired())
         QThread::msleep(10);
     EXPECT_TRUE(QFile::exists(Saida(QStringLiteral("k corrido"))));
