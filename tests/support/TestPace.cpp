@@ -27,8 +27,10 @@ constexpr double QuietStartMs = 110.0;
 
 double startMs()
 {
+    if (!answersProbe)
+        return 0;
     const QString program = QCoreApplication::applicationFilePath();
-    if (!answersProbe || program.isEmpty())
+    if (program.isEmpty())
         return 0;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QString::fromLatin1(ProbeVariable), QStringLiteral("1"));
