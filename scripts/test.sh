@@ -34,7 +34,8 @@ fi
 # CTest starts the longest tests first when it knows how long each took: a build that has
 # not run its tests yet is given the times of a full run (tests/ctest-costs.txt), so that a
 # run does not end on one long test with the other cores idle. CTest keeps each build's own
-# times up to date after that.
+# times up to date after that; the committed file is renewed from a full run's
+# build/Testing/Temporary/CTestCostData.txt (its lines before "---").
 for build in build build-asan; do
   costs=$build/Testing/Temporary/CTestCostData.txt
   if [ -d "$build" ] && [ ! -f "$costs" ]; then
