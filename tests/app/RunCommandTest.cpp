@@ -1,4 +1,5 @@
 #include "QtPrinters.h"
+#include "TestPace.h"
 
 #include "admin/AdminTool.h"
 
@@ -36,11 +37,11 @@ TEST(RunCommand, TheTerminalEndsByItselfAfterItsScreenshot)
     terminal.setProcessEnvironment(env);
     terminal.setProcessChannelMode(QProcess::MergedChannels);
     terminal.start(QStringLiteral(VORTA_PROGRAM), {});
-    ASSERT_TRUE(terminal.waitForStarted()) << terminal.errorString().toStdString();
-    const bool ended = terminal.waitForFinished(180000);
+    ASSERT_TRUE(terminal.waitForStarted(PacedMs(30000))) << terminal.errorString().toStdString();
+    const bool ended = terminal.waitForFinished(PacedMs(180000));
     if (!ended) {
         terminal.kill();
-        terminal.waitForFinished();
+        terminal.waitForFinished(PacedMs(30000));
     }
     const std::string output = terminal.readAll().toStdString();
     ASSERT_TRUE(ended) << "the terminal kept running after its screenshot\n" << output;

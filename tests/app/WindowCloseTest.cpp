@@ -1,5 +1,6 @@
 #include "PrivateDisplay.h"
 #include "QtPrinters.h"
+#include "TestPace.h"
 
 #include "admin/AdminTool.h"
 
@@ -80,7 +81,7 @@ TEST(WindowClose, TheWindowManagersCloseOfTheMainWindowEndsTheTerminalWhileTheAc
     terminal.setProcessEnvironment(env);
     terminal.setProcessChannelMode(QProcess::MergedChannels);
     terminal.start(QStringLiteral(VORTA_PROGRAM), {});
-    ASSERT_TRUE(terminal.waitForStarted()) << terminal.errorString().toStdString();
+    ASSERT_TRUE(terminal.waitForStarted(PacedMs(30000))) << terminal.errorString().toStdString();
     struct Stop
     {
         QProcess &p;
@@ -88,7 +89,7 @@ TEST(WindowClose, TheWindowManagersCloseOfTheMainWindowEndsTheTerminalWhileTheAc
         {
             if (p.state() != QProcess::NotRunning) {
                 p.kill();
-                p.waitForFinished();
+                p.waitForFinished(PacedMs(30000));
             }
         }
     } stop {terminal};
@@ -97,7 +98,7 @@ TEST(WindowClose, TheWindowManagersCloseOfTheMainWindowEndsTheTerminalWhileTheAc
     ASSERT_FALSE(xcb_connection_has_error(wm.get()));
     xcb_window_t main = 0;
     xcb_window_t access = 0;
-    const QDeadlineTimer shown(120000);
+    const QDeadlineTimer shown(PacedMs(120000));
     while (!(main && access) && !shown.hasExpired() && terminal.state() == QProcess::Running) {
         main = shownWindow(wm.get(), "VORTA");
         access = shownWindow(wm.get(), "Acesso");
@@ -115,7 +116,7 @@ TEST(WindowClose, TheWindowManagersCloseOfTheMainWindowEndsTheTerminalWhileTheAc
     xcb_send_event(wm.get(), 0, main, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char *>(&close));
     xcb_flush(wm.get());
 
-    const bool ended = terminal.waitForFinished(60000);
+    const bool ended = terminal.waitForFinished(PacedMs(60000));
     const std::string output = terminal.readAll().toStdString();
     ASSERT_TRUE(ended) << "the terminal kept running after its main window was closed\n" << output;
     EXPECT_EQ(terminal.exitStatus(), QProcess::NormalExit) << output;

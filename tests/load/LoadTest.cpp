@@ -77,8 +77,17 @@ protected:
         EXPECT_GT(Count(QStringLiteral("SELECT COUNT(*) FROM Movimento")), 0);
     }
 
-    // A terminal held between its work and its commit, killed there; the others work on.
-    void KillWhileHeld(const TerminalSpec &victim, int terminalCount, int seconds)
+    // The run goes on, however slow the machine, until an order was concluded at the final
+    // post with its production: what the invariants of the documents and the stock are
+    // checked over.
+    static void AwaitProduction(LoadRun &run)
+    {
+        EXPECT_TRUE(run.WaitForAnyLine(QStringLiteral("OK F "), 60000)) << "no order concluded at the final post";
+    }
+
+    // A terminal held between its work and its commit, killed there; the others work on
+    // (until an order was concluded at the final post with its production, when asked).
+    void KillWhileHeld(const TerminalSpec &victim, int terminalCount, int seconds, bool untilProduction = false)
     {
         LoadRun run = Run();
         const QList<TerminalSpec> specs = terminals(terminalCount, {victim});
@@ -89,6 +98,8 @@ protected:
         // The others are not held up by what the dead terminal had open: they commit work
         // after its death (however much they had done before it, which a slow build keeps low).
         EXPECT_FALSE(run.WaitForLine(specs.last().code, QStringLiteral("OK"), 10000, doneBefore).isEmpty());
+        if (untilProduction)
+            AwaitProduction(run);
         const QList<TerminalLog> logs = run.Finish();
 
         EXPECT_FALSE(logs.first().ended);
@@ -106,6 +117,13 @@ protected:
         ASSERT_FALSE(hold.isEmpty());
         EXPECT_TRUE(
             Db().Scalar(QStringLiteral("SELECT pg_terminate_backend(?)"), {hold.section(u' ', 1).toInt()}).toBool());
+        // It learns of the loss at its commit, connects again and commits more work.
+        EXPECT_FALSE(run.WaitForLine(victim.code, QStringLiteral("LOST"), 30000).isEmpty());
+        EXPECT_FALSE(
+            run.WaitForLine(victim.code, QStringLiteral("CONNECT"), 30000, 1).isEmpty());
+        EXPECT_FALSE(run.WaitForLine(victim.code, QStringLiteral("OK"), 30000,
+                                     run.LinesSoFar(victim.code, QStringLiteral("OK")))
+                         .isEmpty());
         const QList<TerminalLog> logs = run.Finish();
 
         const TerminalLog &killed = logs.first();
@@ -134,7 +152,12 @@ TEST_P(LoadTest, ManyTerminalsOnSharedOrdersKeepEveryInvariant)
 {
     const int n = Engine() == TestEngine::PostgreSQL ? 8 : 4;
     LoadRun run = Run();
-    run.Start(terminals(n), 6);
+    const QList<TerminalSpec> specs = terminals(n);
+    run.Start(specs, 6);
+    // However slow the machine, every terminal commits work and an order goes all the way.
+    for (const TerminalSpec &t : specs)
+        EXPECT_FALSE(run.WaitForLine(t.code, QStringLiteral("OK"), 30000).isEmpty()) << t.code.toStdString();
+    AwaitProduction(run);
     const QList<TerminalLog> logs = run.Finish();
 
     for (const TerminalLog &log : logs) {
@@ -160,7 +183,7 @@ TEST_P(LoadTest, ATerminalKilledBetweenItsWorkAndItsCommitLosesThatWorkOnly)
 // commit: none of it stays, and the order is concluded by another terminal or later.
 TEST_P(LoadTest, ATerminalKilledInsideAConclusionWithProductionLeavesNoDocumentOrPosting)
 {
-    KillWhileHeld(FinalPostVictim(1500), 6, 8);
+    KillWhileHeld(FinalPostVictim(1500), 6, 8, true);
     ExpectProductionRegistered();
 }
 
@@ -190,6 +213,7 @@ TEST_P(LoadTest, OnSQLiteAWaitThatRunsOutEndsInAClearMessage)
         t.timeoutSeconds = 1;
     LoadRun run = Run();
     run.Start(specs, 5);
+    EXPECT_TRUE(run.WaitForAnyLine(QStringLiteral("BUSY "), 30000)) << "no terminal waited out its time-out";
     const QList<TerminalLog> logs = run.Finish();
 
     int busy = 0;
@@ -226,10 +250,11 @@ TEST(LoadOnARestartedServer, CommittedWorkOutlivesTheRestartAndEveryTerminalCarr
         opening = OpeningStock(db);
     }
     LoadRun run(QStringLiteral(VORTA_LOAD_TERMINAL), text);
-    // Long enough that a restart on a busy machine still falls well inside the run; the
-    // restart strikes while an EMBAL terminal holds a conclusion with production uncommitted,
-    // once every other terminal has worked on its first connection (one that starts slowly,
-    // as in the sanitizer build, would otherwise meet only the restarted server).
+    // The run lasts until every terminal has worked on after the restart, however slow the
+    // machine. The restart strikes while an EMBAL terminal holds a conclusion with
+    // production uncommitted, once every other terminal has worked on its first connection
+    // (one that starts slowly, as in the sanitizer build, would otherwise meet only the
+    // restarted server).
     TerminalSpec held {QStringLiteral("V1"), QString::fromLatin1(LoadPlant::Embal), 120, 2000, 2};
     held.holdKind = QStringLiteral("F");
     const QList<TerminalSpec> specs = terminals(5, {held});
@@ -243,6 +268,13 @@ TEST(LoadOnARestartedServer, CommittedWorkOutlivesTheRestartAndEveryTerminalCarr
         run.WaitForLine(held.code, QStringLiteral("HOLD"), 30000, run.LinesSoFar(held.code, QStringLiteral("HOLD")))
             .isEmpty());
     ASSERT_TRUE(cluster.Restart());
+    // Every terminal notices, connects again and works on, however slow the machine.
+    for (const TerminalSpec &t : specs) {
+        EXPECT_FALSE(run.WaitForLine(t.code, QStringLiteral("CONNECT"), 60000, 1).isEmpty()) << t.code.toStdString();
+        EXPECT_FALSE(
+            run.WaitForLine(t.code, QStringLiteral("OK"), 60000, run.LinesSoFar(t.code, QStringLiteral("OK"))).isEmpty())
+            << t.code.toStdString();
+    }
     const QList<TerminalLog> logs = run.Finish();
 
     for (const TerminalLog &log : logs) {

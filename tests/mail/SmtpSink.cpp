@@ -1,5 +1,8 @@
 #include "SmtpSink.h"
 
+#include "TestPace.h"
+
+#include <QDeadlineTimer>
 #include <QTcpServer>
 #include <QTcpSocket>
 
@@ -11,7 +14,7 @@ SmtpSink::SmtpSink(bool rejectRecipients)
 
 SmtpSink::~SmtpSink()
 {
-    wait(60000);
+    wait(QDeadlineTimer(PacedMs(60000)));
 }
 
 quint16 SmtpSink::Port()
@@ -23,7 +26,7 @@ quint16 SmtpSink::Port()
 
 bool SmtpSink::WaitDone()
 {
-    return wait(60000);
+    return wait(QDeadlineTimer(PacedMs(60000)));
 }
 
 void SmtpSink::run()
@@ -34,18 +37,18 @@ void SmtpSink::run()
         return;
     }
     m_port = server.serverPort();
-    if (!server.waitForNewConnection(60000))
+    if (!server.waitForNewConnection(PacedMs(60000)))
         return;
     QTcpSocket *s = server.nextPendingConnection();
     auto say = [s](const char *line) {
         s->write(line);
         s->write("\r\n");
-        s->waitForBytesWritten(5000);
+        s->waitForBytesWritten(PacedMs(5000));
     };
     QByteArray buffer;
     auto readLine = [&](QByteArray &line) {
         while (!buffer.contains("\r\n")) {
-            if (!s->waitForReadyRead(30000))
+            if (!s->waitForReadyRead(PacedMs(30000)))
                 return false;
             buffer += s->readAll();
         }
@@ -91,5 +94,5 @@ void SmtpSink::run()
     }
     s->disconnectFromHost();
     if (s->state() != QAbstractSocket::UnconnectedState)
-        s->waitForDisconnected(5000);
+        s->waitForDisconnected(PacedMs(5000));
 }

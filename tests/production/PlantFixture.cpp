@@ -1,4 +1,5 @@
 #include "PlantFixture.h"
+#include "TestPace.h"
 
 #include "base/IdentitySchema.h"
 #include "base/MV2004RotinasBaseMensagens.h"
@@ -12,7 +13,7 @@
 #include "terminal/Principal.h"
 #include "terminal/TerminalSchema.h"
 
-#include <QElapsedTimer>
+#include <QDeadlineTimer>
 #include <QThread>
 
 namespace {
@@ -225,9 +226,8 @@ bool PlantTest::SomeoneWaitsForALock()
 {
     Connection watcher(ConnectionText());
     watcher.Open();
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < 20000) {
+    const QDeadlineTimer deadline(PacedMs(20000));
+    while (!deadline.hasExpired()) {
         if (watcher
                 .Scalar(QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity "
                                        "WHERE datname = current_database() AND wait_event_type = 'Lock'"))

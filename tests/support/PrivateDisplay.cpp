@@ -1,5 +1,7 @@
 #include "PrivateDisplay.h"
 
+#include "TestPace.h"
+
 #include <QDeadlineTimer>
 #include <QStandardPaths>
 
@@ -15,10 +17,10 @@ bool PrivateDisplay::Start(int width, int height)
                     {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-nolisten"),
                      QStringLiteral("tcp"), QStringLiteral("-screen"), QStringLiteral("0"),
                      QStringLiteral("%1x%2x24").arg(width).arg(height)});
-    if (!m_process.waitForStarted(5000))
+    if (!m_process.waitForStarted(PacedMs(5000)))
         return false;
     QByteArray out;
-    const QDeadlineTimer deadline(15000);
+    const QDeadlineTimer deadline(PacedMs(15000));
     while (!out.contains('\n') && !deadline.hasExpired()) {
         m_process.waitForReadyRead(200);
         out += m_process.readAllStandardOutput();
@@ -33,9 +35,9 @@ PrivateDisplay::~PrivateDisplay()
 {
     m_process.terminate();
     // A busy machine may take Xvfb a while to end; it is ended for sure.
-    if (!m_process.waitForFinished(30000)) {
+    if (!m_process.waitForFinished(PacedMs(30000))) {
         m_process.kill();
-        m_process.waitForFinished(30000);
+        m_process.waitForFinished(PacedMs(30000));
     }
 }
 

@@ -1,4 +1,5 @@
 #include "QtMessageGuard.h"
+#include "TestPace.h"
 
 #include <QCoreApplication>
 
@@ -8,6 +9,8 @@
 // QApplication on the offscreen platform. Qt warnings fail the running test.
 int main(int argc, char **argv)
 {
+    if (IsPaceProbe())
+        return 0;
     InstallQtMessageGuard();
     UsePrivateRuntimeFolder();
     UsePrivateProgramFolder();

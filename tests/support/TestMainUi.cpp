@@ -1,4 +1,5 @@
 #include "QtMessageGuard.h"
+#include "TestPace.h"
 
 #include <QApplication>
 
@@ -9,6 +10,8 @@
 // fail the running test.
 int main(int argc, char **argv)
 {
+    if (IsPaceProbe())
+        return 0;
     InstallQtMessageGuard();
     UsePrivateRuntimeFolder();
     UsePrivateProgramFolder();

@@ -1,5 +1,7 @@
 #include "TouchDriver.h"
 
+#include "TestPace.h"
+
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QImage>
@@ -15,7 +17,8 @@ namespace {
 
 // How often a wait looks at the screen again.
 constexpr int PollMs = 15;
-// How long the program may take to take a touch: the user-interface thread may be at work.
+// How long the program may take to take a touch on a quiet machine: the user-interface
+// thread may be at work.
 constexpr int TakeMs = 30000;
 
 xcb_window_t rootOf(xcb_connection_t *c)
@@ -140,7 +143,11 @@ bool TouchDriver::Refresh()
 
 bool TouchDriver::WaitFor(const std::function<bool(const QJsonObject &)> &ready, int ms)
 {
-    const QDeadlineTimer deadline(ms);
+    return waitUntil(ready, QDeadlineTimer(PacedMs(ms)));
+}
+
+bool TouchDriver::waitUntil(const std::function<bool(const QJsonObject &)> &ready, const QDeadlineTimer &deadline)
+{
     for (;;) {
         if (Refresh() && ready(m_screen))
             return true;
@@ -224,11 +231,11 @@ std::optional<QJsonObject> TouchDriver::FindRow(const QJsonObject &window, const
 
 bool TouchDriver::tapWhenShown(const std::function<std::optional<QPoint>(const QJsonObject &)> &find, int ms)
 {
-    const QDeadlineTimer deadline(ms);
+    const QDeadlineTimer deadline(PacedMs(ms));
     for (;;) {
         std::optional<QPoint> at;
-        if (!WaitFor([&](const QJsonObject &s) { return TakesInput(s) && (at = find(TopWindow(s))).has_value(); },
-                     int(std::max<qint64>(0, deadline.remainingTime()))))
+        if (!waitUntil([&](const QJsonObject &s) { return TakesInput(s) && (at = find(TopWindow(s))).has_value(); },
+                       deadline))
             return false;
         const Taken before = taken();
         press(*at, 40);

@@ -2,6 +2,7 @@
 
 #include "PrivateDisplay.h"
 
+#include <QDeadlineTimer>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QPoint>
@@ -14,7 +15,9 @@
 // Drives a program on a private X display the way an operator does: pointer presses and
 // keys through the X test extension, nothing else. What the program shows is read from the
 // screen description it writes (VORTA_SCREEN_DESCRIPTION, see platform/ui/ScreenDescription.h)
-// and from the display's own picture. Every wait is bounded and polls what the screen shows.
+// and from the display's own picture. Every wait is bounded and polls what the screen shows;
+// its bound, in ms, is what a quiet machine is given, and is scaled to this one's pace
+// (TestPace.h).
 class TouchDriver
 {
 public:
@@ -92,6 +95,7 @@ private:
     // Waits for `find` to find a target on a window that takes input and taps it, again
     // while busy work holds the touch back, until `ms` ran out.
     bool tapWhenShown(const std::function<std::optional<QPoint>(const QJsonObject &)> &find, int ms);
+    bool waitUntil(const std::function<bool(const QJsonObject &screen)> &ready, const QDeadlineTimer &deadline);
 
     quint8 keycodeOf(quint32 keysym) const;
 

@@ -2,6 +2,7 @@
 #include "EngineFixture.h"
 #include "Regional.h"
 #include "ScriptedPrompter.h"
+#include "TestPace.h"
 
 #include "base/SchemaCatalogue.h"
 #include "config/ConfigSchema.h"
@@ -216,7 +217,7 @@ QString ProgramaArgumentos(const QString &pasta)
 
 QStringList EsperaLinhas(const QString &caminho)
 {
-    QDeadlineTimer prazo(20000);
+    QDeadlineTimer prazo(PacedMs(20000));
     while (!QFile::exists(caminho) && !prazo.hasExpired())
         QThread::msleep(10);
     QFile f(caminho);

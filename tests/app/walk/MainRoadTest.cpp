@@ -1,5 +1,6 @@
 #include "EngineFixture.h"
 #include "FinishedWork.h"
+#include "TestPace.h"
 #include "TouchDriver.h"
 
 #include "admin/AdminTool.h"
@@ -34,6 +35,7 @@ namespace {
 class MainRoadTest : public EngineTest
 {
 protected:
+    // Each step's bound on a quiet machine; the driver scales it to this one.
     static constexpr int Bound = 60000;
 
     void SetUp() override
@@ -66,7 +68,7 @@ protected:
     {
         if (m_terminal.state() != QProcess::NotRunning) {
             m_terminal.kill();
-            m_terminal.waitForFinished();
+            m_terminal.waitForFinished(PacedMs(30000));
         }
         m_driver.reset();
         EngineTest::TearDown();
@@ -91,7 +93,7 @@ protected:
         m_terminal.setProcessChannelMode(QProcess::MergedChannels);
         m_terminal.setStandardOutputFile(terminalLog());
         m_terminal.start(QStringLiteral(VORTA_PROGRAM), {});
-        ASSERT_TRUE(m_terminal.waitForStarted()) << m_terminal.errorString().toStdString();
+        ASSERT_TRUE(m_terminal.waitForStarted(PacedMs(30000))) << m_terminal.errorString().toStdString();
         m_driver = std::make_unique<TouchDriver>(m_display, description);
         ASSERT_TRUE(m_driver->IsConnected());
     }

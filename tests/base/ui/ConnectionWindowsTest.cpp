@@ -1,4 +1,5 @@
 #include "QtPrinters.h"
+#include "TestPace.h"
 
 #include "base/cls07Connection.h"
 #include "base/ui/ImpressoraValida.h"
@@ -140,7 +141,7 @@ TEST_F(ProgressWindow, TheOperatorCannotCloseIt)
     w.reject();
     EXPECT_TRUE(w.isVisible());
     EXPECT_FALSE(w.Iniciado());
-    EXPECT_TRUE(QTest::qWaitFor([&w] { return !w.isVisible(); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&w] { return !w.isVisible(); }, PacedMs(5000)));
     EXPECT_TRUE(conn.Activa());
 }
 

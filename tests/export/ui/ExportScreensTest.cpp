@@ -1,6 +1,7 @@
 #include "EngineFixture.h"
 #include "GloveAudit.h"
 #include "ScriptedPrompter.h"
+#include "TestPace.h"
 
 #include "base/MVGlobais.h"
 #include "base/SchemaCatalogue.h"
@@ -374,7 +375,7 @@ TEST(InstallationCheck, ClosesByItselfWhenEverythingIsThereAndNamesAMissingCompo
     complete.Form_Load();
     EXPECT_TRUE(complete.frErro()->isHidden());
     EXPECT_TRUE(complete.Timer1()->isActive());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return complete.Ok; }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return complete.Ok; }, PacedMs(5000)));
     EXPECT_TRUE(complete.Mensagem.isEmpty());
 
     DefineComponentes(QList<ComponenteVerificado> {{QStringLiteral("lp"), QStringLiteral("impressão"), false}});

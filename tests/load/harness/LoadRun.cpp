@@ -1,10 +1,12 @@
 #include "LoadRun.h"
 
+#include "TestPace.h"
+
 #include "base/MV2004RotinasBase.h"
 #include "platform/db/Connection.h"
 
 #include <QDateTime>
-#include <QElapsedTimer>
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QProcess>
 #include <QThread>
@@ -173,7 +175,7 @@ LoadRun::~LoadRun()
     for (auto &p : m_processes) {
         if (p->state() != QProcess::NotRunning) {
             p->kill();
-            p->waitForFinished(5000);
+            p->waitForFinished(PacedMs(5000));
         }
     }
 }
@@ -183,10 +185,18 @@ QString LoadRun::logFile(const QString &code) const
     return m_dir.filePath(code + QStringLiteral(".log"));
 }
 
+QString LoadRun::stopFile() const
+{
+    return m_dir.filePath(QStringLiteral("stop"));
+}
+
 void LoadRun::Start(const QList<TerminalSpec> &terminals, int seconds, quint32 seed)
 {
     // A common end, so that a slow start of one terminal does not lengthen the run.
     m_until = QDateTime::currentMSecsSinceEpoch() + 500 + qint64(seconds) * 1000;
+    // The terminals stop at the stop file; the time they are given is only there to end
+    // them should this process die before it writes the file.
+    const qint64 lastResort = m_until + PacedMs(600000);
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("VORTA_LOAD_DB"), m_connection);
     for (const TerminalSpec &t : terminals) {
@@ -196,7 +206,8 @@ void LoadRun::Start(const QList<TerminalSpec> &terminals, int seconds, quint32 s
         p->setStandardOutputFile(QProcess::nullDevice());
         p->start(m_program, {QStringLiteral("--code"),       t.code,
                              QStringLiteral("--station"),    t.station,
-                             QStringLiteral("--until"),      QString::number(m_until),
+                             QStringLiteral("--until"),      QString::number(lastResort),
+                             QStringLiteral("--stop"),       stopFile(),
                              QStringLiteral("--log"),        logFile(t.code),
                              QStringLiteral("--seed"),       QString::number(seed * 1000 + quint32(m_processes.size())),
                              QStringLiteral("--timeout"),    QString::number(t.timeoutSeconds),
@@ -204,25 +215,47 @@ void LoadRun::Start(const QList<TerminalSpec> &terminals, int seconds, quint32 s
                              QStringLiteral("--hold-every"), QString::number(t.holdEvery),
                              QStringLiteral("--hold-kind"),  t.holdKind,
                              QStringLiteral("--window"),     QString::number(t.window)});
-        p->waitForStarted(10000);
+        p->waitForStarted(PacedMs(10000));
         m_processes.push_back(std::move(p));
         m_codes << t.code;
     }
 }
 
+bool LoadRun::ended(const QString &code) const
+{
+    const qsizetype i = m_codes.indexOf(code);
+    return i < 0 || m_processes.at(size_t(i))->state() == QProcess::NotRunning;
+}
+
 QString LoadRun::WaitForLine(const QString &code, const QString &prefix, int timeoutMs, int skip)
 {
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < timeoutMs) {
+    const QDeadlineTimer deadline(PacedMs(timeoutMs));
+    for (;;) {
+        // Whether it ended is asked before its log is read: a line it wrote last is still seen.
+        const bool over = ended(code);
         int seen = 0;
         for (const QString &line : readLines(logFile(code))) {
             if (line.startsWith(prefix) && seen++ == skip)
                 return line;
         }
+        if (over || deadline.hasExpired())
+            return {};
         QThread::msleep(10);
     }
-    return {};
+}
+
+bool LoadRun::WaitForAnyLine(const QString &prefix, int timeoutMs)
+{
+    const QDeadlineTimer deadline(PacedMs(timeoutMs));
+    for (;;) {
+        for (const QString &code : std::as_const(m_codes)) {
+            if (LinesSoFar(code, prefix) > 0)
+                return true;
+        }
+        if (deadline.hasExpired())
+            return false;
+        QThread::msleep(10);
+    }
 }
 
 int LoadRun::LinesSoFar(const QString &code, const QString &prefix) const
@@ -239,14 +272,22 @@ void LoadRun::Kill(const QString &code)
     if (i < 0)
         return;
     m_processes.at(size_t(i))->kill(); // SIGKILL: no handler runs, nothing is flushed
-    m_processes.at(size_t(i))->waitForFinished(5000);
+    m_processes.at(size_t(i))->waitForFinished(PacedMs(5000));
 }
 
 QList<TerminalLog> LoadRun::Finish()
 {
-    const qint64 grace = m_until - QDateTime::currentMSecsSinceEpoch() + 60000;
+    const qint64 left = m_until - QDateTime::currentMSecsSinceEpoch();
+    if (left > 0)
+        QThread::msleep(ulong(left));
+    QFile stop(stopFile());
+    stop.open(QIODevice::WriteOnly);
+    stop.close();
+    // What a terminal is doing when told to stop ends first: a wait for the database, a
+    // reconnection to a server that restarts.
+    const QDeadlineTimer deadline(PacedMs(60000));
     for (auto &p : m_processes)
-        p->waitForFinished(int(qMax<qint64>(1000, grace)));
+        p->waitForFinished(int(qMax<qint64>(1000, deadline.remainingTime())));
     QList<TerminalLog> logs;
     for (const QString &code : std::as_const(m_codes))
         logs << TerminalLog::Parse(code, readLines(logFile(code)));

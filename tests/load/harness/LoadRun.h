@@ -79,8 +79,11 @@ struct LoadFigures
     static QStringList RefusalLines(const QList<TerminalLog> &logs);
 };
 
-// Starts the simulated terminals (each its own process, on the connection string given)
-// for a fixed time, lets a test strike them while they run, and collects their logs.
+// Starts the simulated terminals (each its own process, on the connection string given),
+// lets a test strike them while they run, and collects their logs. The terminals work
+// until Finish() stops them, `seconds` after the start at the earliest: a test that waits
+// for what they do is never cut short by the run's end, however slow the machine. Every
+// time-out below is what a quiet machine is given, scaled to this one's pace (TestPace.h).
 class LoadRun
 {
 public:
@@ -89,16 +92,21 @@ public:
 
     void Start(const QList<TerminalSpec> &terminals, int seconds, quint32 seed = 1);
     // Waits until the terminal's log has a line starting with `prefix` beyond the first
-    // `skip` such lines; returns that line ("" after `timeoutMs`).
+    // `skip` such lines; returns that line ("" after `timeoutMs`, or at once when the
+    // terminal ended without it).
     QString WaitForLine(const QString &code, const QString &prefix, int timeoutMs, int skip = 0);
+    // Waits until any terminal's log has a line starting with `prefix`; false after `timeoutMs`.
+    bool WaitForAnyLine(const QString &prefix, int timeoutMs);
     // How many lines of the terminal's log start with `prefix` so far.
     int LinesSoFar(const QString &code, const QString &prefix) const;
     void Kill(const QString &code);
-    // Waits for every terminal to end (a little past the run's end) and reads the logs.
+    // Waits for the run's end, stops every terminal and waits for it to end, and reads the logs.
     QList<TerminalLog> Finish();
 
 private:
     QString logFile(const QString &code) const;
+    QString stopFile() const;
+    bool ended(const QString &code) const;
 
     QString m_program;
     QString m_connection;

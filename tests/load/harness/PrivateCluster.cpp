@@ -1,5 +1,7 @@
 #include "PrivateCluster.h"
 
+#include "TestPace.h"
+
 #include "platform/db/Connection.h"
 
 #include <QCollator>
@@ -35,7 +37,7 @@ bool PrivateCluster::run(const QString &program, const QStringList &arguments, Q
                     arguments);
     else
         p.start(program, arguments);
-    const bool ok = p.waitForFinished(60000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+    const bool ok = p.waitForFinished(PacedMs(90000)) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
     if (output)
         *output = QString::fromLocal8Bit(p.readAll());
     return ok;
@@ -45,7 +47,9 @@ bool PrivateCluster::pgCtl(const QStringList &arguments)
 {
     return run(m_bin + QStringLiteral("/pg_ctl"),
                QStringList {QStringLiteral("-D"), m_dir.filePath(QStringLiteral("data")), QStringLiteral("-l"),
-                            m_dir.filePath(QStringLiteral("log")), QStringLiteral("-w")} +
+                            m_dir.filePath(QStringLiteral("log")), QStringLiteral("-w"),
+                            // pg_ctl's own wait for the server, within the wait for pg_ctl.
+                            QStringLiteral("-t"), QString::number(PacedMs(60000) / 1000)} +
                    arguments);
 }
 

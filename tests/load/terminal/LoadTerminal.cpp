@@ -6,7 +6,7 @@
 // the position screen does with its conclusion tick: every position concluded and the
 // order's production registered in one transaction.
 //
-//   load_terminal --code T01 --station CORTE --until <ms since epoch> --log <file>
+//   load_terminal --code T01 --station CORTE --until <ms since epoch> [--stop <file>] --log <file>
 //                 [--seed n] [--timeout s] [--hold-ms ms --hold-every n [--hold-kind F]] [--window n]
 //
 // The connection string comes from the environment (VORTA_LOAD_DB), never the command
@@ -47,6 +47,7 @@ struct Options
     QString code;
     QString station;
     qint64 until = 0;
+    QString stop; // the run ends when this file exists (or at `until`)
     int timeout = Connection::DefaultTimeout;
     int holdMs = 0;
     int holdEvery = 0;
@@ -95,7 +96,10 @@ private:
         m_log.flush();
     }
     bool connect();
-    bool working() const { return QDateTime::currentMSecsSinceEpoch() < m_o.until; }
+    bool working() const
+    {
+        return QDateTime::currentMSecsSinceEpoch() < m_o.until && (m_o.stop.isEmpty() || !QFile::exists(m_o.stop));
+    }
     std::optional<Action> choose();
     std::optional<Action> pieceAction();
     std::optional<Action> positionAction();
@@ -419,6 +423,7 @@ int main(int argc, char **argv)
         {{QStringLiteral("code"), QStringLiteral("operator code"), QStringLiteral("code")},
          {QStringLiteral("station"), QStringLiteral("post code"), QStringLiteral("post")},
          {QStringLiteral("until"), QStringLiteral("end, ms since the epoch"), QStringLiteral("ms")},
+         {QStringLiteral("stop"), QStringLiteral("end once this file exists"), QStringLiteral("file")},
          {QStringLiteral("log"), QStringLiteral("log file"), QStringLiteral("file")},
          {QStringLiteral("seed"), QStringLiteral("random seed"), QStringLiteral("n"), QStringLiteral("1")},
          {QStringLiteral("timeout"), QStringLiteral("connection time-out"), QStringLiteral("s"), QStringLiteral("120")},
@@ -433,6 +438,7 @@ int main(int argc, char **argv)
     o.code = parser.value(QStringLiteral("code"));
     o.station = parser.value(QStringLiteral("station"));
     o.until = parser.value(QStringLiteral("until")).toLongLong();
+    o.stop = parser.value(QStringLiteral("stop"));
     o.timeout = parser.value(QStringLiteral("timeout")).toInt();
     o.holdMs = parser.value(QStringLiteral("hold-ms")).toInt();
     o.holdEvery = parser.value(QStringLiteral("hold-every")).toInt();

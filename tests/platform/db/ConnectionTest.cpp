@@ -1,10 +1,12 @@
 #include "EngineFixture.h"
 #include "QtMessageGuard.h"
+#include "TestPace.h"
 
 #include "platform/db/DbError.h"
 #include "platform/db/Savepoint.h"
 #include "platform/db/Transaction.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -303,7 +305,8 @@ TEST_P(ConnectionTest, AWriterThatReadsFirstWaitsForTheOtherWriterAndBuildsOnIts
     });
     while (!started)
         QThread::msleep(5);
-    QThread::msleep(300);
+    // Time for the second to reach its wait for the first.
+    QThread::msleep(ulong(PacedMs(300)));
     Db().CommitTrans();
     EXPECT_EQ(second.get(), QString());
     EXPECT_EQ(Db().Scalar(QStringLiteral("SELECT Qtd FROM Peca WHERE Id = 1")).toInt(), 11);
@@ -377,9 +380,9 @@ TEST_P(ConnectionTest, AfterTheServerEndsTheSessionTheNextBoundStatementWorks)
     const int pid = c.Scalar(QStringLiteral("SELECT pg_backend_pid()")).toInt();
     ASSERT_TRUE(Db().Scalar(QStringLiteral("SELECT pg_terminate_backend(?)"), {pid}).toBool());
     // The statement that meets the ended session fails as a lost connection.
-    for (int wait = 0; wait < 500 &&
-         Db().Scalar(QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE pid = ?"), {pid}).toInt() > 0;
-         ++wait)
+    for (const QDeadlineTimer ended(PacedMs(5000));
+         !ended.hasExpired() &&
+         Db().Scalar(QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE pid = ?"), {pid}).toInt() > 0;)
         QThread::msleep(10);
     try {
         c.Execute(insert, {2, QStringLiteral("b")});
@@ -466,9 +469,9 @@ TEST_P(ConnectionTest, ALostSessionWithAFullCacheIsReportedLostUntilTheRollback)
     c.BeginTrans();
     c.Execute(QStringLiteral("INSERT INTO Peca (Id) VALUES (?)"), {1});
     ASSERT_TRUE(Db().Scalar(QStringLiteral("SELECT pg_terminate_backend(?)"), {pid}).toBool());
-    for (int wait = 0; wait < 500 &&
-         Db().Scalar(QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE pid = ?"), {pid}).toInt() > 0;
-         ++wait)
+    for (const QDeadlineTimer ended(PacedMs(5000));
+         !ended.hasExpired() &&
+         Db().Scalar(QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE pid = ?"), {pid}).toInt() > 0;)
         QThread::msleep(10);
     const auto lost = [&](const std::function<void()> &statement) {
         try {

@@ -1,4 +1,5 @@
 #include "QtPrinters.h"
+#include "TestPace.h"
 
 #include "platform/system/Relaunch.h"
 #include "platform/system/SingleInstance.h"
@@ -22,7 +23,7 @@ TEST(SingleInstance, SecondCopyIsRefusedAndBringsTheFirstForward)
     EXPECT_FALSE(second.TryRun());
     EXPECT_FALSE(second.IsRunning());
     EXPECT_TRUE(second.ActivateRunning());
-    EXPECT_TRUE(activated.wait(2000));
+    EXPECT_TRUE(activated.wait(PacedMs(2000)));
     EXPECT_EQ(activated.count(), 1);
 }
 

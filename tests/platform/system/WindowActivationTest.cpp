@@ -1,4 +1,5 @@
 #include "PrivateDisplay.h"
+#include "TestPace.h"
 
 #include "platform/system/WindowActivation.h"
 
@@ -31,7 +32,7 @@ xcb_window_t window(xcb_connection_t *c, const char *title)
 QList<xcb_window_t> activationRequests(xcb_connection_t *wm, xcb_atom_t activeWindow)
 {
     QList<xcb_window_t> asked;
-    const QDeadlineTimer deadline(2000);
+    const QDeadlineTimer deadline(PacedMs(2000));
     while (asked.isEmpty() && !deadline.hasExpired()) {
         while (xcb_generic_event_t *e = xcb_poll_for_event(wm)) {
             if ((e->response_type & 0x7f) == XCB_CLIENT_MESSAGE) {
@@ -117,7 +118,7 @@ TEST_F(WindowActivation, AWindowThatAppearsWhileWaitingIsFound)
     }));
     late->start();
     QString error;
-    EXPECT_TRUE(ActivateWindowByTitle(QStringLiteral("MENU TARDIO"), 5000, m_display.Name(), &error))
+    EXPECT_TRUE(ActivateWindowByTitle(QStringLiteral("MENU TARDIO"), PacedMs(5000), m_display.Name(), &error))
         << error.toStdString();
     late->wait();
 }

@@ -1,4 +1,5 @@
 #include "QtPrinters.h"
+#include "TestPace.h"
 
 #include "platform/zip/ZipArchive.h"
 
@@ -86,7 +87,7 @@ TEST(ZipArchive, ReadableByTheStandardUnzip)
     f.close();
     QProcess p;
     p.start(unzip, {QStringLiteral("-p"), f.fileName(), QStringLiteral("x.txt")});
-    ASSERT_TRUE(p.waitForFinished());
+    ASSERT_TRUE(p.waitForFinished(PacedMs(30000)));
     EXPECT_EQ(p.readAllStandardOutput(), QByteArray("hello"));
 }
 

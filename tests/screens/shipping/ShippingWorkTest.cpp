@@ -1,4 +1,5 @@
 #include "ShippingPlant.h"
+#include "TestPace.h"
 
 #include "platform/db/DbError.h"
 #include "platform/db/Transaction.h"
@@ -114,7 +115,7 @@ TEST_P(ShippingWork, ShippingWhilePackingIsAnnulledElsewhereIsRefused)
     });
     // Give the shipping terminal time to reach the packing item; the outcome is the same
     // whenever it gets there.
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    std::this_thread::sleep_for(std::chrono::milliseconds(PacedMs(200)));
     t.Commit();
     const ResultadoTrabalho r = shipping.get();
     EXPECT_FALSE(r.feito);

@@ -2,6 +2,7 @@
 #include "GloveAudit.h"
 #include "QtPrinters.h"
 #include "ScriptedPrompter.h"
+#include "TestPace.h"
 
 #include "admin/Catalogue.h"
 #include "base/MVGlobais.h"
@@ -39,6 +40,7 @@
 #include <QTimer>
 #include <QTreeView>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -116,8 +118,14 @@ protected:
         f->show();
         f->activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(f.get()));
-        // The 50 ms timer gives the code box the focus.
-        QTest::qWait(120);
+        // The 50 ms timer gives the code box the focus: waited for, however late it fires.
+        const QList<QTimer *> timers = f->findChildren<QTimer *>(Qt::FindDirectChildrenOnly);
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] {
+                return std::none_of(timers.cbegin(), timers.cend(),
+                                    [](const QTimer *t) { return t->isSingleShot() && t->isActive(); });
+            },
+            PacedMs(5000)));
         return f;
     }
     void loginAs(const QString &code)

@@ -2,6 +2,7 @@
 #include "EngineFixture.h"
 #include "QtPrinters.h"
 #include "ScriptedPrompter.h"
+#include "TestPace.h"
 
 #include "base/MVGlobais.h"
 #include "base/SchemaCatalogue.h"
@@ -435,7 +436,8 @@ TEST_P(ConfigEditor, ATouchHeldOnAColourEditsTheTextColour)
     dlg->SSTab1()->setCurrentIndex(0);
     chooser.answers = {QColor(255, 0, 0)};
     QTest::mousePress(dlg->CorSel(0), Qt::LeftButton);
-    QTest::qWait(800);
+    // Held until the hold has opened the chooser, however late its timer fires.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !chooser.opened.isEmpty(); }, PacedMs(5000)));
     QTest::mouseRelease(dlg->CorSel(0), Qt::LeftButton);
     EXPECT_EQ(dlg->CorTexto(0), Red);
     EXPECT_EQ(dlg->CorFundo(0), Blue);

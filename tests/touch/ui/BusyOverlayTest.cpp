@@ -1,4 +1,5 @@
 #include "QtPrinters.h"
+#include "TestPace.h"
 #include "platform/ui/Twips.h"
 #include "platform/db/Connection.h"
 #include "touch/ui/EsperaServidor.h"
@@ -277,13 +278,18 @@ TEST(MVFundoStar, TimerRunsOnlyWithEffectAndAPositiveInterval)
     EXPECT_FALSE(o.AnimationRunning()); // interval 0
     o.setIntervalo(40);
     EXPECT_TRUE(o.AnimationRunning());
-    QTest::qWait(130);
+    const auto hidden = [&o] {
+        int n = 0;
+        for (int i = 0; i < 16; ++i)
+            n += o.LineVisible(i) ? 0 : 1;
+        return n;
+    };
+    // A few steps of the animation, each hiding the next line.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return hidden() > 0; }, PacedMs(5000))) << "the animation never stepped";
+    QTest::qWait(100);
     o.setEfeito(false);
     EXPECT_FALSE(o.AnimationRunning());
-    int hidden = 0;
-    for (int i = 0; i < 16; ++i)
-        hidden += o.LineVisible(i) ? 0 : 1;
-    EXPECT_EQ(hidden, 1); // switching off leaves the lines as they are
+    EXPECT_EQ(hidden(), 1); // switching off leaves the lines as they are
 }
 
 TEST(MVFundoStar, SettersNotifyTheHost)
