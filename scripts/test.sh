@@ -86,6 +86,8 @@ run_suite() {
 }
 
 run_suite build "Normal build"
+# Every command the README shows, so that what it tells a plant stays true.
+scripts/check-readme.sh
 if [ "${VORTA_ASAN:-1}" = 1 ]; then
   # Leaks are not looked for: Qt and the font and display libraries keep what they allocate
   # for the life of the process. Every other finding aborts its test. The test programs

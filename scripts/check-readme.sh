@@ -1,0 +1,46 @@
+#!/usr/bin/env bash
+# Runs every command the README shows, in the order it shows them, so that the README stays
+# true: the lines of its "sh" blocks and its inline commands that start with scripts/ or
+# build/. The test command itself is left out (it is what runs this). The commands run in a
+# scratch copy of the top folder (scripts/ copied, build/ linked), so a developer's own
+# demo/ is never touched, and without a display, so the demo terminal saves its picture and
+# ends instead of waiting for an operator.
+set -euo pipefail
+top=$(cd "$(dirname "$0")/.." && pwd)
+[ -x "$top/build/src/app/vorta-db" ] || { echo "build/ has no vorta-db: build first" >&2; exit 1; }
+
+scratch=$(mktemp -d /tmp/vorta-readme.XXXXXX)
+trap 'rm -rf "$scratch"' EXIT
+cp -r "$top/scripts" "$scratch/scripts"
+ln -s "$top/build" "$scratch/build"
+
+# The commands in document order, each once: lines of sh blocks (a trailing "  # ..." is a
+# comment), then inline code that starts with scripts/ or build/ (after VAR=value words).
+mapfile -t commands < <(
+  awk '
+    /^[[:space:]]*```/ { insh = (!insh && $0 ~ /```(sh|bash)[[:space:]]*$/); next }
+    insh { sub(/  +#.*$/, ""); gsub(/^[[:space:]]+|[[:space:]]+$/, ""); if ($0 != "") print; next }
+    {
+      line = $0
+      while (match(line, /`[^`]+`/)) {
+        span = substr(line, RSTART + 1, RLENGTH - 2)
+        line = substr(line, RSTART + RLENGTH)
+        if (span ~ /^([A-Z_]+=[^ ]+ )*(scripts|build)\//) print span
+      }
+    }' "$top/README.md" |
+    grep -Ev '(^|[[:space:]])scripts/test\.sh([[:space:]]|$)' |   # the test command runs this
+    grep -Ev '<[a-z][a-z ]*>' |                                  # forms with placeholders
+    awk '!seen[$0]++'
+)
+
+[ ${#commands[@]} -gt 0 ] || { echo "no command found in README.md" >&2; exit 1; }
+cd "$scratch"
+for command in "${commands[@]}"; do
+  echo "README: $command"
+  env -u DISPLAY -u WAYLAND_DISPLAY bash -c "set -euo pipefail; $command" </dev/null >"$scratch/out.txt" 2>&1 || {
+    cat "$scratch/out.txt" >&2
+    echo "README command failed: $command" >&2
+    exit 1
+  }
+done
+echo "README: ${#commands[@]} commands ran"
