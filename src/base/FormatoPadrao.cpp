@@ -378,10 +378,7 @@ QString two(int n)
 
 QString shortDate(const QDate &date, const RegionalSettings &regional)
 {
-    QString format = localeOf(regional).dateFormat(QLocale::ShortFormat);
-    if (!format.contains(QStringLiteral("yyyy")))
-        format.replace(QStringLiteral("yy"), QStringLiteral("yyyy"));
-    return date.toString(format);
+    return regional.Date(date);
 }
 
 QString longTime(const QTime &time, const RegionalSettings &regional)

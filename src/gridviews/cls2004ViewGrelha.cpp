@@ -12,6 +12,7 @@
 #include "platform/db/ExternalText.h"
 #include "platform/grid/GridHost.h"
 #include "platform/system/Printers.h"
+#include "base/RegionalSettings.h"
 
 #include <QObject>
 #include <QRegularExpression>
@@ -315,7 +316,7 @@ QVariant cls2004ViewGrelha::ConfiguraPagina()
         // Printer string 2 keeps the print options: the grid-view report reads them there.
         p.footerTexts[1] = DadosEmpresa().AppNome() + QChar(13) + DadosEmpresa().AppTitular();
         p.footerTexts[0] =
-            QStringLiteral("Emitido : ") + m_contexto.DataTrabalho.toString(QStringLiteral("dd-MM-yyyy"));
+            QStringLiteral("Emitido : ") + RegionalSettings::Current().Date(m_contexto.DataTrabalho);
         m_grelha->ApplyLayout(l);
     } catch (...) {
         MostraErro(QStringLiteral("FALHA AO CONFIGURAR PÁGINA DE IMPRESSÃO."), 0);

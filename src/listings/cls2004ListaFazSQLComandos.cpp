@@ -9,6 +9,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
 #include "platform/system/RuntimeError.h"
+#include "base/RegionalSettings.h"
 
 #include <QDateTime>
 #include <QLocale>
@@ -172,7 +173,8 @@ void cls2004ListaFazSQL::ProcessarDescritivo(const QString &sql, const QString &
 
 QString cls2004ListaFazSQL::TextoPeriodo(const QDate &inicio, const QDate &fim, qint32 anoReferencia)
 {
-    const QLocale local;
+    // The month's name in the terminal's language, whatever the machine's.
+    const QLocale local = RegionalSettings::Current().Locale();
     const auto f = [&local](const QDate &d, const char *formato) { return local.toString(d, QLatin1String(formato)); };
     if (inicio.daysTo(fim) > 1) {
         const bool mesmoMes = inicio.month() == fim.month();

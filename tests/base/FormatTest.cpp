@@ -8,6 +8,8 @@
 
 #include <QDateTime>
 #include <QLocale>
+#include <QSettings>
+#include <QTemporaryDir>
 #include <QVariant>
 
 #include <gtest/gtest.h>
@@ -31,6 +33,7 @@ RegionalSettings portugal()
     r.timeSeparator = QStringLiteral(":");
     r.dateSeparator = QStringLiteral("-");
     r.localeName = QStringLiteral("pt_PT");
+    r.shortDateFormat = QStringLiteral("dd-MM-yyyy");
     return r;
 }
 
@@ -42,6 +45,7 @@ RegionalSettings states()
     r.timeSeparator = QStringLiteral(":");
     r.dateSeparator = QStringLiteral("/");
     r.localeName = QStringLiteral("en_US");
+    r.shortDateFormat = QStringLiteral("M/d/yyyy");
     return r;
 }
 
@@ -186,6 +190,66 @@ TEST(Pattern, TheInstalledRegionalSettingsAreTheDefault)
     RegionalSettings::SetCurrent(states());
     EXPECT_EQ(FormatNumber(1234.5, QStringLiteral("#,##0.00")), QStringLiteral("1,234.50"));
     RegionalSettings::SetCurrent(previous);
+}
+
+// The terminals' Portuguese settings, whatever the machine is set to.
+struct SystemCase
+{
+    const char *name;
+    const char *system;
+    const char *names; // the locale of the month names
+};
+
+class RegionalForSystem : public ::testing::TestWithParam<SystemCase>
+{
+};
+
+TEST_P(RegionalForSystem, PortugueseSettingsWithTheSystemsNamesWhenItIsPortuguese)
+{
+    const RegionalSettings r = RegionalSettings::ForSystem(QLocale(QString::fromLatin1(GetParam().system)));
+    EXPECT_EQ(r.localeName, QString::fromLatin1(GetParam().names));
+    EXPECT_EQ(r.Date(QDate(2026, 1, 5)), QStringLiteral("05-01-2026"));
+    EXPECT_EQ(r.Number(1234567.5, 3), QStringLiteral("1.234.567,500"));
+    EXPECT_EQ(r.Number(-11, 2), QStringLiteral("-11,00"));
+    EXPECT_EQ(FormatValue(QVariant(1.5), QString(), r), QStringLiteral("1,5"));
+    EXPECT_EQ(FormatValue(QVariant(QDate(2026, 12, 23)), QString(), r), QStringLiteral("23-12-2026"));
+    EXPECT_EQ(FormatDateTime(QDateTime(QDate(2026, 1, 5), QTime()), QStringLiteral("d mmmm yyyy"), r),
+              QStringLiteral("5 janeiro 2026"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Machines, RegionalForSystem,
+                         ::testing::Values(SystemCase {"bare_C", "C", "pt_PT"},
+                                           SystemCase {"english", "en_US", "pt_PT"},
+                                           SystemCase {"german", "de_DE", "pt_PT"},
+                                           SystemCase {"portugal", "pt_PT", "pt_PT"},
+                                           SystemCase {"brazil", "pt_BR", "pt_BR"}),
+                         [](const auto &p) { return std::string(p.param.name); });
+
+TEST(RegionalSettings, AnInstallationMayChooseOthers)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const RegionalSettings pt = RegionalSettings::ForSystem(QLocale::c());
+    const auto configured = [&](const QString &locale, const QString &date) {
+        QSettings s(dir.filePath(QStringLiteral("s.ini")), QSettings::IniFormat);
+        s.clear();
+        if (!locale.isNull())
+            s.setValue(QStringLiteral("Locale"), locale);
+        if (!date.isNull())
+            s.setValue(QStringLiteral("ShortDate"), date);
+        return RegionalSettings::Configured(s, pt);
+    };
+    const RegionalSettings none = configured({}, {});
+    EXPECT_EQ(none.Date(QDate(2026, 12, 29)), QStringLiteral("29-12-2026"));
+    EXPECT_EQ(none.decimalMark, QLatin1Char(','));
+    const RegionalSettings us = configured(QStringLiteral("en_US"), {});
+    EXPECT_EQ(us.Number(1234.5, 1), QStringLiteral("1,234.5"));
+    EXPECT_EQ(us.Date(QDate(2026, 12, 29)), QStringLiteral("12/29/2026"));
+    EXPECT_EQ(configured(QStringLiteral("en_US"), QStringLiteral("yyyy-MM-dd")).Date(QDate(2026, 12, 29)),
+              QStringLiteral("2026-12-29"));
+    // A name Qt does not know keeps the Portuguese settings.
+    EXPECT_EQ(configured(QStringLiteral("xx_nowhere"), {}).Date(QDate(2026, 12, 29)), QStringLiteral("29-12-2026"));
+    EXPECT_EQ(RegionalSettings().Date(QDate()), QString());
 }
 
 TEST(Pattern, RegionalSettingsFromALocaleNameItAndItsDateSeparator)

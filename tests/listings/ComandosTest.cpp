@@ -2,6 +2,7 @@
 #include "Linhas.h"
 #include "ScriptedPrompter.h"
 
+#include "base/RegionalSettings.h"
 #include "listings/cls2004ListaFazSQL.h"
 #include "platform/db/Recordset.h"
 
@@ -195,7 +196,7 @@ TEST_P(Comandos, PlanoCollapsesDatesIntoPeriods)
     Db().Execute(QStringLiteral("INSERT INTO PlanoDst VALUES (1, ''), (2, ''), (3, 'nada')"));
     Correr(QStringLiteral("#[PLANO PlanoDst Id Texto PlanoSrc Grupo Dia]#"
                           "#[PLANO PlanoDst Id Texto PlanoSrc Grupo]#"));
-    const QString mar = QLocale().toString(QDate(2026, 3, 1), QStringLiteral("MMM"));
+    const QString mar = RegionalSettings::Current().Locale().toString(QDate(2026, 3, 1), QStringLiteral("MMM"));
     EXPECT_EQ(Linhas(QStringLiteral("SELECT Texto FROM PlanoDst ORDER BY Id")),
               (QStringList {QStringLiteral("3 a 5 ") + mar + QStringLiteral(", 09 ") + mar, QStringLiteral("04 ") + mar,
                             QStringLiteral("nada")}));

@@ -1,5 +1,6 @@
 #include "listings/cls2004ListaFazSQL.h"
 
+#include "base/RegionalSettings.h"
 #include "platform/system/RuntimeError.h"
 
 #include <gtest/gtest.h>
@@ -244,7 +245,10 @@ TEST(TemporaryNames, OnlyPlainCharactersOfTheOperatorCodeReachSql)
 
 TEST(PeriodText, FollowsTheRules)
 {
-    const QLocale l;
+    // The months are written in the terminal's language, whatever the machine's.
+    const QLocale l = RegionalSettings::Current().Locale();
+    EXPECT_EQ(l.language(), QLocale::Portuguese);
+    EXPECT_TRUE(cls2004ListaFazSQL::TextoPeriodo(QDate(2026, 3, 9), QDate(2026, 3, 9), 2026).startsWith(u"09 mar"));
     const auto mmm = [&l](int m) { return l.toString(QDate(2026, m, 1), QStringLiteral("MMM")); };
     EXPECT_EQ(cls2004ListaFazSQL::TextoPeriodo(QDate(2026, 3, 3), QDate(2026, 3, 5), 2026),
               QStringLiteral("3 a 5 ") + mmm(3));

@@ -2,7 +2,8 @@
 
 #include "base/RegionalSettings.h"
 
-// Portuguese marks (decimal comma, grouping dot) for the life of the object.
+// Portuguese marks (decimal comma, grouping dot, short date dd-MM-yyyy) for the life of the
+// object.
 class ComVirgula
 {
 public:
@@ -12,6 +13,7 @@ public:
         pt.decimalMark = QLatin1Char(',');
         pt.groupMark = QLatin1Char('.');
         pt.dateSeparator = QStringLiteral("-");
+        pt.shortDateFormat = QStringLiteral("dd-MM-yyyy");
         RegionalSettings::SetCurrent(pt);
     }
     ~ComVirgula() { RegionalSettings::ResetToSystem(); }

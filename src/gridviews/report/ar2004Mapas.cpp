@@ -18,6 +18,7 @@
 #include "platform/system/Clock.h"
 #include "platform/system/RuntimeError.h"
 #include "terminal/Principal.h"
+#include "base/RegionalSettings.h"
 
 #include <QFontMetricsF>
 
@@ -348,7 +349,7 @@ void ar2004Mapas::PrinterDevice(const QString &nome)
     pf.Find(QStringLiteral("Programa"))->text = m_ctx.programa;
     pf.Find(QStringLiteral("Fabricante"))->text = m_ctx.fabricante;
     pf.Find(QStringLiteral("Emissao"))->text =
-        QStringLiteral("Emitido: ") + m_ctx.dataTrabalho.toString(QStringLiteral("dd-MM-yyyy"));
+        QStringLiteral("Emitido: ") + RegionalSettings::Current().Date(m_ctx.dataTrabalho);
 
     m_def.landscape = Opcao(1);
     // The paper the chosen printer holds; a printer the print system does not know prints on

@@ -1,12 +1,9 @@
 #include "PreparaGrelha.h"
 
-#include "base/FormatoPadrao.h"
-#include "base/MV2004RotinasBaseFormatos.h"
+#include "gridviews/TextoCelula.h"
 #include "platform/grid/GridView.h"
 
 void PreparaGrelha(GridView &grelha)
 {
-    // A format may be one of the company's format codes ("FM", "FQ"...) or a pattern.
-    grelha.SetFormatter(
-        [](const QVariant &value, const QString &format) { return FormatValue(value, FormatoCodigo(format)); });
+    grelha.SetFormatter([](const QVariant &value, const QString &format) { return TextoCelula(value, format); });
 }

@@ -2,6 +2,6 @@
 
 class GridView;
 
-// Gives a list grid the system's value formats: each cell's value is shown through the
-// display-pattern engine (FormatValue) with its column's format.
+// Gives a grid the system's value formats and regional settings: each cell shows
+// TextoCelula of its value and its column's format. Every grid a screen shows takes it.
 void PreparaGrelha(GridView &grelha);

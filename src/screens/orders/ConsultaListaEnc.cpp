@@ -5,6 +5,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Recordset.h"
+#include "base/RegionalSettings.h"
 
 #include <QLocale>
 
@@ -163,9 +164,9 @@ QString TituloListaEnc(SubconjuntoEnc subconjunto, qint16 tipoDt, const QDate &i
     const QString curto = QString::fromLatin1(curtos[int(subconjunto)]);
     if (tipoDt == 0)
         return QStringLiteral("ENCOMENDAS ") + curto;
-    const QString formato = QLocale().dateFormat(QLocale::ShortFormat);
+    const RegionalSettings regiao = RegionalSettings::Current();
     return curto + QStringLiteral(", ") + (tipoDt == 1 ? QStringLiteral("REGISTADAS") : QStringLiteral("A ENTREGAR")) +
-        QStringLiteral(" DE ") + inferior.toString(formato) + QStringLiteral(" a ") + superior.toString(formato);
+        QStringLiteral(" DE ") + regiao.Date(inferior) + QStringLiteral(" a ") + regiao.Date(superior);
 }
 
 int ProcuraEncomendaPosto(Connection &cn, qint16 tipoPosto, qint32 idPosto, bool juntaPostoLinha, qint32 numero,

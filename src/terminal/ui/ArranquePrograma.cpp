@@ -6,6 +6,7 @@
 #include "base/Cls2004DadosEmpresa.h"
 #include "base/MV2004RotinasBaseMensagens.h"
 #include "base/MVGlobais.h"
+#include "base/RegionalSettings.h"
 #include "base/cls07Connection.h"
 #include "base/ui/frm07Conn.h"
 #include "base/ui/frm2004Erro.h"
@@ -19,6 +20,7 @@
 #include "platform/system/RuntimeError.h"
 #include "platform/system/SystemPower.h"
 #include "platform/system/SingleInstance.h"
+#include "platform/ui/TapGuard.h"
 #include "platform/ui/Twips.h"
 #include "terminal/CicloPrincipal.h"
 #include "terminal/MsgBoxToque.h"
@@ -187,6 +189,10 @@ int ExecutaTerminal()
 {
     InstalaServicosTerminal();
     Twips::LoadScale(*frmMain::OpenSettings());
+    RegionalSettings::LoadConfigured(*frmMain::OpenSettings());
+    // Alive until the process ends, like the services above.
+    static auto *toques = new TapGuard(TapGuard::BounceFrom(*frmMain::OpenSettings()));
+    qApp->installEventFilter(toques);
 
     FabricaEcrasTerminal fabrica;
     ArranquePrograma arranque(fabrica, ArranquePrograma::OpcoesDoProcesso());

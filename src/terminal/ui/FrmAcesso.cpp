@@ -30,6 +30,7 @@
 #include "touch/ui/TouchPictures.h"
 #include "touch/ui/cls2004Keyboard.h"
 #include "touch/ui/frmMain.h"
+#include "base/RegionalSettings.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -66,7 +67,7 @@ QColor corForm()
 
 QString textoData(const QDate &d)
 {
-    return QLocale().toString(d, QLocale::ShortFormat);
+    return RegionalSettings::Current().Date(d);
 }
 
 } // namespace

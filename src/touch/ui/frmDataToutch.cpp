@@ -6,6 +6,7 @@
 #include "platform/ui/OleColor.h"
 #include "platform/ui/TouchButton.h"
 #include "platform/ui/Twips.h"
+#include "base/RegionalSettings.h"
 
 #include <QDateEdit>
 #include <QFrame>
@@ -72,7 +73,7 @@ frmDataToutch::frmDataToutch(QWidget *parent)
     auto *lay = new QHBoxLayout(m_frData);
     lay->setContentsMargins(0, 0, 0, 0);
     lay->addWidget(m_ecrData);
-    m_ecrData->setDisplayFormat(QStringLiteral("dd-MM-yyyy"));
+    m_ecrData->setDisplayFormat(RegionalSettings::Current().shortDateFormat);
     m_ecrData->setReadOnly(true);
     m_ecrData->setButtonSymbols(QAbstractSpinBox::NoButtons);
     m_ecrData->setAlignment(Qt::AlignCenter);

@@ -10,13 +10,16 @@
 #include "platform/ui/OleColor.h"
 #include "platform/ui/WindowManagerClose.h"
 #include "platform/ui/Twips.h"
+#include "base/RegionalSettings.h"
 
 #include <QCloseEvent>
 #include <QLabel>
 #include <QLocale>
 #include <QLoggingCategory>
+#include <QScreen>
 #include <QSettings>
 #include <QStatusBar>
+#include <QWindow>
 
 #include <cmath>
 
@@ -194,7 +197,7 @@ void frmMain::Redimensionar()
 {
     if (isMinimized())
         return;
-    const QSize least = Twips::ToPixels(QSizeF(MinWidth, MinHeight));
+    const QSize least = minimumSize();
     if (width() < least.width() || height() < least.height()) {
         resize(size().expandedTo(least));
         return; // the resize comes back here
@@ -205,6 +208,66 @@ void frmMain::Redimensionar()
     m_status->setGeometry(0, height() - statusHeight, width(), statusHeight);
     m_fundo->Refresh();
     update();
+}
+
+void frmMain::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    SegueEcra();
+    if (QScreen *ecra = screen())
+        OcupaEcra(ecra->geometry());
+}
+
+void frmMain::SegueEcra()
+{
+    QWindow *janela = windowHandle();
+    if (!janela || m_segueEcra)
+        return;
+    m_segueEcra = true;
+    const auto liga = [this](QScreen *ecra) {
+        disconnect(m_geometriaEcra);
+        if (!ecra)
+            return;
+        m_geometriaEcra = connect(ecra, &QScreen::geometryChanged, this, &frmMain::OcupaEcra);
+        if (isVisible())
+            OcupaEcra(ecra->geometry());
+    };
+    connect(janela, &QWindow::screenChanged, this, liga);
+    liga(janela->screen());
+}
+
+void frmMain::OcupaEcra(const QRect &ecra)
+{
+    if (ecra.isEmpty())
+        return;
+    // The designed smallest size gives way to a smaller screen (or a larger touch scale):
+    // the screen's edge is the window's.
+    const QSize minimo = Twips::ToPixels(QSizeF(MinWidth, MinHeight)).boundedTo(ecra.size());
+    if (minimo != minimumSize())
+        setMinimumSize(minimo);
+    setGeometry(ecra);
+    LayoutIfResized();
+    const QList<Colocado> colocados = m_colocados;
+    for (const Colocado &c : colocados) {
+        if (!c.frm || !c.frm->isVisible())
+            continue;
+        if (c.centrado)
+            CentrarForm(c.frm);
+        else
+            PosicionarForm(c.frm);
+    }
+}
+
+void frmMain::Lembra(QWidget *frm, bool centrado)
+{
+    m_colocados.removeIf([](const Colocado &c) { return !c.frm; });
+    for (Colocado &c : m_colocados) {
+        if (c.frm == frm) {
+            c.centrado = centrado;
+            return;
+        }
+    }
+    m_colocados.append({frm, centrado});
 }
 
 void frmMain::LayoutIfResized()
@@ -241,6 +304,7 @@ void frmMain::PosicionarForm(QWidget *frm)
     frm->move(px.topLeft());
     frm->resize(px.size());
     EntregaCores(frm);
+    Lembra(frm, false);
 }
 
 void frmMain::CentrarForm(QWidget *frm)
@@ -251,6 +315,7 @@ void frmMain::CentrarForm(QWidget *frm)
     const QPointF at = CenterIn(m_fundo->AreaRect(), GeometryTwips(), Twips::FromPixels(frm->frameGeometry().size()));
     frm->move(Twips::ToPixels(at));
     EntregaCores(frm);
+    Lembra(frm, true);
 }
 
 qint32 frmMain::ScreenForeColor(const QWidget *frm)
@@ -282,7 +347,7 @@ void frmMain::MoverForm()
 
 void frmMain::MostraDataTrabalho(const QDate &date)
 {
-    m_statusData->setText(QLocale().toString(date, QLocale::ShortFormat));
+    m_statusData->setText(RegionalSettings::Current().Date(date));
 }
 
 void frmMain::MostraEstado(const QString &text)

@@ -3,6 +3,8 @@
 #include "platform/ui/ImageList.h"
 
 #include <QDate>
+#include <QList>
+#include <QPointer>
 #include <QRectF>
 #include <QWidget>
 
@@ -18,6 +20,9 @@ class QStatusBar;
 // PosicionarForm, dialogs centred in it with CentrarForm; both hand the screen's colours to
 // the panel. It carries the picture lists of the touch buttons, keyed in upper case, and keeps
 // its geometry in the settings store (application "VORTA09", section "Settings", twips).
+// Shown, it is a kiosk: it takes the whole of its screen, whatever the stored geometry, with
+// or without a window manager, and follows the screen when its geometry changes, placing
+// again the screens it placed.
 //
 // One instance for the run (Instance() answers it, or nullptr while there is none); created
 // by the start-up, which owns it. Closed by the operator or the window system, it asks the
@@ -54,6 +59,11 @@ public:
     // Opens the mover on this window, modally.
     void MoverForm();
 
+    // Takes the whole screen rectangle `screen` (pixels) and places again, over the new
+    // panel, the screens and dialogs still open. Running when shown and on every change of
+    // the screen's geometry.
+    void OcupaEcra(const QRect &screen);
+
     // Where PosicionarForm puts a screen: the area offset by the window's position (twips).
     static QRectF PlaceOver(const QRectF &area, const QPointF &mainPos);
     // Where CentrarForm puts a dialog's top-left corner (twips).
@@ -87,6 +97,7 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
 private:
@@ -94,6 +105,14 @@ private:
     void Redimensionar();
     void LayoutIfResized();
     void EntregaCores(const QWidget *frm);
+    void SegueEcra();
+    void Lembra(QWidget *frm, bool centrado);
+
+    struct Colocado
+    {
+        QPointer<QWidget> frm;
+        bool centrado;
+    };
 
     MVFrame3D *m_fundo;
     QStatusBar *m_status;
@@ -104,4 +123,8 @@ private:
     ImageList m_imgVistas;
     ImageList m_imgGlobal;
     bool m_saved = false;
+    // Screens placed here, so that a change of the screen's size places them again.
+    QList<Colocado> m_colocados;
+    QMetaObject::Connection m_geometriaEcra;
+    bool m_segueEcra = false;
 };

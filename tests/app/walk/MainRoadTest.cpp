@@ -30,20 +30,25 @@ namespace {
 // through touches, as a new operator walks it: RUI cuts "ENC 2026/3" at CORTE, ANA assembles
 // it at MONT and packs it at EMBAL, where SUP authorises the conclusion; SUP concludes it at
 // its last station, EXPED, which posts the production. Every step waits, with a bound, for
-// what the screen shows. VORTA_SCREENSHOTS names a folder for the pictures of the walk
-// (docs/screens/main-road holds them); without it they go to the test's own folder.
+// what the screen shows. The terminal runs alone on the display (no window manager) on the
+// plants' small screen, 800 x 600, and walks again on their large one, 1280 x 1024.
+// VORTA_SCREENSHOTS names a folder for the pictures of the walk (docs/screens/main-road holds
+// them, the large screen's in its subfolder 1280x1024); without it they go to the test's own
+// folder.
 class MainRoadTest : public EngineTest
 {
 protected:
     // Each step's bound on a quiet machine; the driver scales it to this one.
     static constexpr int Bound = 60000;
 
+    virtual QSize ScreenSize() const { return {800, 600}; }
+
     void SetUp() override
     {
         EngineTest::SetUp();
         if (IsSkipped())
             return;
-        if (!m_display.Start(1024, 768))
+        if (!m_display.Start(ScreenSize().width(), ScreenSize().height()))
             GTEST_SKIP() << "Xvfb is not available";
         QStringList out;
         AdminTool tool([&](const QString &s) { out << s; }, [&](const QString &s) { out << s; },
@@ -58,6 +63,8 @@ protected:
         m_shots = qEnvironmentVariable("VORTA_SCREENSHOTS");
         if (m_shots.isEmpty())
             m_shots = Folder() + QStringLiteral("/main-road");
+        if (ScreenSize() != QSize(800, 600))
+            m_shots += QStringLiteral("/%1x%2").arg(ScreenSize().width()).arg(ScreenSize().height());
         QDir().mkpath(m_shots);
         ASSERT_TRUE(m_runtime.isValid());
         QFile::setPermissions(m_runtime.path(),
@@ -191,7 +198,8 @@ protected:
     void tap(const QString &text, bool captionOnly = false)
     {
         if (!m_driver->TapWidget(text, {}, Bound, captionOnly)) {
-            ADD_FAILURE() << "no \"" << text.toStdString() << "\" to tap\n" << m_driver->Explain().toStdString();
+            ADD_FAILURE() << "no \"" << text.toStdString() << "\" to tap\n" << m_driver->Explain().toStdString()
+                          << terminalOutput().toStdString();
             throw std::runtime_error("tap");
         }
     }
@@ -208,9 +216,19 @@ protected:
     // the choice back (its re-selection after a load, say) fails the walk.
     void chooseRow(const QStringList &cells)
     {
+        // A list longer than the small screen shows: its DOWN key brings the row into view,
+        // as an operator's finger does.
+        const auto shown = [&](const QJsonObject &s) {
+            return TouchDriver::FindRow(TouchDriver::TopWindow(s), cells).has_value();
+        };
+        for (int n = 0; n < 12 && !m_driver->WaitFor(shown, 1500); ++n) {
+            if (!TouchDriver::FindWidget(TouchDriver::TopWindow(m_driver->Screen()), QStringLiteral("DOWN")))
+                break;
+            tap(QStringLiteral("DOWN"));
+        }
         if (!m_driver->TapRow(cells, 0.5, Bound)) {
             ADD_FAILURE() << "no row " << cells.join(u',').toStdString() << " to tap\n"
-                          << m_driver->Explain().toStdString();
+                          << m_driver->Explain().toStdString() << terminalOutput().toStdString();
             throw std::runtime_error("row");
         }
         expectScreen([&](const QJsonObject &s) { return rowSelected(s, cells); }, "the row tapped shown as chosen");
@@ -256,7 +274,59 @@ protected:
                 typeKey(QString(c), 1);
         }
         shot(picture);
-        tap(QStringLiteral("Confirmar"));
+        doubleTap(QStringLiteral("Confirmar"));
+    }
+
+    // A dialog's confirming key tapped twice, as a bouncing glove does: the dialog closes on
+    // the first tap, and the second never reaches the screen beneath: the line `chosen` (a
+    // cell of it) chosen before stays chosen.
+    void doubleTap(const QString &key, const QString &chosen = {})
+    {
+        expectScreen(
+            [&](const QJsonObject &s) {
+                return TouchDriver::TakesInput(s) &&
+                    TouchDriver::FindWidget(TouchDriver::TopWindow(s), key).has_value();
+            },
+            "the confirming key");
+        const QJsonObject before = m_driver->Screen();
+        const QString dialog = topClass(before);
+        const auto w = TouchDriver::FindWidget(TouchDriver::TopWindow(before), key);
+        ASSERT_TRUE(m_driver->DoubleTap(TouchDriver::RectOf(*w).center(), 30)) << "the double tap taken";
+        expectScreen([&](const QJsonObject &s) { return topClass(s) != dialog; }, "the dialog closed");
+        // Whatever the screen beneath does with the dialog's answer, it shows the line chosen
+        // before once it takes touches again.
+        expectScreen(
+            [&](const QJsonObject &s) {
+                return TouchDriver::TakesInput(s) && topClass(s) != dialog &&
+                    (chosen.isEmpty() || rowSelected(s, {chosen}));
+            },
+            "the line chosen before the dialog still chosen");
+    }
+
+    // The terminal is a kiosk: its main window covers the display, the status bar with the
+    // work date on it, and the screen on top lies inside it.
+    void expectWholeScreen()
+    {
+        const QRect display(QPoint(0, 0), ScreenSize());
+        expectScreen(
+            [&](const QJsonObject &s) {
+                for (const QJsonValue &v : s.value(QStringLiteral("windows")).toArray()) {
+                    const QJsonObject w = v.toObject();
+                    if (w.value(QStringLiteral("class")).toString() != u"frmMain")
+                        continue;
+                    if (TouchDriver::RectOf(w) != display)
+                        return false;
+                    const QJsonArray all = w.value(QStringLiteral("widgets")).toArray();
+                    const bool dateShown = std::any_of(all.cbegin(), all.cend(), [&](const QJsonValue &l) {
+                        const QRect r = TouchDriver::RectOf(l.toObject());
+                        return l.toObject().value(QStringLiteral("text")).toString() == m_workDate &&
+                            display.contains(r) && r.bottom() > display.height() * 3 / 4;
+                    });
+                    return dateShown && display.contains(TouchDriver::RectOf(TouchDriver::TopWindow(s)));
+                }
+                return false;
+            },
+            "the terminal over the whole screen, the work date at its foot");
     }
 
     // --- The database ---------------------------------------------------------------------
@@ -269,26 +339,51 @@ protected:
             .toDouble();
     }
 
+    void WalkTheMainRoad();
+
     PrivateDisplay m_display;
     QTemporaryDir m_runtime;
     QProcess m_terminal;
     std::unique_ptr<TouchDriver> m_driver;
     QString m_shots;
+    // The work date as the status bar shows it.
+    QString m_workDate;
     int m_shot = 0;
     QList<qint64> m_tapTimes;
 };
 
 TEST_P(MainRoadTest, ANewOperatorsWalkFromCuttingToTheProductionPosting)
 {
+    WalkTheMainRoad();
+}
+
+// The same road on the plants' large screen.
+class MainRoadOnALargeScreen : public MainRoadTest
+{
+protected:
+    QSize ScreenSize() const override { return {1280, 1024}; }
+};
+
+TEST_P(MainRoadOnALargeScreen, ANewOperatorsWalkFromCuttingToTheProductionPosting)
+{
+    WalkTheMainRoad();
+}
+
+VORTA_INSTANTIATE_ENGINES(MainRoadOnALargeScreen);
+
+void MainRoadTest::WalkTheMainRoad()
+{
     const qint32 doc = count(QStringLiteral("SELECT IdDocumento FROM Documento WHERE TxtNumDocumento = 'ENC 2026/3'"));
     ASSERT_GT(doc, 0);
     const double cabinetsBefore = stock(QStringLiteral("ROUP2P")) + stock(QStringLiteral("COM4G"));
     const int historyBefore = count(QStringLiteral("SELECT COUNT(*) FROM WorkHist"));
+    m_workDate = QDate::currentDate().toString(QStringLiteral("dd-MM-yyyy"));
     StartTerminal();
     try {
         // RUI at CORTE: the group list shows the demo orders.
         login(QStringLiteral("RUI"), QStringLiteral("CORTE - Corte por Peças"));
         expectScreen(QStringLiteral("frmListaGrpEnc"));
+        expectWholeScreen();
         chooseRow({QStringLiteral("ENC 2026/3")});
         shot(QStringLiteral("group-list-corte"));
         tap(QStringLiteral("VISTO"));
@@ -301,11 +396,13 @@ TEST_P(MainRoadTest, ANewOperatorsWalkFromCuttingToTheProductionPosting)
                 return TouchDriver::FindRow(TouchDriver::TopWindow(s), {QStringLiteral("LAT")}).has_value();
             },
             "the piece lines");
+        expectWholeScreen();
         shot(QStringLiteral("pieces-corte"));
         tap(QStringLiteral("Registar"));
         expectScreen(QStringLiteral("frmPedidoNum"));
+        expectWholeScreen();
         shot(QStringLiteral("keypad"));
-        tap(QStringLiteral("Feito"));
+        doubleTap(QStringLiteral("Feito"), QStringLiteral("LAT"));
         expectScreen(
             [](const QJsonObject &s) {
                 return TouchDriver::FindRow(TouchDriver::TopWindow(s),
@@ -416,7 +513,7 @@ TEST_P(MainRoadTest, ANewOperatorsWalkFromCuttingToTheProductionPosting)
         ASSERT_TRUE(m_driver->DoubleTap(TouchDriver::RectOf(*key).center(), 30)) << "the double tap taken";
         expectScreen(QStringLiteral("frmPedidoNum"));
         const qint64 tapped = QDateTime::currentMSecsSinceEpoch();
-        tap(QStringLiteral("Feito"));
+        doubleTap(QStringLiteral("Feito"), QStringLiteral("ROUP2P"));
         expectScreen(
             [](const QJsonObject &s) {
                 return topClass(s) == u"frmListaPecaPos" &&

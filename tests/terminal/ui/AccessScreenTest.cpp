@@ -571,8 +571,8 @@ TEST_P(GloveFit, AccessAndStationScreens)
 {
     for (const QSize size : ScreenSizes) {
         frmMain main;
-        main.SetGeometryTwips(Twips::FromPixels(QRect(QPoint(0, 0), size)));
         main.show();
+        main.OcupaEcra(QRect(QPoint(0, 0), size)); // a screen of that size
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
         {
             FrmAcesso access;
@@ -608,8 +608,8 @@ TEST_P(GloveFit, MessageBoxes)
     };
     for (const QSize size : ScreenSizes) {
         frmMain main;
-        main.SetGeometryTwips(Twips::FromPixels(QRect(QPoint(0, 0), size)));
         main.show();
+        main.OcupaEcra(QRect(QPoint(0, 0), size)); // a screen of that size
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
         for (const Box &b : boxes) {
             frmMsgBox box(&main);
@@ -628,8 +628,8 @@ TEST_P(GloveFit, AuthorisationPasswordAndExitDialogs)
     loginAs(QStringLiteral("ANA"));
     for (const QSize size : ScreenSizes) {
         frmMain main;
-        main.SetGeometryTwips(Twips::FromPixels(QRect(QPoint(0, 0), size)));
         main.show();
+        main.OcupaEcra(QRect(QPoint(0, 0), size)); // a screen of that size
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
         for (const bool supervisor : {true, false}) {
             frmAutoriza a(&main);

@@ -34,10 +34,10 @@ TEST_F(Screenshots, MainWindowAndMessageBoxes)
     DadosEmpresa().setAppEmpresa(QStringLiteral("Metalúrgica do Vale, S.A."));
     DadosEmpresa().setAppTitulo(QStringLiteral("VORTA - TERMINAL DE PRODUÇÃO"));
     frmMain main;
-    main.SetGeometryTwips(QRectF(0, 0, 15360, 11520));
     main.Activa();
     main.MostraDataTrabalho(QDate(2024, 5, 17));
     main.show();
+    main.OcupaEcra(QRect(0, 0, 1024, 768));
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
     EXPECT_TRUE(main.grab().save(QDir(folder).filePath(QStringLiteral("frmMain.png"))));
 

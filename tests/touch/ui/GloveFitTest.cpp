@@ -28,8 +28,8 @@ TEST(GloveFit, NumberPadAndDateDialogsAtBothScreenSizes)
     for (const QSize size : {QSize(800, 600), QSize(1280, 1024)}) {
         const QString tag = QStringLiteral("%1x%2").arg(size.width()).arg(size.height());
         frmMain main;
-        main.SetGeometryTwips(Twips::FromPixels(QRect(QPoint(0, 0), size)));
         main.show();
+        main.OcupaEcra(QRect(QPoint(0, 0), size)); // a screen of that size
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
         auto audit = [&](QDialog &w, const QString &name) {
             w.show();

@@ -1,3 +1,4 @@
+#include "EnglishSettings.h"
 #include "GloveAudit.h"
 #include "QtPrinters.h"
 
@@ -141,12 +142,11 @@ class NumericEntryDialog : public ::testing::Test
 protected:
     void SetUp() override
     {
-        RegionalSettings::SetCurrent(RegionalSettings::FromLocale(QLocale(QStringLiteral("en_US"))));
         dialog.Titulo = QStringLiteral("Nº ENCOMENDA");
         dialog.ValorIN = QStringLiteral("0");
     }
-    void TearDown() override { RegionalSettings::ResetToSystem(); }
 
+    EnglishSettings english;
     frmPedidoNum dialog;
 };
 

@@ -8,6 +8,8 @@
 #include "touch/ui/frmMain.h"
 
 #include <QDialog>
+#include <QScreen>
+#include <QStatusBar>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -268,6 +270,40 @@ TEST_F(MainWindowTest, ADamagedStoredValueTakesTheDefault)
     Store(QStringLiteral("MainWidth"), QStringLiteral("abc"));
     frmMain m;
     EXPECT_DOUBLE_EQ(m.GeometryTwips().width(), 12000);
+}
+
+// A kiosk: shown, the window covers its screen whatever was stored, the status bar inside
+// it, and it follows the screen's geometry with the screens it placed.
+TEST_F(MainWindowTest, ShownItTakesTheWholeScreenAndFollowsIt)
+{
+    Store(QStringLiteral("MainLeft"), QStringLiteral("1500"));
+    Store(QStringLiteral("MainWidth"), QStringLiteral("12000"));
+    Store(QStringLiteral("MainHeight"), QStringLiteral("9500"));
+    frmMain m;
+    m.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&m));
+    QScreen *screen = m.screen();
+    EXPECT_EQ(m.geometry(), screen->geometry());
+    EXPECT_TRUE(m.rect().contains(m.EcrStatus()->geometry())) << "the status bar on the screen";
+    EXPECT_EQ(m.EcrStatus()->geometry().bottom(), m.height() - 1);
+
+    QDialog screenOver(&m, Qt::Window);
+    QDialog dialog(&m);
+    dialog.resize(Twips::ToPixels(QSizeF(6000, 3000)));
+    m.PosicionarForm(&screenOver);
+    m.CentrarForm(&dialog);
+    screenOver.show();
+    dialog.show();
+    for (const QRect &size : {QRect(0, 0, 1280, 1024), QRect(0, 0, 1024, 768)}) {
+        emit screen->geometryChanged(size);
+        EXPECT_EQ(m.geometry(), size);
+        EXPECT_EQ(m.EcrStatus()->geometry().bottom(), size.height() - 1);
+        const QRect area = Twips::ToPixels(m.Fundo()->AreaRect());
+        EXPECT_EQ(screenOver.pos(), area.topLeft()) << "the screen placed again over the panel";
+        EXPECT_EQ(screenOver.size(), area.size());
+        EXPECT_EQ(dialog.pos(), Twips::ToPixels(frmMain::CenterIn(m.Fundo()->AreaRect(), m.GeometryTwips(),
+                                                                  Twips::FromPixels(dialog.frameGeometry().size()))));
+    }
 }
 
 TEST_F(MainWindowTest, PosicionarFormCoversTheAreaAndHandsOverColours)

@@ -1,3 +1,4 @@
+#include "EnglishSettings.h"
 #include "QtMessageGuard.h"
 #include "QtPrinters.h"
 #include "base/RegionalSettings.h"
@@ -126,12 +127,11 @@ class ValueDisplay : public ::testing::Test
 protected:
     void SetUp() override
     {
-        RegionalSettings::SetCurrent(RegionalSettings::FromLocale(QLocale(QStringLiteral("en_US"))));
         view.resize(Twips::ToPixels(QSizeF(3675, 705)));
         view.show();
     }
-    void TearDown() override { RegionalSettings::ResetToSystem(); }
 
+    EnglishSettings english;
     MVViewValor view;
 };
 

@@ -28,6 +28,7 @@
 #include "terminal/ui/FabricaEcrasTerminal.h"
 #include "touch/ui/MVFundoStar.h"
 #include "touch/ui/frmMain.h"
+#include "gridviews/ui/PreparaGrelha.h"
 
 #include <QFrame>
 #include <QKeyEvent>
@@ -158,6 +159,7 @@ ListaGruposEcra::ListaGruposEcra(Tipo tipo, QWidget *parent)
     , m_timerAct(new QTimer(this))
     , m_timer1(new QTimer(this))
 {
+    PreparaGrelha(*m_grelha);
     setObjectName(m_tipo == Tipo::Pecas ? QStringLiteral("frmListaGrpEnc") : QStringLiteral("frmListaGrpPos"));
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
     m_titulo->setObjectName(QStringLiteral("lblTitulo0"));

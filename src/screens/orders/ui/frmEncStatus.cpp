@@ -9,6 +9,7 @@
 #include "platform/ui/Twips.h"
 #include "screens/orders/ClsEncControlo.h"
 #include "touch/ui/frmMain.h"
+#include "gridviews/ui/PreparaGrelha.h"
 
 #include <QFrame>
 #include <QGridLayout>
@@ -52,6 +53,7 @@ frmEncStatus::frmEncStatus(QWidget *parent)
     , m_ok(new TouchButton(QStringLiteral("Fechar"), this))
     , m_timer(new QTimer(this))
 {
+    PreparaGrelha(*m_grelha);
     resize(Twips::ToPixels(QSizeF(7860, 5610)));
     QFont negrito = font();
     negrito.setBold(true);

@@ -15,6 +15,8 @@
 #include "production/ClsProdItens.h"
 #include "screens/orders/MudaDadosGravar.h"
 #include "terminal/clsCfgVorta.h"
+#include "base/RegionalSettings.h"
+#include "gridviews/ui/PreparaGrelha.h"
 
 #include <QFrame>
 #include <QHeaderView>
@@ -44,6 +46,7 @@ frmMudaDados::frmMudaDados(QWidget *parent)
     , m_grelha(new GridView(m_base))
     , m_timer1(new QTimer(this))
 {
+    PreparaGrelha(*m_grelha);
     setObjectName(QStringLiteral("frmMudaDados"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setWindowTitle(QStringLiteral("Alterar dados da Encomenda"));
@@ -137,7 +140,7 @@ void frmMudaDados::PreparaEcra()
 void frmMudaDados::setEcrData(const QDate &d)
 {
     m_data = d;
-    m_ecrData->setText(d.isValid() ? d.toString(QStringLiteral("dd-MM-yyyy")) : QString());
+    m_ecrData->setText(RegionalSettings::Current().Date(d));
 }
 
 void frmMudaDados::CarregaLista()

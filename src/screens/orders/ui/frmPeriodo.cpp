@@ -8,6 +8,7 @@
 #include "terminal/clsCfgVorta.h"
 #include "terminal/ui/PintaBotoes.h"
 #include "touch/ui/frmMain.h"
+#include "base/RegionalSettings.h"
 
 #include <QButtonGroup>
 #include <QLabel>
@@ -86,7 +87,7 @@ void frmPeriodo::PreparaEcra()
 void frmPeriodo::MostraDatas()
 {
     for (int i = 0; i < 2; ++i)
-        m_data[size_t(i)]->setText(QLocale().toString(m_escolha[i], QLocale::ShortFormat));
+        m_data[size_t(i)]->setText(RegionalSettings::Current().Date(m_escolha[i]));
 }
 
 void frmPeriodo::OptData_Click(int index)

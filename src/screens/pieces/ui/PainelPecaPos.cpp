@@ -11,6 +11,7 @@
 #include "platform/ui/Twips.h"
 #include "terminal/clsCfgVorta.h"
 #include "touch/ui/MVFundoStar.h"
+#include "gridviews/ui/PreparaGrelha.h"
 
 #include <QFontMetrics>
 #include <QFrame>
@@ -140,6 +141,7 @@ PainelPecaPos PainelPecaPos::Constroi(QWidget *ecra, const std::function<void(in
         l->setTextFormat(Qt::PlainText);
 
     p.grid1 = new GridView(p.frFicha);
+    PreparaGrelha(*p.grid1);
     p.grid1->setObjectName(QStringLiteral("GridEX1"));
     p.grid1->setSelectionMode(QAbstractItemView::SingleSelection);
 

@@ -19,6 +19,7 @@
 #include "terminal/clsCfgVorta.h"
 #include "terminal/ui/PintaBotoes.h"
 #include "touch/ui/frmMain.h"
+#include "gridviews/ui/PreparaGrelha.h"
 
 #include <QFrame>
 #include <QKeyEvent>
@@ -81,6 +82,7 @@ frmListaDesenhos::frmListaDesenhos(QWidget *owner)
     m_lblTitulo->setFont(f);
     m_lblTitulo->resize(m_lblTitulo->width(), Twips::ToPixels(615));
     m_grid = new GridView(m_frFicha);
+    PreparaGrelha(*m_grid);
     m_grid->setObjectName(QStringLiteral("GridEX1"));
     m_frBotoes = new QFrame(m_frFicha);
     const char *const tags[] = {"", "DESENHO", "SAIR", "DOWN", "UP", "TOP", "BOTTOM"};

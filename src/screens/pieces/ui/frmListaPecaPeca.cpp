@@ -25,6 +25,7 @@
 #include "terminal/ui/PintaBotoes.h"
 #include "touch/ui/MVFundoStar.h"
 #include "touch/ui/frmMain.h"
+#include "gridviews/ui/PreparaGrelha.h"
 
 #include <QCoreApplication>
 #include <QFrame>
@@ -98,6 +99,7 @@ frmListaPecaPeca::frmListaPecaPeca(QWidget *owner)
     m_lblClienteFinal->setGeometry(Twips::ToPixels(QRectF(colunas[2][0], 495, colunas[2][1], 240)));
 
     m_grid = new GridView(m_frFicha);
+    PreparaGrelha(*m_grid);
     m_grid->setObjectName(QStringLiteral("GridEX1"));
     m_grid->setSelectionMode(QAbstractItemView::ExtendedSelection);
     m_frBotoes = new QFrame(m_frFicha);

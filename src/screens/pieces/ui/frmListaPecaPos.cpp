@@ -31,6 +31,7 @@
 #include "terminal/ui/PintaBotoes.h"
 #include "touch/ui/MVFundoStar.h"
 #include "touch/ui/frmMain.h"
+#include "gridviews/ui/PreparaGrelha.h"
 
 #include <QFontMetrics>
 #include <QKeyEvent>
@@ -91,6 +92,7 @@ frmListaPecaPos::frmListaPecaPos(QWidget *owner)
     }
     m_lblPosInfo[1]->installEventFilter(this);
     m_grid2 = new GridView(m_frPecas);
+    PreparaGrelha(*m_grid2);
     m_grid2->setObjectName(QStringLiteral("GridEX2"));
     m_grid2->setSelectionMode(QAbstractItemView::SingleSelection);
     m_grid2->installEventFilter(this);

@@ -11,6 +11,7 @@
 #include "terminal/MsgBoxToque.h"
 #include "touch/ui/TouchPictures.h"
 #include "touch/ui/frmMain.h"
+#include "gridviews/ui/PreparaGrelha.h"
 
 #include <QLabel>
 
@@ -51,6 +52,7 @@ frmPecasEdit::frmPecasEdit(QWidget *owner)
     , m_titulo(new QLabel(QStringLiteral("CORRIGIR FEITOS"), this))
     , m_grid(new GridView(this))
 {
+    PreparaGrelha(*m_grid);
     setWindowTitle(QStringLiteral("CORRIGIR FEITOS"));
     setFixedSize(Twips::ToPixels(QSizeF(4710, 4860)));
     m_titulo->setGeometry(Twips::ToPixels(QRectF(0, 0, 4695, 465)));
