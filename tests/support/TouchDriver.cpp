@@ -241,9 +241,12 @@ bool TouchDriver::tapWhenShown(const std::function<std::optional<QPoint>(const Q
         press(*at, 40);
         if (tookSince(before, 1))
             return true;
-        // Held back by work that began after the screen was read: the screen showed no
-        // change for it, and the touch is made again once it takes input.
-        if (m_screen.value(QStringLiteral("input")).toInteger() < before.input + 1 || deadline.hasExpired())
+        // Held back by work that began after the screen was read, or dropped as the bounce of
+        // a window that had just closed: the screen showed no change for it, and the touch is
+        // made again once it takes input. A touch neither taken nor dropped is a failure.
+        const bool counted = m_screen.value(QStringLiteral("input")).toInteger() >= before.input + 1;
+        const bool dropped = m_screen.value(QStringLiteral("dropped")).toInteger() > before.dropped;
+        if ((!counted && !dropped) || deadline.hasExpired())
             return false;
     }
 }
