@@ -17,19 +17,8 @@ protected:
         StockPlantTest::SetUp();
         if (IsSkipped())
             return;
-        // Both orders in production, every piece cut at CORTE; MONT is the last station of
-        // both routes.
-        for (qint32 op : {op1, op2}) {
-            qint32 order = op;
-            ASSERT_TRUE(InTransaction([&] { return poster.AgendarTodasFases(order); }))
-                << poster.MsgErro().toStdString();
-        }
-        ASSERT_TRUE(Write([&](ClsProdItens &e) { return e.ColocarEncomendaLinha(doc, corte, 0); }))
-            << message.toStdString();
-        ASSERT_TRUE(Write([&](ClsProdItens &e) { return e.ConcluirTodasPecas(0, doc, 0, corte); }))
-            << message.toStdString();
-        ASSERT_EQ(OrderState(op1), 3);
-        ASSERT_EQ(OrderState(op2), 3);
+        // MONT is the last station of both routes.
+        CutEverything();
     }
 
     // One write of a terminal in its own transaction; the engine's text on a refusal.
