@@ -91,6 +91,8 @@ public:
     // Operations: 0 annul, 1 add `quantidade` (negative: reverse the history entry
     // idHistorico of that quantity), 2 reopen (idHistorico: the annulment entry). The line
     // must belong to the order, post and position given (position 0: to the group given).
+    // The position then takes its state and its done quantity from its lines: the units
+    // whose every piece not annulled is done (whole units for a whole quantity).
     bool RegistarPecaPeca(qint32 idWPeca, qint32 idGrp, qint32 idDoc, qint32 idWPT, qint32 idWPecaLin, qint16 operacao,
                           Currency quantidade, qint32 idHistorico);
     // The same for a position (found by its line, post, id and order).
@@ -151,7 +153,8 @@ public:
     // For every production order of the customer order in production (state 3) with output
     // still to enter: the consumption of its inputs still to consume and the entry of the
     // whole missing output, written and posted, and the production order concluded (3 -> 5);
-    // documents and changes dated `data`. Stops at the first failure, whose text is left in
+    // documents and changes dated `data`. A production order whose position is annulled at
+    // the last station of its route is left out (not made: nothing entered, still 3). Stops at the first failure, whose text is left in
     // Mensagem; the caller then rolls back everything. The documents' numbers are taken
     // last, all together (NumeracaoAdiada): the caller should commit right after a true.
     bool ProcessarStockEncomenda(qint32 idDoc, const QDate &data);
@@ -235,6 +238,8 @@ private:
     bool manterHistorico(qint16 tipoWHT, qint32 idTipo, qint16 operacao, Currency quantidade, qint32 idHistorico);
     bool actualizarPecaLinha(qint32 idWPeca, qint32 idGrp, qint32 idDoc, qint32 idWPT, qint32 idWPecaLin,
                              qint16 operacao, Currency quantidade);
+    // The position's done quantity from its piece lines (see the definition).
+    Currency feitoDasPecas(qint32 idWPeca);
     bool actualizarSuperiores(qint32 idWPeca, qint32 idGrp, qint32 idDoc, qint32 idWPT, qint32 idWPecaLin);
     bool actualizarPosicao(qint32 idDoc, qint32 idLinha, qint32 idWPT, qint32 idWPeca, qint16 operacao,
                            Currency quantidade, bool expedicao);

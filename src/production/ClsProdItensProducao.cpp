@@ -55,7 +55,9 @@ bool ClsProdItens::ProcessarStockEncomenda(qint32 idDoc, const QDate &data)
                     "UPDATE OrdemProducao SET EstadoOrdem = EstadoOrdem WHERE IdOrdem = ? AND EstadoOrdem IN ( 3 )"),
                 {r.Int(QStringLiteral("IdOrdem"))});
         // One row per production order: an order with several phases still short of output
-        // is registered once, for the phase whose output is missing.
+        // is registered once, for the phase whose output is missing. A position the
+        // operator annulled at the last station of its route was not made there: its
+        // production is not entered, and its production order stays in production.
         Recordset ordens =
             db().Query(QStringLiteral("SELECT OP.IdOrdem FROM OrdemProducao AS OP "
                                       "WHERE OP.IdEntidade = ? AND OP.TipoDestOrdem = 2 AND OP.EstadoOrdem IN ( 3 ) "
@@ -63,6 +65,11 @@ bool ClsProdItens::ProcessarStockEncomenda(qint32 idDoc, const QDate &data)
                                       "INNER JOIN OrdemFase_Out AS OFO ON F.IdFase = OFO.IdFase "
                                       "WHERE F.IdOrdem = OP.IdOrdem AND F.SituacaoFase IN ( 1, 2) "
                                       "AND ROUND(OFO.Qt - OFO.QtReal, 4) > 0) "
+                                      "AND NOT EXISTS (SELECT 1 FROM WorkPeca AS A "
+                                      "INNER JOIN WorkOrdem AS U ON U.IdWPT = A.IdWPT "
+                                      "WHERE A.IdDoc = OP.IdEntidade AND A.IdLinha = OP.IdLinhaDoc AND A.Estado = 3 "
+                                      "AND U.IdOrdem = OP.IdOrdem AND U.OrdWork = (SELECT MAX(UU.OrdWork) "
+                                      "FROM WorkOrdem AS UU WHERE UU.IdOrdem = OP.IdOrdem)) "
                                       "ORDER BY OP.IdOrdem"),
                        {idDoc});
         if (ordens.IsEmpty())

@@ -11,6 +11,9 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
 
+#include <algorithm>
+#include <optional>
+
 namespace {
 
 // A quantity bound as text and read as a decimal of four places on every engine.
@@ -231,6 +234,32 @@ bool ClsProdItens::actualizarPecaLinha(qint32 idWPeca, qint32 idGrp, qint32 idDo
     return true;
 }
 
+Currency ClsProdItens::feitoDasPecas(qint32 idWPeca)
+{
+    // The units of the position whose every piece is done: the least share done among its
+    // lines that are not annulled, whole units when the position counts whole ones. So the
+    // position's done quantity follows its state (all done: its quantity; nothing: 0), and a
+    // later station (shipping from a packing station of pieces) counts what was finished.
+    const QVariant qt = db().Scalar(QStringLiteral("SELECT Qt FROM WorkPeca WHERE IdWPeca = ?"), {idWPeca});
+    const qint64 total = Currency(qt.toDouble()).raw();
+    if (total <= 0)
+        return {};
+    std::optional<qint64> feito;
+    for (Recordset r = db().Query(QStringLiteral("SELECT Qt, QtFeito FROM WorkPecaLinha WHERE IdWPeca = ? AND "
+                                                 "Estado <> 3 AND ROUND(Qt, 4) > 0"),
+                                  {idWPeca});
+         !r.IsEOF(); r.MoveNext()) {
+        const qint64 linha = TextoParaValor(r.Text(QStringLiteral("Qt"))).raw();
+        const qint64 linhaFeito = std::clamp(TextoParaValor(r.Text(QStringLiteral("QtFeito"))).raw(), qint64(0), linha);
+        const qint64 parte = qint64(static_cast<__int128>(total) * linhaFeito / linha);
+        feito = feito ? std::min(*feito, parte) : parte;
+    }
+    qint64 unidades = feito.value_or(0);
+    if (total % Currency::Scale == 0)
+        unidades -= unidades % Currency::Scale;
+    return Currency::FromRaw(unidades);
+}
+
 bool ClsProdItens::actualizarSuperiores(qint32 idWPeca, qint32 idGrp, qint32 idDoc, qint32 idWPT, qint32)
 {
     // Route steps at the post: those of the position's order line, or, at a pieces-only
@@ -259,8 +288,9 @@ bool ClsProdItens::actualizarSuperiores(qint32 idWPeca, qint32 idGrp, qint32 idD
             return recusa(QStringLiteral("Grupo de Peças com ligação superior"));
         const ContagemEstados c = contarEstados(QStringLiteral("IdWPeca = ?"), {idWPeca});
         if (c.todas < 1 ||
-            executar(QStringLiteral("UPDATE WorkPeca SET Estado = ? WHERE IdWPeca = ?"),
-                     {int(EstadoPosicaoDasPecas(c)), idWPeca}) < 1)
+            executar(QStringLiteral("UPDATE WorkPeca SET Estado = ?, QtFeito = ") + Qtd +
+                         QStringLiteral(" WHERE IdWPeca = ?"),
+                     {int(EstadoPosicaoDasPecas(c)), feitoDasPecas(idWPeca).ToString(), idWPeca}) < 1)
             return recusa(QStringLiteral("Linha com dados da posição não encontrada"));
     }
     return true;

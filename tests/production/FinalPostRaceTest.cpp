@@ -16,20 +16,7 @@ protected:
         StockPlantTest::SetUp();
         if (IsSkipped())
             return;
-        // Confirmed orders scheduled, every piece cut: the orders are in production and the
-        // final post MONT has the order in line.
-        for (qint32 op : {op1, op2}) {
-            qint32 order = op;
-            ASSERT_TRUE(InTransaction([&] { return poster.AgendarTodasFases(order); }))
-                << poster.MsgErro().toStdString();
-        }
-        ClsProdItens engine;
-        engine.setAdoCn(&Db());
-        engine.setContexto(ContextoTrabalhoTerminal());
-        ASSERT_TRUE(engine.ColocarEncomendaLinha(doc, corte, 0)) << engine.Mensagem().toStdString();
-        ASSERT_TRUE(InTransaction([&] { return engine.ConcluirTodasPecas(0, doc, 0, corte); }))
-            << engine.Mensagem().toStdString();
-        ASSERT_EQ(OrderState(op1), 3);
+        CutEverything();
     }
 
     // What the position screen does with the conclusion tick at the final post.

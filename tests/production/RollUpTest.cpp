@@ -92,6 +92,67 @@ TEST_P(RollUpTest, ARegisteredPieceRollsUpOntoItsPositionAndItsStep)
     }
 }
 
+// A position of a post with pieces is done in the units whose every piece is done: the least
+// share done among its lines that are not annulled, in whole units when the position counts
+// whole ones. Registered, reversed and registered again, step by step.
+TEST_P(RollUpTest, APositionCountsTheUnitsWhoseEveryPieceIsDone)
+{
+    const qint32 post = AddPost(QStringLiteral("PECAS"), 1);
+    const qint32 op = AddProductionOrder(doc, 301, 3);
+    AddStep(op, post, 1, 0, 1);
+    struct Step
+    {
+        const char *name;
+        int piece; // 0 the sides (4 for the position's 2), 1 the tops (2)
+        qint16 op; // 1 register, -1 reverse the piece's newest entry, 0 annul
+        double qt;
+        double done; // the position's QtFeito afterwards
+        int state;
+    };
+    const Step steps[] = {
+        {"half the sides", 0, 1, 2, 0, 1},
+        {"one top: one unit whole", 1, 1, 1, 1, 1},
+        {"a third side: still one", 0, 1, 1, 1, 1},
+        {"the last side", 0, 1, 1, 1, 1},
+        {"the last top: both units", 1, 1, 1, 2, 2},
+        {"the last top taken back", 1, -1, 1, 1, 1},
+        {"and registered again", 1, 1, 1, 2, 2},
+        {"a side taken back", 0, -1, 1, 1, 1},
+        {"the tops annulled: the sides count", 1, 0, 0, 1, 1},
+    };
+    const qint32 position = AddPosition(doc, 301, post, 2, 1, 0);
+    const qint32 pieces[2] = {AddPieceLine(doc, post, 4, 1, position, 0, 0), AddPieceLine(doc, post, 2, 1, position, 0, 0)};
+    for (const Step &s : steps) {
+        SCOPED_TRACE(s.name);
+        const qint32 piece = pieces[s.piece];
+        const qint32 entry =
+            s.op >= 0 ? -1
+                      : Db().Scalar(QStringLiteral("SELECT MAX(IdWHT) FROM WorkHist WHERE TipoWHT = 0 AND IdTipo = ? "
+                                                   "AND OpWHT = 1"),
+                                    {piece})
+                            .toInt();
+        ClsProdItens engine;
+        engine.setAdoCn(&Db());
+        engine.setContexto(ContextoTrabalhoTerminal());
+        ASSERT_TRUE(InTransaction([&] {
+            return engine.RegistarPecaPeca(position, 0, doc, post, piece, s.op < 0 ? 1 : s.op,
+                                           Currency(s.op < 0 ? -s.qt : s.qt), entry);
+        })) << engine.Mensagem().toStdString();
+        EXPECT_DOUBLE_EQ(Done(QStringLiteral("WorkPeca"), QStringLiteral("IdWPeca"), position), s.done);
+        EXPECT_EQ(State(QStringLiteral("WorkPeca"), QStringLiteral("IdWPeca"), position), s.state);
+    }
+
+    // A quantity that is not whole counts its share as it is.
+    const qint32 metres = AddPosition(doc, 301, post, 1.5, 1, 0);
+    const qint32 cut = AddPieceLine(doc, post, 3, 1, metres, 0, 0);
+    ClsProdItens engine;
+    engine.setAdoCn(&Db());
+    engine.setContexto(ContextoTrabalhoTerminal());
+    ASSERT_TRUE(InTransaction([&] { return engine.RegistarPecaPeca(metres, 0, doc, post, cut, 1, Currency(1.0), -1); }))
+        << engine.Mensagem().toStdString();
+    EXPECT_DOUBLE_EQ(Done(QStringLiteral("WorkPeca"), QStringLiteral("IdWPeca"), metres), 0.5);
+}
+
 TEST_P(RollUpTest, APieceOfAGroupRollsUpOntoTheStepsOfThatGroupOnly)
 {
     Db().Execute(QStringLiteral("UPDATE OrdemProducao SET EstadoOrdem = 3, IdGrupo = 4 WHERE IdOrdem = ?"), {op1});

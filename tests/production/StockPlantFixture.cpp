@@ -9,6 +9,7 @@
 #include "documents/DocumentSchema.h"
 #include "documents/production/ProductionDocumentSchema.h"
 #include "platform/db/Recordset.h"
+#include "production/ClsProdItens.h"
 #include "production/ProductionSchema.h"
 #include "stock/StockDemo.h"
 #include "stock/StockSchema.h"
@@ -74,6 +75,23 @@ void StockPlantTest::TearDown()
     ConfigGlobal().setDocInVal({});
     ConfigGlobal().setRefInvalida({});
     PlantTest::TearDown();
+}
+
+void StockPlantTest::CutEverything()
+{
+    for (qint32 op : {op1, op2}) {
+        qint32 order = op;
+        ASSERT_TRUE(InTransaction([&] { return poster.AgendarTodasFases(order); })) << poster.MsgErro().toStdString();
+    }
+    ClsProdItens engine;
+    engine.setAdoCn(&Db());
+    engine.setContexto(ContextoTrabalhoTerminal());
+    ASSERT_TRUE(InTransaction([&] { return engine.ColocarEncomendaLinha(doc, corte, 0); }))
+        << engine.Mensagem().toStdString();
+    ASSERT_TRUE(InTransaction([&] { return engine.ConcluirTodasPecas(0, doc, 0, corte); }))
+        << engine.Mensagem().toStdString();
+    ASSERT_EQ(OrderState(op1), 3);
+    ASSERT_EQ(OrderState(op2), 3);
 }
 
 qint32 StockPlantTest::Product(const QString &ref)

@@ -54,6 +54,10 @@ protected:
     int Situation(qint32 phase);
     void SetSituation(qint32 phase, int situation);
 
+    // Confirmed orders scheduled and every piece cut at CORTE: both production orders are in
+    // production and the final post MONT has the order's positions to conclude.
+    void CutEverything();
+
     // Every row of the tables the production side, the stock poster and the document writer
     // change, as text, to compare what a rolled-back attempt left.
     QString Snapshot();

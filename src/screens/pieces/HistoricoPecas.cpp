@@ -18,6 +18,31 @@ Recordset HistoricoPecas::Ler(Connection &db, const PedidoHistorico &pedido)
     return db.Query(SQLHistorico(pedido));
 }
 
+namespace {
+
+// Has a shipping station's copy of the position's line (Origem 2) shipped more than the
+// position now has done here (nothing, when annulled)? Read inside the reversal's
+// transaction, after the engine has taken the quantity off.
+bool ExpedidoAcimaDoFeito(Connection &db, qint32 idWPeca)
+{
+    if (idWPeca <= 0)
+        return false;
+    return db.Scalar(QStringLiteral("SELECT COUNT(*) FROM WorkPeca AS S INNER JOIN WorkPeca AS P ON S.IdDoc = P.IdDoc "
+                                    "AND S.IdLinha = P.IdLinha WHERE P.IdWPeca = ? AND S.Origem = 2 "
+                                    "AND S.IdWPT <> P.IdWPT AND ROUND(S.QtFeito, 4) > "
+                                    "ROUND(CASE WHEN P.Estado = 3 THEN 0 ELSE P.QtFeito END, 4)"),
+                     {idWPeca})
+               .toLongLong() > 0;
+}
+
+} // namespace
+
+QString HistoricoPecas::TextoJaExpedido()
+{
+    return QStringLiteral("Não pode remover este registo: já foi expedida mais quantidade desta posição do que a "
+                          "que ficaria registada. Corrija primeiro a expedição.");
+}
+
 HistoricoPecas::Resultado HistoricoPecas::Reverter(Connection &db, const PedidoHistorico &pedido,
                                                    const EntradaHistorico &entrada, QString &mensagem)
 {
@@ -43,6 +68,12 @@ HistoricoPecas::Resultado HistoricoPecas::Reverter(Connection &db, const PedidoH
                                   entrada.IdWHT);
     if (!ok) {
         mensagem = motor.Mensagem();
+        t.Rollback();
+        return Resultado::Recusado;
+    }
+    if (!pedido.Especial && entrada.OpWHT == 1 && entrada.QtWHT > Currency() &&
+        ExpedidoAcimaDoFeito(db, pedido.TipoTab == 0 ? pedido.TopPecaID : pedido.TabID)) {
+        mensagem = TextoJaExpedido();
         t.Rollback();
         return Resultado::Recusado;
     }

@@ -1,10 +1,12 @@
 #include "ConsultaListaEncExp.h"
 
 #include "base/MV2004RotinasBase.h"
+#include "base/SchemaCatalogue.h"
 #include "base/cls2004MotorSQL.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Recordset.h"
+#include "production/ProductionSchema.h"
 #include "screens/orders/ConsultaListaEnc.h"
 
 #include <QStringList>
@@ -135,8 +137,9 @@ QString Detalhe(const FiltroListaEncExp &f, const cls2004MotorSQL &m)
       << QStringLiteral("COALESCE(DtExpedida,'') AS DtExpedida")
       << QStringLiteral("FROM ( ") + EstadoEmbalagem(f) + QStringLiteral(" ) AS F")
       << QStringLiteral("INNER JOIN Documento AS D ON F.IdDoc = D.IdDocumento")
-      // An order without the extension row keeps its place with an empty final client.
-      << QStringLiteral("LEFT JOIN U_Documento AS U ON D.IdDocumento = U.IdDocumento")
+      // As on the order list: an order without its extension row is not listed (a null
+      // final client there shows empty).
+      << QStringLiteral("INNER JOIN U_Documento AS U ON D.IdDocumento = U.IdDocumento")
       << QStringLiteral("INNER JOIN Cliente AS E ON D.IdEntidade = E.IdEntidade")
       << QStringLiteral("LEFT JOIN WorkPrio AS WP ON F.IdWPrio = WP.IdWPrio")
       << QStringLiteral("LEFT JOIN ( SELECT IdRefST AS IdDocA, MAX(DataST) AS DataA FROM InfoBase")
@@ -212,6 +215,19 @@ Recordset ExecutaListaEncExp(Connection &cn, const FiltroListaEncExp &dado, cons
     semVista.filtroVista.clear();
     sql = SQLListaEncExp(semVista, motor);
     return cn.Query(sql);
+}
+
+bool AcrescentaColunaDataExp(Connection &cn)
+{
+    const cls2004MotorSQL motor = cls2004MotorSQL::For(cn);
+    const QString tabela = QStringLiteral("WorkPeca"), coluna = QStringLiteral("DataExp");
+    if (motor.ColumnExists(cn, tabela, coluna))
+        return false;
+    SchemaCatalogue catalogo;
+    AddProductionTables(catalogo);
+    const ColumnDef *definicao = catalogo.Find(tabela)->FindColumn(coluna);
+    cn.Execute(QStringLiteral("ALTER TABLE %1 ADD %2").arg(tabela, TableDef::ColumnSql(*definicao, motor)));
+    return true;
 }
 
 QString TituloListaEncExp(SubconjuntoExp subconjunto)

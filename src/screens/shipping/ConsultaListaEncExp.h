@@ -45,6 +45,12 @@ QString SQLListaEncExp(const FiltroListaEncExp &filtro, const cls2004MotorSQL &m
 Recordset ExecutaListaEncExp(Connection &cn, const FiltroListaEncExp &filtro, const cls2004MotorSQL &motor,
                              QString &sql, bool &vistaRecusada);
 
+// The list reads WorkPeca.DataExp, which a database made before it lacks: adds the column,
+// as the schema defines it, when it is missing. Its own step, outside any transaction (an
+// ALTER does not mix with the work of a transaction on every engine). True when it added
+// it; database errors are thrown (DbError).
+bool AcrescentaColunaDataExp(Connection &cn);
+
 // LblMsg(0): "ENCOMENDAS NO POSTO" or "ENCOMENDAS EXPEDIDAS".
 QString TituloListaEncExp(SubconjuntoExp subconjunto);
 

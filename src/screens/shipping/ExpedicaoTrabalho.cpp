@@ -75,20 +75,22 @@ PreparacaoExp PrepararExpedicao(Connection &cn, qint32 docId, qint32 idPosto, qi
         QStringLiteral("UPDATE WorkPeca SET Directa = Directa WHERE IdDoc = ? AND IdWPT = ?"), {docId, idEmbalagem});
     const qint64 proprios = cn.Execute(
         QStringLiteral("UPDATE WorkPeca SET Directa = Directa WHERE IdDoc = ? AND IdWPT = ?"), {docId, idPosto});
-    PreparacaoExp r = PreparacaoExp::JaPreparada;
-    if (proprios < 1) {
-        r = embalagem < 1 ? PreparacaoExp::SemEmbalagem : PreparacaoExp::Copiada;
-        if (embalagem > 0)
-            cn.Execute(
-                QStringLiteral(
-                    "INSERT INTO WorkPeca ( IdWPT, IdDoc, IdLinha, IdProd, Tipo, Estado, Qt, QtFeito, Notas, "
-                    "IdGlin, Origem, Directa, IdPrio ) SELECT %1, IdDoc, IdLinha, MAX(IdProd), %2, 0, MAX(Qt), 0, "
-                    "MAX(Notas), MAX(IdGlin), 2, MAX(Directa), MAX(IdPrio) FROM WorkPeca "
-                    "WHERE IdDoc = %3 AND IdWPT = %4 GROUP BY IdDoc, IdLinha")
-                    .arg(n(idPosto), n(tipo), n(docId), n(idEmbalagem)));
-    }
+    // Every line the packing station has and this station has not yet, at every opening: a
+    // line that reaches packing after the first opening gets its item then, and ships.
+    const qint64 copiadas = embalagem < 1
+        ? 0
+        : cn.Execute(QStringLiteral(
+                         "INSERT INTO WorkPeca ( IdWPT, IdDoc, IdLinha, IdProd, Tipo, Estado, Qt, QtFeito, Notas, "
+                         "IdGlin, Origem, Directa, IdPrio ) SELECT %1, P.IdDoc, P.IdLinha, MAX(P.IdProd), %2, 0, "
+                         "MAX(P.Qt), 0, MAX(P.Notas), MAX(P.IdGlin), 2, MAX(P.Directa), MAX(P.IdPrio) FROM WorkPeca AS P "
+                         "WHERE P.IdDoc = %3 AND P.IdWPT = %4 AND NOT EXISTS ( SELECT 1 FROM WorkPeca AS S "
+                         "WHERE S.IdDoc = P.IdDoc AND S.IdLinha = P.IdLinha AND S.IdWPT = %1 ) "
+                         "GROUP BY P.IdDoc, P.IdLinha")
+                         .arg(n(idPosto), n(tipo), n(docId), n(idEmbalagem)));
     t.Commit();
-    return r;
+    if (copiadas > 0)
+        return PreparacaoExp::Copiada;
+    return proprios < 1 && embalagem < 1 ? PreparacaoExp::SemEmbalagem : PreparacaoExp::JaPreparada;
 }
 
 QString TextoSemEmbalagem()

@@ -25,13 +25,14 @@ struct ContextoEcraExp
 
 // What PrepararExpedicao found.
 enum class PreparacaoExp {
-    JaPreparada, // this station had its items of the order already
-    Copiada, // this station's items were made from the packing station's
+    JaPreparada, // this station had an item of every line the packing station has
+    Copiada, // items of lines this station lacked were made from the packing station's
     SemEmbalagem // neither station has items of the order: nothing to ship here
 };
-// Gives this station its own items of the order, one per order line the packing station
-// has (Origem 2, Estado 0, QtFeito 0, the line's quantity), when it has none yet. One
-// transaction; on any failure it is rolled back whole and the error thrown (DbError).
+// Gives this station its own item of every order line the packing station has and this
+// station has not yet (Origem 2, Estado 0, QtFeito 0, the line's quantity), at every
+// opening, so that a line packed after the first opening ships too. One transaction; on
+// any failure it is rolled back whole and the error thrown (DbError).
 PreparacaoExp PrepararExpedicao(Connection &cn, qint32 docId, qint32 idPosto, qint16 tipo, qint32 idEmbalagem);
 // The information shown when the order has nothing at the packing station.
 QString TextoSemEmbalagem();

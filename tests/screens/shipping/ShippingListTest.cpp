@@ -76,6 +76,24 @@ TEST_P(ShippingList, ShowsWhatTheDemoPlantPackedAndShipped)
     EXPECT_EQ(Rows(Filter(SubconjuntoExp::Expedidas)), (QStringList {"ENC 2026/8 2 1 CONCLUIDA"}));
 }
 
+// An order is listed with its extension row, as on the order list: without one it is not
+// listed, nor found by its number; a row without a final client shows it empty.
+TEST_P(ShippingList, AnOrderWithoutItsExtensionRowIsNotListed)
+{
+    Db().Execute("UPDATE U_Documento SET NomeSubCli = NULL WHERE IdDocumento = ?", {Order(6)});
+    Db().Execute("DELETE FROM U_Documento WHERE IdDocumento = ?", {Order(7)});
+    const QStringList rows = Rows(Filter());
+    EXPECT_EQ(rows.filter("ENC 2026/7"), QStringList()) << rows.join(" | ").toStdString();
+    EXPECT_EQ(rows.filter("ENC 2026/6"), QStringList {"ENC 2026/6 1 -1 ABERTA"});
+    EncomendaExp found;
+    ASSERT_EQ(ProcuraEncomendaExp(Db(), Filter(), 6, found), 1);
+    EXPECT_EQ(found.clienteFinal, QString());
+    Db().Execute("DELETE FROM U_Documento WHERE IdDocumento = ?", {Order(6)});
+    EXPECT_EQ(ProcuraEncomendaExp(Db(), Filter(), 6, found), 0);
+    Db().Execute("DELETE FROM U_Documento WHERE IdDocumento = ?", {Order(8)});
+    EXPECT_EQ(Rows(Filter(SubconjuntoExp::Expedidas)), QStringList());
+}
+
 // An order packed whole stays on the list while its production is open and for the visible
 // days after it ended; the list finds such orders without reading the ended history, and
 // what it shows of them is counted over all their lines (one line ended long ago with the

@@ -25,6 +25,39 @@ protected:
         return GravarRegistoExpedicao(c, Line(order, product), Item(order, product, exped), Currency(q), 1);
     }
     int Movements() { return Count("SELECT COUNT(*) FROM Movimento"); }
+    // The history of a position at a station, as the correction dialog asks it.
+    PedidoHistorico History(int order, const char *product, qint32 station)
+    {
+        PedidoHistorico h;
+        h.TipoTab = 1;
+        h.TabID = Item(order, product, station);
+        h.DocID = Order(order);
+        h.WptID = station;
+        h.LinID = Line(order, product);
+        h.Especial = station == exped;
+        return h;
+    }
+    // REMOVER on the newest entry of that history.
+    HistoricoPecas::Resultado Reverse(const PedidoHistorico &h, QString &message)
+    {
+        Recordset entries = HistoricoPecas::Ler(Db(), h);
+        if (entries.IsEmpty())
+            return HistoricoPecas::Resultado::Nada;
+        EntradaHistorico e;
+        e.IdWHT = qint32(entries.Int("IdWHT"));
+        e.QtWHT = Currency(entries.Double("QtWHT"));
+        e.OpWHT = qint16(entries.Int("OpWHT"));
+        return HistoricoPecas::Reverter(Db(), h, e, message);
+    }
+    // One write of a terminal, committed on true.
+    bool InTransaction(const std::function<bool()> &work)
+    {
+        Transaction t(Db());
+        if (!work())
+            return false;
+        t.Commit();
+        return true;
+    }
 };
 
 // Never more than was packed: the packed wardrobe ships, a second one does not, and a refusal
@@ -60,27 +93,89 @@ TEST_P(ShippingWork, RegistrationIsCappedAtThePackedQuantity)
 TEST_P(ShippingWork, RegisterReverseAndRegisterAgain)
 {
     ASSERT_TRUE(Ship(6, "COM4G", 2).feito);
-    PedidoHistorico h;
-    h.TipoTab = 1;
-    h.TabID = Item(6, "COM4G", exped);
-    h.DocID = Order(6);
-    h.WptID = exped;
-    h.LinID = Line(6, "COM4G");
-    h.Especial = true;
-    Recordset entries = HistoricoPecas::Ler(Db(), h);
-    ASSERT_FALSE(entries.IsEmpty());
-    EntradaHistorico e;
-    e.IdWHT = qint32(entries.Int("IdWHT"));
-    e.QtWHT = Currency(entries.Double("QtWHT"));
-    e.OpWHT = qint16(entries.Int("OpWHT"));
+    PedidoHistorico h = History(6, "COM4G", exped);
     QString message;
-    ASSERT_EQ(HistoricoPecas::Reverter(Db(), h, e, message), HistoricoPecas::Resultado::Revertido)
-        << message.toStdString();
+    ASSERT_EQ(Reverse(h, message), HistoricoPecas::Resultado::Revertido) << message.toStdString();
     EXPECT_EQ(State(6, "COM4G", exped), "0/0");
     EXPECT_EQ(Db().Scalar("SELECT COALESCE(DataExp, '') FROM WorkPeca WHERE IdWPeca = ?", {h.TabID}).toString(),
               QString());
     ASSERT_TRUE(Ship(6, "COM4G", 3).feito);
     EXPECT_EQ(State(6, "COM4G", exped), "2/3");
+}
+
+// Packing taken back through the history after its goods were shipped would leave more
+// shipped than packed: refused, nothing changed. The shipping taken back first, the packing
+// may go; packed and shipped again, the figures come back.
+TEST_P(ShippingWork, PackingIsNotTakenBackBelowWhatWasShipped)
+{
+    // "ENC 2026/7": its two chests of drawers packed and shipped.
+    ASSERT_EQ(State(7, "COM4G", embal), "2/2");
+    ASSERT_EQ(State(7, "COM4G", exped), "2/2");
+    const QString before = Snapshot();
+    QString message;
+    EXPECT_EQ(Reverse(History(7, "COM4G", embal), message), HistoricoPecas::Resultado::Recusado);
+    EXPECT_EQ(message, HistoricoPecas::TextoJaExpedido());
+    EXPECT_EQ(Snapshot(), before);
+    EXPECT_FALSE(Db().InTransaction());
+
+    // Its packed wardrobe, nothing of it shipped, may be taken back.
+    ASSERT_EQ(Reverse(History(7, "ROUP2P", embal), message), HistoricoPecas::Resultado::Revertido)
+        << message.toStdString();
+    EXPECT_EQ(State(7, "ROUP2P", embal), "0/0");
+
+    ASSERT_EQ(Reverse(History(7, "COM4G", exped), message), HistoricoPecas::Resultado::Revertido)
+        << message.toStdString();
+    EXPECT_EQ(State(7, "COM4G", exped), "0/0");
+    ASSERT_EQ(Reverse(History(7, "COM4G", embal), message), HistoricoPecas::Resultado::Revertido)
+        << message.toStdString();
+    EXPECT_EQ(State(7, "COM4G", embal), "0/0");
+    EXPECT_EQ(Ship(7, "COM4G", 1).mensagem, TextoQuantidadeEmbalada());
+
+    ClsProdItens packing;
+    packing.setAdoCn(&Db());
+    for (const char *product : {"COM4G", "ROUP2P"}) {
+        const double q = QByteArray(product) == "COM4G" ? 2 : 1;
+        ASSERT_TRUE(InTransaction([&] {
+            return packing.RegistarPoduto(Order(7), Line(7, product), embal, Item(7, product, embal), 1, Currency(q),
+                                          -1);
+        })) << packing.Mensagem().toStdString();
+    }
+    ASSERT_TRUE(Ship(7, "COM4G", 2).feito);
+    EXPECT_EQ(State(7, "COM4G", embal), "2/2");
+    EXPECT_EQ(State(7, "COM4G", exped), "2/2");
+    EXPECT_EQ(State(7, "ROUP2P", embal), "2/1");
+    EXPECT_EQ(State(7, "ROUP2P", exped), "0/0");
+    // Packed again, shipped again: taking the packing back is refused again.
+    EXPECT_EQ(Reverse(History(7, "COM4G", embal), message), HistoricoPecas::Resultado::Recusado);
+}
+
+// A packing station of pieces (type 1, MONT here) has packed a position once its pieces are
+// done there: the units whose every piece is done ship, never more.
+TEST_P(ShippingWork, AStationOfPiecesPacksTheUnitsWhosePiecesAreDone)
+{
+    const qint32 mont = Station("MONT"), corte = Station("CORTE");
+    const qint32 order = Order(2), line = Line(2, "ROUP2P");
+    ContextoEcraExp c = Screen(2);
+    c.idEmbalagem = mont;
+    c.tipoEmbalagem = 1;
+    const qint32 item = Item(2, "ROUP2P", exped);
+    auto ship = [&](double q) { return GravarRegistoExpedicao(c, line, item, Currency(q), 1); };
+    // The demo plant has "ENC 2026/2" cut whole and at MONT.
+    ASSERT_EQ(Count("SELECT COUNT(*) FROM WorkPecaLinha WHERE IdDoc = ? AND IdWPT = ? AND Estado <> 2", {order, corte}),
+              0);
+    ClsProdItens engine;
+    engine.setAdoCn(&Db());
+    const QString before = Snapshot();
+    EXPECT_EQ(ship(1).mensagem, TextoQuantidadeEmbalada());
+    EXPECT_EQ(Snapshot(), before);
+
+    ASSERT_TRUE(InTransaction([&] { return engine.ConcluirTodasPecas(0, order, line, mont); }))
+        << engine.Mensagem().toStdString();
+    EXPECT_EQ(State(2, "ROUP2P", mont), "2/2");
+    const ResultadoTrabalho r = ship(2);
+    ASSERT_TRUE(r.feito) << r.mensagem.toStdString();
+    EXPECT_EQ(State(2, "ROUP2P", exped), "2/2");
+    EXPECT_FALSE(ship(1).feito);
 }
 
 // A packing item annulled (here, or by another terminal a moment before) packs nothing.
@@ -169,6 +264,80 @@ TEST_P(ShippingWork, PreparationCopiesThePackingItemsOnce)
     const QString before = Snapshot();
     EXPECT_EQ(PrepararExpedicao(Db(), order, exped, 3, embal), PreparacaoExp::SemEmbalagem);
     EXPECT_EQ(Snapshot(), before);
+}
+
+// A line sent to production after the shipping station first opened its order reaches the
+// packing station later: the next opening gives it its shipping item, which ships what was
+// packed of it; the lines prepared before keep their items and figures, and a further
+// opening copies nothing.
+TEST_P(ShippingWork, ALineThatReachesPackingLaterIsPreparedAtTheNextOpening)
+{
+    const qint32 order = Order(6);
+    EXPECT_EQ(PrepararExpedicao(Db(), order, exped, 3, embal), PreparacaoExp::JaPreparada);
+    ASSERT_TRUE(Ship(6, "ROUP2P", 1).feito);
+    const QString shippingItems = QStringLiteral(
+        "SELECT IdWPeca, IdLinha, Estado, Qt, QtFeito, Origem FROM WorkPeca WHERE IdDoc = ? AND IdWPT = ? "
+        "ORDER BY IdLinha");
+    auto rows = [&] {
+        QStringList out;
+        for (Recordset r = Db().Query(shippingItems, {order, exped}); !r.IsEOF(); r.MoveNext())
+            out << QStringLiteral("%1 %2 %3/%4/%5 %6")
+                       .arg(r.Text("IdWPeca"), r.Text("IdLinha"), r.Text("Estado"))
+                       .arg(r.Double("Qt"))
+                       .arg(r.Double("QtFeito"))
+                       .arg(r.Text("Origem"));
+        return out;
+    };
+    const QStringList before = rows();
+
+    // A third line, two handles, sent on its own later and packed whole at EMBAL.
+    const qint32 product = Db().Scalar("SELECT IdProduto FROM Produto WHERE RefProduto = 'PUX128'").toInt();
+    const qint32 route = Db().Scalar("SELECT IdWFL FROM WorkFL WHERE DescWFL = 'Embalagem'").toInt();
+    const qint32 line = qint32(Db().InsertReturningId(
+        "INSERT INTO LinhaDocumento (IdDocumento, NumLinhaDoc, IdProduto, DesProduto, QuantLinhaDoc, "
+        "IdCCustoLinhaDoc) VALUES (?, 3, ?, 'Puxadores', 2, 0)",
+        {order, product}, "IdLinhaDoc"));
+    const qint32 op = qint32(Db().InsertReturningId(
+        "INSERT INTO OrdemProducao (CodOrdem, TipoDestOrdem, IdEntidade, IdLinhaDoc, IdProduto, EstadoOrdem, "
+        "StatusOrdem, IdWFL, SetWorkOrdem, IdGrupo) VALUES ('OP 6/late', 2, ?, ?, ?, 1, 0, ?, 1, 0)",
+        {order, line, product, route}, "IdOrdem"));
+    const qint32 phase = qint32(Db().InsertReturningId(
+        "INSERT INTO OrdemFase (IdOrdem, NumFase, DescFase, SituacaoFase) VALUES (?, 1, 'Embalagem', 1)", {op},
+        "IdFase"));
+    Db().Execute("INSERT INTO OrdemFase_Out (IdFase, NumFase, NumLinha, IdProduto, IdArmazem, Qt) "
+                 "VALUES (?, 1, 1, ?, 2, 2)",
+                 {phase, product});
+    // Its item at the packing station, as the sending of the line leaves it.
+    const qint32 packed = qint32(Db().InsertReturningId(
+        "INSERT INTO WorkPeca (IdWPT, IdDoc, IdLinha, IdProd, Tipo, Estado, Qt, QtFeito, Notas, IdGlin) "
+        "VALUES (?, ?, ?, ?, 3, -1, 2, 0, 'Puxadores', 0)",
+        {embal, order, line, product}, "IdWPeca"));
+    ClsProdItens engine;
+    engine.setAdoCn(&Db());
+    ASSERT_TRUE(InTransaction([&] { return engine.RegistarPoduto(order, line, embal, packed, 1, Currency(2.0), -1); }))
+        << engine.Mensagem().toStdString();
+
+    EXPECT_EQ(PrepararExpedicao(Db(), order, exped, 3, embal), PreparacaoExp::Copiada);
+    QStringList after = rows();
+    ASSERT_EQ(after.size(), before.size() + 1);
+    const qint32 item = Db().Scalar("SELECT IdWPeca FROM WorkPeca WHERE IdLinha = ? AND IdWPT = ?", {line, exped}).toInt();
+    EXPECT_EQ(after.takeLast(), QStringLiteral("%1 %2 0/2/0 2").arg(item).arg(line));
+    EXPECT_EQ(after, before) << "the lines prepared before keep their items";
+    EXPECT_EQ(PrepararExpedicao(Db(), order, exped, 3, embal), PreparacaoExp::JaPreparada);
+    EXPECT_EQ(rows().size(), before.size() + 1);
+
+    // The list shows the line with its item, and what was packed of it ships, no more.
+    const ContextoEcraExp c = Screen(6);
+    EXPECT_EQ(Db().Scalar(QStringLiteral("SELECT IdWPeca FROM %1 WHERE IdLinha = ?").arg(QLatin1String(Table)), {line})
+                  .toInt(),
+              item);
+    EXPECT_EQ(GravarRegistoExpedicao(c, line, item, Currency(3.0), 1).mensagem,
+              QStringLiteral("Quantidade indicada superior à que pode ser registada."));
+    const ResultadoTrabalho r = GravarRegistoExpedicao(c, line, item, Currency(2.0), 1);
+    ASSERT_TRUE(r.feito) << r.mensagem.toStdString();
+    EXPECT_EQ(Db().Scalar("SELECT Estado FROM WorkPeca WHERE IdWPeca = ?", {item}).toInt(), 2);
+    EXPECT_DOUBLE_EQ(Db().Scalar("SELECT QtFeito FROM WorkPeca WHERE IdWPeca = ?", {item}).toDouble(), 2.0);
+    EXPECT_EQ(State(6, "ROUP2P", exped), "1/1");
 }
 
 // A failing copy is rolled back whole and leaves the connection usable.

@@ -10,9 +10,9 @@
 #include "base/MVGlobais.h"
 #include "base/cls2004MotorSQL.h"
 #include "platform/db/Connection.h"
+#include "platform/db/DbError.h"
 #include "platform/db/Recordset.h"
 #include "platform/grid/GridView.h"
-#include "platform/system/RuntimeError.h"
 #include "platform/ui/TouchButton.h"
 #include "terminal/MsgBoxToque.h"
 #include "terminal/Principal.h"
@@ -108,14 +108,12 @@ void frmListaEncExp::Carregar()
 bool frmListaEncExp::CriaColunaDataExp()
 {
     try {
-        const cls2004MotorSQL m = cls2004MotorSQL::For(*m_cn);
-        if (m_cn->Scalar(m.ColumnExistsQuery(), {QStringLiteral("WorkPeca"), QStringLiteral("DataExp")}).toLongLong() <
-            1)
-            throw RuntimeError(
-                RuntimeError::InvalidProcedureCall,
-                QStringLiteral("A base de dados não tem a coluna WorkPeca.DataExp: actualize-a com vorta-db."));
-    } catch (...) {
-        MostraErro(QStringLiteral("COLUNA DE DATA DE EXPEDIÇÃO"), 0);
+        AcrescentaColunaDataExp(*m_cn);
+    } catch (const DbError &e) {
+        if (e.IsConnectionLost())
+            throw;
+        // The opening goes on; without the column the list's load reports it.
+        MostraErro(QStringLiteral("COLUNA DE DATA DE EXPEDIÇÃO"), 0, e.Number(), e.Description());
     }
     return false;
 }

@@ -28,15 +28,16 @@ public:
 
     static std::unique_ptr<LoopScreen> Cria();
 
-    // The load: colours, styles, connection, the DataExp probe, views and the first list.
+    // The load: colours, styles, connection, the DataExp column, views and the first list.
     void Carregar();
 
     // --- Handlers (public for the tests).
     void Botao_Click(int index) override;
     void OpV_Click(int index) override;
     static void DefineValoresEstado(GridColumnLayout &coluna);
-    // The database must have WorkPeca.DataExp (the schema catalogue creates it); a database
-    // without it is reported, never altered from a screen. Always false.
+    // Adds WorkPeca.DataExp to a database that lacks it (AcrescentaColunaDataExp), in its own
+    // step before the first load; a failure shows the error box and the opening goes on.
+    // Always false.
     bool CriaColunaDataExp();
 
     void SeleccionaEncomenda() override;

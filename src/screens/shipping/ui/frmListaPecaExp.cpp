@@ -39,7 +39,6 @@ namespace {
 const QString Marovell = QStringLiteral("Marovell");
 const QString SemPermissao = QStringLiteral("NÃO TEM PERMISSÃO PARA ESTA OPERAÇÃO");
 const QString ContextoCarga = QStringLiteral("FALHA AO CARREGAR LISTA DE PEÇAS");
-constexpr int TentativasCarga = 3;
 
 ExecutorListagem &Listagem()
 {
@@ -310,7 +309,7 @@ void frmListaPecaExp::CarregarPosicoes(bool aplicarVista)
     const clsCfgVorta &cfg = CfgVorta();
     const QString filtro = m_vistaPosicoes ? m_vistaPosicoes->SQLFiltro() : QString();
     const QString layout = m_painel.grid1->LayoutString();
-    for (int tentativa = 1;; ++tentativa) {
+    for (;;) {
         try {
             if (!m_cn->IsOpen())
                 m_cn->Open();
@@ -331,17 +330,18 @@ void frmListaPecaExp::CarregarPosicoes(bool aplicarVista)
             int pos = 0;
             for (const QString &campo : linhas.FieldNames())
                 l.AddColumn(campo, campo, campo, 1200).position = ++pos;
-            // Hidden keys first, then the shown columns as the design orders them.
-            const std::tuple<const char *, const char *, const char *> colunas[] = {
-                {"IdProd", "", ""},
-                {"IdDoc", "", ""},
-                {"IdWPT", "", ""},
-                {"Posicao", "Posicao", "Posição na Encomenda"},
-                {"Notas", "Descritivo", "Descritivo na Encomenda"},
-                {"Estado", "Expedição", "Estado da Posição na Expedição"},
-                {"StateEmb", "Embalagem.", "Estado da Posição na Embalagem"}};
-            int ordem = 0;
-            for (const auto &[chave, titulo, dica] : colunas) {
+            // Each column in turn moved to its place, pushing the one there to the right: the
+            // grid starts with IdProd (hidden), StateEmb, Estado, Notas, Posicao, IdWPT and
+            // IdDoc (hidden), then the other columns in the table's order.
+            const std::tuple<const char *, const char *, const char *, int> colunas[] = {
+                {"IdProd", "", "", 1},
+                {"IdDoc", "", "", 2},
+                {"IdWPT", "", "", 2},
+                {"Posicao", "Posicao", "Posição na Encomenda", 2},
+                {"Notas", "Descritivo", "Descritivo na Encomenda", 2},
+                {"Estado", "Expedição", "Estado da Posição na Expedição", 2},
+                {"StateEmb", "Embalagem.", "Estado da Posição na Embalagem", 2}};
+            for (const auto &[chave, titulo, dica, para] : colunas) {
                 GridColumnLayout *c = l.ColumnByKey(QString::fromLatin1(chave));
                 if (!c)
                     continue;
@@ -349,10 +349,13 @@ void frmListaPecaExp::CarregarPosicoes(bool aplicarVista)
                 c->description = QString::fromUtf8(dica);
                 c->visible = c->caption.size() > 0;
                 c->width = c->visible ? 850 : 0;
-                const int de = c->position, para = ++ordem;
-                for (GridColumnLayout &o : l.columns)
-                    if (o.position >= para && o.position < de)
+                const int de = c->position;
+                for (GridColumnLayout &o : l.columns) {
+                    if (de > para && o.position >= para && o.position < de)
                         ++o.position;
+                    else if (de < para && o.position > de && o.position <= para)
+                        --o.position;
+                }
                 c->position = para;
             }
             if (GridColumnLayout *c = l.ColumnByKey(QStringLiteral("Estado")))
@@ -383,10 +386,10 @@ void frmListaPecaExp::CarregarPosicoes(bool aplicarVista)
         } catch (const DbError &e) {
             if (e.IsConnectionLost())
                 throw;
-            if (MostraErro(ContextoCarga, 1, e.Number(), e.Description()) || tentativa >= TentativasCarga) {
-                Fechar();
+            // Again until the operator chooses TERMINAR, which ends the load and leaves the
+            // screen open on what it had.
+            if (MostraErro(ContextoCarga, 1, e.Number(), e.Description()))
                 return;
-            }
         }
     }
 }
@@ -478,10 +481,14 @@ void frmListaPecaExp::OpcaoTudo()
 void frmListaPecaExp::RegistarProduto()
 {
     BusyScope ocupado(*m_painel.estrela1, false, false, false);
-    const QString recusa = RecusaAntesDoRegisto(NumeroDoTexto(ValorColuna(QStringLiteral("Estado"))),
-                                                TextoParaValor(ValorColuna(QStringLiteral("QtFeitoEmb"))));
+    const qint32 estado = NumeroDoTexto(ValorColuna(QStringLiteral("Estado")));
+    const QString recusa = RecusaAntesDoRegisto(estado, TextoParaValor(ValorColuna(QStringLiteral("QtFeitoEmb"))));
     if (!recusa.isEmpty()) {
-        MostraMensagem(recusa, Marovell, 1, 0);
+        // A line done or annulled is told by the touch message box, as on the position screen.
+        if (estado >= 2)
+            MsgBoxToque(recusa, 0, QString());
+        else
+            MostraMensagem(recusa, Marovell, 1, 0);
         return;
     }
     const qint32 idLinha = NumeroDoTexto(ValorColuna(QStringLiteral("IdLinha")));

@@ -17,6 +17,7 @@
 #include "terminal/clsCfgVorta.h"
 
 #include <QAbstractButton>
+#include <QKeyEvent>
 #include <QApplication>
 #include <QTimer>
 #include <QDir>
@@ -26,6 +27,8 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -170,6 +173,47 @@ TEST_P(ShippingScreens, ChooseAnOrderAndShipWhatWasPacked)
               QStringLiteral("Encomenda não está toda embalada, tem de registar por posição."));
 }
 
+// The positions grid starts with the packing state, the shipping state, the description and
+// the position, the keys hidden; a position shipped whole is told by the touch message box.
+TEST_P(ShippingScreens, PositionsGridAndAShippedPosition)
+{
+    CfgVorta().setDocAberto(true);
+    CfgVorta().setEmbalagemPostoStatus(2);
+    OpenWork(8, "ROUP2P");
+    GridLayout l = work->GridEX1()->CurrentLayout();
+    std::sort(l.columns.begin(), l.columns.end(),
+              [](const GridColumnLayout &a, const GridColumnLayout &b) { return a.position < b.position; });
+    QStringList order;
+    for (const GridColumnLayout &c : l.columns)
+        order << (c.visible ? c.caption : QStringLiteral("-"));
+    EXPECT_EQ(order.mid(0, 7),
+              (QStringList {"-", "Embalagem.", "Expedição", "Descritivo", "Posicao", "-", "-"}));
+    work->Toque(1);
+    ASSERT_FALSE(prompter.asked.isEmpty());
+    EXPECT_EQ(prompter.asked.last().kind, QStringLiteral("TouchMessage"));
+    EXPECT_EQ(prompter.asked.last().message, QStringLiteral("Linha feita ou anulada. Não pode alterar!"));
+    EXPECT_EQ(prompter.Count(QStringLiteral("AskNumber")), 0);
+}
+
+// A load that fails is tried again for as long as the operator does not choose TERMINAR;
+// TERMINAR ends the load and leaves the screen open, whose next load shows the list.
+TEST_P(ShippingScreens, AFailingPositionsLoadIsRetriedUntilTerminar)
+{
+    OpenWork(6, "ROUP2P");
+    Db().Execute("ALTER TABLE Produto RENAME TO ProdutoFora");
+    prompter.errorBoxAnswers = {false, false, false, false, true};
+    QKeyEvent f5(QEvent::KeyPress, Qt::Key_F5, Qt::NoModifier);
+    QApplication::sendEvent(work.get(), &f5);
+    EXPECT_EQ(prompter.Count(QStringLiteral("ErrorBox")), 5);
+    EXPECT_EQ(prompter.Messages().filter(QStringLiteral("FALHA AO CARREGAR LISTA DE PEÇAS")).size(), 5);
+    EXPECT_FALSE(work->Resposta().has_value()) << "the screen stays open";
+    Db().Execute("ALTER TABLE ProdutoFora RENAME TO Produto");
+    QApplication::sendEvent(work.get(), &f5);
+    EXPECT_EQ(prompter.Count(QStringLiteral("ErrorBox")), 5);
+    EXPECT_EQ(work->GridEX1()->DataRowCount(), 2);
+    EXPECT_FALSE(work->Resposta().has_value());
+}
+
 // GOENC by number hands over the same three values VISTO does; EXPEDIDAS lists the order
 // shipped whole.
 TEST_P(ShippingScreens, GoToAnOrderByNumberAndTheShippedSubset)
@@ -193,17 +237,22 @@ TEST_P(ShippingScreens, GoToAnOrderByNumberAndTheShippedSubset)
     EXPECT_EQ(list->GridEX1()->ValueAt(1, QStringLiteral("Designacao")).toString(), QStringLiteral("ENC 2026/8"));
 }
 
-// A database without WorkPeca.DataExp is reported; the screen changes no schema.
-TEST_P(ShippingScreens, ADatabaseWithoutTheShippingDateIsReportedNotAltered)
+// A database made before the shipping date was kept lacks WorkPeca.DataExp: the list adds
+// the column before its first load and shows its orders; the next opening finds it there.
+TEST_P(ShippingScreens, ADatabaseWithoutTheShippingDateGetsTheColumn)
 {
     Db().Execute("ALTER TABLE WorkPeca DROP COLUMN DataExp");
+    const cls2004MotorSQL m = cls2004MotorSQL::For(Db());
+    ASSERT_FALSE(m.ColumnExists(Db(), QStringLiteral("WorkPeca"), QStringLiteral("DataExp")));
     OpenList();
-    EXPECT_TRUE(prompter.Messages().contains(QStringLiteral("COLUNA DE DATA DE EXPEDIÇÃO")))
-        << prompter.Messages().join(" | ").toStdString();
-    EXPECT_EQ(Db().Scalar(cls2004MotorSQL::For(Db()).ColumnExistsQuery(),
-                          {QStringLiteral("WorkPeca"), QStringLiteral("DataExp")})
-                  .toInt(),
-              0);
+    EXPECT_TRUE(prompter.Messages().isEmpty()) << prompter.Messages().join(" | ").toStdString();
+    EXPECT_TRUE(m.ColumnExists(Db(), QStringLiteral("WorkPeca"), QStringLiteral("DataExp")));
+    EXPECT_TRUE(Select(list->GridEX1(), QStringLiteral("Designacao"), QStringLiteral("ENC 2026/6")));
+    OpenList();
+    EXPECT_TRUE(prompter.Messages().isEmpty()) << prompter.Messages().join(" | ").toStdString();
+    // What was shipped before keeps its place: a shipping registration stamps the new column.
+    list->OpV_Click(1);
+    EXPECT_TRUE(Select(list->GridEX1(), QStringLiteral("Designacao"), QStringLiteral("ENC 2026/8")));
 }
 
 // VER and LISTA on the work screen run their listings with the packing station as parameter
