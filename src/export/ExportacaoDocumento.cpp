@@ -5,6 +5,7 @@
 #include "platform/system/WholeFile.h"
 #include "platform/zip/ZipArchive.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -90,6 +91,17 @@ report::ReportDocument CopiarPaginas(const report::ReportDocument &documento, co
         if (p >= 0 && p < documento.PageCount())
             copia.pages.append(documento.pages.at(p));
     return copia;
+}
+
+QString CaminhoPropostoExportacao(const QString &caminho, const QString &extensao, const QString &pastaPrograma,
+                                  const QDateTime &agora)
+{
+    if (caminho.contains(QLatin1Char('/')))
+        return caminho;
+    const QString nome = !caminho.trimmed().isEmpty()
+        ? caminho.trimmed()
+        : QStringLiteral("Exportacao-") + agora.toString(QStringLiteral("yyyy-MM-dd-HHmm")) + extensao;
+    return QDir(pastaPrograma).filePath(QString::fromLatin1(PastaExportacoes) + QLatin1Char('/') + nome);
 }
 
 QString CaminhoZip(const QString &caminho)
