@@ -503,6 +503,40 @@ TEST_P(MainRoadTest, ANewOperatorsWalkFromCuttingToTheProductionPosting)
                     Engine() == TestEngine::SQLite ? "SQLite" : "PostgreSQL");
 }
 
+// The view tools answer the right mouse button on a list's title; a finger holds the title
+// instead, and a second hold puts them away.
+TEST_P(MainRoadTest, ASupervisorsFingerHeldOnTheTitleShowsTheViewTools)
+{
+    StartTerminal();
+    try {
+        login(QStringLiteral("SUP"), QStringLiteral("MONT - Montagem de Posições"));
+        expectScreen(QStringLiteral("frmListaEnc"));
+        const auto tools = [](const QJsonObject &s) {
+            return TouchDriver::FindWidget(TouchDriver::TopWindow(s), QStringLiteral("btVistas0")).has_value();
+        };
+        const auto hold = [&] {
+            m_driver->Refresh();
+            const auto title = TouchDriver::FindWidget(TouchDriver::TopWindow(m_driver->Screen()),
+                                                       QStringLiteral("ENCOMENDAS NO POSTO"));
+            ASSERT_TRUE(title.has_value()) << m_driver->Explain().toStdString();
+            EXPECT_TRUE(m_driver->Tap(TouchDriver::RectOf(*title).center(), 2000));
+        };
+        m_driver->Refresh();
+        EXPECT_FALSE(tools(m_driver->Screen()));
+        hold();
+        expectScreen(tools, "the view tools");
+        shot(QStringLiteral("view-tools"));
+        tap(QStringLiteral("btVistas0"));
+        expectScreen(QStringLiteral("frm2004VerColunas"));
+        m_driver->Key(0xff1b); // Escape
+        expectScreen(QStringLiteral("frmListaEnc"));
+        hold();
+        expectScreen([&](const QJsonObject &s) { return topClass(s) == u"frmListaEnc" && !tools(s); },
+                     "the view tools put away");
+    } catch (const std::runtime_error &) {
+    }
+}
+
 VORTA_INSTANTIATE_ENGINES(MainRoadTest);
 
 // The figures of the tap on a registration key, a measurement and no test (it asserts no
