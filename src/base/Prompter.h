@@ -84,6 +84,24 @@ struct FileDialogAnswer
     int FilterIndex = 1;
 };
 
+// The print dialog: which printer, how many copies, which pages.
+struct PrintRequest
+{
+    QString Title;
+    QString Printer; // preselected; "" or a printer not installed: the default printer
+    int PageCount = 0; // pages of the document; 0 when pages cannot be chosen
+    QWidget *Owner = nullptr;
+};
+
+struct PrintAnswer
+{
+    bool Ok = false;
+    QString Printer;
+    int Copies = 1;
+    int FirstPage = 1; // counted from 1
+    int LastPage = 0; // counted from 1; 0 to the end
+};
+
 class Prompter
 {
 public:
@@ -110,6 +128,7 @@ public:
     // `backColor` a stored colour value (&H00BBGGRR).
     virtual void ShowText(const QString &text, int kind, qint32 backColor) = 0;
     virtual FileDialogAnswer AskFile(const FileDialogRequest &request) = 0;
+    virtual PrintAnswer AskPrint(const PrintRequest &request) = 0;
 
     // The prompter in use; never null.
     static Prompter &Current();
@@ -130,4 +149,5 @@ public:
     DateAnswer AskWorkDate(const QDate &current) override { return {false, current}; }
     void ShowText(const QString &, int, qint32) override { }
     FileDialogAnswer AskFile(const FileDialogRequest &) override { return {}; }
+    PrintAnswer AskPrint(const PrintRequest &) override { return {}; }
 };

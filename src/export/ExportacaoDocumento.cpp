@@ -100,6 +100,17 @@ bool MesmoNome(const QString &a, const QString &b)
                .compare(QDir::cleanPath(QFileInfo(b).absoluteFilePath()), Qt::CaseInsensitive) == 0;
 }
 
+QString CaminhoPropostoExportacao(const QString &caminho, const QString &extensao, const QString &pastaPrograma,
+                                  const QDateTime &agora)
+{
+    if (caminho.contains(QLatin1Char('/')))
+        return caminho;
+    const QString nome = !caminho.trimmed().isEmpty()
+        ? caminho.trimmed()
+        : QStringLiteral("Exportacao-") + agora.toString(QStringLiteral("yyyy-MM-dd-HHmm")) + extensao;
+    return QDir(pastaPrograma).filePath(QString::fromLatin1(PastaExportacoes) + QLatin1Char('/') + nome);
+}
+
 QString CaminhoZip(const QString &caminho)
 {
     const qsizetype ponto = caminho.lastIndexOf(u'.');

@@ -3,6 +3,7 @@
 #include "platform/report/ReportDocument.h"
 #include "platform/report/ReportExport.h"
 
+#include <QDateTime>
 #include <QList>
 #include <QString>
 
@@ -39,6 +40,15 @@ QList<int> PaginasAExportar(PaginasExportar escolha, double pagInf, double pagSu
 
 // The document holding only those pages (its caption and paper kept).
 report::ReportDocument CopiarPaginas(const report::ReportDocument &documento, const QList<int> &paginas);
+
+// The folder of the program folder where exports are proposed.
+inline constexpr auto PastaExportacoes = "Exportacao";
+
+// The file the save dialog proposes: a path with a folder is kept as it is; a bare name goes
+// into the program folder's export folder; no name gets one made from the moment, as
+// "Exportacao-2026-12-15-1956" followed by `extensao` (".pdf").
+QString CaminhoPropostoExportacao(const QString &caminho, const QString &extensao, const QString &pastaPrograma,
+                                  const QDateTime &agora);
 
 // The archive path of an export file: the path without its extension, then ".zip".
 QString CaminhoZip(const QString &caminho);

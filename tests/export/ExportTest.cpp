@@ -396,6 +396,26 @@ TEST(ExportNames, KindsAreFoundInAnyCaseAndTheArchiveTakesThePlaceOfTheExtension
     EXPECT_EQ(CaminhoZip(QStringLiteral("/docs/Mapa.2026.txt")), QStringLiteral("/docs/Mapa.2026.zip"));
 }
 
+TEST(ExportNames, TheSaveDialogStartsInTheProgramFoldersExportFolder)
+{
+    const QDateTime agora(QDate(2026, 12, 15), QTime(9, 5));
+    const QString pasta = QStringLiteral("/opt/vorta");
+    struct Case
+    {
+        const char *given;
+        const char *expected;
+    } cases[] = {
+        {"", "/opt/vorta/Exportacao/Exportacao-2026-12-15-0905.pdf"},
+        {"   ", "/opt/vorta/Exportacao/Exportacao-2026-12-15-0905.pdf"},
+        {"Encomendas.pdf", "/opt/vorta/Exportacao/Encomendas.pdf"},
+        {"/srv/partilha/Encomendas.pdf", "/srv/partilha/Encomendas.pdf"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(CaminhoPropostoExportacao(QString::fromUtf8(c.given), QStringLiteral(".pdf"), pasta, agora),
+                  QString::fromUtf8(c.expected))
+            << c.given;
+}
+
 TEST(ComponentCheck, AMissingProgramIsNamedAndTheLibrariesAreFound)
 {
     const QList<ComponenteVerificado> all = VerificaComponentes(

@@ -91,3 +91,9 @@ FileDialogAnswer ScriptedPrompter::AskFile(const FileDialogRequest &request)
     asked.append({QStringLiteral("AskFile"), request.Title, request.Save ? 1 : 0, request.FileName});
     return take(fileAnswers, [] { return FileDialogAnswer {}; });
 }
+
+PrintAnswer ScriptedPrompter::AskPrint(const PrintRequest &request)
+{
+    asked.append({QStringLiteral("AskPrint"), request.Title, request.PageCount, request.Printer});
+    return take(printAnswers, [] { return PrintAnswer {}; });
+}

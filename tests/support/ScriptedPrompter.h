@@ -34,6 +34,7 @@ public:
     std::deque<AuthorizationAnswer> authorizationAnswers;
     std::deque<DateAnswer> dateAnswers;
     std::deque<FileDialogAnswer> fileAnswers;
+    std::deque<PrintAnswer> printAnswers;
 
     // The messages of every question asked, in order.
     QStringList Messages() const;
@@ -48,6 +49,7 @@ public:
     DateAnswer AskWorkDate(const QDate &current) override;
     void ShowText(const QString &text, int kind, qint32 backColor) override;
     FileDialogAnswer AskFile(const FileDialogRequest &request) override;
+    PrintAnswer AskPrint(const PrintRequest &request) override;
 
 private:
     SilentPrompter m_silent;

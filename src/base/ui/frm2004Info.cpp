@@ -4,6 +4,7 @@
 #include "MessageBoxLook.h"
 #include "base/MV2004RotinasBaseMensagens.h"
 #include "platform/ui/TouchButton.h"
+#include "platform/ui/TouchScrollBars.h"
 #include "platform/ui/Twips.h"
 
 #include <QApplication>
@@ -79,6 +80,7 @@ frm2004Info::frm2004Info(qint32 ecraTipo, const QString &mensagem, qint32 helpID
     m_imghelp->hide();
 
     m_msgArea = new QScrollArea(this);
+    TouchScrollBars(m_msgArea);
     m_msgArea->setFrameShape(QFrame::NoFrame);
     m_msgArea->setFocusPolicy(Qt::NoFocus);
     m_msgArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

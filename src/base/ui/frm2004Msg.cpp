@@ -1,6 +1,7 @@
 #include "frm2004Msg.h"
 
 #include "MessageBoxLook.h"
+#include "platform/ui/TouchScrollBars.h"
 #include "platform/ui/Twips.h"
 
 #include <QHBoxLayout>
@@ -26,6 +27,7 @@ QFont sized(QFont f, double points, bool bold)
 QPlainTextEdit *readOnlyText(const QString &name, const QString &text)
 {
     auto *t = new QPlainTextEdit(text);
+    TouchScrollBars(t);
     t->setObjectName(name);
     t->setReadOnly(true);
     t->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);

@@ -18,6 +18,7 @@
 #include "platform/grid/GridView.h"
 #include "platform/system/ProgramFolder.h"
 #include "platform/ui/TouchButton.h"
+#include "platform/ui/TouchScrollBars.h"
 #include "platform/ui/Twips.h"
 
 #include <QApplication>
@@ -144,6 +145,7 @@ frm07EMailAdress::frm07EMailAdress(QWidget *parent)
     auto *alvos = new QVBoxLayout;
     for (int i = 0; i < 3; ++i) {
         m_enviar[i] = new QListWidget(this);
+        TouchScrollBars(m_enviar[i]);
         m_enviar[i]->installEventFilter(this);
         m_enviar[i]->setMinimumWidth(Twips::ToPixels(3000));
         alvos->addWidget(m_enviar[i], 3 - i);

@@ -11,8 +11,10 @@
 #include "gridviews/report/ui/frm2004ArPreview.h"
 #include "listings/ui/frm2004ListaPreview.h"
 #include "platform/report/ui/ReportViewer.h"
+#include "platform/system/Clock.h"
 #include "platform/system/ProgramFolder.h"
 #include "platform/ui/TouchButton.h"
+#include "platform/ui/TouchScrollBars.h"
 #include "platform/ui/TouchSpinBox.h"
 #include "platform/ui/Twips.h"
 #include "touch/ui/frmMain.h"
@@ -21,6 +23,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -137,6 +140,7 @@ frm07Export::frm07Export(QWidget *parent)
     enderecos->setContentsMargins(0, 0, 0, 0);
     enderecos->addWidget(new QLabel(QStringLiteral(" Destinatários do Email"), m_frEnderecos));
     m_listAdress = new QListWidget(m_frEnderecos);
+    TouchScrollBars(m_listAdress);
     enderecos->addWidget(m_listAdress);
     mail->addWidget(m_frEnderecos, 1);
     m_frAnexos = new QFrame(m_frMail);
@@ -144,6 +148,7 @@ frm07Export::frm07Export(QWidget *parent)
     anexos->setContentsMargins(0, 0, 0, 0);
     anexos->addWidget(new QLabel(QStringLiteral(" Documentos a  Anexar (+)"), m_frAnexos));
     m_listaAnexos = new QListWidget(m_frAnexos);
+    TouchScrollBars(m_listaAnexos);
     anexos->addWidget(m_listaAnexos);
     m_btGetFiles = botao(QStringLiteral("Carregar Anexos"), m_frAnexos);
     anexos->addWidget(m_btGetFiles);
@@ -260,7 +265,10 @@ bool frm07Export::EscolherFicheiroExportacao(const QString &tipo)
     const TipoExportacao *t = ProcuraTipoExportacao(tipo);
     if (!t)
         return false;
-    QString caminho = m_exp.CaminhoExportacao;
+    // On a touch screen the operator is not left to find a folder: the dialog starts in the
+    // program folder's export folder with a name made for the export.
+    QString caminho = CaminhoPropostoExportacao(m_exp.CaminhoExportacao, t->Extensao, ProgramFolder::Path(), Clock::Now());
+    QDir().mkpath(QFileInfo(caminho).absolutePath());
     QString nome = m_exp.NomeExportacao;
     QString filtro = t->Filtro;
     qint32 indice = 1;

@@ -10,6 +10,7 @@
 #include "platform/grid/GridView.h"
 #include "platform/system/FontFamilies.h"
 #include "platform/ui/TouchButton.h"
+#include "platform/ui/TouchScrollBars.h"
 #include "platform/ui/Twips.h"
 #include "terminal/MsgBoxToque.h"
 
@@ -164,6 +165,7 @@ frm2004VerColunas::frm2004VerColunas(QWidget *parent)
     auto *t0 = new QWidget;
     auto *l0 = new QVBoxLayout(t0);
     m_table = new QTableWidget(0, NumCols, t0);
+    TouchScrollBars(m_table);
     m_table->verticalHeader()->setDefaultSectionSize(Twips::ToPixels(Twips::MinTouchTarget) + 2);
     m_table->setCornerButtonEnabled(false);
     m_table->horizontalHeader()->setFixedHeight(285 / 15 + 10);
@@ -274,6 +276,7 @@ frm2004VerColunas::frm2004VerColunas(QWidget *parent)
     g1->addWidget(imp, 3, 1, 2, 1);
     // Taller than a small screen leaves room for: the page scrolls.
     auto *s1 = new QScrollArea;
+    TouchScrollBars(s1);
     s1->setWidget(t1);
     s1->setWidgetResizable(true);
     s1->setFrameShape(QFrame::NoFrame);
@@ -284,6 +287,7 @@ frm2004VerColunas::frm2004VerColunas(QWidget *parent)
     auto *l2 = new QVBoxLayout(t2);
     l2->addWidget(new QLabel(QStringLiteral(" Comando SQL de suporte á lista de dados"), t2));
     m_sql = new QPlainTextEdit(t2);
+    TouchScrollBars(m_sql);
     m_sql->setReadOnly(true);
     l2->addWidget(m_sql, 1);
     auto *r2 = new QHBoxLayout;

@@ -21,9 +21,11 @@
 #include "platform/system/Clock.h"
 #include "platform/system/Printers.h"
 #include "platform/ui/TouchButton.h"
+#include "platform/ui/TouchStyle.h"
 #include "platform/ui/Twips.h"
 #include "touch/ui/MVTecladoIncCtrl.h"
 #include "touch/ui/TouchPictures.h"
+#include "touch/ui/TouchPrintDialog.h"
 #include "touch/ui/cls2004Keyboard.h"
 
 #include <QApplication>
@@ -477,6 +479,7 @@ frm2004ListaPreview::frm2004ListaPreview(QWidget *parent)
         m_arv->SetCurrentPage(pagina - 1);
     });
     auto *menu = new QMenu(this);
+    TouchMenu(menu);
     for (const auto &[texto, chave] :
          {std::pair {"Exportar para PDF", "PDF"}, std::pair {"Exportar para Excel", "EXCEL"},
           std::pair {"Exportar para RTF", "RTF"}, std::pair {"Exportar para HTML", "HTML"},
@@ -695,7 +698,7 @@ void frm2004ListaPreview::Toolbar1_ButtonClick(const QString &chave)
         if (chave == QLatin1String("CONTEUDOS"))
             m_arv->SetContentsVisible(!m_arv->ContentsVisible());
         else if (chave == QLatin1String("PRINT"))
-            m_arv->PrintWithDialog();
+            PrintWithChoice(*m_arv, this);
         else if (chave == QLatin1String("ZOOM-"))
             zoom(-10);
         else if (chave == QLatin1String("ZOOM+"))

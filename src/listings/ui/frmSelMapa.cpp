@@ -6,6 +6,7 @@
 #include "base/Prompter.h"
 #include "listings/ListagensGuardadas.h"
 #include "platform/ui/TouchButton.h"
+#include "platform/ui/TouchScrollBars.h"
 #include "platform/ui/Twips.h"
 
 #include <QApplication>
@@ -59,6 +60,7 @@ frmSelMapa::frmSelMapa(QWidget *parent)
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
     setFixedSize(Twips::ToPixels(QSizeF(8805, 6000)));
     m_lista = new QListWidget(this);
+    TouchScrollBars(m_lista);
     QFont f = font();
     f.setPointSizeF(Twips::FontPoints(18));
     f.setBold(true);

@@ -271,6 +271,8 @@ GridView::GridView(QWidget *parent)
     header()->setStretchLastSection(false);
     m_model->SetFormatter([](const QVariant &v, const QString &) { return v.toString(); });
     m_model->SetImageSource([this](const QString &key) { return m_images.Icon(key); });
+    // A header is clickable only when told: without it a tap on a column's caption says nothing.
+    header()->setSectionsClickable(true);
     connect(header(), &QHeaderView::sectionClicked, this,
             [this](int section) { emit HeaderClicked(m_model->ColumnIndexAt(section)); });
     connect(header(), &QHeaderView::sectionResized, this, [this](int section, int, int size) {
@@ -314,6 +316,7 @@ GridView::GridView(QWidget *parent)
     connect(m_frozen, &QTreeView::expanded, this, &QTreeView::expand);
     connect(m_frozen, &QTreeView::collapsed, this, &QTreeView::collapse);
     connect(m_frozen, &QTreeView::clicked, this, groupClicked);
+    m_frozen->header()->setSectionsClickable(true);
     connect(m_frozen->header(), &QHeaderView::sectionClicked, this,
             [this](int section) { emit HeaderClicked(m_model->ColumnIndexAt(section)); });
     // The frozen columns are resized on their own header, which covers this one's.

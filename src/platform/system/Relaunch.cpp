@@ -1,5 +1,6 @@
 #include "Relaunch.h"
 
+#include "ProgramFolder.h"
 #include "SingleInstance.h"
 
 #include <QDir>
@@ -45,7 +46,9 @@ RelaunchSeams DefaultRelaunchSeams(int timeoutMs)
 {
     RelaunchSeams seams;
     seams.waitForEnd = [timeoutMs](const QString &executable) {
-        return SingleInstance::WaitUntilFree(SingleInstance::KeyForExecutable(executable),
+        // The relaunch program sits beside the terminal and inherits its environment, so its
+        // program folder is the terminal's.
+        return SingleInstance::WaitUntilFree(SingleInstance::KeyForExecutable(executable, ProgramFolder::Path()),
                                              SingleInstance::DefaultFolder(), timeoutMs);
     };
     seams.start = [](const QString &program, const QStringList &args) {

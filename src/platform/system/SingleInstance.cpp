@@ -41,12 +41,15 @@ SingleInstance::~SingleInstance()
         m_lock->unlock();
 }
 
-QString SingleInstance::KeyForExecutable(const QString &executablePath)
+QString SingleInstance::KeyForExecutable(const QString &executablePath, const QString &programFolder)
 {
-    const QFileInfo info(executablePath);
-    const QString canonical = info.canonicalFilePath().isEmpty() ? info.absoluteFilePath() : info.canonicalFilePath();
-    const QByteArray hash = QCryptographicHash::hash(canonical.toUtf8(), QCryptographicHash::Sha1).toHex().left(12);
-    return info.completeBaseName() + QLatin1Char('-') + QString::fromLatin1(hash);
+    const auto canonical = [](const QString &path) {
+        const QFileInfo info(path);
+        return info.canonicalFilePath().isEmpty() ? QDir::cleanPath(info.absoluteFilePath()) : info.canonicalFilePath();
+    };
+    const QByteArray identity = (canonical(executablePath) + QChar(0) + canonical(programFolder)).toUtf8();
+    const QByteArray hash = QCryptographicHash::hash(identity, QCryptographicHash::Sha1).toHex().left(12);
+    return QFileInfo(executablePath).completeBaseName() + QLatin1Char('-') + QString::fromLatin1(hash);
 }
 
 QString SingleInstance::DefaultFolder()

@@ -23,9 +23,11 @@ public:
     explicit SingleInstance(const QString &key, const QString &folder = {}, QObject *parent = nullptr);
     ~SingleInstance() override;
 
-    // The key of a program's instance: one per executable file, so two installations in
-    // different folders run side by side. The relaunch program computes the same key.
-    static QString KeyForExecutable(const QString &executablePath);
+    // The key of a program's instance: one per executable file and program folder, so two
+    // installations, or two stations run from one executable with their own program folders,
+    // run side by side, while a second start in the same folder is refused. The relaunch
+    // program computes the same key.
+    static QString KeyForExecutable(const QString &executablePath, const QString &programFolder);
     // The default folder of the lock and the socket (the user's runtime folder).
     static QString DefaultFolder();
 

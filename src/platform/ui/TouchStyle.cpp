@@ -4,10 +4,13 @@
 
 #include <QCheckBox>
 #include <QDoubleSpinBox>
+#include <QMenu>
 #include <QRadioButton>
 #include <QScreen>
 #include <QSpinBox>
 #include <QWidget>
+
+#include <algorithm>
 
 QString TouchStyleSheet()
 {
@@ -61,4 +64,17 @@ void FitToArea(QWidget *dialog)
     if (area.isEmpty())
         return;
     dialog->resize(dialog->size().boundedTo(area).expandedTo(dialog->minimumSizeHint()));
+}
+
+void TouchMenu(QMenu *menu)
+{
+    const int target = Twips::ToPixels(Twips::MinTouchTarget);
+    // Padding rather than a minimum height alone: the style lays a menu item out by its text.
+    const int vertical = std::max(0, (target - menu->fontMetrics().height()) / 2);
+    menu->setStyleSheet(QStringLiteral("QMenu::item { min-height: %1px; padding: %2px %3px; }"
+                                       "QMenu::separator { height: %4px; }")
+                            .arg(target - 2 * vertical)
+                            .arg(vertical)
+                            .arg(target / 2)
+                            .arg(std::max(1, target / 6)));
 }

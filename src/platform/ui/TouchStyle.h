@@ -2,6 +2,7 @@
 
 #include <QString>
 
+class QMenu;
 class QWidget;
 
 // A style sheet that makes a dialog built from standard widgets fit a gloved finger: check
@@ -19,3 +20,7 @@ void FitTouchFields(QWidget *dialog);
 // screen's available area): a dialog designed larger shrinks to that size, its layout
 // permitting. Call before showing it.
 void FitToArea(QWidget *dialog);
+
+// Makes a drop-down menu's items a gloved finger's height (9 mm at the touch scale in use),
+// with room beside their text. Call after the touch scale is set.
+void TouchMenu(QMenu *menu);

@@ -16,6 +16,7 @@
 #include "config/cls2004ListaCfg.h"
 #include "platform/report/ui/SystemPrinters.h"
 #include "platform/db/ConnectionString.h"
+#include "platform/system/ProgramFolder.h"
 #include "platform/system/QuitRequest.h"
 #include "platform/system/RuntimeError.h"
 #include "platform/system/SystemPower.h"
@@ -39,7 +40,7 @@ ArranquePrograma::Opcoes ArranquePrograma::OpcoesDoProcesso()
 {
     Opcoes o;
     o.executavel = QCoreApplication::applicationFilePath();
-    o.chaveInstancia = SingleInstance::KeyForExecutable(o.executavel);
+    o.chaveInstancia = SingleInstance::KeyForExecutable(o.executavel, ProgramFolder::Path());
     o.argumentos = QCoreApplication::arguments().mid(1);
     return o;
 }

@@ -16,4 +16,5 @@ public:
     DateAnswer AskWorkDate(const QDate &current) override;
     void ShowText(const QString &text, int kind, qint32 backColor) override;
     FileDialogAnswer AskFile(const FileDialogRequest &request) override;
+    PrintAnswer AskPrint(const PrintRequest &request) override;
 };

@@ -11,6 +11,7 @@
 #include "platform/db/Connection.h"
 #include "platform/system/FontFamilies.h"
 #include "platform/ui/TouchButton.h"
+#include "platform/ui/TouchStyle.h"
 #include "platform/ui/Twips.h"
 #include "terminal/MsgBoxToque.h"
 #include "textlistings/clsCtrImp.h"
@@ -110,6 +111,7 @@ frm2004EditorMapas::frm2004EditorMapas(QWidget *parent)
         b->setMinimumSize(Twips::ToPixels(QSizeF(1600, 600)));
         b->setPopupMode(QToolButton::InstantPopup);
         auto *m = new QMenu(b);
+        TouchMenu(m);
         for (const auto &e : entradas) {
             const QString token = QString::fromUtf8(e[1]);
             m->addAction(QString::fromUtf8(e[0]), this, [this, token] { ColocarCampo(m_areaActiva, false, token); });

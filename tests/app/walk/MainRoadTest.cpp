@@ -602,6 +602,65 @@ void MainRoadTest::WalkTheMainRoad()
                     Engine() == TestEngine::SQLite ? "SQLite" : "PostgreSQL");
 }
 
+// The view tools answer the right mouse button on a list's title; a finger holds the title
+// instead, and a second hold puts them away. A view saved there opens with the list again.
+TEST_P(MainRoadTest, AFingerHeldOnTheTitleOpensTheViewToolsAndAViewSavedThereIsKept)
+{
+    StartTerminal();
+    try {
+        login(QStringLiteral("SUP"), QStringLiteral("MONT - Montagem de Posições"));
+        expectScreen(QStringLiteral("frmListaEnc"));
+        const auto tools = [](const QJsonObject &s) {
+            return TouchDriver::FindWidget(TouchDriver::TopWindow(s), QStringLiteral("btVistas0")).has_value();
+        };
+        const auto hold = [&] {
+            m_driver->Refresh();
+            const auto title = TouchDriver::FindWidget(TouchDriver::TopWindow(m_driver->Screen()),
+                                                       QStringLiteral("ENCOMENDAS NO POSTO"));
+            ASSERT_TRUE(title.has_value()) << m_driver->Explain().toStdString();
+            EXPECT_TRUE(m_driver->Tap(TouchDriver::RectOf(*title).center(), 2000));
+        };
+        m_driver->Refresh();
+        EXPECT_FALSE(tools(m_driver->Screen()));
+        hold();
+        expectScreen(tools, "the view tools");
+        shot(QStringLiteral("view-tools"));
+        tap(QStringLiteral("btVistas0"));
+        expectScreen(QStringLiteral("frm2004VerColunas"));
+        m_driver->Key(0xff1b); // Escape
+        expectScreen(QStringLiteral("frmListaEnc"));
+
+        // The view saved by touch (the station's own view: a new one, or the one it has
+        // brought up to date) is the one the list opens with next time.
+        const QString views = QStringLiteral("SELECT COUNT(*) FROM Layout WHERE CodUsr = 'MONT'");
+        const int viewsBefore = count(views);
+        tap(QStringLiteral("btVistas2"));
+        expectScreen(QStringLiteral("frm2004Layout"));
+        m_driver->Refresh();
+        const bool nova =
+            TouchDriver::FindWidget(TouchDriver::TopWindow(m_driver->Screen()), QStringLiteral("Botao2")).has_value();
+        tap(nova ? QStringLiteral("Botao2") : QStringLiteral("Botao0"));
+        expectScreen(QStringLiteral("frmListaEnc"));
+        EXPECT_EQ(count(views), viewsBefore + (nova ? 1 : 0));
+        EXPECT_GE(count(views), 1);
+        hold();
+        expectScreen([&](const QJsonObject &s) { return topClass(s) == u"frmListaEnc" && !tools(s); },
+                     "the view tools put away");
+        tap(QStringLiteral("SAIR"));
+
+        login(QStringLiteral("SUP"), QStringLiteral("MONT - Montagem de Posições"));
+        expectScreen(QStringLiteral("frmListaEnc"));
+        hold();
+        expectScreen(
+            [&](const QJsonObject &s) {
+                return tools(s) && TouchDriver::FindWidget(TouchDriver::TopWindow(s), QStringLiteral("MONT")).has_value();
+            },
+            "the saved view chosen on the list opened again");
+        shot(QStringLiteral("view-kept"));
+    } catch (const std::runtime_error &) {
+    }
+}
+
 VORTA_INSTANTIATE_ENGINES(MainRoadTest);
 
 // The figures of the tap on a registration key, a measurement and no test (it asserts no

@@ -14,6 +14,7 @@
 #include "mail/ProgramaCorreio.h"
 #include "platform/grid/GridView.h"
 #include "platform/report/ui/ReportViewer.h"
+#include "platform/system/Clock.h"
 #include "platform/system/ProgramFolder.h"
 #include "platform/ui/TouchButton.h"
 #include "platform/ui/TouchSpinBox.h"
@@ -22,6 +23,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QLabel>
 #include <QListWidget>
@@ -186,6 +188,28 @@ TEST_F(ExportScreen, AnUnknownKindOpensNoDialogAndACancelledDialogDisablesTheCon
     EXPECT_EQ(form.lblFile()->text(), Path(QStringLiteral("a.txt"))) << "the label keeps its text";
     form.Botao_Click(1);
     EXPECT_FALSE(form.Ok);
+}
+
+TEST_F(ExportScreen, TheFileChoiceProposesANameMadeForTheOperatorInTheExportFolder)
+{
+    Clock::SetSource([] { return QDateTime(QDate(2026, 12, 15), QTime(9, 5)); });
+    frm07Export form;
+    form.Folhas = &viewer;
+    form.TipoExport = QStringLiteral("PDF");
+    form.Form_Load();
+    form.BtFile_Click();
+    frm07Export named;
+    named.Folhas = &viewer;
+    named.TipoExport = QStringLiteral("PDF");
+    named.NomeFicheiro = QStringLiteral("Encomendas");
+    named.Form_Load();
+    named.BtFile_Click();
+    Clock::SetSource({});
+
+    ASSERT_EQ(prompter.Count(QStringLiteral("AskFile")), 2);
+    EXPECT_EQ(prompter.asked.at(0).detail, Path(QStringLiteral("Exportacao/Exportacao-2026-12-15-0905.pdf")));
+    EXPECT_EQ(prompter.asked.at(1).detail, Path(QStringLiteral("Exportacao/Encomendas.pdf")));
+    EXPECT_TRUE(QFileInfo(Path(QStringLiteral("Exportacao"))).isDir()) << "the folder is there to start in";
 }
 
 TEST_F(ExportScreen, DirectModeMailsToTheGivenAddressFromTheProgramFolder)

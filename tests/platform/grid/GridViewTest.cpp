@@ -233,6 +233,22 @@ TEST(GridView, HeaderClicksReportTheGridColumnIndex)
     EXPECT_EQ(clicks.at(0).at(0).toInt(), 2);
 }
 
+TEST(GridView, ATapOnAColumnCaptionIsAHeaderClick)
+{
+    GridView g;
+    Columns(g);
+    g.resize(600, 300);
+    g.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&g));
+    QSignalSpy clicks(&g, &GridView::HeaderClicked);
+    QHeaderView *h = g.header();
+    const int section = 1;
+    QTest::mouseClick(h->viewport(), Qt::LeftButton, {},
+                      QPoint(h->sectionViewportPosition(section) + h->sectionSize(section) / 2, h->height() / 2));
+    ASSERT_EQ(clicks.count(), 1);
+    EXPECT_EQ(clicks.at(0).at(0).toInt(), g.Model()->ColumnIndexAt(section));
+}
+
 TEST(DataCombo, ReportsAChangeAlsoWhenCodeChooses)
 {
     DataCombo combo;

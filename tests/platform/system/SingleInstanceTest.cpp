@@ -49,13 +49,30 @@ TEST(SingleInstance, ActivationWithoutARunningCopyFailsQuickly)
     EXPECT_FALSE(alone.ActivateRunning(300));
 }
 
-TEST(SingleInstance, KeyIsPerExecutableFile)
+TEST(SingleInstance, KeyIsPerExecutableAndProgramFolder)
 {
-    const QString a = SingleInstance::KeyForExecutable(QStringLiteral("/opt/plant A/vorta"));
-    EXPECT_EQ(a, SingleInstance::KeyForExecutable(QStringLiteral("/opt/plant A/vorta")));
-    EXPECT_NE(a, SingleInstance::KeyForExecutable(QStringLiteral("/opt/plant B/vorta")));
+    // Two stations on one machine run one executable with two program folders (the demo's
+    // main and shipping terminals); each is its own copy. The same pair is one copy.
+    const QString exe = QStringLiteral("/opt/plant A/vorta");
+    const QString a = SingleInstance::KeyForExecutable(exe, QStringLiteral("/srv/demo"));
+    EXPECT_EQ(a, SingleInstance::KeyForExecutable(exe, QStringLiteral("/srv/demo/")));
+    EXPECT_EQ(a, SingleInstance::KeyForExecutable(exe, QStringLiteral("/srv/demo/expedicao/..")));
+    EXPECT_NE(a, SingleInstance::KeyForExecutable(exe, QStringLiteral("/srv/demo/expedicao")));
+    EXPECT_NE(a, SingleInstance::KeyForExecutable(QStringLiteral("/opt/plant B/vorta"), QStringLiteral("/srv/demo")));
     EXPECT_TRUE(a.startsWith(QStringLiteral("vorta-")));
     EXPECT_FALSE(a.contains(QLatin1Char(' ')));
+}
+
+TEST(SingleInstance, TwoProgramFoldersRunSideBySideAndASecondStartInOneIsRefused)
+{
+    QTemporaryDir locks;
+    const QString exe = QStringLiteral("/opt/vorta/vorta");
+    SingleInstance main(SingleInstance::KeyForExecutable(exe, QStringLiteral("/srv/demo")), locks.path());
+    ASSERT_TRUE(main.TryRun());
+    SingleInstance shipping(SingleInstance::KeyForExecutable(exe, QStringLiteral("/srv/demo/expedicao")), locks.path());
+    EXPECT_TRUE(shipping.TryRun());
+    SingleInstance again(SingleInstance::KeyForExecutable(exe, QStringLiteral("/srv/demo/expedicao")), locks.path());
+    EXPECT_FALSE(again.TryRun());
 }
 
 // --- Relaunch -------------------------------------------------------------------------------
@@ -143,7 +160,7 @@ TEST(CallMV, DefaultWaitFollowsTheTerminalsLock)
     // The real wait is on the terminal's single-instance lock: free once the copy is gone.
     QTemporaryDir folder;
     const QString exe = folder.filePath(QStringLiteral("vorta"));
-    const QString key = SingleInstance::KeyForExecutable(exe);
+    const QString key = SingleInstance::KeyForExecutable(exe, folder.path());
     auto running = std::make_unique<SingleInstance>(key, folder.path());
     ASSERT_TRUE(running->TryRun());
     EXPECT_FALSE(SingleInstance::WaitUntilFree(key, folder.path(), 150));

@@ -5,9 +5,11 @@
 #include "base/Prompter.h"
 #include "platform/report/ReportExport.h"
 #include "platform/report/ui/ReportViewer.h"
+#include "platform/ui/TouchStyle.h"
 #include "platform/ui/Twips.h"
 #include "terminal/Principal.h"
 #include "touch/ui/TouchPictures.h"
+#include "touch/ui/TouchPrintDialog.h"
 #include "touch/ui/frmMain.h"
 
 #include <QAction>
@@ -131,6 +133,7 @@ frm2004ArPreview::frm2004ArPreview(QWidget *parent)
     exportar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     exportar->setPopupMode(QToolButton::MenuButtonPopup);
     auto *menu = new QMenu(exportar);
+    TouchMenu(menu);
     const QList<QPair<QString, QString>> entradas = {
         {QStringLiteral("Microsoft &Excel"), QStringLiteral("EXCEL")},
         {QStringLiteral("Formato &HTML"), QStringLiteral("HTML")},
@@ -327,7 +330,7 @@ void frm2004ArPreview::ValidaNumPag()
 
 void frm2004ArPreview::ImprimirDocumento()
 {
-    m_arv->PrintWithDialog();
+    PrintWithChoice(*m_arv, this);
 }
 
 void frm2004ArPreview::Toolbar1_ButtonClick(const QString &chave)
@@ -339,7 +342,7 @@ void frm2004ArPreview::Toolbar1_ButtonClick(const QString &chave)
         if (m_relatorio)
             m_arv->Print();
         else
-            m_arv->PrintWithDialog();
+            PrintWithChoice(*m_arv, this);
     } else if (chave == QLatin1String("PRINT")) {
         ImprimirDocumento();
     } else if (chave == QLatin1String("SETUP")) {

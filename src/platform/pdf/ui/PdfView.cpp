@@ -235,7 +235,7 @@ void PdfView::resizeEvent(QResizeEvent *event)
     }
 }
 
-bool PdfView::Print(QPrinter &printer) const
+bool PdfView::Print(QPrinter &printer, int first, int last) const
 {
     if (!m_doc.IsOpen())
         return false;
@@ -244,8 +244,10 @@ bool PdfView::Print(QPrinter &printer) const
         return false;
     const QRectF room = printer.pageLayout().paintRectPixels(printer.resolution());
     const double dpi = std::min<double>(printer.resolution(), PrintDpi);
-    for (int i = 0; i < PageCount(); ++i) {
-        if (i > 0 && !printer.newPage())
+    const int from = std::max(0, first);
+    const int to = last < 0 ? PageCount() - 1 : std::min(last, PageCount() - 1);
+    for (int i = from; i <= to; ++i) {
+        if (i > from && !printer.newPage())
             return false;
         // One page at a time through the report painter, so that a long drawing never holds
         // every page's picture at once.

@@ -64,9 +64,9 @@ public:
     void SetVerticalPosition(int value);
     int VerticalMaximum() const;
 
-    // Prints every page, each fitted to the printer's page; false when nothing is open or
-    // the printer cannot start.
-    bool Print(QPrinter &printer) const;
+    // Prints pages first..last (counted from 0, -1: to the end; held to the document), each
+    // fitted to the printer's page; false when nothing is open or the printer cannot start.
+    bool Print(QPrinter &printer, int first = 0, int last = -1) const;
 
     // The picture of the page shown (tests).
     QImage PageImage() const { return m_image; }

@@ -7,7 +7,6 @@
 #include <QHeaderView>
 #include <QPageSetupDialog>
 #include <QPainter>
-#include <QPrintDialog>
 #include <QPrinter>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -289,21 +288,11 @@ bool ReportViewer::Print(int first, int last)
     return PrintDocument(Document(), Printer(), first, last);
 }
 
-bool ReportViewer::PrintWithDialog()
+bool ReportViewer::PrintOn(const QString &printerName, int copies, int first, int last)
 {
     QPrinter &printer = Printer();
-    QPrintDialog dialog(&printer, this);
-    dialog.setMinMax(1, qMax(1, PageCount()));
-    dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
-    if (dialog.exec() != QDialog::Accepted)
-        return false;
-    int first = 0, last = -1;
-    if (printer.printRange() == QPrinter::PageRange) {
-        first = printer.fromPage() - 1;
-        last = printer.toPage() - 1;
-    } else if (printer.printRange() == QPrinter::CurrentPage) {
-        first = last = CurrentPage();
-    }
+    printer.setPrinterName(printerName);
+    printer.setCopyCount(std::max(1, copies));
     return Print(first, last);
 }
 

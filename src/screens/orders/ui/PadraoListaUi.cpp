@@ -8,6 +8,7 @@
 #include "gridviews/ui/frm2004VerColunas.h"
 #include "platform/grid/DataCombo.h"
 #include "platform/grid/GridView.h"
+#include "platform/ui/LongPress.h"
 #include "platform/ui/TouchButton.h"
 #include "platform/ui/Twips.h"
 #include "terminal/MsgBoxToque.h"
@@ -222,6 +223,8 @@ void PadraoListaUi::LigaEtiqueta(QWidget *etiqueta)
     if (!etiqueta)
         return;
     etiqueta->installEventFilter(this);
+    // A finger reaches the view tools too: a long press is its right click.
+    RightClickOnLongPress(etiqueta);
     m_etiquetas.append(etiqueta);
 }
 

@@ -19,6 +19,7 @@
 #include "platform/db/Recordset.h"
 #include "platform/grid/GridView.h"
 #include "platform/system/ProgramFolder.h"
+#include "platform/ui/LongPress.h"
 #include "platform/ui/OleColor.h"
 #include "platform/ui/TouchButton.h"
 #include "platform/ui/Twips.h"
@@ -142,6 +143,8 @@ frmListaPecaPos::frmListaPecaPos(QWidget *owner)
                        static_cast<QWidget *>(m_painel.lblGrelha[1]), static_cast<QWidget *>(m_painel.lblGrelha[2]),
                        static_cast<QWidget *>(m_lblTitulo1)}) {
         l->installEventFilter(this);
+        // A long press is the finger's right click.
+        RightClickOnLongPress(l);
         m_etiquetasCabecalho << l;
     }
 }

@@ -2,6 +2,7 @@
 
 #include "base/GuardaHandler.h"
 #include "base/MV2004RotinasBaseMensagens.h"
+#include "base/Prompter.h"
 #include "platform/pdf/ui/PdfView.h"
 #include "platform/system/ProgramFolder.h"
 #include "platform/ui/TouchButton.h"
@@ -14,7 +15,6 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QPrintDialog>
 #include <QPrinter>
 #include <QScrollBar>
 #include <QVBoxLayout>
@@ -254,21 +254,26 @@ void frmVerPDF::keyPressEvent(QKeyEvent *event)
     event->accept();
 }
 
-bool frmVerPDF::Imprimir(QPrinter &printer)
+bool frmVerPDF::Imprimir(QPrinter &printer, int primeira, int ultima)
 {
-    return m_viewer->Print(printer);
+    return m_viewer->Print(printer, primeira, ultima);
 }
 
 void frmVerPDF::Imprimir()
 {
     if (!m_viewer->Document().IsOpen())
         return;
-    QPrinter printer(QPrinter::HighResolution);
-    QPrintDialog dialog(&printer, this);
-    dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
-    if (dialog.exec() != QDialog::Accepted)
+    PrintRequest pedido;
+    pedido.Title = QStringLiteral("IMPRIMIR DESENHO");
+    pedido.PageCount = m_viewer->PageCount();
+    pedido.Owner = this;
+    const PrintAnswer escolha = Prompter::Current().AskPrint(pedido);
+    if (!escolha.Ok)
         return;
-    if (!Imprimir(printer))
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPrinterName(escolha.Printer);
+    printer.setCopyCount(escolha.Copies);
+    if (!Imprimir(printer, escolha.FirstPage - 1, escolha.LastPage > 0 ? escolha.LastPage - 1 : -1))
         MostraMensagem(QStringLiteral("Não foi possível imprimir o desenho: a impressora não está disponível."),
                        QStringLiteral("Marovell"), 4, 0, this);
 }

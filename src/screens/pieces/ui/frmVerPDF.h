@@ -43,8 +43,9 @@ public:
     QLineEdit *txtZoom() const { return m_txtZoom; }
     QLineEdit *TxtPages() const { return m_txtPages; }
 
-    // Prints the document on the printer given; false when nothing could be printed.
-    bool Imprimir(QPrinter &printer);
+    // Prints pages first..last (from 0, -1: to the end) on the printer given; false when
+    // nothing could be printed.
+    bool Imprimir(QPrinter &printer, int primeira = 0, int ultima = -1);
 
     // The zoom indicator's text for a ratio: the whole per cent, cut ("75%" for 0.756).
     static QString TextoZoom(double ratio);

@@ -10,9 +10,12 @@
 #include "terminal/ui/FabricaEcrasTerminal.h"
 
 #include <QDialog>
+#include <QGuiApplication>
+#include <QHeaderView>
 #include <QLabel>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QStyleHints>
 #include <QTest>
 #include <QTimer>
 
@@ -124,6 +127,43 @@ TEST_F(ListPatternUi, RightClickOnTheTitleShowsTheViewToolsOnlyWithRight444OrASu
     UserTarvo().setPropriedades(direitos);
     QTest::mouseClick(titulo, Qt::RightButton);
     EXPECT_FALSE(padrao->frBotoesVistas()->isHidden());
+}
+
+TEST_F(ListPatternUi, ALongPressOnTheTitleIsTheFingersRightClick)
+{
+    // A finger has no right button: holding it on the title does what the right click does,
+    // and a short touch does nothing.
+    UserTarvo().setSupervisor(true);
+    QTest::mouseClick(titulo, Qt::LeftButton);
+    QTest::qWait(2 * QGuiApplication::styleHints()->mousePressAndHoldInterval());
+    EXPECT_TRUE(padrao->frBotoesVistas()->isHidden());
+
+    QTest::mousePress(titulo, Qt::LeftButton);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !padrao->frBotoesVistas()->isHidden(); }, 10000));
+    QTest::mouseRelease(titulo, Qt::LeftButton);
+    EXPECT_FALSE(padrao->frVistas()->isHidden());
+
+    QTest::mousePress(titulo, Qt::LeftButton);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return padrao->frBotoesVistas()->isHidden(); }, 10000)) << "and hides them again";
+    QTest::mouseRelease(titulo, Qt::LeftButton);
+}
+
+TEST_F(ListPatternUi, ATapOnAColumnCaptionSortsByIt)
+{
+    QHeaderView *h = grelha->header();
+    const auto tap = [&](int section) {
+        QTest::mouseClick(h->viewport(), Qt::LeftButton, {},
+                          QPoint(h->sectionViewportPosition(section) + h->sectionSize(section) / 2, h->height() / 2));
+    };
+    tap(1);
+    ASSERT_EQ(grelha->CurrentLayout().sortKeys.size(), 1);
+    EXPECT_EQ(grelha->CurrentLayout().sortKeys.at(0).columnKey, QStringLiteral("B"));
+    EXPECT_EQ(grelha->CurrentLayout().sortKeys.at(0).order, 1);
+    EXPECT_EQ(grelha->model()->index(0, 1).data().toString(), QStringLiteral("x"));
+    tap(1);
+    ASSERT_EQ(grelha->CurrentLayout().sortKeys.size(), 1);
+    EXPECT_EQ(grelha->CurrentLayout().sortKeys.at(0).order, -1) << "a second tap turns the order";
+    EXPECT_EQ(grelha->model()->index(0, 1).data().toString(), QStringLiteral("z")) << "shown first";
 }
 
 TEST_F(ListPatternUi, FilterDialogPausesTheTimersAndReloadsKeepingTheArrangementWhenConfirmed)

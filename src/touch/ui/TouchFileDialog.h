@@ -1,0 +1,66 @@
+#pragma once
+
+#include "TouchDialog.h"
+
+#include "base/Prompter.h"
+
+#include <QStringList>
+
+class MVTecladoIncCtrl;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QListWidgetItem;
+
+// Choosing a file by touch, to open or to save: the folder shown on top, its sub-folders and
+// the files that match the chosen kind in a list (a tap on a folder opens it, "Pasta acima"
+// goes up, a tap on a file takes its name), and, where a name may be typed, the name field
+// with the on-screen keyboard. A name without an extension gets the default one; a file that
+// exists is replaced only after the operator says so, where the request asks. Questions go
+// through the prompter. User-interface thread only.
+class TouchFileDialog : public TouchDialog
+{
+    Q_OBJECT
+
+public:
+    // `fallbackFolder`: where the dialog starts when the request names no folder.
+    TouchFileDialog(const FileDialogRequest &request, const QString &fallbackFolder, QWidget *parent = nullptr);
+
+    // The patterns of the `index`-th (from 1) filter of "Description|*.a;*.b|...": {"*.a",
+    // "*.b"}; an index out of range takes the first; no filter at all, {"*"}.
+    static QStringList Patterns(const QString &filter, int index);
+    // Where the dialog starts: the proposed name when it is a folder, else its folder when it
+    // names one, else the request's initial folder, else the fallback; a folder that does not
+    // exist gives its nearest existing parent.
+    static QString StartFolder(const FileDialogRequest &request, const QString &fallbackFolder);
+    // The file `name` (no folder in it) in `folder`, with `defaultExtension` ("pdf", ".pdf"
+    // or "*.pdf") added when the name has none; "" for an empty name or one that is not a
+    // plain file name ("/" in it, "." or "..").
+    static QString ChosenPath(const QString &folder, const QString &name, const QString &defaultExtension);
+
+    FileDialogAnswer Answer() const { return m_answer; }
+
+    QString Folder() const { return m_folder; }
+    void OpenFolder(const QString &folder);
+    QListWidget *Entries() const { return m_list; }
+    QLineEdit *NameField() const { return m_name; }
+    QComboBox *Kinds() const { return m_kinds; }
+    MVTecladoIncCtrl *Keyboard() const { return m_keyboard; }
+
+protected:
+    void Confirm() override;
+
+private:
+    void Fill();
+    void Tapped(QListWidgetItem *item);
+
+    FileDialogRequest m_request;
+    QString m_folder;
+    QLabel *m_where;
+    QListWidget *m_list;
+    QComboBox *m_kinds = nullptr;
+    QLineEdit *m_name;
+    MVTecladoIncCtrl *m_keyboard = nullptr;
+    FileDialogAnswer m_answer;
+};

@@ -1,0 +1,333 @@
+#include "GloveAudit.h"
+#include "QtPrinters.h"
+#include "ScriptedPrompter.h"
+
+#include "platform/system/Printers.h"
+#include "touch/ui/MVTecladoIncCtrl.h"
+#include "touch/ui/TouchFileDialog.h"
+#include "touch/ui/TouchPrintDialog.h"
+#include "platform/ui/TouchButton.h"
+#include "platform/ui/TouchSpinBox.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+void Tap(QWidget *w)
+{
+    QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());
+}
+
+void TapRow(QListWidget *list, const QString &text)
+{
+    const QList<QListWidgetItem *> found = list->findItems(text, Qt::MatchExactly);
+    ASSERT_EQ(found.size(), 1) << text.toStdString();
+    list->scrollToItem(found.first());
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(found.first()).center());
+}
+
+QStringList Rows(const QListWidget *list)
+{
+    QStringList out;
+    for (int i = 0; i < list->count(); ++i)
+        out << list->item(i)->text();
+    return out;
+}
+
+// The keyboard's own keys are the on-screen keyboard's design, checked with it; the rest of
+// the dialog is ours.
+QStringList AuditOutsideKeyboard(const QWidget *dialog)
+{
+    QStringList out;
+    for (const QString &line : GloveAudit(dialog)) {
+        if (!line.contains(QLatin1String("Tecla")))
+            out << line;
+    }
+    return out;
+}
+
+// --- Printing ------------------------------------------------------------------------------
+
+TEST(TouchPrintDialog, TheDefaultPrinterComesFirst)
+{
+    const QStringList names {QStringLiteral("Armazem"), QStringLiteral("Escritorio"), QStringLiteral("Linha")};
+    EXPECT_EQ(TouchPrintDialog::Ordered(names, QStringLiteral("Escritorio")),
+              (QStringList {QStringLiteral("Escritorio"), QStringLiteral("Armazem"), QStringLiteral("Linha")}));
+    EXPECT_EQ(TouchPrintDialog::Ordered(names, QString()), names) << "no default: the system's order";
+    EXPECT_EQ(TouchPrintDialog::Ordered(names, QStringLiteral("Removida")), names)
+        << "a default that is not installed is not listed";
+    EXPECT_TRUE(TouchPrintDialog::Ordered({}, QStringLiteral("Escritorio")).isEmpty());
+}
+
+class PrintDialog : public ::testing::Test
+{
+protected:
+    PrintDialog()
+    {
+        printers.printers = {{QStringLiteral("Armazem"), {}}, {QStringLiteral("Escritorio"), {}},
+                             {QStringLiteral("Linha"), {}}};
+        printers.defaultName = QStringLiteral("Escritorio");
+        Printers::Install(&printers);
+    }
+    ~PrintDialog() override { Printers::Install(nullptr); }
+
+    FixedPrinters printers;
+};
+
+TEST_F(PrintDialog, ChoosesPrinterCopiesAndPagesByTouchInPortuguese)
+{
+    PrintRequest pedido;
+    pedido.PageCount = 5;
+    TouchPrintDialog dlg(pedido);
+    dlg.resize(800, 600);
+    dlg.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+
+    EXPECT_EQ(Rows(dlg.PrinterList()),
+              (QStringList {QStringLiteral("Escritorio  (predefinida)"), QStringLiteral("Armazem"),
+                            QStringLiteral("Linha")}));
+    EXPECT_EQ(dlg.PrinterList()->currentRow(), 0) << "the default printer is chosen at first";
+    EXPECT_EQ(dlg.ConfirmButton()->text(), QStringLiteral("IMPRIMIR"));
+    EXPECT_EQ(dlg.CancelButton()->text(), QStringLiteral("CANCELAR"));
+    EXPECT_EQ(AuditOutsideKeyboard(&dlg), QStringList {});
+
+    TapRow(dlg.PrinterList(), QStringLiteral("Linha"));
+    Tap(dlg.Copies()->plusButton());
+    Tap(dlg.Copies()->plusButton());
+    EXPECT_FALSE(dlg.FromPage()->isEnabled()) << "all pages until a range is chosen";
+    Tap(dlg.PageRange());
+    ASSERT_TRUE(dlg.FromPage()->isEnabled());
+    // A range given backwards prints the same pages.
+    dlg.FromPage()->setValue(4);
+    dlg.ToPage()->setValue(2);
+    Tap(dlg.ConfirmButton());
+
+    EXPECT_EQ(dlg.result(), QDialog::Accepted);
+    const PrintAnswer a = dlg.Answer();
+    EXPECT_TRUE(a.Ok);
+    EXPECT_EQ(a.Printer, QStringLiteral("Linha"));
+    EXPECT_EQ(a.Copies, 3);
+    EXPECT_EQ(a.FirstPage, 2);
+    EXPECT_EQ(a.LastPage, 4);
+}
+
+TEST_F(PrintDialog, ThePrinterAskedForIsPreselectedAndAllPagesAreTheDefault)
+{
+    PrintRequest pedido;
+    pedido.Printer = QStringLiteral("Armazem");
+    pedido.PageCount = 3;
+    TouchPrintDialog dlg(pedido);
+    dlg.show();
+    Tap(dlg.ConfirmButton());
+    const PrintAnswer a = dlg.Answer();
+    EXPECT_TRUE(a.Ok);
+    EXPECT_EQ(a.Printer, QStringLiteral("Armazem"));
+    EXPECT_EQ(a.Copies, 1);
+    EXPECT_EQ(a.FirstPage, 1);
+    EXPECT_EQ(a.LastPage, 0) << "to the end";
+}
+
+TEST_F(PrintDialog, CancelAnswersNothingAndADocumentWithoutPagesOffersNoRange)
+{
+    TouchPrintDialog dlg(PrintRequest {});
+    dlg.show();
+    EXPECT_EQ(dlg.PageRange(), nullptr);
+    Tap(dlg.CancelButton());
+    EXPECT_EQ(dlg.result(), QDialog::Rejected);
+    EXPECT_FALSE(dlg.Answer().Ok);
+}
+
+TEST(TouchPrintDialogWithoutPrinters, SaysSoAndCannotConfirm)
+{
+    Printers::Install(nullptr);
+    TouchPrintDialog dlg(PrintRequest {});
+    dlg.show();
+    bool told = false;
+    for (const QLabel *l : dlg.findChildren<QLabel *>())
+        told = told || l->text() == QStringLiteral("Não há impressoras instaladas.");
+    EXPECT_TRUE(told);
+    EXPECT_FALSE(dlg.ConfirmButton()->isEnabled());
+}
+
+// --- File choice ---------------------------------------------------------------------------
+
+TEST(TouchFileDialog, PatternsOfAFilter)
+{
+    const QString filtro = QStringLiteral("Portable Document Format (*.PDF)| *.PDF|Texto|*.txt;*.csv");
+    EXPECT_EQ(TouchFileDialog::Patterns(filtro, 1), QStringList {QStringLiteral("*.PDF")});
+    EXPECT_EQ(TouchFileDialog::Patterns(filtro, 2), (QStringList {QStringLiteral("*.txt"), QStringLiteral("*.csv")}));
+    EXPECT_EQ(TouchFileDialog::Patterns(filtro, 7), QStringList {QStringLiteral("*.PDF")}) << "out of range: first";
+    EXPECT_EQ(TouchFileDialog::Patterns(QString(), 1), QStringList {QStringLiteral("*")});
+}
+
+TEST(TouchFileDialog, ChosenPath)
+{
+    struct Case
+    {
+        const char *name;
+        const char *ext;
+        const char *expected;
+    } cases[] = {
+        {"Mapa", "*.PDF", "/exp/Mapa.PDF"}, {"Mapa", ".pdf", "/exp/Mapa.pdf"}, {"Mapa", "txt", "/exp/Mapa.txt"},
+        {"Mapa.rtf", "*.PDF", "/exp/Mapa.rtf"}, {"  Mapa  ", "", "/exp/Mapa"}, {"", "*.PDF", ""},
+        {"   ", "*.PDF", ""}, {"..", "", ""}, {".", "", ""}, {"../etc/passwd", "", ""}, {"/tmp/x", "", ""},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(TouchFileDialog::ChosenPath(QStringLiteral("/exp"), QString::fromUtf8(c.name),
+                                              QString::fromUtf8(c.ext)),
+                  QString::fromUtf8(c.expected))
+            << c.name << " " << c.ext;
+}
+
+TEST(TouchFileDialog, StartFolder)
+{
+    QTemporaryDir dir;
+    const QString root = dir.path();
+    ASSERT_TRUE(QDir(root).mkpath(QStringLiteral("exp")));
+    const QString exp = QDir(root).filePath(QStringLiteral("exp"));
+    FileDialogRequest r;
+    EXPECT_EQ(TouchFileDialog::StartFolder(r, root), root) << "nothing named: the fallback";
+    r.InitialFolder = exp;
+    EXPECT_EQ(TouchFileDialog::StartFolder(r, root), exp);
+    r.FileName = QStringLiteral("Mapa.pdf");
+    EXPECT_EQ(TouchFileDialog::StartFolder(r, root), exp) << "a bare name keeps the initial folder";
+    r.InitialFolder.clear();
+    r.FileName = QDir(exp).filePath(QStringLiteral("Mapa.pdf"));
+    EXPECT_EQ(TouchFileDialog::StartFolder(r, root), exp);
+    r.FileName = exp;
+    EXPECT_EQ(TouchFileDialog::StartFolder(r, root), exp) << "a folder as the name";
+    r.FileName = QDir(root).filePath(QStringLiteral("gone/deeper/Mapa.pdf"));
+    EXPECT_EQ(TouchFileDialog::StartFolder(r, root), root) << "the nearest folder that exists";
+}
+
+class FileDialog : public ::testing::Test
+{
+protected:
+    FileDialog()
+    {
+        QDir d(dir.path());
+        d.mkpath(QStringLiteral("Exportacao/antigas"));
+        exp = d.filePath(QStringLiteral("Exportacao"));
+        for (const char *f : {"a.pdf", "B.PDF", "notas.txt"}) {
+            QFile file(QDir(exp).filePath(QString::fromLatin1(f)));
+            file.open(QIODevice::WriteOnly);
+            file.write("x");
+        }
+        pedido.Save = true;
+        pedido.Title = QStringLiteral("Export to PDF");
+        pedido.Filter = QStringLiteral("Portable Document Format (*.PDF)| *.PDF");
+        pedido.DefaultExtension = QStringLiteral("*.PDF");
+        pedido.OverwritePrompt = true;
+        pedido.FileName = QDir(exp).filePath(QStringLiteral("Exportacao-2026-12-15-1000.pdf"));
+    }
+
+    QTemporaryDir dir;
+    QString exp;
+    FileDialogRequest pedido;
+    ScriptedPrompter prompter;
+};
+
+TEST_F(FileDialog, ShowsTheProposedFolderAndNameAndTheFilesOfTheKind)
+{
+    TouchFileDialog dlg(pedido, dir.path());
+    dlg.resize(800, 600);
+    dlg.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+    EXPECT_EQ(dlg.Folder(), exp);
+    EXPECT_EQ(dlg.NameField()->text(), QStringLiteral("Exportacao-2026-12-15-1000.pdf"));
+    EXPECT_EQ(Rows(dlg.Entries()), (QStringList {QStringLiteral("Pasta acima"), QStringLiteral("antigas"),
+                                                 QStringLiteral("a.pdf"), QStringLiteral("B.PDF")}));
+    EXPECT_EQ(dlg.ConfirmButton()->text(), QStringLiteral("GRAVAR"));
+    ASSERT_NE(dlg.Keyboard(), nullptr) << "a name is typed on the on-screen keyboard";
+    EXPECT_TRUE(dlg.Keyboard()->isVisible());
+    EXPECT_EQ(AuditOutsideKeyboard(&dlg), QStringList {});
+}
+
+TEST_F(FileDialog, FoldersOpenByTapAndTheNameIsTypedOnTheKeyboard)
+{
+    TouchFileDialog dlg(pedido, dir.path());
+    dlg.resize(800, 600);
+    dlg.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+    TapRow(dlg.Entries(), QStringLiteral("antigas"));
+    EXPECT_EQ(dlg.Folder(), QDir(exp).filePath(QStringLiteral("antigas")));
+    TapRow(dlg.Entries(), QStringLiteral("Pasta acima"));
+    EXPECT_EQ(dlg.Folder(), exp);
+    TapRow(dlg.Entries(), QStringLiteral("antigas"));
+
+    dlg.NameField()->clear();
+    for (const char *k : {"L", "1"}) {
+        TouchButton *key = dlg.Keyboard()->TeclaOf(QString::fromLatin1(k));
+        ASSERT_NE(key, nullptr) << k;
+        if (!key->isVisible())
+            dlg.Keyboard()->MostraAlfaNumerico();
+        Tap(key);
+    }
+    EXPECT_EQ(dlg.NameField()->text().toUpper(), QStringLiteral("L1"));
+    Tap(dlg.ConfirmButton());
+    EXPECT_EQ(dlg.result(), QDialog::Accepted);
+    const FileDialogAnswer a = dlg.Answer();
+    EXPECT_TRUE(a.Ok);
+    EXPECT_EQ(a.Path.toUpper(), QDir(exp).filePath(QStringLiteral("antigas/L1.PDF")).toUpper());
+    EXPECT_TRUE(a.Path.endsWith(QLatin1String(".PDF"))) << "the default extension is added";
+    EXPECT_EQ(prompter.asked.size(), 0);
+}
+
+TEST_F(FileDialog, AnExistingFileIsReplacedOnlyWhenTheOperatorSaysSo)
+{
+    TouchFileDialog dlg(pedido, dir.path());
+    dlg.show();
+    TapRow(dlg.Entries(), QStringLiteral("a.pdf"));
+    EXPECT_EQ(dlg.NameField()->text(), QStringLiteral("a.pdf"));
+
+    prompter.touchAnswers.push_back(7);
+    Tap(dlg.ConfirmButton());
+    EXPECT_TRUE(dlg.isVisible()) << "No: the dialog stays for another name";
+    ASSERT_EQ(prompter.asked.size(), 1);
+    EXPECT_EQ(prompter.asked.at(0).message, QStringLiteral("O ficheiro a.pdf já existe.\nDeseja substituí-lo?"));
+
+    prompter.touchAnswers.push_back(6);
+    Tap(dlg.ConfirmButton());
+    EXPECT_EQ(dlg.result(), QDialog::Accepted);
+    EXPECT_EQ(dlg.Answer().Path, QDir(exp).filePath(QStringLiteral("a.pdf")));
+}
+
+TEST_F(FileDialog, AnEmptyNameIsRefusedWithAWord)
+{
+    TouchFileDialog dlg(pedido, dir.path());
+    dlg.show();
+    dlg.NameField()->clear();
+    prompter.touchAnswers.push_back(1);
+    Tap(dlg.ConfirmButton());
+    EXPECT_TRUE(dlg.isVisible());
+    EXPECT_EQ(prompter.Messages(), QStringList {QStringLiteral("Indique um nome de ficheiro válido.")});
+    EXPECT_FALSE(dlg.Answer().Ok);
+}
+
+TEST_F(FileDialog, OpeningAFileThatMustExistTakesATapAndNoKeyboard)
+{
+    FileDialogRequest abrir;
+    abrir.MustExist = true;
+    abrir.Filter = QStringLiteral("Texto|*.txt");
+    abrir.InitialFolder = exp;
+    TouchFileDialog dlg(abrir, dir.path());
+    dlg.show();
+    EXPECT_EQ(dlg.Keyboard(), nullptr);
+    EXPECT_EQ(dlg.ConfirmButton()->text(), QStringLiteral("ABRIR"));
+    EXPECT_EQ(Rows(dlg.Entries()), (QStringList {QStringLiteral("Pasta acima"), QStringLiteral("antigas"),
+                                                 QStringLiteral("notas.txt")}));
+    TapRow(dlg.Entries(), QStringLiteral("notas.txt"));
+    Tap(dlg.ConfirmButton());
+    EXPECT_EQ(dlg.Answer().Path, QDir(exp).filePath(QStringLiteral("notas.txt")));
+}
+
+} // namespace
