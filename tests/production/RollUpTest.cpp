@@ -75,9 +75,8 @@ TEST_P(RollUpTest, ARegisteredPieceRollsUpOntoItsPositionAndItsStep)
         qint32 pieces[3];
         for (int i = 0; i < 3; ++i)
             pieces[i] = AddPieceLine(doc, post, 2, 1, position, 0, c.states[i]);
-        ClsProdItens engine;
+        ClsProdItens engine(ContextoTrabalhoTerminal());
         engine.setAdoCn(&Db());
-        engine.setContexto(ContextoTrabalhoTerminal());
         ASSERT_TRUE(InTransaction([&] {
             return engine.RegistarPecaPeca(position, 0, doc, post, pieces[2], c.op, Currency(c.qt), -1);
         })) << engine.Mensagem().toStdString();
@@ -99,9 +98,8 @@ TEST_P(RollUpTest, APieceOfAGroupRollsUpOntoTheStepsOfThatGroupOnly)
     Db().Execute(QStringLiteral("UPDATE WorkOrdem SET EstadoWork = 0 WHERE IdWPT = ?"), {corte});
     const qint32 grouped = AddPieceLine(doc, corte, 1, 0, 0, 4, 0);
 
-    ClsProdItens engine;
+    ClsProdItens engine(ContextoTrabalhoTerminal());
     engine.setAdoCn(&Db());
-    engine.setContexto(ContextoTrabalhoTerminal());
     ASSERT_TRUE(engine.RegistarPecaPeca(0, 4, doc, corte, grouped, 1, Currency(1.0), -1))
         << engine.Mensagem().toStdString();
     EXPECT_EQ(StepState(op1, corte), 2) << "all pieces of group 4 are done";

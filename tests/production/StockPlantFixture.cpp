@@ -62,7 +62,6 @@ void StockPlantTest::SetUp()
     AddInput(phase2, dobradica, 4);
     AddOutput(phase2, armario, 1);
     poster.setAdoST(&Db());
-    poster.setContexto(ContextoTrabalhoTerminal());
     poster.setEventos(&posterEvents);
 }
 

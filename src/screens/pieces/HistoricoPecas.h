@@ -6,6 +6,7 @@
 #include <QtGlobal>
 
 class Connection;
+struct ContextoTrabalho;
 class Recordset;
 
 // Whose registration history the correction dialog shows and reverses.
@@ -49,7 +50,7 @@ public:
     // Reverses the entry: a quantity is taken off again (the entry and the item's
     // annulments go), an annulment reopens the item, a registration of 0 is taken away.
     // Nada for no entry (id 0 or less); Recusado with the engine's text in `mensagem`,
-    // everything rolled back.
-    static Resultado Reverter(Connection &db, const PedidoHistorico &pedido, const EntradaHistorico &entrada,
-                              QString &mensagem);
+    // everything rolled back. An entry the reversal adds is `contexto`'s operator's.
+    static Resultado Reverter(Connection &db, const ContextoTrabalho &contexto, const PedidoHistorico &pedido,
+                              const EntradaHistorico &entrada, QString &mensagem);
 };

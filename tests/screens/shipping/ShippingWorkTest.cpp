@@ -45,7 +45,7 @@ TEST_P(ShippingWork, RegistrationIsCappedAtThePackedQuantity)
     EXPECT_EQ(r.mensagem, TextoQuantidadeEmbalada());
     EXPECT_EQ(State(6, "ROUP2P", exped), "1/1");
     // Once the packing station packs the second one, it ships.
-    ClsProdItens packing;
+    ClsProdItens packing(ContextoTrabalhoTerminal());
     packing.setAdoCn(&Db());
     ASSERT_TRUE(
         packing.RegistarPoduto(Order(6), Line(6, "ROUP2P"), embal, Item(6, "ROUP2P", embal), 1, Currency(1.0), -1))
@@ -73,7 +73,8 @@ TEST_P(ShippingWork, RegisterReverseAndRegisterAgain)
     e.QtWHT = Currency(entries.Double("QtWHT"));
     e.OpWHT = qint16(entries.Int("OpWHT"));
     QString message;
-    ASSERT_EQ(HistoricoPecas::Reverter(Db(), h, e, message), HistoricoPecas::Resultado::Revertido)
+    ASSERT_EQ(HistoricoPecas::Reverter(Db(), ContextoTrabalhoTerminal(), h, e, message),
+              HistoricoPecas::Resultado::Revertido)
         << message.toStdString();
     EXPECT_EQ(State(6, "COM4G", exped), "0/0");
     EXPECT_EQ(Db().Scalar("SELECT COALESCE(DataExp, '') FROM WorkPeca WHERE IdWPeca = ?", {h.TabID}).toString(),
@@ -85,7 +86,7 @@ TEST_P(ShippingWork, RegisterReverseAndRegisterAgain)
 // A packing item annulled (here, or by another terminal a moment before) packs nothing.
 TEST_P(ShippingWork, NothingShipsOfAnAnnulledPacking)
 {
-    ClsProdItens packing;
+    ClsProdItens packing(ContextoTrabalhoTerminal());
     packing.setAdoCn(&Db());
     ASSERT_TRUE(packing.RegistarPoduto(Order(6), Line(6, "COM4G"), embal, Item(6, "COM4G", embal), 0, Currency(), -1));
     const QString before = Snapshot();
@@ -103,7 +104,7 @@ TEST_P(ShippingWork, ShippingWhilePackingIsAnnulledElsewhereIsRefused)
     const qint32 line = Line(6, "COM4G"), item = Item(6, "COM4G", exped), packed = Item(6, "COM4G", embal),
                  order = Order(6);
     Transaction t(packingCn);
-    ClsProdItens packing;
+    ClsProdItens packing(ContextoTrabalhoTerminal());
     packing.setAdoCn(&packingCn);
     ASSERT_TRUE(packing.RegistarPoduto(order, line, embal, packed, 0, Currency(), -1))
         << packing.Mensagem().toStdString();

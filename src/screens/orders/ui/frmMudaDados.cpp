@@ -14,6 +14,7 @@
 #include "platform/ui/Twips.h"
 #include "production/ClsProdItens.h"
 #include "screens/orders/MudaDadosGravar.h"
+#include "terminal/Principal.h"
 #include "terminal/clsCfgVorta.h"
 
 #include <QFrame>
@@ -224,7 +225,7 @@ bool frmMudaDados::GravarAlteracoes(QString &mensagem)
     a.novaData = m_data;
     if (m_escolheu)
         a.prioEscolhida = ValorColuna(QStringLiteral("IdWPrio"));
-    ClsProdItens motor;
+    ClsProdItens motor(ContextoTrabalhoTerminal());
     motor.setAdoCn(AdoCn);
     return GravarAlteracoesEncomenda(motor, a, mensagem);
 }
