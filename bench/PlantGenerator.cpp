@@ -291,9 +291,8 @@ PlantGenerator::Shape PlantGenerator::GenerateRealistic(Connection &db, qint64 p
 
     for (qint64 order = 1; order <= shape.orders; ++order) {
         Transaction t(db);
-        ClsProdItens engine;
+        ClsProdItens engine(ContextoTrabalhoTerminal());
         engine.setAdoCn(&db);
-        engine.setContexto(ContextoTrabalhoTerminal());
         if (!engine.ColocarEncomenda(qint32(order), 1, true))
             throw std::runtime_error(
                 QStringLiteral("order %1 not sent: %2").arg(order).arg(engine.Mensagem()).toStdString());

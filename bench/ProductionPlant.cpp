@@ -76,9 +76,8 @@ ProductionPlant::Order ProductionPlant::OrderAtTheLastStep(Connection &db, int p
     db.Execute(QStringLiteral("ANALYZE"));
 
     // The order at the last station, as the order list hands it over once it is there.
-    ClsProdItens engine;
+    ClsProdItens engine(contexto);
     engine.setAdoCn(&db);
-    engine.setContexto(contexto);
     Transaction t(db);
     if (!engine.ColocarEncomendaLinha(first, Exped, 2)) {
         std::fprintf(stderr, "put in line failed: %s\n", qPrintable(engine.Mensagem()));

@@ -19,6 +19,7 @@
 #include "platform/system/ProgramFolder.h"
 #include "screens/pieces/ListaPecas.h"
 #include "screens/pieces/RegistoPecas.h"
+#include "terminal/Principal.h"
 
 #include <QElapsedTimer>
 #include <QFont>
@@ -120,7 +121,7 @@ void registerAndReread(benchmark::State &state, Plant *p)
     for (auto _ : state) {
         rows.Move(row++);
         const LinhaPeca l = LinhaPeca::Ler([&](const QString &c) { return rows.Text(c); });
-        RegistoPecas registo(*p->db, Terminal);
+        RegistoPecas registo(*p->db, Terminal, ContextoTrabalhoTerminal());
         const auto start = std::chrono::steady_clock::now();
         const bool ok = registo.GravarRegisto(l, Currency(1.0), 1, 0, estado);
         const Recordset again = ListaPecas::Ler(*p->db, Terminal);

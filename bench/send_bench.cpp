@@ -99,9 +99,8 @@ void sendOrder(benchmark::State &state, Connection *db, qint32 order)
 {
     for (auto _ : state) {
         Transaction t(*db);
-        ClsProdItens engine;
+        ClsProdItens engine(ContextoTrabalhoTerminal());
         engine.setAdoCn(db);
-        engine.setContexto(ContextoTrabalhoTerminal());
         const auto start = std::chrono::steady_clock::now();
         const bool sent = engine.ColocarEncomenda(order, 1, true);
         state.SetIterationTime(Segundos(start));

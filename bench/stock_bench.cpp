@@ -116,9 +116,8 @@ void Posta(benchmark::State &state, const Plant *p)
     Cls2004Numeracao tipo;
     tipo.setadoNum(&db);
     tipo.CarregaDocumento(1);
-    clsMoveStock ms;
+    clsMoveStock ms(ContextoTrabalho {{}, UserTarvo().CODIGO()});
     ms.setAdoST(&db);
-    ms.setContexto(ContextoTrabalho {{}, UserTarvo().CODIGO()});
     clsProcessa proc;
     for (auto _ : state) {
         qint32 fase = 0;

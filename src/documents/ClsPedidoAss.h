@@ -22,6 +22,13 @@ class Connection;
 class ClsPedidoAss
 {
 public:
+    // `contexto` is the caller's work context: its operator closes and resolves requests, on
+    // its work date.
+    explicit ClsPedidoAss(const ContextoTrabalho &contexto)
+        : m_Contexto(contexto)
+    {
+    }
+
     // "S" for kinds 3 and 6, else "N".
     QString Sugestao() const;
     QString MsgErro() const { return m_MsgErro; }
@@ -34,8 +41,6 @@ public:
     void setTipoDocAss(qint32 v) { m_TipoDocAss = v; }
     Connection *AdoCn() const { return m_AdoCn; }
     void setAdoCn(Connection *db) { m_AdoCn = db; }
-    // The caller's work context: its operator closes and resolves requests, on its work date.
-    void setContexto(const ContextoTrabalho &contexto) { m_Contexto = contexto; }
 
     // Empties the list and leaves single-request mode; clears Erro and MsgErro.
     void Iniciar();

@@ -10,7 +10,10 @@
 #include "platform/db/Connection.h"
 #include "platform/system/RuntimeError.h"
 
-ClsProdItens::ClsProdItens() = default;
+ClsProdItens::ClsProdItens(const ContextoTrabalho &contexto)
+    : m_contexto(contexto)
+{
+}
 ClsProdItens::~ClsProdItens() = default;
 
 ClsProdItensEventos &ClsProdItens::eventos()

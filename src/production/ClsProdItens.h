@@ -50,7 +50,10 @@ struct ContagemEstados;
 class ClsProdItens
 {
 public:
-    ClsProdItens();
+    // `contexto` is the work context of every operation: its operator is the history's and
+    // the routes' ControloUser, its work date dates the phase moves and the production
+    // documents. A screen hands ContextoTrabalhoTerminal().
+    explicit ClsProdItens(const ContextoTrabalho &contexto);
     ~ClsProdItens();
     ClsProdItens(const ClsProdItens &) = delete;
     ClsProdItens &operator=(const ClsProdItens &) = delete;
@@ -66,10 +69,6 @@ public:
     void setAdoCn(Connection *ligacao) { m_adoCn = ligacao; }
     // Where the events go (borrowed; none by default).
     void setEventos(ClsProdItensEventos *eventos) { m_eventos = eventos; }
-    // The work context of the operations: its operator is the history's and the routes'
-    // ControloUser, its work date dates the phase moves and the production documents. A
-    // screen hands ContextoTrabalhoTerminal(); none set is an empty operator and no date.
-    void setContexto(const ContextoTrabalho &contexto) { m_contexto = contexto; }
     const ContextoTrabalho &Contexto() const { return m_contexto; }
 
     // --- Putting work in line ------------------------------------------------------------
@@ -259,7 +258,7 @@ private:
 
     Connection *m_adoCn = nullptr;
     ClsProdItensEventos *m_eventos = nullptr;
-    ContextoTrabalho m_contexto;
+    const ContextoTrabalho m_contexto;
     QString m_mensagem;
     QString m_tabelaProduto;
     QString m_tabelaPecas;

@@ -107,14 +107,12 @@ bool ClsProdItens::ProcessarStockEncomenda(qint32 idDoc, const QDate &data)
 bool ClsProdItens::RegistarProducao(qint32 idOrdem, Currency &quantidade, const QDate &data)
 {
     try {
-        ClsAutoDocProd objDoc;
+        ClsAutoDocProd objDoc(m_contexto);
         objDoc.setAdoCn(&db());
-        objDoc.setContexto(m_contexto);
         RelayDoc relayDoc([this](const QString &texto) { eventos().OnMensagem(texto); });
         objDoc.setEventos(&relayDoc);
-        clsMoveStockProducao objMov;
+        clsMoveStockProducao objMov(m_contexto);
         objMov.setAdoST(&db());
-        objMov.setContexto(m_contexto);
         objMov.setEventos(&m_relayMov);
         Cls2004Numeracao tipo;
         tipo.setadoNum(&db());

@@ -98,8 +98,7 @@ bool ClsProdItens::ordensEmProducao(qint32 idDoc, const QString &recusaTexto)
 bool ClsProdItens::ColocarOrdensProducao(qint32 idGrupo, qint32 idDoc)
 {
     try {
-        m_objMov = MovimentoProducao::Novo(db(), &m_relayMov);
-        m_objMov->setContexto(m_contexto);
+        m_objMov = MovimentoProducao::Novo(db(), &m_relayMov, m_contexto);
         const QString ambito = idGrupo < 1 ? QStringLiteral("OP.IdEntidade = ?") : QStringLiteral("OP.IdGrupo = ?");
         Recordset fases =
             db().Query(QStringLiteral("SELECT OP.IdOrdem, OP.FactorOrdem, OP.CodOrdem, FI.IdFase, FI.NumFase "

@@ -8,7 +8,8 @@ namespace {
 class MovimentoProducaoStock : public MovimentoProducao
 {
 public:
-    MovimentoProducaoStock(Connection &db, clsMoveStockEventos *eventos)
+    MovimentoProducaoStock(Connection &db, clsMoveStockEventos *eventos, const ContextoTrabalho &contexto)
+        : m_mov(contexto)
     {
         m_mov.setAdoST(&db);
         m_mov.setEventos(eventos);
@@ -21,7 +22,6 @@ public:
                                       interno, valorizacaoOpcional);
     }
     QString MsgErro() const override { return m_mov.MsgErro(); }
-    void setContexto(const ContextoTrabalho &contexto) override { m_mov.setContexto(contexto); }
 
 private:
     clsMoveStockProducao m_mov;
@@ -37,11 +37,12 @@ MovimentoProducao::Fabrica &fabricaInstalada()
 
 MovimentoProducao::~MovimentoProducao() = default;
 
-std::unique_ptr<MovimentoProducao> MovimentoProducao::Novo(Connection &db, clsMoveStockEventos *eventos)
+std::unique_ptr<MovimentoProducao> MovimentoProducao::Novo(Connection &db, clsMoveStockEventos *eventos,
+                                                           const ContextoTrabalho &contexto)
 {
     if (fabricaInstalada())
-        return fabricaInstalada()(db, eventos);
-    return std::make_unique<MovimentoProducaoStock>(db, eventos);
+        return fabricaInstalada()(db, eventos, contexto);
+    return std::make_unique<MovimentoProducaoStock>(db, eventos, contexto);
 }
 
 void MovimentoProducao::DefineFabrica(Fabrica fabrica)

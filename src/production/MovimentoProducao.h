@@ -21,10 +21,12 @@ class clsMoveStockEventos;
 class MovimentoProducao
 {
 public:
-    // The object works on the connection given and raises the stock poster's events to
-    // the listener given (the engine, which relays OnExecute, OnExecuteDetail and
-    // OnMessagem as its event 3); both are the engine's and outlive the object.
-    using Fabrica = std::function<std::unique_ptr<MovimentoProducao>(Connection &, clsMoveStockEventos *)>;
+    // The object works on the connection given, for the engine's work context (the date of
+    // a valuation document, ControloUser), and raises the stock poster's events to the
+    // listener given (the engine, which relays OnExecute, OnExecuteDetail and OnMessagem as
+    // its event 3); connection and listener are the engine's and outlive the object.
+    using Fabrica = std::function<std::unique_ptr<MovimentoProducao>(Connection &, clsMoveStockEventos *,
+                                                                     const ContextoTrabalho &)>;
 
     virtual ~MovimentoProducao();
 
@@ -33,12 +35,10 @@ public:
                                   qint32 idFase, qint32 idOrdem, const QDate &data, bool interno,
                                   bool valorizacaoOpcional) = 0;
     virtual QString MsgErro() const = 0;
-    // The engine's work context (the date of a valuation document, ControloUser); a fake
-    // may ignore it.
-    virtual void setContexto(const ContextoTrabalho &) { }
 
     // A new object on `db` from the installed factory (or the stock poster's).
-    static std::unique_ptr<MovimentoProducao> Novo(Connection &db, clsMoveStockEventos *eventos);
+    static std::unique_ptr<MovimentoProducao> Novo(Connection &db, clsMoveStockEventos *eventos,
+                                                   const ContextoTrabalho &contexto);
     // Installs a factory for the whole program; an empty one restores the stock poster's.
     static void DefineFabrica(Fabrica fabrica);
 };

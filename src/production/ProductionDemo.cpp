@@ -171,9 +171,8 @@ void SeedDemoProduction(Connection &db, const ContextoTrabalho &contexto)
         return std::pair {enc, l1};
     };
     auto enviar = [&](const std::function<bool(ClsProdItens &)> &envio) {
-        ClsProdItens motor;
+        ClsProdItens motor(contexto);
         motor.setAdoCn(&db);
-        motor.setContexto(contexto);
         if (!envio(motor))
             throw RuntimeError(RuntimeError::InvalidProcedureCall, motor.Mensagem());
     };
@@ -205,9 +204,8 @@ void SeedDemoProduction(Connection &db, const ContextoTrabalho &contexto)
 void RegistarDemo(Connection &db, const ContextoTrabalho &contexto, const std::function<bool(ClsProdItens &)> &accao)
 {
     Transaction t(db);
-    ClsProdItens motor;
+    ClsProdItens motor(contexto);
     motor.setAdoCn(&db);
-    motor.setContexto(contexto);
     if (!accao(motor))
         throw RuntimeError(RuntimeError::InvalidProcedureCall, motor.Mensagem());
     t.Commit();

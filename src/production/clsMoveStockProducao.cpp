@@ -11,13 +11,17 @@
 
 using namespace ProducaoSql;
 
-clsMoveStockProducao::clsMoveStockProducao() = default;
+clsMoveStockProducao::clsMoveStockProducao(const ContextoTrabalho &contexto)
+    : clsMoveStock(contexto)
+{
+}
 
 clsMoveStockProducao::~clsMoveStockProducao() = default;
 
 void clsMoveStockProducao::Instala()
 {
-    clsMoveStock::DefineFabrica([] { return std::make_unique<clsMoveStockProducao>(); });
+    clsMoveStock::DefineFabrica(
+        [](const ContextoTrabalho &contexto) { return std::make_unique<clsMoveStockProducao>(contexto); });
 }
 
 void clsMoveStockProducao::RegistaErroProducao(const QString &Texto, qint16 Passo, const QString &Descricao)

@@ -17,7 +17,7 @@ class Recordset;
 class clsMoveStockProducao : public clsMoveStock
 {
 public:
-    clsMoveStockProducao();
+    explicit clsMoveStockProducao(const ContextoTrabalho &contexto);
     ~clsMoveStockProducao() override;
 
     // Makes clsMoveStock::Novo create this class for the whole program. Called once by each

@@ -105,9 +105,8 @@ bool clsMoveStockProducao::LancaSaidaProducao(LinhaStock &lin)
             // The re-order test reads the figures that the statements before it leave: where
             // they wait for the end of the registration, it runs there, in its place among them.
             adiados->Depois(lin.Produto, [copia = lin, contexto = m_Contexto, qt = m_ActQt](Connection &c) mutable {
-                clsMoveStockProducao teste;
+                clsMoveStockProducao teste(contexto);
                 teste.setAdoST(&c);
-                teste.setContexto(contexto);
                 teste.setActQt(qt);
                 teste.VerificaStockMinimo(copia);
             });

@@ -4,7 +4,10 @@
 #include "config/ConfigBase.h"
 #include "config/Tarvo2004Rotinas.h"
 
-clsMoveStock::clsMoveStock() = default;
+clsMoveStock::clsMoveStock(const ContextoTrabalho &contexto)
+    : m_Contexto(contexto)
+{
+}
 
 clsMoveStock::~clsMoveStock() = default;
 
@@ -20,11 +23,11 @@ clsMoveStock::Fabrica &fabricaInstalada()
 
 } // namespace
 
-std::unique_ptr<clsMoveStock> clsMoveStock::Novo()
+std::unique_ptr<clsMoveStock> clsMoveStock::Novo(const ContextoTrabalho &contexto)
 {
     if (fabricaInstalada())
-        return fabricaInstalada()();
-    return std::make_unique<clsMoveStock>();
+        return fabricaInstalada()(contexto);
+    return std::make_unique<clsMoveStock>(contexto);
 }
 
 void clsMoveStock::DefineFabrica(Fabrica fabrica)

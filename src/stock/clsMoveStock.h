@@ -98,7 +98,9 @@ public:
 class clsMoveStock
 {
 public:
-    clsMoveStock();
+    // `contexto` is the caller's work context: its operator code goes into ControloUser, its
+    // work date onto the phase lines and valuation documents of the production side.
+    explicit clsMoveStock(const ContextoTrabalho &contexto);
     virtual ~clsMoveStock();
     clsMoveStock(const clsMoveStock &) = delete;
     clsMoveStock &operator=(const clsMoveStock &) = delete;
@@ -108,9 +110,6 @@ public:
     Connection *AdoST() const { return m_AdoST; }
     void setObjBarra(clsMoveStockBarra *barra) { m_ObjBarra = barra; }
     void setEventos(clsMoveStockEventos *eventos) { m_eventos = eventos; }
-    // The work context of the caller: its operator code goes into ControloUser, its work
-    // date onto the phase lines and valuation documents of the production side.
-    void setContexto(const ContextoTrabalho &contexto) { m_Contexto = contexto; }
     const ContextoTrabalho &Contexto() const { return m_Contexto; }
     VORTA_MS_PROP(bool, SemControlo)
     VORTA_MS_PROP(bool, Simular)
@@ -298,7 +297,7 @@ protected:
     clsMoveStockBarra *m_ObjBarra = nullptr;
     clsMoveStockEventos *m_eventos = nullptr;
     clsProcessa *m_DocProcessados = nullptr;
-    ContextoTrabalho m_Contexto;
+    const ContextoTrabalho m_Contexto;
     qint16 m_TipoEntidade = 0;
     qint16 m_Operacao = 0;
     qint16 m_Requisicao = 0;
@@ -393,11 +392,11 @@ public:
     virtual bool LancaSaidaProducao(LinhaStock &lin);
     bool LancaSaidaProducao() { return LancaSaidaProducao(m_Linha); }
 
-    // A new poster from the installed factory: the production side once a program has
-    // installed it (clsMoveStockProducao::Instala), else a plain stock poster. The document
-    // writers take theirs from here.
-    using Fabrica = std::function<std::unique_ptr<clsMoveStock>()>;
-    static std::unique_ptr<clsMoveStock> Novo();
+    // A new poster for `contexto` from the installed factory: the production side once a
+    // program has installed it (clsMoveStockProducao::Instala), else a plain stock poster.
+    // The document writers take theirs from here.
+    using Fabrica = std::function<std::unique_ptr<clsMoveStock>(const ContextoTrabalho &)>;
+    static std::unique_ptr<clsMoveStock> Novo(const ContextoTrabalho &contexto);
     // Installs a factory for the whole program; an empty one restores the plain poster.
     static void DefineFabrica(Fabrica fabrica);
     // The cost of sales of the movement row an undo of an issue reverses (Movimento

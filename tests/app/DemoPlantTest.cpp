@@ -87,9 +87,8 @@ TEST(DemoPlant, TheFirstPieceCutPutsTheOrdersPhasesIntoProduction)
         "WHERE P.CodWPT = 'CORTE' AND L.IdGrp = 0 ORDER BY L.IdDoc DESC, L.IdWPecaLin"));
     ASSERT_FALSE(piece.IsEmpty());
     const qint32 order = qint32(piece.Int(QStringLiteral("IdDoc")));
-    ClsProdItens engine;
+    ClsProdItens engine(ContextoTrabalhoTerminal());
     engine.setAdoCn(&db);
-    engine.setContexto(ContextoTrabalhoTerminal());
     {
         Transaction t(db);
         ASSERT_TRUE(engine.RegistarPecaPeca(0, 0, order, qint32(piece.Int(QStringLiteral("IdWPT"))),

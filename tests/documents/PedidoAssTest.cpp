@@ -16,7 +16,7 @@ using Lista = QList<QPair<qint32, qint16>>;
 
 TEST(PedidoAssLista, InsertingIgnoresNonPositiveNumbersAndReplacesStates)
 {
-    ClsPedidoAss p;
+    ClsPedidoAss p {ContextoTrabalho {}};
     p.Iniciar();
     p.InserirPedido(0, 1);
     p.InserirPedido(-3, 1);
@@ -27,7 +27,7 @@ TEST(PedidoAssLista, InsertingIgnoresNonPositiveNumbersAndReplacesStates)
 
 TEST(PedidoAssLista, RemovingKeepsTheOthersInOrderWithTheirStates)
 {
-    ClsPedidoAss p;
+    ClsPedidoAss p {ContextoTrabalho {}};
     p.Iniciar();
     p.InserirPedido(10, 1);
     p.InserirPedido(20, 0);
@@ -42,7 +42,7 @@ TEST(PedidoAssLista, RemovingKeepsTheOthersInOrderWithTheirStates)
 
 TEST(PedidoAssLista, SingleRequestModeReportsItsRequestAndRefusesOthers)
 {
-    ClsPedidoAss p;
+    ClsPedidoAss p {ContextoTrabalho {}};
     p.InserirPedido(10, 0);
     EXPECT_EQ(p.Pedido(), 0);
     p.PedidoUnico(55, 1);
@@ -57,7 +57,7 @@ TEST(PedidoAssLista, SingleRequestModeReportsItsRequestAndRefusesOthers)
 
 TEST(PedidoAssLista, SuggestionForKindsThreeAndSix)
 {
-    ClsPedidoAss p;
+    ClsPedidoAss p {ContextoTrabalho {}};
     for (int tipo = 0; tipo <= 7; ++tipo) {
         p.setTipoDocAss(tipo);
         EXPECT_EQ(p.Sugestao(), (tipo == 3 || tipo == 6) ? QStringLiteral("S") : QStringLiteral("N")) << tipo;
@@ -82,7 +82,6 @@ protected:
         pedidos.setAdoCn(&Db());
         pedidos.Iniciar();
         UserTarvo().setCODIGO(QStringLiteral("RUI"));
-        pedidos.setContexto({QDate(2026, 3, 9), QStringLiteral("RUI")});
         Clock::SetSource([] { return QDateTime(QDate(2026, 3, 10), QTime(9, 0)); });
     }
     void TearDown() override
@@ -102,7 +101,7 @@ protected:
             .Scalar(QStringLiteral("SELECT EstadoPedido FROM PedidoAssistencia WHERE NumPedido = ?"), {num})
             .toInt();
     }
-    ClsPedidoAss pedidos;
+    ClsPedidoAss pedidos {ContextoTrabalho {QDate(2026, 3, 9), QStringLiteral("RUI")}};
 };
 
 struct Regra

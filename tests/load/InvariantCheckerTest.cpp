@@ -39,9 +39,8 @@ protected:
     void Work(const std::function<bool(ClsProdItens &)> &work)
     {
         Db().BeginTrans();
-        ClsProdItens e;
+        ClsProdItens e(ContextoTrabalhoTerminal());
         e.setAdoCn(&Db());
-        e.setContexto(ContextoTrabalhoTerminal());
         ASSERT_TRUE(work(e)) << e.Mensagem().toStdString();
         Db().CommitTrans();
     }

@@ -18,10 +18,9 @@ protected:
         if (IsSkipped())
             return;
         engine.setAdoCn(&Db());
-        engine.setContexto(ContextoTrabalhoTerminal());
         engine.setEventos(&recorder);
     }
-    ClsProdItens engine;
+    ClsProdItens engine {WorkContext()};
     EventRecorder recorder;
 };
 

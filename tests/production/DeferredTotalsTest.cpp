@@ -28,7 +28,6 @@ protected:
         if (IsSkipped())
             return;
         engine.setAdoCn(&Db());
-        engine.setContexto(ContextoTrabalhoTerminal());
     }
     void TearDown() override
     {
@@ -97,7 +96,7 @@ protected:
         EXPECT_EQ(Rows(), before);
     }
 
-    ClsProdItens engine;
+    ClsProdItens engine {WorkContext()};
 };
 
 TEST_P(DeferredTotalsTest, BothProductionOrdersOfTheOrder)
@@ -241,9 +240,8 @@ TEST_P(DeferredTotalsTest, TwoRegistrationsInterleavedOnTheSameMaterialAreBothEx
             type.setadoNum(&db);
             type.setContexto(ContextoTrabalhoTerminal());
             ASSERT_TRUE(type.CarregaDocumento(0, QStringLiteral("CPR"))) << type.DescErro().toStdString();
-            ClsAutoDocProd writer;
+            ClsAutoDocProd writer(ContextoTrabalhoTerminal());
             writer.setAdoCn(&db);
-            writer.setContexto(ContextoTrabalhoTerminal());
             writer.setDocData(QDate(2026, 12, 15));
             ASSERT_TRUE(writer.GeraDocumentoProducao(type, order, phase, 0, Currency()))
                 << writer.MsgErro().toStdString();

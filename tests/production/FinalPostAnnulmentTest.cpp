@@ -24,7 +24,7 @@ protected:
     // One write of a terminal in its own transaction; the engine's text on a refusal.
     bool Write(const std::function<bool(ClsProdItens &)> &work)
     {
-        ClsProdItens engine;
+        ClsProdItens engine(ContextoTrabalhoTerminal());
         engine.setAdoCn(&Db());
         engine.setContexto(ContextoTrabalho {workDate, QStringLiteral("ANA"), 1});
         const bool done = InTransaction([&] { return work(engine); });

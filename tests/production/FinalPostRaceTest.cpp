@@ -67,9 +67,8 @@ TEST_P(FinalPostRaceTest, OfTwoConclusionsOfAnOrderWithOpenPositionsExactlyOneIs
 // only the production orders themselves can.
 TEST_P(FinalPostRaceTest, OfTwoConclusionsOfAnOrderWithItsPositionsDoneExactlyOneIsPosted)
 {
-    ClsProdItens engine;
+    ClsProdItens engine(ContextoTrabalhoTerminal());
     engine.setAdoCn(&Db());
-    engine.setContexto(ContextoTrabalhoTerminal());
     ASSERT_TRUE(InTransaction([&] { return engine.ConcluirTodosProdutos(doc, mont, false, false); }))
         << engine.Mensagem().toStdString();
     ExpectOnePosting(true, [this](ClsProdItens &e) { return Conclude(e); });
@@ -80,9 +79,8 @@ TEST_P(FinalPostRaceTest, OfTwoConclusionsOfAnOrderWithItsPositionsDoneExactlyOn
 // the document writer.
 TEST_P(FinalPostRaceTest, OfTwoProductionRegistrationsOfAnOrderExactlyOneIsPosted)
 {
-    ClsProdItens engine;
+    ClsProdItens engine(ContextoTrabalhoTerminal());
     engine.setAdoCn(&Db());
-    engine.setContexto(ContextoTrabalhoTerminal());
     ASSERT_TRUE(InTransaction([&] { return engine.ConcluirTodosProdutos(doc, mont, false, false); }))
         << engine.Mensagem().toStdString();
     ExpectOnePosting(true, [this](ClsProdItens &e) { return e.ProcessarStockEncomenda(doc, workDate); });

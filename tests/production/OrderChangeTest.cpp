@@ -13,7 +13,6 @@ protected:
     {
         PlantTest::SetUp();
         engine.setAdoCn(&Db());
-        engine.setContexto(ContextoTrabalhoTerminal());
     }
     int Priority(qint32 op)
     {
@@ -33,7 +32,7 @@ protected:
                             r.Text(QStringLiteral("DescST")));
         return out;
     }
-    ClsProdItens engine;
+    ClsProdItens engine {WorkContext()};
 };
 
 TEST_P(OrderChangeTest, PriorityGoesToProductionOrdersAndDirectItems)

@@ -59,13 +59,11 @@ protected:
     bool Regista(qint32 pessoa, qint32 equipamento, double tempo)
     {
         ms.setAdoST(&Db());
-        ms.setContexto(ContextoTrabalhoTerminal());
         return ms.ActualizarRecursosPessoa(pessoa, 1, 11, QDate(2026, 12, 14), equipamento, Currency(tempo));
     }
     bool Anula(qint32 pessoa, qint32 equipamento, double tempo)
     {
         ms.setAdoST(&Db());
-        ms.setContexto(ContextoTrabalhoTerminal());
         return ms.AnularRecursosPessoa(1, 11, pessoa, equipamento, Currency(tempo));
     }
 
@@ -91,7 +89,8 @@ protected:
     QStringList Pessoas() { return Linhas("OrdemFase_Pessoa", "TipoPessoa", "IdPessoa"); }
     QStringList Equipamentos() { return Linhas("OrdemFase_Equip", "TipoEquip", "IdEquip"); }
 
-    clsMoveStockProducao ms;
+    // The operator and work date SetUp gives the terminal.
+    clsMoveStockProducao ms {ContextoTrabalho {QDate(2026, 12, 14), QStringLiteral("ANA")}};
 };
 
 TEST_P(PhaseResourcesTest, RecordingTimePutsThePhaseInProductionAndAddsToOneLineEach)

@@ -6,6 +6,8 @@
 #include "base/SchemaCatalogue.h"
 #include "base/cls2004MotorSQL.h"
 #include "config/cls2004UserTarvo.h"
+#include "documents/general/ClsAutoDoc.h"
+#include "documents/production/ClsAutoDocProd.h"
 #include "platform/db/Transaction.h"
 #include "production/ClsProdItens.h"
 #include "production/ProductionSchema.h"
@@ -15,6 +17,16 @@
 
 #include <QDeadlineTimer>
 #include <QThread>
+
+#include <type_traits>
+
+// Nothing that writes work, stock or documents can be made without knowing who works and on
+// which date.
+static_assert(!std::is_default_constructible_v<ClsProdItens>);
+static_assert(!std::is_default_constructible_v<clsMoveStock>);
+static_assert(!std::is_default_constructible_v<clsMoveStockProducao>);
+static_assert(!std::is_default_constructible_v<ClsAutoDoc>);
+static_assert(!std::is_default_constructible_v<ClsAutoDocProd>);
 
 namespace {
 
@@ -76,10 +88,10 @@ void PlantTest::SetUp()
     AddTables(catalogue);
     catalogue.Create(Db(), cls2004MotorSQL::For(Db()));
 
-    UserTarvo().setCODIGO(QStringLiteral("ANA"));
-    DefineCodigoUtilizadorLog([] { return QStringLiteral("ANA"); });
-    DataTrabalho = QDate(2026, 12, 14);
-    MovimentoProducao::DefineFabrica([this](Connection &db, clsMoveStockEventos *events) {
+    UserTarvo().setCODIGO(WorkContext().Operador);
+    DefineCodigoUtilizadorLog([] { return WorkContext().Operador; });
+    DataTrabalho = WorkContext().DataTrabalho;
+    MovimentoProducao::DefineFabrica([this](Connection &db, clsMoveStockEventos *events, const ContextoTrabalho &) {
         return std::make_unique<FakePhaseChange>(db, events, &refuseChange, &phaseChanges);
     });
 
@@ -99,6 +111,11 @@ void PlantTest::SetUp()
     piece3 = AddPieceLine(doc, corte, 1);
     pos1 = AddPosition(doc, line1, mont, 2);
     pos2 = AddPosition(doc, line2, mont, 1);
+}
+
+ContextoTrabalho PlantTest::WorkContext()
+{
+    return ContextoTrabalho {QDate(2026, 12, 14), QStringLiteral("ANA")};
 }
 
 void PlantTest::AddTables(SchemaCatalogue &catalogue)
@@ -209,9 +226,8 @@ std::future<Outcome> PlantTest::OnAnotherTerminal(const Work &work)
         Connection db(text);
         db.Open();
         db.BeginTrans();
-        ClsProdItens engine;
+        ClsProdItens engine(ContextoTrabalhoTerminal());
         engine.setAdoCn(&db);
-        engine.setContexto(ContextoTrabalhoTerminal());
         out.done = work(engine);
         out.message = engine.Mensagem();
         if (out.done)
@@ -240,9 +256,8 @@ bool PlantTest::SomeoneWaitsForALock()
 
 Outcome PlantTest::Race(const Work &first, const Work &second)
 {
-    ClsProdItens engine;
+    ClsProdItens engine(ContextoTrabalhoTerminal());
     engine.setAdoCn(&Db());
-    engine.setContexto(ContextoTrabalhoTerminal());
     Db().BeginTrans();
     EXPECT_TRUE(first(engine)) << engine.Mensagem().toStdString();
     auto other = OnAnotherTerminal(second);

@@ -3,6 +3,7 @@
 #include "EngineFixture.h"
 
 #include "production/ClsProdItensEventos.h"
+#include "base/ContextoTrabalho.h"
 #include "production/MovimentoProducao.h"
 
 #include <QStringList>
@@ -50,6 +51,8 @@ class PlantTest : public EngineTest
 protected:
     void SetUp() override;
     void TearDown() override;
+    // The operator and work date SetUp logs in (ANA, 2026-12-14).
+    static ContextoTrabalho WorkContext();
     // The tables the plant is made in; a fixture that needs more adds them here.
     virtual void AddTables(SchemaCatalogue &catalogue);
 

@@ -17,18 +17,16 @@ protected:
         if (IsSkipped())
             return;
         Db().Execute(QStringLiteral("UPDATE OrdemProducao SET EstadoOrdem = 3"));
-        ClsProdItens put;
+        ClsProdItens put(ContextoTrabalhoTerminal());
         put.setAdoCn(&Db());
-        put.setContexto(ContextoTrabalhoTerminal());
         ASSERT_TRUE(put.ColocarEncomendaLinha(doc, mont, 2));
     }
 
     bool Register(qint32 line, qint32 position, qint16 op, double qt, qint32 history = -1, bool shipping = false,
                   qint32 order = 0)
     {
-        engine = std::make_unique<ClsProdItens>();
+        engine = std::make_unique<ClsProdItens>(ContextoTrabalhoTerminal());
         engine->setAdoCn(&Db());
-        engine->setContexto(ContextoTrabalhoTerminal());
         return InTransaction([&] {
             return shipping
                 ? engine->RegistoSimplesProduto(order ? order : doc, line, mont, position, op, Currency(qt), history)
@@ -154,9 +152,8 @@ TEST_P(PositionsTest, TheScratchCopyOfPositionsFollows)
     Db().Execute(
         QStringLiteral("INSERT INTO Z_WorkPeca_3 SELECT IdWPeca, IdDoc, IdLinha, IdWPT, Estado, Qt, QtFeito, DataExp "
                        "FROM WorkPeca"));
-    ClsProdItens e;
+    ClsProdItens e(ContextoTrabalhoTerminal());
     e.setAdoCn(&Db());
-    e.setContexto(ContextoTrabalhoTerminal());
     e.setTabelaProduto(QStringLiteral("Z_WorkPeca_3"));
     ASSERT_TRUE(e.RegistarPoduto(doc, line1, mont, pos1, 1, Currency(2.0), -1)) << e.Mensagem().toStdString();
     EXPECT_EQ(Db().Scalar(QStringLiteral("SELECT Estado FROM Z_WorkPeca_3 WHERE IdWPeca = ?"), {pos1}).toInt(), 2);

@@ -27,7 +27,6 @@ protected:
         if (IsSkipped())
             return;
         engine.setAdoCn(&Db());
-        engine.setContexto(ContextoTrabalhoTerminal());
         engine.setEventos(&recorder);
     }
 
@@ -91,9 +90,8 @@ protected:
         type.setadoNum(&db);
         type.setContexto(ContextoTrabalhoTerminal());
         EXPECT_TRUE(type.CarregaDocumento(0, QStringLiteral("CPR"))) << type.DescErro().toStdString();
-        ClsAutoDocProd writer;
+        ClsAutoDocProd writer(ContextoTrabalhoTerminal());
         writer.setAdoCn(&db);
-        writer.setContexto(ContextoTrabalhoTerminal());
         writer.setDocData(workDate);
         EXPECT_TRUE(writer.GeraDocumentoProducao(type, productionOrder, phase, 0, Currency()))
             << writer.MsgErro().toStdString();
@@ -143,7 +141,7 @@ protected:
     // The statements that load a document type.
     static int TypeLoads(const StatementLog &log) { return log.Count(QStringLiteral("FROM TipoDocumento AS T")); }
 
-    ClsProdItens engine;
+    ClsProdItens engine {WorkContext()};
     EventRecorder recorder;
     const QDate workDate {2026, 12, 15};
 };
@@ -354,9 +352,8 @@ TEST_P(ProductionRegistrationTest, AConsumptionUndoneAndRegisteredAgainIsNumbere
                                                      "WHERE IdDocumento = ? ORDER BY NumLinhaDoc"),
                                       {annulled});
              !l.IsEOF(); l.MoveNext()) {
-            clsMoveStockProducao undo;
+            clsMoveStockProducao undo(ContextoTrabalhoTerminal());
             undo.setAdoST(&Db());
-            undo.setContexto(ContextoTrabalhoTerminal());
             undo.setTipoEntidade(4);
             undo.setOperacao(10);
             undo.setEntidade(op1);
@@ -445,15 +442,17 @@ TEST_P(ProductionRegistrationTest, ASecondRegistrationSendsOnlyTheProductionStat
         primeiro = log.Texts(daProducao);
     }
 
-    engine.setContexto(ContextoTrabalho {QDate(2026, 12, 16), QStringLiteral("RUI'S"), 0});
-    ASSERT_TRUE(engine.ColocarEncomendaLinha(doc2, corte, 0)) << engine.Mensagem().toStdString();
-    ASSERT_TRUE(InTransaction([&] { return engine.ConcluirTodasPecas(0, doc2, 0, corte); }))
-        << engine.Mensagem().toStdString();
+    ClsProdItens rui(ContextoTrabalho {QDate(2026, 12, 16), QStringLiteral("RUI'S"), 0});
+    rui.setAdoCn(&Db());
+    rui.setEventos(&recorder);
+    ASSERT_TRUE(rui.ColocarEncomendaLinha(doc2, corte, 0)) << rui.Mensagem().toStdString();
+    ASSERT_TRUE(InTransaction([&] { return rui.ConcluirTodasPecas(0, doc2, 0, corte); }))
+        << rui.Mensagem().toStdString();
     const StatementLog log;
     ASSERT_TRUE(InTransaction([&] {
-        return engine.ConcluirTodosProdutos(doc2, mont, false, false) &&
-            engine.ProcessarStockEncomenda(doc2, QDate(2026, 12, 16));
-    })) << engine.Mensagem().toStdString();
+        return rui.ConcluirTodosProdutos(doc2, mont, false, false) &&
+            rui.ProcessarStockEncomenda(doc2, QDate(2026, 12, 16));
+    })) << rui.Mensagem().toStdString();
     const QSet<QString> segundo = log.Texts(daProducao);
 
     EXPECT_EQ(OrderState(op3), 5);

@@ -13,9 +13,8 @@ protected:
     {
         PlantTest::SetUp();
         engine.setAdoCn(&Db());
-        engine.setContexto(ContextoTrabalhoTerminal());
     }
-    ClsProdItens engine;
+    ClsProdItens engine {WorkContext()};
 };
 
 TEST_P(PutInLineTest, AnOrderAtAPiecesOnlyPostTakesItsPiecesAndStepsThereOnly)
@@ -152,7 +151,7 @@ TEST_P(PutInLineTest, AFailureCarriesTheLabelOfThePutInLine)
 
 TEST_P(PutInLineTest, WithoutAConnectionTheFinderFailsWithItsLabel)
 {
-    ClsProdItens alone;
+    ClsProdItens alone(ContextoTrabalhoTerminal());
     EXPECT_FALSE(alone.ColocarEncomendaLinha(doc, mont, 2));
     EXPECT_EQ(alone.Mensagem(), QStringLiteral("(ER)ENCOMEDA EM LINHA:Ligação à base de dados não estabelecida."));
 }

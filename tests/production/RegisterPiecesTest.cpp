@@ -20,9 +20,8 @@ protected:
         PlantTest::SetUp();
         if (IsSkipped())
             return;
-        ClsProdItens put;
+        ClsProdItens put(ContextoTrabalhoTerminal());
         put.setAdoCn(&Db());
-        put.setContexto(ContextoTrabalhoTerminal());
         ASSERT_TRUE(put.ColocarEncomendaLinha(doc, corte, 0));
     }
 
@@ -31,9 +30,8 @@ protected:
     bool Register(qint32 line, qint16 op, double qt, qint32 history = -1, qint32 position = 0, qint32 group = 0,
                   qint32 post = 0)
     {
-        engine = std::make_unique<ClsProdItens>();
+        engine = std::make_unique<ClsProdItens>(ContextoTrabalhoTerminal());
         engine->setAdoCn(&Db());
-        engine->setContexto(ContextoTrabalhoTerminal());
         engine->setEventos(&recorder);
         return InTransaction([&] {
             return engine->RegistarPecaPeca(position, group, doc, post ? post : corte, line, op, Currency(qt), history);
@@ -252,8 +250,9 @@ TEST_P(RegisterPiecesTest, ALostConnectionReachesTheCallerAndAnyOtherErrorIsAnEr
 {
     for (const bool lost : {true, false}) {
         SCOPED_TRACE(lost ? "lost connection" : "other error");
-        MovimentoProducao::DefineFabrica(
-            [lost](Connection &, clsMoveStockEventos *) { return std::make_unique<FailingPhaseChange>(lost); });
+        MovimentoProducao::DefineFabrica([lost](Connection &, clsMoveStockEventos *, const ContextoTrabalho &) {
+            return std::make_unique<FailingPhaseChange>(lost);
+        });
         recorder.events.clear();
         bool thrownLost = false;
         bool answer = false;
@@ -336,9 +335,8 @@ TEST_P(RegisterPiecesTest, TheScratchCopyFollowsEveryChangeOfTheLine)
         return Db().Scalar(
             QStringLiteral("SELECT %1 FROM Z_WorkPecaLinha_7 WHERE IdWPecaLin = ?").arg(QLatin1String(column)), {line});
     };
-    engine = std::make_unique<ClsProdItens>();
+    engine = std::make_unique<ClsProdItens>(ContextoTrabalhoTerminal());
     engine->setAdoCn(&Db());
-    engine->setContexto(ContextoTrabalhoTerminal());
     engine->setTabelaPecas(QStringLiteral("Z_WorkPecaLinha_7"));
     ASSERT_TRUE(engine->RegistarPecaPeca(0, 0, doc, corte, piece2, 1, Currency(2.0), -1)) << Message().toStdString();
     EXPECT_EQ(copyOf("Estado", piece2).toInt(), 2);

@@ -75,9 +75,8 @@ TEST_P(RollUpTest, ARegisteredPieceRollsUpOntoItsPositionAndItsStep)
         qint32 pieces[3];
         for (int i = 0; i < 3; ++i)
             pieces[i] = AddPieceLine(doc, post, 2, 1, position, 0, c.states[i]);
-        ClsProdItens engine;
+        ClsProdItens engine(ContextoTrabalhoTerminal());
         engine.setAdoCn(&Db());
-        engine.setContexto(ContextoTrabalhoTerminal());
         ASSERT_TRUE(InTransaction([&] {
             return engine.RegistarPecaPeca(position, 0, doc, post, pieces[2], c.op, Currency(c.qt), -1);
         })) << engine.Mensagem().toStdString();
@@ -131,7 +130,7 @@ TEST_P(RollUpTest, APositionCountsTheUnitsWhoseEveryPieceIsDone)
                                                    "AND OpWHT = 1"),
                                     {piece})
                             .toInt();
-        ClsProdItens engine;
+        ClsProdItens engine(ContextoTrabalhoTerminal());
         engine.setAdoCn(&Db());
         engine.setContexto(ContextoTrabalhoTerminal());
         ASSERT_TRUE(InTransaction([&] {
@@ -145,7 +144,7 @@ TEST_P(RollUpTest, APositionCountsTheUnitsWhoseEveryPieceIsDone)
     // A quantity that is not whole counts its share as it is.
     const qint32 metres = AddPosition(doc, 301, post, 1.5, 1, 0);
     const qint32 cut = AddPieceLine(doc, post, 3, 1, metres, 0, 0);
-    ClsProdItens engine;
+    ClsProdItens engine(ContextoTrabalhoTerminal());
     engine.setAdoCn(&Db());
     engine.setContexto(ContextoTrabalhoTerminal());
     ASSERT_TRUE(InTransaction([&] { return engine.RegistarPecaPeca(metres, 0, doc, post, cut, 1, Currency(1.0), -1); }))
@@ -160,9 +159,8 @@ TEST_P(RollUpTest, APieceOfAGroupRollsUpOntoTheStepsOfThatGroupOnly)
     Db().Execute(QStringLiteral("UPDATE WorkOrdem SET EstadoWork = 0 WHERE IdWPT = ?"), {corte});
     const qint32 grouped = AddPieceLine(doc, corte, 1, 0, 0, 4, 0);
 
-    ClsProdItens engine;
+    ClsProdItens engine(ContextoTrabalhoTerminal());
     engine.setAdoCn(&Db());
-    engine.setContexto(ContextoTrabalhoTerminal());
     ASSERT_TRUE(engine.RegistarPecaPeca(0, 4, doc, corte, grouped, 1, Currency(1.0), -1))
         << engine.Mensagem().toStdString();
     EXPECT_EQ(StepState(op1, corte), 2) << "all pieces of group 4 are done";

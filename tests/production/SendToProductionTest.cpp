@@ -28,7 +28,6 @@ protected:
         for (const char *table : {"WorkOrdem", "WorkPeca", "WorkPecaLinha"})
             Db().Execute(QStringLiteral("DELETE FROM ") + QLatin1String(table));
         engine.setAdoCn(&Db());
-        engine.setContexto(ContextoTrabalhoTerminal());
         engine.setEventos(&recorder);
 
         temp = AddPost(QStringLiteral("TEMP"), 1);
@@ -129,7 +128,7 @@ protected:
                   {idDoc});
     }
 
-    ClsProdItens engine;
+    ClsProdItens engine {WorkContext()};
     EventRecorder recorder;
     qint32 temp = 0, exped = 0, route = 0;
     qint32 material = 0, productA = 0, productB = 0, accessory = 0;

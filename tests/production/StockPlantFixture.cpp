@@ -9,6 +9,7 @@
 #include "documents/DocumentSchema.h"
 #include "documents/production/ProductionDocumentSchema.h"
 #include "platform/db/Recordset.h"
+#include "terminal/Principal.h"
 #include "production/ClsProdItens.h"
 #include "production/ProductionSchema.h"
 #include "stock/StockDemo.h"
@@ -63,7 +64,6 @@ void StockPlantTest::SetUp()
     AddInput(phase2, dobradica, 4);
     AddOutput(phase2, armario, 1);
     poster.setAdoST(&Db());
-    poster.setContexto(ContextoTrabalhoTerminal());
     poster.setEventos(&posterEvents);
 }
 
@@ -83,9 +83,8 @@ void StockPlantTest::CutEverything()
         qint32 order = op;
         ASSERT_TRUE(InTransaction([&] { return poster.AgendarTodasFases(order); })) << poster.MsgErro().toStdString();
     }
-    ClsProdItens engine;
+    ClsProdItens engine(ContextoTrabalhoTerminal());
     engine.setAdoCn(&Db());
-    engine.setContexto(ContextoTrabalhoTerminal());
     ASSERT_TRUE(InTransaction([&] { return engine.ColocarEncomendaLinha(doc, corte, 0); }))
         << engine.Mensagem().toStdString();
     ASSERT_TRUE(InTransaction([&] { return engine.ConcluirTodasPecas(0, doc, 0, corte); }))

@@ -22,7 +22,6 @@ protected:
                const QString &ref = QStringLiteral("P1"))
     {
         ms.setAdoST(&Db());
-        ms.setContexto(ContextoTrabalho {{}, UserTarvo().CODIGO()});
         ms.setTemArmazens(true);
         ms.setTipoEntidade(1);
         ms.setEntidade(5);
@@ -60,7 +59,7 @@ TEST_P(CloseOrder, ClosingALineCancelsItsOpenPartAndClosingTheOrderClosesTheRest
 {
     EncomendaEntregueEmParte();
     auto antes = Snapshot();
-    clsMoveStock ms;
+    clsMoveStock ms(Operador());
     Linha(ms, 500, 1, 6, true);
     ASSERT_TRUE(ms.EncerrarLinhaEncomenda()) << ms.MsgErro().toStdString();
     EXPECT_EQ(Diff(antes, Snapshot()),
@@ -72,9 +71,8 @@ TEST_P(CloseOrder, ClosingALineCancelsItsOpenPartAndClosingTheOrderClosesTheRest
                             "Produto[1].qtresproduto=0", "Reservas[1 1 5 1 9999-99-99].quantidaderes=<gone>"}));
 
     antes = Snapshot();
-    clsMoveStock todas;
+    clsMoveStock todas(ContextoTrabalho {{}, UserTarvo().CODIGO()});
     todas.setAdoST(&Db());
-    todas.setContexto(ContextoTrabalho {{}, UserTarvo().CODIGO()});
     todas.setTemArmazens(true);
     ASSERT_TRUE(todas.EncerrarEncomenda(50, 5, 1, QDate(2025, 3, 16))) << todas.MsgErro().toStdString();
     EXPECT_EQ(Diff(antes, Snapshot()),
@@ -94,11 +92,11 @@ TEST_P(CloseOrder, ClosingALineCancelsItsOpenPartAndClosingTheOrderClosesTheRest
 TEST_P(CloseOrder, ClosingTheLastOpenLineClosesTheDocumentWithItsAuditRow)
 {
     EncomendaEntregueEmParte();
-    clsMoveStock ms;
+    clsMoveStock ms(Operador());
     Linha(ms, 501, 2, 3, false);
     ASSERT_TRUE(ms.EncerrarLinhaEncomenda()) << ms.MsgErro().toStdString();
     EXPECT_EQ(Valor(QStringLiteral("SELECT JaProcDoc FROM Documento WHERE IdDocumento = 50")), "1");
-    clsMoveStock ultima;
+    clsMoveStock ultima(Operador());
     Linha(ultima, 500, 1, 6, true);
     ASSERT_TRUE(ultima.EncerrarLinhaEncomenda()) << ultima.MsgErro().toStdString();
     EXPECT_EQ(Valor(QStringLiteral("SELECT JaProcDoc FROM Documento WHERE IdDocumento = 50")), "3");
@@ -117,9 +115,8 @@ TEST_P(CloseOrder, ALineOfQuantityZeroIsClosedWithoutTouchingAFigure)
     // Line 501 was delivered by hand elsewhere: only the empty line is open.
     Exec(QStringLiteral("UPDATE LinhaDocumento SET QuantGastaLinhaDoc = 2, ProcLinhaDoc = 2 WHERE IdLinhaDoc = 501"));
     const auto antes = Snapshot();
-    clsMoveStock ms;
+    clsMoveStock ms(ContextoTrabalho {{}, UserTarvo().CODIGO()});
     ms.setAdoST(&Db());
-    ms.setContexto(ContextoTrabalho {{}, UserTarvo().CODIGO()});
     ms.setTemArmazens(true);
     ASSERT_TRUE(ms.EncerrarEncomenda(50, 5, 1, QDate(2025, 3, 16))) << ms.MsgErro().toStdString();
     EXPECT_EQ(Diff(antes, Snapshot()),
@@ -139,9 +136,8 @@ TEST_P(CloseOrder, ARefusedLineStopsTheOrderAfterTheLinesBeforeIt)
     // Someone else's change left product 2 with less on order than its line.
     Exec(QStringLiteral("UPDATE Produto SET AcQtEncCliproduto = 1 WHERE IdProduto = 2"));
     Transaction t(Db());
-    clsMoveStock ms;
+    clsMoveStock ms(ContextoTrabalho {{}, UserTarvo().CODIGO()});
     ms.setAdoST(&Db());
-    ms.setContexto(ContextoTrabalho {{}, UserTarvo().CODIGO()});
     ms.setTemArmazens(true);
     EXPECT_FALSE(ms.EncerrarEncomenda(50, 5, 1, QDate(2025, 3, 16)));
     EXPECT_EQ(ms.MsgErro(), QStringLiteral("Falha na actualização de Encomendas do produto [P2]"));
@@ -181,11 +177,10 @@ TEST_P(CloseOrder, LinesAndDocumentsThatCannotBeClosedAreRefusedWithTheirText)
         Exec(QString::fromUtf8(c.prepara));
         const auto antes = Snapshot();
         Transaction t(Db());
-        clsMoveStock ms;
+        clsMoveStock ms(ContextoTrabalho {{}, UserTarvo().CODIGO()});
         bool r;
         if (c.todas) {
             ms.setAdoST(&Db());
-            ms.setContexto(ContextoTrabalho {{}, UserTarvo().CODIGO()});
             ms.setTemArmazens(true);
             r = ms.EncerrarEncomenda(50, 5, 1, QDate(2025, 3, 16));
         } else {

@@ -178,6 +178,11 @@ void PostingPlant::Linha(qint32 doc, const LinhaDoc &l)
              QString::number(l.id));
 }
 
+ContextoTrabalho PostingPlant::Operador()
+{
+    return ContextoTrabalho {{}, UserTarvo().CODIGO()};
+}
+
 bool PostingPlant::Posta(qint32 doc, qint32 tipo, qint16 entidade, clsMoveStock *ms, clsProcessa *proc, Connection *db)
 {
     Connection &c = db != nullptr ? *db : Db();
@@ -186,12 +191,11 @@ bool PostingPlant::Posta(qint32 doc, qint32 tipo, qint16 entidade, clsMoveStock 
     EXPECT_TRUE(t.CarregaDocumento(tipo)) << t.DescErro().toStdString();
     std::unique_ptr<clsMoveStock> proprio;
     if (ms == nullptr) {
-        proprio = std::make_unique<clsMoveStock>();
+        proprio = std::make_unique<clsMoveStock>(Operador());
         ms = proprio.get();
     }
     clsProcessa p;
     ms->setAdoST(&c);
-    ms->setContexto(ContextoTrabalho {{}, UserTarvo().CODIGO()});
     qint32 fase = 0;
     qint16 passos = 0;
     bool procST = true;
@@ -222,7 +226,6 @@ void PostingPlant::Descreve(clsMoveStock &ms, qint32 doc, qint32 tipo, qint16 en
     t.setadoNum(&Db());
     EXPECT_TRUE(t.CarregaDocumento(tipo)) << t.DescErro().toStdString();
     ms.setAdoST(&Db());
-    ms.setContexto(ContextoTrabalho {{}, UserTarvo().CODIGO()});
     ms.setActExi(t.ActExi());
     ms.setActQt(t.ActQuantidade());
     ms.setActValor(t.ActValor());
@@ -265,7 +268,7 @@ bool PostingPlant::Desfaz(qint32 doc, qint32 tipo, qint16 entidade, qint32 linha
 {
     std::unique_ptr<clsMoveStock> proprio;
     if (ms == nullptr) {
-        proprio = std::make_unique<clsMoveStock>();
+        proprio = std::make_unique<clsMoveStock>(Operador());
         ms = proprio.get();
     }
     Descreve(*ms, doc, tipo, entidade, linha);

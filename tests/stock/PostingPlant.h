@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/ContextoTrabalho.h"
+
 // A small plant for the stock poster's tests: warehouses 1 and 2, product 1 ("P1") with
 // stock in warehouse 1, document types made to order, documents with explicit ids, and a
 // snapshot of every figure the poster keeps, so that a test can state exactly what a
@@ -61,6 +63,8 @@ protected:
     void Tipo(qint32 id, const TipoDoc &t);
     void Documento(qint32 id, qint32 tipo, qint32 entidade, const QString &data = QStringLiteral("2025-03-10"));
     void Linha(qint32 doc, const LinhaDoc &l);
+    // The logged-in operator, no work date: what a poster of the plant is made with.
+    static ContextoTrabalho Operador();
     // Posts the stored document on Db() (or `db`) with a fresh poster unless one is given.
     bool Posta(qint32 doc, qint32 tipo, qint16 entidade, clsMoveStock *ms = nullptr, clsProcessa *proc = nullptr,
                Connection *db = nullptr);

@@ -41,7 +41,7 @@ protected:
         Documento(100, 7, entidade == 0 ? 0 : entidade == 3 ? 2 : 5);
         Linha(100, linha);
         Transaction t(Db());
-        clsMoveStock ms;
+        clsMoveStock ms(Operador());
         if (Posta(100, 7, entidade, &ms, origens)) {
             t.Commit();
             return QString();
@@ -204,7 +204,7 @@ TEST_P(Rules, TheBatchMovementsOfADocumentFollowItsStationeryLinesOnly)
     Cls2004Numeracao tipo;
     tipo.setadoNum(&Db());
     ASSERT_TRUE(tipo.CarregaDocumento(7));
-    clsMoveStock ms;
+    clsMoveStock ms(Operador());
     ms.setAdoST(&Db());
     clsProcessa origens;
     qint16 linhas = 2;

@@ -36,9 +36,10 @@ qint16 inteiro(const Recordset &r, const QString &coluna)
 
 } // namespace
 
-ClsAutoDoc::ClsAutoDoc()
+ClsAutoDoc::ClsAutoDoc(const ContextoTrabalho &contexto)
     : m_doc(std::make_unique<Cls2004Numeracao>())
-    , m_stock(clsMoveStock::Novo())
+    , m_stock(clsMoveStock::Novo(contexto))
+    , m_Contexto(contexto)
 {
     // A new writer holds no entity record yet.
     m_EntidadeID = QStringLiteral("0");
@@ -47,12 +48,6 @@ ClsAutoDoc::ClsAutoDoc()
 }
 
 ClsAutoDoc::~ClsAutoDoc() = default;
-
-void ClsAutoDoc::setContexto(const ContextoTrabalho &contexto)
-{
-    m_Contexto = contexto;
-    m_stock->setContexto(contexto);
-}
 
 void ClsAutoDoc::setAdoCn(Connection *db)
 {

@@ -67,7 +67,9 @@ public:
 class ClsAutoDoc : public CabecalhoAutoDoc
 {
 public:
-    ClsAutoDoc();
+    // `contexto` is the caller's work context (operator and work date of what is written);
+    // the writer hands it to its stock poster too.
+    explicit ClsAutoDoc(const ContextoTrabalho &contexto);
     ~ClsAutoDoc();
     ClsAutoDoc(const ClsAutoDoc &) = delete;
     ClsAutoDoc &operator=(const ClsAutoDoc &) = delete;
@@ -84,9 +86,6 @@ public:
     void setNotas(const QString &v) { m_Notas = v; }
     // Also hands the connection to the numbering object, the stock poster and the currency.
     void setAdoCn(Connection *db);
-    // The caller's work context (operator and work date of what is written); also handed
-    // to the stock poster.
-    void setContexto(const ContextoTrabalho &contexto);
 
     // The owned objects, for callers that read what the last write left in them.
     const clsGrupoIvas &GrupoIvas() const { return m_ivas; }
@@ -121,7 +120,7 @@ private:
 
     std::unique_ptr<Cls2004Numeracao> m_doc;
     std::unique_ptr<clsMoveStock> m_stock;
-    ContextoTrabalho m_Contexto;
+    const ContextoTrabalho m_Contexto;
     clsMoeda m_moeda;
     clsGrupoIvas m_ivas;
     clsFichaEntidade m_entidade;

@@ -21,21 +21,16 @@
 
 using namespace AutoDocProd;
 
-ClsAutoDocProd::ClsAutoDocProd()
+ClsAutoDocProd::ClsAutoDocProd(const ContextoTrabalho &contexto)
     : m_numeracaoPropria(std::make_unique<Cls2004Numeracao>())
-    , m_stock(clsMoveStock::Novo())
+    , m_stock(clsMoveStock::Novo(contexto))
+    , m_Contexto(contexto)
 {
     m_doc = m_numeracaoPropria.get();
     LimpaLinhas();
 }
 
 ClsAutoDocProd::~ClsAutoDocProd() = default;
-
-void ClsAutoDocProd::setContexto(const ContextoTrabalho &contexto)
-{
-    m_Contexto = contexto;
-    m_stock->setContexto(contexto);
-}
 
 void ClsAutoDocProd::setAdoCn(Connection *db)
 {

@@ -87,7 +87,9 @@ public:
 class ClsAutoDocProd : public CabecalhoAutoDoc
 {
 public:
-    ClsAutoDocProd();
+    // `contexto` is the caller's work context (operator and work date of what is written);
+    // the writer hands it to its stock poster too.
+    explicit ClsAutoDocProd(const ContextoTrabalho &contexto);
     ~ClsAutoDocProd();
     ClsAutoDocProd(const ClsAutoDocProd &) = delete;
     ClsAutoDocProd &operator=(const ClsAutoDocProd &) = delete;
@@ -101,9 +103,6 @@ public:
     void setObservacoes(const QString &v) { m_Observacoes = v; }
     // The connection; also handed to the stock poster and the currency object.
     void setAdoCn(Connection *db);
-    // The caller's work context (operator and work date of what is written); also handed
-    // to the stock poster.
-    void setContexto(const ContextoTrabalho &contexto);
 
     // The listener of OnError (not owned); nullptr for none.
     void setEventos(ClsAutoDocProdEventos *eventos) { m_eventos = eventos; }
@@ -153,7 +152,7 @@ private:
     std::unique_ptr<Cls2004Numeracao> m_numeracaoPropria;
     Cls2004Numeracao *m_doc = nullptr;
     std::unique_ptr<clsMoveStock> m_stock;
-    ContextoTrabalho m_Contexto;
+    const ContextoTrabalho m_Contexto;
     clsMoeda m_moeda;
     clsFichaEntidade m_entidade;
     ClsAutoDocProdEventos *m_eventos = nullptr;

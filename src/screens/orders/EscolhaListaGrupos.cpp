@@ -132,11 +132,11 @@ std::optional<EntregaLista> ProcuraEncomendaPosto(Connection &db, const Parametr
     return e;
 }
 
-bool ColocarEmLinhaLista(Connection &db, bool grupo, bool grupoPosicao, qint32 id, qint32 idPosto, qint16 tipo,
-                         QString &mensagem)
+bool ColocarEmLinhaLista(Connection &db, const ContextoTrabalho &contexto, bool grupo, bool grupoPosicao, qint32 id,
+                         qint32 idPosto, qint16 tipo, QString &mensagem)
 {
     try {
-        ClsProdItens motor;
+        ClsProdItens motor(contexto);
         motor.setAdoCn(&db);
         Transaction t(db);
         const bool feito = !grupo ? motor.ColocarEncomendaLinha(id, idPosto, tipo)

@@ -11,6 +11,7 @@
 class clsCfgVorta;
 class cls2004MotorSQL;
 class Connection;
+struct ContextoTrabalho;
 
 // What the group lists hand over to the work screen when a row is chosen: the fields of
 // clsCfgVorta that the work screens read. `gemeo` is written only when it is set here.
@@ -64,5 +65,6 @@ std::optional<EntregaLista> ProcuraEncomendaPosto(Connection &db, const Parametr
 // `grupoPosicao`: a production group at a type-3 station (ColocarGrupoPosicaoLinha), else a
 // piece group (ColocarGrupoPecasLinha). False with the engine's Mensagem, or the database's
 // text, in `mensagem`; nothing is written then. `db` must not be in a transaction.
-bool ColocarEmLinhaLista(Connection &db, bool grupo, bool grupoPosicao, qint32 id, qint32 idPosto, qint16 tipo,
-                         QString &mensagem);
+// `contexto`: who puts the work in line, on which work date.
+bool ColocarEmLinhaLista(Connection &db, const ContextoTrabalho &contexto, bool grupo, bool grupoPosicao, qint32 id,
+                         qint32 idPosto, qint16 tipo, QString &mensagem);

@@ -43,15 +43,16 @@ QString HistoricoPecas::TextoJaExpedido()
                           "que ficaria registada. Corrija primeiro a expedição.");
 }
 
-HistoricoPecas::Resultado HistoricoPecas::Reverter(Connection &db, const PedidoHistorico &pedido,
-                                                   const EntradaHistorico &entrada, QString &mensagem)
+HistoricoPecas::Resultado HistoricoPecas::Reverter(Connection &db, const ContextoTrabalho &contexto,
+                                                   const PedidoHistorico &pedido, const EntradaHistorico &entrada,
+                                                   QString &mensagem)
 {
     if (entrada.IdWHT <= 0)
         return Resultado::Nada;
     // An annulment is reversed by reopening; a quantity by taking it off again.
     const qint16 operacao = entrada.OpWHT == 0 ? 2 : entrada.OpWHT;
     const Currency quantidade = -entrada.QtWHT;
-    ClsProdItens motor;
+    ClsProdItens motor(contexto);
     motor.setAdoCn(&db);
     motor.setTabelaPecas(pedido.TabelaPecas);
     motor.setTabelaProduto(pedido.TabelaProduto);

@@ -6,6 +6,7 @@
 #include <QtGlobal>
 
 class Connection;
+struct ContextoTrabalho;
 class Recordset;
 
 // Whose registration history the correction dialog shows and reverses.
@@ -52,8 +53,8 @@ public:
     // everything rolled back. Outside the shipping station, a quantity taken off that would
     // leave a shipping station's copy of the line (Origem 2) with more shipped than the
     // position then has done here is Recusado with TextoJaExpedido(): what has left the
-    // plant was made.
-    static Resultado Reverter(Connection &db, const PedidoHistorico &pedido, const EntradaHistorico &entrada,
-                              QString &mensagem);
+    // plant was made. An entry the reversal adds is `contexto`'s operator's.
+    static Resultado Reverter(Connection &db, const ContextoTrabalho &contexto, const PedidoHistorico &pedido,
+                              const EntradaHistorico &entrada, QString &mensagem);
     static QString TextoJaExpedido();
 };

@@ -18,11 +18,10 @@ ResultadoTrabalho Escrever(const ContextoEcraPecaPos &ctx, const std::function<b
                            const Operacao &operacao)
 {
     ResultadoTrabalho r;
-    ClsProdItens objItens;
+    ClsProdItens objItens(ctx.trabalho);
     objItens.setAdoCn(ctx.cn);
     objItens.setTabelaPecas(ctx.tabelaPecas);
     objItens.setTabelaProduto(ctx.tabelaProduto);
-    objItens.setContexto(ctx.trabalho);
     ProdItensProgresso eventos(ctx.progresso ? *ctx.progresso : ProgressSink::None());
     objItens.setEventos(&eventos);
 
@@ -98,9 +97,9 @@ ResultadoTrabalho ConcluirEncomenda(const ContextoEcraPecaPos &ctx, bool process
         });
 }
 
-qint32 PostoFinalDaEncomenda(Connection &cn, qint32 docId)
+qint32 PostoFinalDaEncomenda(Connection &cn, const ContextoTrabalho &contexto, qint32 docId)
 {
-    ClsProdItens objItens;
+    ClsProdItens objItens(contexto);
     objItens.setAdoCn(&cn);
     return objItens.PostoFinal(docId);
 }

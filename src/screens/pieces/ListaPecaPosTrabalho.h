@@ -66,4 +66,4 @@ ResultadoTrabalho ConcluirEncomenda(const ContextoEcraPecaPos &ctx, bool process
 
 // The final station of the order's routes (ClsProdItens::PostoFinal): 0 without steps,
 // -1 after an error.
-qint32 PostoFinalDaEncomenda(Connection &cn, qint32 docId);
+qint32 PostoFinalDaEncomenda(Connection &cn, const ContextoTrabalho &contexto, qint32 docId);

@@ -58,9 +58,10 @@ LinhaPeca LinhaPeca::Ler(const std::function<QString(const QString &)> &coluna)
     return l;
 }
 
-RegistoPecas::RegistoPecas(Connection &db, qint32 numeroPosto)
+RegistoPecas::RegistoPecas(Connection &db, qint32 numeroPosto, const ContextoTrabalho &contexto)
     : m_db(db)
     , m_tabelaPecas(ListaPecas::NomeNaLigacao(db, numeroPosto))
+    , m_contexto(contexto)
 {
 }
 
@@ -101,7 +102,7 @@ bool RegistoPecas::Gravar(qint16 &docEstado, const std::function<bool(ClsProdIte
 {
     // The piece screen gives the engine its pieces table only: a piece registration never
     // writes the position copy, which is the position screen's.
-    ClsProdItens motor;
+    ClsProdItens motor(m_contexto);
     motor.setAdoCn(&m_db);
     motor.setTabelaPecas(m_tabelaPecas);
     motor.setEventos(m_eventos);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/ContextoTrabalho.h"
 #include "base/Currency.h"
 
 #include <QDate>
@@ -72,7 +73,8 @@ public:
 class RegistoPecas
 {
 public:
-    RegistoPecas(Connection &db, qint32 numeroPosto);
+    // `contexto` is who registers and on which work date (ContextoTrabalhoTerminal()).
+    RegistoPecas(Connection &db, qint32 numeroPosto, const ContextoTrabalho &contexto);
 
     // Where the engine's events go (not owned; none by default).
     void setEventos(ClsProdItensEventos *eventos) { m_eventos = eventos; }
@@ -103,6 +105,7 @@ private:
 
     Connection &m_db;
     QString m_tabelaPecas;
+    ContextoTrabalho m_contexto;
     ClsProdItensEventos *m_eventos = nullptr;
     QString m_mensagem;
 };

@@ -36,11 +36,10 @@ ResultadoTrabalho Escrever(const ContextoEcraExp &ctx, const std::function<bool(
 {
     const ContextoEcraPecaPos &c = ctx.base;
     ResultadoTrabalho r;
-    ClsProdItens objItens;
+    ClsProdItens objItens(c.trabalho);
     objItens.setAdoCn(c.cn);
     objItens.setTabelaPecas(c.tabelaPecas);
     objItens.setTabelaProduto(c.tabelaProduto);
-    objItens.setContexto(c.trabalho);
     ProdItensProgresso eventos(c.progresso ? *c.progresso : ProgressSink::None());
     objItens.setEventos(&eventos);
     Transaction t(*c.cn);

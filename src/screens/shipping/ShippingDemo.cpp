@@ -122,9 +122,8 @@ void SeedDemoShipping(Connection &db, const ContextoTrabalho &contexto)
                     {fase, mdf, peca, 2 * l.qt});
                 linhas << linha;
             }
-            ClsProdItens motor;
+            ClsProdItens motor(sup);
             motor.setAdoCn(&db);
-            motor.setContexto(sup);
             if (!motor.ColocarEncomenda(enc, prioridade, true))
                 falha(motor.Mensagem());
             t.Commit();

@@ -4,6 +4,8 @@
 #include "FrmAcesso.h"
 #include "frmSelPosto.h"
 
+#include "touch/ui/frmMain.h"
+
 #include <map>
 
 namespace {
@@ -36,6 +38,15 @@ std::unique_ptr<LoopScreen> Cria(const std::map<K, CriaEcra> &criadores, K scree
     return it == criadores.end() ? nullptr : it->second();
 }
 
+// The main window's state text belongs to the access screen: it reads "Validação de
+// Utilizador..." while an operator logs in and nothing once one has, so that no work screen
+// claims a validation that is over.
+void MostraEstadoPrincipal(const QString &texto)
+{
+    if (frmMain *principal = frmMain::Instance())
+        principal->MostraEstado(texto);
+}
+
 } // namespace
 
 void RegistaEcra(ListScreen screen, CriaEcra cria)
@@ -55,6 +66,7 @@ bool EcraRegistado(WorkScreen screen)
 
 std::unique_ptr<LoopScreen> FabricaEcrasTerminal::CreateAccess()
 {
+    MostraEstadoPrincipal(QStringLiteral("Validação de Utilizador..."));
     auto screen = std::make_unique<FrmAcesso>();
     screen->Carregar();
     return DialogScreen::Of(screen.release());
@@ -62,6 +74,7 @@ std::unique_ptr<LoopScreen> FabricaEcrasTerminal::CreateAccess()
 
 std::unique_ptr<LoopScreen> FabricaEcrasTerminal::CreateStationChoice()
 {
+    MostraEstadoPrincipal(QString());
     auto screen = std::make_unique<frmSelPosto>();
     screen->Carregar();
     return DialogScreen::Of(screen.release());
@@ -69,10 +82,12 @@ std::unique_ptr<LoopScreen> FabricaEcrasTerminal::CreateStationChoice()
 
 std::unique_ptr<LoopScreen> FabricaEcrasTerminal::CreateList(ListScreen screen)
 {
+    MostraEstadoPrincipal(QString());
     return Cria(Listas(), screen);
 }
 
 std::unique_ptr<LoopScreen> FabricaEcrasTerminal::CreateWork(WorkScreen screen)
 {
+    MostraEstadoPrincipal(QString());
     return Cria(Trabalhos(), screen);
 }

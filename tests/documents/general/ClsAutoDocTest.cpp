@@ -95,7 +95,6 @@ protected:
         exec("INSERT INTO Cliente (IdEntidade, CodEntidade, NomeEntidade, IvaIsentoEntidade, MercCEEEntidade) "
              "VALUES (7, 'C7', 'Cliente Sete', -1, 3)");
         writer.setAdoCn(&Db());
-        writer.setContexto({QDate(2026, 3, 9), UserTarvo().CODIGO()});
         writer.setEventos(&eventos);
     }
     void TearDown() override
@@ -124,7 +123,8 @@ protected:
 
     ScriptedPrompter prompter;
     Eventos eventos;
-    ClsAutoDoc writer;
+    // The operator DocumentTest logs in.
+    ClsAutoDoc writer {ContextoTrabalho {QDate(2026, 3, 9), QStringLiteral("ANA")}};
 };
 
 TEST_P(AutoDoc, AnInternalDocumentIsWrittenPostedAndTotalled)
@@ -384,7 +384,7 @@ TEST_P(AutoDoc, AFailedLineWriteNamesThePositionAndLogsThePendingLines)
 
 TEST(AutoDocLinhas, LinesAreStoredByPositionAndPositionZeroIsASubscriptError)
 {
-    ClsAutoDoc writer;
+    ClsAutoDoc writer(ContextoTrabalho {});
     writer.InserirLinha(3, 9, QStringLiteral("R"), QString(), Currency(2.5), Currency(), Currency(), Currency(),
                         QString(), QString(), 1, 0);
     ASSERT_EQ(writer.Linhas().size(), 3);

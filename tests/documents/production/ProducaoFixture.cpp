@@ -86,9 +86,8 @@ std::unique_ptr<Cls2004Numeracao> ProducaoDocTest::Tipo(const QString &codigo)
 
 std::unique_ptr<ClsAutoDocProd> ProducaoDocTest::Escritor()
 {
-    auto w = std::make_unique<ClsAutoDocProd>();
+    auto w = std::make_unique<ClsAutoDocProd>(ContextoTrabalhoTerminal());
     w->setAdoCn(&Db());
-    w->setContexto(ContextoTrabalhoTerminal());
     w->setDocData(QDate(2026, 3, 4));
     return w;
 }
@@ -101,9 +100,8 @@ bool ProducaoDocTest::Gera(ClsAutoDocProd &w, qint16 tipoDoc, const QString &cod
 
 void ProducaoDocTest::EmProducao(qint32 idFase)
 {
-    clsMoveStockProducao ms;
+    clsMoveStockProducao ms(ContextoTrabalhoTerminal());
     ms.setAdoST(&Db());
-    ms.setContexto(ContextoTrabalhoTerminal());
     ms.setEntidade(ordem);
     ms.setFaseControlo(idFase);
     ms.setDATA(QStringLiteral("2026-03-02"));

@@ -96,9 +96,8 @@ void LoadPlant::Build(Connection &db) const
                        "ValAcCompPMC = ValAcCompPMC * 1000"));
     db.Execute(QStringLiteral("UPDATE ArmProd SET QtStockProduto = QtStockProduto * 1000"));
     const qint32 mdf = product(db, "MDF19"), hinge = product(db, "DOB35"), cabinet = product(db, "ARM-COZ60");
-    clsMoveStockProducao poster;
+    clsMoveStockProducao poster(ContextoTrabalhoTerminal());
     poster.setAdoST(&db);
-    poster.setContexto(ContextoTrabalhoTerminal());
 
     const QString post = QStringLiteral("INSERT INTO WorkPT (CodWPT, DescWPT, TipoWPT, ActivoWPT) VALUES (?, ?, ?, 1)");
     const qint32 corte = insert(db, post, {QString::fromLatin1(Corte), QStringLiteral("Corte"), 0}, "IdWPT");
@@ -157,9 +156,8 @@ void LoadPlant::Build(Connection &db) const
         }
     }
     for (const qint32 order : std::as_const(orderIds)) {
-        ClsProdItens engine;
+        ClsProdItens engine(ContextoTrabalhoTerminal());
         engine.setAdoCn(&db);
-        engine.setContexto(ContextoTrabalhoTerminal());
         if (!engine.ColocarEncomendaLinha(order, corte, 0))
             throw DbError(QStringLiteral("The load plant's first post could not be put in line: ") + engine.Mensagem());
     }

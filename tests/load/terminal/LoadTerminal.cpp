@@ -298,9 +298,8 @@ std::optional<Action> Terminal::finalAction()
     const qint32 doc = pick(orders);
     const qint32 post = m_post;
     // The screen offers the conclusion tick at the order's final post only.
-    ClsProdItens engine;
+    ClsProdItens engine(ContextoTrabalhoTerminal());
     engine.setAdoCn(m_db.get());
-    engine.setContexto(ContextoTrabalhoTerminal());
     if (engine.PostoFinal(doc) != post)
         return {};
     return Action {'F',
@@ -340,9 +339,8 @@ void Terminal::perform(Action &action)
         m_db->BeginTrans();
         wait = clock.nsecsElapsed() / 1000;
         const Currency before = conclusion ? sumOwn() : Currency();
-        ClsProdItens engine;
+        ClsProdItens engine(ContextoTrabalhoTerminal());
         engine.setAdoCn(m_db.get());
-        engine.setContexto(ContextoTrabalhoTerminal());
         const bool done = action.run(engine);
         if (done && conclusion)
             action.delta = sumOwn() - before;

@@ -5,6 +5,7 @@
 #include "production/ClsProdItens.h"
 #include "screens/orders/EscolhaListaGrupos.h"
 #include "screens/orders/MudaDadosGravar.h"
+#include "terminal/Principal.h"
 #include "terminal/clsCfgVorta.h"
 
 #include "QtMessageGuard.h"
@@ -175,13 +176,13 @@ TEST_P(GroupListActionsTest, TwoTerminalsPutOneGroupInLine)
         Connection other(ConnectionText());
         other.Open();
         QString m;
-        const bool done = ColocarEmLinhaLista(other, true, true, group, exped, 3, m);
+        const bool done = ColocarEmLinhaLista(other, ContextoTrabalhoTerminal(), true, true, group, exped, 3, m);
         return std::pair {done, m};
     };
     {
         // The first terminal holds its transaction while the second one starts.
         Transaction t(Db());
-        ClsProdItens engine;
+        ClsProdItens engine(ContextoTrabalhoTerminal());
         engine.setAdoCn(&Db());
         ASSERT_TRUE(engine.ColocarGrupoPosicaoLinha(group, exped, 3)) << engine.Mensagem().toStdString();
         auto second = std::async(std::launch::async, otherTerminal);
@@ -208,17 +209,18 @@ TEST_P(GroupListActionsTest, TwoTerminalsPutOneGroupInLine)
 TEST_P(GroupListActionsTest, APieceGroupOrAnOrderGoesInLineOnce)
 {
     QString message;
-    EXPECT_FALSE(ColocarEmLinhaLista(Db(), true, false, Group(), corte, 0, message));
+    EXPECT_FALSE(ColocarEmLinhaLista(Db(), ContextoTrabalhoTerminal(), true, false, Group(), corte, 0, message));
     EXPECT_EQ(message, QStringLiteral("Grupo não encontrado para colocar em Linha!"));
     Db().Execute(QStringLiteral("UPDATE WorkPecaLinha SET Estado = -1 WHERE IdGrp = ? AND IdWPT = ?"),
                  {Group(), corte});
-    ASSERT_TRUE(ColocarEmLinhaLista(Db(), true, false, Group(), corte, 0, message)) << message.toStdString();
+    ASSERT_TRUE(ColocarEmLinhaLista(Db(), ContextoTrabalhoTerminal(), true, false, Group(), corte, 0, message))
+        << message.toStdString();
     EXPECT_EQ(
         Db().Scalar(QStringLiteral("SELECT COUNT(*) FROM WorkPecaLinha WHERE IdGrp = ? AND IdWPT = ? AND Estado <> 0"),
                     {Group(), corte})
             .toInt(),
         0);
-    EXPECT_FALSE(ColocarEmLinhaLista(Db(), false, false, Order(3), corte, 0, message));
+    EXPECT_FALSE(ColocarEmLinhaLista(Db(), ContextoTrabalhoTerminal(), false, false, Order(3), corte, 0, message));
     EXPECT_EQ(message, QStringLiteral("Não foi encontrada a encomenda na Linha!"));
 }
 
@@ -232,12 +234,13 @@ TEST_P(GroupListActionsTest, ADatabaseErrorInsideGetRollsBackAndTheActionWorksAf
     const QString before = States(QStringLiteral("WorkPeca"), corte);
     Db().Execute(QStringLiteral("ALTER TABLE WorkPecaLinha RENAME TO WorkPecaLinhaFora"));
     QString message;
-    EXPECT_FALSE(ColocarEmLinhaLista(Db(), true, false, Group(), corte, 0, message));
+    EXPECT_FALSE(ColocarEmLinhaLista(Db(), ContextoTrabalhoTerminal(), true, false, Group(), corte, 0, message));
     EXPECT_FALSE(message.isEmpty());
     EXPECT_FALSE(Db().InTransaction());
     EXPECT_EQ(States(QStringLiteral("WorkPeca"), corte), before);
     Db().Execute(QStringLiteral("ALTER TABLE WorkPecaLinhaFora RENAME TO WorkPecaLinha"));
-    EXPECT_TRUE(ColocarEmLinhaLista(Db(), true, false, Group(), corte, 0, message)) << message.toStdString();
+    EXPECT_TRUE(ColocarEmLinhaLista(Db(), ContextoTrabalhoTerminal(), true, false, Group(), corte, 0, message))
+        << message.toStdString();
 }
 
 class OrderDataChangeTest : public GroupListActionsTest
@@ -281,7 +284,7 @@ protected:
         a.novaData = a.dataCargaEnc;
         return a;
     }
-    ClsProdItens engine;
+    ClsProdItens engine {ContextoTrabalhoTerminal()};
     qint32 order = 0, normal = 0, urgent = 0;
 };
 

@@ -4,6 +4,7 @@
 #include "platform/db/Recordset.h"
 #include "screens/pieces/HistoricoPecas.h"
 #include "screens/pieces/RegistoPecas.h"
+#include "terminal/Principal.h"
 
 namespace {
 
@@ -49,7 +50,7 @@ TEST_P(PieceRegistration, RegistersAndTheListShowsItOnARereadAnAnnulmentToo)
 {
     LinhaPeca line = Line(Db(), 3);
     ASSERT_EQ(RegistoPecas::RecusaRegisto(line), QString());
-    RegistoPecas registo(Db(), Terminal);
+    RegistoPecas registo(Db(), Terminal, ContextoTrabalhoTerminal());
     qint16 estado = 1;
     ASSERT_TRUE(registo.GravarRegisto(line, line.EmFalta(), 1, 0, estado)) << registo.Mensagem().toStdString();
     EXPECT_EQ(Work(line.IdWPecaLin), QStringLiteral("2 6"));
@@ -75,7 +76,7 @@ TEST_P(PieceRegistration, RegistersAndTheListShowsItOnARereadAnAnnulmentToo)
 TEST_P(PieceRegistration, ARefusedQuantityWritesNothing)
 {
     const LinhaPeca line = Line(Db(), 3);
-    RegistoPecas registo(Db(), Terminal);
+    RegistoPecas registo(Db(), Terminal, ContextoTrabalhoTerminal());
     qint16 estado = 1;
     const std::pair<Currency, QString> cases[] = {
         {Currency(7.0), QStringLiteral("Quantidade indicada superior à que pode ser registada.")},
@@ -98,7 +99,7 @@ TEST_P(PieceRegistration, PutsTheOrderInLineFirstAndKeepsItWaitingWhenTheRegistr
     OrderThreeWaitsAtCorte();
     const LinhaPeca line = Line(Db(), 3);
     ASSERT_EQ(line.Estado, -1);
-    RegistoPecas registo(Db(), Terminal);
+    RegistoPecas registo(Db(), Terminal, ContextoTrabalhoTerminal());
     qint16 estado = -1;
     EXPECT_FALSE(registo.GravarRegisto(line, line.Qt + Currency(1.0), 1, 0, estado));
     EXPECT_EQ(estado, -1);
@@ -124,7 +125,7 @@ TEST_P(PieceRegistration, TwoTerminalsOnOneLineTheSecondIsRefused)
     other.Open();
     const LinhaPeca mine = Line(Db(), 3);
     const LinhaPeca theirs = Line(other, 3);
-    RegistoPecas a(Db(), Terminal), b(other, Terminal);
+    RegistoPecas a(Db(), Terminal, ContextoTrabalhoTerminal()), b(other, Terminal, ContextoTrabalhoTerminal());
     qint16 estadoA = 1, estadoB = 1;
     ASSERT_TRUE(a.GravarRegisto(mine, mine.EmFalta(), 1, 0, estadoA)) << a.Mensagem().toStdString();
     EXPECT_FALSE(b.GravarRegisto(theirs, theirs.EmFalta(), 1, 0, estadoB));
@@ -142,7 +143,7 @@ TEST_P(PieceRegistration, ConcludesEveryOpenLineOfTheOrderThenHasNothingLeft)
 {
     OrderThreeWaitsAtCorte();
     Line(Db(), 3);
-    RegistoPecas registo(Db(), Terminal);
+    RegistoPecas registo(Db(), Terminal, ContextoTrabalhoTerminal());
     qint16 estado = -1;
     ASSERT_TRUE(registo.ConcluirTudo(Order(3), false, Station("CORTE"), 0, estado)) << registo.Mensagem().toStdString();
     EXPECT_EQ(estado, 1);
@@ -163,7 +164,7 @@ TEST_P(PieceRegistration, ConcludesEveryOpenLineOfTheOrderThenHasNothingLeft)
 TEST_P(PieceRegistration, ReversesHistoryEntriesOneByOneAndRegistersAgain)
 {
     const LinhaPeca line = Line(Db(), 3);
-    RegistoPecas registo(Db(), Terminal);
+    RegistoPecas registo(Db(), Terminal, ContextoTrabalhoTerminal());
     qint16 estado = 1;
     // The number pad confirmed on 0 writes an entry of nothing; then 1 more; then annulled.
     ASSERT_TRUE(registo.GravarRegisto(line, Currency(), 1, 0, estado));
@@ -190,7 +191,7 @@ TEST_P(PieceRegistration, ReversesHistoryEntriesOneByOneAndRegistersAgain)
         EntradaHistorico e {qint32(r.Int(QStringLiteral("IdWHT"))), Currency(r.Double(QStringLiteral("QtWHT"))),
                             qint16(r.Int(QStringLiteral("OpWHT")))};
         QString text;
-        const auto result = HistoricoPecas::Reverter(Db(), p, e, text);
+        const auto result = HistoricoPecas::Reverter(Db(), ContextoTrabalhoTerminal(), p, e, text);
         EXPECT_EQ(result, HistoricoPecas::Resultado::Revertido) << text.toStdString();
     };
     EXPECT_EQ(entries(), (QStringList {"0 0", "1 1", "1 0"}));
@@ -208,10 +209,12 @@ TEST_P(PieceRegistration, ReversesHistoryEntriesOneByOneAndRegistersAgain)
     EXPECT_EQ(Work(line.IdWPecaLin), QStringLiteral("1 2"));
 
     QString text;
-    EXPECT_EQ(HistoricoPecas::Reverter(Db(), p, EntradaHistorico {}, text), HistoricoPecas::Resultado::Nada);
+    EXPECT_EQ(HistoricoPecas::Reverter(Db(), ContextoTrabalhoTerminal(), p, EntradaHistorico {}, text),
+              HistoricoPecas::Resultado::Nada);
     // An entry reversed by another terminal meanwhile is refused, nothing written.
-    EXPECT_EQ(HistoricoPecas::Reverter(Db(), p, EntradaHistorico {99999, Currency(1.0), 1}, text),
-              HistoricoPecas::Resultado::Recusado);
+    EXPECT_EQ(
+        HistoricoPecas::Reverter(Db(), ContextoTrabalhoTerminal(), p, EntradaHistorico {99999, Currency(1.0), 1}, text),
+        HistoricoPecas::Resultado::Recusado);
     EXPECT_EQ(text, QStringLiteral("FALHA AO INSERIR REGISTO HISTÓRICO"));
     EXPECT_EQ(Work(line.IdWPecaLin), QStringLiteral("1 2"));
 }

@@ -166,7 +166,7 @@ TEST_P(PositionWorkTest, PieceLinesAreRegisteredAnnulledAndConcludedOnThePositio
 // finished; all in the one transaction.
 TEST_P(PositionWorkTest, TheConclusionAtTheFinalStationWritesTheProductionDocumentsAndPostsStock)
 {
-    ASSERT_EQ(PostoFinalDaEncomenda(Db(), enc1), exped);
+    ASSERT_EQ(PostoFinalDaEncomenda(Db(), ContextoTrabalhoTerminal(), enc1), exped);
     const double wardrobes = Stock(QStringLiteral("ROUP2P"), 2), chests = Stock(QStringLiteral("COM4G"), 2);
     const int cpr = Documents(QStringLiteral("CPR")), epr = Documents(QStringLiteral("EPR"));
 
@@ -232,7 +232,7 @@ TEST_P(PositionWorkTest, AConclusionWithoutProductionLeavesStockAlone)
 TEST_P(PositionWorkTest, TwoTerminalsConcludingAtOnceWriteOneSetOfDocuments)
 {
     // The order at the station already, as the list hands it to both.
-    ClsProdItens engine;
+    ClsProdItens engine(ContextoTrabalhoTerminal());
     engine.setAdoCn(&Db());
     ASSERT_TRUE(engine.ColocarEncomendaLinha(enc1, exped, 3)) << engine.Mensagem().toStdString();
     const int epr = Documents(QStringLiteral("EPR")), cpr = Documents(QStringLiteral("CPR"));

@@ -47,7 +47,7 @@ protected:
         e.IdWHT = qint32(entries.Int("IdWHT"));
         e.QtWHT = Currency(entries.Double("QtWHT"));
         e.OpWHT = qint16(entries.Int("OpWHT"));
-        return HistoricoPecas::Reverter(Db(), h, e, message);
+        return HistoricoPecas::Reverter(Db(), ContextoTrabalhoTerminal(), h, e, message);
     }
     // One write of a terminal, committed on true.
     bool InTransaction(const std::function<bool()> &work)
@@ -79,7 +79,7 @@ TEST_P(ShippingWork, RegistrationIsCappedAtThePackedQuantity)
     EXPECT_EQ(r.mensagem, TextoQuantidadeEmbalada());
     EXPECT_EQ(State(6, "ROUP2P", exped), "1/1");
     // Once the packing station packs the second one, it ships.
-    ClsProdItens packing;
+    ClsProdItens packing(ContextoTrabalhoTerminal());
     packing.setAdoCn(&Db());
     ASSERT_TRUE(
         packing.RegistarPoduto(Order(6), Line(6, "ROUP2P"), embal, Item(6, "ROUP2P", embal), 1, Currency(1.0), -1))
@@ -131,7 +131,7 @@ TEST_P(ShippingWork, PackingIsNotTakenBackBelowWhatWasShipped)
     EXPECT_EQ(State(7, "COM4G", embal), "0/0");
     EXPECT_EQ(Ship(7, "COM4G", 1).mensagem, TextoQuantidadeEmbalada());
 
-    ClsProdItens packing;
+    ClsProdItens packing(ContextoTrabalhoTerminal());
     packing.setAdoCn(&Db());
     for (const char *product : {"COM4G", "ROUP2P"}) {
         const double q = QByteArray(product) == "COM4G" ? 2 : 1;
@@ -163,7 +163,7 @@ TEST_P(ShippingWork, AStationOfPiecesPacksTheUnitsWhosePiecesAreDone)
     // The demo plant has "ENC 2026/2" cut whole and at MONT.
     ASSERT_EQ(Count("SELECT COUNT(*) FROM WorkPecaLinha WHERE IdDoc = ? AND IdWPT = ? AND Estado <> 2", {order, corte}),
               0);
-    ClsProdItens engine;
+    ClsProdItens engine(ContextoTrabalhoTerminal());
     engine.setAdoCn(&Db());
     const QString before = Snapshot();
     EXPECT_EQ(ship(1).mensagem, TextoQuantidadeEmbalada());
@@ -181,7 +181,7 @@ TEST_P(ShippingWork, AStationOfPiecesPacksTheUnitsWhosePiecesAreDone)
 // A packing item annulled (here, or by another terminal a moment before) packs nothing.
 TEST_P(ShippingWork, NothingShipsOfAnAnnulledPacking)
 {
-    ClsProdItens packing;
+    ClsProdItens packing(ContextoTrabalhoTerminal());
     packing.setAdoCn(&Db());
     ASSERT_TRUE(packing.RegistarPoduto(Order(6), Line(6, "COM4G"), embal, Item(6, "COM4G", embal), 0, Currency(), -1));
     const QString before = Snapshot();
@@ -199,7 +199,7 @@ TEST_P(ShippingWork, ShippingWhilePackingIsAnnulledElsewhereIsRefused)
     const qint32 line = Line(6, "COM4G"), item = Item(6, "COM4G", exped), packed = Item(6, "COM4G", embal),
                  order = Order(6);
     Transaction t(packingCn);
-    ClsProdItens packing;
+    ClsProdItens packing(ContextoTrabalhoTerminal());
     packing.setAdoCn(&packingCn);
     ASSERT_TRUE(packing.RegistarPoduto(order, line, embal, packed, 0, Currency(), -1))
         << packing.Mensagem().toStdString();
@@ -312,7 +312,7 @@ TEST_P(ShippingWork, ALineThatReachesPackingLaterIsPreparedAtTheNextOpening)
         "INSERT INTO WorkPeca (IdWPT, IdDoc, IdLinha, IdProd, Tipo, Estado, Qt, QtFeito, Notas, IdGlin) "
         "VALUES (?, ?, ?, ?, 3, -1, 2, 0, 'Puxadores', 0)",
         {embal, order, line, product}, "IdWPeca"));
-    ClsProdItens engine;
+    ClsProdItens engine(ContextoTrabalhoTerminal());
     engine.setAdoCn(&Db());
     ASSERT_TRUE(InTransaction([&] { return engine.RegistarPoduto(order, line, embal, packed, 1, Currency(2.0), -1); }))
         << engine.Mensagem().toStdString();

@@ -126,13 +126,15 @@ TEST(EndToEnd, DemoOperatorLogsInThroughTheTouchKeysAndReachesTheStationChoice)
     ScriptedPrompter prompter;
 
     QStringList seen;
+    // The main window's state text while a screen shows.
+    const auto state = []() -> QString { return QStringLiteral(" [") + frmMain::Instance()->TextoEstado() + u']'; };
     int stage = 0;
     std::function<void()> step;
     step = [&] {
         QWidget *modal = QApplication::activeModalWidget();
         if (auto *access = qobject_cast<FrmAcesso *>(modal); access && access->isVisible()) {
             if (stage == 0 && access->CampoActivo() == access->EcrCodigo()) {
-                seen << QStringLiteral("access");
+                seen << QStringLiteral("access") + state();
                 touch(access->Teclado(), QStringLiteral("RUI"));
                 enter(access->Teclado());
                 touch(access->Teclado(), QStringLiteral("1234"));
@@ -142,7 +144,7 @@ TEST(EndToEnd, DemoOperatorLogsInThroughTheTouchKeysAndReachesTheStationChoice)
                 return;
             }
             if (stage == 2) {
-                seen << QStringLiteral("access again");
+                seen << QStringLiteral("access again") + state();
                 stage = 3;
                 QTimer::singleShot(20, step);
                 access->TeclaFuncao(Qt::Key_F12);
@@ -150,7 +152,7 @@ TEST(EndToEnd, DemoOperatorLogsInThroughTheTouchKeysAndReachesTheStationChoice)
             }
         }
         if (auto *choice = qobject_cast<frmSelPosto *>(modal); choice && choice->isVisible() && stage == 1) {
-            seen << QStringLiteral("station choice: ") + choice->ListaPosto()->currentItem()->text();
+            seen << QStringLiteral("station choice: ") + choice->ListaPosto()->currentItem()->text() + state();
             stage = 2;
             QTimer::singleShot(20, step);
             // RUI works at TEMP and EXPED: BOTTOM selects TEMP.
@@ -175,9 +177,11 @@ TEST(EndToEnd, DemoOperatorLogsInThroughTheTouchKeysAndReachesTheStationChoice)
     if (QuitRequest::Requested())
         ResetQuitRequest();
 
-    EXPECT_EQ(seen,
-              (QStringList {QStringLiteral("access"), QStringLiteral("station choice: CORTE - Corte por Peças"),
-                            QStringLiteral("access again"), QStringLiteral("exit choice")}));
+    EXPECT_EQ(
+        seen,
+        (QStringList {QStringLiteral("access [Validação de Utilizador...]"),
+                      QStringLiteral("station choice: CORTE - Corte por Peças []"),
+                      QStringLiteral("access again [Validação de Utilizador...]"), QStringLiteral("exit choice")}));
     EXPECT_EQ(UserTarvo().CODIGO(), QStringLiteral("RUI"));
     EXPECT_EQ(CfgVorta().StatusSaida(), -1);
     // The station's list is not in this build yet: the loop said so and went back.

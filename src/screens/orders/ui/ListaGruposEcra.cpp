@@ -24,6 +24,7 @@
 #include "screens/orders/EscolhaListaGrupos.h"
 #include "screens/orders/LayoutListaGrupos.h"
 #include "terminal/MsgBoxToque.h"
+#include "terminal/Principal.h"
 #include "terminal/clsCfgVorta.h"
 #include "terminal/ui/FabricaEcrasTerminal.h"
 #include "touch/ui/MVFundoStar.h"
@@ -684,8 +685,8 @@ void ListaGruposEcra::ColocaEmLinha()
         return;
     CfgVorta().setDocID(grupo ? g : d);
     QString mensagem;
-    if (ColocarEmLinhaLista(*m_cn, grupo, m_tipo == Tipo::Posicoes, grupo ? g : d, CfgVorta().ID(), CfgVorta().Tipo(),
-                            mensagem)) {
+    if (ColocarEmLinhaLista(*m_cn, ContextoTrabalhoTerminal(), grupo, m_tipo == Tipo::Posicoes, grupo ? g : d,
+                            CfgVorta().ID(), CfgVorta().Tipo(), mensagem)) {
         OpV_Click(ModoListaGrupos::Posto);
         return;
     }

@@ -243,9 +243,8 @@ void frmListaEnc::ColocaEmLinha()
     if (!Prompter::Current().Authorize(pedido).Confirmou)
         return;
     const clsCfgVorta &cfg = CfgVorta();
-    ClsProdItens motor;
+    ClsProdItens motor(ContextoTrabalhoTerminal());
     motor.setAdoCn(m_cn.get());
-    motor.setContexto(ContextoTrabalhoTerminal());
     {
         // Rolled back by its destructor when the engine refuses or anything throws.
         Transaction t(*m_cn);

@@ -14,6 +14,7 @@
 #include "platform/ui/Twips.h"
 #include "production/ClsProdItens.h"
 #include "screens/orders/MudaDadosGravar.h"
+#include "terminal/Principal.h"
 #include "terminal/clsCfgVorta.h"
 #include "base/RegionalSettings.h"
 #include "gridviews/ui/PreparaGrelha.h"
@@ -227,7 +228,7 @@ bool frmMudaDados::GravarAlteracoes(QString &mensagem)
     a.novaData = m_data;
     if (Escolheu())
         a.prioEscolhida = ValorColuna(QStringLiteral("IdWPrio"));
-    ClsProdItens motor;
+    ClsProdItens motor(ContextoTrabalhoTerminal());
     motor.setAdoCn(AdoCn);
     return GravarAlteracoesEncomenda(motor, a, mensagem);
 }

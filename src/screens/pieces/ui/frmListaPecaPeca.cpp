@@ -538,7 +538,7 @@ void frmListaPecaPeca::Fechar()
 void frmListaPecaPeca::GravarRegisto(const LinhaPeca &linha, Currency quantidade, qint16 operacao)
 {
     clsCfgVorta &cfg = CfgVorta();
-    RegistoPecas registo(*m_cn, cfg.NumeroPosto());
+    RegistoPecas registo(*m_cn, cfg.NumeroPosto(), ContextoTrabalhoTerminal());
     registo.setEventos(m_progresso.get());
     qint16 estado = cfg.DocEstado();
     bool ok = false;
@@ -620,7 +620,7 @@ void frmListaPecaPeca::ConcluirTudo()
     pedido.Autorizacao = 447;
     if (!Prompter::Current().Authorize(pedido).Confirmou)
         return;
-    RegistoPecas registo(*m_cn, cfg.NumeroPosto());
+    RegistoPecas registo(*m_cn, cfg.NumeroPosto(), ContextoTrabalhoTerminal());
     registo.setEventos(m_progresso.get());
     qint16 estado = cfg.DocEstado();
     if (registo.ConcluirTudo(cfg.DocID(), cfg.Grupo(), cfg.ID(), cfg.Tipo(), estado)) {

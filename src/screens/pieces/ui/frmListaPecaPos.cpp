@@ -196,7 +196,8 @@ void frmListaPecaPos::Carregar()
     m_padraoPecas->IniciaVistas(m_cn.get(), cfg.CODIGO(), QString());
     CarregarTabelaPecas(*m_cn, PedidoPecasActual());
 
-    m_postoFinalEncomenda = PostoFinalDaEncomenda(*m_cn, cfg.DocID()) == cfg.ID() && !cfg.Grupo();
+    m_postoFinalEncomenda =
+        PostoFinalDaEncomenda(*m_cn, ContextoTrabalhoTerminal(), cfg.DocID()) == cfg.ID() && !cfg.Grupo();
     m_ecraPronto = true;
     Redimensionar();
 }

@@ -9,6 +9,7 @@
 #include "platform/ui/TouchButton.h"
 #include "platform/ui/Twips.h"
 #include "terminal/MsgBoxToque.h"
+#include "terminal/Principal.h"
 #include "touch/ui/TouchPictures.h"
 #include "touch/ui/frmMain.h"
 #include "gridviews/ui/PreparaGrelha.h"
@@ -161,7 +162,7 @@ void frmPecasEdit::RemoverRegisto()
     e.QtWHT = TextoParaValor(ValorColuna(QStringLiteral("QtWHT")).toString());
     e.OpWHT = qint16(TextoParaValor(ValorColuna(QStringLiteral("OpWHT")).toString()).toDouble());
     QString mensagem;
-    switch (HistoricoPecas::Reverter(*AdoCn, Pedido(), e, mensagem)) {
+    switch (HistoricoPecas::Reverter(*AdoCn, ContextoTrabalhoTerminal(), Pedido(), e, mensagem)) {
     case HistoricoPecas::Resultado::Nada: return;
     case HistoricoPecas::Resultado::Revertido:
         alterado = true;

@@ -95,6 +95,14 @@ protected:
         return screen->ValorColunaLinha(n, QStringLiteral("Estado")).toString() + u' ' +
             QString::number(screen->ValorColunaLinha(n, QStringLiteral("QtFeito")).toDouble());
     }
+    // One column of every row, as text.
+    static QStringList Column(Recordset rows, const QString &column)
+    {
+        QStringList out;
+        for (; !rows.IsEOF(); rows.MoveNext())
+            out << rows.Text(column).trimmed();
+        return out;
+    }
     static NumberAnswer Typed(double value)
     {
         NumberAnswer a;
@@ -317,7 +325,7 @@ TEST_P(PieceScreen, ACorrectionWhoseHistoryEmptiedElsewhereComesBackAtOnce)
     e.QtWHT = Currency(entrada.Double(QStringLiteral("QtWHT")));
     e.OpWHT = qint16(entrada.Int(QStringLiteral("OpWHT")));
     QString recusa;
-    ASSERT_EQ(HistoricoPecas::Reverter(Db(), pedido, e, recusa), HistoricoPecas::Resultado::Revertido)
+    ASSERT_EQ(HistoricoPecas::Reverter(Db(), ContextoTrabalhoTerminal(), pedido, e, recusa), HistoricoPecas::Resultado::Revertido)
         << recusa.toStdString();
     ASSERT_EQ(Shown(0), QStringLiteral("1 2"));
 
@@ -342,6 +350,49 @@ TEST_P(PieceScreen, ACorrectionWhoseHistoryEmptiedElsewhereComesBackAtOnce)
     screen->BotaoClick(1);
     EXPECT_EQ(Work(line), QStringLiteral("1 1"));
     EXPECT_EQ(History(line), 1);
+}
+
+// What the screen writes is the logged-in operator's, on the work date: the history of a
+// registration and of a whole conclusion, the start of the phases the first cut puts into
+// production; and the correction dialog shows who registered.
+TEST_P(PieceScreen, EveryWriteIsTheLoggedInOperatorsOnTheWorkDate)
+{
+    UserTarvo().setCODIGO(QStringLiteral("RUI"));
+    DataTrabalho = QDate(2026, 12, 16);
+    Current(1);
+    const qint32 line = LineId(1);
+    prompter.numberAnswers = {Typed(1)};
+    screen->BotaoClick(1);
+    ASSERT_EQ(Work(line), QStringLiteral("1 1"));
+
+    QString shown;
+    frmPecasEdit::DefineExecucao([&](frmPecasEdit &d) {
+        d.Carregar();
+        shown = d.ValorColuna(QStringLiteral("ControloUser")).toString();
+    });
+    Current(1);
+    screen->BotaoClick(0);
+    EXPECT_EQ(shown, QStringLiteral("RUI"));
+
+    AuthorizationAnswer yes;
+    yes.Confirmou = true;
+    prompter.authorizationAnswers = {yes};
+    screen->BotaoClick(11);
+    const QVariantList order {Order(3), Station("CORTE")};
+    Recordset users = Db().Query(QStringLiteral("SELECT DISTINCT ControloUser FROM WorkHist WHERE TipoWHT = 0 AND "
+                                                "IdTipo IN (SELECT IdWPecaLin FROM WorkPecaLinha WHERE IdDoc = ? AND "
+                                                "IdWPT = ?)"),
+                                 order);
+    EXPECT_EQ(Column(users, QStringLiteral("ControloUser")), QStringList {QStringLiteral("RUI")});
+    EXPECT_EQ(Db().Scalar(QStringLiteral("SELECT COUNT(*) FROM WorkHist WHERE TipoWHT = 0 AND IdTipo IN (SELECT "
+                                         "IdWPecaLin FROM WorkPecaLinha WHERE IdDoc = ? AND IdWPT = ?)"),
+                          order)
+                  .toInt(),
+              6);
+    Recordset started = Db().Query(QStringLiteral("SELECT DISTINCT F.DtRealIniFase FROM OrdemFase AS F INNER JOIN "
+                                                  "OrdemProducao AS P ON F.IdOrdem = P.IdOrdem WHERE P.IdEntidade = ?"),
+                                   {Order(3)});
+    EXPECT_EQ(Column(started, QStringLiteral("DtRealIniFase")), QStringList {QStringLiteral("2026-12-16")});
 }
 
 TEST_P(PieceScreen, EscLeavesTheScreen)

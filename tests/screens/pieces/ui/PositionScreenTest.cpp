@@ -370,7 +370,7 @@ TEST_P(PositionScreenTest, AnOrderConcludedMeanwhileByAnotherTerminalIsRefused)
 {
     // Both terminals show the order at the station.
     {
-        ClsProdItens engine;
+        ClsProdItens engine(ContextoTrabalhoTerminal());
         engine.setAdoCn(&Db());
         ASSERT_TRUE(engine.ColocarEncomendaLinha(enc1, exped, 3)) << engine.Mensagem().toStdString();
     }

@@ -16,6 +16,7 @@
 #include "screens/pieces/ui/frmListaPecaPeca.h"
 #include "screens/pieces/ui/frmPecasEdit.h"
 #include "screens/pieces/ui/frmVerPDF.h"
+#include "terminal/Principal.h"
 #include "terminal/clsCfgVorta.h"
 
 #include <QDir>
@@ -73,7 +74,7 @@ TEST_P(PieceScreenshots, PieceScreenHistoryDrawingsAndViewer)
     {
         ListaPecas::Construir(Db(), Terminal, Request(3, "CORTE"));
         Recordset r = ListaPecas::Ler(Db(), Terminal);
-        RegistoPecas registo(Db(), Terminal);
+        RegistoPecas registo(Db(), Terminal, ContextoTrabalhoTerminal());
         qint16 estado = 1;
         for (int row : {0, 1, 2}) {
             r.Move(row);
