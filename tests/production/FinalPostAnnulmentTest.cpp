@@ -24,9 +24,8 @@ protected:
     // One write of a terminal in its own transaction; the engine's text on a refusal.
     bool Write(const std::function<bool(ClsProdItens &)> &work)
     {
-        ClsProdItens engine(ContextoTrabalhoTerminal());
+        ClsProdItens engine(ContextoTrabalho {workDate, QStringLiteral("ANA"), 1});
         engine.setAdoCn(&Db());
-        engine.setContexto(ContextoTrabalho {workDate, QStringLiteral("ANA"), 1});
         const bool done = InTransaction([&] { return work(engine); });
         message = engine.Mensagem();
         return done;

@@ -132,7 +132,6 @@ TEST_P(RollUpTest, APositionCountsTheUnitsWhoseEveryPieceIsDone)
                             .toInt();
         ClsProdItens engine(ContextoTrabalhoTerminal());
         engine.setAdoCn(&Db());
-        engine.setContexto(ContextoTrabalhoTerminal());
         ASSERT_TRUE(InTransaction([&] {
             return engine.RegistarPecaPeca(position, 0, doc, post, piece, s.op < 0 ? 1 : s.op,
                                            Currency(s.op < 0 ? -s.qt : s.qt), entry);
@@ -146,7 +145,6 @@ TEST_P(RollUpTest, APositionCountsTheUnitsWhoseEveryPieceIsDone)
     const qint32 cut = AddPieceLine(doc, post, 3, 1, metres, 0, 0);
     ClsProdItens engine(ContextoTrabalhoTerminal());
     engine.setAdoCn(&Db());
-    engine.setContexto(ContextoTrabalhoTerminal());
     ASSERT_TRUE(InTransaction([&] { return engine.RegistarPecaPeca(metres, 0, doc, post, cut, 1, Currency(1.0), -1); }))
         << engine.Mensagem().toStdString();
     EXPECT_DOUBLE_EQ(Done(QStringLiteral("WorkPeca"), QStringLiteral("IdWPeca"), metres), 0.5);

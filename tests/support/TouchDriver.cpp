@@ -69,9 +69,17 @@ bool TouchDriver::tookSince(const Taken &before, int touches, bool heldIsTaken)
 
 bool TouchDriver::Tap(const QPoint &at, int holdMs)
 {
-    const Taken before = taken();
-    press(at, holdMs);
-    return tookSince(before, 1);
+    // A touch dropped as the bounce of a window that had just closed did nothing: it is
+    // made again, as a finger would, until the program takes one or the bound runs out.
+    const QDeadlineTimer deadline(PacedMs(TakeMs));
+    for (;;) {
+        const Taken before = taken();
+        press(at, holdMs);
+        if (tookSince(before, 1))
+            return true;
+        if (m_screen.value(QStringLiteral("dropped")).toInteger() == before.dropped || deadline.hasExpired())
+            return false;
+    }
 }
 
 void TouchDriver::press(const QPoint &at, int holdMs)

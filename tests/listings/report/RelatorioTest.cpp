@@ -187,11 +187,11 @@ TEST_P(Relatorio, ADefinitionPrintsTitlesGroupsTotalsWordsAndPageNOfN)
     ASSERT_TRUE(pdf);
     ASSERT_EQ(pdf->numPages(), 2);
     const QStringList p1 = LinhasPdf(*pdf, 0), p2 = LinhasPdf(*pdf, 1);
-    EXPECT_TRUE(PorOrdem(p1, {"Vendas por região Pág.1de2", "Mínimo[1] ", "<Norte>", "Cliente 00 1.25"}));
+    EXPECT_TRUE(PorOrdem(p1, {"Vendas por região Pág.1de2", "Mínimo[1] ", "<Norte>", "Cliente 00 1,25"}));
     EXPECT_FALSE(p1.join(u'\n').contains(QStringLiteral("FIM")));
     EXPECT_TRUE(PorOrdem(p2,
-                         {"Vendas por região Pág.2de2", "Cliente 59 1.25", "Subtotal 75.00", "<Sul>", "Cliente 89 1.25",
-                          "Subtotal 37.50", "Total 112.50", "cento e doze Euros e cinquenta cêntimos", "FIM"}));
+                         {"Vendas por região Pág.2de2", "Cliente 59 1,25", "Subtotal 75,00", "<Sul>", "Cliente 89 1,25",
+                          "Subtotal 37,50", "Total 112,50", "cento e doze Euros e cinquenta cêntimos", "FIM"}));
     // The group headers are the contents.
     ASSERT_EQ(doc.contents.size(), 2);
     EXPECT_EQ(doc.contents.at(0).path, QStringLiteral("Norte"));
@@ -317,9 +317,9 @@ TEST_P(Relatorio, TheSpreadsheetHoldsThePagesCellsRowByRow)
     ASSERT_FALSE(linhas.isEmpty());
     EXPECT_EQ(linhas.at(0), (QStringList {"Vendas por região", "Pág.", "1", "de", "2"}));
     EXPECT_TRUE(linhas.contains(QStringList {"<Norte>"}));
-    EXPECT_TRUE(linhas.contains((QStringList {"Cliente 00", "1.25"})));
-    EXPECT_TRUE(linhas.contains((QStringList {"Subtotal", "75.00"})));
-    EXPECT_TRUE(linhas.contains((QStringList {"Total", "112.50"})));
+    EXPECT_TRUE(linhas.contains((QStringList {"Cliente 00", "1,25"})));
+    EXPECT_TRUE(linhas.contains((QStringList {"Subtotal", "75,00"})));
+    EXPECT_TRUE(linhas.contains((QStringList {"Total", "112,50"})));
     EXPECT_TRUE(linhas.contains(QStringList {"cento e doze Euros  e cinquenta cêntimos"}));
     EXPECT_EQ(linhas.last(), QStringList {"FIM"});
     // Every page's rows, one after the other: two page headers.

@@ -10,7 +10,9 @@
 #include <QHash>
 #include <QSet>
 
+#include <algorithm>
 #include <functional>
+#include <optional>
 
 namespace {
 
@@ -92,13 +94,41 @@ QList<Item> items(Connection &db, bool pieces)
     return out;
 }
 
-// `rolledUp`: items whose state follows their piece lines, not their own quantities.
+// What a position with piece lines has done: the units whose every piece not annulled is
+// done (whole units when it counts whole ones), as a piece registration leaves it.
+QHash<qint32, Currency> doneFromPieces(const QList<Item> &positions, const QList<Item> &lines)
+{
+    QHash<qint32, std::optional<qint64>> least;
+    QHash<qint32, qint64> total;
+    for (const Item &p : positions)
+        total.insert(p.id, p.qt.raw());
+    for (const Item &l : lines) {
+        if (l.position <= 0 || l.state == 3 || l.qt.raw() <= 0 || total.value(l.position) <= 0)
+            continue;
+        const qint64 done = std::clamp(l.done.raw(), qint64(0), l.qt.raw());
+        const qint64 share = qint64(static_cast<__int128>(total.value(l.position)) * done / l.qt.raw());
+        std::optional<qint64> &m = least[l.position];
+        m = m ? std::min(*m, share) : share;
+    }
+    QHash<qint32, Currency> out;
+    for (auto it = least.cbegin(); it != least.cend(); ++it) {
+        qint64 units = it.value().value_or(0);
+        if (total.value(it.key()) % Currency::Scale == 0)
+            units -= units % Currency::Scale;
+        out.insert(it.key(), Currency::FromRaw(units));
+    }
+    return out;
+}
+
+// `rolledUp`: items whose state follows their piece lines, not their own quantities; their
+// done quantity is their history's or, after a piece registration, what their pieces give.
 void checkItems(const QList<Item> &list, const QHash<qint32, Currency> &sums, const QString &what, QStringList &out,
-                const QSet<qint32> &rolledUp = {})
+                const QSet<qint32> &rolledUp = {}, const QHash<qint32, Currency> &fromPieces = {})
 {
     for (const Item &i : list) {
         const QString name = QStringLiteral("%1 %2").arg(what).arg(i.id);
-        if (i.done != sums.value(i.id))
+        const bool byPieces = rolledUp.contains(i.id) && fromPieces.contains(i.id) && i.done == fromPieces.value(i.id);
+        if (i.done != sums.value(i.id) && !byPieces)
             out << name +
                     QStringLiteral(": QtFeito %1 but its history sums to %2")
                         .arg(i.done.ToString(), sums.value(i.id).ToString());
@@ -170,7 +200,7 @@ QStringList CheckInvariants(Connection &db, const QMap<qint32, double> &openingS
         if (l.position > 0)
             withPieces.insert(l.position);
     checkItems(lines, history(db, 0), QStringLiteral("piece line"), out);
-    checkItems(positions, history(db, 1), QStringLiteral("position"), out, withPieces);
+    checkItems(positions, history(db, 1), QStringLiteral("position"), out, withPieces, doneFromPieces(positions, lines));
 
     QHash<qint32, int> postType;
     for (Recordset r = db.Query(QStringLiteral("SELECT IdWPT, TipoWPT FROM WorkPT")); !r.IsEOF(); r.MoveNext())
