@@ -80,17 +80,22 @@ GridLayout ListaPecas(const QStringList &colunasLinha)
 }
 
 // The positions of an order at a station: which position and product, how many to do and
-// done, and its state.
+// done, and its state. The shipping screen lists its positions under the same screen ids,
+// with the packing station's state beside its own; the position screen has no such column
+// and skips it.
 GridLayout ListaPosicoes()
 {
     const Coluna colunas[] = {
         {"Posicao", "Posição", 900, GridDataType::Number, ""},
         {"CodProduto", "Artigo", 1400, GridDataType::Text, ""},
-        {"Notas", "Descritivo", 2600, GridDataType::Text, ""},
+        {"Notas", "Descritivo", 2000, GridDataType::Text, ""},
         {"QT", "Quant.", 900, GridDataType::Number, ""},
         {"Qtfeito", "Feito", 900, GridDataType::Number, ""},
         {"Estado", "Estado", 1300, GridDataType::Number, ""},
-        {"NEnc", "Encomenda", 1100, GridDataType::Text, ""},
+        {"StateEmb", "Embalagem", 1300, GridDataType::Number, ""},
+        {"NEnc", "Encomenda", 900, GridDataType::Text, ""},
+        {"DataExp", "", 0, GridDataType::Text, ""},
+        {"QtFeitoEmb", "", 0, GridDataType::Number, ""},
         {"NomeProduto", "", 0, GridDataType::Text, ""},
         {"IdWPeca", "", 0, GridDataType::Number, ""},
         {"IdLinha", "", 0, GridDataType::Number, ""},
