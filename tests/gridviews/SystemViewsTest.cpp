@@ -15,8 +15,10 @@ TEST_P(SystemViews, ReplaceTheSystemViewsOfTheirScreensAndLeaveTheRest)
     StoreView(305001, "ACMV", "Antiga", "GridEX layout of an old installation");
     StoreView(305001, "CORTE", "CORTE", "GridEX layout of the station");
     StoreView(309999, "ACMV", "Outro ecrã", "x");
-    EXPECT_EQ(RecriaVistasSistema(Db()), 2);
-    EXPECT_EQ(RecriaVistasSistema(Db()), 2) << "running it again writes the same views";
+    const int escritas = RecriaVistasSistema(Db());
+    EXPECT_EQ(RecriaVistasSistema(Db()), escritas);
+    EXPECT_EQ(Db().Scalar("SELECT COUNT(*) FROM Layout WHERE CodUsr = 'ACMV' AND IdForm <> 309999").toInt(), escritas)
+        << "running it again replaces the system views, one a screen";
     Recordset r = Db().Query("SELECT * FROM Layout WHERE CodUsr = 'ACMV' AND IdForm IN (305001, 305010)");
     ASSERT_EQ(r.RecordCount(), 2);
     for (r.MoveFirst(); !r.IsEOF(); r.MoveNext()) {

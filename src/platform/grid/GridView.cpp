@@ -392,11 +392,38 @@ void GridView::placeFrozen()
     m_frozen->verticalScrollBar()->setValue(verticalScrollBar()->value());
 }
 
+QMouseEvent GridView::onRow(const QMouseEvent &event) const
+{
+    const QPoint at = event.position().toPoint();
+    const int right = header()->length() - header()->offset(); // the columns' right edge
+    QPointF moved = event.position();
+    if (!indexAt(at).isValid() && right > 0 && at.x() >= right && indexAt(QPoint(right - 1, at.y())).isValid())
+        moved.setX(right - 1);
+    return QMouseEvent(event.type(), moved, event.scenePosition(), event.globalPosition(), event.button(),
+                       event.buttons(), event.modifiers(), event.pointingDevice());
+}
+
 void GridView::mousePressEvent(QMouseEvent *event)
 {
-    QTreeView::mousePressEvent(event);
+    QMouseEvent e = onRow(*event);
+    QTreeView::mousePressEvent(&e);
+    event->setAccepted(e.isAccepted());
     // A touch on a data row is the operator's choice, even of the row that was current.
-    m_rowChosen = m_rowChosen || (indexAt(event->position().toPoint()).isValid() && CurrentRow() > 0);
+    m_rowChosen = m_rowChosen || (indexAt(e.position().toPoint()).isValid() && CurrentRow() > 0);
+}
+
+void GridView::mouseReleaseEvent(QMouseEvent *event)
+{
+    QMouseEvent e = onRow(*event);
+    QTreeView::mouseReleaseEvent(&e);
+    event->setAccepted(e.isAccepted());
+}
+
+void GridView::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    QMouseEvent e = onRow(*event);
+    QTreeView::mouseDoubleClickEvent(&e);
+    event->setAccepted(e.isAccepted());
 }
 
 void GridView::keyPressEvent(QKeyEvent *event)

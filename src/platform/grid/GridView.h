@@ -142,9 +142,14 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
     void updateGeometries() override;
     void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
+    // A row is as wide as the grid for a finger: a touch on a row right of its last column
+    // lands on that column.
+    QMouseEvent onRow(const QMouseEvent &event) const;
     friend class GridCards;
 
     void applyToView();

@@ -359,7 +359,7 @@ TEST(GridView, CardViewShowsEachRowAsACardAndATapChoosesIt)
 namespace {
 
 // Where the operator touches a row: the grid's own rows, its frozen columns, a card, a key.
-enum class Touch { Row, FrozenRow, Card, KeyDown };
+enum class Touch { Row, RightOfTheColumns, FrozenRow, Card, KeyDown };
 
 class GridChoice : public ::testing::TestWithParam<Touch>
 {
@@ -378,6 +378,13 @@ TEST_P(GridChoice, ATouchOnARowIsTheOperatorsChoiceUntilTheRowsAreSetAgain)
         l.cardView = true;
         g.ApplyLayout(l);
     }
+    if (GetParam() == Touch::RightOfTheColumns) {
+        // Two narrow columns leave most of the row empty: a finger there means the row.
+        GridLayout l = g.CurrentLayout();
+        for (int i = 1; i <= 6; ++i)
+            l.ColumnByKey(QString("X%1").arg(i))->visible = false;
+        g.ApplyLayout(l);
+    }
     g.SetCurrentRow(1);
     g.MoveLast();
     EXPECT_FALSE(g.RowChosenByOperator()) << "moved in code";
@@ -386,6 +393,12 @@ TEST_P(GridChoice, ATouchOnARowIsTheOperatorsChoiceUntilTheRowsAreSetAgain)
     case Touch::Row:
         QTest::mouseClick(g.viewport(), Qt::LeftButton, {}, g.visualRect(g.Model()->IndexOfDataRow(2, 2)).center());
         break;
+    case Touch::RightOfTheColumns: {
+        const int y = g.visualRect(g.Model()->IndexOfDataRow(2, 0)).center().y();
+        ASSERT_LT(g.header()->length(), g.viewport()->width() - 20);
+        QTest::mouseClick(g.viewport(), Qt::LeftButton, {}, QPoint(g.viewport()->width() - 8, y));
+        break;
+    }
     case Touch::FrozenRow:
         QTest::mouseClick(g.FrozenView()->viewport(), Qt::LeftButton, {},
                           g.FrozenView()->visualRect(g.Model()->IndexOfDataRow(2, 0)).center());
@@ -416,10 +429,12 @@ TEST_P(GridChoice, ATouchOnARowIsTheOperatorsChoiceUntilTheRowsAreSetAgain)
 }
 
 INSTANTIATE_TEST_SUITE_P(GridView, GridChoice,
-                         ::testing::Values(Touch::Row, Touch::FrozenRow, Touch::Card, Touch::KeyDown),
+                         ::testing::Values(Touch::Row, Touch::RightOfTheColumns, Touch::FrozenRow, Touch::Card,
+                                           Touch::KeyDown),
                          [](const ::testing::TestParamInfo<Touch> &i) {
                              switch (i.param) {
                              case Touch::Row: return std::string("Row");
+                             case Touch::RightOfTheColumns: return std::string("RightOfTheColumns");
                              case Touch::FrozenRow: return std::string("FrozenColumns");
                              case Touch::Card: return std::string("Card");
                              case Touch::KeyDown: return std::string("ArrowKey");
