@@ -675,6 +675,15 @@ class TapFigures : public MainRoadTest
 protected:
     static constexpr int Taps = 20;
 
+    // VORTA_TAP_SCREEN=1280x1024 measures on the large screen.
+    QSize ScreenSize() const override
+    {
+        const QStringList wh = qEnvironmentVariable("VORTA_TAP_SCREEN").split(u'x');
+        if (wh.size() == 2 && wh.at(0).toInt() > 0 && wh.at(1).toInt() > 0)
+            return {wh.at(0).toInt(), wh.at(1).toInt()};
+        return MainRoadTest::ScreenSize();
+    }
+
     void SetUp() override
     {
         if (qEnvironmentVariableIsEmpty("VORTA_TAP_FIGURES"))
