@@ -175,8 +175,10 @@ TEST_P(ShippingScreens, ChooseAnOrderAndShipWhatWasPacked)
 
 // The positions grid starts with the packing state, the shipping state, the description and
 // the position, the keys hidden; a position shipped whole is told by the touch message box.
+// The screen's own layout: the stored views of its screen ids are taken away first.
 TEST_P(ShippingScreens, PositionsGridAndAShippedPosition)
 {
+    Db().Execute(QStringLiteral("DELETE FROM Layout WHERE IdForm BETWEEN 305029 AND 305032"));
     CfgVorta().setDocAberto(true);
     CfgVorta().setEmbalagemPostoStatus(2);
     OpenWork(8, "ROUP2P");
