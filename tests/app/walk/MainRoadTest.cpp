@@ -606,6 +606,10 @@ void MainRoadTest::WalkTheMainRoad()
 // instead, and a second hold puts them away. A view saved there opens with the list again.
 TEST_P(MainRoadTest, AFingerHeldOnTheTitleOpensTheViewToolsAndAViewSavedThereIsKept)
 {
+    // A plant without the order list's system view: a station's view is saved from the list
+    // only while no other view of it exists (the system view would leave only its update,
+    // which a system view refuses).
+    Db().Execute(QStringLiteral("DELETE FROM Layout WHERE CodUsr = 'ACMV' AND IdForm BETWEEN 305005 AND 305007"));
     StartTerminal();
     try {
         login(QStringLiteral("SUP"), QStringLiteral("MONT - Montagem de Posições"));
