@@ -6,6 +6,7 @@
 #include "touch/ui/MVTecladoIncCtrl.h"
 #include "touch/ui/TouchFileDialog.h"
 #include "touch/ui/TouchPrintDialog.h"
+#include "touch/ui/frmMain.h"
 #include "platform/ui/TouchButton.h"
 #include "platform/ui/TouchSpinBox.h"
 
@@ -328,6 +329,53 @@ TEST_F(FileDialog, OpeningAFileThatMustExistTakesATapAndNoKeyboard)
     TapRow(dlg.Entries(), QStringLiteral("notas.txt"));
     Tap(dlg.ConfirmButton());
     EXPECT_EQ(dlg.Answer().Path, QDir(exp).filePath(QStringLiteral("notas.txt")));
+}
+
+
+// --- Both dialogs on the plants' two screens ------------------------------------------------
+
+// The file and print dialogs over a main window of 800 x 600 and of 1280 x 1024, audited
+// for gloved hands: targets 9 mm, captions whole, the dialog inside the main window. With
+// $VORTA_SCREENSHOT_DIR set their pictures are saved there for a person to look at.
+TEST_F(FileDialog, TheChoiceDialogsFitBothScreenSizes)
+{
+    QTemporaryDir settings;
+    frmMain::SetSettingsFile(settings.filePath(QStringLiteral("s.ini")));
+    FixedPrinters printers;
+    printers.printers = {{QStringLiteral("Armazem"), {}}, {QStringLiteral("Escritorio"), {}}};
+    printers.defaultName = QStringLiteral("Escritorio");
+    Printers::Install(&printers);
+    const QString folder = qEnvironmentVariable("VORTA_SCREENSHOT_DIR");
+    QStringList findings;
+    for (const QSize size : {QSize(800, 600), QSize(1280, 1024)}) {
+        const QString tag = QStringLiteral("%1x%2").arg(size.width()).arg(size.height());
+        frmMain main;
+        main.show();
+        main.OcupaEcra(QRect(QPoint(0, 0), size));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
+        auto audit = [&](QDialog &w, const QString &name) {
+            w.show();
+            main.CentrarForm(&w);
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+            QTest::qWait(20);
+            for (const QString &f : AuditOutsideKeyboard(&w) + ClippedCaptions(&w))
+                findings << name + QStringLiteral(" ") + tag + QStringLiteral(": ") + f;
+            if (!main.frameGeometry().contains(w.frameGeometry()))
+                findings << name + QStringLiteral(" ") + tag + QStringLiteral(": outside the main window");
+            if (!folder.isEmpty())
+                EXPECT_TRUE(w.grab().save(QDir(folder).filePath(QStringLiteral("%1-%2.png").arg(name, tag))));
+            w.reject();
+        };
+        TouchFileDialog ficheiro(pedido, dir.path(), &main);
+        audit(ficheiro, QStringLiteral("TouchFileDialog"));
+        PrintRequest impressao;
+        impressao.PageCount = 5;
+        TouchPrintDialog imprimir(impressao, &main);
+        audit(imprimir, QStringLiteral("TouchPrintDialog"));
+    }
+    Printers::Install(nullptr);
+    frmMain::SetSettingsFile(QString());
+    EXPECT_EQ(findings, QStringList());
 }
 
 } // namespace
