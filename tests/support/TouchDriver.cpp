@@ -20,6 +20,8 @@ constexpr int PollMs = 15;
 // How long the program may take to take a touch on a quiet machine: the user-interface
 // thread may be at work.
 constexpr int TakeMs = 30000;
+// How long the second touch of a double tap may take to reach the program.
+constexpr int SettleMs = 2000;
 
 xcb_window_t rootOf(xcb_connection_t *c)
 {
@@ -104,7 +106,14 @@ bool TouchDriver::DoubleTap(const QPoint &at, int gapMs)
     press(at, 10);
     // The second touch is meant to do nothing: held back, or sent to a window that the
     // dialog the first one opened now blocks (which takes nothing), it does not count.
-    return tookSince(before, 1, true);
+    if (!tookSince(before, 1, true))
+        return false;
+    // It may still wait in the program's queue behind the work the first one started: the
+    // next touch is made once it was dealt with (or a moment passed in which it did not come,
+    // gone with the window it was sent to), so that its fate is not read as the next one's.
+    waitUntil([&](const QJsonObject &s) { return s.value(QStringLiteral("input")).toInteger() >= before.input + 2; },
+              QDeadlineTimer(PacedMs(SettleMs)));
+    return true;
 }
 
 quint8 TouchDriver::keycodeOf(quint32 keysym) const

@@ -88,15 +88,17 @@ bool TapGuard::eventFilter(QObject *receiver, QEvent *event)
     if (begins) {
         const bool wasSwallowing = m_swallowing;
         m_swallowing = bounced(input->timestamp());
-        if (m_swallowing && !(wasSwallowing && type == QEvent::MouseButtonDblClick)) {
-            countDropped();
+        if (m_swallowing && !(wasSwallowing && type == QEvent::MouseButtonDblClick))
             qCInfo(lcTapGuard) << "touch dropped on" << receiver->metaObject()->className() << "at"
                                << input->timestamp();
-        }
     }
     if (m_swallowing) {
-        if (ends)
+        // Counted at its end, where the windows count the touches they take: whoever reads
+        // the two counts between a touch's beginning and its end sees neither changed.
+        if (ends) {
             m_swallowing = false;
+            countDropped();
+        }
         return true;
     }
     // The closing touch: a key may act on its press, the dialog closing before the release.
