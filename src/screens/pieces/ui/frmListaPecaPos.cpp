@@ -1,16 +1,12 @@
 #include "frmListaPecaPos.h"
-#include "frmListaDesenhos.h"
 #include "frmPecasEdit.h"
 #include "PainelPecaPos.h"
 
 #include "base/FormatoPadrao.h"
-#include "base/GuardaHandler.h"
 #include "base/MV2004RotinasBase.h"
 #include "base/MV2004RotinasBaseMensagens.h"
 #include "base/MVGlobais.h"
 #include "base/Prompter.h"
-#include "config/ClsArkivEditSys.h"
-#include "config/ClsArkivTabelas.h"
 #include "config/ConfigBase.h"
 #include "config/cls2004UserTarvo.h"
 #include "gridviews/cls2004ViewGrelha.h"
@@ -18,13 +14,11 @@
 #include "platform/db/DbError.h"
 #include "platform/db/Recordset.h"
 #include "platform/grid/GridView.h"
-#include "platform/system/ProgramFolder.h"
 #include "platform/ui/LongPress.h"
 #include "platform/ui/OleColor.h"
 #include "platform/ui/TouchButton.h"
 #include "platform/ui/Twips.h"
 #include "screens/orders/ui/PadraoListaUi.h"
-#include "screens/pieces/ListaDesenhos.h"
 #include "screens/pieces/RegistoPecas.h"
 #include "terminal/MsgBoxToque.h"
 #include "terminal/Principal.h"
@@ -34,7 +28,6 @@
 #include "touch/ui/frmMain.h"
 #include "gridviews/ui/PreparaGrelha.h"
 
-#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
@@ -43,7 +36,6 @@
 namespace {
 
 const QString Marovell = QStringLiteral("Marovell");
-const QString SemPermissao = QStringLiteral("NÃO TEM PERMISSÃO PARA ESTA OPERAÇÃO");
 const QString ContextoCarga = QStringLiteral("FALHA AO CARREGAR LISTA DE PEÇAS");
 constexpr int TentativasCarga = 3;
 
@@ -52,20 +44,17 @@ qint16 Inteiro16(const QString &texto)
     return qint16(qBound(-32768, NumeroDoTexto(texto), 32767));
 }
 
-std::function<void(const frmListaPecaPos::PedidoListagem &)> &Listagem()
+ExecutorListagem &Executor()
 {
-    static std::function<void(const frmListaPecaPos::PedidoListagem &)> corre;
+    static ExecutorListagem corre;
     return corre;
 }
 
 } // namespace
 
 frmListaPecaPos::frmListaPecaPos(QWidget *owner)
-    : LoopDialog(owner ? owner : frmMain::Instance(), Qt::Dialog | Qt::FramelessWindowHint)
+    : EcraPecaPosComum(owner, QStringLiteral("TESSAVEL"))
 {
-    setWindowTitle(QStringLiteral("TESSAVEL"));
-    m_painel = PainelPecaPos::Constroi(
-        this, [this](int i) { Toque(i); }, [this](int i) { Executar(ContextoCarga, [&] { OpcaoClick(i); }); });
     m_frPecas = new QWidget(m_painel.frFicha);
     m_frPecas->hide();
     m_lblTitulo1 = EtiquetaPecaPos(m_frPecas, QString(), 12);
@@ -97,7 +86,6 @@ frmListaPecaPos::frmListaPecaPos(QWidget *owner)
     m_grid2->setObjectName(QStringLiteral("GridEX2"));
     m_grid2->setSelectionMode(QAbstractItemView::SingleSelection);
     m_grid2->installEventFilter(this);
-    m_painel.grid1->installEventFilter(this);
 
     // The pieces panel's keys move between the positions of that level.
     for (int i : {11, 12})
@@ -105,27 +93,9 @@ frmListaPecaPos::frmListaPecaPos(QWidget *owner)
     m_estrela2 = new MVFundoStar(m_frPecas);
     m_estrela2->hide();
 
-    m_timer1.setSingleShot(true);
-    m_timer1.setInterval(50);
-    connect(&m_timer1, &QTimer::timeout, this,
-            [this] { GuardaHandler(QStringLiteral("TIMER: LISTA DADOS"), [&] { Timer1Tick(); }); });
-
-    // The hand-over (and in twin mode the associated station) is known when the screen is made.
-    const qint16 tipo = CfgVorta().Tipo();
-    PadraoListaUi::Ecra posicoes;
-    posicoes.ecra = this;
-    posicoes.barra = m_painel.frcab;
-    posicoes.grelha = m_painel.grid1;
-    posicoes.idForm = IdFormPosicoes + tipo;
-    posicoes.tipoPintura = 1;
-    posicoes.carregaLista = [this](bool aplicarVista) { CarregarPosicoes(aplicarVista); };
-    posicoes.sair = [this] { Fechar(); };
-    posicoes.temporizadores = {&m_timer1};
-    posicoes.contexto = ContextoCarga;
-    m_padraoPosicoes = new PadraoListaUi(posicoes);
-    PadraoListaUi::Ecra pecas = posicoes;
+    PadraoListaUi::Ecra pecas = EcraPosicoes();
     pecas.grelha = m_grid2;
-    pecas.idForm = IdFormPecas + tipo;
+    pecas.idForm = IdFormPecas + CfgVorta().Tipo();
     pecas.tipoPintura = 2;
     pecas.carregaLista = [this](bool aplicarVista) { CarregarPecas(aplicarVista); };
     // Esc in the pieces grid: back to the positions, and the screen closes as on Esc anywhere.
@@ -134,7 +104,6 @@ frmListaPecaPos::frmListaPecaPos(QWidget *owner)
         Fechar();
     };
     m_padraoPecas = new PadraoListaUi(pecas);
-    m_vistaPosicoes = &m_padraoPosicoes->Vistas().Controlador();
     m_vistaPecas = &m_padraoPecas->Vistas().Controlador();
     m_padraoPecas->frVistas()->hide();
     for (QWidget *l : {static_cast<QWidget *>(m_painel.lblTitulo0), static_cast<QWidget *>(m_painel.lblEnc),
@@ -149,18 +118,7 @@ frmListaPecaPos::frmListaPecaPos(QWidget *owner)
     }
 }
 
-frmListaPecaPos::~frmListaPecaPos()
-{
-    m_timer1.stop();
-    try {
-        if (m_editorDocumentos)
-            m_editorDocumentos->RemoveAllFiles();
-        if (m_cn)
-            m_cn->Close();
-    } catch (...) {
-        // Closing is of no further consequence.
-    }
-}
+frmListaPecaPos::~frmListaPecaPos() = default;
 
 // --- Load ------------------------------------------------------------------------------------
 
@@ -177,19 +135,13 @@ void frmListaPecaPos::Carregar()
     m_nivelPecas = false;
     if (frmMain *main = frmMain::Instance())
         main->PosicionarForm(this);
-    m_cn = std::make_unique<Connection>(TextoLigacao, TempoLigacao);
-    m_cn->Open();
-    m_editorDocumentos = std::make_unique<ClsArkivEditSys>();
-    m_editorDocumentos->setDirTmp(ProgramFolder::Path());
-    m_editorDocumentos->setTArkiv(&ArkivTabelas());
+    AbrirLigacao();
+    PreparaEditorDocumentos();
     PreparaEcra();
 
     // The positions list is loaded with the first stored view, or without any in the grid's
     // own arrangement; the station's own view, when there is one, is kept for the reloads.
-    m_padraoPosicoes->IniciaVistas(m_cn.get(), cfg.CODIGO(), QString());
-    QString codigo = cfg.CODIGO();
-    bool especial = false;
-    m_vistaPosicoes->ActivarVista(codigo, especial);
+    IniciaVistasPosicoes();
     // The pieces list is loaded now only without stored views; its table exists on the
     // connection from the start all the same, as the engine repeats its updates on it from
     // the first write on.
@@ -205,15 +157,11 @@ void frmListaPecaPos::Carregar()
 void frmListaPecaPos::PreparaEcra()
 {
     clsCfgVorta &cfg = CfgVorta();
-    QList<TouchButton *> botoes(m_painel.botao.begin(), m_painel.botao.end());
     m_padraoPecas->PreparaBotoes({});
-    m_padraoPosicoes->PreparaBotoes(botoes);
-    // No filter button among this screen's view tools.
-    for (PadraoListaUi *p : {m_padraoPosicoes, m_padraoPecas})
-        if (TouchButton *filtro = p->btVistas(4))
-            filtro->hide();
+    if (TouchButton *filtro = m_padraoPecas->btVistas(4))
+        filtro->hide();
     m_painel.lblGrelha[2]->setText(QStringLiteral(" Cliente "));
-    m_painel.Pinta(cfg);
+    PreparaPainel();
     for (QWidget *w : {static_cast<QWidget *>(m_lblTitulo1), m_frPecas, m_frPos})
         CoresPecaPos(w, cfg.Cor(15), cfg.TextoCor(15));
     for (int i = 0; i < 4; ++i) {
@@ -222,8 +170,6 @@ void frmListaPecaPos::PreparaEcra()
     }
     m_lblPos[3]->setVisible(cfg.Tipo() > 1);
     m_lblPosInfo[3]->setVisible(cfg.Tipo() > 1);
-    m_mapaEspecial = cfg.MapaEspNumero() > 0 ? 1 : 0;
-    m_painel.botao[19]->setDescriptionText(cfg.MapaEspDesign());
 
     const bool aberto = cfg.DocAberto();
     switch (cfg.Tipo()) {
@@ -253,28 +199,18 @@ void frmListaPecaPos::PreparaEcra()
     m_estrela2->setBorderColor(cfg.Cor(15));
     m_estrela2->setBorderWidth(1);
     m_opcaoGuardada = 0;
-    m_painel.opV[0]->setChecked(true);
-    m_opcaoLista = 0;
-    m_idLinhaActual = 0;
+    RepoeOpcoes();
     m_idPecaLinActual = 0;
 }
 
 // --- Layout ------------------------------------------------------------------------------------
 
-void frmListaPecaPos::resizeEvent(QResizeEvent *event)
-{
-    LoopDialog::resizeEvent(event);
-    Redimensionar();
-}
-
 void frmListaPecaPos::Redimensionar()
 {
-    const std::optional<LayoutPecaPos> medida = PainelPecaPos::Medir(this, m_mapaEspecial);
+    const std::optional<LayoutPecaPos> medida = DisporPainel({m_padraoPosicoes, m_padraoPecas});
     if (!medida)
         return;
     const LayoutPecaPos &l = *medida;
-    m_painel.Dispor(l);
-    m_painel.DisporVistas(l, {m_padraoPosicoes, m_padraoPecas});
     m_frPecas->setGeometry(Twips::ToPixels(l.grid1));
     m_lblTitulo1->setGeometry(Twips::ToPixels(l.lblTitulo1));
     m_grid2->setGeometry(Twips::ToPixels(l.grid2));
@@ -288,102 +224,35 @@ void frmListaPecaPos::Redimensionar()
 
 // --- Dispatch -----------------------------------------------------------------------------------
 
-void frmListaPecaPos::Executar(const QString &contexto, const std::function<void()> &trabalho)
+void frmListaPecaPos::ToqueEcra(int index, GridView &grid)
 {
-    // One tap, one write: a key pressed while another's work runs (a dialog of it open,
-    // or events let through while it paints) does nothing.
-    if (m_ocupado)
-        return;
-    m_ocupado = true;
-    GuardaHandler(contexto, trabalho);
-    m_ocupado = false;
-}
-
-void frmListaPecaPos::Toque(int index)
-{
-    Executar(QStringLiteral("FALHA NA OPERAÇÃO"), [&] {
-        GridView *grid = m_nivelPecas ? m_grid2 : m_painel.grid1;
-        const bool supervisor = UserTarvo().Supervisor();
-        switch (index) {
-        case 0:
-            if (supervisor || UserTarvo().StatusProp(446))
-                OpcaoEditar();
-            else
-                MostraMensagem(SemPermissao, Marovell, 1, 0);
-            break;
-        case 1:
-            if (supervisor || UserTarvo().StatusProp(445))
-                OpcaoRegistar();
-            else
-                MostraMensagem(SemPermissao, Marovell, 1, 0);
-            break;
-        case 2:
-            if (m_nivelPecas)
-                VoltarPosicoes();
-            else
-                Fechar();
-            break;
-        case 3:
-            grid->setFocus();
-            grid->MoveNext();
-            break;
-        case 4:
-            grid->setFocus();
-            grid->MovePrevious();
-            break;
-        case 5:
-            grid->setFocus();
-            grid->MoveFirst();
-            break;
-        case 6:
-            grid->setFocus();
-            grid->MoveLast();
-            break;
-        case 7:
-        case 8:
-            grid->setFocus();
-            grid->horizontalScrollBar()->triggerAction(index == 7 ? QAbstractSlider::SliderSingleStepSub
-                                                                  : QAbstractSlider::SliderSingleStepAdd);
-            break;
-        case 9: AbrirPecas(); break;
-        case 10:
-            if (!m_nivelPecas)
-                VisualizaEncomenda();
-            break;
-        case 11: PosicaoAnterior(); break;
-        case 12: PosicaoSeguinte(); break;
-        case 13: OpcaoTudo(); break;
-        case 14: VerNotas(); break;
-        case 15: MudarSelecao(); break;
-        case 16:
-            grid->setFocus();
-            grid->collapseAll();
-            break;
-        case 17:
-            grid->setFocus();
-            grid->expandAll();
-            break;
-        case 18: VerDesenhos(); break;
-        case 19:
-            if (!m_nivelPecas)
-                ImprimirMapaEspecial();
-            break;
-        default: break;
-        }
-    });
-}
-
-void frmListaPecaPos::keyPressEvent(QKeyEvent *event)
-{
-    if (event->key() == Qt::Key_Escape) {
-        Executar(QStringLiteral("FECHAR"), [&] { Fechar(); });
-        return;
+    switch (index) {
+    case 2:
+        if (m_nivelPecas)
+            VoltarPosicoes();
+        else
+            Fechar();
+        break;
+    case 7:
+    case 8:
+        grid.setFocus();
+        grid.horizontalScrollBar()->triggerAction(index == 7 ? QAbstractSlider::SliderSingleStepSub
+                                                             : QAbstractSlider::SliderSingleStepAdd);
+        break;
+    case 9: AbrirPecas(); break;
+    case 10:
+        if (!m_nivelPecas)
+            VisualizaEncomenda();
+        break;
+    case 11: PosicaoAnterior(); break;
+    case 12: PosicaoSeguinte(); break;
+    case 15: MudarSelecao(); break;
+    case 19:
+        if (!m_nivelPecas)
+            ImprimirMapaEspecial();
+        break;
+    default: break;
     }
-    if (event->key() == Qt::Key_F5) {
-        Executar(ContextoCarga, [&] { RecarregarPosicoes(); });
-        return;
-    }
-    LoopDialog::keyPressEvent(event);
 }
 
 bool frmListaPecaPos::eventFilter(QObject *watched, QEvent *event)
@@ -398,19 +267,6 @@ bool frmListaPecaPos::eventFilter(QObject *watched, QEvent *event)
         return true;
     }
     return LoopDialog::eventFilter(watched, event);
-}
-
-void frmListaPecaPos::reject()
-{
-    Fechar();
-}
-
-void frmListaPecaPos::Fechar()
-{
-    if (m_editorDocumentos)
-        m_editorDocumentos->RemoveAllFiles();
-    m_timer1.stop();
-    Responde(0);
 }
 
 void frmListaPecaPos::OpcaoClick(int i)
@@ -455,10 +311,7 @@ void frmListaPecaPos::DefineValoresEstado(GridView &grid, bool pecas)
 
 void frmListaPecaPos::Colorir(GridView &grid)
 {
-    const clsCfgVorta &cfg = CfgVorta();
-    for (const auto &[nome, slot] :
-         {std::pair {"Default", 6}, std::pair {"ANULADO", 7}, std::pair {"PARCIAL", 5}, std::pair {"CONCLUIDO", 4}})
-        grid.AddFormatStyle({QString::fromLatin1(nome), cfg.Cor(slot), cfg.TextoCor(slot), -1});
+    EstilosEstado(grid, "Default");
     GridView *g = &grid;
     grid.SetStyleHandler([g](int linha, GridTreeModel::RowStyle &estilo) {
         const Recordset &rs = g->Rows();
@@ -477,14 +330,7 @@ void frmListaPecaPos::Colorir(GridView &grid)
 void frmListaPecaPos::Ligar(GridView &grid, const Recordset &linhas, bool pecas)
 {
     // Every column of the table, as the grid binds them; then the screen's own settings.
-    GridLayout l = grid.CurrentLayout();
-    l.columns.clear();
-    l.rowHeight = 1000;
-    int pos = 0;
-    for (const QString &campo : linhas.FieldNames()) {
-        GridColumnLayout &c = l.AddColumn(campo, campo, campo, 1200);
-        c.position = ++pos;
-    }
+    GridLayout l = LayoutDasColunas(grid, linhas);
     auto esconder = [&](const char *chave) {
         if (GridColumnLayout *c = l.ColumnByKey(QString::fromLatin1(chave))) {
             c->visible = false;
@@ -492,19 +338,7 @@ void frmListaPecaPos::Ligar(GridView &grid, const Recordset &linhas, bool pecas)
             c->width = 0;
         }
     };
-    auto mover = [&](const QString &chave, int para) {
-        GridColumnLayout *c = l.ColumnByKey(chave);
-        if (!c)
-            return;
-        const int de = c->position;
-        for (GridColumnLayout &o : l.columns) {
-            if (de > para && o.position >= para && o.position < de)
-                ++o.position;
-            else if (de < para && o.position > de && o.position <= para)
-                --o.position;
-        }
-        c->position = para;
-    };
+    auto mover = [&](const QString &chave, int para) { MoverColuna(l, chave, para); };
     if (pecas) {
         const std::pair<const char *, int> ocultas[] = {{"IdWPecaLin", 1}, {"IdWPeca", 1}, {"IdProd", 2}, {"IdPeca", 2},
                                                         {"IdDoc", 2},      {"IdGrp", 2},   {"IdWPT", 2},  {"CTR", 2}};
@@ -600,13 +434,7 @@ void frmListaPecaPos::CarregarPosicoes(bool aplicarVista)
             const Recordset linhas = CarregarTabelaPosicoes(*m_cn, p);
             m_painel.lblTitulo0->clear();
             Ligar(*m_painel.grid1, linhas, false);
-            if (m_vistaPosicoes && m_vistaPosicoes->Activa()) {
-                if (!aplicarVista)
-                    m_vistaPosicoes->setStringLayout(layout);
-                m_vistaPosicoes->ConfiguraGrelha();
-            } else if (m_vistaPosicoes) {
-                m_vistaPosicoes->setStringLayout(m_painel.grid1->LayoutString());
-            }
+            AplicaVista(m_vistaPosicoes, *m_painel.grid1, layout, aplicarVista);
             Colorir(*m_painel.grid1);
             m_timer1.start();
             return;
@@ -656,13 +484,7 @@ void frmListaPecaPos::CarregarPecas(bool aplicarVista)
             p.opcao = OpcaoLista(m_opcaoLista);
             const Recordset linhas = CarregarTabelaPecas(*m_cn, p);
             Ligar(*m_grid2, linhas, true);
-            if (m_vistaPecas && m_vistaPecas->Activa()) {
-                if (!aplicarVista)
-                    m_vistaPecas->setStringLayout(layout);
-                m_vistaPecas->ConfiguraGrelha();
-            } else if (m_vistaPecas) {
-                m_vistaPecas->setStringLayout(m_grid2->LayoutString());
-            }
+            AplicaVista(m_vistaPecas, *m_grid2, layout, aplicarVista);
             Colorir(*m_grid2);
             if (cfg.Tipo() != 2)
                 m_timer1.start();
@@ -685,23 +507,13 @@ void frmListaPecaPos::CarregarPecas(bool aplicarVista)
     }
 }
 
-void frmListaPecaPos::RecarregarPosicoes()
-{
-    CarregarPosicoes(false);
-}
-
 void frmListaPecaPos::Timer1Tick()
 {
     m_timer1.stop();
     // A row touched since the load is the operator's newer choice; only an untouched list
     // goes back to the remembered position (or piece line).
-    if (!m_painel.grid1->RowChosenByOperator()) {
-        m_painel.grid1->MoveFirst();
-        if (m_idLinhaActual > 0) {
-            if (GridColumnLayout *c = m_painel.grid1->ColumnByKey(QStringLiteral("IdLinha")))
-                m_painel.grid1->Find(c->index, 0, m_idLinhaActual, {}, 0, 1);
-        }
-    }
+    if (!m_painel.grid1->RowChosenByOperator())
+        VoltaPosicaoLembrada();
     if (m_nivelPecas) {
         if (CfgVorta().Tipo() == 2) {
             CarregarPecas(false);
@@ -711,15 +523,6 @@ void frmListaPecaPos::Timer1Tick()
                 m_grid2->Find(c->index, 0, m_idPecaLinActual, {}, 0, 1);
         }
     }
-}
-
-QString frmListaPecaPos::ValorColuna(const QString &coluna) const
-{
-    if (m_painel.grid1->CurrentRow() <= 0 || m_painel.grid1->Rows().FieldIndex(coluna) < 0)
-        return {};
-    return Recordset::ToText(
-        m_painel.grid1->Rows().At(m_painel.grid1->Model()->SourceRowOfDataRow(m_painel.grid1->CurrentRow() - 1),
-                                  m_painel.grid1->Rows().FieldIndex(coluna)));
 }
 
 QString frmListaPecaPos::ValorColunaPeca(const QString &coluna) const
@@ -861,16 +664,9 @@ void frmListaPecaPos::NavegarPosicao(bool seguinte)
 ContextoEcraPecaPos frmListaPecaPos::Contexto() const
 {
     const clsCfgVorta &cfg = CfgVorta();
-    ContextoEcraPecaPos c;
-    c.cn = m_cn.get();
-    c.tabelaPecas = cfg.NomeTabelaPecas();
-    c.tabelaProduto = cfg.NomeTabelaProduto();
-    c.tipo = cfg.Tipo();
-    c.idPosto = cfg.ID();
-    c.docId = cfg.DocID();
+    ContextoEcraPecaPos c = ContextoPosto();
     c.grupo = cfg.Grupo();
     c.emLinha = cfg.DocEstado() == -1;
-    c.trabalho = ContextoTrabalhoTerminal();
     return c;
 }
 
@@ -879,8 +675,7 @@ void frmListaPecaPos::Concluido(const ResultadoTrabalho &r)
     // Set only for what was committed: a refused write left the order in line.
     if (r.feito && r.colocou)
         CfgVorta().setDocEstado(1);
-    if (!r.feito)
-        MsgBoxToque(r.mensagem, 16, QString());
+    Mostra(r);
 }
 
 void frmListaPecaPos::OpcaoRegistar()
@@ -925,13 +720,7 @@ void frmListaPecaPos::RegistarLinha()
     const qint32 idWPeca = NumeroDoTexto(ValorColunaPeca(QStringLiteral("IdWPeca")));
     const Currency falta = TextoParaValor(ValorColunaPeca(QStringLiteral("Qt"))) -
         TextoParaValor(ValorColunaPeca(QStringLiteral("QtFeito")));
-    NumberRequest pedido;
-    pedido.Titulo = QStringLiteral("Peças feitas");
-    pedido.TeclaAnula = UserTarvo().StatusProp(454);
-    pedido.TeclaFeito = true;
-    pedido.UsoDecimal = true;
-    pedido.ValorIN = QStringLiteral("0");
-    const NumberAnswer resposta = Prompter::Current().AskNumber(pedido);
+    const NumberAnswer resposta = PedeQuantidade(QStringLiteral("Peças feitas"), UserTarvo().StatusProp(454));
     if (!resposta.Valido)
         return;
     if (resposta.AnularValor) {
@@ -972,30 +761,12 @@ void frmListaPecaPos::ActualizarLinhaPeca()
     }
 }
 
-void frmListaPecaPos::ActualizarLinhaPosicao()
-{
-    try {
-        const int actual = m_painel.grid1->CurrentRow();
-        m_painel.grid1->SetRecordset(LerPosicoes(*m_cn, CfgVorta().NomeTabelaProduto()));
-        m_painel.grid1->SetCurrentRow(actual);
-    } catch (const DbError &e) {
-        if (e.IsConnectionLost())
-            throw;
-        MostraErro(QStringLiteral("ACTUALIZAR LINHA - POSICAO"), 0, e.Number(), e.Description());
-    }
-}
-
 void frmListaPecaPos::ConcluirTudo()
 {
     m_grid2->setEnabled(false);
     {
         BusyScope ocupado(*m_estrela2, false, false, false);
-        AuthorizationRequest pedido;
-        pedido.Titulo = QStringLiteral("TODAS AS PEÇAS NA LISTA ESTÃO FEITAS?");
-        pedido.AdoCn = m_cn.get();
-        pedido.PedeAutorizacao = !UserTarvo().StatusProp(447);
-        pedido.Autorizacao = 447;
-        if (Prompter::Current().Authorize(pedido).Confirmou) {
+        if (PedeConclusao(QStringLiteral("TODAS AS PEÇAS NA LISTA ESTÃO FEITAS?"), false).Confirmou) {
             ContextoEcraPecaPos c = Contexto();
             c.progresso = m_estrela2;
             const ResultadoTrabalho r = ::ConcluirTudo(c, m_posicaoActual.IdWPT, m_idLinhaActual);
@@ -1108,13 +879,7 @@ void frmListaPecaPos::RegistarProduto()
     m_posicaoActual.IdWPeca = NumeroDoTexto(ValorColuna(QStringLiteral("IdWPeca")));
     m_posicaoActual.QtFalta =
         TextoParaValor(ValorColuna(QStringLiteral("Qt"))) - TextoParaValor(ValorColuna(QStringLiteral("QtFeito")));
-    NumberRequest pedido;
-    pedido.Titulo = QStringLiteral("Produtos Feitos");
-    pedido.TeclaAnula = UserTarvo().StatusProp(454);
-    pedido.TeclaFeito = true;
-    pedido.UsoDecimal = true;
-    pedido.ValorIN = QStringLiteral("0");
-    const NumberAnswer resposta = Prompter::Current().AskNumber(pedido);
+    const NumberAnswer resposta = PedeQuantidade(QStringLiteral("Produtos Feitos"), UserTarvo().StatusProp(454));
     if (!resposta.Valido)
         return;
     const Posicao p = m_posicaoActual;
@@ -1151,22 +916,13 @@ void frmListaPecaPos::CorrigirFeitosProduto()
 
 void frmListaPecaPos::CorrigirHistorico(qint32 tipoTab)
 {
-    const clsCfgVorta &cfg = CfgVorta();
     frmPecasEdit dialogo(this);
-    dialogo.AdoCn = m_cn.get();
-    dialogo.TipoTab = tipoTab;
-    dialogo.WptID = cfg.ID();
-    dialogo.TabelaPecas = cfg.NomeTabelaPecas();
-    dialogo.TabelaProduto = cfg.NomeTabelaProduto();
+    PreparaCorreccao(dialogo, tipoTab);
     if (tipoTab == 0) {
         dialogo.TabID = NumeroDoTexto(ValorColunaPeca(QStringLiteral("IdWPecaLin")));
         dialogo.TopPecaID = NumeroDoTexto(ValorColunaPeca(QStringLiteral("IdWPeca")));
         dialogo.GrpID = NumeroDoTexto(ValorColunaPeca(QStringLiteral("IdGRP")));
         dialogo.DocID = NumeroDoTexto(ValorColunaPeca(QStringLiteral("IdDoc")));
-    } else {
-        dialogo.TabID = NumeroDoTexto(ValorColuna(QStringLiteral("IdWPeca")));
-        dialogo.DocID = NumeroDoTexto(ValorColuna(QStringLiteral("IdDoc")));
-        dialogo.LinID = NumeroDoTexto(ValorColuna(QStringLiteral("IdLinha")));
     }
     frmPecasEdit::Executa(dialogo);
     if (!dialogo.alterado)
@@ -1188,13 +944,8 @@ void frmListaPecaPos::ConcluirEncomenda()
     bool fechar = false;
     {
         BusyScope ocupado(*m_painel.estrela1, true, true, true);
-        AuthorizationRequest pedido;
-        pedido.VerVisto = m_postoFinalEncomenda;
-        pedido.Titulo = QStringLiteral("TODAS AS LINHAS DA ENCOMENDA ESTÃO FEITAS?");
-        pedido.AdoCn = m_cn.get();
-        pedido.PedeAutorizacao = !UserTarvo().StatusProp(447);
-        pedido.Autorizacao = 447;
-        const AuthorizationAnswer resposta = Prompter::Current().Authorize(pedido);
+        const AuthorizationAnswer resposta =
+            PedeConclusao(QStringLiteral("TODAS AS LINHAS DA ENCOMENDA ESTÃO FEITAS?"), m_postoFinalEncomenda);
         if (resposta.Confirmou) {
             ContextoEcraPecaPos c = Contexto();
             c.progresso = m_painel.estrela1;
@@ -1243,37 +994,14 @@ void frmListaPecaPos::VisualizaEncomenda()
         m_painel.grid1->setFocus();
 }
 
-void frmListaPecaPos::ImprimirMapaEspecial()
-{
-    if (CfgVorta().MapaEspNumero() > 0)
-        ActivaListagem(CfgVorta().MapaEspNumero());
-    else
-        MostraMensagem(QStringLiteral("Mapa mal configurado. Verifique o nº indicado."), Marovell, 4, 0);
-}
-
-bool frmListaPecaPos::ActivaListagem(qint32 num, QVariantList parametros)
-{
-    PedidoListagem p;
-    p.owner = this;
-    p.adoCn = m_cn.get();
-    p.numero = num;
-    p.parametros = parametros.isEmpty() ? ParametrosListagem() : parametros;
-    return ListagemEcra::Activa(p, Listagem());
-}
-
 void frmListaPecaPos::DefineListagem(std::function<void(const PedidoListagem &)> corre)
 {
-    Listagem() = std::move(corre);
+    Executor() = std::move(corre);
 }
 
-void frmListaPecaPos::CorreListagem(const PedidoListagem &pedido)
+const ExecutorListagem &frmListaPecaPos::Listagem() const
 {
-    ListagemEcra::Corre(pedido, Listagem());
-}
-
-void frmListaPecaPos::CallListagem(const PedidoListagem &pedido)
-{
-    ListagemEcra::Call(pedido, Listagem());
+    return Executor();
 }
 
 void frmListaPecaPos::VerNotas()
@@ -1294,33 +1022,7 @@ void frmListaPecaPos::VerDesenhos()
             MostrarDesenho(id);
         return;
     }
-    BusyScope ocupado(*m_painel.estrela1, false, false, false);
-    const qint32 linha = NumeroDoTexto(ValorColuna(QStringLiteral("IdLinha")));
-    if (linha <= 0) {
-        MostraMensagem(QStringLiteral("Não tem posição seleccionada"), Marovell, 2, 0);
-        return;
-    }
-    const QString posto = QString::number(CfgVorta().ID()), l = QString::number(linha);
-    const Recordset r =
-        m_cn->Query(QStringLiteral("SELECT * FROM (SELECT 1 AS Pos, IdGlin, Ctr FROM WorkPeca WHERE IdLinha = %1 "
-                                   "AND IdWPT = %2 UNION SELECT 0 AS Pos, L.IdGlin, L.Ctr FROM WorkPeca AS W "
-                                   "INNER JOIN WorkPecaLinha AS L ON W.IdWPeca = L.IdWPeca WHERE W.IdLinha = %1 "
-                                   "AND W.IdWPT = %2 AND L.IdGlin > 0) AS X WHERE IdGLin > 0")
-                        .arg(l, posto));
-    if (r.IsEmpty())
-        MostraMensagem(QStringLiteral("Posição sem desenhos associados"), Marovell, 2, 0);
-    else
-        ListarDesenhos(linha);
-}
-
-void frmListaPecaPos::MostrarDesenho(qint32 id)
-{
-    MostrarDesenhoPecaPos(this, *m_editorDocumentos, *m_cn, id);
-}
-
-void frmListaPecaPos::ListarDesenhos(qint32 linha)
-{
-    ListarDesenhosPecaPos(this, m_editorDocumentos.get(), linha);
+    VerDesenhosPosicao(CfgVorta().ID());
 }
 
 void frmListaPecaPos::ImprimirGemeo()

@@ -1,32 +1,22 @@
 #include "frmListaPecaExp.h"
 
-#include "screens/pieces/ui/frmListaDesenhos.h"
 #include "screens/pieces/ui/frmPecasEdit.h"
 
-#include "base/GuardaHandler.h"
 #include "base/MV2004RotinasBase.h"
 #include "base/MV2004RotinasBaseMensagens.h"
 #include "base/MVGlobais.h"
 #include "base/Prompter.h"
-#include "config/ClsArkivEditSys.h"
-#include "config/ClsArkivTabelas.h"
 #include "config/cls2004UserTarvo.h"
 #include "gridviews/cls2004ViewGrelha.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Recordset.h"
 #include "platform/grid/GridView.h"
-#include "platform/system/ProgramFolder.h"
-#include "platform/ui/OleColor.h"
 #include "platform/ui/TouchButton.h"
-#include "platform/ui/Twips.h"
-#include "screens/orders/ui/PadraoListaUi.h"
-#include "screens/pieces/ListaDesenhos.h"
 #include "screens/shipping/ListaPecaExpListas.h"
 #include "terminal/MsgBoxToque.h"
 #include "terminal/Principal.h"
 #include "terminal/clsCfgVorta.h"
-#include "terminal/ui/PintaBotoes.h"
 #include "touch/ui/MVFundoStar.h"
 #include "touch/ui/frmMain.h"
 
@@ -37,10 +27,9 @@
 namespace {
 
 const QString Marovell = QStringLiteral("Marovell");
-const QString SemPermissao = QStringLiteral("NÃO TEM PERMISSÃO PARA ESTA OPERAÇÃO");
 const QString ContextoCarga = QStringLiteral("FALHA AO CARREGAR LISTA DE PEÇAS");
 
-ExecutorListagem &Listagem()
+ExecutorListagem &Executor()
 {
     static ExecutorListagem corre;
     return corre;
@@ -56,51 +45,18 @@ void ValoresColuna(GridColumnLayout &c, const QList<QPair<int, QString>> &valore
 } // namespace
 
 frmListaPecaExp::frmListaPecaExp(QWidget *owner)
-    : LoopDialog(owner ? owner : frmMain::Instance(), Qt::Dialog | Qt::FramelessWindowHint)
+    : EcraPecaPosComum(owner, QStringLiteral("EXPEDIÇÃO"))
 {
-    setWindowTitle(QStringLiteral("EXPEDIÇÃO"));
-    m_painel = PainelPecaPos::Constroi(
-        this, [this](int i) { Toque(i); }, [this](int i) { Executar(ContextoCarga, [&] { OpcaoClick(i); }); });
-    m_painel.grid1->installEventFilter(this);
     // No pieces level: its panel's keys never show.
     m_painel.botao[11]->hide();
     m_painel.botao[12]->hide();
-
-    m_timer1.setSingleShot(true);
-    m_timer1.setInterval(50);
-    connect(&m_timer1, &QTimer::timeout, this,
-            [this] { GuardaHandler(QStringLiteral("TIMER: LISTA DADOS"), [&] { Timer1Tick(); }); });
-
-    PadraoListaUi::Ecra posicoes;
-    posicoes.ecra = this;
-    posicoes.barra = m_painel.frcab;
-    posicoes.grelha = m_painel.grid1;
-    posicoes.idForm = IdFormPosicoes + CfgVorta().Tipo();
-    posicoes.tipoPintura = 1;
-    posicoes.carregaLista = [this](bool aplicarVista) { CarregarPosicoes(aplicarVista); };
-    posicoes.sair = [this] { Fechar(); };
-    posicoes.temporizadores = {&m_timer1};
-    posicoes.contexto = ContextoCarga;
-    m_padrao = new PadraoListaUi(posicoes);
-    m_vistaPosicoes = &m_padrao->Vistas().Controlador();
     for (QWidget *l : {static_cast<QWidget *>(m_painel.lblTitulo0), static_cast<QWidget *>(m_painel.lblEnc),
                        static_cast<QWidget *>(m_painel.lblEntrega), static_cast<QWidget *>(m_painel.lblCliente),
                        static_cast<QWidget *>(m_painel.lblClienteFinal)})
-        m_padrao->LigaEtiqueta(l);
+        m_padraoPosicoes->LigaEtiqueta(l);
 }
 
-frmListaPecaExp::~frmListaPecaExp()
-{
-    m_timer1.stop();
-    try {
-        if (m_editorDocumentos)
-            m_editorDocumentos->RemoveAllFiles();
-        if (m_cn)
-            m_cn->Close();
-    } catch (...) {
-        // Closing is of no further consequence.
-    }
-}
+frmListaPecaExp::~frmListaPecaExp() = default;
 
 void frmListaPecaExp::Carregar()
 {
@@ -109,22 +65,16 @@ void frmListaPecaExp::Carregar()
     CoresPecaPos(this, cfg.Cor(12), cfg.TextoCor(12));
     if (frmMain *main = frmMain::Instance())
         main->PosicionarForm(this);
-    m_cn = std::make_unique<Connection>(TextoLigacao, TempoLigacao);
-    m_cn->Open();
+    AbrirLigacao();
     // This station's items of the order, before anything is listed.
     if (PrepararExpedicao(*m_cn, cfg.DocID(), cfg.ID(), cfg.Tipo(), cfg.EmbalagemPostoID()) ==
         PreparacaoExp::SemEmbalagem)
         MostraMensagem(TextoSemEmbalagem(), Marovell, 1, 0);
-    m_editorDocumentos = std::make_unique<ClsArkivEditSys>();
-    m_editorDocumentos->setDirTmp(ProgramFolder::Path());
-    m_editorDocumentos->setTArkiv(&ArkivTabelas());
+    PreparaEditorDocumentos();
     PreparaEcra();
     // The positions list with the station's first stored view, or in the grid's own
     // arrangement without one.
-    m_padrao->IniciaVistas(m_cn.get(), cfg.CODIGO(), QString());
-    QString codigo = cfg.CODIGO();
-    bool especial = false;
-    m_vistaPosicoes->ActivarVista(codigo, especial);
+    IniciaVistasPosicoes();
     if (m_painel.grid1->Rows().FieldNames().isEmpty())
         CarregarPosicoes(true);
     m_ecraPronto = true;
@@ -134,13 +84,7 @@ void frmListaPecaExp::Carregar()
 void frmListaPecaExp::PreparaEcra()
 {
     const clsCfgVorta &cfg = CfgVorta();
-    m_padrao->PreparaBotoes(QList<TouchButton *>(m_painel.botao.begin(), m_painel.botao.end()));
-    // No filter button among this screen's view tools.
-    if (TouchButton *filtro = m_padrao->btVistas(4))
-        filtro->hide();
-    m_painel.Pinta(cfg);
-    m_mapaEspecial = cfg.MapaEspNumero() > 0 ? 1 : 0;
-    m_painel.botao[19]->setDescriptionText(cfg.MapaEspDesign());
+    PreparaPainel();
     // The positions level is the only one.
     const bool aberto = cfg.DocAberto();
     switch (cfg.Tipo()) {
@@ -159,110 +103,34 @@ void frmListaPecaExp::PreparaEcra()
         break;
     default: break;
     }
-    m_painel.opV[0]->setChecked(true);
-    m_opcaoLista = 0;
-    m_idLinhaActual = 0;
-}
-
-void frmListaPecaExp::resizeEvent(QResizeEvent *event)
-{
-    LoopDialog::resizeEvent(event);
-    Redimensionar();
+    RepoeOpcoes();
 }
 
 void frmListaPecaExp::Redimensionar()
 {
-    const std::optional<LayoutPecaPos> medida = PainelPecaPos::Medir(this, m_mapaEspecial);
-    if (!medida)
+    if (!DisporPainel({m_padraoPosicoes}))
         return;
-    const LayoutPecaPos &l = *medida;
-    m_painel.Dispor(l);
-    m_painel.DisporVistas(l, {m_padrao});
     if (CfgVorta().Tipo() == 1)
         m_painel.botao[15]->setVisible(UserTarvo().StatusProp(454));
 }
 
-void frmListaPecaExp::Executar(const QString &contexto, const std::function<void()> &trabalho)
+void frmListaPecaExp::ToqueEcra(int index, GridView &grid)
 {
-    if (m_ocupado)
-        return;
-    m_ocupado = true;
-    GuardaHandler(contexto, trabalho);
-    m_ocupado = false;
-}
-
-void frmListaPecaExp::Toque(int index)
-{
-    Executar(QStringLiteral("FALHA NA OPERAÇÃO"), [&] {
-        const bool supervisor = UserTarvo().Supervisor();
-        switch (index) {
-        case 0:
-            if (supervisor || UserTarvo().StatusProp(446))
-                OpcaoEditar();
-            else
-                MostraMensagem(SemPermissao, Marovell, 1, 0);
-            break;
-        case 1:
-            if (supervisor || UserTarvo().StatusProp(445))
-                OpcaoRegistar();
-            else
-                MostraMensagem(SemPermissao, Marovell, 1, 0);
-            break;
-        case 2: Fechar(); break;
-        case 3:
-            m_painel.grid1->setFocus();
-            m_painel.grid1->MoveNext();
-            break;
-        case 4:
-            m_painel.grid1->setFocus();
-            m_painel.grid1->MovePrevious();
-            break;
-        case 5:
-            m_painel.grid1->setFocus();
-            m_painel.grid1->MoveFirst();
-            break;
-        case 6:
-            m_painel.grid1->setFocus();
-            m_painel.grid1->MoveLast();
-            break;
-        case 7:
-        case 8: {
-            m_painel.grid1->setFocus();
-            QKeyEvent tecla(QEvent::KeyPress, index == 7 ? Qt::Key_Left : Qt::Key_Right, Qt::NoModifier);
-            QCoreApplication::sendEvent(m_painel.grid1, &tecla);
-            break;
-        }
-        case 10: VisualizaEncomenda(); break;
-        case 13: OpcaoTudo(); break;
-        case 14: VerNotas(); break;
-        case 16:
-            m_painel.grid1->setFocus();
-            m_painel.grid1->collapseAll();
-            break;
-        case 17:
-            m_painel.grid1->setFocus();
-            m_painel.grid1->expandAll();
-            break;
-        case 18: VerDesenhos(); break;
-        case 19: ImprimirMapaEspecial(); break;
-        // 9 opens the pieces of a position, 11 and 12 move between positions of the pieces
-        // level, 15 selects piece lines: the shipping screen has no pieces level.
-        default: break;
-        }
-    });
-}
-
-void frmListaPecaExp::keyPressEvent(QKeyEvent *event)
-{
-    if (event->key() == Qt::Key_Escape) {
-        Executar(QStringLiteral("FECHAR"), [&] { Fechar(); });
-        return;
+    switch (index) {
+    case 2: Fechar(); break;
+    case 7:
+    case 8: {
+        grid.setFocus();
+        QKeyEvent tecla(QEvent::KeyPress, index == 7 ? Qt::Key_Left : Qt::Key_Right, Qt::NoModifier);
+        QCoreApplication::sendEvent(&grid, &tecla);
+        break;
     }
-    if (event->key() == Qt::Key_F5) {
-        Executar(ContextoCarga, [&] { RecarregarPosicoes(); });
-        return;
+    case 10: VisualizaEncomenda(); break;
+    case 19: ImprimirMapaEspecial(); break;
+    // 9 opens the pieces of a position, 11 and 12 move between positions of the pieces
+    // level, 15 selects piece lines: the shipping screen has no pieces level.
+    default: break;
     }
-    LoopDialog::keyPressEvent(event);
 }
 
 bool frmListaPecaExp::eventFilter(QObject *watched, QEvent *event)
@@ -279,29 +147,11 @@ bool frmListaPecaExp::eventFilter(QObject *watched, QEvent *event)
     return LoopDialog::eventFilter(watched, event);
 }
 
-void frmListaPecaExp::reject()
-{
-    Fechar();
-}
-
-void frmListaPecaExp::Fechar()
-{
-    if (m_editorDocumentos)
-        m_editorDocumentos->RemoveAllFiles();
-    m_timer1.stop();
-    Responde(0);
-}
-
 void frmListaPecaExp::OpcaoClick(int i)
 {
     m_opcaoLista = qint16(i);
     if (m_ecraPronto)
         CarregarPosicoes(false);
-}
-
-void frmListaPecaExp::RecarregarPosicoes()
-{
-    CarregarPosicoes(false);
 }
 
 void frmListaPecaExp::CarregarPosicoes(bool aplicarVista)
@@ -324,12 +174,7 @@ void frmListaPecaExp::CarregarPosicoes(bool aplicarVista)
             p.filtroVista = filtro;
             const Recordset linhas = CarregarTabelaPosicoesExp(*m_cn, p);
             m_painel.lblTitulo0->clear();
-            GridLayout l = m_painel.grid1->CurrentLayout();
-            l.columns.clear();
-            l.rowHeight = 1000;
-            int pos = 0;
-            for (const QString &campo : linhas.FieldNames())
-                l.AddColumn(campo, campo, campo, 1200).position = ++pos;
+            GridLayout l = LayoutDasColunas(*m_painel.grid1, linhas);
             // Each column in turn moved to its place, pushing the one there to the right: the
             // grid starts with IdProd (hidden), StateEmb, Estado, Notas, Posicao, IdWPT and
             // IdDoc (hidden), then the other columns in the table's order.
@@ -349,14 +194,7 @@ void frmListaPecaExp::CarregarPosicoes(bool aplicarVista)
                 c->description = QString::fromUtf8(dica);
                 c->visible = c->caption.size() > 0;
                 c->width = c->visible ? 850 : 0;
-                const int de = c->position;
-                for (GridColumnLayout &o : l.columns) {
-                    if (de > para && o.position >= para && o.position < de)
-                        ++o.position;
-                    else if (de < para && o.position > de && o.position <= para)
-                        --o.position;
-                }
-                c->position = para;
+                MoverColuna(l, c->key, para);
             }
             if (GridColumnLayout *c = l.ColumnByKey(QStringLiteral("Estado")))
                 ValoresColuna(*c, ValoresExpedicao());
@@ -364,16 +202,8 @@ void frmListaPecaExp::CarregarPosicoes(bool aplicarVista)
                 ValoresColuna(*c, ValoresEmbalagem());
             m_painel.grid1->ApplyLayout(l);
             m_painel.grid1->SetRecordset(linhas);
-            if (m_vistaPosicoes && m_vistaPosicoes->Activa()) {
-                if (!aplicarVista)
-                    m_vistaPosicoes->setStringLayout(layout);
-                m_vistaPosicoes->ConfiguraGrelha();
-            } else if (m_vistaPosicoes) {
-                m_vistaPosicoes->setStringLayout(m_painel.grid1->LayoutString());
-            }
-            for (const auto &[nome, slot] : {std::pair {"ABERTO", 6}, std::pair {"ANULADO", 7},
-                                             std::pair {"PARCIAL", 5}, std::pair {"CONCLUIDO", 4}})
-                m_painel.grid1->AddFormatStyle({QString::fromLatin1(nome), cfg.Cor(slot), cfg.TextoCor(slot), -1});
+            AplicaVista(m_vistaPosicoes, *m_painel.grid1, layout, aplicarVista);
+            EstilosEstado(*m_painel.grid1, "ABERTO");
             GridView *g = m_painel.grid1;
             m_painel.grid1->SetStyleHandler([g](int linha, GridTreeModel::RowStyle &estilo) {
                 const Recordset &rs = g->Rows();
@@ -397,20 +227,7 @@ void frmListaPecaExp::CarregarPosicoes(bool aplicarVista)
 void frmListaPecaExp::Timer1Tick()
 {
     m_timer1.stop();
-    m_painel.grid1->MoveFirst();
-    if (m_idLinhaActual > 0) {
-        if (GridColumnLayout *c = m_painel.grid1->ColumnByKey(QStringLiteral("IdLinha")))
-            m_painel.grid1->Find(c->index, 0, m_idLinhaActual, {}, 0, 1);
-    }
-}
-
-QString frmListaPecaExp::ValorColuna(const QString &coluna) const
-{
-    if (m_painel.grid1->CurrentRow() <= 0 || m_painel.grid1->Rows().FieldIndex(coluna) < 0)
-        return {};
-    return Recordset::ToText(
-        m_painel.grid1->Rows().At(m_painel.grid1->Model()->SourceRowOfDataRow(m_painel.grid1->CurrentRow() - 1),
-                                  m_painel.grid1->Rows().FieldIndex(coluna)));
+    VoltaPosicaoLembrada();
 }
 
 // --- Registration -------------------------------------------------------------------------------
@@ -419,36 +236,11 @@ ContextoEcraExp frmListaPecaExp::Contexto() const
 {
     const clsCfgVorta &cfg = CfgVorta();
     ContextoEcraExp c;
-    c.base.cn = m_cn.get();
-    c.base.tabelaPecas = cfg.NomeTabelaPecas();
-    c.base.tabelaProduto = cfg.NomeTabelaProduto();
-    c.base.tipo = cfg.Tipo();
-    c.base.idPosto = cfg.ID();
-    c.base.docId = cfg.DocID();
-    c.base.trabalho = ContextoTrabalhoTerminal();
+    c.base = ContextoPosto();
     c.base.progresso = m_painel.estrela1;
     c.idEmbalagem = cfg.EmbalagemPostoID();
     c.tipoEmbalagem = cfg.EmbalagemPostoTipo();
     return c;
-}
-
-void frmListaPecaExp::Mostra(const ResultadoTrabalho &r)
-{
-    if (!r.feito)
-        MsgBoxToque(r.mensagem, 16, QString());
-}
-
-void frmListaPecaExp::ActualizarLinhaPosicao()
-{
-    try {
-        const int actual = m_painel.grid1->CurrentRow();
-        m_painel.grid1->SetRecordset(LerPosicoes(*m_cn, CfgVorta().NomeTabelaProduto()));
-        m_painel.grid1->SetCurrentRow(actual);
-    } catch (const DbError &e) {
-        if (e.IsConnectionLost())
-            throw;
-        MostraErro(QStringLiteral("ACTUALIZAR LINHA - POSICAO"), 0, e.Number(), e.Description());
-    }
 }
 
 void frmListaPecaExp::OpcaoRegistar()
@@ -496,13 +288,7 @@ void frmListaPecaExp::RegistarProduto()
     const Currency feito = TextoParaValor(ValorColuna(QStringLiteral("Qtfeito")));
     const Currency falta = TextoParaValor(ValorColuna(QStringLiteral("QT"))) - feito;
     const Currency embalado = TextoParaValor(ValorColuna(QStringLiteral("QtFeitoEmb")));
-    NumberRequest pedido;
-    pedido.Titulo = QStringLiteral("Produtos Feitos");
-    pedido.TeclaAnula = false;
-    pedido.TeclaFeito = true;
-    pedido.UsoDecimal = true;
-    pedido.ValorIN = QStringLiteral("0");
-    const NumberAnswer resposta = Prompter::Current().AskNumber(pedido);
+    const NumberAnswer resposta = PedeQuantidade(QStringLiteral("Produtos Feitos"), false);
     if (!resposta.Valido)
         return;
     const Currency q = resposta.FeitoValor ? falta : resposta.ValorOUT;
@@ -525,17 +311,9 @@ void frmListaPecaExp::CorrigirFeitosProduto()
         MsgBoxToque(QStringLiteral("Linha sem registos associados!"), 0, QString());
         return;
     }
-    const clsCfgVorta &cfg = CfgVorta();
     frmPecasEdit dialogo(this);
-    dialogo.AdoCn = m_cn.get();
-    dialogo.TipoTab = 1;
-    dialogo.WptID = cfg.ID();
+    PreparaCorreccao(dialogo, 1);
     dialogo.Especial = true;
-    dialogo.TabelaPecas = cfg.NomeTabelaPecas();
-    dialogo.TabelaProduto = cfg.NomeTabelaProduto();
-    dialogo.TabID = NumeroDoTexto(ValorColuna(QStringLiteral("IdWPeca")));
-    dialogo.DocID = NumeroDoTexto(ValorColuna(QStringLiteral("IdDoc")));
-    dialogo.LinID = NumeroDoTexto(ValorColuna(QStringLiteral("IdLinha")));
     frmPecasEdit::Executa(dialogo);
     if (dialogo.alterado) {
         m_idLinhaActual = dialogo.LinID;
@@ -548,14 +326,9 @@ void frmListaPecaExp::ConcluirEncomenda(bool pecas)
     m_painel.grid1->setEnabled(false);
     {
         BusyScope ocupado(*m_painel.estrela1, true, true, true);
-        AuthorizationRequest pedido;
-        pedido.VerVisto = false;
-        pedido.Titulo = pecas ? QStringLiteral("TODAS AS PEÇAS NA LISTA ESTÃO FEITAS?")
-                              : QStringLiteral("TODAS AS LINHAS DA ENCOMENDA ESTÃO FEITAS?");
-        pedido.AdoCn = m_cn.get();
-        pedido.PedeAutorizacao = !UserTarvo().StatusProp(447);
-        pedido.Autorizacao = 447;
-        if (Prompter::Current().Authorize(pedido).Confirmou) {
+        const QString titulo = pecas ? QStringLiteral("TODAS AS PEÇAS NA LISTA ESTÃO FEITAS?")
+                                     : QStringLiteral("TODAS AS LINHAS DA ENCOMENDA ESTÃO FEITAS?");
+        if (PedeConclusao(titulo, false).Confirmou) {
             const ResultadoTrabalho r = ConcluirExpedicao(Contexto());
             Mostra(r);
             if (r.feito)
@@ -583,32 +356,14 @@ void frmListaPecaExp::VisualizaEncomenda()
     ActivaListagem(num);
 }
 
-void frmListaPecaExp::ImprimirMapaEspecial()
-{
-    if (CfgVorta().MapaEspNumero() > 0)
-        ActivaListagem(CfgVorta().MapaEspNumero());
-    else
-        MostraMensagem(QStringLiteral("Mapa mal configurado. Verifique o nº indicado."), Marovell, 4, 0);
-}
-
-bool frmListaPecaExp::ActivaListagem(qint32 num, QVariantList parametros)
-{
-    PedidoListagem p;
-    p.owner = this;
-    p.adoCn = m_cn.get();
-    p.numero = num;
-    p.parametros = parametros.isEmpty() ? ParametrosListagem() : parametros;
-    return ListagemEcra::Activa(p, Listagem());
-}
-
-void frmListaPecaExp::CallListagem(const PedidoListagem &pedido)
-{
-    ListagemEcra::Call(pedido, Listagem());
-}
-
 void frmListaPecaExp::DefineListagem(ExecutorListagem corre)
 {
-    Listagem() = std::move(corre);
+    Executor() = std::move(corre);
+}
+
+const ExecutorListagem &frmListaPecaExp::Listagem() const
+{
+    return Executor();
 }
 
 void frmListaPecaExp::VerNotas()
@@ -618,27 +373,8 @@ void frmListaPecaExp::VerNotas()
 
 void frmListaPecaExp::VerDesenhos()
 {
-    BusyScope ocupado(*m_painel.estrela1, false, false, false);
-    const qint32 linha = NumeroDoTexto(ValorColuna(QStringLiteral("IdLinha")));
-    if (linha <= 0) {
-        MostraMensagem(QStringLiteral("Não tem posição seleccionada"), Marovell, 2, 0);
-        return;
-    }
     // The packing station's items of the position and their piece lines hold the drawings.
-    if (!ListaDesenhos::TemDesenhos(*m_cn, linha, CfgVorta().EmbalagemPostoID()))
-        MostraMensagem(QStringLiteral("Posição sem desenhos associados"), Marovell, 2, 0);
-    else
-        ListarDesenhos(linha);
-}
-
-void frmListaPecaExp::MostrarDesenho(qint32 id)
-{
-    MostrarDesenhoPecaPos(this, *m_editorDocumentos, *m_cn, id);
-}
-
-void frmListaPecaExp::ListarDesenhos(qint32 linha)
-{
-    ListarDesenhosPecaPos(this, m_editorDocumentos.get(), linha);
+    VerDesenhosPosicao(CfgVorta().EmbalagemPostoID());
 }
 
 void frmListaPecaExp::ImprimirGemeo()

@@ -3,6 +3,7 @@
 #include "ScriptedPrompter.h"
 
 #include "screens/orders/ui/PadraoListaUi.h"
+#include "screens/pieces/ui/frmListaDesenhos.h"
 #include "screens/pieces/ui/frmListaPecaPos.h"
 #include "screens/pieces/ui/frmPecasEdit.h"
 
@@ -19,11 +20,13 @@
 #include "terminal/clsCfgVorta.h"
 #include "touch/ui/MVFundoStar.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFrame>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -559,6 +562,65 @@ TEST_P(PositionScreenTest, TheOrderMapRunsWhenItExistsAndTheOperatorMay)
     runs.clear();
     screen->Toque(10);
     EXPECT_TRUE(runs.isEmpty());
+}
+
+// DESENHO at the positions level looks for drawings on this station's item of the position
+// and on its piece lines only: another station's drawing of the same line is not this
+// station's, and without a position nothing is looked for.
+TEST_P(PositionScreenTest, TheDrawingKeyLooksAtThisStationsItemOfThePosition)
+{
+    struct Case
+    {
+        const char *what;
+        bool otherStationsItem, ownItem, ownPieceLine;
+        bool listed;
+    };
+    const Case cases[] = {
+        {"no drawing at all", false, false, false, false},
+        {"only the packing station's item", true, false, false, false},
+        {"this station's item", false, true, false, true},
+        {"a piece line of this station's item", false, false, true, true},
+    };
+    Open(QStringLiteral("MONT"), 0);
+    SelectPosition(QStringLiteral("COM4G"));
+    const qint32 line = NumeroDoTexto(screen->ValorColuna(QStringLiteral("IdLinha")));
+    ASSERT_GT(line, 0);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        Db().Execute(QStringLiteral("UPDATE WorkPeca SET IdGlin = 0"));
+        Db().Execute(QStringLiteral("UPDATE WorkPecaLinha SET IdGlin = 0"));
+        if (c.otherStationsItem)
+            Db().Execute(QStringLiteral("UPDATE WorkPeca SET IdGlin = 41 WHERE IdLinha = ? AND IdWPT = ?"),
+                         {line, embal});
+        if (c.ownItem)
+            Db().Execute(QStringLiteral("UPDATE WorkPeca SET IdGlin = 41 WHERE IdLinha = ? AND IdWPT = ?"),
+                         {line, mont});
+        if (c.ownPieceLine)
+            Db().Execute(QStringLiteral("UPDATE WorkPecaLinha SET IdGlin = 42 WHERE IdWPeca IN "
+                                        "(SELECT IdWPeca FROM WorkPeca WHERE IdLinha = ? AND IdWPT = ?)"),
+                         {line, mont});
+        prompter.asked.clear();
+        bool listed = false;
+        QTimer::singleShot(0, [&] {
+            if (auto *d = qobject_cast<frmListaDesenhos *>(QApplication::activeModalWidget())) {
+                listed = true;
+                d->reject();
+            }
+        });
+        screen->Toque(18);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(listed, c.listed);
+        EXPECT_EQ(prompter.Messages(),
+                  c.listed ? QStringList() : QStringList {QStringLiteral("Posição sem desenhos associados")});
+    }
+    // With nothing done at this station EXECUTADO lists no position: nothing is looked for.
+    Db().Execute(QStringLiteral("UPDATE WorkPeca SET Estado = 0 WHERE IdWPT = ? AND Estado IN (2, 3)"), {mont});
+    screen->OpcaoClick(2);
+    screen->Timer1Tick();
+    ASSERT_EQ(screen->GridEX1()->DataRowCount(), 0);
+    prompter.asked.clear();
+    screen->Toque(18);
+    EXPECT_EQ(prompter.Messages(), QStringList {QStringLiteral("Não tem posição seleccionada")});
 }
 
 // A connection lost under a load takes the terminal's lost-connection path: the restart
