@@ -17,8 +17,8 @@
 # the walk through the display and the load runs are tested in the normal build only. Only
 # these test programs and what they link are built in build-asan/.
 asan_tests=(test_platform_db test_platform_report test_platform_zip test_base test_config test_listings
-  test_textlistings test_export test_mail test_stock test_documents test_documents_general
-  test_documents_production test_production)
+  test_textlistings test_export test_mail test_stock test_documents test_writers_general
+  test_writers_production test_production)
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 cd "$top"

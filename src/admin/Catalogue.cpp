@@ -17,7 +17,7 @@
 #include "config/UserSchema.h"
 #include "documents/DocumentSchema.h"
 #include "documents/GeneralDocumentSchema.h"
-#include "documents/production/ProductionDocumentSchema.h"
+#include "writers/production/ProductionDocumentSchema.h"
 #include "production/ProductionSchema.h"
 #include "screens/orders/OrderListSchema.h"
 #include "gridviews/GridViewsSchema.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-// What the two document writers (documents/general and documents/production) share to write
+// What the two document writers (writers/general and writers/production) share to write
 // their statements: the line-break characters of their texts, the rows they insert (every
 // value bound, so that a statement's text depends on its columns alone and stays prepared
 // on the connection from one document to the next), the multi-row inserts of their lines,

@@ -11,7 +11,7 @@
 #include "config/ConfigBase.h"
 #include "config/Tarvo2004Rotinas.h"
 #include "documents/Cls2004Numeracao.h"
-#include "documents/production/ClsAutoDocProd.h"
+#include "writers/production/ClsAutoDocProd.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
 

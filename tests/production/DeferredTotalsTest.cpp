@@ -6,7 +6,7 @@
 #include "documents/Cls2004Numeracao.h"
 #include "documents/NumeracaoAdiada.h"
 #include "config/ConfigBase.h"
-#include "documents/production/ClsAutoDocProd.h"
+#include "writers/production/ClsAutoDocProd.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"

@@ -4,7 +4,7 @@
 #include "documents/Cls2004Numeracao.h"
 #include "documents/LeiturasRegisto.h"
 #include "documents/NumeracaoAdiada.h"
-#include "documents/production/ClsAutoDocProd.h"
+#include "writers/production/ClsAutoDocProd.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/Transaction.h"

@@ -7,7 +7,7 @@
 #include "config/Tarvo2004Rotinas.h"
 #include "documents/DocumentDemo.h"
 #include "documents/DocumentSchema.h"
-#include "documents/production/ProductionDocumentSchema.h"
+#include "writers/production/ProductionDocumentSchema.h"
 #include "platform/db/Recordset.h"
 #include "terminal/Principal.h"
 #include "production/ClsProdItens.h"

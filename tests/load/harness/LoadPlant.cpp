@@ -8,7 +8,7 @@
 #include "config/Tarvo2004Rotinas.h"
 #include "documents/DocumentDemo.h"
 #include "documents/DocumentSchema.h"
-#include "documents/production/ProductionDocumentSchema.h"
+#include "writers/production/ProductionDocumentSchema.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Transaction.h"

@@ -3,7 +3,7 @@
 #include "EngineFixture.h"
 
 #include "documents/Cls2004Numeracao.h"
-#include "documents/production/ClsAutoDocProd.h"
+#include "writers/production/ClsAutoDocProd.h"
 
 #include <QDate>
 #include <QString>

@@ -3,7 +3,7 @@
 
 #include "base/Cls2004DadosEmpresa.h"
 #include "base/MV2004RotinasBase.h"
-#include "documents/production/ReparticaoCusto.h"
+#include "writers/production/ReparticaoCusto.h"
 #include "platform/db/Connection.h"
 
 #include <QMap>

@@ -9,7 +9,7 @@
 #include "config/cls2004UserTarvo.h"
 #include "documents/DocumentDemo.h"
 #include "documents/DocumentSchema.h"
-#include "documents/production/ProductionDocumentSchema.h"
+#include "writers/production/ProductionDocumentSchema.h"
 #include "platform/system/Clock.h"
 #include "production/ProductionSchema.h"
 #include "stock/StockSchema.h"

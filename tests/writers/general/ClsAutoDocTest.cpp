@@ -11,7 +11,7 @@
 #include "config/cls2004UserTarvo.h"
 #include "documents/Cls2004Numeracao.h"
 #include "documents/GeneralDocumentSchema.h"
-#include "documents/general/ClsAutoDoc.h"
+#include "writers/general/ClsAutoDoc.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Transaction.h"
 #include "platform/system/Clock.h"
