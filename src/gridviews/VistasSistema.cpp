@@ -51,20 +51,21 @@ QStringList ColunasLinhasPeca(Connection &db)
     return db.Query(QStringLiteral("SELECT * FROM WorkPecaLinha WHERE 1 = 0")).FieldNames();
 }
 
-// The piece lines of an order or a position: what the piece is, its cut measures, how many
-// to do and done, and its state; the order's number where a group lists several orders.
+// The piece lines of an order or a position: what the piece is, how many to do and done,
+// and its state, in that order; then its material and cut measures, and the order's number
+// where a group lists several orders.
 GridLayout ListaPecas(const QStringList &colunasLinha)
 {
     const Coluna colunas[] = {
-        {"CodPeca", "Peça", 900, GridDataType::Text, ""},
-        {"DescPeca", "Descrição", 1800, GridDataType::Text, ""},
-        {"CodProduto", "Material", 1100, GridDataType::Text, ""},
+        {"CodPeca", "Peça", 1100, GridDataType::Text, ""},
+        {"DescPeca", "Descrição", 2000, GridDataType::Text, ""},
+        {"Qt", "Quant.", 800, GridDataType::Number, ""},
+        {"QtFeito", "Feito", 750, GridDataType::Number, ""},
+        {"Estado", "Estado", 1200, GridDataType::Number, ""},
+        {"CodProduto", "Material", 1000, GridDataType::Text, ""},
         {"CompCorte", "Comp.", 750, GridDataType::Number, ""},
         {"LargCorte", "Larg.", 750, GridDataType::Number, ""},
-        {"Qt", "Quant.", 800, GridDataType::Number, ""},
-        {"QtFeito", "Feito", 800, GridDataType::Number, ""},
-        {"Estado", "Estado", 1200, GridDataType::Number, ""},
-        {"NEnc", "Encomenda", 900, GridDataType::Text, ""},
+        {"NEnc", "Encomenda", 1050, GridDataType::Text, ""},
         {"Refproduto", "", 0, GridDataType::Text, ""},
         {"DescProduto", "", 0, GridDataType::Text, ""},
         {"DesignProduto", "", 0, GridDataType::Text, ""},
@@ -111,16 +112,17 @@ GridLayout ListaPosicoes()
     return l;
 }
 
-// The orders at a station: the state first, then which order, for whom, when it is due.
+// The orders at a station: the state first, then which order, for whom, when it is due;
+// at 800 px wide enough for a client's name and a whole date.
 GridLayout ListaEncomendas()
 {
     const Coluna colunas[] = {
-        {"MyState", "Estado", 1500, GridDataType::Number, ""},
-        {"Designacao", "Documento", 1700, GridDataType::Text, ""},
-        {"Cliente", "Cliente", 2400, GridDataType::Text, ""},
-        {"DataX", "Entrega", 1300, GridDataType::Date, "dd-mm-yyyy"},
-        {"Semana", "Semana", 900, GridDataType::Text, ""},
-        {"DescWPrio", "Prioridade", 1300, GridDataType::Text, ""},
+        {"MyState", "Estado", 1300, GridDataType::Number, ""},
+        {"Designacao", "Documento", 1600, GridDataType::Text, ""},
+        {"Cliente", "Cliente", 3300, GridDataType::Text, ""},
+        {"DataX", "Entrega", 1600, GridDataType::Date, "dd-mm-yyyy"},
+        {"Semana", "Semana", 800, GridDataType::Text, ""},
+        {"DescWPrio", "Prioridade", 1200, GridDataType::Text, ""},
         {"IdDoc", "", 0, GridDataType::Number, ""},
         {"Numero", "Nº", 0, GridDataType::Number, "000000"},
         {"ClienteFinal", "Cliente Final", 0, GridDataType::Text, ""},

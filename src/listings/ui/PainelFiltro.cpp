@@ -1,6 +1,7 @@
 #include "PainelFiltro.h"
 
 #include "base/Prompter.h"
+#include "base/RegionalSettings.h"
 #include "listings/FiltroListagem.h"
 #include "platform/ui/TouchScrollBars.h"
 #include "platform/ui/Twips.h"
@@ -81,7 +82,7 @@ void PainelFiltro::criar()
         if (tipo == QLatin1String("D")) {
             auto *d = new QDateEdit(m_area);
             d->setButtonSymbols(QAbstractSpinBox::NoButtons);
-            d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+            d->setDisplayFormat(RegionalSettings::Current().shortDateFormat);
             d->setCurrentSection(QDateTimeEdit::DaySection);
             d->setEnabled(p.ativo);
             connect(d, &QDateEdit::dateChanged, this, [this, n](QDate dia) { m_filtro.Prompt(n).data = dia; });

@@ -13,6 +13,7 @@
 #include "base/MV2004RotinasBase.h"
 #pragma GCC diagnostic pop
 #include "base/Prompter.h"
+#include "base/RegionalSettings.h"
 #include "base/ui/ImpressoraValida.h"
 #include "platform/db/Connection.h"
 #include "platform/report/ReportExport.h"
@@ -249,7 +250,7 @@ frm2004ListaPreview::frm2004ListaPreview(QWidget *parent)
     info->addWidget(m_listaPrinters, 1);
     info->addWidget(new QLabel(QStringLiteral("Emissão:")));
     m_dtEmi = new QDateEdit;
-    m_dtEmi->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    m_dtEmi->setDisplayFormat(RegionalSettings::Current().shortDateFormat);
     m_dtEmi->setButtonSymbols(QAbstractSpinBox::NoButtons);
     m_dtEmi->setMinimumSize(Twips::ToPixels(QSizeF(1500, 660)));
     info->addWidget(m_dtEmi);

@@ -2,6 +2,7 @@
 
 #include "base/LeadingNumber.h"
 #include "base/cls2004MotorSQL.h"
+#include "gridviews/TextoCelula.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Recordset.h"
@@ -54,7 +55,7 @@ std::optional<EntregaLista> EntregaDaLinha(const LeitorColuna &valor, qint32 idA
     e.docNumero = e.grupo ? QStringLiteral("-X-") : seisDigitos(numero(valor(QStringLiteral("Numero"))));
     e.docSemana = valor(QStringLiteral("Semana")).trimmed();
     e.docCliente = valor(QStringLiteral("Cliente")).trimmed();
-    e.docEntrega = valor(QStringLiteral("DataX")).trimmed();
+    e.docEntrega = TextoCelula(valor(QStringLiteral("DataX")).trimmed(), QString());
     e.docClienteFinal = valor(QStringLiteral("ClienteFinal")).trimmed();
     e.docEstado = qint16(numero(valor(QStringLiteral("MyState"))));
     e.docAberto = numero(valor(QStringLiteral("StatusOrdem"))) == 0;
@@ -123,7 +124,7 @@ std::optional<EntregaLista> ProcuraEncomendaPosto(Connection &db, const Parametr
     e.docNumero = seisDigitos(r.Int(QStringLiteral("Numero")));
     e.docSemana = r.Text(QStringLiteral("Semana")).trimmed();
     e.docCliente = r.Text(QStringLiteral("Cliente")).trimmed();
-    e.docEntrega = r.Text(QStringLiteral("DataX")).trimmed();
+    e.docEntrega = TextoCelula(r.Value(QStringLiteral("DataX")), QString()).trimmed();
     e.docClienteFinal = r.Text(QStringLiteral("ClienteFinal")).trimmed();
     // The position list does not hand its final client over on a look-up.
     e.escreveClienteFinal = pecas;

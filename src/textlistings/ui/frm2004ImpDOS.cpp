@@ -13,6 +13,7 @@
 #include "base/MV2004RotinasBaseMensagens.h"
 #include "base/MVGlobais.h"
 #include "base/Prompter.h"
+#include "base/RegionalSettings.h"
 #include "platform/db/Connection.h"
 #include "platform/ui/OleColor.h"
 #include "platform/ui/TouchButton.h"
@@ -109,7 +110,7 @@ frm2004ImpDOS::frm2004ImpDOS(QWidget *parent)
     auto *emissao = new QLabel(QStringLiteral("Emissão"), this);
     emissao->setGeometry(Twips::ToPixels(QRectF(5640, fila, 900, 510)));
     m_dtEmi = new QDateEdit(this);
-    m_dtEmi->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    m_dtEmi->setDisplayFormat(RegionalSettings::Current().shortDateFormat);
     m_dtEmi->setButtonSymbols(QAbstractSpinBox::NoButtons);
     m_dtEmi->setGeometry(Twips::ToPixels(QRectF(6540, fila, 1500, 510)));
     auto *ligacao = new QLabel(QStringLiteral("Ligação"), this);

@@ -2,6 +2,7 @@
 #include "GloveAudit.h"
 #include "ScriptedPrompter.h"
 
+#include "base/RegionalSettings.h"
 #include "base/SchemaCatalogue.h"
 #include "base/cls2004MotorSQL.h"
 #include "config/ConfigSchema.h"
@@ -18,6 +19,7 @@
 #include "platform/ui/TouchButton.h"
 
 #include <QComboBox>
+#include <QDateEdit>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -189,6 +191,25 @@ TEST_P(JanelaListagem, ADefinitionThatRunsAtOnceShowsTheViewerWithTheDefaults)
     EXPECT_TRUE(j->ModoVisualizador());
     QTRY_VERIFY(j->Visualizador()->HasDocument() && j->Visualizador()->PageCount() == 1);
     EXPECT_TRUE(j->SQLFinal().contains(QStringLiteral("V >= 20")));
+}
+
+// The prompt of a date and the emission date show the one short date form of the regional
+// settings, whatever the machine's locale.
+TEST_P(JanelaListagem, EveryDateItShowsTakesTheShortDateForm)
+{
+    RegionalSettings::SetCurrent(RegionalSettings::Portuguese(QLocale(QLocale::Portuguese, QLocale::Portugal)));
+    ctx.DataTrabalho = QDate(2026, 12, 14);
+    auto j = Janela(Definicao(QStringLiteral("SELECT Nome FROM Vendas WHERE [!D!Dt:>=:Desde{2024-01-02}]")));
+    j->AutoVer = false;
+    j->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(j.get()));
+    QStringList shown;
+    for (const QDateEdit *d : j->findChildren<QDateEdit *>())
+        shown << d->text();
+    shown.sort();
+    EXPECT_EQ(shown, QStringList({QStringLiteral("02-01-2024"), QStringLiteral("14-12-2026")}));
+    j.reset();
+    RegionalSettings::ResetToSystem();
 }
 
 TEST_P(JanelaListagem, AnUnreadableDefinitionSaysSoAndRunsNothing)

@@ -41,6 +41,7 @@ TEST(GroupListHandOver, OfAGroupAnOrderATwinOrderAndNoRow)
     EXPECT_EQ(group->docNumero, QStringLiteral("-X-"));
     EXPECT_EQ(group->docSemana, QStringLiteral("GRP 1"));
     EXPECT_EQ(group->docCliente, QStringLiteral("Grupo"));
+    EXPECT_EQ(group->docEntrega, QStringLiteral("28-12-2026"));
     EXPECT_TRUE(group->docAberto);
     EXPECT_EQ(group->gemeo, std::optional<bool>(false));
 
@@ -60,6 +61,7 @@ TEST(GroupListHandOver, OfAGroupAnOrderATwinOrderAndNoRow)
     EXPECT_EQ(own->docEstado, 1);
     EXPECT_FALSE(own->docAberto);
     EXPECT_EQ(own->docClienteFinal, QStringLiteral("Final"));
+    EXPECT_EQ(own->docEntrega, QString());
     EXPECT_EQ(own->gemeo, std::optional<bool>(false));
 
     auto other = EntregaDaLinha(Row({{"TipoI", "0"}, {"IdDoc", "41"}, {"Numero", "4"}, {"IDP", "7"}}), twin);

@@ -83,7 +83,7 @@ void DemoPiecesTest::HandOverOrderThreeAtCorte()
     cfg.setDocCliente(QStringLiteral("Interiores do Norte, SA"));
     cfg.setDocClienteFinal(QStringLiteral("Loja Centro"));
     cfg.setDocSemana(QStringLiteral("S51"));
-    cfg.setDocEntrega(QStringLiteral("2026-12-23"));
+    cfg.setDocEntrega(QStringLiteral("23-12-2026"));
     cfg.setDocEstado(1);
     cfg.setDocAberto(true);
     cfg.setModeloPecas(QStringLiteral("ETQPECA"));

@@ -2,6 +2,7 @@
 #include "ScriptedPrompter.h"
 
 #include "base/MVGlobais.h"
+#include "base/RegionalSettings.h"
 #include "base/SchemaCatalogue.h"
 #include "config/ConfigSchema.h"
 #include "listings/cls2004ListaProp.h"
@@ -16,6 +17,7 @@
 #include "textlistings/ui/frm2004ListaTxt.h"
 
 #include <QComboBox>
+#include <QDateEdit>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -110,6 +112,22 @@ TEST_P(Ecras, PrintScreenShowsTheListingAndPrintsWithTheSuggestedValues)
     EXPECT_EQ(ecra.ControloActual(), ecra.NumeroControlos());
     EXPECT_TRUE(prompter.asked.isEmpty()) << prompter.Messages().join(QLatin1Char('|')).toStdString();
     Fotografa(ecra, QStringLiteral("frm2004ImpDOS"));
+}
+
+// The emission date shows in the one short date form of the regional settings.
+TEST_P(Ecras, PrintScreenShowsTheEmissionDateInTheShortDateForm)
+{
+    RegionalSettings::SetCurrent(RegionalSettings::Portuguese(QLocale(QLocale::Portuguese, QLocale::Portugal)));
+    {
+        frm2004ImpDOS ecra;
+        ecra.NomeFile = QStringLiteral("etq");
+        ecra.Parametros.InserirParametro(1, 2);
+        ecra.Carregar();
+        const QDateEdit *emissao = ecra.findChild<QDateEdit *>();
+        ASSERT_TRUE(emissao);
+        EXPECT_EQ(emissao->text(), emissao->date().toString(QStringLiteral("dd-MM-yyyy")));
+    }
+    RegionalSettings::ResetToSystem();
 }
 
 TEST_P(Ecras, PrintScreenRefusesAnInvalidListing)

@@ -9,6 +9,7 @@
 #include "base/Prompter.h"
 #include "config/cls2004UserTarvo.h"
 #include "gridviews/GrelhaRascunho.h"
+#include "gridviews/TextoCelula.h"
 #include "gridviews/report/ar2004Mapas.h"
 #include "gridviews/report/ui/frm2004ArPreview.h"
 #include "gridviews/ui/PreparaGrelha.h"
@@ -608,7 +609,7 @@ void ListaEncComum::EscreveEscolha(qint32 id)
     cfg.setDocSemana(ValorColuna(QStringLiteral("Semana")).toString().trimmed());
     cfg.setDocCliente(ValorColuna(QStringLiteral("Cliente")).toString().trimmed());
     cfg.setDocClienteFinal(ValorColuna(QStringLiteral("ClienteFinal")).toString().trimmed());
-    cfg.setDocEntrega(ValorColuna(QStringLiteral("DataX")).toString().trimmed());
+    cfg.setDocEntrega(TextoCelula(ValorColuna(QStringLiteral("DataX")), QString()).trimmed());
     cfg.setLastVista(cfg.PersonalizaVistas() ? m_padrao->cbViews()->Text() : QString());
 }
 

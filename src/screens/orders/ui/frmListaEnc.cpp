@@ -9,6 +9,7 @@
 #include "base/Prompter.h"
 #include "base/cls2004MotorSQL.h"
 #include "config/cls2004UserTarvo.h"
+#include "gridviews/TextoCelula.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/Transaction.h"
@@ -209,7 +210,7 @@ void frmListaEnc::VaiParaEncomenda()
         c.setDocSemana(e.semana.trimmed());
         c.setDocCliente(e.cliente.trimmed());
         c.setDocClienteFinal(e.clienteFinal.trimmed());
-        c.setDocEntrega(e.dataX.trimmed());
+        c.setDocEntrega(TextoCelula(e.dataX.trimmed(), QString()));
         c.setDocEstado(e.myState);
         c.setDocAberto(true);
         Fechar();

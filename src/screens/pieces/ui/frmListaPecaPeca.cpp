@@ -73,6 +73,7 @@ QString marovell()
 
 frmListaPecaPeca::frmListaPecaPeca(QWidget *owner)
     : LoopDialog(owner, Qt::Dialog | Qt::FramelessWindowHint)
+    , IdFormVista(CfgVorta().Grupo() ? 305004 : 305003)
 {
     setWindowTitle(QStringLiteral("TESSAVEL"));
     m_frDados = new QFrame(this);
@@ -143,6 +144,7 @@ frmListaPecaPeca::frmListaPecaPeca(QWidget *owner)
     ecra.ecra = this;
     ecra.barra = m_frcab;
     ecra.grelha = m_grid;
+    ecra.idForm = IdFormVista;
     ecra.tipoPintura = 0;
     ecra.carregaLista = [this](bool reporVista) { CarregarLista(reporVista); };
     ecra.sair = [this] { Fechar(); };
@@ -236,7 +238,6 @@ void frmListaPecaPeca::Carregar()
         main->PosicionarForm(this);
     AbreLigacao(m_cn);
     PreparaEcra();
-    IdFormVista = cfg.Grupo() ? 305004 : 305003;
     m_padrao->IniciaVistas(m_cn.get(), cfg.CODIGO(), QString());
     // The station's own view, when it has one, is the one the combo shows.
     QString vistaPosto = cfg.CODIGO();

@@ -92,7 +92,9 @@ public:
     bool EtiquetaPecas = false;
     bool Carregado = false;
     qint16 OpcaoLista = 0;
-    qint32 IdFormVista = 305003;
+    // The form id of the grid's stored views: the piece lines of an order or of a production
+    // group. Fixed when the screen is made, before the views are looked up under it.
+    const qint32 IdFormVista;
     // The recordset rows selected in the grid, in the grid's order.
     QList<int> LinhasSeleccionadas() const;
 

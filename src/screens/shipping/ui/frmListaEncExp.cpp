@@ -9,6 +9,7 @@
 #include "base/MV2004RotinasBaseMensagens.h"
 #include "base/MVGlobais.h"
 #include "base/cls2004MotorSQL.h"
+#include "gridviews/TextoCelula.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Recordset.h"
@@ -266,7 +267,7 @@ void frmListaEncExp::VaiParaEncomenda()
         c.setDocSemana(e.semana.trimmed());
         c.setDocCliente(e.cliente.trimmed());
         c.setDocClienteFinal(e.clienteFinal.trimmed());
-        c.setDocEntrega(e.dataX.trimmed());
+        c.setDocEntrega(TextoCelula(e.dataX.trimmed(), QString()));
         c.setDocEstado(e.stateExp);
         c.setEmbalagemPostoStatus(e.myState);
         c.setDocAberto(true);

@@ -176,6 +176,7 @@ TEST_P(GroupListScreenTest, ChoosingAGroupAnOrderOrATwinOrder)
         EXPECT_TRUE(CfgVorta().Grupo());
         EXPECT_EQ(CfgVorta().DocNumero(), QStringLiteral("-X-"));
         EXPECT_EQ(CfgVorta().DocSemana(), QStringLiteral("GRP 2026/1"));
+        EXPECT_EQ(CfgVorta().DocEntrega(), QStringLiteral("28-12-2026"));
         EXPECT_FALSE(CfgVorta().Gemeo());
     }
     {
@@ -186,6 +187,7 @@ TEST_P(GroupListScreenTest, ChoosingAGroupAnOrderOrATwinOrder)
         EXPECT_EQ(list.Resposta(), ScreenAnswer(2));
         EXPECT_FALSE(CfgVorta().Grupo());
         EXPECT_EQ(CfgVorta().DocNumero(), QStringLiteral("000002"));
+        EXPECT_EQ(CfgVorta().DocEntrega(), QStringLiteral("29-12-2026"));
         EXPECT_TRUE(CfgVorta().Gemeo());
         CfgVorta().setGemeo(false);
     }
@@ -200,6 +202,7 @@ TEST_P(GroupListScreenTest, ChoosingAGroupAnOrderOrATwinOrder)
         QTest::mouseClick(list.Botao(8), Qt::LeftButton);
         EXPECT_EQ(list.Resposta(), ScreenAnswer(2));
         EXPECT_EQ(CfgVorta().DocNumero(), QStringLiteral("000003"));
+        EXPECT_EQ(CfgVorta().DocEntrega(), QStringLiteral("23-12-2026"));
         EXPECT_TRUE(CfgVorta().DocAberto());
     }
 }

@@ -1,5 +1,6 @@
 #include "DemoListFixture.h"
 #include "GloveAudit.h"
+#include "GridAudit.h"
 
 #include "base/MVGlobais.h"
 #include "platform/db/Transaction.h"
@@ -144,7 +145,7 @@ TEST_P(OrderListScreen, VistoHandsTheCurrentOrderOverAndAnswersTwo)
     EXPECT_EQ(cfg.DocSemana(), "S50");
     EXPECT_EQ(cfg.DocCliente(), QString::fromUtf8("Casa O´Neill"));
     EXPECT_EQ(cfg.DocClienteFinal(), "");
-    EXPECT_EQ(cfg.DocEntrega(), "2026-12-29");
+    EXPECT_EQ(cfg.DocEntrega(), "29-12-2026");
     EXPECT_EQ(cfg.DocEstado(), 0);
     EXPECT_TRUE(cfg.DocAberto());
     EXPECT_EQ(cfg.LastVista(), "");
@@ -203,8 +204,25 @@ TEST_P(OrderListScreen, GoencChoosesAnOrderByItsNumberAndRefusesBadNumbers)
     e.Botao_Click(8);
     EXPECT_EQ(e.Resposta(), ScreenAnswer(2));
     EXPECT_EQ(CfgVorta().DocNumero(), "000002");
+    EXPECT_EQ(CfgVorta().DocEntrega(), "29-12-2026");
     EXPECT_EQ(CfgVorta().DocEstado(), 0);
     EXPECT_TRUE(CfgVorta().DocAberto());
+}
+
+// On the demo plant the order list opens with its system view: the state, which order, for
+// whom and when, every caption and value whole at 800 x 600.
+TEST_P(OrderListScreen, TheDemoViewShowsEveryValueWholeAt800x600)
+{
+    RecriaVistasSistema(Db());
+    frmListaEnc &e = Abre();
+    e.resize(800, 600);
+    e.show();
+    QTest::qWait(0);
+    ASSERT_GT(e.GridEX1()->DataRowCount(), 0);
+    EXPECT_EQ(ShownCaptions(*e.GridEX1()),
+              QStringList({"Estado", "Documento", "Cliente", "Entrega", "Semana", "Prioridade"}));
+    for (const QString &f : ClippedCells(*e.GridEX1()))
+        ADD_FAILURE() << f.toStdString();
 }
 
 TEST_P(OrderListScreen, GoencInFeitasDoesNothing)

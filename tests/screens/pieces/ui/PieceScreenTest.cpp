@@ -1,7 +1,9 @@
 #include "DemoPieces.h"
+#include "GridAudit.h"
 #include "ScriptedPrompter.h"
 
 #include "base/MVGlobais.h"
+#include "gridviews/VistasSistema.h"
 #include "config/cls2004UserTarvo.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
@@ -119,7 +121,7 @@ protected:
 TEST_P(PieceScreen, OpensOnTheHandedOverOrderWithItsHeaderAndLines)
 {
     EXPECT_EQ(screen->lblEnc()->text(), QStringLiteral("000003"));
-    EXPECT_EQ(screen->LblEntrega()->text(), QStringLiteral("S51   2026-12-23"));
+    EXPECT_EQ(screen->LblEntrega()->text(), QStringLiteral("S51   23-12-2026"));
     EXPECT_EQ(screen->LblGrelha(2)->text(), QStringLiteral(" Cliente "));
     EXPECT_EQ(screen->GridEX1()->DataRowCount(), 5);
     EXPECT_TRUE(screen->Carregado);
@@ -393,6 +395,56 @@ TEST_P(PieceScreen, EveryWriteIsTheLoggedInOperatorsOnTheWorkDate)
                                                   "OrdemProducao AS P ON F.IdOrdem = P.IdOrdem WHERE P.IdEntidade = ?"),
                                    {Order(3)});
     EXPECT_EQ(Column(started, QStringLiteral("DtRealIniFase")), QStringList {QStringLiteral("2026-12-16")});
+}
+
+// The demo plant's stored view of the piece lines (of an order, or of a production group)
+// gives the list its Portuguese captions and the columns an operator reads first, every one
+// whole at 800 x 600; reloading keeps them. Without a stored view under the screen's form id
+// the grid keeps the table's own column names.
+TEST_P(PieceScreen, OpensWithTheStoredViewOfItsFormIdReadableAt800x600)
+{
+    const QStringList operatorColumns = {
+        QStringLiteral("Peça"),  QStringLiteral("Descrição"), QStringLiteral("Quant."),
+        QStringLiteral("Feito"), QStringLiteral("Estado"),    QStringLiteral("Material"),
+        QStringLiteral("Comp."), QStringLiteral("Larg."),     QStringLiteral("Encomenda")};
+    struct Case
+    {
+        bool group;
+        qint32 formId;
+        bool viewStored;
+    };
+    const Case cases[] = {{false, 305003, true}, {true, 305004, true}, {false, 305003, false}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.formId);
+        SCOPED_TRACE(c.viewStored);
+        screen.reset();
+        RecriaVistasSistema(Db());
+        // Only the screen's own form id holds the view: a view under the other one must not count.
+        Db().Execute(QStringLiteral("DELETE FROM Layout WHERE IdForm = ?"), {c.formId == 305003 ? 305004 : 305003});
+        if (!c.viewStored)
+            Db().Execute(QStringLiteral("DELETE FROM Layout WHERE IdForm = ?"), {c.formId});
+        CfgVorta().setGrupo(c.group);
+        screen = std::make_unique<frmListaPecaPeca>();
+        screen->resize(800, 600);
+        screen->Carregar();
+        screen->show();
+        QTest::qWait(0);
+        EXPECT_EQ(screen->IdFormVista, c.formId);
+        const QStringList shown = ShownCaptions(*screen->GridEX1());
+        if (!c.viewStored) {
+            EXPECT_TRUE(shown.contains(QStringLiteral("CodPeca"), Qt::CaseInsensitive))
+                << shown.join(u'|').toStdString();
+            EXPECT_FALSE(shown.contains(QStringLiteral("Peça")));
+            continue;
+        }
+        EXPECT_EQ(shown, operatorColumns);
+        for (const QString &f : ClippedCells(*screen->GridEX1()))
+            ADD_FAILURE() << f.toStdString();
+        screen->RecarregarLista();
+        screen->OpV(1)->click();
+        EXPECT_EQ(ShownCaptions(*screen->GridEX1()), operatorColumns);
+    }
+    CfgVorta().setGrupo(false);
 }
 
 TEST_P(PieceScreen, EscLeavesTheScreen)

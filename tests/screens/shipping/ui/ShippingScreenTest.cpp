@@ -142,6 +142,7 @@ TEST_P(ShippingScreens, ChooseAnOrderAndShipWhatWasPacked)
     EXPECT_EQ(cfg.StatusSaida(), 2);
     EXPECT_EQ(cfg.DocID(), Order(6));
     EXPECT_EQ(cfg.DocNumero(), QStringLiteral("000006"));
+    EXPECT_EQ(cfg.DocEntrega(), QStringLiteral("28-12-2026"));
     EXPECT_EQ(cfg.DocEstado(), -1);
     EXPECT_EQ(cfg.EmbalagemPostoStatus(), 1);
     EXPECT_EQ(cfg.DocClienteFinal(), QStringLiteral("Hotel Miramar"));

@@ -1,0 +1,65 @@
+#pragma once
+
+#include "platform/grid/GridView.h"
+
+#include <QAbstractItemModel>
+#include <QFontMetrics>
+#include <QHeaderView>
+#include <QScrollBar>
+#include <QStringList>
+#include <QStyle>
+
+// The columns a shown grid lets the operator read, in the order they stand, as
+// "caption" (the header's text of every column that is shown and has a width).
+inline QStringList ShownCaptions(const GridView &grid)
+{
+    QStringList out;
+    const QHeaderView *h = grid.header();
+    for (int v = 0; v < h->count(); ++v) {
+        const int s = h->logicalIndex(v);
+        if (h->isSectionHidden(s) || h->sectionSize(s) == 0)
+            continue;
+        out << grid.model()->headerData(s, Qt::Horizontal, Qt::DisplayRole).toString();
+    }
+    return out;
+}
+
+// What of a shown grid the operator cannot read whole: a header caption or a cell's text wider
+// than its column, and columns that run past the right edge (the grid scrolls sideways). One
+// line per finding; empty when every caption and value shows whole.
+inline QStringList ClippedCells(const GridView &grid)
+{
+    QStringList found;
+    const QHeaderView *h = grid.header();
+    // The room the item view leaves on each side of a cell's text.
+    const int margin = grid.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &grid) + 1;
+    const QAbstractItemModel *m = grid.model();
+    int right = 0;
+    for (int v = 0; v < h->count(); ++v) {
+        const int s = h->logicalIndex(v);
+        const int room = h->sectionSize(s);
+        if (h->isSectionHidden(s) || room == 0)
+            continue;
+        right = std::max(right, h->sectionPosition(s) + room);
+        const QString caption = m->headerData(s, Qt::Horizontal, Qt::DisplayRole).toString();
+        if (const int need = QFontMetrics(h->font()).horizontalAdvance(caption) + 2 * margin; need > room)
+            found
+                << QStringLiteral("header \"%1\" wider than its column (%2 px in %3)").arg(caption).arg(need).arg(room);
+        for (int r = 0; r < m->rowCount(); ++r) {
+            const QModelIndex i = m->index(r, s);
+            const QString text = i.data(Qt::DisplayRole).toString();
+            const QVariant f = i.data(Qt::FontRole);
+            const QFont font = f.isValid() ? f.value<QFont>() : grid.font();
+            if (const int need = QFontMetrics(font).horizontalAdvance(text) + 2 * margin; need > room)
+                found << QStringLiteral("\"%1\" wider than column \"%2\" (%3 px in %4)")
+                             .arg(text, caption)
+                             .arg(need)
+                             .arg(room);
+        }
+    }
+    if (right > grid.viewport()->width())
+        found << QStringLiteral("the columns run %1 px past the grid's %2 px")
+                     .arg(right - grid.viewport()->width())
+                     .arg(grid.viewport()->width());
+    return found;
+}
