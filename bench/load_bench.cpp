@@ -1,15 +1,17 @@
 // The long run of the load harness: 50 terminals on PostgreSQL (VORTA_BENCH_PG, a
-// connection string to a server where the database vorta_load may be made afresh) and 5
-// on SQLite, side by side, each its own process registering, correcting and concluding
-// the work of shared orders for VORTA_LOAD_SECONDS (default 30), the final post concluding
-// orders with their production (documents and stock postings). Reported: committed
-// actions a second, the median and 99th percentile of one action (begin to commit) and of
-// a conclusion with production at the final post, how long a begin waited, refusals,
-// database failures, the orders whose production was registered, the faults struck and
-// the invariant violations found afterwards (which must be 0). Four of the terminals are
-// struck while they hold work uncommitted: one killed in a registration at CORTE, one
-// killed inside a conclusion with production at EMBAL, and on PostgreSQL the same two
-// again with their connections ended by the server instead.
+// connection string to a server where the run's database, vorta_load_ and the process id,
+// is made afresh and dropped at the end) and VORTA_LOAD_SQLITE_TERMINALS (5) on SQLite,
+// side by side, each its own process registering, correcting and concluding the work of
+// shared orders for VORTA_LOAD_SECONDS (default 30), the final post concluding orders with
+// their production (documents and stock postings). Reported: committed actions a second,
+// the median and 99th percentile of one action (begin to commit), of the registrations at
+// each post, of each action at each post and of a conclusion with production at the final
+// post, how long a begin waited, refusals, database failures, the orders whose production
+// was registered, the faults struck and the invariant violations found afterwards (which
+// must be 0). One terminal receives the materials at changing prices; four are struck
+// while they hold work uncommitted: one killed in a registration at CORTE, one killed
+// inside a conclusion with production at EMBAL, and on PostgreSQL the same two again with
+// their connections ended by the server instead.
 #include "LoadPlant.h"
 #include "LoadRun.h"
 
@@ -33,16 +35,29 @@ int seconds()
     return s > 0 ? s : 30;
 }
 
+// SQLite's terminals: VORTA_LOAD_SQLITE_TERMINALS, else 5.
+int sqliteTerminals()
+{
+    const int n = qEnvironmentVariableIntValue("VORTA_LOAD_SQLITE_TERMINALS");
+    return n > 0 ? n : 5;
+}
+
+// The run's own database, so that two runs on one server do not take each other's.
+QString loadDatabase()
+{
+    return QStringLiteral("vorta_load_%1").arg(QCoreApplication::applicationPid());
+}
+
 QString freshPostgres(const QString &admin)
 {
     Connection server(admin);
     server.Open();
-    server.Execute(QStringLiteral("DROP DATABASE IF EXISTS vorta_load WITH (FORCE)"));
-    server.Execute(QStringLiteral("CREATE DATABASE vorta_load"));
+    server.Execute(QStringLiteral("DROP DATABASE IF EXISTS ") + loadDatabase() + QStringLiteral(" WITH (FORCE)"));
+    server.Execute(QStringLiteral("CREATE DATABASE ") + loadDatabase());
     static const QRegularExpression database(QStringLiteral("(^|;)\\s*Database\\s*=[^;]*"),
                                              QRegularExpression::CaseInsensitiveOption);
     QString text = admin;
-    text.replace(database, QStringLiteral("\\1Database=vorta_load"));
+    text.replace(database, QStringLiteral("\\1Database=") + loadDatabase());
     return text;
 }
 
@@ -53,10 +68,12 @@ void load(benchmark::State &state, QString connection, int terminals, int window
         LoadPlant plant;
         plant.orders = 40 * seconds();
         QMap<qint32, double> opening;
+        QMap<qint32, QPair<double, double>> openingCosts;
         {
             Connection db(connection);
             plant.Build(db);
             opening = OpeningStock(db);
+            openingCosts = OpeningCosts(db);
         }
         const bool server = connection.contains(QLatin1String("PostgreSQL"), Qt::CaseInsensitive);
         // The victims: code, post, the action they hold at (any or "F"), and how they are struck.
@@ -75,6 +92,8 @@ void load(benchmark::State &state, QString connection, int terminals, int window
             t.window = window;
             specs << t;
         }
+        // One of them receives the materials at changing prices.
+        specs << TerminalSpec {QStringLiteral("R1"), QString::fromLatin1(LoadPlant::Compras)};
         for (int i = int(specs.size()); i < terminals; ++i) {
             TerminalSpec t {QStringLiteral("T%1").arg(i + 1, 2, 10, QLatin1Char('0')),
                             QString::fromLatin1(posts[i % 3])};
@@ -102,7 +121,7 @@ void load(benchmark::State &state, QString connection, int terminals, int window
         }
         const QList<TerminalLog> logs = run.Finish();
         Connection db(connection);
-        const QStringList found = CheckInvariants(db, opening) + CheckLedger(db, logs);
+        const QStringList found = CheckInvariants(db, opening, openingCosts) + CheckLedger(db, logs);
         for (const QString &v : found.mid(0, 20))
             std::fprintf(stderr, "violation: %s\n", qPrintable(v));
         const LoadFigures f = LoadFigures::Of(logs, seconds());
@@ -125,7 +144,12 @@ void load(benchmark::State &state, QString connection, int terminals, int window
         state.counters["failed"] = f.failed;
         state.counters["faults_struck"] = struck;
         state.counters["violations"] = double(found.size());
-        std::fprintf(stderr, "%s\n%s\n", qPrintable(f.Text()), qPrintable(LoadFigures::RefusalLines(logs).join(u'\n')));
+        for (auto it = f.registrationsByStation.cbegin(); it != f.registrationsByStation.cend(); ++it) {
+            state.counters[QString(it.key() + QStringLiteral("_registration_median_ms")).toStdString()] = it->medianMs;
+            state.counters[QString(it.key() + QStringLiteral("_registration_p99_ms")).toStdString()] = it->p99Ms;
+        }
+        std::fprintf(stderr, "%s\n%s\n%s\n", qPrintable(f.Text()), qPrintable(f.SpreadLines().join(u'\n')),
+                     qPrintable(LoadFigures::RefusalLines(logs).join(u'\n')));
     }
 }
 
@@ -151,11 +175,18 @@ int main(int argc, char **argv)
             ->Iterations(1)
             ->Unit(benchmark::kSecond);
     }
-    benchmark::RegisterBenchmark("SQLite/5 terminals", [sqlite](benchmark::State &s) { load(s, sqlite, 5, 3); })
+    const int local = sqliteTerminals();
+    benchmark::RegisterBenchmark(QStringLiteral("SQLite/%1 terminals").arg(local).toStdString().c_str(),
+                                 [sqlite, local](benchmark::State &s) { load(s, sqlite, local, 3); })
         ->UseManualTime()
         ->Iterations(1)
         ->Unit(benchmark::kSecond);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    if (!qEnvironmentVariable("VORTA_BENCH_PG").isEmpty()) {
+        Connection server(qEnvironmentVariable("VORTA_BENCH_PG"));
+        server.Open();
+        server.Execute(QStringLiteral("DROP DATABASE IF EXISTS ") + loadDatabase() + QStringLiteral(" WITH (FORCE)"));
+    }
     return 0;
 }
