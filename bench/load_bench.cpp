@@ -14,18 +14,22 @@
 // their connections ended by the server instead.
 #include "LoadPlant.h"
 #include "LoadRun.h"
+#include "PrivateCluster.h"
 
 #include "config/cls2004UserTarvo.h"
 #include "platform/db/Connection.h"
 #include "platform/system/ProgramFolder.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <functional>
 
 namespace {
 
@@ -61,7 +65,15 @@ QString freshPostgres(const QString &admin)
     return text;
 }
 
-void load(benchmark::State &state, QString connection, int terminals, int window)
+// VORTA_LOAD_RESTART: the second of the run at which the server restarts (0: never).
+int restartAt()
+{
+    return qEnvironmentVariableIntValue("VORTA_LOAD_RESTART");
+}
+
+// `restart`, when given, restarts the server restartAt() seconds into the run.
+void load(benchmark::State &state, QString connection, int terminals, int window,
+          const std::function<bool()> &restart = {})
 {
     static const char *const posts[] = {LoadPlant::Corte, LoadPlant::Mont, LoadPlant::Embal};
     for (auto _ : state) {
@@ -101,6 +113,8 @@ void load(benchmark::State &state, QString connection, int terminals, int window
             specs << t;
         }
         LoadRun run(QStringLiteral(VORTA_LOAD_TERMINAL), connection);
+        QElapsedTimer clock;
+        clock.start();
         run.Start(specs, seconds());
         int struck = 0;
         {
@@ -118,6 +132,13 @@ void load(benchmark::State &state, QString connection, int terminals, int window
                     continue;
                 ++struck;
             }
+        }
+        int restarts = 0;
+        if (restart) {
+            const qint64 left = qint64(restartAt()) * 1000 - clock.elapsed();
+            if (left > 0)
+                QThread::msleep(ulong(left));
+            restarts += restart() ? 1 : 0;
         }
         const QList<TerminalLog> logs = run.Finish();
         Connection db(connection);
@@ -143,6 +164,7 @@ void load(benchmark::State &state, QString connection, int terminals, int window
         state.counters["refused"] = f.refused;
         state.counters["failed"] = f.failed;
         state.counters["faults_struck"] = struck;
+        state.counters["server_restarts"] = restarts;
         state.counters["violations"] = double(found.size());
         for (auto it = f.registrationsByStation.cbegin(); it != f.registrationsByStation.cend(); ++it) {
             state.counters[QString(it.key() + QStringLiteral("_registration_median_ms")).toStdString()] = it->medianMs;
@@ -168,7 +190,22 @@ int main(int argc, char **argv)
         Connection create(sqlite, Connection::DefaultTimeout, Connection::Create::IfMissing);
         create.Open();
     }
-    if (!qEnvironmentVariable("VORTA_BENCH_PG").isEmpty()) {
+    // A restart strikes a server of the run's own, never a shared one.
+    PrivateCluster cluster;
+    if (restartAt() > 0) {
+        QString why;
+        if (!cluster.Start(why)) {
+            std::fprintf(stderr, "no private PostgreSQL cluster for the restart: %s\n", qPrintable(why));
+            return 1;
+        }
+        const QString pg = cluster.ConnectionText(QStringLiteral("vorta_load"));
+        benchmark::RegisterBenchmark(
+            QStringLiteral("PostgreSQL/50 terminals, server restarted at %1 s").arg(restartAt()).toStdString().c_str(),
+            [pg, &cluster](benchmark::State &s) { load(s, pg, 50, 12, [&cluster] { return cluster.Restart(); }); })
+            ->UseManualTime()
+            ->Iterations(1)
+            ->Unit(benchmark::kSecond);
+    } else if (!qEnvironmentVariable("VORTA_BENCH_PG").isEmpty()) {
         const QString pg = freshPostgres(qEnvironmentVariable("VORTA_BENCH_PG"));
         benchmark::RegisterBenchmark("PostgreSQL/50 terminals", [pg](benchmark::State &s) { load(s, pg, 50, 12); })
             ->UseManualTime()
@@ -183,7 +220,7 @@ int main(int argc, char **argv)
         ->Unit(benchmark::kSecond);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    if (!qEnvironmentVariable("VORTA_BENCH_PG").isEmpty()) {
+    if (restartAt() <= 0 && !qEnvironmentVariable("VORTA_BENCH_PG").isEmpty()) {
         Connection server(qEnvironmentVariable("VORTA_BENCH_PG"));
         server.Open();
         server.Execute(QStringLiteral("DROP DATABASE IF EXISTS ") + loadDatabase() + QStringLiteral(" WITH (FORCE)"));
