@@ -8,7 +8,7 @@
 // each post, of each action at each post and of a conclusion with production at the final
 // post, how long a begin waited, refusals, database failures, the orders whose production
 // was registered, the faults struck and the invariant violations found afterwards (which
-// must be 0). One terminal receives the materials at changing prices; four are struck
+// must be 0). One terminal more receives the materials at changing prices; four are struck
 // while they hold work uncommitted: one killed in a registration at CORTE, one killed
 // inside a conclusion with production at EMBAL, and on PostgreSQL the same two again with
 // their connections ended by the server instead.
@@ -104,14 +104,14 @@ void load(benchmark::State &state, QString connection, int terminals, int window
             t.window = window;
             specs << t;
         }
-        // One of them receives the materials at changing prices.
-        specs << TerminalSpec {QStringLiteral("R1"), QString::fromLatin1(LoadPlant::Compras)};
         for (int i = int(specs.size()); i < terminals; ++i) {
             TerminalSpec t {QStringLiteral("T%1").arg(i + 1, 2, 10, QLatin1Char('0')),
                             QString::fromLatin1(posts[i % 3])};
             t.window = window;
             specs << t;
         }
+        // And one more receives the materials at changing prices.
+        specs << TerminalSpec {QStringLiteral("R1"), QString::fromLatin1(LoadPlant::Compras)};
         LoadRun run(QStringLiteral(VORTA_LOAD_TERMINAL), connection);
         QElapsedTimer clock;
         clock.start();
