@@ -1,29 +1,35 @@
 // The long run of the load harness: 50 terminals on PostgreSQL (VORTA_BENCH_PG, a
-// connection string to a server where the database vorta_load may be made afresh) and 5
-// on SQLite, side by side, each its own process registering, correcting and concluding
-// the work of shared orders for VORTA_LOAD_SECONDS (default 30), the final post concluding
-// orders with their production (documents and stock postings). Reported: committed
-// actions a second, the median and 99th percentile of one action (begin to commit) and of
-// a conclusion with production at the final post, how long a begin waited, refusals,
-// database failures, the orders whose production was registered, the faults struck and
-// the invariant violations found afterwards (which must be 0). Four of the terminals are
-// struck while they hold work uncommitted: one killed in a registration at CORTE, one
-// killed inside a conclusion with production at EMBAL, and on PostgreSQL the same two
-// again with their connections ended by the server instead.
+// connection string to a server where the run's database, vorta_load_ and the process id,
+// is made afresh and dropped at the end) and VORTA_LOAD_SQLITE_TERMINALS (5) on SQLite,
+// side by side, each its own process registering, correcting and concluding the work of
+// shared orders for VORTA_LOAD_SECONDS (default 30), the final post concluding orders with
+// their production (documents and stock postings). Reported: committed actions a second,
+// the median and 99th percentile of one action (begin to commit), of the registrations at
+// each post, of each action at each post and of a conclusion with production at the final
+// post, how long a begin waited, refusals, database failures, the orders whose production
+// was registered, the faults struck and the invariant violations found afterwards (which
+// must be 0). One terminal more receives the materials at changing prices; four are struck
+// while they hold work uncommitted: one killed in a registration at CORTE, one killed
+// inside a conclusion with production at EMBAL, and on PostgreSQL the same two again with
+// their connections ended by the server instead.
 #include "LoadPlant.h"
 #include "LoadRun.h"
+#include "PrivateCluster.h"
 
 #include "config/cls2004UserTarvo.h"
 #include "platform/db/Connection.h"
 #include "platform/system/ProgramFolder.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <functional>
 
 namespace {
 
@@ -33,30 +39,53 @@ int seconds()
     return s > 0 ? s : 30;
 }
 
+// SQLite's terminals: VORTA_LOAD_SQLITE_TERMINALS, else 5.
+int sqliteTerminals()
+{
+    const int n = qEnvironmentVariableIntValue("VORTA_LOAD_SQLITE_TERMINALS");
+    return n > 0 ? n : 5;
+}
+
+// The run's own database, so that two runs on one server do not take each other's.
+QString loadDatabase()
+{
+    return QStringLiteral("vorta_load_%1").arg(QCoreApplication::applicationPid());
+}
+
 QString freshPostgres(const QString &admin)
 {
     Connection server(admin);
     server.Open();
-    server.Execute(QStringLiteral("DROP DATABASE IF EXISTS vorta_load WITH (FORCE)"));
-    server.Execute(QStringLiteral("CREATE DATABASE vorta_load"));
+    server.Execute(QStringLiteral("DROP DATABASE IF EXISTS ") + loadDatabase() + QStringLiteral(" WITH (FORCE)"));
+    server.Execute(QStringLiteral("CREATE DATABASE ") + loadDatabase());
     static const QRegularExpression database(QStringLiteral("(^|;)\\s*Database\\s*=[^;]*"),
                                              QRegularExpression::CaseInsensitiveOption);
     QString text = admin;
-    text.replace(database, QStringLiteral("\\1Database=vorta_load"));
+    text.replace(database, QStringLiteral("\\1Database=") + loadDatabase());
     return text;
 }
 
-void load(benchmark::State &state, QString connection, int terminals, int window)
+// VORTA_LOAD_RESTART: the second of the run at which the server restarts (0: never).
+int restartAt()
+{
+    return qEnvironmentVariableIntValue("VORTA_LOAD_RESTART");
+}
+
+// `restart`, when given, restarts the server restartAt() seconds into the run.
+void load(benchmark::State &state, QString connection, int terminals, int window,
+          const std::function<bool()> &restart = {})
 {
     static const char *const posts[] = {LoadPlant::Corte, LoadPlant::Mont, LoadPlant::Embal};
     for (auto _ : state) {
         LoadPlant plant;
         plant.orders = 40 * seconds();
         QMap<qint32, double> opening;
+        QMap<qint32, QPair<double, double>> openingCosts;
         {
             Connection db(connection);
             plant.Build(db);
             opening = OpeningStock(db);
+            openingCosts = OpeningCosts(db);
         }
         const bool server = connection.contains(QLatin1String("PostgreSQL"), Qt::CaseInsensitive);
         // The victims: code, post, the action they hold at (any or "F"), and how they are struck.
@@ -81,7 +110,11 @@ void load(benchmark::State &state, QString connection, int terminals, int window
             t.window = window;
             specs << t;
         }
+        // And one more receives the materials at changing prices.
+        specs << TerminalSpec {QStringLiteral("R1"), QString::fromLatin1(LoadPlant::Compras)};
         LoadRun run(QStringLiteral(VORTA_LOAD_TERMINAL), connection);
+        QElapsedTimer clock;
+        clock.start();
         run.Start(specs, seconds());
         int struck = 0;
         {
@@ -100,9 +133,16 @@ void load(benchmark::State &state, QString connection, int terminals, int window
                 ++struck;
             }
         }
+        int restarts = 0;
+        if (restart) {
+            const qint64 left = qint64(restartAt()) * 1000 - clock.elapsed();
+            if (left > 0)
+                QThread::msleep(ulong(left));
+            restarts += restart() ? 1 : 0;
+        }
         const QList<TerminalLog> logs = run.Finish();
         Connection db(connection);
-        const QStringList found = CheckInvariants(db, opening) + CheckLedger(db, logs);
+        const QStringList found = CheckInvariants(db, opening, openingCosts) + CheckLedger(db, logs);
         for (const QString &v : found.mid(0, 20))
             std::fprintf(stderr, "violation: %s\n", qPrintable(v));
         const LoadFigures f = LoadFigures::Of(logs, seconds());
@@ -124,8 +164,14 @@ void load(benchmark::State &state, QString connection, int terminals, int window
         state.counters["refused"] = f.refused;
         state.counters["failed"] = f.failed;
         state.counters["faults_struck"] = struck;
+        state.counters["server_restarts"] = restarts;
         state.counters["violations"] = double(found.size());
-        std::fprintf(stderr, "%s\n%s\n", qPrintable(f.Text()), qPrintable(LoadFigures::RefusalLines(logs).join(u'\n')));
+        for (auto it = f.registrationsByStation.cbegin(); it != f.registrationsByStation.cend(); ++it) {
+            state.counters[QString(it.key() + QStringLiteral("_registration_median_ms")).toStdString()] = it->medianMs;
+            state.counters[QString(it.key() + QStringLiteral("_registration_p99_ms")).toStdString()] = it->p99Ms;
+        }
+        std::fprintf(stderr, "%s\n%s\n%s\n", qPrintable(f.Text()), qPrintable(f.SpreadLines().join(u'\n')),
+                     qPrintable(LoadFigures::RefusalLines(logs).join(u'\n')));
     }
 }
 
@@ -144,18 +190,40 @@ int main(int argc, char **argv)
         Connection create(sqlite, Connection::DefaultTimeout, Connection::Create::IfMissing);
         create.Open();
     }
-    if (!qEnvironmentVariable("VORTA_BENCH_PG").isEmpty()) {
+    // A restart strikes a server of the run's own, never a shared one.
+    PrivateCluster cluster;
+    if (restartAt() > 0) {
+        QString why;
+        if (!cluster.Start(why)) {
+            std::fprintf(stderr, "no private PostgreSQL cluster for the restart: %s\n", qPrintable(why));
+            return 1;
+        }
+        const QString pg = cluster.ConnectionText(QStringLiteral("vorta_load"));
+        benchmark::RegisterBenchmark(
+            QStringLiteral("PostgreSQL/50 terminals, server restarted at %1 s").arg(restartAt()).toStdString().c_str(),
+            [pg, &cluster](benchmark::State &s) { load(s, pg, 50, 12, [&cluster] { return cluster.Restart(); }); })
+            ->UseManualTime()
+            ->Iterations(1)
+            ->Unit(benchmark::kSecond);
+    } else if (!qEnvironmentVariable("VORTA_BENCH_PG").isEmpty()) {
         const QString pg = freshPostgres(qEnvironmentVariable("VORTA_BENCH_PG"));
         benchmark::RegisterBenchmark("PostgreSQL/50 terminals", [pg](benchmark::State &s) { load(s, pg, 50, 12); })
             ->UseManualTime()
             ->Iterations(1)
             ->Unit(benchmark::kSecond);
     }
-    benchmark::RegisterBenchmark("SQLite/5 terminals", [sqlite](benchmark::State &s) { load(s, sqlite, 5, 3); })
+    const int local = sqliteTerminals();
+    benchmark::RegisterBenchmark(QStringLiteral("SQLite/%1 terminals").arg(local).toStdString().c_str(),
+                                 [sqlite, local](benchmark::State &s) { load(s, sqlite, local, 3); })
         ->UseManualTime()
         ->Iterations(1)
         ->Unit(benchmark::kSecond);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    if (restartAt() <= 0 && !qEnvironmentVariable("VORTA_BENCH_PG").isEmpty()) {
+        Connection server(qEnvironmentVariable("VORTA_BENCH_PG"));
+        server.Open();
+        server.Execute(QStringLiteral("DROP DATABASE IF EXISTS ") + loadDatabase() + QStringLiteral(" WITH (FORCE)"));
+    }
     return 0;
 }

@@ -13,6 +13,7 @@
 #include <functional>
 #include <memory>
 
+class AcumuladosAdiados;
 class ClsProdItensEventos;
 class Connection;
 class MovimentoProducao;
@@ -240,6 +241,13 @@ private:
     // The position's done quantity from its piece lines (see the definition).
     Currency feitoDasPecas(qint32 idWPeca);
     bool actualizarSuperiores(qint32 idWPeca, qint32 idGrp, qint32 idDoc, qint32 idWPT, qint32 idWPecaLin);
+    bool registarPoduto(qint32 idDoc, qint32 idLinha, qint32 idWPT, qint32 idWPeca, qint16 operacao,
+                        Currency quantidade, qint32 idHistorico);
+    // The shared totals (Produto, ArmProd) a registration or a conclusion moves wait for
+    // its end (an AcumuladosAdiados made at its start, which an outer one on the connection
+    // leaves inactive): there they are claimed in key order and run. False with the first
+    // refusal's text in Mensagem.
+    bool fecharAcumulados(AcumuladosAdiados &acumulados);
     bool actualizarPosicao(qint32 idDoc, qint32 idLinha, qint32 idWPT, qint32 idWPeca, qint16 operacao,
                            Currency quantidade, bool expedicao);
     bool postoCompleto(const QString &tabela, qint32 idDoc, qint32 idWPT);

@@ -10,6 +10,7 @@
 #include "base/cls2004MotorSQL.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
+#include "stock/AcumuladosAdiados.h"
 
 #include <algorithm>
 #include <optional>
@@ -111,12 +112,15 @@ bool ClsProdItens::ColocarOrdensProducao(qint32 idGrupo, qint32 idDoc)
         if (fases.IsEmpty())
             return recusa(QStringLiteral("Não existem ordens associadas para colocar em produção."));
         for (; !fases.IsEOF(); fases.MoveNext()) {
+            const QString antes = QStringLiteral("Falha ao alterar estado da ordem [") +
+                fases.Text(QStringLiteral("CodOrdem")).trimmed() + QStringLiteral("]\r\n(");
+            // The quantities in production it moves wait for the end of the registration;
+            // should one of them refuse there, it is this order's refusal, in these words.
+            const AcumuladosAdiados::Moldura moldura(db(), antes, QStringLiteral(")"));
             if (!m_objMov->MudaSituacaoFase(
                     1, 1, 2, qint32(fases.Int(QStringLiteral("NumFase"))), qint32(fases.Int(QStringLiteral("IdFase"))),
                     qint32(fases.Int(QStringLiteral("IdOrdem"))), m_contexto.DataTrabalho, false, false)) {
-                return recusa(QStringLiteral("Falha ao alterar estado da ordem [") +
-                              fases.Text(QStringLiteral("CodOrdem")).trimmed() + QStringLiteral("]\r\n(") +
-                              m_objMov->MsgErro() + QLatin1Char(')'));
+                return recusa(antes + m_objMov->MsgErro() + QLatin1Char(')'));
             }
         }
         return true;
@@ -301,6 +305,7 @@ bool ClsProdItens::RegistarPecaPeca(qint32 idWPeca, qint32 idGrp, qint32 idDoc, 
     bool feito = true;
     eventos().OnComeca(5);
     try {
+        AcumuladosAdiados acumulados(db());
         if (!operacaoValida(operacao)) {
             feito = recusa(OperacaoInvalida);
         } else {
@@ -331,6 +336,7 @@ bool ClsProdItens::RegistarPecaPeca(qint32 idWPeca, qint32 idGrp, qint32 idDoc, 
         if (feito && quantidade >= Currency() && operacao != 2 &&
             postoCompleto(QStringLiteral("WorkPecaLinha"), idDoc, idWPT))
             feito = AvancarPostoSeguinte(idDoc, idWPT);
+        feito = feito && fecharAcumulados(acumulados);
     } catch (const std::exception &e) {
         // The progress ends also when a lost connection goes on to the caller.
         if (LigacaoPerdida(e))
@@ -390,35 +396,43 @@ bool ClsProdItens::RegistarPoduto(qint32 idDoc, qint32 idLinha, qint32 idWPT, qi
                                   Currency quantidade, qint32 idHistorico)
 {
     try {
-        if (!operacaoValida(operacao))
-            return recusa(OperacaoInvalida);
-        reservarPosto(idDoc, idWPT);
-        if (contar(QStringLiteral("SELECT COUNT(*) FROM OrdemProducao "
-                                  "WHERE IdEntidade = ? AND TipoDestOrdem = 2 AND EstadoOrdem = 1"),
-                   {idDoc}) > 0 &&
-            !ColocarOrdensProducao(0, idDoc))
-            return false;
-        if (!ordensEmProducao(idDoc, QStringLiteral("Existem ordens em estado inválido para esta operação")))
-            return false;
-        if (!manterHistorico(1, idWPeca, operacao, quantidade, idHistorico))
-            return false;
-        if (!actualizarPosicao(idDoc, idLinha, idWPT, idWPeca, operacao, quantidade, false))
-            return false;
-
-        // The steps at the post of the line's production orders take the position's state.
-        const QVariant estado = db().Scalar(QStringLiteral("SELECT Estado FROM WorkPeca WHERE IdWPeca = ?"), {idWPeca});
-        executar(QStringLiteral("UPDATE WorkOrdem SET EstadoWork = ? WHERE IdWPT = ? AND IdOrdem IN (") +
-                     OrdensDaEncomenda + QStringLiteral(" AND IdLinhaDoc = ?)"),
-                 {estado.toInt(), idWPT, idDoc, idLinha});
-
-        if (quantidade < Currency() || operacao == 2)
-            return true;
-        if (postoCompleto(QStringLiteral("WorkPeca"), idDoc, idWPT))
-            return AvancarPostoSeguinte(idDoc, idWPT);
-        return true;
+        AcumuladosAdiados acumulados(db());
+        return registarPoduto(idDoc, idLinha, idWPT, idWPeca, operacao, quantidade, idHistorico) &&
+            fecharAcumulados(acumulados);
     } catch (const std::exception &e) {
         return erro("REGISTAR PRODUTO", e);
     }
+}
+
+bool ClsProdItens::registarPoduto(qint32 idDoc, qint32 idLinha, qint32 idWPT, qint32 idWPeca, qint16 operacao,
+                                  Currency quantidade, qint32 idHistorico)
+{
+    if (!operacaoValida(operacao))
+        return recusa(OperacaoInvalida);
+    reservarPosto(idDoc, idWPT);
+    if (contar(QStringLiteral("SELECT COUNT(*) FROM OrdemProducao "
+                              "WHERE IdEntidade = ? AND TipoDestOrdem = 2 AND EstadoOrdem = 1"),
+               {idDoc}) > 0 &&
+        !ColocarOrdensProducao(0, idDoc))
+        return false;
+    if (!ordensEmProducao(idDoc, QStringLiteral("Existem ordens em estado inválido para esta operação")))
+        return false;
+    if (!manterHistorico(1, idWPeca, operacao, quantidade, idHistorico))
+        return false;
+    if (!actualizarPosicao(idDoc, idLinha, idWPT, idWPeca, operacao, quantidade, false))
+        return false;
+
+    // The steps at the post of the line's production orders take the position's state.
+    const QVariant estado = db().Scalar(QStringLiteral("SELECT Estado FROM WorkPeca WHERE IdWPeca = ?"), {idWPeca});
+    executar(QStringLiteral("UPDATE WorkOrdem SET EstadoWork = ? WHERE IdWPT = ? AND IdOrdem IN (") +
+                 OrdensDaEncomenda + QStringLiteral(" AND IdLinhaDoc = ?)"),
+             {estado.toInt(), idWPT, idDoc, idLinha});
+
+    if (quantidade < Currency() || operacao == 2)
+        return true;
+    if (postoCompleto(QStringLiteral("WorkPeca"), idDoc, idWPT))
+        return AvancarPostoSeguinte(idDoc, idWPT);
+    return true;
 }
 
 bool ClsProdItens::RegistoSimplesProduto(qint32 idDoc, qint32 idLinha, qint32 idWPT, qint32 idWPeca, qint16 operacao,
@@ -433,6 +447,11 @@ bool ClsProdItens::RegistoSimplesProduto(qint32 idDoc, qint32 idLinha, qint32 id
     } catch (const std::exception &e) {
         return erro("REGISTO SIMPLES PRODUTO", e);
     }
+}
+
+bool ClsProdItens::fecharAcumulados(AcumuladosAdiados &acumulados)
+{
+    return acumulados.Fecha() || recusa(acumulados.DescErro());
 }
 
 // --- Concluding all --------------------------------------------------------------------------
@@ -477,6 +496,7 @@ void ClsProdItens::reservarConclusao(qint32 id, qint32 idWPT, bool grupo)
 bool ClsProdItens::ConcluirTodasPecas(qint32 idGrp, qint32 idDoc, qint32 idLinha, qint32 idWPT)
 {
     try {
+        AcumuladosAdiados acumulados(db());
         reservarConclusao(idGrp >= 1 ? idGrp : idDoc, idWPT, idGrp >= 1);
         QString filtro;
         QVariantList valores;
@@ -505,7 +525,7 @@ bool ClsProdItens::ConcluirTodasPecas(qint32 idGrp, qint32 idDoc, qint32 idLinha
                           });
         if (nenhuma)
             m_tudoFeito = false;
-        return feito;
+        return feito && fecharAcumulados(acumulados);
     } catch (const std::exception &e) {
         return erro("CONCLUIR TODAS AS PEÇAS", e);
     }
@@ -515,6 +535,7 @@ bool ClsProdItens::ConcluirTodosProdutos(qint32 id, qint32 idWPT, bool grupo, bo
 {
     m_tudoFeito = false;
     try {
+        AcumuladosAdiados acumulados(db());
         reservarConclusao(id, idWPT, grupo);
         QString filtro = QStringLiteral("W.IdWPT = ? AND W.Tipo IN (2, 3) AND W.Estado IN (-1, 0, 1) AND ");
         if (grupo) {
@@ -527,7 +548,7 @@ bool ClsProdItens::ConcluirTodosProdutos(qint32 id, qint32 idWPT, bool grupo, bo
         } else {
             filtro += QStringLiteral("W.IdDoc = ?");
         }
-        return concluirTodos(
+        const bool feito = concluirTodos(
             QStringLiteral("WorkPeca"), QStringLiteral("W.IdDoc, W.IdWPT, W.IdLinha, W.Qt, W.QtFeito, W.IdWPeca"),
             filtro, {idWPT, id}, QStringLiteral("IdWPeca"), QStringLiteral("Não existem Produtos para concluir."),
             m_tudoFeito, [this, expedicao](const Recordset &p, Currency resto) {
@@ -538,6 +559,7 @@ bool ClsProdItens::ConcluirTodosProdutos(qint32 id, qint32 idWPT, bool grupo, bo
                 return expedicao ? RegistoSimplesProduto(doc, linha, posto, idWPeca, 1, resto, -1)
                                  : RegistarPoduto(doc, linha, posto, idWPeca, 1, resto, -1);
             });
+        return feito && fecharAcumulados(acumulados);
     } catch (const std::exception &e) {
         return erro("CONCLUIR TODOS OS PRODUTOS", e);
     }

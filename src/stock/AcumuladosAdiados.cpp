@@ -89,9 +89,29 @@ int AcumuladosAdiados::Executa(Connection &db, qint32 produto, qint32 armazem, c
     AcumuladosAdiados *a = Activa(db);
     if (a == nullptr)
         return db.Execute(sql, valores);
-    a->m_frases.append({produto, armazem, sql, valores, esperado, texto, {}, efeito});
+    const QString recusa = texto.isEmpty() ? texto : a->m_antes + texto + a->m_depois;
+    a->m_frases.append({produto, armazem, sql, valores, esperado, recusa, {}, efeito});
     a->m_produtos.insert(produto);
     return 1;
+}
+
+AcumuladosAdiados::Moldura::Moldura(const Connection &db, const QString &antes, const QString &depois)
+    : m_a(Activa(db))
+{
+    if (m_a == nullptr)
+        return;
+    m_antes = m_a->m_antes;
+    m_depois = m_a->m_depois;
+    m_a->m_antes = m_antes + antes;
+    m_a->m_depois = depois + m_depois;
+}
+
+AcumuladosAdiados::Moldura::~Moldura()
+{
+    if (m_a == nullptr)
+        return;
+    m_a->m_antes = m_antes;
+    m_a->m_depois = m_depois;
 }
 
 void AcumuladosAdiados::Descarrega(Connection &db, qint32 produto)

@@ -135,6 +135,23 @@ public:
     // Statements waiting.
     qsizetype Pendentes() const { return m_frases.size(); }
 
+    // While one lives, the refusal text of each statement handed in on `db` is put in the
+    // words of the caller that wraps the posting (`antes`, the poster's text, `depois`), as
+    // that caller words the poster's refusal when the statement runs at its turn. Nothing
+    // where no object is active on `db`. Scopes nest, the outer words around the inner.
+    class Moldura
+    {
+    public:
+        Moldura(const Connection &db, const QString &antes, const QString &depois);
+        ~Moldura();
+        Moldura(const Moldura &) = delete;
+        Moldura &operator=(const Moldura &) = delete;
+
+    private:
+        AcumuladosAdiados *m_a;
+        QString m_antes, m_depois; // the words of the scope outside
+    };
+
 private:
     struct Frase
     {
@@ -164,4 +181,5 @@ private:
     QList<Frase> m_frases; // in the order handed in
     QSet<qint32> m_produtos; // products with statements waiting
     QString m_DescErro;
+    QString m_antes, m_depois; // around every refusal text handed in now (Moldura)
 };

@@ -138,6 +138,79 @@ TEST_P(InvariantCheckerTest, TheLedgerTellsLostAndPhantomCommitsFromCommitsInDou
         << "lost before the commit: the work must be gone";
 }
 
+// The materials bought at changing prices around a production that issues them: their
+// average costs move, the figures, costs and document values stay true to the ledger, and
+// each way of making them untrue is reported, a stale average cost first.
+TEST_P(InvariantCheckerTest, CostsThatMoveAreCheckedAgainstTheLedger)
+{
+    const QMap<qint32, QPair<double, double>> costs = OpeningCosts(Db());
+    const QList<qint32> materials = LoadPlant::Materials(Db());
+    const qint32 embal = Id(QStringLiteral("SELECT IdWPT FROM WorkPT WHERE CodWPT = 'EMBAL'"));
+    const auto cost = [&](qint32 product) {
+        return Db().Scalar(QStringLiteral("SELECT PMCProduto FROM Produto WHERE IdProduto = ?"), {product}).toDouble();
+    };
+    const auto receive = [&](double qt, double price) {
+        for (const qint32 m : materials) {
+            Db().BeginTrans();
+            QString message;
+            ASSERT_TRUE(LoadPlant::Receive(Db(), m, Currency(qt), Currency(price), message)) << message.toStdString();
+            Db().CommitTrans();
+        }
+    };
+    QList<double> before;
+    for (const qint32 m : materials)
+        before << cost(m);
+    receive(20000, 11);
+    receive(5000, 17.5);
+    for (const qint32 l : {order * 10 + 1, order * 10 + 2})
+        Work([&](ClsProdItens &e) { return e.ConcluirTodasPecas(0, order, l, mont); });
+    Work([&](ClsProdItens &e) {
+        return (e.ConcluirTodosProdutos(order, embal, false, false) || e.Tudofeito()) &&
+            e.ProcessarStockEncomenda(order, LoadPlant::WorkDate());
+    });
+    const double beforeLast = cost(materials.first());
+    receive(8000, 21.25);
+    for (qsizetype i = 0; i < materials.size(); ++i)
+        EXPECT_NE(cost(materials.at(i)), before.at(i)) << materials.at(i);
+    EXPECT_EQ(CheckInvariants(Db(), opening, costs), QStringList());
+
+    struct Case
+    {
+        const char *damage;
+        QString sql;
+        const char *reported;
+    };
+    const QString mdf = QString::number(materials.first());
+    const QList<Case> cases {
+        {"an average cost left as it was before the last receipt",
+         QStringLiteral("UPDATE Produto SET PMCProduto = %1 WHERE IdProduto = %2").arg(beforeLast, 0, 'f', 4).arg(mdf),
+         "its figures give"},
+        {"an average cost's figures moved by what the ledger does not hold",
+         QStringLiteral("UPDATE Produto SET ValAcCompPMC = ValAcCompPMC + 5 WHERE IdProduto = %1").arg(mdf),
+         "average cost figures"},
+        {"a receipt's value other than its ledger row's",
+         QStringLiteral("UPDATE LinhaDocumento SET LiquidoLinhaDoc = LiquidoLinhaDoc + 1 WHERE IdLinhaDoc = "
+                        "(SELECT MIN(IdLinDocValMov) FROM Movimento WHERE TipoEntMov = 2)"),
+         "value"},
+        {"an issue's valuation other than its ledger row's",
+         QStringLiteral("UPDATE LinhaDocumento SET LiquidoLinhaDoc = LiquidoLinhaDoc + 1 WHERE IdLinhaDoc = "
+                        "(SELECT MIN(IdLinDocValMov) FROM Movimento WHERE QtOutMov > 0)"),
+         "value"},
+        {"a receipt's quantity other than its ledger row's",
+         QStringLiteral("UPDATE LinhaDocumento SET QuantLinhaDoc = QuantLinhaDoc + 1 WHERE IdLinhaDoc = "
+                        "(SELECT MIN(IdLinDocQtMov) FROM Movimento WHERE TipoEntMov = 2)"),
+         "quantity"},
+    };
+    for (const Case &c : cases) {
+        Db().BeginTrans();
+        Db().Execute(c.sql);
+        const QStringList found = CheckInvariants(Db(), opening, costs);
+        Db().RollbackTrans();
+        EXPECT_TRUE(found.join(u'\n').contains(QLatin1String(c.reported)))
+            << c.damage << ": " << found.join(u'\n').toStdString();
+    }
+}
+
 VORTA_INSTANTIATE_ENGINES(InvariantCheckerTest);
 
 } // namespace

@@ -20,6 +20,12 @@ namespace {
 const QString BusyText = QStringLiteral("The database is busy: another terminal has been writing to it for 1 seconds. "
                                         "Nothing was changed; try again.");
 
+// The terminal that receives the materials at changing prices while the others work.
+TerminalSpec receiving()
+{
+    return TerminalSpec {QStringLiteral("R1"), QString::fromLatin1(LoadPlant::Compras)};
+}
+
 QList<TerminalSpec> terminals(int n, const QList<TerminalSpec> &special = {})
 {
     // A third of the terminals at each post, the final post with the fewest.
@@ -54,11 +60,12 @@ protected:
         plant.orders = Engine() == TestEngine::PostgreSQL ? 150 : 60;
         plant.Build(Db());
         opening = OpeningStock(Db());
+        openingCosts = OpeningCosts(Db());
     }
 
     void ExpectSound(const QList<TerminalLog> &logs)
     {
-        const QStringList violations = CheckInvariants(Db(), opening);
+        const QStringList violations = CheckInvariants(Db(), opening, openingCosts);
         EXPECT_TRUE(violations.isEmpty()) << violations.mid(0, 40).join(u'\n').toStdString();
         const QStringList ledger = CheckLedger(Db(), logs);
         EXPECT_TRUE(ledger.isEmpty()) << ledger.join(u'\n').toStdString();
@@ -119,11 +126,10 @@ protected:
             Db().Scalar(QStringLiteral("SELECT pg_terminate_backend(?)"), {hold.section(u' ', 1).toInt()}).toBool());
         // It learns of the loss at its commit, connects again and commits more work.
         EXPECT_FALSE(run.WaitForLine(victim.code, QStringLiteral("LOST"), 30000).isEmpty());
+        EXPECT_FALSE(run.WaitForLine(victim.code, QStringLiteral("CONNECT"), 30000, 1).isEmpty());
         EXPECT_FALSE(
-            run.WaitForLine(victim.code, QStringLiteral("CONNECT"), 30000, 1).isEmpty());
-        EXPECT_FALSE(run.WaitForLine(victim.code, QStringLiteral("OK"), 30000,
-                                     run.LinesSoFar(victim.code, QStringLiteral("OK")))
-                         .isEmpty());
+            run.WaitForLine(victim.code, QStringLiteral("OK"), 30000, run.LinesSoFar(victim.code, QStringLiteral("OK")))
+                .isEmpty());
         const QList<TerminalLog> logs = run.Finish();
 
         const TerminalLog &killed = logs.first();
@@ -146,18 +152,21 @@ protected:
     }
 
     QMap<qint32, double> opening;
+    QMap<qint32, QPair<double, double>> openingCosts;
 };
 
 TEST_P(LoadTest, ManyTerminalsOnSharedOrdersKeepEveryInvariant)
 {
     const int n = Engine() == TestEngine::PostgreSQL ? 8 : 4;
     LoadRun run = Run();
-    const QList<TerminalSpec> specs = terminals(n);
+    const QList<TerminalSpec> specs = terminals(n, {receiving()});
     run.Start(specs, 6);
     // However slow the machine, every terminal commits work and an order goes all the way.
     for (const TerminalSpec &t : specs)
         EXPECT_FALSE(run.WaitForLine(t.code, QStringLiteral("OK"), 30000).isEmpty()) << t.code.toStdString();
     AwaitProduction(run);
+    // Each material received at two prices at least.
+    EXPECT_FALSE(run.WaitForLine(QStringLiteral("R1"), QStringLiteral("OK E"), 30000, 3).isEmpty());
     const QList<TerminalLog> logs = run.Finish();
 
     for (const TerminalLog &log : logs) {
@@ -170,6 +179,14 @@ TEST_P(LoadTest, ManyTerminalsOnSharedOrdersKeepEveryInvariant)
     // The work went all the way: orders done at the final post, their production registered.
     EXPECT_GT(Count(QStringLiteral("SELECT COUNT(*) FROM WorkPeca WHERE Tipo = 2 AND Estado = 2")), 0);
     ExpectProductionRegistered();
+    // The materials were bought at changing prices while production issued them: their
+    // average costs moved, and the invariants held them to the ledger.
+    for (const qint32 material : LoadPlant::Materials(Db()))
+        EXPECT_GT(Count(QStringLiteral("SELECT COUNT(DISTINCT ROUND(ValInMov / QtInMov, 2)) FROM Movimento "
+                                       "WHERE TipoEntMov = 2 AND QtInMov > 0 AND IdProduto = %1")
+                            .arg(material)),
+                  1)
+            << material;
     std::cout << LoadFigures::Of(logs, 6).Text().toStdString() << std::endl;
     std::cout << LoadFigures::RefusalLines(logs).join(u'\n').toStdString() << std::endl;
 }
@@ -242,12 +259,14 @@ TEST(LoadOnARestartedServer, CommittedWorkOutlivesTheRestartAndEveryTerminalCarr
     const QString text = cluster.ConnectionText(QStringLiteral("plant"));
     UserTarvo().setCODIGO(QStringLiteral("SYS"));
     QMap<qint32, double> opening;
+    QMap<qint32, QPair<double, double>> openingCosts;
     {
         Connection db(text);
         LoadPlant plant;
         plant.orders = 150;
         plant.Build(db);
         opening = OpeningStock(db);
+        openingCosts = OpeningCosts(db);
     }
     LoadRun run(QStringLiteral(VORTA_LOAD_TERMINAL), text);
     // The run lasts until every terminal has worked on after the restart, however slow the
@@ -257,7 +276,7 @@ TEST(LoadOnARestartedServer, CommittedWorkOutlivesTheRestartAndEveryTerminalCarr
     // restarted server).
     TerminalSpec held {QStringLiteral("V1"), QString::fromLatin1(LoadPlant::Embal), 120, 2000, 2};
     held.holdKind = QStringLiteral("F");
-    const QList<TerminalSpec> specs = terminals(5, {held});
+    const QList<TerminalSpec> specs = terminals(6, {held, receiving()});
     run.Start(specs, 15);
     for (const TerminalSpec &t : specs) {
         if (t.code != held.code) {
@@ -271,8 +290,8 @@ TEST(LoadOnARestartedServer, CommittedWorkOutlivesTheRestartAndEveryTerminalCarr
     // Every terminal notices, connects again and works on, however slow the machine.
     for (const TerminalSpec &t : specs) {
         EXPECT_FALSE(run.WaitForLine(t.code, QStringLiteral("CONNECT"), 60000, 1).isEmpty()) << t.code.toStdString();
-        EXPECT_FALSE(
-            run.WaitForLine(t.code, QStringLiteral("OK"), 60000, run.LinesSoFar(t.code, QStringLiteral("OK"))).isEmpty())
+        EXPECT_FALSE(run.WaitForLine(t.code, QStringLiteral("OK"), 60000, run.LinesSoFar(t.code, QStringLiteral("OK")))
+                         .isEmpty())
             << t.code.toStdString();
     }
     const QList<TerminalLog> logs = run.Finish();
@@ -284,7 +303,7 @@ TEST(LoadOnARestartedServer, CommittedWorkOutlivesTheRestartAndEveryTerminalCarr
     }
     expectOnlyRefusals(logs);
     Connection db(text);
-    const QStringList violations = CheckInvariants(db, opening);
+    const QStringList violations = CheckInvariants(db, opening, openingCosts);
     EXPECT_TRUE(violations.isEmpty()) << violations.mid(0, 40).join(u'\n').toStdString();
     const QStringList ledger = CheckLedger(db, logs);
     EXPECT_TRUE(ledger.isEmpty()) << ledger.join(u'\n').toStdString();

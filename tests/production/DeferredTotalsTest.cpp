@@ -3,6 +3,7 @@
 // one on the way, and a second registration that no longer waits for the first's totals.
 #include "StockPlantFixture.h"
 
+#include "base/MV2004RotinasBase.h"
 #include "documents/Cls2004Numeracao.h"
 #include "documents/NumeracaoAdiada.h"
 #include "config/ConfigBase.h"
@@ -16,6 +17,8 @@
 #include "terminal/Principal.h"
 
 #include <functional>
+#include <iterator>
+#include <vector>
 
 namespace {
 
@@ -36,7 +39,8 @@ protected:
         StockPlantTest::TearDown();
     }
 
-    void ScheduleAndCut()
+    // Both production orders scheduled (not yet in production) and CORTE's pieces in line.
+    void Schedule()
     {
         for (qint32 op : {op1, op2}) {
             qint32 order = op;
@@ -44,8 +48,26 @@ protected:
                 << poster.MsgErro().toStdString();
         }
         ASSERT_TRUE(engine.ColocarEncomendaLinha(doc, corte, 0)) << engine.Mensagem().toStdString();
+    }
+    void ScheduleAndCut()
+    {
+        Schedule();
         ASSERT_TRUE(InTransaction([&] { return engine.ConcluirTodasPecas(0, doc, 0, corte); }))
             << engine.Mensagem().toStdString();
+    }
+
+    // Whether another terminal can change the product's rows (Produto and ArmProd) at once.
+    bool Free(Connection &other, qint32 product)
+    {
+        try {
+            Transaction t(other);
+            other.Execute(QStringLiteral("UPDATE Produto SET Registo = Registo WHERE IdProduto = ?"), {product});
+            other.Execute(QStringLiteral("UPDATE ArmProd SET Registo = Registo WHERE IdProduto = ?"), {product});
+            t.Commit();
+            return true;
+        } catch (const DbError &) {
+            return false;
+        }
     }
 
     // The totals, the ledger and the document lines, without the keys a rolled-back
@@ -82,9 +104,13 @@ protected:
     }
     void ExpectTheSameWithAndWithout(bool ok)
     {
+        ExpectTheSameWithAndWithout(ok, [this](bool d) { return Register(d); });
+    }
+    void ExpectTheSameWithAndWithout(bool ok, const std::function<Outcome(bool)> &run)
+    {
         const QString before = Rows();
-        const Outcome atItsTurn = Register(false);
-        const Outcome atTheEnd = Register(true);
+        const Outcome atItsTurn = run(false);
+        const Outcome atTheEnd = run(true);
         EXPECT_EQ(atItsTurn.ok, ok) << atItsTurn.message.toStdString();
         EXPECT_EQ(atTheEnd.ok, atItsTurn.ok);
         EXPECT_EQ(atTheEnd.message, atItsTurn.message);
@@ -139,17 +165,7 @@ TEST_P(DeferredTotalsTest, TheSharedRowsAreFreeUntilTheEndOfTheRegistration)
     Connection other(ConnectionText());
     other.Open();
     other.Execute(QStringLiteral("SET lock_timeout = '100ms'"));
-    const auto free = [&](qint32 product) {
-        try {
-            Transaction t(other);
-            other.Execute(QStringLiteral("UPDATE Produto SET Registo = Registo WHERE IdProduto = ?"), {product});
-            other.Execute(QStringLiteral("UPDATE ArmProd SET Registo = Registo WHERE IdProduto = ?"), {product});
-            t.Commit();
-            return true;
-        } catch (const DbError &) {
-            return false;
-        }
-    };
+    const auto free = [&](qint32 product) { return Free(other, product); };
     Db().BeginTrans();
     {
         // The registration's own object stays inactive under this one, which keeps its
@@ -268,6 +284,152 @@ TEST_P(DeferredTotalsTest, TwoRegistrationsInterleavedOnTheSameMaterialAreBothEx
               2);
 }
 
+// The registrations and conclusions of the work screens, each from the order's production
+// orders scheduled and not yet in production: the first of them puts the order into
+// production, moving the finished product's quantity in production, which waits for the
+// end of the registration. Each leaves the same totals, ledger, documents and work rows
+// with the deferral as without it, and refuses with the same text.
+class DeferredTotalsOfWork;
+struct WorkCase
+{
+    const char *name;
+    bool ok;
+    // Run in the transaction before the actions (and rolled back with them).
+    const char *prepare;
+    std::vector<std::function<bool(ClsProdItens &, DeferredTotalsOfWork &)>> actions;
+};
+
+class DeferredTotalsOfWork : public DeferredTotalsTest
+{
+protected:
+    Outcome Run(const WorkCase &c, bool deferred)
+    {
+        AcumuladosAdiados::Permite(deferred);
+        Outcome o;
+        Db().BeginTrans();
+        if (*c.prepare != 0)
+            Db().Execute(QString::fromUtf8(c.prepare), {armario});
+        o.ok = true;
+        for (const auto &action : c.actions) {
+            if (!action(engine, *this)) {
+                o.ok = false;
+                break;
+            }
+        }
+        o.message = engine.Mensagem();
+        o.rows = Rows() +
+            StockPlantTest::Rows({"SELECT IdOrdem, EstadoOrdem FROM OrdemProducao ORDER BY IdOrdem",
+                                  "SELECT IdFase, SituacaoFase FROM OrdemFase ORDER BY IdFase",
+                                  "SELECT TipoWHT, IdTipo, OpWHT, QtWHT FROM WorkHist ORDER BY IdWHT",
+                                  "SELECT IdWPecaLin, Estado, QtFeito FROM WorkPecaLinha ORDER BY IdWPecaLin",
+                                  "SELECT IdWPeca, Estado, QtFeito FROM WorkPeca ORDER BY IdWPeca",
+                                  "SELECT IdOrdem, IdWPT, EstadoWork FROM WorkOrdem ORDER BY IdOrdem, IdWPT"});
+        Db().RollbackTrans();
+        return o;
+    }
+
+public:
+    bool Cut(ClsProdItens &e, double qt) { return e.RegistarPecaPeca(0, 0, doc, corte, piece1, 1, Currency(qt), -1); }
+    bool AnnulPiece(ClsProdItens &e) { return e.RegistarPecaPeca(0, 0, doc, corte, piece2, 0, Currency(), -1); }
+    // The last quantity registered on the piece line, reversed.
+    bool Undo(ClsProdItens &e)
+    {
+        const Recordset h = Db().Query(QStringLiteral("SELECT IdWHT, QtWHT FROM WorkHist WHERE TipoWHT = 0 AND "
+                                                      "IdTipo = ? AND OpWHT = 1 ORDER BY IdWHT DESC"),
+                                       {piece1});
+        return e.RegistarPecaPeca(0, 0, doc, corte, piece1, 1, -TextoParaValor(h.Text(QStringLiteral("QtWHT"))),
+                                  qint32(h.Int(QStringLiteral("IdWHT"))));
+    }
+    bool CutAll(ClsProdItens &e) { return e.ConcluirTodasPecas(0, doc, 0, corte); }
+    bool Position(ClsProdItens &e, qint16 operation, double qt)
+    {
+        return e.RegistarPoduto(doc, line1, mont, pos1, operation, Currency(qt), -1);
+    }
+    bool ConcludeWithProduction(ClsProdItens &e)
+    {
+        return (e.ConcluirTodosProdutos(doc, mont, false, false) || e.Tudofeito()) &&
+            e.ProcessarStockEncomenda(doc, QDate(2026, 12, 15));
+    }
+};
+
+using T = DeferredTotalsOfWork;
+const WorkCase workCases[] = {
+    {"first cut at CORTE", true, "", {[](ClsProdItens &e, T &t) { return t.Cut(e, 4); }}},
+    {"annulment at CORTE as the order's first action", true, "", {[](ClsProdItens &e, T &t) {
+         return t.AnnulPiece(e);
+     }}},
+    {"cut, undone, cut again",
+     true,
+     "",
+     {[](ClsProdItens &e, T &t) { return t.Cut(e, 4); }, [](ClsProdItens &e, T &t) { return t.Undo(e); },
+      [](ClsProdItens &e, T &t) { return t.Cut(e, 4); }}},
+    {"every piece cut, then a registration at MONT",
+     true,
+     "",
+     {[](ClsProdItens &e, T &t) { return t.CutAll(e); }, [](ClsProdItens &e, T &t) { return t.Position(e, 1, 1); }}},
+    {"registration at MONT as the order's first", true, "", {[](ClsProdItens &e, T &t) {
+         return t.Position(e, 1, 1);
+     }}},
+    {"annulment at MONT as the order's first", true, "", {[](ClsProdItens &e, T &t) { return t.Position(e, 0, 0); }}},
+    {"every piece cut, then the conclusion with production at the final post",
+     true,
+     "",
+     {[](ClsProdItens &e, T &t) { return t.CutAll(e); },
+      [](ClsProdItens &e, T &t) { return t.ConcludeWithProduction(e); }}},
+    {"conclusion with production at the final post as the order's first", true, "", {[](ClsProdItens &e, T &t) {
+         return t.ConcludeWithProduction(e);
+     }}},
+    {"first cut when the finished product's row is gone",
+     false,
+     "DELETE FROM Produto WHERE IdProduto = ?",
+     {[](ClsProdItens &e, T &t) { return t.Cut(e, 4); }}},
+};
+
+TEST_P(DeferredTotalsOfWork, EveryFigureIsTheSameWithAndWithoutTheDeferral)
+{
+    Schedule();
+    for (const WorkCase &c : workCases) {
+        SCOPED_TRACE(c.name);
+        ExpectTheSameWithAndWithout(c.ok, [&](bool deferred) { return Run(c, deferred); });
+    }
+    // The refusal at the end is the production order's, in its words, as at its turn.
+    const Outcome refused = Run(workCases[std::size(workCases) - 1], true);
+    EXPECT_EQ(refused.message,
+              QStringLiteral("Falha ao alterar estado da ordem [OP1]\r\n(FALHA AO LANÇAR QUANTIDADES EM PRODUÇÃO)"));
+}
+
+// The first cut at CORTE puts the order into production: the finished product's quantity in
+// production moves only at the end of the registration, so its rows stay free while the
+// registration writes the order's own rows, and are held from there to the commit.
+TEST_P(DeferredTotalsOfWork, TheFirstCutLeavesTheSharedRowsFreeUntilItsEnd)
+{
+    if (Engine() != TestEngine::PostgreSQL)
+        GTEST_SKIP() << "SQLite's transaction holds the whole database";
+    Schedule();
+    Connection other(ConnectionText());
+    other.Open();
+    other.Execute(QStringLiteral("SET lock_timeout = '100ms'"));
+    struct Probe : ClsProdItensEventos
+    {
+        std::function<void()> atTheLastStep;
+        void OnExecute(const QString &t) override
+        {
+            if (t == QStringLiteral("Actualizar registo superiores..."))
+                atTheLastStep();
+        }
+    } probe;
+    QList<bool> freeOnTheWay;
+    probe.atTheLastStep = [&] { freeOnTheWay << Free(other, armario); };
+    engine.setEventos(&probe);
+    Db().BeginTrans();
+    ASSERT_TRUE(Cut(engine, 4)) << engine.Mensagem().toStdString();
+    EXPECT_EQ(freeOnTheWay, QList<bool> {true});
+    EXPECT_FALSE(Free(other, armario));
+    EXPECT_EQ(OrderState(op1), 3);
+    Db().RollbackTrans();
+    engine.setEventos(nullptr);
+}
+
 // Outside a registration, and with the deferral turned off, every statement runs at its
 // turn: nothing waits.
 TEST_P(DeferredTotalsTest, NothingWaitsOutsideARegistrationOrWhenTurnedOff)
@@ -288,5 +450,6 @@ TEST_P(DeferredTotalsTest, NothingWaitsOutsideARegistrationOrWhenTurnedOff)
 }
 
 VORTA_INSTANTIATE_ENGINES(DeferredTotalsTest);
+VORTA_INSTANTIATE_ENGINES(DeferredTotalsOfWork);
 
 } // namespace

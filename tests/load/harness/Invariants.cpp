@@ -11,6 +11,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <optional>
 
@@ -188,9 +189,77 @@ void checkDocumentsAndStock(Connection &db, const QMap<qint32, double> &opening,
     }
 }
 
+// What the ledger brought in of each product: quantity and value.
+QHash<qint32, QPair<Currency, Currency>> broughtIn(Connection &db)
+{
+    QHash<qint32, QPair<Currency, Currency>> in;
+    for (Recordset r = db.Query(QStringLiteral("SELECT IdProduto, QtInMov, ValInMov FROM Movimento "
+                                               "WHERE QtInMov <> 0 OR ValInMov <> 0"));
+         !r.IsEOF(); r.MoveNext()) {
+        auto &[qt, value] = in[qint32(r.Int(QStringLiteral("IdProduto")))];
+        qt += TextoParaValor(r.Text(QStringLiteral("QtInMov")));
+        value += TextoParaValor(r.Text(QStringLiteral("ValInMov")));
+    }
+    return in;
+}
+
+void checkCosts(Connection &db, const QMap<qint32, QPair<double, double>> &opening, QStringList &out)
+{
+    const QHash<qint32, QPair<Currency, Currency>> in = broughtIn(db);
+    for (Recordset r = db.Query(QStringLiteral("SELECT IdProduto, PMCProduto, QtAcIniPMC + QtAcCompPMC AS Q, "
+                                               "ValAcIniPMC + ValAcCompPMC AS V, QtPorValProduto FROM Produto"));
+         !r.IsEOF(); r.MoveNext()) {
+        const qint32 id = qint32(r.Int(QStringLiteral("IdProduto")));
+        if (!in.contains(id))
+            continue;
+        const Currency qt = TextoParaValor(r.Text(QStringLiteral("Q")));
+        const Currency value = TextoParaValor(r.Text(QStringLiteral("V")));
+        if (opening.contains(id)) {
+            const Currency expectedQt = Currency(opening[id].first) + in[id].first;
+            const Currency expectedValue = Currency(opening[id].second) + in[id].second;
+            if (qt != expectedQt || value != expectedValue)
+                out << QStringLiteral("product %1: average cost figures %2 for %3, opening and movements give %4 "
+                                      "for %5")
+                           .arg(id)
+                           .arg(value.ToString(), qt.ToString(), expectedValue.ToString(), expectedQt.ToString());
+        }
+        const double divisor = (qt - TextoParaValor(r.Text(QStringLiteral("QtPorValProduto")))).toDouble();
+        if (qRound64(divisor * 10000) == 0)
+            continue;
+        const double cost = r.Text(QStringLiteral("PMCProduto")).toDouble();
+        const double expected = value.toDouble() / divisor;
+        // As a column of four places keeps it.
+        if (std::abs(cost - expected) > 0.00005 + 1e-9)
+            out << QStringLiteral("product %1: average cost %2, its figures give %3")
+                       .arg(id)
+                       .arg(cost, 0, 'f', 6)
+                       .arg(expected, 0, 'f', 6);
+    }
+    // A document line carries what the ledger rows that name it moved.
+    for (const auto &[kind, columns] :
+         {std::pair {QStringLiteral("quantity"),
+                     QStringLiteral("QuantLinhaDoc, (SELECT SUM(M.QtInMov + M.QtOutMov) "
+                                    "FROM Movimento AS M WHERE M.IdLinDocQtMov = L.IdLinhaDoc)")},
+          std::pair {QStringLiteral("value"),
+                     QStringLiteral("LiquidoLinhaDoc, (SELECT SUM(M.ValInMov + M.ValOutMov) FROM Movimento AS M "
+                                    "WHERE M.IdLinDocValMov = L.IdLinhaDoc)")}}) {
+        for (Recordset r = db.Query(QStringLiteral("SELECT L.IdLinhaDoc, ") + columns +
+                                    QStringLiteral(" AS Ledger FROM LinhaDocumento AS L"));
+             !r.IsEOF(); r.MoveNext()) {
+            if (r.Text(QStringLiteral("Ledger")).isEmpty())
+                continue;
+            const Currency line = TextoParaValor(r.Text(1)), ledger = TextoParaValor(r.Text(QStringLiteral("Ledger")));
+            if (line != ledger)
+                out << QStringLiteral("document line %1: %2 %3, its ledger rows give %4")
+                           .arg(r.Text(0), kind, line.ToString(), ledger.ToString());
+        }
+    }
+}
+
 } // namespace
 
-QStringList CheckInvariants(Connection &db, const QMap<qint32, double> &openingStock)
+QStringList CheckInvariants(Connection &db, const QMap<qint32, double> &openingStock,
+                            const QMap<qint32, QPair<double, double>> &openingCosts)
 {
     QStringList out;
     const QList<Item> lines = items(db, true);
@@ -200,7 +269,8 @@ QStringList CheckInvariants(Connection &db, const QMap<qint32, double> &openingS
         if (l.position > 0)
             withPieces.insert(l.position);
     checkItems(lines, history(db, 0), QStringLiteral("piece line"), out);
-    checkItems(positions, history(db, 1), QStringLiteral("position"), out, withPieces, doneFromPieces(positions, lines));
+    checkItems(positions, history(db, 1), QStringLiteral("position"), out, withPieces,
+               doneFromPieces(positions, lines));
 
     QHash<qint32, int> postType;
     for (Recordset r = db.Query(QStringLiteral("SELECT IdWPT, TipoWPT FROM WorkPT")); !r.IsEOF(); r.MoveNext())
@@ -306,7 +376,22 @@ QStringList CheckInvariants(Connection &db, const QMap<qint32, double> &openingS
         });
     }
     checkDocumentsAndStock(db, openingStock, out);
+    checkCosts(db, openingCosts, out);
     return out;
+}
+
+QMap<qint32, QPair<double, double>> OpeningCosts(Connection &db)
+{
+    QMap<qint32, QPair<double, double>> opening;
+    const QHash<qint32, QPair<Currency, Currency>> in = broughtIn(db);
+    for (Recordset r = db.Query(QStringLiteral("SELECT IdProduto, QtAcIniPMC + QtAcCompPMC AS Q, "
+                                               "ValAcIniPMC + ValAcCompPMC AS V FROM Produto"));
+         !r.IsEOF(); r.MoveNext()) {
+        const qint32 id = qint32(r.Int(QStringLiteral("IdProduto")));
+        opening[id] = {(TextoParaValor(r.Text(QStringLiteral("Q"))) - in.value(id).first).toDouble(),
+                       (TextoParaValor(r.Text(QStringLiteral("V"))) - in.value(id).second).toDouble()};
+    }
+    return opening;
 }
 
 QMap<qint32, double> OpeningStock(Connection &db)

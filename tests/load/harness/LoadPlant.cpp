@@ -6,6 +6,7 @@
 #include "config/ConfigBase.h"
 #include "config/ConfigSchema.h"
 #include "config/Tarvo2004Rotinas.h"
+#include "documents/Cls2004Numeracao.h"
 #include "documents/DocumentDemo.h"
 #include "documents/DocumentSchema.h"
 #include "writers/production/ProductionDocumentSchema.h"
@@ -16,6 +17,8 @@
 #include "production/ProductionSchema.h"
 #include "stock/StockDemo.h"
 #include "stock/StockSchema.h"
+#include "stock/clsMoveStock.h"
+#include "stock/clsProcessa.h"
 #include "production/clsMoveStockProducao.h"
 #include "terminal/Principal.h"
 #include "terminal/TerminalSchema.h"
@@ -98,6 +101,13 @@ void LoadPlant::Build(Connection &db) const
     const qint32 mdf = product(db, "MDF19"), hinge = product(db, "DOB35"), cabinet = product(db, "ARM-COZ60");
     clsMoveStockProducao poster(ContextoTrabalhoTerminal());
     poster.setAdoST(&db);
+    // Purchase receipts: from a supplier, into stock, quantities and values.
+    db.Execute(
+        QStringLiteral("INSERT INTO TipoDocumento (IdTipoDoc, CodTipoDoc, DesTipoDoc, ActivoDoc, TodosUsamDoc, "
+                       "MovStockDoc, DestTipoDoc, TipoMovDoc, TipoStockDoc, ActQuantDoc, ActValorDoc, ActExiDoc, "
+                       "ServicoTipoDoc, EncTipoDoc, ControloPVPDoc, ControloMargDoc, NValor2Doc) "
+                       "VALUES (6, ?, 'Compra a fornecedor', 1, 1, 1, 2, 0, 0, 1, 1, 0, 0, 0, 0, 0, 1)"),
+        {QString::fromLatin1(Compra)});
 
     const QString post = QStringLiteral("INSERT INTO WorkPT (CodWPT, DescWPT, TipoWPT, ActivoWPT) VALUES (?, ?, ?, 1)");
     const qint32 corte = insert(db, post, {QString::fromLatin1(Corte), QStringLiteral("Corte"), 0}, "IdWPT");
@@ -162,4 +172,45 @@ void LoadPlant::Build(Connection &db) const
             throw DbError(QStringLiteral("The load plant's first post could not be put in line: ") + engine.Mensagem());
     }
     t.Commit();
+}
+
+QList<qint32> LoadPlant::Materials(Connection &db)
+{
+    return {product(db, "MDF19"), product(db, "DOB35")};
+}
+
+bool LoadPlant::Receive(Connection &db, qint32 productId, Currency qt, Currency price, QString &message)
+{
+    const ContextoTrabalho context = ContextoTrabalhoTerminal();
+    Cls2004Numeracao type;
+    type.setadoNum(&db);
+    type.setContexto(context);
+    if (!type.CarregaDocumento(0, QString::fromLatin1(Compra)) || !type.CarregaNovoNumero()) {
+        message = type.DescErro();
+        return false;
+    }
+    const QString date = WorkDate().toString(QStringLiteral("yyyy-MM-dd"));
+    const qint32 doc =
+        insert(db,
+               QStringLiteral("INSERT INTO Documento (IdTipoDoc, NumDocumento, TxtNumDocumento, IdEntidade, "
+                              "DataEmiDocumento, IdMoedaDocumento, CambioDocumento, JaProcDoc) "
+                              "VALUES (?, ?, ?, 1, ?, 1, 1, 0)"),
+               {type.IdTipoDoc(), type.NumeroGerado(),
+                QString(QString::fromLatin1(Compra) + QLatin1Char(' ') + QString::number(type.NumeroGerado())), date},
+               "IdDocumento");
+    const QString ref =
+        db.Scalar(QStringLiteral("SELECT RefProduto FROM Produto WHERE IdProduto = ?"), {productId}).toString();
+    insert(db,
+           QStringLiteral("INSERT INTO LinhaDocumento (IdDocumento, NumLinhaDoc, IdProduto, RefProduto, QuantLinhaDoc, "
+                          "LiquidoLinhaDoc, PVPLinhaDoc, IdArmazemLinhaDoc) VALUES (?, 1, ?, ?, ?, ?, ?, 1)"),
+           {doc, productId, ref, qt.ToString(), (qt * price.toDouble()).ToString(), price.ToString()}, "IdLinhaDoc");
+    clsMoveStock stock(context);
+    stock.setAdoST(&db);
+    clsProcessa processed;
+    qint32 phase = 0;
+    qint16 rows = 0;
+    bool processStock = true;
+    const bool posted = stock.ActualizarStockDoc(doc, type, processed, 2, WorkDate(), phase, rows, processStock);
+    message = stock.MsgErro();
+    return posted;
 }

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "base/Currency.h"
+
 #include <QDate>
+#include <QList>
 #include <QString>
 #include <QtGlobal>
 
@@ -12,6 +15,9 @@ class Connection;
 // final post). CORTE has the order's pieces summed, MONT one position per line with its
 // pieces, EMBAL one position per line; everything waits (-1) as the generation leaves it,
 // and CORTE is put in line through the engine, as the send does for a route's first post.
+// The materials (MDF19, DOB35) are bought in while the terminals work, at changing prices
+// (purchase receipts of type CF from supplier 1 into the general warehouse), so that their
+// average costs move under the production that issues them.
 struct LoadPlant
 {
     int orders = 40;
@@ -22,6 +28,10 @@ struct LoadPlant
     static constexpr const char *Corte = "CORTE";
     static constexpr const char *Mont = "MONT";
     static constexpr const char *Embal = "EMBAL";
+    // The post of a terminal that receives the materials: on no route.
+    static constexpr const char *Compras = "COMPRAS";
+    // The purchase receipt's document type.
+    static constexpr const char *Compra = "CF";
 
     // Creates the schema on an empty database and the plant's rows.
     void Build(Connection &db) const;
@@ -30,4 +40,9 @@ struct LoadPlant
     static void Configure();
     // The work date the terminals register with.
     static QDate WorkDate() { return QDate(2026, 12, 15); }
+    // The materials the production orders issue and the receipts bring in.
+    static QList<qint32> Materials(Connection &db);
+    // Receives `qt` of `product` at `price` a unit: a purchase receipt numbered and posted
+    // on `db`, in the caller's transaction. False with the refusal in `message`.
+    static bool Receive(Connection &db, qint32 product, Currency qt, Currency price, QString &message);
 };

@@ -97,7 +97,13 @@ LoadFigures LoadFigures::Of(const QList<TerminalLog> &logs, double seconds)
 {
     LoadFigures f;
     QList<qint64> totals, waits, registrations, finals;
+    QMap<QString, QList<qint64>> stationRegistrations, stationActions;
     for (const TerminalLog &log : logs) {
+        for (auto it = log.totalsByKind.cbegin(); it != log.totalsByKind.cend(); ++it) {
+            stationActions[log.station + QLatin1Char(' ') + it.key()] << *it;
+            if (it.key() == u"P" || it.key() == u"S")
+                stationRegistrations[log.station] << *it;
+        }
         f.committed += log.committed;
         f.lost += log.lost;
         totals << log.totalsUs;
@@ -123,7 +129,31 @@ LoadFigures LoadFigures::Of(const QList<TerminalLog> &logs, double seconds)
     f.waitMedianMs = percentileMs(waits, 0.5);
     f.waitP99Ms = percentileMs(waits, 0.99);
     f.waitMaxMs = percentileMs(waits, 1.0);
+    const auto spread = [](const QList<qint64> &us) {
+        return Spread {int(us.size()), percentileMs(us, 0.5), percentileMs(us, 0.99)};
+    };
+    for (auto it = stationRegistrations.cbegin(); it != stationRegistrations.cend(); ++it)
+        f.registrationsByStation[it.key()] = spread(*it);
+    for (auto it = stationActions.cbegin(); it != stationActions.cend(); ++it)
+        f.byStationAndAction[it.key()] = spread(*it);
     return f;
+}
+
+QStringList LoadFigures::SpreadLines() const
+{
+    QStringList lines;
+    const auto add = [&](const QString &what, const Spread &s) {
+        lines << QStringLiteral("  %1: %2 committed, median %3 ms, p99 %4 ms")
+                     .arg(what)
+                     .arg(s.committed)
+                     .arg(s.medianMs, 0, 'f', 2)
+                     .arg(s.p99Ms, 0, 'f', 2);
+    };
+    for (auto it = registrationsByStation.cbegin(); it != registrationsByStation.cend(); ++it)
+        add(QStringLiteral("registrations at ") + it.key(), *it);
+    for (auto it = byStationAndAction.cbegin(); it != byStationAndAction.cend(); ++it)
+        add(QStringLiteral("action ") + it.key(), *it);
+    return lines;
 }
 
 QStringList LoadFigures::RefusalLines(const QList<TerminalLog> &logs)
@@ -218,6 +248,7 @@ void LoadRun::Start(const QList<TerminalSpec> &terminals, int seconds, quint32 s
         p->waitForStarted(PacedMs(10000));
         m_processes.push_back(std::move(p));
         m_codes << t.code;
+        m_stations << t.station;
     }
 }
 
@@ -289,7 +320,9 @@ QList<TerminalLog> LoadRun::Finish()
     for (auto &p : m_processes)
         p->waitForFinished(int(qMax<qint64>(1000, deadline.remainingTime())));
     QList<TerminalLog> logs;
-    for (const QString &code : std::as_const(m_codes))
-        logs << TerminalLog::Parse(code, readLines(logFile(code)));
+    for (qsizetype i = 0; i < m_codes.size(); ++i) {
+        logs << TerminalLog::Parse(m_codes.at(i), readLines(logFile(m_codes.at(i))));
+        logs.last().station = m_stations.at(i);
+    }
     return logs;
 }

@@ -41,6 +41,7 @@ struct TerminalSpec
 struct TerminalLog
 {
     QString code;
+    QString station; // its post, as the run started it
     QStringList lines;
     int committed = 0;
     int lost = 0;
@@ -72,9 +73,19 @@ struct LoadFigures
     double finalMedianMs = 0, finalP99Ms = 0; // the conclusions with production at the final post ("F")
     int refused = 0, failed = 0, lost = 0;
     QMap<QString, QPair<int, int>> byKind; // action letter -> committed, refused
+    // Begin to commit of the committed actions of one group.
+    struct Spread
+    {
+        int committed = 0;
+        double medianMs = 0, p99Ms = 0;
+    };
+    QMap<QString, Spread> registrationsByStation; // post -> its registrations ("P", "S")
+    QMap<QString, Spread> byStationAndAction; // "post letter" -> every committed action of the kind there
 
     static LoadFigures Of(const QList<TerminalLog> &logs, double seconds);
     QString Text() const;
+    // One line per post (its registrations) and per post and action: committed, median, p99.
+    QStringList SpreadLines() const;
     // Every refusal text of the run, one line each with how often it came.
     static QStringList RefusalLines(const QList<TerminalLog> &logs);
 };
@@ -113,6 +124,7 @@ private:
     QTemporaryDir m_dir;
     std::vector<std::unique_ptr<QProcess>> m_processes;
     QStringList m_codes;
+    QStringList m_stations; // of each code
     qint64 m_until = 0;
 };
 
@@ -127,11 +139,22 @@ private:
 //  - the order's work at a post complete means the next steps and their items are in line;
 //  - production documents: none twice for one production order, phase and type, every
 //    concluded production order with its documents, numbers distinct and gap-free per type;
-//  - stock of every product = its opening stock + the sum of its Movimento rows.
-QStringList CheckInvariants(Connection &db, const QMap<qint32, double> &openingStock = {});
+//  - stock of every product = its opening stock + the sum of its Movimento rows;
+//  - the average cost's figures of every product (quantity QtAcIniPMC + QtAcCompPMC, value
+//    ValAcIniPMC + ValAcCompPMC) = their opening + what its Movimento rows brought in;
+//  - the average cost of every product that the ledger brought anything in to is its
+//    figures' value over their quantity less the quantity still to be valued (as the
+//    column stores it, to 4 places);
+//  - every document line that a Movimento row names as its quantity or value line has the
+//    quantity or value of those rows.
+QStringList CheckInvariants(Connection &db, const QMap<qint32, double> &openingStock = {},
+                            const QMap<qint32, QPair<double, double>> &openingCosts = {});
 // Each product's stock less what its Movimento rows explain, taken before a run: the
 // opening stock that CheckInvariants adds the run's movements to.
 QMap<qint32, double> OpeningStock(Connection &db);
+// The same for the average cost's figures: quantity and value less what the Movimento rows
+// brought in.
+QMap<qint32, QPair<double, double>> OpeningCosts(Connection &db);
 
 // Nothing committed lost, nothing rolled back kept: each terminal's registered quantities
 // in the history equal what its log says it committed (give or take the commits in doubt).

@@ -4,7 +4,9 @@
 // around one engine operation, committed on true and rolled back on false. At an order's
 // final post the operator also concludes the order with its production registration, as
 // the position screen does with its conclusion tick: every position concluded and the
-// order's production registered in one transaction.
+// order's production registered in one transaction. A terminal at the post COMPRAS (on no
+// route) receives the materials instead, at changing prices, each receipt in a transaction
+// of its own, so that their average costs move under the production that issues them.
 //
 //   load_terminal --code T01 --station CORTE --until <ms since epoch> [--stop <file>] --log <file>
 //                 [--seed n] [--timeout s] [--hold-ms ms --hold-every n [--hold-kind F]] [--window n]
@@ -60,7 +62,7 @@ struct Options
 struct Action
 {
     // P piece, S position, C/K conclude all positions/pieces, F conclude the order at its
-    // final post with its production, R reversal, A annul, O reopen
+    // final post with its production, R reversal, A annul, O reopen, E receive a material
     char kind = 0;
     std::function<bool(ClsProdItens &)> run;
     Currency delta;
@@ -104,6 +106,7 @@ private:
     std::optional<Action> pieceAction();
     std::optional<Action> positionAction();
     std::optional<Action> finalAction();
+    std::optional<Action> receiptAction();
     void perform(Action &action);
     int percent() { return int(m_random.bounded(100)); }
     template<typename T>
@@ -122,6 +125,10 @@ private:
     int m_type = 0;
     QString m_pid;
     int m_actions = 0;
+    bool m_receiving = false; // at COMPRAS
+    QList<qint32> m_materials;
+    QString m_refusal; // of the last receipt
+    qsizetype m_receipts = 0;
 };
 
 bool Terminal::connect()
@@ -132,6 +139,12 @@ bool Terminal::connect()
             m_db->Open();
             if (m_db->Engine() == ConnectionString::Engine::PostgreSQL)
                 m_pid = m_db->Scalar(QStringLiteral("SELECT pg_backend_pid()")).toString();
+            m_receiving = m_o.station == QLatin1String(LoadPlant::Compras);
+            if (m_receiving) {
+                m_materials = LoadPlant::Materials(*m_db);
+                write(QStringLiteral("CONNECT ") + m_pid);
+                return true;
+            }
             Recordset post =
                 m_db->Query(QStringLiteral("SELECT IdWPT, TipoWPT FROM WorkPT WHERE CodWPT = ?"), {m_o.station});
             if (post.IsEmpty()) {
@@ -311,8 +324,26 @@ std::optional<Action> Terminal::finalAction()
                    Currency(), doc};
 }
 
+std::optional<Action> Terminal::receiptAction()
+{
+    // Lots of a size that moves the average cost of the plant's large stocks.
+    static const QList<double> prices {9.5, 11.0, 14.25, 17.5, 21.0};
+    static const QList<double> lots {2000.0, 5000.0, 10000.0};
+    // The materials in turn, each at a price other than its last.
+    const qsizetype n = m_receipts++;
+    const qint32 product = m_materials.at(n % m_materials.size());
+    const Currency qt(pick(lots)), price(prices.at((n / m_materials.size()) % prices.size()));
+    return Action {'E', [=, this](ClsProdItens &) { return LoadPlant::Receive(*m_db, product, qt, price, m_refusal); },
+                   Currency(), 0};
+}
+
 std::optional<Action> Terminal::choose()
 {
+    if (m_receiving) {
+        // A lorry now and then, not a stream of them.
+        QThread::msleep(200);
+        return receiptAction();
+    }
     return m_type == 2 ? positionAction() : pieceAction();
 }
 
@@ -367,7 +398,7 @@ void Terminal::perform(Action &action)
                       .arg(QLatin1Char(action.kind))
                       .arg(wait)
                       .arg(clock.nsecsElapsed() / 1000)
-                      .arg(engine.Mensagem()));
+                      .arg(action.kind == 'E' ? m_refusal : engine.Mensagem()));
         }
     } catch (const DbError &e) {
         if (e.IsConnectionLost()) {
