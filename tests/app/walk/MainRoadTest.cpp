@@ -28,8 +28,8 @@ namespace {
 
 // The demo plant's main road walked on the real terminal, on a private X display, only
 // through touches, as a new operator walks it: RUI cuts "ENC 2026/3" at CORTE, ANA assembles
-// it at MONT and packs it at EMBAL, where SUP authorises the conclusion; SUP concludes it at
-// its last station, EXPED, which posts the production. Every step waits, with a bound, for
+// it at MONT and packs it at EMBAL, the last station of its production, where SUP authorises
+// the conclusion that posts the production. Every step waits, with a bound, for
 // what the screen shows. The terminal runs alone on the display (no window manager) on the
 // plants' small screen, 800 x 600, and walks again on their large one, 1280 x 1024.
 // VORTA_SCREENSHOTS names a folder for the pictures of the walk (docs/screens/main-road holds
@@ -526,36 +526,13 @@ void MainRoadTest::WalkTheMainRoad()
         // No second pad: the screen on top stays the position screen.
         EXPECT_FALSE(m_driver->WaitFor([](const QJsonObject &s) { return topClass(s) == u"frmPedidoNum"; }, 1500));
         EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM WorkHist")), embalHistory + 1) << "one tap, one write";
+        // EMBAL is the last station of the order's routes: the conclusion, with "Concluir
+        // Encomenda" left ticked, posts the production, and the posted order leaves the
+        // position screen for the list.
         tap(QStringLiteral("Concluir"));
-        authorise(QStringLiteral("authorisation-embal"));
-        expectScreen(
-            [](const QJsonObject &s) {
-                return topClass(s) == u"frmListaPecaPos" &&
-                    TouchDriver::FindRow(TouchDriver::TopWindow(s),
-                                         {QStringLiteral("Concluído"), QStringLiteral("COM4G")})
-                        .has_value();
-            },
-            "the order concluded at EMBAL");
-        tap(QStringLiteral("Abandonar"));
+        authorise(QStringLiteral("conclusion-embal"));
         expectScreen(QStringLiteral("frmListaGrpPos"));
-        tap(QStringLiteral("SAIR"));
-
-        // SUP at EXPED, the order's last station: the conclusion posts the production.
-        login(QStringLiteral("SUP"), QStringLiteral("EXPED - Expedição"));
-        expectScreen(QStringLiteral("frmListaGrpPos"));
-        chooseRow({QStringLiteral("ENC 2026/3")});
-        tap(QStringLiteral("VISTO"));
-        expectScreen(QStringLiteral("frmListaPecaPos"));
-        expectScreen(
-            [](const QJsonObject &s) {
-                return TouchDriver::FindRow(TouchDriver::TopWindow(s), {QStringLiteral("COM4G")}).has_value();
-            },
-            "the positions at EXPED");
-        tap(QStringLiteral("Concluir"));
-        authorise(QStringLiteral("conclusion-exped"));
-        // The posted order leaves the position screen for the list.
-        expectScreen(QStringLiteral("frmListaGrpPos"));
-        shot(QStringLiteral("group-list-exped"));
+        shot(QStringLiteral("group-list-embal-posted"));
         tap(QStringLiteral("SAIR"));
         expectScreen(QStringLiteral("FrmAcesso"));
     } catch (const std::runtime_error &) {
@@ -572,8 +549,14 @@ void MainRoadTest::WalkTheMainRoad()
     const QString positions =
         QStringLiteral("SELECT COUNT(*) FROM WorkPeca AS W INNER JOIN WorkPT AS P ON W.IdWPT = P.IdWPT "
                        "WHERE W.IdDoc = ? AND P.CodWPT = ? AND W.Estado <> 2");
-    for (const char *station : {"MONT", "EMBAL", "EXPED"})
+    for (const char *station : {"MONT", "EMBAL"})
         EXPECT_EQ(count(positions, {doc, QString::fromLatin1(station)}), 0) << station;
+    // Production ships nothing: the shipping station has no work of the order until it
+    // opens it.
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM WorkPeca AS W INNER JOIN WorkPT AS P ON W.IdWPT = P.IdWPT "
+                                   "WHERE W.IdDoc = ? AND P.CodWPT = 'EXPED'"),
+                    {doc}),
+              0);
     // The history: the registrations, the removed one among them, and the conclusions.
     EXPECT_GE(count(QStringLiteral("SELECT COUNT(*) FROM WorkHist")), historyBefore + 4);
     // Both production orders finished, each with its entry document and number.
