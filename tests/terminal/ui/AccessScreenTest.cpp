@@ -154,7 +154,7 @@ TEST_P(AccessScreen, LoadsTheTerminalsOperatorsAndTheServerDate)
     EXPECT_EQ(codes, (QStringList {"ANA", "RUI", "SUP"}));
     EXPECT_EQ(f->InfoBarra(1)->text(), QStringLiteral("RECOLHA DE VÁRIOS PONTOS DE TRABALHO"));
     EXPECT_EQ(DataTrabalho, QDate::currentDate());
-    EXPECT_EQ(CfgVorta().NumLocais(), 5);
+    EXPECT_EQ(CfgVorta().NumLocais(), 4);
     EXPECT_EQ(f->CampoActivo(), f->EcrCodigo());
     EXPECT_TRUE(prompter.asked.isEmpty()) << prompter.Messages().join(u'|').toStdString();
     if (sqlite()) {

@@ -236,8 +236,8 @@ TEST_P(GroupListScreenTest, PuttingInLine)
         ASSERT_TRUE(Select(list, QStringLiteral("TipoI"), 1));
         list.ColocaEmLinha();
         EXPECT_EQ(list.Modo(), ModoListaGrupos::Posto);
-        // The group, after the shipping demo's two orders at EXPED.
-        EXPECT_EQ(Texts(list, QStringLiteral("TipoI")), QStringLiteral("0|0|1"));
+        // The group, after the shipping demo's order packed in part at EMBAL.
+        EXPECT_EQ(Texts(list, QStringLiteral("TipoI")), QStringLiteral("0|1"));
         EXPECT_TRUE(list.Grelha()->isEnabled());
     }
     CfgVorta().setPosto(1);
