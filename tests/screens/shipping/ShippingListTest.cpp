@@ -243,15 +243,16 @@ TEST_P(ShippingList, AnOrderIsShippedOnlyWhenTheShippingStationShipsIt)
     ConfigGlobal().setAdoConnection(ConnectionText());
     ConfigGlobal().LoadConfig();
     const qint32 order = Order(2);
-    ContextoEcraPecaPos packing;
-    packing.cn = &Db();
-    packing.tipo = 3;
-    packing.idPosto = embal;
-    packing.docId = order;
-    packing.emLinha = true;
-    packing.trabalho = ContextoTrabalho {today, QStringLiteral("SUP"), 1};
-    ASSERT_EQ(PostoFinalDaEncomenda(Db(), packing.trabalho, order), embal) << "production ends at the packing station";
-    const ResultadoTrabalho concluded = ConcluirEncomenda(packing, true);
+    // Concluded at the last station of its routes, as the position screen concludes it there.
+    ContextoEcraPecaPos last;
+    last.cn = &Db();
+    last.tipo = 3;
+    last.docId = order;
+    last.emLinha = true;
+    last.trabalho = ContextoTrabalho {today, QStringLiteral("SUP"), 1};
+    last.idPosto = PostoFinalDaEncomenda(Db(), last.trabalho, order);
+    EXPECT_EQ(last.idPosto, embal) << "production ends at the packing station";
+    const ResultadoTrabalho concluded = ConcluirEncomenda(last, true);
     ASSERT_TRUE(concluded.feito) << concluded.mensagem.toStdString();
     ASSERT_TRUE(concluded.fechar);
     ASSERT_EQ(Count("SELECT COUNT(*) FROM OrdemProducao WHERE IdEntidade = ? AND EstadoOrdem <> 5", {order}), 0)
