@@ -12,8 +12,9 @@ class Connection;
 // alone, so running it twice changes nothing. Throws DbError on failure.
 void SeedDemoStations(Connection &db);
 
-// Links the demo operators (SeedDemoUsers) to the demo stations in WorkUserPT: SUP to every
-// station of terminal 1, ANA to CORTE and MONT, RUI to TEMP and EXPED. Users or stations
+// Links the demo operators (SeedDemoUsers) to the demo stations in WorkUserPT: SUP to CORTE,
+// MONT, TEMP and EXPED, ANA to CORTE, MONT and EMBAL, RUI to TEMP, EXPED and CORTE (EXPED on
+// the shipping terminal). Users or stations
 // missing are skipped, links already there are kept, so running it twice changes nothing.
 // Throws DbError on failure.
 void SeedDemoStationUsers(Connection &db);
