@@ -16,7 +16,8 @@ fi
 export VORTA_HOME="$top/demo"
 if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
   echo "Starting the terminal on the demo plant."
-  echo "The main road by hand (README): RUI at CORTE, ANA at MONT and EMBAL, SUP at EXPED; passwords 1234."
+  echo "The main road by hand (README): RUI at CORTE, ANA at MONT and EMBAL; then SUP ships at EXPED on the"
+  echo "shipping terminal (VORTA_HOME=$top/demo/expedicao build/src/app/vorta); passwords 1234."
   exec build/src/app/vorta "$@"
 fi
 rm -f demo/screenshot.png

@@ -94,12 +94,15 @@ void SeedDemoProduction(Connection &db, const ContextoTrabalho &contexto)
     const qint32 puxador = produto(db, QStringLiteral("PUX128"), QStringLiteral("Puxador 128 mm"), 0);
     const qint32 roupeiro = produto(db, QStringLiteral("ROUP2P"), QStringLiteral("Roupeiro 2 portas"), 1);
     const qint32 comoda = produto(db, QStringLiteral("COM4G"), QStringLiteral("Cómoda 4 gavetas"), 1);
-    const qint32 lacado = rota(db, QStringLiteral("Lacado"),
-                               {QStringLiteral("CORTE"), QStringLiteral("MONT"), QStringLiteral("TEMP"),
-                                QStringLiteral("EMBAL"), QStringLiteral("EXPED")});
-    const qint32 pecas = rota(db, QStringLiteral("Têmpera de peças"),
-                              {QStringLiteral("CORTE"), QStringLiteral("MONT"), QStringLiteral("TEMPP"),
-                               QStringLiteral("EMBAL"), QStringLiteral("EXPED")});
+    // Production ends at EMBAL, where the order is concluded and posted to stock. EXPED is
+    // the shipping station only: its items are made from EMBAL's when it first opens an
+    // order and say what was shipped, so no route of production may pass through it.
+    const qint32 lacado =
+        rota(db, QStringLiteral("Lacado"),
+             {QStringLiteral("CORTE"), QStringLiteral("MONT"), QStringLiteral("TEMP"), QStringLiteral("EMBAL")});
+    const qint32 pecas =
+        rota(db, QStringLiteral("Têmpera de peças"),
+             {QStringLiteral("CORTE"), QStringLiteral("MONT"), QStringLiteral("TEMPP"), QStringLiteral("EMBAL")});
     const qint32 prioridade = inserir(
         db,
         QStringLiteral("INSERT INTO WorkPrio (CodWPrio, DescWPrio, OrdWPrio, NumWPrio) VALUES ('N', 'Normal', 1, 1)"),

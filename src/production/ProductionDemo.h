@@ -6,8 +6,9 @@ class Connection;
 struct ContextoTrabalho;
 
 // The demo plant's customer orders in production: products made by production orders with
-// their cut lists, routes over the demo stations (CORTE -> MONT -> TEMP or TEMPP -> EMBAL ->
-// EXPED) and an accessory line that goes to the stations without a production order, each
+// their cut lists, routes over the demo stations (CORTE -> MONT -> TEMP or TEMPP -> EMBAL,
+// where production ends; the shipping station EXPED is on no route) and an accessory line
+// that goes to the stations without a production order, each
 // order sent to production through the work engine: the first stations have work in
 // line, the later ones work waiting. Needs the demo stations. Throws
 // RuntimeError when the engine refuses an order. The orders are sent in the caller's work

@@ -96,8 +96,9 @@ void SeedDemoStationUsers(Connection &db)
 bool WriteDemoCfgVorta(const QString &folder)
 {
     clsCfgVorta cfg;
-    cfg.SaveLista({QStringLiteral("CORTE"), QStringLiteral("MONT"), QStringLiteral("TEMP"), QStringLiteral("EXPED"),
-                   QStringLiteral("EMBAL")});
+    // EXPED is served by the shipping terminal alone: worked here as a production station its
+    // items would read as shipped with no shipping date.
+    cfg.SaveLista({QStringLiteral("CORTE"), QStringLiteral("MONT"), QStringLiteral("TEMP"), QStringLiteral("EMBAL")});
     cfg.setNumeroPosto(1);
     cfg.setEmbalagemPosto(QStringLiteral("EMBAL"));
     cfg.setDiasVisiveis(10);

@@ -12,14 +12,16 @@ class Connection;
 // alone, so running it twice changes nothing. Throws DbError on failure.
 void SeedDemoStations(Connection &db);
 
-// Links the demo operators (SeedDemoUsers) to the demo stations in WorkUserPT: SUP to every
-// station of terminal 1, ANA to CORTE and MONT, RUI to TEMP and EXPED. Users or stations
+// Links the demo operators (SeedDemoUsers) to the demo stations in WorkUserPT: SUP to CORTE,
+// MONT, TEMP and EXPED, ANA to CORTE, MONT and EMBAL, RUI to TEMP, EXPED and CORTE (EXPED on
+// the shipping terminal). Users or stations
 // missing are skipped, links already there are kept, so running it twice changes nothing.
 // Throws DbError on failure.
 void SeedDemoStationUsers(Connection &db);
 
-// Writes CFGVORTA.txt of terminal 1 into `folder`, naming the demo stations and the
-// packing station, through the terminal configuration's own writer. False (after the
+// Writes CFGVORTA.txt of terminal 1 into `folder`, naming the demo's production stations
+// (CORTE, MONT, TEMP, EMBAL; not the shipping station EXPED) and the packing station,
+// through the terminal configuration's own writer. False (after the
 // error box) when the file could not be written.
 bool WriteDemoCfgVorta(const QString &folder);
 // The demo's shipping terminal: its own program folder, whose CFGVORTA.txt offers EXPED as a

@@ -38,17 +38,18 @@ TEST(DemoPlant, EveryStationOfTheRoutesHasWork)
                         .arg(r.Text(QStringLiteral("CodWPT")), r.Text(QStringLiteral("EmLinha")),
                              r.Text(QStringLiteral("Espera")), r.Text(QStringLiteral("Feito")));
     // Five orders of a wardrobe (three cut pieces) and a chest (two), three sent whole and
-    // two as one production group: CORTE sums each order's pieces; MONT, EMBAL and EXPED
-    // take each line with its pieces; TEMP the wardrobes and the handles that have no
-    // production order; TEMPP the chest's pieces (in line / waiting / partly or wholly
+    // two as one production group: CORTE sums each order's pieces; MONT and EMBAL, where
+    // production ends, take each line with its pieces; TEMP the wardrobes and the handles
+    // that have no production order; TEMPP the chest's pieces (in line / waiting / partly or wholly
     // done). The first two orders are cut, so MONT has them in line; the first is assembled
     // there, so TEMP has its wardrobe and, with the order's work, its handle in line, and
     // TEMPP its chest's pieces. The three shipping orders go through EMBAL alone: their six
-    // positions packed (in part or whole) with their piece lines at the station, and EXPED's
-    // own copies, half of them shipped.
+    // positions packed (in part or whole) with their piece lines at the station. The shipping
+    // station is on no route: it has only the copies its screen made of those, half of them
+    // shipped.
     EXPECT_EQ(
         stations,
-        (QStringList {QStringLiteral("CORTE 15/0/10"), QStringLiteral("EMBAL 6/35/6"), QStringLiteral("EXPED 3/35/3"),
+        (QStringList {QStringLiteral("CORTE 15/0/10"), QStringLiteral("EMBAL 6/35/6"), QStringLiteral("EXPED 3/0/3"),
                       QStringLiteral("MONT 12/21/2"), QStringLiteral("TEMP 2/8/0"), QStringLiteral("TEMPP 2/8/0")}));
     // Registering put the production orders of the first two orders (and of the three
     // shipping orders, packed) into production.

@@ -223,7 +223,8 @@ TEST_P(Stations, DemoPlantLoadsThroughTheTerminalsOwnFile)
     c.setAdoCn(&Db());
     ASSERT_TRUE(c.LoadDadosPontos());
     EXPECT_TRUE(prompter.asked.isEmpty());
-    EXPECT_EQ(c.LoadLista(), (QStringList {"CORTE", "EMBAL", "EXPED", "MONT", "TEMP"}));
+    // The shipping station is not among the main terminal's stations.
+    EXPECT_EQ(c.LoadLista(), (QStringList {"CORTE", "EMBAL", "MONT", "TEMP"}));
 
     QList<int> types;
     for (qint16 i = 1; i <= c.NumLocais(); ++i) {
@@ -236,7 +237,7 @@ TEST_P(Stations, DemoPlantLoadsThroughTheTerminalsOwnFile)
         }
     }
     std::sort(types.begin(), types.end());
-    EXPECT_EQ(types, (QList<int> {0, 1, 2, 3, 3}));
+    EXPECT_EQ(types, (QList<int> {0, 1, 2, 3}));
 
     EXPECT_EQ(c.EmbalagemPosto(), QStringLiteral("EMBAL"));
     EXPECT_TRUE(c.LoadExpedicaoID());

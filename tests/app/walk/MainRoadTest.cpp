@@ -28,8 +28,9 @@ namespace {
 
 // The demo plant's main road walked on the real terminal, on a private X display, only
 // through touches, as a new operator walks it: RUI cuts "ENC 2026/3" at CORTE, ANA assembles
-// it at MONT and packs it at EMBAL, where SUP authorises the conclusion; SUP concludes it at
-// its last station, EXPED, which posts the production. Every step waits, with a bound, for
+// it at MONT and packs it at EMBAL, the last station of its production, where SUP authorises
+// the conclusion that posts the production; SUP then ships it on the shipping terminal, the
+// demo's second program folder. Every step waits, with a bound, for
 // what the screen shows. The terminal runs alone on the display (no window manager) on the
 // plants' small screen, 800 x 600, and walks again on their large one, 1280 x 1024.
 // VORTA_SCREENSHOTS names a folder for the pictures of the walk (docs/screens/main-road holds
@@ -58,6 +59,12 @@ protected:
         ASSERT_EQ(tool.Run({QStringLiteral("set-connection"), Folder(), QStringLiteral("-")}), 0)
             << out.join(u'\n').toStdString();
         ASSERT_TRUE(WriteDemoCfgVorta(Folder()));
+        // The shipping terminal's own program folder on the same plant, as init-demo makes it.
+        m_shipping = Folder() + QStringLiteral("/expedicao");
+        ASSERT_TRUE(QDir().mkpath(m_shipping));
+        ASSERT_EQ(tool.Run({QStringLiteral("set-connection"), m_shipping, QStringLiteral("-")}), 0)
+            << out.join(u'\n').toStdString();
+        ASSERT_TRUE(WriteDemoCfgExpedicao(m_shipping));
         // The demo terminal prints a piece label after each registration, as init-demo sets it up.
         ASSERT_TRUE(WriteDemoEtiquetas(Folder()));
         m_shots = qEnvironmentVariable("VORTA_SCREENSHOTS");
@@ -81,12 +88,13 @@ protected:
         EngineTest::TearDown();
     }
 
-    // `describeMs`: how often the terminal looks at its screen (0: its own interval).
-    void StartTerminal(int describeMs = 0)
+    // `describeMs`: how often the terminal looks at its screen (0: its own interval); `home`:
+    // its program folder (empty: the main terminal's).
+    void StartTerminal(int describeMs = 0, const QString &home = {})
     {
         const QString description = Folder() + QStringLiteral("/screen.json");
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("VORTA_HOME"), Folder());
+        env.insert(QStringLiteral("VORTA_HOME"), home.isEmpty() ? Folder() : home);
         env.remove(QStringLiteral("VORTA_SCREENSHOT"));
         env.insert(QStringLiteral("VORTA_SCREEN_DESCRIPTION"), description);
         if (describeMs > 0)
@@ -235,7 +243,7 @@ protected:
     }
 
     // The access screen: the operator from the list, the password on the keypad, ENTER; the
-    // station from the list, VISTO.
+    // station from the list, VISTO. A terminal of one station (no `station`) asks none.
     void login(const QString &user, const QString &station)
     {
         expectScreen(QStringLiteral("FrmAcesso"));
@@ -245,6 +253,8 @@ protected:
             typeKey(QString(c), 1);
         shot(QStringLiteral("access-") + user.toLower());
         tap(QStringLiteral("Outras_27")); // ENTER
+        if (station.isEmpty())
+            return;
         expectScreen(QStringLiteral("frmSelPosto"));
         chooseRow({station});
         shot(QStringLiteral("station-") + user.toLower());
@@ -343,6 +353,8 @@ protected:
 
     PrivateDisplay m_display;
     QTemporaryDir m_runtime;
+    // The shipping terminal's program folder.
+    QString m_shipping;
     QProcess m_terminal;
     std::unique_ptr<TouchDriver> m_driver;
     QString m_shots;
@@ -352,7 +364,7 @@ protected:
     QList<qint64> m_tapTimes;
 };
 
-TEST_P(MainRoadTest, ANewOperatorsWalkFromCuttingToTheProductionPosting)
+TEST_P(MainRoadTest, ANewOperatorsWalkFromCuttingToShipping)
 {
     WalkTheMainRoad();
 }
@@ -364,7 +376,7 @@ protected:
     QSize ScreenSize() const override { return {1280, 1024}; }
 };
 
-TEST_P(MainRoadOnALargeScreen, ANewOperatorsWalkFromCuttingToTheProductionPosting)
+TEST_P(MainRoadOnALargeScreen, ANewOperatorsWalkFromCuttingToShipping)
 {
     WalkTheMainRoad();
 }
@@ -526,36 +538,62 @@ void MainRoadTest::WalkTheMainRoad()
         // No second pad: the screen on top stays the position screen.
         EXPECT_FALSE(m_driver->WaitFor([](const QJsonObject &s) { return topClass(s) == u"frmPedidoNum"; }, 1500));
         EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM WorkHist")), embalHistory + 1) << "one tap, one write";
+        // EMBAL is the last station of the order's routes: the conclusion, with "Concluir
+        // Encomenda" left ticked, posts the production, and the posted order leaves the
+        // position screen for the list.
         tap(QStringLiteral("Concluir"));
-        authorise(QStringLiteral("authorisation-embal"));
+        authorise(QStringLiteral("conclusion-embal"));
+        expectScreen(QStringLiteral("frmListaGrpPos"));
+        shot(QStringLiteral("group-list-embal-posted"));
+        tap(QStringLiteral("SAIR"));
+        expectScreen(QStringLiteral("FrmAcesso"));
+
+        // The shipping terminal, the demo's second program folder on the same plant: SUP at
+        // EXPED finds the order posted at EMBAL still to ship, ships what was packed and
+        // finds it shipped.
+        m_terminal.kill();
+        m_terminal.waitForFinished(PacedMs(30000));
+        QFile::remove(Folder() + QStringLiteral("/screen.json")); // what the main terminal showed last
+        StartTerminal(0, m_shipping);
+        login(QStringLiteral("SUP"), {});
+        expectScreen(QStringLiteral("frmListaEncExp"));
+        chooseRow({QStringLiteral("ENC 2026/3")});
         expectScreen(
             [](const QJsonObject &s) {
-                return topClass(s) == u"frmListaPecaPos" &&
-                    TouchDriver::FindRow(TouchDriver::TopWindow(s),
-                                         {QStringLiteral("Concluído"), QStringLiteral("COM4G")})
-                        .has_value();
+                const auto row = TouchDriver::FindRow(TouchDriver::TopWindow(s), {QStringLiteral("ENC 2026/3")});
+                return row && !row->value(QStringLiteral("cells")).toArray().contains(QStringLiteral("Expedida"));
             },
-            "the order concluded at EMBAL");
-        tap(QStringLiteral("Abandonar"));
-        expectScreen(QStringLiteral("frmListaGrpPos"));
-        tap(QStringLiteral("SAIR"));
-
-        // SUP at EXPED, the order's last station: the conclusion posts the production.
-        login(QStringLiteral("SUP"), QStringLiteral("EXPED - Expedição"));
-        expectScreen(QStringLiteral("frmListaGrpPos"));
-        chooseRow({QStringLiteral("ENC 2026/3")});
+            "the posted order still to ship");
+        shot(QStringLiteral("shipping-list"));
         tap(QStringLiteral("VISTO"));
-        expectScreen(QStringLiteral("frmListaPecaPos"));
+        expectScreen(QStringLiteral("frmListaPecaExp"));
         expectScreen(
             [](const QJsonObject &s) {
                 return TouchDriver::FindRow(TouchDriver::TopWindow(s), {QStringLiteral("COM4G")}).has_value();
             },
-            "the positions at EXPED");
+            "the positions to ship");
         tap(QStringLiteral("Concluir"));
-        authorise(QStringLiteral("conclusion-exped"));
-        // The posted order leaves the position screen for the list.
-        expectScreen(QStringLiteral("frmListaGrpPos"));
-        shot(QStringLiteral("group-list-exped"));
+        authorise(QStringLiteral("shipping-conclusion"));
+        expectScreen(
+            [](const QJsonObject &s) {
+                return topClass(s) == u"frmListaPecaExp" &&
+                    everyRow(s, QStringLiteral("ROUP2P"), QStringLiteral("Expedida")) &&
+                    everyRow(s, QStringLiteral("COM4G"), QStringLiteral("Expedida"));
+            },
+            "every position shipped");
+        shot(QStringLiteral("shipping-positions"));
+        tap(QStringLiteral("Abandonar"));
+        expectScreen(QStringLiteral("frmListaEncExp"));
+        tap(QStringLiteral("EXPEDIDAS"));
+        expectScreen(
+            [](const QJsonObject &s) {
+                return TouchDriver::FindRow(TouchDriver::TopWindow(s),
+                                            {QStringLiteral("ENC 2026/3"), QStringLiteral("Expedida")})
+                    .has_value();
+            },
+            "the order shipped");
+        chooseRow({QStringLiteral("ENC 2026/3")});
+        shot(QStringLiteral("shipping-list-shipped"));
         tap(QStringLiteral("SAIR"));
         expectScreen(QStringLiteral("FrmAcesso"));
     } catch (const std::runtime_error &) {
@@ -572,8 +610,17 @@ void MainRoadTest::WalkTheMainRoad()
     const QString positions =
         QStringLiteral("SELECT COUNT(*) FROM WorkPeca AS W INNER JOIN WorkPT AS P ON W.IdWPT = P.IdWPT "
                        "WHERE W.IdDoc = ? AND P.CodWPT = ? AND W.Estado <> 2");
-    for (const char *station : {"MONT", "EMBAL", "EXPED"})
+    for (const char *station : {"MONT", "EMBAL"})
         EXPECT_EQ(count(positions, {doc, QString::fromLatin1(station)}), 0) << station;
+    // Shipped at EXPED, every position whole, each with the day it was shipped on.
+    const QString shipped = QStringLiteral(
+        "SELECT COUNT(*) FROM WorkPeca AS W INNER JOIN WorkPT AS P ON W.IdWPT = P.IdWPT WHERE W.IdDoc = ? AND "
+        "P.CodWPT = 'EXPED' %1");
+    EXPECT_GT(count(shipped.arg(QString()), {doc}), 0);
+    EXPECT_EQ(count(shipped.arg(QStringLiteral("AND (W.Estado <> 2 OR W.QtFeito <> W.Qt OR W.DataExp IS NULL OR "
+                                               "W.DataExp = '')")),
+                    {doc}),
+              0);
     // The history: the registrations, the removed one among them, and the conclusions.
     EXPECT_GE(count(QStringLiteral("SELECT COUNT(*) FROM WorkHist")), historyBefore + 4);
     // Both production orders finished, each with its entry document and number.

@@ -154,31 +154,31 @@ TEST_P(GroupListActionsTest, AnOrderIsFoundByItsNumberOnlyWhenItIsTheOne)
     EXPECT_FALSE(ProcuraEncomendaPosto(Db(), Params(corte), true, 3, refusal));
     EXPECT_EQ(refusal, TextoEncomendaAmbigua(3));
 
-    // The position list looks among the positions of type 3; EXPED's work is still waiting.
-    EXPECT_FALSE(ProcuraEncomendaPosto(Db(), Params(exped), false, 3, refusal));
-    auto withLine = Params(exped);
+    // The position list looks among the positions of type 3; EMBAL's work is still waiting.
+    EXPECT_FALSE(ProcuraEncomendaPosto(Db(), Params(embal), false, 3, refusal));
+    auto withLine = Params(embal);
     withLine.juntaPostoLinha = true;
     withLine.mostraGrupo = false;
-    auto atExped = ProcuraEncomendaPosto(Db(), withLine, false, 5, refusal);
-    ASSERT_TRUE(atExped) << refusal.toStdString();
-    EXPECT_EQ(atExped->docEstado, -1);
+    auto atEmbal = ProcuraEncomendaPosto(Db(), withLine, false, 5, refusal);
+    ASSERT_TRUE(atEmbal) << refusal.toStdString();
+    EXPECT_EQ(atEmbal->docEstado, -1);
     withLine.mostraGrupo = true;
     EXPECT_FALSE(ProcuraEncomendaPosto(Db(), withLine, false, 5, refusal)) << "an order of the group";
 }
 
-// Putting the production group in line at EXPED: one transaction; a second terminal that
+// Putting the production group in line at EMBAL: one transaction; a second terminal that
 // tries it afterwards, as one whose list was loaded before the first did it, is refused with
 // the engine's text and writes nothing.
 TEST_P(GroupListActionsTest, TwoTerminalsPutOneGroupInLine)
 {
-    const QString before = States(QStringLiteral("WorkPeca"), exped);
+    const QString before = States(QStringLiteral("WorkPeca"), embal);
     const qint32 group = Group();
     // The other terminal: its own connection, on a thread of its own.
     auto otherTerminal = [this, group] {
         Connection other(ConnectionText());
         other.Open();
         QString m;
-        const bool done = ColocarEmLinhaLista(other, ContextoTrabalhoTerminal(), true, true, group, exped, 3, m);
+        const bool done = ColocarEmLinhaLista(other, ContextoTrabalhoTerminal(), true, true, group, embal, 3, m);
         return std::pair {done, m};
     };
     {
@@ -186,7 +186,7 @@ TEST_P(GroupListActionsTest, TwoTerminalsPutOneGroupInLine)
         Transaction t(Db());
         ClsProdItens engine(ContextoTrabalhoTerminal());
         engine.setAdoCn(&Db());
-        ASSERT_TRUE(engine.ColocarGrupoPosicaoLinha(group, exped, 3)) << engine.Mensagem().toStdString();
+        ASSERT_TRUE(engine.ColocarGrupoPosicaoLinha(group, embal, 3)) << engine.Mensagem().toStdString();
         auto second = std::async(std::launch::async, otherTerminal);
         EXPECT_EQ(second.wait_for(std::chrono::milliseconds(500)), std::future_status::timeout) << "the second waits";
         t.Commit();
@@ -196,14 +196,14 @@ TEST_P(GroupListActionsTest, TwoTerminalsPutOneGroupInLine)
             EXPECT_EQ(m, QStringLiteral("Grupo de posição não encontrado para colocar em Linha!"));
         }
     }
-    const QString after = States(QStringLiteral("WorkPeca"), exped);
+    const QString after = States(QStringLiteral("WorkPeca"), embal);
     EXPECT_NE(before, after);
     // Once more, now that nothing waits: refused, nothing written, no transaction left open.
     const auto [done, message] = otherTerminal();
     EXPECT_FALSE(done);
     EXPECT_EQ(message, QStringLiteral("Grupo de posição não encontrado para colocar em Linha!"));
     EXPECT_FALSE(Db().InTransaction());
-    EXPECT_EQ(States(QStringLiteral("WorkPeca"), exped), after);
+    EXPECT_EQ(States(QStringLiteral("WorkPeca"), embal), after);
 }
 
 // A piece group at CORTE that another terminal emptied (its pieces already put in line):

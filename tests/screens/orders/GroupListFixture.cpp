@@ -15,7 +15,7 @@ void DemoPlantTest::SetUp()
     SeedDemoPlant(Db());
     corte = Post(QStringLiteral("CORTE"));
     mont = Post(QStringLiteral("MONT"));
-    exped = Post(QStringLiteral("EXPED"));
+    embal = Post(QStringLiteral("EMBAL"));
 }
 
 qint32 DemoPlantTest::Post(const QString &code)

@@ -17,7 +17,7 @@ protected:
     // blanks, sorted.
     QStringList Rows(const QString &sql, const QVariantList &values, const QStringList &columns);
 
-    qint32 corte = 0, mont = 0, exped = 0;
+    qint32 corte = 0, mont = 0, embal = 0;
     // The day the lists count Dias to.
     const QDate today {2026, 12, 30};
 };

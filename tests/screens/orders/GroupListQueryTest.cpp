@@ -45,12 +45,12 @@ protected:
         EXPECT_EQ(opened, alone) << sql.toStdString();
         return opened;
     }
-    QStringList Exped(ModoListaGrupos modo, bool groups = true,
+    QStringList Embal(ModoListaGrupos modo, bool groups = true,
                       const QStringList &columns = {QStringLiteral("DescTipo"), QStringLiteral("Designacao"),
                                                     QStringLiteral("MyState"), QStringLiteral("Codigo")})
     {
         ParametrosListaGrupos p;
-        p.idPosto = exped;
+        p.idPosto = embal;
         p.mostraGrupo = groups;
         p.modo = modo;
         p.hoje = today;
@@ -80,19 +80,18 @@ TEST_P(GroupListQueryTest, CorteListsItsGroupItsOrdersAndTheTwinWorkOfMontInEach
               (QStringList {QStringLiteral("Encomenda ENC 2026/3 0 CORTE"), grupo + QStringLiteral("0 CORTE")}));
 }
 
-TEST_P(GroupListQueryTest, ExpedListsTheProductionGroupAndTheSingleOrdersWaitingForIt)
+TEST_P(GroupListQueryTest, EmbalListsTheProductionGroupAndTheSingleOrdersWaitingForIt)
 {
-    // The shipping demo's orders have EXPED's own items (made when the shipping terminal
-    // opened them): two at the station, one done.
-    EXPECT_EQ(Exped(ModoListaGrupos::Posto),
-              (QStringList {QStringLiteral("Encomenda ENC 2026/6 0"), QStringLiteral("Encomenda ENC 2026/7 1")}));
-    EXPECT_EQ(Exped(ModoListaGrupos::EmLinha),
+    // The shipping demo's orders go through EMBAL alone: one packed in part, two whole.
+    EXPECT_EQ(Embal(ModoListaGrupos::Posto), (QStringList {QStringLiteral("Encomenda ENC 2026/6 1")}));
+    EXPECT_EQ(Embal(ModoListaGrupos::EmLinha),
               (QStringList {QStringLiteral("Encomenda ENC 2026/1 -1"), QStringLiteral("Encomenda ENC 2026/2 -1"),
                             QStringLiteral("Encomenda ENC 2026/3 -1"),
                             QStringLiteral("Grupo Grupo de demonstração -1 GRP 2026/1")}));
-    EXPECT_EQ(Exped(ModoListaGrupos::Feitas), (QStringList {QStringLiteral("Encomenda ENC 2026/8 2")}));
+    EXPECT_EQ(Embal(ModoListaGrupos::Feitas),
+              (QStringList {QStringLiteral("Encomenda ENC 2026/7 2"), QStringLiteral("Encomenda ENC 2026/8 2")}));
     // Without groups shown, the group's orders are single orders.
-    EXPECT_EQ(Exped(ModoListaGrupos::EmLinha, false).size(), 5);
+    EXPECT_EQ(Embal(ModoListaGrupos::EmLinha, false).size(), 5);
 }
 
 // A production group is read only while it has unfinished work at the station: a group of
@@ -112,11 +111,11 @@ TEST_P(GroupListQueryTest, AProductionGroupIsCountedOnlyWhileItHasUnfinishedWork
         Db().InsertReturningId(QStringLiteral("INSERT INTO PrdGrupo (CodGrupo, DescGrupo, ActivoGrupo, ControloData) "
                                               "VALUES ('GRP 2025/9', 'Historia', 1, '2025-01-01')"),
                                {}, QStringLiteral("IdGrupo"));
-    // ENC 2026/8, done at EXPED, was made in a group of its own.
+    // ENC 2026/8, packed at EMBAL, was made in a group of its own.
     Db().Execute(QStringLiteral("UPDATE OrdemProducao SET IdGrupo = ? WHERE IdEntidade = ?"), {historia, documento(8)});
     for (ModoListaGrupos modo : {ModoListaGrupos::Posto, ModoListaGrupos::EmLinha}) {
         ParametrosListaGrupos p;
-        p.idPosto = exped;
+        p.idPosto = embal;
         p.mostraGrupo = true;
         p.modo = modo;
         LeChavesAbertas(Db(), ListaGrupos::Posicoes, p);
@@ -128,15 +127,16 @@ TEST_P(GroupListQueryTest, AProductionGroupIsCountedOnlyWhileItHasUnfinishedWork
         EXPECT_FALSE(Rows(SQLListaGrpPos(cls2004MotorSQL::For(Db()), p, v), v, {QStringLiteral("DescTipo")})
                          .contains(QStringLiteral("Grupo")));
     }
-    EXPECT_EQ(Exped(ModoListaGrupos::EmLinha),
+    EXPECT_EQ(Embal(ModoListaGrupos::EmLinha),
               (QStringList {QStringLiteral("Encomenda ENC 2026/1 -1"), QStringLiteral("Encomenda ENC 2026/2 -1"),
                             QStringLiteral("Encomenda ENC 2026/3 -1"),
                             QStringLiteral("Grupo Grupo de demonstração -1 GRP 2026/1")}));
-    EXPECT_EQ(Exped(ModoListaGrupos::Feitas), (QStringList {QStringLiteral("Grupo Historia 2 GRP 2025/9")}));
+    EXPECT_EQ(Embal(ModoListaGrupos::Feitas),
+              (QStringList {QStringLiteral("Encomenda ENC 2026/7 2"), QStringLiteral("Grupo Historia 2 GRP 2025/9")}));
     // The finished order joins the demo group: the group is now partly done, and in POSTO.
     Db().Execute(QStringLiteral("UPDATE OrdemProducao SET IdGrupo = ? WHERE IdEntidade = ?"), {demo, documento(8)});
-    EXPECT_TRUE(Exped(ModoListaGrupos::Posto).contains(QStringLiteral("Grupo Grupo de demonstração 1 GRP 2026/1")));
-    EXPECT_FALSE(Exped(ModoListaGrupos::EmLinha).contains(QStringLiteral("Grupo Grupo de demonstração -1 GRP 2026/1")));
+    EXPECT_TRUE(Embal(ModoListaGrupos::Posto).contains(QStringLiteral("Grupo Grupo de demonstração 1 GRP 2026/1")));
+    EXPECT_FALSE(Embal(ModoListaGrupos::EmLinha).contains(QStringLiteral("Grupo Grupo de demonstração -1 GRP 2026/1")));
 }
 
 // The view's condition is applied once, to the whole list: it may name the station columns,
@@ -233,7 +233,7 @@ TEST_P(GroupListQueryTest, WorkWithoutItsHeaderIsNotListed)
                       QStringLiteral("ClienteFinal")});
     };
     auto listaExped = [&] {
-        return Exped(ModoListaGrupos::EmLinha, true,
+        return Embal(ModoListaGrupos::EmLinha, true,
                      {QStringLiteral("DescTipo"), QStringLiteral("Numero"), QStringLiteral("ClienteFinal")});
     };
     const QStringList antes = listaCorte();

@@ -42,11 +42,11 @@ TEST_P(OrderStatus, EveryLineAtEveryStationOfItsRouteInRouteOrder)
     EXPECT_EQ(c.ClienteFinal(), "Hotel Miramar");
     EXPECT_EQ(c.DataEmissao(), "2026-11-30");
     // The wardrobe goes through TEMP, the chest through TEMPP: each holds -5 at the other.
+    // Production ends at EMBAL: the shipping station is on no route.
     EXPECT_EQ(
         Matriz(c, Db()),
-        (QStringList {
-            QString::fromUtf8("Corte por Peças, Montagem de Posições, Têmpera, Têmpera - Peças, Embalagem, Expedição"),
-            "Roupeiro 2 portas: 2 2 0 -5 -1 -1", QString::fromUtf8("Cómoda 4 gavetas: 2 2 -5 0 -1 -1")}));
+        (QStringList {QString::fromUtf8("Corte por Peças, Montagem de Posições, Têmpera, Têmpera - Peças, Embalagem"),
+                      "Roupeiro 2 portas: 2 2 0 -5 -1", QString::fromUtf8("Cómoda 4 gavetas: 2 2 -5 0 -1")}));
     EXPECT_FALSE(Db().InTransaction());
     EXPECT_TRUE(c.RemoverTabela());
 }
@@ -78,7 +78,7 @@ TEST_P(OrderStatus, AnOrderWithoutItsFinalClientRowHasItsMatrix)
     EXPECT_EQ(c.Cliente(), Db().Scalar("SELECT NomeCliente FROM Documento WHERE NumDocumento = 1").toString());
     EXPECT_EQ(c.ClienteFinal(), "N/D");
     EXPECT_EQ(c.DataEmissao(), "2026-11-30");
-    EXPECT_EQ(Matriz(c, Db()).at(1), "Roupeiro 2 portas: 2 2 0 -5 -1 -1");
+    EXPECT_EQ(Matriz(c, Db()).at(1), "Roupeiro 2 portas: 2 2 0 -5 -1");
     EXPECT_FALSE(Db().InTransaction());
 }
 
@@ -92,7 +92,7 @@ TEST_P(OrderStatus, EachConnectionHasItsOwnMatrix)
     b.setAdoCn(&outra);
     ASSERT_TRUE(a.PrepararDados(Encomenda(1)));
     ASSERT_TRUE(b.PrepararDados(Encomenda(3)));
-    EXPECT_EQ(Matriz(a, Db()).at(1), "Roupeiro 2 portas: 2 2 0 -5 -1 -1");
+    EXPECT_EQ(Matriz(a, Db()).at(1), "Roupeiro 2 portas: 2 2 0 -5 -1");
     EXPECT_EQ(Matriz(b, outra).at(1).left(18), "Roupeiro 2 portas:");
     EXPECT_NE(Matriz(b, outra).at(1), Matriz(a, Db()).at(1));
     outra.Close();

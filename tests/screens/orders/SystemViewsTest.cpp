@@ -32,7 +32,7 @@ TEST_P(SystemViewsOfTheOrderLists, NameEveryColumnOfTheListAndShowWhatTheOperato
     const QList<QPair<QString, QString>> grupos = {
         {"MyState", "Estado"}, {"Designacao", "Designação"}, {"Cliente", "Cliente"}, {"DataX", "Entrega"}};
     ExpectSystemViewShows(Db(), 305001, AbreListaGrupos(Db(), ListaGrupos::Pecas, p).FieldNames(), grupos);
-    p.idPosto = exped;
+    p.idPosto = embal;
     p.idAss = 0;
     ExpectSystemViewShows(Db(), 305010, AbreListaGrupos(Db(), ListaGrupos::Posicoes, p).FieldNames(), grupos);
 }

@@ -42,7 +42,6 @@ void PecaPosPlant::SetUp()
     DataTrabalho = workDate;
     mont = Station(QStringLiteral("MONT"));
     embal = Station(QStringLiteral("EMBAL"));
-    exped = Station(QStringLiteral("EXPED"));
     enc1 = Order(QStringLiteral("ENC 2026/1"));
     enc2 = Order(QStringLiteral("ENC 2026/2"));
 }

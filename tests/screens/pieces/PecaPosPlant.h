@@ -8,8 +8,8 @@
 // The demo plant, made on the test's database through the system's own classes as
 // vorta-db makes it, with the configuration loaded and an operator logged in (ANA). The
 // demo's first order "ENC 2026/1" is cut and its wardrobe assembled: MONT (type 1) has its
-// wardrobe done and its chest of drawers in line; EMBAL (type 3, a final station by its own
-// flag) has both waiting; EXPED is the last step of its routes.
+// wardrobe done and its chest of drawers in line; EMBAL (type 3), the last step of its
+// routes, has both waiting.
 class PecaPosPlant : public EngineTest
 {
 protected:
@@ -24,7 +24,7 @@ protected:
     // Every row of the tables a conclusion with production changes, as text.
     QString Snapshot();
 
-    qint32 mont = 0, embal = 0, exped = 0;
+    qint32 mont = 0, embal = 0;
     qint32 enc1 = 0, enc2 = 0;
     const QDate workDate {2026, 12, 15};
 };

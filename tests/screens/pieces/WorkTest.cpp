@@ -166,15 +166,15 @@ TEST_P(PositionWorkTest, PieceLinesAreRegisteredAnnulledAndConcludedOnThePositio
 // finished; all in the one transaction.
 TEST_P(PositionWorkTest, TheConclusionAtTheFinalStationWritesTheProductionDocumentsAndPostsStock)
 {
-    ASSERT_EQ(PostoFinalDaEncomenda(Db(), ContextoTrabalhoTerminal(), enc1), exped);
+    ASSERT_EQ(PostoFinalDaEncomenda(Db(), ContextoTrabalhoTerminal(), enc1), embal);
     const double wardrobes = Stock(QStringLiteral("ROUP2P"), 2), chests = Stock(QStringLiteral("COM4G"), 2);
     const int cpr = Documents(QStringLiteral("CPR")), epr = Documents(QStringLiteral("EPR"));
 
-    ResultadoTrabalho r = ConcluirEncomenda(At(exped, 3), true);
+    ResultadoTrabalho r = ConcluirEncomenda(At(embal, 3), true);
     ASSERT_TRUE(r.feito) << r.mensagem.toStdString();
     EXPECT_TRUE(r.fechar);
     EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM WorkPeca WHERE IdDoc = ? AND IdWPT = ? AND Estado < 2"),
-                    {enc1, exped}),
+                    {enc1, embal}),
               0);
     EXPECT_EQ(
         Count(QStringLiteral("SELECT COUNT(*) FROM OrdemProducao WHERE IdEntidade = ? AND EstadoOrdem = 5"), {enc1}),
@@ -186,7 +186,7 @@ TEST_P(PositionWorkTest, TheConclusionAtTheFinalStationWritesTheProductionDocume
     EXPECT_DOUBLE_EQ(Stock(QStringLiteral("COM4G"), 2), chests + 1);
 
     // Concluded again (another terminal's list still showing it): nothing to process.
-    r = ConcluirEncomenda(At(exped, 3, false), true);
+    r = ConcluirEncomenda(At(embal, 3, false), true);
     EXPECT_FALSE(r.feito);
     EXPECT_EQ(r.mensagem, QStringLiteral("Não existem posições para processar nesta encomenda."));
     EXPECT_EQ(Documents(QStringLiteral("EPR")), epr + 2);
@@ -198,7 +198,7 @@ TEST_P(PositionWorkTest, ARefusalOfTheStockPosterRollsTheWholeConclusionBack)
 {
     Db().Execute(QStringLiteral("UPDATE TipoDocumento SET TipoStockDoc = 10 WHERE CodTipoDoc = 'EPR'"));
     const QString before = Snapshot();
-    ResultadoTrabalho r = ConcluirEncomenda(At(exped, 3), true);
+    ResultadoTrabalho r = ConcluirEncomenda(At(embal, 3), true);
     EXPECT_FALSE(r.feito);
     EXPECT_FALSE(r.colocou);
     EXPECT_FALSE(r.fechar);
@@ -206,7 +206,7 @@ TEST_P(PositionWorkTest, ARefusalOfTheStockPosterRollsTheWholeConclusionBack)
     EXPECT_EQ(Snapshot(), before);
 
     Db().Execute(QStringLiteral("UPDATE TipoDocumento SET TipoStockDoc = 0 WHERE CodTipoDoc = 'EPR'"));
-    r = ConcluirEncomenda(At(exped, 3), true);
+    r = ConcluirEncomenda(At(embal, 3), true);
     EXPECT_TRUE(r.feito) << r.mensagem.toStdString();
 }
 
@@ -234,12 +234,12 @@ TEST_P(PositionWorkTest, TwoTerminalsConcludingAtOnceWriteOneSetOfDocuments)
     // The order at the station already, as the list hands it to both.
     ClsProdItens engine(ContextoTrabalhoTerminal());
     engine.setAdoCn(&Db());
-    ASSERT_TRUE(engine.ColocarEncomendaLinha(enc1, exped, 3)) << engine.Mensagem().toStdString();
+    ASSERT_TRUE(engine.ColocarEncomendaLinha(enc1, embal, 3)) << engine.Mensagem().toStdString();
     const int epr = Documents(QStringLiteral("EPR")), cpr = Documents(QStringLiteral("CPR"));
     auto terminal = [this](int) {
         Connection cn(ConnectionText());
         cn.Open();
-        ContextoEcraPecaPos c = At(exped, 3, false, &cn);
+        ContextoEcraPecaPos c = At(embal, 3, false, &cn);
         return ConcluirEncomenda(c, true);
     };
     auto one = std::async(std::launch::async, terminal, 1);

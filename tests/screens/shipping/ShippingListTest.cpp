@@ -1,11 +1,16 @@
 #include "ShippingPlant.h"
 
 #include "base/cls2004MotorSQL.h"
+#include "config/ConfigBase.h"
 #include "platform/db/Recordset.h"
+#include "production/clsMoveStockProducao.h"
+#include "screens/pieces/ListaPecaPosTrabalho.h"
 #include "screens/shipping/ConsultaListaEncExp.h"
 #include "screens/shipping/ListaPecaExpListas.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -227,6 +232,87 @@ TEST_P(ShippingList, FindsAnOrderByNumberWithItsStates)
     e = {};
     EXPECT_EQ(ProcuraEncomendaExp(Db(), f, 6, e), 2);
     EXPECT_EQ(e.idDoc, 0);
+}
+
+// The demo's routes end at the packing station: an order concluded there with its
+// production posted has shipped nothing, and the shipping list says so until the shipping
+// station ships it; then it shows what was shipped, with the date it was shipped on.
+TEST_P(ShippingList, AnOrderIsShippedOnlyWhenTheShippingStationShipsIt)
+{
+    clsMoveStockProducao::Instala();
+    ConfigGlobal().setAdoConnection(ConnectionText());
+    ConfigGlobal().LoadConfig();
+    const qint32 order = Order(2);
+    // Concluded at the last station of its routes, as the position screen concludes it there.
+    ContextoEcraPecaPos last;
+    last.cn = &Db();
+    last.tipo = 3;
+    last.docId = order;
+    last.emLinha = true;
+    last.trabalho = ContextoTrabalho {today, QStringLiteral("SUP"), 1};
+    last.idPosto = PostoFinalDaEncomenda(Db(), last.trabalho, order);
+    EXPECT_EQ(last.idPosto, embal) << "production ends at the packing station";
+    const ResultadoTrabalho concluded = ConcluirEncomenda(last, true);
+    ASSERT_TRUE(concluded.feito) << concluded.mensagem.toStdString();
+    ASSERT_TRUE(concluded.fechar);
+    ASSERT_EQ(Count("SELECT COUNT(*) FROM OrdemProducao WHERE IdEntidade = ? AND EstadoOrdem <> 5", {order}), 0)
+        << "the production posted";
+
+    // The order's row under each subset as "MyState, the shipping state's text, DtExpedida";
+    // empty when it is not listed there.
+    const auto shown = [&](SubconjuntoExp subset) {
+        QString sql;
+        bool refused = false;
+        QStringList found;
+        for (Recordset r = ExecutaListaEncExp(Db(), Filter(subset), cls2004MotorSQL::For(Db()), sql, refused);
+             !r.IsEOF(); r.MoveNext()) {
+            if (r.Text("Designacao") != u"ENC 2026/2")
+                continue;
+            QString state;
+            for (const auto &[value, text] : ValoresEstadoExpedicao())
+                if (value == r.Int("StateExp"))
+                    state = text;
+            found << QStringLiteral("%1,%2,%3").arg(r.Text("MyState"), state, r.Text("DtExpedida"));
+        }
+        return found.join(u'|');
+    };
+    const auto ship = [&](const char *product, double q) {
+        const ResultadoTrabalho r =
+            GravarRegistoExpedicao(Screen(2), Line(2, product), Item(2, product, exped), Currency(q), 1);
+        ASSERT_TRUE(r.feito) << product << ": " << r.mensagem.toStdString();
+    };
+    struct Step
+    {
+        const char *name;
+        std::function<void()> act;
+        const char *posto, *expedidas; // "%1" stands for the latest shipping date
+    };
+    const Step steps[] = {
+        {"concluded and posted, never opened at the shipping station", [] {}, "2,,", ""},
+        {"opened at the shipping station, nothing shipped",
+         [&] { ASSERT_EQ(PrepararExpedicao(Db(), order, exped, 3, embal), PreparacaoExp::Copiada); }, "2,,", ""},
+        {"one of the two wardrobes shipped", [&] { ship("ROUP2P", 1); }, "2,Parcial,%1", ""},
+        {"everything shipped",
+         [&] {
+             ship("ROUP2P", 1);
+             ship("COM4G", 1);
+         },
+         "", "2,Expedida,%1"},
+    };
+    for (const Step &step : steps) {
+        SCOPED_TRACE(step.name);
+        step.act();
+        if (HasFatalFailure())
+            return;
+        const QString date =
+            Db().Scalar("SELECT MAX(DataExp) FROM WorkPeca WHERE IdDoc = ? AND IdWPT = ?", {order, exped}).toString();
+        if (QString::fromLatin1(step.posto).contains(u'%') || QString::fromLatin1(step.expedidas).contains(u'%')) {
+            EXPECT_TRUE(QDate::fromString(date, Qt::ISODate).isValid()) << date.toStdString();
+        }
+        EXPECT_EQ(shown(SubconjuntoExp::Posto), QString::fromLatin1(step.posto).replace(QStringLiteral("%1"), date));
+        EXPECT_EQ(shown(SubconjuntoExp::Expedidas),
+                  QString::fromLatin1(step.expedidas).replace(QStringLiteral("%1"), date));
+    }
 }
 
 VORTA_INSTANTIATE_ENGINES(ShippingList);

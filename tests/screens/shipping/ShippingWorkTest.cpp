@@ -155,6 +155,8 @@ TEST_P(ShippingWork, AStationOfPiecesPacksTheUnitsWhosePiecesAreDone)
 {
     const qint32 mont = Station("MONT"), corte = Station("CORTE");
     const qint32 order = Order(2), line = Line(2, "ROUP2P");
+    // The shipping items copied from the packing station's, as the screen's opening makes them.
+    ASSERT_EQ(PrepararExpedicao(Db(), order, exped, 3, mont), PreparacaoExp::Copiada);
     ContextoEcraExp c = Screen(2);
     c.idEmbalagem = mont;
     c.tipoEmbalagem = 1;
@@ -249,9 +251,9 @@ TEST_P(ShippingWork, PreparationCopiesThePackingItemsOnce)
 {
     const qint32 order = Order(1);
     const int packingItems = Count("SELECT COUNT(*) FROM WorkPeca WHERE IdDoc = ? AND IdWPT = ?", {order, embal});
-    // The demo's first order has its route's items at EXPED already.
+    // The shipping demo's orders were opened at EXPED already; the main road's were not.
     EXPECT_EQ(PrepararExpedicao(Db(), Order(6), exped, 3, embal), PreparacaoExp::JaPreparada);
-    Db().Execute("DELETE FROM WorkPeca WHERE IdDoc = ? AND IdWPT = ?", {order, exped});
+    ASSERT_EQ(Count("SELECT COUNT(*) FROM WorkPeca WHERE IdDoc = ? AND IdWPT = ?", {order, exped}), 0);
     EXPECT_EQ(PrepararExpedicao(Db(), order, exped, 3, embal), PreparacaoExp::Copiada);
     EXPECT_EQ(
         Count("SELECT COUNT(*) FROM WorkPeca WHERE IdDoc = ? AND IdWPT = ? AND Origem = 2 AND Estado = 0 AND Tipo = 3",
@@ -344,7 +346,6 @@ TEST_P(ShippingWork, ALineThatReachesPackingLaterIsPreparedAtTheNextOpening)
 TEST_P(ShippingWork, AFailedPreparationIsRolledBack)
 {
     const qint32 order = Order(1);
-    Db().Execute("DELETE FROM WorkPeca WHERE IdDoc = ? AND IdWPT = ?", {order, exped});
     if (Engine() == TestEngine::SQLite)
         Db().Execute("CREATE TRIGGER no_copies BEFORE INSERT ON WorkPeca WHEN NEW.Origem = 2 BEGIN SELECT RAISE(ABORT, "
                      "'no'); END");

@@ -76,8 +76,9 @@ void touchEnter(MVTecladoIncCtrl *kb)
     FAIL() << "no ENTER key";
 }
 
-// The demo plant on the test's engine: operators SUP (supervisor), ANA (CORTE, MONT) and RUI
-// (TEMP, EXPED), all with "1234"; terminal 1 serves CORTE, MONT, TEMP and EXPED.
+// The demo plant on the test's engine: operators SUP (supervisor), ANA (CORTE, MONT, EMBAL)
+// and RUI (TEMP, EXPED, CORTE), all with "1234"; terminal 1 serves CORTE, MONT, TEMP and EMBAL
+// (EXPED is the shipping terminal's).
 class AccessScreen : public EngineTest
 {
 protected:
@@ -153,7 +154,7 @@ TEST_P(AccessScreen, LoadsTheTerminalsOperatorsAndTheServerDate)
     EXPECT_EQ(codes, (QStringList {"ANA", "RUI", "SUP"}));
     EXPECT_EQ(f->InfoBarra(1)->text(), QStringLiteral("RECOLHA DE VÁRIOS PONTOS DE TRABALHO"));
     EXPECT_EQ(DataTrabalho, QDate::currentDate());
-    EXPECT_EQ(CfgVorta().NumLocais(), 5);
+    EXPECT_EQ(CfgVorta().NumLocais(), 4);
     EXPECT_EQ(f->CampoActivo(), f->EcrCodigo());
     EXPECT_TRUE(prompter.asked.isEmpty()) << prompter.Messages().join(u'|').toStdString();
     if (sqlite()) {
@@ -273,14 +274,14 @@ TEST_P(AccessScreen, StationChoiceAllowedAndRefused)
     frmSelPosto s;
     s.Carregar();
     s.show();
-    // Stations by code: CORTE, EMBAL, EXPED, MONT, TEMP. ANA works at CORTE, MONT and EMBAL.
-    ASSERT_EQ(s.ListaPosto()->count(), 5);
+    // Stations by code: CORTE, EMBAL, MONT, TEMP. ANA works at CORTE, MONT and EMBAL.
+    ASSERT_EQ(s.ListaPosto()->count(), 4);
     EXPECT_EQ(s.ListaPosto()->item(0)->text(), QStringLiteral("CORTE - Corte por Peças"));
     s.Toque(1); // UP on the first entry stays
     EXPECT_EQ(s.ListaPosto()->currentRow(), 0);
     s.Toque(3); // BOTTOM
     s.Toque(0); // DOWN on the last entry stays
-    EXPECT_EQ(s.ListaPosto()->currentRow(), 4);
+    EXPECT_EQ(s.ListaPosto()->currentRow(), 3);
     s.Toque(5); // VISTO on TEMP
     EXPECT_EQ(prompter.Messages(), QStringList {QStringLiteral("Não tem permissão de acesso a este posto.")});
     EXPECT_EQ(CfgVorta().StatusSaida(), 0);
@@ -289,7 +290,7 @@ TEST_P(AccessScreen, StationChoiceAllowedAndRefused)
     s.Toque(1); // UP to MONT
     s.Toque(5);
     EXPECT_EQ(CfgVorta().StatusSaida(), 1);
-    EXPECT_EQ(CfgVorta().Posto(), 4);
+    EXPECT_EQ(CfgVorta().Posto(), 3);
     EXPECT_EQ(CfgVorta().CODIGO(), QStringLiteral("MONT"));
     EXPECT_FALSE(s.isVisible());
     EXPECT_EQ(s.Resposta(), ScreenAnswer(1));

@@ -155,7 +155,7 @@ TEST(EndToEnd, DemoOperatorLogsInThroughTheTouchKeysAndReachesTheStationChoice)
             seen << QStringLiteral("station choice: ") + choice->ListaPosto()->currentItem()->text() + state();
             stage = 2;
             QTimer::singleShot(20, step);
-            // RUI works at TEMP and EXPED: BOTTOM selects TEMP.
+            // RUI works at TEMP (and CORTE): BOTTOM selects TEMP.
             QTest::mouseClick(choice->Botao(3), Qt::LeftButton);
             QTest::mouseClick(choice->Botao(5), Qt::LeftButton);
             return;

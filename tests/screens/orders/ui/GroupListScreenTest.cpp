@@ -45,7 +45,7 @@ public:
     ScreenAnswer Show() override { return 0; }
 };
 
-// The demo plant, the terminal's configuration on CORTE (associated with MONT) or EXPED, and
+// The demo plant, the terminal's configuration on CORTE (associated with MONT) or EMBAL, and
 // a scripted prompter.
 class GroupListScreenTest : public EngineTest
 {
@@ -61,7 +61,7 @@ protected:
         UserTarvo().setCODIGO(QStringLiteral("SUP"));
         UserTarvo().setSupervisor(true);
         clsCfgVorta &cfg = CfgVorta();
-        cfg.SaveLista({QStringLiteral("CORTE"), QStringLiteral("EXPED")});
+        cfg.SaveLista({QStringLiteral("CORTE"), QStringLiteral("EMBAL")});
         cfg.setMostraGrupo(true);
         cfg.setDiasVisiveis(10);
         cfg.setAdoCn(&Db());
@@ -218,7 +218,7 @@ TEST_P(GroupListScreenTest, SairAndEscapeLeaveWithoutAChoice)
     EXPECT_EQ(CfgVorta().StatusSaida(), 0);
 }
 
-// GET at EXPED: the authorisation refused changes nothing; confirmed, the production group is
+// GET at EMBAL: the authorisation refused changes nothing; confirmed, the production group is
 // put in line and the list shows POSTO. GET of an order that has nothing waiting at CORTE is
 // refused with the engine's text in a stop box, the list stays in EM LINHA.
 TEST_P(GroupListScreenTest, PuttingInLine)
@@ -239,8 +239,8 @@ TEST_P(GroupListScreenTest, PuttingInLine)
         ASSERT_TRUE(Select(list, QStringLiteral("TipoI"), 1));
         list.ColocaEmLinha();
         EXPECT_EQ(list.Modo(), ModoListaGrupos::Posto);
-        // The group, after the shipping demo's two orders at EXPED.
-        EXPECT_EQ(Texts(list, QStringLiteral("TipoI")), QStringLiteral("0|0|1"));
+        // The group, after the shipping demo's order packed in part at EMBAL.
+        EXPECT_EQ(Texts(list, QStringLiteral("TipoI")), QStringLiteral("0|1"));
         EXPECT_TRUE(list.Grelha()->isEnabled());
     }
     CfgVorta().setPosto(1);
@@ -268,7 +268,7 @@ TEST_P(GroupListScreenTest, VerRunsTheRowsListingForTheRowAndTheStation)
     CfgVorta().setMapaGrupo(DemoListagens::MapaEncomenda);
     struct Caso
     {
-        int posto; // 1 CORTE (frmListaGrpEnc), 2 EXPED (frmListaGrpPos)
+        int posto; // 1 CORTE (frmListaGrpEnc), 2 EMBAL (frmListaGrpPos)
         int tipoI;
     };
     for (const Caso c : {Caso {1, 1}, Caso {1, 0}, Caso {2, 1}, Caso {2, 0}}) {

@@ -273,7 +273,7 @@ TEST_P(PositionScreenTest, TheSelectionKeyWithTheGridHiddenRaisesNothing)
 TEST_P(PositionScreenTest, ConcludingAtTheFinalStation)
 {
     Db().Execute(QStringLiteral("UPDATE TipoDocumento SET TipoStockDoc = 10 WHERE CodTipoDoc = 'EPR'"));
-    Open(QStringLiteral("EXPED"));
+    Open(QStringLiteral("EMBAL"));
     ASSERT_TRUE(screen->PostoFinalEncomenda());
     const QString before = Snapshot();
     AuthorizationAnswer yes;
@@ -344,7 +344,7 @@ TEST_P(PositionScreenTest, APositionTextThatIsNoNumberIsPositionZero)
 // is concluded, and its production posted, once.
 TEST_P(PositionScreenTest, ASecondTapOnTheConclusionConcludesOnce)
 {
-    Open(QStringLiteral("EXPED"));
+    Open(QStringLiteral("EMBAL"));
     class Tapping : public ScriptedPrompter
     {
     public:
@@ -375,16 +375,16 @@ TEST_P(PositionScreenTest, AnOrderConcludedMeanwhileByAnotherTerminalIsRefused)
     {
         ClsProdItens engine(ContextoTrabalhoTerminal());
         engine.setAdoCn(&Db());
-        ASSERT_TRUE(engine.ColocarEncomendaLinha(enc1, exped, 3)) << engine.Mensagem().toStdString();
+        ASSERT_TRUE(engine.ColocarEncomendaLinha(enc1, embal, 3)) << engine.Mensagem().toStdString();
     }
-    Open(QStringLiteral("EXPED"), 1);
+    Open(QStringLiteral("EMBAL"), 1);
     {
         Connection other(ConnectionText());
         other.Open();
         ContextoEcraPecaPos c;
         c.cn = &other;
         c.tipo = 3;
-        c.idPosto = exped;
+        c.idPosto = embal;
         c.docId = enc1;
         c.trabalho = ContextoTrabalho {workDate, QStringLiteral("RUI"), 2};
         ASSERT_TRUE(ConcluirEncomenda(c, true).feito);
