@@ -150,12 +150,15 @@ GridLayout ListaEncomendas()
 GridLayout ListaGrupos(bool comPosto)
 {
     const Coluna colunas[] = {
-        {"MyState", "Estado", 1500, GridDataType::Number, ""},
-        {"Designacao", "Designação", 1700, GridDataType::Text, ""},
-        {"Cliente", "Cliente", 2300, GridDataType::Text, ""},
-        {"DataX", "Entrega", 1200, GridDataType::Date, "dd-mm-yyyy"},
-        {"Semana", "Semana", 900, GridDataType::Text, ""},
-        {"DescWPrio", "Prioridade", 1300, GridDataType::Text, ""},
+        // The state, what, for whom and when (a group's number stands in the week's column),
+        // whole at 800 x 600 beside the station, but for a long client's name; the priority is
+        // one column more than that screen holds, and ALTERAR shows it.
+        {"MyState", "Estado", 2070, GridDataType::Number, ""},
+        {"Designacao", "Designação", 1680, GridDataType::Text, ""},
+        {"Cliente", "Cliente", 2415, GridDataType::Text, ""},
+        {"DataX", "Entrega", 1320, GridDataType::Date, "dd-mm-yyyy"},
+        {"Semana", "Semana", 1410, GridDataType::Text, ""},
+        {"DescWPrio", "Prioridade", 0, GridDataType::Text, ""},
         {"ClienteFinal", "Cliente Final", 0, GridDataType::Text, ""},
         {"Numero", "Nº", 0, GridDataType::Number, "000000"},
         {"DescTipo", "Tipo", 0, GridDataType::Text, ""},
@@ -177,7 +180,7 @@ GridLayout ListaGrupos(bool comPosto)
     GridLayout l = Vista(colunas);
     // The type-0 list also shows the twin station's orders: the station tells them apart.
     if (comPosto)
-        l.AddColumn(QStringLiteral("CodWPT"), QStringLiteral("Posto"), QStringLiteral("CodWPT"), 1000,
+        l.AddColumn(QStringLiteral("CodWPT"), QStringLiteral("Posto"), QStringLiteral("CodWPT"), 930,
                     GridDataType::Text);
     l.groups = {{9, QStringLiteral("DescTipo"), -1}};
     l.sortKeys = {{4, QStringLiteral("DataX"), 1}};

@@ -192,7 +192,7 @@ void SeedDemoProduction(Connection &db, const ContextoTrabalho &contexto)
         const qint32 grupo =
             inserir(db,
                     QStringLiteral("INSERT INTO PrdGrupo (CodGrupo, DescGrupo, ActivoGrupo, ControloData) "
-                                   "VALUES ('GRP 2026/1', 'Grupo de demonstração', 1, '2026-12-28')"),
+                                   "VALUES ('GRP 2026/1', 'Lote de portas', 1, '2026-12-28')"),
                     {}, QStringLiteral("IdGrupo"));
         novaEncomenda(4, grupo);
         novaEncomenda(5, grupo);

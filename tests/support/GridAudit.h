@@ -9,6 +9,8 @@
 #include <QStringList>
 #include <QStyle>
 
+#include <functional>
+
 // The columns a shown grid lets the operator read, in the order they stand, as
 // "caption" (the header's text of every column that is shown and has a width).
 inline QStringList ShownCaptions(const GridView &grid)
@@ -45,21 +47,38 @@ inline QStringList ClippedCells(const GridView &grid)
         if (const int need = QFontMetrics(h->font()).horizontalAdvance(caption) + 2 * margin; need > room)
             found
                 << QStringLiteral("header \"%1\" wider than its column (%2 px in %3)").arg(caption).arg(need).arg(room);
-        for (int r = 0; r < m->rowCount(); ++r) {
-            const QModelIndex i = m->index(r, s);
-            const QString text = i.data(Qt::DisplayRole).toString();
-            const QVariant f = i.data(Qt::FontRole);
-            const QFont font = f.isValid() ? f.value<QFont>() : grid.font();
-            if (const int need = QFontMetrics(font).horizontalAdvance(text) + 2 * margin; need > room)
-                found << QStringLiteral("\"%1\" wider than column \"%2\" (%3 px in %4)")
-                             .arg(text, caption)
-                             .arg(need)
-                             .arg(room);
-        }
+        // Every data row, those under a group's heading too; the heading spans the row and is
+        // not a cell of the column.
+        const std::function<void(const QModelIndex &)> rows = [&](const QModelIndex &parent) {
+            for (int r = 0; r < m->rowCount(parent); ++r) {
+                rows(m->index(r, 0, parent));
+                if (grid.isFirstColumnSpanned(r, parent))
+                    continue;
+                const QModelIndex i = m->index(r, s, parent);
+                const QString text = i.data(Qt::DisplayRole).toString();
+                const QVariant f = i.data(Qt::FontRole);
+                const QFont font = f.isValid() ? f.value<QFont>() : grid.font();
+                // The first column's text stands right of the tree's indentation.
+                int indent = 0;
+                if (v == 0) {
+                    for (QModelIndex p = parent; p.isValid(); p = p.parent())
+                        indent += grid.indentation();
+                    if (grid.rootIsDecorated())
+                        indent += grid.indentation();
+                }
+                if (const int need = QFontMetrics(font).horizontalAdvance(text) + 2 * margin + indent; need > room)
+                    found << QStringLiteral("\"%1\" wider than column \"%2\" (%3 px in %4)")
+                                 .arg(text, caption)
+                                 .arg(need)
+                                 .arg(room);
+            }
+        };
+        rows({});
     }
-    if (right > grid.viewport()->width())
-        found << QStringLiteral("the columns run %1 px past the grid's %2 px")
-                     .arg(right - grid.viewport()->width())
-                     .arg(grid.viewport()->width());
+    // With more rows than it shows, the grid gives room to its vertical scroll bar.
+    const QScrollBar *bar = grid.verticalScrollBar();
+    const int width = grid.viewport()->width() - (bar->isVisible() ? 0 : bar->sizeHint().width());
+    if (right > width)
+        found << QStringLiteral("the columns run %1 px past the grid's %2 px").arg(right - width).arg(width);
     return found;
 }

@@ -63,7 +63,7 @@ protected:
 // group, whose pieces are in line at CORTE. CORTE's associated station is MONT.
 TEST_P(GroupListQueryTest, CorteListsItsGroupItsOrdersAndTheTwinWorkOfMontInEachMode)
 {
-    const QString grupo = QStringLiteral("Grupo Grupo de demonstração ");
+    const QString grupo = QStringLiteral("Grupo Lote de portas ");
     EXPECT_EQ(Corte(ModoListaGrupos::Posto),
               (QStringList {QStringLiteral("Encomenda ENC 2026/2 0 MONT"),
                             QStringLiteral("Encomenda ENC 2026/3 0 CORTE"), grupo + QStringLiteral("0 CORTE")}));
@@ -87,7 +87,7 @@ TEST_P(GroupListQueryTest, EmbalListsTheProductionGroupAndTheSingleOrdersWaiting
     EXPECT_EQ(Embal(ModoListaGrupos::EmLinha),
               (QStringList {QStringLiteral("Encomenda ENC 2026/1 -1"), QStringLiteral("Encomenda ENC 2026/2 -1"),
                             QStringLiteral("Encomenda ENC 2026/3 -1"),
-                            QStringLiteral("Grupo Grupo de demonstração -1 GRP 2026/1")}));
+                            QStringLiteral("Grupo Lote de portas -1 GRP 2026/1")}));
     EXPECT_EQ(Embal(ModoListaGrupos::Feitas),
               (QStringList {QStringLiteral("Encomenda ENC 2026/7 2"), QStringLiteral("Encomenda ENC 2026/8 2")}));
     // Without groups shown, the group's orders are single orders.
@@ -130,13 +130,13 @@ TEST_P(GroupListQueryTest, AProductionGroupIsCountedOnlyWhileItHasUnfinishedWork
     EXPECT_EQ(Embal(ModoListaGrupos::EmLinha),
               (QStringList {QStringLiteral("Encomenda ENC 2026/1 -1"), QStringLiteral("Encomenda ENC 2026/2 -1"),
                             QStringLiteral("Encomenda ENC 2026/3 -1"),
-                            QStringLiteral("Grupo Grupo de demonstração -1 GRP 2026/1")}));
+                            QStringLiteral("Grupo Lote de portas -1 GRP 2026/1")}));
     EXPECT_EQ(Embal(ModoListaGrupos::Feitas),
               (QStringList {QStringLiteral("Encomenda ENC 2026/7 2"), QStringLiteral("Grupo Historia 2 GRP 2025/9")}));
     // The finished order joins the demo group: the group is now partly done, and in POSTO.
     Db().Execute(QStringLiteral("UPDATE OrdemProducao SET IdGrupo = ? WHERE IdEntidade = ?"), {demo, documento(8)});
-    EXPECT_TRUE(Embal(ModoListaGrupos::Posto).contains(QStringLiteral("Grupo Grupo de demonstração 1 GRP 2026/1")));
-    EXPECT_FALSE(Embal(ModoListaGrupos::EmLinha).contains(QStringLiteral("Grupo Grupo de demonstração -1 GRP 2026/1")));
+    EXPECT_TRUE(Embal(ModoListaGrupos::Posto).contains(QStringLiteral("Grupo Lote de portas 1 GRP 2026/1")));
+    EXPECT_FALSE(Embal(ModoListaGrupos::EmLinha).contains(QStringLiteral("Grupo Lote de portas -1 GRP 2026/1")));
 }
 
 // The view's condition is applied once, to the whole list: it may name the station columns,
@@ -149,7 +149,7 @@ TEST_P(GroupListQueryTest, TheViewConditionFiltersTheWholeListOnce)
         Corte(ModoListaGrupos::EmLinha, QStringLiteral("Numero >= 4")),
         (QStringList {QStringLiteral("Encomenda ENC 2026/4 -1 MONT"), QStringLiteral("Encomenda ENC 2026/5 -1 MONT")}));
     EXPECT_EQ(Corte(ModoListaGrupos::Posto, QStringLiteral("TipoI = 1")),
-              QStringList {QStringLiteral("Grupo Grupo de demonstração 0 CORTE")});
+              QStringList {QStringLiteral("Grupo Lote de portas 0 CORTE")});
 }
 
 // An order's production orders closed five days ago: finished, shown in FEITAS while Dias
@@ -208,7 +208,7 @@ TEST_P(GroupListQueryTest, OneUnfinishedLineKeepsAGroupOrAnOrderListedAndCounted
                                 "AND IdWPecaLin NOT IN ( ?, ? )"),
                  {corte, enc3, doGrupo, daEncomenda});
     Db().Execute(QStringLiteral("UPDATE WorkPecaLinha SET Estado = -2 WHERE IdWPecaLin = ?"), {daEncomenda});
-    const QString grupo = QStringLiteral("Grupo Grupo de demonstração ");
+    const QString grupo = QStringLiteral("Grupo Lote de portas ");
     EXPECT_EQ(Corte(ModoListaGrupos::Posto, {}, 0),
               (QStringList {QStringLiteral("Encomenda ENC 2026/3 1 CORTE"), grupo + QStringLiteral("1 CORTE")}));
     Db().Execute(QStringLiteral("UPDATE WorkPecaLinha SET Estado = 2 WHERE IdWPecaLin IN ( ?, ? )"),

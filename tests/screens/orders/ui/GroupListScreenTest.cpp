@@ -1,11 +1,13 @@
 #include "EngineFixture.h"
 #include "GloveAudit.h"
+#include "GridAudit.h"
 #include "ScriptedPrompter.h"
 
 #include "admin/Catalogue.h"
 #include "base/MVGlobais.h"
 #include "base/SchemaCatalogue.h"
 #include "config/cls2004UserTarvo.h"
+#include "gridviews/VistasSistema.h"
 #include "listings/ListingsDemo.h"
 #include "listings/ui/frm2004ListaPreview.h"
 #include "listings/ui/frmSelMapa.h"
@@ -149,6 +151,26 @@ TEST_P(GroupListScreenTest, CorteListsItsGroupOrdersAndTwinWorkAndTheButtonsFoll
     // VISTO in EM LINHA only says so.
     QTest::mouseClick(list.Botao(1), Qt::LeftButton);
     EXPECT_EQ(prompter.Messages().value(0), QStringLiteral("Está a visualizar as encomendas em Linha"));
+}
+
+// On the demo plant the list opens with its system view: the state, what, for whom, when
+// and at which station, every caption and value whole at 800 x 600 but a client's name, as
+// long as the plant wrote it, which may end in an ellipsis.
+TEST_P(GroupListScreenTest, TheDemoViewShowsEveryValueWholeAt800x600)
+{
+    RecriaVistasSistema(Db());
+    frmListaGrpEnc list;
+    list.resize(800, 600);
+    list.Carrega();
+    list.show();
+    QTest::qWait(0);
+    list.Grelha()->expandAll();
+    ASSERT_GT(list.Grelha()->DataRowCount(), 0);
+    EXPECT_EQ(ShownCaptions(*list.Grelha()),
+              QStringList({"Estado", "Designação", "Cliente", "Entrega", "Semana", "Posto"}));
+    for (const QString &f : ClippedCells(*list.Grelha()))
+        if (!f.contains(QStringLiteral("column \"Cliente\"")))
+            ADD_FAILURE() << f.toStdString();
 }
 
 // A choice whose work screen this build lacks is refused on the list, which stays open; with
