@@ -10,12 +10,12 @@ void RegistaEcrasPecaPos()
 {
     RegistaEcra(WorkScreen::frmListaPecaPos, [] {
         auto screen = std::make_unique<frmListaPecaPos>();
-        // A connection that will not open throws; the loop catches it and restarts the terminal.
+        // Throws when the connection will not open: the main loop recovers by starting over.
         screen->Carregar();
         return DialogScreen::Of(screen.release());
     });
-    // Through a hook, so that tests record what VER and LISTA would run instead of opening
-    // listing windows. A terminal with no map of its own shows the order's map.
+    // VER and LISTA go through this hook so that a test can see what they would run without
+    // a listing window opening. Without a map named for the terminal, the order's map shows.
     frmListaPecaPos::DefineListagem([](const frmListaPecaPos::PedidoListagem &p) {
         CorreListagemTerminal(p.owner, p.adoCn, p.numero, p.parametros, p.escolher, 1,
                               p.nomeMapa.isEmpty() ? QStringLiteral("VISUALIZAR ENCOMENDA") : p.nomeMapa);

@@ -1,6 +1,6 @@
 #pragma once
 
-// The terminal library sits below the screens, so it cannot make the position work screen
-// nor open a listing window itself; the program hands it both here, once, before the
-// terminal's loop starts.
+// Gives the terminal's main loop the position work screen and the way that screen runs its
+// listings. The terminal links no screen library, so it is told at start-up, once, before
+// its loop begins.
 void RegistaEcrasPecaPos();
