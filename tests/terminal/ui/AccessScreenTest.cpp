@@ -146,21 +146,20 @@ protected:
 
 TEST_P(AccessScreen, LoadsTheTerminalsOperatorsAndTheServerDate)
 {
+    // The server's date is read while the screen opens; a run across midnight may see either day.
+    const QDate before = QDate::currentDate();
     auto f = open();
+    const QDate after = QDate::currentDate();
     QAbstractItemModelTester tester(f->Utilizadores(), QAbstractItemModelTester::FailureReportingMode::Fatal);
     QStringList codes;
     for (int r = 0; r < f->Utilizadores()->rowCount(); ++r)
         codes << f->Utilizadores()->Codigo(r);
     EXPECT_EQ(codes, (QStringList {"ANA", "RUI", "SUP"}));
     EXPECT_EQ(f->InfoBarra(1)->text(), QStringLiteral("RECOLHA DE VÁRIOS PONTOS DE TRABALHO"));
-    EXPECT_EQ(DataTrabalho, QDate::currentDate());
+    EXPECT_TRUE(DataTrabalho == before || DataTrabalho == after) << DataTrabalho.toString(Qt::ISODate).toStdString();
     EXPECT_EQ(CfgVorta().NumLocais(), 4);
     EXPECT_EQ(f->CampoActivo(), f->EcrCodigo());
     EXPECT_TRUE(prompter.asked.isEmpty()) << prompter.Messages().join(u'|').toStdString();
-    if (sqlite()) {
-        f->EscolheLinha(0);
-        f->grab().save(QStringLiteral("/tmp/FrmAcesso.png"));
-    }
 }
 
 TEST_P(AccessScreen, TouchKeysLogInAndSendTheOperatorToTheStationChoice)
