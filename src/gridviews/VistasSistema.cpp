@@ -113,16 +113,19 @@ GridLayout ListaPosicoes()
 }
 
 // The orders at a station: the state first, then which order, for whom, when it is due;
-// at 800 px wide enough for a client's name and a whole date.
-GridLayout ListaEncomendas()
+// at 800 px wide enough for a client's name and a whole date. A type-3 station's list is also
+// its shipping list, which puts its shipping state after the state and its shipping date after
+// the week: there the client gives room to both and the priority is left to ALTERAR, so the
+// shipping date is not pushed off an 800 px screen.
+GridLayout ListaEncomendas(bool expedicao)
 {
     const Coluna colunas[] = {
-        {"MyState", "Estado", 1300, GridDataType::Number, ""},
-        {"Designacao", "Documento", 1600, GridDataType::Text, ""},
-        {"Cliente", "Cliente", 3300, GridDataType::Text, ""},
-        {"DataX", "Entrega", 1600, GridDataType::Date, "dd-mm-yyyy"},
+        {"MyState", "Estado", expedicao ? 1200.0 : 1300.0, GridDataType::Number, ""},
+        {"Designacao", "Documento", expedicao ? 1500.0 : 1600.0, GridDataType::Text, ""},
+        {"Cliente", "Cliente", expedicao ? 2000.0 : 3300.0, GridDataType::Text, ""},
+        {"DataX", "Entrega", expedicao ? 1400.0 : 1600.0, GridDataType::Date, "dd-mm-yyyy"},
         {"Semana", "Semana", 800, GridDataType::Text, ""},
-        {"DescWPrio", "Prioridade", 1200, GridDataType::Text, ""},
+        {"DescWPrio", "Prioridade", expedicao ? 0.0 : 1200.0, GridDataType::Text, ""},
         {"IdDoc", "", 0, GridDataType::Number, ""},
         {"Numero", "Nº", 0, GridDataType::Number, "000000"},
         {"ClienteFinal", "Cliente Final", 0, GridDataType::Text, ""},
@@ -212,7 +215,7 @@ int RecriaVistasSistema(Connection &db)
     // The order list of types 1 to 3 (type 0 works through the group list; 305004 is the
     // piece screen's).
     for (qint32 tipo = 1; tipo <= 3; ++tipo)
-        vistas.append({305004 + tipo, "Geral", ListaEncomendas()});
+        vistas.append({305004 + tipo, "Geral", ListaEncomendas(tipo == 3)});
     int n = 0;
     for (const VistaEcra &v : vistas) {
         db.Execute(QStringLiteral("DELETE FROM Layout WHERE IdForm = ? AND CodUsr = 'ACMV'"), {v.idForm});

@@ -168,12 +168,11 @@ TouchButton::ContentRects TouchButton::ArrangeContent(const QRect &inner, const 
 {
     // A missing element is an empty size (QSize() is -1 by -1).
     const auto none = [](const QSize &s) { return s.isEmpty() ? QSize(0, 0) : s; };
-    const QSize picture = none(pictureIn);
+    QSize picture = none(pictureIn);
     const QSize caption = none(captionIn);
     const QSize description = none(descriptionIn);
     constexpr int gap = 6;
     ContentRects r;
-    const bool hasPicture = !picture.isEmpty();
     const bool hasCaption = !caption.isEmpty();
     const bool hasDescr = !description.isEmpty();
     // The texts form one column: caption over description.
@@ -181,6 +180,14 @@ TouchButton::ContentRects TouchButton::ArrangeContent(const QRect &inner, const 
     const int textsW = std::max(caption.width(), description.width());
     const int textsH = caption.height() + textGap + description.height();
     const bool hasTexts = hasCaption || hasDescr;
+    // A key made short to fit a short screen keeps its caption whole: the picture above it
+    // gives up height, keeping its shape, rather than being cut at the key's top edge.
+    if (side == PictureSide::Top && hasTexts && !picture.isEmpty()) {
+        const int room = inner.height() - gap - textsH;
+        if (picture.height() > room)
+            picture = room > 0 ? picture.scaled(picture.width(), room, Qt::KeepAspectRatio) : QSize(0, 0);
+    }
+    const bool hasPicture = !picture.isEmpty();
 
     QPoint textsTopLeft;
     if (side == PictureSide::Top) {
@@ -329,6 +336,13 @@ void TouchButton::paintEvent(QPaintEvent *)
     const int textWidth = m_pictureSide == PictureSide::Top ? inner.width() : inner.width() - pic.width() - spacing();
     const QSize cap = TextSize(font(), text(), textWidth);
     const QSize des = TextSize(m_descrFont, m_descr, textWidth);
+    // On a key made short for a short screen the margins above and below give way first; the
+    // picture shrinks only when the face itself is too short.
+    if (m_pictureSide == PictureSide::Top && !pic.isEmpty()) {
+        const int needed = pic.height() + 6 + cap.height() + des.height();
+        if (needed > inner.height())
+            inner.adjust(0, -m_margins.top(), 0, m_margins.bottom());
+    }
     const ContentRects r = ArrangeContent(inner, pic, cap, des, m_pictureSide, m_pictureOffsetY, m_descrOffsetY);
 
     const bool enabledLook = isEnabled() || m_sameLook;

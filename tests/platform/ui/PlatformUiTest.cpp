@@ -174,6 +174,29 @@ TEST(TouchButton, ArrangesPictureAboveTheTextsCentred)
     EXPECT_TRUE(r.description.isNull());
 }
 
+TEST(TouchButton, APictureAboveItsCaptionShrinksToLeaveBothInsideAShortKey)
+{
+    struct Case
+    {
+        int innerHeight;
+        QSize picture;
+    };
+    // 40 + 6 + 20 = 66 do not fit 50: the picture keeps its shape at 24 high; with no room
+    // left at all the caption stands alone.
+    const Case cases[] = {{50, QSize(24, 24)}, {66, QSize(40, 40)}, {26, QSize(0, 0)}, {20, QSize(0, 0)}};
+    for (const Case &c : cases) {
+        const QRect inner(0, 10, 80, c.innerHeight);
+        const auto r = TouchButton::ArrangeContent(inner, QSize(40, 40), QSize(60, 20), QSize(),
+                                                   TouchButton::PictureSide::Top, 0, 0);
+        EXPECT_EQ(r.picture.size(), c.picture) << c.innerHeight;
+        if (!r.picture.isEmpty())
+            EXPECT_TRUE(inner.contains(r.picture)) << c.innerHeight;
+        EXPECT_EQ(r.caption.size(), QSize(60, 20)) << c.innerHeight;
+        if (c.innerHeight >= 20)
+            EXPECT_TRUE(inner.contains(r.caption)) << c.innerHeight;
+    }
+}
+
 TEST(TouchButton, ArrangesPictureLeftOfTheTextsAndAppliesOffsets)
 {
     const QRect inner(10, 10, 200, 60);
