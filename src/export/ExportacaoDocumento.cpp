@@ -93,11 +93,34 @@ report::ReportDocument CopiarPaginas(const report::ReportDocument &documento, co
     return copia;
 }
 
-bool MesmoNome(const QString &a, const QString &b)
+namespace {
+
+// Where a file written to `caminho` lands: files are written through their links (see
+// WholeFile), so a link counts as the file it leads to, even one not written yet.
+QString destinoEscrita(const QString &caminho)
+{
+    QString destino = QFileInfo(caminho).absoluteFilePath();
+    // A bound on the chain: a loop of links leads nowhere.
+    for (int salto = 0; salto < 40 && QFileInfo(destino).isSymLink(); ++salto)
+        destino = QFileInfo(destino).symLinkTarget();
+    const QFileInfo fim(destino);
+    const QString pasta = fim.dir().canonicalPath();
+    return pasta.isEmpty() ? QDir::cleanPath(destino) : pasta + u'/' + fim.fileName();
+}
+
+QString avisoArquivoIgual(const QString &arquivo)
+{
+    return arquivo +
+        QStringLiteral(": o arquivo ZIP ficaria com o nome do próprio ficheiro exportado; escolha "
+                       "outro nome ou exporte sem compactar");
+}
+
+} // namespace
+
+bool MesmoFicheiro(const QString &a, const QString &b)
 {
     // Letter case aside: on the FAT file systems of USB sticks "Mapa.ZIP" is "Mapa.zip".
-    return QDir::cleanPath(QFileInfo(a).absoluteFilePath())
-               .compare(QDir::cleanPath(QFileInfo(b).absoluteFilePath()), Qt::CaseInsensitive) == 0;
+    return destinoEscrita(a).compare(destinoEscrita(b), Qt::CaseInsensitive) == 0;
 }
 
 QString CaminhoPropostoExportacao(const QString &caminho, const QString &extensao, const QString &pastaPrograma,
@@ -140,6 +163,14 @@ bool ExportacaoDocumento::ExecutarExportacao(const report::ReportDocument &folha
         return true;
     if (FolhasOrigem.PageCount() == 0) {
         MostraMensagem(QString::fromUtf8(AvisoSemPaginas), QStringLiteral("Marovell"), 2, 0, nullptr);
+        return false;
+    }
+    // Known before anything is written: the export would go where its archive must, and the
+    // operator chose another name or no ZIP before any file changes.
+    if (zip && MesmoFicheiro(CaminhoZip(CaminhoExportacao), CaminhoExportacao)) {
+        MostraErro(QStringLiteral("FALHA AO COMPRIMIR FICHEIRO"), 0, 0,
+                   avisoArquivoIgual(CaminhoZip(CaminhoExportacao)) +
+                       QStringLiteral(". Nada foi gravado nem enviado."));
         return false;
     }
     if (!ExportarFicheiro(TipoExport))
@@ -229,17 +260,15 @@ bool ExportacaoDocumento::CriarZip(const QString &arquivo, const QString &fichei
 bool ExportacaoDocumento::CompactarFicheiro()
 {
     const QString arquivo = CaminhoZip(CaminhoExportacao);
-    // An export already named .zip would be its own archive: removing the "older archive"
-    // would delete the export itself.
-    if (MesmoNome(arquivo, CaminhoExportacao)) {
+    // Writing the archive would overwrite the export, and the export's removal afterwards
+    // would then take the archive too.
+    if (MesmoFicheiro(arquivo, CaminhoExportacao)) {
         MostraErro(QStringLiteral("FALHA AO COMPRIMIR FICHEIRO"), 0, 0,
-                   arquivo +
-                       QStringLiteral(": o arquivo ZIP teria o nome do próprio ficheiro exportado; o ficheiro "
-                                      "fica como foi gravado"));
+                   avisoArquivoIgual(arquivo) + QStringLiteral(". O ficheiro fica como foi gravado."));
         return false;
     }
-    // An older archive goes first; a failure to remove it shows when the new one is written.
-    QFile::remove(arquivo);
+    // The older archive is not removed first: the new one replaces it whole when it is
+    // written, and a compression that fails leaves it as it was.
     QString porque;
     if (!CriarZip(arquivo, CaminhoExportacao, &porque)) {
         MostraErro(QStringLiteral("FALHA AO COMPRIMIR FICHEIRO"), 0, 0, porque);

@@ -52,8 +52,10 @@ QString CaminhoPropostoExportacao(const QString &caminho, const QString &extensa
 
 // The archive path of an export file: the path without its extension, then ".zip".
 QString CaminhoZip(const QString &caminho);
-// True when the two paths are one path, in any letter case.
-bool MesmoNome(const QString &a, const QString &b);
+// True when writing to one path would write the other's file: the same path in any letter
+// case, or a symbolic link (followed as far as it leads, also to a file not there yet) that
+// ends where the other path does.
+bool MesmoFicheiro(const QString &a, const QString &b);
 
 // Said when the pages chosen hold no page of the document.
 inline constexpr auto AvisoSemPaginas = "Não há páginas para exportar nas páginas escolhidas: nada foi gravado nem "
@@ -77,7 +79,9 @@ public:
     // A whole run: takes the chosen pages of `folhas` into FolhasOrigem, writes the file,
     // compresses it when `zip`, and sends it with `mensagem` when given. True when the run
     // counts as done (see ExportarFicheiro and EnviarMail). Pages that hold no page of the
-    // document write and send nothing: the information box AvisoSemPaginas, and false.
+    // document write and send nothing: the information box AvisoSemPaginas, and false. A
+    // ZIP whose archive would be the export file itself ("Mapa.zip") writes and sends
+    // nothing either: the error box "FALHA AO COMPRIMIR FICHEIRO" says why, and false.
     bool ExecutarExportacao(const report::ReportDocument &folhas, PaginasExportar escolha, double pagInf, double pagSup,
                             qint32 pagActual, bool zip, Cls07Email *mensagem);
 
@@ -94,10 +98,11 @@ public:
     // the file name part is read, never changed, so a second run writes the same file.
     bool GravarHTML(const QString &caminho, const QString &nome);
 
-    // Compresses CaminhoExportacao into CaminhoZip of it, replacing an older archive. On
-    // success the export file is deleted and FicheiroEnviar names the archive; on failure
-    // the error box "FALHA AO COMPRIMIR FICHEIRO" says why and the export file stays. An
-    // export whose archive would be the export itself (a name ending in ".zip") fails so.
+    // Compresses CaminhoExportacao into CaminhoZip of it. An older archive is replaced only
+    // by a new one written whole. On success the export file is deleted and FicheiroEnviar
+    // names the archive; on failure the error box "FALHA AO COMPRIMIR FICHEIRO" says why,
+    // and the export file and any older archive stay as they were. An export whose archive
+    // would be the export itself (MesmoFicheiro) fails so, touching neither.
     bool CompactarFicheiro();
     // An archive holding the one file under its bare name; false with `erro` set.
     static bool CriarZip(const QString &arquivo, const QString &ficheiro, QString *erro = nullptr);

@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <poppler-qt6.h>
@@ -224,25 +225,84 @@ TEST_F(Export, AnUnknownKindWritesNothingAndCountsAsDone)
     EXPECT_TRUE(prompter.asked.isEmpty());
 }
 
-TEST_F(Export, AZipThatWouldBeTheExportItselfKeepsTheExportSaysSoAndSendsIt)
+TEST_F(Export, AZipThatWouldBeTheExportItselfWritesAndSendsNothingAndSaysSo)
 {
     RecordMail();
-    // Names the operator typed; on a USB stick's file system the second is Guia.zip too.
-    for (const QString &name : {QStringLiteral("Mapa.zip"), QStringLiteral("Guia.ZIP")}) {
+    struct Case
+    {
+        const char *name; // what the operator typed
+        const char *older; // a file already there as "Mapa.zip", or null
+        const char *link; // "Mapa.zip" is a link to this, or null
+    };
+    // On a USB stick's file system "Guia.ZIP" is "Guia.zip"; files are written through links.
+    for (const Case c : {Case {"Mapa.zip", "older archive", nullptr}, Case {"Guia.ZIP", nullptr, nullptr},
+                         Case {"Mapa.pdf", nullptr, "Mapa.pdf"}, Case {"Mapa.pdf", nullptr, "./sub/../Mapa.pdf"}}) {
+        QTemporaryDir folder;
+        ASSERT_TRUE(folder.isValid());
+        const QString zip = folder.filePath(QStringLiteral("Mapa.zip"));
+        if (c.older) {
+            QFile f(zip);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(c.older);
+        }
+        if (c.link) {
+            ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("sub")));
+            ASSERT_TRUE(QFile::link(QString::fromUtf8(c.link), zip));
+        }
+        const QStringList before =
+            QDir(folder.path()).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot);
         prompter.asked.clear();
         sent.clear();
         Cls07Email mail;
         mail.AddAdress(0, QStringLiteral("a@plant.test"));
-        bool ok = false;
-        const ExportacaoDocumento e =
-            Run(QStringLiteral("PDF"), name, PaginasExportar::Todas, 0, 0, 0, true, &mail, &ok);
-        EXPECT_TRUE(ok) << name.toStdString();
-        EXPECT_TRUE(ReadAll(Path(name)).startsWith("%PDF")) << name.toStdString();
-        ASSERT_EQ(prompter.asked.size(), 1) << name.toStdString();
+        ExportacaoDocumento e;
+        e.TipoExport = QStringLiteral("PDF");
+        e.CaminhoExportacao = folder.filePath(QString::fromUtf8(c.name));
+        EXPECT_FALSE(e.ExecutarExportacao(FivePages(), PaginasExportar::Todas, 0, 0, 0, true, &mail)) << c.name;
+        ASSERT_EQ(prompter.asked.size(), 1) << c.name;
+        EXPECT_EQ(prompter.asked.at(0).kind, QStringLiteral("ErrorBox"));
         EXPECT_EQ(prompter.asked.at(0).message, QStringLiteral("FALHA AO COMPRIMIR FICHEIRO"));
-        EXPECT_EQ(e.FicheiroEnviar, Path(name));
-        ASSERT_EQ(sent.size(), 1);
-        EXPECT_TRUE(sent.at(0).Argumentos.contains(Path(name)));
+        EXPECT_TRUE(prompter.asked.at(0).detail.contains(QStringLiteral("Nada foi gravado nem enviado")))
+            << prompter.asked.at(0).detail.toStdString();
+        EXPECT_TRUE(sent.isEmpty()) << c.name;
+        EXPECT_EQ(QDir(folder.path()).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot), before)
+            << c.name;
+        if (c.older) {
+            EXPECT_EQ(ReadAll(zip), QByteArray(c.older));
+        }
+    }
+}
+
+TEST_F(Export, AZipThatFailsLeavesTheOlderArchiveAndTheExportAsTheyWere)
+{
+    // The export is not there to be packed: the archive of an earlier export stays.
+    QFile older(Path(QStringLiteral("Mapa.zip")));
+    ASSERT_TRUE(older.open(QIODevice::WriteOnly));
+    older.write("older archive");
+    older.close();
+    ExportacaoDocumento missing;
+    missing.CaminhoExportacao = Path(QStringLiteral("Mapa.pdf"));
+    EXPECT_FALSE(missing.CompactarFicheiro());
+    EXPECT_EQ(ReadAll(Path(QStringLiteral("Mapa.zip"))), QByteArray("older archive"));
+
+    // The archive's name is a link to the export: the archive would overwrite the export,
+    // and removing the export would then remove the archive.
+    ExportacaoDocumento linked;
+    linked.CaminhoExportacao = Path(QStringLiteral("Guia.pdf"));
+    QFile pdf(linked.CaminhoExportacao);
+    ASSERT_TRUE(pdf.open(QIODevice::WriteOnly));
+    pdf.write("%PDF-1.4 guia");
+    pdf.close();
+    ASSERT_TRUE(QFile::link(QStringLiteral("Guia.pdf"), Path(QStringLiteral("Guia.zip"))));
+    EXPECT_FALSE(linked.CompactarFicheiro());
+    EXPECT_EQ(ReadAll(linked.CaminhoExportacao), QByteArray("%PDF-1.4 guia"));
+    EXPECT_TRUE(QFileInfo(Path(QStringLiteral("Guia.zip"))).isSymLink());
+    EXPECT_TRUE(linked.FicheiroEnviar.isEmpty());
+
+    ASSERT_EQ(prompter.asked.size(), 2);
+    for (const auto &asked : prompter.asked) {
+        EXPECT_EQ(asked.kind, QStringLiteral("ErrorBox"));
+        EXPECT_EQ(asked.message, QStringLiteral("FALHA AO COMPRIMIR FICHEIRO"));
     }
 }
 

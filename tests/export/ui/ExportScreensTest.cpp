@@ -5,6 +5,7 @@
 
 #include "base/MVGlobais.h"
 #include "base/SchemaCatalogue.h"
+#include "export/ExportacaoDocumento.h"
 #include "export/VerificacaoComponentes.h"
 #include "export/ui/frm07EMailAdress.h"
 #include "export/ui/frm07Export.h"
@@ -29,6 +30,7 @@
 #include <QListWidget>
 #include <QRadioButton>
 #include <QTest>
+#include <QTemporaryDir>
 #include <QTimer>
 
 namespace {
@@ -162,6 +164,57 @@ TEST_F(ExportScreen, ARangeChosenInTheScreenIsWrittenZippedAndMailedToTheRecipie
         QStringLiteral("mailto:%22Silva%2C%20Jo%C3%A3o%22%20%3Cjoao@plant.test%3E?bcc=arquivo@plant.test")))
         << sent.at(0).Argumentos.last().toStdString();
     EXPECT_EQ(prompter.Messages(), QStringList {QStringLiteral("Export to PDF")}) << "only the save dialog was asked";
+}
+
+TEST_F(ExportScreen, ARunThatCannotBeDoneAsAskedSaysWhySendsNothingAndTheScreenStaysForAnotherTry)
+{
+    struct Case
+    {
+        const char *what;
+        const char *file;
+        int first, last; // pages of the range
+        const char *said;
+    };
+    for (const Case c : {Case {"a range that holds no page", "Mapa.pdf", 4, 2, AvisoSemPaginas},
+                         Case {"a file named as its own archive", "Mapa.zip", 1, 5, "FALHA AO COMPRIMIR FICHEIRO"}}) {
+        QTemporaryDir folder;
+        ASSERT_TRUE(folder.isValid());
+        prompter.asked.clear();
+        sent.clear();
+        frm07Export form;
+        form.Folhas = &viewer;
+        form.TipoExport = QStringLiteral("PDF");
+        form.Form_Load();
+        prompter.fileAnswers.push_back(
+            {true, folder.filePath(QString::fromUtf8(c.file)), QString::fromUtf8(c.file), 1});
+        form.BtFile_Click();
+        form.OptPag(1)->setChecked(true);
+        form.PagInf()->setValue(c.first);
+        form.PagSup()->setValue(c.last);
+        form.ChkZIP()->setChecked(true);
+        form.chkMail()->setChecked(true);
+        form.Mensagem().AddAdress(0, QStringLiteral("a@plant.test"));
+        prompter.asked.clear();
+
+        form.Botao_Click(0);
+        EXPECT_FALSE(form.Ok) << c.what;
+        EXPECT_EQ(prompter.Messages(), QStringList {QString::fromUtf8(c.said)}) << c.what;
+        EXPECT_TRUE(sent.isEmpty()) << c.what;
+        EXPECT_TRUE(QDir(folder.path()).isEmpty()) << c.what;
+        EXPECT_TRUE(form.Botao(0)->isEnabled() && form.Botao(1)->isEnabled()) << c.what;
+
+        // The operator mends the choice on the same screen, and the run goes through.
+        prompter.fileAnswers.push_back(
+            {true, folder.filePath(QStringLiteral("Guia.pdf")), QStringLiteral("Guia.pdf"), 1});
+        form.BtFile_Click();
+        form.PagInf()->setValue(1);
+        form.PagSup()->setValue(5);
+        form.Botao_Click(0);
+        EXPECT_TRUE(form.Ok) << c.what;
+        EXPECT_TRUE(QFile::exists(folder.filePath(QStringLiteral("Guia.zip")))) << c.what;
+        ASSERT_EQ(sent.size(), 1) << c.what;
+        EXPECT_TRUE(sent.at(0).Argumentos.contains(folder.filePath(QStringLiteral("Guia.zip")))) << c.what;
+    }
 }
 
 TEST_F(ExportScreen, AnUnknownKindOpensNoDialogAndACancelledDialogDisablesTheConfirmButton)
