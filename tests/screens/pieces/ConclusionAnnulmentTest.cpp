@@ -3,7 +3,8 @@
 // its history correction. What the operator annulled at the last station was not made: the
 // conclusion posts the chest of drawers alone and leaves the wardrobe's production order in
 // production. Once the annulment is taken back and the wardrobe registered, it posts exactly
-// as a wardrobe that was never annulled.
+// as a wardrobe that was never annulled; an annulment at an earlier station of its route
+// only skips that step and changes nothing at the end.
 #include "PecaPosPlant.h"
 
 #include "screens/pieces/HistoricoPecas.h"
@@ -20,7 +21,7 @@
 
 namespace {
 
-// What the operator does to the wardrobe at EMBAL, in order.
+// What the operator does to the wardrobe, in order.
 enum class Passo {
     Registar, // EDITOR: the quantity
     Anular, // EDITOR, the Anula key
@@ -34,6 +35,7 @@ struct Accao
 {
     Passo passo;
     double quantidade = 0;
+    const char *posto = "EMBAL"; // the station whose screen it is done on
 };
 
 class ConclusionAnnulmentTest : public PecaPosPlant
@@ -50,20 +52,20 @@ protected:
         startTotals = Totals();
     }
 
-    // The position screen on the order at EMBAL as a terminal opens it now: its two lists
-    // made (the engine repeats its updates on them), the order still in line there until a
-    // write has put it at the station.
-    ContextoEcraPecaPos Screen()
+    // The position screen on the order at the station as a terminal opens it now: its two
+    // lists made (the engine repeats its updates on them), the order still in line there
+    // until a write has put it at the station.
+    ContextoEcraPecaPos Screen(qint32 station)
     {
         ContextoEcraPecaPos c;
         c.cn = &Db();
         c.tabelaPecas = QStringLiteral("Z_PTPE00000001");
         c.tabelaProduto = QStringLiteral("Z_PTGR00000001");
-        c.tipo = 3;
-        c.idPosto = embal;
+        c.tipo = qint16(Count(QStringLiteral("SELECT TipoWPT FROM WorkPT WHERE IdWPT = ?"), {station}));
+        c.idPosto = station;
         c.docId = enc1;
         c.emLinha = Count(QStringLiteral("SELECT COUNT(*) FROM WorkPeca WHERE IdDoc = ? AND IdWPT = ? AND Estado = -1"),
-                          {enc1, embal}) > 0;
+                          {enc1, station}) > 0;
         c.trabalho = ContextoTrabalhoTerminal();
         PedidoPosicoes p;
         p.tabela = c.tabelaProduto;
@@ -84,9 +86,9 @@ protected:
                                     "L.IdProduto = P.IdProduto WHERE L.IdDocumento = ? AND P.RefProduto = ?"),
                      {enc1, product});
     }
-    qint32 Position(qint32 line)
+    qint32 Position(qint32 line, qint32 station)
     {
-        return Count(QStringLiteral("SELECT IdWPeca FROM WorkPeca WHERE IdLinha = ? AND IdWPT = ?"), {line, embal});
+        return Count(QStringLiteral("SELECT IdWPeca FROM WorkPeca WHERE IdLinha = ? AND IdWPT = ?"), {line, station});
     }
     // The newest entry of the operation in the wardrobe's history, as the correction dialog
     // lists it.
@@ -102,13 +104,14 @@ protected:
     // One step; an empty text when it went as the operator expects, else what happened.
     QString Do(const Accao &a)
     {
-        const ContextoEcraPecaPos c = Screen();
+        const qint32 station = Station(QString::fromLatin1(a.posto));
+        const ContextoEcraPecaPos c = Screen(station);
         switch (a.passo) {
         case Passo::Registar:
         case Passo::Anular: {
             const bool anular = a.passo == Passo::Anular;
             const ResultadoTrabalho r =
-                GravarRegistoProduto(c, enc1, wardrobe, embal, Position(wardrobe),
+                GravarRegistoProduto(c, enc1, wardrobe, station, Position(wardrobe, station),
                                      anular ? Currency() : Currency(a.quantidade), anular ? 0 : 1);
             return r.feito ? QString() : r.mensagem;
         }
@@ -116,9 +119,9 @@ protected:
         case Passo::Retirar: {
             PedidoHistorico pedido;
             pedido.TipoTab = 1;
-            pedido.TabID = Position(wardrobe);
+            pedido.TabID = Position(wardrobe, station);
             pedido.DocID = enc1;
-            pedido.WptID = embal;
+            pedido.WptID = station;
             pedido.LinID = wardrobe;
             pedido.TabelaPecas = c.tabelaPecas;
             pedido.TabelaProduto = c.tabelaProduto;
@@ -307,6 +310,7 @@ constexpr Accao Register(double q)
     return {Passo::Registar, q};
 }
 constexpr Accao Annul {Passo::Anular};
+constexpr Accao AnnulAtTemp {Passo::Anular, 0, "TEMP"};
 constexpr Accao Reopen {Passo::Reabrir};
 constexpr Accao TakeOff {Passo::Retirar};
 constexpr Accao Conclude {Passo::Concluir};
@@ -330,6 +334,14 @@ TEST_P(ConclusionAnnulmentTest, AnnulledWithNothingRegisteredIsNotPosted)
 {
     ASSERT_NO_FATAL_FAILURE(Run({Annul, Conclude, ConcludeRefused}));
     EXPECT_EQ(Figures(), Expected(false, QStringLiteral("3/0")));
+}
+
+// An annulment at a station before the last one skips that step of the route; the wardrobe
+// is still made at EMBAL and posted.
+TEST_P(ConclusionAnnulmentTest, AnAnnulmentAtAnEarlierStationIsPosted)
+{
+    ASSERT_NO_FATAL_FAILURE(Run({AnnulAtTemp, Register(0.5), Conclude}));
+    EXPECT_EQ(Figures(), Expected(true, QStringLiteral("2/1")));
 }
 
 // Posted without the wardrobe, the annulment taken back, concluded again: the wardrobe's
