@@ -48,7 +48,8 @@ public:
     bool Escrever(const QByteArray &bytes);
     // Closes the output for a break; a CUPS job stays open.
     bool Fechar();
-    // Closes the output at the end of the run and hands a CUPS job to the print system.
+    // Closes the output at the end of the run and hands a CUPS job to the print system, once;
+    // it never throws, so an error handler may call it again.
     bool Concluir();
     QString Falha() const { return m_falha; }
 

@@ -160,6 +160,24 @@ TEST_P(Listagem, CupsQueueGetsTheWholeRunAsOneRawJob)
                                             "2\r\n")});
 }
 
+TEST_P(Listagem, AnAllocationFailureFailsThePrintAndTheTerminalGoesOn)
+{
+    int envios = 0;
+    SaidaImpressora::DefineEnvioCups([&](const QString &, const QByteArray &, QString &) -> bool {
+        ++envios;
+        throw std::bad_alloc();
+    });
+    Escreve(QStringLiteral("mem.txt"), QStringLiteral("#PI:impm\r\n#SL:SELECT 1 AS X\r\n#L0:etiqueta\r\n"));
+    Escreve(QStringLiteral("impm.txt"), QStringLiteral("PRINTER=cups:Etiquetas\r\n"));
+    Imprime(QStringLiteral("mem"));
+    EXPECT_FALSE(lista.Impresso());
+    EXPECT_EQ(envios, 1);
+    ASSERT_EQ(prompter.asked.size(), 1) << prompter.Messages().join(u'|').toStdString();
+    EXPECT_EQ(prompter.asked[0].message, QStringLiteral("FALHA AO IMPRIMIR LISTAGEM"));
+    EXPECT_TRUE(prompter.asked[0].detail.contains(QStringLiteral("Out of memory")))
+        << prompter.asked[0].detail.toStdString();
+}
+
 TEST_P(Listagem, RefusesWindowsAndEscapingPrinterPaths)
 {
     for (const QString &caminho :
