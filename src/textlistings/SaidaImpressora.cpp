@@ -352,9 +352,10 @@ bool IniciarComando(const QString &linhaComando, const QString &origem, QString 
         return false;
     }
     // The program folder is the administrator's: a printer control file from anywhere else
-    // could be anybody's, and names no program to run.
+    // could be anybody's, and names no program to run. Its subfolders are not it: operators
+    // write exports there.
     const QString real = QFileInfo(origem).canonicalFilePath();
-    if (real.isEmpty() || !dentroDe(real, pastaReal(ProgramFolder::Path()))) {
+    if (real.isEmpty() || QFileInfo(real).absolutePath() != pastaReal(ProgramFolder::Path())) {
         porque = QStringLiteral("Comando de um ficheiro de impressora fora da pasta do programa: ") + origem;
         return false;
     }

@@ -271,12 +271,16 @@ TEST_P(Listagem, CommandIsNotStartedWhenItCannotBeReadOrComesFromOutsideTheProgr
     ASSERT_TRUE(impFora.open(QIODevice::WriteOnly));
     impFora.write("PRINTER=x.prn\r\nCANCELMSG=1\r\nCMD=./args.sh fora\r\n");
     impFora.close();
+    // The export folder is the operators': a text exported there names no program either.
+    ASSERT_TRUE(QDir(Folder()).mkpath(QStringLiteral("Exportacao")));
+    ASSERT_TRUE(impFora.copy(Saida(QStringLiteral("Exportacao/impx.txt"))));
     struct Caso
     {
         QString pi, cmd, razao;
     };
     const Caso casos[] = {
         {fora.path() + QStringLiteral("/impx"), {}, QStringLiteral("impx.txt")},
+        {QStringLiteral("Exportacao/impx"), {}, QStringLiteral("Exportacao/impx.txt")},
         {QStringLiteral("impq"), QStringLiteral("./args.sh 'sem fim"), QStringLiteral("'sem fim")},
         {QStringLiteral("impq"), QStringLiteral("./nao-existe.sh"), QStringLiteral("nao-existe.sh")},
     };
