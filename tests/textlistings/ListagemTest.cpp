@@ -433,6 +433,26 @@ TEST_P(Listagem, ALineWiderThanAPrinterLineRefusesTheListingBeforeAnythingPrints
     EXPECT_EQ(Ler(Saida(QStringLiteral("b.prn"))), "a" + QByteArray(32765, ' ') + "b\x0f\r\n");
 }
 
+TEST_P(Listagem, ALineOfEndlessPrinterSequencesFailsThePrintInsteadOfFillingTheMemory)
+{
+    // A sequence of 1,000 bytes named 1,100 times: over a megabyte for one line.
+    QStringList grupos;
+    for (int i = 0; i < 1000; ++i)
+        grupos << QStringLiteral("065");
+    QString linha;
+    for (int i = 0; i < 1100; ++i)
+        linha += QStringLiteral("«[ESP1]»");
+    Escreve(QStringLiteral("seq.txt"),
+            QStringLiteral("#PI:imps\r\n#SL:SELECT 1 AS X\r\n#L0:antes\r\n#L0:") + linha + QStringLiteral("\r\n"));
+    Escreve(QStringLiteral("imps.txt"),
+            QStringLiteral("PRINTER=s.prn\r\nESP1=") + grupos.join(u',') + QStringLiteral("\r\n"));
+    Imprime(QStringLiteral("seq"));
+    EXPECT_FALSE(lista.Impresso());
+    ASSERT_EQ(prompter.asked.size(), 1) << prompter.Messages().join(u'|').toStdString();
+    EXPECT_EQ(prompter.asked[0].message, QStringLiteral("FALHA AO IMPRIMIR LISTAGEM"));
+    EXPECT_EQ(Ler(Saida(QStringLiteral("s.prn"))), QByteArray("antes\r\n"));
+}
+
 TEST_P(Listagem, UnknownColumnGivesErrAndTheBoxOncePerRecord)
 {
     Escreve(QStringLiteral("err.txt"),
