@@ -13,6 +13,8 @@
 
 #include <cerrno>
 #include <cstring>
+#include <exception>
+#include <new>
 #include <utility>
 
 namespace {
@@ -268,13 +270,25 @@ bool SaidaImpressora::Concluir()
 {
     bool ok = Fechar();
     if (m_tipo == Tipo::Fila && !m_pendente.isEmpty()) {
-        // A CUPS job holds the whole run: break lines only pause the operator.
+        // A CUPS job holds the whole run: break lines only pause the operator. It is handed
+        // over once: a run that fails closes its output again from its error handler, which
+        // must neither send the job twice nor throw.
+        const QByteArray trabalho = std::exchange(m_pendente, {});
         QString porque;
-        if (!envioCups()(m_destino, m_pendente, porque)) {
-            m_falha = porque;
+        bool enviado = false;
+        try {
+            enviado = envioCups()(m_destino, trabalho, porque);
+        } catch (const std::bad_alloc &) {
+            porque = QStringLiteral("Out of memory");
+        } catch (const std::exception &e) {
+            porque = QString::fromLocal8Bit(e.what());
+        }
+        if (!enviado) {
+            m_falha = porque.startsWith(QLatin1String("lp"))
+                ? porque
+                : QStringLiteral("lp -d ") + m_destino + QStringLiteral(": ") + porque;
             ok = false;
         }
-        m_pendente.clear();
     }
     return ok;
 }
@@ -338,9 +352,10 @@ bool IniciarComando(const QString &linhaComando, const QString &origem, QString 
         return false;
     }
     // The program folder is the administrator's: a printer control file from anywhere else
-    // could be anybody's, and names no program to run.
+    // could be anybody's, and names no program to run. Its subfolders are not it: operators
+    // write exports there.
     const QString real = QFileInfo(origem).canonicalFilePath();
-    if (real.isEmpty() || !dentroDe(real, pastaReal(ProgramFolder::Path()))) {
+    if (real.isEmpty() || QFileInfo(real).absolutePath() != pastaReal(ProgramFolder::Path())) {
         porque = QStringLiteral("Comando de um ficheiro de impressora fora da pasta do programa: ") + origem;
         return false;
     }

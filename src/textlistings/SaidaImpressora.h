@@ -48,7 +48,8 @@ public:
     bool Escrever(const QByteArray &bytes);
     // Closes the output for a break; a CUPS job stays open.
     bool Fechar();
-    // Closes the output at the end of the run and hands a CUPS job to the print system.
+    // Closes the output at the end of the run and hands a CUPS job to the print system, once;
+    // it never throws, so an error handler may call it again.
     bool Concluir();
     QString Falha() const { return m_falha; }
 
@@ -82,6 +83,7 @@ bool DivideComando(const QString &linha, QStringList &palavras, QString &porque)
 // Starts the command line of a printer control file's "CMD" key without a shell and without
 // waiting: the first word is the program (by name on the PATH, or a path, relative to the
 // program folder), the rest its arguments. Only the program folder's own printer control
-// files may start a program: `origem` is the file the command was read from. False with the
+// files (not those of its subfolders) may start a program: `origem` is the file the command
+// was read from. False with the
 // reason when it is not started.
 bool IniciarComando(const QString &linhaComando, const QString &origem, QString &porque);

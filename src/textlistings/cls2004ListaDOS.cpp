@@ -31,6 +31,83 @@ QByteArray cp1252(const QString &texto)
 
 const QByteArray CrLf("\r\n");
 
+// The bytes one line may expand to: its columns and the printer sequences of its tokens. Far
+// beyond any printer's line, it only keeps a line with thousands of long sequences from
+// taking the memory.
+constexpr qsizetype MaximoBytesLinha = 1024 * 1024;
+
+// The parts of a field token «S:name:A:width:format».
+struct PartesCampo
+{
+    QString fonte;
+    QString nome;
+    QChar alinhamento = QLatin1Char('E');
+    QString larguraEscrita; // empty: the default width
+    QString formato;
+};
+
+PartesCampo DecompoeCampo(const QString &token)
+{
+    PartesCampo p;
+    p.fonte = token.left(1).toUpper();
+    const QString resto = token.mid(2);
+    const qsizetype p1 = resto.indexOf(QLatin1Char(':'));
+    if (p1 < 0)
+        return p;
+    p.nome = resto.left(p1);
+    const QString letra = resto.mid(p1 + 1, 1).toUpper();
+    if (!letra.isEmpty())
+        p.alinhamento = letra.at(0);
+    const qsizetype p2 = resto.indexOf(QLatin1Char(':'), p1 + 1);
+    if (p2 < 0)
+        return p;
+    const qsizetype p3 = resto.indexOf(QLatin1Char(':'), p2 + 1);
+    p.larguraEscrita = p3 < 0 ? resto.mid(p2 + 1) : resto.mid(p2 + 1, p3 - p2 - 1);
+    // A width written empty still reads as 0, which prints 40 wide as the default does.
+    if (p.larguraEscrita.isEmpty())
+        p.larguraEscrita = QStringLiteral("0");
+    if (p3 >= 0)
+        p.formato = resto.mid(p3 + 1);
+    return p;
+}
+
+// The columns a line fills whatever the record: its text outside tokens, its blanks and its
+// fields' widths (printer sequences take none). Infinite for a number no printer line can
+// take, so that the caller refuses it as it would refuse a wide one.
+double ColunasLinha(const QString &t)
+{
+    constexpr double Infinito = std::numeric_limits<double>::infinity();
+    double colunas = 0;
+    qsizetype c = 0;
+    try {
+        for (;;) {
+            const qsizetype abre = t.indexOf(Abre, c);
+            if (abre < 0)
+                break;
+            colunas += double(abre - c);
+            const qsizetype fecha = t.indexOf(Fecha, abre + 1);
+            if (fecha < 0)
+                return colunas + double(t.size() - abre);
+            const QString token = t.mid(abre + 1, fecha - abre - 1);
+            if (token.startsWith(QLatin1Char('['))) {
+                const double n = token.size() < 2 ? 0 : LeadingNumber(token.mid(1, token.size() - 2));
+                if (n > 0)
+                    colunas += Currency::RoundHalfEven(n);
+            } else {
+                const QString escrita = DecompoeCampo(token).larguraEscrita;
+                const double largura = escrita.isEmpty() ? 40 : Currency::RoundHalfEven(LeadingNumber(escrita));
+                if (largura < std::numeric_limits<qint16>::min())
+                    return Infinito;
+                colunas += largura <= 0 ? 40 : largura;
+            }
+            c = fecha + 1;
+        }
+    } catch (const RuntimeError &) {
+        return Infinito; // a number beyond a double
+    }
+    return colunas + double(t.size() - c);
+}
+
 } // namespace
 
 cls2004ListaDOS::cls2004ListaDOS(ContextoListagem contexto)
@@ -90,11 +167,37 @@ bool cls2004ListaDOS::CarregaFicheiro(const QString &ficheiro)
             MostraErro(QStringLiteral("CARREGAR LISTAGEM"), 0);
         }
     }
+    // A listing that asks for more columns than a printer line holds is refused whole here,
+    // before any label is half printed.
+    if (const QString larga = LinhaMaisLarga(); !larga.isEmpty()) {
+        m_msgErro = larga;
+        MostraErro(QStringLiteral("CARREGAR LISTAGEM"), 0, RuntimeError::Overflow, larga);
+        return false;
+    }
     if (m_ctrImp->LoadImpressora(m_config))
         m_activa = true;
     else
         m_msgErro = QStringLiteral("Falha ao Ler Ficheiro de Configuração :") + m_config;
     return m_activa;
+}
+
+QString cls2004ListaDOS::LinhaMaisLarga() const
+{
+    const std::pair<QChar, const QList<LinhaListagem> *> listas[] = {
+        {QLatin1Char('C'), &m_linhasCabecalho}, {QLatin1Char('L'), &m_linhasDetalhe},
+        {QLatin1Char('R'), &m_linhasRodape},    {QLatin1Char('G'), &m_linhasGrupo},
+        {QLatin1Char('F'), &m_linhasFimGrupo},
+    };
+    for (const auto &[letra, lista] : listas)
+        for (const LinhaListagem &l : *lista)
+            if (!l.Quebra && ColunasLinha(l.Texto) > clsCtrImp::MaximoColunas)
+                return QStringLiteral("Linha #%1%2 da listagem mais larga do que uma linha de impressora "
+                                      "(mais de %3 colunas): %4")
+                    .arg(letra)
+                    .arg(l.Nivel)
+                    .arg(clsCtrImp::MaximoColunas)
+                    .arg(l.Texto.left(60));
+    return {};
 }
 
 void cls2004ListaDOS::LerLinhaFicheiro(const QString &linha)
@@ -378,6 +481,10 @@ QByteArray cls2004ListaDOS::ExpandeLinha(const LinhaListagem &linha)
             return resultado;
         }
         resultado += ExpandeCampo(t.mid(abre + 1, fecha - abre - 1));
+        if (resultado.size() > MaximoBytesLinha)
+            throw RuntimeError(
+                RuntimeError::Overflow,
+                QStringLiteral("Linha da listagem com mais de %1 bytes de impressora").arg(MaximoBytesLinha));
         c = fecha + 1;
     }
     resultado += cp1252(t.mid(c));
@@ -403,38 +510,19 @@ QByteArray cls2004ListaDOS::ExpandeCampo(const QString &token)
         }
         return m_ctrImp->SequenciaEscape(nome);
     }
-    const QString fonte = token.left(1).toUpper();
-    const QString resto = token.mid(2);
-    QString nome, formato;
-    QChar alinhamento = QLatin1Char('E');
-    qint16 largura = 40;
-    bool temFormato = false;
-    const qsizetype p1 = resto.indexOf(QLatin1Char(':'));
-    if (p1 >= 0) {
-        nome = resto.left(p1);
-        const QString letra = resto.mid(p1 + 1, 1).toUpper();
-        alinhamento = letra.isEmpty() ? QLatin1Char('E') : letra.at(0);
-        const qsizetype p2 = resto.indexOf(QLatin1Char(':'), p1 + 1);
-        if (p2 >= 0) {
-            const qsizetype p3 = resto.indexOf(QLatin1Char(':'), p2 + 1);
-            const QString textoLargura = p3 < 0 ? resto.mid(p2 + 1) : resto.mid(p2 + 1, p3 - p2 - 1);
-            largura = RoundedInteger<qint16>(LeadingNumber(textoLargura));
-            if (p3 >= 0) {
-                formato = resto.mid(p3 + 1);
-                temFormato = !formato.isEmpty();
-            }
-        }
-    }
-    ValorListagem valor = ValorCampo(fonte, nome);
-    if (temFormato)
-        valor = FormataCampo(valor, formato, largura);
+    const PartesCampo partes = DecompoeCampo(token);
+    qint16 largura =
+        partes.larguraEscrita.isEmpty() ? qint16(40) : RoundedInteger<qint16>(LeadingNumber(partes.larguraEscrita));
+    ValorListagem valor = ValorCampo(partes.fonte, partes.nome);
+    if (!partes.formato.isEmpty())
+        valor = FormataCampo(valor, partes.formato, largura);
     if (largura <= 0)
         largura = 40;
     const QString texto = valor.ComoTexto();
     QString alinhado;
-    if (alinhamento == QLatin1Char('D'))
+    if (partes.alinhamento == QLatin1Char('D'))
         alinhado = AlinhaDireita(texto, largura);
-    else if (alinhamento == QLatin1Char('C'))
+    else if (partes.alinhamento == QLatin1Char('C'))
         alinhado = CentraTexto(texto, largura);
     else
         alinhado = AlinhaEsquerda(texto, largura);

@@ -108,7 +108,9 @@ public:
 
     // The detail level the current record asks for (its column "VerEstaLinha"); 0 when none.
     qint16 ctrLinha() const;
-    // Loads the listing file and its printer control file. False with MsgErro set.
+    // Loads the listing file and its printer control file. False with MsgErro set; a line
+    // wider than a printer line (clsCtrImp::MaximoColunas) refuses the file with the error box
+    // "CARREGAR LISTAGEM".
     bool LoadFicheiro(const QString &ficheiro);
     // Runs SQLFinal on AdoCn and prints. Reports its own outcome.
     void ImprimirListagem();
@@ -143,6 +145,9 @@ private:
     void Imprime();
     void LimparListagem();
     void LerLinhaFicheiro(const QString &linha);
+    // Why a printed line of the listing asks for more columns than a printer line holds (its
+    // text, blanks and field widths); empty when every line fits.
+    QString LinhaMaisLarga() const;
     void ImprimeCabecalhoGrupo(qint16 nivel);
     void ImprimeRodapeGrupo(qint16 nivel);
     void ImprimeCabecalho();

@@ -1,5 +1,6 @@
 #include "clsCtrImp.h"
 
+#include "base/Currency.h"
 #include "base/LeadingNumber.h"
 #include "base/MV2004RotinasBaseMensagens.h"
 #include "base/Prompter.h"
@@ -24,6 +25,20 @@ QByteArray bytes(std::initializer_list<int> codes)
 QString numeroComoTexto(const QString &valor)
 {
     return QString::number(LeadingNumber(valor), 'g', 15);
+}
+
+// The empty lines of "TOPO" or "FINAL": a count the print can take (16 bits; a negative one
+// gives none). A larger one refuses the file here, before any output is opened.
+QString linhasVazias(const QString &chave, const QString &valor)
+{
+    const double n = LeadingNumber(valor);
+    const double arredondado = Currency::RoundHalfEven(n);
+    if (!(arredondado >= std::numeric_limits<qint16>::min() && arredondado <= std::numeric_limits<qint16>::max()))
+        throw RuntimeError(RuntimeError::Overflow,
+                           QStringLiteral("%1=%2: mais linhas vazias do que uma impressão leva (no máximo %3)")
+                               .arg(chave, valor.trimmed())
+                               .arg(std::numeric_limits<qint16>::max()));
+    return numeroComoTexto(valor);
 }
 
 } // namespace
@@ -206,9 +221,9 @@ void clsCtrImp::LerLinhaConfig(const QString &linha)
     else if (chave == QLatin1String("SALTO"))
         sequencia(m_saltoPagina);
     else if (chave == QLatin1String("TOPO"))
-        m_topo = numeroComoTexto(valor);
+        m_topo = linhasVazias(chave, valor);
     else if (chave == QLatin1String("FINAL"))
-        m_final = numeroComoTexto(valor);
+        m_final = linhasVazias(chave, valor);
     else if (chave == QLatin1String("ESPP"))
         sequencia(m_linhaJunta);
     else if (chave == QLatin1String("ESPN"))

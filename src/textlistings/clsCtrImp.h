@@ -13,8 +13,9 @@
 // A new object holds the built-in ESC/P defaults; LoadImpressora restores them and reads the
 // file over them. Lines are KEY=value; a line ends at CR LF, CR or LF alone. An invalid code
 // list is reported once per line through the touch message box and the key then holds "ERRO";
-// a file that cannot be read (or an "ESQ" value that is negative or wider than MaximoColunas)
-// shows the error box "Impressora sem configurações." and the load answers false.
+// a file that cannot be read (or an "ESQ" value that is negative or wider than MaximoColunas,
+// or a "TOPO" or "FINAL" count beyond 16 bits) shows the error box "Impressora sem
+// configurações." and the load answers false.
 // User-interface thread only.
 class clsCtrImp
 {

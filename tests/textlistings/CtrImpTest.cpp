@@ -167,29 +167,35 @@ TEST(LoadImpressora, NegativeEsqFailsTheLoadWithTheBox)
     EXPECT_EQ(prompter.Messages(), QStringList {QStringLiteral("Impressora sem configurações.")});
 }
 
-TEST(LoadImpressora, AMarginWiderThanAnyPrinterLineFailsTheLoadWithTheBox)
+TEST(LoadImpressora, ANumberBeyondWhatAPrinterTakesFailsTheLoadWithTheBox)
 {
     struct Caso
     {
-        const char *esq;
+        const char *linha;
         bool carrega;
+        int margem; // blanks of the loaded margin
     };
-    const Caso casos[] = {{"2000000000", false}, {"32768", false}, {"1E300", false}, {"32767", true}, {"136", true}};
+    const Caso casos[] = {
+        {"ESQ=2000000000", false, 0}, {"ESQ=32768", false, 0},   {"ESQ=1E300", false, 0},
+        {"ESQ=32767", true, 32767},   {"ESQ=136", true, 136},    {"TOPO=2000000000", false, 0},
+        {"FINAL=32768", false, 0},    {"TOPO=-40000", false, 0}, {"FINAL=1E400", false, 0},
+        {"TOPO=32767", true, 0},      {"FINAL=-3", true, 0},
+    };
     for (const Caso &caso : casos) {
         ScriptedPrompter prompter;
-        QFile f(ProgramFolder::File(QStringLiteral("esqlarga.txt")));
+        QFile f(ProgramFolder::File(QStringLiteral("numeros.txt")));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(QByteArray("ESQ=") + caso.esq + "\r\nNORMAL=002\r\n");
+        f.write(QByteArray(caso.linha) + "\r\nNORMAL=002\r\n");
         f.close();
         clsCtrImp c;
-        EXPECT_EQ(c.LoadImpressora(QStringLiteral("esqlarga")), caso.carrega) << caso.esq;
+        EXPECT_EQ(c.LoadImpressora(QStringLiteral("numeros")), caso.carrega) << caso.linha;
+        EXPECT_EQ(c.MargemEsq(), QString(caso.margem, u' ')) << caso.linha;
         if (caso.carrega) {
-            EXPECT_EQ(c.MargemEsq(), QString(qsizetype(QByteArray(caso.esq).toInt()), u' ')) << caso.esq;
             EXPECT_EQ(c.Normal(), B({2}));
             EXPECT_TRUE(prompter.asked.isEmpty());
         } else {
-            EXPECT_TRUE(c.MargemEsq().isEmpty()) << caso.esq;
-            EXPECT_EQ(prompter.Messages(), QStringList {QStringLiteral("Impressora sem configurações.")}) << caso.esq;
+            EXPECT_EQ(c.Normal(), B({18})) << "the lines after the failing one are not read";
+            EXPECT_EQ(prompter.Messages(), QStringList {QStringLiteral("Impressora sem configurações.")}) << caso.linha;
         }
     }
 }

@@ -160,6 +160,24 @@ TEST_P(Listagem, CupsQueueGetsTheWholeRunAsOneRawJob)
                                             "2\r\n")});
 }
 
+TEST_P(Listagem, AnAllocationFailureFailsThePrintAndTheTerminalGoesOn)
+{
+    int envios = 0;
+    SaidaImpressora::DefineEnvioCups([&](const QString &, const QByteArray &, QString &) -> bool {
+        ++envios;
+        throw std::bad_alloc();
+    });
+    Escreve(QStringLiteral("mem.txt"), QStringLiteral("#PI:impm\r\n#SL:SELECT 1 AS X\r\n#L0:etiqueta\r\n"));
+    Escreve(QStringLiteral("impm.txt"), QStringLiteral("PRINTER=cups:Etiquetas\r\n"));
+    Imprime(QStringLiteral("mem"));
+    EXPECT_FALSE(lista.Impresso());
+    EXPECT_EQ(envios, 1);
+    ASSERT_EQ(prompter.asked.size(), 1) << prompter.Messages().join(u'|').toStdString();
+    EXPECT_EQ(prompter.asked[0].message, QStringLiteral("FALHA AO IMPRIMIR LISTAGEM"));
+    EXPECT_TRUE(prompter.asked[0].detail.contains(QStringLiteral("Out of memory")))
+        << prompter.asked[0].detail.toStdString();
+}
+
 TEST_P(Listagem, RefusesWindowsAndEscapingPrinterPaths)
 {
     for (const QString &caminho :
@@ -253,12 +271,16 @@ TEST_P(Listagem, CommandIsNotStartedWhenItCannotBeReadOrComesFromOutsideTheProgr
     ASSERT_TRUE(impFora.open(QIODevice::WriteOnly));
     impFora.write("PRINTER=x.prn\r\nCANCELMSG=1\r\nCMD=./args.sh fora\r\n");
     impFora.close();
+    // The export folder is the operators': a text exported there names no program either.
+    ASSERT_TRUE(QDir(Folder()).mkpath(QStringLiteral("Exportacao")));
+    ASSERT_TRUE(impFora.copy(Saida(QStringLiteral("Exportacao/impx.txt"))));
     struct Caso
     {
         QString pi, cmd, razao;
     };
     const Caso casos[] = {
         {fora.path() + QStringLiteral("/impx"), {}, QStringLiteral("impx.txt")},
+        {QStringLiteral("Exportacao/impx"), {}, QStringLiteral("Exportacao/impx.txt")},
         {QStringLiteral("impq"), QStringLiteral("./args.sh 'sem fim"), QStringLiteral("'sem fim")},
         {QStringLiteral("impq"), QStringLiteral("./nao-existe.sh"), QStringLiteral("nao-existe.sh")},
     };
@@ -365,16 +387,70 @@ TEST_P(Listagem, ALinkInsideTheProgramFolderCannotLeadTheOutputOutIt)
     EXPECT_EQ(Ler(Saida(QStringLiteral("real.prn"))), QByteArray("x\r\n"));
 }
 
-TEST_P(Listagem, BlanksBeyondTheWidestLineFailThePrintInsteadOfFillingTheMemory)
+TEST_P(Listagem, ALineWiderThanAPrinterLineRefusesTheListingBeforeAnythingPrints)
 {
-    Escreve(QStringLiteral("brancos.txt"),
-            QStringLiteral("#PI:impb\r\n#SL:SELECT 1 AS X\r\n#L0:a«[32767]»b\r\n#L0:c«[2000000000]»d\r\n"));
-    Escreve(QStringLiteral("impb.txt"), QStringLiteral("PRINTER=b.prn\r\n"));
-    Imprime(QStringLiteral("brancos"));
+    Escreve(QStringLiteral("impb.txt"), QStringLiteral("PRINTER=b.prn\r\nCANCELMSG=1\r\n"));
+    const struct
+    {
+        QString linha;
+        QString chave; // empty: the listing loads
+    } casos[] = {
+        {QStringLiteral("#L0:a«[32765]»b«[COND]»"), {}},
+        {QStringLiteral("#L0:«S:Nome:E:-5»«[32727]»"), {}}, // a width of 0 or less prints 40 wide
+        {QStringLiteral("#L0:c«[2000000000]»d"), QStringLiteral("#L0")},
+        {QStringLiteral("#C0:«S:Nome:E:40000»"), QStringLiteral("#C0")},
+        {QStringLiteral("#R0:«S:Nome:D:-2000000000»"), QStringLiteral("#R0")},
+        {QStringLiteral("#G1:«[20000]»x«S:Nome:E:12767»"), QStringLiteral("#G1")},
+        {QStringLiteral("#F2:«[1E400]»"), QStringLiteral("#F2")},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.linha.toStdString());
+        prompter.asked.clear();
+        QFile::remove(Saida(QStringLiteral("b.prn")));
+        Escreve(QStringLiteral("largura.txt"),
+                QStringLiteral("#PI:impb\r\n#SL:SELECT 'x' AS Nome\r\n#L0:antes\r\n") + c.linha +
+                    QStringLiteral("\r\n#L0:«[BREAK]» Mude o papel«[2000000000]»\r\n"));
+        const bool carregada = lista.LoadFicheiro(QStringLiteral("largura"));
+        if (c.chave.isEmpty()) {
+            ASSERT_TRUE(carregada) << lista.MsgErro().toStdString();
+            continue;
+        }
+        EXPECT_FALSE(carregada);
+        EXPECT_FALSE(lista.Activa());
+        EXPECT_TRUE(lista.MsgErro().startsWith(QStringLiteral("Linha ") + c.chave)) << lista.MsgErro().toStdString();
+        ASSERT_EQ(prompter.asked.size(), 1);
+        EXPECT_EQ(prompter.asked[0].message, QStringLiteral("CARREGAR LISTAGEM"));
+        EXPECT_EQ(prompter.asked[0].detail, lista.MsgErro());
+        EXPECT_FALSE(QFile::exists(Saida(QStringLiteral("b.prn"))));
+    }
+
+    // The widest line a printer takes prints whole.
+    prompter.asked.clear();
+    Escreve(QStringLiteral("largura.txt"),
+            QStringLiteral("#PI:impb\r\n#SL:SELECT 'x' AS Nome\r\n#L0:a«[32765]»b«[COND]»\r\n"));
+    Imprime(QStringLiteral("largura"));
+    EXPECT_TRUE(lista.Impresso());
+    EXPECT_EQ(Ler(Saida(QStringLiteral("b.prn"))), "a" + QByteArray(32765, ' ') + "b\x0f\r\n");
+}
+
+TEST_P(Listagem, ALineOfEndlessPrinterSequencesFailsThePrintInsteadOfFillingTheMemory)
+{
+    // A sequence of 1,000 bytes named 1,100 times: over a megabyte for one line.
+    QStringList grupos;
+    for (int i = 0; i < 1000; ++i)
+        grupos << QStringLiteral("065");
+    QString linha;
+    for (int i = 0; i < 1100; ++i)
+        linha += QStringLiteral("«[ESP1]»");
+    Escreve(QStringLiteral("seq.txt"),
+            QStringLiteral("#PI:imps\r\n#SL:SELECT 1 AS X\r\n#L0:antes\r\n#L0:") + linha + QStringLiteral("\r\n"));
+    Escreve(QStringLiteral("imps.txt"),
+            QStringLiteral("PRINTER=s.prn\r\nESP1=") + grupos.join(u',') + QStringLiteral("\r\n"));
+    Imprime(QStringLiteral("seq"));
     EXPECT_FALSE(lista.Impresso());
-    ASSERT_EQ(prompter.asked.size(), 1);
+    ASSERT_EQ(prompter.asked.size(), 1) << prompter.Messages().join(u'|').toStdString();
     EXPECT_EQ(prompter.asked[0].message, QStringLiteral("FALHA AO IMPRIMIR LISTAGEM"));
-    EXPECT_EQ(Ler(Saida(QStringLiteral("b.prn"))), "a" + QByteArray(32767, ' ') + "b\r\n");
+    EXPECT_EQ(Ler(Saida(QStringLiteral("s.prn"))), QByteArray("antes\r\n"));
 }
 
 TEST_P(Listagem, UnknownColumnGivesErrAndTheBoxOncePerRecord)
