@@ -196,10 +196,14 @@ void PaintPage(QPainter &painter, const ReportDocument &document, int page, cons
     for (const PageItem &item : document.pages.at(page).items) {
         switch (item.kind) {
         case PageItem::Kind::Text: DrawText(painter, item, fonts); break;
-        case PageItem::Kind::Line:
-            painter.setPen(QPen(item.foreColor, item.lineWeight));
+        case PageItem::Kind::Line: {
+            // A weight thinner than one dot of the device (1 twip on a screen) would vanish: the
+            // thinnest line the designer gives is a hair line, one dot wide on every device.
+            const double dots = item.lineWeight * std::sqrt(std::abs(painter.deviceTransform().determinant()));
+            painter.setPen(QPen(item.foreColor, dots < 1 ? 0 : item.lineWeight));
             painter.drawLine(item.line);
             break;
+        }
         case PageItem::Kind::Image: DrawImage(painter, item); break;
         case PageItem::Kind::CheckBox: DrawCheckBox(painter, item); break;
         }
