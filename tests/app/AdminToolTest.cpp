@@ -23,10 +23,12 @@
 
 namespace {
 
+// The tool's output and errors, with standard input made of `input`, one line per read.
 struct Captured
 {
-    QStringList out, err;
-    AdminTool tool {[this](const QString &s) { out << s; }, [this](const QString &s) { err << s; }};
+    QStringList out, err, input;
+    AdminTool tool {[this](const QString &s) { out << s; }, [this](const QString &s) { err << s; },
+                    [this] { return input.isEmpty() ? QString() : input.takeFirst(); }};
 };
 
 TEST(AdminTool, InitDemoMakesAProgramFolderWithPlantAndConnectionFile)
@@ -91,15 +93,6 @@ TEST(AdminTool, ListingsMoveBetweenPlantsThroughAFile)
     ProgramFolder::SetPath({});
 }
 
-// The tool with the connection string on standard input, as an administrator gives one with
-// a password.
-struct Piped
-{
-    QStringList out, err, input;
-    AdminTool tool {[this](const QString &s) { out << s; }, [this](const QString &s) { err << s; },
-                    [this] { return input.isEmpty() ? QString() : input.takeFirst(); }};
-};
-
 class ImportListingTest : public EngineTest
 {
 protected:
@@ -110,7 +103,8 @@ protected:
     }
     int Run(QStringList arguments)
     {
-        Piped t;
+        // The connection on standard input, as an administrator gives one with a password.
+        Captured t;
         t.input << ConnectionText();
         const int rc = t.tool.Run(arguments);
         out = t.out, err = t.err;
