@@ -114,8 +114,8 @@ protected:
     {
         const Recordset r = Db().Query(
             QStringLiteral("SELECT DescListagem, ConfListagem FROM Listagens WHERE NumListagem = ?"), {numero});
-        return r.IsEOF() ? QStringList() : QStringList {r.Text(QStringLiteral("DescListagem")),
-                                                        r.Text(QStringLiteral("ConfListagem"))};
+        return r.IsEOF() ? QStringList()
+                         : QStringList {r.Text(QStringLiteral("DescListagem")), r.Text(QStringLiteral("ConfListagem"))};
     }
     QStringList out, err;
 };

@@ -446,8 +446,8 @@ TEST_P(Relatorio, LinesAndPicturesDrawAsTheirObjectsSay)
         return preto;
     };
     const auto emMoldura = [&](double x, double y) {
-        return bordaPerto(x, y + 200, true) && bordaPerto(x + 1500, y + 200, true) &&
-            bordaPerto(x + 750, y, false) && bordaPerto(x + 750, y + 1500, false);
+        return bordaPerto(x, y + 200, true) && bordaPerto(x + 1500, y + 200, true) && bordaPerto(x + 750, y, false) &&
+            bordaPerto(x + 750, y + 1500, false);
     };
     EXPECT_TRUE(emMoldura(7500, 0));
     // Aligned right and clipped: its own size (600 x 150) in the top right corner.

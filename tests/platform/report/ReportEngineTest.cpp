@@ -1082,7 +1082,7 @@ QImage RenderItems(const QList<PageItem> &items)
 }
 
 // The smallest rectangle, in twips, holding every pixel that `is` picks; empty when none.
-template <typename Pick>
+template<typename Pick>
 QRect PixelBox(const QImage &image, Pick is)
 {
     QRect box;
@@ -1148,25 +1148,33 @@ TEST_P(PicturePlacement, APictureLiesWhereItsSizeModeAndAlignmentPutItAndNeverOu
 INSTANTIATE_TEST_SUITE_P(
     ReportPainter, PicturePlacement,
     ::testing::Values(
-        PictureCase {"ClippedAtTheTopLeftAtItsOwnSize", {20, 10}, SizeMode::Clip, PictureAlignment::TopLeft,
-                     {0, 0, 300, 150}},
+        PictureCase {
+            "ClippedAtTheTopLeftAtItsOwnSize", {20, 10}, SizeMode::Clip, PictureAlignment::TopLeft, {0, 0, 300, 150}},
         PictureCase {"ClippedAtTheTopRight", {20, 10}, SizeMode::Clip, PictureAlignment::TopRight, {700, 0, 300, 150}},
         PictureCase {"ClippedInTheCentre", {20, 10}, SizeMode::Clip, PictureAlignment::Center, {350, 425, 300, 150}},
-        PictureCase {"ClippedAtTheBottomLeft", {20, 10}, SizeMode::Clip, PictureAlignment::BottomLeft,
-                     {0, 850, 300, 150}},
-        PictureCase {"ClippedAtTheBottomRight", {20, 10}, SizeMode::Clip, PictureAlignment::BottomRight,
-                     {700, 850, 300, 150}},
-        PictureCase {"ClippedLargerThanItsControlIsCutAtItsEdges", {200, 100}, SizeMode::Clip,
-                     PictureAlignment::Center, {0, 0, 1000, 1000}},
-        PictureCase {"StretchedOverTheWholeControlWhateverItsAlignment", {20, 10}, SizeMode::Stretch,
-                     PictureAlignment::BottomRight, {0, 0, 1000, 1000}},
-        PictureCase {"ZoomedKeepingItsProportionsAtTheTop", {20, 10}, SizeMode::Zoom, PictureAlignment::TopLeft,
+        PictureCase {
+            "ClippedAtTheBottomLeft", {20, 10}, SizeMode::Clip, PictureAlignment::BottomLeft, {0, 850, 300, 150}},
+        PictureCase {
+            "ClippedAtTheBottomRight", {20, 10}, SizeMode::Clip, PictureAlignment::BottomRight, {700, 850, 300, 150}},
+        PictureCase {"ClippedLargerThanItsControlIsCutAtItsEdges",
+                     {200, 100},
+                     SizeMode::Clip,
+                     PictureAlignment::Center,
+                     {0, 0, 1000, 1000}},
+        PictureCase {"StretchedOverTheWholeControlWhateverItsAlignment",
+                     {20, 10},
+                     SizeMode::Stretch,
+                     PictureAlignment::BottomRight,
+                     {0, 0, 1000, 1000}},
+        PictureCase {"ZoomedKeepingItsProportionsAtTheTop",
+                     {20, 10},
+                     SizeMode::Zoom,
+                     PictureAlignment::TopLeft,
                      {0, 0, 1000, 500}},
         PictureCase {"ZoomedInTheCentre", {20, 10}, SizeMode::Zoom, PictureAlignment::Center, {0, 250, 1000, 500}},
-        PictureCase {"ZoomedAtTheBottom", {20, 10}, SizeMode::Zoom, PictureAlignment::BottomRight,
-                     {0, 500, 1000, 500}},
-        PictureCase {"ATallPictureZoomedToTheRight", {10, 20}, SizeMode::Zoom, PictureAlignment::TopRight,
-                     {500, 0, 500, 1000}}),
+        PictureCase {"ZoomedAtTheBottom", {20, 10}, SizeMode::Zoom, PictureAlignment::BottomRight, {0, 500, 1000, 500}},
+        PictureCase {
+            "ATallPictureZoomedToTheRight", {10, 20}, SizeMode::Zoom, PictureAlignment::TopRight, {500, 0, 500, 1000}}),
     [](const ::testing::TestParamInfo<PictureCase> &row) { return std::string(row.param.name); });
 
 TEST(ReportPainter, ALineIsAsThickAsItsWeight)
