@@ -1073,12 +1073,12 @@ TEST(ReportPainter, ATurnedTextStaysInsideItsControl)
 namespace {
 
 // One page of 6000 x 6000 twips holding `items`; at 144 dpi a pixel is 10 twips.
-QImage RenderItems(const QList<PageItem> &items)
+QImage RenderItems(const QList<PageItem> &items, double dpi = 144)
 {
     ReportDocument doc;
     doc.paperSize = QSizeF(6000, 6000);
     doc.pages.append(Page {items});
-    return RenderPage(doc, 0, 144);
+    return RenderPage(doc, 0, dpi);
 }
 
 // The smallest rectangle, in twips, holding every pixel that `is` picks; empty when none.
@@ -1190,6 +1190,33 @@ TEST(ReportPainter, ALineIsAsThickAsItsWeight)
         // Pixels of 10 twips: the thickness within one pixel either way, a hair line one pixel.
         EXPECT_NEAR(drawn.height(), std::max(10.0, weight), 10.0);
         EXPECT_NEAR(drawn.center().y(), 3000, 10);
+    }
+}
+
+// A page shown small (a preview zoomed out) keeps its thin strokes: a dot wide at least.
+TEST(ReportPainter, ThinLinesAndBordersStillShowOnAPageDrawnSmall)
+{
+    PageItem line;
+    line.kind = PageItem::Kind::Line;
+    line.line = QLineF(1000, 1000, 5000, 1000);
+    PageItem framed;
+    framed.kind = PageItem::Kind::Image;
+    framed.rect = QRectF(1000, 3000, 2000, 2000);
+    const BorderLine l {Qt::SolidLine, Qt::black};
+    framed.border = {l, l, l, l};
+    PageItem box;
+    box.kind = PageItem::Kind::CheckBox;
+    box.rect = QRectF(4000, 3000, 1000, 150);
+    for (const double dpi : {30.0, 60.0, 72.0}) {
+        SCOPED_TRACE(dpi);
+        for (const PageItem &item : {line, framed, box}) {
+            const QImage page = RenderItems({item}, dpi);
+            int dark = 0;
+            for (int y = 0; y < page.height(); ++y)
+                for (int x = 0; x < page.width(); ++x)
+                    dark += Dark(page.pixel(x, y)) ? 1 : 0;
+            EXPECT_GT(dark, 0) << int(item.kind);
+        }
     }
 }
 
