@@ -3,7 +3,12 @@
 
 #include "admin/AdminTool.h"
 #include "base/cls2004MotorSQL.h"
+#include "listings/ArmazemListagem.h"
+#include "listings/ListagensGuardadas.h"
+#include "listings/ListingsDemo.h"
+#include "listings/cls2004ListaProp.h"
 #include "platform/db/Connection.h"
+#include "platform/db/Recordset.h"
 
 #include "platform/system/ProgramFolder.h"
 
@@ -13,14 +18,17 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <utility>
 
 namespace {
 
+// The tool's output and errors, with standard input made of `input`, one line per read.
 struct Captured
 {
-    QStringList out, err;
-    AdminTool tool {[this](const QString &s) { out << s; }, [this](const QString &s) { err << s; }};
+    QStringList out, err, input;
+    AdminTool tool {[this](const QString &s) { out << s; }, [this](const QString &s) { err << s; },
+                    [this] { return input.isEmpty() ? QString() : input.takeFirst(); }};
 };
 
 TEST(AdminTool, InitDemoMakesAProgramFolderWithPlantAndConnectionFile)
@@ -84,6 +92,102 @@ TEST(AdminTool, ListingsMoveBetweenPlantsThroughAFile)
     EXPECT_FALSE(c.err.last().isEmpty());
     ProgramFolder::SetPath({});
 }
+
+class ImportListingTest : public EngineTest
+{
+protected:
+    void TearDown() override
+    {
+        ProgramFolder::SetPath({});
+        EngineTest::TearDown();
+    }
+    int Run(QStringList arguments)
+    {
+        // The connection on standard input, as an administrator gives one with a password.
+        Captured t;
+        t.input << ConnectionText();
+        const int rc = t.tool.Run(arguments);
+        out = t.out, err = t.err;
+        return rc;
+    }
+    QStringList Row(qint32 numero)
+    {
+        const Recordset r = Db().Query(
+            QStringLiteral("SELECT DescListagem, ConfListagem FROM Listagens WHERE NumListagem = ?"), {numero});
+        return r.IsEOF() ? QStringList()
+                         : QStringList {r.Text(QStringLiteral("DescListagem")), r.Text(QStringLiteral("ConfListagem"))};
+    }
+    QStringList out, err;
+};
+
+// A plant that already holds the listing keeps its own version unless the import is told to
+// replace it, and never takes a file whose report is cut: each refusal is one line, a
+// non-zero exit and the stored row as it was.
+TEST_P(ImportListingTest, AnExistingListingOrACutReportIsRefusedInOneLineAndNothingChanges)
+{
+    ASSERT_EQ(Run({QStringLiteral("create-schema"), QStringLiteral("-")}), 0) << err.join(u'\n').toStdString();
+    cls2004ListaProp d;
+    d.Numero = DemoListagens::MapaEncomenda;
+    d.Titulo = QStringLiteral("Mapa da encomenda");
+    d.Versao = QStringLiteral("1.00.0001");
+    d.DATA = QDate(2026, 1, 5);
+    d.cmdSQL = ScriptMapaEncomenda();
+    QString erro;
+    ASSERT_TRUE(ListagensGuardadas::Gravar(Db(), d, DesenhoMapaEncomenda(), &erro)) << erro.toStdString();
+    const QString numero = QString::number(d.Numero);
+    const QString ficheiro = Folder() + QStringLiteral("/mapa.vlst");
+    ASSERT_EQ(Run({QStringLiteral("export-listing"), QStringLiteral("-"), numero, ficheiro}), 0)
+        << err.join(u'\n').toStdString();
+    const QStringList exportada = Row(d.Numero);
+    Db().Execute(QStringLiteral("UPDATE Listagens SET DescListagem = 'Editada aqui' WHERE NumListagem = ?"),
+                 {d.Numero});
+    const QStringList local = Row(d.Numero);
+    const ArmazemListagem inteira = *ListagensGuardadas::Ler(Db(), d.Numero);
+
+    struct Caso
+    {
+        const char *nome;
+        std::function<void(ArmazemListagem &)> cortar; // none: the whole file
+        bool substituir;
+        QString motivo;
+    };
+    const Caso casos[] = {
+        {"the same number without --replace", {}, false, QStringLiteral("--replace")},
+        {"three of the eleven sections and no object", [](ArmazemListagem &a) { a.Colunas.resize(3); }, true,
+         QStringLiteral("3 das 11")},
+        {"an object without its dimensions",
+         [](ArmazemListagem &a) { a.Colunas.last().propriedades.remove(QStringLiteral("GroupPrefix")); }, true,
+         QStringLiteral("medidas")},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        QString caminho = ficheiro;
+        if (c.cortar) {
+            ArmazemListagem a = inteira;
+            c.cortar(a);
+            caminho = Folder() + QStringLiteral("/cortada.vlst");
+            QFile f(caminho);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(a.ParaTexto().toUtf8());
+        }
+        QStringList args {QStringLiteral("import-listing"), QStringLiteral("-"), caminho};
+        if (c.substituir)
+            args.insert(1, QStringLiteral("--replace"));
+        EXPECT_EQ(Run(args), 1);
+        ASSERT_EQ(err.size(), 1);
+        EXPECT_FALSE(err.first().contains(u'\n'));
+        EXPECT_TRUE(err.first().contains(c.motivo)) << err.first().toStdString();
+        EXPECT_TRUE(out.isEmpty());
+        EXPECT_EQ(Row(d.Numero), local);
+    }
+
+    // Asked to, the whole file replaces the local edit with the version it carries.
+    ASSERT_EQ(Run({QStringLiteral("import-listing"), QStringLiteral("-"), ficheiro, QStringLiteral("--replace")}), 0)
+        << err.join(u'\n').toStdString();
+    EXPECT_EQ(Row(d.Numero), exportada);
+}
+
+VORTA_INSTANTIATE_ENGINES(ImportListingTest);
 
 struct BadInput
 {

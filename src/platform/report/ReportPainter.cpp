@@ -20,6 +20,14 @@ namespace {
 constexpr double TwipsPerInch = 1440.0;
 constexpr double PenTwips = 10.0;
 
+// A pen `twips` wide. A width thinner than one dot of the device (1 twip on a screen, 10 on
+// a page shown small) would vanish: it becomes a hair line, one dot wide on every device.
+QPen StrokeOf(const QPainter &p, const QColor &color, double twips, Qt::PenStyle style = Qt::SolidLine)
+{
+    const double dots = twips * std::sqrt(std::abs(p.deviceTransform().determinant()));
+    return QPen(color, dots < 1 ? 0 : twips, style);
+}
+
 int TextFlags(const PageItem &item)
 {
     int flags = item.wrapped ? 0 : int(Qt::TextSingleLine);
@@ -36,7 +44,7 @@ void DrawBorder(QPainter &p, const QRectF &r, const Border &b)
 {
     if (b.top.style != Qt::NoPen && b.top == b.bottom && b.top == b.left && b.top == b.right) {
         // One rectangle instead of four lines: grids of cells are most of a report's strokes.
-        p.setPen(QPen(b.top.color, PenTwips, b.top.style));
+        p.setPen(StrokeOf(p, b.top.color, PenTwips, b.top.style));
         p.setBrush(Qt::NoBrush);
         p.drawRect(r);
         return;
@@ -44,7 +52,7 @@ void DrawBorder(QPainter &p, const QRectF &r, const Border &b)
     auto side = [&p](const BorderLine &l, QPointF a, QPointF z) {
         if (l.style == Qt::NoPen)
             return;
-        p.setPen(QPen(l.color, PenTwips, l.style));
+        p.setPen(StrokeOf(p, l.color, PenTwips, l.style));
         p.drawLine(a, z);
     };
     side(b.top, r.topLeft(), r.topRight());
@@ -111,14 +119,14 @@ void DrawCheckBox(QPainter &p, const PageItem &item)
 {
     const double side = qMin(150.0, item.rect.height());
     const QRectF box(item.rect.left(), item.rect.center().y() - side / 2, side, side);
-    p.setPen(QPen(item.foreColor, PenTwips));
+    p.setPen(StrokeOf(p, item.foreColor, PenTwips));
     p.setBrush(Qt::NoBrush);
     p.drawRect(box);
     if (item.checked) {
         const QPointF pts[3] = {{box.left() + side * 0.2, box.top() + side * 0.5},
                                 {box.left() + side * 0.42, box.top() + side * 0.75},
                                 {box.left() + side * 0.82, box.top() + side * 0.22}};
-        p.setPen(QPen(item.foreColor, PenTwips * 2));
+        p.setPen(StrokeOf(p, item.foreColor, PenTwips * 2));
         p.drawPolyline(pts, 3);
     }
     DrawBorder(p, item.rect, item.border);
@@ -197,7 +205,7 @@ void PaintPage(QPainter &painter, const ReportDocument &document, int page, cons
         switch (item.kind) {
         case PageItem::Kind::Text: DrawText(painter, item, fonts); break;
         case PageItem::Kind::Line:
-            painter.setPen(QPen(item.foreColor, item.lineWeight));
+            painter.setPen(StrokeOf(painter, item.foreColor, item.lineWeight));
             painter.drawLine(item.line);
             break;
         case PageItem::Kind::Image: DrawImage(painter, item); break;

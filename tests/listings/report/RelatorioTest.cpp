@@ -377,7 +377,7 @@ TEST_P(Relatorio, LinesAndPicturesDrawAsTheirObjectsSay)
     }
     armazem = {};
     DesenhoListagem::Iniciar(armazem);
-    DesenhoListagem::Seccao(armazem, 6, 1600);
+    DesenhoListagem::Seccao(armazem, 6, 3400);
     const auto objeto = [](float esquerda, float topo, float largura, float altura) {
         Objeto o;
         o.esquerda = esquerda, o.topo = topo, o.largura = largura, o.altura = altura;
@@ -394,10 +394,17 @@ TEST_P(Relatorio, LinesAndPicturesDrawAsTheirObjectsSay)
     o = objeto(7500, 0, 1500, 1500);
     o.campo = QStringLiteral("Foto"), o.alinhamento = 2, o.bordas = true;
     const qint16 campo = DesenhoListagem::Acrescentar(armazem, o);
+    o = objeto(0, 1800, 1500, 1500);
+    o.campo = QStringLiteral("Foto"), o.alinhamento = 1, o.bordas = true;
+    const qint16 aDireita = DesenhoListagem::Acrescentar(armazem, o);
+    o = objeto(3500, 1800, 1500, 1500);
+    o.campo = QStringLiteral("Falta"), o.bordas = true;
+    const qint16 semFicheiro = DesenhoListagem::Acrescentar(armazem, o);
     Cls2004ListaObjecto obj;
     obj.setGrelha(&armazem);
-    for (const auto &[n, ajusta, guardada] : {std::tuple {esticada, true, true}, std::tuple {cortada, false, true},
-                                              std::tuple {campo, true, false}}) {
+    for (const auto &[n, ajusta, guardada] :
+         {std::tuple {esticada, true, true}, std::tuple {cortada, false, true}, std::tuple {campo, true, false},
+          std::tuple {aDireita, false, false}, std::tuple {semFicheiro, true, false}}) {
         ASSERT_TRUE(obj.SetColumn(n));
         obj.setTemImagem(true);
         obj.setAjustaImagem(ajusta);
@@ -405,8 +412,8 @@ TEST_P(Relatorio, LinesAndPicturesDrawAsTheirObjectsSay)
             obj.setImagem(png);
     }
     relatorio.Dados.DirImagens = pasta.path();
-    const report::ReportDocument doc = Correr(QStringLiteral("SELECT 'porta.png' AS Foto FROM Vendas WHERE Nome = "
-                                                             "'Cliente 00'"));
+    const report::ReportDocument doc = Correr(QStringLiteral("SELECT 'porta.png' AS Foto, 'nenhuma.png' AS Falta FROM "
+                                                             "Vendas WHERE Nome = 'Cliente 00'"));
     EXPECT_TRUE(prompter.asked.isEmpty()) << prompter.Messages().join(u'\n').toStdString();
     ASSERT_EQ(doc.PageCount(), 1);
 
@@ -420,7 +427,7 @@ TEST_P(Relatorio, LinesAndPicturesDrawAsTheirObjectsSay)
             linhas += Preto(px(1500, t)) ? 1 : 0;
         return linhas;
     };
-    EXPECT_LE(espessura(100), 1);
+    EXPECT_EQ(espessura(100), 1); // the thinnest line still shows
     EXPECT_GE(espessura(600), 9);
     EXPECT_LE(espessura(600), 11);
     // Stretched to the whole control.
@@ -438,10 +445,20 @@ TEST_P(Relatorio, LinesAndPicturesDrawAsTheirObjectsSay)
             preto = preto || Preto(vertical ? px(x + d, y) : px(x, y + d));
         return preto;
     };
-    EXPECT_TRUE(bordaPerto(7500, 200, true));
-    EXPECT_TRUE(bordaPerto(7500 + 1500, 200, true));
-    EXPECT_TRUE(bordaPerto(7500 + 750, 0, false));
-    EXPECT_TRUE(bordaPerto(7500 + 750, 1500, false));
+    const auto emMoldura = [&](double x, double y) {
+        return bordaPerto(x, y + 200, true) && bordaPerto(x + 1500, y + 200, true) && bordaPerto(x + 750, y, false) &&
+            bordaPerto(x + 750, y + 1500, false);
+    };
+    EXPECT_TRUE(emMoldura(7500, 0));
+    // Aligned right and clipped: its own size (600 x 150) in the top right corner.
+    EXPECT_TRUE(Vermelho(px(1200, 1800 + 70)));
+    EXPECT_FALSE(Vermelho(px(300, 1800 + 70)));
+    EXPECT_FALSE(Vermelho(px(1200, 1800 + 400)));
+    EXPECT_TRUE(emMoldura(0, 1800));
+    // A picture field whose file is not there still shows its frame, and nothing inside.
+    EXPECT_TRUE(emMoldura(3500, 1800));
+    EXPECT_FALSE(Vermelho(px(3500 + 750, 1800 + 750)));
+    EXPECT_FALSE(Preto(px(3500 + 750, 1800 + 750)));
 }
 
 TEST_P(Relatorio, AFinalSelectTheDatabaseRefusesIsAPreparationError)

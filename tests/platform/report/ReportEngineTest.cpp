@@ -1069,3 +1069,184 @@ TEST(ReportPainter, ATurnedTextStaysInsideItsControl)
                 ++outside;
     EXPECT_EQ(outside, 0);
 }
+
+namespace {
+
+// One page of 6000 x 6000 twips holding `items`; at 144 dpi a pixel is 10 twips.
+QImage RenderItems(const QList<PageItem> &items, double dpi = 144)
+{
+    ReportDocument doc;
+    doc.paperSize = QSizeF(6000, 6000);
+    doc.pages.append(Page {items});
+    return RenderPage(doc, 0, dpi);
+}
+
+// The smallest rectangle, in twips, holding every pixel that `is` picks; empty when none.
+template<typename Pick>
+QRect PixelBox(const QImage &image, Pick is)
+{
+    QRect box;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (is(image.pixel(x, y)))
+                box |= QRect(x * 10, y * 10, 10, 10);
+    return box;
+}
+
+bool Red(QRgb p)
+{
+    return qRed(p) > 180 && qGreen(p) < 90 && qBlue(p) < 90;
+}
+
+bool Dark(QRgb p)
+{
+    return qRed(p) < 90 && qGreen(p) < 90 && qBlue(p) < 90;
+}
+
+// A red picture of `w` x `h` pixels made for 96 dpi: 15 twips a pixel at its own size.
+QImage RedPicture(int w, int h)
+{
+    QImage image(w, h, QImage::Format_RGB32);
+    image.fill(qRgb(255, 0, 0));
+    image.setDotsPerMeterX(3780);
+    image.setDotsPerMeterY(3780);
+    return image;
+}
+
+struct PictureCase
+{
+    const char *name;
+    QSize pixels; // the picture's size
+    SizeMode mode;
+    PictureAlignment alignment;
+    QRect expected; // where it shows, in twips from the control's top left
+};
+
+class PicturePlacement : public ::testing::TestWithParam<PictureCase>
+{
+};
+
+// The control is 1000 x 1000 twips at (1000, 1000); a 20 x 10 picture is 300 x 150 twips at
+// its own size.
+TEST_P(PicturePlacement, APictureLiesWhereItsSizeModeAndAlignmentPutItAndNeverOutsideItsControl)
+{
+    const PictureCase &c = GetParam();
+    PageItem item;
+    item.kind = PageItem::Kind::Image;
+    item.rect = QRectF(1000, 1000, 1000, 1000);
+    item.image = RedPicture(c.pixels.width(), c.pixels.height());
+    item.sizeMode = c.mode;
+    item.pictureAlignment = c.alignment;
+    const QRect shown = PixelBox(RenderItems({item}), Red);
+    const QRect expected = c.expected.translated(1000, 1000);
+    EXPECT_NEAR(shown.left(), expected.left(), 10);
+    EXPECT_NEAR(shown.top(), expected.top(), 10);
+    EXPECT_NEAR(shown.right(), expected.right(), 10);
+    EXPECT_NEAR(shown.bottom(), expected.bottom(), 10);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ReportPainter, PicturePlacement,
+    ::testing::Values(
+        PictureCase {
+            "ClippedAtTheTopLeftAtItsOwnSize", {20, 10}, SizeMode::Clip, PictureAlignment::TopLeft, {0, 0, 300, 150}},
+        PictureCase {"ClippedAtTheTopRight", {20, 10}, SizeMode::Clip, PictureAlignment::TopRight, {700, 0, 300, 150}},
+        PictureCase {"ClippedInTheCentre", {20, 10}, SizeMode::Clip, PictureAlignment::Center, {350, 425, 300, 150}},
+        PictureCase {
+            "ClippedAtTheBottomLeft", {20, 10}, SizeMode::Clip, PictureAlignment::BottomLeft, {0, 850, 300, 150}},
+        PictureCase {
+            "ClippedAtTheBottomRight", {20, 10}, SizeMode::Clip, PictureAlignment::BottomRight, {700, 850, 300, 150}},
+        PictureCase {"ClippedLargerThanItsControlIsCutAtItsEdges",
+                     {200, 100},
+                     SizeMode::Clip,
+                     PictureAlignment::Center,
+                     {0, 0, 1000, 1000}},
+        PictureCase {"StretchedOverTheWholeControlWhateverItsAlignment",
+                     {20, 10},
+                     SizeMode::Stretch,
+                     PictureAlignment::BottomRight,
+                     {0, 0, 1000, 1000}},
+        PictureCase {"ZoomedKeepingItsProportionsAtTheTop",
+                     {20, 10},
+                     SizeMode::Zoom,
+                     PictureAlignment::TopLeft,
+                     {0, 0, 1000, 500}},
+        PictureCase {"ZoomedInTheCentre", {20, 10}, SizeMode::Zoom, PictureAlignment::Center, {0, 250, 1000, 500}},
+        PictureCase {"ZoomedAtTheBottom", {20, 10}, SizeMode::Zoom, PictureAlignment::BottomRight, {0, 500, 1000, 500}},
+        PictureCase {
+            "ATallPictureZoomedToTheRight", {10, 20}, SizeMode::Zoom, PictureAlignment::TopRight, {500, 0, 500, 1000}}),
+    [](const ::testing::TestParamInfo<PictureCase> &row) { return std::string(row.param.name); });
+
+TEST(ReportPainter, ALineIsAsThickAsItsWeight)
+{
+    for (const double weight : {1.0, 25.0, 100.0, 300.0}) {
+        SCOPED_TRACE(weight);
+        PageItem line;
+        line.kind = PageItem::Kind::Line;
+        line.line = QLineF(1000, 3000, 5000, 3000);
+        line.lineWeight = weight;
+        const QRect drawn = PixelBox(RenderItems({line}), Dark);
+        ASSERT_FALSE(drawn.isEmpty());
+        // Pixels of 10 twips: the thickness within one pixel either way, a hair line one pixel.
+        EXPECT_NEAR(drawn.height(), std::max(10.0, weight), 10.0);
+        EXPECT_NEAR(drawn.center().y(), 3000, 10);
+    }
+}
+
+// A page shown small (a preview zoomed out) keeps its thin strokes: a dot wide at least.
+TEST(ReportPainter, ThinLinesAndBordersStillShowOnAPageDrawnSmall)
+{
+    PageItem line;
+    line.kind = PageItem::Kind::Line;
+    line.line = QLineF(1000, 1000, 5000, 1000);
+    PageItem framed;
+    framed.kind = PageItem::Kind::Image;
+    framed.rect = QRectF(1000, 3000, 2000, 2000);
+    const BorderLine l {Qt::SolidLine, Qt::black};
+    framed.border = {l, l, l, l};
+    PageItem box;
+    box.kind = PageItem::Kind::CheckBox;
+    box.rect = QRectF(4000, 3000, 1000, 150);
+    for (const double dpi : {30.0, 60.0, 72.0}) {
+        SCOPED_TRACE(dpi);
+        for (const PageItem &item : {line, framed, box}) {
+            const QImage page = RenderItems({item}, dpi);
+            int dark = 0;
+            for (int y = 0; y < page.height(); ++y)
+                for (int x = 0; x < page.width(); ++x)
+                    dark += Dark(page.pixel(x, y)) ? 1 : 0;
+            EXPECT_GT(dark, 0) << int(item.kind);
+        }
+    }
+}
+
+TEST(ReportEngine, APictureControlWithoutAPictureShowsItsBorderOnly)
+{
+    ReportDefinition def;
+    def.detail.height = 2000;
+    Control framed;
+    framed.name = QStringLiteral("framed");
+    framed.kind = ControlKind::Image;
+    framed.rect = QRectF(1000, 500, 1000, 1000);
+    const BorderLine l {Qt::SolidLine, Qt::black};
+    framed.border = {l, l, l, l};
+    def.detail.Add(framed);
+    Control bare = framed;
+    bare.name = QStringLiteral("bare");
+    bare.border = {};
+    bare.rect.moveLeft(3000);
+    def.detail.Add(bare);
+    const ReportDocument doc = RunReport(def, Numbers(1));
+    ASSERT_EQ(doc.pages.at(0).items.size(), 1);
+    const QImage page = RenderPage(doc, 0, 144);
+    const QRect drawn = PixelBox(page, Dark);
+    const QRectF frame = doc.pages.at(0).items.at(0).rect;
+    EXPECT_NEAR(drawn.left(), frame.left(), 10);
+    EXPECT_NEAR(drawn.right(), frame.right(), 10);
+    EXPECT_NEAR(drawn.top(), frame.top(), 10);
+    EXPECT_NEAR(drawn.bottom(), frame.bottom(), 10);
+    // A frame, not a filled box.
+    EXPECT_FALSE(Dark(page.pixel(int(frame.center().x() / 10), int(frame.center().y() / 10))));
+}
+
+} // namespace
