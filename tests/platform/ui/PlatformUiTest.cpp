@@ -189,11 +189,13 @@ TEST(TouchButton, APictureAboveItsCaptionShrinksToLeaveBothInsideAShortKey)
         const auto r = TouchButton::ArrangeContent(inner, QSize(40, 40), QSize(60, 20), QSize(),
                                                    TouchButton::PictureSide::Top, 0, 0);
         EXPECT_EQ(r.picture.size(), c.picture) << c.innerHeight;
-        if (!r.picture.isEmpty())
+        if (!r.picture.isEmpty()) {
             EXPECT_TRUE(inner.contains(r.picture)) << c.innerHeight;
+        }
         EXPECT_EQ(r.caption.size(), QSize(60, 20)) << c.innerHeight;
-        if (c.innerHeight >= 20)
+        if (c.innerHeight >= 20) {
             EXPECT_TRUE(inner.contains(r.caption)) << c.innerHeight;
+        }
     }
 }
 

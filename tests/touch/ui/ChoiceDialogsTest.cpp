@@ -362,8 +362,9 @@ TEST_F(FileDialog, TheChoiceDialogsFitBothScreenSizes)
                 findings << name + QStringLiteral(" ") + tag + QStringLiteral(": ") + f;
             if (!main.frameGeometry().contains(w.frameGeometry()))
                 findings << name + QStringLiteral(" ") + tag + QStringLiteral(": outside the main window");
-            if (!folder.isEmpty())
+            if (!folder.isEmpty()) {
                 EXPECT_TRUE(w.grab().save(QDir(folder).filePath(QStringLiteral("%1-%2.png").arg(name, tag))));
+            }
             w.reject();
         };
         TouchFileDialog ficheiro(pedido, dir.path(), &main);
