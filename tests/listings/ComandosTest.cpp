@@ -1,5 +1,6 @@
 #include "EngineFixture.h"
 #include "Linhas.h"
+#include "QtMessageGuard.h"
 #include "ScriptedPrompter.h"
 
 #include "base/RegionalSettings.h"
@@ -93,35 +94,10 @@ TEST_P(Comandos, EndIsFoundAsAWordAfterTheTargetNotInsideAName)
     Db().Execute(QStringLiteral("DROP TABLE LinhasEnd"));
 }
 
-// The data layer's complaints about rolling back, gathered while it lives (the test guard
-// prints the program's own warnings without failing on them).
-class QueixasDeRollback
-{
-public:
-    QueixasDeRollback()
-    {
-        s_queixas.clear();
-        s_anterior = qInstallMessageHandler(&registar);
-    }
-    ~QueixasDeRollback() { qInstallMessageHandler(s_anterior); }
-    QStringList Queixas() const { return s_queixas; }
-
-private:
-    static void registar(QtMsgType tipo, const QMessageLogContext &contexto, const QString &texto)
-    {
-        if (texto.startsWith(QLatin1String("Rollback failed")))
-            s_queixas << texto;
-        if (s_anterior)
-            s_anterior(tipo, contexto, texto);
-    }
-    inline static QStringList s_queixas;
-    inline static QtMessageHandler s_anterior = nullptr;
-};
-
 TEST_P(Comandos, AShapingSelectThatFailsIsToldOnceAndTheNextBlockRuns)
 {
     // The command's own transaction ends with its failed commit: nothing is left to roll back.
-    const QueixasDeRollback queixas;
+    const RecordedQtMessages queixas(QStringLiteral("Rollback failed"));
     Correr(QStringLiteral("#[CREATE TABLE [[F]1]] (IDP VARCHAR(10), CTR INT, QT INT)\n]#"
                           "#[REPEAT [[F]1]] END SELECT IDP, CTR, QT FROM TabelaQueNaoExiste\n]#"
                           "#[NUMERA [[F]1]] 2 END SELECT Nada FROM TabelaQueNaoExiste\n]#"
@@ -131,7 +107,7 @@ TEST_P(Comandos, AShapingSelectThatFailsIsToldOnceAndTheNextBlockRuns)
     EXPECT_EQ(Linhas(QStringLiteral("SELECT IDP, CTR, QT FROM Z_TEMP_T_1 ORDER BY QT")),
               (QStringList {QStringLiteral("x|5|1"), QStringLiteral("x|5|2")}));
     EXPECT_FALSE(Db().InTransaction());
-    EXPECT_TRUE(queixas.Queixas().isEmpty()) << queixas.Queixas().join(u'\n').toStdString();
+    EXPECT_TRUE(queixas.Messages().isEmpty()) << queixas.Messages().join(u'\n').toStdString();
 }
 
 // What a data-shaping command wrote before the statement that failed stays in the database,
@@ -173,12 +149,12 @@ TEST_P(Comandos, ACommandThatFailsPartWayKeepsWhatItWroteBefore)
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nome);
         prompter.asked.clear();
-        const QueixasDeRollback queixas;
+        const RecordedQtMessages queixas(QStringLiteral("Rollback failed"));
         Correr(QString::fromUtf8(c.script));
         EXPECT_EQ(Linhas(QString::fromUtf8(c.leitura)), c.linhas);
         EXPECT_EQ(prompter.Messages(), QStringList {QString::fromUtf8(c.mensagem)});
         EXPECT_FALSE(Db().InTransaction());
-        EXPECT_TRUE(queixas.Queixas().isEmpty()) << queixas.Queixas().join(u'\n').toStdString();
+        EXPECT_TRUE(queixas.Messages().isEmpty()) << queixas.Messages().join(u'\n').toStdString();
         f->DropTables(Db());
     }
 }
