@@ -123,28 +123,38 @@ TEST_P(Comandos, ACommandThatFailsPartWayKeepsWhatItWroteBefore)
         const char *mensagem;
     };
     const Caso casos[] = {
-        {"REPEAT", "#[CREATE TABLE [[F]1]] (IDP VARCHAR(10), CTR INT, QT INT CHECK (QT < 3))\n]#"
-                   "#[REPEAT [[F]1]] END SELECT 'a' AS IDP, 1 AS CTR, 4 AS QT\n]#",
-         "SELECT IDP, CTR, QT FROM Z_TEMP_T_1 ORDER BY QT", {"a|1|1", "a|1|2"}, "Falha ao processar repetição."},
-        {"NUMERA", "#[CREATE TABLE [[F]1]] (G INT, ID INT, PAG INT CHECK (PAG < 2), LIN INT)\n]#"
-                   "#[INSERT INTO [[F]1]] (G, ID) VALUES (7, 1)\n]##[INSERT INTO [[F]1]] (G, ID) VALUES (7, 2)\n]#"
-                   "#[NUMERA [[F]1]] 1 END SELECT G, ID, PAG, LIN FROM [[F]1]] ORDER BY ID\n]#",
-         "SELECT ID, PAG, LIN FROM Z_TEMP_T_1 ORDER BY ID", {"1|1|1", "2||"}, "Falha ao processar numeração."},
-        {"GETENC", "#[CREATE TABLE [[F]1]] (IDLINHA INT CHECK (IDLINHA < 2), DESCRITIVO VARCHAR(1000))\n]#"
-                   "#[CREATE TABLE [[F]2]] (IdLinha INT, IdProduto INT, Descritivo VARCHAR(50))\n]#"
-                   "#[INSERT INTO [[F]2]] VALUES (1, 10, 'Porta')\n]##[INSERT INTO [[F]2]] VALUES (2, 0, 'branco')\n]#"
-                   "#[INSERT INTO [[F]2]] VALUES (3, 11, 'Janela')\n]##[INSERT INTO [[F]2]] VALUES (4, 0, 'azul')\n]#"
-                   "#[GETENC [[F]1]] END SELECT IdLinha, IdProduto, Descritivo FROM [[F]2]] ORDER BY IdLinha\n]#",
-         "SELECT IDLINHA, DESCRITIVO FROM Z_TEMP_T_1", {"1|branco"},
+        {"REPEAT",
+         "#[CREATE TABLE [[F]1]] (IDP VARCHAR(10), CTR INT, QT INT CHECK (QT < 3))\n]#"
+         "#[REPEAT [[F]1]] END SELECT 'a' AS IDP, 1 AS CTR, 4 AS QT\n]#",
+         "SELECT IDP, CTR, QT FROM Z_TEMP_T_1 ORDER BY QT",
+         {"a|1|1", "a|1|2"},
+         "Falha ao processar repetição."},
+        {"NUMERA",
+         "#[CREATE TABLE [[F]1]] (G INT, ID INT, PAG INT CHECK (PAG < 2), LIN INT)\n]#"
+         "#[INSERT INTO [[F]1]] (G, ID) VALUES (7, 1)\n]##[INSERT INTO [[F]1]] (G, ID) VALUES (7, 2)\n]#"
+         "#[NUMERA [[F]1]] 1 END SELECT G, ID, PAG, LIN FROM [[F]1]] ORDER BY ID\n]#",
+         "SELECT ID, PAG, LIN FROM Z_TEMP_T_1 ORDER BY ID",
+         {"1|1|1", "2||"},
+         "Falha ao processar numeração."},
+        {"GETENC",
+         "#[CREATE TABLE [[F]1]] (IDLINHA INT CHECK (IDLINHA < 2), DESCRITIVO VARCHAR(1000))\n]#"
+         "#[CREATE TABLE [[F]2]] (IdLinha INT, IdProduto INT, Descritivo VARCHAR(50))\n]#"
+         "#[INSERT INTO [[F]2]] VALUES (1, 10, 'Porta')\n]##[INSERT INTO [[F]2]] VALUES (2, 0, 'branco')\n]#"
+         "#[INSERT INTO [[F]2]] VALUES (3, 11, 'Janela')\n]##[INSERT INTO [[F]2]] VALUES (4, 0, 'azul')\n]#"
+         "#[GETENC [[F]1]] END SELECT IdLinha, IdProduto, Descritivo FROM [[F]2]] ORDER BY IdLinha\n]#",
+         "SELECT IDLINHA, DESCRITIVO FROM Z_TEMP_T_1",
+         {"1|branco"},
          "Descritivo Encomenda/Comando SQL:INSERT INTO Z_TEMP_T_1 (IDLINHA, DESCRITIVO ) VALUES ( ?, ? )"},
-        {"PLANO", "#[CREATE TABLE [[F]1]] (G INT, TXT VARCHAR(100), CHECK (TXT IS NULL OR G < 2))\n]#"
-                  "#[INSERT INTO [[F]1]] (G) VALUES (1)\n]#"
-                  "#[INSERT INTO [[F]1]] (G) VALUES (2)\n]#"
-                  "#[CREATE TABLE [[F]2]] (GRP INT, DIA VARCHAR(10))\n]#"
-                  "#[INSERT INTO [[F]2]] VALUES (1, '2026-03-03')\n]##[INSERT INTO [[F]2]] VALUES (2, '2026-03-04')\n]#"
-                  "#[PLANO [[F]1]] G TXT [[F]2]] GRP DIA\n]#",
+        {"PLANO",
+         "#[CREATE TABLE [[F]1]] (G INT, TXT VARCHAR(100), CHECK (TXT IS NULL OR G < 2))\n]#"
+         "#[INSERT INTO [[F]1]] (G) VALUES (1)\n]#"
+         "#[INSERT INTO [[F]1]] (G) VALUES (2)\n]#"
+         "#[CREATE TABLE [[F]2]] (GRP INT, DIA VARCHAR(10))\n]#"
+         "#[INSERT INTO [[F]2]] VALUES (1, '2026-03-03')\n]##[INSERT INTO [[F]2]] VALUES (2, '2026-03-04')\n]#"
+         "#[PLANO [[F]1]] G TXT [[F]2]] GRP DIA\n]#",
          "SELECT G, CASE WHEN TXT IS NULL THEN 'nada' ELSE 'escrito' END FROM Z_TEMP_T_1 ORDER BY G",
-         {"1|escrito", "2|nada"}, "Falha ao processar PLANO."},
+         {"1|escrito", "2|nada"},
+         "Falha ao processar PLANO."},
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nome);
