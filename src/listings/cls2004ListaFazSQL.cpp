@@ -390,25 +390,39 @@ qsizetype posicaoEnd(const QString &comando)
     return -1;
 }
 
+} // namespace
+
 // A data-shaping command writes its rows one by one; outside a caller's transaction they go
-// in one of their own, so the engine commits once per command, not once per row. What the
-// command wrote before its own failure is committed all the same.
-template<typename F>
-void numaTransaccao(Connection &db, F &&f)
+// in one of their own, so the engine commits once per command, not once per row. What a
+// command wrote before its own failure stays in the database, on every engine: PostgreSQL
+// aborts the whole transaction at the failure, so a command that fails in it is rolled back
+// and run once more with each statement committing on its own, up to the same failure,
+// which is the one the operator is told of.
+void cls2004ListaFazSQL::comandoDeEscrita(Connection &db, const std::function<void()> &comando)
 {
     if (db.InTransaction()) {
-        f();
+        comando();
         return;
     }
-    Transaction t(db);
-    f();
     try {
+        Transaction t(db);
+        m_emEnsaio = true;
+        comando();
+        m_emEnsaio = false;
         t.Commit();
+        return;
     } catch (...) {
+        m_emEnsaio = false;
     }
+    comando();
 }
 
-} // namespace
+void cls2004ListaFazSQL::falhaDoComando(const QString &mensagem)
+{
+    if (m_emEnsaio)
+        throw;
+    MostraErro(mensagem, 0);
+}
 
 bool cls2004ListaFazSQL::correrComando(const QString &comando, Connection &db)
 {
@@ -422,7 +436,7 @@ bool cls2004ListaFazSQL::correrComando(const QString &comando, Connection &db)
             }
             const QString argumentos = comando.mid(6, end - 6).trimmed();
             const QString sql = comando.mid(end + 3);
-            numaTransaccao(db, [&] {
+            comandoDeEscrita(db, [&] {
                 if (k6 == QLatin1String("REPEAT"))
                     ProcessarRepeticao(sql, argumentos, db);
                 else if (k6 == QLatin1String("GETENC"))
@@ -440,9 +454,9 @@ bool cls2004ListaFazSQL::correrComando(const QString &comando, Connection &db)
         else if (k8 == QLatin1String("RECURSOS"))
             ProcessarRecursos(copia, db);
         else if (k5 == QLatin1String("PLANO"))
-            numaTransaccao(db, [&] { ProcessarPlano(comando, db); });
+            comandoDeEscrita(db, [&] { ProcessarPlano(comando, db); });
         else if (k5 == QLatin1String("SEQDT"))
-            numaTransaccao(db, [&] { ProcessarSeqDatas(comando, db); });
+            comandoDeEscrita(db, [&] { ProcessarSeqDatas(comando, db); });
         else
             executar(db, comando);
         return true;

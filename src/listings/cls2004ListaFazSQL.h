@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class Connection;
 
 // Progress of the command blocks, which a screen turns into its progress bar. Raised
@@ -110,6 +112,11 @@ private:
     void nomearTabelas(QString &script);
     bool correrComando(const QString &comando, Connection &db);
     void executar(Connection &db, const QString &sql);
+    // Runs a data-shaping command that writes row by row (see the .cpp).
+    void comandoDeEscrita(Connection &db, const std::function<void()> &comando);
+    // Called from a data-shaping command's handler: tells its failure, or hands it on while
+    // the command is tried in one transaction.
+    void falhaDoComando(const QString &mensagem);
 
     // The data-shaping commands (cls2004ListaFazSQLComandos.cpp).
     void ProcessarRepeticao(const QString &sql, const QString &tabela, Connection &db);
@@ -132,5 +139,6 @@ private:
     qint32 m_numeroTabelas = 0;
     bool m_uso = false;
     bool m_erros = false;
+    bool m_emEnsaio = false;
     qint32 m_sequencia = 0;
 };

@@ -85,7 +85,7 @@ void cls2004ListaFazSQL::ProcessarRepeticao(const QString &sql, const QString &t
                 db.Execute(insert, {TextoComoGravado(chave), quantia, i});
         }
     } catch (...) {
-        MostraErro(QStringLiteral("Falha ao processar repetição."), 0);
+        falhaDoComando(QStringLiteral("Falha ao processar repetição."));
     }
 }
 
@@ -130,7 +130,7 @@ void cls2004ListaFazSQL::ProcessarNumeracao(const QString &sql, const QString &a
         }
         preencher(anterior);
     } catch (...) {
-        MostraErro(QStringLiteral("Falha ao processar numeração."), 0);
+        falhaDoComando(QStringLiteral("Falha ao processar numeração."));
     }
 }
 
@@ -167,7 +167,7 @@ void cls2004ListaFazSQL::ProcessarDescritivo(const QString &sql, const QString &
         if (temActual)
             escrever();
     } catch (...) {
-        MostraErro(QStringLiteral("Descritivo Encomenda/Comando SQL:") + ultima, 0);
+        falhaDoComando(QStringLiteral("Descritivo Encomenda/Comando SQL:") + ultima);
     }
 }
 
@@ -235,7 +235,7 @@ void cls2004ListaFazSQL::ProcessarPlano(const QString &comando, Connection &db)
         fechar();
         escrever();
     } catch (...) {
-        MostraErro(QStringLiteral("Falha ao processar PLANO."), 0);
+        falhaDoComando(QStringLiteral("Falha ao processar PLANO."));
     }
 }
 
@@ -288,7 +288,7 @@ void cls2004ListaFazSQL::ProcessarSeqDatas(const QString &comando, Connection &d
         }
         escrever();
     } catch (...) {
-        MostraErro(QStringLiteral("Falha ao processar SEQ.DATAS."), 0);
+        falhaDoComando(QStringLiteral("Falha ao processar SEQ.DATAS."));
     }
 }
 

@@ -1,5 +1,6 @@
 #include "EngineFixture.h"
 #include "Linhas.h"
+#include "QtMessageGuard.h"
 #include "ScriptedPrompter.h"
 
 #include "base/RegionalSettings.h"
@@ -93,35 +94,10 @@ TEST_P(Comandos, EndIsFoundAsAWordAfterTheTargetNotInsideAName)
     Db().Execute(QStringLiteral("DROP TABLE LinhasEnd"));
 }
 
-// The data layer's complaints about rolling back, gathered while it lives (the test guard
-// prints the program's own warnings without failing on them).
-class QueixasDeRollback
-{
-public:
-    QueixasDeRollback()
-    {
-        s_queixas.clear();
-        s_anterior = qInstallMessageHandler(&registar);
-    }
-    ~QueixasDeRollback() { qInstallMessageHandler(s_anterior); }
-    QStringList Queixas() const { return s_queixas; }
-
-private:
-    static void registar(QtMsgType tipo, const QMessageLogContext &contexto, const QString &texto)
-    {
-        if (texto.startsWith(QLatin1String("Rollback failed")))
-            s_queixas << texto;
-        if (s_anterior)
-            s_anterior(tipo, contexto, texto);
-    }
-    inline static QStringList s_queixas;
-    inline static QtMessageHandler s_anterior = nullptr;
-};
-
 TEST_P(Comandos, AShapingSelectThatFailsIsToldOnceAndTheNextBlockRuns)
 {
     // The command's own transaction ends with its failed commit: nothing is left to roll back.
-    const QueixasDeRollback queixas;
+    const RecordedQtMessages queixas(QStringLiteral("Rollback failed"));
     Correr(QStringLiteral("#[CREATE TABLE [[F]1]] (IDP VARCHAR(10), CTR INT, QT INT)\n]#"
                           "#[REPEAT [[F]1]] END SELECT IDP, CTR, QT FROM TabelaQueNaoExiste\n]#"
                           "#[NUMERA [[F]1]] 2 END SELECT Nada FROM TabelaQueNaoExiste\n]#"
@@ -131,7 +107,66 @@ TEST_P(Comandos, AShapingSelectThatFailsIsToldOnceAndTheNextBlockRuns)
     EXPECT_EQ(Linhas(QStringLiteral("SELECT IDP, CTR, QT FROM Z_TEMP_T_1 ORDER BY QT")),
               (QStringList {QStringLiteral("x|5|1"), QStringLiteral("x|5|2")}));
     EXPECT_FALSE(Db().InTransaction());
-    EXPECT_TRUE(queixas.Queixas().isEmpty()) << queixas.Queixas().join(u'\n').toStdString();
+    EXPECT_TRUE(queixas.Messages().isEmpty()) << queixas.Messages().join(u'\n').toStdString();
+}
+
+// What a data-shaping command wrote before the statement that failed stays in the database,
+// on PostgreSQL as on SQLite, and the failure is told once.
+TEST_P(Comandos, ACommandThatFailsPartWayKeepsWhatItWroteBefore)
+{
+    struct Caso
+    {
+        const char *nome;
+        const char *script;
+        const char *leitura;
+        QStringList linhas;
+        const char *mensagem;
+    };
+    const Caso casos[] = {
+        {"REPEAT",
+         "#[CREATE TABLE [[F]1]] (IDP VARCHAR(10), CTR INT, QT INT CHECK (QT < 3))\n]#"
+         "#[REPEAT [[F]1]] END SELECT 'a' AS IDP, 1 AS CTR, 4 AS QT\n]#",
+         "SELECT IDP, CTR, QT FROM Z_TEMP_T_1 ORDER BY QT",
+         {"a|1|1", "a|1|2"},
+         "Falha ao processar repetição."},
+        {"NUMERA",
+         "#[CREATE TABLE [[F]1]] (G INT, ID INT, PAG INT CHECK (PAG < 2), LIN INT)\n]#"
+         "#[INSERT INTO [[F]1]] (G, ID) VALUES (7, 1)\n]##[INSERT INTO [[F]1]] (G, ID) VALUES (7, 2)\n]#"
+         "#[NUMERA [[F]1]] 1 END SELECT G, ID, PAG, LIN FROM [[F]1]] ORDER BY ID\n]#",
+         "SELECT ID, PAG, LIN FROM Z_TEMP_T_1 ORDER BY ID",
+         {"1|1|1", "2||"},
+         "Falha ao processar numeração."},
+        {"GETENC",
+         "#[CREATE TABLE [[F]1]] (IDLINHA INT CHECK (IDLINHA < 2), DESCRITIVO VARCHAR(1000))\n]#"
+         "#[CREATE TABLE [[F]2]] (IdLinha INT, IdProduto INT, Descritivo VARCHAR(50))\n]#"
+         "#[INSERT INTO [[F]2]] VALUES (1, 10, 'Porta')\n]##[INSERT INTO [[F]2]] VALUES (2, 0, 'branco')\n]#"
+         "#[INSERT INTO [[F]2]] VALUES (3, 11, 'Janela')\n]##[INSERT INTO [[F]2]] VALUES (4, 0, 'azul')\n]#"
+         "#[GETENC [[F]1]] END SELECT IdLinha, IdProduto, Descritivo FROM [[F]2]] ORDER BY IdLinha\n]#",
+         "SELECT IDLINHA, DESCRITIVO FROM Z_TEMP_T_1",
+         {"1|branco"},
+         "Descritivo Encomenda/Comando SQL:INSERT INTO Z_TEMP_T_1 (IDLINHA, DESCRITIVO ) VALUES ( ?, ? )"},
+        {"PLANO",
+         "#[CREATE TABLE [[F]1]] (G INT, TXT VARCHAR(100), CHECK (TXT IS NULL OR G < 2))\n]#"
+         "#[INSERT INTO [[F]1]] (G) VALUES (1)\n]#"
+         "#[INSERT INTO [[F]1]] (G) VALUES (2)\n]#"
+         "#[CREATE TABLE [[F]2]] (GRP INT, DIA VARCHAR(10))\n]#"
+         "#[INSERT INTO [[F]2]] VALUES (1, '2026-03-03')\n]##[INSERT INTO [[F]2]] VALUES (2, '2026-03-04')\n]#"
+         "#[PLANO [[F]1]] G TXT [[F]2]] GRP DIA\n]#",
+         "SELECT G, CASE WHEN TXT IS NULL THEN 'nada' ELSE 'escrito' END FROM Z_TEMP_T_1 ORDER BY G",
+         {"1|escrito", "2|nada"},
+         "Falha ao processar PLANO."},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        prompter.asked.clear();
+        const RecordedQtMessages queixas(QStringLiteral("Rollback failed"));
+        Correr(QString::fromUtf8(c.script));
+        EXPECT_EQ(Linhas(QString::fromUtf8(c.leitura)), c.linhas);
+        EXPECT_EQ(prompter.Messages(), QStringList {QString::fromUtf8(c.mensagem)});
+        EXPECT_FALSE(Db().InTransaction());
+        EXPECT_TRUE(queixas.Messages().isEmpty()) << queixas.Messages().join(u'\n').toStdString();
+        f->DropTables(Db());
+    }
 }
 
 struct Numeracao

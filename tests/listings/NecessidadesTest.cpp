@@ -169,6 +169,7 @@ TEST_P(Necessidades, AProducaoCommandThatCannotCalculateSaysWhyAndSetsErros)
     };
     const Caso casos[] = {{"PRODUÇÃO 0, 'F9', 0, [[F]1]]", "Folha de Fabrico não encontrada !"},
                           {"PRODUÇÃO 1, 'OP9', 0, [[F]1]]", "Produto Inexistente !"},
+                          {"PRODUÇÃO 0, 'F1', 0,  ", "Nome Tabela Inválido !"},
                           {"PRODUÇÃO 0, 'F1', 0, [[F]1]]", "[B]"}};
     ctx.CodigoOperador = QStringLiteral("OP");
     for (const Caso &c : casos) {

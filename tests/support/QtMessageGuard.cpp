@@ -101,3 +101,37 @@ void UsePrivateProgramFolder()
     if (folder.isValid())
         qputenv("VORTA_HOME", QFile::encodeName(folder.path()));
 }
+
+namespace {
+
+QString g_recordedPrefix;
+QStringList g_recorded;
+QtMessageHandler g_beforeRecording = nullptr;
+
+void recordMessage(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (message.startsWith(g_recordedPrefix))
+        g_recorded << message;
+    if (g_beforeRecording)
+        g_beforeRecording(type, context, message);
+}
+
+} // namespace
+
+RecordedQtMessages::RecordedQtMessages(const QString &prefix)
+{
+    g_recordedPrefix = prefix;
+    g_recorded.clear();
+    g_beforeRecording = qInstallMessageHandler(recordMessage);
+}
+
+RecordedQtMessages::~RecordedQtMessages()
+{
+    qInstallMessageHandler(g_beforeRecording);
+    g_beforeRecording = nullptr;
+}
+
+QStringList RecordedQtMessages::Messages() const
+{
+    return g_recorded;
+}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QRegularExpression>
+#include <QStringList>
 
 // Every test executable's main installs a Qt message handler that turns each Qt warning,
 // critical or fatal message raised while a test runs into a failure of that test: a
@@ -40,4 +41,18 @@ public:
 private:
     QRegularExpression m_pattern;
     int m_count = 0;
+};
+
+// For the life of the object, keeps the messages of any category (the program's own
+// diagnostics too) whose text starts with `prefix`, for a test that a failure is told no more
+// than it should be; they still reach the handler in place before it. One at a time.
+class RecordedQtMessages
+{
+public:
+    explicit RecordedQtMessages(const QString &prefix);
+    ~RecordedQtMessages();
+    RecordedQtMessages(const RecordedQtMessages &) = delete;
+    RecordedQtMessages &operator=(const RecordedQtMessages &) = delete;
+
+    QStringList Messages() const;
 };

@@ -247,6 +247,30 @@ TEST_P(ConnectionTest, TransactionGuardLeavesALaterTransactionAlone)
     EXPECT_EQ(db.Scalar(QStringLiteral("SELECT COUNT(*) FROM Peca WHERE Id = 7")).toInt(), 1);
 }
 
+// A commit that fails has ended the transaction (the server rolled it back): the guard has
+// nothing left to roll back, and says nothing.
+TEST_P(ConnectionTest, ACommitThatFailsLeavesTheGuardNothingToRollBack)
+{
+    auto &db = Db();
+    db.Execute(QStringLiteral("CREATE TABLE Encaixe (IdPeca INT REFERENCES Peca (Id) DEFERRABLE INITIALLY DEFERRED)"));
+    const RecordedQtMessages queixas(QStringLiteral("Rollback failed"));
+    {
+        Transaction tx(db);
+        db.Execute(QStringLiteral("INSERT INTO Encaixe (IdPeca) VALUES (9)"));
+        EXPECT_THROW(tx.Commit(), DbError);
+    }
+    EXPECT_TRUE(queixas.Messages().isEmpty()) << queixas.Messages().join(u'\n').toStdString();
+    EXPECT_FALSE(db.InTransaction());
+    EXPECT_EQ(db.Scalar(QStringLiteral("SELECT COUNT(*) FROM Encaixe")).toInt(), 0);
+    {
+        Transaction tx(db);
+        db.Execute(QStringLiteral("INSERT INTO Peca (Id) VALUES (9)"));
+        db.Execute(QStringLiteral("INSERT INTO Encaixe (IdPeca) VALUES (9)"));
+        tx.Commit();
+    }
+    EXPECT_EQ(db.Scalar(QStringLiteral("SELECT COUNT(*) FROM Encaixe")).toInt(), 1);
+}
+
 TEST_P(ConnectionTest, TransactionsDoNotNest)
 {
     auto &db = Db();
