@@ -7,6 +7,7 @@
 #include "screens/pieces/ui/frmListaPecaPos.h"
 #include "screens/pieces/ui/frmPecasEdit.h"
 
+#include "base/MV2004RotinasBase.h"
 #include "base/MVGlobais.h"
 #include "config/cls2004UserTarvo.h"
 #include "platform/db/Connection.h"
@@ -255,6 +256,12 @@ TEST_P(PositionScreenTest, ConcludingEveryLineOfAPosition)
     prompter.authorizationAnswers.push_back(yes);
     screen->Toque(13);
     EXPECT_EQ(prompter.Messages().last(), QStringLiteral("Não existem trabalhos para concluir."));
+    // Back at the positions, the position is done in what its pieces are: the one chest.
+    screen->Toque(2);
+    screen->Timer1Tick();
+    ASSERT_EQ(screen->ValorColuna(QStringLiteral("CodProduto")), QStringLiteral("COM4G"));
+    EXPECT_EQ(screen->ValorColuna(QStringLiteral("Estado")), QStringLiteral("2"));
+    EXPECT_EQ(TextoParaValor(screen->ValorColuna(QStringLiteral("Qtfeito"))), Currency(1.0));
 }
 
 // The selection key at the positions level, where the pieces grid is hidden: the mode
