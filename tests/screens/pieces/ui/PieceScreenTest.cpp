@@ -175,7 +175,8 @@ TEST_P(PieceScreen, FeitoRegistersWhatTheLineLacksAnulaAnnulsIt)
     const qint32 third = LineId(2);
     screen->BotaoClick(1);
     EXPECT_EQ(Work(third), QStringLiteral("3 0"));
-    EXPECT_EQ(prompter.asked.size(), 2) << "nothing asked but the pad: " << prompter.Messages().join(u'|').toStdString();
+    EXPECT_EQ(prompter.asked.size(), 2) << "nothing asked but the pad: "
+                                        << prompter.Messages().join(u'|').toStdString();
     // An annulment prints no label.
     EXPECT_EQ(labels.printed.size(), 1);
     // A done line is refused before the pad opens.
