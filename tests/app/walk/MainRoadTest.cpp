@@ -609,7 +609,8 @@ void MainRoadTest::WalkTheMainRoad()
     EXPECT_EQ(count(items.arg(QStringLiteral("<> 2")), {doc, QStringLiteral("MONT")}), 0) << "every piece assembled";
     const QString positions =
         QStringLiteral("SELECT COUNT(*) FROM WorkPeca AS W INNER JOIN WorkPT AS P ON W.IdWPT = P.IdWPT "
-                       "WHERE W.IdDoc = ? AND P.CodWPT = ? AND W.Estado <> 2");
+                       "WHERE W.IdDoc = ? AND P.CodWPT = ? AND (W.Estado <> 2 OR W.QtFeito <> W.Qt)");
+    // Done whole: at MONT in what the position's pieces are.
     for (const char *station : {"MONT", "EMBAL"})
         EXPECT_EQ(count(positions, {doc, QString::fromLatin1(station)}), 0) << station;
     // Shipped at EXPED, every position whole, each with the day it was shipped on.

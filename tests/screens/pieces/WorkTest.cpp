@@ -3,8 +3,12 @@
 #include "screens/pieces/ListaPecaPosListas.h"
 #include "screens/pieces/ListaPecaPosTrabalho.h"
 
+#include "base/cls2004MotorSQL.h"
 #include "platform/db/Recordset.h"
 #include "production/ClsProdItens.h"
+#include "screens/orders/ConsultaListaEnc.h"
+#include "screens/orders/ConsultaListaGrupos.h"
+#include "screens/orders/OrderListDemo.h"
 #include "terminal/Principal.h"
 
 #include <future>
@@ -14,7 +18,7 @@ namespace {
 class PositionWorkTest : public PecaPosPlant
 {
 protected:
-    ContextoEcraPecaPos At(qint32 station, qint16 type, bool inLine = true, Connection *cn = nullptr)
+    ContextoEcraPecaPos At(qint32 station, qint16 type, bool inLine = true, Connection *cn = nullptr, qint32 order = 0)
     {
         ContextoEcraPecaPos c;
         c.cn = cn ? cn : &Db();
@@ -22,7 +26,7 @@ protected:
         c.tabelaProduto = QStringLiteral("Z_PTGR00000001");
         c.tipo = type;
         c.idPosto = station;
-        c.docId = enc1;
+        c.docId = order > 0 ? order : enc1;
         c.emLinha = inLine;
         c.trabalho = ContextoTrabalhoTerminal();
         MakeLists(c);
@@ -44,14 +48,14 @@ protected:
         q.idPosto = c.idPosto;
         CarregarTabelaPecas(*c.cn, q);
     }
-    qint32 Line(const QString &product)
+    qint32 Line(const QString &product, qint32 order = 0)
     {
         return Db()
             .Scalar(
                 QStringLiteral(
                     "SELECT L.IdLinhaDoc FROM LinhaDocumento AS L INNER JOIN Produto AS P ON L.IdProduto = P.IdProduto "
                     "WHERE L.IdDocumento = ? AND P.RefProduto = ?"),
-                {enc1, product})
+                {order > 0 ? order : enc1, product})
             .toInt();
     }
     qint32 Position(qint32 line, qint32 station)
@@ -253,6 +257,102 @@ TEST_P(PositionWorkTest, TwoTerminalsConcludingAtOnceWriteOneSetOfDocuments)
     EXPECT_EQ(
         Count(QStringLiteral("SELECT COUNT(*) FROM OrdemProducao WHERE IdEntidade = ? AND EstadoOrdem = 5"), {enc1}),
         2);
+}
+
+// The second order made along its routes by the main road's stations: cut at CORTE, each
+// position's pieces assembled at MONT, then concluded with its production at EMBAL, the last
+// station, without TEMP or TEMPP having touched it. A position of a station of pieces is done
+// in what its pieces are done; the stations the order passed over keep their items and steps
+// as the advance left them (at the station, nothing done): the production orders, finished,
+// say the order is done, so those stations' lists show it among the finished and no more
+// among the open.
+TEST_P(PositionWorkTest, AnOrderConcludedAtItsLastStationLeavesTheStationsItPassedOverAsTheyWere)
+{
+    const qint32 corte = Station(QStringLiteral("CORTE")), temp = Station(QStringLiteral("TEMP")),
+                 tempp = Station(QStringLiteral("TEMPP"));
+    const qint32 wardrobe = Line(QStringLiteral("ROUP2P"), enc2), chest = Line(QStringLiteral("COM4G"), enc2);
+    // "Estado/QtFeito of each position, Estado of each piece line, EstadoWork of each step" at a station.
+    const auto at = [&](qint32 station) {
+        QStringList out;
+        for (Recordset r = Db().Query(QStringLiteral("SELECT Estado, QtFeito, Qt FROM WorkPeca WHERE IdDoc = ? AND "
+                                                     "IdWPT = ? ORDER BY IdLinha"),
+                                      {enc2, station});
+             !r.IsEOF(); r.MoveNext())
+            out << QStringLiteral("%1/%2 of %3")
+                       .arg(r.Int(QStringLiteral("Estado")))
+                       .arg(r.Double(QStringLiteral("QtFeito")))
+                       .arg(r.Double(QStringLiteral("Qt")));
+        QStringList pieces, steps;
+        for (Recordset r = Db().Query(QStringLiteral("SELECT DISTINCT Estado FROM WorkPecaLinha WHERE IdDoc = ? AND "
+                                                     "IdWPT = ? ORDER BY Estado"),
+                                      {enc2, station});
+             !r.IsEOF(); r.MoveNext())
+            pieces << r.Text(QStringLiteral("Estado"));
+        for (Recordset r = Db().Query(QStringLiteral("SELECT DISTINCT W.EstadoWork FROM WorkOrdem AS W INNER JOIN "
+                                                     "OrdemProducao AS P ON W.IdOrdem = P.IdOrdem WHERE "
+                                                     "P.IdEntidade = ? AND W.IdWPT = ? ORDER BY W.EstadoWork"),
+                                      {enc2, station});
+             !r.IsEOF(); r.MoveNext())
+            steps << r.Text(QStringLiteral("EstadoWork"));
+        return QStringLiteral("positions %1 | pieces %2 | steps %3")
+            .arg(out.join(u','), pieces.join(u','), steps.join(u','));
+    };
+    // The order's row on the station's own list (TEMP lists positions, TEMPP its pieces by
+    // order), "MyState StatusOrdem"; empty when not listed.
+    const auto listed = [&](qint32 station, int subset) {
+        Recordset r;
+        if (station == temp) {
+            FiltroListaEnc f;
+            f.tipoPosto = 2;
+            f.idPosto = station;
+            f.subconjunto = SubconjuntoEnc(subset);
+            f.hoje = workDate;
+            r = Db().Query(SQLListaEnc(f, cls2004MotorSQL::For(Db())));
+        } else {
+            ParametrosListaGrupos p;
+            p.idPosto = station;
+            p.modo = ModoListaGrupos(subset);
+            p.hoje = workDate;
+            r = AbreListaGrupos(Db(), ListaGrupos::Pecas, p);
+        }
+        QStringList out;
+        for (; !r.IsEOF(); r.MoveNext())
+            if (r.Int(QStringLiteral("IdDoc")) == enc2)
+                out << QStringLiteral("%1 %2").arg(r.Text(QStringLiteral("MyState")),
+                                                   r.Text(QStringLiteral("StatusOrdem")));
+        return out.join(u'|');
+    };
+
+    // The demo as its lists show it: the second order cut whole at CORTE.
+    SeedDemoOrderList(Db(), ContextoTrabalho {workDate, QStringLiteral("SUP"), 0});
+    ASSERT_EQ(at(corte), QStringLiteral("positions  | pieces 2 | steps 2"));
+    for (qint32 line : {wardrobe, chest}) {
+        const ResultadoTrabalho r = ConcluirTudo(At(mont, 1, false, nullptr, enc2), mont, line);
+        ASSERT_TRUE(r.feito) << r.mensagem.toStdString();
+    }
+    EXPECT_EQ(at(mont), QStringLiteral("positions 2/2 of 2,2/1 of 1 | pieces 2 | steps 2"));
+    const QString temps[] = {at(temp), at(tempp)};
+    EXPECT_EQ(temps[0], QStringLiteral("positions 0/0 of 2,0/0 of 8 | pieces  | steps 0"));
+    EXPECT_EQ(temps[1], QStringLiteral("positions  | pieces 0 | steps 0"));
+
+    ASSERT_EQ(PostoFinalDaEncomenda(Db(), ContextoTrabalhoTerminal(), enc2), embal);
+    const ResultadoTrabalho r = ConcluirEncomenda(At(embal, 3, true, nullptr, enc2), true);
+    ASSERT_TRUE(r.feito) << r.mensagem.toStdString();
+    EXPECT_TRUE(r.fechar);
+    EXPECT_EQ(
+        Count(QStringLiteral("SELECT COUNT(*) FROM OrdemProducao WHERE IdEntidade = ? AND EstadoOrdem <> 5"), {enc2}),
+        0);
+    // A position registration leaves the position's pieces as they were.
+    EXPECT_EQ(at(embal), QStringLiteral("positions 2/2 of 2,2/1 of 1 | pieces 0 | steps 2"));
+    EXPECT_EQ(at(mont), QStringLiteral("positions 2/2 of 2,2/1 of 1 | pieces 2 | steps 2"));
+    EXPECT_EQ(at(temp), temps[0]);
+    EXPECT_EQ(at(tempp), temps[1]);
+    for (qint32 station : {temp, tempp}) {
+        SCOPED_TRACE(station == temp ? "TEMP" : "TEMPP");
+        EXPECT_EQ(listed(station, 0), QString()) << "at the station";
+        EXPECT_EQ(listed(station, 1), QString()) << "in line";
+        EXPECT_EQ(listed(station, 2), QStringLiteral("2 1")) << "done";
+    }
 }
 
 VORTA_INSTANTIATE_ENGINES(PositionWorkTest);

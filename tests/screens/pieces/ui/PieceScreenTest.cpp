@@ -175,6 +175,8 @@ TEST_P(PieceScreen, FeitoRegistersWhatTheLineLacksAnulaAnnulsIt)
     const qint32 third = LineId(2);
     screen->BotaoClick(1);
     EXPECT_EQ(Work(third), QStringLiteral("3 0"));
+    EXPECT_EQ(prompter.asked.size(), 2) << "nothing asked but the pad: "
+                                        << prompter.Messages().join(u'|').toStdString();
     // An annulment prints no label.
     EXPECT_EQ(labels.printed.size(), 1);
     // A done line is refused before the pad opens.
@@ -290,9 +292,11 @@ TEST_P(PieceScreen, CorrectsTheHistoryAndTheRowFollows)
     screen->BotaoClick(1);
     ASSERT_EQ(Work(line), QStringLiteral("1 2"));
     Current(0);
-    frmPecasEdit::DefineExecucao([](frmPecasEdit &d) {
+    frmPecasEdit::DefineExecucao([this](frmPecasEdit &d) {
         d.Carregar();
+        const qsizetype asked = prompter.asked.size();
         d.RemoverRegisto();
+        EXPECT_EQ(prompter.asked.size(), asked) << "REMOVER asks nothing";
     });
     screen->BotaoClick(0);
     EXPECT_EQ(Work(line), QStringLiteral("0 0"));

@@ -7,6 +7,7 @@
 #include "screens/pieces/ui/frmListaPecaPos.h"
 #include "screens/pieces/ui/frmPecasEdit.h"
 
+#include "base/MV2004RotinasBase.h"
 #include "base/MVGlobais.h"
 #include "config/cls2004UserTarvo.h"
 #include "platform/db/Connection.h"
@@ -231,6 +232,59 @@ TEST_P(PositionScreenTest, PieceLinesRegisteredAndASelectionAnnulled)
     EXPECT_EQ(prompter.Messages().last(), QStringLiteral("Sem permissão para esta operação."));
 }
 
+// The pad's Anula annuls on its one tap, as a registration does, with nothing asked but the
+// pad, and the history names who annulled; REMOVER on that entry takes the annulment back on
+// its one touch, with nothing asked either. A piece line of MONT's chest and EMBAL's chest.
+TEST_P(PositionScreenTest, AnulaAndRemoverWriteOnTheirOneTouchAndTheHistoryNamesWhoAnnulled)
+{
+    struct Case
+    {
+        const char *station;
+        bool pieces; // the chest's first piece line, else the chest itself
+    };
+    for (const Case c : {Case {"MONT", true}, Case {"EMBAL", false}}) {
+        SCOPED_TRACE(c.station);
+        Open(QString::fromLatin1(c.station), c.pieces ? 0 : -1);
+        SelectPosition(QStringLiteral("COM4G"));
+        if (c.pieces) {
+            screen->Toque(9);
+            ASSERT_GE(screen->GridEX2()->DataRowCount(), 1);
+            screen->GridEX2()->SetCurrentRow(1);
+        }
+        const qint32 item = NumeroDoTexto(c.pieces ? screen->ValorColunaPeca(QStringLiteral("IdWPecaLin"))
+                                                   : screen->ValorColuna(QStringLiteral("IdWPeca")));
+        ASSERT_GT(item, 0);
+        const QString state = c.pieces ? QStringLiteral("SELECT Estado FROM WorkPecaLinha WHERE IdWPecaLin = ?")
+                                       : QStringLiteral("SELECT Estado FROM WorkPeca WHERE IdWPeca = ?");
+        const QString annulments =
+            QStringLiteral("SELECT COUNT(*) FROM WorkHist WHERE TipoWHT = ? AND IdTipo = ? AND OpWHT = 0 AND "
+                           "QtWHT = 0 AND ControloUser = 'ANA'");
+        const int kind = c.pieces ? 0 : 1;
+
+        NumberAnswer anula;
+        anula.Valido = true;
+        anula.AnularValor = true;
+        prompter.numberAnswers.push_back(anula);
+        const qsizetype asked = prompter.asked.size();
+        screen->Toque(1);
+        ASSERT_EQ(prompter.asked.size(), asked + 1) << prompter.Messages().join(u'|').toStdString();
+        EXPECT_EQ(prompter.asked.last().kind, QStringLiteral("AskNumber"));
+        EXPECT_EQ(Db().Scalar(state, {item}).toInt(), 3);
+        EXPECT_EQ(Count(annulments, {kind, item}), 1);
+
+        frmPecasEdit::DefineExecucao([this](frmPecasEdit &d) {
+            d.Carregar();
+            const qsizetype before = prompter.asked.size();
+            d.RemoverRegisto();
+            EXPECT_EQ(prompter.asked.size(), before) << prompter.Messages().join(u'|').toStdString();
+        });
+        screen->Toque(0);
+        EXPECT_EQ(Db().Scalar(state, {item}).toInt(), 0);
+        EXPECT_EQ(Count(annulments, {kind, item}), 0);
+        frmPecasEdit::DefineExecucao({});
+    }
+}
+
 // TUDO at the pieces level of a type-1 station: after the authorisation every open line of
 // the position is done, in one transaction, and the list is made again.
 TEST_P(PositionScreenTest, ConcludingEveryLineOfAPosition)
@@ -255,6 +309,12 @@ TEST_P(PositionScreenTest, ConcludingEveryLineOfAPosition)
     prompter.authorizationAnswers.push_back(yes);
     screen->Toque(13);
     EXPECT_EQ(prompter.Messages().last(), QStringLiteral("Não existem trabalhos para concluir."));
+    // Back at the positions, the position is done in what its pieces are: the one chest.
+    screen->Toque(2);
+    screen->Timer1Tick();
+    ASSERT_EQ(screen->ValorColuna(QStringLiteral("CodProduto")), QStringLiteral("COM4G"));
+    EXPECT_EQ(screen->ValorColuna(QStringLiteral("Estado")), QStringLiteral("2"));
+    EXPECT_EQ(TextoParaValor(screen->ValorColuna(QStringLiteral("Qtfeito"))), Currency(1.0));
 }
 
 // The selection key at the positions level, where the pieces grid is hidden: the mode
