@@ -217,6 +217,21 @@ TEST_P(ShippingScreens, AFailingPositionsLoadIsRetriedUntilTerminar)
     EXPECT_FALSE(work->Resposta().has_value());
 }
 
+// The list's load is offered again for as long as it fails and the operator does not choose
+// TERMINAR; TERMINAR leaves the list as SAIR does.
+TEST_P(ShippingScreens, AFailingListLoadIsRetriedUntilTerminar)
+{
+    OpenList();
+    ASSERT_FALSE(list->Resposta().has_value());
+    Db().Execute("ALTER TABLE Cliente RENAME TO ClienteFora");
+    prompter.errorBoxAnswers = {false, false, false, false, true};
+    list->Botao_Click(10);
+    EXPECT_EQ(prompter.Count(QStringLiteral("ErrorBox")), 5);
+    EXPECT_EQ(prompter.Messages().filter(QStringLiteral("FALHA AO CARREGAR LISTA DE ENCOMENDAS")).size(), 5);
+    EXPECT_EQ(list->Resposta(), ScreenAnswer(0));
+    Db().Execute("ALTER TABLE ClienteFora RENAME TO Cliente");
+}
+
 // GOENC by number hands over the same three values VISTO does; EXPEDIDAS lists the order
 // shipped whole.
 TEST_P(ShippingScreens, GoToAnOrderByNumberAndTheShippedSubset)
