@@ -150,7 +150,8 @@ TEST_P(ShippingWork, PackingIsNotTakenBackBelowWhatWasShipped)
 }
 
 // A packing station of pieces (type 1, MONT here) has packed a position once its pieces are
-// done there: the units whose every piece is done ship, never more.
+// done there: the units whose every piece is done ship, never more, and no piece is taken
+// back below them.
 TEST_P(ShippingWork, AStationOfPiecesPacksTheUnitsWhosePiecesAreDone)
 {
     const qint32 mont = Station("MONT"), corte = Station("CORTE");
@@ -178,6 +179,34 @@ TEST_P(ShippingWork, AStationOfPiecesPacksTheUnitsWhosePiecesAreDone)
     ASSERT_TRUE(r.feito) << r.mensagem.toStdString();
     EXPECT_EQ(State(2, "ROUP2P", exped), "2/2");
     EXPECT_FALSE(ship(1).feito);
+
+    // A piece taken back through its history would leave the shipped units unpacked:
+    // refused, nothing changed. The shipping taken back first, the piece may go; done and
+    // shipped again, the figures come back.
+    PedidoHistorico piece;
+    piece.TipoTab = 0;
+    piece.TopPecaID = Item(2, "ROUP2P", mont);
+    piece.TabID = Db().Scalar("SELECT MAX(IdWPecaLin) FROM WorkPecaLinha WHERE IdWPeca = ?", {piece.TopPecaID}).toInt();
+    piece.DocID = order;
+    piece.WptID = mont;
+    const QString shipped = Snapshot();
+    QString message;
+    EXPECT_EQ(Reverse(piece, message), HistoricoPecas::Resultado::Recusado);
+    EXPECT_EQ(message, HistoricoPecas::TextoJaExpedido());
+    EXPECT_EQ(Snapshot(), shipped);
+    EXPECT_FALSE(Db().InTransaction());
+    ASSERT_EQ(Reverse(History(2, "ROUP2P", exped), message), HistoricoPecas::Resultado::Revertido)
+        << message.toStdString();
+    EXPECT_EQ(State(2, "ROUP2P", exped), "0/0");
+    ASSERT_EQ(Reverse(piece, message), HistoricoPecas::Resultado::Revertido) << message.toStdString();
+    EXPECT_EQ(State(2, "ROUP2P", mont), "1/0");
+    EXPECT_EQ(ship(1).mensagem, TextoQuantidadeEmbalada());
+    ASSERT_TRUE(InTransaction([&] { return engine.ConcluirTodasPecas(0, order, line, mont); }))
+        << engine.Mensagem().toStdString();
+    EXPECT_EQ(State(2, "ROUP2P", mont), "2/2");
+    ASSERT_TRUE(ship(2).feito);
+    EXPECT_EQ(State(2, "ROUP2P", exped), "2/2");
+    EXPECT_EQ(Reverse(piece, message), HistoricoPecas::Resultado::Recusado);
 }
 
 // A packing item annulled (here, or by another terminal a moment before) packs nothing.
