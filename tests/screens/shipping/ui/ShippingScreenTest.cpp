@@ -14,6 +14,7 @@
 #include "screens/pieces/ui/frmListaDesenhos.h"
 #include "screens/shipping/ui/RegistaEcrasExpedicao.h"
 #include "terminal/ui/FabricaEcrasTerminal.h"
+#include "terminal/Principal.h"
 #include "terminal/clsCfgVorta.h"
 
 #include <QAbstractButton>
@@ -215,6 +216,42 @@ TEST_P(ShippingScreens, AFailingPositionsLoadIsRetriedUntilTerminar)
     EXPECT_EQ(prompter.Count(QStringLiteral("ErrorBox")), 5);
     EXPECT_EQ(work->GridEX1()->DataRowCount(), 2);
     EXPECT_FALSE(work->Resposta().has_value());
+}
+
+// A connection closed or lost under a positions load takes the terminal's lost-connection
+// path: opened again, the list loads as before; with the server away, the restart message,
+// the restart asked for and the screen left.
+TEST_P(ShippingScreens, AConnectionLostUnderAPositionsLoad)
+{
+    for (const bool serverAway : {false, true}) {
+        SCOPED_TRACE(serverAway ? "server away" : "server there");
+        OpenWork(6, "ROUP2P");
+        const int rows = work->GridEX1()->DataRowCount();
+        prompter.asked.clear();
+        if (GetParam() == TestEngine::SQLite)
+            work->AdoCn()->Close();
+        else
+            Db().Execute("SELECT pg_terminate_backend(pid) FROM pg_stat_activity "
+                         "WHERE datname = current_database() AND pid <> pg_backend_pid()");
+        if (serverAway)
+            TextoLigacao =
+                QStringLiteral("Driver=PostgreSQL;Server=/nonexistent/vorta-socket;Port=5432;Database=x;UID=x");
+        QKeyEvent f5(QEvent::KeyPress, Qt::Key_F5, Qt::NoModifier);
+        QApplication::sendEvent(work.get(), &f5);
+        if (serverAway) {
+            EXPECT_EQ(prompter.Messages(), QStringList {TextoReinicio()});
+            EXPECT_TRUE(ReiniciarPrograma);
+            EXPECT_TRUE(work->Resposta().has_value());
+        } else {
+            EXPECT_EQ(prompter.Messages(), QStringList());
+            EXPECT_TRUE(work->AdoCn()->IsOpen());
+            EXPECT_EQ(work->GridEX1()->DataRowCount(), rows);
+            EXPECT_FALSE(work->Resposta().has_value());
+        }
+        work.reset();
+    }
+    ReiniciarPrograma = false;
+    TextoLigacao = ConnectionText();
 }
 
 // The list's load is offered again for as long as it fails and the operator does not choose
