@@ -209,6 +209,56 @@ TEST_P(ShippingWork, AStationOfPiecesPacksTheUnitsWhosePiecesAreDone)
     EXPECT_EQ(Reverse(piece, message), HistoricoPecas::Resultado::Recusado);
 }
 
+// At a packing station of pieces an annulled piece does not hold its position back: the
+// position packed whole ships whole. Reopening that piece through its history would leave
+// the shipped units unpacked: refused, nothing changed. The shipping taken back first, the
+// piece reopens; done and shipped again, the figures come back.
+TEST_P(ShippingWork, AnAnnulledPieceIsNotReopenedBelowWhatWasShipped)
+{
+    const qint32 mont = Station("MONT");
+    const qint32 order = Order(2), line = Line(2, "ROUP2P");
+    ASSERT_EQ(PrepararExpedicao(Db(), order, exped, 3, mont), PreparacaoExp::Copiada);
+    ContextoEcraExp c = Screen(2);
+    c.idEmbalagem = mont;
+    c.tipoEmbalagem = 1;
+    auto ship = [&](double q) { return GravarRegistoExpedicao(c, line, Item(2, "ROUP2P", exped), Currency(q), 1); };
+    ClsProdItens engine(ContextoTrabalhoTerminal());
+    engine.setAdoCn(&Db());
+    PedidoHistorico piece;
+    piece.TipoTab = 0;
+    piece.TopPecaID = Item(2, "ROUP2P", mont);
+    piece.TabID = Db().Scalar("SELECT MIN(IdWPecaLin) FROM WorkPecaLinha WHERE IdWPeca = ?", {piece.TopPecaID}).toInt();
+    piece.DocID = order;
+    piece.WptID = mont;
+    ASSERT_GE(Count("SELECT COUNT(*) FROM WorkPecaLinha WHERE IdWPeca = ?", {piece.TopPecaID}), 2);
+    ASSERT_TRUE(InTransaction([&] {
+        return engine.RegistarPecaPeca(piece.TopPecaID, 0, order, mont, piece.TabID, 0, Currency(), -1) &&
+            engine.ConcluirTodasPecas(0, order, line, mont);
+    })) << engine.Mensagem().toStdString();
+    EXPECT_EQ(State(2, "ROUP2P", mont), "2/2");
+    ASSERT_TRUE(ship(2).feito);
+    EXPECT_EQ(State(2, "ROUP2P", exped), "2/2");
+
+    const QString shipped = Snapshot();
+    QString message;
+    EXPECT_EQ(Reverse(piece, message), HistoricoPecas::Resultado::Recusado);
+    EXPECT_EQ(message, HistoricoPecas::TextoJaExpedido());
+    EXPECT_EQ(Snapshot(), shipped);
+    EXPECT_FALSE(Db().InTransaction());
+
+    ASSERT_EQ(Reverse(History(2, "ROUP2P", exped), message), HistoricoPecas::Resultado::Revertido)
+        << message.toStdString();
+    ASSERT_EQ(Reverse(piece, message), HistoricoPecas::Resultado::Revertido) << message.toStdString();
+    EXPECT_EQ(State(2, "ROUP2P", mont), "1/0");
+    EXPECT_EQ(State(2, "ROUP2P", exped), "0/0");
+    EXPECT_EQ(ship(1).mensagem, TextoQuantidadeEmbalada());
+    ASSERT_TRUE(InTransaction([&] { return engine.ConcluirTodasPecas(0, order, line, mont); }))
+        << engine.Mensagem().toStdString();
+    EXPECT_EQ(State(2, "ROUP2P", mont), "2/2");
+    ASSERT_TRUE(ship(2).feito);
+    EXPECT_EQ(State(2, "ROUP2P", exped), "2/2");
+}
+
 // A packing item annulled (here, or by another terminal a moment before) packs nothing.
 TEST_P(ShippingWork, NothingShipsOfAnAnnulledPacking)
 {
