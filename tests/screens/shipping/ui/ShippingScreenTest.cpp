@@ -299,9 +299,13 @@ TEST_P(ShippingScreens, ADatabaseWithoutTheShippingDateGetsTheColumn)
     Db().Execute("ALTER TABLE WorkPeca DROP COLUMN DataExp");
     const cls2004MotorSQL m = cls2004MotorSQL::For(Db());
     ASSERT_FALSE(m.ColumnExists(Db(), QStringLiteral("WorkPeca"), QStringLiteral("DataExp")));
+    // Should the list fail without the column, its load box is answered TERMINAR, and the
+    // test stops on what it finds instead of the list retrying for ever.
+    prompter.errorBoxAnswers = {true, true};
     OpenList();
     EXPECT_TRUE(prompter.Messages().isEmpty()) << prompter.Messages().join(" | ").toStdString();
-    EXPECT_TRUE(m.ColumnExists(Db(), QStringLiteral("WorkPeca"), QStringLiteral("DataExp")));
+    ASSERT_TRUE(m.ColumnExists(Db(), QStringLiteral("WorkPeca"), QStringLiteral("DataExp")));
+    prompter.errorBoxAnswers.clear();
     EXPECT_TRUE(Select(list->GridEX1(), QStringLiteral("Designacao"), QStringLiteral("ENC 2026/6")));
     OpenList();
     EXPECT_TRUE(prompter.Messages().isEmpty()) << prompter.Messages().join(" | ").toStdString();
