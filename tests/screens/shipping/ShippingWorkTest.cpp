@@ -49,6 +49,31 @@ protected:
         e.OpWHT = qint16(entries.Int("OpWHT"));
         return HistoricoPecas::Reverter(Db(), ContextoTrabalhoTerminal(), h, e, message);
     }
+    // The history of a piece line of order 2's wardrobe at a station of pieces: its first
+    // line ("MIN") or its last ("MAX").
+    PedidoHistorico PieceHistory(qint32 station, const char *which)
+    {
+        PedidoHistorico h;
+        h.TipoTab = 0;
+        h.TopPecaID = Item(2, "ROUP2P", station);
+        h.TabID = Db().Scalar(QStringLiteral("SELECT %1(IdWPecaLin) FROM WorkPecaLinha WHERE IdWPeca = ?")
+                                  .arg(QLatin1String(which)),
+                              {h.TopPecaID})
+                      .toInt();
+        h.DocID = Order(2);
+        h.WptID = station;
+        return h;
+    }
+    // REMOVER on that history is refused as taking back what was shipped; nothing changes.
+    void ExpectRefusedAsShipped(const PedidoHistorico &h)
+    {
+        const QString before = Snapshot();
+        QString message;
+        EXPECT_EQ(Reverse(h, message), HistoricoPecas::Resultado::Recusado);
+        EXPECT_EQ(message, HistoricoPecas::TextoJaExpedido());
+        EXPECT_EQ(Snapshot(), before);
+        EXPECT_FALSE(Db().InTransaction());
+    }
     // One write of a terminal, committed on true.
     bool InTransaction(const std::function<bool()> &work)
     {
@@ -183,18 +208,9 @@ TEST_P(ShippingWork, AStationOfPiecesPacksTheUnitsWhosePiecesAreDone)
     // A piece taken back through its history would leave the shipped units unpacked:
     // refused, nothing changed. The shipping taken back first, the piece may go; done and
     // shipped again, the figures come back.
-    PedidoHistorico piece;
-    piece.TipoTab = 0;
-    piece.TopPecaID = Item(2, "ROUP2P", mont);
-    piece.TabID = Db().Scalar("SELECT MAX(IdWPecaLin) FROM WorkPecaLinha WHERE IdWPeca = ?", {piece.TopPecaID}).toInt();
-    piece.DocID = order;
-    piece.WptID = mont;
-    const QString shipped = Snapshot();
+    const PedidoHistorico piece = PieceHistory(mont, "MAX");
+    ExpectRefusedAsShipped(piece);
     QString message;
-    EXPECT_EQ(Reverse(piece, message), HistoricoPecas::Resultado::Recusado);
-    EXPECT_EQ(message, HistoricoPecas::TextoJaExpedido());
-    EXPECT_EQ(Snapshot(), shipped);
-    EXPECT_FALSE(Db().InTransaction());
     ASSERT_EQ(Reverse(History(2, "ROUP2P", exped), message), HistoricoPecas::Resultado::Revertido)
         << message.toStdString();
     EXPECT_EQ(State(2, "ROUP2P", exped), "0/0");
@@ -224,12 +240,7 @@ TEST_P(ShippingWork, AnAnnulledPieceIsNotReopenedBelowWhatWasShipped)
     auto ship = [&](double q) { return GravarRegistoExpedicao(c, line, Item(2, "ROUP2P", exped), Currency(q), 1); };
     ClsProdItens engine(ContextoTrabalhoTerminal());
     engine.setAdoCn(&Db());
-    PedidoHistorico piece;
-    piece.TipoTab = 0;
-    piece.TopPecaID = Item(2, "ROUP2P", mont);
-    piece.TabID = Db().Scalar("SELECT MIN(IdWPecaLin) FROM WorkPecaLinha WHERE IdWPeca = ?", {piece.TopPecaID}).toInt();
-    piece.DocID = order;
-    piece.WptID = mont;
+    const PedidoHistorico piece = PieceHistory(mont, "MIN");
     ASSERT_GE(Count("SELECT COUNT(*) FROM WorkPecaLinha WHERE IdWPeca = ?", {piece.TopPecaID}), 2);
     ASSERT_TRUE(InTransaction([&] {
         return engine.RegistarPecaPeca(piece.TopPecaID, 0, order, mont, piece.TabID, 0, Currency(), -1) &&
@@ -239,13 +250,8 @@ TEST_P(ShippingWork, AnAnnulledPieceIsNotReopenedBelowWhatWasShipped)
     ASSERT_TRUE(ship(2).feito);
     EXPECT_EQ(State(2, "ROUP2P", exped), "2/2");
 
-    const QString shipped = Snapshot();
+    ExpectRefusedAsShipped(piece);
     QString message;
-    EXPECT_EQ(Reverse(piece, message), HistoricoPecas::Resultado::Recusado);
-    EXPECT_EQ(message, HistoricoPecas::TextoJaExpedido());
-    EXPECT_EQ(Snapshot(), shipped);
-    EXPECT_FALSE(Db().InTransaction());
-
     ASSERT_EQ(Reverse(History(2, "ROUP2P", exped), message), HistoricoPecas::Resultado::Revertido)
         << message.toStdString();
     ASSERT_EQ(Reverse(piece, message), HistoricoPecas::Resultado::Revertido) << message.toStdString();
