@@ -49,6 +49,31 @@ protected:
         e.OpWHT = qint16(entries.Int("OpWHT"));
         return HistoricoPecas::Reverter(Db(), ContextoTrabalhoTerminal(), h, e, message);
     }
+    // The history of a piece line of order 2's wardrobe at a station of pieces: its first
+    // line ("MIN") or its last ("MAX").
+    PedidoHistorico PieceHistory(qint32 station, const char *which)
+    {
+        PedidoHistorico h;
+        h.TipoTab = 0;
+        h.TopPecaID = Item(2, "ROUP2P", station);
+        h.TabID = Db().Scalar(QStringLiteral("SELECT %1(IdWPecaLin) FROM WorkPecaLinha WHERE IdWPeca = ?")
+                                  .arg(QLatin1String(which)),
+                              {h.TopPecaID})
+                      .toInt();
+        h.DocID = Order(2);
+        h.WptID = station;
+        return h;
+    }
+    // REMOVER on that history is refused as taking back what was shipped; nothing changes.
+    void ExpectRefusedAsShipped(const PedidoHistorico &h)
+    {
+        const QString before = Snapshot();
+        QString message;
+        EXPECT_EQ(Reverse(h, message), HistoricoPecas::Resultado::Recusado);
+        EXPECT_EQ(message, HistoricoPecas::TextoJaExpedido());
+        EXPECT_EQ(Snapshot(), before);
+        EXPECT_FALSE(Db().InTransaction());
+    }
     // One write of a terminal, committed on true.
     bool InTransaction(const std::function<bool()> &work)
     {
@@ -150,7 +175,8 @@ TEST_P(ShippingWork, PackingIsNotTakenBackBelowWhatWasShipped)
 }
 
 // A packing station of pieces (type 1, MONT here) has packed a position once its pieces are
-// done there: the units whose every piece is done ship, never more.
+// done there: the units whose every piece is done ship, never more, and no piece is taken
+// back below them.
 TEST_P(ShippingWork, AStationOfPiecesPacksTheUnitsWhosePiecesAreDone)
 {
     const qint32 mont = Station("MONT"), corte = Station("CORTE");
@@ -178,6 +204,65 @@ TEST_P(ShippingWork, AStationOfPiecesPacksTheUnitsWhosePiecesAreDone)
     ASSERT_TRUE(r.feito) << r.mensagem.toStdString();
     EXPECT_EQ(State(2, "ROUP2P", exped), "2/2");
     EXPECT_FALSE(ship(1).feito);
+
+    // A piece taken back through its history would leave the shipped units unpacked:
+    // refused, nothing changed. The shipping taken back first, the piece may go; done and
+    // shipped again, the figures come back.
+    const PedidoHistorico piece = PieceHistory(mont, "MAX");
+    ExpectRefusedAsShipped(piece);
+    QString message;
+    ASSERT_EQ(Reverse(History(2, "ROUP2P", exped), message), HistoricoPecas::Resultado::Revertido)
+        << message.toStdString();
+    EXPECT_EQ(State(2, "ROUP2P", exped), "0/0");
+    ASSERT_EQ(Reverse(piece, message), HistoricoPecas::Resultado::Revertido) << message.toStdString();
+    EXPECT_EQ(State(2, "ROUP2P", mont), "1/0");
+    EXPECT_EQ(ship(1).mensagem, TextoQuantidadeEmbalada());
+    ASSERT_TRUE(InTransaction([&] { return engine.ConcluirTodasPecas(0, order, line, mont); }))
+        << engine.Mensagem().toStdString();
+    EXPECT_EQ(State(2, "ROUP2P", mont), "2/2");
+    ASSERT_TRUE(ship(2).feito);
+    EXPECT_EQ(State(2, "ROUP2P", exped), "2/2");
+    EXPECT_EQ(Reverse(piece, message), HistoricoPecas::Resultado::Recusado);
+}
+
+// At a packing station of pieces an annulled piece does not hold its position back: the
+// position packed whole ships whole. Reopening that piece through its history would leave
+// the shipped units unpacked: refused, nothing changed. The shipping taken back first, the
+// piece reopens; done and shipped again, the figures come back.
+TEST_P(ShippingWork, AnAnnulledPieceIsNotReopenedBelowWhatWasShipped)
+{
+    const qint32 mont = Station("MONT");
+    const qint32 order = Order(2), line = Line(2, "ROUP2P");
+    ASSERT_EQ(PrepararExpedicao(Db(), order, exped, 3, mont), PreparacaoExp::Copiada);
+    ContextoEcraExp c = Screen(2);
+    c.idEmbalagem = mont;
+    c.tipoEmbalagem = 1;
+    auto ship = [&](double q) { return GravarRegistoExpedicao(c, line, Item(2, "ROUP2P", exped), Currency(q), 1); };
+    ClsProdItens engine(ContextoTrabalhoTerminal());
+    engine.setAdoCn(&Db());
+    const PedidoHistorico piece = PieceHistory(mont, "MIN");
+    ASSERT_GE(Count("SELECT COUNT(*) FROM WorkPecaLinha WHERE IdWPeca = ?", {piece.TopPecaID}), 2);
+    ASSERT_TRUE(InTransaction([&] {
+        return engine.RegistarPecaPeca(piece.TopPecaID, 0, order, mont, piece.TabID, 0, Currency(), -1) &&
+            engine.ConcluirTodasPecas(0, order, line, mont);
+    })) << engine.Mensagem().toStdString();
+    EXPECT_EQ(State(2, "ROUP2P", mont), "2/2");
+    ASSERT_TRUE(ship(2).feito);
+    EXPECT_EQ(State(2, "ROUP2P", exped), "2/2");
+
+    ExpectRefusedAsShipped(piece);
+    QString message;
+    ASSERT_EQ(Reverse(History(2, "ROUP2P", exped), message), HistoricoPecas::Resultado::Revertido)
+        << message.toStdString();
+    ASSERT_EQ(Reverse(piece, message), HistoricoPecas::Resultado::Revertido) << message.toStdString();
+    EXPECT_EQ(State(2, "ROUP2P", mont), "1/0");
+    EXPECT_EQ(State(2, "ROUP2P", exped), "0/0");
+    EXPECT_EQ(ship(1).mensagem, TextoQuantidadeEmbalada());
+    ASSERT_TRUE(InTransaction([&] { return engine.ConcluirTodasPecas(0, order, line, mont); }))
+        << engine.Mensagem().toStdString();
+    EXPECT_EQ(State(2, "ROUP2P", mont), "2/2");
+    ASSERT_TRUE(ship(2).feito);
+    EXPECT_EQ(State(2, "ROUP2P", exped), "2/2");
 }
 
 // A packing item annulled (here, or by another terminal a moment before) packs nothing.

@@ -462,10 +462,9 @@ void ListaEncComum::CarregaLista(bool aplicarVista)
     m_lblMsg[1]->setText(CfgVorta().Titulo());
     Redimensionar(); // the texts share the title bar by their widths
 
-    // A load that fails is offered again a few times (the connection opened anew); then, or
-    // when the operator chooses TERMINAR, the screen leaves as SAIR does.
-    constexpr int Tentativas = 3;
-    for (int tentativa = 1;; ++tentativa) {
+    // A load that fails is offered again (the connection opened anew) for as long as the
+    // operator does not choose TERMINAR; TERMINAR leaves as SAIR does.
+    for (;;) {
         try {
             if (!m_cn || !m_cn->IsOpen()) {
                 if (!LigaServidor(m_cn)) {
@@ -484,7 +483,7 @@ void ListaEncComum::CarregaLista(bool aplicarVista)
             }
             break;
         } catch (...) {
-            if (MostraErro(QStringLiteral("FALHA AO CARREGAR LISTA DE ENCOMENDAS"), 1) || tentativa >= Tentativas) {
+            if (MostraErro(QStringLiteral("FALHA AO CARREGAR LISTA DE ENCOMENDAS"), 1)) {
                 Sair();
                 return;
             }

@@ -32,12 +32,12 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QScrollBar>
+#include <utility>
 
 namespace {
 
 const QString Marovell = QStringLiteral("Marovell");
 const QString ContextoCarga = QStringLiteral("FALHA AO CARREGAR LISTA DE PEÇAS");
-constexpr int TentativasCarga = 3;
 
 qint16 Inteiro16(const QString &texto)
 {
@@ -421,9 +421,9 @@ void frmListaPecaPos::CarregarPosicoes(bool aplicarVista)
 {
     PedidoPosicoes p = PedidoPosicoesActual();
     const QString layout = m_painel.grid1->LayoutString();
-    // A failed load is offered again a few times; after the last one the screen leaves as
-    // SAIR does, so that a fault that stays never holds the terminal in the error box.
-    for (int tentativa = 1;; ++tentativa) {
+    // A failed load is offered again for as long as the operator does not choose TERMINAR:
+    // the box tells what failed, and the operator, not a count, decides when to give up.
+    for (bool religada = false;;) {
         try {
             // A connection closed or lost is the terminal's lost-connection path: opened
             // again, or (the server away) the screen leaves and the terminal restarts,
@@ -439,18 +439,17 @@ void frmListaPecaPos::CarregarPosicoes(bool aplicarVista)
             m_timer1.start();
             return;
         } catch (const DbError &e) {
+            // A connection lost is opened again and the load tried once more without a word;
+            // lost again at once, the box below asks the operator.
             if (e.IsConnectionLost()) {
                 if (!Religar())
                     return;
-                if (tentativa < TentativasCarga)
+                if (!std::exchange(religada, true))
                     continue;
-            } else if (MostraErro(ContextoCarga, 1, e.Number(), e.Description())) {
+            }
+            if (MostraErro(ContextoCarga, 1, e.Number(), e.Description())) {
                 // TERMINAR: the list as the failure left it, the re-selection still armed.
                 m_timer1.start();
-                return;
-            }
-            if (tentativa >= TentativasCarga) {
-                Fechar();
                 return;
             }
         }
@@ -462,7 +461,7 @@ void frmListaPecaPos::CarregarPecas(bool aplicarVista)
     const clsCfgVorta &cfg = CfgVorta();
     PedidoPecas p = PedidoPecasActual();
     const QString layout = m_grid2->LayoutString();
-    for (int tentativa = 1;; ++tentativa) {
+    for (bool religada = false;;) {
         try {
             m_posicaoActual.Estado = Inteiro16(ValorColuna(QStringLiteral("Estado")));
             m_posicaoActual.IdGRP = NumeroDoTexto(ValorColuna(QStringLiteral("IdGRP")));
@@ -493,12 +492,12 @@ void frmListaPecaPos::CarregarPecas(bool aplicarVista)
             if (e.IsConnectionLost()) {
                 if (!Religar())
                     return;
-                if (tentativa < TentativasCarga)
+                if (!std::exchange(religada, true))
                     continue;
-                return;
             }
-            // The positions stay shown: the pieces level is left with its list as it was.
-            if (MostraErro(ContextoCarga, 1, e.Number(), e.Description()) || tentativa >= TentativasCarga) {
+            // Again, from the reading of the position, until the operator chooses TERMINAR;
+            // the pieces level is then left with its list as it was.
+            if (MostraErro(ContextoCarga, 1, e.Number(), e.Description())) {
                 if (cfg.Tipo() != 2)
                     m_timer1.start();
                 return;

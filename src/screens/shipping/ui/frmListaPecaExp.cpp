@@ -24,6 +24,8 @@
 #include <QKeyEvent>
 #include <QLabel>
 
+#include <utility>
+
 namespace {
 
 const QString Marovell = QStringLiteral("Marovell");
@@ -159,10 +161,13 @@ void frmListaPecaExp::CarregarPosicoes(bool aplicarVista)
     const clsCfgVorta &cfg = CfgVorta();
     const QString filtro = m_vistaPosicoes ? m_vistaPosicoes->SQLFiltro() : QString();
     const QString layout = m_painel.grid1->LayoutString();
-    for (;;) {
+    for (bool religada = false;;) {
         try {
-            if (!m_cn->IsOpen())
-                m_cn->Open();
+            // A connection closed or lost takes the terminal's lost-connection path: opened
+            // again, or (the server away) the screen leaves and the terminal restarts,
+            // instead of the load going on without one.
+            if (!m_cn->IsOpen() && !Religar())
+                return;
             PedidoPosicoesExp p;
             p.tabela = cfg.NomeTabelaProduto();
             p.docId = cfg.DocID();
@@ -214,14 +219,31 @@ void frmListaPecaExp::CarregarPosicoes(bool aplicarVista)
             m_timer1.start();
             return;
         } catch (const DbError &e) {
-            if (e.IsConnectionLost())
-                throw;
+            // Lost: opened again and tried once more without a word; lost again at once, the
+            // box below asks the operator.
+            if (e.IsConnectionLost()) {
+                if (!Religar())
+                    return;
+                if (!std::exchange(religada, true))
+                    continue;
+            }
             // Again until the operator chooses TERMINAR, which ends the load and leaves the
             // screen open on what it had.
             if (MostraErro(ContextoCarga, 1, e.Number(), e.Description()))
                 return;
         }
     }
+}
+
+bool frmListaPecaExp::Religar()
+{
+    if (!LigaServidor(m_cn)) {
+        Fechar();
+        return false;
+    }
+    if (m_vistaPosicoes)
+        m_vistaPosicoes->setAdoCn(m_cn.get());
+    return true;
 }
 
 void frmListaPecaExp::Timer1Tick()

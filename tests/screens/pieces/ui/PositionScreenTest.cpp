@@ -701,6 +701,38 @@ TEST_P(PositionScreenTest, AConnectionLostUnderALoadLeavesForTheRestart)
     EXPECT_TRUE(screen->Resposta().has_value());
 }
 
+// A load of either level that fails is offered again for as long as the operator does not
+// choose TERMINAR; TERMINAR leaves the screen open on its level, and the next load, the
+// fault gone, shows the list again.
+TEST_P(PositionScreenTest, AFailingLoadIsRetriedUntilTerminar)
+{
+    for (const bool pieces : {false, true}) {
+        SCOPED_TRACE(pieces ? "pieces" : "positions");
+        Open(QStringLiteral("MONT"), 0);
+        SelectPosition(QStringLiteral("COM4G"));
+        if (pieces)
+            screen->Toque(9);
+        ASSERT_EQ(screen->NivelPecas(), pieces);
+        GridView *grid = pieces ? screen->GridEX2() : screen->GridEX1();
+        const int rows = grid->DataRowCount();
+        ASSERT_GT(rows, 0);
+        prompter.asked.clear();
+        Db().Execute(QStringLiteral("ALTER TABLE Produto RENAME TO ProdutoFora"));
+        prompter.errorBoxAnswers = {false, false, false, false, true};
+        screen->OpcaoClick(0);
+        EXPECT_EQ(prompter.Count(QStringLiteral("ErrorBox")), 5);
+        EXPECT_EQ(prompter.Messages().filter(QStringLiteral("FALHA AO CARREGAR LISTA DE PEÇAS")).size(), 5);
+        EXPECT_FALSE(screen->Resposta().has_value()) << "the screen stays open";
+        EXPECT_EQ(screen->NivelPecas(), pieces);
+        Db().Execute(QStringLiteral("ALTER TABLE ProdutoFora RENAME TO Produto"));
+        screen->OpcaoClick(0);
+        EXPECT_EQ(prompter.Count(QStringLiteral("ErrorBox")), 5);
+        EXPECT_EQ(grid->DataRowCount(), rows);
+        EXPECT_FALSE(screen->Resposta().has_value());
+        screen.reset();
+    }
+}
+
 // A right-click on the order header shows the view tools of the level shown (right 444 or a
 // supervisor); they follow the level; without the right nothing happens.
 TEST_P(PositionScreenTest, TheViewToolsFollowTheLevelShown)

@@ -14,6 +14,7 @@
 #include "screens/pieces/ui/frmListaDesenhos.h"
 #include "screens/shipping/ui/RegistaEcrasExpedicao.h"
 #include "terminal/ui/FabricaEcrasTerminal.h"
+#include "terminal/Principal.h"
 #include "terminal/clsCfgVorta.h"
 
 #include <QAbstractButton>
@@ -217,6 +218,57 @@ TEST_P(ShippingScreens, AFailingPositionsLoadIsRetriedUntilTerminar)
     EXPECT_FALSE(work->Resposta().has_value());
 }
 
+// A connection closed or lost under a positions load takes the terminal's lost-connection
+// path: opened again, the list loads as before; with the server away, the restart message,
+// the restart asked for and the screen left.
+TEST_P(ShippingScreens, AConnectionLostUnderAPositionsLoad)
+{
+    for (const bool serverAway : {false, true}) {
+        SCOPED_TRACE(serverAway ? "server away" : "server there");
+        OpenWork(6, "ROUP2P");
+        const int rows = work->GridEX1()->DataRowCount();
+        prompter.asked.clear();
+        if (GetParam() == TestEngine::SQLite)
+            work->AdoCn()->Close();
+        else
+            Db().Execute("SELECT pg_terminate_backend(pid) FROM pg_stat_activity "
+                         "WHERE datname = current_database() AND pid <> pg_backend_pid()");
+        if (serverAway)
+            TextoLigacao =
+                QStringLiteral("Driver=PostgreSQL;Server=/nonexistent/vorta-socket;Port=5432;Database=x;UID=x");
+        QKeyEvent f5(QEvent::KeyPress, Qt::Key_F5, Qt::NoModifier);
+        QApplication::sendEvent(work.get(), &f5);
+        if (serverAway) {
+            EXPECT_EQ(prompter.Messages(), QStringList {TextoReinicio()});
+            EXPECT_TRUE(ReiniciarPrograma);
+            EXPECT_TRUE(work->Resposta().has_value());
+        } else {
+            EXPECT_EQ(prompter.Messages(), QStringList());
+            EXPECT_TRUE(work->AdoCn()->IsOpen());
+            EXPECT_EQ(work->GridEX1()->DataRowCount(), rows);
+            EXPECT_FALSE(work->Resposta().has_value());
+        }
+        work.reset();
+    }
+    ReiniciarPrograma = false;
+    TextoLigacao = ConnectionText();
+}
+
+// The list's load is offered again for as long as it fails and the operator does not choose
+// TERMINAR; TERMINAR leaves the list as SAIR does.
+TEST_P(ShippingScreens, AFailingListLoadIsRetriedUntilTerminar)
+{
+    OpenList();
+    ASSERT_FALSE(list->Resposta().has_value());
+    Db().Execute("ALTER TABLE Cliente RENAME TO ClienteFora");
+    prompter.errorBoxAnswers = {false, false, false, false, true};
+    list->Botao_Click(10);
+    EXPECT_EQ(prompter.Count(QStringLiteral("ErrorBox")), 5);
+    EXPECT_EQ(prompter.Messages().filter(QStringLiteral("FALHA AO CARREGAR LISTA DE ENCOMENDAS")).size(), 5);
+    EXPECT_EQ(list->Resposta(), ScreenAnswer(0));
+    Db().Execute("ALTER TABLE ClienteFora RENAME TO Cliente");
+}
+
 // GOENC by number hands over the same three values VISTO does; EXPEDIDAS lists the order
 // shipped whole.
 TEST_P(ShippingScreens, GoToAnOrderByNumberAndTheShippedSubset)
@@ -247,9 +299,13 @@ TEST_P(ShippingScreens, ADatabaseWithoutTheShippingDateGetsTheColumn)
     Db().Execute("ALTER TABLE WorkPeca DROP COLUMN DataExp");
     const cls2004MotorSQL m = cls2004MotorSQL::For(Db());
     ASSERT_FALSE(m.ColumnExists(Db(), QStringLiteral("WorkPeca"), QStringLiteral("DataExp")));
+    // Should the list fail without the column, its load box is answered TERMINAR, and the
+    // test stops on what it finds instead of the list retrying for ever.
+    prompter.errorBoxAnswers = {true, true};
     OpenList();
     EXPECT_TRUE(prompter.Messages().isEmpty()) << prompter.Messages().join(" | ").toStdString();
-    EXPECT_TRUE(m.ColumnExists(Db(), QStringLiteral("WorkPeca"), QStringLiteral("DataExp")));
+    ASSERT_TRUE(m.ColumnExists(Db(), QStringLiteral("WorkPeca"), QStringLiteral("DataExp")));
+    prompter.errorBoxAnswers.clear();
     EXPECT_TRUE(Select(list->GridEX1(), QStringLiteral("Designacao"), QStringLiteral("ENC 2026/6")));
     OpenList();
     EXPECT_TRUE(prompter.Messages().isEmpty()) << prompter.Messages().join(" | ").toStdString();
