@@ -316,11 +316,7 @@ std::optional<Action> Terminal::finalAction()
     if (engine.PostoFinal(doc) != post)
         return {};
     return Action {'F',
-                   [=](ClsProdItens &e) {
-                       // Nothing left to conclude counts as concluded.
-                       const bool concluded = e.ConcluirTodosProdutos(doc, post, false, false) || e.Tudofeito();
-                       return concluded && e.ProcessarStockEncomenda(doc, LoadPlant::WorkDate());
-                   },
+                   [=](ClsProdItens &e) { return e.ConcluirEProcessarStock(doc, post, LoadPlant::WorkDate()); },
                    Currency(), doc};
 }
 
