@@ -443,6 +443,9 @@ int Terminal::Run()
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
+    // The final post's conclusion in the written order throughout, to measure against.
+    if (qEnvironmentVariableIntValue("VORTA_LOAD_WRITTEN_ORDER") == 1)
+        ClsProdItens::PermitePassosNoFim(false);
     QCommandLineParser parser;
     parser.addOptions(
         {{QStringLiteral("code"), QStringLiteral("operator code"), QStringLiteral("code")},
