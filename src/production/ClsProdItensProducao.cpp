@@ -54,10 +54,10 @@ void ClsProdItens::reservarOrdensEmProducao(qint32 idDoc)
     // then finds them concluded, instead of writing its documents after the first one's
     // and being refused by the document writer.
     // One at a time, in the order of their ids, so that two claims never cross.
-    for (Recordset r = db().Query(
-             QStringLiteral("SELECT IdOrdem FROM OrdemProducao WHERE IdEntidade = ? AND TipoDestOrdem = 2 "
-                            "AND EstadoOrdem IN ( 3 ) ORDER BY IdOrdem"),
-             {idDoc});
+    for (Recordset r =
+             db().Query(QStringLiteral("SELECT IdOrdem FROM OrdemProducao WHERE IdEntidade = ? AND TipoDestOrdem = 2 "
+                                       "AND EstadoOrdem IN ( 3 ) ORDER BY IdOrdem"),
+                        {idDoc});
          !r.IsEOF(); r.MoveNext())
         executar(QStringLiteral(
                      "UPDATE OrdemProducao SET EstadoOrdem = EstadoOrdem WHERE IdOrdem = ? AND EstadoOrdem IN ( 3 )"),

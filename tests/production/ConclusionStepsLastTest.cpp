@@ -42,23 +42,12 @@ protected:
     QString Rows()
     {
         return StockPlantTest::Rows(
-            {"SELECT IdTipoDoc, NumDocumento, TxtNumDocumento, IdEntidade, DataEmiDocumento, MeioExpDocumento "
-             "FROM Documento ORDER BY IdDocumento",
-             "SELECT IdProduto, QuantLinhaDoc, PvpLinhaDoc, LiquidoLinhaDoc, DescDocOrigem FROM LinhaDocumento "
-             "ORDER BY IdLinhaDoc",
-             "SELECT IdProduto, TipoEntMov, IdEntidade, DataMov, TipoOpMov, QtInMov, QtOutMov, PvPMov, ValInMov, "
-             "ValOutMov, CustoVendaMov, IdArmazemMov, PCOpMov, IdLote, IdDocQtMov > 0, IdDocValMov > 0 "
-             "FROM Movimento ORDER BY IdMov",
-             "SELECT * FROM Produto ORDER BY IdProduto", "SELECT * FROM ArmProd ORDER BY IdProduto, IdArmazem",
-             "SELECT * FROM TipoDocumento ORDER BY IdTipoDoc",
-             "SELECT IdOrdem, EstadoOrdem FROM OrdemProducao ORDER BY IdOrdem",
-             "SELECT IdFase, SituacaoFase FROM OrdemFase ORDER BY IdFase",
-             "SELECT IdFase, IdProduto, Qt, QtReal FROM OrdemFase_In ORDER BY IdFase, IdProduto",
-             "SELECT IdFase, IdProduto, Qt, QtReal FROM OrdemFase_Out ORDER BY IdFase, IdProduto",
-             "SELECT TipoWHT, IdTipo, OpWHT, QtWHT FROM WorkHist ORDER BY IdWHT",
-             "SELECT IdWPecaLin, Estado, QtFeito FROM WorkPecaLinha ORDER BY IdWPecaLin",
-             "SELECT IdWPeca, Estado, QtFeito FROM WorkPeca ORDER BY IdWPeca",
-             "SELECT IdOrdem, IdWPT, EstadoWork FROM WorkOrdem ORDER BY IdOrdem, IdWPT"});
+                   {"SELECT IdTipoDoc, NumDocumento, TxtNumDocumento, IdEntidade, DataEmiDocumento, "
+                    "MeioExpDocumento FROM Documento ORDER BY IdDocumento",
+                    "SELECT * FROM TipoDocumento ORDER BY IdTipoDoc",
+                    "SELECT IdFase, IdProduto, Qt, QtReal FROM OrdemFase_In ORDER BY IdFase, IdProduto",
+                    "SELECT IdFase, IdProduto, Qt, QtReal FROM OrdemFase_Out ORDER BY IdFase, IdProduto"}) +
+            TotalsRows() + WorkRows();
     }
 
     struct Result
@@ -114,22 +103,36 @@ TEST_P(ConclusionStepsLastTest, EveryFigureAndRefusalIsTheWrittenOrders)
     const Step conclude = [this](ClsProdItens &e) { return Conclude(e); };
     const std::vector<Road> roads {
         {"open positions", true, nullptr, [] {}, {conclude}},
-        {"every position registered one by one", true, nullptr, [] {},
+        {"every position registered one by one",
+         true,
+         nullptr,
+         [] {},
          {[this](ClsProdItens &e) { return Position(e, line1, pos1, 1, 2); },
           [this](ClsProdItens &e) { return Position(e, line2, pos2, 1, 1); }, conclude}},
-        {"one position registered in part", true, nullptr, [] {},
+        {"one position registered in part",
+         true,
+         nullptr,
+         [] {},
          {[this](ClsProdItens &e) { return Position(e, line1, pos1, 1, 1); }, conclude}},
-        {"a position annulled at the final post", true, nullptr, [] {},
+        {"a position annulled at the final post",
+         true,
+         nullptr,
+         [] {},
          {[this](ClsProdItens &e) { return Position(e, line1, pos1, 0, 0); }, conclude}},
-        {"concluded twice", false, "Não existem posições para processar nesta encomenda.", [] {},
-         {conclude, conclude}},
-        {"a production order in a state the conclusion refuses", false,
+        {"concluded twice", false, "Não existem posições para processar nesta encomenda.", [] {}, {conclude, conclude}},
+        {"a production order in a state the conclusion refuses",
+         false,
          "Existem ordens em estado inválido para esta operação",
-         stateFour, {conclude}},
-        {"a guard of the production's totals that fails", false,
+         stateFour,
+         {conclude}},
+        {"a guard of the production's totals that fails",
+         false,
          "FALHA AO ACTUALIZAR QUANTIDADE RESERVADA DO PRODUTO:MDF19",
-         reserved, {conclude}},
-        {"both refuse: the conclusion's text", false, "Existem ordens em estado inválido para esta operação",
+         reserved,
+         {conclude}},
+        {"both refuse: the conclusion's text",
+         false,
+         "Existem ordens em estado inválido para esta operação",
          [&] {
              reserved();
              stateFour();

@@ -315,8 +315,7 @@ std::optional<Action> Terminal::finalAction()
     engine.setAdoCn(m_db.get());
     if (engine.PostoFinal(doc) != post)
         return {};
-    return Action {'F',
-                   [=](ClsProdItens &e) { return e.ConcluirEProcessarStock(doc, post, LoadPlant::WorkDate()); },
+    return Action {'F', [=](ClsProdItens &e) { return e.ConcluirEProcessarStock(doc, post, LoadPlant::WorkDate()); },
                    Currency(), doc};
 }
 
