@@ -11,6 +11,7 @@
 #include "terminal/Principal.h"
 
 #include <functional>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -257,7 +258,68 @@ TEST_P(ConclusionStepsLastTest, TheStepsAreFreeWhileTheProductionIsWritten)
     Db().RollbackTrans();
 }
 
+// Another terminal registers a position of the order at the post while the production is
+// written, and commits: the conclusion concludes what it left, or, when it annulled the
+// position, which the production registration had read as not annulled, the conclusion
+// starts again in the written order and leaves that position's production order out.
+class ConclusionStepsLastMeanwhileTest : public ConclusionStepsLastTest
+{
+protected:
+    void SetUp() override
+    {
+        ConclusionStepsLastTest::SetUp();
+        if (!IsSkipped() && Engine() != TestEngine::PostgreSQL)
+            GTEST_SKIP() << "SQLite's transaction holds the whole database";
+    }
+    void ConcludeWhile(qint16 operation, double qt)
+    {
+        CutEverything();
+        Connection other(ConnectionText());
+        other.Open();
+        other.Execute(QStringLiteral("SET lock_timeout = '5s'")); // a wait fails the test
+        struct Probe : ClsProdItensEventos
+        {
+            std::function<void()> once;
+            void OnGroupDo(const QString &t) override
+            {
+                if (once && t.startsWith(QStringLiteral("processar a Ordem")))
+                    std::exchange(once, {})();
+            }
+        } probe;
+        probe.once = [&] {
+            ClsProdItens e(WorkContext());
+            e.setAdoCn(&other);
+            Transaction t(other);
+            ASSERT_TRUE(e.RegistarPoduto(doc, line1, mont, pos1, operation, Currency(qt), -1))
+                << e.Mensagem().toStdString();
+            t.Commit();
+        };
+        engine.setEventos(&probe);
+        ASSERT_TRUE(InTransaction([&] { return Conclude(engine); })) << engine.Mensagem().toStdString();
+    }
+};
+
+TEST_P(ConclusionStepsLastMeanwhileTest, ARegistrationOfPartOfAPosition)
+{
+    ConcludeWhile(1, 1);
+    for (qint32 op : {op1, op2})
+        EXPECT_EQ(OrderState(op), 5);
+    EXPECT_EQ(State(QStringLiteral("WorkPeca"), QStringLiteral("IdWPeca"), pos1), 2);
+    EXPECT_DOUBLE_EQ(Done(QStringLiteral("WorkPeca"), QStringLiteral("IdWPeca"), pos1), 2);
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM WorkHist WHERE TipoWHT = 1 AND IdTipo = ?"), {pos1}), 2);
+}
+
+TEST_P(ConclusionStepsLastMeanwhileTest, AnAnnulmentOfAPosition)
+{
+    ConcludeWhile(0, 0);
+    EXPECT_EQ(OrderState(op1), 3);
+    EXPECT_EQ(OrderState(op2), 5);
+    EXPECT_EQ(State(QStringLiteral("WorkPeca"), QStringLiteral("IdWPeca"), pos1), 3);
+    EXPECT_EQ(State(QStringLiteral("WorkPeca"), QStringLiteral("IdWPeca"), pos2), 2);
+}
+
 VORTA_INSTANTIATE_ENGINES(ConclusionStepsLastTest);
+VORTA_INSTANTIATE_ENGINES(ConclusionStepsLastMeanwhileTest);
 VORTA_INSTANTIATE_ENGINES(ConclusionStepsLastRaceTest);
 
 } // namespace
