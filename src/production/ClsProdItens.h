@@ -158,11 +158,23 @@ public:
     // Mensagem; the caller then rolls back everything. The documents' numbers are taken
     // last, all together (NumeracaoAdiada): the caller should commit right after a true.
     bool ProcessarStockEncomenda(qint32 idDoc, const QDate &data);
+    // The final post's conclusion with its production: ConcluirTodosProdutos of the order
+    // at the post (nothing left open counts as concluded), then ProcessarStockEncomenda,
+    // with their result, rows, figures and texts. In a transaction it holds the order's
+    // steps at the post only from the end of the production registration to the commit.
+    bool ConcluirEProcessarStock(qint32 idDoc, qint32 idWPT, const QDate &data);
+    // Whether ConcluirEProcessarStock registers the production first (the default) or runs
+    // the two in the written order. For the whole program; tests compare the two.
+    static void PermitePassosNoFim(bool noFim);
 
 private:
     // One production order: `quantidade` entered (negative: the whole missing quantity,
     // which it then receives); the order is concluded when the whole output has entered.
     bool RegistarProducao(qint32 idOrdem, Currency &quantidade, const QDate &data);
+    // ProcessarStockEncomenda, with `antesDosTotais` (when set) run after the last
+    // production order and before the shared totals and the numbers are taken.
+    bool processarStock(qint32 idDoc, const QDate &data, const std::function<bool()> &antesDosTotais);
+    void reservarOrdensEmProducao(qint32 idDoc);
 
     // Sending (one file), generation and cut-list pieces (another).
     bool ColocarEncomendaToda(qint32 idDoc, qint32 idPrio);

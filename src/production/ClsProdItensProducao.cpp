@@ -15,11 +15,16 @@
 #include "writers/production/ClsAutoDocProd.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
+#include "platform/db/Savepoint.h"
 #include "stock/AcumuladosAdiados.h"
 
 #include <functional>
 
 namespace {
+
+// Whether the final post's conclusion registers the production before it concludes the
+// positions (see ConcluirEProcessarStock).
+bool passosNoFim = true;
 
 // The document writer's error text, relayed as the engine's event 3.
 class RelayDoc : public ClsAutoDocProdEventos
@@ -39,21 +44,30 @@ private:
 
 bool ClsProdItens::ProcessarStockEncomenda(qint32 idDoc, const QDate &data)
 {
+    return processarStock(idDoc, data, {});
+}
+
+void ClsProdItens::reservarOrdensEmProducao(qint32 idDoc)
+{
+    // Claims the order's production orders in production before reading them: a second
+    // terminal registering the same order waits here until this transaction ends, and
+    // then finds them concluded, instead of writing its documents after the first one's
+    // and being refused by the document writer.
+    // One at a time, in the order of their ids, so that two claims never cross.
+    for (Recordset r =
+             db().Query(QStringLiteral("SELECT IdOrdem FROM OrdemProducao WHERE IdEntidade = ? AND TipoDestOrdem = 2 "
+                                       "AND EstadoOrdem IN ( 3 ) ORDER BY IdOrdem"),
+                        {idDoc});
+         !r.IsEOF(); r.MoveNext())
+        executar(QStringLiteral(
+                     "UPDATE OrdemProducao SET EstadoOrdem = EstadoOrdem WHERE IdOrdem = ? AND EstadoOrdem IN ( 3 )"),
+                 {r.Int(QStringLiteral("IdOrdem"))});
+}
+
+bool ClsProdItens::processarStock(qint32 idDoc, const QDate &data, const std::function<bool()> &antesDosTotais)
+{
     try {
-        // Claims the order's production orders in production before reading them: a second
-        // terminal registering the same order waits here until this transaction ends, and
-        // then finds them concluded, instead of writing its documents after the first one's
-        // and being refused by the document writer.
-        // One at a time, in the order of their ids, so that two claims never cross.
-        for (Recordset r = db().Query(
-                 QStringLiteral("SELECT IdOrdem FROM OrdemProducao WHERE IdEntidade = ? AND TipoDestOrdem = 2 "
-                                "AND EstadoOrdem IN ( 3 ) ORDER BY IdOrdem"),
-                 {idDoc});
-             !r.IsEOF(); r.MoveNext())
-            executar(
-                QStringLiteral(
-                    "UPDATE OrdemProducao SET EstadoOrdem = EstadoOrdem WHERE IdOrdem = ? AND EstadoOrdem IN ( 3 )"),
-                {r.Int(QStringLiteral("IdOrdem"))});
+        reservarOrdensEmProducao(idDoc);
         // One row per production order: an order with several phases still short of output
         // is registered once, for the phase whose output is missing. A position the
         // operator annulled at the last station of its route was not made there: its
@@ -94,6 +108,8 @@ bool ClsProdItens::ProcessarStockEncomenda(qint32 idDoc, const QDate &data)
             ok = RegistarProducao(idOrdem, quantidade, data);
         }
         eventos().OnGroupStop();
+        if (ok && antesDosTotais)
+            ok = antesDosTotais();
         if (ok && !acumulados.Fecha())
             return recusa(acumulados.DescErro());
         if (ok && !numeracao.Numera())
@@ -102,6 +118,74 @@ bool ClsProdItens::ProcessarStockEncomenda(qint32 idDoc, const QDate &data)
     } catch (const std::exception &e) {
         return erro("PROCESSAR STOCK", e);
     }
+}
+
+bool ClsProdItens::ConcluirEProcessarStock(qint32 idDoc, qint32 idWPT, const QDate &data)
+{
+    const auto emSequencia = [&] {
+        return (ConcluirTodosProdutos(idDoc, idWPT, false, false) || m_tudoFeito) &&
+            ProcessarStockEncomenda(idDoc, data);
+    };
+    try {
+        if (!passosNoFim || !db().InTransaction())
+            return emSequencia();
+        // The production orders before the steps, on every road through here, so that two
+        // conclusions of one order never hold one each while waiting for the other's.
+        reservarOrdensEmProducao(idDoc);
+        const auto porColocar = [&] {
+            return contar(QStringLiteral("SELECT COUNT(*) FROM OrdemProducao "
+                                         "WHERE IdEntidade = ? AND TipoDestOrdem = 2 AND EstadoOrdem = 1"),
+                          {idDoc}) > 0;
+        };
+        const auto anuladas = [&] {
+            QList<qint64> ids;
+            for (Recordset r = db().Query(QStringLiteral("SELECT IdWPeca FROM WorkPeca WHERE IdDoc = ? AND IdWPT = ? "
+                                                         "AND Estado = 3 ORDER BY IdWPeca"),
+                                          {idDoc, idWPT});
+                 !r.IsEOF(); r.MoveNext())
+                ids << r.Int(QStringLiteral("IdWPeca"));
+            return ids;
+        };
+        // A conclusion that would put production orders into production posts their first
+        // phases before the production is read: only the written order gives its figures.
+        if (porColocar())
+            return emSequencia();
+        // The production is registered first and the positions concluded after it, just
+        // before the shared totals and the numbers: the order's steps at the post, which
+        // every registration of the order there waits for, are held from there to the
+        // commit only. The two commute while nothing the registration read of the post
+        // changes: what it left out as annulled there, and no production order waiting to
+        // be put into production; both are read again once the steps are held.
+        const QList<qint64> lidas = anuladas();
+        Savepoint ponto(db(), QStringLiteral("vorta_conclusao"));
+        const bool feito = processarStock(idDoc, data, [&] {
+            reservarPosto(idDoc, idWPT);
+            if (porColocar() || anuladas() != lidas)
+                return false;
+            // Written after it, the production registration's text is the one left.
+            const QString daProducao = m_mensagem;
+            if (!ConcluirTodosProdutos(idDoc, idWPT, false, false) && !m_tudoFeito)
+                return false;
+            m_mensagem = daProducao;
+            return true;
+        });
+        if (feito) {
+            ponto.Release();
+            return true;
+        }
+        // Any refusal, and which of the two gives its text, is the written order's: it runs
+        // again from here, the steps' claims given back with the rest.
+        ponto.Rollback();
+        m_reservas.clear();
+    } catch (const std::exception &e) {
+        return erro("CONCLUIR TODOS OS PRODUTOS", e);
+    }
+    return emSequencia();
+}
+
+void ClsProdItens::PermitePassosNoFim(bool noFim)
+{
+    passosNoFim = noFim;
 }
 
 bool ClsProdItens::RegistarProducao(qint32 idOrdem, Currency &quantidade, const QDate &data)

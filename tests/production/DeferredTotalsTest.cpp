@@ -70,18 +70,7 @@ protected:
         }
     }
 
-    // The totals, the ledger and the document lines, without the keys a rolled-back
-    // sequence moves on (PostgreSQL), in the order written.
-    QString Rows()
-    {
-        return StockPlantTest::Rows(
-            {"SELECT * FROM Produto ORDER BY IdProduto", "SELECT * FROM ArmProd ORDER BY IdProduto, IdArmazem",
-             "SELECT IdProduto, TipoEntMov, IdEntidade, DataMov, TipoOpMov, QtInMov, QtOutMov, PvPMov, ValInMov, "
-             "ValOutMov, CustoVendaMov, IdArmazemMov, PCOpMov, IdLote, IdDocQtMov > 0, IdDocValMov > 0 "
-             "FROM Movimento ORDER BY IdMov",
-             "SELECT IdProduto, QuantLinhaDoc, PvpLinhaDoc, LiquidoLinhaDoc, DescDocOrigem FROM LinhaDocumento "
-             "ORDER BY IdLinhaDoc"});
-    }
+    QString Rows() { return TotalsRows(); }
 
     struct Outcome
     {
@@ -317,13 +306,7 @@ protected:
             }
         }
         o.message = engine.Mensagem();
-        o.rows = Rows() +
-            StockPlantTest::Rows({"SELECT IdOrdem, EstadoOrdem FROM OrdemProducao ORDER BY IdOrdem",
-                                  "SELECT IdFase, SituacaoFase FROM OrdemFase ORDER BY IdFase",
-                                  "SELECT TipoWHT, IdTipo, OpWHT, QtWHT FROM WorkHist ORDER BY IdWHT",
-                                  "SELECT IdWPecaLin, Estado, QtFeito FROM WorkPecaLinha ORDER BY IdWPecaLin",
-                                  "SELECT IdWPeca, Estado, QtFeito FROM WorkPeca ORDER BY IdWPeca",
-                                  "SELECT IdOrdem, IdWPT, EstadoWork FROM WorkOrdem ORDER BY IdOrdem, IdWPT"});
+        o.rows = Rows() + WorkRows();
         Db().RollbackTrans();
         return o;
     }

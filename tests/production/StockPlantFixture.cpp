@@ -179,3 +179,23 @@ QString StockPlantTest::Rows(std::initializer_list<const char *> queries)
     }
     return text;
 }
+
+QString StockPlantTest::TotalsRows()
+{
+    return Rows({"SELECT * FROM Produto ORDER BY IdProduto", "SELECT * FROM ArmProd ORDER BY IdProduto, IdArmazem",
+                 "SELECT IdProduto, TipoEntMov, IdEntidade, DataMov, TipoOpMov, QtInMov, QtOutMov, PvPMov, ValInMov, "
+                 "ValOutMov, CustoVendaMov, IdArmazemMov, PCOpMov, IdLote, IdDocQtMov > 0, IdDocValMov > 0 "
+                 "FROM Movimento ORDER BY IdMov",
+                 "SELECT IdProduto, QuantLinhaDoc, PvpLinhaDoc, LiquidoLinhaDoc, DescDocOrigem FROM LinhaDocumento "
+                 "ORDER BY IdLinhaDoc"});
+}
+
+QString StockPlantTest::WorkRows()
+{
+    return Rows({"SELECT IdOrdem, EstadoOrdem FROM OrdemProducao ORDER BY IdOrdem",
+                 "SELECT IdFase, SituacaoFase FROM OrdemFase ORDER BY IdFase",
+                 "SELECT TipoWHT, IdTipo, OpWHT, QtWHT FROM WorkHist ORDER BY IdWHT",
+                 "SELECT IdWPecaLin, Estado, QtFeito FROM WorkPecaLinha ORDER BY IdWPecaLin",
+                 "SELECT IdWPeca, Estado, QtFeito FROM WorkPeca ORDER BY IdWPeca",
+                 "SELECT IdOrdem, IdWPT, EstadoWork FROM WorkOrdem ORDER BY IdOrdem, IdWPT"});
+}

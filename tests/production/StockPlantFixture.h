@@ -63,4 +63,9 @@ protected:
     QString Snapshot();
     // The rows of each query in the order it gives them, as text, each query's ended by "--".
     QString Rows(std::initializer_list<const char *> queries);
+    // The totals, the ledger and the document lines, without the keys a rolled-back
+    // sequence moves on (PostgreSQL), in the order written.
+    QString TotalsRows();
+    // The production orders' and phases' states, the history and the work items' states.
+    QString WorkRows();
 };

@@ -86,14 +86,14 @@ ResultadoTrabalho ConcluirEncomenda(const ContextoEcraPecaPos &ctx, bool process
                              : o.ColocarEncomendaLinha(ctx.docId, ctx.idPosto, ctx.tipo);
         },
         [&](ClsProdItens &o, ResultadoTrabalho &r) {
+            // The final post's stock is never a production group's.
+            if (processarStock && !ctx.grupo) {
+                r.fechar = o.ConcluirEProcessarStock(ctx.docId, ctx.idPosto, ctx.trabalho.DataTrabalho);
+                return r.fechar;
+            }
             // Nothing left open to conclude is no refusal: the order may have been worked
             // through position by position.
-            if (!o.ConcluirTodosProdutos(ctx.docId, ctx.idPosto, ctx.grupo, false) && !o.Tudofeito())
-                return false;
-            if (!processarStock)
-                return true;
-            r.fechar = o.ProcessarStockEncomenda(ctx.docId, ctx.trabalho.DataTrabalho);
-            return r.fechar;
+            return o.ConcluirTodosProdutos(ctx.docId, ctx.idPosto, ctx.grupo, false) || o.Tudofeito();
         });
 }
 

@@ -315,12 +315,7 @@ std::optional<Action> Terminal::finalAction()
     engine.setAdoCn(m_db.get());
     if (engine.PostoFinal(doc) != post)
         return {};
-    return Action {'F',
-                   [=](ClsProdItens &e) {
-                       // Nothing left to conclude counts as concluded.
-                       const bool concluded = e.ConcluirTodosProdutos(doc, post, false, false) || e.Tudofeito();
-                       return concluded && e.ProcessarStockEncomenda(doc, LoadPlant::WorkDate());
-                   },
+    return Action {'F', [=](ClsProdItens &e) { return e.ConcluirEProcessarStock(doc, post, LoadPlant::WorkDate()); },
                    Currency(), doc};
 }
 
@@ -447,6 +442,9 @@ int Terminal::Run()
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
+    // The final post's conclusion in the written order throughout, to measure against.
+    if (qEnvironmentVariableIntValue("VORTA_LOAD_WRITTEN_ORDER") == 1)
+        ClsProdItens::PermitePassosNoFim(false);
     QCommandLineParser parser;
     parser.addOptions(
         {{QStringLiteral("code"), QStringLiteral("operator code"), QStringLiteral("code")},
