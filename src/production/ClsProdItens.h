@@ -166,6 +166,13 @@ public:
     // Whether ConcluirEProcessarStock registers the production first (the default) or runs
     // the two in the written order. For the whole program; tests compare the two.
     static void PermitePassosNoFim(bool noFim);
+    // Claims the order's production orders in production (state 3), in the order of their
+    // ids. ConcluirEProcessarStock claims them before the order's steps at the post; a caller
+    // that claims those steps first in the same transaction (putting the order in line at
+    // the post) claims the production orders before, so that two conclusions of one order
+    // never hold one each while waiting for the other's. False, with Mensagem, on a
+    // database error.
+    bool ReservarOrdensEmProducao(qint32 idDoc);
 
 private:
     // One production order: `quantidade` entered (negative: the whole missing quantity,

@@ -64,6 +64,16 @@ void ClsProdItens::reservarOrdensEmProducao(qint32 idDoc)
                  {r.Int(QStringLiteral("IdOrdem"))});
 }
 
+bool ClsProdItens::ReservarOrdensEmProducao(qint32 idDoc)
+{
+    try {
+        reservarOrdensEmProducao(idDoc);
+        return true;
+    } catch (const std::exception &e) {
+        return erro("CONCLUIR TODOS OS PRODUTOS", e);
+    }
+}
+
 bool ClsProdItens::processarStock(qint32 idDoc, const QDate &data, const std::function<bool()> &antesDosTotais)
 {
     try {

@@ -82,8 +82,14 @@ ResultadoTrabalho ConcluirEncomenda(const ContextoEcraPecaPos &ctx, bool process
     return Escrever(
         ctx,
         [&](ClsProdItens &o) {
-            return ctx.grupo ? o.ColocarGrupoPosicaoLinha(ctx.docId, ctx.idPosto, ctx.tipo)
-                             : o.ColocarEncomendaLinha(ctx.docId, ctx.idPosto, ctx.tipo);
+            if (ctx.grupo)
+                return o.ColocarGrupoPosicaoLinha(ctx.docId, ctx.idPosto, ctx.tipo);
+            // The conclusion with its production claims the production orders before the
+            // order's steps at the post; putting the order in line claims those steps, so
+            // the production orders come first here too.
+            if (processarStock && !o.ReservarOrdensEmProducao(ctx.docId))
+                return false;
+            return o.ColocarEncomendaLinha(ctx.docId, ctx.idPosto, ctx.tipo);
         },
         [&](ClsProdItens &o, ResultadoTrabalho &r) {
             // The final post's stock is never a production group's.
