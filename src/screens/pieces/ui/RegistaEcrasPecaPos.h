@@ -1,6 +1,6 @@
 #pragma once
 
-// Gives the terminal's main loop the position work screen and the way that screen runs its
-// listings. The terminal links no screen library, so it is told at start-up, once, before
-// its loop begins.
+// Registers the position work screen with the terminal's screen factory and sets how that
+// screen runs its listings. Called once at start-up, before the main loop: the terminal
+// itself does not link the screen libraries, so it cannot make the screen on its own.
 void RegistaEcrasPecaPos();
