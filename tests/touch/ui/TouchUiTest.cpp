@@ -301,8 +301,9 @@ TEST_F(MainWindowTest, ShownItTakesTheWholeScreenAndFollowsIt)
         const QRect area = Twips::ToPixels(m.Fundo()->AreaRect());
         EXPECT_EQ(screenOver.pos(), area.topLeft()) << "the screen placed again over the panel";
         EXPECT_EQ(screenOver.size(), area.size());
-        EXPECT_EQ(dialog.pos(), Twips::ToPixels(frmMain::CenterIn(m.Fundo()->AreaRect(), m.GeometryTwips(),
-                                                                  Twips::FromPixels(dialog.frameGeometry().size()))));
+        EXPECT_EQ(dialog.pos(),
+                  Twips::ToPixels(frmMain::CenterIn(m.Fundo()->AreaRect(), m.GeometryTwips(),
+                                                    Twips::FromPixels(dialog.frameGeometry().size()))));
     }
 }
 
@@ -427,12 +428,32 @@ TEST_F(MainWindowTest, MoverMovesAndResizesTheWindow)
     EXPECT_DOUBLE_EQ(m.GeometryTwips().width(), 9000);
 }
 
+// Its window gone (closed while the mover was open), no button moves, resizes, maximises or
+// shows anything: neither the mover nor the window it was opened over.
 TEST(Mover, WithoutAWindowNothingHappens)
 {
-    Frm2004Move mover;
-    mover.Executa(QStringLiteral("UP"));
-    mover.Executa(QStringLiteral("WIN"));
-    SUCCEED();
+    QWidget over;
+    over.setGeometry(100, 100, 400, 300);
+    Frm2004Move mover(&over);
+    {
+        QWidget gone;
+        mover.Obj = &gone;
+    }
+    ASSERT_TRUE(mover.Obj.isNull());
+    const QRect overBefore = over.geometry();
+    const QRect moverBefore = mover.geometry();
+    mover.setStepText(QStringLiteral("300"));
+    for (const bool resize : {false, true}) {
+        mover.setResizeMode(resize);
+        for (const char *tag : {"UP", "DOWN", "LEFT", "RIGHT", "VERT", "WIN"})
+            mover.Executa(QString::fromLatin1(tag));
+    }
+    EXPECT_EQ(over.geometry(), overBefore);
+    EXPECT_EQ(mover.geometry(), moverBefore);
+    for (const QWidget *w : {static_cast<const QWidget *>(&over), static_cast<const QWidget *>(&mover)}) {
+        EXPECT_FALSE(w->isVisible());
+        EXPECT_FALSE(w->isMaximized());
+    }
 }
 
 } // namespace
