@@ -10,8 +10,14 @@ map='# Architecture
 ### Folders, from the bottom up
 | floor | folders | what lives there |
 |---|---|---|
-| 1 | `low` (+ `ui`), `side` | the bottom |
+| 1 | `low` (+ `ui`), `side`, `edge` | the bottom |
 | 2 | `high/engine` | the top |
+
+### Folders beside each other on one floor
+| folder | uses, on its own floor |
+|---|---|
+| `side` | `low` |
+| `edge` | `low`, `side` |
 
 ### Where a change goes
 | 9 | `late` | a table of another section is no floor |'
@@ -52,11 +58,32 @@ run_case() {
 run_case own-floor-and-below "$map" pass '
 low/Low.h:
 low/Near.h: Low.h low/Low.h
-low/ui/Window.h: low/Low.h ../Near.h side/Side.h
-side/Side.h: low/Low.h
-high/engine/Engine.h: low/Low.h side/Side.h ../engine/Engine.h Generated.h
+low/ui/Window.h: low/Low.h ../Near.h
+side/Side.h: low/Low.h low/ui/Window.h
+edge/Edge.cpp: side/Side.h low/Low.h
+high/engine/Engine.h: low/Low.h side/Side.h edge/Edge.h ../engine/Engine.h Generated.h
+edge/Edge.h:
 high/engine/work/Work.cpp: high/engine/Engine.h low/ui/Window.h' \
-  "No folder of src/ includes from a floor above its own."
+  "No folder of src/ includes from a floor above its own, or from one beside it that the map does not draw."
+
+# side uses low, so low using side would close a cycle; edge is drawn using side, not the
+# other way.
+run_case beside-without-a-drawn-use "$map" fail '
+low/Low.h:
+low/ui/Window.cpp: side/Side.h
+side/Side.h: low/Low.h edge/Edge.h
+edge/Edge.h: side/Side.h' \
+  'src/low/ui/Window.cpp:1: includes "side/Side.h": low may not use side beside it on floor 1 (the map draws no such use)' \
+  'src/side/Side.h:2: includes "edge/Edge.h": side may not use edge beside it on floor 1 (the map draws no such use)'
+
+run_case map-draws-a-cycle "$(sed 's/^| `side` | `low` |$/| `side` | `low`, `edge` |/' <<<"$map")" fail '
+low/Low.h:' \
+  'the uses on one floor draw a cycle: ' 'side -> edge'
+
+run_case map-draws-a-use-across-floors "$(sed 's/^| `side` | `low` |$/| `side` | `low`, `high\/engine` |/; s/^| `edge` | `low`, `side` |$/| `edge` | `gone` |/' <<<"$map")" fail '
+low/Low.h:' \
+  'side (floor 1) uses high/engine (floor 2) beside it, but they are not on one floor' \
+  'edge uses gone, and gone is on no floor'
 
 run_case include-from-above "$map" fail '
 low/Low.h: side/Side.h
