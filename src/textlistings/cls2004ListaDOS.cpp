@@ -31,6 +31,25 @@ QByteArray cp1252(const QString &texto)
 
 const QByteArray CrLf("\r\n");
 
+// A field's value comes from the database or the operator: none of its characters may reach
+// the printer as a command (ESC p 0 opens the cash drawer, ESC @ resets the printer, a CR LF
+// starts a line the layout never had). Controls become blanks, so the field keeps its width
+// and the columns after it stay in place. What the code page cannot write the encoder turns
+// into SUB, itself a control: it prints as "?". Only the listing's own text and tokens carry
+// control bytes.
+QByteArray ValorImprimivel(const QString &texto)
+{
+    QString limpo = texto;
+    for (QChar &c : limpo) {
+        const char16_t u = c.unicode();
+        if (u < 0x20 || (u >= 0x7F && u <= 0x9F))
+            c = QLatin1Char(' ');
+    }
+    QByteArray bytes = cp1252(limpo);
+    bytes.replace('\x1A', '?');
+    return bytes;
+}
+
 // The bytes one line may expand to: its columns and the printer sequences of its tokens. Far
 // beyond any printer's line, it only keeps a line with thousands of long sequences from
 // taking the memory.
@@ -526,7 +545,7 @@ QByteArray cls2004ListaDOS::ExpandeCampo(const QString &token)
         alinhado = CentraTexto(texto, largura);
     else
         alinhado = AlinhaEsquerda(texto, largura);
-    return cp1252(alinhado);
+    return ValorImprimivel(alinhado);
 }
 
 ValorListagem cls2004ListaDOS::ValorCampo(const QString &fonte, const QString &nome)

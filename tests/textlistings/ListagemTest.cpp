@@ -6,6 +6,7 @@
 
 #include "base/SchemaCatalogue.h"
 #include "config/ConfigSchema.h"
+#include "platform/db/ConnectionString.h"
 #include "platform/system/Clock.h"
 #include "platform/system/ProgramFolder.h"
 #include "textlistings/SaidaImpressora.h"
@@ -475,6 +476,28 @@ TEST_P(Listagem, DirectPrintTakesPlaceholderValuesFromTheParameters)
     Imprime(QStringLiteral("dir"));
     EXPECT_TRUE(lista.Directa());
     EXPECT_EQ(Ler(Saida(QStringLiteral("d.prn"))), QByteArray("x3\r\n"));
+}
+
+TEST_P(Listagem, AFieldSendsNoControlByteToThePrinterWhileTheListingsOwnTokensStillDo)
+{
+    // A description as another program of the ERP could leave it (the terminal's own doors
+    // drop controls, so the test writes it with the server's character function): a
+    // cash-drawer pulse, a line end, a printer reset, DEL, a C1 control, and what the code
+    // page cannot write.
+    const QString chr =
+        Db().Engine() == ConnectionString::Engine::SQLite ? QStringLiteral("char") : QStringLiteral("chr");
+    QStringList partes;
+    for (int codigo : {65, 27, 112, 48, 13, 10, 27, 64, 127, 0x85, 0xE7, 0x20AC, 0x4E2D})
+        partes << QStringLiteral("%1(%2)").arg(chr).arg(codigo);
+    Db().Execute(QStringLiteral("INSERT INTO TL_VENDAS (Id, Nome) VALUES (9, ") + partes.join(QStringLiteral(" || ")) +
+                 QStringLiteral(")"));
+    Escreve(QStringLiteral("ctl.txt"),
+            QStringLiteral("#PI:impctl\r\n#SL:SELECT Nome FROM TL_VENDAS WHERE Id = 9\r\n"
+                           "#L0:«[GAVETA]»[«S:Nome:E:14»]«[RESET]»«[CRLF]»\r\n"));
+    Escreve(QStringLiteral("impctl.txt"),
+            QStringLiteral("PRINTER=ctl.prn\r\nCANCELMSG=1\r\nGAVETA=027,112,048\r\nCRLF=013,010\r\n"));
+    Imprime(QStringLiteral("ctl"));
+    EXPECT_EQ(Ler(Saida(QStringLiteral("ctl.prn"))), QByteArray("\x1Bp0[A p0   @  \xE7\x80? ]\x1B@\r\n\r\n"));
 }
 
 VORTA_INSTANTIATE_ENGINES(Listagem);
