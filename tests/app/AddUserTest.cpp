@@ -1,13 +1,17 @@
 #include "EngineFixture.h"
 #include "QtPrinters.h"
+#include "TestPace.h"
 
 #include "admin/AdminTool.h"
 #include "base/MV2004RotinasBaseLigacao.h"
+#include "config/cls2004UserTarvo.h"
 #include "platform/db/Connection.h"
 #include "platform/system/ProgramFolder.h"
+#include "terminal/AcessoUtilizador.h"
 
 #include <QFile>
 #include <QMutex>
+#include <QProcess>
 #include <QThread>
 
 #include <gtest/gtest.h>
@@ -152,6 +156,40 @@ TEST_P(AddUser, ADuplicateIsAlwaysAlreadyExistsEvenWhenRacing)
     EXPECT_EQ(add(again, QStringLiteral("igual"), QStringLiteral("Outra")), 1);
     ASSERT_EQ(again.err.size(), 1);
     EXPECT_TRUE(again.err.first().startsWith(QStringLiteral("Já existe")));
+}
+
+// The program as an administrator runs it: the connection as an argument, or on the first
+// line of standard input ("-"); either way the password is the line that follows, and the
+// operator logs in with it.
+TEST_P(AddUser, TheProgramTakesThePasswordOnTheLineAfterTheConnection)
+{
+    struct Road
+    {
+        const char *name;
+        QString code;
+        QString connection;
+        QByteArray input;
+    };
+    const Road roads[] = {
+        {"connection as an argument", QStringLiteral("ARG"), ConnectionText(), "4321\n"},
+        {"connection on standard input", QStringLiteral("STDIN"), QStringLiteral("-"),
+         ConnectionText().toUtf8() + "\n4321\n"},
+    };
+    for (const Road &road : roads) {
+        SCOPED_TRACE(road.name);
+        QProcess tool;
+        tool.start(QStringLiteral(VORTA_DB_PROGRAM),
+                   {QStringLiteral("add-user"), road.connection, road.code, QStringLiteral("Operador"),
+                    QStringLiteral("0"), QStringLiteral("443")});
+        ASSERT_TRUE(tool.waitForStarted(PacedMs(30000))) << tool.errorString().toStdString();
+        tool.write(road.input);
+        tool.closeWriteChannel();
+        ASSERT_TRUE(tool.waitForFinished(PacedMs(60000)));
+        EXPECT_EQ(tool.exitCode(), 0) << tool.readAllStandardError().toStdString();
+        cls2004UserTarvo user;
+        EXPECT_TRUE(ValidaAutorizacao(Db(), road.code, QStringLiteral("4321"), DireitoTrabalhaPostos, user));
+    }
+    EXPECT_EQ(users(), 2);
 }
 
 VORTA_INSTANTIATE_ENGINES(AddUser);
