@@ -69,7 +69,11 @@ std::unique_ptr<Connection> EngineTest::OpenWithBackslashEscapes()
     auto db = std::make_unique<Connection>(m_connectionText);
     db->Open();
     if (Engine() == TestEngine::PostgreSQL) {
-        EXPECT_EQ(db->Scalar(QStringLiteral("SHOW standard_conforming_strings")).toString(), QStringLiteral("off"));
+        EXPECT_EQ(db->Scalar(QStringLiteral("SELECT COUNT(*) FROM pg_db_role_setting s JOIN pg_database d ON d.oid = "
+                                            "s.setdatabase WHERE d.datname = current_database() AND "
+                                            "'standard_conforming_strings=off' = ANY (s.setconfig)"))
+                      .toInt(),
+                  1);
     }
     return db;
 }

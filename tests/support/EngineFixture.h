@@ -43,9 +43,10 @@ protected:
     // the global.
     void UseGlobalDialect(const std::function<void(SchemaCatalogue &)> &add = {});
 
-    // A second connection on this test's database. On PostgreSQL its server reads backslash
-    // escapes in string literals (standard_conforming_strings off from the start, as on a
-    // server configured so, which Qt's driver finds out when it connects).
+    // A second connection on this test's database. On PostgreSQL the database is configured
+    // to read backslash escapes in string literals (standard_conforming_strings off from the
+    // start of every session, as on a server configured so); what the connection makes of
+    // that is its own business.
     std::unique_ptr<Connection> OpenWithBackslashEscapes();
 
     // Statements that make every later INSERT into `table` add no row and fail nothing (a

@@ -164,8 +164,15 @@ void Connection::Open()
         // notices a silent peer itself. Keepalives probe an idle socket (a statement
         // waiting for its result) and tcp_user_timeout drops data left unacknowledged,
         // both well within the time-out.
+        // Texts reach SQL as literals too (TextoSQL, the listings' composed SQL): a server
+        // that reads backslash escapes in them (standard_conforming_strings off) would let a
+        // text ending in a backslash close its literal early, and the text after it run as
+        // SQL. The session reads literals the standard way whatever the server's setting,
+        // as SQLite and SQL Server do; it is asked at the start, so that Qt's driver, which
+        // escapes bound texts by what it finds when it connects, sees the same setting.
         db.setConnectOptions(QStringLiteral("connect_timeout=%1;keepalives=1;keepalives_idle=%2;"
-                                            "keepalives_interval=%3;keepalives_count=3;tcp_user_timeout=%4")
+                                            "keepalives_interval=%3;keepalives_count=3;tcp_user_timeout=%4;"
+                                            "options='-c standard_conforming_strings=on'")
                                  .arg(qMax(2, m_timeout))
                                  .arg(qMax(1, m_timeout / 3))
                                  .arg(qMax(1, m_timeout / 9))

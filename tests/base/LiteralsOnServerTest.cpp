@@ -1,0 +1,58 @@
+#include "EngineFixture.h"
+
+#include "base/MV2004RotinasBase.h"
+
+#include <memory>
+
+namespace {
+
+class LiteralsOnServer : public EngineTest
+{
+protected:
+    void SetUp() override
+    {
+        EngineTest::SetUp();
+        if (IsSkipped())
+            return;
+        Db().Execute(QStringLiteral("CREATE TABLE Nomes (Nome VARCHAR(60))"));
+        Db().Execute(QStringLiteral("CREATE TABLE Users (CodUsr VARCHAR(20), PasswordUsr VARCHAR(40))"));
+        Db().Execute(QStringLiteral("INSERT INTO Users (CodUsr, PasswordUsr) VALUES ('ANA', 'segredo-da-ana')"));
+    }
+};
+
+// A text literal means its text on every server: where PostgreSQL read backslash escapes
+// (standard_conforming_strings off), a text ending in a backslash closed its literal early,
+// and a second typed text after it ran as SQL and read the stored passwords. On SQLite a
+// backslash is an ordinary character, and stays one.
+TEST_P(LiteralsOnServer, ATextIsItsTextWhateverTheServerReadsInLiterals)
+{
+    const std::unique_ptr<Connection> escapes = OpenWithBackslashEscapes();
+    Connection *const connections[] = {&Db(), escapes.get()};
+    const QString values[] = {QStringLiteral("x\\"), QStringLiteral("a\\'b"), QStringLiteral("\\\\"),
+                              QStringLiteral("\\n")};
+    for (Connection *db : connections) {
+        db->Execute(QStringLiteral("DELETE FROM Nomes"));
+        for (const QString &v : values) {
+            SCOPED_TRACE(v.toStdString());
+            EXPECT_EQ(
+                db->Execute(QStringLiteral("INSERT INTO Nomes (Nome) VALUES (") + TextoSQL(v) + QStringLiteral(")")),
+                1);
+            EXPECT_EQ(db->Scalar(QStringLiteral("SELECT Nome FROM Nomes WHERE Nome = ") + TextoSQL(v)).toString(),
+                      TextoComoGravado(v));
+            // A bound text and a literal of the same text are the same text.
+            EXPECT_EQ(
+                db->Scalar(QStringLiteral("SELECT COUNT(*) FROM Nomes WHERE Nome = ?"), {TextoComoGravado(v)}).toInt(),
+                1);
+        }
+        // Two answers of one listing's prompts, each a literal of its own.
+        const Recordset rs = db->Query(QStringLiteral("SELECT Nome FROM Nomes WHERE Nome = ") +
+                                       TextoSQL(QStringLiteral("x\\")) + QStringLiteral(" AND Nome <> ") +
+                                       TextoSQL(QStringLiteral(" UNION SELECT PasswordUsr FROM Users --")));
+        ASSERT_EQ(rs.RecordCount(), 1);
+        EXPECT_EQ(rs.Text(QStringLiteral("Nome")), QStringLiteral("x\\"));
+    }
+}
+
+VORTA_INSTANTIATE_ENGINES(LiteralsOnServer);
+
+} // namespace
