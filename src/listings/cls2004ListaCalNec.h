@@ -43,8 +43,12 @@ public:
     // True when idCompoe may be placed under idComposto without closing a cycle.
     bool ValidaComposicao(qint32 idComposto, qint32 idCompoe);
     // The resources summary of `qt` of the product: equipment time, people time and the
-    // materials down the production sheets, into a table (IDPROD, QTNEC, Tipo).
+    // materials down the production sheets, into a table (IDPROD, QTNEC, Tipo). False when
+    // the summary could not be made whole (a table name that is no plain name, a product
+    // unknown or without a production sheet, a database failure), with the reason in MsgErro.
     bool CriarResumoNecessidades(const QString &refProduto, Currency qt, QString &tabela);
+    // True when the last summary has shown the error box of a database failure itself.
+    bool ErroMostrado() const { return m_erroMostrado; }
 
 private:
     bool calcular(qint16 iTipo, qint32 mId, const QString &codigo, qint16 tipoTabela, QString &nomeTabela, bool criaTab,
@@ -74,4 +78,5 @@ private:
     QString m_tabela;
     QString m_resumo;
     qint32 m_proposto = 0;
+    bool m_erroMostrado = false;
 };

@@ -28,6 +28,7 @@ bool cls2004ListaCalNec::CriarResumoNecessidades(const QString &refProduto, Curr
 {
     try {
         m_msgErro.clear();
+        m_erroMostrado = false;
         m_resumo = tabela.trimmed();
         if (!Connection::IsPlainIdentifier(m_resumo)) {
             m_msgErro = QStringLiteral("Nome Tabela Inválido !");
@@ -41,6 +42,7 @@ bool cls2004ListaCalNec::CriarResumoNecessidades(const QString &refProduto, Curr
         return CalcularRecursos(ObterIdProduto(refProduto), Currency(1.0), qt, caminho);
     } catch (...) {
         m_msgErro = ErroCorrente().Descricao;
+        m_erroMostrado = true;
         MostraErro(QStringLiteral("FALHA AO PROCESSAR NECESSIDADES"), 0);
         return false;
     }
@@ -96,6 +98,7 @@ bool cls2004ListaCalNec::RegistarNecessidade(qint32 id, Currency quantidade, qin
         return true;
     } catch (...) {
         m_msgErro = QStringLiteral("(CN)/SYS=") + ErroCorrente().Descricao;
+        m_erroMostrado = true;
         MostraErro(QStringLiteral("FALHA AO REGISTAR NECESSIDADE"), 0);
         return false;
     }
@@ -162,6 +165,7 @@ bool cls2004ListaCalNec::CalcularRecursos(qint32 produto, Currency quantidade, C
         return ok;
     } catch (...) {
         m_msgErro = QStringLiteral("(PN)/SYS=") + ErroCorrente().Descricao;
+        m_erroMostrado = true;
         MostraErro(QStringLiteral("FALHA A INESPERADA A PROCESSAR NECESSIDADES"), 0);
         return false;
     }

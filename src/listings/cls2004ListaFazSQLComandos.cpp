@@ -335,5 +335,12 @@ void cls2004ListaFazSQL::ProcessarRecursos(QString &comando, Connection &db)
     const Currency quantidade = TextoParaValor(resto.left(v2).trimmed());
     const QString referencia = resto.mid(v2 + 1).trimmed();
     cls2004ListaCalNec calculo(db, m_ctx);
-    calculo.CriarResumoNecessidades(referencia, quantidade, tabela);
+    // As with PRODUÇÃO, a summary that could not be made whole is the command's failure: the
+    // runner sets Erros and tells the operator why. A database failure the summary has
+    // already shown is not shown twice.
+    if (calculo.CriarResumoNecessidades(referencia, quantidade, tabela))
+        return;
+    if (!calculo.ErroMostrado())
+        throw RuntimeError(RuntimeError::InvalidProcedureCall, calculo.MsgErro());
+    m_erros = true;
 }

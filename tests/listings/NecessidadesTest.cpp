@@ -155,7 +155,7 @@ TEST_P(Necessidades, TheProducaoCommandFillsTheTableOfTheScript)
     f.DropTables(Db());
 }
 
-TEST_P(Necessidades, AProducaoCommandThatCannotCalculateSaysWhyAndSetsErros)
+TEST_P(Necessidades, ARequirementsCommandThatCannotCalculateSaysWhyAndSetsErros)
 {
     // C is also made of B: B -> C -> B.
     const int faseC = Db().Scalar(QStringLiteral("SELECT IdFase FROM FolhaFase WHERE IdFolha = 3")).toInt();
@@ -170,7 +170,12 @@ TEST_P(Necessidades, AProducaoCommandThatCannotCalculateSaysWhyAndSetsErros)
     const Caso casos[] = {{"PRODUÇÃO 0, 'F9', 0, [[F]1]]", "Folha de Fabrico não encontrada !"},
                           {"PRODUÇÃO 1, 'OP9', 0, [[F]1]]", "Produto Inexistente !"},
                           {"PRODUÇÃO 0, 'F1', 0,  ", "Nome Tabela Inválido !"},
-                          {"PRODUÇÃO 0, 'F1', 0, [[F]1]]", "[B]"}};
+                          {"PRODUÇÃO 0, 'F1', 0, [[F]1]]", "[B]"},
+                          {"RECURSOS , 10, B", "Nome Tabela Inválido !"},
+                          {"RECURSOS Z-RES, 10, B", "Nome Tabela Inválido !"},
+                          {"RECURSOS [[F]1]], 10, NADA", "(PN):O Produto [ID=0] não tem ficha técnica"},
+                          // D is bought: no sheet makes it.
+                          {"RECURSOS [[F]1]], 10, D", "(PN):O Produto [D] não tem ficha técnica"}};
     ctx.CodigoOperador = QStringLiteral("OP");
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.comando);
