@@ -196,9 +196,10 @@ QString FiltroListagem::ConstruirSQLFinal(QString &script, QString &resumo)
             const PromptFiltro &p = Prompt(n);
             if (!RegistarEtiquetaValor(c.etiqueta)) {
                 resumo += c.etiqueta + QLatin1Char('[') + TextoMostrado(p) + QLatin1String("] ");
-                m_etiquetas.last().second = ValorEtiqueta(p);
+                m_etiquetas.last().second = cls2004ListaFazSQL::ValorNoScript(ValorEtiqueta(p));
             }
-            saida += LiteralSQL(p);
+            // The answer is a value of the script: it never opens a command or a marker.
+            saida += cls2004ListaFazSQL::ValorNoScript(LiteralSQL(p));
         }
         pos = c.fim + 1;
     }

@@ -53,7 +53,9 @@ struct PromptFiltro
 // a number in the C locale, a list item as its number. A placeholder of any other type
 // letter receives its field and operator only. Values of "{label}" tokens of a text prompt
 // carry its apostrophes as "´", like the literal routines, so that an answer cannot end a
-// quoted text of the script.
+// quoted text of the script. Answers and label values stand in the final SQL as values of
+// the script (cls2004ListaFazSQL::ValorNoScript): none of them opens a command block, a
+// comment or a marker; the processor gives them back whole as they leave for the server.
 //
 // Regional texts (the summary's dates and numbers) follow the RegionalSettings given.
 // Not thread-safe; a value object of the window that owns it.

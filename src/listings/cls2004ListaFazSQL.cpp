@@ -14,6 +14,7 @@
 #include "platform/system/Clock.h"
 #include "platform/system/RuntimeError.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -24,6 +25,12 @@ namespace {
 constexpr qint32 MaxTabelas = 32767;
 
 const QString MarcaF = QStringLiteral("[[F]");
+
+// A value's "#", "*" and "[" (and the escape itself) stand in a script as the escape and a
+// private-use follower, none of which the language reads.
+constexpr char16_t Escape = 0xE000;
+constexpr std::pair<char16_t, char16_t> Substitutos[] = {
+    {u'#', 0xE001}, {u'*', 0xE002}, {u'[', 0xE003}, {Escape, 0xE004}};
 
 } // namespace
 
@@ -90,26 +97,71 @@ QString cls2004ListaFazSQL::NomeTemporario(qint32 n) const
 
 // --- The language ---------------------------------------------------------------------------
 
+QString cls2004ListaFazSQL::ValorNoScript(const QString &valor)
+{
+    QString saida;
+    saida.reserve(valor.size());
+    for (const QChar c : valor) {
+        bool trocado = false;
+        for (const auto &[original, seguinte] : Substitutos) {
+            if (c.unicode() == original) {
+                saida += QChar(Escape);
+                saida += QChar(seguinte);
+                trocado = true;
+                break;
+            }
+        }
+        if (!trocado)
+            saida += c;
+    }
+    return saida;
+}
+
+QString cls2004ListaFazSQL::ParaServidor(const QString &texto)
+{
+    if (!texto.contains(QChar(Escape)))
+        return texto;
+    QString saida;
+    saida.reserve(texto.size());
+    for (qsizetype i = 0; i < texto.size(); ++i) {
+        const QChar c = texto.at(i);
+        if (c.unicode() == Escape && i + 1 < texto.size()) {
+            const char16_t seguinte = texto.at(i + 1).unicode();
+            const auto *s = std::find_if(std::begin(Substitutos), std::end(Substitutos),
+                                         [seguinte](const auto &p) { return p.second == seguinte; });
+            if (s != std::end(Substitutos)) {
+                saida += QChar(s->first);
+                ++i;
+                continue;
+            }
+        }
+        saida += c;
+    }
+    return saida;
+}
+
 QString cls2004ListaFazSQL::SubstituirConfiguracoes(QString &script) const
 {
     const cls2004ListaCfg &cfg = m_ctx.Cfg;
+    // The captions are the ERP's data, values like any other.
+    const auto valor = &cls2004ListaFazSQL::ValorNoScript;
     for (int i = 1; i <= 5; ++i)
-        script.replace(QStringLiteral("#ProdutoST%1#").arg(i), cfg.ProdutoSt(i == 5 ? 4 : i));
+        script.replace(QStringLiteral("#ProdutoST%1#").arg(i), valor(cfg.ProdutoSt(i == 5 ? 4 : i)));
     for (int i = 1; i <= 5; ++i)
-        script.replace(QStringLiteral("#ClienteST%1#").arg(i), cfg.ClienteSt(i));
+        script.replace(QStringLiteral("#ClienteST%1#").arg(i), valor(cfg.ClienteSt(i)));
     for (int i = 1; i <= 5; ++i)
-        script.replace(QStringLiteral("#FornecedorST%1#").arg(i), cfg.ClienteSt(i));
-    script.replace(QStringLiteral("#Pvp1#"), cfg.Pvp1());
-    script.replace(QStringLiteral("#Pvp2#"), cfg.Pvp2());
-    script.replace(QStringLiteral("#Pvp3#"), cfg.Pvp3());
-    script.replace(QStringLiteral("#Pvp4#"), cfg.Pvp4());
+        script.replace(QStringLiteral("#FornecedorST%1#").arg(i), valor(cfg.ClienteSt(i)));
+    script.replace(QStringLiteral("#Pvp1#"), valor(cfg.Pvp1()));
+    script.replace(QStringLiteral("#Pvp2#"), valor(cfg.Pvp2()));
+    script.replace(QStringLiteral("#Pvp3#"), valor(cfg.Pvp3()));
+    script.replace(QStringLiteral("#Pvp4#"), valor(cfg.Pvp4()));
     script.replace(QStringLiteral("#DecFV#"), QString::number(cfg.DecimaisVendas()));
     script.replace(QStringLiteral("#DecPVP#"), QString::number(cfg.DecimaisPvp()));
-    script.replace(QStringLiteral("#ANO#"), cfg.AnoActual());
+    script.replace(QStringLiteral("#ANO#"), valor(cfg.AnoActual()));
     const qint64 ano = static_cast<qint64>(LeadingNumber(cfg.AnoActual()));
     for (int i = 1; i <= 9; ++i)
         script.replace(QStringLiteral("#ANO-%1#").arg(i), QString::number(ano - i));
-    script.replace(QStringLiteral("#MES#"), cfg.MesActual());
+    script.replace(QStringLiteral("#MES#"), valor(cfg.MesActual()));
     return script;
 }
 
@@ -183,8 +235,9 @@ bool cls2004ListaFazSQL::ValorPlaceholder(const QString &tipo, const QString &va
         return true;
     }
     if (t == QLatin1String("T")) {
-        guardado = TextoComoGravado(resolvido());
-        sql = TextoSQL(guardado);
+        const QString texto = TextoComoGravado(resolvido());
+        sql = ValorNoScript(TextoSQL(texto));
+        guardado = ValorNoScript(texto);
         return true;
     }
     if (t == QLatin1String("N")) {
@@ -200,7 +253,7 @@ bool cls2004ListaFazSQL::ValorPlaceholder(const QString &tipo, const QString &va
         return true;
     }
     if (t == QLatin1String("O")) {
-        guardado = resolvido();
+        guardado = ValorNoScript(resolvido());
         sql = guardado.trimmed();
         return true;
     }
@@ -281,7 +334,7 @@ QString cls2004ListaFazSQL::RetiraComandosSQL(const QString &script) const
     if (ListaParametros)
         final.replace(QLatin1String("[$$]"), ListaParametros->SQLFiltro());
     final.replace(QLatin1String("[$$]"), QLatin1String("1=0"));
-    return final;
+    return ParaServidor(final);
 }
 
 qint32 cls2004ListaFazSQL::ContaComandos(const QString &script)
@@ -499,7 +552,7 @@ void cls2004ListaFazSQL::ProcessarComandos(QString &script, Connection &db)
         qint32 passo = 1;
         if (Progresso)
             Progresso->OnGoBarra(passo);
-        const QString comando = RetiraComentarios(TextoComando(t.mid(pos, fecha - pos)));
+        const QString comando = ParaServidor(RetiraComentarios(TextoComando(t.mid(pos, fecha - pos))));
         if (!correrComando(comando, db)) {
             // Abandoned: what the run made so far must not stay behind.
             DropTables(db);

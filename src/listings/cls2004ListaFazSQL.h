@@ -92,8 +92,19 @@ public:
     // (only whitespace) right before "]#".
     static QString TextoComando(const QString &entre);
 
+    // A value (an answer, a parameter, a configuration caption, a label's value) as it
+    // stands in a script: the characters that open the language's markers ("#" of a command
+    // block, "*" of a comment, "[" of a placeholder, table marker or filter token) are held
+    // in private-use stand-ins, so that a value never opens a command block, a comment or a
+    // marker: the listing's own text alone says what runs. ParaServidor gives the value back
+    // as a command or the final SELECT leaves the script.
+    static QString ValorNoScript(const QString &valor);
+    // A piece of a script as the server receives it: every value as it was given.
+    static QString ParaServidor(const QString &texto);
+
     // The SQL value and the value kept for label tokens of a placeholder of the type,
-    // resolved through the parameter list. False for a type outside the language.
+    // resolved through the parameter list; both as they stand in a script (ValorNoScript).
+    // False for a type outside the language.
     bool ValorPlaceholder(const QString &tipo, const QString &valor, QString &sql, QString &guardado) const;
 
     // --- The command runner ---------------------------------------------------------------

@@ -5,6 +5,7 @@
 #include "base/SchemaCatalogue.h"
 #include "base/cls2004MotorSQL.h"
 #include "config/ConfigSchema.h"
+#include "listings/FiltroListagem.h"
 #include "listings/cls2004ListaFazSQL.h"
 #include "platform/db/Recordset.h"
 
@@ -160,6 +161,71 @@ TEST_P(Processador, MalformedMarkersNeitherLoopNorSilentlyPass)
     prompter.errorBoxAnswers = {false};
     f->ProcessarComandos(zero, Db());
     EXPECT_TRUE(f->Erros());
+}
+
+// Where a value reaches the script: a parameter of the run, an operator's answer to a prompt,
+// a configuration caption of the ERP.
+enum class Via { Parametro, Resposta, Legenda };
+
+// A value that holds a command block, a comment or the end of one once ran as the listing's
+// own command (the rows of Pecas deleted, nothing failed) or moved where the final SELECT
+// starts; a value is data, whatever it holds, and the listing's own blocks still run.
+TEST_P(Processador, AValueNeverRunsAsACommandWhateverItHolds)
+{
+    const QString script = QStringLiteral("#[INSERT INTO Visto (Nome) VALUES ([!T!::Cliente{P:1}])\n]#\n"
+                                          "#[INSERT INTO Visto (Nome) VALUES ('#ProdutoST1#')\n]#\n"
+                                          "/* o que se lista */\n"
+                                          "SELECT Nome FROM Visto WHERE Nome IN ([!T!::Cliente{P:1}], '{Cliente}', "
+                                          "'#ProdutoST1#') ORDER BY Nome");
+    const QString hostis[] = {QStringLiteral("x#[DELETE FROM Pecas]#"),
+                              QStringLiteral("]#SELECT CodUsr AS Nome FROM Pecas --"),
+                              QStringLiteral("/*#[DELETE FROM Pecas]#*/ [[F]1]] [[CTB]] [$$] \uE000\uE001")};
+    for (const Via via : {Via::Parametro, Via::Resposta, Via::Legenda}) {
+        for (const QString &hostil : hostis) {
+            SCOPED_TRACE(QStringLiteral("%1: %2").arg(int(via)).arg(hostil).toStdString());
+            Db().Execute(QStringLiteral("DROP TABLE IF EXISTS Visto"));
+            Db().Execute(QStringLiteral("DROP TABLE IF EXISTS Pecas"));
+            Db().Execute(QStringLiteral("CREATE TABLE Visto (Nome VARCHAR(120))"));
+            Db().Execute(QStringLiteral("CREATE TABLE Pecas (CodUsr VARCHAR(20))"));
+            Db().Execute(QStringLiteral("INSERT INTO Pecas (CodUsr) VALUES ('segredo')"));
+
+            const QString valor = via == Via::Legenda ? QStringLiteral("ok") : hostil;
+            ContextoListagem c = ctx;
+            c.Cfg.setProdutoSt(1, via == Via::Legenda ? hostil : QStringLiteral("ok"));
+            Cls2004ListaParSql p;
+            p.InserirParametro(1, via == Via::Parametro ? valor : QStringLiteral("ok"));
+            cls2004ListaFazSQL proc(c);
+            proc.ListaParametros = &p;
+            QString composto;
+            if (via == Via::Resposta) {
+                FiltroListagem filtro(c, &p);
+                filtro.CriarCamposFiltro(script);
+                ASSERT_EQ(filtro.NumeroPrompts(), 1);
+                filtro.Prompt(1).texto = valor;
+                QString texto = filtro.Script(), resumo;
+                composto = filtro.ConstruirSQLFinal(texto, resumo);
+            } else {
+                composto = script;
+                proc.SubstituirConfiguracoes(composto);
+                composto = proc.ProcessarSQLFiltro(composto);
+            }
+            proc.ProcessarComandos(composto, Db());
+            EXPECT_FALSE(proc.Erros());
+            EXPECT_TRUE(prompter.asked.isEmpty());
+            EXPECT_EQ(Linhas(QStringLiteral("SELECT CodUsr FROM Pecas")), QStringList {QStringLiteral("segredo")});
+            // The listing's own blocks ran, each with the values whole.
+            QStringList esperado {valor, via == Via::Legenda ? hostil : QStringLiteral("ok")};
+            esperado.sort();
+            QStringList vistos = Linhas(QStringLiteral("SELECT Nome FROM Visto"));
+            vistos.sort();
+            EXPECT_EQ(vistos, esperado);
+            // The final SELECT is the listing's own, and its values are whole too.
+            const QString final = proc.RetiraComandosSQL(composto);
+            EXPECT_TRUE(final.startsWith(QStringLiteral("\n\nSELECT Nome FROM Visto WHERE Nome IN (")))
+                << final.toStdString();
+            EXPECT_EQ(Linhas(final), esperado);
+        }
+    }
 }
 
 VORTA_INSTANTIATE_ENGINES(Processador);
