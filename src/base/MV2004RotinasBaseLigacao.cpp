@@ -10,8 +10,8 @@
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/system/ProgramFolder.h"
+#include "platform/system/RegularFile.h"
 
-#include <QFile>
 #include <QLoggingCategory>
 #include <QRandomGenerator>
 #include <QStringDecoder>
@@ -127,15 +127,11 @@ QString LerFicheiroChave(const QString &chave, const QString &senha)
     const QString name = FicheiroDaChave(chave);
     if (name.isEmpty())
         return {};
-    QFile file(ProgramFolder::File(name));
-    if (!file.open(QIODevice::ReadOnly))
+    QByteArray bytes;
+    if (!ReadRegularFile(ProgramFolder::File(name), MaxTextFileBytes, bytes) || bytes.isEmpty())
         return {};
-    if (file.atEnd())
-        return {};
-    QByteArray raw = file.readLine(MaxLine);
-    file.close();
-    if (raw.endsWith('\n'))
-        raw.chop(1);
+    const qsizetype fim = bytes.indexOf('\n');
+    QByteArray raw = bytes.left(std::min<qsizetype>(fim < 0 ? bytes.size() : fim, MaxLine - 1));
     if (raw.endsWith('\r'))
         raw.chop(1);
     auto decode = QStringDecoder("windows-1252");

@@ -6,15 +6,18 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/Transaction.h"
+#include "platform/system/RegularFile.h"
 
 #include "base/MV2004RotinasBase.h"
 
-#include <QFile>
 #include <QSaveFile>
 
 namespace ListagensGuardadas {
 
 namespace {
+
+// A definition file carries its report's pictures as text; none a plant makes comes near.
+constexpr qint64 MaxDefinicaoBytes = 64 * 1024 * 1024;
 
 bool recusa(QString *erro, const QString &motivo)
 {
@@ -123,12 +126,13 @@ bool Exportar(Connection &db, qint32 numero, const QString &ficheiro, QString *e
 qint32 Importar(Connection &db, const QString &ficheiro, const ContextoListagem &contexto, bool substituir,
                 QString *erro)
 {
-    QFile f(ficheiro);
-    if (!f.open(QIODevice::ReadOnly)) {
-        recusa(erro, QStringLiteral("Não foi possível ler %1: %2").arg(ficheiro, f.errorString()));
+    QByteArray bytes;
+    QString porque;
+    if (!ReadRegularFile(ficheiro, MaxDefinicaoBytes, bytes, &porque)) {
+        recusa(erro, QStringLiteral("Não foi possível ler %1").arg(porque));
         return 0;
     }
-    auto armazem = ArmazemListagem::DeTexto(QString::fromUtf8(f.readAll()), erro);
+    auto armazem = ArmazemListagem::DeTexto(QString::fromUtf8(bytes), erro);
     if (!armazem)
         return 0;
     cls2004ListaProp definicao(contexto);

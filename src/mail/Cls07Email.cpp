@@ -6,7 +6,7 @@
 #include "base/CriptarComum.h"
 #include "platform/system/ProgramFolder.h"
 
-#include <QFile>
+#include "platform/system/RegularFile.h"
 
 namespace {
 
@@ -135,13 +135,15 @@ bool Cls07Email::EnviarMAPI(const QString &assunto, const QString &corpo, const 
 
 QString Cls07Email::LerTextoMail() const
 {
-    QFile f(ProgramFolder::File(QStringLiteral("ac.txt")));
-    if (!f.open(QIODevice::ReadOnly))
+    QByteArray bytes;
+    if (!ReadRegularFile(ProgramFolder::File(QStringLiteral("ac.txt")), MaxTextFileBytes, bytes))
         return {};
+    QList<QByteArray> linhas = bytes.split('\n');
+    if (bytes.endsWith('\n'))
+        linhas.removeLast();
     QString texto;
-    while (!f.atEnd()) {
-        QByteArray linha = f.readLine();
-        while (linha.endsWith('\n') || linha.endsWith('\r'))
+    for (QByteArray &linha : linhas) {
+        while (linha.endsWith('\r'))
             linha.chop(1);
         texto += CriptarComum::FromAnsi(linha) + QStringLiteral("\r\n");
     }

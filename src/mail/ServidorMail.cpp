@@ -4,7 +4,7 @@
 #include "base/MV2004RotinasBaseLigacao.h"
 #include "platform/system/ProgramFolder.h"
 
-#include <QFile>
+#include "platform/system/RegularFile.h"
 
 namespace {
 
@@ -46,10 +46,11 @@ ServidorMail LerServidorMail(const QString &linha)
 
 ServidorMail LerServidorMailPrograma()
 {
-    QFile f(ProgramFolder::File(QLatin1String(FicheiroServidorMail)));
-    if (!f.open(QIODevice::ReadOnly))
+    QByteArray bytes;
+    if (!ReadRegularFile(ProgramFolder::File(QLatin1String(FicheiroServidorMail)), MaxTextFileBytes, bytes))
         return {};
-    QByteArray linha = f.readLine(64 * 1024);
+    const qsizetype fim = bytes.indexOf('\n');
+    QByteArray linha = fim < 0 ? bytes : bytes.left(fim);
     while (linha.endsWith('\n') || linha.endsWith('\r'))
         linha.chop(1);
     return LerServidorMail(CriptarComum::FromAnsi(linha));

@@ -9,8 +9,9 @@
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/system/ProgramFolder.h"
+#include "platform/system/RegularFile.h"
 
-#include <QFile>
+#include <QFileInfo>
 
 QDate DataTrabalho = QDate(1900, 1, 1);
 bool ReiniciarPrograma = false;
@@ -57,12 +58,13 @@ QString TextoReinicio()
 QString ProblemaFicheiroLigacao()
 {
     const QString caminho = ProgramFolder::File(FicheiroDaChave(QStringLiteral("OBDC")));
-    QFile ficheiro(caminho);
-    if (!ficheiro.exists())
+    if (!QFileInfo::exists(caminho))
         return QStringLiteral("O ficheiro %1 não existe.").arg(caminho);
-    if (!ficheiro.open(QIODevice::ReadOnly))
-        return QStringLiteral("O ficheiro %1 não pode ser lido: %2").arg(caminho, ficheiro.errorString());
-    if (QString::fromLatin1(ficheiro.readLine(4096)).trimmed().isEmpty())
+    QByteArray bytes;
+    QString porque;
+    if (!ReadRegularFile(caminho, MaxTextFileBytes, bytes, &porque))
+        return QStringLiteral("O ficheiro não pode ser lido: %1").arg(porque);
+    if (QString::fromLatin1(bytes.left(bytes.indexOf('\n'))).trimmed().isEmpty())
         return QStringLiteral("A primeira linha do ficheiro %1 está vazia.").arg(caminho);
     return {};
 }

@@ -11,11 +11,12 @@
 #include "platform/db/DbError.h"
 #include "platform/system/Clock.h"
 #include "platform/system/ProgramFolder.h"
+#include "platform/system/RegularFile.h"
 #include "platform/system/RuntimeError.h"
 #include "platform/system/WholeFile.h"
 
 #include <QDir>
-#include <QFile>
+#include <QFileInfo>
 #include <QLoggingCategory>
 #include <QSet>
 #include <QStringDecoder>
@@ -413,15 +414,14 @@ QString clsCfgVorta::CaminhoFicheiro(const QString &pasta)
 bool clsCfgVorta::LoadCfgRecolha(const QString &pasta)
 {
     Limpar();
-    QFile ficheiro(CaminhoFicheiro(pasta));
-    if (!ficheiro.exists())
+    const QString caminho = CaminhoFicheiro(pasta);
+    if (!QFileInfo::exists(caminho))
         return true;
     try {
-        if (!ficheiro.open(QIODevice::ReadOnly))
-            throw RuntimeError(ErroAcessoFicheiro, ficheiro.errorString());
-        const QByteArray bytes = ficheiro.readAll();
-        if (ficheiro.error() != QFileDevice::NoError)
-            throw RuntimeError(ErroAcessoFicheiro, ficheiro.errorString());
+        QByteArray bytes;
+        QString porque;
+        if (!ReadRegularFile(caminho, MaxTextFileBytes, bytes, &porque))
+            throw RuntimeError(ErroAcessoFicheiro, porque);
         QStringDecoder decoder(Codificacao);
         if (!decoder.isValid())
             throw RuntimeError(ErroAcessoFicheiro, QStringLiteral("No %1 decoder").arg(QLatin1String(Codificacao)));

@@ -5,9 +5,9 @@
 #include "base/MV2004RotinasBaseMensagens.h"
 #include "base/Prompter.h"
 #include "platform/system/ProgramFolder.h"
+#include "platform/system/RegularFile.h"
 #include "platform/system/RuntimeError.h"
 
-#include <QFile>
 #include <QStringDecoder>
 
 #include <limits>
@@ -114,18 +114,9 @@ QStringList clsCtrImp::Linhas(const QString &texto)
 
 bool clsCtrImp::LerFicheiroTexto(const QString &caminho, QString &texto, QString *porque)
 {
-    QFile f(caminho);
-    if (!f.open(QIODevice::ReadOnly)) {
-        if (porque)
-            *porque = caminho + QStringLiteral(": ") + f.errorString();
+    QByteArray dados;
+    if (!ReadRegularFile(caminho, MaxTextFileBytes, dados, porque))
         return false;
-    }
-    const QByteArray dados = f.readAll();
-    if (f.error() != QFileDevice::NoError) {
-        if (porque)
-            *porque = caminho + QStringLiteral(": ") + f.errorString();
-        return false;
-    }
     QStringDecoder decoder("windows-1252");
     texto = decoder(dados);
     return true;

@@ -113,7 +113,8 @@ public:
     // The lines of a text as the printer control and listing files cut them: at CR LF, CR
     // or LF.
     static QStringList Linhas(const QString &texto);
-    // Reads a file in the system's code page (windows-1252). False when it cannot be read.
+    // Reads a file in the system's code page (windows-1252). False, with the file named in
+    // `porque`, when it cannot be read or is no regular file of at most MaxTextFileBytes.
     static bool LerFicheiroTexto(const QString &caminho, QString &texto, QString *porque = nullptr);
 
 private:

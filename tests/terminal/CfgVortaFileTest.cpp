@@ -15,6 +15,8 @@
 
 #include <functional>
 
+#include <sys/stat.h>
+
 namespace {
 
 constexpr qint32 JanelaFundo = static_cast<qint32>(0x80000005u);
@@ -257,6 +259,26 @@ TEST(CfgVortaReadFailure, UnreadableFileIsReported)
     clsCfgVorta cfg;
     EXPECT_FALSE(cfg.LoadCfgRecolha(dir.path()));
     EXPECT_EQ(prompter.Count(QStringLiteral("ErrorBox")), 1);
+}
+
+TEST(CfgVortaReadFailure, AFifoOrADeviceIsRefusedByNameWithoutWaitingOrReading)
+{
+    ProgramFolderGuard folder;
+    const std::function<bool(const QString &)> intrusos[] = {
+        [](const QString &p) { return ::mkfifo(QFile::encodeName(p).constData(), 0600) == 0; },
+        [](const QString &p) { return QFile::link(QStringLiteral("/dev/zero"), p); },
+    };
+    for (const auto &cria : intrusos) {
+        QTemporaryDir dir;
+        const QString caminho = QDir(dir.path()).filePath(QStringLiteral("CFGVORTA.txt"));
+        ASSERT_TRUE(cria(caminho));
+        ScriptedPrompter prompter;
+        clsCfgVorta cfg;
+        EXPECT_FALSE(cfg.LoadCfgRecolha(dir.path()));
+        ASSERT_EQ(prompter.Count(QStringLiteral("ErrorBox")), 1);
+        EXPECT_TRUE(prompter.asked.first().detail.startsWith(caminho + QStringLiteral(": ")))
+            << prompter.asked.first().detail.toStdString();
+    }
 }
 
 TEST(CfgVortaReadFailure, ProgramFolderIsTheDefaultPlace)

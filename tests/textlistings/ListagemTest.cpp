@@ -9,6 +9,7 @@
 #include "platform/db/ConnectionString.h"
 #include "platform/system/Clock.h"
 #include "platform/system/ProgramFolder.h"
+#include "platform/system/RegularFile.h"
 #include "textlistings/SaidaImpressora.h"
 #include "textlistings/cls2004ListaDOS.h"
 
@@ -18,6 +19,8 @@
 #include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QThread>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -528,5 +531,63 @@ TEST(FicheiroListagem, MissingPrinterControlFileLeavesTheListingInactive)
     EXPECT_FALSE(l.LinhasDetalhe()[2].Quebra);
     EXPECT_EQ(prompter.Messages(), QStringList {QStringLiteral("Impressora sem configurações.")});
 }
+
+// What a mistake can leave in the program folder where a listing or printer file should
+// be. Each is refused by its name before it is read, so the load neither waits for a writer
+// nor fills the memory.
+enum class Intruso { Fifo, LinkToDevZero, Oversized };
+
+void CriaIntruso(Intruso tipo, const QString &caminho)
+{
+    QFile::remove(caminho);
+    switch (tipo) {
+    case Intruso::Fifo: ASSERT_EQ(::mkfifo(QFile::encodeName(caminho).constData(), 0600), 0); break;
+    case Intruso::LinkToDevZero: ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), caminho)); break;
+    case Intruso::Oversized: {
+        QFile f(caminho);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(f.resize(MaxTextFileBytes + 1));
+        break;
+    }
+    }
+}
+
+class FicheiroIntruso : public ::testing::TestWithParam<Intruso>
+{
+};
+
+TEST_P(FicheiroIntruso, AListingFileThatIsNoRegularFileOfATextsSizeIsRefusedByName)
+{
+    ScriptedPrompter prompter;
+    const QString caminho = ProgramFolder::File(QStringLiteral("intruso.txt"));
+    CriaIntruso(GetParam(), caminho);
+    cls2004ListaDOS l;
+    EXPECT_FALSE(l.LoadFicheiro(QStringLiteral("intruso")));
+    EXPECT_FALSE(l.Activa());
+    EXPECT_TRUE(l.MsgErro().startsWith(caminho + QStringLiteral(": "))) << l.MsgErro().toStdString();
+    QFile::remove(caminho);
+}
+
+TEST_P(FicheiroIntruso, APrinterFileThatIsNoRegularFileOfATextsSizeIsRefusedByName)
+{
+    ScriptedPrompter prompter;
+    QFile f(ProgramFolder::File(QStringLiteral("comintruso.txt")));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("#PI:impintruso\r\n#SL:SELECT 1\r\n#L0:x\r\n");
+    f.close();
+    const QString caminho = ProgramFolder::File(QStringLiteral("impintruso.txt"));
+    CriaIntruso(GetParam(), caminho);
+    cls2004ListaDOS l;
+    EXPECT_FALSE(l.LoadFicheiro(QStringLiteral("comintruso")));
+    EXPECT_EQ(l.MsgErro(), QStringLiteral("Falha ao Ler Ficheiro de Configuração :impintruso"));
+    ASSERT_EQ(prompter.asked.size(), 1);
+    EXPECT_EQ(prompter.asked[0].message, QStringLiteral("Impressora sem configurações."));
+    EXPECT_TRUE(prompter.asked[0].detail.startsWith(caminho + QStringLiteral(": ")))
+        << prompter.asked[0].detail.toStdString();
+    QFile::remove(caminho);
+}
+
+INSTANTIATE_TEST_SUITE_P(Tipos, FicheiroIntruso,
+                         ::testing::Values(Intruso::Fifo, Intruso::LinkToDevZero, Intruso::Oversized));
 
 } // namespace

@@ -1,10 +1,10 @@
 #include "GridLayout.h"
 
-#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonParseError>
 #include "platform/system/RuntimeError.h"
+#include "platform/system/RegularFile.h"
 #include "platform/system/WholeFile.h"
 
 #include <QSet>
@@ -598,16 +598,8 @@ bool GridLayout::WriteFile(const QString &path, QString *why) const
 
 std::optional<GridLayout> GridLayout::ReadFile(const QString &path, QString *why)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        if (why)
-            *why = file.errorString();
+    QByteArray bytes;
+    if (!ReadRegularFile(path, MaxTextBytes, bytes, why))
         return std::nullopt;
-    }
-    if (file.size() > MaxTextBytes) {
-        if (why)
-            *why = QStringLiteral("too large");
-        return std::nullopt;
-    }
-    return FromText(QString::fromUtf8(file.readAll()), why);
+    return FromText(QString::fromUtf8(bytes), why);
 }
