@@ -5,6 +5,7 @@
 
 #include <curl/curl.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <mutex>
@@ -61,6 +62,13 @@ QString nomeDoDestinatario(const QString &destinatario)
     return nome;
 }
 
+// A display name as a quoted string.
+QString nomeCitado(QString nome)
+{
+    nome.replace(u'\\', QStringLiteral("\\\\")).replace(u'"', QStringLiteral("\\\""));
+    return u'"' + nome + u'"';
+}
+
 // The Date header in the fixed English form mail wants, whatever the user's locale.
 QString dataCabecalho(QDateTime quando)
 {
@@ -104,7 +112,22 @@ bool DestinatarioValido(const QString &destinatario, QString *porque)
     for (const QChar c : std::as_const(endereco))
         if (c == u'<' || c == u'>' || c.isSpace())
             return recusa(QStringLiteral("\"<\", \">\" ou espaços no endereço"));
+    // Mail programs and mailto: lists part addresses at "," and ";": one text, one recipient.
+    if (endereco.contains(u',') || endereco.contains(u';'))
+        return recusa(QStringLiteral("mais de um endereço"));
     return true;
+}
+
+QString DestinatarioTexto(const QString &destinatario)
+{
+    const QString endereco = EnderecoDoDestinatario(destinatario);
+    const QString nome = nomeDoDestinatario(destinatario);
+    if (nome.isEmpty())
+        return endereco;
+    static const QString especiais = QStringLiteral("()<>[]:;@\\,.\"");
+    if (std::none_of(nome.cbegin(), nome.cend(), [](QChar c) { return especiais.contains(c); }))
+        return nome + QStringLiteral(" <") + endereco + u'>';
+    return nomeCitado(nome) + QStringLiteral(" <") + endereco + u'>';
 }
 
 QString CabecalhoCodificado(const QString &texto)
@@ -140,9 +163,7 @@ QString DestinatarioCabecalho(const QString &destinatario)
     if (!soAscii(nome)) {
         escrito = CabecalhoCodificado(nome);
     } else {
-        QString n = nome;
-        n.replace(u'\\', QStringLiteral("\\\\")).replace(u'"', QStringLiteral("\\\""));
-        escrito = u'"' + n + u'"';
+        escrito = nomeCitado(nome);
     }
     return escrito + QStringLiteral(" <") + endereco + u'>';
 }

@@ -1,5 +1,7 @@
 #include "ProgramaCorreio.h"
 
+#include "EnvioSMTP.h"
+
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
@@ -18,7 +20,7 @@ QString lista(const QStringList &destinatarios)
     QStringList escritos;
     for (const QString &d : destinatarios)
         if (!d.trimmed().isEmpty())
-            escritos << codifica(d.trimmed());
+            escritos << codifica(DestinatarioTexto(d));
     return escritos.join(u',');
 }
 

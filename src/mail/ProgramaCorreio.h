@@ -20,8 +20,9 @@ struct ComandoCorreio
 inline constexpr auto ProgramaCorreioDesktop = "xdg-email";
 
 // The command for a message. Recipients, subject and body travel in one mailto: address,
-// every recipient percent-encoded whole (so a comma inside a display name stays inside
-// that recipient, and non-ASCII names are UTF-8), the To list joined by ",", Cc and Bcc in
+// every recipient one mailbox (DestinatarioTexto: a name with a comma quoted, so that it
+// stays inside that recipient) percent-encoded whole (non-ASCII names are UTF-8), the To
+// list joined by ",", Cc and Bcc in
 // their own fields; each file to attach follows "--attach". "--utf8" comes first.
 ComandoCorreio ComandoProgramaCorreio(const QStringList &para, const QStringList &cc, const QStringList &bcc,
                                       const QString &assunto, const QString &corpo, const QStringList &anexos);

@@ -222,7 +222,8 @@ TEST(MailAddress, OnlyTextsThatAddNoRecipientOrHeaderAreAddresses)
     for (const char *invalid :
          {"a@plant.test>\r\nRCPT TO:<evil@x.test", "\r\nBcc: evil@x.test", "a@plant.test\r\nBcc: evil@x.test",
           "a@plant.test\n", "a@plant.test\tb", "a@plant.test>", "<a@plant.test", "Ana <a@plant.test> b@x.test",
-          "Ana <>", "a b@plant.test", "Ana <a@plant.test\x7f>", ""}) {
+          "Ana <>", "a b@plant.test", "Ana <a@plant.test\x7f>", "", "a@b.test,evil@x.test", "a@b.test;evil@x.test",
+          "Ana <a@b.test,evil@x.test>", "\"a,b\"@plant.test"}) {
         QString why;
         EXPECT_FALSE(DestinatarioValido(QString::fromUtf8(invalid), &why)) << invalid;
         EXPECT_TRUE(why.startsWith(QStringLiteral("Endereço de email inválido"))) << why.toStdString();
@@ -245,7 +246,8 @@ TEST_F(Mail, ARecipientThatWouldAddARecipientOrAHeaderSendsNothingOnEitherWay)
         const char *address;
     };
     for (const Case c : {Case {0, "a@plant.test>\r\nRCPT TO:<evil@x.test"}, Case {1, "\r\nBcc: evil@x.test"},
-                         Case {2, "ok@plant.test\r\nSubject: x"}}) {
+                         Case {2, "ok@plant.test\r\nSubject: x"}, Case {0, "a@b.test,evil@x.test"},
+                         Case {2, "Ana <a@b.test;evil@x.test>"}}) {
         for (const qint16 way : {qint16(0), qint16(1)}) {
             Cls07Email mail;
             mail.TipoMail = way;
@@ -319,7 +321,32 @@ struct CommandCase
 {
     const char *name;
     QStringList to, cc, bcc;
+    // How the mail program gets a To or Cc recipient whose name must be quoted to stay one
+    // recipient there; empty: as given.
+    QStringList toShown = {}, ccShown = {};
 };
+
+// The parts a mail program makes of an address list: cut at every "," outside a quoted name.
+QStringList MailProgramParts(const QString &list)
+{
+    QStringList parts {QString()};
+    bool quoted = false;
+    for (qsizetype i = 0; i < list.size(); ++i) {
+        const QChar c = list.at(i);
+        if (quoted && c == u'\\' && i + 1 < list.size()) {
+            parts.last() += c;
+            parts.last() += list.at(++i);
+            continue;
+        }
+        if (c == u'"')
+            quoted = !quoted;
+        if (c == u',' && !quoted)
+            parts << QString();
+        else
+            parts.last() += c;
+    }
+    return parts;
+}
 
 class MailProgramCommand : public ::testing::TestWithParam<CommandCase>
 {
@@ -342,16 +369,18 @@ TEST_P(MailProgramCommand, EveryRecipientDecodesBackWholeInItsField)
         EXPECT_TRUE(ch.unicode() > 32 && ch.unicode() < 127 && ch != u'"' && ch != u' ') << uri.toStdString();
     auto decoded = [](const QString &list) {
         QStringList out;
-        for (const QString &p : list.split(u',', Qt::SkipEmptyParts))
+        for (const QString &p : list.split(u',', Qt::SkipEmptyParts)) {
             out << QUrl::fromPercentEncoding(p.toLatin1());
+            EXPECT_EQ(MailProgramParts(out.last()).size(), 1) << out.last().toStdString();
+        }
         return out;
     };
     const qsizetype q = uri.indexOf(u'?');
-    EXPECT_EQ(decoded(uri.mid(7, q - 7)), c.to);
+    EXPECT_EQ(decoded(uri.mid(7, q - 7)), c.toShown.isEmpty() ? c.to : c.toShown);
     QMap<QString, QString> fields;
     for (const QString &f : uri.mid(q + 1).split(u'&'))
         fields.insert(f.section(u'=', 0, 0), f.section(u'=', 1));
-    EXPECT_EQ(decoded(fields.value(QStringLiteral("cc"))), c.cc);
+    EXPECT_EQ(decoded(fields.value(QStringLiteral("cc"))), c.ccShown.isEmpty() ? c.cc : c.ccShown);
     EXPECT_EQ(decoded(fields.value(QStringLiteral("bcc"))), c.bcc);
     EXPECT_EQ(QUrl::fromPercentEncoding(fields.value(QStringLiteral("subject")).toLatin1()),
               QStringLiteral(" ENVIAR Mapa & Cª.pdf"));
@@ -365,7 +394,14 @@ INSTANTIATE_TEST_SUITE_P(Recipients, MailProgramCommand,
                                                         {QStringLiteral("\"Silva, João\" <joao@plant.test>"),
                                                          QStringLiteral("b@plant.test")},
                                                         {QStringLiteral("Costa, Ana <ana@plant.test>")},
-                                                        {}},
+                                                        {},
+                                                        {},
+                                                        {QStringLiteral("\"Costa, Ana\" <ana@plant.test>")}},
+                                           CommandCase {"an_address_in_an_unquoted_name",
+                                                        {QStringLiteral("evil@x.test, Ana <a@plant.test>")},
+                                                        {},
+                                                        {},
+                                                        {QStringLiteral("\"evil@x.test, Ana\" <a@plant.test>")}},
                                            CommandCase {"quotes_and_shell_characters",
                                                         {QStringLiteral("\"O'Neil \\\"Big\\\"\" <o@plant.test>")},
                                                         {},

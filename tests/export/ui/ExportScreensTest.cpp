@@ -286,12 +286,16 @@ TEST_F(ExportScreen, DirectModeMailsToTheGivenAddressFromTheProgramFolder)
 
 TEST_F(ExportScreen, DirectModeRefusesAGivenAddressThatWouldAddARecipient)
 {
-    frm07Export form;
-    LoadDirect(form, QStringLiteral("G"), QStringLiteral("cliente@plant.test>\r\nRCPT TO:<evil@x.test"));
-    EXPECT_TRUE(Items(form.ListAdress()).isEmpty());
-    EXPECT_EQ(form.Mensagem().AdressCount(0), 0);
-    ASSERT_EQ(prompter.asked.size(), 1);
-    EXPECT_TRUE(prompter.asked.at(0).message.startsWith(QStringLiteral("Endereço de email inválido")));
+    for (const QString &address : {QStringLiteral("cliente@plant.test>\r\nRCPT TO:<evil@x.test"),
+                                   QStringLiteral("cliente@plant.test,evil@x.test")}) {
+        prompter.asked.clear();
+        frm07Export form;
+        LoadDirect(form, QStringLiteral("G"), address);
+        EXPECT_TRUE(Items(form.ListAdress()).isEmpty());
+        EXPECT_EQ(form.Mensagem().AdressCount(0), 0);
+        ASSERT_EQ(prompter.asked.size(), 1);
+        EXPECT_TRUE(prompter.asked.at(0).message.startsWith(QStringLiteral("Endereço de email inválido")));
+    }
 }
 
 TEST_F(ExportScreen, AMissingComponentIsNamedAtTheFirstOpeningOnly)
@@ -424,6 +428,8 @@ TEST_P(AddressPicker, AStoredAddressThatWouldAddARecipientOrAHeaderStaysOut)
     Db().Execute(QStringLiteral("INSERT INTO TL_M VALUES (?, ?, ?)"),
                  {QStringLiteral("Mau"), QStringLiteral("a@plant.test>\r\nRCPT TO:<evil@x.test"), QStringLiteral("C")});
     Db().Execute(QStringLiteral("INSERT INTO TL_M VALUES (?, ?, ?)"),
+                 {QStringLiteral("Mau2"), QStringLiteral("a@plant.test,evil@x.test"), QStringLiteral("C")});
+    Db().Execute(QStringLiteral("INSERT INTO TL_M VALUES (?, ?, ?)"),
                  {QStringLiteral("Bom"), QStringLiteral("bom@plant.test"), QStringLiteral("C")});
     Db().Execute(QStringLiteral("INSERT INTO ListaMail (IdLista, DescLista, SQLLISTA) VALUES (?, ?, ?)"),
                  {QStringLiteral("C"), QStringLiteral("Fornecedores"),
@@ -436,9 +442,10 @@ TEST_P(AddressPicker, AStoredAddressThatWouldAddARecipientOrAHeaderStaysOut)
     p.ChkTodos()->setChecked(true);
     p.btEnviar_Click(2);
     EXPECT_EQ(Items(p.ListaEnviar(2)), QStringList {QStringLiteral("bom@plant.test")});
-    ASSERT_EQ(prompter.asked.size(), 1);
-    EXPECT_TRUE(prompter.asked.at(0).message.startsWith(QStringLiteral("Endereço de email inválido")))
-        << prompter.asked.at(0).message.toStdString();
+    ASSERT_EQ(prompter.asked.size(), 2);
+    for (const auto &asked : prompter.asked)
+        EXPECT_TRUE(asked.message.startsWith(QStringLiteral("Endereço de email inválido")))
+            << asked.message.toStdString();
     p.Botao_Click(0);
     EXPECT_EQ(mail.Lista(2), QStringList {QStringLiteral("bom@plant.test")});
 }
