@@ -1,6 +1,7 @@
 #include "CabecalhoAutoDoc.h"
 
 #include "base/Cls2004DadosEmpresa.h"
+#include "base/Garante.h"
 #include "base/LeadingNumber.h"
 #include "documents/Cls2004Numeracao.h"
 #include "documents/Tarvo2004RotinasDoc.h"
@@ -91,6 +92,6 @@ AutoDoc::Registo CabecalhoAutoDoc::RegistoCabecalho(const Cls2004Numeracao &doc,
     // Not closed: the empty text that a reopened document gets too, whatever default an
     // older database gave the column.
     c.fixo("DataFimDocumento", "''");
-    Q_ASSERT(c.Colunas() == 82);
+    VORTA_GARANTE(c.Colunas() == 82);
     return c;
 }

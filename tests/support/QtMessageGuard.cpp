@@ -36,7 +36,9 @@ void handler(QtMsgType type, const QMessageLogContext &context, const QString &m
     std::fprintf(stderr, "Qt %s: %s\n", kindName(type), text.constData());
     if (type == QtDebugMsg || type == QtInfoMsg)
         return;
-    if (context.category && std::strncmp(context.category, "vorta.", 6) == 0)
+    // A broken condition of "vorta.assert" is a fault, whoever provoked it.
+    const bool garante = context.category && std::strcmp(context.category, "vorta.assert") == 0;
+    if (!garante && context.category && std::strncmp(context.category, "vorta.", 6) == 0)
         return;
     // The offscreen platform the tests run on lacks a few window-system features and says
     // so; the program asks nothing wrong of Qt there.

@@ -8,7 +8,8 @@
 // program that misuses Qt (a recursive exec, a connection still in use, a widget without
 // a parent window) prints a warning that nobody reads unless a test fails on it. Messages
 // of the program's own "vorta.*" logging categories are its diagnostics of failures the
-// tests provoke on purpose; they are printed, not failed. Debug and info messages are
+// tests provoke on purpose; they are printed, not failed, but for "vorta.assert", whose
+// messages are conditions the program relies on (base/Garante.h). Debug and info messages are
 // printed only.
 void InstallQtMessageGuard();
 
