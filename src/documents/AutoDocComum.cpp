@@ -1,5 +1,6 @@
 #include "AutoDocComum.h"
 
+#include "base/Garante.h"
 #include "base/MV2004RotinasBase.h"
 #include "config/Tarvo2004Rotinas.h"
 #include "platform/db/Connection.h"
@@ -123,6 +124,65 @@ void InsercaoEmLotes::enviaPrimeiras(qsizetype n)
     m_enviadas += n;
     m_pendentes.remove(0, n);
     m_posicoes.remove(0, n);
+}
+
+Registo RegistoLinha(const LinhaDocumento &l)
+{
+    Registo r;
+    r.numero("IDDocumento", l.IdDocumento);
+    r.numero("IDProduto", l.IdProduto);
+    r.fixo("TipoCalUniLinhadoc", "0");
+    r.texto("RefProduto", l.RefProduto);
+    r.texto("DesProduto", l.DesProduto, 50);
+    r.quantidade("QuantLinhaDoc", l.Quantidade);
+    r.fixo("QuantGastaLinhaDoc", "0");
+    r.texto("UnidLinhaDoc", l.Unidade, 10);
+    r.quantia("PVPLinhadoc", l.Pvp);
+    r.quantia("Desc1LinhaDoc", l.Desc1);
+    r.quantia("Desc2LinhaDoc", l.Desc2);
+    r.quantia("ValDesc1LinhaDoc", l.ValDesc1);
+    r.quantia("ValDesc2LinhaDoc", l.ValDesc2);
+    r.quantia("IvaLinhaDoc", l.TaxaIva);
+    r.quantia("IliquidoLinhaDoc", l.Iliquido);
+    r.numero("NumLinhaDoc", l.NumLinha);
+    r.quantia("LiquidoLinhaDoc", l.Liquido);
+    r.numero("IvaIncLinhaDoc", l.IvaInc);
+    r.quantia("TotIvaLinhaDoc", l.TotIva);
+    r.quantia("TotDescLinhaDoc", l.TotDesc);
+    r.fixo("PVPRefLinhaDoc", "-1");
+    r.fixo("NumElemLinhaDoc", "0");
+    r.texto("DescElemLinhaDoc", l.DescElem, 20);
+    r.fixo("DimXLinhaDoc", "0");
+    r.quantidade("DimYLinhaDoc", l.DimY);
+    r.quantidade("DimZLinhaDoc", l.DimZ);
+    r.numero("IdDocOrigem", l.IdDocOrigem);
+    r.numero("IdLinOrigem", l.IdLinOrigem);
+    r.quantidade("QtProcOrigem", l.QtProcOrigem);
+    r.numero("LinProcOrigem", l.LinProcOrigem);
+    r.texto("DescDocOrigem", l.DescDocOrigem, 30);
+    r.fixo("FoiResLinhaDoc", "0");
+    r.data("DtLimiteEncLinhaDoc", l.DtLimiteEnc);
+    r.fixo("ProcLinhaDoc", "0");
+    r.numero("IdArmazemLinhaDoc", l.IdArmazem);
+    r.fixo("VolumeLinhaDoc", "''");
+    r.texto("ObsLinhaDoc", l.Observacoes);
+    r.texto("ControloUser", l.Operador);
+    r.data("ControloData", l.Hoje);
+    r.data("Registo", l.Hoje);
+    for (const char *coluna :
+         {"PvpLinhaDocMd", "IliquidoLinhaDocMd", "LiquidoLinhaDocMd", "TotIvaLinhaDocMd", "TotDescLinhaDocMd"})
+        r.fixo(coluna, "0");
+    r.quantia("ComiLinhaDoc", l.Comissao);
+    r.quantia("ValComiLinhaDoc", l.ValComissao);
+    r.fixo("ValDesc1LinhaDocMd", "0");
+    r.fixo("ValDesc2LinhaDocMd", "0");
+    r.quantidade("QtRealLinhaDoc", l.Quantidade);
+    r.fixo("FactorLinhaDoc", "1");
+    r.fixo("AEspLinhaDoc", "0");
+    if (l.IdLote)
+        r.numero("IdLote", *l.IdLote);
+    VORTA_GARANTE(r.Colunas() == (l.IdLote ? 53 : 52));
+    return r;
 }
 
 void GravaTotais(Connection &db, qint32 IdDocumento, const TotaisDocumento &totais,

@@ -75,6 +75,51 @@ private:
     QVariantList m_parametros;
 };
 
+// The values of one LinhaDocumento row, as either writer works them out. Columns that the
+// writers leave at a constant take it from RegistoLinha; the rest are here.
+struct LinhaDocumento
+{
+    qint32 IdDocumento = 0;
+    qint32 IdProduto = 0;
+    QString RefProduto;
+    QString DesProduto;
+    double Quantidade = 0;
+    QString Unidade;
+    Currency Pvp;
+    Currency Desc1;
+    Currency Desc2;
+    Currency ValDesc1;
+    Currency ValDesc2;
+    Currency TaxaIva;
+    Currency Iliquido;
+    qint64 NumLinha = 0;
+    Currency Liquido;
+    qint16 IvaInc = 0;
+    Currency TotIva;
+    Currency TotDesc;
+    QString DescElem;
+    double DimY = 0;
+    double DimZ = 0;
+    qint32 IdDocOrigem = 0;
+    qint32 IdLinOrigem = 0;
+    double QtProcOrigem = 0;
+    qint16 LinProcOrigem = 0;
+    QString DescDocOrigem;
+    QDate DtLimiteEnc;
+    qint32 IdArmazem = 0;
+    QString Observacoes;
+    QString Operador;
+    // ControloData and Registo.
+    QDate Hoje;
+    Currency Comissao;
+    Currency ValComissao;
+    // The production writer leaves the lot to the column's default.
+    std::optional<qint32> IdLote;
+};
+
+// The one LinhaDocumento row both writers insert, so that a column reaches both.
+Registo RegistoLinha(const LinhaDocumento &l);
+
 // Lines go as multi-row INSERTs of at most this many rows (within SQL Server's 2,100
 // parameters at the lines' width).
 inline constexpr int LinhasPorInsercao = 32;

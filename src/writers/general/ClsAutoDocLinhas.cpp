@@ -99,55 +99,34 @@ bool ClsAutoDoc::GravarLinhas()
             if (m_ArmazemID == 0)
                 m_ArmazemID = l.IdArmazem;
 
-            Registo r;
-            r.numero("IDDocumento", m_DocID);
-            r.numero("IDProduto", l.IdProduto);
-            r.fixo("TipoCalUniLinhadoc", "0");
-            r.texto("RefProduto", l.RefProduto);
-            r.texto("DesProduto", l.DescProduto, 50);
-            r.quantidade("QuantLinhaDoc", l.qt);
-            r.fixo("QuantGastaLinhaDoc", "0");
-            r.texto("UnidLinhaDoc", l.unidade, 10);
-            r.quantia("PVPLinhadoc", l.Pvp);
-            r.quantia("Desc1LinhaDoc", l.TxD1);
-            r.quantia("Desc2LinhaDoc", l.TxD2);
-            r.quantia("ValDesc1LinhaDoc", l.ValD1);
-            r.quantia("ValDesc2LinhaDoc", l.ValD2);
-            r.quantia("IvaLinhaDoc", l.TxIva);
-            r.quantia("IliquidoLinhaDoc", iliquido);
-            r.numero("NumLinhaDoc", i);
-            r.quantia("LiquidoLinhaDoc", liquido);
-            r.numero("IvaIncLinhaDoc", l.IvaInc);
-            r.quantia("TotIvaLinhaDoc", iva);
-            r.quantia("TotDescLinhaDoc", desconto);
-            r.fixo("PVPRefLinhaDoc", "-1");
-            r.fixo("NumElemLinhaDoc", "0");
-            r.fixo("DescElemLinhaDoc", "''");
-            r.fixo("DimXLinhaDoc", "0");
-            r.quantia("DimYLinhaDoc", l.DimY);
-            r.quantia("DimZLinhaDoc", l.DimZ);
-            for (const char *coluna : {"IdDocOrigem", "IdLinOrigem", "QtProcOrigem", "LinProcOrigem"})
-                r.fixo(coluna, "0");
-            r.fixo("DescDocOrigem", "''");
-            r.fixo("FoiResLinhaDoc", "0");
-            r.data("DtLimiteEncLinhaDoc", m_DocData);
-            r.fixo("ProcLinhaDoc", "0");
-            r.numero("IdArmazemLinhaDoc", l.IdArmazem);
-            r.fixo("VolumeLinhaDoc", "''");
-            r.texto("ObsLinhaDoc", l.Observacoes);
-            r.texto("ControloUser", m_Contexto.Operador);
-            r.data("ControloData", Clock::Today());
-            r.data("Registo", Clock::Today());
-            for (const char *coluna :
-                 {"PvpLinhaDocMd", "IliquidoLinhaDocMd", "LiquidoLinhaDocMd", "TotIvaLinhaDocMd", "TotDescLinhaDocMd",
-                  "ComiLinhaDoc", "ValComiLinhaDoc", "ValDesc1LinhaDocMd", "ValDesc2LinhaDocMd"})
-                r.fixo(coluna, "0");
-            r.quantidade("QtRealLinhaDoc", l.qt);
-            r.fixo("FactorLinhaDoc", "1");
-            r.fixo("AEspLinhaDoc", "0");
-            r.numero("IdLote", l.LoteID);
-            Q_ASSERT(r.Colunas() == 53);
-            lotes.Junta(i, r);
+            AutoDoc::LinhaDocumento r;
+            r.IdDocumento = m_DocID;
+            r.IdProduto = l.IdProduto;
+            r.RefProduto = l.RefProduto;
+            r.DesProduto = l.DescProduto;
+            r.Quantidade = l.qt;
+            r.Unidade = l.unidade;
+            r.Pvp = l.Pvp;
+            r.Desc1 = l.TxD1;
+            r.Desc2 = l.TxD2;
+            r.ValDesc1 = l.ValD1;
+            r.ValDesc2 = l.ValD2;
+            r.TaxaIva = l.TxIva;
+            r.Iliquido = iliquido;
+            r.NumLinha = i;
+            r.Liquido = liquido;
+            r.IvaInc = l.IvaInc;
+            r.TotIva = iva;
+            r.TotDesc = desconto;
+            r.DimY = l.DimY.toDouble();
+            r.DimZ = l.DimZ.toDouble();
+            r.DtLimiteEnc = m_DocData;
+            r.IdArmazem = l.IdArmazem;
+            r.Observacoes = l.Observacoes;
+            r.Operador = m_Contexto.Operador;
+            r.Hoje = Clock::Today();
+            r.IdLote = l.LoteID;
+            lotes.Junta(i, AutoDoc::RegistoLinha(r));
         }
         lotes.Envia();
         if (lotes.Gravadas() != lotes.Enviadas()) {

@@ -3,6 +3,8 @@
 
 #include "DocumentFixture.h"
 #include "ScriptedPrompter.h"
+#include "StatementLog.h"
+#include "../LinhaDocumentoColunas.h"
 
 #include "base/Cls2004DadosEmpresa.h"
 #include "base/MV2004RotinasBase.h"
@@ -185,6 +187,20 @@ TEST_P(AutoDoc, AnInternalDocumentIsWrittenPostedAndTotalled)
     EXPECT_EQ(dinheiro(QStringLiteral("SELECT QtStockProduto FROM ArmProd WHERE IdProduto = 2 AND IdArmazem = 2")),
               C(1));
     EXPECT_EQ(valor(QStringLiteral("SELECT NumUltDoc FROM TipoDocumento WHERE IdTipoDoc = 20")), QStringLiteral("42"));
+}
+
+// Every column of the table reaches the general writer's lines, the lot among them.
+TEST_P(AutoDoc, TheLinesCarryEveryColumnOfTheCatalogue)
+{
+    duasLinhas();
+    LinhaDocumentoColunas::Diferenca d;
+    {
+        const StatementLog log;
+        ASSERT_TRUE(writer.GravarDocumentoInterno(QDate(2026, 3, 10), 20, 5, 3, 77)) << qPrintable(writer.MsgErro());
+        d = LinhaDocumentoColunas::Compara(log.Statements());
+    }
+    EXPECT_EQ(d.porEscrever, LinhaDocumentoColunas::DeixadasAoPadrao());
+    EXPECT_TRUE(d.foraDoCatalogo.isEmpty()) << qPrintable(QStringList(d.foraDoCatalogo.values()).join(u' '));
 }
 
 TEST_P(AutoDoc, ACustomerDocumentTakesTheCustomersExemption)

@@ -1,5 +1,6 @@
 #include "ProducaoFixture.h"
 #include "StatementLog.h"
+#include "../LinhaDocumentoColunas.h"
 
 #include "base/Cls2004DadosEmpresa.h"
 #include "base/MV2004RotinasBase.h"
@@ -539,6 +540,21 @@ TEST_P(ProducaoDoc, ASecondDocumentSendsOnlyTheTextsOfTheFirst)
     EXPECT_EQ(
         Valor(QStringLiteral("SELECT SUM(QuantLinhaDoc) FROM LinhaDocumento WHERE IdDocumento = ?"), {w->DocID()}),
         Currency(30));
+}
+
+// Every column of the table reaches the production writer's lines but the lot, which its
+// documents leave to the column's default.
+TEST_P(ProducaoDoc, TheLinesCarryEveryColumnOfTheCatalogueButTheLot)
+{
+    auto w = Escritor();
+    LinhaDocumentoColunas::Diferenca d;
+    {
+        const StatementLog log;
+        ASSERT_TRUE(Gera(*w, 0, QStringLiteral("CPR"))) << w->MsgErro().toStdString();
+        d = LinhaDocumentoColunas::Compara(log.Statements());
+    }
+    EXPECT_EQ(d.porEscrever, LinhaDocumentoColunas::DeixadasAoPadrao() + QSet<QString> {QStringLiteral("idlote")});
+    EXPECT_TRUE(d.foraDoCatalogo.isEmpty()) << qPrintable(QStringList(d.foraDoCatalogo.values()).join(u' '));
 }
 
 TEST_P(ProducaoDoc, ANewDocumentIsNotClosed)
