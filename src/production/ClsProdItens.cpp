@@ -10,6 +10,16 @@
 #include "platform/db/Connection.h"
 #include "platform/system/RuntimeError.h"
 
+#include <QLoggingCategory>
+
+namespace {
+
+// The engine's failures, beside the database's own ("vorta.db"): which operation ended on
+// which error, for whoever reads the terminal's log after the operator saw the text.
+Q_LOGGING_CATEGORY(lcMotor, "vorta.engine", QtWarningMsg)
+
+} // namespace
+
 ClsProdItens::ClsProdItens(const ContextoTrabalho &contexto)
     : m_contexto(contexto)
 {
@@ -67,6 +77,7 @@ bool ClsProdItens::recusa(const QString &texto)
 bool ClsProdItens::erro(const char *rotulo, const std::exception &e)
 {
     m_mensagem = QStringLiteral("(ER)") + QString::fromUtf8(rotulo) + QLatin1Char(':') + DescricaoErro(e);
+    qCWarning(lcMotor).noquote() << m_mensagem;
     // Every catch of the engine ends here: a lost connection goes on to the caller.
     PassaLigacaoPerdida(e);
     return false;

@@ -30,6 +30,7 @@ void clsMoveStockProducao::RegistaErroProducao(const QString &Texto, qint16 Pass
         QStringLiteral("%1").arg(Passo, 4, 10, QLatin1Char('0'));
     m_Erro = Passo;
     m_CancelarTudo = true;
+    qCWarning(lcStock).noquote() << "Production posting failed, step" << Passo << ":" << Texto << Descricao;
 }
 
 bool clsMoveStockProducao::ComErroProducao(const QString &Texto, qint16 Passo, const std::function<bool()> &corpo)

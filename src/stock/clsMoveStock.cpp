@@ -4,6 +4,8 @@
 #include "config/ConfigBase.h"
 #include "config/Tarvo2004Rotinas.h"
 
+Q_LOGGING_CATEGORY(lcStock, "vorta.stock", QtWarningMsg)
+
 clsMoveStock::clsMoveStock(const ContextoTrabalho &contexto)
     : m_Contexto(contexto)
 {
@@ -280,6 +282,7 @@ void clsMoveStock::RegistaErroStock(qint16 numero, const QString &descricao)
         QStringLiteral("%1").arg(numero, 4, 10, QLatin1Char('0'));
     m_Erro = numero;
     m_CancelarTudo = true;
+    qCWarning(lcStock).noquote() << "Stock posting failed, step" << numero << ":" << descricao;
 }
 
 // --- Progress bar ---------------------------------------------------------------------------

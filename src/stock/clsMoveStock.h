@@ -6,6 +6,7 @@
 #include "platform/db/Command.h"
 
 #include <QHash>
+#include <QLoggingCategory>
 #include <QList>
 #include <QSet>
 #include <QVariantList>
@@ -15,6 +16,9 @@
 
 #include <functional>
 #include <memory>
+
+// "vorta.stock": the poster's failures (its error handlers), beside the database's own.
+Q_DECLARE_LOGGING_CATEGORY(lcStock)
 
 class Cls2004Numeracao;
 class Connection;
