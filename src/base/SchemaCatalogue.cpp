@@ -89,6 +89,20 @@ TableDef &TableDef::IndexNoCase(const QString &name, const QStringList &columns,
     return *this;
 }
 
+TableDef &TableDef::IndexWhere(const QString &name, const QStringList &columns,
+                               std::function<QString(const cls2004MotorSQL &)> where)
+{
+    IndexDef i {name, columns, false, false};
+    i.where = std::move(where);
+    return Index(i);
+}
+
+TableDef &TableDef::Index(const IndexDef &index)
+{
+    m_indexes.append(index);
+    return *this;
+}
+
 const ColumnDef *TableDef::FindColumn(const QString &name) const
 {
     for (const ColumnDef &c : m_columns) {
@@ -138,8 +152,12 @@ QString TableDef::IndexStatement(const IndexDef &index, const cls2004MotorSQL &d
         const bool text = c && (c->type == ColumnType::Text || c->type == ColumnType::Memo);
         keys << (index.noCase && text && dialect.IsPostgreSQL() ? QStringLiteral("LOWER(%1)").arg(column) : column);
     }
-    return QStringLiteral("CREATE %1INDEX %2 ON %3 (%4)")
-        .arg(index.unique ? QStringLiteral("UNIQUE ") : QString(), index.name, m_name, keys.join(QStringLiteral(", ")));
+    QString sql = QStringLiteral("CREATE %1INDEX %2 ON %3 (%4)")
+                      .arg(index.unique ? QStringLiteral("UNIQUE ") : QString(), index.name, m_name,
+                           keys.join(QStringLiteral(", ")));
+    if (index.where && (dialect.IsSQLite() || dialect.IsPostgreSQL()))
+        sql += QStringLiteral(" WHERE ") + index.where(dialect);
+    return sql;
 }
 
 void SchemaCatalogue::Add(const TableDef &table)
@@ -170,7 +188,7 @@ void SchemaCatalogue::Complete(const TableDef &extra)
         for (const IndexDef &j : t.Indexes())
             existe = existe || j.name.compare(i.name, Qt::CaseInsensitive) == 0;
         if (!existe)
-            t.Index(i.name, i.columns, i.unique);
+            t.Index(i);
     }
     Add(t);
 }

@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class Connection;
 
 // A column of a table the system writes. Numeric columns default to 0 so that rows inserted
@@ -29,6 +31,10 @@ struct IndexDef
     // what those comparisons read; SQLite's text columns are NOCASE and SQL Server's
     // collation ignores case, so there the index is the plain one.
     bool noCase = false;
+    // A partial index: only the rows that meet this condition, written for the dialect. A
+    // query reaches it by repeating the condition word for word. SQLite and PostgreSQL keep
+    // it; SQL Server's filtered indexes take no functions, so there the index holds every row.
+    std::function<QString(const cls2004MotorSQL &)> where;
 };
 
 // A table as data: rendered into DDL for the connected engine.
@@ -57,6 +63,10 @@ public:
     // An index for columns compared without regard to case (see IndexDef::noCase); a unique
     // one refuses two values that differ only in case.
     TableDef &IndexNoCase(const QString &name, const QStringList &columns, bool unique = false);
+    // A partial index (see IndexDef::where).
+    TableDef &IndexWhere(const QString &name, const QStringList &columns,
+                         std::function<QString(const cls2004MotorSQL &)> where);
+    TableDef &Index(const IndexDef &index);
 
     QString Name() const { return m_name; }
     const QList<ColumnDef> &Columns() const { return m_columns; }

@@ -36,7 +36,10 @@ TableDef ordemProducao()
         // The orders still in work and those ended lately, found without reading the years
         // of ended ones (the shipping list).
         .Index(s("IX_OrdemProducao_Estado"), {s("EstadoOrdem"), s("TipoDestOrdem")})
-        .Index(s("IX_OrdemProducao_Fim"), {s("DtFimOrdem"), s("TipoDestOrdem")});
+        .Index(s("IX_OrdemProducao_Fim"), {s("DtFimOrdem"), s("TipoDestOrdem")})
+        // Those whose end date is not a date of ten characters, which no range of the index
+        // above gathers.
+        .IndexWhere(s("IX_OrdemProducao_FimIrregular"), {s("TipoDestOrdem"), s("IdEntidade")}, FimOrdemIrregular);
     return t;
 }
 
@@ -138,6 +141,11 @@ TableDef prdGrupoDetail()
         .Index(s("IX_PrdGrupoDetail_Ordem"), {s("IdOrdem")});
 }
 } // namespace
+
+QString FimOrdemIrregular(const cls2004MotorSQL &motor)
+{
+    return motor.Length(QStringLiteral("DtFimOrdem")) + QStringLiteral(" <> 10");
+}
 
 void AddProductionOrderTables(SchemaCatalogue &catalogue)
 {

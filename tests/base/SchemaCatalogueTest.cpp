@@ -152,6 +152,57 @@ TEST_P(SchemaCatalogueEngine, CaseInsensitiveIndexServesTheDialectsComparisons)
     EXPECT_EQ(Db().Scalar(QStringLiteral("SELECT COUNT(*) FROM Operador WHERE ") + in).toInt(), 2);
 }
 
+// A partial index holds the rows of its condition and serves a query that repeats it, also
+// when a subsystem completes the table with it; SQL Server, whose filtered indexes take no
+// functions, gets the whole index.
+TEST_P(SchemaCatalogueEngine, APartialIndexServesTheQueryThatRepeatsItsCondition)
+{
+    cls2004MotorSQL m;
+    m.Iniciar(cls2004MotorSQL::KindFor(Db().Engine()));
+    const auto irregular = [](const cls2004MotorSQL &d) -> QString {
+        return d.Length(QStringLiteral("Fim")) + QStringLiteral(" <> 10");
+    };
+    const TableDef parcial = TableDef(QStringLiteral("Ordem"))
+                                 .IndexWhere(QStringLiteral("IX_Ordem_Irregular"),
+                                             {QStringLiteral("Tipo"), QStringLiteral("Ent")}, irregular);
+    cls2004MotorSQL sqlServer;
+    sqlServer.Iniciar(2);
+    EXPECT_EQ(parcial.IndexStatement(parcial.Indexes().first(), sqlServer),
+              QStringLiteral("CREATE INDEX IX_Ordem_Irregular ON Ordem (Tipo, Ent)"));
+
+    SchemaCatalogue c;
+    c.Add(TableDef(QStringLiteral("Ordem"))
+              .Identity(QStringLiteral("Id"))
+              .SmallInt(QStringLiteral("Tipo"))
+              .Int(QStringLiteral("Ent"))
+              .Date(QStringLiteral("Fim"))
+              .Key({QStringLiteral("Id")}));
+    c.Complete(parcial);
+    c.Create(Db(), m);
+    for (int i = 0; i < 300; ++i)
+        Db().Execute(QStringLiteral("INSERT INTO Ordem (Tipo, Ent, Fim) VALUES (2, ?, '2025-03-14')"), {i});
+    Db().Execute(QStringLiteral("INSERT INTO Ordem (Tipo, Ent, Fim) VALUES (2, 900, '2026-1-5'), (2, 901, '')"));
+    const bool pg = Engine() == TestEngine::PostgreSQL;
+    if (pg) {
+        Db().Execute(QStringLiteral("ANALYZE Ordem"));
+        Db().Execute(QStringLiteral("SET enable_seqscan = off"));
+    }
+    const QString query =
+        QStringLiteral("SELECT Ent FROM Ordem WHERE ") + irregular(m) + QStringLiteral(" AND Tipo = 2 ORDER BY Ent");
+    const Recordset rs = Db().Query((pg ? QStringLiteral("EXPLAIN ") : QStringLiteral("EXPLAIN QUERY PLAN ")) + query);
+    QStringList plan;
+    for (int r = 0; r < rs.RecordCount(); ++r)
+        for (int f = 0; f < rs.FieldCount(); ++f)
+            plan << rs.At(r, f).toString();
+    EXPECT_TRUE(plan.join(u'\n').contains(QStringLiteral("ix_ordem_irregular"), Qt::CaseInsensitive))
+        << plan.join(u'\n').toStdString();
+    Recordset ents = Db().Query(query);
+    QStringList found;
+    for (; !ents.IsEOF(); ents.MoveNext())
+        found << ents.Text(QStringLiteral("Ent"));
+    EXPECT_EQ(found, (QStringList {QStringLiteral("900"), QStringLiteral("901")}));
+}
+
 VORTA_INSTANTIATE_ENGINES(SchemaCatalogueEngine);
 
 } // namespace

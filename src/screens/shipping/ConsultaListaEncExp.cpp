@@ -6,6 +6,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Recordset.h"
+#include "production/ProductionOrderSchema.h"
 #include "production/ProductionSchema.h"
 #include "screens/orders/ConsultaListaEnc.h"
 
@@ -37,13 +38,15 @@ QString CondicaoData(const FiltroListaEncExp &f)
 // That is every order whose state there is not done, and every done order whose last end is
 // recent; what the list then counts of them is counted over all their lines, so the set may
 // hold more orders than the list shows, never fewer. End dates are the dialect's
-// 'yyyy-MM-dd' texts, so the cut-off compares as text; the state is never null (schema
+// 'yyyy-MM-dd' texts, so the cut-off compares as text; an end date of another length (blank,
+// or written shorter, '2026-1-5') counts no days and is listed, through its own partial index
+// (IX_OrdemProducao_FimIrregular), whatever its text; the state is never null (schema
 // catalogue), and the two open states are written as ranges, which SQLite, keeping no
 // histogram of a column's values, still takes through the index. Each branch is one index range
 // (production orders by state, by end date; this station's direct-send lines): the cost
 // follows the work in progress and the recent days, not the years behind them. Blank
 // without a date of today (the caller then reads every order).
-QString Candidatas(const FiltroListaEncExp &f)
+QString Candidatas(const FiltroListaEncExp &f, const cls2004MotorSQL &m)
 {
     if (!f.hoje.isValid())
         return {};
@@ -54,23 +57,23 @@ QString Candidatas(const FiltroListaEncExp &f)
                "AND TipoDestOrdem = 2 UNION SELECT IdEntidade FROM OrdemProducao WHERE DtFimOrdem >= %1 AND "
                "TipoDestOrdem = 2 "
                "UNION SELECT IdEntidade FROM OrdemProducao WHERE DtFimOrdem IS NULL AND TipoDestOrdem = 2 "
-               "UNION SELECT IdEntidade FROM OrdemProducao WHERE DtFimOrdem = '' AND TipoDestOrdem = 2 "
+               "UNION SELECT IdEntidade FROM OrdemProducao WHERE %3 AND TipoDestOrdem = 2 "
                "UNION SELECT C.IdDoc FROM WorkPeca AS C WHERE C.IdWPT = %2 AND C.Origem = 1 AND NOT EXISTS ( "
                "SELECT 1 FROM OrdemProducao AS CO WHERE CO.IdEntidade = C.IdDoc AND CO.TipoDestOrdem = 2 "
                "AND CO.IdLinhaDoc = C.IdLinha )")
-        .arg(corte, n(f.idEmbalagem));
+        .arg(corte, n(f.idEmbalagem), FimOrdemIrregular(m));
 }
 
 // " AND <coluna> IN ( candidates )", or blank.
-QString SoCandidatas(const FiltroListaEncExp &f, const QString &coluna)
+QString SoCandidatas(const FiltroListaEncExp &f, const cls2004MotorSQL &m, const QString &coluna)
 {
-    const QString c = Candidatas(f);
+    const QString c = Candidatas(f, m);
     return c.isEmpty() ? QString()
                        : QStringLiteral(" AND ") + coluna + QStringLiteral(" IN ( ") + c + QStringLiteral(" )");
 }
 
 // The packing station's counted lines per order, and its state there.
-QString EstadoEmbalagem(const FiltroListaEncExp &f)
+QString EstadoEmbalagem(const FiltroListaEncExp &f, const cls2004MotorSQL &m)
 {
     QStringList s;
     s << QStringLiteral(
@@ -95,7 +98,7 @@ QString EstadoEmbalagem(const FiltroListaEncExp &f)
       << QStringLiteral("( W.IdDoc = OP.IdEntidade AND W.IdLinha = OP.IdLinhaDoc AND OP.TipoDestOrdem = 2 )")
       << QStringLiteral("WHERE W.Tipo = %1 AND W.IdWPT = %2").arg(n(f.tipoEmbalagem), n(f.idEmbalagem))
       << QStringLiteral("AND ( OP.IdOrdem IS NOT NULL OR W.Origem = 1 ) AND W.Origem IN ( 0, 1)") +
-            SoCandidatas(f, QStringLiteral("W.IdDoc"));
+            SoCandidatas(f, m, QStringLiteral("W.IdDoc"));
     const QString data = CondicaoData(f);
     if (!data.isEmpty())
         s << QStringLiteral("AND W.IdDoc IN ( SELECT D.IdDocumento FROM Documento AS D WHERE 1 = 1") + data +
@@ -105,13 +108,13 @@ QString EstadoEmbalagem(const FiltroListaEncExp &f)
 }
 
 // What this station has shipped per order: an annulled item counts as shipped whole.
-QString TotaisExpedicao(const FiltroListaEncExp &f)
+QString TotaisExpedicao(const FiltroListaEncExp &f, const cls2004MotorSQL &m)
 {
     return QStringLiteral(
                "SELECT W.IdDoc, SUM(W.Qt - CASE WHEN W.Estado = 3 THEN W.Qt ELSE W.QtFeito END) AS PorExpedir, "
                "SUM(CASE WHEN W.Estado = 3 THEN W.Qt ELSE W.QtFeito END) AS JaExpedido, "
                "MAX(COALESCE(W.DataExp,'')) AS DtExpedida FROM WorkPeca AS W WHERE W.IdWPT = %1%2 GROUP BY W.IdDoc")
-        .arg(n(f.idPosto), SoCandidatas(f, QStringLiteral("W.IdDoc")));
+        .arg(n(f.idPosto), SoCandidatas(f, m, QStringLiteral("W.IdDoc")));
 }
 
 QString DiasDesde(const cls2004MotorSQL &m, const QString &coluna, const QString &hoje)
@@ -135,7 +138,7 @@ QString Detalhe(const FiltroListaEncExp &f, const cls2004MotorSQL &m)
       << QStringLiteral("CASE WHEN ROUND(COALESCE(PorExpedir,-1), 4) = 0 THEN 1 ELSE")
       << QStringLiteral("CASE WHEN COALESCE(JaExpedido,-1) > 0 THEN 0 ELSE -1 END END AS StateExp,")
       << QStringLiteral("COALESCE(DtExpedida,'') AS DtExpedida")
-      << QStringLiteral("FROM ( ") + EstadoEmbalagem(f) + QStringLiteral(" ) AS F")
+      << QStringLiteral("FROM ( ") + EstadoEmbalagem(f, m) + QStringLiteral(" ) AS F")
       << QStringLiteral("INNER JOIN Documento AS D ON F.IdDoc = D.IdDocumento")
       // As on the order list: an order without its extension row is not listed (a null
       // final client there shows empty).
@@ -143,9 +146,9 @@ QString Detalhe(const FiltroListaEncExp &f, const cls2004MotorSQL &m)
       << QStringLiteral("INNER JOIN Cliente AS E ON D.IdEntidade = E.IdEntidade")
       << QStringLiteral("LEFT JOIN WorkPrio AS WP ON F.IdWPrio = WP.IdWPrio")
       << QStringLiteral("LEFT JOIN ( SELECT IdRefST AS IdDocA, MAX(DataST) AS DataA FROM InfoBase")
-      << QStringLiteral("WHERE LocalST = 1 AND EstadoST = 10") + SoCandidatas(f, QStringLiteral("IdRefST")) +
+      << QStringLiteral("WHERE LocalST = 1 AND EstadoST = 10") + SoCandidatas(f, m, QStringLiteral("IdRefST")) +
             QStringLiteral(" GROUP BY IdRefST ) AS R ON D.IdDocumento = R.IdDocA")
-      << QStringLiteral("LEFT JOIN ( ") + TotaisExpedicao(f) + QStringLiteral(" ) AS L ON F.IdDoc = L.IdDoc");
+      << QStringLiteral("LEFT JOIN ( ") + TotaisExpedicao(f, m) + QStringLiteral(" ) AS L ON F.IdDoc = L.IdDoc");
     return s.join(QLatin1Char(' '));
 }
 

@@ -109,7 +109,7 @@ TEST_P(ShippingList, APackedOrderStaysForTheVisibleDaysAfterItsProductionEnded)
     {
         const char *name;
         int first, second; // EstadoOrdem of the order's two production orders
-        int firstDaysAgo, secondDaysAgo; // DtFimOrdem; -1 none
+        int firstDaysAgo, secondDaysAgo; // DtFimOrdem; -1 none, -2 "2025-1-5" (shorter than a date)
         bool listed;
     };
     const Case cases[] = {
@@ -118,6 +118,7 @@ TEST_P(ShippingList, APackedOrderStaysForTheVisibleDaysAfterItsProductionEnded)
         {"ended on the last visible day", 5, 5, 10, 12, true},
         {"ended eleven days ago", 5, 5, 11, 40, false},
         {"ended without a date", 5, 5, -1, -1, true},
+        {"ended with a date written shorter", 5, 5, -2, -2, true},
         {"one ended long ago, one open", 5, 1, 40, -1, false},
     };
     const QList<QVariant> ops = [&] {
@@ -136,8 +137,9 @@ TEST_P(ShippingList, APackedOrderStaysForTheVisibleDaysAfterItsProductionEnded)
         for (int i = 0; i < 2; ++i)
             Db().Execute("UPDATE OrdemProducao SET EstadoOrdem = ?, DtFimOrdem = ? WHERE IdOrdem = ?",
                          {states[i],
-                          days[i] < 0 ? QVariant(QMetaType(QMetaType::QString))
-                                      : QVariant(today.addDays(-days[i]).toString(Qt::ISODate)),
+                          days[i] == -2     ? QVariant(QStringLiteral("2025-1-5"))
+                              : days[i] < 0 ? QVariant(QMetaType(QMetaType::QString))
+                                            : QVariant(today.addDays(-days[i]).toString(Qt::ISODate)),
                           ops[i]});
         const QStringList rows = Rows(Filter());
         EXPECT_EQ(rows.contains(QStringLiteral("ENC 2026/7 2 0 PARTE Loja Centro")), c.listed)
