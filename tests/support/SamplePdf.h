@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QSizeF>
 #include <QString>
 
 // PDF files made by the tests themselves.
@@ -10,5 +11,9 @@ namespace SamplePdf {
 QString Write(const QString &path, int pages);
 // A PDF whose content is encrypted under a password nobody types.
 QString WriteLocked(const QString &path);
+// One page of `points` (1/72 inch) whose left half is black, the right half white.
+QString WriteHalfDark(const QString &path, const QSizeF &points);
+// Two pages listed, the second missing from the file: the first draws, the second cannot.
+QString WriteDamaged(const QString &path);
 
 } // namespace SamplePdf

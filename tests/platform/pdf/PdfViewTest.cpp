@@ -4,6 +4,8 @@
 #include "platform/pdf/ui/PdfView.h"
 
 #include <QFile>
+#include <QFileInfo>
+#include <QImage>
 #include <QPrinter>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -177,6 +179,50 @@ TEST_F(PdfViewTest, PrintsEveryPageToAPdfPrinter)
     const std::unique_ptr<Poppler::Document> printed = Poppler::Document::load(out);
     ASSERT_TRUE(printed);
     EXPECT_EQ(printed->numPages(), 5);
+}
+
+// Renders the first page of a printed PDF at a low resolution.
+QImage PrintedPage(const QString &path)
+{
+    const std::unique_ptr<Poppler::Document> printed = Poppler::Document::load(path);
+    if (!printed || printed->numPages() < 1)
+        return {};
+    return printed->page(0)->renderToImage(20, 20);
+}
+
+TEST_F(PdfViewTest, ALargeDrawingPrintsWholeAtTheResolutionThePaperNeeds)
+{
+    // Beyond what the renderer can draw at 300 dpi: printed unbounded it came out blank.
+    const QString large = SamplePdf::WriteHalfDark(dir.filePath(QStringLiteral("large.pdf")), QSizeF(7000, 7000));
+    ASSERT_TRUE(view.Open(large));
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    const QString out = dir.filePath(QStringLiteral("large-printed.pdf"));
+    printer.setOutputFileName(out);
+    QString why;
+    ASSERT_TRUE(view.Print(printer, 0, -1, &why)) << why.toStdString();
+    const QImage page = PrintedPage(out);
+    ASSERT_FALSE(page.isNull());
+    // The drawing is square, fitted to the paper's width from its top-left corner.
+    const int side = std::min(page.width(), page.height());
+    EXPECT_LT(qGray(page.pixel(side / 4, side / 2)), 64);
+    EXPECT_GT(qGray(page.pixel(side * 3 / 4, side / 2)), 192);
+}
+
+TEST_F(PdfViewTest, APageThatCannotBeDrawnFailsThePrintWithTheReasonAndPrintsNothing)
+{
+    ASSERT_TRUE(view.Open(SamplePdf::WriteDamaged(dir.filePath(QStringLiteral("damaged.pdf")))));
+    ASSERT_EQ(view.PageCount(), 2);
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    const QString out = dir.filePath(QStringLiteral("damaged-printed.pdf"));
+    printer.setOutputFileName(out);
+    QString why;
+    EXPECT_FALSE(view.Print(printer, 0, -1, &why));
+    EXPECT_EQ(why, QStringLiteral("a página 2 do desenho não pode ser desenhada."));
+    EXPECT_FALSE(QFileInfo::exists(out));
+    // The page that the file holds still prints alone.
+    EXPECT_TRUE(view.Print(printer, 0, 0, &why)) << why.toStdString();
 }
 
 } // namespace

@@ -17,8 +17,45 @@ namespace {
 constexpr double ScreenDpi = 96.0;
 // A page picture larger than this is drawn at a lower resolution rather than exhausting memory.
 constexpr double MaxPixels = 40e6;
-// Printing is sharp enough at this resolution and stays small for large pages.
+// Printing is sharp enough at this resolution on the paper.
 constexpr double PrintDpi = 300.0;
+
+// The resolution at which a page of `inches` is drawn, asked for at `dpi`: lowered so that
+// its picture stays within MaxPixels, on the screen and on the printer alike. Unbounded, a
+// large drawing took gigabytes and minutes, or, past what the renderer can allocate, came
+// back as a 1 x 1 picture.
+double BoundedDpi(const QSizeF &inches, double dpi)
+{
+    const double pixels = inches.width() * inches.height() * dpi * dpi;
+    return pixels > MaxPixels ? dpi * std::sqrt(MaxPixels / pixels) : dpi;
+}
+
+// Whether the renderer drew the whole page: a failed drawing comes back empty or as a token
+// picture far smaller than the page.
+bool Drawn(const QImage &image, const QSizeF &inches, double dpi)
+{
+    return !image.isNull() && std::abs(image.width() - inches.width() * dpi) <= 2.0 &&
+        std::abs(image.height() - inches.height() * dpi) <= 2.0;
+}
+
+QSizeF Inches(const QSizeF &points)
+{
+    return QSizeF(points.width() / 72.0, points.height() / 72.0);
+}
+
+bool Refuse(QString *why, const QString &reason)
+{
+    if (why)
+        *why = reason;
+    return false;
+}
+
+const char *const PrinterUnavailable = "a impressora não está disponível.";
+
+QString PageNotDrawn(int page)
+{
+    return QStringLiteral("a página %1 do desenho não pode ser desenhada.").arg(page + 1);
+}
 
 } // namespace
 
@@ -179,8 +216,7 @@ int PdfView::VerticalMaximum() const
 
 QSizeF PdfView::TurnedPageInches() const
 {
-    const QSizeF points = m_doc.PageSize(m_page);
-    const QSizeF inches(points.width() / 72.0, points.height() / 72.0);
+    const QSizeF inches = Inches(m_doc.PageSize(m_page));
     return m_turns % 2 ? inches.transposed() : inches;
 }
 
@@ -209,12 +245,7 @@ void PdfView::Render()
         m_label->resize(viewport()->size());
         return;
     }
-    const QSizeF page = TurnedPageInches();
-    double dpi = ScreenDpi * m_zoom;
-    const double pixels = page.width() * page.height() * dpi * dpi;
-    if (pixels > MaxPixels)
-        dpi *= std::sqrt(MaxPixels / pixels);
-    m_image = m_doc.Render(m_page, dpi, m_turns);
+    m_image = m_doc.Render(m_page, BoundedDpi(TurnedPageInches(), ScreenDpi * m_zoom), m_turns);
     m_label->setText({});
     m_label->setPixmap(QPixmap::fromImage(m_image));
     m_label->resize(m_image.size());
@@ -235,32 +266,47 @@ void PdfView::resizeEvent(QResizeEvent *event)
     }
 }
 
-bool PdfView::Print(QPrinter &printer, int first, int last) const
+bool PdfView::Print(QPrinter &printer, int first, int last, QString *why) const
 {
     if (!m_doc.IsOpen())
-        return false;
-    QPainter painter;
-    if (!painter.begin(&printer))
-        return false;
-    const QRectF room = printer.pageLayout().paintRectPixels(printer.resolution());
-    const double dpi = std::min<double>(printer.resolution(), PrintDpi);
+        return Refuse(why, QStringLiteral("não há desenho aberto."));
     const int from = std::max(0, first);
     const int to = last < 0 ? PageCount() - 1 : std::min(last, PageCount() - 1);
+    // A page the file does not really hold is known before anything reaches the printer.
+    for (int i = from; i <= to; ++i)
+        if (m_doc.PageSize(i).isEmpty())
+            return Refuse(why, PageNotDrawn(i));
+    QPainter painter;
+    if (!painter.begin(&printer))
+        return Refuse(why, QString::fromUtf8(PrinterUnavailable));
+    const QRectF room = printer.pageLayout().paintRectPixels(printer.resolution());
+    const double resolution = printer.resolution();
     for (int i = from; i <= to; ++i) {
         if (i > from && !printer.newPage())
-            return false;
+            return Refuse(why, QString::fromUtf8(PrinterUnavailable));
         // One page at a time through the report painter, so that a long drawing never holds
         // every page's picture at once.
         const QSizeF points = m_doc.PageSize(i);
         report::ReportDocument one;
         one.paperSize = QSizeF(points.width() * 20.0, points.height() * 20.0);
+        const double scale = std::min(room.width() / one.paperSize.width(), room.height() / one.paperSize.height());
+        // Drawn for the size it takes on the paper (1440 twips an inch), never finer than the
+        // printer or PrintDpi, and within the screen's bound.
+        const double dpi =
+            BoundedDpi(Inches(points), 1440.0 * scale * std::min(resolution, PrintDpi) / std::max(resolution, 1.0));
         report::PageItem picture;
         picture.kind = report::PageItem::Kind::Image;
         picture.rect = QRectF(QPointF(0, 0), one.paperSize);
         picture.image = m_doc.Render(i, dpi);
+        if (!Drawn(picture.image, Inches(points), dpi)) {
+            // A blank sheet must not pass for the drawing: the job is dropped.
+            printer.abort();
+            return Refuse(why, PageNotDrawn(i));
+        }
         one.pages.append(report::Page {{picture}});
-        const double scale = std::min(room.width() / one.paperSize.width(), room.height() / one.paperSize.height());
         report::PaintPage(painter, one, 0, QRectF(0, 0, one.paperSize.width() * scale, one.paperSize.height() * scale));
     }
-    return painter.end();
+    if (!painter.end())
+        return Refuse(why, QString::fromUtf8(PrinterUnavailable));
+    return true;
 }

@@ -65,8 +65,11 @@ public:
     int VerticalMaximum() const;
 
     // Prints pages first..last (counted from 0, -1: to the end; held to the document), each
-    // fitted to the printer's page; false when nothing is open or the printer cannot start.
-    bool Print(QPrinter &printer, int first = 0, int last = -1) const;
+    // fitted to the printer's page and drawn no finer than the paper needs, within the
+    // screen's bound. False, with the reason for the operator in `why`, when nothing is open,
+    // the printer cannot start or a page cannot be drawn (the job is then dropped: a blank
+    // sheet never passes for a drawing).
+    bool Print(QPrinter &printer, int first = 0, int last = -1, QString *why = nullptr) const;
 
     // The picture of the page shown (tests).
     QImage PageImage() const { return m_image; }

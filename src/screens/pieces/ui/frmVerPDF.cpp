@@ -256,7 +256,12 @@ void frmVerPDF::keyPressEvent(QKeyEvent *event)
 
 bool frmVerPDF::Imprimir(QPrinter &printer, int primeira, int ultima)
 {
-    return m_viewer->Print(printer, primeira, ultima);
+    QString porque;
+    if (m_viewer->Print(printer, primeira, ultima, &porque))
+        return true;
+    MostraMensagem(QStringLiteral("Não foi possível imprimir o desenho: ") + porque, QStringLiteral("Marovell"), 4, 0,
+                   this);
+    return false;
 }
 
 void frmVerPDF::Imprimir()
@@ -273,7 +278,5 @@ void frmVerPDF::Imprimir()
     QPrinter printer(QPrinter::HighResolution);
     printer.setPrinterName(escolha.Printer);
     printer.setCopyCount(escolha.Copies);
-    if (!Imprimir(printer, escolha.FirstPage - 1, escolha.LastPage > 0 ? escolha.LastPage - 1 : -1))
-        MostraMensagem(QStringLiteral("Não foi possível imprimir o desenho: a impressora não está disponível."),
-                       QStringLiteral("Marovell"), 4, 0, this);
+    Imprimir(printer, escolha.FirstPage - 1, escolha.LastPage > 0 ? escolha.LastPage - 1 : -1);
 }

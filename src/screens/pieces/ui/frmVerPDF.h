@@ -43,8 +43,9 @@ public:
     QLineEdit *txtZoom() const { return m_txtZoom; }
     QLineEdit *TxtPages() const { return m_txtPages; }
 
-    // Prints pages first..last (from 0, -1: to the end) on the printer given; false when
-    // nothing could be printed.
+    // Prints pages first..last (from 0, -1: to the end) on the printer given; false, after
+    // telling the operator why ("Não foi possível imprimir o desenho: ..."), when the printer
+    // cannot print or a page cannot be drawn.
     bool Imprimir(QPrinter &printer, int primeira = 0, int ultima = -1);
 
     // The zoom indicator's text for a ratio: the whole per cent, cut ("75%" for 0.756).

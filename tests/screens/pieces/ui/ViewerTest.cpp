@@ -128,6 +128,20 @@ TEST_F(Viewer, PrintsTheDrawingOnAPdfPrinter)
     EXPECT_EQ(printed.PageCount(), 4);
 }
 
+TEST_F(Viewer, ADrawingThatCannotBePrintedTellsTheOperatorWhy)
+{
+    ScriptedPrompter prompter;
+    viewer.myFile = SamplePdf::WriteDamaged(dir.filePath(QStringLiteral("DOC_TMP_6.pdf")));
+    viewer.Carregar();
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(dir.filePath(QStringLiteral("printed.pdf")));
+    EXPECT_FALSE(viewer.Imprimir(printer));
+    EXPECT_EQ(prompter.Messages(),
+              QStringList {QStringLiteral(
+                  "Não foi possível imprimir o desenho: a página 2 do desenho não pode ser desenhada.")});
+}
+
 TEST(ViewerTexts, ZoomIsTheWholePerCentCut)
 {
     EXPECT_EQ(frmVerPDF::TextoZoom(1.0), QStringLiteral("100%"));
