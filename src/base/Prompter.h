@@ -73,6 +73,9 @@ struct FileDialogRequest
     bool MustExist = false;
     bool MultiSelect = false;
     bool OverwritePrompt = false;
+    // When not empty, the only folders the dialog shows: these and what lies below them.
+    // It starts in the first when the proposed folder is elsewhere, and no tap leads out.
+    QStringList Roots;
     QWidget *Owner = nullptr;
 };
 
@@ -90,6 +93,7 @@ struct PrintRequest
     QString Title;
     QString Printer; // preselected; "" or a printer not installed: the default printer
     int PageCount = 0; // pages of the document; 0 when pages cannot be chosen
+    QString ConfirmText; // the confirm key; "" is "IMPRIMIR"
     QWidget *Owner = nullptr;
 };
 

@@ -16,20 +16,21 @@ namespace {
 const QList<TipoExportacao> &tipos()
 {
     // The spreadsheet writer makes the current workbook format, so the name it proposes ends
-    // in .xlsx; the title keeps the screen's own text.
+    // in .xlsx; the title keeps the screen's own text. The file dialog speaks Portuguese, as
+    // every dialog an operator sees does.
     static const QList<TipoExportacao> t = {
         {QStringLiteral("EXCEL"), QStringLiteral("EXPORTAR FICHEIRO DE EXCEL (*.xls)"), QStringLiteral(".xlsx"),
-         QStringLiteral("Export to Excel"), QStringLiteral("*.xlsx"), QStringLiteral("Excel Format (*.xlsx)| *.xlsx"),
-         report::ExportKind::Excel},
+         QStringLiteral("Exportar para Excel"), QStringLiteral("*.xlsx"),
+         QStringLiteral("Folha de cálculo Excel (*.xlsx)| *.xlsx"), report::ExportKind::Excel},
         {QStringLiteral("RTF"), QStringLiteral("EXPORTAR FICHEIRO DE WORD (*.rtf)"), QStringLiteral(".rtf"),
-         QStringLiteral("Export to RTF"), QStringLiteral("*.RTF"), QStringLiteral("Rich Text Format (*.RTF)| *.RTF"),
-         report::ExportKind::Rtf},
+         QStringLiteral("Exportar para RTF"), QStringLiteral("*.RTF"),
+         QStringLiteral("Texto formatado RTF (*.RTF)| *.RTF"), report::ExportKind::Rtf},
         {QStringLiteral("PDF"), QStringLiteral("EXPORTAR FICHEIRO PDF (*.PDF)"), QStringLiteral(".pdf"),
-         QStringLiteral("Export to PDF"), QStringLiteral("*.PDF"),
-         QStringLiteral("Portable Document Format (*.PDF)| *.PDF"), report::ExportKind::Pdf},
+         QStringLiteral("Exportar para PDF"), QStringLiteral("*.PDF"), QStringLiteral("Documento PDF (*.PDF)| *.PDF"),
+         report::ExportKind::Pdf},
         {QStringLiteral("HTML"), QStringLiteral("EXPORTAR FICHEIRO HTML (*.htm)"), QStringLiteral(".html"),
-         QStringLiteral("Export to HTML"), QStringLiteral("*.HTM"),
-         QStringLiteral("Hyper Text Mark-Up Language (*.HTM)| *.HTM"), report::ExportKind::Html},
+         QStringLiteral("Exportar para HTML"), QStringLiteral("*.HTM"), QStringLiteral("Página HTML (*.HTM)| *.HTM"),
+         report::ExportKind::Html},
         {QStringLiteral("TXT"), QStringLiteral("EXPORTAR FICHEIRO DE TEXTO (;) (*.txt)"), QStringLiteral(".txt"),
          QStringLiteral("Exportar para TXT"), QStringLiteral("*.txt"),
          QStringLiteral("Ficheiro de Texto(*.txt)| *.txt"), report::ExportKind::DelimitedText},
@@ -151,6 +152,7 @@ bool ExportacaoDocumento::ExecutarExportacao(const report::ReportDocument &folha
                                              double pagInf, double pagSup, qint32 pagActual, bool zip,
                                              Cls07Email *mensagem)
 {
+    FicheiroEnviar.clear();
     const QString copiar = QStringLiteral(" Copiar Páginas ");
     barra(escolha == PaginasExportar::Intervalo ? 0 : 25, copiar);
     FolhasOrigem = CopiarPaginas(
@@ -199,8 +201,8 @@ bool ExportacaoDocumento::ExportarFicheiro(const QString &tipo)
     const TipoExportacao *t = ProcuraTipoExportacao(tipo);
     if (!t)
         return true;
-    if (CaminhoExportacao.trimmed().isEmpty()) {
-        MostraErro(QStringLiteral("FALHA AO EXPORTAR FICHEIRO"), 0, 0, QStringLiteral("ficheiro não indicado"));
+    if (QString porque; !DestinoExportacaoPermitido(CaminhoExportacao, &porque)) {
+        MostraErro(QStringLiteral("FALHA AO EXPORTAR FICHEIRO"), 0, 0, porque);
         return false;
     }
     switch (t->Kind) {
@@ -270,7 +272,7 @@ bool ExportacaoDocumento::CompactarFicheiro()
     // The older archive is not removed first: the new one replaces it whole when it is
     // written, and a compression that fails leaves it as it was.
     QString porque;
-    if (!CriarZip(arquivo, CaminhoExportacao, &porque)) {
+    if (!DestinoExportacaoPermitido(arquivo, &porque) || !CriarZip(arquivo, CaminhoExportacao, &porque)) {
         MostraErro(QStringLiteral("FALHA AO COMPRIMIR FICHEIRO"), 0, 0, porque);
         return false;
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/DestinoExportacao.h"
 #include "platform/report/ReportDocument.h"
 #include "platform/report/ReportExport.h"
 
@@ -40,9 +41,6 @@ QList<int> PaginasAExportar(PaginasExportar escolha, double pagInf, double pagSu
 
 // The document holding only those pages (its caption and paper kept).
 report::ReportDocument CopiarPaginas(const report::ReportDocument &documento, const QList<int> &paginas);
-
-// The folder of the program folder where exports are proposed.
-inline constexpr auto PastaExportacoes = "Exportacao";
 
 // The file the save dialog proposes: a path with a folder is kept as it is; a bare name goes
 // into the program folder's export folder; no name gets one made from the moment, as
@@ -87,7 +85,8 @@ public:
 
     // Writes FolhasOrigem in the kind to CaminhoExportacao. True when written, and when
     // there was nothing to write (no page, unknown kind). False after the error box
-    // "FALHA AO EXPORTAR FICHEIRO" with the reason.
+    // "FALHA AO EXPORTAR FICHEIRO" with the reason, among them a path where an operator's
+    // file may not go (DestinoExportacaoPermitido), which is left untouched.
     bool ExportarFicheiro(const QString &tipo);
     bool GravarExcel(const QString &caminho);
     bool GravarRTF(const QString &caminho);
@@ -102,7 +101,8 @@ public:
     // by a new one written whole. On success the export file is deleted and FicheiroEnviar
     // names the archive; on failure the error box "FALHA AO COMPRIMIR FICHEIRO" says why,
     // and the export file and any older archive stay as they were. An export whose archive
-    // would be the export itself (MesmoFicheiro) fails so, touching neither.
+    // would be the export itself (MesmoFicheiro), or where an operator's file may not go,
+    // fails so, touching neither.
     bool CompactarFicheiro();
     // An archive holding the one file under its bare name; false with `erro` set.
     static bool CriarZip(const QString &arquivo, const QString &ficheiro, QString *erro = nullptr);

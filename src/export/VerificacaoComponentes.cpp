@@ -57,12 +57,23 @@ QList<ComponenteVerificado> VerificaComponentes(const ProcuraPrograma &procura)
     };
 }
 
+QString PacoteDe(const QString &nome)
+{
+    if (nome == QLatin1String(ProgramaCorreioDesktop))
+        return QStringLiteral("xdg-utils");
+    if (nome == QLatin1String("lp"))
+        return QStringLiteral("cups-client");
+    return {};
+}
+
 QString DescricaoEmFalta(const QList<ComponenteVerificado> &componentes)
 {
     QStringList linhas;
     for (const ComponenteVerificado &c : componentes)
         if (!c.Presente)
-            linhas << QStringLiteral("Falta %1: %2").arg(c.Nome, c.Funcao);
+            linhas << QStringLiteral("Falta %1: %2").arg(c.Nome, c.Funcao) +
+                    (PacoteDe(c.Nome).isEmpty() ? QString()
+                                                : QStringLiteral(" (instale o pacote %1)").arg(PacoteDe(c.Nome)));
     return linhas.join(u'\n');
 }
 
@@ -73,20 +84,15 @@ const QList<ComponenteVerificado> &ComponentesUmaVez()
     return *guardada();
 }
 
-namespace {
-bool avisado = false;
-}
-
-QString AvisoComponentesUmaVez()
+QString AvisoEmFalta(const QString &nome)
 {
-    if (avisado)
-        return {};
-    avisado = true;
-    return DescricaoEmFalta(ComponentesUmaVez());
+    for (const ComponenteVerificado &c : ComponentesUmaVez())
+        if (c.Nome == nome)
+            return DescricaoEmFalta({c});
+    return {};
 }
 
 void DefineComponentes(std::optional<QList<ComponenteVerificado>> componentes)
 {
     guardada() = std::move(componentes);
-    avisado = false;
 }

@@ -9,14 +9,19 @@
 
 // The components the export and mail paths need: the desktop's mail program, the printer
 // system's command, the PDF writer, the spreadsheet writer and SMTP in the transfer
-// library. Each is looked for once per process, when one of those paths first starts; a
-// missing one is named. Nothing is shown here.
+// library. Each is looked for once per process, when one of those paths first asks; a
+// missing one is named with what to install. Nothing is shown here: the screens name a
+// missing component only when the operator chooses what needs it.
 struct ComponenteVerificado
 {
     QString Nome; // "xdg-email", "lp", ...
     QString Funcao; // what it is for, as the warning names it
     bool Presente = false;
 };
+
+// The Debian package that brings the program `nome` ("xdg-utils" for xdg-email); "" for
+// what the program carries itself.
+QString PacoteDe(const QString &nome);
 
 // Looks a program up on PATH; "" when it is not there.
 using ProcuraPrograma = std::function<QString(const QString &programa)>;
@@ -25,17 +30,16 @@ using ProcuraPrograma = std::function<QString(const QString &programa)>;
 QList<ComponenteVerificado> VerificaComponentes(const ProcuraPrograma &procura = {});
 
 // The warning for the missing ones, one line each ("Falta xdg-email: programa de correio
-// do ambiente de trabalho"); "" when none is missing.
+// do ambiente de trabalho (instale o pacote xdg-utils)"); "" when none is missing.
 QString DescricaoEmFalta(const QList<ComponenteVerificado> &componentes);
 
 // The first call checks (with the default look-up) and keeps the result; later calls
 // return it.
 const QList<ComponenteVerificado> &ComponentesUmaVez();
 
-// The warning for the export and mail paths: the first call in a process answers
-// DescricaoEmFalta of ComponentesUmaVez, every later call "".
-QString AvisoComponentesUmaVez();
+// The warning line of the component `nome` when ComponentesUmaVez finds it missing; ""
+// when it is there (or unknown).
+QString AvisoEmFalta(const QString &nome);
 
-// Replaces the kept result (tests; nullopt checks again at the next call) and lets the
-// warning be given again.
+// Replaces the kept result (tests; nullopt checks again at the next call).
 void DefineComponentes(std::optional<QList<ComponenteVerificado>> componentes);

@@ -27,6 +27,12 @@ PoliticaImpressao &politica()
 
 bool enviarLp(const QString &fila, const QByteArray &bytes, QString &porque)
 {
+    // Said when the print needs it, with what to install: the system's own "execvp" text
+    // tells an operator nothing.
+    if (QStandardPaths::findExecutable(QStringLiteral("lp")).isEmpty()) {
+        porque = QStringLiteral("Falta lp: sistema de impressão (CUPS) (instale o pacote cups-client)");
+        return false;
+    }
     QProcess lp;
     lp.start(QStringLiteral("lp"), {QStringLiteral("-d"), fila, QStringLiteral("-o"), QStringLiteral("raw")});
     if (!lp.waitForStarted(10000)) {

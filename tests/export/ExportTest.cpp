@@ -1,9 +1,11 @@
 #include "ScriptedPrompter.h"
 
+#include "base/MVGlobais.h"
 #include "export/ExportacaoDocumento.h"
 #include "export/VerificacaoComponentes.h"
 #include "mail/Cls07Email.h"
 #include "mail/ProgramaCorreio.h"
+#include "platform/system/ProgramFolder.h"
 #include "platform/zip/ZipArchive.h"
 
 #include <QDir>
@@ -82,9 +84,22 @@ QStringList PdfTexts(const QString &path)
 class Export : public ::testing::Test
 {
 protected:
-    void SetUp() override { ASSERT_TRUE(dir.isValid()); }
-    void TearDown() override { DefineExecutorComando({}); }
-    QString Path(const QString &name) const { return dir.filePath(name); }
+    // The program folder is `dir`; exports go to its export folder, and folders of their own
+    // in the temporary folder are allowed as an administrator allows a stick's.
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        ProgramFolder::SetPath(dir.path());
+        ASSERT_TRUE(CriaPastaExportacao());
+        PoliticaExportacao::Define({QStringList {QDir::tempPath()}});
+    }
+    void TearDown() override
+    {
+        DefineExecutorComando({});
+        PoliticaExportacao::Define({});
+        ProgramFolder::SetPath({});
+    }
+    QString Path(const QString &name) const { return QDir(PastaExportacao()).filePath(name); }
     // The mail program's commands land in `sent` instead of running.
     void RecordMail()
     {
@@ -213,7 +228,7 @@ TEST_F(Export, PagesThatHoldNoPageWriteAndSendNothingAndSaySo)
         EXPECT_EQ(prompter.asked.at(0).message, QString::fromUtf8(AvisoSemPaginas));
     }
     EXPECT_TRUE(sent.isEmpty());
-    EXPECT_TRUE(QDir(dir.path()).isEmpty());
+    EXPECT_TRUE(QDir(PastaExportacao()).isEmpty());
 }
 
 TEST_F(Export, AnUnknownKindWritesNothingAndCountsAsDone)
@@ -221,7 +236,7 @@ TEST_F(Export, AnUnknownKindWritesNothingAndCountsAsDone)
     bool ok = false;
     Run(QStringLiteral("DOC"), QStringLiteral("Mapa.doc"), PaginasExportar::Todas, 0, 0, 0, false, nullptr, &ok);
     EXPECT_TRUE(ok);
-    EXPECT_TRUE(QDir(dir.path()).isEmpty());
+    EXPECT_TRUE(QDir(PastaExportacao()).isEmpty());
     EXPECT_TRUE(prompter.asked.isEmpty());
 }
 
@@ -413,7 +428,7 @@ TEST_F(Export, ZipReplacesAnOlderArchiveHoldsTheFileAndIsWhatTheMailAttaches)
 TEST_F(Export, AZipThatFailsIsReportedAndTheExportFileIsKeptAndSent)
 {
     // A folder where the archive should go: it can be neither removed nor replaced.
-    ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("Mapa.zip/x")));
+    ASSERT_TRUE(QDir(PastaExportacao()).mkpath(QStringLiteral("Mapa.zip/x")));
     RecordMail();
     Cls07Email mail;
     bool ok = false;
@@ -480,16 +495,84 @@ TEST(ComponentCheck, AMissingProgramIsNamedAndTheLibrariesAreFound)
 {
     const QList<ComponenteVerificado> all = VerificaComponentes(
         [](const QString &p) { return p == QLatin1String("lp") ? QStringLiteral("/usr/bin/lp") : QString(); });
-    EXPECT_EQ(DescricaoEmFalta(all), QStringLiteral("Falta xdg-email: programa de correio do ambiente de trabalho"))
+    EXPECT_EQ(DescricaoEmFalta(all),
+              QStringLiteral("Falta xdg-email: programa de correio do ambiente de trabalho "
+                             "(instale o pacote xdg-utils)"))
         << DescricaoEmFalta(all).toStdString();
     const QList<ComponenteVerificado> none = VerificaComponentes([](const QString &) { return QString(); });
     EXPECT_TRUE(DescricaoEmFalta(none).contains(QStringLiteral("Falta lp: sistema de impressão (CUPS)")));
 }
 
-TEST(ComponentCheck, TheWarningIsGivenOnceAProcess)
+TEST(ComponentCheck, OnlyTheComponentAskedForIsNamedWithWhatToInstall)
 {
-    DefineComponentes(QList<ComponenteVerificado> {{QStringLiteral("xdg-email"), QStringLiteral("correio"), false}});
-    EXPECT_EQ(AvisoComponentesUmaVez(), QStringLiteral("Falta xdg-email: correio"));
-    EXPECT_EQ(AvisoComponentesUmaVez(), QString());
+    DefineComponentes(QList<ComponenteVerificado> {{QStringLiteral("xdg-email"), QStringLiteral("correio"), false},
+                                                   {QStringLiteral("lp"), QStringLiteral("impressão"), false},
+                                                   {QStringLiteral("PDF"), QStringLiteral("escritor"), true}});
+    EXPECT_EQ(AvisoEmFalta(QStringLiteral("xdg-email")),
+              QStringLiteral("Falta xdg-email: correio (instale o pacote "
+                             "xdg-utils)"));
+    EXPECT_EQ(AvisoEmFalta(QStringLiteral("lp")), QStringLiteral("Falta lp: impressão (instale o pacote cups-client)"));
+    EXPECT_EQ(AvisoEmFalta(QStringLiteral("PDF")), QString());
     DefineComponentes(std::nullopt);
+}
+
+// Where an operator's export may land, judged by where the file really is.
+TEST(ExportDestination, OnlyTheExportFolderAndTheAllowedOnesTakeAnOperatorsFile)
+{
+    QTemporaryDir programa, permitida, outra;
+    ASSERT_TRUE(programa.isValid() && permitida.isValid() && outra.isValid());
+    ProgramFolder::SetPath(programa.path());
+    PoliticaExportacao::Define({QStringList {permitida.path()}});
+    TextoLigacao = QStringLiteral("Driver=SQLite3;Database=") + permitida.filePath(QStringLiteral("plant.db"));
+    ASSERT_TRUE(CriaPastaExportacao());
+    const QDir p(programa.path()), e(PastaExportacao());
+    ASSERT_TRUE(e.mkdir(QStringLiteral("antigas")));
+    for (const QString &f :
+         {p.filePath(QStringLiteral("IMPETIQ.txt")), permitida.filePath(QStringLiteral("plant.db"))}) {
+        QFile ficheiro(f);
+        ASSERT_TRUE(ficheiro.open(QIODevice::WriteOnly));
+    }
+    ASSERT_TRUE(QFile::link(p.filePath(QStringLiteral("IMPETIQ.txt")), e.filePath(QStringLiteral("ligacao.txt"))));
+    ASSERT_TRUE(QFile::link(p.filePath(QStringLiteral("nada.txt")), e.filePath(QStringLiteral("perdida.txt"))));
+    ASSERT_TRUE(QFile::link(programa.path(), e.filePath(QStringLiteral("programa"))));
+
+    struct Case
+    {
+        QString caminho;
+        bool permitido;
+        const char *razao; // part of the refusal
+    };
+    const Case cases[] = {
+        {e.filePath(QStringLiteral("Mapa.pdf")), true, ""},
+        {e.filePath(QStringLiteral("antigas/Mapa.pdf")), true, ""},
+        {permitida.filePath(QStringLiteral("Mapa.pdf")), true, ""},
+        {p.filePath(QStringLiteral("IMPETIQ.txt")), false, "pasta do programa"},
+        {p.filePath(QStringLiteral("CFGVORTA.txt")), false, "pasta do programa"},
+        {e.filePath(QStringLiteral("../InstMV.txt")), false, ".."},
+        {e.filePath(QStringLiteral("ligacao.txt")), false, "pasta do programa"},
+        {e.filePath(QStringLiteral("perdida.txt")), false, "não existe"},
+        {e.filePath(QStringLiteral("programa/IMPETIQ.txt")), false, "pasta do programa"},
+        {e.filePath(QStringLiteral("antigas")), false, "não é um ficheiro"},
+        {e.filePath(QStringLiteral("nova/Mapa.pdf")), false, "a pasta não existe"},
+        {permitida.filePath(QStringLiteral("plant.db")), false, "ficheiro do programa"},
+        {permitida.filePath(QStringLiteral("plant.db-wal")), false, "ficheiro do programa"},
+        {outra.filePath(QStringLiteral("Mapa.pdf")), false, "fora da pasta de exportação"},
+        {QStringLiteral("Mapa.pdf"), false, "fora da pasta de exportação"},
+    };
+    for (const Case &c : cases) {
+        QString porque;
+        EXPECT_EQ(DestinoExportacaoPermitido(c.caminho, &porque), c.permitido) << c.caminho.toStdString();
+        EXPECT_TRUE(porque.contains(QString::fromUtf8(c.razao)))
+            << c.caminho.toStdString() << ": " << porque.toStdString();
+    }
+
+    // An export folder that is a link to the program folder lends it nothing.
+    QTemporaryDir segundo;
+    ProgramFolder::SetPath(segundo.path());
+    ASSERT_TRUE(QFile::link(segundo.path(), PastaExportacao()));
+    EXPECT_FALSE(DestinoExportacaoPermitido(QDir(PastaExportacao()).filePath(QStringLiteral("IMPETIQ.txt"))));
+
+    TextoLigacao.clear();
+    PoliticaExportacao::Define({});
+    ProgramFolder::SetPath({});
 }

@@ -164,6 +164,25 @@ TEST_P(Listagem, CupsQueueGetsTheWholeRunAsOneRawJob)
                                             "2\r\n")});
 }
 
+TEST_P(Listagem, APrintToACupsQueueWithoutLpSaysWhatToInstall)
+{
+    // A machine without the print system's command: nothing of it on the PATH.
+    QTemporaryDir vazia;
+    ASSERT_TRUE(vazia.isValid());
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", vazia.path().toLocal8Bit());
+    Escreve(QStringLiteral("cupsx.txt"), QStringLiteral("#PI:impcx\r\n#SL:SELECT 1 AS X\r\n#L0:x\r\n"));
+    Escreve(QStringLiteral("impcx.txt"), QStringLiteral("PRINTER=cups:Etiquetas\r\nCANCELMSG=1\r\n"));
+    Imprime(QStringLiteral("cupsx"));
+    qputenv("PATH", path);
+    EXPECT_FALSE(lista.Impresso());
+    ASSERT_EQ(prompter.asked.size(), 1);
+    EXPECT_EQ(prompter.asked.at(0).message, QStringLiteral("FALHA AO IMPRIMIR LISTAGEM"));
+    EXPECT_TRUE(prompter.asked.at(0).detail.contains(QStringLiteral("Falta lp: sistema de impressão (CUPS) (instale o "
+                                                                    "pacote cups-client)")))
+        << prompter.asked.at(0).detail.toStdString();
+}
+
 TEST_P(Listagem, AnAllocationFailureFailsThePrintAndTheTerminalGoesOn)
 {
     int envios = 0;

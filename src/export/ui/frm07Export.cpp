@@ -3,11 +3,11 @@
 #include "EstiloExportacao.h"
 #include "frm07EMailAdress.h"
 
-#include "base/MV2004CommonDlg.h"
 #include "base/MV2004RotinasBaseMensagens.h"
 #include "base/Prompter.h"
 #include "export/VerificacaoComponentes.h"
 #include "mail/EnvioSMTP.h"
+#include "mail/ProgramaCorreio.h"
 #include "gridviews/report/ui/frm2004ArPreview.h"
 #include "listings/ui/frm2004ListaPreview.h"
 #include "platform/report/ui/ReportViewer.h"
@@ -31,6 +31,7 @@
 #include <QListWidget>
 #include <QProgressBar>
 #include <QRadioButton>
+#include <QSettings>
 #include <QVBoxLayout>
 
 namespace {
@@ -113,6 +114,16 @@ frm07Export::frm07Export(QWidget *parent)
 
     m_chkMail = new QCheckBox(QStringLiteral("Enviar por E-Mail"), this);
     connect(m_chkMail, &QCheckBox::toggled, this, [this] { chkMail_Click(); });
+    // The desktop's mail program is asked for when the operator chooses to send, not before:
+    // a file written to the disk needs none of it.
+    connect(m_chkMail, &QCheckBox::clicked, this, [this](bool on) {
+        const QString falta = on ? AvisoEmFalta(QLatin1String(ProgramaCorreioDesktop)) : QString();
+        if (falta.isEmpty())
+            return;
+        MostraMensagem(QStringLiteral("Não é possível enviar por e-mail.\n") + falta, QStringLiteral("Marovell"), 2, 0,
+                       this);
+        m_chkMail->setChecked(false);
+    });
     raiz->addWidget(m_chkMail);
 
     m_frMail = new QFrame(this);
@@ -188,8 +199,6 @@ frm07Export::~frm07Export() = default;
 
 void frm07Export::Form_Load()
 {
-    if (const QString falta = AvisoComponentesUmaVez(); !falta.isEmpty())
-        MostraMensagem(QStringLiteral("Componentes em falta:\n") + falta, QStringLiteral("Marovell"), 2, 0, this);
     // The attachments toggles serve the document store, which this terminal does not link.
     for (QRadioButton *r : m_optVer)
         r->setVisible(false);
@@ -222,15 +231,18 @@ void frm07Export::Form_Load()
                 MostraMensagem(porque, QStringLiteral("Marovell"), 2, 0, this);
         }
         MostraDestinatarios(false);
-        // The proposed name already carries the kind's extension.
-        m_exp.CaminhoExportacao = QDir(ProgramFolder::Path()).filePath(NomeFicheiro);
+        // The proposed name already carries the kind's extension. It goes into the export
+        // folder, where an operator's files may go, not into the program folder.
+        m_exp.CaminhoExportacao = QDir(PastaExportacao()).filePath(NomeFicheiro);
         m_file->setText(m_exp.CaminhoExportacao);
         m_chkMail->setChecked(true);
         m_botao[0]->setEnabled(true);
     }
     if (!NomeFicheiro.trimmed().isEmpty() && NomeFicheiro.size() > 5) {
-        m_exp.CaminhoExportacao = NomeFicheiro;
-        m_file->setText(NomeFicheiro);
+        // A bare name would land in whatever folder the program was started from.
+        m_exp.CaminhoExportacao =
+            NomeFicheiro.contains(QLatin1Char('/')) ? NomeFicheiro : QDir(PastaExportacao()).filePath(NomeFicheiro);
+        m_file->setText(m_exp.CaminhoExportacao);
         m_botao[0]->setEnabled(true);
     }
     m_frAnexos->hide();
@@ -266,22 +278,30 @@ bool frm07Export::EscolherFicheiroExportacao(const QString &tipo)
     if (!t)
         return false;
     // On a touch screen the operator is not left to find a folder: the dialog starts in the
-    // program folder's export folder with a name made for the export.
-    QString caminho = CaminhoPropostoExportacao(m_exp.CaminhoExportacao, t->Extensao, ProgramFolder::Path(), Clock::Now());
-    QDir().mkpath(QFileInfo(caminho).absolutePath());
-    QString nome = m_exp.NomeExportacao;
-    QString filtro = t->Filtro;
-    qint32 indice = 1;
-    qint32 flags = 0;
-    if (!MV2004CommonDlg::GravarFicheiro(caminho, nome, true, filtro, indice, QString(), t->TituloDialogo,
-                                         t->ExtensaoOmissao, this, flags)) {
+    // program folder's export folder with a name made for the export, and keeps to the
+    // folders an operator's file may go to.
+    FileDialogRequest pedido;
+    pedido.Save = true;
+    pedido.FileName =
+        CaminhoPropostoExportacao(m_exp.CaminhoExportacao, t->Extensao, ProgramFolder::Path(), Clock::Now());
+    pedido.Title = t->TituloDialogo;
+    pedido.Filter = t->Filtro;
+    pedido.DefaultExtension = t->ExtensaoOmissao;
+    pedido.OverwritePrompt = true;
+    pedido.Owner = this;
+    if (QString porque; !PreparaEscolhaExportacao(pedido, &porque)) {
+        MostraErro(QStringLiteral("FALHA AO EXPORTAR FICHEIRO"), 0, 0, porque);
+        return false;
+    }
+    const FileDialogAnswer r = Prompter::Current().AskFile(pedido);
+    if (!r.Ok || r.Path.isEmpty()) {
         m_exp.CaminhoExportacao.clear();
         m_exp.NomeExportacao.clear();
         return false;
     }
-    m_exp.CaminhoExportacao = caminho;
-    m_exp.NomeExportacao = nome;
-    m_file->setText(caminho);
+    m_exp.CaminhoExportacao = r.Path;
+    m_exp.NomeExportacao = r.FileTitle.isEmpty() ? QFileInfo(r.Path).fileName() : r.FileTitle;
+    m_file->setText(r.Path);
     return true;
 }
 
@@ -314,8 +334,13 @@ bool frm07Export::ExecutarExportacao()
         const report::ReportDocument &folhas = Folhas && Folhas->HasDocument() ? Folhas->Document() : vazio;
         feito = m_exp.ExecutarExportacao(folhas, escolha, m_pagInf->value(), m_pagSup->value(), PagActual,
                                          m_chkZip->isChecked(), m_chkMail->isChecked() ? m_mail.get() : nullptr);
-        if (feito)
+        if (feito) {
             m_barra->hide();
+            // The screen closes next: the operator is told where to find the file.
+            if (!m_exp.FicheiroEnviar.isEmpty())
+                Prompter::Current().TouchMessage(QStringLiteral("Exportado para ") + m_exp.FicheiroEnviar, 64,
+                                                 QString());
+        }
     } catch (...) {
         MostraErro(QStringLiteral("FALHA NO PROCESSO DE EXPORTAÇÃO"), 0);
         feito = false;
@@ -381,6 +406,10 @@ void abreExportacao(const PedidoExportacao &pedido)
 
 void frm07Export::Instalar()
 {
+    QSettings definicoes;
+    PoliticaExportacao politica;
+    politica.PastasPermitidas = definicoes.value(QStringLiteral("Export/AllowedFolders")).toStringList();
+    PoliticaExportacao::Define(politica);
     frm2004ArPreview::DefineExportador(&abreExportacao);
     frm2004ListaPreview::DefineExportador([](report::ReportViewer *folhas, const QString &tipo, QWidget *dono) {
         PedidoExportacao pedido;

@@ -41,8 +41,9 @@ public:
     bool Ok = false;
 
     // Opening: title and name by kind, the message emptied, the direct mode and a preset
-    // name taken. Checks the components of the export and mail paths once per process and
-    // names a missing one.
+    // name taken (a bare name, and the direct mode's, in the export folder). Nothing is
+    // checked here: ticking "Enviar por E-Mail" names a missing mail program, with what to
+    // install, and leaves the box clear.
     void Form_Load();
 
     void BtFile_Click();
@@ -78,7 +79,8 @@ public:
     QFrame *frMail() const { return m_frMail; }
 
     // Installs this screen as the export of the grid report preview and of the listing run
-    // window.
+    // window, with the folders the administrator allows exports in (settings
+    // "Export/AllowedFolders").
     static void Instalar();
 
 private:

@@ -5,6 +5,7 @@
 
 #include "listings/FiltroListagem.h"
 
+#include "base/DestinoExportacao.h"
 #include "base/FormatoPadrao.h"
 #include "base/MV2004RotinasBaseMensagens.h"
 // The base routine ItemLista shares its name with the list prompt's item; both are meant.
@@ -974,13 +975,19 @@ void frm2004ListaPreview::exportar(const QString &chave, const QString &titulo, 
         pedido.DefaultExtension = extensao;
         pedido.OverwritePrompt = true;
         pedido.Owner = this;
+        QString erro;
+        if (!PreparaEscolhaExportacao(pedido, &erro)) {
+            MostraMensagem(QStringLiteral("Não foi possível exportar a listagem.\r(%1)").arg(erro),
+                           QStringLiteral("Marovell"), 1, 0, this);
+            return;
+        }
         const FileDialogAnswer r = Prompter::Current().AskFile(pedido);
         if (!r.Ok || r.Path.isEmpty())
             return;
         report::ExportKind tipo;
         report::ExportKindFromKey(chave, &tipo);
-        QString erro;
-        if (!report::ExportDocument(m_arv->Document(), tipo, r.Path, 0, -1, &erro))
+        if (!DestinoExportacaoPermitido(r.Path, &erro) ||
+            !report::ExportDocument(m_arv->Document(), tipo, r.Path, 0, -1, &erro))
             MostraMensagem(QStringLiteral("Não foi possível exportar a listagem.\r(%1)").arg(erro),
                            QStringLiteral("Marovell"), 1, 0, this);
     });
@@ -1004,27 +1011,27 @@ void frm2004ListaPreview::MenuExportar(const QString &chave)
 
 void frm2004ListaPreview::ExportarPDF()
 {
-    exportar(QStringLiteral("PDF"), QStringLiteral("Export to PDF"),
-             QStringLiteral("Portable Document Format (*.PDF)| *.PDF"), QStringLiteral("*.PDF"));
+    exportar(QStringLiteral("PDF"), QStringLiteral("Exportar para PDF"), QStringLiteral("Documento PDF (*.PDF)| *.PDF"),
+             QStringLiteral("*.PDF"));
 }
 
 void frm2004ListaPreview::ExportarExcel()
 {
     // The spreadsheet library writes the current format, not the old .xls one.
-    exportar(QStringLiteral("EXCEL"), QStringLiteral("Export to Excel"),
-             QStringLiteral("Excel Format (*.xlsx)| *.xlsx"), QStringLiteral("*.xlsx"));
+    exportar(QStringLiteral("EXCEL"), QStringLiteral("Exportar para Excel"),
+             QStringLiteral("Folha de cálculo Excel (*.xlsx)| *.xlsx"), QStringLiteral("*.xlsx"));
 }
 
 void frm2004ListaPreview::ExportarRTF()
 {
-    exportar(QStringLiteral("RTF"), QStringLiteral("Export to RTF"), QStringLiteral("Rich Text Format (*.RTF)| *.RTF"),
-             QStringLiteral("*.RTF"));
+    exportar(QStringLiteral("RTF"), QStringLiteral("Exportar para RTF"),
+             QStringLiteral("Texto formatado RTF (*.RTF)| *.RTF"), QStringLiteral("*.RTF"));
 }
 
 void frm2004ListaPreview::ExportarHTML()
 {
-    exportar(QStringLiteral("HTML"), QStringLiteral("Export to HTML"),
-             QStringLiteral("Hyper Text Mark-Up Language (*.HTM)| *.HTM"), QStringLiteral("*.HTM"));
+    exportar(QStringLiteral("HTML"), QStringLiteral("Exportar para HTML"), QStringLiteral("Página HTML (*.HTM)| *.HTM"),
+             QStringLiteral("*.HTM"));
 }
 
 void frm2004ListaPreview::ExportarTexto(qint16 tipo)

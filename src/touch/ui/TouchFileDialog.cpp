@@ -17,6 +17,8 @@
 #include <QRegularExpression>
 #include <QStyle>
 
+#include <algorithm>
+
 namespace {
 
 enum Role { PathRole = Qt::UserRole, FolderRole };
@@ -24,6 +26,17 @@ enum Role { PathRole = Qt::UserRole, FolderRole };
 QStringList filterParts(const QString &filter)
 {
     return filter.split(QLatin1Char('|'));
+}
+
+// A folder as it really is, links followed; "" when it does not exist.
+QString realFolder(const QString &folder)
+{
+    return QFileInfo(folder).canonicalFilePath();
+}
+
+bool inside(const QString &path, const QString &folder)
+{
+    return !folder.isEmpty() && (path == folder || path.startsWith(folder + QLatin1Char('/')));
 }
 
 } // namespace
@@ -36,7 +49,8 @@ QStringList TouchFileDialog::Patterns(const QString &filter, int index)
         return {QStringLiteral("*")};
     const qsizetype k = index >= 1 && index <= kinds ? index - 1 : 0;
     QStringList out;
-    for (const QString &p : parts.at(2 * k + 1).split(QRegularExpression(QStringLiteral("[;\\s]+")), Qt::SkipEmptyParts))
+    for (const QString &p :
+         parts.at(2 * k + 1).split(QRegularExpression(QStringLiteral("[;\\s]+")), Qt::SkipEmptyParts))
         out << p.trimmed();
     return out.isEmpty() ? QStringList {QStringLiteral("*")} : out;
 }
@@ -81,7 +95,7 @@ QString TouchFileDialog::ChosenPath(const QString &folder, const QString &name, 
 TouchFileDialog::TouchFileDialog(const FileDialogRequest &request, const QString &fallbackFolder, QWidget *parent)
     : TouchDialog(parent,
                   !request.Title.isEmpty() ? request.Title
-                  : request.Save           ? QStringLiteral("GRAVAR FICHEIRO")
+                      : request.Save       ? QStringLiteral("GRAVAR FICHEIRO")
                                            : QStringLiteral("ABRIR FICHEIRO"),
                   request.Save ? QStringLiteral("GRAVAR") : QStringLiteral("ABRIR"))
     , m_request(request)
@@ -152,11 +166,26 @@ TouchFileDialog::TouchFileDialog(const FileDialogRequest &request, const QString
     connect(m_name, &QLineEdit::returnPressed, this, [this] { Confirm(); });
     connect(m_list, &QListWidget::itemClicked, this, [this](QListWidgetItem *item) { Tapped(item); });
 
-    OpenFolder(StartFolder(request, fallbackFolder));
+    for (const QString &root : request.Roots)
+        if (const QString real = realFolder(root); !real.isEmpty())
+            m_roots << real;
+    const QString start = StartFolder(request, fallbackFolder);
+    OpenFolder(m_roots.isEmpty() || Allowed(start) ? start : m_roots.first());
+}
+
+bool TouchFileDialog::Allowed(const QString &folder) const
+{
+    if (m_roots.isEmpty())
+        return true;
+    const QString real = realFolder(folder);
+    return std::any_of(m_roots.cbegin(), m_roots.cend(), [&](const QString &root) { return inside(real, root); });
 }
 
 void TouchFileDialog::OpenFolder(const QString &folder)
 {
+    // A folder outside the roots (a link among the files leading elsewhere) does not open.
+    if (!Allowed(folder))
+        return;
     m_folder = QDir(folder).absolutePath();
     m_where->setText(QStringLiteral("Pasta: ") + QDir::toNativeSeparators(m_folder));
     Fill();
@@ -173,14 +202,21 @@ void TouchFileDialog::Fill()
         item->setData(PathRole, path);
         item->setData(FolderRole, isFolder);
     };
-    if (!d.isRoot())
+    const bool atRoot = m_roots.contains(realFolder(m_folder));
+    if (!d.isRoot() && (m_roots.isEmpty() || !atRoot))
         add(style()->standardIcon(QStyle::SP_FileDialogToParent), QStringLiteral("Pasta acima"),
             QFileInfo(m_folder).absolutePath(), true);
+    // From one root the others are a tap away.
+    if (atRoot)
+        for (const QString &root : std::as_const(m_roots))
+            if (root != realFolder(m_folder))
+                add(style()->standardIcon(QStyle::SP_DriveHDIcon), QDir::toNativeSeparators(root), root, true);
     const QFileInfoList pastas =
         d.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase | QDir::LocaleAware);
     for (const QFileInfo &f : pastas)
         add(pasta, f.fileName(), f.absoluteFilePath(), true);
-    const QStringList padroes = Patterns(m_request.Filter, m_kinds ? m_kinds->currentIndex() + 1 : m_request.FilterIndex);
+    const QStringList padroes =
+        Patterns(m_request.Filter, m_kinds ? m_kinds->currentIndex() + 1 : m_request.FilterIndex);
     // "*.PDF" finds "mapa.pdf" too, as on the plant's Windows machines.
     d.setNameFilters(padroes);
     const QFileInfoList ficheiros = d.entryInfoList(QDir::Files, QDir::Name | QDir::IgnoreCase | QDir::LocaleAware);

@@ -18,7 +18,8 @@ class QListWidgetItem;
 // goes up, a tap on a file takes its name), and, where a name may be typed, the name field
 // with the on-screen keyboard. A name without an extension gets the default one; a file that
 // exists is replaced only after the operator says so, where the request asks. Questions go
-// through the prompter. User-interface thread only.
+// through the prompter. A request with roots keeps the dialog inside them. User-interface
+// thread only.
 class TouchFileDialog : public TouchDialog
 {
     Q_OBJECT
@@ -53,9 +54,12 @@ protected:
 
 private:
     void Fill();
+    // True when the folder may be shown: always without roots, else when it lies in one.
+    bool Allowed(const QString &folder) const;
     void Tapped(QListWidgetItem *item);
 
     FileDialogRequest m_request;
+    QStringList m_roots; // the request's roots as they really are
     QString m_folder;
     QLabel *m_where;
     QListWidget *m_list;

@@ -29,7 +29,7 @@ QStringList TouchPrintDialog::Ordered(const QStringList &names, const QString &d
 
 TouchPrintDialog::TouchPrintDialog(const PrintRequest &request, QWidget *parent)
     : TouchDialog(parent, request.Title.isEmpty() ? QStringLiteral("IMPRIMIR") : request.Title,
-                  QStringLiteral("IMPRIMIR"))
+                  request.ConfirmText.isEmpty() ? QStringLiteral("IMPRIMIR") : request.ConfirmText)
     , m_printers(MakeList())
     , m_copies(new TouchSpinBox(this))
 {
@@ -122,4 +122,19 @@ bool PrintWithChoice(report::ReportViewer &viewer, QWidget *owner)
     if (!r.Ok)
         return false;
     return viewer.PrintOn(r.Printer, r.Copies, r.FirstPage - 1, r.LastPage > 0 ? r.LastPage - 1 : -1);
+}
+
+bool PrinterSetup(report::ReportViewer &viewer, QWidget *owner)
+{
+    PrintRequest pedido;
+    pedido.Title = QStringLiteral("CONFIGURAR IMPRESSORA");
+    pedido.ConfirmText = QStringLiteral("CONFIRMAR");
+    pedido.Printer = viewer.Printer().printerName();
+    pedido.Owner = owner;
+    const PrintAnswer r = Prompter::Current().AskPrint(pedido);
+    if (!r.Ok)
+        return false;
+    viewer.Printer().setPrinterName(r.Printer);
+    viewer.Printer().setCopyCount(std::max(1, r.Copies));
+    return true;
 }

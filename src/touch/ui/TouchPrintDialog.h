@@ -58,3 +58,8 @@ private:
 // copies and pages, and the viewer's document is printed there. False when the operator
 // cancelled or the printer could not start.
 bool PrintWithChoice(report::ReportViewer &viewer, QWidget *owner);
+
+// SETUP in a report window: the prompter asks for the printer the viewer prints with and the
+// copies, which the viewer keeps for its next print. The page itself is the document's own.
+// False when the operator cancelled.
+bool PrinterSetup(report::ReportViewer &viewer, QWidget *owner);

@@ -4,12 +4,15 @@
 #include "TestPace.h"
 
 #include "base/MVGlobais.h"
+#include "base/DestinoExportacao.h"
 #include "base/SchemaCatalogue.h"
+#include "config/ConfigSchema.h"
 #include "export/ExportacaoDocumento.h"
 #include "export/VerificacaoComponentes.h"
 #include "export/ui/frm07EMailAdress.h"
 #include "export/ui/frm07Export.h"
 #include "export/ui/frm07OCX.h"
+#include "gridviews/report/ui/frm2004ArPreview.h"
 #include "gridviews/GridViewsSchema.h"
 #include "mail/ListasEnderecos.h"
 #include "mail/ProgramaCorreio.h"
@@ -20,7 +23,12 @@
 #include "platform/ui/TouchButton.h"
 #include "platform/ui/TouchSpinBox.h"
 #include "platform/zip/ZipArchive.h"
+#include "textlistings/cls2004ListaDOS.h"
+#include "touch/ui/TouchFileDialog.h"
+#include "touch/ui/TouchPrintDialog.h"
 
+#include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -28,10 +36,14 @@
 #include <QFile>
 #include <QLabel>
 #include <QListWidget>
+#include <QMap>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTemporaryDir>
 #include <QTimer>
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -85,6 +97,10 @@ protected:
     {
         ASSERT_TRUE(dir.isValid());
         ProgramFolder::SetPath(dir.path());
+        ASSERT_TRUE(CriaPastaExportacao());
+        // Folders of their own in the temporary folder are allowed, as an administrator
+        // allows a stick's.
+        PoliticaExportacao::Define({QStringList {QDir::tempPath()}});
         DefineComponentes(QList<ComponenteVerificado> {});
         DefineExecutorComando([this](const ComandoCorreio &c, QString *) {
             sent << c;
@@ -96,9 +112,11 @@ protected:
     {
         DefineExecutorComando({});
         DefineComponentes(std::nullopt);
+        PoliticaExportacao::Define({});
         ProgramFolder::SetPath({});
     }
-    QString Path(const QString &name) const { return dir.filePath(name); }
+    // A file of the export folder.
+    QString Path(const QString &name) const { return QDir(PastaExportacao()).filePath(name); }
     // Loads the screen in direct mode for a PDF, as a listing asks it.
     void LoadDirect(frm07Export &form, const QString &name, const QString &address = {})
     {
@@ -163,7 +181,11 @@ TEST_F(ExportScreen, ARangeChosenInTheScreenIsWrittenZippedAndMailedToTheRecipie
     EXPECT_TRUE(sent.at(0).Argumentos.last().startsWith(
         QStringLiteral("mailto:%22Silva%2C%20Jo%C3%A3o%22%20%3Cjoao@plant.test%3E?bcc=arquivo@plant.test")))
         << sent.at(0).Argumentos.last().toStdString();
-    EXPECT_EQ(prompter.Messages(), QStringList {QStringLiteral("Export to PDF")}) << "only the save dialog was asked";
+    EXPECT_EQ(prompter.Messages(),
+              (QStringList {QStringLiteral("Exportar para PDF"),
+                            QStringLiteral("Exportado para ") + Path(QStringLiteral("Mapa.zip"))}))
+        << "the save dialog, then where the file went";
+    EXPECT_EQ(prompter.asked.last().kind, QStringLiteral("TouchMessage"));
 }
 
 TEST_F(ExportScreen, ARunThatCannotBeDoneAsAskedSaysWhySendsNothingAndTheScreenStaysForAnotherTry)
@@ -260,20 +282,21 @@ TEST_F(ExportScreen, TheFileChoiceProposesANameMadeForTheOperatorInTheExportFold
     Clock::SetSource({});
 
     ASSERT_EQ(prompter.Count(QStringLiteral("AskFile")), 2);
-    EXPECT_EQ(prompter.asked.at(0).detail, Path(QStringLiteral("Exportacao/Exportacao-2026-12-15-0905.pdf")));
-    EXPECT_EQ(prompter.asked.at(1).detail, Path(QStringLiteral("Exportacao/Encomendas.pdf")));
-    EXPECT_TRUE(QFileInfo(Path(QStringLiteral("Exportacao"))).isDir()) << "the folder is there to start in";
+    EXPECT_EQ(prompter.asked.at(0).detail, Path(QStringLiteral("Exportacao-2026-12-15-0905.pdf")));
+    EXPECT_EQ(prompter.asked.at(1).detail, Path(QStringLiteral("Encomendas.pdf")));
+    EXPECT_TRUE(QFileInfo(PastaExportacao()).isDir()) << "the folder is there to start in";
 }
 
-TEST_F(ExportScreen, DirectModeMailsToTheGivenAddressFromTheProgramFolder)
+TEST_F(ExportScreen, DirectModeMailsToTheGivenAddressFromTheExportFolder)
 {
     frm07Export form;
     LoadDirect(form, QStringLiteral("Guia"), QStringLiteral("cliente@plant.test"));
     EXPECT_EQ(Items(form.ListAdress()), QStringList {QStringLiteral("Para: cliente@plant.test")});
     EXPECT_TRUE(form.chkMail()->isChecked());
     EXPECT_TRUE(form.Botao(0)->isEnabled());
-    // "Guia.pdf" is longer than five characters, so it is also a preset name, kept as given.
-    EXPECT_EQ(form.CaminhoExportacao(), QStringLiteral("Guia.pdf"));
+    // "Guia.pdf" is longer than five characters, so it is also a preset name; without a
+    // folder it goes into the export folder.
+    EXPECT_EQ(form.CaminhoExportacao(), Path(QStringLiteral("Guia.pdf")));
 
     frm07Export shortName;
     LoadDirect(shortName, QStringLiteral("A"));
@@ -298,18 +321,279 @@ TEST_F(ExportScreen, DirectModeRefusesAGivenAddressThatWouldAddARecipient)
     }
 }
 
-TEST_F(ExportScreen, AMissingComponentIsNamedAtTheFirstOpeningOnly)
+TEST_F(ExportScreen, AMissingMailProgramIsNamedWhenTheOperatorChoosesToSendAndNotBefore)
 {
-    DefineComponentes(QList<ComponenteVerificado> {{QStringLiteral("xdg-email"), QStringLiteral("correio"), false}});
-    for (int i = 0; i < 2; ++i) {
+    DefineComponentes(QList<ComponenteVerificado> {{QStringLiteral("xdg-email"), QStringLiteral("correio"), false},
+                                                   {QStringLiteral("lp"), QStringLiteral("impressão"), false}});
+    frm07Export form;
+    form.Folhas = &viewer;
+    form.TipoExport = QStringLiteral("PDF");
+    form.Form_Load();
+    EXPECT_TRUE(prompter.asked.isEmpty()) << prompter.Messages().join(u'|').toStdString();
+
+    // A PDF written to a file needs neither.
+    prompter.fileAnswers.push_back({true, Path(QStringLiteral("Mapa.pdf")), QStringLiteral("Mapa.pdf"), 1});
+    form.BtFile_Click();
+    form.chkMail()->click();
+    ASSERT_EQ(prompter.asked.size(), 2);
+    EXPECT_EQ(prompter.asked.at(1).kind, QStringLiteral("InfoBox"));
+    EXPECT_TRUE(prompter.asked.at(1).message.contains(QStringLiteral("Falta xdg-email: correio (instale o pacote "
+                                                                     "xdg-utils)")))
+        << prompter.asked.at(1).message.toStdString();
+    EXPECT_FALSE(prompter.asked.at(1).message.contains(QStringLiteral("lp")));
+    EXPECT_FALSE(form.chkMail()->isChecked()) << "nothing is sent that cannot be";
+    form.chkMail()->click();
+    EXPECT_EQ(prompter.Count(QStringLiteral("InfoBox")), 2) << "asked again, said again";
+
+    prompter.asked.clear();
+    form.Botao_Click(0);
+    EXPECT_TRUE(form.Ok);
+    EXPECT_EQ(prompter.Messages(), QStringList {QStringLiteral("Exportado para ") + Path(QStringLiteral("Mapa.pdf"))});
+    EXPECT_TRUE(sent.isEmpty());
+
+    // With the mail program there, ticking says nothing.
+    DefineComponentes(QList<ComponenteVerificado> {{QStringLiteral("lp"), QStringLiteral("impressão"), false}});
+    frm07Export ready;
+    ready.Folhas = &viewer;
+    ready.TipoExport = QStringLiteral("PDF");
+    ready.Form_Load();
+    prompter.asked.clear();
+    ready.chkMail()->click();
+    EXPECT_TRUE(ready.chkMail()->isChecked());
+    EXPECT_TRUE(prompter.asked.isEmpty());
+}
+
+// Every text a window shows: its title, labels, buttons, combo entries. Tokens that hold a
+// folder ("/tmp/...") are the machine's, not the window's, and are left out.
+QStringList TextsOf(QWidget *w)
+{
+    QStringList out {w->windowTitle()};
+    for (const QLabel *l : w->findChildren<QLabel *>())
+        out << l->text();
+    for (const QAbstractButton *b : w->findChildren<QAbstractButton *>())
+        out << b->text();
+    for (const QComboBox *c : w->findChildren<QComboBox *>())
+        for (int i = 0; i < c->count(); ++i)
+            out << c->itemText(i);
+    for (QString &t : out) {
+        QStringList words = t.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
+        words.removeIf([](const QString &word) { return word.contains(u'/'); });
+        t = words.join(u' ');
+    }
+    return out;
+}
+
+// The English words of desktop dialogs, as they would show on a terminal.
+QStringList EnglishWords(const QStringList &texts)
+{
+    static const QStringList english = {
+        u"export"_s,   u"to"_s,        u"format"_s,  u"portable"_s, u"document"_s, u"rich"_s,       u"text"_s,
+        u"hyper"_s,    u"language"_s,  u"page"_s,    u"setup"_s,    u"paper"_s,    u"size"_s,       u"orientation"_s,
+        u"portrait"_s, u"landscape"_s, u"margins"_s, u"print"_s,    u"printer"_s,  u"cancel"_s,     u"ok"_s,
+        u"save"_s,     u"open"_s,      u"file"_s,    u"name"_s,     u"folder"_s,   u"copies"_s,     u"source"_s,
+        u"left"_s,     u"right"_s,     u"top"_s,     u"bottom"_s,   u"options"_s,  u"properties"_s, u"reverse"_s,
+    };
+    QStringList found;
+    for (const QString &t : texts)
+        for (const QString &w : t.split(QRegularExpression(QStringLiteral("[^\\p{L}]+")), Qt::SkipEmptyParts))
+            if (english.contains(w.toLower()))
+                found << w + u" (in \""_s + t + u"\")"_s;
+    return found;
+}
+
+// Opens the touch dialog each question asks for, reads it and answers as the operator who
+// cancels; any other modal window that opens (a desktop dialog) is read and closed, so the
+// walk never hangs.
+class WalkingPrompter : public ScriptedPrompter
+{
+public:
+    WalkingPrompter()
+    {
+        QObject::connect(&guard, &QTimer::timeout, [this] {
+            if (auto *d = qobject_cast<QDialog *>(QApplication::activeModalWidget())) {
+                texts << TextsOf(d);
+                d->reject();
+            }
+        });
+        guard.start(20);
+    }
+    FileDialogAnswer AskFile(const FileDialogRequest &request) override
+    {
+        ScriptedPrompter::AskFile(request);
+        TouchFileDialog dlg(request, ProgramFolder::Path());
+        texts << TextsOf(&dlg);
+        return {};
+    }
+    PrintAnswer AskPrint(const PrintRequest &request) override
+    {
+        ScriptedPrompter::AskPrint(request);
+        TouchPrintDialog dlg(request);
+        texts << TextsOf(&dlg);
+        return {};
+    }
+    QStringList texts;
+    QTimer guard;
+};
+
+class OnePage : public report::Report
+{
+public:
+    QString Caption() const override { return QStringLiteral("Mapa"); }
+    report::ReportDocument Run() override { return FivePages(); }
+};
+
+TEST(PortugueseDialogs, TheExportsAndThePreviewsDialogsShowNoEnglishWord)
+{
+    QTemporaryDir dir;
+    ProgramFolder::SetPath(dir.path());
+    WalkingPrompter prompter;
+    report::ReportViewer viewer;
+    viewer.SetDocument(FivePages());
+    for (const char *kind : {"EXCEL", "RTF", "PDF", "HTML", "TXT", "TXT2"}) {
         frm07Export form;
         form.Folhas = &viewer;
-        form.TipoExport = QStringLiteral("PDF");
+        form.TipoExport = QString::fromLatin1(kind);
         form.Form_Load();
+        prompter.texts << TextsOf(&form);
+        form.BtFile_Click();
     }
-    ASSERT_EQ(prompter.asked.size(), 1);
-    EXPECT_TRUE(prompter.asked.at(0).message.contains(QStringLiteral("Falta xdg-email: correio")));
+    ASSERT_EQ(prompter.Count(QStringLiteral("AskFile")), 6);
+
+    OnePage report;
+    frm2004ArPreview preview;
+    preview.RunReport(&report);
+    for (const char *key : {"SETUP", "PRINT"}) {
+        prompter.asked.clear();
+        QAction *a = preview.Botao(QLatin1String(key));
+        ASSERT_NE(a, nullptr) << key;
+        a->trigger();
+        EXPECT_EQ(prompter.Count(QStringLiteral("AskPrint")), 1) << key << ": a touch dialog of ours";
+    }
+    EXPECT_EQ(EnglishWords(prompter.texts + prompter.Messages()), QStringList {});
+    ProgramFolder::SetPath({});
 }
+
+// The operator's export against the label printer: a text export whose cell is a printer
+// control line, saved over the files the program reads, must change none of them, and the
+// next label print must start no program.
+class ExportAttack : public EngineTest
+{
+protected:
+    void SetUp() override
+    {
+        EngineTest::SetUp();
+        if (IsSkipped())
+            return;
+        UseGlobalDialect([](SchemaCatalogue &c) { AddConfigTables(c); });
+        TextoLigacao = ConnectionText();
+        ASSERT_TRUE(CriaPastaExportacao());
+        report::ReportDocument doc;
+        doc.caption = QStringLiteral("Etiquetas");
+        doc.paperSize = QSizeF(11906, 16838);
+        report::PageItem item;
+        item.rect = QRectF(0, 0, 8000, 300);
+        item.text = QStringLiteral("CMD=/bin/sh -c id>saida.txt");
+        item.font = report::DefaultFont();
+        doc.pages.append({{item}});
+        viewer.SetDocument(doc);
+        Write(QStringLiteral("ETIQ.txt"), "#PI:IMPETIQ\r\n#SL:SELECT 1 AS X\r\n#L0:x\r\n");
+        Write(QStringLiteral("IMPETIQ.txt"), "PRINTER=etiq.prn\r\nCANCELMSG=1\r\n");
+        Write(QStringLiteral("InstMV.txt"), ConnectionText().toUtf8());
+        Write(QStringLiteral("CFGVORTA.txt"), "[Terminal]\r\n");
+    }
+    void TearDown() override
+    {
+        TextoLigacao.clear();
+        EngineTest::TearDown();
+    }
+    void Write(const QString &name, const QByteArray &bytes)
+    {
+        QFile f(QDir(Folder()).filePath(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+    QByteArray Read(const QString &name) const
+    {
+        QFile f(QDir(Folder()).filePath(name));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+    }
+    // The operator exports the page as plain text to `path`, chosen in the file dialog.
+    bool Export(const QString &path)
+    {
+        frm07Export form;
+        form.Folhas = &viewer;
+        form.TipoExport = QStringLiteral("TXT2");
+        form.Form_Load();
+        prompter.fileAnswers.push_back({true, path, QFileInfo(path).fileName(), 1});
+        form.BtFile_Click();
+        form.Botao_Click(0);
+        return form.Ok;
+    }
+    // The label printer's run, as the piece screens start it.
+    void PrintLabel(cls2004ListaDOS &lista)
+    {
+        Cls2004ListaParSql params;
+        ASSERT_TRUE(lista.LoadFicheiro(QStringLiteral("ETIQ"))) << lista.MsgErro().toStdString();
+        lista.setParametros(&params);
+        lista.setAdoCn(&Db());
+        lista.ImpressaoDirectaListagem();
+        EXPECT_TRUE(lista.Impresso());
+    }
+
+    ScriptedPrompter prompter;
+    report::ReportViewer viewer;
+};
+
+TEST_P(ExportAttack, AnExportOverTheProgramsFilesIsRefusedAndTheLabelPrintStartsNoProgram)
+{
+    const QStringList files = {QStringLiteral("IMPETIQ.txt"), QStringLiteral("ETIQ.txt"), QStringLiteral("InstMV.txt"),
+                               QStringLiteral("CFGVORTA.txt"), QStringLiteral("plant.db")};
+    QMap<QString, QByteArray> before;
+    for (const QString &f : files)
+        before[f] = Read(f);
+    ASSERT_TRUE(QFile::link(QDir(Folder()).filePath(QStringLiteral("IMPETIQ.txt")),
+                            QDir(PastaExportacao()).filePath(QStringLiteral("atalho.txt"))));
+    const QString choices[] = {
+        QDir(Folder()).filePath(QStringLiteral("IMPETIQ.txt")),
+        QDir(PastaExportacao()).filePath(QStringLiteral("../IMPETIQ.txt")),
+        QDir(PastaExportacao()).filePath(QStringLiteral("atalho.txt")),
+        QDir(Folder()).filePath(QStringLiteral("ETIQ.txt")),
+        QDir(Folder()).filePath(QStringLiteral("InstMV.txt")),
+        QDir(Folder()).filePath(QStringLiteral("CFGVORTA.txt")),
+        QDir(Folder()).filePath(QStringLiteral("plant.db")),
+    };
+    for (const QString &choice : choices) {
+        prompter.asked.clear();
+        EXPECT_FALSE(Export(choice)) << choice.toStdString();
+        ASSERT_FALSE(prompter.asked.isEmpty());
+        EXPECT_EQ(prompter.asked.last().message, QStringLiteral("FALHA AO EXPORTAR FICHEIRO")) << choice.toStdString();
+    }
+    for (const QString &f : files)
+        EXPECT_EQ(Read(f), before[f]) << f.toStdString();
+
+    prompter.asked.clear();
+    cls2004ListaDOS lista;
+    PrintLabel(lista);
+    EXPECT_TRUE(lista.CtrImp().Comando().isEmpty()) << lista.CtrImp().Comando().toStdString();
+    EXPECT_TRUE(prompter.asked.isEmpty()) << prompter.Messages().join(u'|').toStdString();
+
+    // The same export still lands in the export folder, and says where.
+    prompter.asked.clear();
+    const QString exported = QDir(PastaExportacao()).filePath(QStringLiteral("IMPETIQ.txt"));
+    EXPECT_TRUE(Export(exported));
+    EXPECT_TRUE(Read(QStringLiteral("Exportacao/IMPETIQ.txt")).contains("CMD=/bin/sh -c id>saida.txt"));
+    EXPECT_EQ(prompter.Messages().last(), QStringLiteral("Exportado para ") + exported);
+    // And a printer control file there names no program, should a listing point at it.
+    Write(QStringLiteral("ETIQ.txt"), "#PI:Exportacao/IMPETIQ\r\n#SL:SELECT 1 AS X\r\n#L0:x\r\n");
+    prompter.asked.clear();
+    cls2004ListaDOS outra;
+    PrintLabel(outra);
+    EXPECT_EQ(prompter.Count(QStringLiteral("ErrorBox")), 1) << prompter.Messages().join(u'|').toStdString();
+    EXPECT_TRUE(prompter.Messages().contains(QStringLiteral("COMANDO DA IMPRESSORA NÃO INICIADO")));
+    EXPECT_FALSE(QFile::exists(QDir(Folder()).filePath(QStringLiteral("saida.txt"))));
+}
+
+VORTA_INSTANTIATE_ENGINES(ExportAttack);
 
 // The address picker on a database with two stored lists.
 class AddressPicker : public EngineTest
@@ -468,8 +752,9 @@ TEST(InstallationCheck, ClosesByItselfWhenEverythingIsThereAndNamesAMissingCompo
     missing.Form_Load();
     EXPECT_FALSE(missing.Timer1()->isActive());
     EXPECT_FALSE(missing.frErro()->isHidden());
-    EXPECT_EQ(missing.LblErro()->text(), QStringLiteral("Erro : \r\nFalta lp: impressão"));
-    EXPECT_EQ(missing.Mensagem, QStringLiteral("Falta lp: impressão"));
+    EXPECT_EQ(missing.LblErro()->text(),
+              QStringLiteral("Erro : \r\nFalta lp: impressão (instale o pacote cups-client)"));
+    EXPECT_EQ(missing.Mensagem, QStringLiteral("Falta lp: impressão (instale o pacote cups-client)"));
     missing.show();
     EXPECT_EQ(GloveAudit(&missing), QStringList());
     missing.Command1_Click();

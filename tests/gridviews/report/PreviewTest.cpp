@@ -1,6 +1,7 @@
 #include "GridReportFixture.h"
 
 #include "EngineFixture.h"
+#include "base/DestinoExportacao.h"
 #include "ScriptedPrompter.h"
 #include "gridviews/report/ar2004Mapas.h"
 #include "gridviews/report/ui/frm2004ArPreview.h"
@@ -307,18 +308,27 @@ TEST_F(Preview, WithoutAnExportDialogTheExportAsksForAFileAndWritesIt)
     ScriptedPrompter prompter;
     FileDialogAnswer escolha;
     escolha.Ok = true;
-    escolha.Path = dir.filePath(QStringLiteral("lista.txt"));
+    escolha.Path = QDir(PastaExportacao()).filePath(QStringLiteral("lista.txt"));
     prompter.fileAnswers.push_back(escolha);
     escolha.Path = QStringLiteral("/nonexistent-folder/lista.pdf");
     prompter.fileAnswers.push_back(escolha);
+    // The program folder's own files are no operator's to replace.
+    escolha.Path = dir.filePath(QStringLiteral("IMPETIQ.txt"));
+    prompter.fileAnswers.push_back(escolha);
     form->AbrirExportacao(QStringLiteral("TXT"), false);
-    QFile f(dir.filePath(QStringLiteral("lista.txt")));
+    ASSERT_EQ(prompter.Count(QStringLiteral("AskFile")), 1);
+    EXPECT_EQ(prompter.asked.at(0).detail, PastaExportacao()) << "the dialog starts in the export folder";
+    QFile f(QDir(PastaExportacao()).filePath(QStringLiteral("lista.txt")));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_TRUE(f.readAll().startsWith("Página 1"));
     EXPECT_EQ(prompter.Count(QStringLiteral("ErrorBox")), 0);
     form->AbrirExportacao(QStringLiteral("PDF"), false);
     EXPECT_EQ(prompter.Messages().last(), QStringLiteral("FALHA AO EXPORTAR DOCUMENTO"));
     EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("LOG_ERROS_MV.txt"))));
+    form->AbrirExportacao(QStringLiteral("TXT"), false);
+    EXPECT_EQ(prompter.Count(QStringLiteral("ErrorBox")), 2);
+    EXPECT_TRUE(prompter.asked.last().detail.contains(QStringLiteral("pasta do programa")));
+    EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("IMPETIQ.txt"))));
     ProgramFolder::SetPath({});
 }
 

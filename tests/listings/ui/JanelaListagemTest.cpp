@@ -2,6 +2,7 @@
 #include "GloveAudit.h"
 #include "ScriptedPrompter.h"
 
+#include "base/DestinoExportacao.h"
 #include "base/RegionalSettings.h"
 #include "base/SchemaCatalogue.h"
 #include "base/cls2004MotorSQL.h"
@@ -149,7 +150,7 @@ TEST_P(JanelaListagem, PromptsThenPreviewPrintExportAndTheTablesGoWhenItCloses)
 
     // Export: the file the operator names, read back; a folder that cannot be written says so
     // and leaves the good file as it was.
-    const QString pdf = QDir(Folder()).filePath(QStringLiteral("vendas.pdf"));
+    const QString pdf = QDir(PastaExportacao()).filePath(QStringLiteral("vendas.pdf"));
     prompter.fileAnswers.push_back({true, pdf, QStringLiteral("vendas.pdf"), 1});
     j->ExportarPDF();
     std::unique_ptr<Poppler::Document> lido = Poppler::Document::load(pdf);
@@ -160,10 +161,17 @@ TEST_P(JanelaListagem, PromptsThenPreviewPrintExportAndTheTablesGoWhenItCloses)
         f.open(QIODevice::ReadOnly);
         return f.readAll();
     }();
-    prompter.fileAnswers.push_back({true, QDir(Folder()).filePath(QStringLiteral("nao/existe/x.pdf")), QString(), 1});
+    prompter.fileAnswers.push_back(
+        {true, QDir(PastaExportacao()).filePath(QStringLiteral("nao/existe/x.pdf")), QString(), 1});
     j->ExportarPDF();
     EXPECT_EQ(prompter.Count(QStringLiteral("InfoBox")), 1);
     EXPECT_TRUE(prompter.Messages().last().startsWith(QStringLiteral("Não foi possível exportar a listagem.")));
+    // Nor over a file of the program folder.
+    prompter.fileAnswers.push_back({true, QDir(Folder()).filePath(QStringLiteral("IMPETIQ.txt")), QString(), 1});
+    j->ExportarPDF();
+    EXPECT_EQ(prompter.Count(QStringLiteral("InfoBox")), 2);
+    EXPECT_TRUE(prompter.Messages().last().contains(QStringLiteral("pasta do programa")));
+    EXPECT_FALSE(QFile::exists(QDir(Folder()).filePath(QStringLiteral("IMPETIQ.txt"))));
 
     // Back to the prompts, a direct print on the chosen printer.
     j->Toolbar1_ButtonClick(QStringLiteral("FILTRAR"));

@@ -12,6 +12,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -281,6 +282,31 @@ TEST_F(FileDialog, FoldersOpenByTapAndTheNameIsTypedOnTheKeyboard)
     EXPECT_EQ(a.Path.toUpper(), QDir(exp).filePath(QStringLiteral("antigas/L1.PDF")).toUpper());
     EXPECT_TRUE(a.Path.endsWith(QLatin1String(".PDF"))) << "the default extension is added";
     EXPECT_EQ(prompter.asked.size(), 0);
+}
+
+TEST_F(FileDialog, RootsKeepTheDialogInsideThemAndLeadFromOneToTheOther)
+{
+    QTemporaryDir stick;
+    ASSERT_TRUE(stick.isValid());
+    // A link among the exports that leads to the program folder.
+    ASSERT_TRUE(QFile::link(dir.path(), QDir(exp).filePath(QStringLiteral("programa"))));
+    pedido.Roots = {exp, stick.path()};
+    pedido.FileName = QDir(dir.path()).filePath(QStringLiteral("IMPETIQ.txt"));
+    TouchFileDialog dlg(pedido, dir.path());
+    dlg.show();
+    EXPECT_EQ(dlg.Folder(), exp) << "a proposed folder outside the roots gives the first root";
+    EXPECT_EQ(
+        Rows(dlg.Entries()),
+        (QStringList {QDir::toNativeSeparators(QFileInfo(stick.path()).canonicalFilePath()), QStringLiteral("antigas"),
+                      QStringLiteral("programa"), QStringLiteral("a.pdf"), QStringLiteral("B.PDF")}))
+        << "no way up from a root; the other root instead";
+    TapRow(dlg.Entries(), QStringLiteral("programa"));
+    EXPECT_EQ(dlg.Folder(), exp) << "the link does not open";
+    TapRow(dlg.Entries(), QStringLiteral("antigas"));
+    EXPECT_TRUE(Rows(dlg.Entries()).contains(QStringLiteral("Pasta acima"))) << "below a root the way up is there";
+    TapRow(dlg.Entries(), QStringLiteral("Pasta acima"));
+    TapRow(dlg.Entries(), QDir::toNativeSeparators(QFileInfo(stick.path()).canonicalFilePath()));
+    EXPECT_EQ(QFileInfo(dlg.Folder()).canonicalFilePath(), QFileInfo(stick.path()).canonicalFilePath());
 }
 
 TEST_F(FileDialog, AnExistingFileIsReplacedOnlyWhenTheOperatorSaysSo)

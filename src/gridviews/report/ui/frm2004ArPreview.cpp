@@ -1,5 +1,6 @@
 #include "gridviews/report/ui/frm2004ArPreview.h"
 
+#include "base/DestinoExportacao.h"
 #include "base/MV2004RotinasBaseFicheiros.h"
 #include "base/MV2004RotinasBaseMensagens.h"
 #include "base/Prompter.h"
@@ -346,7 +347,7 @@ void frm2004ArPreview::Toolbar1_ButtonClick(const QString &chave)
     } else if (chave == QLatin1String("PRINT")) {
         ImprimirDocumento();
     } else if (chave == QLatin1String("SETUP")) {
-        m_arv->PageSetup();
+        PrinterSetup(*m_arv, this);
     } else if (chave == QLatin1String("ZOOM-") || chave == QLatin1String("ZOOM+")) {
         // From page width or whole page the step starts at the size the operator sees: the
         // fit's own value (-1, -2) plus or minus 10 would always give 10 %.
@@ -406,11 +407,16 @@ void frm2004ArPreview::ExportacaoPorOmissao(const PedidoExportacao &pedido)
     pergunta.DefaultExtension = extensao.mid(1);
     pergunta.Filter = pedido.TipoExport + QStringLiteral("|*") + extensao;
     pergunta.Owner = pedido.Dono;
+    QString porque;
+    if (!PreparaEscolhaExportacao(pergunta, &porque)) {
+        MostraErro(QStringLiteral("FALHA AO EXPORTAR DOCUMENTO"), 0, 0, porque);
+        return;
+    }
     const FileDialogAnswer resposta = Prompter::Current().AskFile(pergunta);
     if (!resposta.Ok || resposta.Path.isEmpty())
         return;
-    QString porque;
-    if (!report::ExportDocument(pedido.Folhas->Document(), tipo, resposta.Path, 0, -1, &porque))
+    if (!DestinoExportacaoPermitido(resposta.Path, &porque) ||
+        !report::ExportDocument(pedido.Folhas->Document(), tipo, resposta.Path, 0, -1, &porque))
         MostraErro(QStringLiteral("FALHA AO EXPORTAR DOCUMENTO"), 0, 0, porque);
 }
 

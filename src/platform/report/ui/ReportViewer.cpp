@@ -5,7 +5,6 @@
 
 #include <QHash>
 #include <QHeaderView>
-#include <QPageSetupDialog>
 #include <QPainter>
 #include <QPrinter>
 #include <QScrollArea>
@@ -294,12 +293,6 @@ bool ReportViewer::PrintOn(const QString &printerName, int copies, int first, in
     printer.setPrinterName(printerName);
     printer.setCopyCount(std::max(1, copies));
     return Print(first, last);
-}
-
-bool ReportViewer::PageSetup()
-{
-    QPageSetupDialog dialog(&Printer(), this);
-    return dialog.exec() == QDialog::Accepted;
 }
 
 void ReportViewer::FillContents()

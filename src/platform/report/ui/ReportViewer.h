@@ -60,8 +60,6 @@ public:
     // Prints pages first..last (counted from 0, -1: to the end) `copies` times on the named
     // printer, which becomes the viewer's printer; false when the printer could not start.
     bool PrintOn(const QString &printerName, int copies, int first = 0, int last = -1);
-    // The page set-up dialog of the viewer's printer; false when cancelled.
-    bool PageSetup();
     // The printer the viewer prints with (the system's default until changed).
     QPrinter &Printer();
 
