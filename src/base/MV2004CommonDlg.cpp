@@ -1,5 +1,6 @@
 #include "MV2004CommonDlg.h"
 
+#include "DestinoExportacao.h"
 #include "MV2004RotinasBaseFicheiros.h"
 #include "Prompter.h"
 
@@ -134,12 +135,24 @@ bool EscolheFicheiroCFS(QString &path, QWidget *owner)
 
 bool GravaFicheiroCFS(QString &path, QWidget *owner)
 {
+    // The operator's file: it goes to the export folder, as every export does.
+    FileDialogRequest request;
+    request.Save = true;
+    request.Title = QStringLiteral("Exportar para CFS ");
+    request.DefaultExtension = QStringLiteral("*.CFS");
+    request.OverwritePrompt = true;
+    request.Owner = owner;
     QString title;
     QString filter = QStringLiteral("Formato CFS (*.cfs)| *.CFS");
     qint32 index = 1;
-    qint32 flags = FlagsCFS;
-    const bool ok = GravarFicheiro(path, title, true, filter, index, QString(), QStringLiteral("Exportar para CFS "),
-                                   QStringLiteral("*.CFS"), owner, flags);
+    qint32 flags = 0;
+    request.FileName = path;
+    if (!PreparaEscolhaExportacao(request)) {
+        path.clear();
+        return false;
+    }
+    path = request.FileName;
+    const bool ok = run(request, path, title, filter, index, flags, FlagsCFS | OFN_OVERWRITEPROMPT, 0);
     return cutCFS(path, ok);
 }
 

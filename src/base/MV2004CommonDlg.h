@@ -39,7 +39,8 @@ bool GravarFicheiro(QString &fileName, QString &fileTitle, bool overwritePrompt,
 
 // The open and save dialogs of the grid views' "*.CFS" files: true with the chosen path
 // cut before its ".CFS" (found without regard to case); false, and an empty path, when
-// cancelled. A blank path proposes the program folder.
+// cancelled. A blank path proposes the program folder to open; the save dialog keeps to the
+// folders an operator's export may go to (DestinoExportacao.h) and starts in the export folder.
 bool EscolheFicheiroCFS(QString &path, QWidget *owner);
 bool GravaFicheiroCFS(QString &path, QWidget *owner);
 

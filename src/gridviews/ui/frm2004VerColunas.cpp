@@ -5,6 +5,7 @@
 #include "gridviews/cls2004ViewGrelha.h"
 
 #include "base/Currency.h"
+#include "base/DestinoExportacao.h"
 #include "base/MV2004CommonDlg.h"
 #include "base/MV2004RotinasBase.h"
 #include "platform/grid/GridView.h"
@@ -714,7 +715,8 @@ void frm2004VerColunas::ExportarVista_Click()
         return;
     GrelhaLogo().CarregaTexto(grid->LayoutString());
     QString porque;
-    if (!GrelhaLogo().Layout().WriteFile(caminho + QStringLiteral(".CFS"), &porque))
+    if (!DestinoExportacaoPermitido(caminho + QStringLiteral(".CFS"), &porque) ||
+        !GrelhaLogo().Layout().WriteFile(caminho + QStringLiteral(".CFS"), &porque))
         MostraErro(QStringLiteral("FALHA AO EXPORTAR CONFIGURAÇÃO"), 0, 0, porque);
 }
 

@@ -2,6 +2,7 @@
 #include "GloveAudit.h"
 #include "ScriptedPrompter.h"
 
+#include "base/DestinoExportacao.h"
 #include "base/MVGlobais.h"
 #include "base/SchemaCatalogue.h"
 #include "gridviews/FiltroColuna.h"
@@ -15,10 +16,13 @@
 #include "gridviews/ui/PreparaGrelha.h"
 #include "platform/grid/DataCombo.h"
 #include "platform/grid/GridView.h"
+#include "platform/system/ProgramFolder.h"
 #include "platform/ui/TouchButton.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
 #include <QDoubleSpinBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -480,7 +484,8 @@ TEST(ColumnsDialog, FontCaptionsRoundHalfToEven)
 TEST(ColumnsDialog, ExportThenImportCarriesTheLayoutAndAForeignFileIsRefused)
 {
     ScriptedPrompter prompter;
-    QTemporaryDir dir;
+    QTemporaryDir programa;
+    ProgramFolder::SetPath(programa.path());
     GridView g;
     Build(g);
     GridLayout l = g.CurrentLayout();
@@ -490,10 +495,17 @@ TEST(ColumnsDialog, ExportThenImportCarriesTheLayoutAndAForeignFileIsRefused)
         frm2004VerColunas dlg;
         dlg.grid = &g;
         dlg.Form_Load();
-        prompter.fileAnswers.push_back({true, dir.filePath("vista.CFS"), "vista.CFS", 1});
+        // The operator's file goes to the export folder, never among the program's files.
+        prompter.fileAnswers.push_back({true, programa.filePath("vista.CFS"), "vista.CFS", 1});
         dlg.ExportarVista_Click();
+        EXPECT_EQ(prompter.asked.last().message, "FALHA AO EXPORTAR CONFIGURAÇÃO");
+        EXPECT_FALSE(QFile::exists(programa.filePath("vista.CFS")));
+        prompter.fileAnswers.push_back({true, QDir(PastaExportacao()).filePath("vista.CFS"), "vista.CFS", 1});
+        dlg.ExportarVista_Click();
+        EXPECT_EQ(prompter.asked.last().detail, PastaExportacao()) << "the dialog starts in the export folder";
         dlg.botao_Click(1);
     }
+    const QDir dir(PastaExportacao());
     GridLayout changed = g.CurrentLayout();
     changed.ColumnByKey("C")->caption = "Mudada";
     g.ApplyLayout(changed);
@@ -515,6 +527,7 @@ TEST(ColumnsDialog, ExportThenImportCarriesTheLayoutAndAForeignFileIsRefused)
     third.ImportVista_Click();
     EXPECT_EQ(prompter.Count("TouchMessage"), 1);
     EXPECT_EQ(g.CurrentLayout().ColumnByKey("C")->caption, "Exportada");
+    ProgramFolder::SetPath({});
 }
 
 // The view manager on both engines.
