@@ -233,6 +233,7 @@ void frm07Export::Form_Load()
         MostraDestinatarios(false);
         // The proposed name already carries the kind's extension. It goes into the export
         // folder, where an operator's files may go, not into the program folder.
+        CriaPastaExportacao();
         m_exp.CaminhoExportacao = QDir(PastaExportacao()).filePath(NomeFicheiro);
         m_file->setText(m_exp.CaminhoExportacao);
         m_chkMail->setChecked(true);

@@ -298,6 +298,8 @@ TEST_F(ExportScreen, DirectModeMailsToTheGivenAddressFromTheExportFolder)
     // folder it goes into the export folder.
     EXPECT_EQ(form.CaminhoExportacao(), Path(QStringLiteral("Guia.pdf")));
 
+    // The export folder is made when it is missing.
+    ASSERT_TRUE(QDir(PastaExportacao()).removeRecursively());
     frm07Export shortName;
     LoadDirect(shortName, QStringLiteral("A"));
     EXPECT_EQ(shortName.CaminhoExportacao(), Path(QStringLiteral("A.pdf")));
