@@ -21,6 +21,7 @@
 #include "platform/system/RuntimeError.h"
 #include "platform/system/SystemPower.h"
 #include "platform/system/SingleInstance.h"
+#include "platform/ui/PlainTextLabels.h"
 #include "platform/ui/TapGuard.h"
 #include "platform/ui/Twips.h"
 #include "terminal/CicloPrincipal.h"
@@ -194,6 +195,8 @@ int ExecutaTerminal()
     // Alive until the process ends, like the services above.
     static auto *toques = new TapGuard(TapGuard::BounceFrom(*frmMain::OpenSettings()));
     qApp->installEventFilter(toques);
+    // Names from the ERP and typed texts are shown as they are, never drawn as HTML.
+    InstallPlainTextLabels();
 
     FabricaEcrasTerminal fabrica;
     ArranquePrograma arranque(fabrica, ArranquePrograma::OpcoesDoProcesso());

@@ -1,10 +1,12 @@
 #include "EngineFixture.h"
 #include "GloveAudit.h"
+#include "PlainTextAudit.h"
 #include "QtPrinters.h"
 #include "ScriptedPrompter.h"
 #include "TestPace.h"
 
 #include "admin/Catalogue.h"
+#include "base/Cls2004DadosEmpresa.h"
 #include "base/MVGlobais.h"
 #include "base/SchemaCatalogue.h"
 #include "config/CriaUtilizador.h"
@@ -160,6 +162,29 @@ TEST_P(AccessScreen, LoadsTheTerminalsOperatorsAndTheServerDate)
     EXPECT_EQ(CfgVorta().NumLocais(), 4);
     EXPECT_EQ(f->CampoActivo(), f->EcrCodigo());
     EXPECT_TRUE(prompter.asked.isEmpty()) << prompter.Messages().join(u'|').toStdString();
+}
+
+// The operator's name and the company's come from the ERP: text that looks like HTML shows
+// as its characters on the access screen and on the main window behind it.
+TEST_P(AccessScreen, MarkedUpNamesShowAsTheirCharacters)
+{
+    const QStringList names = MarkedUpNames();
+    Db().Execute(QStringLiteral("UPDATE Users SET NomeUsr = ? WHERE CodUsr = 'ANA'"), {names.at(0)});
+    auto f = open();
+    for (int r = 0; r < f->Utilizadores()->rowCount(); ++r)
+        if (f->Utilizadores()->Codigo(r) == u"ANA")
+            f->EscolheLinha(r);
+    ExpectShownAsTyped(f.get(), {names.at(0)});
+
+    const QString empresa = DadosEmpresa().AppEmpresa();
+    const QString titulo = DadosEmpresa().AppTitulo();
+    DadosEmpresa().setAppEmpresa(names.at(1));
+    DadosEmpresa().setAppTitulo(names.at(2));
+    frmMain main;
+    main.Activa();
+    ExpectShownAsTyped(&main, {names.at(1), names.at(2)});
+    DadosEmpresa().setAppEmpresa(empresa);
+    DadosEmpresa().setAppTitulo(titulo);
 }
 
 TEST_P(AccessScreen, TouchKeysLogInAndSendTheOperatorToTheStationChoice)

@@ -1,6 +1,7 @@
 #include "DemoListFixture.h"
 #include "GloveAudit.h"
 #include "GridAudit.h"
+#include "PlainTextAudit.h"
 
 #include "base/MVGlobais.h"
 #include "platform/db/Transaction.h"
@@ -475,8 +476,9 @@ TEST_P(OrderListScreen, AListingRunFromTheScreenCarriesTheConfigurationValues)
     ConfigGlobal().setLigacaoCTB(ligacao);
     EXPECT_EQ(visto.CodigoOperador, QStringLiteral("SUP"));
     EXPECT_EQ(visto.DataTrabalho, hoje);
-    EXPECT_EQ(script, QStringLiteral("SELECT 'pvp1=Revenda', 'pvp4=Público', 'dec=2/3', 'Família', 'Zona' "
-                                     "FROM CTB2026.dbo.Conta"));
+    EXPECT_EQ(script,
+              QStringLiteral("SELECT 'pvp1=Revenda', 'pvp4=Público', 'dec=2/3', 'Família', 'Zona' "
+                             "FROM CTB2026.dbo.Conta"));
 }
 
 TEST_P(OrderListScreen, TheStatusWindowShowsTheCurrentOrdersMatrix)
@@ -498,6 +500,31 @@ TEST_P(OrderListScreen, TheStatusWindowShowsTheCurrentOrdersMatrix)
     EXPECT_EQ(visto, (QStringList {"ENC 2026/2 ", "2", "CONCLUIDA"}));
     EXPECT_FALSE(e.Ligacao()->InTransaction());
     EXPECT_TRUE(e.Timer_Act()->isActive());
+}
+
+// The order's number, its client and its final client come from the ERP: text that looks
+// like HTML shows as its characters in the status window.
+TEST_P(OrderListScreen, TheStatusWindowShowsMarkedUpNamesAsTheirCharacters)
+{
+    const QStringList names = MarkedUpNames();
+    Db().Execute(QStringLiteral("UPDATE Documento SET NomeCliente = ?, TxtNumDocumento = ?"),
+                 {names.at(0), names.at(2)});
+    Db().Execute(QStringLiteral("UPDATE U_Documento SET NomeSubCli = ?"), {names.at(1)});
+    int abertas = 0;
+    frmListaEnc::DefineExecutaDialogo([&](QDialog &d) {
+        if (auto *s = qobject_cast<frmEncStatus *>(&d)) {
+            s->PreparaDados();
+            ExpectShownAsTyped(s, names);
+            ++abertas;
+            s->ExitForm();
+        }
+        return 1;
+    });
+    frmListaEnc &e = Abre();
+    e.Botao_Click(12);
+    frmListaEnc::DefineExecutaDialogo({});
+    EXPECT_EQ(abertas, 1);
+    ExpectShownAsTyped(&e, {});
 }
 
 TEST_P(OrderListScreen, APeriodWithTheFirstDayAfterTheLastIsRefusedAndNothingChanges)

@@ -1,5 +1,6 @@
 #include "DemoPieces.h"
 #include "GridAudit.h"
+#include "PlainTextAudit.h"
 #include "ScriptedPrompter.h"
 
 #include "base/MVGlobais.h"
@@ -130,6 +131,20 @@ TEST_P(PieceScreen, OpensOnTheHandedOverOrderWithItsHeaderAndLines)
     screen->OpV(1)->click();
     EXPECT_EQ(screen->GridEX1()->DataRowCount(), 5);
     EXPECT_TRUE(prompter.asked.isEmpty()) << prompter.Messages().join(u'|').toStdString();
+}
+
+// The order's number and its clients come from the ERP: text that looks like HTML shows as
+// its characters.
+TEST_P(PieceScreen, TheHeaderShowsMarkedUpNamesAsTheirCharacters)
+{
+    const QStringList names = MarkedUpNames();
+    CfgVorta().setDocCliente(names.at(0));
+    CfgVorta().setDocClienteFinal(names.at(1));
+    CfgVorta().setDocNumero(names.at(2));
+    frmListaPecaPeca other;
+    other.resize(800, 600);
+    other.Carregar();
+    ExpectShownAsTyped(&other, names);
 }
 
 // A registration through the number pad is committed, shows on the list and prints the
@@ -331,7 +346,8 @@ TEST_P(PieceScreen, ACorrectionWhoseHistoryEmptiedElsewhereComesBackAtOnce)
     e.QtWHT = Currency(entrada.Double(QStringLiteral("QtWHT")));
     e.OpWHT = qint16(entrada.Int(QStringLiteral("OpWHT")));
     QString recusa;
-    ASSERT_EQ(HistoricoPecas::Reverter(Db(), ContextoTrabalhoTerminal(), pedido, e, recusa), HistoricoPecas::Resultado::Revertido)
+    ASSERT_EQ(HistoricoPecas::Reverter(Db(), ContextoTrabalhoTerminal(), pedido, e, recusa),
+              HistoricoPecas::Resultado::Revertido)
         << recusa.toStdString();
     ASSERT_EQ(Shown(0), QStringLiteral("1 2"));
 
