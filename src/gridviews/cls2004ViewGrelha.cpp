@@ -21,8 +21,8 @@
 
 namespace {
 
-// The views an owner sees on a screen: its own and the system's (ACMV), in id order;
-// With `nome` only the views of that name.
+// The views an owner sees on a screen: its own first, then the system's (ACMV); with `nome`
+// only the views of that name, by id.
 // The columns of view rows that a list reads: the layout itself only by its length, so that a
 // row far larger than any layout is never fetched (a stored text of 100 MB would be read
 // whole, on every list, before the reader refused it).
@@ -44,7 +44,8 @@ QString ViewsQuery(const Connection &cn, const QString &tabela, qint32 idForm, q
         QString n = nome->trimmed();
         sql += QStringLiteral(" AND DescLayout = ") + TextoSQL(n);
     }
-    return sql + QStringLiteral(" ORDER BY IdLayout");
+    // Of a name, the first by id, whoever its owner; a list, the owner's own first.
+    return sql + (nome ? QStringLiteral(" ORDER BY IdLayout") : cls2004ViewGrelha::OrdemVistas());
 }
 
 // The layout text of the current row of a ViewColumns() query, fetched once its length is
@@ -107,6 +108,11 @@ int cls2004ViewGrelha::motor() const
     if (m_adoCn)
         return cls2004MotorSQL::KindFor(m_adoCn->Engine());
     return MotorSQL.SQLEngine();
+}
+
+QString cls2004ViewGrelha::OrdemVistas()
+{
+    return QStringLiteral(" ORDER BY CASE WHEN CodUsr = 'ACMV' THEN 1 ELSE 0 END, IdLayout");
 }
 
 bool cls2004ViewGrelha::OpenLayoutForm()
@@ -315,8 +321,7 @@ QVariant cls2004ViewGrelha::ConfiguraPagina()
         p.footerDistance = p.marginBottom;
         // Printer string 2 keeps the print options: the grid-view report reads them there.
         p.footerTexts[1] = DadosEmpresa().AppNome() + QChar(13) + DadosEmpresa().AppTitular();
-        p.footerTexts[0] =
-            QStringLiteral("Emitido : ") + RegionalSettings::Current().Date(m_contexto.DataTrabalho);
+        p.footerTexts[0] = QStringLiteral("Emitido : ") + RegionalSettings::Current().Date(m_contexto.DataTrabalho);
         m_grelha->ApplyLayout(l);
     } catch (...) {
         MostraErro(QStringLiteral("FALHA AO CONFIGURAR PÁGINA DE IMPRESSÃO."), 0);

@@ -59,8 +59,12 @@ public:
     // Keeps the text, sets the print page when ConfImp, and turns Activa on.
     void setStringLayout(const QString &v);
 
-    // Lists the owner's and the ACMV views (by IdLayout) into the combo and loads the first.
+    // Lists the owner's and the ACMV views (OrdemVistas) into the combo and loads the first.
     bool OpenLayoutForm();
+    // The order of a list of views: the owner's own first, then the system's (ACMV), each
+    // by IdLayout. A view the owner saved is thus the one a screen opens with, ahead of the
+    // system views it was made from (with a fixed name the owner keeps one).
+    static QString OrdemVistas();
     // Loads the view with that id (whatever its owner). False when Activa is off, the id
     // is empty or not a number, or there is no such view.
     bool SetLayout(const QVariant &idLayout);

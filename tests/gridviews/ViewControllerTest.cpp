@@ -42,7 +42,9 @@ protected:
 
 } // namespace
 
-TEST_P(ViewController, OwnerSeesItsOwnAndSystemViewsInIdOrder)
+// The owner's own views come first, so that a view he saved is the one a screen opens with,
+// ahead of the system views; each kind by id.
+TEST_P(ViewController, OwnerSeesItsOwnViewsFirstThenTheSystemViews)
 {
     const qint64 acmv = StoreView(305001, "ACMV", "Sistema", Named("Sistema").ToText());
     const qint64 own = StoreView(305001, "CORTE", "CORTE", Named("Minha").ToText());
@@ -50,13 +52,13 @@ TEST_P(ViewController, OwnerSeesItsOwnAndSystemViewsInIdOrder)
     StoreView(305002, "CORTE", "Outro ecrã", Named("Ecra").ToText());
     vista.setLocalUser(" CORTE ");
     ASSERT_TRUE(vista.OpenLayoutForm());
-    EXPECT_EQ(combo.Values(), QStringList({QString::number(acmv), QString::number(own)}));
-    EXPECT_EQ(combo.Texts(), QStringList({"Sistema", "CORTE"}));
+    EXPECT_EQ(combo.Values(), QStringList({QString::number(own), QString::number(acmv)}));
+    EXPECT_EQ(combo.Texts(), QStringList({"CORTE", "Sistema"}));
     EXPECT_TRUE(combo.IsEnabled());
     EXPECT_TRUE(vista.Activa());
-    EXPECT_EQ(vista.IdLayout(), acmv);
+    EXPECT_EQ(vista.IdLayout(), own);
     // The combo's change loaded the first view onto the live grid.
-    EXPECT_EQ(live.CurrentLayout().ColumnByKey("Cliente")->caption, "Sistema");
+    EXPECT_EQ(live.CurrentLayout().ColumnByKey("Cliente")->caption, "Minha");
 }
 
 TEST_P(ViewController, BlankOwnerIsTheLoggedInOperator)

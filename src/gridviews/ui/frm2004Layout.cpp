@@ -3,6 +3,7 @@
 #include "base/MV2004RotinasBase.h"
 #include "base/MVGlobais.h"
 #include "config/cls2004UserTarvo.h"
+#include "gridviews/cls2004ViewGrelha.h"
 #include "platform/db/Connection.h"
 #include "platform/grid/GridHost.h"
 #include "platform/ui/TouchButton.h"
@@ -69,26 +70,6 @@ void frm2004Layout::Form_Load()
     m_nome->setText(myObj ? myObj->Text() : QString());
     m_idVista = myObj ? myObj->BoundText().trimmed().toInt() : 0;
     const int n = myObj ? myObj->VisibleCount() : 0;
-    auto tranca = [this] {
-        m_nome->setReadOnly(true);
-        m_nome->setEnabled(false);
-        m_nome->setFocusPolicy(Qt::NoFocus);
-    };
-    if (n <= 1) {
-        if (n <= 0)
-            m_botoes[1]->setEnabled(false);
-        if (m_idVista == 0)
-            m_botoes[0]->setEnabled(false);
-        if (bFixa) {
-            m_nome->setText(NomeVista);
-            if (n == 1)
-                m_botoes[2]->setEnabled(false);
-            tranca();
-        }
-    } else if (bFixa) {
-        m_botoes[2]->setEnabled(false);
-        tranca();
-    }
     if (LocalUser.trimmed().isEmpty())
         LocalUser = UserTarvo().CODIGO();
     try {
@@ -97,6 +78,39 @@ void frm2004Layout::Form_Load()
     } catch (...) {
         m_cn.reset();
         MostraErro(QStringLiteral("FALHA AO ABRIR LIGAÇÃO DA GESTÃO DE VISTAS"), 0);
+    }
+    if (n <= 0)
+        m_botoes[1]->setEnabled(false);
+    if (n <= 1 && m_idVista == 0)
+        m_botoes[0]->setEnabled(false);
+    if (bFixa) {
+        // With a fixed name the owner keeps one view of his own, under that name: the system
+        // views the combo also lists neither take its place nor keep it from being made.
+        const int proprias = VistasProprias(n);
+        if (n <= 1 || proprias == 0)
+            m_nome->setText(NomeVista);
+        if (proprias > 0)
+            m_botoes[2]->setEnabled(false);
+        m_nome->setReadOnly(true);
+        m_nome->setEnabled(false);
+        m_nome->setFocusPolicy(Qt::NoFocus);
+    }
+}
+
+int frm2004Layout::VistasProprias(int listadas) const
+{
+    if (!m_cn)
+        return listadas;
+    try {
+        QString dono = LocalUser;
+        return m_cn
+            ->Scalar(QStringLiteral("SELECT COUNT(*) FROM ") + NomeTabelaLayout() + QStringLiteral(" WHERE IdForm = ") +
+                     QString::number(m_idForm) + QStringLiteral(" AND UsoLayout = ") + QString::number(Uso) +
+                     QStringLiteral(" AND CodUsr = ") + TextoSQL(dono) + QStringLiteral(" AND CodUsr <> 'ACMV'"))
+            .toInt();
+    } catch (...) {
+        MostraErro(QStringLiteral("FALHA AO LER AS VISTAS"), 0);
+        return listadas;
     }
 }
 
@@ -146,7 +160,7 @@ void frm2004Layout::ActualizaListaVistas()
         m_cn->Query(QStringLiteral("SELECT IdLayout, IdForm, UsoLayout, CodUsr, DescLayout FROM ") +
                     NomeTabelaLayout() + QStringLiteral(" WHERE IdForm = ") + QString::number(m_idForm) +
                     QStringLiteral(" AND UsoLayout = ") + QString::number(Uso) + QStringLiteral(" AND ( CodUsr = ") +
-                    TextoSQL(dono) + QStringLiteral(" OR CodUsr = 'ACMV' )") + QStringLiteral(" ORDER BY IdLayout"));
+                    TextoSQL(dono) + QStringLiteral(" OR CodUsr = 'ACMV' )") + cls2004ViewGrelha::OrdemVistas());
     myObj->SetRowSource(r, QStringLiteral("Desclayout"), QStringLiteral("IdLayout"));
     if (r.IsEmpty()) {
         myObj->SetEnabled(false);

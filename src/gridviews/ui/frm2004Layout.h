@@ -55,6 +55,9 @@ protected:
 private:
     QString NomeTabelaLayout() const { return QStringLiteral("Layout"); }
     void fecha();
+    // How many views of the form the owner has of his own (the system's not counted); on a
+    // failure to read them, `listadas` (what the combo lists).
+    int VistasProprias(int listadas) const;
 
     qint32 m_idForm = 0;
     qint32 m_idVista = 0;

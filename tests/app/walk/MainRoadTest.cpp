@@ -206,8 +206,8 @@ protected:
     void tap(const QString &text, bool captionOnly = false)
     {
         if (!m_driver->TapWidget(text, {}, Bound, captionOnly)) {
-            ADD_FAILURE() << "no \"" << text.toStdString() << "\" to tap\n" << m_driver->Explain().toStdString()
-                          << terminalOutput().toStdString();
+            ADD_FAILURE() << "no \"" << text.toStdString() << "\" to tap\n"
+                          << m_driver->Explain().toStdString() << terminalOutput().toStdString();
             throw std::runtime_error("tap");
         }
     }
@@ -654,10 +654,8 @@ void MainRoadTest::WalkTheMainRoad()
 // instead, and a second hold puts them away. A view saved there opens with the list again.
 TEST_P(MainRoadTest, AFingerHeldOnTheTitleOpensTheViewToolsAndAViewSavedThereIsKept)
 {
-    // A plant without the order list's system view: a station's view is saved from the list
-    // only while no other view of it exists (the system view would leave only its update,
-    // which a system view refuses).
-    Db().Execute(QStringLiteral("DELETE FROM Layout WHERE CodUsr = 'ACMV' AND IdForm BETWEEN 305005 AND 305007"));
+    // The demo plant as shipped, with the order list's system views: the station keeps one
+    // view of its own beside them, under its fixed name.
     StartTerminal();
     try {
         login(QStringLiteral("SUP"), QStringLiteral("MONT - Montagem de Posições"));
@@ -682,19 +680,15 @@ TEST_P(MainRoadTest, AFingerHeldOnTheTitleOpensTheViewToolsAndAViewSavedThereIsK
         m_driver->Key(0xff1b); // Escape
         expectScreen(QStringLiteral("frmListaEnc"));
 
-        // The view saved by touch (the station's own view: a new one, or the one it has
-        // brought up to date) is the one the list opens with next time.
+        // The view saved by touch, the station's own, is the one the list opens with next time.
         const QString views = QStringLiteral("SELECT COUNT(*) FROM Layout WHERE CodUsr = 'MONT'");
         const int viewsBefore = count(views);
         tap(QStringLiteral("btVistas2"));
         expectScreen(QStringLiteral("frm2004Layout"));
         m_driver->Refresh();
-        const bool nova =
-            TouchDriver::FindWidget(TouchDriver::TopWindow(m_driver->Screen()), QStringLiteral("Botao2")).has_value();
-        tap(nova ? QStringLiteral("Botao2") : QStringLiteral("Botao0"));
+        tap(QStringLiteral("Botao2"));
         expectScreen(QStringLiteral("frmListaEnc"));
-        EXPECT_EQ(count(views), viewsBefore + (nova ? 1 : 0));
-        EXPECT_GE(count(views), 1);
+        EXPECT_EQ(count(views), viewsBefore + 1);
         hold();
         expectScreen([&](const QJsonObject &s) { return topClass(s) == u"frmListaEnc" && !tools(s); },
                      "the view tools put away");
@@ -705,10 +699,21 @@ TEST_P(MainRoadTest, AFingerHeldOnTheTitleOpensTheViewToolsAndAViewSavedThereIsK
         hold();
         expectScreen(
             [&](const QJsonObject &s) {
-                return tools(s) && TouchDriver::FindWidget(TouchDriver::TopWindow(s), QStringLiteral("MONT")).has_value();
+                return tools(s) &&
+                    TouchDriver::FindWidget(TouchDriver::TopWindow(s), QStringLiteral("MONT")).has_value();
             },
             "the saved view chosen on the list opened again");
         shot(QStringLiteral("view-kept"));
+        // It is the view in force: brought up to date, not refused as a system view, and no
+        // second one is offered.
+        tap(QStringLiteral("btVistas2"));
+        expectScreen(QStringLiteral("frm2004Layout"));
+        m_driver->Refresh();
+        EXPECT_FALSE(
+            TouchDriver::FindWidget(TouchDriver::TopWindow(m_driver->Screen()), QStringLiteral("Botao2")).has_value());
+        tap(QStringLiteral("Botao0"));
+        expectScreen(QStringLiteral("frmListaEnc"));
+        EXPECT_EQ(count(views), viewsBefore + 1);
     } catch (const std::runtime_error &) {
     }
 }

@@ -604,7 +604,6 @@ TEST_P(ViewManager, SystemViewIsNeverUpdatedNorDeleted)
     {
         frm2004Layout dlg;
         Open(dlg);
-        EXPECT_FALSE(dlg.BotaoN(2)->isEnabled()) << "a fixed name keeps one view";
         dlg.Botao_Click(0);
     }
     {
@@ -616,6 +615,41 @@ TEST_P(ViewManager, SystemViewIsNeverUpdatedNorDeleted)
     EXPECT_EQ(prompter.asked.at(0).message, QString::fromUtf8("Não Pode Actualizar! Vista do Sistema."));
     EXPECT_EQ(prompter.asked.at(1).message, QString::fromUtf8("Não Pode Eliminar! Vista do Sistema."));
     EXPECT_EQ(Db().Scalar("SELECT COUNT(*) FROM Layout WHERE CodUsr = 'ACMV'").toInt(), 1);
+}
+
+// With a fixed name the owner keeps one view of his own beside the system views: "&Nova"
+// makes it under the fixed name while he has none, and then it is his view in force, which
+// "&Actualizar" brings up to date; a second one is not made.
+TEST_P(ViewManager, WithSystemViewsTheOwnerKeepsOneViewOfHisOwnUnderTheFixedName)
+{
+    for (const char *nome : {"Sistema", "Sistema 2"})
+        Db().InsertReturningId("INSERT INTO Layout (IdForm, UsoLayout, CodUsr, DescLayout, TxtLayout) VALUES (305001, "
+                               "0, 'ACMV', ?, ?)",
+                               {QString::fromLatin1(nome), GridLayout::TextToBytes(grid.LayoutString())}, "IdLayout");
+    List();
+    {
+        frm2004Layout dlg;
+        Open(dlg);
+        EXPECT_EQ(dlg.txtVista()->text(), "CORTE");
+        EXPECT_FALSE(dlg.txtVista()->isEnabled());
+        ASSERT_TRUE(dlg.BotaoN(2)->isEnabled());
+        dlg.Botao_Click(2);
+    }
+    const QVariant propria = Db().Scalar("SELECT IdLayout FROM Layout WHERE CodUsr = 'CORTE' AND DescLayout = 'CORTE'");
+    ASSERT_TRUE(propria.isValid());
+    EXPECT_EQ(combo.BoundText(), propria.toString());
+    grid.setColumnWidth(0, grid.columnWidth(0) + 40);
+    {
+        frm2004Layout dlg;
+        Open(dlg);
+        EXPECT_FALSE(dlg.BotaoN(2)->isEnabled()) << "a fixed name keeps one view";
+        dlg.Botao_Click(0);
+    }
+    EXPECT_EQ(prompter.Count("TouchMessage"), 0) << prompter.Messages().join(u'\n').toStdString();
+    EXPECT_EQ(Db().Scalar("SELECT COUNT(*) FROM Layout WHERE CodUsr = 'CORTE'").toInt(), 1);
+    const QVariant guardada = Db().Scalar("SELECT TxtLayout FROM Layout WHERE CodUsr = 'CORTE'");
+    EXPECT_EQ(GridLayout::FromText(GridLayout::TextFromBytes(guardada.toByteArray())), grid.CurrentLayout());
+    EXPECT_EQ(combo.BoundText(), propria.toString());
 }
 
 TEST_P(ViewManager, OwnViewIsUpdatedAndDeleted)
