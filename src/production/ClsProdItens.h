@@ -12,6 +12,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class AcumuladosAdiados;
 class ClsProdItensEventos;
@@ -63,6 +64,8 @@ public:
     void setTabelaPecas(const QString &nome) { m_tabelaPecas = nome; }
     // True when ConcluirTodosProdutos found nothing open.
     bool Tudofeito() const { return m_tudoFeito; }
+    // The refusal of a registration that would leave more of a position shipped than done.
+    static QString TextoJaExpedido();
     QString Mensagem() const { return m_mensagem; }
     void setMensagem(const QString &texto) { m_mensagem = texto; }
     // Borrowed; must be set and open before any operation.
@@ -96,6 +99,11 @@ public:
     bool RegistarPecaPeca(qint32 idWPeca, qint32 idGrp, qint32 idDoc, qint32 idWPT, qint32 idWPecaLin, qint16 operacao,
                           Currency quantidade, qint32 idHistorico);
     // The same for a position (found by its line, post, id and order).
+    //
+    // Both refuse with TextoJaExpedido() any operation that lowers what the position has
+    // done (an annulment, a reopening at a station of pieces, a quantity taken off) below
+    // what a shipping station's copy of its line (Origem 2) has shipped: what has left the
+    // plant was made. An annulled position counts as nothing done.
     bool RegistarPoduto(qint32 idDoc, qint32 idLinha, qint32 idWPT, qint32 idWPeca, qint16 operacao,
                         Currency quantidade, qint32 idHistorico);
     // The shipping variant: history, quantity, state and shipping date of the position
@@ -260,6 +268,12 @@ private:
     // The position's done quantity from its piece lines (see the definition).
     Currency feitoDasPecas(qint32 idWPeca);
     bool actualizarSuperiores(qint32 idWPeca, qint32 idGrp, qint32 idDoc, qint32 idWPT, qint32 idWPecaLin);
+    // What the position has done as the shipping station counts it (nothing when annulled),
+    // when the operation may lower it; none otherwise.
+    std::optional<Currency> feitoAntesDeBaixar(qint32 idWPeca, qint16 operacao, Currency quantidade);
+    // False with TextoJaExpedido() when the position has done less than `antes` and less
+    // than a shipping station's copy of its line has shipped.
+    bool naoAbaixoDoExpedido(qint32 idWPeca, const std::optional<Currency> &antes);
     bool registarPoduto(qint32 idDoc, qint32 idLinha, qint32 idWPT, qint32 idWPeca, qint16 operacao,
                         Currency quantidade, qint32 idHistorico);
     // The shared totals (Produto, ArmProd) a registration or a conclusion moves wait for

@@ -202,6 +202,46 @@ bool ClsProdItens::postoCompleto(const QString &tabela, qint32 idDoc, qint32 idW
     return todos > 0 && r.Int(QStringLiteral("Feitos")) == todos;
 }
 
+// --- Shipped above done ------------------------------------------------------------------
+
+QString ClsProdItens::TextoJaExpedido()
+{
+    return QStringLiteral("Não pode remover este registo: já foi expedida mais quantidade desta posição do que a "
+                          "que ficaria registada. Corrija primeiro a expedição.");
+}
+
+std::optional<Currency> ClsProdItens::feitoAntesDeBaixar(qint32 idWPeca, qint16 operacao, Currency quantidade)
+{
+    // Only an annulment, a reopening (at a station of pieces a reopened piece counts again)
+    // or a quantity taken off can lower what a position has done.
+    if (idWPeca <= 0 || (operacao == 1 && quantidade >= Currency()))
+        return std::nullopt;
+    return Currency(db().Scalar(QStringLiteral("SELECT CASE WHEN Estado = 3 THEN 0 ELSE QtFeito END FROM WorkPeca "
+                                               "WHERE IdWPeca = ?"),
+                                {idWPeca})
+                        .toDouble());
+}
+
+bool ClsProdItens::naoAbaixoDoExpedido(qint32 idWPeca, const std::optional<Currency> &antes)
+{
+    if (!antes)
+        return true;
+    // Read after the position's own update, which holds its row: a shipping registration
+    // claims the packing item first, so it has either committed and is seen here, or waits
+    // for this transaction and then finds what is left packed.
+    const qint64 acima =
+        db().Scalar(QStringLiteral("SELECT COUNT(*) FROM WorkPeca AS S INNER JOIN WorkPeca AS P ON S.IdDoc = P.IdDoc "
+                                   "AND S.IdLinha = P.IdLinha WHERE P.IdWPeca = ? AND S.Origem = 2 "
+                                   "AND S.IdWPT <> P.IdWPT AND ROUND(CASE WHEN P.Estado = 3 THEN 0 ELSE P.QtFeito END, "
+                                   "4) < ") +
+                        Qtd +
+                        QStringLiteral(" AND ROUND(S.QtFeito, 4) > ROUND(CASE WHEN P.Estado = 3 THEN 0 ELSE "
+                                       "P.QtFeito END, 4)"),
+                    {idWPeca, antes->ToString()})
+            .toLongLong();
+    return acima < 1 || recusa(TextoJaExpedido());
+}
+
 // --- Piece lines ---------------------------------------------------------------------------
 
 bool ClsProdItens::actualizarPecaLinha(qint32 idWPeca, qint32 idGrp, qint32 idDoc, qint32 idWPT, qint32 idWPecaLin,
@@ -324,13 +364,16 @@ bool ClsProdItens::RegistarPecaPeca(qint32 idWPeca, qint32 idGrp, qint32 idDoc, 
             eventos().OnExecute(QStringLiteral("Manutenção do histórico..."));
             feito = manterHistorico(0, idWPecaLin, operacao, quantidade, idHistorico);
         }
+        std::optional<Currency> feitoAntes;
         if (feito) {
             eventos().OnExecute(QStringLiteral("Actualizar registo..."));
+            feitoAntes = feitoAntesDeBaixar(idWPeca, operacao, quantidade);
             feito = actualizarPecaLinha(idWPeca, idGrp, idDoc, idWPT, idWPecaLin, operacao, quantidade);
         }
         if (feito) {
             eventos().OnExecute(QStringLiteral("Actualizar registo superiores..."));
-            feito = actualizarSuperiores(idWPeca, idGrp, idDoc, idWPT, idWPecaLin);
+            feito = actualizarSuperiores(idWPeca, idGrp, idDoc, idWPT, idWPecaLin) &&
+                naoAbaixoDoExpedido(idWPeca, feitoAntes);
         }
         // Only forward work completes a post: never a reversal or a reopening.
         if (feito && quantidade >= Currency() && operacao != 2 &&
@@ -419,7 +462,9 @@ bool ClsProdItens::registarPoduto(qint32 idDoc, qint32 idLinha, qint32 idWPT, qi
         return false;
     if (!manterHistorico(1, idWPeca, operacao, quantidade, idHistorico))
         return false;
-    if (!actualizarPosicao(idDoc, idLinha, idWPT, idWPeca, operacao, quantidade, false))
+    const std::optional<Currency> feitoAntes = feitoAntesDeBaixar(idWPeca, operacao, quantidade);
+    if (!actualizarPosicao(idDoc, idLinha, idWPT, idWPeca, operacao, quantidade, false) ||
+        !naoAbaixoDoExpedido(idWPeca, feitoAntes))
         return false;
 
     // The steps at the post of the line's production orders take the position's state.

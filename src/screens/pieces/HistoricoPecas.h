@@ -50,11 +50,9 @@ public:
     // Reverses the entry: a quantity is taken off again (the entry and the item's
     // annulments go), an annulment reopens the item, a registration of 0 is taken away.
     // Nada for no entry (id 0 or less); Recusado with the engine's text in `mensagem`,
-    // everything rolled back. Outside the shipping station, a reversal that lowers what the
-    // position has done here (a quantity taken off, or at a station of pieces an annulled
-    // piece reopened) and leaves a shipping station's copy of the line (Origem 2) with more
-    // shipped than that is Recusado with TextoJaExpedido(): what has left the plant was made. An entry the reversal adds is `contexto`'s operator's.
+    // everything rolled back: among others ClsProdItens::TextoJaExpedido() outside the
+    // shipping station, for a reversal that would leave more of the position shipped than
+    // done. An entry the reversal adds is `contexto`'s operator's.
     static Resultado Reverter(Connection &db, const ContextoTrabalho &contexto, const PedidoHistorico &pedido,
                               const EntradaHistorico &entrada, QString &mensagem);
-    static QString TextoJaExpedido();
 };

@@ -11,8 +11,11 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <future>
 #include <thread>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -70,9 +73,68 @@ protected:
         const QString before = Snapshot();
         QString message;
         EXPECT_EQ(Reverse(h, message), HistoricoPecas::Resultado::Recusado);
-        EXPECT_EQ(message, HistoricoPecas::TextoJaExpedido());
+        EXPECT_EQ(message, ClsProdItens::TextoJaExpedido());
         EXPECT_EQ(Snapshot(), before);
         EXPECT_FALSE(Db().InTransaction());
+    }
+    // A work screen of `station` on the order, as the position screen hands it its writes
+    // (no scratch copies).
+    ContextoEcraPecaPos WorkScreen(qint32 order, qint32 station, qint16 type)
+    {
+        ContextoEcraPecaPos c;
+        c.cn = &Db();
+        c.tipo = type;
+        c.idPosto = station;
+        c.docId = order;
+        c.trabalho = ContextoTrabalho {today, QStringLiteral("RUI"), 2};
+        return c;
+    }
+    // Every figure of an order's work: its items at every station (shipping date or none),
+    // piece lines, history, route steps and production orders.
+    QString Figures(int order)
+    {
+        const QStringList queries {
+            "SELECT IdWPeca, IdWPT, IdLinha, Estado, QtFeito, CASE WHEN COALESCE(DataExp, '') = '' THEN 0 ELSE 1 END "
+            "FROM WorkPeca WHERE IdDoc = ? ORDER BY IdWPeca",
+            "SELECT IdWPecaLin, Estado, QtFeito FROM WorkPecaLinha WHERE IdDoc = ? ORDER BY IdWPecaLin",
+            "SELECT H.TipoWHT, H.IdTipo, H.OpWHT, H.QtWHT FROM WorkHist AS H WHERE (H.TipoWHT = 1 AND H.IdTipo IN "
+            "(SELECT IdWPeca FROM WorkPeca WHERE IdDoc = ?)) OR (H.TipoWHT = 0 AND H.IdTipo IN (SELECT IdWPecaLin FROM "
+            "WorkPecaLinha WHERE IdDoc = ?)) ORDER BY H.TipoWHT, H.IdTipo, H.OpWHT, H.QtWHT",
+            "SELECT W.IdOrdem, W.IdWPT, W.EstadoWork FROM WorkOrdem AS W INNER JOIN OrdemProducao AS P ON "
+            "W.IdOrdem = P.IdOrdem WHERE P.IdEntidade = ? AND P.TipoDestOrdem = 2 ORDER BY W.IdOrdem, W.IdWPT",
+            "SELECT IdOrdem, EstadoOrdem FROM OrdemProducao WHERE IdEntidade = ? AND TipoDestOrdem = 2 ORDER BY "
+            "IdOrdem"};
+        QStringList out;
+        for (const QString &sql : queries) {
+            QVariantList values {Order(order)};
+            if (sql.count(u'?') == 2)
+                values << Order(order);
+            for (Recordset r = Db().Query(sql, values); !r.IsEOF(); r.MoveNext()) {
+                QStringList cells;
+                for (int c = 0; c < r.FieldCount(); ++c)
+                    cells << r.Text(c);
+                out << cells.join(u'|');
+            }
+            out << QStringLiteral("--");
+        }
+        return out.join(u'\n');
+    }
+    // Each road is refused as taking back what was shipped, and writes nothing.
+    void ExpectEachRefusedAsShipped(const std::vector<std::pair<const char *, std::function<QString()>>> &roads)
+    {
+        for (const auto &[road, annul] : roads) {
+            SCOPED_TRACE(road);
+            const QString before = Snapshot();
+            EXPECT_EQ(annul(), ClsProdItens::TextoJaExpedido());
+            EXPECT_EQ(Snapshot(), before);
+            EXPECT_FALSE(Db().InTransaction());
+        }
+    }
+    // REMOVER on the newest entry of a history, for its text ("" when done).
+    QString Removed(const PedidoHistorico &h)
+    {
+        QString message;
+        return Reverse(h, message) == HistoricoPecas::Resultado::Revertido ? QString() : message;
     }
     // One write of a terminal, committed on true.
     bool InTransaction(const std::function<bool()> &work)
@@ -139,7 +201,7 @@ TEST_P(ShippingWork, PackingIsNotTakenBackBelowWhatWasShipped)
     const QString before = Snapshot();
     QString message;
     EXPECT_EQ(Reverse(History(7, "COM4G", embal), message), HistoricoPecas::Resultado::Recusado);
-    EXPECT_EQ(message, HistoricoPecas::TextoJaExpedido());
+    EXPECT_EQ(message, ClsProdItens::TextoJaExpedido());
     EXPECT_EQ(Snapshot(), before);
     EXPECT_FALSE(Db().InTransaction());
 
@@ -263,6 +325,83 @@ TEST_P(ShippingWork, AnAnnulledPieceIsNotReopenedBelowWhatWasShipped)
     EXPECT_EQ(State(2, "ROUP2P", mont), "2/2");
     ASSERT_TRUE(ship(2).feito);
     EXPECT_EQ(State(2, "ROUP2P", exped), "2/2");
+}
+
+// Annulling a packed position after part of it was shipped would leave more shipped than
+// packed: refused on every road, nothing written. The shipping taken back, the annulment is
+// allowed and nothing ships of the annulled position; reopened and shipped again, every
+// figure of the order is back.
+TEST_P(ShippingWork, PackingIsNotAnnulledBelowWhatWasShipped)
+{
+    // "ENC 2026/6": its three chests of drawers packed at EMBAL in one entry, one shipped.
+    const qint32 order = Order(6), line = Line(6, "COM4G"), packed = Item(6, "COM4G", embal);
+    ASSERT_EQ(State(6, "COM4G", embal), "2/3");
+    ASSERT_TRUE(Ship(6, "COM4G", 1).feito);
+    const QString shipped = Figures(6);
+    const ContextoEcraPecaPos packing = WorkScreen(order, embal, 3);
+    auto annul = [&] { return GravarRegistoProduto(packing, order, line, embal, packed, Currency(), 0); };
+    ExpectEachRefusedAsShipped({
+        {"Anula on the position screen's pad", [&] { return annul().mensagem; }},
+        {"the packing removed in the history", [&] { return Removed(History(6, "COM4G", embal)); }},
+    });
+    EXPECT_EQ(Figures(6), shipped);
+
+    ASSERT_EQ(Removed(History(6, "COM4G", exped)), QString());
+    const ResultadoTrabalho r = annul();
+    ASSERT_TRUE(r.feito) << r.mensagem.toStdString();
+    EXPECT_EQ(State(6, "COM4G", embal), "3/3");
+    EXPECT_EQ(Ship(6, "COM4G", 1).mensagem, QStringLiteral("Posição sem produto embalado"));
+    ASSERT_EQ(Removed(History(6, "COM4G", embal)), QString()) << "the annulment taken back";
+    EXPECT_EQ(State(6, "COM4G", embal), "2/3");
+    ASSERT_TRUE(Ship(6, "COM4G", 1).feito);
+    EXPECT_EQ(Figures(6), shipped);
+}
+
+// At a packing station of pieces a position has packed the units whose pieces not annulled
+// are done: its done pieces may be annulled one by one while one is left, but annulling the
+// last would annul the position below what was shipped: refused on every road, nothing
+// written. The shipping taken back, the last piece goes and the position with it; reopened
+// and shipped again, every figure of the order is back.
+TEST_P(ShippingWork, TheLastPieceOfAShippedPositionIsNotAnnulled)
+{
+    const qint32 mont = Station("MONT");
+    const qint32 order = Order(2), line = Line(2, "ROUP2P"), position = Item(2, "ROUP2P", mont);
+    ASSERT_EQ(PrepararExpedicao(Db(), order, exped, 3, mont), PreparacaoExp::Copiada);
+    ContextoEcraExp c = Screen(2);
+    c.idEmbalagem = mont;
+    c.tipoEmbalagem = 1;
+    auto ship = [&](double q) { return GravarRegistoExpedicao(c, line, Item(2, "ROUP2P", exped), Currency(q), 1); };
+    const ContextoEcraPecaPos pieces = WorkScreen(order, mont, 1);
+    auto annul = [&](qint32 piece) { return GravarRegisto(pieces, position, 0, order, mont, piece, Currency(), 0); };
+    ASSERT_TRUE(ConcluirTudo(pieces, mont, line).feito);
+    ASSERT_TRUE(ship(2).feito);
+    QList<qint32> lines;
+    for (Recordset r =
+             Db().Query("SELECT IdWPecaLin FROM WorkPecaLinha WHERE IdWPeca = ? ORDER BY IdWPecaLin", {position});
+         !r.IsEOF(); r.MoveNext())
+        lines << qint32(r.Int("IdWPecaLin"));
+    ASSERT_GE(lines.size(), 2);
+    const qint32 last = lines.takeLast();
+    for (const qint32 piece : lines)
+        ASSERT_TRUE(annul(piece).feito);
+    EXPECT_EQ(State(2, "ROUP2P", mont), "2/2");
+    const QString shipped = Figures(2);
+    PedidoHistorico history = PieceHistory(mont, "MAX");
+    ASSERT_EQ(history.TabID, last);
+    ExpectEachRefusedAsShipped({
+        {"Anula on the pad, or the selection annulled", [&] { return annul(last).mensagem; }},
+        {"the piece removed in the history", [&] { return Removed(history); }},
+    });
+    EXPECT_EQ(Figures(2), shipped);
+
+    ASSERT_EQ(Removed(History(2, "ROUP2P", exped)), QString());
+    ASSERT_TRUE(annul(last).feito);
+    EXPECT_EQ(State(2, "ROUP2P", mont), "3/0");
+    EXPECT_EQ(ship(1).mensagem, QStringLiteral("Posição sem produto embalado"));
+    ASSERT_EQ(Removed(history), QString()) << "the annulment taken back";
+    EXPECT_EQ(State(2, "ROUP2P", mont), "2/2");
+    ASSERT_TRUE(ship(2).feito);
+    EXPECT_EQ(Figures(2), shipped);
 }
 
 // A packing item annulled (here, or by another terminal a moment before) packs nothing.
@@ -407,7 +546,8 @@ TEST_P(ShippingWork, ALineThatReachesPackingLaterIsPreparedAtTheNextOpening)
     EXPECT_EQ(PrepararExpedicao(Db(), order, exped, 3, embal), PreparacaoExp::Copiada);
     QStringList after = rows();
     ASSERT_EQ(after.size(), before.size() + 1);
-    const qint32 item = Db().Scalar("SELECT IdWPeca FROM WorkPeca WHERE IdLinha = ? AND IdWPT = ?", {line, exped}).toInt();
+    const qint32 item =
+        Db().Scalar("SELECT IdWPeca FROM WorkPeca WHERE IdLinha = ? AND IdWPT = ?", {line, exped}).toInt();
     EXPECT_EQ(after.takeLast(), QStringLiteral("%1 %2 0/2/0 2").arg(item).arg(line));
     EXPECT_EQ(after, before) << "the lines prepared before keep their items";
     EXPECT_EQ(PrepararExpedicao(Db(), order, exped, 3, embal), PreparacaoExp::JaPreparada);
