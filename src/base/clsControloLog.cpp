@@ -1,7 +1,6 @@
 #include "clsControloLog.h"
 
 #include "MV2004RotinasBase.h"
-#include "MV2004RotinasBaseMensagens.h"
 
 #include "Cls2004DadosEmpresa.h"
 #include "IdentitySchema.h"
@@ -19,6 +18,11 @@ const QString InsertColumns = QStringLiteral(
     "INSERT INTO InfoBase (DataST, HoraST, UserST, LocalST, IdRefST, EstadoST, DescST, ValorST, ObsST) ");
 
 } // namespace
+
+clsControloLog::clsControloLog(const ContextoTrabalho &contexto)
+    : m_operador(contexto.Operador)
+{
+}
 
 qint32 clsControloLog::VersionReference(int major, int minor, int revision)
 {
@@ -59,8 +63,8 @@ bool clsControloLog::inserirRegisto(qint16 local, qint32 idRef, qint16 estado, c
         const QString sql = InsertColumns + QStringLiteral("VALUES (") + d.ServerDateText() + QStringLiteral(", ") +
             d.ServerTimeText() +
             QStringLiteral(", ?, %1, %2, %3, ?, %4, ?)").arg(local).arg(idRef).arg(estado).arg(valor.ToString());
-        const int rows = m_adoCn->Execute(
-            sql, {TextoComoGravado(CodigoUtilizadorLog()), TextoComoGravado(descricao), TextoComoGravado(obs)});
+        const int rows =
+            m_adoCn->Execute(sql, {TextoComoGravado(m_operador), TextoComoGravado(descricao), TextoComoGravado(obs)});
         if (rows != 1) {
             m_status = false;
             m_message = QStringLiteral("Falha ao inserir registo(002).");
@@ -83,8 +87,7 @@ bool clsControloLog::inserirOrdensDocumento(qint32 idDocumento)
             QStringLiteral(", ?, -2, IdOrdem, EstadoOrdem, ?, 0, '' FROM OrdemProducao "
                            "WHERE TipodestOrdem = 2 AND IdEntidade = %1")
                 .arg(idDocumento);
-        const int rows =
-            m_adoCn->Execute(sql, {TextoComoGravado(CodigoUtilizadorLog()), QStringLiteral("ENVIAR PRODUÇÃO")});
+        const int rows = m_adoCn->Execute(sql, {TextoComoGravado(m_operador), QStringLiteral("ENVIAR PRODUÇÃO")});
         if (rows >= 1)
             return true;
         m_message = QStringLiteral("LOG:Não foram encontradas ordens para o documento");

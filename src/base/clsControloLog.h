@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ContextoTrabalho.h"
 #include "Currency.h"
 
 #include <QString>
@@ -18,6 +19,9 @@ class Connection;
 // nothing is made to fail on purpose, so a PostgreSQL transaction is never aborted by the
 // log itself.
 //
+// Every row is the operator's of the work context the log is made with (UserST), never the
+// terminal's logged-in user: a log written for an engine carries that engine's operator.
+//
 // Every method answers true when its row was written; on failure it answers false and
 // leaves the reason in Message (Status false too). A genuine database failure may leave a
 // PostgreSQL transaction aborted: the caller must then roll back, as it does for any
@@ -25,6 +29,8 @@ class Connection;
 class clsControloLog
 {
 public:
+    explicit clsControloLog(const ContextoTrabalho &contexto);
+
     bool Status() const { return m_status; }
     void setStatus(bool v) { m_status = v; }
     QString Message() const { return m_message; }
@@ -68,4 +74,5 @@ private:
     bool m_status = false;
     QString m_message;
     Connection *m_adoCn = nullptr;
+    const QString m_operador;
 };

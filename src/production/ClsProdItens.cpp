@@ -133,7 +133,7 @@ bool ClsProdItens::AlterarDataEncomenda(qint32 idDoc, const QDate &data)
 bool ClsProdItens::RegistarLogAlteracao(qint32 idDoc, qint16 tipo)
 {
     try {
-        clsControloLog log;
+        clsControloLog log(m_contexto);
         log.setAdoCn(&db());
         const QString texto = QStringLiteral("MUDOU ") +
             (tipo == 0       ? QStringLiteral("PRIORIDADE")

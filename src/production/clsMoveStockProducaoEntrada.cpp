@@ -47,7 +47,7 @@ bool clsMoveStockProducao::RegistarEntradaProducao(LinhaStock &lin, bool &Entrou
                 QStringLiteral("Verifique a situação da fase de produção.");
             return false;
         }
-        clsControloLog log;
+        clsControloLog log(Contexto());
         log.setAdoCn(m_AdoST);
         if (!log.LogOrdemProducao(3, lin.Entidade, Currency(), QStringLiteral("ENTRADA EM PRODUÇÃO"), QString()))
             return false;

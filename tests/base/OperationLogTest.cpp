@@ -21,7 +21,7 @@ const QString NoConnection = QStringLiteral("Ligação à Base dados não estabe
 
 TEST(ControloLog, WithoutAnOpenConnectionNothingIsWritten)
 {
-    clsControloLog log;
+    clsControloLog log(ContextoTrabalho {{}, QStringLiteral("OP7")});
     EXPECT_FALSE(log.LogDocFacturacao(3, 1, Currency(), QStringLiteral("ENCOMENDA")));
     EXPECT_FALSE(log.Status());
     EXPECT_EQ(log.Message(), NoConnection);
@@ -49,7 +49,8 @@ protected:
         if (IsSkipped())
             return;
         m_dialect.Iniciar(cls2004MotorSQL::KindFor(Db().Engine()));
-        DefineCodigoUtilizadorLog([] { return QStringLiteral("OP7"); });
+        // The terminal has someone else logged in: the rows are the log's own operator's.
+        DefineCodigoUtilizadorLog([] { return QStringLiteral("RUI"); });
         m_log.setAdoCn(&Db());
     }
 
@@ -70,7 +71,7 @@ protected:
     int rowCount() { return Db().Scalar(QStringLiteral("SELECT COUNT(*) FROM InfoBase")).toInt(); }
 
     cls2004MotorSQL m_dialect;
-    clsControloLog m_log;
+    clsControloLog m_log {ContextoTrabalho {{}, QStringLiteral("OP7")}};
 };
 
 TEST_P(OperationLogTest, FirstCallCreatesTheTableAndWritesItsRow)

@@ -1,6 +1,8 @@
 #include "StatementLog.h"
 #include "StockPlantFixture.h"
 
+#include "base/MV2004RotinasBaseMensagens.h"
+#include "config/cls2004UserTarvo.h"
 #include "documents/Cls2004Numeracao.h"
 #include "documents/LeiturasRegisto.h"
 #include "documents/NumeracaoAdiada.h"
@@ -682,6 +684,35 @@ TEST_P(RegistrationCasesTest, ADocumentWithNothingToWriteSaysWhichDocumentFailed
     AddInput(phase1, 999, 1);
     EXPECT_FALSE(InTransaction([&] { return engine.ProcessarStockEncomenda(doc, workDate); }));
     EXPECT_EQ(engine.Mensagem(), QStringLiteral("Falha ao gravar o documento de consumo [CPR]."));
+}
+
+// The change log's rows of a registration with its production and of an order change are
+// those of the operator the engine and the stock poster were made for, whoever the
+// terminal has logged in meanwhile.
+TEST_P(ProductionRegistrationTest, TheChangeLogIsTheWorkContextsOperator)
+{
+    UserTarvo().setCODIGO(QStringLiteral("RUI"));
+    DefineCodigoUtilizadorLog([] { return QStringLiteral("RUI"); });
+    ScheduleBoth();
+    CutEverything();
+    ASSERT_TRUE(ConcludeAndRegister()) << engine.Mensagem().toStdString();
+    ASSERT_TRUE(InTransaction([&] { return engine.RegistarLogAlteracao(doc, 0); })) << engine.Mensagem().toStdString();
+    QStringList rows;
+    for (Recordset r = Db().Query(QStringLiteral("SELECT LocalST, IdRefST, DescST, UserST FROM InfoBase")); !r.IsEOF();
+         r.MoveNext())
+        rows << QStringLiteral("%1 %2 %3 %4")
+                    .arg(r.Text("LocalST"), r.Text("IdRefST"), r.Text("DescST"), r.Text("UserST"));
+    rows.sort();
+    const QString o1 = QString::number(op1), o2 = QString::number(op2);
+    EXPECT_EQ(rows,
+              (QStringList {QStringLiteral("1 %1 MUDOU PRIORIDADE ANA").arg(doc),
+                            QStringLiteral("10 %1 ENTRADA EM PRODUÇÃO ANA").arg(o1),
+                            QStringLiteral("10 %1 ENTRADA EM PRODUÇÃO ANA").arg(o1),
+                            QStringLiteral("10 %1 NOVO ESTADO ANA").arg(o1),
+                            QStringLiteral("10 %1 ENTRADA EM PRODUÇÃO ANA").arg(o2),
+                            QStringLiteral("10 %1 ENTRADA EM PRODUÇÃO ANA").arg(o2),
+                            QStringLiteral("10 %1 ENTRADA EM PRODUÇÃO ANA").arg(o2),
+                            QStringLiteral("10 %1 NOVO ESTADO ANA").arg(o2)}));
 }
 
 VORTA_INSTANTIATE_ENGINES(ProductionRegistrationTest);

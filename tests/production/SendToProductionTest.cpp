@@ -3,6 +3,8 @@
 #include "production/ClsProdItens.h"
 #include "production/EstadosTrabalho.h"
 
+#include "base/MV2004RotinasBaseMensagens.h"
+#include "config/cls2004UserTarvo.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/Transaction.h"
 #include "terminal/Principal.h"
@@ -199,6 +201,18 @@ TEST_P(SendTest, SendingAWholeOrderGeneratesItsRoutesPositionsAndPieces)
     EXPECT_FALSE(engine.FoiEnviada(order));
     EXPECT_EQ(engine.Mensagem(), QStringLiteral("Existem ordens enviadas para produção."));
     EXPECT_EQ(engine.GetPrioridade(order), 7);
+}
+
+// The send's audit row is the operator's the engine was made for (ANA), whoever the
+// terminal has logged in meanwhile.
+TEST_P(SendTest, TheSendIsLoggedAsTheEnginesOperator)
+{
+    UserTarvo().setCODIGO(QStringLiteral("RUI"));
+    DefineCodigoUtilizadorLog([] { return QStringLiteral("RUI"); });
+    ASSERT_TRUE(InTransaction([&] { return engine.ColocarEncomenda(order, 7, true); }))
+        << engine.Mensagem().toStdString();
+    EXPECT_EQ(Rows(QStringLiteral("SELECT LocalST, IdRefST, EstadoST, DescST, UserST FROM InfoBase")),
+              QStringList {QStringLiteral("1|%1|8|PRODUÇÃO|ANA").arg(order)});
 }
 
 TEST_P(SendTest, FinishingTheFirstPostPutsTheNextOneInLine)

@@ -71,7 +71,8 @@ TEST_P(CloseOrder, ClosingALineCancelsItsOpenPartAndClosingTheOrderClosesTheRest
                             "Produto[1].qtresproduto=0", "Reservas[1 1 5 1 9999-99-99].quantidaderes=<gone>"}));
 
     antes = Snapshot();
-    clsMoveStock todas(ContextoTrabalho {{}, UserTarvo().CODIGO()});
+    // Made for ANA while the terminal has someone else logged in: the audit row is ANA's.
+    clsMoveStock todas(ContextoTrabalho {{}, QStringLiteral("ANA")});
     todas.setAdoST(&Db());
     todas.setTemArmazens(true);
     ASSERT_TRUE(todas.EncerrarEncomenda(50, 5, 1, QDate(2025, 3, 16))) << todas.MsgErro().toStdString();
@@ -87,6 +88,7 @@ TEST_P(CloseOrder, ClosingALineCancelsItsOpenPartAndClosingTheOrderClosesTheRest
     EXPECT_EQ(log.Int(QStringLiteral("IdRefST")), 50);
     EXPECT_EQ(log.Int(QStringLiteral("EstadoST")), 3);
     EXPECT_EQ(log.Text(QStringLiteral("DescST")), QStringLiteral("ENCOMENDA"));
+    EXPECT_EQ(log.Text(QStringLiteral("UserST")), QStringLiteral("ANA"));
 }
 
 TEST_P(CloseOrder, ClosingTheLastOpenLineClosesTheDocumentWithItsAuditRow)
