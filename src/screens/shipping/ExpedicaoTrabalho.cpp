@@ -106,7 +106,10 @@ EscolhaExp EscolhaRegistar(qint16 estadoEmbalagem, qint16 tipo)
 
 EscolhaExp EscolhaEditar(qint16 tipoEmbalagem)
 {
-    return {tipoEmbalagem < 2 ? AccaoExp::CorrigirFeitos : AccaoExp::CorrigirFeitosProduto, {}};
+    // A packing station of pieces (type 1) packs positions, which this station ships and
+    // corrects through their own history as at types 2 and 3; only a pieces-only station
+    // (type 0) gives this station nothing to correct.
+    return {tipoEmbalagem < 1 ? AccaoExp::CorrigirFeitos : AccaoExp::CorrigirFeitosProduto, {}};
 }
 
 EscolhaExp EscolhaTudo(qint16 tipoEmbalagem, qint16 estadoEmbalagem)

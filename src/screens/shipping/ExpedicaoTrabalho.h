@@ -43,7 +43,7 @@ enum class AccaoExp {
     RegistarLinha, // the piece-line registration (a type-1 station; never reached)
     RegistarProduto, // the shipped quantity of the current position
     CorrigirFeitos, // the piece-line history (always "Linha sem registos associados!")
-    CorrigirFeitosProduto, // the history of the current position
+    CorrigirFeitosProduto, // the history of the current position (this station's shipping)
     ConcluirTudo, // every open position of this station (packing station of type 0 or 1)
     ConcluirEncomenda // every open position of this station, after the authorisation
 };
@@ -54,7 +54,8 @@ struct EscolhaExp
 };
 // EDITOR: `estadoEmbalagem` is the hand-over's EmbalagemPostoStatus, `tipo` this station's.
 EscolhaExp EscolhaRegistar(qint16 estadoEmbalagem, qint16 tipo);
-// EDITAR: by the packing station's type.
+// EDITAR: the shipped position's history, unless the packing station is pieces-only
+// (type 0) and so packs no positions.
 EscolhaExp EscolhaEditar(qint16 tipoEmbalagem);
 // TUDO: by the packing station's type and state.
 EscolhaExp EscolhaTudo(qint16 tipoEmbalagem, qint16 estadoEmbalagem);

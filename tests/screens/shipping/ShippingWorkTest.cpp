@@ -589,8 +589,9 @@ TEST(ShippingChoice, KeysFollowThePackingStation)
     EXPECT_EQ(EscolhaRegistar(0, 3).mensagem, QStringLiteral("Encomenda não tem nenhuma posição embalada!"));
     EXPECT_EQ(EscolhaRegistar(-1, 3).accao, AccaoExp::RegistarProduto);
     EXPECT_EQ(EscolhaRegistar(1, 1).accao, AccaoExp::RegistarLinha);
-    EXPECT_EQ(EscolhaEditar(1).accao, AccaoExp::CorrigirFeitos);
-    EXPECT_EQ(EscolhaEditar(3).accao, AccaoExp::CorrigirFeitosProduto);
+    EXPECT_EQ(EscolhaEditar(0).accao, AccaoExp::CorrigirFeitos);
+    for (qint16 packing : {1, 2, 3})
+        EXPECT_EQ(EscolhaEditar(packing).accao, AccaoExp::CorrigirFeitosProduto) << packing;
     EXPECT_EQ(EscolhaTudo(0, 1).accao, AccaoExp::ConcluirTudo);
     EXPECT_EQ(EscolhaTudo(3, 2).accao, AccaoExp::ConcluirEncomenda);
     EXPECT_EQ(EscolhaTudo(3, 1).mensagem,

@@ -6,12 +6,15 @@
 #include "base/cls2004MotorSQL.h"
 #include "config/cls2004UserTarvo.h"
 #include "platform/db/Recordset.h"
+#include "platform/db/Transaction.h"
+#include "production/ClsProdItens.h"
 #include "platform/grid/GridView.h"
 #include "platform/system/ProgramFolder.h"
 #include "platform/ui/TouchButton.h"
 #include "screens/shipping/ui/frmListaEncExp.h"
 #include "screens/shipping/ui/frmListaPecaExp.h"
 #include "screens/pieces/ui/frmListaDesenhos.h"
+#include "screens/pieces/ui/frmPecasEdit.h"
 #include "screens/shipping/ui/RegistaEcrasExpedicao.h"
 #include "terminal/ui/FabricaEcrasTerminal.h"
 #include "terminal/Principal.h"
@@ -175,6 +178,61 @@ TEST_P(ShippingScreens, ChooseAnOrderAndShipWhatWasPacked)
               QStringLiteral("Encomenda não está toda embalada, tem de registar por posição."));
 }
 
+// Shipping from a packing station of pieces (MONT, type 1), EDITAR corrects a shipment as at
+// the other types: the shipped position's history opens, REMOVER takes the shipment back
+// and the list is made again; packing is untouched, and the position ships again. With nothing shipped the correction is refused before the dialog.
+TEST_P(ShippingScreens, EditarCorrectsAShipmentFromAStationOfPieces)
+{
+    const qint32 mont = Station("MONT");
+    const qint32 order = Order(2), line = Line(2, "ROUP2P");
+    {
+        ClsProdItens packing(ContextoTrabalhoTerminal());
+        packing.setAdoCn(&Db());
+        Transaction t(Db());
+        ASSERT_TRUE(packing.ConcluirTodasPecas(0, order, line, mont)) << packing.Mensagem().toStdString();
+        t.Commit();
+    }
+    ASSERT_EQ(State(2, "ROUP2P", mont), "2/2");
+    clsCfgVorta &cfg = CfgVorta();
+    cfg.setEmbalagemPostoID(mont);
+    cfg.setEmbalagemPostoTipo(1);
+    cfg.setEmbalagemPostoStatus(1);
+    cfg.setDocAberto(true);
+    OpenWork(2, "ROUP2P");
+    NumberAnswer two;
+    two.Valido = true;
+    two.ValorOUT = Currency(2.0);
+    prompter.numberAnswers.push_back(two);
+    work->Toque(1);
+    ASSERT_EQ(State(2, "ROUP2P", exped), "2/2") << prompter.Messages().join(" | ").toStdString();
+
+    const qint32 shipped = Item(2, "ROUP2P", exped);
+    bool opened = false;
+    frmPecasEdit::DefineExecucao([&](frmPecasEdit &d) {
+        opened = true;
+        EXPECT_EQ(d.TabID, shipped);
+        EXPECT_TRUE(d.Especial);
+        d.Carregar();
+        d.RemoverRegisto();
+    });
+    work->Toque(0);
+    frmPecasEdit::DefineExecucao({});
+    EXPECT_TRUE(opened) << prompter.Messages().join(" | ").toStdString();
+    EXPECT_EQ(State(2, "ROUP2P", exped), "0/0");
+    EXPECT_EQ(State(2, "ROUP2P", mont), "2/2");
+    ASSERT_TRUE(Select(work->GridEX1(), QStringLiteral("CodProduto"), QStringLiteral("ROUP2P")));
+    EXPECT_EQ(work->ValorColuna(QStringLiteral("Estado")), QStringLiteral("0")) << "the list made again";
+
+    prompter.asked.clear();
+    frmPecasEdit::DefineExecucao([](frmPecasEdit &) { ADD_FAILURE() << "no dialog"; });
+    work->Toque(0);
+    frmPecasEdit::DefineExecucao({});
+    EXPECT_EQ(prompter.Messages(), QStringList {QStringLiteral("Linha sem registos associados!")});
+    prompter.numberAnswers.push_back(two);
+    work->Toque(1);
+    EXPECT_EQ(State(2, "ROUP2P", exped), "2/2");
+}
+
 // The positions grid starts with the packing state, the shipping state, the description and
 // the position, the keys hidden; a position shipped whole is told by the touch message box.
 // The screen's own layout: the stored views of its screen ids are taken away first.
@@ -190,8 +248,7 @@ TEST_P(ShippingScreens, PositionsGridAndAShippedPosition)
     QStringList order;
     for (const GridColumnLayout &c : l.columns)
         order << (c.visible ? c.caption : QStringLiteral("-"));
-    EXPECT_EQ(order.mid(0, 7),
-              (QStringList {"-", "Embalagem.", "Expedição", "Descritivo", "Posicao", "-", "-"}));
+    EXPECT_EQ(order.mid(0, 7), (QStringList {"-", "Embalagem.", "Expedição", "Descritivo", "Posicao", "-", "-"}));
     work->Toque(1);
     ASSERT_FALSE(prompter.asked.isEmpty());
     EXPECT_EQ(prompter.asked.last().kind, QStringLiteral("TouchMessage"));
