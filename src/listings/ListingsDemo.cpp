@@ -133,6 +133,16 @@ QString ScriptMapaEncomenda()
         "ORDER BY L.NumLinhaDoc");
 }
 
+QString ScriptMapaGrupo()
+{
+    return QStringLiteral(
+        "/* Mapa do grupo: as linhas das encomendas do grupo de produção, cada uma com a sua encomenda */\n"
+        "SELECT L.NumLinhaDoc, L.DesProduto, L.QuantLinhaDoc, D.TxtNumDocumento AS DESCRITIVO FROM LinhaDocumento L "
+        "INNER JOIN Documento D ON D.IdDocumento = L.IdDocumento WHERE L.IdProduto > 0 AND L.IdDocumento IN "
+        "(SELECT IdEntidade FROM OrdemProducao WHERE TipoDestOrdem = 2 AND IdGrupo = [!N!:: Grupo{P:1}]) "
+        "ORDER BY D.TxtNumDocumento, L.NumLinhaDoc");
+}
+
 void SeedDemoListings(Connection &db)
 {
     Transaction t(db);
@@ -147,6 +157,13 @@ void SeedDemoListings(Connection &db)
     for (int tipo = 0; tipo <= 3; ++tipo)
         gravar(db, DemoListagens::MapaEncomenda + tipo, QStringLiteral("Mapa da encomenda"), mapa,
                DesenhoMapaEncomenda());
+    // The group lists' own numbers: CORTE's (type 0) and EMBAL's (type 3, which shows groups).
+    for (int tipo : {0, 3}) {
+        gravar(db, DemoListagens::MapaGrupoLista + tipo, QStringLiteral("Mapa do grupo"), ScriptMapaGrupo(),
+               DesenhoMapaEncomenda());
+        gravar(db, DemoListagens::MapaEncomendaLista + tipo, QStringLiteral("Mapa da encomenda"), mapa,
+               DesenhoMapaEncomenda());
+    }
 
     gravar(db, DemoListagens::ListaProdutos, QStringLiteral("Lista de produtos"),
            QStringLiteral("SELECT RefProduto, DescProduto FROM Produto WHERE [!T!RefProduto:LIKE:Referência{%}] "

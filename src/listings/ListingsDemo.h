@@ -6,7 +6,9 @@ class Connection;
 class QString;
 
 // The demo plant's listings, written through the definition classes: the order map of
-// every station type (240010 + type) that the work screens open, a product list with
+// every station type (240010 + type) that the work screens open, the maps of a group and of
+// an order that the group lists' VER opens at the station types that show a group list (0
+// and 3: 240001 + type and 240002 + type), a product list with
 // prompts, a label list with temporary tables and a command block, and the requirements
 // of a demo production sheet (PRODUÇÃO), with the sheets it explodes. Runs after the
 // products are seeded.
@@ -19,9 +21,16 @@ QString ScriptMapaEncomenda();
 // The order map's report layout: title, "$RL", page n of N, the lines and the total quantity.
 ArmazemListagem DesenhoMapaEncomenda();
 
+// The group map's script: the product lines of every order made in the production group
+// (parameter 1), each with its order's number where the order map has the line's text.
+QString ScriptMapaGrupo();
+
 // The numbers of the demo listings.
 namespace DemoListagens {
 constexpr int MapaEncomenda = 240010; // + the station type, 0 to 3
+// VER of a group list (station types 0 and 3): a group row's map and an order row's.
+constexpr int MapaGrupoLista = 240001; // + the station type
+constexpr int MapaEncomendaLista = 240002; // + the station type
 constexpr int ListaProdutos = 240100;
 constexpr int Etiquetas = 240101;
 constexpr int Necessidades = 240102;

@@ -87,6 +87,40 @@ TEST_P(DemoListings, TheOrderMapShowsTheProductLinesWithTheirText)
     }
 }
 
+// VER on a group list (CORTE's, type 0, and EMBAL's, type 3) runs listings of its own
+// numbers: an order row's shows the order's lines, a group row's the lines of every order of
+// the production group.
+TEST_P(DemoListings, TheGroupListsMapsShowAnOrdersLinesAndAGroupsOrders)
+{
+    const int enc =
+        Db().Scalar(QStringLiteral("SELECT IdDocumento FROM Documento WHERE TxtNumDocumento = 'ENC 2026/2'")).toInt();
+    const int grupo = Db().Scalar(QStringLiteral("SELECT IdGrupo FROM PrdGrupo WHERE CodGrupo = 'GRP 2026/1'")).toInt();
+    const int linhasDoGrupo =
+        Db().Scalar(QStringLiteral("SELECT COUNT(*) FROM LinhaDocumento L INNER JOIN Documento D ON D.IdDocumento = "
+                                   "L.IdDocumento WHERE L.IdProduto > 0 AND D.TxtNumDocumento IN ('ENC 2026/4', "
+                                   "'ENC 2026/5')"))
+            .toInt();
+    ASSERT_GT(linhasDoGrupo, 0);
+    for (int tipo : {0, 3}) {
+        SCOPED_TRACE(tipo);
+        Cls2004ListaParSql p;
+        p.InserirParametro(1, double(enc));
+        p.InserirParametro(2, 1);
+        const QStringList encomenda = Correr(DemoListagens::MapaEncomendaLista + tipo, p);
+        ASSERT_EQ(encomenda.size(), 3);
+        EXPECT_TRUE(encomenda.at(0).startsWith(QStringLiteral("1|Roupeiro 2 portas|2")));
+
+        Cls2004ListaParSql g;
+        g.InserirParametro(1, double(grupo));
+        g.InserirParametro(2, 1);
+        const QStringList doGrupo = Correr(DemoListagens::MapaGrupoLista + tipo, g);
+        EXPECT_EQ(doGrupo.size(), linhasDoGrupo);
+        ASSERT_FALSE(doGrupo.isEmpty());
+        EXPECT_TRUE(doGrupo.first().endsWith(QStringLiteral("|ENC 2026/4")));
+        EXPECT_TRUE(doGrupo.last().endsWith(QStringLiteral("|ENC 2026/5")));
+    }
+}
+
 TEST_P(DemoListings, ThePromptsTheLabelsAndTheRequirementsRun)
 {
     Cls2004ListaParSql p;

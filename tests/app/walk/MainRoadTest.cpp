@@ -17,6 +17,7 @@
 #include <QJsonArray>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -261,6 +262,25 @@ protected:
         tap(QStringLiteral("VISTO"));
     }
 
+    // VER on the screen on top (`screen`, its class) runs the listing of the line chosen: the
+    // run window shows its first page of at least one ("de N"), and SAIR brings the screen back.
+    void seeListing(const QString &screen)
+    {
+        tap(QStringLiteral("VER"));
+        expectScreen(
+            [](const QJsonObject &s) {
+                static const QRegularExpression pages(QStringLiteral("^de [1-9][0-9]*$"));
+                const QJsonArray all = widgets(s);
+                return topClass(s) == u"frm2004ListaPreview" &&
+                    std::any_of(all.cbegin(), all.cend(), [](const QJsonValue &v) {
+                           return pages.match(v.toObject().value(QStringLiteral("text")).toString()).hasMatch();
+                       });
+            },
+            "a page of the listing VER runs");
+        tap(QStringLiteral("SAIR"));
+        expectScreen(screen);
+    }
+
     // The authorisation dialog: the supervisor's code on the letters, the password on the
     // numbers, Confirmar. A supervisor logged in is asked nothing but Confirmar.
     void authorise(const QString &picture)
@@ -396,6 +416,11 @@ void MainRoadTest::WalkTheMainRoad()
         login(QStringLiteral("RUI"), QStringLiteral("CORTE - Corte por Peças"));
         expectScreen(QStringLiteral("frmListaGrpEnc"));
         expectWholeScreen();
+        // VER on a group's row and on an order's: each runs a listing of the plant.
+        chooseRow({QStringLiteral("GRP 2026/1")});
+        seeListing(QStringLiteral("frmListaGrpEnc"));
+        chooseRow({QStringLiteral("ENC 2026/3")});
+        seeListing(QStringLiteral("frmListaGrpEnc"));
         chooseRow({QStringLiteral("ENC 2026/3")});
         shot(QStringLiteral("group-list-corte"));
         tap(QStringLiteral("VISTO"));
@@ -454,6 +479,8 @@ void MainRoadTest::WalkTheMainRoad()
         login(QStringLiteral("ANA"), QStringLiteral("MONT - Montagem de Posições"));
         expectScreen(QStringLiteral("frmListaEnc"));
         chooseRow({QStringLiteral("ENC 2026/3")});
+        seeListing(QStringLiteral("frmListaEnc"));
+        chooseRow({QStringLiteral("ENC 2026/3")});
         shot(QStringLiteral("order-list-mont"));
         tap(QStringLiteral("VISTO"));
         const QList<QPair<QString, QString>> mont {{QStringLiteral("ROUP2P"), QStringLiteral("Roupeiro 2 portas")},
@@ -463,6 +490,10 @@ void MainRoadTest::WalkTheMainRoad()
             // (back from the pieces) just before the touch.
             expectScreen(QStringLiteral("frmListaPecaPos"));
             chooseRow({position});
+            if (position == mont.first().first) {
+                seeListing(QStringLiteral("frmListaPecaPos"));
+                chooseRow({position});
+            }
             tap(QStringLiteral("Seleccionar"));
             expectScreen(
                 [&](const QJsonObject &s) {
@@ -511,6 +542,8 @@ void MainRoadTest::WalkTheMainRoad()
                         .has_value();
             },
             "the order at the station");
+        chooseRow({QStringLiteral("ENC 2026/3")});
+        seeListing(QStringLiteral("frmListaGrpPos"));
         chooseRow({QStringLiteral("ENC 2026/3")});
         shot(QStringLiteral("group-list-embal"));
         tap(QStringLiteral("VISTO"));
@@ -564,6 +597,8 @@ void MainRoadTest::WalkTheMainRoad()
                 return row && !row->value(QStringLiteral("cells")).toArray().contains(QStringLiteral("Expedida"));
             },
             "the posted order still to ship");
+        seeListing(QStringLiteral("frmListaEncExp"));
+        chooseRow({QStringLiteral("ENC 2026/3")});
         shot(QStringLiteral("shipping-list"));
         tap(QStringLiteral("VISTO"));
         expectScreen(QStringLiteral("frmListaPecaExp"));
@@ -572,6 +607,7 @@ void MainRoadTest::WalkTheMainRoad()
                 return TouchDriver::FindRow(TouchDriver::TopWindow(s), {QStringLiteral("COM4G")}).has_value();
             },
             "the positions to ship");
+        seeListing(QStringLiteral("frmListaPecaExp"));
         tap(QStringLiteral("Concluir"));
         authorise(QStringLiteral("shipping-conclusion"));
         expectScreen(
