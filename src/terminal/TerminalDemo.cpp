@@ -35,6 +35,34 @@ qint64 stationId(Connection &db, const QString &codigo)
     return id.isValid() ? id.toLongLong() : 0;
 }
 
+// A plain colour as the configuration file stores it: red in the low byte.
+constexpr qint32 rgb(int red, int green, int blue)
+{
+    return qint32(red | (green << 8) | (blue << 16));
+}
+
+// The work lines' colours a plant sets, so that a line's state shows at a glance on every work
+// screen: concluded green, partly done amber, nothing done white, annulled grey; dark text on
+// each.
+void coresDasLinhas(clsCfgVorta &cfg)
+{
+    struct Cor
+    {
+        int slot;
+        qint32 fundo, texto;
+    };
+    const Cor cores[] = {
+        {4, rgb(150, 230, 150), rgb(0, 0, 0)}, // "Linha Concluída"
+        {5, rgb(255, 220, 120), rgb(0, 0, 0)}, // "Linha Parcialmente Executada"
+        {6, rgb(255, 255, 255), rgb(0, 0, 0)}, // "Linha sem nada Realizado"
+        {7, rgb(200, 200, 200), rgb(110, 0, 0)}, // "Linha Anulada"
+    };
+    for (const Cor &c : cores) {
+        cfg.setCor(c.slot, c.fundo);
+        cfg.setTextoCor(c.slot, c.texto);
+    }
+}
+
 } // namespace
 
 void SeedDemoStations(Connection &db)
@@ -108,6 +136,7 @@ bool WriteDemoCfgVorta(const QString &folder)
     cfg.setMostraGrupo(true);
     // The piece label of the demo (written by the text listings' demo files).
     cfg.setModeloPecas(QStringLiteral("ETIQPECA"));
+    coresDasLinhas(cfg);
     return cfg.EscreverCFgRecolha(folder);
 }
 
@@ -121,5 +150,6 @@ bool WriteDemoCfgExpedicao(const QString &folder)
     cfg.setDiasVisiveis(10);
     cfg.setTempoRefresh(5);
     cfg.setMenuOutros(false);
+    coresDasLinhas(cfg);
     return cfg.EscreverCFgRecolha(folder);
 }

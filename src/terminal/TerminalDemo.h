@@ -21,7 +21,8 @@ void SeedDemoStationUsers(Connection &db);
 
 // Writes CFGVORTA.txt of terminal 1 into `folder`, naming the demo's production stations
 // (CORTE, MONT, TEMP, EMBAL; not the shipping station EXPED) and the packing station,
-// through the terminal configuration's own writer. False (after the
+// through the terminal configuration's own writer. Both demo terminals colour the work lines
+// by state (slots 4 to 7), as a plant sets them. False (after the
 // error box) when the file could not be written.
 bool WriteDemoCfgVorta(const QString &folder);
 // The demo's shipping terminal: its own program folder, whose CFGVORTA.txt offers EXPED as a

@@ -9,11 +9,13 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
 #include "platform/grid/GridView.h"
+#include "platform/ui/OleColor.h"
 #include "platform/ui/TouchButton.h"
 #include "screens/pieces/HistoricoPecas.h"
 #include "screens/pieces/ui/frmListaPecaPeca.h"
 #include "screens/pieces/ui/frmPecasEdit.h"
 #include "terminal/Principal.h"
+#include "terminal/TerminalDemo.h"
 #include "terminal/clsCfgVorta.h"
 #include "touch/ui/MVFundoStar.h"
 
@@ -22,6 +24,9 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -465,6 +470,59 @@ TEST_P(PieceScreen, OpensWithTheStoredViewOfItsFormIdReadableAt800x600)
         EXPECT_EQ(ShownCaptions(*screen->GridEX1()), operatorColumns);
     }
     CfgVorta().setGrupo(false);
+}
+
+// How far apart two colours stand for the eye (1 to 21): text reads well from 4.5 up.
+double Contrast(const QColor &a, const QColor &b)
+{
+    const auto luminance = [](const QColor &c) {
+        const auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+        return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+    };
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// With the demo terminal's colours a concluded line is drawn in another colour than an open
+// one, and the text of every state's colour reads on it.
+TEST_P(PieceScreen, WithTheDemoTerminalsColoursAConcludedLineStandsApartFromAnOpenOne)
+{
+    ASSERT_TRUE(WriteDemoCfgVorta(Folder()));
+    clsCfgVorta demo;
+    ASSERT_TRUE(demo.LoadCfgRecolha(Folder()));
+    for (int slot = 4; slot <= 7; ++slot) {
+        CfgVorta().setCor(slot, demo.Cor(slot));
+        CfgVorta().setTextoCor(slot, demo.TextoCor(slot));
+        EXPECT_GE(Contrast(OleColor::ToColor(demo.Cor(slot)), OleColor::ToColor(demo.TextoCor(slot))), 4.5) << slot;
+    }
+    screen = std::make_unique<frmListaPecaPeca>();
+    screen->resize(800, 600);
+    screen->Carregar();
+    Current(0);
+    NumberAnswer feito;
+    feito.Valido = true;
+    feito.FeitoValor = true;
+    prompter.numberAnswers = {feito};
+    screen->BotaoClick(1);
+    ASSERT_EQ(Work(LineId(0)), QStringLiteral("2 6"));
+    Current(4);
+    GridView *g = screen->GridEX1();
+    const GridColumnLayout *estado = g->ColumnByKey(QStringLiteral("Estado"));
+    ASSERT_NE(estado, nullptr);
+    const QImage drawn = g->viewport()->grab().toImage();
+    // The back colour of recordset row `n`, inside its state cell away from the text.
+    const auto back = [&](int n) {
+        for (int r = 0; r < g->DataRowCount(); ++r) {
+            if (g->Model()->SourceRowOfDataRow(r) == n) {
+                const QRect cell = g->visualRect(g->Model()->IndexOfDataRow(r, estado->index));
+                return drawn.pixelColor(cell.topLeft() + QPoint(3, 3));
+            }
+        }
+        return QColor();
+    };
+    EXPECT_NE(back(0), back(1));
+    EXPECT_EQ(back(0), OleColor::ToColor(demo.Cor(4)));
+    EXPECT_EQ(back(1), OleColor::ToColor(demo.Cor(6)));
 }
 
 TEST_P(PieceScreen, EscLeavesTheScreen)
