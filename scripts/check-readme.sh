@@ -4,7 +4,8 @@
 # build/. The test command itself is left out (it is what runs this). The commands run in a
 # scratch copy of the top folder (scripts/ copied, build/ linked), so a developer's own
 # demo/ is never touched, and without a display, so the demo terminal saves its picture and
-# ends instead of waiting for an operator.
+# ends instead of waiting for an operator. Last, the operator the README's add-user example
+# makes logs in and registers on a private display (the walk test's ReadmeOperator).
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 [ -x "$top/build/src/app/vorta-db" ] || { echo "build/ has no vorta-db: build first" >&2; exit 1; }
@@ -44,3 +45,21 @@ for command in "${commands[@]}"; do
   }
 done
 echo "README: ${#commands[@]} commands ran"
+
+# The operator the README's add-user example makes (its code, and the password its printf
+# gives) logs in at CORTE on a display, through touches, and registers once: the walk test's
+# ReadmeOperator, on the program folder the commands made.
+adduser=$(printf '%s\n' "${commands[@]}" | grep -m 1 'vorta-db add-user --folder demo ') ||
+  { echo "README shows no add-user command on the demo folder" >&2; exit 1; }
+user=$(sed -E 's/.*add-user (--[a-z]+ [^ ]+ )*([^ ]+) .*/\2/' <<<"$adduser")
+password=$(sed -nE "s/^printf '([^\\]*)\\\\n'.*/\\1/p" <<<"$adduser")
+[ -n "$user" ] && [ -n "$password" ] || { echo "cannot read the operator of: $adduser" >&2; exit 1; }
+cmake --build "$top/build" --target test_walk >/dev/null
+VORTA_README_HOME="$scratch/demo" VORTA_README_USER="$user" VORTA_README_PASSWORD="$password" \
+  "$top/build/tests/app/walk/test_walk" --gtest_filter='*ReadmeOperator*/SQLite' >"$scratch/out.txt" 2>&1 &&
+  grep -q '^\[       OK \]' "$scratch/out.txt" || {
+  cat "$scratch/out.txt" >&2
+  echo "README: the operator $user made as the README shows did not log in and register at CORTE" >&2
+  exit 1
+}
+echo "README: $user logged in at CORTE and registered"

@@ -3,6 +3,7 @@
 #include "Catalogue.h"
 
 #include "base/IdentitySchema.h"
+#include "base/MV2004RotinasBase.h"
 #include "base/MV2004RotinasBaseLigacao.h"
 #include "base/SchemaCatalogue.h"
 #include "base/cls2004MotorSQL.h"
@@ -82,7 +83,8 @@ QString AdminTool::Usage()
         "usage: vorta-db create-schema <connection>\n"
         "       vorta-db init-demo [--force] <folder>\n"
         "       vorta-db set-connection <folder> -\n"
-        "       vorta-db add-user <connection> <code> \"<name>\" <level> [<right>,<right>...]\n"
+        "       vorta-db add-user [--stations <station>,<station>...] <connection> <code> \"<name>\" <level>\n"
+        "                [<right>,<right>...]\n"
         "       vorta-db system-views <connection>\n"
         "                (writes this terminal's system views, replacing the ACMV views of its list screens)\n"
         "       vorta-db export-listing <connection> <number> <file>\n"
@@ -92,7 +94,8 @@ QString AdminTool::Usage()
         "  <connection> is --folder <program folder> (the first line of its InstMV.txt, enciphered\n"
         "  password included), - (the first line of standard input), or a connection string\n"
         "  without a password. set-connection reads the string from standard input; add-user\n"
-        "  reads the new operator's password from the next line of standard input.");
+        "  reads the new operator's password from the next line of standard input; --stations links\n"
+        "  the operator to those work stations (WorkUserPT), as the ERP does.");
 }
 
 // A password given on the command line is visible to every user of the machine (ps,
@@ -192,6 +195,16 @@ int AdminTool::Run(const QStringList &arguments)
     }
     if (command == u"add-user") {
         QStringList args = rest;
+        QStringList stations;
+        if (const qsizetype flag = args.indexOf(QStringLiteral("--stations")); flag >= 0) {
+            if (flag + 1 >= args.size()) {
+                m_err(QStringLiteral("--stations takes the codes of the work stations, separated by commas"));
+                return 2;
+            }
+            for (const QString &code : args.at(flag + 1).split(u',', Qt::SkipEmptyParts))
+                stations << code.trimmed();
+            args.remove(flag, 2);
+        }
         QString connectionText;
         if (const int rc = takeConnection(args, connectionText))
             return rc;
@@ -199,7 +212,7 @@ int AdminTool::Run(const QStringList &arguments)
             m_err(QStringLiteral("add-user takes the connection, the code, the name, the level and the rights"));
             return 2;
         }
-        return AddUser(connectionText, args.at(0), args.at(1), args.at(2), args.value(3));
+        return AddUser(connectionText, args.at(0), args.at(1), args.at(2), args.value(3), stations);
     }
     if (command == u"system-views") {
         QStringList args = rest;
@@ -424,7 +437,7 @@ int AdminTool::SetConnection(const QString &folder, const QString &connectionTex
 }
 
 int AdminTool::AddUser(const QString &connectionText, const QString &code, const QString &name, const QString &level,
-                       const QString &rights)
+                       const QString &rights, const QStringList &stations)
 {
     bool ok = false;
     const int nivel = level.toInt(&ok);
@@ -455,11 +468,28 @@ int AdminTool::AddUser(const QString &connectionText, const QString &code, const
     try {
         Connection db(connectionText);
         db.Open();
+        for (const QString &station : stations) {
+            if (db.Scalar(QStringLiteral("SELECT COUNT(*) FROM WorkPT WHERE CodWPT = ?"), {station}).toInt() == 0) {
+                m_err(QStringLiteral("no work station %1; nothing written").arg(station));
+                return 1;
+            }
+        }
+        // The operator and the links are written together or not at all.
+        std::optional<Transaction> whole;
+        if (!stations.isEmpty())
+            whole.emplace(db);
         QString error;
         if (!CriaUtilizador(db, code, name, password, nivel, direitos, true, &error)) {
             m_err(error.simplified());
             return 1;
         }
+        const QString now = cls2004MotorSQL::For(db).ServerNow();
+        for (const QString &station : stations)
+            db.Execute(QStringLiteral("INSERT INTO WorkUserPT (IdWUser, IdWPT, Registo) SELECT U.IdUsr, P.IdWPT, ") +
+                           now + QStringLiteral(" FROM Users AS U, WorkPT AS P WHERE U.CodUsr = ? AND P.CodWPT = ?"),
+                       {TextoComoGravado(code.trimmed().toUpper()), station});
+        if (whole)
+            whole->Commit();
     } catch (const RuntimeError &e) {
         m_err(e.Description().simplified());
         return 1;

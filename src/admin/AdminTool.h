@@ -30,8 +30,10 @@ public:
 
     static QString Usage();
 
+    // Adds an operator (the password from standard input) and links it to the work stations
+    // `stations` (their codes); an unknown station refuses the whole before anything is written.
     int AddUser(const QString &connectionText, const QString &code, const QString &name, const QString &level,
-                const QString &rights);
+                const QString &rights, const QStringList &stations = {});
 
     // Writes listing `number` of the database into `file`, or writes the definition in
     // `file` into the database under its own number; an existing listing of that number is

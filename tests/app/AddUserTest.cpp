@@ -8,6 +8,7 @@
 #include "platform/db/Connection.h"
 #include "platform/system/ProgramFolder.h"
 #include "terminal/AcessoUtilizador.h"
+#include "terminal/TerminalDemo.h"
 
 #include <QFile>
 #include <QMutex>
@@ -190,6 +191,35 @@ TEST_P(AddUser, TheProgramTakesThePasswordOnTheLineAfterTheConnection)
         EXPECT_TRUE(ValidaAutorizacao(Db(), road.code, QStringLiteral("4321"), DireitoTrabalhaPostos, user));
     }
     EXPECT_EQ(users(), 2);
+}
+
+// --stations links the new operator to the work stations, so that the access screen lists
+// the operator there and lets the operator in; a station the plant lacks refuses the whole.
+TEST_P(AddUser, LinksTheOperatorToTheStationsGivenOrWritesNothing)
+{
+    SeedDemoStations(Db());
+    Tool t;
+    t.input = QStringList {ConnectionText(), QStringLiteral("1234")};
+    EXPECT_EQ(t.tool.Run({QStringLiteral("add-user"), QStringLiteral("--stations"), QStringLiteral("CORTE,NADA"),
+                          QStringLiteral("-"), QStringLiteral("ZE"), QStringLiteral("Zé"), QStringLiteral("0"),
+                          QStringLiteral("443,452")}),
+              1);
+    EXPECT_EQ(t.err, QStringList {QStringLiteral("no work station NADA; nothing written")});
+    EXPECT_EQ(users(), 0);
+    EXPECT_EQ(Db().Scalar(QStringLiteral("SELECT COUNT(*) FROM WorkUserPT")).toInt(), 0);
+
+    t.input = QStringList {ConnectionText(), QStringLiteral("1234")};
+    ASSERT_EQ(t.tool.Run({QStringLiteral("add-user"), QStringLiteral("--stations"), QStringLiteral("CORTE,MONT"),
+                          QStringLiteral("-"), QStringLiteral("ZE"), QStringLiteral("Zé"), QStringLiteral("0"),
+                          QStringLiteral("443,452")}),
+              0)
+        << t.err.join(u'\n').toStdString();
+    const QList<UtilizadorLista> listed = CarregaUtilizadores(Db(), {QStringLiteral("MONT")});
+    ASSERT_EQ(listed.size(), 1);
+    EXPECT_EQ(listed.first().codigo, QStringLiteral("ZE"));
+    QString message;
+    EXPECT_TRUE(ValidaAcessoPostos(Db(), QStringLiteral("ZE"), {QStringLiteral("CORTE")}, message));
+    EXPECT_FALSE(ValidaAcessoPostos(Db(), QStringLiteral("ZE"), {QStringLiteral("EMBAL")}, message));
 }
 
 VORTA_INSTANTIATE_ENGINES(AddUser);

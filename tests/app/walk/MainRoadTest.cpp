@@ -50,8 +50,9 @@ protected:
         EngineTest::SetUp();
         if (IsSkipped())
             return;
-        if (!m_display.Start(ScreenSize().width(), ScreenSize().height()))
-            GTEST_SKIP() << "Xvfb is not available";
+        PrepareDisplay();
+        if (IsSkipped() || HasFatalFailure())
+            return;
         QStringList out;
         AdminTool tool([&](const QString &s) { out << s; }, [&](const QString &s) { out << s; },
                        [this] { return ConnectionText(); });
@@ -68,6 +69,13 @@ protected:
         ASSERT_TRUE(WriteDemoCfgExpedicao(m_shipping));
         // The demo terminal prints a piece label after each registration, as init-demo sets it up.
         ASSERT_TRUE(WriteDemoEtiquetas(Folder()));
+    }
+
+    // The private display, the terminal's private runtime folder and the pictures' folder.
+    void PrepareDisplay()
+    {
+        if (!m_display.Start(ScreenSize().width(), ScreenSize().height()))
+            GTEST_SKIP() << "Xvfb is not available";
         m_shots = qEnvironmentVariable("VORTA_SCREENSHOTS");
         if (m_shots.isEmpty())
             m_shots = Folder() + QStringLiteral("/main-road");
@@ -245,12 +253,12 @@ protected:
 
     // The access screen: the operator from the list, the password on the keypad, ENTER; the
     // station from the list, VISTO. A terminal of one station (no `station`) asks none.
-    void login(const QString &user, const QString &station)
+    void login(const QString &user, const QString &station, const QString &password = QStringLiteral("1234"))
     {
         expectScreen(QStringLiteral("FrmAcesso"));
         chooseRow({user});
         expectScreen([&](const QJsonObject &s) { return fields(s).value(0) == user; }, "the operator's code");
-        for (const QChar c : QStringLiteral("1234"))
+        for (const QChar c : password)
             typeKey(QString(c), 1);
         shot(QStringLiteral("access-") + user.toLower());
         tap(QStringLiteral("Outras_27")); // ENTER
@@ -263,7 +271,8 @@ protected:
     }
 
     // VER on the screen on top (`screen`, its class) runs the listing of the line chosen: the
-    // run window shows its first page of at least one ("de N"), and SAIR brings the screen back.
+    // run window shows its first page of at least one ("de N"), and SAIR, once the run is over
+    // and the key takes touches again, brings the screen back.
     void seeListing(const QString &screen)
     {
         tap(QStringLiteral("VER"));
@@ -271,13 +280,26 @@ protected:
             [](const QJsonObject &s) {
                 static const QRegularExpression pages(QStringLiteral("^de [1-9][0-9]*$"));
                 const QJsonArray all = widgets(s);
-                return topClass(s) == u"frm2004ListaPreview" &&
+                const auto sair = TouchDriver::FindWidget(TouchDriver::TopWindow(s), QStringLiteral("SAIR"));
+                return topClass(s) == u"frm2004ListaPreview" && sair &&
+                    sair->value(QStringLiteral("enabled")).toBool() &&
                     std::any_of(all.cbegin(), all.cend(), [](const QJsonValue &v) {
                            return pages.match(v.toObject().value(QStringLiteral("text")).toString()).hasMatch();
                        });
             },
             "a page of the listing VER runs");
         tap(QStringLiteral("SAIR"));
+        // A touch the run window took while it still laid its pages out may do nothing, as
+        // it may for an operator, who touches SAIR again: only the run window's own SAIR.
+        for (int n = 0; n < 3 && !m_driver->WaitFor([&](const QJsonObject &s) { return topClass(s) == screen; }, 5000);
+             ++n) {
+            const QJsonObject s = m_driver->Screen();
+            const auto sair = TouchDriver::FindWidget(TouchDriver::TopWindow(s), QStringLiteral("SAIR"));
+            if (topClass(s) != u"frm2004ListaPreview" || !sair)
+                break;
+            std::printf("SAIR of the listing touched again at %s\n", qPrintable(screen));
+            m_driver->Tap(TouchDriver::RectOf(*sair).center());
+        }
         expectScreen(screen);
     }
 
@@ -755,6 +777,62 @@ TEST_P(MainRoadTest, AFingerHeldOnTheTitleOpensTheViewToolsAndAViewSavedThereIsK
 }
 
 VORTA_INSTANTIATE_ENGINES(MainRoadTest);
+
+// The operator the README's example adds, on the README's demo plant: listed at the access
+// screen, logged in at CORTE with the password given, and registering a line there. The README
+// check (scripts/check-readme.sh) runs it after the README's commands, naming the program
+// folder they made (VORTA_README_HOME), the operator's code and password (VORTA_README_USER,
+// VORTA_README_PASSWORD); without them it is skipped. The README's plant is SQLite.
+class ReadmeOperator : public MainRoadTest
+{
+protected:
+    void SetUp() override
+    {
+        m_home = qEnvironmentVariable("VORTA_README_HOME");
+        if (m_home.isEmpty())
+            GTEST_SKIP() << "the README check runs it on the plant the README's commands made";
+        if (GetParam() != TestEngine::SQLite)
+            GTEST_SKIP() << "the README's demo plant is SQLite";
+        EngineTest::SetUp();
+        if (IsSkipped())
+            return;
+        PrepareDisplay();
+    }
+
+    QString m_home;
+};
+
+TEST_P(ReadmeOperator, LogsInAtCorteAndRegisters)
+{
+    const QString user = qEnvironmentVariable("VORTA_README_USER");
+    const QString password = qEnvironmentVariable("VORTA_README_PASSWORD");
+    ASSERT_FALSE(user.isEmpty());
+    ASSERT_FALSE(password.isEmpty());
+    StartTerminal(0, m_home);
+    try {
+        // The password on the access screen's number keys, as the demo's are.
+        login(user, QStringLiteral("CORTE - Corte por Peças"), password);
+        expectScreen(QStringLiteral("frmListaGrpEnc"));
+        chooseRow({QStringLiteral("ENC 2026/3")});
+        tap(QStringLiteral("VISTO"));
+        expectScreen(QStringLiteral("frmListaPecaPeca"));
+        chooseRow({QStringLiteral("LAT")});
+        tap(QStringLiteral("Registar"));
+        expectScreen(QStringLiteral("frmPedidoNum"));
+        tap(QStringLiteral("Feito"));
+        expectScreen(
+            [](const QJsonObject &s) {
+                return topClass(s) == u"frmListaPecaPeca" &&
+                    TouchDriver::FindRow(TouchDriver::TopWindow(s),
+                                         {QStringLiteral("Concluído"), QStringLiteral("LAT")})
+                        .has_value();
+            },
+            "the line registered");
+    } catch (const std::runtime_error &) {
+    }
+}
+
+VORTA_INSTANTIATE_ENGINES(ReadmeOperator);
 
 // The figures of the tap on a registration key, a measurement and no test (it asserts no
 // time): with VORTA_TAP_FIGURES set, RUI registers one piece of the drawer fronts of
