@@ -25,6 +25,8 @@
 
 #include <QKeyEvent>
 
+#include <utility>
+
 namespace {
 
 const QString Marovell = QStringLiteral("Marovell");
@@ -114,6 +116,39 @@ void EcraPecaPosComum::RepoeOpcoes()
     m_painel.opV[0]->setChecked(true);
     m_opcaoLista = 0;
     m_idLinhaActual = 0;
+}
+
+EcraPecaPosComum::FimCarga EcraPecaPosComum::CarregaComReligacao(const std::function<void()> &carga)
+{
+    for (bool religada = false;;) {
+        try {
+            if (!m_cn->IsOpen() && !Religar())
+                return FimCarga::Abandonada;
+            carga();
+            return FimCarga::Carregada;
+        } catch (const DbError &e) {
+            if (e.IsConnectionLost()) {
+                if (!Religar())
+                    return FimCarga::Abandonada;
+                if (!std::exchange(religada, true))
+                    continue;
+            }
+            if (MostraErro(ContextoCarga, 1, e.Number(), e.Description()))
+                return FimCarga::Terminada;
+        }
+    }
+}
+
+bool EcraPecaPosComum::Religar()
+{
+    if (!LigaServidor(m_cn)) {
+        Fechar();
+        return false;
+    }
+    if (m_vistaPosicoes)
+        m_vistaPosicoes->setAdoCn(m_cn.get());
+    Religada();
+    return true;
 }
 
 // --- Layout and keys -----------------------------------------------------------------------------

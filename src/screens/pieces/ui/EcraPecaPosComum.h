@@ -117,6 +117,24 @@ protected:
     // cannot be yet.
     std::optional<LayoutPecaPos> DisporPainel(std::initializer_list<PadraoListaUi *> padroes);
 
+    // How a list's load ended: loaded; given up by the operator (TERMINAR), the list as the
+    // failure left it; or the screen left for the restart (the server stayed away).
+    enum class FimCarga { Carregada, Terminada, Abandonada };
+    // A list's load (`carga`, which throws its DbError) on the screen's connection. A connection
+    // closed or lost is the terminal's lost-connection path: opened again (Religar), or the
+    // screen leaves, instead of the load going on without one. A connection lost during the
+    // load is opened again and the load tried once more without a word; any other failure,
+    // or a second loss at once, is offered again in the error box for as long as the operator
+    // does not choose TERMINAR: the operator, not a count, decides when to give up.
+    FimCarga CarregaComReligacao(const std::function<void()> &carga);
+    // The connection closed or lost: opened again as the terminal does it, the positions'
+    // views on the new one and what the screen made on the old session made again
+    // (Religada); false when the server stays away, the screen then left for the restart
+    // that LigaServidor announced.
+    bool Religar();
+    // What a screen makes again on a connection opened anew; nothing by default.
+    virtual void Religada() { }
+
     // --- Lists
     // Every column of `linhas`, in the table's order, as the grid binds them.
     static GridLayout LayoutDasColunas(const GridView &grid, const Recordset &linhas);

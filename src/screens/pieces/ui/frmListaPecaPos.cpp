@@ -37,7 +37,6 @@
 namespace {
 
 const QString Marovell = QStringLiteral("Marovell");
-const QString ContextoCarga = QStringLiteral("FALHA AO CARREGAR LISTA DE PEÇAS");
 
 qint16 Inteiro16(const QString &texto)
 {
@@ -403,57 +402,28 @@ PedidoPecas frmListaPecaPos::PedidoPecasActual() const
     return p;
 }
 
-bool frmListaPecaPos::Religar()
+void frmListaPecaPos::Religada()
 {
-    if (!LigaServidor(m_cn)) {
-        Fechar();
-        return false;
-    }
-    for (cls2004ViewGrelha *v : {m_vistaPosicoes, m_vistaPecas})
-        v->setAdoCn(m_cn.get());
-    // The engine repeats its updates on both tables: both exist again before any write.
+    m_vistaPecas->setAdoCn(m_cn.get());
     CarregarTabelaPosicoes(*m_cn, PedidoPosicoesActual());
     CarregarTabelaPecas(*m_cn, PedidoPecasActual());
-    return true;
 }
 
 void frmListaPecaPos::CarregarPosicoes(bool aplicarVista)
 {
     PedidoPosicoes p = PedidoPosicoesActual();
     const QString layout = m_painel.grid1->LayoutString();
-    // A failed load is offered again for as long as the operator does not choose TERMINAR:
-    // the box tells what failed, and the operator, not a count, decides when to give up.
-    for (bool religada = false;;) {
-        try {
-            // A connection closed or lost is the terminal's lost-connection path: opened
-            // again, or (the server away) the screen leaves and the terminal restarts,
-            // instead of the load going on without one.
-            if (!m_cn->IsOpen() && !Religar())
-                return;
-            p.opcao = OpcaoLista(m_opcaoLista);
-            const Recordset linhas = CarregarTabelaPosicoes(*m_cn, p);
-            m_painel.lblTitulo0->clear();
-            Ligar(*m_painel.grid1, linhas, false);
-            AplicaVista(m_vistaPosicoes, *m_painel.grid1, layout, aplicarVista);
-            Colorir(*m_painel.grid1);
-            m_timer1.start();
-            return;
-        } catch (const DbError &e) {
-            // A connection lost is opened again and the load tried once more without a word;
-            // lost again at once, the box below asks the operator.
-            if (e.IsConnectionLost()) {
-                if (!Religar())
-                    return;
-                if (!std::exchange(religada, true))
-                    continue;
-            }
-            if (MostraErro(ContextoCarga, 1, e.Number(), e.Description())) {
-                // TERMINAR: the list as the failure left it, the re-selection still armed.
-                m_timer1.start();
-                return;
-            }
-        }
-    }
+    const FimCarga fim = CarregaComReligacao([&] {
+        p.opcao = OpcaoLista(m_opcaoLista);
+        const Recordset linhas = CarregarTabelaPosicoes(*m_cn, p);
+        m_painel.lblTitulo0->clear();
+        Ligar(*m_painel.grid1, linhas, false);
+        AplicaVista(m_vistaPosicoes, *m_painel.grid1, layout, aplicarVista);
+        Colorir(*m_painel.grid1);
+    });
+    // Given up (TERMINAR) too: the list as the failure left it, the re-selection still armed.
+    if (fim != FimCarga::Abandonada)
+        m_timer1.start();
 }
 
 void frmListaPecaPos::CarregarPecas(bool aplicarVista)
@@ -461,49 +431,32 @@ void frmListaPecaPos::CarregarPecas(bool aplicarVista)
     const clsCfgVorta &cfg = CfgVorta();
     PedidoPecas p = PedidoPecasActual();
     const QString layout = m_grid2->LayoutString();
-    for (bool religada = false;;) {
-        try {
-            m_posicaoActual.Estado = Inteiro16(ValorColuna(QStringLiteral("Estado")));
-            m_posicaoActual.IdGRP = NumeroDoTexto(ValorColuna(QStringLiteral("IdGRP")));
-            m_posicaoActual.IdDoc = NumeroDoTexto(ValorColuna(QStringLiteral("IdDoc")));
-            m_posicaoActual.IdLinha = NumeroDoTexto(ValorColuna(QStringLiteral("IdLinha")));
-            m_posicaoActual.IdWPT = NumeroDoTexto(ValorColuna(QStringLiteral("IdWPT")));
-            m_posicaoActual.IdWPeca = NumeroDoTexto(ValorColuna(QStringLiteral("IdWPeca")));
-            const Currency qt = TextoParaValor(ValorColuna(QStringLiteral("Qt")));
-            const Currency feito = TextoParaValor(ValorColuna(QStringLiteral("QtFeito")));
-            m_posicaoActual.QtFalta = qt - feito;
-            const QString formato = ConfigGlobal().QuantidadeFormato();
-            m_lblPosInfo[0]->setText(ValorColuna(QStringLiteral("Posicao")));
-            m_lblPosInfo[1]->setText(ValorColuna(QStringLiteral("Notas")));
-            m_lblPosInfo[2]->setText(FormatNumber(qt.toDouble(), formato));
-            m_lblPosInfo[3]->setText(FormatNumber(feito.toDouble(), formato));
-            if (!m_cn->IsOpen() && !Religar())
-                return;
-            p.idLinha = m_idLinhaActual;
-            p.opcao = OpcaoLista(m_opcaoLista);
-            const Recordset linhas = CarregarTabelaPecas(*m_cn, p);
-            Ligar(*m_grid2, linhas, true);
-            AplicaVista(m_vistaPecas, *m_grid2, layout, aplicarVista);
-            Colorir(*m_grid2);
-            if (cfg.Tipo() != 2)
-                m_timer1.start();
-            return;
-        } catch (const DbError &e) {
-            if (e.IsConnectionLost()) {
-                if (!Religar())
-                    return;
-                if (!std::exchange(religada, true))
-                    continue;
-            }
-            // Again, from the reading of the position, until the operator chooses TERMINAR;
-            // the pieces level is then left with its list as it was.
-            if (MostraErro(ContextoCarga, 1, e.Number(), e.Description())) {
-                if (cfg.Tipo() != 2)
-                    m_timer1.start();
-                return;
-            }
-        }
-    }
+    // Each try reads the position again; given up (TERMINAR), the pieces level keeps its list
+    // as it was.
+    const FimCarga fim = CarregaComReligacao([&] {
+        m_posicaoActual.Estado = Inteiro16(ValorColuna(QStringLiteral("Estado")));
+        m_posicaoActual.IdGRP = NumeroDoTexto(ValorColuna(QStringLiteral("IdGRP")));
+        m_posicaoActual.IdDoc = NumeroDoTexto(ValorColuna(QStringLiteral("IdDoc")));
+        m_posicaoActual.IdLinha = NumeroDoTexto(ValorColuna(QStringLiteral("IdLinha")));
+        m_posicaoActual.IdWPT = NumeroDoTexto(ValorColuna(QStringLiteral("IdWPT")));
+        m_posicaoActual.IdWPeca = NumeroDoTexto(ValorColuna(QStringLiteral("IdWPeca")));
+        const Currency qt = TextoParaValor(ValorColuna(QStringLiteral("Qt")));
+        const Currency feito = TextoParaValor(ValorColuna(QStringLiteral("QtFeito")));
+        m_posicaoActual.QtFalta = qt - feito;
+        const QString formato = ConfigGlobal().QuantidadeFormato();
+        m_lblPosInfo[0]->setText(ValorColuna(QStringLiteral("Posicao")));
+        m_lblPosInfo[1]->setText(ValorColuna(QStringLiteral("Notas")));
+        m_lblPosInfo[2]->setText(FormatNumber(qt.toDouble(), formato));
+        m_lblPosInfo[3]->setText(FormatNumber(feito.toDouble(), formato));
+        p.idLinha = m_idLinhaActual;
+        p.opcao = OpcaoLista(m_opcaoLista);
+        const Recordset linhas = CarregarTabelaPecas(*m_cn, p);
+        Ligar(*m_grid2, linhas, true);
+        AplicaVista(m_vistaPecas, *m_grid2, layout, aplicarVista);
+        Colorir(*m_grid2);
+    });
+    if (fim != FimCarga::Abandonada && cfg.Tipo() != 2)
+        m_timer1.start();
 }
 
 void frmListaPecaPos::Timer1Tick()

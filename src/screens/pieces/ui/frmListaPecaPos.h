@@ -131,10 +131,9 @@ private:
     void VerDesenhos() override;
     void ImprimirGemeo();
 
-    // The connection closed or lost: opened again as the terminal does it, the scratch
-    // tables (the old session's) made again; false when the server stays away, the screen
-    // then left for the restart that LigaServidor announced.
-    bool Religar();
+    // On a connection opened anew: the pieces' views on it, and both scratch tables (the old
+    // session's) made again, since the engine repeats its updates on both before any write.
+    void Religada() override;
     PedidoPosicoes PedidoPosicoesActual() const;
     PedidoPecas PedidoPecasActual() const;
 

@@ -29,7 +29,6 @@
 namespace {
 
 const QString Marovell = QStringLiteral("Marovell");
-const QString ContextoCarga = QStringLiteral("FALHA AO CARREGAR LISTA DE PEÇAS");
 
 ExecutorListagem &Executor()
 {
@@ -161,89 +160,59 @@ void frmListaPecaExp::CarregarPosicoes(bool aplicarVista)
     const clsCfgVorta &cfg = CfgVorta();
     const QString filtro = m_vistaPosicoes ? m_vistaPosicoes->SQLFiltro() : QString();
     const QString layout = m_painel.grid1->LayoutString();
-    for (bool religada = false;;) {
-        try {
-            // A connection closed or lost takes the terminal's lost-connection path: opened
-            // again, or (the server away) the screen leaves and the terminal restarts,
-            // instead of the load going on without one.
-            if (!m_cn->IsOpen() && !Religar())
-                return;
-            PedidoPosicoesExp p;
-            p.tabela = cfg.NomeTabelaProduto();
-            p.docId = cfg.DocID();
-            p.tipo = cfg.Tipo();
-            p.idPosto = cfg.ID();
-            p.tipoEmbalagem = cfg.EmbalagemPostoTipo();
-            p.idEmbalagem = cfg.EmbalagemPostoID();
-            p.opcao = OpcaoLista(m_opcaoLista);
-            p.filtroVista = filtro;
-            const Recordset linhas = CarregarTabelaPosicoesExp(*m_cn, p);
-            m_painel.lblTitulo0->clear();
-            GridLayout l = LayoutDasColunas(*m_painel.grid1, linhas);
-            // Each column in turn moved to its place, pushing the one there to the right: the
-            // grid starts with IdProd (hidden), StateEmb, Estado, Notas, Posicao, IdWPT and
-            // IdDoc (hidden), then the other columns in the table's order.
-            const std::tuple<const char *, const char *, const char *, int> colunas[] = {
-                {"IdProd", "", "", 1},
-                {"IdDoc", "", "", 2},
-                {"IdWPT", "", "", 2},
-                {"Posicao", "Posicao", "Posição na Encomenda", 2},
-                {"Notas", "Descritivo", "Descritivo na Encomenda", 2},
-                {"Estado", "Expedição", "Estado da Posição na Expedição", 2},
-                {"StateEmb", "Embalagem.", "Estado da Posição na Embalagem", 2}};
-            for (const auto &[chave, titulo, dica, para] : colunas) {
-                GridColumnLayout *c = l.ColumnByKey(QString::fromLatin1(chave));
-                if (!c)
-                    continue;
-                c->caption = QString::fromUtf8(titulo);
-                c->description = QString::fromUtf8(dica);
-                c->visible = c->caption.size() > 0;
-                c->width = c->visible ? 850 : 0;
-                MoverColuna(l, c->key, para);
-            }
-            if (GridColumnLayout *c = l.ColumnByKey(QStringLiteral("Estado")))
-                ValoresColuna(*c, ValoresExpedicao());
-            if (GridColumnLayout *c = l.ColumnByKey(QStringLiteral("StateEmb")))
-                ValoresColuna(*c, ValoresEmbalagem());
-            m_painel.grid1->ApplyLayout(l);
-            m_painel.grid1->SetRecordset(linhas);
-            AplicaVista(m_vistaPosicoes, *m_painel.grid1, layout, aplicarVista);
-            EstilosEstado(*m_painel.grid1, "ABERTO");
-            GridView *g = m_painel.grid1;
-            m_painel.grid1->SetStyleHandler([g](int linha, GridTreeModel::RowStyle &estilo) {
-                const Recordset &rs = g->Rows();
-                const int col = rs.FieldIndex(QStringLiteral("Estado"));
-                if (col >= 0 && linha >= 0 && linha < rs.RecordCount())
-                    estilo.row = EstiloPosicaoExp(rs.At(linha, col));
-            });
-            m_timer1.start();
-            return;
-        } catch (const DbError &e) {
-            // Lost: opened again and tried once more without a word; lost again at once, the
-            // box below asks the operator.
-            if (e.IsConnectionLost()) {
-                if (!Religar())
-                    return;
-                if (!std::exchange(religada, true))
-                    continue;
-            }
-            // Again until the operator chooses TERMINAR, which ends the load and leaves the
-            // screen open on what it had.
-            if (MostraErro(ContextoCarga, 1, e.Number(), e.Description()))
-                return;
+    const FimCarga fim = CarregaComReligacao([&] {
+        PedidoPosicoesExp p;
+        p.tabela = cfg.NomeTabelaProduto();
+        p.docId = cfg.DocID();
+        p.tipo = cfg.Tipo();
+        p.idPosto = cfg.ID();
+        p.tipoEmbalagem = cfg.EmbalagemPostoTipo();
+        p.idEmbalagem = cfg.EmbalagemPostoID();
+        p.opcao = OpcaoLista(m_opcaoLista);
+        p.filtroVista = filtro;
+        const Recordset linhas = CarregarTabelaPosicoesExp(*m_cn, p);
+        m_painel.lblTitulo0->clear();
+        GridLayout l = LayoutDasColunas(*m_painel.grid1, linhas);
+        // Each column in turn moved to its place, pushing the one there to the right: the
+        // grid starts with IdProd (hidden), StateEmb, Estado, Notas, Posicao, IdWPT and
+        // IdDoc (hidden), then the other columns in the table's order.
+        const std::tuple<const char *, const char *, const char *, int> colunas[] = {
+            {"IdProd", "", "", 1},
+            {"IdDoc", "", "", 2},
+            {"IdWPT", "", "", 2},
+            {"Posicao", "Posicao", "Posição na Encomenda", 2},
+            {"Notas", "Descritivo", "Descritivo na Encomenda", 2},
+            {"Estado", "Expedição", "Estado da Posição na Expedição", 2},
+            {"StateEmb", "Embalagem.", "Estado da Posição na Embalagem", 2}};
+        for (const auto &[chave, titulo, dica, para] : colunas) {
+            GridColumnLayout *c = l.ColumnByKey(QString::fromLatin1(chave));
+            if (!c)
+                continue;
+            c->caption = QString::fromUtf8(titulo);
+            c->description = QString::fromUtf8(dica);
+            c->visible = c->caption.size() > 0;
+            c->width = c->visible ? 850 : 0;
+            MoverColuna(l, c->key, para);
         }
-    }
-}
-
-bool frmListaPecaExp::Religar()
-{
-    if (!LigaServidor(m_cn)) {
-        Fechar();
-        return false;
-    }
-    if (m_vistaPosicoes)
-        m_vistaPosicoes->setAdoCn(m_cn.get());
-    return true;
+        if (GridColumnLayout *c = l.ColumnByKey(QStringLiteral("Estado")))
+            ValoresColuna(*c, ValoresExpedicao());
+        if (GridColumnLayout *c = l.ColumnByKey(QStringLiteral("StateEmb")))
+            ValoresColuna(*c, ValoresEmbalagem());
+        m_painel.grid1->ApplyLayout(l);
+        m_painel.grid1->SetRecordset(linhas);
+        AplicaVista(m_vistaPosicoes, *m_painel.grid1, layout, aplicarVista);
+        EstilosEstado(*m_painel.grid1, "ABERTO");
+        GridView *g = m_painel.grid1;
+        m_painel.grid1->SetStyleHandler([g](int linha, GridTreeModel::RowStyle &estilo) {
+            const Recordset &rs = g->Rows();
+            const int col = rs.FieldIndex(QStringLiteral("Estado"));
+            if (col >= 0 && linha >= 0 && linha < rs.RecordCount())
+                estilo.row = EstiloPosicaoExp(rs.At(linha, col));
+        });
+    });
+    // Given up (TERMINAR), the screen stays open on what it had, without the re-selection.
+    if (fim == FimCarga::Carregada)
+        m_timer1.start();
 }
 
 void frmListaPecaExp::Timer1Tick()

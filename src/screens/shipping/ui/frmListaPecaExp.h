@@ -45,8 +45,6 @@ private:
     void PreparaEcra();
     void Redimensionar() override;
     void Timer1Tick() override;
-    // LigaServidor on the screen's connection; when it fails the screen closes (false).
-    bool Religar();
     ContextoEcraExp Contexto() const;
 
     void OpcaoRegistar() override;
