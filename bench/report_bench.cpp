@@ -75,10 +75,9 @@ GridPrintSource Grid()
 void GridReportPdf(benchmark::State &state, QString connection)
 {
     for (auto _ : state) {
-        QString sql = QStringLiteral("SELECT Numero, Cliente, Estado, Artigo, Valor, VerCorLetra FROM BenchEncomendas");
         GridReportContext ctx;
         ctx.connectionString = connection;
-        ctx.sql = &sql;
+        ctx.sql = QStringLiteral("SELECT Numero, Cliente, Estado, Artigo, Valor, VerCorLetra FROM BenchEncomendas");
         ctx.dataTrabalho = QDate(2026, 12, 14);
         ar2004Mapas report(Grid(), ctx);
         const report::ReportDocument doc = report.Run();

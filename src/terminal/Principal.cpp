@@ -17,7 +17,6 @@ QDate DataTrabalho = QDate(1900, 1, 1);
 bool ReiniciarPrograma = false;
 QString FicheiroAjudaGeral;
 QString FicheiroAjudaEditor;
-QString SQLGrelhaImpressao;
 
 QDate DataTrabalhoVazia()
 {

@@ -22,8 +22,6 @@ extern bool ReiniciarPrograma;
 // Help files of the shared dialogs and of the listing editor.
 extern QString FicheiroAjudaGeral;
 extern QString FicheiroAjudaEditor;
-// SQL source of the list an order-list screen is printing as a grid report.
-extern QString SQLGrelhaImpressao;
 
 // The unset work date, 1900-01-01.
 QDate DataTrabalhoVazia();

@@ -84,7 +84,7 @@ struct GridPrintSource
 struct GridReportContext
 {
     QString connectionString; // the data source's connection
-    QString *sql = nullptr; // the printed list's SQL; rewritten in place (line breaks)
+    QString sql; // the printed list's SQL, as the list ran it
     QString empresa; // company name of the page header
     QString programa; // application name of the page footer
     QString fabricante; // second identification line of the page footer

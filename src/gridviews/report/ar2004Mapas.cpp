@@ -196,11 +196,11 @@ QPageSize ar2004Mapas::PapelDe(const Printers::Paper &papel)
     return QPageSize(papel.paper / 20.0, QPageSize::Point, QString(), QPageSize::FuzzyMatch);
 }
 
-GridReportContext ar2004Mapas::ContextoTerminal()
+GridReportContext ar2004Mapas::ContextoTerminal(const QString &sqlLista)
 {
     GridReportContext c;
     c.connectionString = TextoLigacao;
-    c.sql = &SQLGrelhaImpressao;
+    c.sql = sqlLista;
     c.empresa = DadosEmpresa().AppEmpresa();
     c.programa = DadosEmpresa().AppNome();
     c.fabricante = DadosEmpresa().AppTitular();
@@ -338,8 +338,7 @@ void ar2004Mapas::PrinterDevice(const QString &nome)
     m_configurado = true;
     m_nomeImpressora = nome.trimmed().isEmpty() ? m_ctx.impressoraPadrao : nome;
     m_opcoes = m_grelha.printerStrings[1];
-    QString semSql;
-    QString &sql = m_ctx.sql ? *m_ctx.sql : semSql;
+    QString sql = m_ctx.sql;
     LimpaQuebrasLinha(sql);
     m_sqlRelatorio = ConstroiGrupos(sql);
 

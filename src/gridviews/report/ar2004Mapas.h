@@ -25,9 +25,9 @@ public:
     ar2004Mapas(GridPrintSource grelha, GridReportContext contexto);
     ~ar2004Mapas() override;
 
-    // The context of the running terminal: connection string, the list SQL being printed
-    // (SQLGrelhaImpressao), identity, work date, the operator and the page margins.
-    static GridReportContext ContextoTerminal();
+    // The context of the running terminal for printing the list that `sqlLista` read:
+    // connection string, identity, work date, the operator and the page margins.
+    static GridReportContext ContextoTerminal(const QString &sqlLista);
     // The printed list's grid as the scratch grid holds it (GrelhaLogo()); pictures of value
     // lists are not part of a layout, so a caller that prints them passes its grid's own.
     static GridPrintSource GrelhaTerminal();

@@ -72,7 +72,7 @@ QString GridReportFixture::Sql()
                           "FROM Encomendas E WHERE E.Numero > 0");
 }
 
-GridReportContext GridReportFixture::Context(const QString &connection, QString *sql)
+GridReportContext GridReportFixture::Context(const QString &connection, const QString &sql)
 {
     GridReportContext c;
     c.connectionString = connection;

@@ -17,5 +17,5 @@ struct GridReportFixture
     static GridPrintSource Grid();
     // The list SQL, split over lines as the screens write it.
     static QString Sql();
-    static GridReportContext Context(const QString &connection, QString *sql);
+    static GridReportContext Context(const QString &connection, const QString &sql);
 };

@@ -145,7 +145,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(GridReportText, ConstantsReplaceTheirFirstOccurrenceInAnyCase)
 {
     QString sql;
-    GridReportContext ctx = GridReportFixture::Context(QString(), &sql);
+    GridReportContext ctx = GridReportFixture::Context(QString(), sql);
     ctx.ano = QStringLiteral("2026");
     ctx.nomeMoeda = QStringLiteral(" Euro ");
     ar2004Mapas r(GridPrintSource(), ctx);
@@ -192,7 +192,7 @@ TEST(GridReportLayout, HiddenAndTooWideColumnsAreSkippedAndTheNextOnesMoveUp)
     g.columns = {Column(1, 2000), Column(2, 1000), Column(3, 20000), Column(4, 1500)};
     g.columns[1].visible = false;
     g.groups = {{1, 1}, {2, 1}};
-    ar2004Mapas r(g, GridReportFixture::Context(QString(), &sql));
+    ar2004Mapas r(g, GridReportFixture::Context(QString(), sql));
     r.PrinterDevice(QString());
     const QList<report::Control> cells = Cells(r);
     ASSERT_EQ(cells.size(), 2);
@@ -210,7 +210,7 @@ TEST(GridReportLayout, AnEleventhValueListColumnIsLeftOutWhole)
     for (int i = 1; i <= 11; ++i)
         g.columns.append(Column(i, 500, true));
     g.columns.append(Column(12, 500));
-    ar2004Mapas r(g, GridReportFixture::Context(QString(), &sql));
+    ar2004Mapas r(g, GridReportFixture::Context(QString(), sql));
     r.PrinterDevice(QString());
     const QList<report::Control> cells = Cells(r);
     ASSERT_EQ(cells.size(), 11);
@@ -240,7 +240,7 @@ TEST_P(GridReportLines, CellBordersFollowTheGridLineMode)
     QString opcoes(40, u'0');
     opcoes[8] = GetParam().flag9 ? u'1' : u'0';
     g.printerStrings[1] = opcoes;
-    ar2004Mapas r(g, GridReportFixture::Context(QString(), &sql));
+    ar2004Mapas r(g, GridReportFixture::Context(QString(), sql));
     r.PrinterDevice(QString());
     const report::Border b = Cells(r).at(0).border;
     EXPECT_EQ(b.top.style != Qt::NoPen, GetParam().top);
@@ -264,7 +264,7 @@ TEST(GridReportLayout, ASumUnderTwoLevelsGivesAGrandTotalAndASubtotalPerLevel)
 {
     QString sql = QStringLiteral("SELECT * FROM t");
     GridPrintSource g = GridReportFixture::Grid();
-    ar2004Mapas r(g, GridReportFixture::Context(QString(), &sql));
+    ar2004Mapas r(g, GridReportFixture::Context(QString(), sql));
     r.PrinterDevice(QString());
     auto sums = [](const report::Section &s) {
         QStringList out;
@@ -297,7 +297,7 @@ protected:
 
     std::unique_ptr<ar2004Mapas> Report(GridPrintSource g = GridReportFixture::Grid())
     {
-        return std::make_unique<ar2004Mapas>(std::move(g), GridReportFixture::Context(ConnectionText(), &m_sql));
+        return std::make_unique<ar2004Mapas>(std::move(g), GridReportFixture::Context(ConnectionText(), m_sql));
     }
 
     QString m_sql;
@@ -307,11 +307,11 @@ TEST_P(GridReportRun, ThePdfReadsAsTheGridShowsIt)
 {
     auto r = Report();
     const report::ReportDocument doc = r->Run();
-    EXPECT_EQ(
-        m_sql,
-        QStringLiteral("SELECT E.Numero AS Numero, E.Cliente AS Cliente, E.Estado AS Estado,  E.Valor AS Valor, "
-                       "E.Concluida AS Concluida, E.VerCorLetra AS VerCorLetra  FROM Encomendas E WHERE E.Numero > 0"));
-    EXPECT_EQ(r->SQLRelatorio(), m_sql + QStringLiteral(" ORDER BY E.Cliente, (E.ESTADO), (E.NUMERO) DESC "));
+    // The list's line breaks are blanks in the report's SQL.
+    EXPECT_EQ(r->SQLRelatorio(),
+              QStringLiteral("SELECT E.Numero AS Numero, E.Cliente AS Cliente, E.Estado AS Estado,  E.Valor AS Valor, "
+                             "E.Concluida AS Concluida, E.VerCorLetra AS VerCorLetra  FROM Encomendas E WHERE "
+                             "E.Numero > 0 ORDER BY E.Cliente, (E.ESTADO), (E.NUMERO) DESC "));
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("grelha.pdf"));
     ASSERT_TRUE(report::WritePdf(doc, path));
@@ -528,16 +528,32 @@ struct TwoPrinters
 TEST(GridReportPrinter, TheTerminalsContextTakesTheDefaultPrintersPaper)
 {
     TwoPrinters sistema;
-    const GridReportContext ctx = ar2004Mapas::ContextoTerminal();
+    const GridReportContext ctx = ar2004Mapas::ContextoTerminal(QString());
     EXPECT_EQ(ctx.impressoraPadrao, QStringLiteral("Escritorio"));
     EXPECT_EQ(ctx.papel.id(), QPageSize::Letter);
+}
+
+// Each print keeps the SQL of the list it was made for, whatever list is printed after it,
+// and leaves the caller's text as it was.
+TEST(GridReportText, EachReportPrintsTheSqlOfTheListItWasMadeFor)
+{
+    TwoPrinters sistema;
+    const QString primeira = QStringLiteral("SELECT E.Numero AS Numero\r\nFROM Encomendas E WHERE E.Numero > 0");
+    const QString segunda = QStringLiteral("SELECT E.Numero AS Numero FROM Encomendas E WHERE E.Numero < 0");
+    ar2004Mapas r1(GridPrintSource(), ar2004Mapas::ContextoTerminal(primeira));
+    ar2004Mapas r2(GridPrintSource(), ar2004Mapas::ContextoTerminal(segunda));
+    r2.PrinterDevice(QString());
+    r1.PrinterDevice(QString());
+    EXPECT_EQ(r1.SQLRelatorio(), QStringLiteral("SELECT E.Numero AS Numero  FROM Encomendas E WHERE E.Numero > 0"));
+    EXPECT_EQ(r2.SQLRelatorio(), segunda);
+    EXPECT_TRUE(primeira.contains(QLatin1String("\r\n")));
 }
 
 TEST(GridReportPrinter, TheReportIsLaidOutOnThePaperOfThePrinterItPrintsOn)
 {
     TwoPrinters sistema;
     QString sql = GridReportFixture::Sql();
-    GridReportContext ctx = GridReportFixture::Context(QString(), &sql);
+    GridReportContext ctx = GridReportFixture::Context(QString(), sql);
     ctx.impressoraPadrao = Printers::Current().Default();
     struct Case
     {
@@ -569,7 +585,7 @@ TEST(GridReportPrinter, TheModelsPrinterIsOneOfThePrintSystemsWithoutASourceOfIt
 TEST(GridReportLayout, ThePageBlockLeavesABlankBetweenDeAndThePageCount)
 {
     QString sql = GridReportFixture::Sql();
-    ar2004Mapas r(GridReportFixture::Grid(), GridReportFixture::Context(QString(), &sql));
+    ar2004Mapas r(GridReportFixture::Grid(), GridReportFixture::Context(QString(), sql));
     r.PrinterDevice(QString());
     const report::Section &pf = r.Definicao().pageFooter;
     const report::Control *de = pf.Find(QStringLiteral("lbla"));

@@ -282,7 +282,7 @@ TEST_P(PreviewOfGridReport, ShowsTheGridReportsPages)
 {
     GridReportFixture::CreateOrders(Db());
     QString sql = GridReportFixture::Sql();
-    ar2004Mapas report(GridReportFixture::Grid(), GridReportFixture::Context(ConnectionText(), &sql));
+    ar2004Mapas report(GridReportFixture::Grid(), GridReportFixture::Context(ConnectionText(), sql));
     frm2004ArPreview form;
     form.RunReport(&report);
     form.show();

@@ -685,9 +685,8 @@ void ListaEncComum::ImprimeLista()
 
 void ListaEncComum::ImprimeGrelha()
 {
-    SQLGrelhaImpressao = m_sql;
     GrelhaLogo().CarregaTexto(m_grelha->LayoutString());
-    ar2004Mapas relatorio(ar2004Mapas::GrelhaTerminal(), ar2004Mapas::ContextoTerminal());
+    ar2004Mapas relatorio(ar2004Mapas::GrelhaTerminal(), ar2004Mapas::ContextoTerminal(m_sql));
     frm2004ArPreview previsao(Dono());
     previsao.RunReport(&relatorio);
     ExecutaDialogo(previsao);
