@@ -32,26 +32,18 @@ void DefineExecucaoJanela(std::function<void(QDialog &)> executa)
     Execucao() = executa ? std::move(executa) : [](QDialog &d) { d.exec(); };
 }
 
-void CorrerListagem(const PedidoCorrerListagem &pedido)
+void AbreJanelaListagem(const PedidoCorrerListagem &pedido)
 {
-    try {
-        if (pedido.tipo == 0) {
-            Toque(QStringLiteral("TIPO DE LISTAGEM NÃO AUTORIZADA"), 0);
-            return;
-        }
-        frm2004ListaPreview janela(pedido.owner);
-        janela.AdoCn = pedido.adoCn;
-        janela.ListagemLayout = pedido.definicao;
-        janela.Parametros = pedido.parametros;
-        janela.AutoVer = pedido.autoVer;
-        janela.Impressora = pedido.impressora;
-        janela.NumeroListagem = pedido.numero;
-        janela.Contexto = pedido.contexto;
-        janela.Dados = pedido.dados;
-        Execucao()(janela);
-    } catch (...) {
-        MostraErro(QStringLiteral("FALHA AO CARREGAR NOVO ECRÃ"), 0);
-    }
+    frm2004ListaPreview janela(pedido.owner);
+    janela.AdoCn = pedido.adoCn;
+    janela.ListagemLayout = pedido.definicao;
+    janela.Parametros = pedido.parametros;
+    janela.AutoVer = pedido.autoVer;
+    janela.Impressora = pedido.impressora;
+    janela.NumeroListagem = pedido.numero;
+    janela.Contexto = pedido.contexto;
+    janela.Dados = pedido.dados;
+    Execucao()(janela);
 }
 
 frmSelMapa::frmSelMapa(QWidget *parent)
@@ -127,19 +119,28 @@ bool frmSelMapa::ActivaListagem(qint32 NumLista)
             Toque(QStringLiteral("LISTAGEM Nº %1 NÃO EXISTE OU NÃO TEM AUTORIZAÇÃO").arg(NumLista), 0);
             return false;
         }
+        if (l->tipo == 0) {
+            Toque(QStringLiteral("TIPO DE LISTAGEM NÃO AUTORIZADA"), 0);
+            return true;
+        }
         PedidoCorrerListagem p;
         p.owner = this;
         p.adoCn = AdoCn;
         p.numero = NumLista;
-        p.tipo = l->tipo;
         p.definicao = l->definicao;
         p.impressora = l->impressora;
         p.parametros = Parametros;
         p.contexto = Contexto;
         p.dados = Dados;
-        CorrerListagem(p);
+        try {
+            AbreJanelaListagem(p);
+        } catch (...) {
+            // The window's failure, told apart from the reading's.
+            MostraErro(QStringLiteral("FALHA AO CARREGAR NOVO ECRÃ"), 0);
+        }
         return true;
     } catch (...) {
+        // The row's reading failed (the error box shows what the handler can).
         MostraErro(QStringLiteral("PESQUISA DE LISTAGEM"), 0);
         return false;
     }

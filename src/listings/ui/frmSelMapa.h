@@ -13,13 +13,13 @@ class Connection;
 class QListWidget;
 class TouchButton;
 
-// What a screen hands over to run a stored listing through the run window.
+// What a screen hands over to run a stored listing through the run window: the listing's row
+// as the screen read it, found and allowed.
 struct PedidoCorrerListagem
 {
     QWidget *owner = nullptr;
     Connection *adoCn = nullptr;
     qint32 numero = 0;
-    qint16 tipo = 0; // TemListagem: 0 refuses the run
     QString definicao; // ConfListagem
     QString impressora; // ImpressoraListagem
     Cls2004ListaParSql parametros;
@@ -28,10 +28,10 @@ struct PedidoCorrerListagem
     DadosImpressaoListagem dados;
 };
 
-// Opens the run window modally for the listing (CallListagem of the screens): kind 0 is
-// refused with "TIPO DE LISTAGEM NÃO AUTORIZADA"; a failure shows "FALHA AO CARREGAR NOVO
-// ECRÃ". How the window is run can be replaced (tests).
-void CorrerListagem(const PedidoCorrerListagem &pedido);
+// Opens the run window modally for a listing its caller has read, found allowed and of a kind
+// that runs; what fails is the caller's to show. How the window is run can be replaced
+// (tests).
+void AbreJanelaListagem(const PedidoCorrerListagem &pedido);
 void DefineExecucaoJanela(std::function<void(QDialog &)> executa);
 
 // The touch chooser of the stored listings a screen offers: a fixed first entry named by the

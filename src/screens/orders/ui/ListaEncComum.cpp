@@ -669,11 +669,6 @@ bool ListaEncComum::ActivaListagem(qint32 numero)
     return ListagemEcra::Activa(p, Listagem());
 }
 
-void ListaEncComum::CallListagem(const PedidoListagemEcra &pedido)
-{
-    ListagemEcra::Call(pedido, Listagem());
-}
-
 void ListaEncComum::ImprimeLista()
 {
     PausaTemporizadores pausa({m_timer1, m_timerAct});

@@ -99,12 +99,9 @@ public:
     // The parameter list of a listing run from this screen: the order, this station, the
     // period, its kind, the view's filter and the list query.
     virtual QVariantList ParametrosListagem() const;
-    // ActivaListagem: the listing row (when it exists and the operator may run it) handed to
-    // the listing window. False with the touch message when not found or not allowed.
+    // ActivaListagem: the listing run through ListagemEcra::Activa (row read once, refusals,
+    // run window). False with the touch message when not found or not allowed.
     bool ActivaListagem(qint32 numero);
-    // The listing window for a listing row; kind 0 is refused with "TIPO DE LISTAGEM NÃO
-    // AUTORIZADA". A failure shows the error box "FALHA AO CARREGAR NOVO ECRÃ".
-    void CallListagem(const PedidoListagemEcra &pedido);
 
 protected:
     // `legendaEmLinha` is the caption of button 9 ("GET"); `opcoes` the subsets' captions.

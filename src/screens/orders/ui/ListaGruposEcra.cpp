@@ -621,35 +621,26 @@ void ListaGruposEcra::VisualizaEncomenda()
 bool ListaGruposEcra::ActivaListagem(qint32 num, bool bGrupo)
 {
     try {
-        const cls2004MotorSQL motor = cls2004MotorSQL::For(*m_cn);
-        bool existe = false;
-        qint32 tipo = 0;
-        if (motor.TableExists(*m_cn, QStringLiteral("Listagens"))) {
-            const Recordset r = m_cn->Query(
-                QStringLiteral("SELECT TemListagem FROM Listagens WHERE ( TodosListagem = 1 OR NumListagem IN "
-                               "( SELECT NumListagem FROM UserLista WHERE CodUser = ? ) ) AND NumListagem = ?"),
-                {TextoComoGravado(UserTarvo().CODIGO()), num});
-            existe = !r.IsEOF();
-            tipo = existe ? qint32(r.Int(QStringLiteral("TemListagem"))) : 0;
-        }
-        if (!existe) {
-            MsgBoxToque(QStringLiteral("LISTAGEM Nº %1 NÃO EXISTE OU NÃO TEM AUTORIZAÇÃO").arg(num), 0, QString());
+        // A database without the listings' table has none of them to run.
+        if (!cls2004MotorSQL::For(*m_cn).TableExists(*m_cn, QStringLiteral("Listagens"))) {
+            ListagemEcra::Recusa(num);
             return false;
         }
-        if (tipo == 0) {
-            MsgBoxToque(QStringLiteral("TIPO DE LISTAGEM NÃO AUTORIZADA"), 0, QString());
-            return true;
-        }
-        // The stored listings of the group lists read the row (its group, or its order) as
-        // parameter 1 and the station as parameter 2.
-        const double linha = double(Numero(ValorColuna(bGrupo ? QStringLiteral("IdGrp") : QStringLiteral("IdDoc"))));
-        return CorreListagemTerminal(this, m_cn.get(), num, {linha, CfgVorta().ID()});
     } catch (const DbError &e) {
         if (e.IsConnectionLost())
             throw;
         MostraErro(QStringLiteral("Actualizar a versão para Listagem Configuráveis"), 0, e.Number(), e.Description());
         return false;
     }
+    // The stored listings of the group lists read the row (its group, or its order) as
+    // parameter 1 and the station as parameter 2.
+    PedidoListagemEcra p;
+    p.owner = this;
+    p.adoCn = m_cn.get();
+    p.numero = num;
+    p.parametros = {double(Numero(ValorColuna(bGrupo ? QStringLiteral("IdGrp") : QStringLiteral("IdDoc")))),
+                    CfgVorta().ID()};
+    return ListagemEcra::Activa(p, ExecutorListagemTerminal(0));
 }
 
 void ListaGruposEcra::ColocaEmLinha()

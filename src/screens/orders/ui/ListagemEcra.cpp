@@ -1,45 +1,40 @@
 #include "ListagemEcra.h"
 
-#include "base/MV2004RotinasBase.h"
 #include "base/MV2004RotinasBaseMensagens.h"
 #include "config/cls2004UserTarvo.h"
+#include "listings/ListagensGuardadas.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
-#include "platform/db/Recordset.h"
 #include "terminal/MsgBoxToque.h"
 
 bool ListagemEcra::Activa(PedidoListagemEcra pedido, const ExecutorListagem &executor)
 {
     try {
-        const Recordset r = pedido.adoCn->Query(
-            QStringLiteral("SELECT * FROM Listagens WHERE ( TodosListagem = 1 OR NumListagem IN ( SELECT NumListagem "
-                           "FROM UserLista WHERE CodUser = ? ) ) AND NumListagem = ?"),
-            {TextoComoGravado(UserTarvo().CODIGO()), pedido.numero});
-        if (r.IsEmpty()) {
-            MsgBoxToque(QStringLiteral("LISTAGEM Nº %1 NÃO EXISTE OU NÃO TEM AUTORIZAÇÃO").arg(pedido.numero), 0,
-                        QString());
+        const std::optional<ListagensGuardadas::ListagemPermitida> l =
+            ListagensGuardadas::LerPermitida(*pedido.adoCn, pedido.numero, UserTarvo().CODIGO());
+        if (!l) {
+            Recusa(pedido.numero);
             return false;
         }
-        pedido.tipo = qint16(r.Int(QStringLiteral("TemListagem")));
-        pedido.definicao = r.Text(QStringLiteral("ConfListagem")).trimmed();
-        pedido.impressora = r.Text(QStringLiteral("ImpressoraListagem")).trimmed();
+        pedido.tipo = l->tipo;
+        pedido.definicao = l->definicao.trimmed();
+        pedido.impressora = l->impressora;
     } catch (const DbError &e) {
         if (e.IsConnectionLost())
             throw;
         MostraErro(QStringLiteral("Actualizar a versão para Listagem Configuráveis"), 0, e.Number(), e.Description());
         return false;
     }
-    Call(pedido, executor);
+    if (pedido.tipo == 0)
+        MsgBoxToque(QStringLiteral("TIPO DE LISTAGEM NÃO AUTORIZADA"), 0, QString());
+    else
+        Corre(pedido, executor);
     return true;
 }
 
-void ListagemEcra::Call(const PedidoListagemEcra &pedido, const ExecutorListagem &executor)
+void ListagemEcra::Recusa(qint32 numero)
 {
-    if (pedido.tipo == 0) {
-        MsgBoxToque(QStringLiteral("TIPO DE LISTAGEM NÃO AUTORIZADA"), 0, QString());
-        return;
-    }
-    Corre(pedido, executor);
+    MsgBoxToque(QStringLiteral("LISTAGEM Nº %1 NÃO EXISTE OU NÃO TEM AUTORIZAÇÃO").arg(numero), 0, QString());
 }
 
 void ListagemEcra::Corre(const PedidoListagemEcra &pedido, const ExecutorListagem &executor)

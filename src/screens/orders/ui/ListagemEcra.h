@@ -9,8 +9,8 @@ class Connection;
 class QWidget;
 
 // A stored listing asked for by a list or work screen (VER, LISTA, LISTAE): the listing row
-// found and allowed, with the screen's parameter list, for the listing engine's run window,
-// or with `escolher` for its map chooser.
+// as ListagemEcra::Activa read it, found and allowed, with the screen's parameter list, for
+// the listing engine's run window; or, with `escolher`, no row, for its map chooser.
 struct PedidoListagemEcra
 {
     QWidget *owner = nullptr;
@@ -25,24 +25,25 @@ struct PedidoListagemEcra
     QString nomeMapa; // the chooser's first entry
 };
 
-// What runs a listing: each screen has one, installed at start-up by the listing engine;
-// tests install one that records. An empty one: the listing is refused with a clear text.
+// What runs a listing the screen's road has read and allowed: each screen's is the terminal's
+// (ExecutorListagemTerminal), which tests replace with one that records. An empty one: the
+// listing is refused with a clear text.
 using ExecutorListagem = std::function<void(const PedidoListagemEcra &)>;
 
-// The screens' shared road to a stored listing, user-interface thread only. Every refusal
-// and failure is shown to the operator (touch message or error box); a lost connection is
-// thrown on to the main loop.
+// The screens' one road to a stored listing, user-interface thread only: the row read once,
+// each refusal in one place, the run behind one guard. Every refusal and failure is shown to
+// the operator (touch message or error box); a lost connection is thrown on to the main loop.
 class ListagemEcra
 {
 public:
-    // ActivaListagem: the rights query (Listagens, or UserLista for the operator) for
-    // `pedido.numero` on `pedido.adoCn`; the row's kind, definition and printer go into the
-    // request, which then goes to Call. False with "LISTAGEM Nº n NÃO EXISTE OU NÃO TEM
-    // AUTORIZAÇÃO" when not found or not allowed; a failing query shows "Actualizar a versão
-    // para Listagem Configuráveis" and answers false.
+    // ActivaListagem: the listing's row on `pedido.adoCn` when the operator may run it
+    // (ListagensGuardadas::LerPermitida), read once; its kind, definition and printer go into
+    // the request. Not found or not allowed: Recusa, false; a failing read shows "Actualizar a
+    // versão para Listagem Configuráveis" and answers false. Kind 0 (CallListagem) is refused
+    // with "TIPO DE LISTAGEM NÃO AUTORIZADA"; any other runs through Corre. True once read.
     static bool Activa(PedidoListagemEcra pedido, const ExecutorListagem &executor);
-    // CallListagem: kind 0 is refused with "TIPO DE LISTAGEM NÃO AUTORIZADA"; else Corre.
-    static void Call(const PedidoListagemEcra &pedido, const ExecutorListagem &executor);
+    // "LISTAGEM Nº n NÃO EXISTE OU NÃO TEM AUTORIZAÇÃO" in the touch message box.
+    static void Recusa(qint32 numero);
     // The run window or chooser through `executor`; a failure shows "FALHA AO CARREGAR NOVO
     // ECRÃ".
     static void Corre(const PedidoListagemEcra &pedido, const ExecutorListagem &executor);

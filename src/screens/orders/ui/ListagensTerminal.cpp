@@ -5,9 +5,7 @@
 #include "config/ConfigBase.h"
 #include "config/cls2004ListaCfg.h"
 #include "config/cls2004UserTarvo.h"
-#include "listings/ListagensGuardadas.h"
 #include "listings/ui/frmSelMapa.h"
-#include "terminal/MsgBoxToque.h"
 #include "terminal/Principal.h"
 #include "terminal/clsCfgVorta.h"
 
@@ -47,41 +45,38 @@ Cls2004ListaParSql Parametros(const QVariantList &valores)
 
 } // namespace
 
-bool CorreListagemTerminal(QWidget *owner, Connection *cn, qint32 numero, const QVariantList &parametros, bool escolher,
-                           qint16 localUso, const QString &nomeMapa)
+void CorreListagemTerminal(const PedidoListagemEcra &pedido, qint16 localUso)
 {
-    const clsCfgVorta &cfg = CfgVorta();
-    const int tamanho = localUso == 0 ? cfg.TamanhoEC() : cfg.TamanhoDT();
-    if (escolher && tamanho > 0) {
-        frmSelMapa s(owner);
-        s.AdoCn = cn;
-        s.Parametros = Parametros(parametros);
+    if (pedido.escolher) {
+        const clsCfgVorta &cfg = CfgVorta();
+        const int tamanho = localUso == 0 ? cfg.TamanhoEC() : cfg.TamanhoDT();
+        frmSelMapa s(pedido.owner);
+        s.AdoCn = pedido.adoCn;
+        s.Parametros = Parametros(pedido.parametros);
         s.LocalUso = localUso;
-        s.NomeMapa = nomeMapa;
-        s.NumMapa = numero;
+        s.NomeMapa = pedido.nomeMapa.isEmpty() ? QStringLiteral("VISUALIZAR ENCOMENDA") : pedido.nomeMapa;
+        s.NumMapa = pedido.numero;
         for (int i = 1; i <= tamanho; ++i)
             s.Numeros << (localUso == 0 ? cfg.ListagemEC(i) : cfg.ListagemDT(i));
         s.Contexto = Contexto();
         s.Dados = Dados();
         s.exec();
-        return true;
-    }
-    const std::optional<ListagensGuardadas::ListagemPermitida> l =
-        cn ? ListagensGuardadas::LerPermitida(*cn, numero, UserTarvo().CODIGO()) : std::nullopt;
-    if (!l) {
-        MsgBoxToque(QStringLiteral("LISTAGEM Nº %1 NÃO EXISTE OU NÃO TEM AUTORIZAÇÃO").arg(numero), 0, QString());
-        return false;
+        return;
     }
     PedidoCorrerListagem p;
-    p.owner = owner;
-    p.adoCn = cn;
-    p.numero = numero;
-    p.tipo = l->tipo;
-    p.definicao = l->definicao;
-    p.impressora = l->impressora;
-    p.parametros = Parametros(parametros);
+    p.owner = pedido.owner;
+    p.adoCn = pedido.adoCn;
+    p.numero = pedido.numero;
+    p.definicao = pedido.definicao;
+    p.impressora = pedido.impressora;
+    p.parametros = Parametros(pedido.parametros);
+    p.autoVer = pedido.autoVer;
     p.contexto = Contexto();
     p.dados = Dados();
-    CorrerListagem(p);
-    return true;
+    AbreJanelaListagem(p);
+}
+
+ExecutorListagem ExecutorListagemTerminal(qint16 localUso)
+{
+    return [localUso](const PedidoListagemEcra &pedido) { CorreListagemTerminal(pedido, localUso); };
 }

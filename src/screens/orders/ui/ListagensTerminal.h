@@ -1,17 +1,16 @@
 #pragma once
 
-#include <QString>
-#include <QVariantList>
+#include "screens/orders/ui/ListagemEcra.h"
 
-class Connection;
-class QWidget;
-
-// How the terminal's screens run their stored listings: the operator's right is checked,
-// then the listing runs through the listing engine's run window with the terminal's context
-// (operator, work date, company, configuration texts), or, when asked, through the listing
-// chooser with the listings the terminal configuration gives the kind of screen (`localUso` 0
-// the order lists, else the work screens). A listing that does not exist or that the operator
-// may not run says so and answers false.
-bool CorreListagemTerminal(QWidget *owner, Connection *cn, qint32 numero, const QVariantList &parametros,
-                           bool escolher = false, qint16 localUso = 0,
-                           const QString &nomeMapa = QStringLiteral("VISUALIZAR ENCOMENDA"));
+// How the terminal's screens run their stored listings, once ListagemEcra has read the row,
+// found the operator allowed and the kind one that runs: through the listing engine's run
+// window with the terminal's context (operator, work date, company, configuration texts);
+// or, when the request asks for the chooser (`escolher`), through the listing chooser with
+// `nomeMapa` (by default "VISUALIZAR ENCOMENDA") for the request's listing first and the
+// listings the terminal configuration gives the kind of screen (`localUso` 0 the order lists,
+// else the work screens), each read and checked by the chooser when it is run. Callers ask
+// for the chooser only when that configuration lists some.
+void CorreListagemTerminal(const PedidoListagemEcra &pedido, qint16 localUso);
+// CorreListagemTerminal for the screens of kind `localUso`: each screen's executor unless a
+// test puts another in its place.
+ExecutorListagem ExecutorListagemTerminal(qint16 localUso);

@@ -4,7 +4,6 @@
 #include "frmListaGrpEnc.h"
 #include "frmListaGrpPos.h"
 #include "frmMudaDados.h"
-#include "ListagensTerminal.h"
 
 #include "terminal/ui/FabricaEcrasTerminal.h"
 
@@ -37,9 +36,5 @@ void RegistaEcrasEncomendas()
         d.PrioID = p.prioID;
         d.Carrega();
         d.exec();
-    });
-    // Its listings run through the listing engine's window and chooser.
-    frmListaEnc::DefineListagem([](const frmListaEnc::PedidoListagem &p) {
-        CorreListagemTerminal(p.owner, p.adoCn, p.numero, p.parametros, p.escolher, 0);
     });
 }

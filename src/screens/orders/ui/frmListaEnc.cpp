@@ -17,6 +17,7 @@
 #include "platform/system/RuntimeError.h"
 #include "platform/ui/TouchButton.h"
 #include "production/ClsProdItens.h"
+#include "screens/orders/ui/ListagensTerminal.h"
 #include "terminal/MsgBoxToque.h"
 #include "terminal/Principal.h"
 #include "terminal/clsCfgVorta.h"
@@ -33,7 +34,7 @@ std::function<void(const frmListaEnc::PedidoMudaDados &)> &MudaDados()
 
 ExecutorListagem &Executor()
 {
-    static ExecutorListagem f;
+    static ExecutorListagem f = ExecutorListagemTerminal(0);
     return f;
 }
 
@@ -52,7 +53,7 @@ void frmListaEnc::DefineMudaDados(std::function<void(const PedidoMudaDados &)> a
 
 void frmListaEnc::DefineListagem(std::function<void(const PedidoListagem &)> corre)
 {
-    Executor() = std::move(corre);
+    Executor() = corre ? std::move(corre) : ExecutorListagemTerminal(0);
 }
 
 void frmListaEnc::DefineExecutaDialogo(std::function<int(QDialog &)> executa)

@@ -62,8 +62,10 @@ public:
         qint32 prioID = 0;
     };
     static void DefineMudaDados(std::function<void(const PedidoMudaDados &)> abre);
-    // The listing run window of the listing engine: a stored listing row found and
-    // authorised, with its parameter list (positions 1 to 7 of this screen).
+    // What runs the screen's listings: the terminal's run window and chooser
+    // (ExecutorListagemTerminal), for a stored listing row found and authorised, with its
+    // parameter list (positions 1 to 7 of this screen); tests record the runs instead, and
+    // an empty one puts the terminal's back.
     using PedidoListagem = PedidoListagemEcra; // parameters: positions 1 to 7
     static void DefineListagem(std::function<void(const PedidoListagem &)> corre);
     // How the screen runs its modal dialogs (the grid report preview, period, client);

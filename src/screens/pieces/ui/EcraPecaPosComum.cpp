@@ -421,11 +421,6 @@ bool EcraPecaPosComum::ActivaListagem(qint32 num, QVariantList parametros)
     return ListagemEcra::Activa(p, Listagem());
 }
 
-void EcraPecaPosComum::CallListagem(const PedidoListagem &pedido)
-{
-    ListagemEcra::Call(pedido, Listagem());
-}
-
 void EcraPecaPosComum::CorreListagem(const PedidoListagem &pedido)
 {
     ListagemEcra::Corre(pedido, Listagem());

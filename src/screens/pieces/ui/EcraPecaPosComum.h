@@ -166,11 +166,11 @@ protected:
 
     // --- Listings and drawings
     void ImprimirMapaEspecial();
-    // The listing row when it exists and the operator may run it, handed to CallListagem;
-    // false (with the touch message) when not. Empty `parametros`: the screen's three.
+    // The listing run through ListagemEcra::Activa (row read once, refusals, run window);
+    // false (with the touch message) when it does not exist or the operator may not run it.
+    // Empty `parametros`: the screen's three.
     bool ActivaListagem(qint32 num, QVariantList parametros = {});
-    void CallListagem(const PedidoListagem &pedido);
-    // The installed run window or chooser; a clear refusal when there is none.
+    // The chooser, or a request whose row is read already, through the screen's executor.
     void CorreListagem(const PedidoListagem &pedido);
     // The drawings of the current position at station `posto`: refused without a position
     // or without drawings, else listed.

@@ -1,6 +1,6 @@
 #pragma once
 
-// Registers the position work screen with the terminal's screen factory and sets how that
-// screen runs its listings. Called once at start-up, before the main loop: the terminal
+// Registers the position work screen with the terminal's screen factory. Called once at
+// start-up, before the main loop: the terminal
 // itself does not link the screen libraries, so it cannot make the screen on its own.
 void RegistaEcrasPecaPos();

@@ -18,6 +18,7 @@
 #include "platform/ui/OleColor.h"
 #include "platform/ui/TouchButton.h"
 #include "platform/ui/Twips.h"
+#include "screens/orders/ui/ListagensTerminal.h"
 #include "screens/orders/ui/PadraoListaUi.h"
 #include "screens/pieces/RegistoPecas.h"
 #include "terminal/MsgBoxToque.h"
@@ -45,7 +46,7 @@ qint16 Inteiro16(const QString &texto)
 
 ExecutorListagem &Executor()
 {
-    static ExecutorListagem corre;
+    static ExecutorListagem corre = ExecutorListagemTerminal(1);
     return corre;
 }
 
@@ -948,7 +949,7 @@ void frmListaPecaPos::VisualizaEncomenda()
 
 void frmListaPecaPos::DefineListagem(std::function<void(const PedidoListagem &)> corre)
 {
-    Executor() = std::move(corre);
+    Executor() = corre ? std::move(corre) : ExecutorListagemTerminal(1);
 }
 
 const ExecutorListagem &frmListaPecaPos::Listagem() const

@@ -77,8 +77,8 @@ public:
 
     // The run window of the screen's listings (VER, LISTA), whose three parameters are 1 the
     // order, 2 this station, 3 the order line; VER goes to the map chooser instead when the
-    // terminal has detail maps. Installed by the listing engine at start-up; none: a listing
-    // is refused with a clear text. Tests record the runs.
+    // terminal has detail maps. The terminal's (ExecutorListagemTerminal) unless tests put
+    // one that records the runs in its place; an empty one puts the terminal's back.
     static void DefineListagem(std::function<void(const PedidoListagem &)> corre);
 
     static constexpr qint32 IdFormPecas = 305034;

@@ -3,7 +3,6 @@
 #include "frmListaEncExp.h"
 #include "frmListaPecaExp.h"
 
-#include "screens/orders/ui/ListagensTerminal.h"
 #include "terminal/ui/FabricaEcrasTerminal.h"
 
 void RegistaEcrasExpedicao()
@@ -15,10 +14,4 @@ void RegistaEcrasExpedicao()
         screen->Carregar();
         return DialogScreen::Of(screen.release());
     });
-    // Both screens run their listings straight through the run window: neither offers the
-    // chooser of detail maps.
-    frmListaEncExp::DefineListagem(
-        [](const PedidoListagemEcra &p) { CorreListagemTerminal(p.owner, p.adoCn, p.numero, p.parametros, false, 0); });
-    frmListaPecaExp::DefineListagem(
-        [](const PedidoListagemEcra &p) { CorreListagemTerminal(p.owner, p.adoCn, p.numero, p.parametros, false, 1); });
 }

@@ -1,5 +1,6 @@
 #include "frmListaEncExp.h"
 
+#include "screens/orders/ui/ListagensTerminal.h"
 #include "screens/orders/ui/PadraoListaUi.h"
 #include "screens/pieces/ui/PainelPecaPos.h"
 #include "screens/orders/ui/frmMudaDados.h"
@@ -26,7 +27,7 @@ namespace {
 
 ExecutorListagem &Executor()
 {
-    static ExecutorListagem corre;
+    static ExecutorListagem corre = ExecutorListagemTerminal(0);
     return corre;
 }
 
@@ -63,7 +64,7 @@ void frmListaEncExp::DefineExecutaDialogo(std::function<int(QDialog &)> executa)
 
 void frmListaEncExp::DefineListagem(ExecutorListagem corre)
 {
-    Executor() = std::move(corre);
+    Executor() = corre ? std::move(corre) : ExecutorListagemTerminal(0);
 }
 
 const ExecutorListagem &frmListaEncExp::Listagem() const

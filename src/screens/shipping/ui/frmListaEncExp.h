@@ -48,7 +48,8 @@ public:
     // The parameter list of a listing run from this screen (eight: the order's seven of the
     // order list, then the packing station).
     QVariantList ParametrosListagem() const override;
-    // Installed by the listing engine at start-up; tests record the runs.
+    // What runs its listings: the terminal's (ExecutorListagemTerminal), unless tests put one
+    // that records the runs in its place; an empty one puts the terminal's back.
     static void DefineListagem(ExecutorListagem corre);
 
     SubconjuntoExp Subconjunto() const { return m_subconjunto; }

@@ -1,5 +1,6 @@
 #include "frmListaPecaExp.h"
 
+#include "screens/orders/ui/ListagensTerminal.h"
 #include "screens/pieces/ui/frmPecasEdit.h"
 
 #include "base/MV2004RotinasBase.h"
@@ -32,7 +33,7 @@ const QString Marovell = QStringLiteral("Marovell");
 
 ExecutorListagem &Executor()
 {
-    static ExecutorListagem corre;
+    static ExecutorListagem corre = ExecutorListagemTerminal(1);
     return corre;
 }
 
@@ -349,7 +350,7 @@ void frmListaPecaExp::VisualizaEncomenda()
 
 void frmListaPecaExp::DefineListagem(ExecutorListagem corre)
 {
-    Executor() = std::move(corre);
+    Executor() = corre ? std::move(corre) : ExecutorListagemTerminal(1);
 }
 
 const ExecutorListagem &frmListaPecaExp::Listagem() const

@@ -31,9 +31,9 @@ public:
     void CarregarPosicoes(bool aplicarVista) override;
 
     // The run window of the screen's listings (VER, LISTA), whose parameters are 1 the order,
-    // 2 the packing station whose work this station ships, 3 the order line. Installed by the
-    // listing engine at start-up; none: a listing is refused with a clear text. Tests record
-    // the runs.
+    // 2 the packing station whose work this station ships, 3 the order line. The terminal's
+    // (ExecutorListagemTerminal) unless tests put one that records the runs in its place; an
+    // empty one puts the terminal's back.
     static void DefineListagem(ExecutorListagem corre);
 
 protected:

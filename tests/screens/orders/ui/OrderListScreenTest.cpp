@@ -4,6 +4,8 @@
 #include "PlainTextAudit.h"
 
 #include "base/MVGlobais.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Recordset.h"
 #include "platform/db/Transaction.h"
 #include "platform/grid/GridView.h"
 #include "platform/ui/TouchButton.h"
@@ -29,6 +31,8 @@
 #include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <optional>
 
 namespace {
 
@@ -443,6 +447,38 @@ TEST_P(OrderListScreen, VerOpensTheOrderMapThroughTheListingWindow)
             .toString();
     EXPECT_TRUE(paginas.contains(linha)) << paginas.join(u'|').toStdString();
     EXPECT_EQ(prompter.Count("ErrorBox"), 0) << prompter.Messages().join(u'\n').toStdString();
+}
+
+// A listing is read once on its way to the run window: the window gets the row the screen's
+// road read (definition, printer, number), with no second reading of the operator's rights.
+TEST_P(OrderListScreen, AListingsRowIsReadOnceOnItsWayToTheRunWindow)
+{
+    SeedDemoListings(Db());
+    RegistaEcrasEncomendas();
+    const qint32 numero = 240011;
+    const Recordset linha = Db().Query(
+        QStringLiteral("SELECT ConfListagem, ImpressoraListagem FROM Listagens WHERE NumListagem = ?"), {numero});
+    ASSERT_FALSE(linha.IsEOF());
+    frmListaEnc &e = Abre();
+    quint64 antes = 0;
+    std::optional<quint64> lidas;
+    QString definicao, impressora;
+    qint32 numeroJanela = 0;
+    DefineExecucaoJanela([&](QDialog &d) {
+        lidas = Connection::Count().statements - antes;
+        auto &j = static_cast<frm2004ListaPreview &>(d);
+        definicao = j.ListagemLayout;
+        impressora = j.Impressora;
+        numeroJanela = j.NumeroListagem;
+    });
+    antes = Connection::Count().statements;
+    EXPECT_TRUE(e.ActivaListagem(numero));
+    DefineExecucaoJanela({});
+    ASSERT_TRUE(lidas) << prompter.Messages().join(u'\n').toStdString();
+    EXPECT_EQ(*lidas, 1u);
+    EXPECT_EQ(numeroJanela, numero);
+    EXPECT_EQ(definicao, linha.Text(QStringLiteral("ConfListagem")).trimmed());
+    EXPECT_EQ(impressora, linha.Text(QStringLiteral("ImpressoraListagem")).trimmed());
 }
 
 TEST_P(OrderListScreen, AListingRunFromTheScreenCarriesTheConfigurationValues)
