@@ -52,6 +52,7 @@ ErroEmCurso ErroCorrente()
     } catch (const std::exception &e) {
         return {0, QString::fromUtf8(e.what())};
     } catch (...) {
+        // Not one of ours: the box names it unknown.
         return {0, QStringLiteral("Erro desconhecido")};
     }
 }

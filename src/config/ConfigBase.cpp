@@ -517,6 +517,7 @@ void ConfigBase::lerLinha(Connection &db)
         for (int i = 1; i <= 3; ++i)
             m_StCli.at(i) = rtrim(rs.Text(QStringLiteral("DescSt%1Ent").arg(i)));
     } catch (...) {
+        // A database without these captions: the defaults below, and the step marked failed.
         for (int i = 1; i <= 3; ++i) {
             m_OBSCli.at(i) = QStringLiteral("Obs%1:").arg(i);
             m_StCli.at(i) = QStringLiteral("N/CFG");
@@ -542,11 +543,13 @@ void ConfigBase::lerLinha(Connection &db)
             m_ContaInt.at(2) = txt("IntMercCEE").trimmed();
             m_ContaInt.at(3) = txt("IntMercTerc").trimmed();
         } catch (...) {
+            // An older database without these captions: those already read stand.
         }
     }
     try {
         m_LetraCliente = LeadingNumberIsOne(txt("UsaLetraCliente"));
     } catch (...) {
+        // Without the column (an older database) client letters are off.
         m_LetraCliente = false;
     }
 }

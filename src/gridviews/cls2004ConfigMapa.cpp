@@ -55,6 +55,7 @@ bool cls2004ConfigMapa::LoadMapa(const QString &codigo, Connection *cn)
             GrelhaLogo().CarregaTexto(r.Text(QStringLiteral("ConfModelo")).trimmed());
         return true;
     } catch (...) {
+        // A model row that does not read is no model: the caller keeps its defaults.
         return false;
     }
 }

@@ -358,6 +358,7 @@ bool cls2004ViewGrelha::FormataValorFiltro(const QString &x, int kind, QString &
         try {
             resultado = TextoParaValor(t).ToString();
         } catch (...) {
+            // No number: no condition (the filter dialog refuses such a value first).
             return false;
         }
         return true;
@@ -373,6 +374,7 @@ bool cls2004ViewGrelha::FormataValorFiltro(const QString &x, int kind, QString &
                 return false;
             resultado = DataSQL(d);
         } catch (...) {
+            // No date: no condition (the filter dialog refuses such a value first).
             return false;
         }
         return true;

@@ -33,6 +33,7 @@ QString Cls2004ListaParSql::ParametroInterno(const QString &texto) const
     try {
         lido = LeadingNumber(texto.mid(2));
     } catch (...) {
+        // Beyond any number: above every slot, as the comment above says.
         lido = std::numeric_limits<double>::infinity();
     }
     qint32 numero = std::numeric_limits<qint32>::max();

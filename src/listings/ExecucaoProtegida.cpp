@@ -22,5 +22,6 @@ void ApagarSeExistir(Connection &db, const QString &tabela)
     try {
         ExecutarProtegido(db, cls2004MotorSQL::For(db).DropTableIfExists(tabela));
     } catch (...) {
+        // Dropping what may not be there: its savepoint took the failure back, nothing to tell.
     }
 }

@@ -88,6 +88,7 @@ void FiltroListagem::preencherDefeito(PromptFiltro &p) const
             try {
                 p.data = TextoParaData(pmc);
             } catch (...) {
+                // An average-cost date that is no date: the earliest, as an unset one.
                 p.data = QDate(1900, 1, 1);
             }
             p.ativo = false;
@@ -97,6 +98,7 @@ void FiltroListagem::preencherDefeito(PromptFiltro &p) const
         try {
             p.data = resolvido.trimmed().isEmpty() ? hoje() : TextoParaData(resolvido);
         } catch (...) {
+            // A default that is no date: today, just below.
             p.data = QDate();
         }
         if (!p.data.isValid())
@@ -107,6 +109,7 @@ void FiltroListagem::preencherDefeito(PromptFiltro &p) const
         try {
             p.numero = TextoParaValor(resolvido).toDouble();
         } catch (...) {
+            // A default that is no number: 0.
             p.numero = 0;
         }
     } else if (t == QLatin1String("L")) {

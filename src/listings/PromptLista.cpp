@@ -20,6 +20,7 @@ QList<ItemLista> PreencherLista(const QString &definicao)
         try {
             v = LeadingNumber(parte);
         } catch (...) {
+            // An entry without a number: 0.
             v = 0;
         }
         qint32 n = 0;

@@ -18,6 +18,7 @@ double numero(const QString &texto)
     try {
         return LeadingNumber(texto);
     } catch (...) {
+        // A stored field that is no number reads as 0.
         return 0;
     }
 }
@@ -34,6 +35,7 @@ qint16 Inteiro16(const QString &texto)
     try {
         return LeadingInteger<qint16>(texto);
     } catch (...) {
+        // A stored field that is no number (or beyond 16 bits) reads as 0.
         return 0;
     }
 }

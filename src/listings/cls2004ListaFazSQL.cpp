@@ -417,6 +417,7 @@ void cls2004ListaFazSQL::DropTables(Connection &db)
             try {
                 executar(db, sql);
             } catch (...) {
+                // The drop of the other kind fails behind its savepoint: nothing to tell.
             }
         }
     }
@@ -465,6 +466,7 @@ void cls2004ListaFazSQL::comandoDeEscrita(Connection &db, const std::function<vo
         t.Commit();
         return;
     } catch (...) {
+        // Failed in one transaction: run again below statement by statement, which tells the failure.
         m_emEnsaio = false;
     }
     comando();

@@ -50,6 +50,7 @@ qint64 numero(const QString &t)
         const double v = LeadingNumber(t);
         return std::isfinite(v) ? static_cast<qint64>(v) : 0;
     } catch (...) {
+        // A header field that is no number reads as 0.
         return 0;
     }
 }
@@ -60,6 +61,7 @@ QDate dataDefinicao(const QString &t)
     try {
         d = TextoParaData(t);
     } catch (...) {
+        // A header date that is no date: today.
         d = Clock::Today();
     }
     const QDate minimo(2001, 12, 31);

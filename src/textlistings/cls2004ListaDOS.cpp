@@ -301,6 +301,7 @@ qint16 cls2004ListaDOS::ctrLinha() const
             return 0;
         return RoundedInteger<qint16>(LeadingNumber(m_registos.Text(QStringLiteral("VerEstaLinha"))));
     } catch (...) {
+        // A control value that is no number prints the line as usual.
         return 0;
     }
 }

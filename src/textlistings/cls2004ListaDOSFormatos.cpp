@@ -20,6 +20,7 @@ qint16 espacamento(const QString &formato)
     try {
         n = LeadingNumber(formato.mid(1, 1));
     } catch (...) {
+        // No spacing digit: the smallest spacing, just below.
     }
     const qint16 r = qint16(Currency::RoundHalfEven(n));
     return r < 1 ? qint16(1) : r;
@@ -201,6 +202,7 @@ ValorListagem cls2004ListaDOS::FormataCampo(const ValorListagem &valor, const QS
         default: return texto_(valor.ComPadrao(formato));
         }
     } catch (...) {
+        // A format the value does not fit prints the value as it is.
         return valor;
     }
 }

@@ -195,6 +195,7 @@ void frm07EMailAdress::Form_Load()
                               QStringList {r.Text(QStringLiteral("IdLista")), r.Text(QStringLiteral("SQLLISTA"))});
         m_listas->setCurrentIndex(-1);
     } catch (...) {
+        // A database without address lists offers none; typed addresses still go.
     }
     ActivarSeleccao(false);
     m_vistas.setIdForm(IdFormVistas);

@@ -631,6 +631,7 @@ void ar2004Mapas::Linhas_Format(FormatEvent &e)
         try {
             codigo = RoundedInteger<qint64>(LeadingNumber(campo.text));
         } catch (...) {
+            // A cell that is no number shows the value list's entry for 0, or none.
             codigo = 0;
         }
         const GridPrintValue *entrada = col ? col->Entry(codigo) : nullptr;
@@ -652,6 +653,7 @@ void ar2004Mapas::Linhas_Format(FormatEvent &e)
     try {
         n = cor ? LeadingNumber(cor->text) : 0;
     } catch (...) {
+        // No colour number: the default colour.
         n = 0;
     }
     for (int i : m_camposDetalhe)

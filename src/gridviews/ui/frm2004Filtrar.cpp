@@ -3,6 +3,7 @@
 #include "gridviews/FiltroColuna.h"
 #include "gridviews/cls2004ViewGrelha.h"
 
+#include "base/GuardaHandler.h"
 #include "base/MV2004RotinasBase.h"
 #include "platform/grid/GridView.h"
 #include "platform/ui/TouchButton.h"
@@ -128,7 +129,7 @@ void frm2004Filtrar::showEvent(QShowEvent *event)
 void frm2004Filtrar::Form_Load()
 {
     m_carregado = true;
-    try {
+    GuardaHandler(QStringLiteral("LISTA DE CAMPOS NÃO DEFINIDA"), [&] {
         if (!grid)
             throw std::runtime_error("no grid");
         const GridLayout l = grid->CurrentLayout();
@@ -154,9 +155,7 @@ void frm2004Filtrar::Form_Load()
             }
         }
         CarregaFiltros();
-    } catch (...) {
-        MostraErro(QStringLiteral("LISTA DE CAMPOS NÃO DEFINIDA"), 0);
-    }
+    });
 }
 
 void frm2004Filtrar::CarregaFiltros()

@@ -47,6 +47,7 @@ double Numero(const QString &t)
     try {
         return LeadingNumber(t);
     } catch (...) {
+        // A value that is no number reads as 0.
         return 0;
     }
 }
@@ -726,6 +727,7 @@ QVariant ar2004ListaCfg::AplicarOperacao(qint16 n, Currency valor, const QString
     try {
         operando = TextoParaValor(op.mid(1));
     } catch (...) {
+        // An operand that is no amount is 0.
     }
     const double v = valor.toDouble(), o = operando.toDouble();
     const auto inteiro = [](const QString &t) { return Arredondado(Numero(t)); };
@@ -797,6 +799,7 @@ void ar2004ListaCfg::ActualizarSeccao(qint16 codigo)
                 try {
                     quantia = r.typeId() == QMetaType::QString ? TextoParaValor(r.toString()) : Currency(r.toDouble());
                 } catch (...) {
+                    // A value that is no amount is written out as zero.
                 }
                 escrito = ValorExtenso(quantia, e.Formato, QString());
             } else if (!e.Formato.isEmpty()) {

@@ -7,6 +7,7 @@
 
 #include "base/DestinoExportacao.h"
 #include "base/FormatoPadrao.h"
+#include "base/GuardaHandler.h"
 #include "base/MV2004RotinasBaseMensagens.h"
 // The base routine ItemLista shares its name with the list prompt's item; both are meant.
 #pragma GCC diagnostic push
@@ -73,20 +74,6 @@ const char *const Zooms[] = {"800 %", "400 %", "200 %", "100 %",       "75 %",
                              "50 %",  "25 %",  "10 %",  "Pag.Inteira", "Larg.Página"};
 const int ZoomValores[] = {
     800, 400, 200, 100, 75, 50, 25, 10, ReportViewer::ZoomWholePage, ReportViewer::ZoomPageWidth};
-
-// Runs a handler's work; an error shows the error box with the handler's text.
-template<typename F>
-void Guardado(const QString &contexto, F &&f)
-{
-    try {
-        f();
-    } catch (...) {
-        try {
-            MostraErro(contexto, 0);
-        } catch (...) {
-        }
-    }
-}
 
 // The window has no help topic of its own: its help opens the help file at its index.
 constexpr qint32 TopicoAjuda = 0;
@@ -609,7 +596,7 @@ std::unique_ptr<frm2004ListaSobre> frm2004ListaPreview::NovoSobre()
 
 void frm2004ListaPreview::btAbout_Click()
 {
-    Guardado(QStringLiteral("FALHA AO EXECUTAR OPÇÃO"), [&] {
+    GuardaHandler(QStringLiteral("FALHA AO EXECUTAR OPÇÃO"), [&] {
         std::unique_ptr<frm2004ListaSobre> sobre = NovoSobre();
         sobre->exec();
     });
@@ -730,6 +717,7 @@ void frm2004ListaPreview::Toolbar1_ButtonClick(const QString &chave)
         else if (chave == QLatin1String("SAIR"))
             Botao_Click(2);
     } catch (...) {
+        // Silent, as said above: the viewer refuses a move it cannot make.
     }
 }
 
@@ -780,7 +768,7 @@ void frm2004ListaPreview::Form_Load()
     if (m_carregada)
         return;
     m_carregada = true;
-    const auto passo = [](auto &&f) { Guardado(QStringLiteral("FALHA A CARREGAR DADOS DA LISTAGEM"), f); };
+    const auto passo = [](auto &&f) { GuardaHandler(QStringLiteral("FALHA A CARREGAR DADOS DA LISTAGEM"), f); };
     passo([&] {
         const Printers &p = Printers::Current();
         m_listaPrinters->clear();
@@ -829,7 +817,7 @@ void frm2004ListaPreview::Form_Load()
 
 void frm2004ListaPreview::Botao_Click(int indice)
 {
-    Guardado(QStringLiteral("FALHA AO EXECUTAR OPÇÃO"), [&] {
+    GuardaHandler(QStringLiteral("FALHA AO EXECUTAR OPÇÃO"), [&] {
         DataGuardada(true, m_dtEmi->date());
         Dados.DataEmissao = m_dtEmi->date();
         switch (indice) {
@@ -897,7 +885,7 @@ std::unique_ptr<ar2004ListaCfg> frm2004ListaPreview::novoMapa()
 
 void frm2004ListaPreview::RunReport()
 {
-    Guardado(QStringLiteral("FALHA AO CONSTRUIR LISTAGEM"), [&] {
+    GuardaHandler(QStringLiteral("FALHA AO CONSTRUIR LISTAGEM"), [&] {
         QApplication::setOverrideCursor(Qt::WaitCursor);
         m_mapa = novoMapa();
         m_paginas->setCurrentIndex(1);
@@ -963,7 +951,7 @@ void frm2004ListaPreview::DefineExportador(Exportador exportador)
 void frm2004ListaPreview::exportar(const QString &chave, const QString &titulo, const QString &filtro,
                                    const QString &extensao)
 {
-    Guardado(QStringLiteral("FALHA AO EXECUTAR OPÇÃO"), [&] {
+    GuardaHandler(QStringLiteral("FALHA AO EXECUTAR OPÇÃO"), [&] {
         if (!m_arv->HasDocument() || m_arv->PageCount() == 0)
             return;
         if (exportadorListagem)
@@ -1075,6 +1063,7 @@ void frm2004ListaPreview::fechar()
         if (m_passador && AdoCn)
             m_passador->DropTables(*AdoCn);
     } catch (...) {
+        // Closing: the script's tables are left to the session's end.
     }
     if (m_ligacaoPropria) {
         m_propria.reset();

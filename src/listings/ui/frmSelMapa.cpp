@@ -2,6 +2,7 @@
 
 #include "frm2004ListaPreview.h"
 
+#include "base/GuardaHandler.h"
 #include "base/MV2004RotinasBaseMensagens.h"
 #include "base/Prompter.h"
 #include "listings/ListagensGuardadas.h"
@@ -86,11 +87,7 @@ void frmSelMapa::showEvent(QShowEvent *event)
     if (m_carregada)
         return;
     m_carregada = true;
-    try {
-        CarregarLista();
-    } catch (...) {
-        MostraErro(QStringLiteral("PESQUISA DE LISTAGEM"), 0);
-    }
+    GuardaHandler(QStringLiteral("PESQUISA DE LISTAGEM"), [&] { CarregarLista(); });
 }
 
 void frmSelMapa::CarregarLista()
@@ -140,7 +137,7 @@ bool frmSelMapa::ActivaListagem(qint32 NumLista)
         }
         return true;
     } catch (...) {
-        // The row's reading failed (the error box shows what the handler can).
+        // The row could not be read: the error box with its cause.
         MostraErro(QStringLiteral("PESQUISA DE LISTAGEM"), 0);
         return false;
     }

@@ -25,6 +25,7 @@ bool ClsEncControlo::RemoverTabela()
                              .first());
         return true;
     } catch (...) {
+        // Leaving the screen: the scratch table is the session's and goes with it; false says so.
         return false;
     }
 }

@@ -17,6 +17,7 @@ qint64 numero(const QString &texto)
     try {
         return qint64(LeadingNumber(texto));
     } catch (...) {
+        // A cell that is no number: no row.
         return 0;
     }
 }

@@ -12,6 +12,7 @@ bool GravarAlteracoesEncomenda(ClsProdItens &motor, const AlteracaoDadosEncomend
         try {
             novaPrio = qint64(LeadingNumber(*a.prioEscolhida));
         } catch (...) {
+            // A priority that is no number: none.
             novaPrio = 0;
         }
     }

@@ -10,6 +10,7 @@
 #pragma GCC diagnostic ignored "-Wshadow"
 #include "base/MV2004RotinasBase.h"
 #pragma GCC diagnostic pop
+#include "base/GuardaHandler.h"
 #include "base/MV2004RotinasBaseMensagens.h"
 #include "base/MVGlobais.h"
 #include "base/Prompter.h"
@@ -144,19 +145,11 @@ void frm2004ImpDOS::Carregar()
     m_lista->Progresso = this;
     m_clsSQL->Progresso = this;
     bool valida = false;
-    try {
-        valida = CarregarListagem();
-    } catch (...) {
-        MostraErro(QStringLiteral("FALHA A CARREGAR DADOS DA LISTAGEM"), 0);
-    }
+    GuardaHandler(QStringLiteral("FALHA A CARREGAR DADOS DA LISTAGEM"), [&] { valida = CarregarListagem(); });
     if (valida) {
         m_dtEmi->setDate(Contexto.DataTrabalho.isValid() ? Contexto.DataTrabalho : QDate::currentDate());
         m_tmpCn->setValue(ligacaoLida > 30 ? ligacaoLida : 30);
-        try {
-            CriarCamposFiltro();
-        } catch (...) {
-            MostraErro(QStringLiteral("FALHA A CARREGAR DADOS DA LISTAGEM"), 0);
-        }
+        GuardaHandler(QStringLiteral("FALHA A CARREGAR DADOS DA LISTAGEM"), [&] { CriarCamposFiltro(); });
     } else {
         m_lblMsg->show();
         m_dtEmi->setEnabled(false);
@@ -233,7 +226,7 @@ void frm2004ImpDOS::Imprimir()
 void frm2004ImpDOS::Botao_Click(int indice)
 {
     DataGuardada(true, m_dtEmi->date());
-    try {
+    GuardaHandler(QStringLiteral("FALHA AO CONSTRUIR LISTAGEM"), [&] {
         switch (indice) {
         case 1:
             if (m_botao[1]->isEnabled())
@@ -270,9 +263,7 @@ void frm2004ImpDOS::Botao_Click(int indice)
         }
         default: break;
         }
-    } catch (...) {
-        MostraErro(QStringLiteral("FALHA AO CONSTRUIR LISTAGEM"), 0);
-    }
+    });
 }
 
 void frm2004ImpDOS::keyPressEvent(QKeyEvent *e)

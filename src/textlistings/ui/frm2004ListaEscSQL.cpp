@@ -444,6 +444,7 @@ void frm2004ListaEscSQL::CarregarCampos()
         Recordset rs = m_cn->Query(QStringLiteral("SELECT * FROM ") + tabela + QStringLiteral(" WHERE 1 = 0"));
         m_listaCampos->addItems(rs.FieldNames());
     } catch (...) {
+        // A table that does not read lists no columns.
         m_listaCampos->clear();
     }
 }

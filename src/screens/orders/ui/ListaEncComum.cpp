@@ -245,11 +245,6 @@ ListaEncComum::~ListaEncComum()
     }
 }
 
-void ListaEncComum::Guarda(const QString &contexto, const std::function<void()> &work)
-{
-    GuardaHandler(contexto, work);
-}
-
 QWidget *ListaEncComum::Dono()
 {
     return frmMain::Instance() ? static_cast<QWidget *>(frmMain::Instance()) : this;
@@ -376,7 +371,7 @@ void ListaEncComum::resizeEvent(QResizeEvent *event)
 
 void ListaEncComum::Botao_Click(int index)
 {
-    Guarda(QStringLiteral("LISTA DE ENCOMENDAS"), [&] {
+    GuardaHandler(QStringLiteral("LISTA DE ENCOMENDAS"), [&] {
         switch (index) {
         case 0: ApontaEncomenda(); break;
         case 1: SeleccionaEncomenda(); break;
@@ -401,8 +396,8 @@ void ListaEncComum::Botao_Click(int index)
 void ListaEncComum::keyPressEvent(QKeyEvent *event)
 {
     switch (event->key()) {
-    case Qt::Key_Escape: Guarda(QStringLiteral("LISTA DE ENCOMENDAS"), [this] { Sair(); }); return;
-    case Qt::Key_F5: Guarda(QStringLiteral("LISTA DE ENCOMENDAS"), [this] { Actualizar(); }); return;
+    case Qt::Key_Escape: GuardaHandler(QStringLiteral("LISTA DE ENCOMENDAS"), [this] { Sair(); }); return;
+    case Qt::Key_F5: GuardaHandler(QStringLiteral("LISTA DE ENCOMENDAS"), [this] { Actualizar(); }); return;
     case Qt::Key_F12:
         if (CfgVorta().PersonalizaVistas())
             SairPrograma();
@@ -420,20 +415,18 @@ void ListaEncComum::reject()
 void ListaEncComum::Timer_Act_Tick()
 {
     m_timerAct->stop();
-    try {
+    // A failure leaves the refresh off for the rest of the screen's life.
+    GuardaHandler(QStringLiteral("TIMER: DADOS"), [this] {
         if (m_contador.Tick(CfgVorta().TempoRefresh()))
             Actualizar();
         m_timerAct->start();
-    } catch (...) {
-        // The refresh stays off for the rest of the screen's life.
-        MostraErro(QStringLiteral("TIMER: DADOS"), 0);
-    }
+    });
 }
 
 void ListaEncComum::Timer1_Tick()
 {
     m_timer1->stop();
-    try {
+    GuardaHandler(QStringLiteral("TIMER: LISTA DADOS"), [this] {
         // A row touched since the load is the operator's newer choice; only an untouched
         // list goes back to the remembered order.
         if (m_grelha->RowChosenByOperator())
@@ -449,9 +442,7 @@ void ListaEncComum::Timer1_Tick()
             }
             m_grelha->setFocus();
         }
-    } catch (...) {
-        MostraErro(QStringLiteral("TIMER: LISTA DADOS"), 0);
-    }
+    });
 }
 
 void ListaEncComum::CarregaLista(bool aplicarVista)
@@ -537,6 +528,7 @@ QVariant ListaEncComum::ValorColuna(const QString &nome) const
         const QVariant v = m_grelha->Value(nome);
         return v.isValid() && !v.isNull() ? v : QVariant(QString());
     } catch (...) {
+        // No such column in the grid: an empty value.
         return QString();
     }
 }
@@ -592,6 +584,7 @@ qint32 ListaEncComum::PedeNumeroEncomenda()
         if (resposta.Valido)
             numero = NumeroEncomenda(resposta.ValorOUT);
     } catch (...) {
+        // The pad could not ask: no number, as a cancelled pad.
         numero = -1;
     }
     MostraEstrela(false);

@@ -131,7 +131,6 @@ protected:
     void Sai(qint16 statusSaida);
     void Fechar();
     void AbreLigacao();
-    void Guarda(const QString &contexto, const std::function<void()> &work);
     void MostraEstrela(bool visivel);
     qint32 PedeNumeroEncomenda();
     // The hand-over fields both lists write from the chosen row.

@@ -140,6 +140,7 @@ qint64 Numero(const QString &texto)
     try {
         return qint64(LeadingNumber(texto));
     } catch (...) {
+        // A cell that is no number: no row.
         return 0;
     }
 }
@@ -263,11 +264,6 @@ ListaGruposEcra::~ListaGruposEcra() = default;
 qint32 ListaGruposEcra::IdFormVistas() const
 {
     return m_tipo == Tipo::Pecas ? 305001 : 305010;
-}
-
-void ListaGruposEcra::Guarda(const QString &contexto, const std::function<void()> &work)
-{
-    GuardaHandler(contexto, work);
 }
 
 void ListaGruposEcra::Carrega()
@@ -403,6 +399,7 @@ QString ListaGruposEcra::ValorColuna(const QString &coluna) const
     try {
         return Recordset::ToText(m_grelha->Value(coluna));
     } catch (...) {
+        // No such column in the grid: an empty value.
         return {};
     }
 }
@@ -448,13 +445,13 @@ void ListaGruposEcra::OpV_Click(ModoListaGrupos modo)
     m_botoes[8]->setVisible(modo != ModoListaGrupos::EmLinha);
     m_botoes[1]->setVisible(modo != ModoListaGrupos::EmLinha);
     Redimensionar();
-    Guarda(QStringLiteral("FALHA AO CARREGAR LISTA DE ENCOMENDAS"), [this] { CarregaLista(false); });
+    GuardaHandler(QStringLiteral("FALHA AO CARREGAR LISTA DE ENCOMENDAS"), [this] { CarregaLista(false); });
 }
 
 void ListaGruposEcra::Botao_Click(int i)
 {
     const QString contexto = QStringLiteral("LISTA DE GRUPOS");
-    Guarda(contexto, [&] {
+    GuardaHandler(contexto, [&] {
         switch (i) {
         case 0: ApontaEncomenda(); break;
         case 1:
@@ -484,15 +481,15 @@ void ListaGruposEcra::Botao_Click(int i)
 void ListaGruposEcra::keyPressEvent(QKeyEvent *event)
 {
     if (event->key() == Qt::Key_Escape) {
-        Guarda(QStringLiteral("LISTA DE GRUPOS"), [this] { Sair(); });
+        GuardaHandler(QStringLiteral("LISTA DE GRUPOS"), [this] { Sair(); });
         return;
     }
     if (event->key() == Qt::Key_F5) {
-        Guarda(QStringLiteral("LISTA DE GRUPOS"), [this] { Actualizar(); });
+        GuardaHandler(QStringLiteral("LISTA DE GRUPOS"), [this] { Actualizar(); });
         return;
     }
     if (event->matches(QKeySequence::Print)) {
-        Guarda(QStringLiteral("IMPRIMIR LISTA"), [this] { ImprimeGrelhaPredefinida(); });
+        GuardaHandler(QStringLiteral("IMPRIMIR LISTA"), [this] { ImprimeGrelhaPredefinida(); });
         return;
     }
     LoopDialog::keyPressEvent(event);
@@ -723,7 +720,7 @@ void ListaGruposEcra::MostraStatusEncomenda()
 
 void ListaGruposEcra::Timer_Act_Timer()
 {
-    Guarda(QStringLiteral("TIMER: DADOS"), [this] {
+    GuardaHandler(QStringLiteral("TIMER: DADOS"), [this] {
         m_timerAct->stop();
         if (m_contador.Tick(CfgVorta().TempoRefresh()))
             Actualizar();
@@ -733,7 +730,7 @@ void ListaGruposEcra::Timer_Act_Timer()
 
 void ListaGruposEcra::Timer1_Timer()
 {
-    Guarda(QStringLiteral("TIMER - ACTUALIZAR LISTA DE DADOS"), [this] {
+    GuardaHandler(QStringLiteral("TIMER - ACTUALIZAR LISTA DE DADOS"), [this] {
         m_timer1->stop();
         // A row touched since the load is the operator's newer choice; only an untouched
         // list goes back to the remembered order or group.

@@ -91,7 +91,6 @@ private:
     void Redimensionar();
     void Botao_Click(int i);
     void Fechar();
-    void Guarda(const QString &contexto, const std::function<void()> &work);
     void Entrega(const struct EntregaLista &e);
     bool TrabalhoDisponivel(bool gemeo);
     void DefineColunas();

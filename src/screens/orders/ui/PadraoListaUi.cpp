@@ -80,7 +80,8 @@ PadraoListaUi::PadraoListaUi(Ecra ecra)
     caixa->addWidget(m_cbViews);
     m_frVistas->setFixedSize(Twips::ToPixels(LarguraVistas), lado);
     m_frVistas->setVisible(CfgVorta().PersonalizaVistas());
-    connect(m_cbViews, &DataCombo::Change, this, [this] { Guarda([this] { m_vistas.MudouCombo(); }); });
+    connect(m_cbViews, &DataCombo::Change, this,
+            [this] { GuardaHandler(m_ecra.contexto, [this] { m_vistas.MudouCombo(); }); });
 
     if (GridView *g = m_ecra.grelha) {
         g->installEventFilter(this);
@@ -88,11 +89,6 @@ PadraoListaUi::PadraoListaUi(Ecra ecra)
         connect(g, &GridView::GroupHeaderClicked, this, [this](int level, int) { GroupHeaderClick(level); });
         connect(g, &GridView::GroupingChanged, this, [this](int column, int kind) { GroupChange(column, kind == 1); });
     }
-}
-
-void PadraoListaUi::Guarda(const std::function<void()> &work)
-{
-    GuardaHandler(m_ecra.contexto, work);
 }
 
 void PadraoListaUi::IniciaVistas(Connection *cn, const QString &posto, const QString &ultimaVista)
@@ -105,7 +101,7 @@ void PadraoListaUi::btVistas_Click(int index)
     GridView *g = m_ecra.grelha;
     if (index < 0 || index >= TagsVistas.size() || !g)
         return;
-    Guarda([&] {
+    GuardaHandler(m_ecra.contexto, [&] {
         PausaTemporizadores pausa(m_ecra.temporizadores);
         QWidget *pai = m_ecra.ecra;
         switch (index) {
@@ -192,7 +188,7 @@ void PadraoListaUi::ColumnHeaderClick(int columnIndex)
 void PadraoListaUi::GroupHeaderClick(int level)
 {
     if (GridView *g = m_ecra.grelha)
-        Guarda([&] { g->ApplyLayout(InverteGrupo(g->CurrentLayout(), level)); });
+        GuardaHandler(m_ecra.contexto, [&] { g->ApplyLayout(InverteGrupo(g->CurrentLayout(), level)); });
 }
 
 void PadraoListaUi::GroupChange(int columnIndex, bool acrescentado)
@@ -254,14 +250,14 @@ bool PadraoListaUi::eventFilter(QObject *watched, QEvent *event)
             return true;
         if (key == Qt::Key_Escape) {
             if (m_ecra.sair)
-                Guarda(m_ecra.sair);
+                GuardaHandler(m_ecra.contexto, m_ecra.sair);
             return true;
         }
         return false;
     }
     if (event->type() == QEvent::MouseButtonPress && m_etiquetas.contains(qobject_cast<QWidget *>(watched)) &&
         static_cast<QMouseEvent *>(event)->button() == Qt::RightButton) {
-        Guarda([this] { EtiquetaBotaoDireito(); });
+        GuardaHandler(m_ecra.contexto, [this] { EtiquetaBotaoDireito(); });
         return true;
     }
     return QObject::eventFilter(watched, event);

@@ -103,8 +103,6 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void Guarda(const std::function<void()> &work);
-
     Ecra m_ecra;
     VistasLista m_vistas;
     QFrame *m_frBotoesVistas;

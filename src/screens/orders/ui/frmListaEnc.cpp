@@ -103,7 +103,7 @@ void frmListaEnc::AjustaBarra()
 void frmListaEnc::Botao_Click(int index)
 {
     if (index == 9)
-        Guarda(QStringLiteral("LISTA DE ENCOMENDAS"), [this] { ColocaEmLinha(); });
+        GuardaHandler(QStringLiteral("LISTA DE ENCOMENDAS"), [this] { ColocaEmLinha(); });
     else
         ListaEncComum::Botao_Click(index);
 }
@@ -112,7 +112,7 @@ void frmListaEnc::OpV_Click(int index)
 {
     if (index < 0 || index > 2)
         return;
-    Guarda(QStringLiteral("LISTA DE ENCOMENDAS"), [&] {
+    GuardaHandler(QStringLiteral("LISTA DE ENCOMENDAS"), [&] {
         m_opv[index]->setChecked(true);
         m_subconjunto = SubconjuntoEnc(index);
         const bool posto = index == 0, linha = index == 1, feitas = index == 2;

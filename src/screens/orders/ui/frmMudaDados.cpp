@@ -215,6 +215,7 @@ QString frmMudaDados::ValorColuna(const QString &coluna) const
     try {
         return Recordset::ToText(m_grelha->Value(coluna));
     } catch (...) {
+        // No such column in the grid: an empty value.
         return {};
     }
 }

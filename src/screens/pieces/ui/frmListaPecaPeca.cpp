@@ -137,7 +137,7 @@ frmListaPecaPeca::frmListaPecaPeca(QWidget *owner)
     m_timer1->setSingleShot(true);
     m_timer1->setInterval(50);
     connect(m_timer1, &QTimer::timeout, this,
-            [this] { Guarda(QStringLiteral("TIMER: LISTA DADOS"), [this] { Refind(); }); });
+            [this] { GuardaHandler(QStringLiteral("TIMER: LISTA DADOS"), [this] { Refind(); }); });
     m_progresso = std::make_unique<ProdItensProgresso>(*m_estrela);
 
     PadraoListaUi::Ecra ecra;
@@ -195,11 +195,6 @@ QPushButton *frmListaPecaPeca::OpV(int index) const
 bool frmListaPecaPeca::Tem(int direito) const
 {
     return UserTarvo().Supervisor() || UserTarvo().StatusProp(direito);
-}
-
-void frmListaPecaPeca::Guarda(const QString &contexto, const std::function<void()> &work)
-{
-    GuardaHandler(contexto, work);
 }
 
 void frmListaPecaPeca::Carregar()
@@ -448,7 +443,7 @@ void frmListaPecaPeca::BotaoClick(int index)
     if (m_aGravar)
         return;
     m_aGravar = true;
-    Guarda(QStringLiteral("LISTA DE PEÇAS"), [&] {
+    GuardaHandler(QStringLiteral("LISTA DE PEÇAS"), [&] {
         auto recusa = [this] {
             MostraMensagem(QStringLiteral("NÃO TEM PERMISSÃO PARA ESTA OPERAÇÃO"), marovell(), 1, 0, nullptr);
         };
@@ -496,7 +491,7 @@ void frmListaPecaPeca::BotaoClick(int index)
 
 void frmListaPecaPeca::OpVClick(int index)
 {
-    Guarda(QStringLiteral("LISTA DE PEÇAS"), [&] {
+    GuardaHandler(QStringLiteral("LISTA DE PEÇAS"), [&] {
         OpcaoLista = qint16(index);
         if (Carregado)
             CarregarLista(false);
@@ -512,11 +507,11 @@ void frmListaPecaPeca::MostrarConfigVistas(int, Qt::MouseButton botao)
 void frmListaPecaPeca::keyPressEvent(QKeyEvent *event)
 {
     if (event->key() == Qt::Key_Escape) {
-        Guarda(QStringLiteral("LISTA DE PEÇAS"), [this] { Fechar(); });
+        GuardaHandler(QStringLiteral("LISTA DE PEÇAS"), [this] { Fechar(); });
         return;
     }
     if (event->key() == Qt::Key_F5) {
-        Guarda(QStringLiteral("LISTA DE PEÇAS"), [this] { RecarregarLista(); });
+        GuardaHandler(QStringLiteral("LISTA DE PEÇAS"), [this] { RecarregarLista(); });
         return;
     }
     LoopDialog::keyPressEvent(event);

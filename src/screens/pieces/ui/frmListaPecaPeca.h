@@ -107,7 +107,6 @@ private:
     LinhaPeca LinhaActual() const;
     LinhaPeca LinhaDe(int linha) const;
     void Refind();
-    void Guarda(const QString &contexto, const std::function<void()> &work);
     bool Tem(int direito) const;
 
     std::unique_ptr<Connection> m_cn;

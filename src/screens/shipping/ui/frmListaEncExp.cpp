@@ -134,7 +134,7 @@ void frmListaEncExp::AjustaBarra()
 void frmListaEncExp::Botao_Click(int index)
 {
     if (index == 8 && m_subconjunto != SubconjuntoExp::Posto) {
-        Guarda(QStringLiteral("LISTA DE ENCOMENDAS"), [] {
+        GuardaHandler(QStringLiteral("LISTA DE ENCOMENDAS"), [] {
             MostraMensagem(
                 QStringLiteral("Escolha a encomenda na lista: as encomendas expedidas não se abrem pelo número."),
                 QStringLiteral("Marovell"), 1, 0, frmMain::Instance());
@@ -149,7 +149,7 @@ void frmListaEncExp::OpV_Click(int index)
 {
     if (index < 0 || index > 1)
         return;
-    Guarda(QStringLiteral("LISTA DE ENCOMENDAS"), [&] {
+    GuardaHandler(QStringLiteral("LISTA DE ENCOMENDAS"), [&] {
         m_opv[index]->setChecked(true);
         m_subconjunto = SubconjuntoExp(index);
         m_botao[9]->hide();
