@@ -291,8 +291,7 @@ PlantGenerator::Shape PlantGenerator::GenerateRealistic(Connection &db, qint64 p
 
     for (qint64 order = 1; order <= shape.orders; ++order) {
         Transaction t(db);
-        ClsProdItens engine(ContextoTrabalhoTerminal());
-        engine.setAdoCn(&db);
+        ClsProdItens engine(db, ContextoTrabalhoTerminal());
         if (!engine.ColocarEncomenda(qint32(order), 1, true))
             throw std::runtime_error(
                 QStringLiteral("order %1 not sent: %2").arg(order).arg(engine.Mensagem()).toStdString());

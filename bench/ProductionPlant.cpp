@@ -76,8 +76,7 @@ ProductionPlant::Order ProductionPlant::OrderAtTheLastStep(Connection &db, int p
     db.Execute(QStringLiteral("ANALYZE"));
 
     // The order at the last station, as the order list hands it over once it is there.
-    ClsProdItens engine(contexto);
-    engine.setAdoCn(&db);
+    ClsProdItens engine(db, contexto);
     Transaction t(db);
     if (!engine.ColocarEncomendaLinha(first, Exped, 2)) {
         std::fprintf(stderr, "put in line failed: %s\n", qPrintable(engine.Mensagem()));

@@ -133,8 +133,7 @@ void registerAndReread(benchmark::State &state, Plant *p)
 void concludeWithProduction(benchmark::State &state, Plant *p)
 {
     for (auto _ : state) {
-        ClsProdItens engine(ContextoTrabalhoTerminal());
-        engine.setAdoCn(p->db.get());
+        ClsProdItens engine(*p->db, ContextoTrabalhoTerminal());
         Transaction t(*p->db);
         const auto start = std::chrono::steady_clock::now();
         // What ConcluirEncomenda does at the last station, short of the commit; its two

@@ -63,8 +63,7 @@ std::unique_ptr<Plant> makePlant(BasesBench &bases, const std::string &engine, q
     const qint32 orders = PlantGenerator::Orders(lines);
     plant->waitingOrder = orders / 2;
     plant->workOrder = orders / 2 + 1;
-    ClsProdItens engineObject(ContextoTrabalhoTerminal());
-    engineObject.setAdoCn(plant->db.get());
+    ClsProdItens engineObject(*plant->db, ContextoTrabalhoTerminal());
     Transaction t(*plant->db);
     if (!engineObject.ColocarEncomendaLinha(plant->workOrder, PlantGenerator::Corte, 0) ||
         !engineObject.ColocarEncomendaLinha(plant->workOrder, PlantGenerator::Mont, 2)) {
@@ -80,8 +79,7 @@ using Operation = std::function<bool(ClsProdItens &, const Plant &)>;
 void measure(benchmark::State &state, Plant *plant, const std::string &name, const Operation &op)
 {
     for (auto _ : state) {
-        ClsProdItens engine(ContextoTrabalhoTerminal());
-        engine.setAdoCn(plant->db.get());
+        ClsProdItens engine(*plant->db, ContextoTrabalhoTerminal());
         Transaction t(*plant->db);
         const auto start = std::chrono::steady_clock::now();
         const bool done = op(engine, *plant);

@@ -97,8 +97,7 @@ qint64 preparedSoFar(Connection &db)
 // Concludes the order and rolls back; with `counts`, counts what was sent instead of timing.
 bool conclude(Plant &p, double *seconds, Counts *counts)
 {
-    ClsProdItens engine(Contexto);
-    engine.setAdoCn(p.db.get());
+    ClsProdItens engine(*p.db, Contexto);
     Transaction t(*p.db);
     const auto tracing = [&](bool on) {
         if (counts)

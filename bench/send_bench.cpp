@@ -99,8 +99,7 @@ void sendOrder(benchmark::State &state, Connection *db, qint32 order)
 {
     for (auto _ : state) {
         Transaction t(*db);
-        ClsProdItens engine(ContextoTrabalhoTerminal());
-        engine.setAdoCn(db);
+        ClsProdItens engine(*db, ContextoTrabalhoTerminal());
         const auto start = std::chrono::steady_clock::now();
         const bool sent = engine.ColocarEncomenda(order, 1, true);
         state.SetIterationTime(Segundos(start));

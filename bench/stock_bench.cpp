@@ -116,8 +116,7 @@ void Posta(benchmark::State &state, const Plant *p)
     Cls2004Numeracao tipo;
     tipo.setadoNum(&db);
     tipo.CarregaDocumento(1);
-    clsMoveStock ms(ContextoTrabalho {{}, UserTarvo().CODIGO()});
-    ms.setAdoST(&db);
+    clsMoveStock ms(db, ContextoTrabalho {{}, UserTarvo().CODIGO()});
     clsProcessa proc;
     for (auto _ : state) {
         qint32 fase = 0;

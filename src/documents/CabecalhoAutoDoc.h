@@ -46,7 +46,11 @@ public:
     Connection *AdoCn() const { return m_AdoCn; }
 
 protected:
-    CabecalhoAutoDoc() = default;
+    // `db`: the writer's connection (borrowed), on which its statements run.
+    explicit CabecalhoAutoDoc(Connection &db)
+        : m_AdoCn(&db)
+    {
+    }
     ~CabecalhoAutoDoc() = default;
 
     // The header row both writers insert into Documento: the header values below, DocTexto
@@ -68,7 +72,7 @@ protected:
     QDate m_DocData;
     QString m_RefInterna;
     QString m_RefExterna;
-    Connection *m_AdoCn = nullptr;
+    Connection *const m_AdoCn;
 
     // Header values.
     qint16 m_TipoDestino = 0;

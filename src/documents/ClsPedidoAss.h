@@ -22,10 +22,11 @@ class Connection;
 class ClsPedidoAss
 {
 public:
-    // `contexto` is the caller's work context: its operator closes and resolves requests, on
-    // its work date.
-    explicit ClsPedidoAss(const ContextoTrabalho &contexto)
-        : m_Contexto(contexto)
+    // `AdoCn` is the connection the statements run on (borrowed). `contexto` is the caller's
+    // work context: its operator closes and resolves requests, on its work date.
+    ClsPedidoAss(Connection &AdoCn, const ContextoTrabalho &contexto)
+        : m_AdoCn(&AdoCn)
+        , m_Contexto(contexto)
     {
     }
 
@@ -40,7 +41,6 @@ public:
     qint32 TipoDocAss() const { return m_TipoDocAss; }
     void setTipoDocAss(qint32 v) { m_TipoDocAss = v; }
     Connection *AdoCn() const { return m_AdoCn; }
-    void setAdoCn(Connection *db) { m_AdoCn = db; }
 
     // Empties the list and leaves single-request mode; clears Erro and MsgErro.
     void Iniciar();
@@ -94,6 +94,6 @@ private:
     bool m_Erro = false;
     QString m_MsgErro;
     qint32 m_TipoDocAss = 0;
-    Connection *m_AdoCn = nullptr;
+    Connection *const m_AdoCn;
     ContextoTrabalho m_Contexto;
 };

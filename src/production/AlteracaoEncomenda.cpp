@@ -5,7 +5,6 @@
 #include "base/ComErro.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Transaction.h"
-#include "platform/system/RuntimeError.h"
 
 bool GravarAlteracaoEncomenda(ClsProdItens &motor, qint32 idDoc, std::optional<qint32> idPrio,
                               std::optional<QDate> dataEntrega)
@@ -13,11 +12,7 @@ bool GravarAlteracaoEncomenda(ClsProdItens &motor, qint32 idDoc, std::optional<q
     if (!idPrio && !dataEntrega)
         return true;
     try {
-        Connection *db = motor.AdoCn();
-        if (!db)
-            throw RuntimeError(RuntimeError::InvalidProcedureCall,
-                               QStringLiteral("Ligação à base de dados não estabelecida."));
-        Transaction transaccao(*db);
+        Transaction transaccao(*motor.AdoCn());
         bool feito = !idPrio || motor.AlterarPrioEncomenda(idDoc, *idPrio);
         feito = feito && (!dataEntrega || motor.AlterarDataEncomenda(idDoc, *dataEntrega));
         // Kind 0: priority; 2: both; 1: delivery date.

@@ -20,8 +20,11 @@ Q_LOGGING_CATEGORY(lcMotor, "vorta.engine", QtWarningMsg)
 
 } // namespace
 
-ClsProdItens::ClsProdItens(const ContextoTrabalho &contexto)
-    : m_contexto(contexto)
+ClsProdItens::ClsProdItens(Connection &AdoCn, const ContextoTrabalho &contexto, const Copias &copias)
+    : m_adoCn(&AdoCn)
+    , m_contexto(contexto)
+    , m_tabelaProduto(copias.TabelaProduto)
+    , m_tabelaPecas(copias.TabelaPecas)
 {
 }
 ClsProdItens::~ClsProdItens() = default;
@@ -34,7 +37,7 @@ ClsProdItensEventos &ClsProdItens::eventos()
 
 Connection &ClsProdItens::db()
 {
-    if (!m_adoCn || !m_adoCn->IsOpen())
+    if (!m_adoCn->IsOpen())
         throw RuntimeError(RuntimeError::InvalidProcedureCall,
                            QStringLiteral("Ligação à base de dados não estabelecida."));
     return *m_adoCn;
@@ -45,8 +48,8 @@ int ClsProdItens::executar(const QString &sql, const QVariantList &valores)
     return db().Execute(sql, valores);
 }
 
-int ClsProdItens::executarComCopia(const QString &sql, const QVariantList &valores, const QString &tabela,
-                                   const QString &copia)
+int ClsProdItens::actualizarComCopia(const QString &tabela, const QString &copia, const QString &resto,
+                                     const QVariantList &valores)
 {
     // The copy's name comes from the terminal's configuration, but it still becomes part of
     // a statement: only a plain name may, or SQL Server's name of a connection's scratch
@@ -54,12 +57,12 @@ int ClsProdItens::executarComCopia(const QString &sql, const QVariantList &valor
     const QString simples = copia.startsWith(u'#') ? copia.mid(1) : copia;
     if (!copia.isEmpty() && !Connection::IsPlainIdentifier(simples))
         throw RuntimeError(RuntimeError::InvalidProcedureCall, QStringLiteral("Nome de tabela inválido: ") + copia);
-    const int linhas = executar(sql, valores);
-    if (!copia.isEmpty()) {
-        QString espelho = sql;
-        espelho.replace(tabela, copia, Qt::CaseSensitive);
-        executar(espelho, valores);
-    }
+    // The statement is made for each table, never by replacing a name inside its text.
+    const QString update = QStringLiteral("UPDATE ");
+    const QString set = QStringLiteral(" SET ");
+    const int linhas = executar(update + tabela + set + resto, valores);
+    if (!copia.isEmpty())
+        executar(update + copia + set + resto, valores);
     return linhas;
 }
 

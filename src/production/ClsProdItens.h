@@ -25,9 +25,9 @@ struct ContagemEstados;
 // data of customer orders in production (route steps WorkOrdem, position items WorkPeca,
 // piece items WorkPecaLinha, history WorkHist).
 //
-// The caller makes one engine per operation (or per dialog), hands it its open connection
-// (AdoCn) on which it has begun a transaction, calls one operation and commits on true or
-// rolls back on false. The engine never begins, commits or rolls back and never shows a
+// The caller makes one engine per operation (or per dialog) on its open connection (AdoCn),
+// begins a transaction on it, calls one operation and commits on true or rolls back on
+// false. The engine never begins, commits or rolls back and never shows a
 // window: every public operation answers true or false (PostoFinal a post id) and, on
 // false, leaves a refusal text or "(ER)" + the operation's label + ":" + the error's
 // description in Mensagem. The one error it throws is a lost connection (a DbError with
@@ -45,32 +45,35 @@ struct ContagemEstados;
 //
 // Scratch copies: TabelaProduto and TabelaPecas name the work screen's copies of WorkPeca
 // and WorkPecaLinha (plain identifiers, same columns). Each statement that changes the
-// state or quantity of a position or piece line runs a second time with the table's name
-// replaced by the copy's (every occurrence, exact case); its row count is not checked.
+// state or quantity of a position or piece line runs a second time on the copy, the same
+// statement made for the copy's name; its row count is not checked.
 //
 // User-interface thread only.
 class ClsProdItens
 {
 public:
-    // `contexto` is the work context of every operation: its operator is the history's and
-    // the routes' ControloUser, its work date dates the phase moves and the production
-    // documents. A screen hands ContextoTrabalhoTerminal().
-    explicit ClsProdItens(const ContextoTrabalho &contexto);
+    // The work screen's copies of WorkPeca and WorkPecaLinha (see above); empty: none.
+    struct Copias
+    {
+        QString TabelaProduto;
+        QString TabelaPecas;
+    };
+    // `AdoCn` is the connection every statement runs on (borrowed; open before any
+    // operation). `contexto` is the work context of every operation: its operator is the
+    // history's and the routes' ControloUser, its work date dates the phase moves and the
+    // production documents. A screen hands ContextoTrabalhoTerminal() and its copies.
+    ClsProdItens(Connection &AdoCn, const ContextoTrabalho &contexto, const Copias &copias = {});
     ~ClsProdItens();
     ClsProdItens(const ClsProdItens &) = delete;
     ClsProdItens &operator=(const ClsProdItens &) = delete;
 
-    void setTabelaProduto(const QString &nome) { m_tabelaProduto = nome; }
-    void setTabelaPecas(const QString &nome) { m_tabelaPecas = nome; }
     // True when ConcluirTodosProdutos found nothing open.
     bool Tudofeito() const { return m_tudoFeito; }
     // The refusal of a registration that would leave more of a position shipped than done.
     static QString TextoJaExpedido();
     QString Mensagem() const { return m_mensagem; }
     void setMensagem(const QString &texto) { m_mensagem = texto; }
-    // Borrowed; must be set and open before any operation.
     Connection *AdoCn() const { return m_adoCn; }
-    void setAdoCn(Connection *ligacao) { m_adoCn = ligacao; }
     // Where the events go (borrowed; none by default).
     void setEventos(ClsProdItensEventos *eventos) { m_eventos = eventos; }
     const ContextoTrabalho &Contexto() const { return m_contexto; }
@@ -289,20 +292,22 @@ private:
     // Statement helpers.
     Connection &db();
     int executar(const QString &sql, const QVariantList &valores = {});
-    // Runs the statement, then again on the scratch copy named `copia` (when set).
-    int executarComCopia(const QString &sql, const QVariantList &valores, const QString &tabela, const QString &copia);
+    // Runs "UPDATE tabela SET " + `resto`, then the same on the scratch copy named `copia`
+    // (when set), answering the first's rows changed.
+    int actualizarComCopia(const QString &tabela, const QString &copia, const QString &resto,
+                           const QVariantList &valores);
     qint64 contar(const QString &sql, const QVariantList &valores);
     bool recusa(const QString &texto);
     bool erro(const char *rotulo, const std::exception &e);
 
     ClsProdItensEventos &eventos();
 
-    Connection *m_adoCn = nullptr;
+    Connection *const m_adoCn;
     ClsProdItensEventos *m_eventos = nullptr;
     const ContextoTrabalho m_contexto;
     QString m_mensagem;
-    QString m_tabelaProduto;
-    QString m_tabelaPecas;
+    const QString m_tabelaProduto;
+    const QString m_tabelaPecas;
     bool m_tudoFeito = false;
     RelayMov m_relayMov {*this};
     std::unique_ptr<MovimentoProducao> m_objMov;

@@ -201,12 +201,10 @@ void ClsProdItens::PermitePassosNoFim(bool noFim)
 bool ClsProdItens::RegistarProducao(qint32 idOrdem, Currency &quantidade, const QDate &data)
 {
     try {
-        ClsAutoDocProd objDoc(m_contexto);
-        objDoc.setAdoCn(&db());
+        ClsAutoDocProd objDoc(db(), m_contexto);
         RelayDoc relayDoc([this](const QString &texto) { eventos().OnMensagem(texto); });
         objDoc.setEventos(&relayDoc);
-        clsMoveStockProducao objMov(m_contexto);
-        objMov.setAdoST(&db());
+        clsMoveStockProducao objMov(db(), m_contexto);
         objMov.setEventos(&m_relayMov);
         Cls2004Numeracao tipo;
         tipo.setadoNum(&db());

@@ -258,22 +258,21 @@ bool ClsProdItens::actualizarPecaLinha(qint32 idWPeca, qint32 idGrp, qint32 idDo
     QString sql;
     QString falha = QStringLiteral("FALHA AO ANULAR LINHA DA TABELA TIPO 1");
     if (operacao == 0) {
-        sql = QStringLiteral("UPDATE WorkPecaLinha SET Estado = 3") + guarda;
+        sql = QStringLiteral("Estado = 3") + guarda;
     } else if (operacao == 2) {
-        sql = QStringLiteral("UPDATE WorkPecaLinha SET Estado = 0") + guarda;
+        sql = QStringLiteral("Estado = 0") + guarda;
     } else {
         const QString q = quantidade.ToString();
-        sql = QStringLiteral("UPDATE WorkPecaLinha SET Estado = 1, QtFeito = QtFeito + ") + Qtd + guarda +
-            LimitesQuantidade;
+        sql = QStringLiteral("Estado = 1, QtFeito = QtFeito + ") + Qtd + guarda + LimitesQuantidade;
         valores.prepend(q);
         valores << q << q;
         falha = QuantidadeSuperior;
     }
-    if (executarComCopia(sql, valores, QStringLiteral("WorkPecaLinha"), m_tabelaPecas) < 1)
+    const QString tabela = QStringLiteral("WorkPecaLinha");
+    if (actualizarComCopia(tabela, m_tabelaPecas, sql, valores) < 1)
         return recusa(falha);
-    executarComCopia(QStringLiteral("UPDATE WorkPecaLinha SET ") + EstadoDasQuantidades +
-                         QStringLiteral(" WHERE IdWPecaLin = ? AND Estado <> 3"),
-                     {idWPecaLin}, QStringLiteral("WorkPecaLinha"), m_tabelaPecas);
+    actualizarComCopia(tabela, m_tabelaPecas,
+                       EstadoDasQuantidades + QStringLiteral(" WHERE IdWPecaLin = ? AND Estado <> 3"), {idWPecaLin});
     return true;
 }
 
@@ -407,30 +406,29 @@ bool ClsProdItens::actualizarPosicao(qint32 idDoc, qint32 idLinha, qint32 idWPT,
     QString falha;
     QVariantList valoresActualizar = valores;
     if (operacao == 0) {
-        sql = QStringLiteral("UPDATE WorkPeca SET Estado = 3") + dataExp + guarda;
+        sql = QStringLiteral("Estado = 3") + dataExp + guarda;
         falha = QStringLiteral("Falha ao anular esta posição!");
     } else if (operacao == 2) {
-        sql = QStringLiteral("UPDATE WorkPeca SET Estado = 0") + dataExp + guarda;
+        sql = QStringLiteral("Estado = 0") + dataExp + guarda;
         falha = QStringLiteral("Falha ao remover a anulação!");
     } else {
         const QString q = quantidade.ToString();
-        sql = QStringLiteral("UPDATE WorkPeca SET Estado = 1, QtFeito = QtFeito + ") + Qtd + dataExp + guarda +
-            LimitesQuantidade;
+        sql = QStringLiteral("Estado = 1, QtFeito = QtFeito + ") + Qtd + dataExp + guarda + LimitesQuantidade;
         valoresActualizar.prepend(q);
         valoresActualizar << q << q;
         falha = QuantidadeSuperior;
     }
     const QString tabela = QStringLiteral("WorkPeca");
-    if (executarComCopia(sql, valoresActualizar, tabela, m_tabelaProduto) < 1)
+    if (actualizarComCopia(tabela, m_tabelaProduto, sql, valoresActualizar) < 1)
         return recusa(falha);
-    executarComCopia(QStringLiteral("UPDATE WorkPeca SET ") + EstadoDasQuantidades + guarda +
-                         QStringLiteral(" AND Estado <> 3"),
-                     valores, tabela, m_tabelaProduto);
+    actualizarComCopia(tabela, m_tabelaProduto, EstadoDasQuantidades + guarda + QStringLiteral(" AND Estado <> 3"),
+                       valores);
     if (expedicao) {
         // Nothing shipped (any more): no shipping date.
-        executarComCopia(QStringLiteral("UPDATE WorkPeca SET DataExp = ''") + guarda +
-                             QStringLiteral(" AND Estado IN (0, 3) AND ROUND(QtFeito, 4) = 0"),
-                         valores, tabela, m_tabelaProduto);
+        actualizarComCopia(tabela, m_tabelaProduto,
+                           QStringLiteral("DataExp = ''") + guarda +
+                               QStringLiteral(" AND Estado IN (0, 3) AND ROUND(QtFeito, 4) = 0"),
+                           valores);
     }
     return true;
 }

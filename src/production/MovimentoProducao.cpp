@@ -9,9 +9,8 @@ class MovimentoProducaoStock : public MovimentoProducao
 {
 public:
     MovimentoProducaoStock(Connection &db, clsMoveStockEventos *eventos, const ContextoTrabalho &contexto)
-        : m_mov(contexto)
+        : m_mov(db, contexto)
     {
-        m_mov.setAdoST(&db);
         m_mov.setEventos(eventos);
     }
 

@@ -174,8 +174,7 @@ void SeedDemoProduction(Connection &db, const ContextoTrabalho &contexto)
         return std::pair {enc, l1};
     };
     auto enviar = [&](const std::function<bool(ClsProdItens &)> &envio) {
-        ClsProdItens motor(contexto);
-        motor.setAdoCn(&db);
+        ClsProdItens motor(db, contexto);
         if (!envio(motor))
             throw RuntimeError(RuntimeError::InvalidProcedureCall, motor.Mensagem());
     };
@@ -207,8 +206,7 @@ void SeedDemoProduction(Connection &db, const ContextoTrabalho &contexto)
 void RegistarDemo(Connection &db, const ContextoTrabalho &contexto, const std::function<bool(ClsProdItens &)> &accao)
 {
     Transaction t(db);
-    ClsProdItens motor(contexto);
-    motor.setAdoCn(&db);
+    ClsProdItens motor(db, contexto);
     if (!accao(motor))
         throw RuntimeError(RuntimeError::InvalidProcedureCall, motor.Mensagem());
     t.Commit();

@@ -315,8 +315,7 @@ bool clsMoveStockProducao::ValorizaFase(qint32 IdOrdem, qint32 IdFase, bool Valo
         Cls2004Numeracao tipo;
         tipo.setadoNum(m_AdoST);
         tipo.setContexto(m_Contexto);
-        ClsAutoDocProd doc(m_Contexto);
-        doc.setAdoCn(m_AdoST);
+        ClsAutoDocProd doc(*m_AdoST, m_Contexto);
         doc.setDocData(TextoParaData(m_DATA));
         const struct
         {

@@ -11,8 +11,8 @@
 
 using namespace ProducaoSql;
 
-clsMoveStockProducao::clsMoveStockProducao(const ContextoTrabalho &contexto)
-    : clsMoveStock(contexto)
+clsMoveStockProducao::clsMoveStockProducao(Connection &AdoST, const ContextoTrabalho &contexto)
+    : clsMoveStock(AdoST, contexto)
 {
 }
 
@@ -20,8 +20,9 @@ clsMoveStockProducao::~clsMoveStockProducao() = default;
 
 void clsMoveStockProducao::Instala()
 {
-    clsMoveStock::DefineFabrica(
-        [](const ContextoTrabalho &contexto) { return std::make_unique<clsMoveStockProducao>(contexto); });
+    clsMoveStock::DefineFabrica([](Connection &AdoST, const ContextoTrabalho &contexto) {
+        return std::make_unique<clsMoveStockProducao>(AdoST, contexto);
+    });
 }
 
 void clsMoveStockProducao::RegistaErroProducao(const QString &Texto, qint16 Passo, const QString &Descricao)

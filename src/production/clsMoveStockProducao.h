@@ -17,7 +17,7 @@ class Recordset;
 class clsMoveStockProducao : public clsMoveStock
 {
 public:
-    explicit clsMoveStockProducao(const ContextoTrabalho &contexto);
+    clsMoveStockProducao(Connection &AdoST, const ContextoTrabalho &contexto);
     ~clsMoveStockProducao() override;
 
     // Makes clsMoveStock::Novo create this class for the whole program. Called once by each

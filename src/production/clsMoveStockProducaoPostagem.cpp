@@ -105,8 +105,7 @@ bool clsMoveStockProducao::LancaSaidaProducao(LinhaStock &lin)
             // The re-order test reads the figures that the statements before it leave: where
             // they wait for the end of the registration, it runs there, in its place among them.
             adiados->Depois(lin.Produto, [copia = lin, contexto = m_Contexto, qt = m_ActQt](Connection &c) mutable {
-                clsMoveStockProducao teste(contexto);
-                teste.setAdoST(&c);
+                clsMoveStockProducao teste(c, contexto);
                 teste.setActQt(qt);
                 teste.VerificaStockMinimo(copia);
             });

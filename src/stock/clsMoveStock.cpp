@@ -6,8 +6,9 @@
 
 Q_LOGGING_CATEGORY(lcStock, "vorta.stock", QtWarningMsg)
 
-clsMoveStock::clsMoveStock(const ContextoTrabalho &contexto)
-    : m_Contexto(contexto)
+clsMoveStock::clsMoveStock(Connection &AdoST, const ContextoTrabalho &contexto)
+    : m_AdoST(&AdoST)
+    , m_Contexto(contexto)
 {
 }
 
@@ -25,11 +26,11 @@ clsMoveStock::Fabrica &fabricaInstalada()
 
 } // namespace
 
-std::unique_ptr<clsMoveStock> clsMoveStock::Novo(const ContextoTrabalho &contexto)
+std::unique_ptr<clsMoveStock> clsMoveStock::Novo(Connection &AdoST, const ContextoTrabalho &contexto)
 {
     if (fabricaInstalada())
-        return fabricaInstalada()(contexto);
-    return std::make_unique<clsMoveStock>(contexto);
+        return fabricaInstalada()(AdoST, contexto);
+    return std::make_unique<clsMoveStock>(AdoST, contexto);
 }
 
 void clsMoveStock::DefineFabrica(Fabrica fabrica)

@@ -81,7 +81,7 @@ public:
     virtual void setVisible(bool v) = 0;
 };
 
-// The stock poster. One object serves one caller: the caller hands it the connection
+// The stock poster. One object serves one caller: the caller makes it on its connection
 // (AdoST) and then has it post documents, or drives the production-order operations that
 // the production side of the class offers the production engine. The properties describe
 // the current document line and the switches that decide what a posting moves; the posting
@@ -102,15 +102,15 @@ public:
 class clsMoveStock
 {
 public:
+    // `AdoST` is the connection every statement runs on (borrowed; open before a posting).
     // `contexto` is the caller's work context: its operator code goes into ControloUser, its
     // work date onto the phase lines and valuation documents of the production side.
-    explicit clsMoveStock(const ContextoTrabalho &contexto);
+    clsMoveStock(Connection &AdoST, const ContextoTrabalho &contexto);
     virtual ~clsMoveStock();
     clsMoveStock(const clsMoveStock &) = delete;
     clsMoveStock &operator=(const clsMoveStock &) = delete;
 
     // --- Connection and switches --------------------------------------------------------
-    void setAdoST(Connection *db) { m_AdoST = db; }
     Connection *AdoST() const { return m_AdoST; }
     void setObjBarra(clsMoveStockBarra *barra) { m_ObjBarra = barra; }
     void setEventos(clsMoveStockEventos *eventos) { m_eventos = eventos; }
@@ -297,7 +297,7 @@ protected:
         qint16 Flag;
     };
 
-    Connection *m_AdoST = nullptr;
+    Connection *const m_AdoST;
     clsMoveStockBarra *m_ObjBarra = nullptr;
     clsMoveStockEventos *m_eventos = nullptr;
     clsProcessa *m_DocProcessados = nullptr;
@@ -396,11 +396,11 @@ public:
     virtual bool LancaSaidaProducao(LinhaStock &lin);
     bool LancaSaidaProducao() { return LancaSaidaProducao(m_Linha); }
 
-    // A new poster for `contexto` from the installed factory: the production side once a
+    // A new poster on `AdoST` for `contexto` from the installed factory: the production side once a
     // program has installed it (clsMoveStockProducao::Instala), else a plain stock poster.
     // The document writers take theirs from here.
-    using Fabrica = std::function<std::unique_ptr<clsMoveStock>(const ContextoTrabalho &)>;
-    static std::unique_ptr<clsMoveStock> Novo(const ContextoTrabalho &contexto);
+    using Fabrica = std::function<std::unique_ptr<clsMoveStock>(Connection &, const ContextoTrabalho &)>;
+    static std::unique_ptr<clsMoveStock> Novo(Connection &AdoST, const ContextoTrabalho &contexto);
     // Installs a factory for the whole program; an empty one restores the plain poster.
     static void DefineFabrica(Fabrica fabrica);
     // The cost of sales of the movement row an undo of an issue reverses (Movimento

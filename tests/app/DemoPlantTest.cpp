@@ -88,8 +88,7 @@ TEST(DemoPlant, TheFirstPieceCutPutsTheOrdersPhasesIntoProduction)
         "WHERE P.CodWPT = 'CORTE' AND L.IdGrp = 0 ORDER BY L.IdDoc DESC, L.IdWPecaLin"));
     ASSERT_FALSE(piece.IsEmpty());
     const qint32 order = qint32(piece.Int(QStringLiteral("IdDoc")));
-    ClsProdItens engine(ContextoTrabalhoTerminal());
-    engine.setAdoCn(&db);
+    ClsProdItens engine(db, ContextoTrabalhoTerminal());
     {
         Transaction t(db);
         ASSERT_TRUE(engine.RegistarPecaPeca(0, 0, order, qint32(piece.Int(QStringLiteral("IdWPT"))),

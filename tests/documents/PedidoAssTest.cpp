@@ -16,7 +16,9 @@ using Lista = QList<QPair<qint32, qint16>>;
 
 TEST(PedidoAssLista, InsertingIgnoresNonPositiveNumbersAndReplacesStates)
 {
-    ClsPedidoAss p {ContextoTrabalho {}};
+    // The list needs no database.
+    Connection notOpen {QString()};
+    ClsPedidoAss p {notOpen, ContextoTrabalho {}};
     p.Iniciar();
     p.InserirPedido(0, 1);
     p.InserirPedido(-3, 1);
@@ -27,7 +29,9 @@ TEST(PedidoAssLista, InsertingIgnoresNonPositiveNumbersAndReplacesStates)
 
 TEST(PedidoAssLista, RemovingKeepsTheOthersInOrderWithTheirStates)
 {
-    ClsPedidoAss p {ContextoTrabalho {}};
+    // The list needs no database.
+    Connection notOpen {QString()};
+    ClsPedidoAss p {notOpen, ContextoTrabalho {}};
     p.Iniciar();
     p.InserirPedido(10, 1);
     p.InserirPedido(20, 0);
@@ -42,7 +46,9 @@ TEST(PedidoAssLista, RemovingKeepsTheOthersInOrderWithTheirStates)
 
 TEST(PedidoAssLista, SingleRequestModeReportsItsRequestAndRefusesOthers)
 {
-    ClsPedidoAss p {ContextoTrabalho {}};
+    // The list needs no database.
+    Connection notOpen {QString()};
+    ClsPedidoAss p {notOpen, ContextoTrabalho {}};
     p.InserirPedido(10, 0);
     EXPECT_EQ(p.Pedido(), 0);
     p.PedidoUnico(55, 1);
@@ -57,7 +63,9 @@ TEST(PedidoAssLista, SingleRequestModeReportsItsRequestAndRefusesOthers)
 
 TEST(PedidoAssLista, SuggestionForKindsThreeAndSix)
 {
-    ClsPedidoAss p {ContextoTrabalho {}};
+    // The list needs no database.
+    Connection notOpen {QString()};
+    ClsPedidoAss p {notOpen, ContextoTrabalho {}};
     for (int tipo = 0; tipo <= 7; ++tipo) {
         p.setTipoDocAss(tipo);
         EXPECT_EQ(p.Sugestao(), (tipo == 3 || tipo == 6) ? QStringLiteral("S") : QStringLiteral("N")) << tipo;
@@ -79,8 +87,8 @@ protected:
         Db().Execute(QStringLiteral("INSERT INTO Cliente (IdEntidade, CodEntidade) VALUES (7, 'C7')"));
         Db().Execute(QStringLiteral("INSERT INTO Fornecedor (IdEntidade, CodOutraEntidade) VALUES (500, 'C7')"));
         Db().Execute(QStringLiteral("INSERT INTO Fornecedor (IdEntidade, CodOutraEntidade) VALUES (501, 'X')"));
-        pedidos.setAdoCn(&Db());
-        pedidos.Iniciar();
+        pedidos.emplace(Db(), ContextoTrabalho {QDate(2026, 3, 9), QStringLiteral("RUI")});
+        pedidos->Iniciar();
         UserTarvo().setCODIGO(QStringLiteral("RUI"));
         Clock::SetSource([] { return QDateTime(QDate(2026, 3, 10), QTime(9, 0)); });
     }
@@ -101,7 +109,7 @@ protected:
             .Scalar(QStringLiteral("SELECT EstadoPedido FROM PedidoAssistencia WHERE NumPedido = ?"), {num})
             .toInt();
     }
-    ClsPedidoAss pedidos {ContextoTrabalho {QDate(2026, 3, 9), QStringLiteral("RUI")}};
+    std::optional<ClsPedidoAss> pedidos;
 };
 
 struct Regra
@@ -148,14 +156,14 @@ TEST_P(PedidoAssRegras, EachKindValidatesAndClosesItsRequests)
         SCOPED_TRACE(r.nome);
         const qint32 num = qint32(&r - Regras) + 1;
         pedido(num, r.estado, r.situacao, r.garantia, r.entidade, r.fornecedor);
-        pedidos.setTipoDocAss(r.tipo);
-        EXPECT_EQ(pedidos.ValidarPedido(num, r.pedidoPor), r.valida);
-        EXPECT_EQ(pedidos.Erro(), !r.valida);
+        pedidos->setTipoDocAss(r.tipo);
+        EXPECT_EQ(pedidos->ValidarPedido(num, r.pedidoPor), r.valida);
+        EXPECT_EQ(pedidos->Erro(), !r.valida);
         EXPECT_EQ(estado(num), r.estado) << "validation changed the request";
-        EXPECT_EQ(pedidos.FecharPedido(num, r.pedidoPor), r.fecha);
+        EXPECT_EQ(pedidos->FecharPedido(num, r.pedidoPor), r.fecha);
         EXPECT_EQ(estado(num), r.fecha ? 3 : r.estado);
         if (!r.fecha) {
-            EXPECT_EQ(pedidos.MsgErro(),
+            EXPECT_EQ(pedidos->MsgErro(),
                       QStringLiteral("PEDIDO Nº %1 NÃO ENCERRADO. NAO EXISTE OU EM ESTADO INVÁLIDO").arg(num));
         }
     }
@@ -163,70 +171,70 @@ TEST_P(PedidoAssRegras, EachKindValidatesAndClosesItsRequests)
 
 TEST_P(PedidoAss, ValidationRefusalNamesTheRequest)
 {
-    pedidos.setTipoDocAss(2);
-    EXPECT_FALSE(pedidos.ValidarPedido(404, 7));
-    EXPECT_EQ(pedidos.MsgErro(), QStringLiteral("PEDIDO Nº 404 NÃO EXISTE OU EM ESTADO INVÁLIDO"));
+    pedidos->setTipoDocAss(2);
+    EXPECT_FALSE(pedidos->ValidarPedido(404, 7));
+    EXPECT_EQ(pedidos->MsgErro(), QStringLiteral("PEDIDO Nº 404 NÃO EXISTE OU EM ESTADO INVÁLIDO"));
 }
 
 TEST_P(PedidoAss, ARequestThroughItsLife)
 {
     pedido(1, 1, 1, 0, 7, 0);
-    pedidos.setTipoDocAss(6);
-    EXPECT_FALSE(pedidos.ValidarPedido(1, 7)) << "kind 6 refers to resolved requests only";
+    pedidos->setTipoDocAss(6);
+    EXPECT_FALSE(pedidos->ValidarPedido(1, 7)) << "kind 6 refers to resolved requests only";
 
-    ASSERT_TRUE(pedidos.ResolverPedido(1, 0));
+    ASSERT_TRUE(pedidos->ResolverPedido(1, 0));
     Recordset r = Db().Query(QStringLiteral("SELECT * FROM PedidoAssistencia WHERE NumPedido = 1"));
     EXPECT_EQ(r.Int(QStringLiteral("EstadoPedido")), 2);
     EXPECT_EQ(r.Text(QStringLiteral("ResolvidoUser")), QStringLiteral("RUI"));
     EXPECT_EQ(r.Text(QStringLiteral("ResolvidoData")), QStringLiteral("2026-03-09"));
 
-    EXPECT_TRUE(pedidos.ValidarPedido(1, 7));
-    ASSERT_TRUE(pedidos.FecharPedido(1, 7));
+    EXPECT_TRUE(pedidos->ValidarPedido(1, 7));
+    ASSERT_TRUE(pedidos->FecharPedido(1, 7));
     r = Db().Query(QStringLiteral("SELECT * FROM PedidoAssistencia WHERE NumPedido = 1"));
     EXPECT_EQ(r.Int(QStringLiteral("EstadoPedido")), 3);
     EXPECT_EQ(r.Text(QStringLiteral("EncerradoUser")), QStringLiteral("RUI"));
     EXPECT_EQ(r.Text(QStringLiteral("EncerradoData")), QStringLiteral("2026-03-10"));
 
-    EXPECT_FALSE(pedidos.ResolverPedido(1, 0));
-    EXPECT_EQ(pedidos.MsgErro(), QStringLiteral("PEDIDO Nº 1 ESTADO INVÁLIDO"));
+    EXPECT_FALSE(pedidos->ResolverPedido(1, 0));
+    EXPECT_EQ(pedidos->MsgErro(), QStringLiteral("PEDIDO Nº 1 ESTADO INVÁLIDO"));
     EXPECT_EQ(estado(1), 3);
 }
 
 TEST_P(PedidoAss, ResolvingAFailedStatementIsReported)
 {
     Db().Execute(QStringLiteral("DROP TABLE PedidoAssistencia"));
-    EXPECT_FALSE(pedidos.ResolverPedido(1, 0));
-    EXPECT_TRUE(pedidos.Erro());
-    EXPECT_TRUE(pedidos.MsgErro().startsWith(QStringLiteral("Falha ao alterar estado do pedido: ")))
-        << qPrintable(pedidos.MsgErro());
+    EXPECT_FALSE(pedidos->ResolverPedido(1, 0));
+    EXPECT_TRUE(pedidos->Erro());
+    EXPECT_TRUE(pedidos->MsgErro().startsWith(QStringLiteral("Falha ao alterar estado do pedido: ")))
+        << qPrintable(pedidos->MsgErro());
 }
 
 TEST_P(PedidoAss, RegisteringClosesMarkedRequestsAndValidatesTheRest)
 {
     pedido(1, 1, 1, 0, 7, 0);
     pedido(2, 2, 1, 0, 7, 0);
-    pedidos.setTipoDocAss(1);
-    pedidos.InserirPedido(1, 1);
-    pedidos.InserirPedido(2, 0);
-    EXPECT_TRUE(pedidos.RegistarPedidos(true, 7));
+    pedidos->setTipoDocAss(1);
+    pedidos->InserirPedido(1, 1);
+    pedidos->InserirPedido(2, 0);
+    EXPECT_TRUE(pedidos->RegistarPedidos(true, 7));
     EXPECT_EQ(estado(1), 3);
     EXPECT_EQ(estado(2), 2);
     // Without closing, request 1 (now closed) is validated, and refused.
-    EXPECT_FALSE(pedidos.RegistarPedidos(false, 7));
-    EXPECT_EQ(pedidos.MsgErro(), QStringLiteral("PEDIDO Nº 1 NÃO EXISTE OU EM ESTADO INVÁLIDO"));
+    EXPECT_FALSE(pedidos->RegistarPedidos(false, 7));
+    EXPECT_EQ(pedidos->MsgErro(), QStringLiteral("PEDIDO Nº 1 NÃO EXISTE OU EM ESTADO INVÁLIDO"));
 }
 
 TEST_P(PedidoAss, RegisteringStopsAtTheFirstRefusal)
 {
     pedido(1, 1, 1, 0, 8, 0); // another entity's
     pedido(2, 1, 1, 0, 7, 0);
-    pedidos.setTipoDocAss(1);
-    pedidos.InserirPedido(1, 1);
-    pedidos.InserirPedido(2, 1);
-    EXPECT_FALSE(pedidos.RegistarPedidos(true, 7));
+    pedidos->setTipoDocAss(1);
+    pedidos->InserirPedido(1, 1);
+    pedidos->InserirPedido(2, 1);
+    EXPECT_FALSE(pedidos->RegistarPedidos(true, 7));
     EXPECT_EQ(estado(2), 1) << "the request after the refused one was closed";
-    pedidos.Iniciar();
-    EXPECT_TRUE(pedidos.RegistarPedidos(true, 7));
+    pedidos->Iniciar();
+    EXPECT_TRUE(pedidos->RegistarPedidos(true, 7));
 }
 
 VORTA_INSTANTIATE_ENGINES(PedidoAss);

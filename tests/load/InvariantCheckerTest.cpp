@@ -39,8 +39,7 @@ protected:
     void Work(const std::function<bool(ClsProdItens &)> &work)
     {
         Db().BeginTrans();
-        ClsProdItens e(ContextoTrabalhoTerminal());
-        e.setAdoCn(&Db());
+        ClsProdItens e(Db(), ContextoTrabalhoTerminal());
         ASSERT_TRUE(work(e)) << e.Mensagem().toStdString();
         Db().CommitTrans();
     }

@@ -6,6 +6,7 @@
 #include "terminal/Principal.h"
 
 #include <QRegularExpression>
+#include <optional>
 
 namespace {
 
@@ -17,21 +18,22 @@ protected:
         PlantTest::SetUp();
         if (IsSkipped())
             return;
-        engine.setAdoCn(&Db());
-        engine.setEventos(&recorder);
+        engine.emplace(Db(), WorkContext());
+        engine->setEventos(&recorder);
     }
-    ClsProdItens engine {WorkContext()};
+    std::optional<ClsProdItens> engine;
     EventRecorder recorder;
 };
 
 TEST_P(ConcludeTest, AllPiecesOfAnOrderAtThePostThenTheNextPostIsInLine)
 {
-    ASSERT_TRUE(engine.ColocarEncomendaLinha(doc, corte, 0));
-    ASSERT_TRUE(InTransaction([&] { return engine.RegistarPecaPeca(0, 0, doc, corte, piece1, 1, Currency(1.0), -1); }));
+    ASSERT_TRUE(engine->ColocarEncomendaLinha(doc, corte, 0));
+    ASSERT_TRUE(
+        InTransaction([&] { return engine->RegistarPecaPeca(0, 0, doc, corte, piece1, 1, Currency(1.0), -1); }));
     recorder.events.clear();
 
-    ASSERT_TRUE(InTransaction([&] { return engine.ConcluirTodasPecas(0, doc, 0, corte); }))
-        << engine.Mensagem().toStdString();
+    ASSERT_TRUE(InTransaction([&] { return engine->ConcluirTodasPecas(0, doc, 0, corte); }))
+        << engine->Mensagem().toStdString();
     for (qint32 piece : {piece1, piece2, piece3})
         EXPECT_EQ(State(QStringLiteral("WorkPecaLinha"), QStringLiteral("IdWPecaLin"), piece), 2);
     EXPECT_DOUBLE_EQ(Done(QStringLiteral("WorkPecaLinha"), QStringLiteral("IdWPecaLin"), piece1), 4)
@@ -45,15 +47,15 @@ TEST_P(ConcludeTest, AllPiecesOfAnOrderAtThePostThenTheNextPostIsInLine)
                             QStringLiteral("8:Processar a Linha %1").arg(piece2),
                             QStringLiteral("8:Processar a Linha %1").arg(piece3), QStringLiteral("9")}));
 
-    EXPECT_FALSE(engine.ConcluirTodasPecas(0, doc, 0, corte));
-    EXPECT_EQ(engine.Mensagem(), QStringLiteral("Não existem trabalhos para concluir."));
-    EXPECT_FALSE(engine.Tudofeito());
+    EXPECT_FALSE(engine->ConcluirTodasPecas(0, doc, 0, corte));
+    EXPECT_EQ(engine->Mensagem(), QStringLiteral("Não existem trabalhos para concluir."));
+    EXPECT_FALSE(engine->Tudofeito());
 }
 
 TEST_P(ConcludeTest, WaitingPiecesAreNotConcluded)
 {
-    EXPECT_FALSE(engine.ConcluirTodasPecas(0, doc, 0, corte));
-    EXPECT_EQ(engine.Mensagem(), QStringLiteral("Não existem trabalhos para concluir."));
+    EXPECT_FALSE(engine->ConcluirTodasPecas(0, doc, 0, corte));
+    EXPECT_EQ(engine->Mensagem(), QStringLiteral("Não existem trabalhos para concluir."));
     EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM WorkHist")), 0);
 }
 
@@ -66,13 +68,13 @@ TEST_P(ConcludeTest, ThePiecesOfAGroupOrOfAPositionOnly)
     const qint32 ofPosition = AddPieceLine(doc, post1, 3, 1, position, 0, 0);
     const qint32 ofOtherLine = AddPieceLine(doc, post1, 3, 1, AddPosition(doc, line2, post1, 1, 1, 0), 0, 0);
 
-    ASSERT_TRUE(InTransaction([&] { return engine.ConcluirTodasPecas(6, 0, 0, corte); }))
-        << engine.Mensagem().toStdString();
+    ASSERT_TRUE(InTransaction([&] { return engine->ConcluirTodasPecas(6, 0, 0, corte); }))
+        << engine->Mensagem().toStdString();
     EXPECT_EQ(State(QStringLiteral("WorkPecaLinha"), QStringLiteral("IdWPecaLin"), inGroup), 2);
     EXPECT_EQ(State(QStringLiteral("WorkPecaLinha"), QStringLiteral("IdWPecaLin"), piece1), -1);
 
-    ASSERT_TRUE(InTransaction([&] { return engine.ConcluirTodasPecas(0, doc, line1, post1); }))
-        << engine.Mensagem().toStdString();
+    ASSERT_TRUE(InTransaction([&] { return engine->ConcluirTodasPecas(0, doc, line1, post1); }))
+        << engine->Mensagem().toStdString();
     EXPECT_EQ(State(QStringLiteral("WorkPecaLinha"), QStringLiteral("IdWPecaLin"), ofPosition), 2);
     EXPECT_EQ(State(QStringLiteral("WorkPeca"), QStringLiteral("IdWPeca"), position), 2);
     EXPECT_EQ(State(QStringLiteral("WorkPecaLinha"), QStringLiteral("IdWPecaLin"), ofOtherLine), 0);
@@ -84,18 +86,18 @@ TEST_P(ConcludeTest, AllPositionsIncludingWaitingOnesThenNothingIsLeft)
     const qint32 post1 = AddPost(QStringLiteral("PECAS"), 1);
     const qint32 typeOne = AddPosition(doc, line1, post1, 1, 1, 0);
 
-    ASSERT_TRUE(InTransaction([&] { return engine.ConcluirTodosProdutos(doc, mont, false, false); }))
-        << engine.Mensagem().toStdString();
-    EXPECT_FALSE(engine.Tudofeito());
+    ASSERT_TRUE(InTransaction([&] { return engine->ConcluirTodosProdutos(doc, mont, false, false); }))
+        << engine->Mensagem().toStdString();
+    EXPECT_FALSE(engine->Tudofeito());
     EXPECT_EQ(State(QStringLiteral("WorkPeca"), QStringLiteral("IdWPeca"), pos1), 2);
     EXPECT_EQ(State(QStringLiteral("WorkPeca"), QStringLiteral("IdWPeca"), pos2), 2);
     EXPECT_EQ(StepState(op1, mont), 2);
 
-    EXPECT_FALSE(engine.ConcluirTodosProdutos(doc, mont, false, false));
-    EXPECT_TRUE(engine.Tudofeito()) << "the screens take that as done";
-    EXPECT_EQ(engine.Mensagem(), QStringLiteral("Não existem Produtos para concluir."));
+    EXPECT_FALSE(engine->ConcluirTodosProdutos(doc, mont, false, false));
+    EXPECT_TRUE(engine->Tudofeito()) << "the screens take that as done";
+    EXPECT_EQ(engine->Mensagem(), QStringLiteral("Não existem Produtos para concluir."));
 
-    EXPECT_FALSE(engine.ConcluirTodosProdutos(doc, post1, false, false)) << "a position of type 1 never counts";
+    EXPECT_FALSE(engine->ConcluirTodosProdutos(doc, post1, false, false)) << "a position of type 1 never counts";
     EXPECT_EQ(State(QStringLiteral("WorkPeca"), QStringLiteral("IdWPeca"), typeOne), 0);
 }
 
@@ -111,14 +113,14 @@ TEST_P(ConcludeTest, ConcludingAllClaimsTheStepsOnceAsOneRegistrationDoes)
     int one = 0;
     {
         const StatementLog log;
-        ASSERT_TRUE(InTransaction([&] { return engine.RegistarPoduto(doc, line1, mont, pos1, 1, Currency(1.0), -1); }))
-            << engine.Mensagem().toStdString();
+        ASSERT_TRUE(InTransaction([&] { return engine->RegistarPoduto(doc, line1, mont, pos1, 1, Currency(1.0), -1); }))
+            << engine->Mensagem().toStdString();
         one = claims(log);
     }
     EXPECT_GT(one, 0);
     const StatementLog log;
-    ASSERT_TRUE(InTransaction([&] { return engine.ConcluirTodosProdutos(doc, mont, false, false); }))
-        << engine.Mensagem().toStdString();
+    ASSERT_TRUE(InTransaction([&] { return engine->ConcluirTodosProdutos(doc, mont, false, false); }))
+        << engine->Mensagem().toStdString();
     EXPECT_EQ(claims(log), one);
     EXPECT_EQ(State(QStringLiteral("WorkPeca"), QStringLiteral("IdWPeca"), pos1), 2);
     EXPECT_EQ(State(QStringLiteral("WorkPeca"), QStringLiteral("IdWPeca"), pos2), 2);
@@ -127,8 +129,8 @@ TEST_P(ConcludeTest, ConcludingAllClaimsTheStepsOnceAsOneRegistrationDoes)
 TEST_P(ConcludeTest, APositionRefusedStopsTheLoopButEndsTheGroup)
 {
     Db().Execute(QStringLiteral("UPDATE OrdemProducao SET EstadoOrdem = 0 WHERE IdOrdem = ?"), {op2});
-    EXPECT_FALSE(InTransaction([&] { return engine.ConcluirTodosProdutos(doc, mont, false, false); }));
-    EXPECT_EQ(engine.Mensagem(), QStringLiteral("Existem ordens em estado inválido para esta operação"));
+    EXPECT_FALSE(InTransaction([&] { return engine->ConcluirTodosProdutos(doc, mont, false, false); }));
+    EXPECT_EQ(engine->Mensagem(), QStringLiteral("Existem ordens em estado inválido para esta operação"));
     EXPECT_EQ(
         recorder.events.filter(QRegularExpression(QStringLiteral("^[789]"))),
         (QStringList {QStringLiteral("7:2"), QStringLiteral("8:Processar a Linha %1").arg(pos1), QStringLiteral("9")}));
@@ -141,29 +143,29 @@ TEST_P(ConcludeTest, TheOpenPositionsOfAProductionGroupAtAShippingPost)
     const qint32 group = Db().Scalar(QStringLiteral("SELECT MAX(IdGrupo) FROM PrdGrupo")).toInt();
     Db().Execute(QStringLiteral("UPDATE OrdemProducao SET IdGrupo = ? WHERE IdOrdem = ?"), {group, op1});
 
-    ASSERT_TRUE(InTransaction([&] { return engine.ConcluirTodosProdutos(group, mont, true, true); }))
-        << engine.Mensagem().toStdString();
+    ASSERT_TRUE(InTransaction([&] { return engine->ConcluirTodosProdutos(group, mont, true, true); }))
+        << engine->Mensagem().toStdString();
     EXPECT_EQ(State(QStringLiteral("WorkPeca"), QStringLiteral("IdWPeca"), pos1), 2);
     EXPECT_EQ(State(QStringLiteral("WorkPeca"), QStringLiteral("IdWPeca"), pos2), -1);
     EXPECT_EQ(StepState(op1, mont), -1) << "shipping touches no step";
-    EXPECT_FALSE(engine.ConcluirTodosProdutos(group + 1, mont, true, true));
-    EXPECT_TRUE(engine.Tudofeito());
+    EXPECT_FALSE(engine->ConcluirTodosProdutos(group + 1, mont, true, true));
+    EXPECT_TRUE(engine->Tudofeito());
 }
 
 TEST_P(ConcludeTest, TheFinalPostIsTheHighestRoutePositionThenTheHighestPost)
 {
-    EXPECT_EQ(engine.PostoFinal(doc), mont);
-    EXPECT_EQ(engine.PostoFinal(AddOrder()), 0) << "no route step";
+    EXPECT_EQ(engine->PostoFinal(doc), mont);
+    EXPECT_EQ(engine->PostoFinal(AddOrder()), 0) << "no route step";
 
     AddStep(op2, corte, 3, -1, 0);
-    EXPECT_EQ(engine.PostoFinal(doc), corte) << "position in the route, not the post id";
+    EXPECT_EQ(engine->PostoFinal(doc), corte) << "position in the route, not the post id";
     const qint32 embal = AddPost(QStringLiteral("EMBAL"), 2);
     AddStep(op1, embal, 3, -1, 2);
-    EXPECT_EQ(engine.PostoFinal(doc), embal) << "of the steps at that position, the highest post";
+    EXPECT_EQ(engine->PostoFinal(doc), embal) << "of the steps at that position, the highest post";
 
     Db().Execute(QStringLiteral("DROP TABLE WorkOrdem"));
-    EXPECT_EQ(engine.PostoFinal(doc), -1);
-    EXPECT_TRUE(engine.Mensagem().startsWith(QStringLiteral("(ER)POSTO FINAL:")));
+    EXPECT_EQ(engine->PostoFinal(doc), -1);
+    EXPECT_TRUE(engine->Mensagem().startsWith(QStringLiteral("(ER)POSTO FINAL:")));
 }
 
 VORTA_INSTANTIATE_ENGINES(ConcludeTest);

@@ -13,6 +13,7 @@
 #include <functional>
 #include <utility>
 #include <vector>
+#include <optional>
 
 namespace {
 
@@ -24,7 +25,7 @@ protected:
         StockPlantTest::SetUp();
         if (IsSkipped())
             return;
-        engine.setAdoCn(&Db());
+        engine.emplace(Db(), WorkContext());
     }
     void TearDown() override
     {
@@ -62,8 +63,7 @@ protected:
     Result Run(const std::function<void()> &prepare, const std::vector<Step> &steps, bool stepsLast)
     {
         ClsProdItens::PermitePassosNoFim(stepsLast);
-        ClsProdItens e(WorkContext());
-        e.setAdoCn(&Db());
+        ClsProdItens e(Db(), WorkContext());
         Result r;
         Db().BeginTrans();
         prepare();
@@ -82,7 +82,7 @@ protected:
     }
 
     const QDate workDate {2026, 12, 15};
-    ClsProdItens engine {WorkContext()};
+    std::optional<ClsProdItens> engine;
 };
 
 TEST_P(ConclusionStepsLastTest, EveryFigureAndRefusalIsTheWrittenOrders)
@@ -168,10 +168,10 @@ TEST_P(ConclusionStepsLastTest, AnOrderNotYetInProductionIsConcludedAsWritten)
 {
     for (qint32 op : {op1, op2}) {
         qint32 order = op;
-        ASSERT_TRUE(InTransaction([&] { return poster.AgendarTodasFases(order); })) << poster.MsgErro().toStdString();
+        ASSERT_TRUE(InTransaction([&] { return poster->AgendarTodasFases(order); })) << poster->MsgErro().toStdString();
     }
-    ASSERT_TRUE(InTransaction([&] { return engine.ColocarEncomendaLinha(doc, mont, 2); }))
-        << engine.Mensagem().toStdString();
+    ASSERT_TRUE(InTransaction([&] { return engine->ColocarEncomendaLinha(doc, mont, 2); }))
+        << engine->Mensagem().toStdString();
     const std::vector<Step> steps {[this](ClsProdItens &e) { return Conclude(e); }};
     const Result written = Run([] {}, steps, false);
     const Result last = Run([] {}, steps, true);
@@ -249,9 +249,9 @@ TEST_P(ConclusionStepsLastTest, TheStepsAreFreeWhileTheProductionIsWritten)
         ++orders;
         freeWhileWriting += free() ? 1 : 0;
     };
-    engine.setEventos(&probe);
+    engine->setEventos(&probe);
     Db().BeginTrans();
-    ASSERT_TRUE(Conclude(engine)) << engine.Mensagem().toStdString();
+    ASSERT_TRUE(Conclude(*engine)) << engine->Mensagem().toStdString();
     EXPECT_EQ(orders, 2);
     EXPECT_EQ(freeWhileWriting, 2);
     EXPECT_FALSE(free());
@@ -287,15 +287,14 @@ protected:
             }
         } probe;
         probe.once = [&] {
-            ClsProdItens e(WorkContext());
-            e.setAdoCn(&other);
+            ClsProdItens e(other, WorkContext());
             Transaction t(other);
             ASSERT_TRUE(e.RegistarPoduto(doc, line1, mont, pos1, operation, Currency(qt), -1))
                 << e.Mensagem().toStdString();
             t.Commit();
         };
-        engine.setEventos(&probe);
-        ASSERT_TRUE(InTransaction([&] { return Conclude(engine); })) << engine.Mensagem().toStdString();
+        engine->setEventos(&probe);
+        ASSERT_TRUE(InTransaction([&] { return Conclude(*engine); })) << engine->Mensagem().toStdString();
     }
 };
 

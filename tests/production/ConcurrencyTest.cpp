@@ -19,8 +19,7 @@ protected:
         if (Engine() != TestEngine::PostgreSQL)
             GTEST_SKIP() << "SQLite lets one writer at a time in: nothing runs side by side";
         Db().Execute(QStringLiteral("UPDATE OrdemProducao SET EstadoOrdem = 3"));
-        ClsProdItens put(ContextoTrabalhoTerminal());
-        put.setAdoCn(&Db());
+        ClsProdItens put(Db(), ContextoTrabalhoTerminal());
         ASSERT_TRUE(put.ColocarEncomendaLinha(doc, corte, 0));
     }
 };

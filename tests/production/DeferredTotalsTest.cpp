@@ -19,6 +19,7 @@
 #include <functional>
 #include <iterator>
 #include <vector>
+#include <optional>
 
 namespace {
 
@@ -30,7 +31,7 @@ protected:
         StockPlantTest::SetUp();
         if (IsSkipped())
             return;
-        engine.setAdoCn(&Db());
+        engine.emplace(Db(), WorkContext());
     }
     void TearDown() override
     {
@@ -44,16 +45,16 @@ protected:
     {
         for (qint32 op : {op1, op2}) {
             qint32 order = op;
-            ASSERT_TRUE(InTransaction([&] { return poster.AgendarTodasFases(order); }))
-                << poster.MsgErro().toStdString();
+            ASSERT_TRUE(InTransaction([&] { return poster->AgendarTodasFases(order); }))
+                << poster->MsgErro().toStdString();
         }
-        ASSERT_TRUE(engine.ColocarEncomendaLinha(doc, corte, 0)) << engine.Mensagem().toStdString();
+        ASSERT_TRUE(engine->ColocarEncomendaLinha(doc, corte, 0)) << engine->Mensagem().toStdString();
     }
     void ScheduleAndCut()
     {
         Schedule();
-        ASSERT_TRUE(InTransaction([&] { return engine.ConcluirTodasPecas(0, doc, 0, corte); }))
-            << engine.Mensagem().toStdString();
+        ASSERT_TRUE(InTransaction([&] { return engine->ConcluirTodasPecas(0, doc, 0, corte); }))
+            << engine->Mensagem().toStdString();
     }
 
     // Whether another terminal can change the product's rows (Produto and ArmProd) at once.
@@ -84,9 +85,9 @@ protected:
         AcumuladosAdiados::Permite(deferred);
         Outcome o;
         Db().BeginTrans();
-        o.ok = engine.ConcluirTodosProdutos(doc, mont, false, false) &&
-            engine.ProcessarStockEncomenda(doc, QDate(2026, 12, 15));
-        o.message = engine.Mensagem();
+        o.ok = engine->ConcluirTodosProdutos(doc, mont, false, false) &&
+            engine->ProcessarStockEncomenda(doc, QDate(2026, 12, 15));
+        o.message = engine->Mensagem();
         o.rows = Rows();
         Db().RollbackTrans();
         return o;
@@ -111,7 +112,7 @@ protected:
         EXPECT_EQ(Rows(), before);
     }
 
-    ClsProdItens engine {WorkContext()};
+    std::optional<ClsProdItens> engine;
 };
 
 TEST_P(DeferredTotalsTest, BothProductionOrdersOfTheOrder)
@@ -160,9 +161,9 @@ TEST_P(DeferredTotalsTest, TheSharedRowsAreFreeUntilTheEndOfTheRegistration)
         // The registration's own object stays inactive under this one, which keeps its
         // statements to the Fecha below.
         AcumuladosAdiados totals(Db());
-        ASSERT_TRUE(engine.ConcluirTodosProdutos(doc, mont, false, false) &&
-                    engine.ProcessarStockEncomenda(doc, QDate(2026, 12, 15)))
-            << engine.Mensagem().toStdString();
+        ASSERT_TRUE(engine->ConcluirTodosProdutos(doc, mont, false, false) &&
+                    engine->ProcessarStockEncomenda(doc, QDate(2026, 12, 15)))
+            << engine->Mensagem().toStdString();
         for (const qint32 product : {mdf, orla, dobradica, armario})
             EXPECT_TRUE(free(product)) << product;
         ASSERT_TRUE(totals.Fecha()) << totals.DescErro().toStdString();
@@ -195,9 +196,9 @@ TEST_P(DeferredTotalsTest, AnIssueAfterTheFirstOrdersValuationCarriesTheNewAvera
     ScheduleAndCut();
     ExpectTheSameWithAndWithout(true);
     Db().BeginTrans();
-    ASSERT_TRUE(engine.ConcluirTodosProdutos(doc, mont, false, false) &&
-                engine.ProcessarStockEncomenda(doc, QDate(2026, 12, 15)))
-        << engine.Mensagem().toStdString();
+    ASSERT_TRUE(engine->ConcluirTodosProdutos(doc, mont, false, false) &&
+                engine->ProcessarStockEncomenda(doc, QDate(2026, 12, 15)))
+        << engine->Mensagem().toStdString();
     QList<double> costs;
     for (Recordset rs = Db().Query(QStringLiteral("SELECT CustoVendaMov FROM Movimento WHERE IdProduto = ? "
                                                   "AND TipoOpMov = 5 AND IdDocQtMov > 0 ORDER BY IdMov"),
@@ -216,7 +217,7 @@ TEST_P(DeferredTotalsTest, AGuardThatFailsRefusesTheWholeRegistration)
     Db().Execute(QStringLiteral("UPDATE Produto SET QtResProdProduto = 1 WHERE IdProduto = ?"), {mdf});
     ExpectTheSameWithAndWithout(false);
     Register(true);
-    EXPECT_EQ(engine.Mensagem(), QStringLiteral("FALHA AO ACTUALIZAR QUANTIDADE RESERVADA DO PRODUTO:MDF19"));
+    EXPECT_EQ(engine->Mensagem(), QStringLiteral("FALHA AO ACTUALIZAR QUANTIDADE RESERVADA DO PRODUTO:MDF19"));
 }
 
 // Two registrations that consume the same material on two connections: the second writes
@@ -245,8 +246,7 @@ TEST_P(DeferredTotalsTest, TwoRegistrationsInterleavedOnTheSameMaterialAreBothEx
             type.setadoNum(&db);
             type.setContexto(ContextoTrabalhoTerminal());
             ASSERT_TRUE(type.CarregaDocumento(0, QStringLiteral("CPR"))) << type.DescErro().toStdString();
-            ClsAutoDocProd writer(ContextoTrabalhoTerminal());
-            writer.setAdoCn(&db);
+            ClsAutoDocProd writer(db, ContextoTrabalhoTerminal());
             writer.setDocData(QDate(2026, 12, 15));
             ASSERT_TRUE(writer.GeraDocumentoProducao(type, order, phase, 0, Currency()))
                 << writer.MsgErro().toStdString();
@@ -300,12 +300,12 @@ protected:
             Db().Execute(QString::fromUtf8(c.prepare), {armario});
         o.ok = true;
         for (const auto &action : c.actions) {
-            if (!action(engine, *this)) {
+            if (!action(*engine, *this)) {
                 o.ok = false;
                 break;
             }
         }
-        o.message = engine.Mensagem();
+        o.message = engine->Mensagem();
         o.rows = Rows() + WorkRows();
         Db().RollbackTrans();
         return o;
@@ -403,14 +403,14 @@ TEST_P(DeferredTotalsOfWork, TheFirstCutLeavesTheSharedRowsFreeUntilItsEnd)
     } probe;
     QList<bool> freeOnTheWay;
     probe.atTheLastStep = [&] { freeOnTheWay << Free(other, armario); };
-    engine.setEventos(&probe);
+    engine->setEventos(&probe);
     Db().BeginTrans();
-    ASSERT_TRUE(Cut(engine, 4)) << engine.Mensagem().toStdString();
+    ASSERT_TRUE(Cut(*engine, 4)) << engine->Mensagem().toStdString();
     EXPECT_EQ(freeOnTheWay, QList<bool> {true});
     EXPECT_FALSE(Free(other, armario));
     EXPECT_EQ(OrderState(op1), 3);
     Db().RollbackTrans();
-    engine.setEventos(nullptr);
+    engine->setEventos(nullptr);
 }
 
 // Outside a registration, and with the deferral turned off, every statement runs at its

@@ -24,8 +24,7 @@ protected:
     // One write of a terminal in its own transaction; the engine's text on a refusal.
     bool Write(const std::function<bool(ClsProdItens &)> &work)
     {
-        ClsProdItens engine(ContextoTrabalho {workDate, QStringLiteral("ANA"), 1});
-        engine.setAdoCn(&Db());
+        ClsProdItens engine(Db(), ContextoTrabalho {workDate, QStringLiteral("ANA"), 1});
         const bool done = InTransaction([&] { return work(engine); });
         message = engine.Mensagem();
         return done;

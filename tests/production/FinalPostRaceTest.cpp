@@ -67,8 +67,7 @@ TEST_P(FinalPostRaceTest, OfTwoConclusionsOfAnOrderWithOpenPositionsExactlyOneIs
 // only the production orders themselves can.
 TEST_P(FinalPostRaceTest, OfTwoConclusionsOfAnOrderWithItsPositionsDoneExactlyOneIsPosted)
 {
-    ClsProdItens engine(ContextoTrabalhoTerminal());
-    engine.setAdoCn(&Db());
+    ClsProdItens engine(Db(), ContextoTrabalhoTerminal());
     ASSERT_TRUE(InTransaction([&] { return engine.ConcluirTodosProdutos(doc, mont, false, false); }))
         << engine.Mensagem().toStdString();
     ExpectOnePosting(true, [this](ClsProdItens &e) { return Conclude(e); });
@@ -79,8 +78,7 @@ TEST_P(FinalPostRaceTest, OfTwoConclusionsOfAnOrderWithItsPositionsDoneExactlyOn
 // the document writer.
 TEST_P(FinalPostRaceTest, OfTwoProductionRegistrationsOfAnOrderExactlyOneIsPosted)
 {
-    ClsProdItens engine(ContextoTrabalhoTerminal());
-    engine.setAdoCn(&Db());
+    ClsProdItens engine(Db(), ContextoTrabalhoTerminal());
     ASSERT_TRUE(InTransaction([&] { return engine.ConcluirTodosProdutos(doc, mont, false, false); }))
         << engine.Mensagem().toStdString();
     ExpectOnePosting(true, [this](ClsProdItens &e) { return e.ProcessarStockEncomenda(doc, workDate); });

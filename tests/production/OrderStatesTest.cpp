@@ -22,7 +22,7 @@ protected:
 
     bool Change(int from, int to, qint32 order, double factor = 1, bool ignoreSent = false)
     {
-        return poster.MudaEstadoOrdem(from, to, order, factor, date, false, false, ignoreSent);
+        return poster->MudaEstadoOrdem(from, to, order, factor, date, false, false, ignoreSent);
     }
     void SetState(qint32 order, int state)
     {
@@ -51,7 +51,7 @@ TEST_P(OrderStatesTest, EveryPairOfStatesPassesOrIsRefusedAsTheTransitionTableSa
             Transaction t(Db());
             SetState(op1, from);
             const bool passes = to >= 0 && to <= 6 && allowed.contains(from * 10 + to);
-            EXPECT_EQ(Change(from, to, op1), passes) << poster.MsgErro().toStdString();
+            EXPECT_EQ(Change(from, to, op1), passes) << poster->MsgErro().toStdString();
             if (passes) {
                 EXPECT_EQ(OrderState(op1), to);
                 EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM InfoBase WHERE LocalST = 10 AND IdRefST = ? "
@@ -63,7 +63,7 @@ TEST_P(OrderStatesTest, EveryPairOfStatesPassesOrIsRefusedAsTheTransitionTableSa
                         .toString();
                 EXPECT_EQ(end.isEmpty(), to != 5 && to != 6) << end.toStdString();
             } else {
-                EXPECT_EQ(poster.MsgErro(), InvalidTransition);
+                EXPECT_EQ(poster->MsgErro(), InvalidTransition);
                 EXPECT_EQ(OrderState(op1), from);
                 EXPECT_EQ(AuditRows(op1), 0);
             }
@@ -81,7 +81,7 @@ TEST_P(OrderStatesTest, StatesOutsideTheTableAreRefusedEvenWhereTheirDigitsReadA
         Transaction t(Db());
         SetState(op1, from);
         EXPECT_FALSE(Change(from, to, op1));
-        EXPECT_EQ(poster.MsgErro(), InvalidTransition);
+        EXPECT_EQ(poster->MsgErro(), InvalidTransition);
         EXPECT_EQ(OrderState(op1), from);
         EXPECT_EQ(AuditRows(op1), 0);
         t.Rollback();
@@ -133,11 +133,11 @@ TEST_P(OrderStatesTest, EachConditionOfTheTableRefusesWithItsText)
         const bool ok = Change(c.from, c.to, op1, 1, c.ignoreSent);
         if (c.message) {
             EXPECT_FALSE(ok);
-            EXPECT_EQ(poster.MsgErro(), QString::fromUtf8(c.message));
+            EXPECT_EQ(poster->MsgErro(), QString::fromUtf8(c.message));
             EXPECT_EQ(OrderState(op1), c.from) << "the state row is not touched when the check fails";
             EXPECT_EQ(AuditRows(op1), 0);
         } else {
-            EXPECT_TRUE(ok) << poster.MsgErro().toStdString();
+            EXPECT_TRUE(ok) << poster->MsgErro().toStdString();
             EXPECT_EQ(OrderState(op1), c.to);
         }
         t.Rollback();
@@ -153,7 +153,7 @@ TEST_P(OrderStatesTest, ConfirmingScalesThePlanByTheFactorAndReturningTakesItOff
     Db().Execute(QStringLiteral("INSERT INTO OrdemFase_Pessoa (IdFase, Tempo, Quantidade) VALUES (?, 3, 2)"), {phase1});
     SetState(op1, 0);
 
-    ASSERT_TRUE(Change(0, 1, op1, 2)) << poster.MsgErro().toStdString();
+    ASSERT_TRUE(Change(0, 1, op1, 2)) << poster->MsgErro().toStdString();
     EXPECT_EQ(OrderState(op1), 1);
     EXPECT_DOUBLE_EQ(
         Figure(QStringLiteral("OrdemProducao"), QStringLiteral("FactorOrdem"), QStringLiteral("IdOrdem = ?"), {op1}),
@@ -191,7 +191,7 @@ TEST_P(OrderStatesTest, ConfirmingScalesThePlanByTheFactorAndReturningTakesItOff
                      10)
         << "another order's phases keep their plan";
 
-    ASSERT_TRUE(Change(1, 0, op1, 2)) << poster.MsgErro().toStdString();
+    ASSERT_TRUE(Change(1, 0, op1, 2)) << poster->MsgErro().toStdString();
     EXPECT_EQ(OrderState(op1), 0);
     EXPECT_DOUBLE_EQ(inQt(mdf, "Qt"), 3);
     EXPECT_DOUBLE_EQ(inQt(orla, "QtuFaseIN"), 5);
@@ -212,7 +212,7 @@ TEST_P(OrderStatesTest, AFactorThatDoesNotDivideEvenlyComesBackExactly)
 {
     // Whole quantities divided on SQLite must not be cut to whole numbers.
     SetState(op1, 1);
-    ASSERT_TRUE(Change(1, 0, op1, 4)) << poster.MsgErro().toStdString();
+    ASSERT_TRUE(Change(1, 0, op1, 4)) << poster->MsgErro().toStdString();
     EXPECT_DOUBLE_EQ(
         Figure(QStringLiteral("OrdemFase_In"), QStringLiteral("Qt"), QStringLiteral("IdFase = ?"), {phase1}), 0.75);
     EXPECT_DOUBLE_EQ(
@@ -229,7 +229,7 @@ TEST_P(OrderStatesTest, InternalConsumptionIsWrittenOnTheOriginPhaseOrRefusedWhe
     SetState(op1, 0);
     {
         Transaction t(Db());
-        ASSERT_TRUE(Change(0, 1, op1, 1)) << poster.MsgErro().toStdString();
+        ASSERT_TRUE(Change(0, 1, op1, 1)) << poster->MsgErro().toStdString();
         EXPECT_DOUBLE_EQ(Figure(QStringLiteral("OrdemFase_Out"), QStringLiteral("QtConsumida"),
                                 QStringLiteral("IdFase = ?"), {phase1}),
                          5);
@@ -240,48 +240,48 @@ TEST_P(OrderStatesTest, InternalConsumptionIsWrittenOnTheOriginPhaseOrRefusedWhe
     }
     Db().Execute(QStringLiteral("UPDATE OrdemFase_Out SET Qt = 4 WHERE IdFase = ?"), {phase1});
     EXPECT_FALSE(Change(0, 1, op1, 1));
-    EXPECT_EQ(poster.MsgErro(), QStringLiteral("Falha no registo consumos internos !"));
+    EXPECT_EQ(poster->MsgErro(), QStringLiteral("Falha no registo consumos internos !"));
 }
 
 TEST_P(OrderStatesTest, ConfirmationRefusalsAfterTheStateWasWritten)
 {
     SetState(op1, 0);
     EXPECT_FALSE(Change(0, 1, op1, 0));
-    EXPECT_EQ(poster.MsgErro(), QStringLiteral("FACTOR ORDEM (= 0) É INVÁLIDO"));
+    EXPECT_EQ(poster->MsgErro(), QStringLiteral("FACTOR ORDEM (= 0) É INVÁLIDO"));
     EXPECT_EQ(OrderState(op1), 1) << "the caller rolls back";
-    EXPECT_FALSE(poster.ReferenciasInvalidas());
+    EXPECT_FALSE(poster->ReferenciasInvalidas());
 
     SetState(op1, 0);
     ConfigGlobal().setRefInvalida(QStringLiteral("mdf"));
     EXPECT_FALSE(Change(0, 1, op1, 1));
-    EXPECT_EQ(poster.MsgErro(), QStringLiteral("Ordem de produção com referências inválidas."));
-    EXPECT_TRUE(poster.ReferenciasInvalidas());
-    EXPECT_FALSE(poster.CircuitoErro());
+    EXPECT_EQ(poster->MsgErro(), QStringLiteral("Ordem de produção com referências inválidas."));
+    EXPECT_TRUE(poster->ReferenciasInvalidas());
+    EXPECT_FALSE(poster->CircuitoErro());
 
     ConfigGlobal().setRefInvalida({});
     SetState(op1, 0);
     Db().Execute(QStringLiteral("DELETE FROM WorkOrdem WHERE IdOrdem = ?"), {op1});
-    poster.setCircuito(true);
+    poster->setCircuito(true);
     EXPECT_FALSE(Change(0, 1, op1, 1));
-    EXPECT_EQ(poster.MsgErro(), QStringLiteral("Ordem de produção sem circuito de trabalho definido."));
-    EXPECT_TRUE(poster.CircuitoErro());
-    EXPECT_FALSE(poster.ReferenciasInvalidas());
+    EXPECT_EQ(poster->MsgErro(), QStringLiteral("Ordem de produção sem circuito de trabalho definido."));
+    EXPECT_TRUE(poster->CircuitoErro());
+    EXPECT_FALSE(poster->ReferenciasInvalidas());
 
     SetState(op1, 0);
     AddStep(op1, corte, 1, -1, 0);
-    EXPECT_TRUE(Change(0, 1, op1, 1)) << "route steps are a circuit: " << poster.MsgErro().toStdString();
-    EXPECT_FALSE(poster.CircuitoErro());
+    EXPECT_TRUE(Change(0, 1, op1, 1)) << "route steps are a circuit: " << poster->MsgErro().toStdString();
+    EXPECT_FALSE(poster->CircuitoErro());
 
     SetState(op1, 0);
     Db().Execute(QStringLiteral("DELETE FROM OrdemFase_Out WHERE IdFase = ?"), {phase1});
     EXPECT_FALSE(Change(0, 1, op1, 1));
-    EXPECT_EQ(poster.MsgErro(), QStringLiteral("Falha no acesso á tabela de saídas finais!"));
+    EXPECT_EQ(poster->MsgErro(), QStringLiteral("Falha no acesso á tabela de saídas finais!"));
 }
 
 TEST_P(OrderStatesTest, AnOrderThatDoesNotExistFailsWithoutATextOrAnAuditRow)
 {
     EXPECT_FALSE(Change(3, 4, 9999));
-    EXPECT_EQ(poster.MsgErro(), QString());
+    EXPECT_EQ(poster->MsgErro(), QString());
     EXPECT_EQ(AuditRows(9999), 0);
 }
 
@@ -290,10 +290,10 @@ TEST_P(OrderStatesTest, ReturningFrom2ResetsEveryPhaseAndNeedsAFactor)
     SetState(op1, 2);
     SetSituation(phase1, 3);
     EXPECT_FALSE(Change(2, 0, op1, 0));
-    EXPECT_EQ(poster.MsgErro(), QStringLiteral("FACTOR ORDEM (= 0) É INVÁLIDO"));
+    EXPECT_EQ(poster->MsgErro(), QStringLiteral("FACTOR ORDEM (= 0) É INVÁLIDO"));
 
     SetState(op1, 2);
-    ASSERT_TRUE(Change(2, 0, op1, 1)) << poster.MsgErro().toStdString();
+    ASSERT_TRUE(Change(2, 0, op1, 1)) << poster->MsgErro().toStdString();
     EXPECT_EQ(OrderState(op1), 0);
     EXPECT_EQ(Situation(phase1), 0);
 }
@@ -302,7 +302,7 @@ TEST_P(OrderStatesTest, ConcludingAnOrderWithoutPhasesInProductionOnlyChangesThe
 {
     SetState(op1, 3);
     posterEvents.events.clear();
-    ASSERT_TRUE(Change(3, 5, op1)) << poster.MsgErro().toStdString();
+    ASSERT_TRUE(Change(3, 5, op1)) << poster->MsgErro().toStdString();
     EXPECT_EQ(posterEvents.events,
               (QStringList {QStringLiteral("B:3"), QStringLiteral("E:Validar a alteração de estado."),
                             QStringLiteral("E:Registar a alteração de estado."),
@@ -325,7 +325,7 @@ TEST_P(OrderStatesTest, BackTo2CancelsThePhasesInProductionAndTakesTheirQuantiti
     SetSituation(phase1, 2);
     SetState(op1, 3);
 
-    ASSERT_TRUE(Change(3, 2, op1)) << poster.MsgErro().toStdString();
+    ASSERT_TRUE(Change(3, 2, op1)) << poster->MsgErro().toStdString();
     EXPECT_EQ(Situation(phase1), 3);
     EXPECT_DOUBLE_EQ(Stock(mdf, QStringLiteral("QtResProdProduto")), 0);
     EXPECT_DOUBLE_EQ(Stock(mdf, QStringLiteral("QtResProdProduto"), 1), 0);

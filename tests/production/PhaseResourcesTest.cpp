@@ -21,6 +21,8 @@
 
 #include <QDate>
 
+#include <optional>
+
 namespace {
 
 // Production order 1 (confirmed) with phase 11 (scheduled), which makes 5 of product 2.
@@ -44,6 +46,7 @@ protected:
         Exec("INSERT INTO OrdemFase (IdFase, IdOrdem, NumFase, SituacaoFase) VALUES (11, 1, 1, 1)");
         Exec("INSERT INTO OrdemFase_Out (IdFase, NumFase, NumLinha, IdProduto, IdArmazem, Qt) VALUES (11, 1, 1, 2, 1, "
              "5)");
+        ms.emplace(Db(), ContextoTrabalho {QDate(2026, 12, 14), QStringLiteral("ANA")});
     }
     void TearDown() override
     {
@@ -58,13 +61,11 @@ protected:
 
     bool Regista(qint32 pessoa, qint32 equipamento, double tempo)
     {
-        ms.setAdoST(&Db());
-        return ms.ActualizarRecursosPessoa(pessoa, 1, 11, QDate(2026, 12, 14), equipamento, Currency(tempo));
+        return ms->ActualizarRecursosPessoa(pessoa, 1, 11, QDate(2026, 12, 14), equipamento, Currency(tempo));
     }
     bool Anula(qint32 pessoa, qint32 equipamento, double tempo)
     {
-        ms.setAdoST(&Db());
-        return ms.AnularRecursosPessoa(1, 11, pessoa, equipamento, Currency(tempo));
+        return ms->AnularRecursosPessoa(1, 11, pessoa, equipamento, Currency(tempo));
     }
 
     // "line|kind|who|real|planned|user" of every line of the table, by line number.
@@ -90,7 +91,7 @@ protected:
     QStringList Equipamentos() { return Linhas("OrdemFase_Equip", "TipoEquip", "IdEquip"); }
 
     // The operator and work date SetUp gives the terminal.
-    clsMoveStockProducao ms {ContextoTrabalho {QDate(2026, 12, 14), QStringLiteral("ANA")}};
+    std::optional<clsMoveStockProducao> ms;
 };
 
 TEST_P(PhaseResourcesTest, RecordingTimePutsThePhaseInProductionAndAddsToOneLineEach)
@@ -99,7 +100,7 @@ TEST_P(PhaseResourcesTest, RecordingTimePutsThePhaseInProductionAndAddsToOneLine
     Exec("INSERT INTO OrdemFase_Pessoa (IdFase, NumFase, NumLinha, TipoPessoa, IdPessoa, Tempo, TempoTmp) "
          "VALUES (11, 1, 5, 1, 9, 10, 3)");
 
-    ASSERT_TRUE(Regista(7, 0, 1.5)) << ms.MsgErro().toStdString();
+    ASSERT_TRUE(Regista(7, 0, 1.5)) << ms->MsgErro().toStdString();
     EXPECT_EQ(Conta("SELECT EstadoOrdem FROM OrdemProducao WHERE IdOrdem = 1"), 3);
     EXPECT_EQ(Conta("SELECT SituacaoFase FROM OrdemFase WHERE IdFase = 11"), 2);
     EXPECT_EQ(Pessoas(), (QStringList {QStringLiteral("5|1|9|0|10|1|"), QStringLiteral("6|1|7|1.5|0|1|SYS")}));
@@ -112,8 +113,8 @@ TEST_P(PhaseResourcesTest, RecordingTimePutsThePhaseInProductionAndAddsToOneLine
 
     // The same person again, now with equipment 4: the person's line grows, the equipment
     // gets line 1 of its own table with the same time.
-    ASSERT_TRUE(Regista(7, 4, 2.25)) << ms.MsgErro().toStdString();
-    ASSERT_TRUE(Regista(9, 4, 0.75)) << ms.MsgErro().toStdString();
+    ASSERT_TRUE(Regista(7, 4, 2.25)) << ms->MsgErro().toStdString();
+    ASSERT_TRUE(Regista(9, 4, 0.75)) << ms->MsgErro().toStdString();
     EXPECT_EQ(Pessoas(), (QStringList {QStringLiteral("5|1|9|0.75|10|1|"), QStringLiteral("6|1|7|3.75|0|1|SYS")}));
     EXPECT_EQ(Equipamentos(), QStringList {QStringLiteral("1|1|4|3|0|1|SYS")});
     EXPECT_EQ(Conta("SELECT COUNT(*) FROM OrdemFase_Pessoa WHERE TempoTmp <> 0 OR QuantidadeTmp <> 0"), 0);
@@ -141,7 +142,7 @@ TEST_P(PhaseResourcesTest, RefusedRecordingsWriteNoLine)
         if (*c.preparar)
             Exec(c.preparar);
         EXPECT_FALSE(Regista(7, 4, c.tempo));
-        EXPECT_EQ(ms.MsgErro(), c.texto);
+        EXPECT_EQ(ms->MsgErro(), c.texto);
         EXPECT_TRUE(Pessoas().isEmpty());
         EXPECT_TRUE(Equipamentos().isEmpty());
         EXPECT_NE(Conta("SELECT SituacaoFase FROM OrdemFase WHERE IdFase = 11"), 2)
@@ -154,15 +155,15 @@ TEST_P(PhaseResourcesTest, TakingTimeOffKeepsPlannedLinesAndDeletesEmptyOnes)
 {
     Exec("INSERT INTO OrdemFase_Pessoa (IdFase, NumFase, NumLinha, TipoPessoa, IdPessoa, Tempo) VALUES (11, 1, 1, 1, "
          "9, 10)");
-    ASSERT_TRUE(Regista(7, 4, 3)) << ms.MsgErro().toStdString();
-    ASSERT_TRUE(Regista(9, 0, 1)) << ms.MsgErro().toStdString();
+    ASSERT_TRUE(Regista(7, 4, 3)) << ms->MsgErro().toStdString();
+    ASSERT_TRUE(Regista(9, 0, 1)) << ms->MsgErro().toStdString();
 
-    ASSERT_TRUE(Anula(7, 4, 1)) << ms.MsgErro().toStdString();
+    ASSERT_TRUE(Anula(7, 4, 1)) << ms->MsgErro().toStdString();
     EXPECT_EQ(Pessoas(), (QStringList {QStringLiteral("1|1|9|1|10|1|"), QStringLiteral("2|1|7|2|0|1|SYS")}));
     EXPECT_EQ(Equipamentos(), QStringList {QStringLiteral("1|1|4|2|0|1|SYS")});
 
-    ASSERT_TRUE(Anula(7, 4, 2)) << ms.MsgErro().toStdString();
-    ASSERT_TRUE(Anula(9, 0, 1)) << ms.MsgErro().toStdString();
+    ASSERT_TRUE(Anula(7, 4, 2)) << ms->MsgErro().toStdString();
+    ASSERT_TRUE(Anula(9, 0, 1)) << ms->MsgErro().toStdString();
     EXPECT_EQ(Pessoas(), QStringList {QStringLiteral("1|1|9|0|10|1|")})
         << "the planned line stays, the recorded one goes";
     EXPECT_TRUE(Equipamentos().isEmpty());
@@ -170,7 +171,7 @@ TEST_P(PhaseResourcesTest, TakingTimeOffKeepsPlannedLinesAndDeletesEmptyOnes)
 
 TEST_P(PhaseResourcesTest, RefusedTakingOffLeavesTheLines)
 {
-    ASSERT_TRUE(Regista(7, 4, 2)) << ms.MsgErro().toStdString();
+    ASSERT_TRUE(Regista(7, 4, 2)) << ms->MsgErro().toStdString();
     const QStringList pessoas = Pessoas();
     const QStringList equipamentos = Equipamentos();
     struct Caso
@@ -196,7 +197,7 @@ TEST_P(PhaseResourcesTest, RefusedTakingOffLeavesTheLines)
         if (*c.preparar)
             Exec(c.preparar);
         EXPECT_FALSE(Anula(c.pessoa, 4, c.tempo));
-        EXPECT_EQ(ms.MsgErro(), c.texto);
+        EXPECT_EQ(ms->MsgErro(), c.texto);
         t.Rollback();
         EXPECT_EQ(Pessoas(), pessoas);
         EXPECT_EQ(Equipamentos(), equipamentos);
@@ -206,9 +207,9 @@ TEST_P(PhaseResourcesTest, RefusedTakingOffLeavesTheLines)
     Exec("UPDATE OrdemProducao SET EstadoOrdem = 5");
     qint32 equipamento = 4;
     Currency demais(3.0), tempo(0.5);
-    EXPECT_FALSE(ms.AnularRecursosEquipamentos(11, equipamento, demais));
-    EXPECT_EQ(ms.MsgErro(), QStringLiteral("FALHA AO ACTUALIZAR A LINHA DE EQUIPAMENTOS"));
-    ASSERT_TRUE(ms.AnularRecursosEquipamentos(11, equipamento, tempo)) << ms.MsgErro().toStdString();
+    EXPECT_FALSE(ms->AnularRecursosEquipamentos(11, equipamento, demais));
+    EXPECT_EQ(ms->MsgErro(), QStringLiteral("FALHA AO ACTUALIZAR A LINHA DE EQUIPAMENTOS"));
+    ASSERT_TRUE(ms->AnularRecursosEquipamentos(11, equipamento, tempo)) << ms->MsgErro().toStdString();
     EXPECT_EQ(Equipamentos(), QStringList {QStringLiteral("1|1|4|1.5|0|1|SYS")});
     EXPECT_EQ(equipamento, 4);
     EXPECT_EQ(tempo, Currency(0.5));

@@ -15,7 +15,7 @@ protected:
         const qint32 order = phase == phase1 ? op1 : op2;
         const int number =
             Db().Scalar(QStringLiteral("SELECT NumFase FROM OrdemFase WHERE IdFase = ?"), {phase}).toInt();
-        return poster.MudaSituacaoFase(orderState, from, to, number, phase, order, date, internal, optional);
+        return poster->MudaSituacaoFase(orderState, from, to, number, phase, order, date, internal, optional);
     }
     double Reserved(qint32 product, qint32 warehouse = 0)
     {
@@ -42,7 +42,7 @@ TEST_P(PhaseSituationsTest, RefusedMovesChangeNothingAndSayWhy)
             SCOPED_TRACE(QStringLiteral("%1 -> %2").arg(from).arg(to).toStdString());
             SetSituation(phase1, from);
             EXPECT_FALSE(Move(phase1, from, to));
-            EXPECT_EQ(poster.MsgErro(), cell == '1' ? InvalidForSituation : NotAllowed);
+            EXPECT_EQ(poster->MsgErro(), cell == '1' ? InvalidForSituation : NotAllowed);
             EXPECT_EQ(Situation(phase1), from);
         }
     }
@@ -62,7 +62,7 @@ TEST_P(PhaseSituationsTest, RefusedMovesChangeNothingAndSayWhy)
         SCOPED_TRACE(QStringLiteral("order %1, %2 -> %3").arg(o.orderState).arg(o.from).arg(o.to).toStdString());
         SetSituation(phase1, 0);
         EXPECT_FALSE(Move(phase1, o.from, o.to, o.orderState));
-        EXPECT_EQ(poster.MsgErro(), o.message);
+        EXPECT_EQ(poster->MsgErro(), o.message);
         EXPECT_EQ(Situation(phase1), 0);
         EXPECT_DOUBLE_EQ(Reserved(mdf), 0);
     }
@@ -78,7 +78,7 @@ TEST_P(PhaseSituationsTest, SchedulingReservesTheOpenExternalInputsAndLaunchingR
     AddInput(phase2, mdf, 9, 1, 2); // made by a phase 2
 
     posterEvents.events.clear();
-    ASSERT_TRUE(Move(phase2, 0, 1)) << poster.MsgErro().toStdString();
+    ASSERT_TRUE(Move(phase2, 0, 1)) << poster->MsgErro().toStdString();
     EXPECT_EQ(Situation(phase2), 1);
     EXPECT_DOUBLE_EQ(Reserved(orla), 10);
     EXPECT_DOUBLE_EQ(Reserved(orla, 1), 10);
@@ -89,7 +89,7 @@ TEST_P(PhaseSituationsTest, SchedulingReservesTheOpenExternalInputsAndLaunchingR
               (QStringList {QStringLiteral("B:3"), QStringLiteral("E:Validar a mudança de estado."),
                             QStringLiteral("E:Actualizar Situaçao da Fase."), QStringLiteral("S")}));
 
-    ASSERT_TRUE(Move(phase2, 1, 0)) << poster.MsgErro().toStdString();
+    ASSERT_TRUE(Move(phase2, 1, 0)) << poster->MsgErro().toStdString();
     EXPECT_EQ(Situation(phase2), 0);
     EXPECT_DOUBLE_EQ(Reserved(orla), 0);
     EXPECT_DOUBLE_EQ(Reserved(dobradica, 1), 0);
@@ -100,37 +100,37 @@ TEST_P(PhaseSituationsTest, AReservationLineThatCannotBeWrittenFailsTheMove)
     // An input from no warehouse has no stock row to reserve on.
     Db().Execute(QStringLiteral("UPDATE OrdemFase_In SET IdArmazem = 0 WHERE IdFase = ?"), {phase1});
     EXPECT_FALSE(Move(phase1, 0, 1));
-    EXPECT_EQ(poster.MsgErro(), QStringLiteral("FALHA AO LANÇAR QUANTIDADES RESERVADAS PARA PRODUÇÃO"));
+    EXPECT_EQ(poster->MsgErro(), QStringLiteral("FALHA AO LANÇAR QUANTIDADES RESERVADAS PARA PRODUÇÃO"));
     EXPECT_EQ(Situation(phase1), 0);
 }
 
 TEST_P(PhaseSituationsTest, ReleasingMoreThanIsReservedFailsThatLineAndReleasesTheOthers)
 {
-    ASSERT_TRUE(Move(phase2, 0, 1)) << poster.MsgErro().toStdString();
+    ASSERT_TRUE(Move(phase2, 0, 1)) << poster->MsgErro().toStdString();
     Db().Execute(QStringLiteral("UPDATE Produto SET QtResProdProduto = 6 WHERE IdProduto = ?"), {orla});
-    poster.setProduto(77);
-    poster.setArmazemID(78);
+    poster->setProduto(77);
+    poster->setArmazemID(78);
 
     EXPECT_FALSE(Move(phase2, 1, 0));
-    EXPECT_EQ(poster.MsgErro(), QStringLiteral("FALHA AO ANULAR QUANTIDADES RESERVADAS PARA PRODUÇÃO"));
+    EXPECT_EQ(poster->MsgErro(), QStringLiteral("FALHA AO ANULAR QUANTIDADES RESERVADAS PARA PRODUÇÃO"));
     EXPECT_DOUBLE_EQ(Reserved(orla), 6) << "never below zero";
     EXPECT_DOUBLE_EQ(Reserved(dobradica), 0);
     EXPECT_EQ(Situation(phase2), 1);
-    EXPECT_EQ(poster.Produto(), 77) << "the release puts the current line back";
-    EXPECT_EQ(poster.ArmazemID(), 78);
+    EXPECT_EQ(poster->Produto(), 77) << "the release puts the current line back";
+    EXPECT_EQ(poster->ArmazemID(), 78);
 }
 
 TEST_P(PhaseSituationsTest, APhaseFeedingAScheduledPhaseCannotGoBackToLaunched)
 {
     const qint32 later = AddPhase(op1, 1, 2);
     AddInput(later, armario, 2, 2, 1);
-    ASSERT_TRUE(Move(phase1, 0, 1)) << poster.MsgErro().toStdString();
+    ASSERT_TRUE(Move(phase1, 0, 1)) << poster->MsgErro().toStdString();
     EXPECT_FALSE(Move(phase1, 1, 0));
-    EXPECT_EQ(poster.MsgErro(), QStringLiteral("SAÍDAS DESTA FASE SÃO ENTRADAS DE FASE(S) SEGUINTE(S)."));
+    EXPECT_EQ(poster->MsgErro(), QStringLiteral("SAÍDAS DESTA FASE SÃO ENTRADAS DE FASE(S) SEGUINTE(S)."));
     EXPECT_EQ(Situation(phase1), 1);
 
     SetSituation(later, 0);
-    EXPECT_TRUE(Move(phase1, 1, 0)) << poster.MsgErro().toStdString();
+    EXPECT_TRUE(Move(phase1, 1, 0)) << poster->MsgErro().toStdString();
 }
 
 TEST_P(PhaseSituationsTest, ADependencySearchThatFailsRefusesTheMove)
@@ -138,46 +138,46 @@ TEST_P(PhaseSituationsTest, ADependencySearchThatFailsRefusesTheMove)
     SetSituation(phase1, 1);
     Db().Execute(QStringLiteral("DROP TABLE OrdemFase_In"));
     EXPECT_FALSE(Move(phase1, 1, 0));
-    EXPECT_TRUE(poster.MsgErro().startsWith(QStringLiteral("Falha pesquisar dependências.\r(")))
-        << poster.MsgErro().toStdString();
-    EXPECT_TRUE(poster.MsgErro().endsWith(QStringLiteral("Processo da produção Nº 6014")));
-    EXPECT_EQ(poster.Erro(), 6014);
+    EXPECT_TRUE(poster->MsgErro().startsWith(QStringLiteral("Falha pesquisar dependências.\r(")))
+        << poster->MsgErro().toStdString();
+    EXPECT_TRUE(poster->MsgErro().endsWith(QStringLiteral("Processo da produção Nº 6014")));
+    EXPECT_EQ(poster->Erro(), 6014);
     EXPECT_EQ(Situation(phase1), 1);
 }
 
 TEST_P(PhaseSituationsTest, EnteringAndLeavingProductionMoveThePlannedOutputsAndTheOrder)
 {
-    ASSERT_TRUE(Move(phase1, 0, 1)) << poster.MsgErro().toStdString();
-    ASSERT_TRUE(Move(phase1, 1, 2)) << poster.MsgErro().toStdString();
+    ASSERT_TRUE(Move(phase1, 0, 1)) << poster->MsgErro().toStdString();
+    ASSERT_TRUE(Move(phase1, 1, 2)) << poster->MsgErro().toStdString();
     EXPECT_EQ(Situation(phase1), 2);
     EXPECT_EQ(OrderState(op1), 3);
     EXPECT_DOUBLE_EQ(InProduction(armario), 2);
     EXPECT_DOUBLE_EQ(InProduction(armario, 2), 2);
 
-    ASSERT_TRUE(Move(phase1, 2, 1, 3)) << poster.MsgErro().toStdString();
+    ASSERT_TRUE(Move(phase1, 2, 1, 3)) << poster->MsgErro().toStdString();
     EXPECT_EQ(Situation(phase1), 1);
     EXPECT_EQ(OrderState(op1), 1) << "its only phase left production";
     EXPECT_DOUBLE_EQ(InProduction(armario, 2), 0);
 
     EXPECT_FALSE(Move(phase1, 2, 0, 3)) << "refused by the check";
-    EXPECT_EQ(poster.MsgErro(), NotAllowed);
+    EXPECT_EQ(poster->MsgErro(), NotAllowed);
     EXPECT_FALSE(Move(phase1, 2, 0, 3, true)) << "and by the move itself";
-    EXPECT_EQ(poster.MsgErro(), QStringLiteral("Alteraçao de situação inválida."));
+    EXPECT_EQ(poster->MsgErro(), QStringLiteral("Alteraçao de situação inválida."));
 }
 
 TEST_P(PhaseSituationsTest, ConcludingTheLastOpenPhaseConcludesTheOrder)
 {
     for (qint32 phase : {phase1, phase2}) {
-        ASSERT_TRUE(Move(phase, 0, 1)) << poster.MsgErro().toStdString();
-        ASSERT_TRUE(Move(phase, 1, 2)) << poster.MsgErro().toStdString();
+        ASSERT_TRUE(Move(phase, 0, 1)) << poster->MsgErro().toStdString();
+        ASSERT_TRUE(Move(phase, 1, 2)) << poster->MsgErro().toStdString();
     }
     // Nothing was consumed: concluding asks for a valuation unless it is optional.
     EXPECT_FALSE(InTransaction([&] { return Move(phase1, 2, 5, 3); }));
-    EXPECT_EQ(poster.MsgErro(), QStringLiteral("Fase de produção sem consumos de material"));
+    EXPECT_EQ(poster->MsgErro(), QStringLiteral("Fase de produção sem consumos de material"));
     EXPECT_EQ(Situation(phase1), 2);
 
     posterEvents.events.clear();
-    ASSERT_TRUE(Move(phase1, 2, 5, 3, false, true)) << poster.MsgErro().toStdString();
+    ASSERT_TRUE(Move(phase1, 2, 5, 3, false, true)) << poster->MsgErro().toStdString();
     EXPECT_EQ(Situation(phase1), 5);
     EXPECT_EQ(Db().Scalar(QStringLiteral("SELECT DtRealFimfase FROM OrdemFase WHERE IdFase = ?"), {phase1}).toString(),
               QStringLiteral("2026-12-11"));
@@ -195,7 +195,7 @@ TEST_P(PhaseSituationsTest, ConcludingTheLastOpenPhaseConcludesTheOrder)
     // order in production.
     const qint32 other = AddPhase(op2, 1, 2);
     AddOutput(other, armario, 1);
-    ASSERT_TRUE(InTransaction([&] { return Move(phase2, 2, 3, 3); })) << poster.MsgErro().toStdString();
+    ASSERT_TRUE(InTransaction([&] { return Move(phase2, 2, 3, 3); })) << poster->MsgErro().toStdString();
     EXPECT_EQ(Situation(phase2), 3);
     EXPECT_EQ(OrderState(op2), 3);
 }
@@ -205,8 +205,8 @@ TEST_P(PhaseSituationsTest, SchedulingEveryPhaseStopsAtOneAlreadyScheduled)
     const qint32 second = AddPhase(op1, 1, 2);
     const qint32 third = AddPhase(op1, 0, 3);
     qint32 order = op1;
-    EXPECT_FALSE(poster.AgendarTodasFases(order));
-    EXPECT_EQ(poster.MsgErro(), NotAllowed);
+    EXPECT_FALSE(poster->AgendarTodasFases(order));
+    EXPECT_EQ(poster->MsgErro(), NotAllowed);
     EXPECT_EQ(Situation(phase1), 1);
     EXPECT_DOUBLE_EQ(Reserved(mdf), 3);
     EXPECT_EQ(Situation(third), 0) << "the phases after the refused one are not reached";
@@ -215,29 +215,29 @@ TEST_P(PhaseSituationsTest, SchedulingEveryPhaseStopsAtOneAlreadyScheduled)
     SetSituation(phase1, 0);
     Db().Execute(QStringLiteral("UPDATE Produto SET QtResProdProduto = 0"));
     Db().Execute(QStringLiteral("UPDATE ArmProd SET QtResProdProduto = 0"));
-    ASSERT_TRUE(poster.AgendarTodasFases(order)) << poster.MsgErro().toStdString();
+    ASSERT_TRUE(poster->AgendarTodasFases(order)) << poster->MsgErro().toStdString();
     for (qint32 phase : {phase1, second, third})
         EXPECT_EQ(Situation(phase), 1);
 
     qint32 none = AddProductionOrder(doc, line1, 1);
-    EXPECT_FALSE(poster.AgendarTodasFases(none));
-    EXPECT_EQ(poster.MsgErro(), QStringLiteral("ORDEM DE PRODUÇÃO SEM FASES DEFINIDAS"));
+    EXPECT_FALSE(poster->AgendarTodasFases(none));
+    EXPECT_EQ(poster->MsgErro(), QStringLiteral("ORDEM DE PRODUÇÃO SEM FASES DEFINIDAS"));
 }
 
 TEST_P(PhaseSituationsTest, EveryScheduledPhaseBackToLaunchedOnlyWhenAllAreScheduled)
 {
     qint32 none = AddProductionOrder(doc, line1, 1);
-    EXPECT_TRUE(poster.MudaAgendadasLancadas(none));
+    EXPECT_TRUE(poster->MudaAgendadasLancadas(none));
 
     qint32 order = op1;
-    ASSERT_TRUE(poster.AgendarTodasFases(order));
+    ASSERT_TRUE(poster->AgendarTodasFases(order));
     const qint32 launched = AddPhase(op1, 0, 2);
-    EXPECT_FALSE(poster.MudaAgendadasLancadas(order));
-    EXPECT_EQ(poster.MsgErro(), QStringLiteral("Não é possível passar todas as Fases para a Situação de Lançadas."));
+    EXPECT_FALSE(poster->MudaAgendadasLancadas(order));
+    EXPECT_EQ(poster->MsgErro(), QStringLiteral("Não é possível passar todas as Fases para a Situação de Lançadas."));
     EXPECT_EQ(Situation(phase1), 1);
 
     SetSituation(launched, 1);
-    ASSERT_TRUE(poster.MudaAgendadasLancadas(order)) << poster.MsgErro().toStdString();
+    ASSERT_TRUE(poster->MudaAgendadasLancadas(order)) << poster->MsgErro().toStdString();
     EXPECT_EQ(Situation(phase1), 0);
     EXPECT_EQ(Situation(launched), 0);
     EXPECT_DOUBLE_EQ(Reserved(mdf), 0);

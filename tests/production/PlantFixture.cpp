@@ -226,8 +226,7 @@ std::future<Outcome> PlantTest::OnAnotherTerminal(const Work &work)
         Connection db(text);
         db.Open();
         db.BeginTrans();
-        ClsProdItens engine(ContextoTrabalhoTerminal());
-        engine.setAdoCn(&db);
+        ClsProdItens engine(db, ContextoTrabalhoTerminal());
         out.done = work(engine);
         out.message = engine.Mensagem();
         if (out.done)
@@ -256,8 +255,7 @@ bool PlantTest::SomeoneWaitsForALock()
 
 Outcome PlantTest::Race(const Work &first, const Work &second)
 {
-    ClsProdItens engine(ContextoTrabalhoTerminal());
-    engine.setAdoCn(&Db());
+    ClsProdItens engine(Db(), ContextoTrabalhoTerminal());
     Db().BeginTrans();
     EXPECT_TRUE(first(engine)) << engine.Mensagem().toStdString();
     auto other = OnAnotherTerminal(second);

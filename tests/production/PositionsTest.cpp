@@ -3,8 +3,11 @@
 #include "production/ClsProdItens.h"
 #include "production/EstadosTrabalho.h"
 
+#include "base/MV2004RotinasBase.h"
 #include "base/cls2004MotorSQL.h"
 #include "terminal/Principal.h"
+
+#include <QMap>
 
 namespace {
 
@@ -17,16 +20,14 @@ protected:
         if (IsSkipped())
             return;
         Db().Execute(QStringLiteral("UPDATE OrdemProducao SET EstadoOrdem = 3"));
-        ClsProdItens put(ContextoTrabalhoTerminal());
-        put.setAdoCn(&Db());
+        ClsProdItens put(Db(), ContextoTrabalhoTerminal());
         ASSERT_TRUE(put.ColocarEncomendaLinha(doc, mont, 2));
     }
 
     bool Register(qint32 line, qint32 position, qint16 op, double qt, qint32 history = -1, bool shipping = false,
                   qint32 order = 0)
     {
-        engine = std::make_unique<ClsProdItens>(ContextoTrabalhoTerminal());
-        engine->setAdoCn(&Db());
+        engine = std::make_unique<ClsProdItens>(Db(), ContextoTrabalhoTerminal());
         return InTransaction([&] {
             return shipping
                 ? engine->RegistoSimplesProduto(order ? order : doc, line, mont, position, op, Currency(qt), history)
@@ -152,13 +153,67 @@ TEST_P(PositionsTest, TheScratchCopyOfPositionsFollows)
     Db().Execute(
         QStringLiteral("INSERT INTO Z_WorkPeca_3 SELECT IdWPeca, IdDoc, IdLinha, IdWPT, Estado, Qt, QtFeito, DataExp "
                        "FROM WorkPeca"));
-    ClsProdItens e(ContextoTrabalhoTerminal());
-    e.setAdoCn(&Db());
-    e.setTabelaProduto(QStringLiteral("Z_WorkPeca_3"));
+    ClsProdItens e(Db(), ContextoTrabalhoTerminal(), {.TabelaProduto = QStringLiteral("Z_WorkPeca_3")});
     ASSERT_TRUE(e.RegistarPoduto(doc, line1, mont, pos1, 1, Currency(2.0), -1)) << e.Mensagem().toStdString();
     EXPECT_EQ(Db().Scalar(QStringLiteral("SELECT Estado FROM Z_WorkPeca_3 WHERE IdWPeca = ?"), {pos1}).toInt(), 2);
     ASSERT_TRUE(e.RegistoSimplesProduto(doc, line2, mont, pos2, 0, Currency(), -1));
     EXPECT_EQ(Db().Scalar(QStringLiteral("SELECT Estado FROM Z_WorkPeca_3 WHERE IdWPeca = ?"), {pos2}).toInt(), 3);
+}
+
+// The copies of a work screen are named after their tables ("Z_WorkPeca_3" holds "WorkPeca",
+// "WorkPeca" begins "WorkPecaLinha"): each copy takes its own table's changes and nothing
+// else, whichever registration runs.
+TEST_P(PositionsTest, EachScratchCopyFollowsItsOwnTableOnly)
+{
+    {
+        ClsProdItens put(Db(), ContextoTrabalhoTerminal());
+        ASSERT_TRUE(put.ColocarEncomendaLinha(doc, corte, 0)) << put.Mensagem().toStdString();
+    }
+    Db().Execute(QStringLiteral("CREATE TABLE Z_WorkPeca_3 (IdWPeca INTEGER, IdDoc INTEGER, IdLinha INTEGER, "
+                                "IdWPT INTEGER, Estado INTEGER, Qt NUMERIC(19,4), QtFeito NUMERIC(19,4), "
+                                "DataExp VARCHAR(10))"));
+    Db().Execute(QStringLiteral("INSERT INTO Z_WorkPeca_3 SELECT IdWPeca, IdDoc, IdLinha, IdWPT, Estado, Qt, QtFeito, "
+                                "DataExp FROM WorkPeca"));
+    Db().Execute(QStringLiteral("CREATE TABLE Z_WorkPecaLinha_7 (IdWPecaLin INTEGER, IdGrp INTEGER, IdDoc INTEGER, "
+                                "IdWPT INTEGER, IdWPeca INTEGER, Estado INTEGER, Qt NUMERIC(19,4), "
+                                "QtFeito NUMERIC(19,4))"));
+    Db().Execute(QStringLiteral("INSERT INTO Z_WorkPecaLinha_7 SELECT IdWPecaLin, IdGrp, IdDoc, IdWPT, IdWPeca, "
+                                "Estado, Qt, QtFeito FROM WorkPecaLinha"));
+    // "state done" of every row of a table, by key.
+    const auto rows = [&](const QString &table, const QString &key) {
+        QMap<qint32, QString> r;
+        for (Recordset rs = Db().Query(QStringLiteral("SELECT %1, Estado, QtFeito FROM %2").arg(key, table));
+             !rs.IsEOF(); rs.MoveNext())
+            r.insert(rs.Int(key),
+                     rs.Text(QStringLiteral("Estado")) + u' ' +
+                         QString::number(TextoParaValor(rs.Text(QStringLiteral("QtFeito"))).toDouble()));
+        return r;
+    };
+    const auto changed = [](const QMap<qint32, QString> &before, const QMap<qint32, QString> &after) {
+        QList<qint32> ids;
+        for (auto it = after.cbegin(); it != after.cend(); ++it)
+            if (before.value(it.key()) != it.value())
+                ids << it.key();
+        return ids;
+    };
+    const QString positions = QStringLiteral("IdWPeca"), pieces = QStringLiteral("IdWPecaLin");
+    const auto positionsCopy = rows(QStringLiteral("Z_WorkPeca_3"), positions);
+    const auto piecesCopy = rows(QStringLiteral("Z_WorkPecaLinha_7"), pieces);
+
+    ClsProdItens e(
+        Db(), ContextoTrabalhoTerminal(),
+        {.TabelaProduto = QStringLiteral("Z_WorkPeca_3"), .TabelaPecas = QStringLiteral("Z_WorkPecaLinha_7")});
+    ASSERT_TRUE(InTransaction([&] { return e.RegistarPecaPeca(0, 0, doc, corte, piece1, 1, Currency(4.0), -1); }))
+        << e.Mensagem().toStdString();
+    ASSERT_TRUE(InTransaction([&] { return e.RegistarPoduto(doc, line1, mont, pos1, 1, Currency(2.0), -1); }))
+        << e.Mensagem().toStdString();
+
+    EXPECT_EQ(changed(piecesCopy, rows(QStringLiteral("Z_WorkPecaLinha_7"), pieces)), QList<qint32> {piece1});
+    EXPECT_EQ(rows(QStringLiteral("Z_WorkPecaLinha_7"), pieces).value(piece1),
+              rows(QStringLiteral("WorkPecaLinha"), pieces).value(piece1));
+    EXPECT_EQ(changed(positionsCopy, rows(QStringLiteral("Z_WorkPeca_3"), positions)), QList<qint32> {pos1});
+    EXPECT_EQ(rows(QStringLiteral("Z_WorkPeca_3"), positions).value(pos1),
+              rows(QStringLiteral("WorkPeca"), positions).value(pos1));
 }
 
 VORTA_INSTANTIATE_ENGINES(PositionsTest);

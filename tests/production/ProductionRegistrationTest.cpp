@@ -17,6 +17,7 @@
 #include <QSet>
 
 #include <functional>
+#include <optional>
 
 namespace {
 
@@ -28,8 +29,8 @@ protected:
         StockPlantTest::SetUp();
         if (IsSkipped())
             return;
-        engine.setAdoCn(&Db());
-        engine.setEventos(&recorder);
+        engine.emplace(Db(), WorkContext());
+        engine->setEventos(&recorder);
     }
 
     // Both production orders scheduled, as confirmed orders are before their first
@@ -38,24 +39,24 @@ protected:
     {
         for (qint32 op : {op1, op2}) {
             qint32 order = op;
-            ASSERT_TRUE(InTransaction([&] { return poster.AgendarTodasFases(order); }))
-                << poster.MsgErro().toStdString();
+            ASSERT_TRUE(InTransaction([&] { return poster->AgendarTodasFases(order); }))
+                << poster->MsgErro().toStdString();
         }
     }
     // Every piece at CORTE done, which puts MONT in line.
     void CutEverything()
     {
-        ASSERT_TRUE(engine.ColocarEncomendaLinha(doc, corte, 0)) << engine.Mensagem().toStdString();
-        ASSERT_TRUE(InTransaction([&] { return engine.ConcluirTodasPecas(0, doc, 0, corte); }))
-            << engine.Mensagem().toStdString();
+        ASSERT_TRUE(engine->ColocarEncomendaLinha(doc, corte, 0)) << engine->Mensagem().toStdString();
+        ASSERT_TRUE(InTransaction([&] { return engine->ConcluirTodasPecas(0, doc, 0, corte); }))
+            << engine->Mensagem().toStdString();
     }
     // What the position screen does at the final post: conclude everything and register the
     // production in one transaction.
     bool ConcludeAndRegister()
     {
         return InTransaction([&] {
-            return engine.ConcluirTodosProdutos(doc, mont, false, false) &&
-                engine.ProcessarStockEncomenda(doc, workDate);
+            return engine->ConcluirTodosProdutos(doc, mont, false, false) &&
+                engine->ProcessarStockEncomenda(doc, workDate);
         });
     }
     int LastNumber(const char *code)
@@ -92,8 +93,7 @@ protected:
         type.setadoNum(&db);
         type.setContexto(ContextoTrabalhoTerminal());
         EXPECT_TRUE(type.CarregaDocumento(0, QStringLiteral("CPR"))) << type.DescErro().toStdString();
-        ClsAutoDocProd writer(ContextoTrabalhoTerminal());
-        writer.setAdoCn(&db);
+        ClsAutoDocProd writer(db, ContextoTrabalhoTerminal());
         writer.setDocData(workDate);
         EXPECT_TRUE(writer.GeraDocumentoProducao(type, productionOrder, phase, 0, Currency()))
             << writer.MsgErro().toStdString();
@@ -133,8 +133,8 @@ protected:
         Db().BeginTrans();
         if (change)
             change();
-        o.ok = engine.ConcluirTodosProdutos(doc, mont, false, false) && engine.ProcessarStockEncomenda(doc, workDate);
-        o.message = engine.Mensagem();
+        o.ok = engine->ConcluirTodosProdutos(doc, mont, false, false) && engine->ProcessarStockEncomenda(doc, workDate);
+        o.message = engine->Mensagem();
         o.written = Written();
         Db().RollbackTrans();
         LeiturasRegisto::Permite(true);
@@ -143,7 +143,7 @@ protected:
     // The statements that load a document type.
     static int TypeLoads(const StatementLog &log) { return log.Count(QStringLiteral("FROM TipoDocumento AS T")); }
 
-    ClsProdItens engine {WorkContext()};
+    std::optional<ClsProdItens> engine;
     EventRecorder recorder;
     const QDate workDate {2026, 12, 15};
 };
@@ -166,7 +166,7 @@ TEST_P(ProductionRegistrationTest, TheMainRoadFromCuttingToTheConcludedProductio
     EXPECT_EQ(StepState(op1, mont), 0) << "MONT is in line";
 
     recorder.events.clear();
-    ASSERT_TRUE(ConcludeAndRegister()) << engine.Mensagem().toStdString();
+    ASSERT_TRUE(ConcludeAndRegister()) << engine->Mensagem().toStdString();
 
     for (qint32 op : {op1, op2})
         EXPECT_EQ(OrderState(op), 5);
@@ -219,7 +219,7 @@ TEST_P(ProductionRegistrationTest, TheDocumentsAreNumberedGapFreeInTheOrderWritt
     CutEverything();
     // Numbers already taken before the registration.
     Db().Execute(QStringLiteral("UPDATE TipoDocumento SET NumUltDoc = 7 WHERE CodTipoDoc = 'CPR'"));
-    ASSERT_TRUE(ConcludeAndRegister()) << engine.Mensagem().toStdString();
+    ASSERT_TRUE(ConcludeAndRegister()) << engine->Mensagem().toStdString();
 
     EXPECT_EQ(Numbers("CPR"), (QList<int> {8, 9}));
     EXPECT_EQ(Numbers("EPR"), (QList<int> {1, 2}));
@@ -262,8 +262,8 @@ TEST_P(ProductionRegistrationTest, AFailureAfterTheDocumentsAreWrittenTakesNoNum
         counters[QString::fromLatin1(code)] = LastNumber(code);
 
     Db().BeginTrans();
-    EXPECT_FALSE(engine.ProcessarStockEncomenda(doc, workDate));
-    EXPECT_EQ(engine.Mensagem(), QStringLiteral("Produção de vários produtos. Não pode ser manipulada neste ponto."));
+    EXPECT_FALSE(engine->ProcessarStockEncomenda(doc, workDate));
+    EXPECT_EQ(engine->Mensagem(), QStringLiteral("Produção de vários produtos. Não pode ser manipulada neste ponto."));
     EXPECT_GT(Count(QStringLiteral("SELECT COUNT(*) FROM Documento WHERE IDEntidade = ? AND NumDocumento = 0 "
                                    "AND TxtNumDocumento = ''"),
                     {op1}),
@@ -354,8 +354,7 @@ TEST_P(ProductionRegistrationTest, AConsumptionUndoneAndRegisteredAgainIsNumbere
                                                      "WHERE IdDocumento = ? ORDER BY NumLinhaDoc"),
                                       {annulled});
              !l.IsEOF(); l.MoveNext()) {
-            clsMoveStockProducao undo(ContextoTrabalhoTerminal());
-            undo.setAdoST(&Db());
+            clsMoveStockProducao undo(Db(), ContextoTrabalhoTerminal());
             undo.setTipoEntidade(4);
             undo.setOperacao(10);
             undo.setEntidade(op1);
@@ -380,7 +379,7 @@ TEST_P(ProductionRegistrationTest, AConsumptionUndoneAndRegisteredAgainIsNumbere
     ASSERT_DOUBLE_EQ(Stock(mdf), before[QStringLiteral("%1.QtStockProduto").arg(mdf)]);
     ASSERT_DOUBLE_EQ(Stock(mdf, QStringLiteral("QtResProdProduto")), 3) << "reserved again for the phase";
 
-    ASSERT_TRUE(ConcludeAndRegister()) << engine.Mensagem().toStdString();
+    ASSERT_TRUE(ConcludeAndRegister()) << engine->Mensagem().toStdString();
 
     EXPECT_EQ(Numbers("CPR"), (QList<int> {cpr + 1, cpr + 2, cpr + 3}));
     EXPECT_EQ(LastNumber("CPR"), cpr + 3);
@@ -434,18 +433,17 @@ TEST_P(ProductionRegistrationTest, ASecondRegistrationSendsOnlyTheProductionStat
     Db().Execute(QStringLiteral("UPDATE OrdemProducao SET FactorOrdem = 1, StatusOrdem = 1, DescOrdem = CodOrdem"));
     ScheduleBoth();
     qint32 order3 = op3;
-    ASSERT_TRUE(InTransaction([&] { return poster.AgendarTodasFases(order3); })) << poster.MsgErro().toStdString();
+    ASSERT_TRUE(InTransaction([&] { return poster->AgendarTodasFases(order3); })) << poster->MsgErro().toStdString();
 
     CutEverything();
     QSet<QString> primeiro;
     {
         const StatementLog log;
-        ASSERT_TRUE(ConcludeAndRegister()) << engine.Mensagem().toStdString();
+        ASSERT_TRUE(ConcludeAndRegister()) << engine->Mensagem().toStdString();
         primeiro = log.Texts(daProducao);
     }
 
-    ClsProdItens rui(ContextoTrabalho {QDate(2026, 12, 16), QStringLiteral("RUI'S"), 0});
-    rui.setAdoCn(&Db());
+    ClsProdItens rui(Db(), ContextoTrabalho {QDate(2026, 12, 16), QStringLiteral("RUI'S"), 0});
     rui.setEventos(&recorder);
     ASSERT_TRUE(rui.ColocarEncomendaLinha(doc2, corte, 0)) << rui.Mensagem().toStdString();
     ASSERT_TRUE(InTransaction([&] { return rui.ConcluirTodasPecas(0, doc2, 0, corte); }))
@@ -515,7 +513,7 @@ TEST_P(ProductionRegistrationTest, ARegistrationLoadsEachTypeOnceAndReadsEachPro
     ScheduleBoth();
     CutEverything();
     const StatementLog log;
-    ASSERT_TRUE(ConcludeAndRegister()) << engine.Mensagem().toStdString();
+    ASSERT_TRUE(ConcludeAndRegister()) << engine->Mensagem().toStdString();
     const int documents = Count(QStringLiteral("SELECT COUNT(*) FROM Documento WHERE TipoDestDocumento = 4"));
     ASSERT_GE(documents, 6);
     const int types =
@@ -535,7 +533,7 @@ TEST_P(ProductionRegistrationTest, ASecondRegistrationSeesTheTypeAndOrderAsChang
     CutEverything();
     // The first registers op1 only; op2 waits with its phase out of production.
     Db().Execute(QStringLiteral("UPDATE OrdemProducao SET StatusIN = 1 WHERE IdOrdem = ?"), {op2});
-    ASSERT_TRUE(ConcludeAndRegister()) << engine.Mensagem().toStdString();
+    ASSERT_TRUE(ConcludeAndRegister()) << engine->Mensagem().toStdString();
     ASSERT_EQ(OrderState(op1), 5);
     ASSERT_EQ(OrderState(op2), 3);
 
@@ -544,8 +542,8 @@ TEST_P(ProductionRegistrationTest, ASecondRegistrationSeesTheTypeAndOrderAsChang
     // The entry type made an exit type: refused. Put back, and the consumption type given
     // another number format: its documents carry it.
     Db().Execute(QStringLiteral("UPDATE TipoDocumento SET TipoStockDoc = 10 WHERE CodTipoDoc = 'EPR'"));
-    EXPECT_FALSE(InTransaction([&] { return engine.ProcessarStockEncomenda(doc, workDate); }));
-    EXPECT_EQ(engine.Mensagem(), QStringLiteral("O Documento [EPR] não regista entradas em stock."));
+    EXPECT_FALSE(InTransaction([&] { return engine->ProcessarStockEncomenda(doc, workDate); }));
+    EXPECT_EQ(engine->Mensagem(), QStringLiteral("O Documento [EPR] não regista entradas em stock."));
 
     Db().Execute(QStringLiteral("UPDATE TipoDocumento SET TipoStockDoc = 0 WHERE CodTipoDoc = 'EPR'"));
     const auto cprFormat = [&] {
@@ -557,8 +555,8 @@ TEST_P(ProductionRegistrationTest, ASecondRegistrationSeesTheTypeAndOrderAsChang
     const QString formatBefore = cprFormat();
     Db().Execute(QStringLiteral("UPDATE TipoDocumento SET NDigNumDoc = 3 WHERE CodTipoDoc = 'CPR'"));
     ASSERT_NE(cprFormat(), formatBefore);
-    ASSERT_TRUE(InTransaction([&] { return engine.ProcessarStockEncomenda(doc, workDate); }))
-        << engine.Mensagem().toStdString();
+    ASSERT_TRUE(InTransaction([&] { return engine->ProcessarStockEncomenda(doc, workDate); }))
+        << engine->Mensagem().toStdString();
     EXPECT_EQ(OrderState(op2), 5);
     EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM Documento WHERE IDEntidade = ? AND NomeCliente = 'RENOMEADA'"),
                     {op2}),
@@ -589,7 +587,7 @@ TEST_P(ProductionRegistrationTest, AMisconfiguredEntryTypeRollsEverythingBack)
     const QString before = Snapshot();
 
     EXPECT_FALSE(ConcludeAndRegister());
-    EXPECT_EQ(engine.Mensagem(), QStringLiteral("O Documento [EPR] não regista entradas em stock."));
+    EXPECT_EQ(engine->Mensagem(), QStringLiteral("O Documento [EPR] não regista entradas em stock."));
     EXPECT_EQ(Snapshot(), before);
 }
 
@@ -599,8 +597,8 @@ TEST_P(ProductionRegistrationTest, AnOrderWithNothingToRegisterWritesNothing)
     Db().Execute(QStringLiteral("UPDATE OrdemFase_Out SET QtReal = Qt"));
     SetSituation(phase1, 2);
     SetSituation(phase2, 2);
-    EXPECT_FALSE(engine.ProcessarStockEncomenda(doc, workDate));
-    EXPECT_EQ(engine.Mensagem(), QStringLiteral("Não existem posições para processar nesta encomenda."));
+    EXPECT_FALSE(engine->ProcessarStockEncomenda(doc, workDate));
+    EXPECT_EQ(engine->Mensagem(), QStringLiteral("Não existem posições para processar nesta encomenda."));
     EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM Documento WHERE TipoDestDocumento = 4")), 0);
 }
 
@@ -616,10 +614,10 @@ protected:
             return;
         for (qint32 op : {op1, op2}) {
             qint32 order = op;
-            ASSERT_TRUE(poster.AgendarTodasFases(order)) << poster.MsgErro().toStdString();
+            ASSERT_TRUE(poster->AgendarTodasFases(order)) << poster->MsgErro().toStdString();
         }
-        ASSERT_TRUE(poster.MudaSituacaoFase(1, 1, 2, 1, phase1, op1, workDate, false, false))
-            << poster.MsgErro().toStdString();
+        ASSERT_TRUE(poster->MudaSituacaoFase(1, 1, 2, 1, phase1, op1, workDate, false, false))
+            << poster->MsgErro().toStdString();
         Db().Execute(QStringLiteral("UPDATE OrdemProducao SET EstadoOrdem = 5 WHERE IdOrdem = ?"), {op2});
     }
 };
@@ -627,15 +625,15 @@ protected:
 TEST_P(RegistrationCasesTest, AProductionOrderWithTwoShortOutputsOfItsPhaseIsRefused)
 {
     AddOutput(phase1, dobradica, 1);
-    EXPECT_FALSE(InTransaction([&] { return engine.ProcessarStockEncomenda(doc, workDate); }));
-    EXPECT_EQ(engine.Mensagem(), QStringLiteral("Produção de vários produtos. Não pode ser manipulada neste ponto."));
+    EXPECT_FALSE(InTransaction([&] { return engine->ProcessarStockEncomenda(doc, workDate); }));
+    EXPECT_EQ(engine->Mensagem(), QStringLiteral("Produção de vários produtos. Não pode ser manipulada neste ponto."));
 }
 
 TEST_P(RegistrationCasesTest, AnOrderOnlyScheduledIsRefusedAsComplete)
 {
     Db().Execute(QStringLiteral("UPDATE OrdemFase SET SituacaoFase = 1"));
-    EXPECT_FALSE(InTransaction([&] { return engine.ProcessarStockEncomenda(doc, workDate); }));
-    EXPECT_EQ(engine.Mensagem(), QStringLiteral("Ordem com produção está completa."));
+    EXPECT_FALSE(InTransaction([&] { return engine->ProcessarStockEncomenda(doc, workDate); }));
+    EXPECT_EQ(engine->Mensagem(), QStringLiteral("Ordem com produção está completa."));
 }
 
 TEST_P(RegistrationCasesTest, AProductionOrderWithTwoShortPhasesIsRegisteredOnce)
@@ -644,8 +642,8 @@ TEST_P(RegistrationCasesTest, AProductionOrderWithTwoShortPhasesIsRegisteredOnce
     // registered for the phase in production; the scheduled phase stays as it is.
     const qint32 later = AddPhase(op1, 1, 2);
     AddOutput(later, armario, 1);
-    ASSERT_TRUE(InTransaction([&] { return engine.ProcessarStockEncomenda(doc, workDate); }))
-        << engine.Mensagem().toStdString();
+    ASSERT_TRUE(InTransaction([&] { return engine->ProcessarStockEncomenda(doc, workDate); }))
+        << engine->Mensagem().toStdString();
     EXPECT_EQ(OrderState(op1), 5);
     EXPECT_EQ(Situation(phase1), 5);
     EXPECT_EQ(Situation(later), 1);
@@ -659,10 +657,10 @@ TEST_P(RegistrationCasesTest, TheEntryGoesToThePhaseWhoseOutputIsMissing)
     Db().Execute(QStringLiteral("UPDATE OrdemFase_Out SET QtReal = Qt WHERE IdFase = ?"), {phase1});
     const qint32 later = AddPhase(op1, 1, 2);
     AddOutput(later, dobradica, 2, 1);
-    ASSERT_TRUE(poster.MudaSituacaoFase(3, 1, 2, 2, later, op1, workDate, false, false))
-        << poster.MsgErro().toStdString();
-    ASSERT_TRUE(InTransaction([&] { return engine.ProcessarStockEncomenda(doc, workDate); }))
-        << engine.Mensagem().toStdString();
+    ASSERT_TRUE(poster->MudaSituacaoFase(3, 1, 2, 2, later, op1, workDate, false, false))
+        << poster->MsgErro().toStdString();
+    ASSERT_TRUE(InTransaction([&] { return engine->ProcessarStockEncomenda(doc, workDate); }))
+        << engine->Mensagem().toStdString();
     EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM Documento WHERE IdVendedor = ? AND IDTipoDoc = "
                                    "(SELECT IdTipoDoc FROM TipoDocumento WHERE CodTipoDoc = 'CPR')"),
                     {phase1}),
@@ -682,8 +680,8 @@ TEST_P(RegistrationCasesTest, ADocumentWithNothingToWriteSaysWhichDocumentFailed
     // line to write and the writer leaves no text of its own.
     Db().Execute(QStringLiteral("UPDATE OrdemFase_In SET QtReal = Qt WHERE IdFase = ?"), {phase1});
     AddInput(phase1, 999, 1);
-    EXPECT_FALSE(InTransaction([&] { return engine.ProcessarStockEncomenda(doc, workDate); }));
-    EXPECT_EQ(engine.Mensagem(), QStringLiteral("Falha ao gravar o documento de consumo [CPR]."));
+    EXPECT_FALSE(InTransaction([&] { return engine->ProcessarStockEncomenda(doc, workDate); }));
+    EXPECT_EQ(engine->Mensagem(), QStringLiteral("Falha ao gravar o documento de consumo [CPR]."));
 }
 
 // The change log's rows of a registration with its production and of an order change are
@@ -695,8 +693,9 @@ TEST_P(ProductionRegistrationTest, TheChangeLogIsTheWorkContextsOperator)
     DefineCodigoUtilizadorLog([] { return QStringLiteral("RUI"); });
     ScheduleBoth();
     CutEverything();
-    ASSERT_TRUE(ConcludeAndRegister()) << engine.Mensagem().toStdString();
-    ASSERT_TRUE(InTransaction([&] { return engine.RegistarLogAlteracao(doc, 0); })) << engine.Mensagem().toStdString();
+    ASSERT_TRUE(ConcludeAndRegister()) << engine->Mensagem().toStdString();
+    ASSERT_TRUE(InTransaction([&] { return engine->RegistarLogAlteracao(doc, 0); }))
+        << engine->Mensagem().toStdString();
     QStringList rows;
     for (Recordset r = Db().Query(QStringLiteral("SELECT LocalST, IdRefST, DescST, UserST FROM InfoBase")); !r.IsEOF();
          r.MoveNext())

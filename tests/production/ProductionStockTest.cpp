@@ -147,7 +147,6 @@ protected:
     void Linha(clsMoveStockProducao &ms, qint16 operacao, qint32 fase, qint32 produto, qint32 armazem, double qt,
                double valor = 0, bool actQt = true, bool actValor = false)
     {
-        ms.setAdoST(&Db());
         ms.setTipoEntidade(4);
         ms.setOperacao(operacao);
         ms.setActQt(actQt);
@@ -177,7 +176,7 @@ protected:
     // Puts order 1 and `fase` into production, as the first issue does.
     void EmProducao(qint32 fase)
     {
-        clsMoveStockProducao ms(ContextoTrabalhoTerminal());
+        clsMoveStockProducao ms(Db(), ContextoTrabalhoTerminal());
         Linha(ms, 10, fase, 1, 1, 0);
         bool entrou = false;
         ASSERT_TRUE(ms.RegistarEntradaProducao(entrou)) << ms.MsgErro().toStdString();
@@ -233,7 +232,7 @@ protected:
 
 TEST_P(ProductionStockTest, ErrorHandlerWritesTextStepAndCancel)
 {
-    clsMoveStockProducao ms(ContextoTrabalhoTerminal());
+    clsMoveStockProducao ms(Db(), ContextoTrabalhoTerminal());
     T::RegistaErroProducao(ms, QStringLiteral("Falha X"), 42, QStringLiteral("disco cheio"));
     EXPECT_EQ(ms.MsgErro(),
               QStringLiteral("Falha X") + CR + QStringLiteral("(disco cheio)") + CR +
@@ -244,8 +243,7 @@ TEST_P(ProductionStockTest, ErrorHandlerWritesTextStepAndCancel)
 
 TEST_P(ProductionStockTest, WarehouseRowIsMadeOnceAndNeverForWarehouseZero)
 {
-    clsMoveStockProducao ms(ContextoTrabalhoTerminal());
-    ms.setAdoST(&Db());
+    clsMoveStockProducao ms(Db(), ContextoTrabalhoTerminal());
     EXPECT_TRUE(T::GaranteArmazemProduto(ms, 0, 2));
     EXPECT_EQ(Conta(QStringLiteral("SELECT COUNT(*) FROM ArmProd WHERE IdProduto = 2")), 0);
     EXPECT_TRUE(T::GaranteArmazemProduto(ms, 1, 2));
@@ -264,8 +262,7 @@ TEST_P(ProductionStockTest, RefusedWarehouseRowKeepsTheCallersTransaction)
     else
         Exec("CREATE TRIGGER ck_armazem BEFORE INSERT ON ArmProd WHEN NEW.IdArmazem >= 50 "
              "BEGIN SELECT RAISE(ABORT, 'armazem recusado'); END");
-    clsMoveStockProducao ms(ContextoTrabalhoTerminal());
-    ms.setAdoST(&Db());
+    clsMoveStockProducao ms(Db(), ContextoTrabalhoTerminal());
     Transaction t(Db());
     Exec("UPDATE Produto SET PMCProduto = 7 WHERE IdProduto = 1");
     EXPECT_FALSE(T::GaranteArmazemProduto(ms, 60, 2));
@@ -284,7 +281,7 @@ TEST_P(ProductionStockTest, RefusedWarehouseRowKeepsTheCallersTransaction)
 
 TEST_P(ProductionStockTest, EnteringProductionMovesOrderPhaseAndPlannedOutputs)
 {
-    clsMoveStockProducao ms(ContextoTrabalhoTerminal());
+    clsMoveStockProducao ms(Db(), ContextoTrabalhoTerminal());
     Linha(ms, 10, 11, 1, 1, 0);
     bool entrou = false;
     ASSERT_TRUE(ms.RegistarEntradaProducao(entrou)) << ms.MsgErro().toStdString();
@@ -304,7 +301,7 @@ TEST_P(ProductionStockTest, EnteringProductionMovesOrderPhaseAndPlannedOutputs)
               1);
 
     // Again: logged once more, nothing else moves.
-    clsMoveStockProducao ms2(ContextoTrabalhoTerminal());
+    clsMoveStockProducao ms2(Db(), ContextoTrabalhoTerminal());
     Linha(ms2, 10, 11, 1, 1, 0);
     ASSERT_TRUE(ms2.RegistarEntradaProducao(entrou));
     EXPECT_FALSE(entrou);
@@ -343,7 +340,7 @@ TEST_P(ProductionStockTest, EnteringProductionByOrderStateAndPhaseSituation)
         Transaction t(Db());
         Exec(QStringLiteral("UPDATE OrdemProducao SET EstadoOrdem = %1").arg(c.estadoOrdem));
         Exec(QStringLiteral("UPDATE OrdemFase SET SituacaoFase = %1 WHERE IdFase = 11").arg(c.situacaoFase));
-        clsMoveStockProducao ms(ContextoTrabalhoTerminal());
+        clsMoveStockProducao ms(Db(), ContextoTrabalhoTerminal());
         Linha(ms, 10, 11, 1, 1, 0);
         ms.setSemControlo(c.semControlo);
         bool entrou = true;
@@ -365,7 +362,7 @@ TEST_P(ProductionStockTest, EnteringProductionByOrderStateAndPhaseSituation)
 TEST_P(ProductionStockTest, PhaseWithoutPlannedOutputCannotEnterProduction)
 {
     Exec("UPDATE OrdemFase_Out SET Qt = 0 WHERE IdFase = 11");
-    clsMoveStockProducao ms(ContextoTrabalhoTerminal());
+    clsMoveStockProducao ms(Db(), ContextoTrabalhoTerminal());
     Saida(ms, 11, 1, 1, 2);
     EXPECT_FALSE(ms.LancaSaidaProducao());
     EXPECT_EQ(ms.MsgErro(), QStringLiteral("FASE SEM SAÍDAS DEFINIDAS"));
@@ -392,14 +389,14 @@ TEST_P(ProductionStockTest, LeavingProductionIsRefusedWhileThePhaseShowsWork)
         SCOPED_TRACE(c.nome);
         Transaction t(Db());
         Exec(c.prepara);
-        clsMoveStockProducao ms(ContextoTrabalhoTerminal());
+        clsMoveStockProducao ms(Db(), ContextoTrabalhoTerminal());
         Linha(ms, 10, 11, 1, 1, 0);
         EXPECT_FALSE(T::RetiraFaseProducao(ms));
         EXPECT_EQ(ms.MsgErro(), QString::fromUtf8(c.texto));
         t.Rollback();
     }
     // People time without a quantity does not count: the outputs leave production.
-    clsMoveStockProducao ms(ContextoTrabalhoTerminal());
+    clsMoveStockProducao ms(Db(), ContextoTrabalhoTerminal());
     Linha(ms, 10, 11, 1, 1, 0);
     ASSERT_TRUE(T::RetiraFaseProducao(ms)) << ms.MsgErro().toStdString();
     EXPECT_EQ(Prod(2, "QtEmProdProduto"), 0);
@@ -411,7 +408,7 @@ TEST_P(ProductionStockTest, LeavingProductionIsRefusedWhileThePhaseShowsWork)
 TEST_P(ProductionStockTest, IssueMovesStockPutsThePhaseInProductionAndReleasesTheReservation)
 {
     Exec("UPDATE OrdemFase_In SET QtReal = 6 WHERE IdFase = 11");
-    clsMoveStockProducao ms(ContextoTrabalhoTerminal());
+    clsMoveStockProducao ms(Db(), ContextoTrabalhoTerminal());
     Linha(ms, 10, 11, 1, 1, 7, 14, true, true);
     ASSERT_TRUE(ms.LancaSaidaProducao()) << ms.MsgErro().toStdString();
     EXPECT_EQ(Prod(1, "QtStockProduto"), 93);
@@ -431,7 +428,7 @@ TEST_P(ProductionStockTest, IssueMovesStockPutsThePhaseInProductionAndReleasesTh
     EXPECT_EQ(Num(QStringLiteral("SELECT SituacaoFase FROM OrdemFase WHERE IdFase = 11")), 2);
     EXPECT_EQ(Prod(2, "QtEmProdProduto"), 5);
 
-    clsMoveStockProducao ms2(ContextoTrabalhoTerminal());
+    clsMoveStockProducao ms2(Db(), ContextoTrabalhoTerminal());
     Saida(ms2, 11, 1, 1, 1);
     ASSERT_TRUE(ms2.LancaSaidaProducao());
     EXPECT_EQ(In(11, 1), 14);
@@ -443,7 +440,7 @@ TEST_P(ProductionStockTest, UnplannedIssueGetsALineOfItsOwn)
     Exec("DELETE FROM OrdemFase_In WHERE IdFase = 11");
     Entrada(11, 1, 1, 10);
     Entrada(11, 3, 1, 2, 0, 0, 1); // outside the stock flow: not a line the issue may use
-    clsMoveStockProducao ms(ContextoTrabalhoTerminal());
+    clsMoveStockProducao ms(Db(), ContextoTrabalhoTerminal());
     Saida(ms, 11, 3, 1, 4);
     ASSERT_TRUE(ms.LancaSaidaProducao()) << ms.MsgErro().toStdString();
     EXPECT_EQ(Conta(QStringLiteral("SELECT COUNT(*) FROM OrdemFase_In WHERE IdFase = 11 AND IdProduto = 3")), 2);
@@ -456,7 +453,7 @@ TEST_P(ProductionStockTest, UnplannedIssueGetsALineOfItsOwn)
     EXPECT_EQ(Txt(QStringLiteral("SELECT ControloUser FROM OrdemFase_In WHERE IdFase = 11 AND NumLinha = 3")),
               QStringLiteral("ANA"));
 
-    clsMoveStockProducao ms2(ContextoTrabalhoTerminal());
+    clsMoveStockProducao ms2(Db(), ContextoTrabalhoTerminal());
     Saida(ms2, 11, 3, 1, 1);
     ASSERT_TRUE(ms2.LancaSaidaProducao());
     EXPECT_EQ(In(11, 3), 5);
@@ -488,10 +485,10 @@ TEST_P(ProductionStockTest, AnUnplannedLineStoresItsOperatorDateAndQuantityAsThe
         SCOPED_TRACE(c.nome);
         Exec("DELETE FROM OrdemFase_In WHERE IdFase = 11");
         Exec("DELETE FROM OrdemFase_Out WHERE IdFase = 11 AND IdProduto = 3");
-        clsMoveStockProducao issue(ContextoTrabalho {c.dia, c.operador, 0});
+        clsMoveStockProducao issue(Db(), ContextoTrabalho {c.dia, c.operador, 0});
         Saida(issue, 11, 3, 1, c.qt);
         ASSERT_TRUE(issue.LancaSaidaProducao()) << issue.MsgErro().toStdString();
-        clsMoveStockProducao receipt(ContextoTrabalho {c.dia, c.operador, 0});
+        clsMoveStockProducao receipt(Db(), ContextoTrabalho {c.dia, c.operador, 0});
         Receita(receipt, 11, 3, 1, c.qt);
         receipt.LancaEntradaProducao(); // beyond the plan: a line of its own, and a refusal text
         for (const char *tabela : {"OrdemFase_In", "OrdemFase_Out"}) {
@@ -513,7 +510,7 @@ TEST_P(ProductionStockTest, AnUnplannedLineStoresItsOperatorDateAndQuantityAsThe
 TEST_P(ProductionStockTest, IssueToAPhaseWithoutLinesStartsAtLineOne)
 {
     Exec("DELETE FROM OrdemFase_In WHERE IdFase = 11");
-    clsMoveStockProducao ms(ContextoTrabalhoTerminal());
+    clsMoveStockProducao ms(Db(), ContextoTrabalhoTerminal());
     Saida(ms, 11, 3, 1, 2);
     ASSERT_TRUE(ms.LancaSaidaProducao()) << ms.MsgErro().toStdString();
     EXPECT_EQ(In(11, 1), 2);
@@ -527,7 +524,7 @@ TEST_P(ProductionStockTest, IssueIsSharedOverLinesOfOneProductAndWarehouse)
     Exec("DELETE FROM OrdemFase_In WHERE IdFase = 11");
     Entrada(11, 1, 1, 4);
     Entrada(11, 1, 1, 6, 1);
-    clsMoveStockProducao ms(ContextoTrabalhoTerminal());
+    clsMoveStockProducao ms(Db(), ContextoTrabalhoTerminal());
     Saida(ms, 11, 1, 1, 7);
     ASSERT_TRUE(ms.LancaSaidaProducao()) << ms.MsgErro().toStdString();
     EXPECT_EQ(In(11, 1), 4);
@@ -535,7 +532,7 @@ TEST_P(ProductionStockTest, IssueIsSharedOverLinesOfOneProductAndWarehouse)
     EXPECT_EQ(Prod(1, "QtResProdProduto"), 3);
 
     // Beyond both plans the rest lands on the last line and releases nothing more.
-    clsMoveStockProducao ms2(ContextoTrabalhoTerminal());
+    clsMoveStockProducao ms2(Db(), ContextoTrabalhoTerminal());
     Saida(ms2, 11, 1, 1, 5);
     ASSERT_TRUE(ms2.LancaSaidaProducao());
     EXPECT_EQ(In(11, 1), 4);
@@ -547,7 +544,7 @@ TEST_P(ProductionStockTest, IssueOfAnEarlierPhasesPartIsLimitedToWhatItProduced)
 {
     Exec("UPDATE OrdemFase_Out SET QtReal = 5, QtInterna = 3 WHERE IdFase = 11");
     Exec("INSERT INTO ArmProd (IdProduto, IdArmazem) VALUES (2, 1)");
-    clsMoveStockProducao ms(ContextoTrabalhoTerminal());
+    clsMoveStockProducao ms(Db(), ContextoTrabalhoTerminal());
     Saida(ms, 12, 2, 1, 2);
     ms.setExistenciaNegativa(true);
     ASSERT_TRUE(ms.LancaSaidaProducao()) << ms.MsgErro().toStdString();
@@ -555,7 +552,7 @@ TEST_P(ProductionStockTest, IssueOfAnEarlierPhasesPartIsLimitedToWhatItProduced)
     EXPECT_EQ(ms.FaseOrigem(), 1);
     EXPECT_EQ(In(12, 1), 2);
 
-    clsMoveStockProducao ms2(ContextoTrabalhoTerminal());
+    clsMoveStockProducao ms2(Db(), ContextoTrabalhoTerminal());
     Saida(ms2, 12, 2, 1, 1);
     ms2.setExistenciaNegativa(true);
     EXPECT_FALSE(ms2.LancaSaidaProducao());
@@ -584,7 +581,7 @@ TEST_P(ProductionStockTest, IssueRefusals)
         SCOPED_TRACE(c.nome);
         Transaction t(Db());
         Exec(c.prepara);
-        clsMoveStockProducao ms(ContextoTrabalhoTerminal());
+        clsMoveStockProducao ms(Db(), ContextoTrabalhoTerminal());
         Saida(ms, 11, 1, 1, 7);
         ms.setTemArmazens(c.temArmazens);
         EXPECT_FALSE(ms.LancaSaidaProducao());
@@ -601,14 +598,14 @@ TEST_P(ProductionStockTest, IssueRefusals)
 
 TEST_P(ProductionStockTest, ValueOnlyAndAlreadyProcessedLinesLeaveThePhaseAlone)
 {
-    clsMoveStockProducao ms(ContextoTrabalhoTerminal());
+    clsMoveStockProducao ms(Db(), ContextoTrabalhoTerminal());
     Linha(ms, 10, 11, 1, 1, 7, 21, false, true);
     ASSERT_TRUE(ms.LancaSaidaProducao()) << ms.MsgErro().toStdString();
     EXPECT_EQ(Prod(1, "QtStockProduto"), 100);
     EXPECT_EQ(Prod(1, "ValAcOutProdProduto"), 21);
     EXPECT_EQ(Prod(1, "PUOutProduto"), 3);
 
-    clsMoveStockProducao ms2(ContextoTrabalhoTerminal());
+    clsMoveStockProducao ms2(Db(), ContextoTrabalhoTerminal());
     Saida(ms2, 11, 1, 1, 7);
     ms2.setProcStock(true);
     ASSERT_TRUE(ms2.LancaSaidaProducao());
@@ -626,7 +623,7 @@ TEST_P(ProductionStockTest, ReceiptCountsTheOutputAndTakesItOutOfProduction)
     Exec("UPDATE OrdemFase_Out SET Qt = 10, QtReal = 6 WHERE IdFase = 11");
     Exec("UPDATE Produto SET QtEmProdProduto = 10 WHERE IdProduto = 2");
     Exec("UPDATE ArmProd SET QtEmProdProduto = 10 WHERE IdProduto = 2 AND IdArmazem = 1");
-    clsMoveStockProducao ms(ContextoTrabalhoTerminal());
+    clsMoveStockProducao ms(Db(), ContextoTrabalhoTerminal());
     Linha(ms, 0, 11, 2, 1, 8, 40, true, true);
     ASSERT_TRUE(ms.LancaEntradaProducao()) << ms.MsgErro().toStdString();
     EXPECT_EQ(Out(11, 1), 14);
@@ -640,7 +637,7 @@ TEST_P(ProductionStockTest, ReceiptCountsTheOutputAndTakesItOutOfProduction)
                                    "QtInMov = 8")),
               1);
 
-    clsMoveStockProducao ms2(ContextoTrabalhoTerminal());
+    clsMoveStockProducao ms2(Db(), ContextoTrabalhoTerminal());
     Receita(ms2, 11, 2, 1, 3);
     ASSERT_TRUE(ms2.LancaEntradaProducao());
     EXPECT_EQ(Prod(2, "QtEmProdProduto"), 6);
@@ -649,7 +646,7 @@ TEST_P(ProductionStockTest, ReceiptCountsTheOutputAndTakesItOutOfProduction)
 TEST_P(ProductionStockTest, ReceiptBeyondThePlanGoesOnASeparateLine)
 {
     EmProducao(11);
-    clsMoveStockProducao ms(ContextoTrabalhoTerminal());
+    clsMoveStockProducao ms(Db(), ContextoTrabalhoTerminal());
     Receita(ms, 11, 3, 1, 2);
     ASSERT_TRUE(ms.LancaEntradaProducao());
     EXPECT_EQ(ms.MsgErro(), QStringLiteral("EXCEDENTES DE PRODUÇÃO SÃO LANÇADOS EM LINHAS SEPARADAS"));
@@ -663,7 +660,7 @@ TEST_P(ProductionStockTest, ReceiptIsSharedOverOutputLinesOfOneProductAndWarehou
 {
     Saida(11, 2, 1, 3);
     EmProducao(11); // 5 + 3 in production
-    clsMoveStockProducao ms(ContextoTrabalhoTerminal());
+    clsMoveStockProducao ms(Db(), ContextoTrabalhoTerminal());
     Receita(ms, 11, 2, 1, 6);
     ASSERT_TRUE(ms.LancaEntradaProducao()) << ms.MsgErro().toStdString();
     EXPECT_EQ(Out(11, 1), 5);
@@ -674,7 +671,7 @@ TEST_P(ProductionStockTest, ReceiptIsSharedOverOutputLinesOfOneProductAndWarehou
     // production again.
     Exec("UPDATE Produto SET QtStockProduto = 6, AcQtInProduto = 6, QtAcCompPMC = 6 WHERE IdProduto = 2");
     Exec("UPDATE ArmProd SET QtStockProduto = 6, AcQtInProduto = 6 WHERE IdProduto = 2");
-    clsMoveStockProducao undo(ContextoTrabalhoTerminal());
+    clsMoveStockProducao undo(Db(), ContextoTrabalhoTerminal());
     Receita(undo, 11, 2, 1, 3);
     ASSERT_TRUE(T::AnulaEntradaProducao(undo)) << undo.MsgErro().toStdString();
     EXPECT_EQ(Out(11, 1), 3);
@@ -687,12 +684,12 @@ TEST_P(ProductionStockTest, ReceiptIsRefusedBeforeTheOrderOrPhaseIsInProduction)
 {
     Exec("INSERT INTO ArmProd (IdProduto, IdArmazem) VALUES (2, 1)");
     Exec("INSERT INTO ArmProd (IdProduto, IdArmazem) VALUES (2, 2)");
-    clsMoveStockProducao ms(ContextoTrabalhoTerminal());
+    clsMoveStockProducao ms(Db(), ContextoTrabalhoTerminal());
     Receita(ms, 11, 2, 1, 1);
     EXPECT_FALSE(ms.LancaEntradaProducao());
     EXPECT_EQ(ms.MsgErro(), QStringLiteral("ORDEM AINDA NÃO ENTROU EM PRODUÇÃO"));
     EmProducao(11);
-    clsMoveStockProducao ms2(ContextoTrabalhoTerminal());
+    clsMoveStockProducao ms2(Db(), ContextoTrabalhoTerminal());
     Receita(ms2, 12, 2, 2, 1);
     EXPECT_FALSE(ms2.LancaEntradaProducao());
     EXPECT_EQ(ms2.MsgErro(), QStringLiteral("FASE AINDA NÃO ENTROU EM PRODUÇÃO"));
@@ -704,10 +701,10 @@ TEST_P(ProductionStockTest, ReceiptIsRefusedBeforeTheOrderOrPhaseIsInProduction)
 TEST_P(ProductionStockTest, UndoingAnIssueReservesAgainWhatFallsBackWithinThePlan)
 {
     Exec("UPDATE OrdemFase_In SET QtReal = 6 WHERE IdFase = 11");
-    clsMoveStockProducao ms(ContextoTrabalhoTerminal());
+    clsMoveStockProducao ms(Db(), ContextoTrabalhoTerminal());
     Saida(ms, 11, 1, 1, 7);
     ASSERT_TRUE(ms.LancaSaidaProducao()) << ms.MsgErro().toStdString(); // 13 of 10, 4 released
-    clsMoveStockProducao undo(ContextoTrabalhoTerminal());
+    clsMoveStockProducao undo(Db(), ContextoTrabalhoTerminal());
     Saida(undo, 11, 1, 1, 7);
     ASSERT_TRUE(T::AnulaSaidaProducao(undo)) << undo.MsgErro().toStdString();
     EXPECT_EQ(In(11, 1), 6);
@@ -719,10 +716,10 @@ TEST_P(ProductionStockTest, UndoingAnIssueReservesAgainWhatFallsBackWithinThePla
 
 TEST_P(ProductionStockTest, UndoingAnUnplannedIssueRemovesItsLine)
 {
-    clsMoveStockProducao ms(ContextoTrabalhoTerminal());
+    clsMoveStockProducao ms(Db(), ContextoTrabalhoTerminal());
     Saida(ms, 11, 3, 1, 4);
     ASSERT_TRUE(ms.LancaSaidaProducao()) << ms.MsgErro().toStdString();
-    clsMoveStockProducao undo(ContextoTrabalhoTerminal());
+    clsMoveStockProducao undo(Db(), ContextoTrabalhoTerminal());
     Saida(undo, 11, 3, 1, 4);
     ASSERT_TRUE(T::AnulaSaidaProducao(undo)) << undo.MsgErro().toStdString();
     EXPECT_EQ(Conta(QStringLiteral("SELECT COUNT(*) FROM OrdemFase_In WHERE IdProduto = 3")), 0);
@@ -734,12 +731,12 @@ TEST_P(ProductionStockTest, UndoingAReceiptConsumedByALaterPhaseIsRefused)
     Exec("UPDATE OrdemFase_Out SET QtReal = 5, QtInterna = 3 WHERE IdFase = 11");
     Exec("UPDATE Produto SET QtStockProduto = 5, AcQtInProduto = 5, QtAcCompPMC = 5 WHERE IdProduto = 2");
     Exec("UPDATE ArmProd SET QtStockProduto = 5, AcQtInProduto = 5 WHERE IdProduto = 2");
-    clsMoveStockProducao undo(ContextoTrabalhoTerminal());
+    clsMoveStockProducao undo(Db(), ContextoTrabalhoTerminal());
     Receita(undo, 11, 2, 1, 3);
     EXPECT_FALSE(T::AnulaEntradaProducao(undo));
     EXPECT_EQ(undo.MsgErro(), QStringLiteral("ESTES MOVIMENTOS TEM CONSUMOS INTERNOS ASSOCIADOS"));
 
-    clsMoveStockProducao undo2(ContextoTrabalhoTerminal());
+    clsMoveStockProducao undo2(Db(), ContextoTrabalhoTerminal());
     Receita(undo2, 11, 2, 1, 2);
     ASSERT_TRUE(T::AnulaEntradaProducao(undo2)) << undo2.MsgErro().toStdString();
     EXPECT_EQ(Out(11, 1), 3);
@@ -748,7 +745,7 @@ TEST_P(ProductionStockTest, UndoingAReceiptConsumedByALaterPhaseIsRefused)
 
 TEST_P(ProductionStockTest, UndoNeedsOrderAndPhaseInProduction)
 {
-    clsMoveStockProducao ms(ContextoTrabalhoTerminal());
+    clsMoveStockProducao ms(Db(), ContextoTrabalhoTerminal());
     Saida(ms, 11, 1, 1, 1);
     EXPECT_FALSE(T::VerificaOrdemFaseEmProducao(ms, 1, 11));
     EXPECT_EQ(ms.MsgErro(), QStringLiteral("Ordem não está em produção."));
@@ -775,8 +772,7 @@ TEST_P(ProductionStockTest, ProductionDocumentPostsThroughTheIssue)
     Cls2004Numeracao tipo;
     tipo.setadoNum(&Db());
     ASSERT_TRUE(tipo.CarregaDocumento(7)) << tipo.DescErro().toStdString();
-    clsMoveStockProducao ms(ContextoTrabalhoTerminal());
-    ms.setAdoST(&Db());
+    clsMoveStockProducao ms(Db(), ContextoTrabalhoTerminal());
     ms.setSemControlo(true);
     clsProcessa proc;
     qint32 fase = 11;
@@ -801,13 +797,13 @@ TEST_P(ProductionStockTest, UndoingTheLineOfAProductionDocumentTakesTheIssueBack
 {
     DocumentoDeConsumo();
     const auto linha = [this](clsMoveStockProducao &ms) { LinhaDeConsumo(ms); };
-    clsMoveStockProducao ms(ContextoTrabalhoTerminal());
+    clsMoveStockProducao ms(Db(), ContextoTrabalhoTerminal());
     linha(ms);
     ASSERT_TRUE(ms.ActualizaStock()) << ms.MsgErro().toStdString();
     ASSERT_EQ(In(11, 1), 4);
     ASSERT_EQ(Conta(QStringLiteral("SELECT COUNT(*) FROM Movimento WHERE IdLinDocQtMov = 701")), 1);
 
-    clsMoveStockProducao undo(ContextoTrabalhoTerminal());
+    clsMoveStockProducao undo(Db(), ContextoTrabalhoTerminal());
     linha(undo);
     ASSERT_TRUE(undo.LimpaMovStock()) << undo.MsgErro().toStdString();
     EXPECT_EQ(In(11, 1), 0);
@@ -817,7 +813,7 @@ TEST_P(ProductionStockTest, UndoingTheLineOfAProductionDocumentTakesTheIssueBack
     EXPECT_EQ(Prod(1, "QtResProdProduto"), 10);
     EXPECT_EQ(Conta(QStringLiteral("SELECT COUNT(*) FROM Movimento")), 0);
 
-    clsMoveStockProducao outra(ContextoTrabalhoTerminal());
+    clsMoveStockProducao outra(Db(), ContextoTrabalhoTerminal());
     linha(outra);
     EXPECT_FALSE(outra.LimpaMovStock());
     EXPECT_EQ(outra.MsgErro(), QStringLiteral("Linha s/ Movimento de Stock Associado."));
@@ -832,7 +828,7 @@ TEST_P(ProductionStockTest, PostUndoAndPostAgainWithTheTotalsKeptForTheEnd)
     const auto linha = [this](clsMoveStockProducao &ms) { LinhaDeConsumo(ms); };
     const auto posta = [&] {
         AcumuladosAdiados totais(Db());
-        clsMoveStockProducao ms(ContextoTrabalhoTerminal());
+        clsMoveStockProducao ms(Db(), ContextoTrabalhoTerminal());
         linha(ms);
         ASSERT_TRUE(ms.ActualizaStock()) << ms.MsgErro().toStdString();
         EXPECT_EQ(Prod(1, "QtStockProduto"), 100) << "kept for the end";
@@ -847,7 +843,7 @@ TEST_P(ProductionStockTest, PostUndoAndPostAgainWithTheTotalsKeptForTheEnd)
         EXPECT_EQ(Num(QStringLiteral("SELECT CustoVendaMov FROM Movimento WHERE IdLinDocQtMov = 701")), 8);
     };
     posta();
-    clsMoveStockProducao undo(ContextoTrabalhoTerminal());
+    clsMoveStockProducao undo(Db(), ContextoTrabalhoTerminal());
     linha(undo);
     ASSERT_TRUE(undo.LimpaMovStock()) << undo.MsgErro().toStdString();
     EXPECT_EQ(Prod(1, "QtStockProduto"), 100);

@@ -1,4 +1,5 @@
 #include "PlantFixture.h"
+#include "QtMessageGuard.h"
 
 #include "production/ClsProdItens.h"
 #include "production/EstadosTrabalho.h"
@@ -20,8 +21,7 @@ protected:
         PlantTest::SetUp();
         if (IsSkipped())
             return;
-        ClsProdItens put(ContextoTrabalhoTerminal());
-        put.setAdoCn(&Db());
+        ClsProdItens put(Db(), ContextoTrabalhoTerminal());
         ASSERT_TRUE(put.ColocarEncomendaLinha(doc, corte, 0));
     }
 
@@ -30,8 +30,7 @@ protected:
     bool Register(qint32 line, qint16 op, double qt, qint32 history = -1, qint32 position = 0, qint32 group = 0,
                   qint32 post = 0)
     {
-        engine = std::make_unique<ClsProdItens>(ContextoTrabalhoTerminal());
-        engine->setAdoCn(&Db());
+        engine = std::make_unique<ClsProdItens>(Db(), ContextoTrabalhoTerminal());
         engine->setEventos(&recorder);
         return InTransaction([&] {
             return engine->RegistarPecaPeca(position, group, doc, post ? post : corte, line, op, Currency(qt), history);
@@ -335,18 +334,21 @@ TEST_P(RegisterPiecesTest, TheScratchCopyFollowsEveryChangeOfTheLine)
         return Db().Scalar(
             QStringLiteral("SELECT %1 FROM Z_WorkPecaLinha_7 WHERE IdWPecaLin = ?").arg(QLatin1String(column)), {line});
     };
-    engine = std::make_unique<ClsProdItens>(ContextoTrabalhoTerminal());
-    engine->setAdoCn(&Db());
-    engine->setTabelaPecas(QStringLiteral("Z_WorkPecaLinha_7"));
+    engine = std::make_unique<ClsProdItens>(Db(), ContextoTrabalhoTerminal(),
+                                            ClsProdItens::Copias {.TabelaPecas = QStringLiteral("Z_WorkPecaLinha_7")});
     ASSERT_TRUE(engine->RegistarPecaPeca(0, 0, doc, corte, piece2, 1, Currency(2.0), -1)) << Message().toStdString();
     EXPECT_EQ(copyOf("Estado", piece2).toInt(), 2);
     EXPECT_DOUBLE_EQ(copyOf("QtFeito", piece2).toDouble(), 2);
     ASSERT_TRUE(engine->RegistarPecaPeca(0, 0, doc, corte, piece3, 0, Currency(), -1));
     EXPECT_EQ(copyOf("Estado", piece3).toInt(), 3);
 
-    engine->setTabelaPecas(QStringLiteral("Z_x; DROP TABLE WorkHist"));
+    engine = std::make_unique<ClsProdItens>(
+        Db(), ContextoTrabalhoTerminal(),
+        ClsProdItens::Copias {.TabelaPecas = QStringLiteral("Z_x; DROP TABLE WorkHist")});
+    const RecordedQtMessages logged(QStringLiteral("(ER)REGISTAR PEÇA:"));
     EXPECT_FALSE(engine->RegistarPecaPeca(0, 0, doc, corte, piece1, 1, Currency(1.0), -1));
     EXPECT_TRUE(Message().startsWith(QStringLiteral("(ER)REGISTAR PEÇA:"))) << Message().toStdString();
+    EXPECT_EQ(logged.Messages(), QStringList {Message()}) << "the engine's failure in its log";
 }
 
 VORTA_INSTANTIATE_ENGINES(RegisterPiecesTest);

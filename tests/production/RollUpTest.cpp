@@ -75,8 +75,7 @@ TEST_P(RollUpTest, ARegisteredPieceRollsUpOntoItsPositionAndItsStep)
         qint32 pieces[3];
         for (int i = 0; i < 3; ++i)
             pieces[i] = AddPieceLine(doc, post, 2, 1, position, 0, c.states[i]);
-        ClsProdItens engine(ContextoTrabalhoTerminal());
-        engine.setAdoCn(&Db());
+        ClsProdItens engine(Db(), ContextoTrabalhoTerminal());
         ASSERT_TRUE(InTransaction([&] {
             return engine.RegistarPecaPeca(position, 0, doc, post, pieces[2], c.op, Currency(c.qt), -1);
         })) << engine.Mensagem().toStdString();
@@ -120,18 +119,18 @@ TEST_P(RollUpTest, APositionCountsTheUnitsWhoseEveryPieceIsDone)
         {"the tops annulled: the sides count", 1, 0, 0, 1, 1},
     };
     const qint32 position = AddPosition(doc, 301, post, 2, 1, 0);
-    const qint32 pieces[2] = {AddPieceLine(doc, post, 4, 1, position, 0, 0), AddPieceLine(doc, post, 2, 1, position, 0, 0)};
+    const qint32 pieces[2] = {AddPieceLine(doc, post, 4, 1, position, 0, 0),
+                              AddPieceLine(doc, post, 2, 1, position, 0, 0)};
     for (const Step &s : steps) {
         SCOPED_TRACE(s.name);
         const qint32 piece = pieces[s.piece];
-        const qint32 entry =
-            s.op >= 0 ? -1
-                      : Db().Scalar(QStringLiteral("SELECT MAX(IdWHT) FROM WorkHist WHERE TipoWHT = 0 AND IdTipo = ? "
-                                                   "AND OpWHT = 1"),
-                                    {piece})
-                            .toInt();
-        ClsProdItens engine(ContextoTrabalhoTerminal());
-        engine.setAdoCn(&Db());
+        const qint32 entry = s.op >= 0
+            ? -1
+            : Db().Scalar(QStringLiteral("SELECT MAX(IdWHT) FROM WorkHist WHERE TipoWHT = 0 AND IdTipo = ? "
+                                         "AND OpWHT = 1"),
+                          {piece})
+                  .toInt();
+        ClsProdItens engine(Db(), ContextoTrabalhoTerminal());
         ASSERT_TRUE(InTransaction([&] {
             return engine.RegistarPecaPeca(position, 0, doc, post, piece, s.op < 0 ? 1 : s.op,
                                            Currency(s.op < 0 ? -s.qt : s.qt), entry);
@@ -143,8 +142,7 @@ TEST_P(RollUpTest, APositionCountsTheUnitsWhoseEveryPieceIsDone)
     // A quantity that is not whole counts its share as it is.
     const qint32 metres = AddPosition(doc, 301, post, 1.5, 1, 0);
     const qint32 cut = AddPieceLine(doc, post, 3, 1, metres, 0, 0);
-    ClsProdItens engine(ContextoTrabalhoTerminal());
-    engine.setAdoCn(&Db());
+    ClsProdItens engine(Db(), ContextoTrabalhoTerminal());
     ASSERT_TRUE(InTransaction([&] { return engine.RegistarPecaPeca(metres, 0, doc, post, cut, 1, Currency(1.0), -1); }))
         << engine.Mensagem().toStdString();
     EXPECT_DOUBLE_EQ(Done(QStringLiteral("WorkPeca"), QStringLiteral("IdWPeca"), metres), 0.5);
@@ -157,8 +155,7 @@ TEST_P(RollUpTest, APieceOfAGroupRollsUpOntoTheStepsOfThatGroupOnly)
     Db().Execute(QStringLiteral("UPDATE WorkOrdem SET EstadoWork = 0 WHERE IdWPT = ?"), {corte});
     const qint32 grouped = AddPieceLine(doc, corte, 1, 0, 0, 4, 0);
 
-    ClsProdItens engine(ContextoTrabalhoTerminal());
-    engine.setAdoCn(&Db());
+    ClsProdItens engine(Db(), ContextoTrabalhoTerminal());
     ASSERT_TRUE(engine.RegistarPecaPeca(0, 4, doc, corte, grouped, 1, Currency(1.0), -1))
         << engine.Mensagem().toStdString();
     EXPECT_EQ(StepState(op1, corte), 2) << "all pieces of group 4 are done";

@@ -12,6 +12,7 @@
 #include <QHash>
 
 #include <functional>
+#include <optional>
 
 namespace {
 
@@ -29,8 +30,8 @@ protected:
         // The standard plant's work rows are not ours.
         for (const char *table : {"WorkOrdem", "WorkPeca", "WorkPecaLinha"})
             Db().Execute(QStringLiteral("DELETE FROM ") + QLatin1String(table));
-        engine.setAdoCn(&Db());
-        engine.setEventos(&recorder);
+        engine.emplace(Db(), WorkContext());
+        engine->setEventos(&recorder);
 
         temp = AddPost(QStringLiteral("TEMP"), 1);
         exped = AddPost(QStringLiteral("EXPED"), 2);
@@ -130,7 +131,7 @@ protected:
                   {idDoc});
     }
 
-    ClsProdItens engine {WorkContext()};
+    std::optional<ClsProdItens> engine;
     EventRecorder recorder;
     qint32 temp = 0, exped = 0, route = 0;
     qint32 material = 0, productA = 0, productB = 0, accessory = 0;
@@ -140,8 +141,8 @@ protected:
 
 TEST_P(SendTest, SendingAWholeOrderGeneratesItsRoutesPositionsAndPieces)
 {
-    ASSERT_TRUE(InTransaction([&] { return engine.ColocarEncomenda(order, 7, true); }))
-        << engine.Mensagem().toStdString();
+    ASSERT_TRUE(InTransaction([&] { return engine->ColocarEncomenda(order, 7, true); }))
+        << engine->Mensagem().toStdString();
 
     EXPECT_EQ(
         Rows(QStringLiteral("SELECT IdOrdem, StatusOrdem, IdWPrio FROM OrdemProducao WHERE IdEntidade = ?"), {order}),
@@ -198,9 +199,9 @@ TEST_P(SendTest, SendingAWholeOrderGeneratesItsRoutesPositionsAndPieces)
 
     EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM InfoBase WHERE DescST = 'PRODUÇÃO'")), 1);
     EXPECT_TRUE(recorder.events.contains(QStringLiteral("2:Colocar Encomenda em Linha")));
-    EXPECT_FALSE(engine.FoiEnviada(order));
-    EXPECT_EQ(engine.Mensagem(), QStringLiteral("Existem ordens enviadas para produção."));
-    EXPECT_EQ(engine.GetPrioridade(order), 7);
+    EXPECT_FALSE(engine->FoiEnviada(order));
+    EXPECT_EQ(engine->Mensagem(), QStringLiteral("Existem ordens enviadas para produção."));
+    EXPECT_EQ(engine->GetPrioridade(order), 7);
 }
 
 // The send's audit row is the operator's the engine was made for (ANA), whoever the
@@ -209,18 +210,18 @@ TEST_P(SendTest, TheSendIsLoggedAsTheEnginesOperator)
 {
     UserTarvo().setCODIGO(QStringLiteral("RUI"));
     DefineCodigoUtilizadorLog([] { return QStringLiteral("RUI"); });
-    ASSERT_TRUE(InTransaction([&] { return engine.ColocarEncomenda(order, 7, true); }))
-        << engine.Mensagem().toStdString();
+    ASSERT_TRUE(InTransaction([&] { return engine->ColocarEncomenda(order, 7, true); }))
+        << engine->Mensagem().toStdString();
     EXPECT_EQ(Rows(QStringLiteral("SELECT LocalST, IdRefST, EstadoST, DescST, UserST FROM InfoBase")),
               QStringList {QStringLiteral("1|%1|8|PRODUÇÃO|ANA").arg(order)});
 }
 
 TEST_P(SendTest, FinishingTheFirstPostPutsTheNextOneInLine)
 {
-    ASSERT_TRUE(InTransaction([&] { return engine.ColocarEncomenda(order, 7, true); }))
-        << engine.Mensagem().toStdString();
-    ASSERT_TRUE(InTransaction([&] { return engine.ConcluirTodasPecas(0, order, 0, corte); }))
-        << engine.Mensagem().toStdString();
+    ASSERT_TRUE(InTransaction([&] { return engine->ColocarEncomenda(order, 7, true); }))
+        << engine->Mensagem().toStdString();
+    ASSERT_TRUE(InTransaction([&] { return engine->ConcluirTodasPecas(0, order, 0, corte); }))
+        << engine->Mensagem().toStdString();
     EXPECT_EQ(StepState(opA, mont), 0) << "the route goes on after CORTE";
     EXPECT_EQ(StepState(opB, mont), 0);
     EXPECT_EQ(StepState(opA, temp), EstadoTrabalho::Espera);
@@ -228,8 +229,8 @@ TEST_P(SendTest, FinishingTheFirstPostPutsTheNextOneInLine)
 
 TEST_P(SendTest, WithdrawingLeavesNothingBehind)
 {
-    ASSERT_TRUE(InTransaction([&] { return engine.ColocarEncomenda(order, 7, true); }))
-        << engine.Mensagem().toStdString();
+    ASSERT_TRUE(InTransaction([&] { return engine->ColocarEncomenda(order, 7, true); }))
+        << engine->Mensagem().toStdString();
     // Work registered before the withdrawal: its history is the plant's record and stays.
     const qint32 piece = Count(QStringLiteral("SELECT MIN(IdWPecaLin) FROM WorkPecaLinha WHERE IdDoc = ?"), {order});
     const qint32 position = Count(QStringLiteral("SELECT MIN(IdWPeca) FROM WorkPeca WHERE IdDoc = ?"), {order});
@@ -237,8 +238,8 @@ TEST_P(SendTest, WithdrawingLeavesNothingBehind)
         QStringLiteral("INSERT INTO WorkHist (TipoWHT, IdTipo, OpWHT, QtWHT) VALUES (0, ?, 1, 1), (1, ?, 1, 1)"),
         {piece, position});
 
-    ASSERT_TRUE(InTransaction([&] { return engine.RetirarEncomenda(order); })) << engine.Mensagem().toStdString();
-    EXPECT_EQ(engine.Mensagem(), QStringLiteral("Não estão definidas operações"));
+    ASSERT_TRUE(InTransaction([&] { return engine->RetirarEncomenda(order); })) << engine->Mensagem().toStdString();
+    EXPECT_EQ(engine->Mensagem(), QStringLiteral("Não estão definidas operações"));
     EXPECT_EQ(WorkRows(order), 0);
     EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM WorkHist")), 2) << "the record of work done stays";
     EXPECT_EQ(
@@ -246,19 +247,19 @@ TEST_P(SendTest, WithdrawingLeavesNothingBehind)
                   "SELECT COUNT(*) FROM OrdemProducao WHERE IdEntidade = ? AND (StatusOrdem <> 0 OR IdWPrio <> 0)"),
               {order}),
         0);
-    EXPECT_TRUE(engine.FoiEnviada(order));
+    EXPECT_TRUE(engine->FoiEnviada(order));
 
     // And it can be sent again; the history still stays.
-    ASSERT_TRUE(InTransaction([&] { return engine.ColocarEncomenda(order, 3, true); }))
-        << engine.Mensagem().toStdString();
+    ASSERT_TRUE(InTransaction([&] { return engine->ColocarEncomenda(order, 3, true); }))
+        << engine->Mensagem().toStdString();
     EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM WorkPecaLinha WHERE IdDoc = ?"), {order}), 5);
     EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM WorkHist")), 2);
 }
 
 TEST_P(SendTest, AReSendOfOneLineKeepsTheHistoryOfItsWork)
 {
-    ASSERT_TRUE(InTransaction([&] { return engine.ColocarEncomenda(order, 7, true); }))
-        << engine.Mensagem().toStdString();
+    ASSERT_TRUE(InTransaction([&] { return engine->ColocarEncomenda(order, 7, true); }))
+        << engine->Mensagem().toStdString();
     const qint32 tempB =
         Count(QStringLiteral("SELECT IdWPeca FROM WorkPeca WHERE IdWPT = ? AND IdLinha = ?"), {temp, lineB});
     const qint32 tempPiece = Count(QStringLiteral("SELECT IdWPecaLin FROM WorkPecaLinha WHERE IdWPeca = ?"), {tempB});
@@ -267,8 +268,8 @@ TEST_P(SendTest, AReSendOfOneLineKeepsTheHistoryOfItsWork)
         {tempPiece, tempB});
     Db().Execute(QStringLiteral("UPDATE OrdemProducao SET StatusOrdem = 0 WHERE IdOrdem = ?"), {opB});
     qint32 group = 0;
-    ASSERT_TRUE(InTransaction([&] { return engine.ColocarPosicao(group, order, lineB); }))
-        << engine.Mensagem().toStdString();
+    ASSERT_TRUE(InTransaction([&] { return engine->ColocarPosicao(group, order, lineB); }))
+        << engine->Mensagem().toStdString();
     EXPECT_EQ(Rows(QStringLiteral("SELECT TipoWHT, IdTipo FROM WorkHist")),
               (QStringList {QStringLiteral("0|%1").arg(tempPiece), QStringLiteral("1|%1").arg(tempB)}));
 }
@@ -276,8 +277,8 @@ TEST_P(SendTest, AReSendOfOneLineKeepsTheHistoryOfItsWork)
 // The accessory line (no production order) at the position-only posts of the route.
 TEST_P(SendTest, APartialSendGivesEveryLineOneItemAtEachPositionOnlyPost)
 {
-    ASSERT_TRUE(InTransaction([&] { return engine.ColocarEncomenda(order, 7, false); }))
-        << engine.Mensagem().toStdString();
+    ASSERT_TRUE(InTransaction([&] { return engine->ColocarEncomenda(order, 7, false); }))
+        << engine->Mensagem().toStdString();
     const QStringList onePerPost {QStringLiteral("%1|1").arg(mont), QStringLiteral("%1|1").arg(exped)};
     for (qint32 line : {lineA, lineB, lineC}) {
         SCOPED_TRACE(line);
@@ -290,8 +291,8 @@ TEST_P(SendTest, APartialSendGivesEveryLineOneItemAtEachPositionOnlyPost)
     // A line sent after the others adds nothing to the accessory either.
     Db().Execute(QStringLiteral("UPDATE OrdemProducao SET StatusOrdem = 0 WHERE IdOrdem = ?"), {opB});
     qint32 group = 0;
-    ASSERT_TRUE(InTransaction([&] { return engine.ColocarPosicao(group, order, lineB); }))
-        << engine.Mensagem().toStdString();
+    ASSERT_TRUE(InTransaction([&] { return engine->ColocarPosicao(group, order, lineB); }))
+        << engine->Mensagem().toStdString();
     EXPECT_EQ(
         Rows(QStringLiteral("SELECT IdWPT, COUNT(*) FROM WorkPeca WHERE IdDoc = ? AND IdLinha = ? GROUP BY IdWPT"),
              {order, lineC}),
@@ -300,10 +301,10 @@ TEST_P(SendTest, APartialSendGivesEveryLineOneItemAtEachPositionOnlyPost)
 
 TEST_P(SendTest, TheItemOfALineWithoutAProductionOrderGoesInLineWithTheOrderAndThePostCompletes)
 {
-    ASSERT_TRUE(InTransaction([&] { return engine.ColocarEncomenda(order, 7, true); }))
-        << engine.Mensagem().toStdString();
-    ASSERT_TRUE(InTransaction([&] { return engine.ConcluirTodasPecas(0, order, 0, corte); }))
-        << engine.Mensagem().toStdString();
+    ASSERT_TRUE(InTransaction([&] { return engine->ColocarEncomenda(order, 7, true); }))
+        << engine->Mensagem().toStdString();
+    ASSERT_TRUE(InTransaction([&] { return engine->ConcluirTodasPecas(0, order, 0, corte); }))
+        << engine->Mensagem().toStdString();
     auto item = [&](qint32 line) {
         return Count(QStringLiteral("SELECT IdWPeca FROM WorkPeca WHERE IdDoc = ? AND IdWPT = ? AND IdLinha = ?"),
                      {order, mont, line});
@@ -320,8 +321,8 @@ TEST_P(SendTest, TheItemOfALineWithoutAProductionOrderGoesInLineWithTheOrderAndT
     } work[] = {{lineA, 2}, {lineB, 1}, {lineC, 5}};
     for (const auto &w : work) {
         ASSERT_TRUE(InTransaction([&] {
-            return engine.RegistarPoduto(order, w.line, mont, item(w.line), 1, Currency(w.qt), -1);
-        })) << engine.Mensagem().toStdString();
+            return engine->RegistarPoduto(order, w.line, mont, item(w.line), 1, Currency(w.qt), -1);
+        })) << engine->Mensagem().toStdString();
     }
     EXPECT_EQ(StepState(opA, temp), 0) << "MONT is complete and the route goes on";
     EXPECT_EQ(StepState(opB, temp), 0);
@@ -334,8 +335,8 @@ TEST_P(SendTest, APartialSendOfAnOrderWithAllItsProductionOrdersOnOneLineIsSent)
     const qint32 secondOnA = AddOrderFor(order, lineA, 1);
     AddPiece(secondOnA, 3, 1, 500, 300);
 
-    ASSERT_TRUE(InTransaction([&] { return engine.ColocarEncomenda(order, 7, false); }))
-        << engine.Mensagem().toStdString();
+    ASSERT_TRUE(InTransaction([&] { return engine->ColocarEncomenda(order, 7, false); }))
+        << engine->Mensagem().toStdString();
     EXPECT_EQ(
         Rows(QStringLiteral("SELECT IdOrdem, StatusOrdem, IdWPrio FROM OrdemProducao WHERE IdEntidade = ?"), {order}),
         (QStringList {QStringLiteral("%1|1|7").arg(opA), QStringLiteral("%1|1|7").arg(secondOnA)}));
@@ -387,8 +388,8 @@ TEST_P(SendTest, RefusedSendsWriteNothing)
         {
             Transaction t(Db());
             c.prepare();
-            EXPECT_FALSE(engine.ColocarEncomenda(order, 7, true));
-            EXPECT_EQ(engine.Mensagem(), c.text);
+            EXPECT_FALSE(engine->ColocarEncomenda(order, 7, true));
+            EXPECT_EQ(engine->Mensagem(), c.text);
             t.Rollback();
         }
         EXPECT_EQ(WorkRows(order), 0);
@@ -398,8 +399,8 @@ TEST_P(SendTest, RefusedSendsWriteNothing)
     }
     Db().Execute(QStringLiteral("DELETE FROM OrdemProducao WHERE IdEntidade = ?"), {order});
     Db().Execute(QStringLiteral("UPDATE Produto SET TipoProdProduto = 0"));
-    EXPECT_FALSE(engine.ColocarEncomenda(order, 7, true));
-    EXPECT_EQ(engine.Mensagem(), QStringLiteral("Encomenda indicada não tem ordens associadas"));
+    EXPECT_FALSE(engine->ColocarEncomenda(order, 7, true));
+    EXPECT_EQ(engine->Mensagem(), QStringLiteral("Encomenda indicada não tem ordens associadas"));
 }
 
 TEST_P(SendTest, APartialSendTakesTheConfirmedLinesOfThatOrderOnly)
@@ -408,8 +409,8 @@ TEST_P(SendTest, APartialSendTakesTheConfirmedLinesOfThatOrderOnly)
     // A production order of another customer order that names the same line id.
     const qint32 other = AddProductionOrder(order + 1000, lineA, 1);
 
-    ASSERT_TRUE(InTransaction([&] { return engine.ColocarEncomenda(order, 7, false); }))
-        << engine.Mensagem().toStdString();
+    ASSERT_TRUE(InTransaction([&] { return engine->ColocarEncomenda(order, 7, false); }))
+        << engine->Mensagem().toStdString();
     EXPECT_EQ(Rows(QStringLiteral("SELECT IdOrdem, StatusOrdem, IdWPrio FROM OrdemProducao WHERE IdOrdem IN (?, ?, ?)"),
                    {opA, opB, other}),
               (QStringList {QStringLiteral("%1|1|4").arg(opA), QStringLiteral("%1|0|4").arg(opB),
@@ -435,20 +436,20 @@ TEST_P(SendTest, AProductionGroupSendsEveryOrderOrNone)
     for (qint32 op : {opA, opB, secondOp})
         Db().Execute(QStringLiteral("INSERT INTO PrdGrupoDetail (IdGrupo, IdOrdem) VALUES (?, ?)"), {group, op});
 
-    EXPECT_FALSE(InTransaction([&] { return engine.ColocarGrupo(group, 5); }));
-    EXPECT_EQ(engine.Mensagem(), QStringLiteral("Encomenda indicada tem ordens em aberto"));
+    EXPECT_FALSE(InTransaction([&] { return engine->ColocarGrupo(group, 5); }));
+    EXPECT_EQ(engine->Mensagem(), QStringLiteral("Encomenda indicada tem ordens em aberto"));
     EXPECT_EQ(WorkRows(order), 0);
 
     Db().Execute(QStringLiteral("UPDATE OrdemProducao SET EstadoOrdem = 1 WHERE IdOrdem = ?"), {secondOp});
-    ASSERT_TRUE(InTransaction([&] { return engine.ColocarGrupo(group, 5); })) << engine.Mensagem().toStdString();
+    ASSERT_TRUE(InTransaction([&] { return engine->ColocarGrupo(group, 5); })) << engine->Mensagem().toStdString();
     EXPECT_EQ(Count(QStringLiteral("SELECT ActivoGrupo FROM PrdGrupo WHERE IdGrupo = ?"), {group}), 2);
     EXPECT_EQ(
         Rows(QStringLiteral("SELECT IdDoc, IdGrp, Qt FROM WorkPecaLinha WHERE IdWPT = ? AND IdPeca = 1"), {corte}),
         (QStringList {QStringLiteral("%1|%2|3").arg(order).arg(group),
                       QStringLiteral("%1|%2|1").arg(second).arg(group)}));
 
-    EXPECT_FALSE(engine.ColocarGrupo(group + 1, 5));
-    EXPECT_EQ(engine.Mensagem(), QStringLiteral("Grupo sem Ordens associadas."));
+    EXPECT_FALSE(engine->ColocarGrupo(group + 1, 5));
+    EXPECT_EQ(engine->Mensagem(), QStringLiteral("Grupo sem Ordens associadas."));
 }
 
 TEST_P(SendTest, ADirectOrderGoesStraightToItsPost)
@@ -457,32 +458,32 @@ TEST_P(SendTest, ADirectOrderGoesStraightToItsPost)
     const qint32 first = AddLine(direct, 1, accessory, QStringLiteral("Puxador"), 8, exped);
     AddLine(direct, 2, accessory, QStringLiteral("Puxador sem posto"), 2, corte);
 
-    ASSERT_TRUE(InTransaction([&] { return engine.EnvioDirectoEncomenda(direct, 6); }))
-        << engine.Mensagem().toStdString();
+    ASSERT_TRUE(InTransaction([&] { return engine->EnvioDirectoEncomenda(direct, 6); }))
+        << engine->Mensagem().toStdString();
     EXPECT_EQ(
         Rows(QStringLiteral("SELECT IdWPT, IdLinha, Origem, Directa, IdPrio, Estado, Qt FROM WorkPeca WHERE IdDoc = ?"),
              {direct}),
         QStringList {QStringLiteral("%1|%2|1|1|6|-1|8").arg(exped).arg(first)});
 
-    EXPECT_FALSE(engine.EnvioDirectoEncomenda(direct, 6));
-    EXPECT_EQ(engine.Mensagem(), QStringLiteral("Encomenda já foi enviada para produção"));
-    EXPECT_FALSE(engine.EnvioDirectoEncomenda(order, 6));
-    EXPECT_EQ(engine.Mensagem(), QStringLiteral("Encomenda com ordens de produção associadas"));
+    EXPECT_FALSE(engine->EnvioDirectoEncomenda(direct, 6));
+    EXPECT_EQ(engine->Mensagem(), QStringLiteral("Encomenda já foi enviada para produção"));
+    EXPECT_FALSE(engine->EnvioDirectoEncomenda(order, 6));
+    EXPECT_EQ(engine->Mensagem(), QStringLiteral("Encomenda com ordens de produção associadas"));
 
     Db().Execute(QStringLiteral("UPDATE Documento SET JaProcDoc = 2 WHERE IdDocumento = ?"), {direct});
-    EXPECT_FALSE(engine.RemoverEncomendaDirecta(direct));
-    EXPECT_EQ(engine.Mensagem(), QStringLiteral("Encomenda já foi processada"));
+    EXPECT_FALSE(engine->RemoverEncomendaDirecta(direct));
+    EXPECT_EQ(engine->Mensagem(), QStringLiteral("Encomenda já foi processada"));
     EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM WorkPeca WHERE IdDoc = ?"), {direct}), 1);
 
     Db().Execute(QStringLiteral("UPDATE Documento SET JaProcDoc = 0 WHERE IdDocumento = ?"), {direct});
-    ASSERT_TRUE(engine.RemoverEncomendaDirecta(direct)) << engine.Mensagem().toStdString();
+    ASSERT_TRUE(engine->RemoverEncomendaDirecta(direct)) << engine->Mensagem().toStdString();
     EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM WorkPeca WHERE IdDoc = ?"), {direct}), 0);
 }
 
 TEST_P(SendTest, TakingALineOutLowersTheSummedPiecesButNeverBelowWhatIsDone)
 {
-    ASSERT_TRUE(InTransaction([&] { return engine.ColocarEncomenda(order, 7, true); }))
-        << engine.Mensagem().toStdString();
+    ASSERT_TRUE(InTransaction([&] { return engine->ColocarEncomenda(order, 7, true); }))
+        << engine->Mensagem().toStdString();
     // Piece 1 at CORTE sums A's 2 and B's 1; two are already cut.
     Db().Execute(
         QStringLiteral("UPDATE WorkPecaLinha SET QtFeito = 2, Estado = 1 WHERE IdDoc = ? AND IdWPT = ? AND IdPeca = 1"),
@@ -493,8 +494,8 @@ TEST_P(SendTest, TakingALineOutLowersTheSummedPiecesButNeverBelowWhatIsDone)
     Db().Execute(QStringLiteral("INSERT INTO WorkHist (TipoWHT, IdTipo, OpWHT, QtWHT) VALUES (0, ?, 1, 1)"),
                  {tempPiece});
 
-    ASSERT_TRUE(InTransaction([&] { return engine.LimparPosicao(0, order, lineB); }))
-        << engine.Mensagem().toStdString();
+    ASSERT_TRUE(InTransaction([&] { return engine->LimparPosicao(0, order, lineB); }))
+        << engine->Mensagem().toStdString();
     EXPECT_EQ(
         Rows(QStringLiteral("SELECT IdPeca, Qt, QtFeito, Estado FROM WorkPecaLinha WHERE IdDoc = ? AND IdWPT = ?"),
              {order, corte}),
@@ -510,8 +511,8 @@ TEST_P(SendTest, TakingALineOutLowersTheSummedPiecesButNeverBelowWhatIsDone)
     // Sending the line again adds its piece back to the summed item.
     Db().Execute(QStringLiteral("UPDATE OrdemProducao SET StatusOrdem = 0 WHERE IdOrdem = ?"), {opB});
     qint32 group = 9;
-    ASSERT_TRUE(InTransaction([&] { return engine.ColocarPosicao(group, order, lineB); }))
-        << engine.Mensagem().toStdString();
+    ASSERT_TRUE(InTransaction([&] { return engine->ColocarPosicao(group, order, lineB); }))
+        << engine->Mensagem().toStdString();
     EXPECT_EQ(group, 0);
     EXPECT_EQ(
         Rows(QStringLiteral("SELECT IdPeca, Qt, QtFeito, Estado FROM WorkPecaLinha WHERE IdDoc = ? AND IdWPT = ?"),

@@ -63,8 +63,8 @@ void StockPlantTest::SetUp()
     AddInput(phase2, orla, 10);
     AddInput(phase2, dobradica, 4);
     AddOutput(phase2, armario, 1);
-    poster.setAdoST(&Db());
-    poster.setEventos(&posterEvents);
+    poster.emplace(Db(), PlantTest::WorkContext());
+    poster->setEventos(&posterEvents);
 }
 
 void StockPlantTest::TearDown()
@@ -81,10 +81,9 @@ void StockPlantTest::CutEverything()
 {
     for (qint32 op : {op1, op2}) {
         qint32 order = op;
-        ASSERT_TRUE(InTransaction([&] { return poster.AgendarTodasFases(order); })) << poster.MsgErro().toStdString();
+        ASSERT_TRUE(InTransaction([&] { return poster->AgendarTodasFases(order); })) << poster->MsgErro().toStdString();
     }
-    ClsProdItens engine(ContextoTrabalhoTerminal());
-    engine.setAdoCn(&Db());
+    ClsProdItens engine(Db(), ContextoTrabalhoTerminal());
     ASSERT_TRUE(InTransaction([&] { return engine.ColocarEncomendaLinha(doc, corte, 0); }))
         << engine.Mensagem().toStdString();
     ASSERT_TRUE(InTransaction([&] { return engine.ConcluirTodasPecas(0, doc, 0, corte); }))

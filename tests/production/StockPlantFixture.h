@@ -41,7 +41,7 @@ protected:
     qint32 mdf = 0, orla = 0, dobradica = 0, armario = 0; // products
     qint32 phase1 = 0, phase2 = 0; // the phases of op1 and op2
 
-    clsMoveStockProducao poster {PlantTest::WorkContext()};
+    std::optional<clsMoveStockProducao> poster;
     PosterEvents posterEvents;
 
     qint32 Product(const QString &ref);

@@ -21,7 +21,6 @@ protected:
     void Linha(clsMoveStock &ms, qint32 id, qint16 num, double aberto, bool reserva, qint32 produto = 1,
                const QString &ref = QStringLiteral("P1"))
     {
-        ms.setAdoST(&Db());
         ms.setTemArmazens(true);
         ms.setTipoEntidade(1);
         ms.setEntidade(5);
@@ -59,7 +58,7 @@ TEST_P(CloseOrder, ClosingALineCancelsItsOpenPartAndClosingTheOrderClosesTheRest
 {
     EncomendaEntregueEmParte();
     auto antes = Snapshot();
-    clsMoveStock ms(Operador());
+    clsMoveStock ms(Db(), Operador());
     Linha(ms, 500, 1, 6, true);
     ASSERT_TRUE(ms.EncerrarLinhaEncomenda()) << ms.MsgErro().toStdString();
     EXPECT_EQ(Diff(antes, Snapshot()),
@@ -72,8 +71,7 @@ TEST_P(CloseOrder, ClosingALineCancelsItsOpenPartAndClosingTheOrderClosesTheRest
 
     antes = Snapshot();
     // Made for ANA while the terminal has someone else logged in: the audit row is ANA's.
-    clsMoveStock todas(ContextoTrabalho {{}, QStringLiteral("ANA")});
-    todas.setAdoST(&Db());
+    clsMoveStock todas(Db(), ContextoTrabalho {{}, QStringLiteral("ANA")});
     todas.setTemArmazens(true);
     ASSERT_TRUE(todas.EncerrarEncomenda(50, 5, 1, QDate(2025, 3, 16))) << todas.MsgErro().toStdString();
     EXPECT_EQ(Diff(antes, Snapshot()),
@@ -94,11 +92,11 @@ TEST_P(CloseOrder, ClosingALineCancelsItsOpenPartAndClosingTheOrderClosesTheRest
 TEST_P(CloseOrder, ClosingTheLastOpenLineClosesTheDocumentWithItsAuditRow)
 {
     EncomendaEntregueEmParte();
-    clsMoveStock ms(Operador());
+    clsMoveStock ms(Db(), Operador());
     Linha(ms, 501, 2, 3, false);
     ASSERT_TRUE(ms.EncerrarLinhaEncomenda()) << ms.MsgErro().toStdString();
     EXPECT_EQ(Valor(QStringLiteral("SELECT JaProcDoc FROM Documento WHERE IdDocumento = 50")), "1");
-    clsMoveStock ultima(Operador());
+    clsMoveStock ultima(Db(), Operador());
     Linha(ultima, 500, 1, 6, true);
     ASSERT_TRUE(ultima.EncerrarLinhaEncomenda()) << ultima.MsgErro().toStdString();
     EXPECT_EQ(Valor(QStringLiteral("SELECT JaProcDoc FROM Documento WHERE IdDocumento = 50")), "3");
@@ -117,8 +115,7 @@ TEST_P(CloseOrder, ALineOfQuantityZeroIsClosedWithoutTouchingAFigure)
     // Line 501 was delivered by hand elsewhere: only the empty line is open.
     Exec(QStringLiteral("UPDATE LinhaDocumento SET QuantGastaLinhaDoc = 2, ProcLinhaDoc = 2 WHERE IdLinhaDoc = 501"));
     const auto antes = Snapshot();
-    clsMoveStock ms(ContextoTrabalho {{}, UserTarvo().CODIGO()});
-    ms.setAdoST(&Db());
+    clsMoveStock ms(Db(), ContextoTrabalho {{}, UserTarvo().CODIGO()});
     ms.setTemArmazens(true);
     ASSERT_TRUE(ms.EncerrarEncomenda(50, 5, 1, QDate(2025, 3, 16))) << ms.MsgErro().toStdString();
     EXPECT_EQ(Diff(antes, Snapshot()),
@@ -138,8 +135,7 @@ TEST_P(CloseOrder, ARefusedLineStopsTheOrderAfterTheLinesBeforeIt)
     // Someone else's change left product 2 with less on order than its line.
     Exec(QStringLiteral("UPDATE Produto SET AcQtEncCliproduto = 1 WHERE IdProduto = 2"));
     Transaction t(Db());
-    clsMoveStock ms(ContextoTrabalho {{}, UserTarvo().CODIGO()});
-    ms.setAdoST(&Db());
+    clsMoveStock ms(Db(), ContextoTrabalho {{}, UserTarvo().CODIGO()});
     ms.setTemArmazens(true);
     EXPECT_FALSE(ms.EncerrarEncomenda(50, 5, 1, QDate(2025, 3, 16)));
     EXPECT_EQ(ms.MsgErro(), QStringLiteral("Falha na actualização de Encomendas do produto [P2]"));
@@ -179,10 +175,9 @@ TEST_P(CloseOrder, LinesAndDocumentsThatCannotBeClosedAreRefusedWithTheirText)
         Exec(QString::fromUtf8(c.prepara));
         const auto antes = Snapshot();
         Transaction t(Db());
-        clsMoveStock ms(ContextoTrabalho {{}, UserTarvo().CODIGO()});
+        clsMoveStock ms(Db(), ContextoTrabalho {{}, UserTarvo().CODIGO()});
         bool r;
         if (c.todas) {
-            ms.setAdoST(&Db());
             ms.setTemArmazens(true);
             r = ms.EncerrarEncomenda(50, 5, 1, QDate(2025, 3, 16));
         } else {

@@ -57,7 +57,7 @@ TEST_P(DocumentPosting, FailedLineLeavesTheOthersPostedSkipsTheClosingAndRollsBa
     const auto antes = Snapshot();
     {
         Transaction t(Db());
-        clsMoveStock ms(Operador());
+        clsMoveStock ms(Db(), Operador());
         EXPECT_FALSE(Posta(100, 7, 1, &ms));
         EXPECT_EQ(Resultado(ms), (QList<QList<qint32>> {{1, 1000, 0}, {2, 1001, 1}, {3, 1002, 0}}));
         const QString texto =
@@ -81,7 +81,7 @@ TEST_P(DocumentPosting, DocumentWithoutProductLinesAnswersFalseAndKeepsTheMessag
     Tipo(7, Venda);
     Documento(100, 7, 5);
     Linha(100, LinhaDoc {.produto = 0});
-    clsMoveStock ms(Operador());
+    clsMoveStock ms(Db(), Operador());
     EXPECT_FALSE(Posta(100, 7, 1, &ms));
     EXPECT_EQ(ms.nLinhasErro(), 0);
     EXPECT_EQ(ms.MsgErro(), QString());
@@ -132,7 +132,7 @@ TEST_P(DocumentPosting, BadInputIsRefusedWithItsTextAndTheRollbackRestoresEveryF
         Linha(100, LinhaDoc {.id = 1001, .num = 2, .qt = 1, .valor = 4, .extra = QStringLiteral("AEspLinhaDoc = 11")});
         const auto antes = Snapshot();
         Transaction t(Db());
-        clsMoveStock ms(Operador());
+        clsMoveStock ms(Db(), Operador());
         EXPECT_FALSE(Posta(100, 7, c.tipo.dest, &ms));
         EXPECT_EQ(ms.MsgErroLinha(1), QString::fromUtf8(c.texto));
         EXPECT_EQ(ms.MsgErroLinha(2), QString());
@@ -211,7 +211,7 @@ TEST_P(DocumentPosting, OrderWithReservationIsConsumedByItsDeliveriesAndClosed)
     Linha(
         102,
         LinhaDoc {.id = 1002, .qt = 1, .valor = 4, .docOrigem = 50, .linOrigem = 500, .qtOrigem = 1, .processa = true});
-    clsMoveStock ms(Operador());
+    clsMoveStock ms(Db(), Operador());
     EXPECT_FALSE(Posta(102, 7, 1, &ms));
     EXPECT_EQ(ms.MsgErroLinha(1), QStringLiteral("A linha Nº 1 c/ informação Inválida de Processamento"));
 }
@@ -261,7 +261,7 @@ TEST_P(DocumentPosting, InvoiceValuesTheDeliveryRowWithTheCostItAddsToTheProduct
     // The row is valued once: a second invoice of the same delivery finds nothing to value.
     Documento(101, 10, 5);
     Linha(101, LinhaDoc {.id = 1001, .docOrigem = 60, .linOrigem = 600, .qtOrigem = 0, .processa = true});
-    clsMoveStock ms(Operador());
+    clsMoveStock ms(Db(), Operador());
     EXPECT_FALSE(Posta(101, 10, 1, &ms));
 }
 
@@ -322,7 +322,7 @@ TEST_P(DocumentPosting, BatchFollowsTheReturnClosesAndRefusesAnOversale)
     Tipo(8, Venda);
     Documento(101, 8, 5);
     Linha(101, LinhaDoc {.id = 1001, .qt = 5, .valor = 20, .lote = 77});
-    clsMoveStock ms(Operador());
+    clsMoveStock ms(Db(), Operador());
     EXPECT_FALSE(Posta(101, 8, 1, &ms));
     EXPECT_EQ(ms.MsgErroLinha(1), QStringLiteral("Falha ao processar Lote do Produto: P1"));
 }
@@ -358,7 +358,7 @@ TEST_P(DocumentPosting, WorksLinesAreRefusedWithoutPosting)
     Documento(100, 7, 5);
     Linha(100, LinhaDoc {});
     const auto antes = Snapshot();
-    clsMoveStock obra(Operador());
+    clsMoveStock obra(Db(), Operador());
     EXPECT_FALSE(Posta(100, 7, 5, &obra));
     EXPECT_EQ(prompter.Messages(), QStringList {QStringLiteral("NÃO DEFENIDA - ENTRADA DE OBRA ")});
     EXPECT_EQ(obra.MsgErroLinha(1), QStringLiteral("NÃO DEFENIDA - ENTRADA DE OBRA "));
@@ -372,7 +372,7 @@ TEST_P(DocumentPosting, LockDateRefusesEarlierPostingsButNotOrders)
     Tipo(8, EncCliente);
     Documento(100, 7, 5);
     Linha(100, LinhaDoc {});
-    clsMoveStock ms(Operador());
+    clsMoveStock ms(Db(), Operador());
     EXPECT_FALSE(Posta(100, 7, 2, &ms));
     EXPECT_EQ(ms.MsgErroLinha(1), QStringLiteral("Data do movimento inferior à Data de Bloqueio de PMC"));
     Documento(101, 8, 5);
@@ -400,9 +400,8 @@ TEST_P(DocumentPosting, TwoTerminalsRacingForTheLastUnitsNeverTakeStockBelowZero
         t.setadoNum(&c);
         if (!t.CarregaDocumento(7))
             return;
-        clsMoveStock ms(ContextoTrabalho {{}, UserTarvo().CODIGO()});
+        clsMoveStock ms(c, ContextoTrabalho {{}, UserTarvo().CODIGO()});
         clsProcessa p;
-        ms.setAdoST(&c);
         qint32 fase = 0;
         qint16 passos = 0;
         bool st = true;
@@ -468,7 +467,7 @@ TEST_P(DocumentPosting, ClosingRefusesWhenNoListedDocumentIsStillOpen)
     Exec(QStringLiteral("UPDATE Documento SET JaProcDoc = 2 WHERE IdDocumento = 50"));
     Documento(100, 7, 5);
     Linha(100, LinhaDoc {.id = 1000, .docOrigem = 50, .linOrigem = 500, .qtOrigem = 2, .processa = true});
-    clsMoveStock ms(Operador());
+    clsMoveStock ms(Db(), Operador());
     EXPECT_FALSE(Posta(100, 7, 1, &ms));
     EXPECT_EQ(Resultado(ms), (QList<QList<qint32>> {{1, 1000, 0}}));
     EXPECT_EQ(ms.MsgErro(), QStringLiteral("ERRO NO PROCESSAMENTO DOS SEGUINTES DOCUMENTOS :50"));
@@ -583,9 +582,8 @@ TEST_P(DocumentPosting, AnOperatorWithoutACodeIsStampedAsAnEmptyText)
         Cls2004Numeracao t;
         t.setadoNum(&Db());
         EXPECT_TRUE(t.CarregaDocumento(tipo)) << t.DescErro().toStdString();
-        clsMoveStock ms(ContextoTrabalho {});
+        clsMoveStock ms(Db(), ContextoTrabalho {});
         clsProcessa p;
-        ms.setAdoST(&Db());
         qint32 fase = 0;
         qint16 passos = 0;
         bool procST = true;

@@ -35,7 +35,9 @@ TEST_P(ModoMovimento, FollowsTheTable)
     const CasoModo c = GetParam();
     EXPECT_EQ(clsMoveStock::DeterminaModoMovimento(c.entidade, c.operacao, c.requisicao).modo, c.modo);
     // The setters reach the same kind whatever order they are called in.
-    clsMoveStock m(ContextoTrabalho {});
+    // The current line's properties need no database.
+    Connection notOpen {QString()};
+    clsMoveStock m(notOpen, ContextoTrabalho {});
     m.setRequisicao(c.requisicao);
     m.setOperacao(c.operacao);
     m.setTipoEntidade(c.entidade);
@@ -69,7 +71,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(MoveStock, ProductionAndWorksOverrideTheTypeSwitches)
 {
-    clsMoveStock m(ContextoTrabalho {});
+    // The current line's properties need no database.
+    Connection notOpen {QString()};
+    clsMoveStock m(notOpen, ContextoTrabalho {});
     m.setActExi(true);
     m.setActQt(false);
     m.setActValor(false);
@@ -92,7 +96,9 @@ TEST(MoveStock, ProductionAndWorksOverrideTheTypeSwitches)
 
 TEST(MoveStock, PropertiesWithRules)
 {
-    clsMoveStock m(ContextoTrabalho {});
+    // The current line's properties need no database.
+    Connection notOpen {QString()};
+    clsMoveStock m(notOpen, ContextoTrabalho {});
     EXPECT_EQ(m.QtBaseproduto(), 1.0);
     m.setQtBaseproduto(2.5);
     EXPECT_EQ(m.QtBaseproduto(), 2.5);
@@ -117,7 +123,9 @@ TEST(MoveStock, PropertiesWithRules)
 // multiplier; a type that stores 2 or -1 switches them on.
 TEST(MoveStock, PriceControlsAreOnWhenNotZero)
 {
-    clsMoveStock m(ContextoTrabalho {});
+    // The current line's properties need no database.
+    Connection notOpen {QString()};
+    clsMoveStock m(notOpen, ContextoTrabalho {});
     EXPECT_FALSE(m.ControloPrecoLigado());
     for (const qint16 v : {qint16(1), qint16(2), qint16(-1), qint16(-2)}) {
         m.setControloPVP(v);
@@ -131,7 +139,9 @@ TEST(MoveStock, PriceControlsAreOnWhenNotZero)
 
 TEST(MoveStock, ResultList)
 {
-    clsMoveStock m(ContextoTrabalho {});
+    // The current line's properties need no database.
+    Connection notOpen {QString()};
+    clsMoveStock m(notOpen, ContextoTrabalho {});
     EXPECT_EQ(m.GetLinhaUltimoErro(), 0);
     m.LimparLinhasErro();
     m.LoadValoresErros(1, 101, 0);
@@ -157,7 +167,9 @@ TEST(MoveStock, ResultList)
 
 TEST(MoveStock, ProcessedOriginDocuments)
 {
-    clsMoveStock m(ContextoTrabalho {});
+    // The current line's properties need no database.
+    Connection notOpen {QString()};
+    clsMoveStock m(notOpen, ContextoTrabalho {});
     m.PrepararProcessamento();
     for (qint32 d : {40, 15, 40})
         m.AddProcessamento(d);
@@ -168,7 +180,9 @@ TEST(MoveStock, ProcessedOriginDocuments)
 
 TEST(MoveStock, ErrorTextByteForByte)
 {
-    clsMoveStock m(ContextoTrabalho {});
+    // The current line's properties need no database.
+    Connection notOpen {QString()};
+    clsMoveStock m(notOpen, ContextoTrabalho {});
     m.RegistaErroStock(1001, QStringLiteral("no such column: QtX"));
     const QByteArray esperado = "Falha ao processar Stock.\r(no such column: QtX)\r"
                                 "Processo de Actualiza\xC3\xA7\xC3\xA3o Stock N\xC2\xBA 1001";
@@ -213,9 +227,8 @@ TEST_P(ComandosStock, CommandsRunWithPositionalParameters)
     Db().Execute(QStringLiteral("INSERT INTO TipoDocumento (IdTipoDoc, TipoMovDoc, TipoStockDoc, ServicoTipoDoc) "
                                 "VALUES (8, 1, 2, 3)"));
 
-    clsMoveStock m(ContextoTrabalho {{}, UserTarvo().CODIGO()});
-    EXPECT_THROW(m.CmdExisteArmProd().Execute({3, 1}), DbError) << "prepared before the connection was given";
-    m.setAdoST(&Db());
+    clsMoveStock m(Db(), ContextoTrabalho {{}, UserTarvo().CODIGO()});
+    EXPECT_THROW(m.CmdExisteArmProd().Execute({3, 1}), DbError) << "run before it was prepared";
     m.PrepararComandos();
     EXPECT_EQ(m.CmdExisteArmProd().Execute({3, 1}), 1);
     EXPECT_EQ(m.CmdExisteArmProd().Execute({3, 2}), 0);

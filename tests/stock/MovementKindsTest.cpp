@@ -217,7 +217,7 @@ TEST_P(MovementKinds, EachKindMovesExactlyItsFigures)
         Documento(100, 7, c.entidade);
         Linha(100, LinhaDoc {});
         const auto antes = Snapshot();
-        clsMoveStock ms(Operador());
+        clsMoveStock ms(Db(), Operador());
         ASSERT_TRUE(Posta(100, 7, c.tipo.dest, &ms)) << lastMsg.toStdString();
         EXPECT_EQ(Diff(antes, Snapshot()), c.esperado);
         qint16 n = 0, flag = -1;

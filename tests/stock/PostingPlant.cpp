@@ -191,11 +191,10 @@ bool PostingPlant::Posta(qint32 doc, qint32 tipo, qint16 entidade, clsMoveStock 
     EXPECT_TRUE(t.CarregaDocumento(tipo)) << t.DescErro().toStdString();
     std::unique_ptr<clsMoveStock> proprio;
     if (ms == nullptr) {
-        proprio = std::make_unique<clsMoveStock>(Operador());
+        proprio = std::make_unique<clsMoveStock>(c, Operador());
         ms = proprio.get();
     }
     clsProcessa p;
-    ms->setAdoST(&c);
     qint32 fase = 0;
     qint16 passos = 0;
     bool procST = true;
@@ -225,7 +224,6 @@ void PostingPlant::Descreve(clsMoveStock &ms, qint32 doc, qint32 tipo, qint16 en
     Cls2004Numeracao t;
     t.setadoNum(&Db());
     EXPECT_TRUE(t.CarregaDocumento(tipo)) << t.DescErro().toStdString();
-    ms.setAdoST(&Db());
     ms.setActExi(t.ActExi());
     ms.setActQt(t.ActQuantidade());
     ms.setActValor(t.ActValor());
@@ -268,7 +266,7 @@ bool PostingPlant::Desfaz(qint32 doc, qint32 tipo, qint16 entidade, qint32 linha
 {
     std::unique_ptr<clsMoveStock> proprio;
     if (ms == nullptr) {
-        proprio = std::make_unique<clsMoveStock>(Operador());
+        proprio = std::make_unique<clsMoveStock>(Db(), Operador());
         ms = proprio.get();
     }
     Descreve(*ms, doc, tipo, entidade, linha);

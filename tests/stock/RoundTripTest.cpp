@@ -123,7 +123,7 @@ TEST_P(RoundTrip, ALineWhoseOriginEntriesAreADeliveryAndThenAnOrderIsRefusedWith
     origens.InserirProcessamento(1, 50, 500, 1);
     const auto antes = Snapshot();
     Transaction t(Db());
-    clsMoveStock ms(Operador());
+    clsMoveStock ms(Db(), Operador());
     EXPECT_FALSE(Posta(100, 10, 1, &ms, &origens));
     EXPECT_EQ(ms.MsgErroLinha(1),
               QStringLiteral("Movimento a processar não foi encontrado ") + QChar(13) +
@@ -256,7 +256,7 @@ TEST_P(RoundTrip, ASaleOrExitWithoutAWarehouseLeavesTheProductsReservationsInEve
         Documento(100, 7, c.entidade == 0 ? 0 : 5);
         Linha(100, LinhaDoc {.qt = c.qt, .valor = 4 * c.qt, .armazem = 0});
         Transaction t(Db());
-        clsMoveStock ms(Operador());
+        clsMoveStock ms(Db(), Operador());
         EXPECT_EQ(Posta(100, 7, c.entidade, &ms), c.passa) << ms.MsgErroLinha(1).toStdString();
         if (!c.passa) {
             EXPECT_EQ(ms.MsgErroLinha(1), QStringLiteral("Quantidade em armazem do produto [P1] não é suficiente."));

@@ -41,7 +41,7 @@ protected:
         Documento(100, 7, entidade == 0 ? 0 : entidade == 3 ? 2 : 5);
         Linha(100, linha);
         Transaction t(Db());
-        clsMoveStock ms(Operador());
+        clsMoveStock ms(Db(), Operador());
         if (Posta(100, 7, entidade, &ms, origens)) {
             t.Commit();
             return QString();
@@ -204,8 +204,7 @@ TEST_P(Rules, TheBatchMovementsOfADocumentFollowItsStationeryLinesOnly)
     Cls2004Numeracao tipo;
     tipo.setadoNum(&Db());
     ASSERT_TRUE(tipo.CarregaDocumento(7));
-    clsMoveStock ms(Operador());
-    ms.setAdoST(&Db());
+    clsMoveStock ms(Db(), Operador());
     clsProcessa origens;
     qint16 linhas = 2;
     const auto antes = Snapshot();

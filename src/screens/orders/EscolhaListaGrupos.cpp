@@ -138,8 +138,7 @@ bool ColocarEmLinhaLista(Connection &db, const ContextoTrabalho &contexto, bool 
                          qint32 idPosto, qint16 tipo, QString &mensagem)
 {
     try {
-        ClsProdItens motor(contexto);
-        motor.setAdoCn(&db);
+        ClsProdItens motor(db, contexto);
         Transaction t(db);
         const bool feito = !grupo ? motor.ColocarEncomendaLinha(id, idPosto, tipo)
             : grupoPosicao        ? motor.ColocarGrupoPosicaoLinha(id, idPosto, tipo)

@@ -80,8 +80,7 @@ void SeedDemoOrderList(Connection &db, const ContextoTrabalho &contexto)
     const qint32 corte = inteiro(db, QStringLiteral("SELECT IdWPT FROM WorkPT WHERE CodWPT = 'CORTE'"), {});
     RegistarDemo(db, sup, [&](ClsProdItens &m) { return m.ConcluirTodasPecas(0, encomendas[1], 0, corte); });
     // The second order's delivery date moved a week on, as the change dialog saves it.
-    ClsProdItens motor(sup);
-    motor.setAdoCn(&db);
+    ClsProdItens motor(db, sup);
     if (!GravarAlteracaoEncomenda(motor, encomendas[1], std::nullopt, QDate(2026, 12, 29)))
         throw RuntimeError(RuntimeError::InvalidProcedureCall, motor.Mensagem());
 }

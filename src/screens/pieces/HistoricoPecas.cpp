@@ -27,10 +27,7 @@ HistoricoPecas::Resultado HistoricoPecas::Reverter(Connection &db, const Context
     // An annulment is reversed by reopening; a quantity by taking it off again.
     const qint16 operacao = entrada.OpWHT == 0 ? 2 : entrada.OpWHT;
     const Currency quantidade = -entrada.QtWHT;
-    ClsProdItens motor(contexto);
-    motor.setAdoCn(&db);
-    motor.setTabelaPecas(pedido.TabelaPecas);
-    motor.setTabelaProduto(pedido.TabelaProduto);
+    ClsProdItens motor(db, contexto, {.TabelaProduto = pedido.TabelaProduto, .TabelaPecas = pedido.TabelaPecas});
     Transaction t(db);
     bool ok;
     if (pedido.TipoTab == 0)

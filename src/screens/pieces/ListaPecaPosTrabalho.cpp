@@ -18,10 +18,7 @@ ResultadoTrabalho Escrever(const ContextoEcraPecaPos &ctx, const std::function<b
                            const Operacao &operacao)
 {
     ResultadoTrabalho r;
-    ClsProdItens objItens(ctx.trabalho);
-    objItens.setAdoCn(ctx.cn);
-    objItens.setTabelaPecas(ctx.tabelaPecas);
-    objItens.setTabelaProduto(ctx.tabelaProduto);
+    ClsProdItens objItens(*ctx.cn, ctx.trabalho, {.TabelaProduto = ctx.tabelaProduto, .TabelaPecas = ctx.tabelaPecas});
     ProdItensProgresso eventos(ctx.progresso ? *ctx.progresso : ProgressSink::None());
     objItens.setEventos(&eventos);
 
@@ -105,7 +102,6 @@ ResultadoTrabalho ConcluirEncomenda(const ContextoEcraPecaPos &ctx, bool process
 
 qint32 PostoFinalDaEncomenda(Connection &cn, const ContextoTrabalho &contexto, qint32 docId)
 {
-    ClsProdItens objItens(contexto);
-    objItens.setAdoCn(&cn);
+    ClsProdItens objItens(cn, contexto);
     return objItens.PostoFinal(docId);
 }

@@ -23,7 +23,7 @@ struct PedidoListaPecas
 //
 // The table is a temporary table of the connection ("#Z_PTPE..." on SQL Server): it goes
 // with the connection, and two terminals (or two screens) never meet in it. The production
-// engine repeats its piece-line updates on it (ClsProdItens::setTabelaPecas with
+// engine repeats its piece-line updates on it (ClsProdItens::Copias::TabelaPecas with
 // NomeNaLigacao), so a re-read shows a registration without running the query again.
 //
 // Every routine runs on the caller's connection and throws DbError on a database failure.

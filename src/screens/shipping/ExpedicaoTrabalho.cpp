@@ -36,10 +36,7 @@ ResultadoTrabalho Escrever(const ContextoEcraExp &ctx, const std::function<bool(
 {
     const ContextoEcraPecaPos &c = ctx.base;
     ResultadoTrabalho r;
-    ClsProdItens objItens(c.trabalho);
-    objItens.setAdoCn(c.cn);
-    objItens.setTabelaPecas(c.tabelaPecas);
-    objItens.setTabelaProduto(c.tabelaProduto);
+    ClsProdItens objItens(*c.cn, c.trabalho, {.TabelaProduto = c.tabelaProduto, .TabelaPecas = c.tabelaPecas});
     ProdItensProgresso eventos(c.progresso ? *c.progresso : ProgressSink::None());
     objItens.setEventos(&eventos);
     Transaction t(*c.cn);
@@ -78,14 +75,15 @@ PreparacaoExp PrepararExpedicao(Connection &cn, qint32 docId, qint32 idPosto, qi
     // line that reaches packing after the first opening gets its item then, and ships.
     const qint64 copiadas = embalagem < 1
         ? 0
-        : cn.Execute(QStringLiteral(
-                         "INSERT INTO WorkPeca ( IdWPT, IdDoc, IdLinha, IdProd, Tipo, Estado, Qt, QtFeito, Notas, "
-                         "IdGlin, Origem, Directa, IdPrio ) SELECT %1, P.IdDoc, P.IdLinha, MAX(P.IdProd), %2, 0, "
-                         "MAX(P.Qt), 0, MAX(P.Notas), MAX(P.IdGlin), 2, MAX(P.Directa), MAX(P.IdPrio) FROM WorkPeca AS P "
-                         "WHERE P.IdDoc = %3 AND P.IdWPT = %4 AND NOT EXISTS ( SELECT 1 FROM WorkPeca AS S "
-                         "WHERE S.IdDoc = P.IdDoc AND S.IdLinha = P.IdLinha AND S.IdWPT = %1 ) "
-                         "GROUP BY P.IdDoc, P.IdLinha")
-                         .arg(n(idPosto), n(tipo), n(docId), n(idEmbalagem)));
+        : cn.Execute(
+              QStringLiteral(
+                  "INSERT INTO WorkPeca ( IdWPT, IdDoc, IdLinha, IdProd, Tipo, Estado, Qt, QtFeito, Notas, "
+                  "IdGlin, Origem, Directa, IdPrio ) SELECT %1, P.IdDoc, P.IdLinha, MAX(P.IdProd), %2, 0, "
+                  "MAX(P.Qt), 0, MAX(P.Notas), MAX(P.IdGlin), 2, MAX(P.Directa), MAX(P.IdPrio) FROM WorkPeca AS P "
+                  "WHERE P.IdDoc = %3 AND P.IdWPT = %4 AND NOT EXISTS ( SELECT 1 FROM WorkPeca AS S "
+                  "WHERE S.IdDoc = P.IdDoc AND S.IdLinha = P.IdLinha AND S.IdWPT = %1 ) "
+                  "GROUP BY P.IdDoc, P.IdLinha")
+                  .arg(n(idPosto), n(tipo), n(docId), n(idEmbalagem)));
     t.Commit();
     if (copiadas > 0)
         return PreparacaoExp::Copiada;

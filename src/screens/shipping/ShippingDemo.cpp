@@ -122,8 +122,7 @@ void SeedDemoShipping(Connection &db, const ContextoTrabalho &contexto)
                     {fase, mdf, peca, 2 * l.qt});
                 linhas << linha;
             }
-            ClsProdItens motor(sup);
-            motor.setAdoCn(&db);
+            ClsProdItens motor(db, sup);
             if (!motor.ColocarEncomenda(enc, prioridade, true))
                 falha(motor.Mensagem());
             t.Commit();

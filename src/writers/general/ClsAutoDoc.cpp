@@ -36,11 +36,14 @@ qint16 inteiro(const Recordset &r, const QString &coluna)
 
 } // namespace
 
-ClsAutoDoc::ClsAutoDoc(const ContextoTrabalho &contexto)
-    : m_doc(std::make_unique<Cls2004Numeracao>())
-    , m_stock(clsMoveStock::Novo(contexto))
+ClsAutoDoc::ClsAutoDoc(Connection &db, const ContextoTrabalho &contexto)
+    : CabecalhoAutoDoc(db)
+    , m_doc(std::make_unique<Cls2004Numeracao>())
+    , m_stock(clsMoveStock::Novo(db, contexto))
     , m_Contexto(contexto)
 {
+    m_doc->setadoNum(&db);
+    m_moeda.setmAdoCn(&db);
     // A new writer holds no entity record yet.
     m_EntidadeID = QStringLiteral("0");
     LimpaLinhas();
@@ -48,14 +51,6 @@ ClsAutoDoc::ClsAutoDoc(const ContextoTrabalho &contexto)
 }
 
 ClsAutoDoc::~ClsAutoDoc() = default;
-
-void ClsAutoDoc::setAdoCn(Connection *db)
-{
-    m_AdoCn = db;
-    m_doc->setadoNum(db);
-    m_stock->setAdoST(db);
-    m_moeda.setmAdoCn(db);
-}
 
 void ClsAutoDoc::LimpaLinhas()
 {

@@ -57,7 +57,7 @@ public:
 // lines worked out by the line calculation, the VAT summary and totals, the stock posting
 // and the mark that it was posted (Facturado 1).
 //
-// The caller sets AdoCn, puts the lines in with InserirLinha and calls one write
+// The caller makes the writer on its connection, puts the lines in with InserirLinha and calls one write
 // operation inside its own transaction: true, commit; false, roll back (rows may have been
 // written) and show MsgErro. The writer never begins, commits or rolls back, shows nothing
 // and keeps its lines, entity, document type and running totals between calls (LimpaLinhas
@@ -67,9 +67,10 @@ public:
 class ClsAutoDoc : public CabecalhoAutoDoc
 {
 public:
-    // `contexto` is the caller's work context (operator and work date of what is written);
-    // the writer hands it to its stock poster too.
-    explicit ClsAutoDoc(const ContextoTrabalho &contexto);
+    // `db` is the connection every statement runs on (borrowed), handed to the writer's
+    // numbering object, stock poster and currency object too; `contexto` is the caller's work
+    // context (operator and work date of what is written), handed to its stock poster too.
+    ClsAutoDoc(Connection &db, const ContextoTrabalho &contexto);
     ~ClsAutoDoc();
     ClsAutoDoc(const ClsAutoDoc &) = delete;
     ClsAutoDoc &operator=(const ClsAutoDoc &) = delete;
@@ -84,8 +85,6 @@ public:
     void setOrigemTipo(qint32 v) { m_OrigemTipo = v; }
     QString Notas() const { return m_Notas; }
     void setNotas(const QString &v) { m_Notas = v; }
-    // Also hands the connection to the numbering object, the stock poster and the currency.
-    void setAdoCn(Connection *db);
 
     // The owned objects, for callers that read what the last write left in them.
     const clsGrupoIvas &GrupoIvas() const { return m_ivas; }
@@ -115,8 +114,6 @@ private:
     bool InserirCabecalho();
     bool GravarLinhas();
     void ActualizarTotais(qint32 IdDocumento);
-    QString linhaSql(const LinhaAutoDoc &l, qint16 posicao, Currency iliquido, Currency liquido, Currency iva,
-                     Currency desconto) const;
 
     std::unique_ptr<Cls2004Numeracao> m_doc;
     std::unique_ptr<clsMoveStock> m_stock;

@@ -21,23 +21,18 @@
 
 using namespace AutoDocProd;
 
-ClsAutoDocProd::ClsAutoDocProd(const ContextoTrabalho &contexto)
-    : m_numeracaoPropria(std::make_unique<Cls2004Numeracao>())
-    , m_stock(clsMoveStock::Novo(contexto))
+ClsAutoDocProd::ClsAutoDocProd(Connection &db, const ContextoTrabalho &contexto)
+    : CabecalhoAutoDoc(db)
+    , m_numeracaoPropria(std::make_unique<Cls2004Numeracao>())
+    , m_stock(clsMoveStock::Novo(db, contexto))
     , m_Contexto(contexto)
 {
     m_doc = m_numeracaoPropria.get();
+    m_moeda.setmAdoCn(&db);
     LimpaLinhas();
 }
 
 ClsAutoDocProd::~ClsAutoDocProd() = default;
-
-void ClsAutoDocProd::setAdoCn(Connection *db)
-{
-    m_AdoCn = db;
-    m_stock->setAdoST(db);
-    m_moeda.setmAdoCn(db);
-}
 
 void ClsAutoDocProd::LimpaLinhas()
 {

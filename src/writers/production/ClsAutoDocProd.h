@@ -87,9 +87,10 @@ public:
 class ClsAutoDocProd : public CabecalhoAutoDoc
 {
 public:
-    // `contexto` is the caller's work context (operator and work date of what is written);
-    // the writer hands it to its stock poster too.
-    explicit ClsAutoDocProd(const ContextoTrabalho &contexto);
+    // `db` is the connection every statement runs on (borrowed), handed to the writer's stock
+    // poster and currency object too; `contexto` is the caller's work context (operator and
+    // work date of what is written), handed to its stock poster too.
+    ClsAutoDocProd(Connection &db, const ContextoTrabalho &contexto);
     ~ClsAutoDocProd();
     ClsAutoDocProd(const ClsAutoDocProd &) = delete;
     ClsAutoDocProd &operator=(const ClsAutoDocProd &) = delete;
@@ -101,9 +102,6 @@ public:
     bool FalhaValorizar() const { return m_FalhaValorizar; }
     QString Observacoes() const { return m_Observacoes; }
     void setObservacoes(const QString &v) { m_Observacoes = v; }
-    // The connection; also handed to the stock poster and the currency object.
-    void setAdoCn(Connection *db);
-
     // The listener of OnError (not owned); nullptr for none.
     void setEventos(ClsAutoDocProdEventos *eventos) { m_eventos = eventos; }
 

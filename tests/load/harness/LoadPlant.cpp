@@ -99,8 +99,7 @@ void LoadPlant::Build(Connection &db) const
                        "ValAcCompPMC = ValAcCompPMC * 1000"));
     db.Execute(QStringLiteral("UPDATE ArmProd SET QtStockProduto = QtStockProduto * 1000"));
     const qint32 mdf = product(db, "MDF19"), hinge = product(db, "DOB35"), cabinet = product(db, "ARM-COZ60");
-    clsMoveStockProducao poster(ContextoTrabalhoTerminal());
-    poster.setAdoST(&db);
+    clsMoveStockProducao poster(db, ContextoTrabalhoTerminal());
     // Purchase receipts: from a supplier, into stock, quantities and values.
     db.Execute(
         QStringLiteral("INSERT INTO TipoDocumento (IdTipoDoc, CodTipoDoc, DesTipoDoc, ActivoDoc, TodosUsamDoc, "
@@ -166,8 +165,7 @@ void LoadPlant::Build(Connection &db) const
         }
     }
     for (const qint32 order : std::as_const(orderIds)) {
-        ClsProdItens engine(ContextoTrabalhoTerminal());
-        engine.setAdoCn(&db);
+        ClsProdItens engine(db, ContextoTrabalhoTerminal());
         if (!engine.ColocarEncomendaLinha(order, corte, 0))
             throw DbError(QStringLiteral("The load plant's first post could not be put in line: ") + engine.Mensagem());
     }
@@ -204,8 +202,7 @@ bool LoadPlant::Receive(Connection &db, qint32 productId, Currency qt, Currency 
            QStringLiteral("INSERT INTO LinhaDocumento (IdDocumento, NumLinhaDoc, IdProduto, RefProduto, QuantLinhaDoc, "
                           "LiquidoLinhaDoc, PVPLinhaDoc, IdArmazemLinhaDoc) VALUES (?, 1, ?, ?, ?, ?, ?, 1)"),
            {doc, productId, ref, qt.ToString(), (qt * price.toDouble()).ToString(), price.ToString()}, "IdLinhaDoc");
-    clsMoveStock stock(context);
-    stock.setAdoST(&db);
+    clsMoveStock stock(db, context);
     clsProcessa processed;
     qint32 phase = 0;
     qint16 rows = 0;

@@ -311,8 +311,7 @@ std::optional<Action> Terminal::finalAction()
     const qint32 doc = pick(orders);
     const qint32 post = m_post;
     // The screen offers the conclusion tick at the order's final post only.
-    ClsProdItens engine(ContextoTrabalhoTerminal());
-    engine.setAdoCn(m_db.get());
+    ClsProdItens engine(*m_db.get(), ContextoTrabalhoTerminal());
     if (engine.PostoFinal(doc) != post)
         return {};
     return Action {'F', [=](ClsProdItens &e) { return e.ConcluirEProcessarStock(doc, post, LoadPlant::WorkDate()); },
@@ -365,8 +364,7 @@ void Terminal::perform(Action &action)
         m_db->BeginTrans();
         wait = clock.nsecsElapsed() / 1000;
         const Currency before = conclusion ? sumOwn() : Currency();
-        ClsProdItens engine(ContextoTrabalhoTerminal());
-        engine.setAdoCn(m_db.get());
+        ClsProdItens engine(*m_db.get(), ContextoTrabalhoTerminal());
         const bool done = action.run(engine);
         if (done && conclusion)
             action.delta = sumOwn() - before;

@@ -14,6 +14,7 @@
 #include <QRegularExpression>
 
 #include <future>
+#include <optional>
 
 namespace {
 
@@ -184,8 +185,7 @@ TEST_P(GroupListActionsTest, TwoTerminalsPutOneGroupInLine)
     {
         // The first terminal holds its transaction while the second one starts.
         Transaction t(Db());
-        ClsProdItens engine(ContextoTrabalhoTerminal());
-        engine.setAdoCn(&Db());
+        ClsProdItens engine(Db(), ContextoTrabalhoTerminal());
         ASSERT_TRUE(engine.ColocarGrupoPosicaoLinha(group, embal, 3)) << engine.Mensagem().toStdString();
         auto second = std::async(std::launch::async, otherTerminal);
         EXPECT_EQ(second.wait_for(std::chrono::milliseconds(500)), std::future_status::timeout) << "the second waits";
@@ -253,7 +253,7 @@ protected:
         GroupListActionsTest::SetUp();
         if (IsSkipped())
             return;
-        engine.setAdoCn(&Db());
+        engine.emplace(Db(), ContextoTrabalhoTerminal());
         order = Order(3);
         normal = Db().Scalar(QStringLiteral("SELECT IdWPrio FROM WorkPrio")).toInt();
         urgent = qint32(Db().InsertReturningId(
@@ -286,7 +286,7 @@ protected:
         a.novaData = a.dataCargaEnc;
         return a;
     }
-    ClsProdItens engine {ContextoTrabalhoTerminal()};
+    std::optional<ClsProdItens> engine;
     qint32 order = 0, normal = 0, urgent = 0;
 };
 
@@ -298,20 +298,20 @@ TEST_P(OrderDataChangeTest, SavesWhatChangedInOneTransaction)
 
     // Nothing changed, or the operator moved back to the order's own priority.
     auto a = Opened(normal);
-    EXPECT_FALSE(GravarAlteracoesEncomenda(engine, a, message));
+    EXPECT_FALSE(GravarAlteracoesEncomenda(*engine, a, message));
     EXPECT_EQ(message, QStringLiteral("Não houve alteração de dados"));
     a.prioEscolhida = QString::number(normal);
-    EXPECT_FALSE(GravarAlteracoesEncomenda(engine, a, message));
+    EXPECT_FALSE(GravarAlteracoesEncomenda(*engine, a, message));
     // An empty priority row with a new date: nothing, not even the date.
     a.prioEscolhida = QString();
     a.novaData = QDate(2027, 1, 8);
-    EXPECT_FALSE(GravarAlteracoesEncomenda(engine, a, message));
+    EXPECT_FALSE(GravarAlteracoesEncomenda(*engine, a, message));
     EXPECT_EQ(message, QStringLiteral("Não indicou a prioridade"));
     EXPECT_EQ(Now(), start);
 
     // The date only.
     a.prioEscolhida.reset();
-    ASSERT_TRUE(GravarAlteracoesEncomenda(engine, a, message)) << message.toStdString();
+    ASSERT_TRUE(GravarAlteracoesEncomenda(*engine, a, message)) << message.toStdString();
     EXPECT_EQ(Now(), QStringLiteral("%1 2027-01-08 1").arg(normal));
     EXPECT_EQ(LastLog(), QStringLiteral("MUDOU ENTREGA"));
 
@@ -320,13 +320,13 @@ TEST_P(OrderDataChangeTest, SavesWhatChangedInOneTransaction)
     a.dataCargaEnc = QDate(2027, 1, 8);
     a.novaData = a.dataCargaEnc;
     a.prioEscolhida = QString::number(urgent);
-    ASSERT_TRUE(GravarAlteracoesEncomenda(engine, a, message)) << message.toStdString();
+    ASSERT_TRUE(GravarAlteracoesEncomenda(*engine, a, message)) << message.toStdString();
     EXPECT_EQ(Now(), QStringLiteral("%1 2027-01-08 2").arg(urgent));
     EXPECT_EQ(LastLog(), QStringLiteral("MUDOU PRIORIDADE"));
     a = Opened(urgent);
     a.prioEscolhida = QString::number(normal);
     a.novaData = QDate(2027, 2, 1);
-    ASSERT_TRUE(GravarAlteracoesEncomenda(engine, a, message)) << message.toStdString();
+    ASSERT_TRUE(GravarAlteracoesEncomenda(*engine, a, message)) << message.toStdString();
     EXPECT_EQ(Now(), QStringLiteral("%1 2027-02-01 3").arg(normal));
     EXPECT_EQ(LastLog(), QStringLiteral("MUDOU ENTR+PRIO"));
 }
@@ -339,7 +339,7 @@ TEST_P(OrderDataChangeTest, ADateChangeDoesNotGiveTheFirstPriority)
     auto a = Opened(0);
     a.novaData = QDate(2027, 3, 3);
     QString message;
-    ASSERT_TRUE(GravarAlteracoesEncomenda(engine, a, message)) << message.toStdString();
+    ASSERT_TRUE(GravarAlteracoesEncomenda(*engine, a, message)) << message.toStdString();
     EXPECT_EQ(Now(), QStringLiteral("0 2027-03-03 1"));
 }
 
@@ -354,7 +354,7 @@ TEST_P(OrderDataChangeTest, AFailedLogEntryTakesEverythingBack)
     a.prioEscolhida = QString::number(urgent);
     a.novaData = QDate(2027, 4, 4);
     QString message;
-    EXPECT_FALSE(GravarAlteracoesEncomenda(engine, a, message));
+    EXPECT_FALSE(GravarAlteracoesEncomenda(*engine, a, message));
     EXPECT_FALSE(message.isEmpty());
     EXPECT_FALSE(Db().InTransaction());
     EXPECT_EQ(Now(), QStringLiteral("%1 2026-12-23 0").arg(normal));

@@ -236,8 +236,7 @@ TEST_P(PositionWorkTest, AConclusionWithoutProductionLeavesStockAlone)
 TEST_P(PositionWorkTest, TwoTerminalsConcludingAtOnceWriteOneSetOfDocuments)
 {
     // The order at the station already, as the list hands it to both.
-    ClsProdItens engine(ContextoTrabalhoTerminal());
-    engine.setAdoCn(&Db());
+    ClsProdItens engine(Db(), ContextoTrabalhoTerminal());
     ASSERT_TRUE(engine.ColocarEncomendaLinha(enc1, embal, 3)) << engine.Mensagem().toStdString();
     const int epr = Documents(QStringLiteral("EPR")), cpr = Documents(QStringLiteral("CPR"));
     auto terminal = [this](int) {

@@ -166,8 +166,7 @@ TEST_P(ShippingWork, RegistrationIsCappedAtThePackedQuantity)
     EXPECT_EQ(r.mensagem, TextoQuantidadeEmbalada());
     EXPECT_EQ(State(6, "ROUP2P", exped), "1/1");
     // Once the packing station packs the second one, it ships.
-    ClsProdItens packing(ContextoTrabalhoTerminal());
-    packing.setAdoCn(&Db());
+    ClsProdItens packing(Db(), ContextoTrabalhoTerminal());
     ASSERT_TRUE(
         packing.RegistarPoduto(Order(6), Line(6, "ROUP2P"), embal, Item(6, "ROUP2P", embal), 1, Currency(1.0), -1))
         << packing.Mensagem().toStdString();
@@ -218,8 +217,7 @@ TEST_P(ShippingWork, PackingIsNotTakenBackBelowWhatWasShipped)
     EXPECT_EQ(State(7, "COM4G", embal), "0/0");
     EXPECT_EQ(Ship(7, "COM4G", 1).mensagem, TextoQuantidadeEmbalada());
 
-    ClsProdItens packing(ContextoTrabalhoTerminal());
-    packing.setAdoCn(&Db());
+    ClsProdItens packing(Db(), ContextoTrabalhoTerminal());
     for (const char *product : {"COM4G", "ROUP2P"}) {
         const double q = QByteArray(product) == "COM4G" ? 2 : 1;
         ASSERT_TRUE(InTransaction([&] {
@@ -253,8 +251,7 @@ TEST_P(ShippingWork, AStationOfPiecesPacksTheUnitsWhosePiecesAreDone)
     // The demo plant has "ENC 2026/2" cut whole and at MONT.
     ASSERT_EQ(Count("SELECT COUNT(*) FROM WorkPecaLinha WHERE IdDoc = ? AND IdWPT = ? AND Estado <> 2", {order, corte}),
               0);
-    ClsProdItens engine(ContextoTrabalhoTerminal());
-    engine.setAdoCn(&Db());
+    ClsProdItens engine(Db(), ContextoTrabalhoTerminal());
     const QString before = Snapshot();
     EXPECT_EQ(ship(1).mensagem, TextoQuantidadeEmbalada());
     EXPECT_EQ(Snapshot(), before);
@@ -300,8 +297,7 @@ TEST_P(ShippingWork, AnAnnulledPieceIsNotReopenedBelowWhatWasShipped)
     c.idEmbalagem = mont;
     c.tipoEmbalagem = 1;
     auto ship = [&](double q) { return GravarRegistoExpedicao(c, line, Item(2, "ROUP2P", exped), Currency(q), 1); };
-    ClsProdItens engine(ContextoTrabalhoTerminal());
-    engine.setAdoCn(&Db());
+    ClsProdItens engine(Db(), ContextoTrabalhoTerminal());
     const PedidoHistorico piece = PieceHistory(mont, "MIN");
     ASSERT_GE(Count("SELECT COUNT(*) FROM WorkPecaLinha WHERE IdWPeca = ?", {piece.TopPecaID}), 2);
     ASSERT_TRUE(InTransaction([&] {
@@ -407,8 +403,7 @@ TEST_P(ShippingWork, TheLastPieceOfAShippedPositionIsNotAnnulled)
 // A packing item annulled (here, or by another terminal a moment before) packs nothing.
 TEST_P(ShippingWork, NothingShipsOfAnAnnulledPacking)
 {
-    ClsProdItens packing(ContextoTrabalhoTerminal());
-    packing.setAdoCn(&Db());
+    ClsProdItens packing(Db(), ContextoTrabalhoTerminal());
     ASSERT_TRUE(packing.RegistarPoduto(Order(6), Line(6, "COM4G"), embal, Item(6, "COM4G", embal), 0, Currency(), -1));
     const QString before = Snapshot();
     const ResultadoTrabalho r = Ship(6, "COM4G", 1);
@@ -425,8 +420,7 @@ TEST_P(ShippingWork, ShippingWhilePackingIsAnnulledElsewhereIsRefused)
     const qint32 line = Line(6, "COM4G"), item = Item(6, "COM4G", exped), packed = Item(6, "COM4G", embal),
                  order = Order(6);
     Transaction t(packingCn);
-    ClsProdItens packing(ContextoTrabalhoTerminal());
-    packing.setAdoCn(&packingCn);
+    ClsProdItens packing(packingCn, ContextoTrabalhoTerminal());
     ASSERT_TRUE(packing.RegistarPoduto(order, line, embal, packed, 0, Currency(), -1))
         << packing.Mensagem().toStdString();
     auto shipping = std::async(std::launch::async, [&] {
@@ -538,8 +532,7 @@ TEST_P(ShippingWork, ALineThatReachesPackingLaterIsPreparedAtTheNextOpening)
         "INSERT INTO WorkPeca (IdWPT, IdDoc, IdLinha, IdProd, Tipo, Estado, Qt, QtFeito, Notas, IdGlin) "
         "VALUES (?, ?, ?, ?, 3, -1, 2, 0, 'Puxadores', 0)",
         {embal, order, line, product}, "IdWPeca"));
-    ClsProdItens engine(ContextoTrabalhoTerminal());
-    engine.setAdoCn(&Db());
+    ClsProdItens engine(Db(), ContextoTrabalhoTerminal());
     ASSERT_TRUE(InTransaction([&] { return engine.RegistarPoduto(order, line, embal, packed, 1, Currency(2.0), -1); }))
         << engine.Mensagem().toStdString();
 

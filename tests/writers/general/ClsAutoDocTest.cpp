@@ -96,8 +96,8 @@ protected:
              "'4700-001', '500123456789')");
         exec("INSERT INTO Cliente (IdEntidade, CodEntidade, NomeEntidade, IvaIsentoEntidade, MercCEEEntidade) "
              "VALUES (7, 'C7', 'Cliente Sete', -1, 3)");
-        writer.setAdoCn(&Db());
-        writer.setEventos(&eventos);
+        writer.emplace(Db(), ContextoTrabalho {QDate(2026, 3, 9), QStringLiteral("ANA")});
+        writer->setEventos(&eventos);
     }
     void TearDown() override
     {
@@ -113,32 +113,32 @@ protected:
     {
         return dinheiro(QStringLiteral("SELECT %1 FROM Documento WHERE IdDocumento = %2")
                             .arg(QString::fromLatin1(coluna))
-                            .arg(writer.DocID()));
+                            .arg(writer->DocID()));
     }
     void duasLinhas()
     {
-        writer.InserirLinha(1, 1, QStringLiteral("P1"), QStringLiteral("Painel"), C(2), C(10), C(23), C(0),
-                            QStringLiteral("UN"), QStringLiteral("obs"), 1, 0);
-        writer.InserirLinha(3, 2, QStringLiteral("P2"), QStringLiteral("Orla"), C(1), C(5), C(6), C(0),
-                            QStringLiteral("M"), QString(), 2, 0);
+        writer->InserirLinha(1, 1, QStringLiteral("P1"), QStringLiteral("Painel"), C(2), C(10), C(23), C(0),
+                             QStringLiteral("UN"), QStringLiteral("obs"), 1, 0);
+        writer->InserirLinha(3, 2, QStringLiteral("P2"), QStringLiteral("Orla"), C(1), C(5), C(6), C(0),
+                             QStringLiteral("M"), QString(), 2, 0);
     }
 
     ScriptedPrompter prompter;
     Eventos eventos;
     // The operator DocumentTest logs in.
-    ClsAutoDoc writer {ContextoTrabalho {QDate(2026, 3, 9), QStringLiteral("ANA")}};
+    std::optional<ClsAutoDoc> writer;
 };
 
 TEST_P(AutoDoc, AnInternalDocumentIsWrittenPostedAndTotalled)
 {
     duasLinhas();
     Transaction t(Db());
-    ASSERT_TRUE(writer.GravarDocumentoInterno(QDate(2026, 3, 10), 20, 5, 3, 77)) << qPrintable(writer.MsgErro());
+    ASSERT_TRUE(writer->GravarDocumentoInterno(QDate(2026, 3, 10), 20, 5, 3, 77)) << qPrintable(writer->MsgErro());
     t.Commit();
 
-    EXPECT_EQ(writer.DocNumero(), 42);
-    EXPECT_EQ(eventos.concluidos, QStringList {writer.DocTexto()});
-    Recordset d = Db().Query(QStringLiteral("SELECT * FROM Documento WHERE IdDocumento = ?"), {writer.DocID()});
+    EXPECT_EQ(writer->DocNumero(), 42);
+    EXPECT_EQ(eventos.concluidos, QStringList {writer->DocTexto()});
+    Recordset d = Db().Query(QStringLiteral("SELECT * FROM Documento WHERE IdDocumento = ?"), {writer->DocID()});
     ASSERT_FALSE(d.IsEmpty());
     EXPECT_EQ(d.Int(QStringLiteral("TipoDestDocumento")), 0);
     EXPECT_EQ(d.Int(QStringLiteral("NumDocumento")), 42);
@@ -171,7 +171,7 @@ TEST_P(AutoDoc, AnInternalDocumentIsWrittenPostedAndTotalled)
     EXPECT_EQ(doc("PesoTotDoc"), C(6));
 
     Recordset l = Db().Query(QStringLiteral("SELECT * FROM LinhaDocumento WHERE IdDocumento = ? ORDER BY NumLinhaDoc"),
-                             {writer.DocID()});
+                             {writer->DocID()});
     ASSERT_EQ(l.RecordCount(), 2);
     EXPECT_EQ(l.Int(QStringLiteral("NumLinhaDoc")), 1);
     EXPECT_EQ(TextoParaValor(l.Text(QStringLiteral("IliquidoLinhaDoc"))), C(20));
@@ -196,7 +196,7 @@ TEST_P(AutoDoc, TheLinesCarryEveryColumnOfTheCatalogue)
     LinhaDocumentoColunas::Diferenca d;
     {
         const StatementLog log;
-        ASSERT_TRUE(writer.GravarDocumentoInterno(QDate(2026, 3, 10), 20, 5, 3, 77)) << qPrintable(writer.MsgErro());
+        ASSERT_TRUE(writer->GravarDocumentoInterno(QDate(2026, 3, 10), 20, 5, 3, 77)) << qPrintable(writer->MsgErro());
         d = LinhaDocumentoColunas::Compara(log.Statements());
     }
     EXPECT_EQ(d.porEscrever, LinhaDocumentoColunas::DeixadasAoPadrao());
@@ -205,9 +205,9 @@ TEST_P(AutoDoc, TheLinesCarryEveryColumnOfTheCatalogue)
 
 TEST_P(AutoDoc, ACustomerDocumentTakesTheCustomersExemption)
 {
-    writer.InserirLinha(1, 1, QStringLiteral("P1"), QStringLiteral("Painel"), C(1), C(10), C(23), C(0), QString(),
-                        QString(), 1, 0);
-    ASSERT_TRUE(writer.GravarDocumentoCliente(QDate(2026, 3, 10), 21, 7, 0, 0)) << qPrintable(writer.MsgErro());
+    writer->InserirLinha(1, 1, QStringLiteral("P1"), QStringLiteral("Painel"), C(1), C(10), C(23), C(0), QString(),
+                         QString(), 1, 0);
+    ASSERT_TRUE(writer->GravarDocumentoCliente(QDate(2026, 3, 10), 21, 7, 0, 0)) << qPrintable(writer->MsgErro());
     EXPECT_EQ(doc("TipoDestDocumento"), C(1));
     EXPECT_EQ(doc("IsentoIva"), C(1));
     EXPECT_EQ(doc("MercCEEDoc"), C(0)) << "an EU-market code above 2 is 0";
@@ -220,10 +220,10 @@ TEST_P(AutoDoc, WithAnEscudoBaseTheTotalInEurosIsConvertedInBothRows)
     DadosEmpresa().setMoedaBase(1);
     ConfigGlobal().setVendasEscudos(QStringLiteral("#,##0"));
     ConfigGlobal().setPvpFormato(QStringLiteral("#,##0"));
-    writer.LimpaLinhas();
-    writer.InserirLinha(1, 1, QStringLiteral("P1"), QString(), C(1), C(1002.41), C(0), C(0), QString(), QString(), 1,
-                        0);
-    ASSERT_TRUE(writer.GravarDocumentoInterno(QDate(2026, 3, 10), 20, 5, 0, 0)) << qPrintable(writer.MsgErro());
+    writer->LimpaLinhas();
+    writer->InserirLinha(1, 1, QStringLiteral("P1"), QString(), C(1), C(1002.41), C(0), C(0), QString(), QString(), 1,
+                         0);
+    ASSERT_TRUE(writer->GravarDocumentoInterno(QDate(2026, 3, 10), 20, 5, 0, 0)) << qPrintable(writer->MsgErro());
     EXPECT_EQ(doc("TotDoc"), C(1002));
     // 1002 / 200.482 = 4.998: five euros, not the escudo total.
     EXPECT_EQ(doc("TotDocEuros"), C(5));
@@ -233,11 +233,11 @@ TEST_P(AutoDoc, ATypeOfAnotherKindIsRefusedBeforeAnythingIsWrittenEveryTime)
 {
     duasLinhas();
     for (int tentativa = 0; tentativa < 2; ++tentativa) {
-        EXPECT_FALSE(writer.GravarDocumentoInterno(QDate(2026, 3, 10), 21, 5, 0, 0));
-        EXPECT_EQ(writer.MsgErro(), QStringLiteral("Documento indicado não é um documento interno."));
+        EXPECT_FALSE(writer->GravarDocumentoInterno(QDate(2026, 3, 10), 21, 5, 0, 0));
+        EXPECT_EQ(writer->MsgErro(), QStringLiteral("Documento indicado não é um documento interno."));
     }
-    EXPECT_FALSE(writer.GravarDocumentoCliente(QDate(2026, 3, 10), 20, 7, 0, 0));
-    EXPECT_EQ(writer.MsgErro(), QStringLiteral("Documento indicado não é um documento de cliente."));
+    EXPECT_FALSE(writer->GravarDocumentoCliente(QDate(2026, 3, 10), 20, 7, 0, 0));
+    EXPECT_EQ(writer->MsgErro(), QStringLiteral("Documento indicado não é um documento de cliente."));
     EXPECT_EQ(valor(QStringLiteral("SELECT NumUltDoc FROM TipoDocumento WHERE IdTipoDoc = 21")), QStringLiteral("7"));
     EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM Documento")), QStringLiteral("0"));
 }
@@ -245,25 +245,25 @@ TEST_P(AutoDoc, ATypeOfAnotherKindIsRefusedBeforeAnythingIsWrittenEveryTime)
 TEST_P(AutoDoc, AnUnknownEntityOrTypeIsRefused)
 {
     duasLinhas();
-    EXPECT_FALSE(writer.GravarDocumentoInterno(QDate(2026, 3, 10), 20, 6, 0, 0));
-    EXPECT_EQ(writer.MsgErro(), QStringLiteral("Entidade Inválida"));
+    EXPECT_FALSE(writer->GravarDocumentoInterno(QDate(2026, 3, 10), 20, 6, 0, 0));
+    EXPECT_EQ(writer->MsgErro(), QStringLiteral("Entidade Inválida"));
     // A new writer's type id 0 is loaded like any other, not taken as loaded.
-    EXPECT_FALSE(writer.GravarDocumentoInterno(QDate(2026, 3, 10), 0, 5, 0, 0));
-    EXPECT_EQ(writer.MsgErro(), QStringLiteral("Tipo de Documento não existe."));
+    EXPECT_FALSE(writer->GravarDocumentoInterno(QDate(2026, 3, 10), 0, 5, 0, 0));
+    EXPECT_EQ(writer->MsgErro(), QStringLiteral("Tipo de Documento não existe."));
     EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM Documento")), QStringLiteral("0"));
 }
 
 TEST_P(AutoDoc, ASecondDocumentKeepsTheEntityAndGetsItsOwnTotals)
 {
     duasLinhas();
-    ASSERT_TRUE(writer.GravarDocumentoInterno(QDate(2026, 3, 10), 20, 5, 0, 0)) << qPrintable(writer.MsgErro());
-    const qint32 primeiro = writer.DocID();
+    ASSERT_TRUE(writer->GravarDocumentoInterno(QDate(2026, 3, 10), 20, 5, 0, 0)) << qPrintable(writer->MsgErro());
+    const qint32 primeiro = writer->DocID();
     exec("UPDATE Entidade SET NomeEntidade = 'Outro Nome' WHERE IdEntidade = 5");
-    writer.InserirLinha(1, 1, QStringLiteral("P1"), QString(), C(1), C(100), C(23), C(0), QString(), QString(), 1, 0);
-    ASSERT_TRUE(writer.GravarDocumentoInterno(QDate(2026, 3, 11), 20, 5, 0, 0)) << qPrintable(writer.MsgErro());
-    EXPECT_NE(writer.DocID(), primeiro);
-    EXPECT_EQ(writer.DocNumero(), 43);
-    EXPECT_EQ(valor(QStringLiteral("SELECT NomeCliente FROM Documento WHERE IdDocumento = %1").arg(writer.DocID())),
+    writer->InserirLinha(1, 1, QStringLiteral("P1"), QString(), C(1), C(100), C(23), C(0), QString(), QString(), 1, 0);
+    ASSERT_TRUE(writer->GravarDocumentoInterno(QDate(2026, 3, 11), 20, 5, 0, 0)) << qPrintable(writer->MsgErro());
+    EXPECT_NE(writer->DocID(), primeiro);
+    EXPECT_EQ(writer->DocNumero(), 43);
+    EXPECT_EQ(valor(QStringLiteral("SELECT NomeCliente FROM Documento WHERE IdDocumento = %1").arg(writer->DocID())),
               QStringLiteral("Carpintaria Demo"));
     // 1 x 100.00 at 23 % and 1 x 5.00 at 6 %.
     EXPECT_EQ(doc("TotIli"), C(105));
@@ -273,10 +273,10 @@ TEST_P(AutoDoc, ASecondDocumentKeepsTheEntityAndGetsItsOwnTotals)
 
 TEST_P(AutoDoc, ADocumentWithoutProductLinesIsRefusedBeforeANumberIsTaken)
 {
-    writer.InserirLinha(2, 0, QString(), QStringLiteral("text line"), C(0), C(0), C(0), C(0), QString(), QString(), 0,
-                        0);
-    EXPECT_FALSE(writer.GravarDocumentoInterno(QDate(2026, 3, 10), 20, 5, 0, 0));
-    EXPECT_EQ(writer.MsgErro(), QStringLiteral("O Documento [EI] não tem linhas de produtos para gravar."));
+    writer->InserirLinha(2, 0, QString(), QStringLiteral("text line"), C(0), C(0), C(0), C(0), QString(), QString(), 0,
+                         0);
+    EXPECT_FALSE(writer->GravarDocumentoInterno(QDate(2026, 3, 10), 20, 5, 0, 0));
+    EXPECT_EQ(writer->MsgErro(), QStringLiteral("O Documento [EI] não tem linhas de produtos para gravar."));
     EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM Documento")), QStringLiteral("0"));
     EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM LinhaDocumento")), QStringLiteral("0"));
     EXPECT_EQ(valor(QStringLiteral("SELECT NumUltDoc FROM TipoDocumento WHERE IdTipoDoc = 20")), QStringLiteral("41"));
@@ -286,16 +286,16 @@ TEST_P(AutoDoc, ADocumentWithAFifthVatRateIsRefusedBeforeAnythingIsWritten)
 {
     const double taxas[] = {0, 6, 13, 23, 5};
     for (qint16 i = 1; i <= 5; ++i)
-        writer.InserirLinha(i, 1, QStringLiteral("P1"), QString(), C(1), C(10), C(taxas[i - 1]), C(0), QString(),
-                            QString(), 1, 0);
-    EXPECT_FALSE(writer.GravarDocumentoInterno(QDate(2026, 3, 10), 20, 5, 0, 0));
-    EXPECT_EQ(writer.MsgErro(), QStringLiteral("Documento com mais de quatro taxas de IVA."));
+        writer->InserirLinha(i, 1, QStringLiteral("P1"), QString(), C(1), C(10), C(taxas[i - 1]), C(0), QString(),
+                             QString(), 1, 0);
+    EXPECT_FALSE(writer->GravarDocumentoInterno(QDate(2026, 3, 10), 20, 5, 0, 0));
+    EXPECT_EQ(writer->MsgErro(), QStringLiteral("Documento com mais de quatro taxas de IVA."));
     EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM Documento")), QStringLiteral("0"));
     EXPECT_EQ(valor(QStringLiteral("SELECT NumUltDoc FROM TipoDocumento WHERE IdTipoDoc = 20")), QStringLiteral("41"));
 
     // Four rates, one of them twice, make a document whose total is the sum of its lines.
-    writer.InserirLinha(5, 1, QStringLiteral("P1"), QString(), C(1), C(10), C(23), C(0), QString(), QString(), 1, 0);
-    ASSERT_TRUE(writer.GravarDocumentoInterno(QDate(2026, 3, 10), 20, 5, 0, 0)) << qPrintable(writer.MsgErro());
+    writer->InserirLinha(5, 1, QStringLiteral("P1"), QString(), C(1), C(10), C(23), C(0), QString(), QString(), 1, 0);
+    ASSERT_TRUE(writer->GravarDocumentoInterno(QDate(2026, 3, 10), 20, 5, 0, 0)) << qPrintable(writer->MsgErro());
     EXPECT_EQ(doc("TotDoc"),
               dinheiro(QStringLiteral("SELECT SUM(LiquidoLinhaDoc + TotIvaLinhaDoc) FROM LinhaDocumento")));
     EXPECT_EQ(doc("TotIli"), C(50));
@@ -304,7 +304,7 @@ TEST_P(AutoDoc, ADocumentWithAFifthVatRateIsRefusedBeforeAnythingIsWritten)
 TEST_P(AutoDoc, ANewDocumentIsNotClosed)
 {
     duasLinhas();
-    ASSERT_TRUE(writer.GravarDocumentoInterno(QDate(2026, 3, 10), 20, 5, 0, 0)) << qPrintable(writer.MsgErro());
+    ASSERT_TRUE(writer->GravarDocumentoInterno(QDate(2026, 3, 10), 20, 5, 0, 0)) << qPrintable(writer->MsgErro());
     EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM Documento WHERE DataFimDocumento = ''")), QStringLiteral("1"));
 }
 
@@ -363,8 +363,8 @@ TEST_P(AutoDoc, AHeaderOrLinesTheDatabaseDidNotWriteFailTheDocumentWithTheirText
         Db().BeginTrans();
         for (const QString &sql : c.preparacao)
             Db().Execute(sql);
-        EXPECT_FALSE(writer.GravarDocumentoInterno(QDate(2026, 3, 10), 20, 5, 0, 0));
-        EXPECT_EQ(writer.MsgErro(), c.texto);
+        EXPECT_FALSE(writer->GravarDocumentoInterno(QDate(2026, 3, 10), 20, 5, 0, 0));
+        EXPECT_EQ(writer->MsgErro(), c.texto);
         Db().RollbackTrans();
     }
     EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM Documento")), QStringLiteral("0"));
@@ -374,9 +374,9 @@ TEST_P(AutoDoc, ManyLinesAreAllWrittenAcrossBatches)
 {
     const QString longa(400, QLatin1Char('x'));
     for (qint16 i = 1; i <= 60; ++i)
-        writer.InserirLinha(i, 1, QStringLiteral("P1"), QStringLiteral("Painel %1").arg(i), C(1), C(1), C(23), C(0),
-                            QStringLiteral("UNIDADES-LONGAS"), longa, 1, 0);
-    ASSERT_TRUE(writer.GravarDocumentoInterno(QDate(2026, 3, 10), 20, 5, 0, 0)) << qPrintable(writer.MsgErro());
+        writer->InserirLinha(i, 1, QStringLiteral("P1"), QStringLiteral("Painel %1").arg(i), C(1), C(1), C(23), C(0),
+                             QStringLiteral("UNIDADES-LONGAS"), longa, 1, 0);
+    ASSERT_TRUE(writer->GravarDocumentoInterno(QDate(2026, 3, 10), 20, 5, 0, 0)) << qPrintable(writer->MsgErro());
     EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM LinhaDocumento")), QStringLiteral("60"));
     EXPECT_EQ(valor(QStringLiteral("SELECT SUM(NumLinhaDoc) FROM LinhaDocumento")), QStringLiteral("1830"));
     EXPECT_EQ(valor(QStringLiteral("SELECT MAX(UnidLinhaDoc) FROM LinhaDocumento")), QStringLiteral("UNIDADES-L"));
@@ -389,8 +389,8 @@ TEST_P(AutoDoc, AFailedLineWriteNamesThePositionAndLogsThePendingLines)
 {
     duasLinhas();
     exec("DROP TABLE LinhaDocumento");
-    EXPECT_FALSE(writer.GravarDocumentoInterno(QDate(2026, 3, 10), 20, 5, 0, 0));
-    EXPECT_TRUE(writer.MsgErro().startsWith(QStringLiteral("Erro na Linha Nº4 - "))) << qPrintable(writer.MsgErro());
+    EXPECT_FALSE(writer->GravarDocumentoInterno(QDate(2026, 3, 10), 20, 5, 0, 0));
+    EXPECT_TRUE(writer->MsgErro().startsWith(QStringLiteral("Erro na Linha Nº4 - "))) << qPrintable(writer->MsgErro());
     QFile log(Folder() + QStringLiteral("/LOG_AUTODOC_ERR.txt"));
     ASSERT_TRUE(log.open(QIODevice::ReadOnly));
     const QString texto = QString::fromUtf8(log.readAll());
@@ -400,7 +400,9 @@ TEST_P(AutoDoc, AFailedLineWriteNamesThePositionAndLogsThePendingLines)
 
 TEST(AutoDocLinhas, LinesAreStoredByPositionAndPositionZeroIsASubscriptError)
 {
-    ClsAutoDoc writer(ContextoTrabalho {});
+    // The line store needs no database.
+    Connection notOpen {QString()};
+    ClsAutoDoc writer(notOpen, ContextoTrabalho {});
     writer.InserirLinha(3, 9, QStringLiteral("R"), QString(), Currency(2.5), Currency(), Currency(), Currency(),
                         QString(), QString(), 1, 0);
     ASSERT_EQ(writer.Linhas().size(), 3);

@@ -86,8 +86,7 @@ std::unique_ptr<Cls2004Numeracao> ProducaoDocTest::Tipo(const QString &codigo)
 
 std::unique_ptr<ClsAutoDocProd> ProducaoDocTest::Escritor()
 {
-    auto w = std::make_unique<ClsAutoDocProd>(ContextoTrabalhoTerminal());
-    w->setAdoCn(&Db());
+    auto w = std::make_unique<ClsAutoDocProd>(Db(), ContextoTrabalhoTerminal());
     w->setDocData(QDate(2026, 3, 4));
     return w;
 }
@@ -100,8 +99,7 @@ bool ProducaoDocTest::Gera(ClsAutoDocProd &w, qint16 tipoDoc, const QString &cod
 
 void ProducaoDocTest::EmProducao(qint32 idFase)
 {
-    clsMoveStockProducao ms(ContextoTrabalhoTerminal());
-    ms.setAdoST(&Db());
+    clsMoveStockProducao ms(Db(), ContextoTrabalhoTerminal());
     ms.setEntidade(ordem);
     ms.setFaseControlo(idFase);
     ms.setDATA(QStringLiteral("2026-03-02"));

@@ -245,8 +245,7 @@ void frmListaEnc::ColocaEmLinha()
     if (!Prompter::Current().Authorize(pedido).Confirmou)
         return;
     const clsCfgVorta &cfg = CfgVorta();
-    ClsProdItens motor(ContextoTrabalhoTerminal());
-    motor.setAdoCn(m_cn.get());
+    ClsProdItens motor(*m_cn, ContextoTrabalhoTerminal());
     {
         // Rolled back by its destructor when the engine refuses or anything throws.
         Transaction t(*m_cn);

@@ -229,8 +229,7 @@ bool frmMudaDados::GravarAlteracoes(QString &mensagem)
     a.novaData = m_data;
     if (Escolheu())
         a.prioEscolhida = ValorColuna(QStringLiteral("IdWPrio"));
-    ClsProdItens motor(ContextoTrabalhoTerminal());
-    motor.setAdoCn(AdoCn);
+    ClsProdItens motor(*AdoCn, ContextoTrabalhoTerminal());
     return GravarAlteracoesEncomenda(motor, a, mensagem);
 }
 

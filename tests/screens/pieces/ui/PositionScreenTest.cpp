@@ -433,8 +433,7 @@ TEST_P(PositionScreenTest, AnOrderConcludedMeanwhileByAnotherTerminalIsRefused)
 {
     // Both terminals show the order at the station.
     {
-        ClsProdItens engine(ContextoTrabalhoTerminal());
-        engine.setAdoCn(&Db());
+        ClsProdItens engine(Db(), ContextoTrabalhoTerminal());
         ASSERT_TRUE(engine.ColocarEncomendaLinha(enc1, embal, 3)) << engine.Mensagem().toStdString();
     }
     Open(QStringLiteral("EMBAL"), 1);

@@ -186,8 +186,7 @@ TEST_P(ShippingScreens, EditarCorrectsAShipmentFromAStationOfPieces)
     const qint32 mont = Station("MONT");
     const qint32 order = Order(2), line = Line(2, "ROUP2P");
     {
-        ClsProdItens packing(ContextoTrabalhoTerminal());
-        packing.setAdoCn(&Db());
+        ClsProdItens packing(Db(), ContextoTrabalhoTerminal());
         Transaction t(Db());
         ASSERT_TRUE(packing.ConcluirTodasPecas(0, order, line, mont)) << packing.Mensagem().toStdString();
         t.Commit();
