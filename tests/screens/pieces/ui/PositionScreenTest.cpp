@@ -178,6 +178,46 @@ TEST_P(PositionScreenTest, RegisteringAProductAndARefusal)
     EXPECT_EQ(prompter.Messages().last(), QStringLiteral("Linha feita ou anulada. Não pode alterar!"));
 }
 
+// Packed in part and one of it shipped (the shipping station's copy of the line): the pad's
+// Anula is refused with the engine's text on the touch message box, and nothing changes.
+TEST_P(PositionScreenTest, AnulaIsRefusedBelowWhatWasShipped)
+{
+    const qint32 exped = Db().Scalar(QStringLiteral("SELECT IdWPT FROM WorkPT WHERE CodWPT = 'EXPED'")).toInt();
+    // Three chests of drawers on the order instead of one.
+    const QString com4g = QStringLiteral("(SELECT IdProduto FROM Produto WHERE RefProduto = 'COM4G')");
+    Db().Execute(QStringLiteral("UPDATE WorkPeca SET Qt = 3 WHERE IdDoc = ? AND IdWPT = ? AND IdProd = ") + com4g,
+                 {enc1, embal});
+    Db().Execute(QStringLiteral("UPDATE LinhaDocumento SET QuantLinhaDoc = 3 WHERE IdDocumento = ? AND IdProduto = ") +
+                     com4g,
+                 {enc1});
+    Open(QStringLiteral("EMBAL"));
+    SelectPosition(QStringLiteral("COM4G"));
+    NumberAnswer one;
+    one.Valido = true;
+    one.ValorOUT = Currency(1.0);
+    prompter.numberAnswers.push_back(one);
+    screen->Toque(1);
+    ASSERT_EQ(Item(QStringLiteral("COM4G"), embal), QStringLiteral("1/1"));
+    Db().Execute(
+        QStringLiteral("INSERT INTO WorkPeca (IdWPT, IdDoc, IdLinha, IdProd, Tipo, Estado, Qt, QtFeito, Notas, "
+                       "IdGlin, Origem, Directa, IdPrio) SELECT ?, IdDoc, IdLinha, IdProd, 3, 1, Qt, 1, Notas, "
+                       "IdGlin, 2, Directa, IdPrio FROM WorkPeca WHERE IdWPeca = ?"),
+        {exped, NumeroDoTexto(screen->ValorColuna(QStringLiteral("IdWPeca")))});
+
+    const int history = History();
+    NumberAnswer anula;
+    anula.Valido = true;
+    anula.AnularValor = true;
+    prompter.numberAnswers.push_back(anula);
+    screen->Toque(1);
+    ASSERT_EQ(prompter.asked.last().kind, QStringLiteral("TouchMessage"));
+    EXPECT_EQ(prompter.asked.last().message, ClsProdItens::TextoJaExpedido());
+    EXPECT_EQ(prompter.asked.last().code, 16);
+    EXPECT_EQ(Item(QStringLiteral("COM4G"), embal), QStringLiteral("1/1"));
+    EXPECT_EQ(History(), history);
+    EXPECT_EQ(screen->ValorColuna(QStringLiteral("Estado")), QStringLiteral("1"));
+}
+
 TEST_P(PositionScreenTest, KeysWithoutTheRightAreRefused)
 {
     UserTarvo().setPropriedades(Rights({}));
