@@ -77,11 +77,13 @@ const QString ColunasGrupo = QStringLiteral(
     " PG.CodGrupo AS Codigo, PG.DescGrupo AS Designacao, PG.ControloData AS DataX, PG.CodGrupo AS Semana, "
     " PG.DescGrupo AS Cliente, 0 AS Numero, '' AS ClienteFinal, ");
 // A row is listed with its header: work whose order has no Documento row, or whose group has
-// no PrdGrupo row, is not. A missing U_Documento row only leaves the final client empty, at
-// the associated station too: an order may be in production without one, and its work there
-// would otherwise be out of reach from this list.
+// no PrdGrupo row, is not. On the station's own rows a missing U_Documento row only leaves the
+// final client empty; the associated station's rows are those of orders that have one.
 const QString JuntaEncomenda = QStringLiteral(" INNER JOIN Documento AS D ON F.IdDoc = D.IdDocumento "
                                               " LEFT JOIN U_Documento AS U ON D.IdDocumento = U.IdDocumento ");
+const QString JuntaEncomendaAssociado =
+    QStringLiteral(" INNER JOIN Documento AS D ON F.IdDoc = D.IdDocumento "
+                   " INNER JOIN U_Documento AS U ON D.IdDocumento = U.IdDocumento ");
 const QString JuntaGrupo = QStringLiteral(" INNER JOIN PrdGrupo AS PG ON F.IdGrp = PG.IdGrupo ");
 
 // One half (groups or orders) of a counted list: F the counts, then the row's columns.
@@ -441,7 +443,7 @@ QString SQLPostoAssociado(const cls2004MotorSQL &m, const ParametrosListaGrupos 
     const QString x = QStringLiteral(" SELECT 'Encomenda' AS DescTipo, 0 AS TipoI, 0 AS IdGrp, F.IdDoc, F.MyState, ") +
         ColunasEncomenda + QStringLiteral(" F.StatusOrdem, F.IdWPrio, F.DtEndOrdem, ") +
         dias(m, p, QStringLiteral("F")) + QStringLiteral(", F.IdWPT AS IDP FROM ( ") + f + QStringLiteral(" ) AS F ") +
-        JuntaEncomenda;
+        JuntaEncomendaAssociado;
     QString limite;
     if (p.modo == ModoListaGrupos::Feitas) {
         valores << p.diasVisiveis;

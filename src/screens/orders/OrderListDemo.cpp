@@ -10,6 +10,7 @@
 #include "production/ProductionDemo.h"
 
 #include <functional>
+#include <iterator>
 #include <optional>
 
 namespace {
@@ -27,6 +28,9 @@ const ClienteDemo Clientes[] = {
     {"C001", "Móveis Atlântico, Lda", "Hotel Miramar", "S49", "2026-11-30"},
     {"C002", "Casa O'Neill", "", "S50", "2026-12-02"},
     {"C003", "Interiores do Norte, SA", "Loja Centro", "S51", "2026-12-07"},
+    // The production group's two orders.
+    {"C004", "Hotelaria do Douro, Lda", "Hotel Ribeira", "S52", "2026-12-09"},
+    {"C005", "Construções do Sado, SA", "", "S52", "2026-12-09"},
 };
 
 qint32 inteiro(Connection &db, const QString &sql, const QVariantList &valores)
@@ -41,7 +45,8 @@ void SeedDemoOrderList(Connection &db, const ContextoTrabalho &contexto)
     Transaction t(db);
     db.Execute(QStringLiteral("UPDATE WorkPrio SET CodWPrio = 'N', NumWPrio = 1 WHERE DescWPrio = 'Normal'"));
     QList<qint32> encomendas;
-    for (int n = 1; n <= 3; ++n) {
+    // Every order gets the rows an ERP gives it: its client and its extension row.
+    for (int n = 1; n <= int(std::size(Clientes)); ++n) {
         const ClienteDemo &c = Clientes[n - 1];
         const qint32 enc = inteiro(db, QStringLiteral("SELECT IdDocumento FROM Documento WHERE TxtNumDocumento = ?"),
                                    {QStringLiteral("ENC 2026/%1").arg(n)});

@@ -219,7 +219,8 @@ TEST_P(GroupListQueryTest, OneUnfinishedLineKeepsAGroupOrAnOrderListedAndCounted
 
 // A row's header is part of the row: a group without its PrdGrupo row and an order without
 // its Documento row are not listed, at either list and at the twin station; an order without
-// its U_Documento row is listed with an empty final client.
+// its U_Documento row is listed with an empty final client on a station's own rows, and not
+// among the twin station's.
 TEST_P(GroupListQueryTest, WorkWithoutItsHeaderIsNotListed)
 {
     const auto documento = [&](int numero) {
@@ -241,9 +242,7 @@ TEST_P(GroupListQueryTest, WorkWithoutItsHeaderIsNotListed)
     EXPECT_TRUE(antes.contains(QStringLiteral("Grupo 0 CORTE"))) << antes.join(u'|').toStdString();
 
     Db().Execute(QStringLiteral("DELETE FROM U_Documento WHERE IdDocumento IN ( ?, ? )"), {documento(2), documento(3)});
-    EXPECT_EQ(listaCorte(),
-              (QStringList {QStringLiteral("Encomenda 2 MONT"), QStringLiteral("Encomenda 3 CORTE"),
-                            QStringLiteral("Grupo 0 CORTE")}));
+    EXPECT_EQ(listaCorte(), (QStringList {QStringLiteral("Encomenda 3 CORTE"), QStringLiteral("Grupo 0 CORTE")}));
     EXPECT_TRUE(listaExped().contains(QStringLiteral("Encomenda 2"))) << listaExped().join(u'|').toStdString();
 
     Db().Execute(QStringLiteral("DELETE FROM Documento WHERE IdDocumento IN ( ?, ?, ? )"),

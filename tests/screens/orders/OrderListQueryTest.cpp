@@ -22,16 +22,23 @@ TEST_P(OrderListQuery, ShowsWhatTheDemoPlantHasAtEachStation)
     const Caso casos[] = {
         // The second order is cut and was changed today; the first is assembled.
         {"MONT", SubconjuntoEnc::Posto, {"ENC 2026/2 No Posto ABERTA_V"}},
-        {"MONT", SubconjuntoEnc::EmLinha, {"ENC 2026/3 Em Linha ABERTA"}},
+        // The production group's two orders wait in line at every station after CORTE.
+        {"MONT",
+         SubconjuntoEnc::EmLinha,
+         {"ENC 2026/3 Em Linha ABERTA", "ENC 2026/4 Em Linha ABERTA", "ENC 2026/5 Em Linha ABERTA"}},
         {"MONT", SubconjuntoEnc::Feitas, {"ENC 2026/1 Concluida CONCLUIDA"}},
         // TEMP (type 2) counts positions: the first order's wardrobe came from MONT.
         {"TEMP", SubconjuntoEnc::Posto, {"ENC 2026/1 No Posto ABERTA"}},
-        {"TEMP", SubconjuntoEnc::EmLinha, {"ENC 2026/2 Em Linha ABERTA_V", "ENC 2026/3 Em Linha ABERTA"}},
+        {"TEMP",
+         SubconjuntoEnc::EmLinha,
+         {"ENC 2026/2 Em Linha ABERTA_V", "ENC 2026/3 Em Linha ABERTA", "ENC 2026/4 Em Linha ABERTA",
+          "ENC 2026/5 Em Linha ABERTA"}},
         {"TEMP", SubconjuntoEnc::Feitas, {}},
         {"EMBAL", SubconjuntoEnc::Posto, {}},
         {"EMBAL",
          SubconjuntoEnc::EmLinha,
-         {"ENC 2026/1 Em Linha ABERTA", "ENC 2026/2 Em Linha ABERTA_V", "ENC 2026/3 Em Linha ABERTA"}},
+         {"ENC 2026/1 Em Linha ABERTA", "ENC 2026/2 Em Linha ABERTA_V", "ENC 2026/3 Em Linha ABERTA",
+          "ENC 2026/4 Em Linha ABERTA", "ENC 2026/5 Em Linha ABERTA"}},
         {"EMBAL", SubconjuntoEnc::Feitas, {}},
     };
     for (const Caso &c : casos) {
@@ -50,7 +57,9 @@ TEST_P(OrderListQuery, JoiningLineToStationShowsOrdersAllInLineAtTheStation)
 {
     FiltroListaEnc f = Filtro("MONT", SubconjuntoEnc::Posto);
     f.juntaPostoLinha = true;
-    EXPECT_EQ(Linhas(f), (QStringList {"ENC 2026/2 No Posto ABERTA_V", "ENC 2026/3 Em Linha ABERTA"}));
+    EXPECT_EQ(Linhas(f),
+              (QStringList {"ENC 2026/2 No Posto ABERTA_V", "ENC 2026/3 Em Linha ABERTA", "ENC 2026/4 Em Linha ABERTA",
+                            "ENC 2026/5 Em Linha ABERTA"}));
 }
 
 TEST_P(OrderListQuery, AnOrderWhoseProductionEndedStaysInFeitasForDiasVisiveisDays)
@@ -81,12 +90,15 @@ TEST_P(OrderListQuery, ClientSearchMatchesTheTextAsStoredAndTakesWildcardsLitera
     };
     const Caso casos[] = {
         {1, "o'neill", {"ENC 2026/2 Em Linha ABERTA_V"}}, // stored with the acute accent
-        {1, "LDA", {"ENC 2026/1 Em Linha ABERTA"}},
+        {1, "LDA", {"ENC 2026/1 Em Linha ABERTA", "ENC 2026/4 Em Linha ABERTA"}},
         {2, "centro", {"ENC 2026/3 Em Linha ABERTA"}},
         {1, "%", {}},
         {1, "_", {}},
         {1, "' OR 1=1 --", {}},
-        {2, "", {"ENC 2026/1 Em Linha ABERTA", "ENC 2026/2 Em Linha ABERTA_V", "ENC 2026/3 Em Linha ABERTA"}},
+        {2,
+         "",
+         {"ENC 2026/1 Em Linha ABERTA", "ENC 2026/2 Em Linha ABERTA_V", "ENC 2026/3 Em Linha ABERTA",
+          "ENC 2026/4 Em Linha ABERTA", "ENC 2026/5 Em Linha ABERTA"}},
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.texto);
@@ -116,7 +128,9 @@ TEST_P(OrderListQuery, PeriodFiltersOnIssueOrDeliveryDateBothDaysIncluded)
 TEST_P(OrderListQuery, AnOrderWithoutDeliveryDateCountsAsDueToday)
 {
     Db().Execute("UPDATE Documento SET DataCarga = NULL WHERE NumDocumento = 3");
-    EXPECT_EQ(Linhas(Filtro("MONT", SubconjuntoEnc::EmLinha)), QStringList {"ENC 2026/3 Em Linha ANULADA"});
+    EXPECT_EQ(
+        Linhas(Filtro("MONT", SubconjuntoEnc::EmLinha)),
+        (QStringList {"ENC 2026/3 Em Linha ANULADA", "ENC 2026/4 Em Linha ABERTA", "ENC 2026/5 Em Linha ABERTA"}));
 }
 
 TEST_P(OrderListQuery, AViewConditionTheEngineRefusesIsLeftOutAndSaid)
@@ -128,7 +142,7 @@ TEST_P(OrderListQuery, AViewConditionTheEngineRefusesIsLeftOutAndSaid)
     EXPECT_EQ(ExecutaListaEnc(Db(), f, motor, sql, recusada).RecordCount(), 1);
     EXPECT_FALSE(recusada);
     f.filtroVista = " ( ColunaQueNaoExiste = 2 ) ";
-    EXPECT_EQ(ExecutaListaEnc(Db(), f, motor, sql, recusada).RecordCount(), 3);
+    EXPECT_EQ(ExecutaListaEnc(Db(), f, motor, sql, recusada).RecordCount(), 5);
     EXPECT_TRUE(recusada);
     EXPECT_FALSE(sql.contains("ColunaQueNaoExiste"));
 }

@@ -72,12 +72,12 @@ protected:
 TEST_P(ShippingList, ShowsWhatTheDemoPlantPackedAndShipped)
 {
     QStringList rows = Rows(Filter());
-    ASSERT_EQ(rows.size(), 5) << rows.join(" | ").toStdString();
-    // The main road's orders (their styles follow the day their data last changed).
-    EXPECT_TRUE(rows[0].startsWith("ENC 2026/1 -1 -1 ABERTA")) << rows[0].toStdString();
-    EXPECT_TRUE(rows[1].startsWith("ENC 2026/2 -1 -1 ABERTA")) << rows[1].toStdString();
-    EXPECT_TRUE(rows[2].startsWith("ENC 2026/3 -1 -1 ABERTA")) << rows[2].toStdString();
-    EXPECT_EQ(rows.mid(3), (QStringList {"ENC 2026/6 1 -1 ABERTA Hotel Miramar", "ENC 2026/7 2 0 PARTE Loja Centro"}));
+    ASSERT_EQ(rows.size(), 7) << rows.join(" | ").toStdString();
+    // The main road's orders and the production group's two (their styles follow the day
+    // their data last changed).
+    for (int i = 0; i < 5; ++i)
+        EXPECT_TRUE(rows[i].startsWith(QStringLiteral("ENC 2026/%1 -1 -1 ABERTA").arg(i + 1))) << rows[i].toStdString();
+    EXPECT_EQ(rows.mid(5), (QStringList {"ENC 2026/6 1 -1 ABERTA Hotel Miramar", "ENC 2026/7 2 0 PARTE Loja Centro"}));
     EXPECT_EQ(Rows(Filter(SubconjuntoExp::Expedidas)), (QStringList {"ENC 2026/8 2 1 CONCLUIDA"}));
 }
 

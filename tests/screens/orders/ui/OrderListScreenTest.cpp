@@ -122,7 +122,7 @@ TEST_P(OrderListScreen, TheOptionPadShowsEachSubsetWithItsButtons)
         QStringList docs;
         bool get, goenc, visto, editor;
     };
-    const Caso casos[] = {{1, {"ENC 2026/3"}, true, false, false, true},
+    const Caso casos[] = {{1, {"ENC 2026/3", "ENC 2026/4", "ENC 2026/5"}, true, false, false, true},
                           {2, {"ENC 2026/1"}, false, true, true, false},
                           {0, {"ENC 2026/2"}, false, true, true, true}};
     for (const Caso &c : casos) {
@@ -325,7 +325,7 @@ TEST_P(OrderListScreen, GetPutsTheOrderInLineOnceAndTheOtherTerminalIsTold)
     prompter.authorizationAnswers.push_back(AuthorizationAnswer {});
     a.Botao_Click(9);
     EXPECT_EQ(prompter.asked.last().code, 449);
-    EXPECT_EQ(Documentos(), QStringList {"ENC 2026/3"});
+    EXPECT_EQ(Documentos(), (QStringList {"ENC 2026/3", "ENC 2026/4", "ENC 2026/5"}));
 
     AuthorizationAnswer sim;
     sim.Confirmou = true;
