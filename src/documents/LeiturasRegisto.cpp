@@ -2,21 +2,8 @@
 
 #include "Cls2004Numeracao.h"
 
-#include <atomic>
-
-namespace {
-
-std::atomic<bool> permitido {true};
-
-} // namespace
-
-void LeiturasRegisto::Permite(bool guardar)
-{
-    permitido = guardar;
-}
-
-LeiturasRegisto::LeiturasRegisto(const Connection &db)
-    : m_registo(db, this, permitido)
+LeiturasRegisto::LeiturasRegisto(const Connection &db, bool activa)
+    : m_registo(db, this, activa)
 {
 }
 

@@ -33,16 +33,14 @@ class Connection;
 class LeiturasRegisto
 {
 public:
-    explicit LeiturasRegisto(const Connection &db);
+    // With `activa` false the object stays inactive: every read runs at its turn.
+    explicit LeiturasRegisto(const Connection &db, bool activa = true);
     ~LeiturasRegisto();
     LeiturasRegisto(const LeiturasRegisto &) = delete;
     LeiturasRegisto &operator=(const LeiturasRegisto &) = delete;
 
     // The object active on the connection, or nullptr.
     static LeiturasRegisto *Activa(const Connection &db);
-    // Whether objects made from now on keep what they read (the default) or stay inactive,
-    // every read running at its turn. For the whole program.
-    static void Permite(bool guardar);
 
     // The type loaded by the statement `consulta` for `operador`, or nullptr.
     const Cls2004Numeracao *Tipo(const QString &consulta, const QString &operador) const;

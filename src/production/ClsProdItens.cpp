@@ -20,11 +20,13 @@ Q_LOGGING_CATEGORY(lcMotor, "vorta.engine", QtWarningMsg)
 
 } // namespace
 
-ClsProdItens::ClsProdItens(Connection &AdoCn, const ContextoTrabalho &contexto, const Copias &copias)
+ClsProdItens::ClsProdItens(Connection &AdoCn, const ContextoTrabalho &contexto, const Copias &copias,
+                           const Opcoes &opcoes)
     : m_adoCn(&AdoCn)
     , m_contexto(contexto)
     , m_tabelaProduto(copias.TabelaProduto)
     , m_tabelaPecas(copias.TabelaPecas)
+    , m_opcoes(opcoes)
 {
 }
 ClsProdItens::~ClsProdItens() = default;

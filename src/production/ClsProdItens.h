@@ -21,6 +21,22 @@ class MovimentoProducao;
 class Recordset;
 struct ContagemEstados;
 
+// The options of a ClsProdItens (below): how its registrations take what many terminals
+// share. The defaults are the program's; tests and the load harness compare them with the
+// written order.
+struct OpcoesProdItens
+{
+    // ConcluirEProcessarStock registers the production first (true) or runs the two in
+    // the written order.
+    bool passosNoFim = true;
+    // The shared stock totals of a registration wait for its end (AcumuladosAdiados), or
+    // every statement runs at its turn.
+    bool acumuladosNoFim = true;
+    // A production registration reads its document types and production orders once
+    // (LeiturasRegisto), or every read runs at its turn.
+    bool leiturasGuardadas = true;
+};
+
 // The production work engine: the one class through which the terminal changes the work
 // data of customer orders in production (route steps WorkOrdem, position items WorkPeca,
 // piece items WorkPecaLinha, history WorkHist).
@@ -58,11 +74,13 @@ public:
         QString TabelaProduto;
         QString TabelaPecas;
     };
+    using Opcoes = OpcoesProdItens;
     // `AdoCn` is the connection every statement runs on (borrowed; open before any
     // operation). `contexto` is the work context of every operation: its operator is the
     // history's and the routes' ControloUser, its work date dates the phase moves and the
     // production documents. A screen hands ContextoTrabalhoTerminal() and its copies.
-    ClsProdItens(Connection &AdoCn, const ContextoTrabalho &contexto, const Copias &copias = {});
+    ClsProdItens(Connection &AdoCn, const ContextoTrabalho &contexto, const Copias &copias = {},
+                 const Opcoes &opcoes = {});
     ~ClsProdItens();
     ClsProdItens(const ClsProdItens &) = delete;
     ClsProdItens &operator=(const ClsProdItens &) = delete;
@@ -174,9 +192,6 @@ public:
     // with their result, rows, figures and texts. In a transaction it holds the order's
     // steps at the post only from the end of the production registration to the commit.
     bool ConcluirEProcessarStock(qint32 idDoc, qint32 idWPT, const QDate &data);
-    // Whether ConcluirEProcessarStock registers the production first (the default) or runs
-    // the two in the written order. For the whole program; tests compare the two.
-    static void PermitePassosNoFim(bool noFim);
     // Claims the order's production orders in production (state 3), in the order of their
     // ids. ConcluirEProcessarStock claims them before the order's steps at the post; a caller
     // that claims those steps first in the same transaction (putting the order in line at
@@ -308,6 +323,7 @@ private:
     QString m_mensagem;
     const QString m_tabelaProduto;
     const QString m_tabelaPecas;
+    const Opcoes m_opcoes;
     bool m_tudoFeito = false;
     RelayMov m_relayMov {*this};
     std::unique_ptr<MovimentoProducao> m_objMov;

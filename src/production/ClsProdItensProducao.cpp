@@ -22,10 +22,6 @@
 
 namespace {
 
-// Whether the final post's conclusion registers the production before it concludes the
-// positions (see ConcluirEProcessarStock).
-bool passosNoFim = true;
-
 // The document writer's error text, relayed as the engine's event 3.
 class RelayDoc : public ClsAutoDocProdEventos
 {
@@ -104,11 +100,11 @@ bool ClsProdItens::processarStock(qint32 idDoc, const QDate &data, const std::fu
         NumeracaoAdiada numeracao(db());
         // Each document type is loaded once for all of them, and each production order's
         // identity read once for its documents.
-        LeiturasRegisto leituras(db());
+        LeiturasRegisto leituras(db(), m_opcoes.leiturasGuardadas);
         // So are the stock totals of the products they move: each order's statements on
         // them wait for the end, where the rows are claimed in key order and the statements
         // run in the order written, just before the numbers are taken.
-        AcumuladosAdiados acumulados(db());
+        AcumuladosAdiados acumulados(db(), m_opcoes.acumuladosNoFim);
         eventos().OnGroupBegin(ordens.RecordCount());
         bool ok = true;
         for (; ok && !ordens.IsEOF(); ordens.MoveNext()) {
@@ -137,7 +133,7 @@ bool ClsProdItens::ConcluirEProcessarStock(qint32 idDoc, qint32 idWPT, const QDa
             ProcessarStockEncomenda(idDoc, data);
     };
     try {
-        if (!passosNoFim || !db().InTransaction())
+        if (!m_opcoes.passosNoFim || !db().InTransaction())
             return emSequencia();
         // The production orders before the steps, on every road through here, so that two
         // conclusions of one order never hold one each while waiting for the other's.
@@ -191,11 +187,6 @@ bool ClsProdItens::ConcluirEProcessarStock(qint32 idDoc, qint32 idWPT, const QDa
         return erro("CONCLUIR TODOS OS PRODUTOS", e);
     }
     return emSequencia();
-}
-
-void ClsProdItens::PermitePassosNoFim(bool noFim)
-{
-    passosNoFim = noFim;
 }
 
 bool ClsProdItens::RegistarProducao(qint32 idOrdem, Currency &quantidade, const QDate &data)

@@ -344,7 +344,7 @@ bool ClsProdItens::RegistarPecaPeca(qint32 idWPeca, qint32 idGrp, qint32 idDoc, 
     bool feito = true;
     eventos().OnComeca(5);
     try {
-        AcumuladosAdiados acumulados(db());
+        AcumuladosAdiados acumulados(db(), m_opcoes.acumuladosNoFim);
         if (!operacaoValida(operacao)) {
             feito = recusa(OperacaoInvalida);
         } else {
@@ -437,7 +437,7 @@ bool ClsProdItens::RegistarPoduto(qint32 idDoc, qint32 idLinha, qint32 idWPT, qi
                                   Currency quantidade, qint32 idHistorico)
 {
     try {
-        AcumuladosAdiados acumulados(db());
+        AcumuladosAdiados acumulados(db(), m_opcoes.acumuladosNoFim);
         return registarPoduto(idDoc, idLinha, idWPT, idWPeca, operacao, quantidade, idHistorico) &&
             fecharAcumulados(acumulados);
     } catch (const std::exception &e) {
@@ -539,7 +539,7 @@ void ClsProdItens::reservarConclusao(qint32 id, qint32 idWPT, bool grupo)
 bool ClsProdItens::ConcluirTodasPecas(qint32 idGrp, qint32 idDoc, qint32 idLinha, qint32 idWPT)
 {
     try {
-        AcumuladosAdiados acumulados(db());
+        AcumuladosAdiados acumulados(db(), m_opcoes.acumuladosNoFim);
         reservarConclusao(idGrp >= 1 ? idGrp : idDoc, idWPT, idGrp >= 1);
         QString filtro;
         QVariantList valores;
@@ -578,7 +578,7 @@ bool ClsProdItens::ConcluirTodosProdutos(qint32 id, qint32 idWPT, bool grupo, bo
 {
     m_tudoFeito = false;
     try {
-        AcumuladosAdiados acumulados(db());
+        AcumuladosAdiados acumulados(db(), m_opcoes.acumuladosNoFim);
         reservarConclusao(id, idWPT, grupo);
         QString filtro = QStringLiteral("W.IdWPT = ? AND W.Tipo IN (2, 3) AND W.Estado IN (-1, 0, 1) AND ");
         if (grupo) {

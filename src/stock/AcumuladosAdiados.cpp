@@ -11,12 +11,9 @@
 #include <QRegularExpression>
 
 #include <algorithm>
-#include <atomic>
 #include <utility>
 
 namespace {
-
-std::atomic<bool> permitido {true};
 
 const QString PMC = QStringLiteral("PMCProduto");
 
@@ -59,19 +56,9 @@ AcumuladosAdiados::Efeito AcumuladosAdiados::Efeito::RecalculoPMC()
     return e;
 }
 
-void AcumuladosAdiados::Permite(bool adiar)
-{
-    permitido = adiar;
-}
-
-bool AcumuladosAdiados::Permitido()
-{
-    return permitido;
-}
-
-AcumuladosAdiados::AcumuladosAdiados(Connection &db)
+AcumuladosAdiados::AcumuladosAdiados(Connection &db, bool activa)
     : m_db(db)
-    , m_registo(db, this, permitido)
+    , m_registo(db, this, activa)
 {
 }
 

@@ -56,17 +56,15 @@ class Recordset;
 class AcumuladosAdiados
 {
 public:
-    explicit AcumuladosAdiados(Connection &db);
+    // With `activa` false the object stays inactive: every statement runs at its turn, as
+    // where none lives (for comparing the two).
+    explicit AcumuladosAdiados(Connection &db, bool activa = true);
     ~AcumuladosAdiados();
     AcumuladosAdiados(const AcumuladosAdiados &) = delete;
     AcumuladosAdiados &operator=(const AcumuladosAdiados &) = delete;
 
     // The object active on the connection, or nullptr.
     static AcumuladosAdiados *Activa(const Connection &db);
-    // Whether objects made from now on keep the totals for the end (the default) or stay
-    // inactive, every statement running at its turn. For the whole program.
-    static void Permite(bool adiar);
-    static bool Permitido();
 
     // The rows a statement must change for the posting to go on.
     enum class Esperado { Um, PeloMenosUm, Qualquer };

@@ -27,11 +27,6 @@ protected:
             return;
         engine.emplace(Db(), WorkContext());
     }
-    void TearDown() override
-    {
-        ClsProdItens::PermitePassosNoFim(true);
-        StockPlantTest::TearDown();
-    }
 
     bool Conclude(ClsProdItens &e) { return e.ConcluirEProcessarStock(doc, mont, workDate); }
     bool Position(ClsProdItens &e, qint32 line, qint32 position, qint16 operation, double qt)
@@ -62,8 +57,7 @@ protected:
     // wrote is read and rolled back.
     Result Run(const std::function<void()> &prepare, const std::vector<Step> &steps, bool stepsLast)
     {
-        ClsProdItens::PermitePassosNoFim(stepsLast);
-        ClsProdItens e(Db(), WorkContext());
+        ClsProdItens e(Db(), WorkContext(), {}, {.passosNoFim = stepsLast});
         Result r;
         Db().BeginTrans();
         prepare();

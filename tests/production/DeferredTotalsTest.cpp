@@ -35,7 +35,6 @@ protected:
     }
     void TearDown() override
     {
-        AcumuladosAdiados::Permite(true);
         ConfigGlobal().setPmcCV(false);
         StockPlantTest::TearDown();
     }
@@ -82,7 +81,8 @@ protected:
     // reads what it wrote and rolls it back.
     Outcome Register(bool deferred)
     {
-        AcumuladosAdiados::Permite(deferred);
+        engine.emplace(Db(), WorkContext(), ClsProdItens::Copias {},
+                       ClsProdItens::Opcoes {.acumuladosNoFim = deferred});
         Outcome o;
         Db().BeginTrans();
         o.ok = engine->ConcluirTodosProdutos(doc, mont, false, false) &&
@@ -293,7 +293,8 @@ class DeferredTotalsOfWork : public DeferredTotalsTest
 protected:
     Outcome Run(const WorkCase &c, bool deferred)
     {
-        AcumuladosAdiados::Permite(deferred);
+        engine.emplace(Db(), WorkContext(), ClsProdItens::Copias {},
+                       ClsProdItens::Opcoes {.acumuladosNoFim = deferred});
         Outcome o;
         Db().BeginTrans();
         if (*c.prepare != 0)
@@ -426,8 +427,7 @@ TEST_P(DeferredTotalsTest, NothingWaitsOutsideARegistrationOrWhenTurnedOff)
                                          {mdf}, AcumuladosAdiados::Esperado::Um, QString()),
               1);
     EXPECT_DOUBLE_EQ(Stock(mdf), stock - 1);
-    AcumuladosAdiados::Permite(false);
-    AcumuladosAdiados off(Db());
+    AcumuladosAdiados off(Db(), false);
     EXPECT_EQ(AcumuladosAdiados::Activa(Db()), nullptr);
     EXPECT_TRUE(off.Fecha());
 }

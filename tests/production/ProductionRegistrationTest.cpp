@@ -128,16 +128,15 @@ protected:
     // wrote and rolls everything back.
     Outcome RegisterAndRollBack(bool keepReads, const std::function<void()> &change)
     {
-        LeiturasRegisto::Permite(keepReads);
+        ClsProdItens e(Db(), WorkContext(), {}, {.leiturasGuardadas = keepReads});
         Outcome o;
         Db().BeginTrans();
         if (change)
             change();
-        o.ok = engine->ConcluirTodosProdutos(doc, mont, false, false) && engine->ProcessarStockEncomenda(doc, workDate);
-        o.message = engine->Mensagem();
+        o.ok = e.ConcluirTodosProdutos(doc, mont, false, false) && e.ProcessarStockEncomenda(doc, workDate);
+        o.message = e.Mensagem();
         o.written = Written();
         Db().RollbackTrans();
-        LeiturasRegisto::Permite(true);
         return o;
     }
     // The statements that load a document type.

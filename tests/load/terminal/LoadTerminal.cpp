@@ -57,6 +57,15 @@ struct Options
     int window = 3;
 };
 
+// The engine's options for the whole run: with VORTA_LOAD_WRITTEN_ORDER=1 the final post's
+// conclusion runs in the written order throughout, to measure against.
+ClsProdItens::Opcoes EngineOptions()
+{
+    static const ClsProdItens::Opcoes options {.passosNoFim =
+                                                   qEnvironmentVariableIntValue("VORTA_LOAD_WRITTEN_ORDER") != 1};
+    return options;
+}
+
 // One action an operator chose from what the screen showed (read before the transaction,
 // so it may be stale by the time it runs: the engine's guards judge).
 struct Action
@@ -364,7 +373,7 @@ void Terminal::perform(Action &action)
         m_db->BeginTrans();
         wait = clock.nsecsElapsed() / 1000;
         const Currency before = conclusion ? sumOwn() : Currency();
-        ClsProdItens engine(*m_db.get(), ContextoTrabalhoTerminal());
+        ClsProdItens engine(*m_db, ContextoTrabalhoTerminal(), {}, EngineOptions());
         const bool done = action.run(engine);
         if (done && conclusion)
             action.delta = sumOwn() - before;
@@ -440,9 +449,6 @@ int Terminal::Run()
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    // The final post's conclusion in the written order throughout, to measure against.
-    if (qEnvironmentVariableIntValue("VORTA_LOAD_WRITTEN_ORDER") == 1)
-        ClsProdItens::PermitePassosNoFim(false);
     QCommandLineParser parser;
     parser.addOptions(
         {{QStringLiteral("code"), QStringLiteral("operator code"), QStringLiteral("code")},
