@@ -51,6 +51,19 @@ TEST(SchemaCatalogue, SameNameReplaces)
 
 class SchemaCatalogueEngine : public EngineTest
 {
+protected:
+    // The engine's plan of a query, one text.
+    QString Plan(const QString &query)
+    {
+        const bool pg = Engine() == TestEngine::PostgreSQL;
+        const Recordset rs =
+            Db().Query((pg ? QStringLiteral("EXPLAIN ") : QStringLiteral("EXPLAIN QUERY PLAN ")) + query);
+        QStringList lines;
+        for (int r = 0; r < rs.RecordCount(); ++r)
+            for (int f = 0; f < rs.FieldCount(); ++f)
+                lines << rs.At(r, f).toString();
+        return lines.join(u'\n');
+    }
 };
 
 TEST_P(SchemaCatalogueEngine, CreatesMissingTablesOnceAndNumbersDefaultToZero)
@@ -133,13 +146,7 @@ TEST_P(SchemaCatalogueEngine, CaseInsensitiveIndexServesTheDialectsComparisons)
         Db().Execute(QStringLiteral("SET enable_seqscan = off"));
     }
     const auto plan = [&](const QString &where) {
-        const Recordset rs = Db().Query((pg ? QStringLiteral("EXPLAIN ") : QStringLiteral("EXPLAIN QUERY PLAN ")) +
-                                        QStringLiteral("SELECT Nome FROM Operador WHERE ") + where);
-        QStringList lines;
-        for (int r = 0; r < rs.RecordCount(); ++r)
-            for (int f = 0; f < rs.FieldCount(); ++f)
-                lines << rs.At(r, f).toString();
-        return lines.join(u'\n');
+        return Plan(QStringLiteral("SELECT Nome FROM Operador WHERE ") + where);
     };
     QString in = m.InNoCase(QStringLiteral("Codigo"), 2);
     in.replace(in.indexOf(u'?'), 1, QStringLiteral("'op1'"));
@@ -189,13 +196,8 @@ TEST_P(SchemaCatalogueEngine, APartialIndexServesTheQueryThatRepeatsItsCondition
     }
     const QString query =
         QStringLiteral("SELECT Ent FROM Ordem WHERE ") + irregular(m) + QStringLiteral(" AND Tipo = 2 ORDER BY Ent");
-    const Recordset rs = Db().Query((pg ? QStringLiteral("EXPLAIN ") : QStringLiteral("EXPLAIN QUERY PLAN ")) + query);
-    QStringList plan;
-    for (int r = 0; r < rs.RecordCount(); ++r)
-        for (int f = 0; f < rs.FieldCount(); ++f)
-            plan << rs.At(r, f).toString();
-    EXPECT_TRUE(plan.join(u'\n').contains(QStringLiteral("ix_ordem_irregular"), Qt::CaseInsensitive))
-        << plan.join(u'\n').toStdString();
+    EXPECT_TRUE(Plan(query).contains(QStringLiteral("ix_ordem_irregular"), Qt::CaseInsensitive))
+        << Plan(query).toStdString();
     Recordset ents = Db().Query(query);
     QStringList found;
     for (; !ents.IsEOF(); ents.MoveNext())
