@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/Propriedade.h"
 #include "base/ContextoTrabalho.h"
 #include "base/Currency.h"
 
@@ -18,21 +19,6 @@ public:                                                                         
     Type Name() const                                                                                                  \
     {                                                                                                                  \
         return m_##Name;                                                                                               \
-    }                                                                                                                  \
-                                                                                                                       \
-private:                                                                                                               \
-    Type m_##Name {};
-
-// Field with a setter that stores the value unchanged and checks nothing.
-#define VORTA_NUM_RW(Type, Name)                                                                                       \
-public:                                                                                                                \
-    Type Name() const                                                                                                  \
-    {                                                                                                                  \
-        return m_##Name;                                                                                               \
-    }                                                                                                                  \
-    void set##Name(const Type &v)                                                                                      \
-    {                                                                                                                  \
-        m_##Name = v;                                                                                                  \
     }                                                                                                                  \
                                                                                                                        \
 private:                                                                                                               \
@@ -145,19 +131,19 @@ public:
 
     // --- Stored fields --------------------------------------------------------------------
     // Identity, numbering and the last call's outcome.
-    VORTA_NUM_RW(qint32, IdTipoDoc)
+    VORTA_PROPRIEDADE(private, qint32, IdTipoDoc)
     VORTA_NUM_RO(QString, CODIGO)
     VORTA_NUM_RO(QString, Designacao)
-    VORTA_NUM_RW(qint16, TipoDocumento)
+    VORTA_PROPRIEDADE(private, qint16, TipoDocumento)
     VORTA_NUM_RO(qint32, UltimoNumero)
-    VORTA_NUM_RW(QString, FormatoDoc)
-    VORTA_NUM_RW(bool, NumeracaoSeq)
-    VORTA_NUM_RW(qint16, ControloData)
-    VORTA_NUM_RW(qint32, DocAssociado)
-    VORTA_NUM_RW(bool, NumeraEntidade)
-    VORTA_NUM_RW(qint32, EntidadeID)
+    VORTA_PROPRIEDADE(private, QString, FormatoDoc)
+    VORTA_PROPRIEDADE(private, bool, NumeracaoSeq)
+    VORTA_PROPRIEDADE(private, qint16, ControloData)
+    VORTA_PROPRIEDADE(private, qint32, DocAssociado)
+    VORTA_PROPRIEDADE(private, bool, NumeraEntidade)
+    VORTA_PROPRIEDADE(private, qint32, EntidadeID)
     VORTA_NUM_RO(qint32, NumeroGerado)
-    VORTA_NUM_RW(qint32, NumeroGeradoEntidade)
+    VORTA_PROPRIEDADE(private, qint32, NumeroGeradoEntidade)
     VORTA_NUM_RO(qint32, ProcessamentoGerado)
     // -1 before any call; after a load 1 loaded, 3 no such type, -2 failed read; after a
     // numbering call 0 taken, 1 no counter row, 2 refused (shared-counter rule or
@@ -166,12 +152,12 @@ public:
     VORTA_NUM_RO(QString, DescErro)
 
     // Use by users and entities.
-    VORTA_NUM_RW(bool, Activo)
-    VORTA_NUM_RW(bool, TodosUsers)
-    VORTA_NUM_RW(bool, UserDoc)
-    VORTA_NUM_RW(bool, TodasEntidades)
-    VORTA_NUM_RW(QString, FiltroEntSQL)
-    VORTA_NUM_RW(qint32, EntidadeDefault)
+    VORTA_PROPRIEDADE(private, bool, Activo)
+    VORTA_PROPRIEDADE(private, bool, TodosUsers)
+    VORTA_PROPRIEDADE(private, bool, UserDoc)
+    VORTA_PROPRIEDADE(private, bool, TodasEntidades)
+    VORTA_PROPRIEDADE(private, QString, FiltroEntSQL)
+    VORTA_PROPRIEDADE(private, qint32, EntidadeDefault)
 
     // Stock switches and the stock-operation code.
     VORTA_NUM_RO(bool, MovStock)
@@ -187,42 +173,42 @@ public:
     VORTA_NUM_RO(bool, PodeProcessar)
     VORTA_NUM_RO(bool, PodeSerProcessado)
     VORTA_NUM_RO(qint16, LotesIsolados)
-    VORTA_NUM_RW(qint32, Armazem)
-    VORTA_NUM_RW(qint16, ControlaPvpMinimo)
-    VORTA_NUM_RW(qint16, ControlaMargemMinima)
+    VORTA_PROPRIEDADE(private, qint32, Armazem)
+    VORTA_PROPRIEDADE(private, qint16, ControlaPvpMinimo)
+    VORTA_PROPRIEDADE(private, qint16, ControlaMargemMinima)
 
     // Current account, treasury and accounting.
     VORTA_NUM_RO(qint16, MovimentoCC)
     VORTA_NUM_RO(qint16, LimiteCredito)
     VORTA_NUM_RO(qint16, CtrEncPendentes)
-    VORTA_NUM_RW(bool, FazMovTesouraria)
-    VORTA_NUM_RW(qint32, ContaID)
-    VORTA_NUM_RW(bool, PagaRecebe)
-    VORTA_NUM_RW(bool, AceitaLetras)
+    VORTA_PROPRIEDADE(private, bool, FazMovTesouraria)
+    VORTA_PROPRIEDADE(private, qint32, ContaID)
+    VORTA_PROPRIEDADE(private, bool, PagaRecebe)
+    VORTA_PROPRIEDADE(private, bool, AceitaLetras)
     VORTA_NUM_RO(qint16, LetrasUso)
-    VORTA_NUM_RW(qint16, Natureza)
-    VORTA_NUM_RW(bool, Responsabilidades)
+    VORTA_PROPRIEDADE(private, qint16, Natureza)
+    VORTA_PROPRIEDADE(private, bool, Responsabilidades)
     VORTA_NUM_RO(bool, ResumoCC)
-    VORTA_NUM_RW(bool, IntegraCTB)
-    VORTA_NUM_RW(QString, ContaEnt)
-    VORTA_NUM_RW(QString, ContaMerc)
-    VORTA_NUM_RW(QString, ContaIVA)
-    VORTA_NUM_RW(QString, ContaCCV)
-    VORTA_NUM_RW(QString, ContaCCVCP)
-    VORTA_NUM_RW(QString, ContaPagamento)
-    VORTA_NUM_RW(QString, ContaIVADebCEE)
-    VORTA_NUM_RW(QString, ContaIVACreCEE)
+    VORTA_PROPRIEDADE(private, bool, IntegraCTB)
+    VORTA_PROPRIEDADE(private, QString, ContaEnt)
+    VORTA_PROPRIEDADE(private, QString, ContaMerc)
+    VORTA_PROPRIEDADE(private, QString, ContaIVA)
+    VORTA_PROPRIEDADE(private, QString, ContaCCV)
+    VORTA_PROPRIEDADE(private, QString, ContaCCVCP)
+    VORTA_PROPRIEDADE(private, QString, ContaPagamento)
+    VORTA_PROPRIEDADE(private, QString, ContaIVADebCEE)
+    VORTA_PROPRIEDADE(private, QString, ContaIVACreCEE)
     VORTA_NUM_RO(QString, ContaDescFin)
-    VORTA_NUM_RW(QString, ContaCusto)
-    VORTA_NUM_RW(QString, ContaCustoCP)
-    VORTA_NUM_RW(qint32, CCustoCC)
-    VORTA_NUM_RW(bool, ForcaCCusto)
-    VORTA_NUM_RW(bool, ForcaVendedor)
-    VORTA_NUM_RW(qint16, IntDescricao)
-    VORTA_NUM_RW(qint16, NaturezaIntegrar)
-    VORTA_NUM_RW(QString, CodDiarioCTB)
-    VORTA_NUM_RW(QString, CodDocCTB)
-    VORTA_NUM_RW(qint32, IdDocTes)
+    VORTA_PROPRIEDADE(private, QString, ContaCusto)
+    VORTA_PROPRIEDADE(private, QString, ContaCustoCP)
+    VORTA_PROPRIEDADE(private, qint32, CCustoCC)
+    VORTA_PROPRIEDADE(private, bool, ForcaCCusto)
+    VORTA_PROPRIEDADE(private, bool, ForcaVendedor)
+    VORTA_PROPRIEDADE(private, qint16, IntDescricao)
+    VORTA_PROPRIEDADE(private, qint16, NaturezaIntegrar)
+    VORTA_PROPRIEDADE(private, QString, CodDiarioCTB)
+    VORTA_PROPRIEDADE(private, QString, CodDocCTB)
+    VORTA_PROPRIEDADE(private, qint32, IdDocTes)
     VORTA_NUM_RO(bool, IntCV)
     VORTA_NUM_RO(bool, IntCVPorDoc)
     VORTA_NUM_RO(qint32, DocAssistencia)
@@ -232,9 +218,9 @@ public:
     VORTA_NUM_RO(QString, ModeloImpressao)
     VORTA_NUM_RO(qint16, NumVias)
     VORTA_NUM_RO(qint16, NumLinhas)
-    VORTA_NUM_RW(QString, ModeloImpCC)
-    VORTA_NUM_RW(qint16, NumViasCC)
-    VORTA_NUM_RW(qint16, NumLinhasCC)
+    VORTA_PROPRIEDADE(private, QString, ModeloImpCC)
+    VORTA_PROPRIEDADE(private, qint16, NumViasCC)
+    VORTA_PROPRIEDADE(private, qint16, NumLinhasCC)
     VORTA_NUM_RO(QString, ModeloMail)
     VORTA_NUM_RO(qint16, NumViasMail)
     VORTA_NUM_RO(qint16, NumLinhasMail)
@@ -262,7 +248,7 @@ public:
     VORTA_NUM_RO(qint32, AgravDoc)
     VORTA_NUM_RO(qint32, IdD1)
     VORTA_NUM_RO(qint32, IdD2)
-    VORTA_NUM_RW(bool, CancelaDescontos)
+    VORTA_PROPRIEDADE(private, bool, CancelaDescontos)
     VORTA_NUM_RO(QString, Formula)
     VORTA_NUM_RO(QString, TextoX)
     VORTA_NUM_RO(QString, TextoY)
@@ -280,9 +266,9 @@ public:
     VORTA_NUM_RO(qint32, Ecra1)
 
     // Positions of Extra3Doc (position in brackets).
-    VORTA_NUM_RW(bool, PodeMudarData) // 1
-    VORTA_NUM_RW(bool, PodeMudarArmazem) // 2
-    VORTA_NUM_RW(bool, DadosEntBloqueados) // 4
+    VORTA_PROPRIEDADE(private, bool, PodeMudarData) // 1
+    VORTA_PROPRIEDADE(private, bool, PodeMudarArmazem) // 2
+    VORTA_PROPRIEDADE(private, bool, DadosEntBloqueados) // 4
     VORTA_NUM_RO(bool, PrecosBloqueados) // 5
     VORTA_NUM_RO(bool, ProcessarAuto) // 6
     VORTA_NUM_RO(bool, VariosArmazens) // 7
@@ -391,4 +377,3 @@ private:
 };
 
 #undef VORTA_NUM_RO
-#undef VORTA_NUM_RW

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/Propriedade.h"
 #include "base/Currency.h"
 
 #include <QtGlobal>
@@ -19,52 +20,36 @@ public:
     // Moeda takes the company's base currency; the switches start off, every value at 0.
     clsCalculoLinha();
 
-#define VORTA_CL_PROP(Type, Name)                                                                                      \
-    Type Name() const                                                                                                  \
-    {                                                                                                                  \
-        return m_##Name;                                                                                               \
-    }                                                                                                                  \
-    void set##Name(Type v)                                                                                             \
-    {                                                                                                                  \
-        m_##Name = v;                                                                                                  \
-    }
+    VORTA_PROPRIEDADE(private, bool, UsoTS)
+    VORTA_PROPRIEDADE(private, bool, DescontosOLD)
+    VORTA_PROPRIEDADE(private, bool, TaxasIncluidas)
+    VORTA_PROPRIEDADE(private, Currency, CustosExtra)
+    VORTA_PROPRIEDADE(private, double, QtTaxa)
+    VORTA_PROPRIEDADE(private, Currency, PvpTaxa)
+    VORTA_PROPRIEDADE(private, bool, ColunaPVP)
+    VORTA_PROPRIEDADE(private, bool, AnulaIliquido)
+    VORTA_PROPRIEDADE(private, bool, DescontosIVA)
+    VORTA_PROPRIEDADE(private, Currency, Desc2Total)
+    VORTA_PROPRIEDADE(private, Currency, Desc1Total)
+    VORTA_PROPRIEDADE(private, Currency, IvaTotal)
+    VORTA_PROPRIEDADE(private, Currency, Liquido)
+    VORTA_PROPRIEDADE(private, Currency, Iliquido)
+    VORTA_PROPRIEDADE(private, double, Quant)
+    VORTA_PROPRIEDADE(private, Currency, Pvp)
+    VORTA_PROPRIEDADE(private, Currency, Iva)
+    VORTA_PROPRIEDADE(private, Currency, TxD2)
+    VORTA_PROPRIEDADE(private, Currency, TxD1)
+    VORTA_PROPRIEDADE(private, Currency, ValD1)
+    VORTA_PROPRIEDADE(private, Currency, ValD2)
 
-    VORTA_CL_PROP(bool, UsoTS)
-    VORTA_CL_PROP(bool, DescontosOLD)
-    VORTA_CL_PROP(bool, TaxasIncluidas)
-    VORTA_CL_PROP(Currency, CustosExtra)
-    VORTA_CL_PROP(double, QtTaxa)
-    VORTA_CL_PROP(Currency, PvpTaxa)
-    VORTA_CL_PROP(bool, ColunaPVP)
-    VORTA_CL_PROP(bool, AnulaIliquido)
-    VORTA_CL_PROP(bool, DescontosIVA)
-    VORTA_CL_PROP(Currency, Desc2Total)
-    VORTA_CL_PROP(Currency, Desc1Total)
-    VORTA_CL_PROP(Currency, IvaTotal)
-    VORTA_CL_PROP(Currency, Liquido)
-    VORTA_CL_PROP(Currency, Iliquido)
-    VORTA_CL_PROP(double, Quant)
-    VORTA_CL_PROP(Currency, Pvp)
-    VORTA_CL_PROP(Currency, Iva)
-    VORTA_CL_PROP(Currency, TxD2)
-    VORTA_CL_PROP(Currency, TxD1)
-    VORTA_CL_PROP(Currency, ValD1)
-    VORTA_CL_PROP(Currency, ValD2)
-#undef VORTA_CL_PROP
-
+public:
     // Currency kind of the document: 1 escudo, 2 euro, 3 other. Setting 1, 2 or 3 also takes
     // the decimals from that currency's sales format (ConfigBase VendasEscudos, VendasEuros,
     // VendasOutras); any other value keeps the decimals.
-    qint16 Moeda() const
-    {
-        return m_Moeda;
-    }
+    qint16 Moeda() const { return m_Moeda; }
     void setMoeda(qint16 v);
     // The decimals the results are rounded to.
-    qint16 Decimais() const
-    {
-        return m_decimais;
-    }
+    qint16 Decimais() const { return m_decimais; }
 
     // Works the line out. `IsentoIva` non-zero: a VAT-exempt document, every VAT 0.
     // `iIvaInc`: the price (or given gross) includes VAT; variants 1, 3 and 5 take any
@@ -92,27 +77,6 @@ private:
     void Calcula5(bool isento, qint16 iIvaInc);
     void Calcula6(bool isento, qint16 iIvaInc);
 
-    bool m_UsoTS = false;
-    bool m_DescontosOLD = false;
-    bool m_TaxasIncluidas = false;
-    Currency m_CustosExtra;
-    double m_QtTaxa = 0;
-    Currency m_PvpTaxa;
-    bool m_ColunaPVP = false;
-    bool m_AnulaIliquido = false;
-    bool m_DescontosIVA = false;
     qint16 m_Moeda = 0;
-    Currency m_Desc2Total;
-    Currency m_Desc1Total;
-    Currency m_IvaTotal;
-    Currency m_Liquido;
-    Currency m_Iliquido;
-    double m_Quant = 0;
-    Currency m_Pvp;
-    Currency m_Iva;
-    Currency m_TxD2;
-    Currency m_TxD1;
-    Currency m_ValD1;
-    Currency m_ValD2;
     qint16 m_decimais = 0;
 };

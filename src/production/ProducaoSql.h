@@ -15,8 +15,6 @@
 
 namespace ProducaoSql {
 
-using namespace StockSql;
-
 // A date as DataSQL stored it: 'yyyy-MM-dd', the zero date (1899-12-30) for none.
 inline QVariant DataGravada(const QDate &d)
 {

@@ -11,6 +11,7 @@
 #include "platform/db/Recordset.h"
 
 using namespace ProducaoSql;
+using namespace StockSql;
 
 namespace {
 

@@ -18,6 +18,7 @@
 #include <QDate>
 
 using namespace ProducaoSql;
+using namespace StockSql;
 
 namespace {
 

@@ -14,6 +14,7 @@
 #include <QDate>
 
 using namespace ProducaoSql;
+using namespace StockSql;
 
 namespace {
 

@@ -10,6 +10,7 @@
 #include "platform/db/Savepoint.h"
 
 using namespace ProducaoSql;
+using namespace StockSql;
 
 clsMoveStockProducao::clsMoveStockProducao(Connection &AdoST, const ContextoTrabalho &contexto)
     : clsMoveStock(AdoST, contexto)

@@ -11,6 +11,7 @@
 #include "platform/db/Connection.h"
 
 using namespace ProducaoSql;
+using namespace StockSql;
 
 namespace {
 

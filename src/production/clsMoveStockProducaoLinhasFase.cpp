@@ -19,6 +19,7 @@
 #include <algorithm>
 
 using namespace ProducaoSql;
+using namespace StockSql;
 
 namespace {
 

@@ -10,6 +10,7 @@
 #include "platform/db/Connection.h"
 
 using namespace ProducaoSql;
+using namespace StockSql;
 
 namespace {
 

@@ -9,6 +9,7 @@
 #include <QDate>
 
 using namespace ProducaoSql;
+using namespace StockSql;
 
 namespace {
 

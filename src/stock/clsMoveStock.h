@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/Propriedade.h"
 #include "base/ContextoTrabalho.h"
 #include "base/Currency.h"
 #include "stock/LinhaStock.h"
@@ -38,20 +39,6 @@ public:                                                                         
     {                                                                                                                  \
         m_Linha.Name = v;                                                                                              \
     }
-
-#define VORTA_MS_PROP(Type, Name)                                                                                      \
-public:                                                                                                                \
-    Type Name() const                                                                                                  \
-    {                                                                                                                  \
-        return m_##Name;                                                                                               \
-    }                                                                                                                  \
-    void set##Name(const Type &v)                                                                                      \
-    {                                                                                                                  \
-        m_##Name = v;                                                                                                  \
-    }                                                                                                                  \
-                                                                                                                       \
-protected:                                                                                                             \
-    Type m_##Name {};
 
 // The events of the poster, raised by its production side only (the stock side raises
 // none). A screen or the production engine implements the ones it shows; every default
@@ -115,15 +102,15 @@ public:
     void setObjBarra(clsMoveStockBarra *barra) { m_ObjBarra = barra; }
     void setEventos(clsMoveStockEventos *eventos) { m_eventos = eventos; }
     const ContextoTrabalho &Contexto() const { return m_Contexto; }
-    VORTA_MS_PROP(bool, SemControlo)
-    VORTA_MS_PROP(bool, Simular)
-    VORTA_MS_PROP(bool, Anular)
+    VORTA_PROPRIEDADE(protected, bool, SemControlo)
+    VORTA_PROPRIEDADE(protected, bool, Simular)
+    VORTA_PROPRIEDADE(protected, bool, Anular)
     VORTA_MS_LINHA(bool, TemArmazens)
     VORTA_MS_LINHA(bool, FazMovArmazem)
-    VORTA_MS_PROP(qint16, OpLotes)
+    VORTA_PROPRIEDADE(protected, qint16, OpLotes)
     VORTA_MS_LINHA(bool, CreditoArmOFF)
-    VORTA_MS_PROP(bool, Circuito)
-    VORTA_MS_PROP(bool, ReferenciasInvalidas)
+    VORTA_PROPRIEDADE(protected, bool, Circuito)
+    VORTA_PROPRIEDADE(protected, bool, ReferenciasInvalidas)
 public:
     bool CircuitoErro() const { return m_CircuitoErro; }
 
@@ -142,10 +129,10 @@ public:
     qint16 ModoMovimento() const { return m_ModoMovimento; }
     VORTA_MS_LINHA(qint32, DocActual)
     VORTA_MS_LINHA(qint32, Entidade)
-    VORTA_MS_PROP(QString, DATA)
-    VORTA_MS_PROP(bool, ActQt)
-    VORTA_MS_PROP(bool, ActValor)
-    VORTA_MS_PROP(bool, ActExi)
+    VORTA_PROPRIEDADE(protected, QString, DATA)
+    VORTA_PROPRIEDADE(protected, bool, ActQt)
+    VORTA_PROPRIEDADE(protected, bool, ActValor)
+    VORTA_PROPRIEDADE(protected, bool, ActExi)
 
     // --- Current line and its origin -------------------------------------------------------
     VORTA_MS_LINHA(qint16, Linha)
@@ -229,9 +216,9 @@ public:
 
     // --- Result and error state -------------------------------------------------------------
     QString MsgErro() const { return m_MsgErro; }
-    VORTA_MS_PROP(qint16, Erro)
-    VORTA_MS_PROP(bool, CancelarTudo)
-    VORTA_MS_PROP(qint16, nLinhasErro)
+    VORTA_PROPRIEDADE(protected, qint16, Erro)
+    VORTA_PROPRIEDADE(protected, bool, CancelarTudo)
+    VORTA_PROPRIEDADE(protected, qint16, nLinhasErro)
 public:
     // --- The movement-kind rule ---------------------------------------------------------
     struct RegraModo
@@ -574,5 +561,4 @@ protected:
     bool m_CircuitoErro = false;
 };
 
-#undef VORTA_MS_PROP
 #undef VORTA_MS_LINHA

@@ -19,6 +19,7 @@
 
 #include <exception>
 
+using namespace AutoDoc;
 using namespace AutoDocProd;
 
 ClsAutoDocProd::ClsAutoDocProd(Connection &db, const ContextoTrabalho &contexto)

@@ -14,8 +14,6 @@
 
 namespace AutoDocProd {
 
-using namespace AutoDoc;
-
 // The failure texts: the context, a line break and the error's description in parentheses;
 // or the context and a carriage return in parentheses, without the description.
 QString ComDescricao(const QString &contexto, const QString &quebra, const std::exception &e);

@@ -28,7 +28,7 @@ QString ComDescricao(const QString &contexto, const QString &quebra, const std::
 
 QString SemDescricao(const QString &contexto)
 {
-    return contexto + QStringLiteral("(") + CR + QStringLiteral(")");
+    return contexto + QStringLiteral("(") + AutoDoc::CR + QStringLiteral(")");
 }
 
 bool TemLinhasDeProduto(const QList<LinhaProducao> &linhas)
@@ -42,6 +42,7 @@ bool TemLinhasDeProduto(const QList<LinhaProducao> &linhas)
 
 } // namespace AutoDocProd
 
+using namespace AutoDoc;
 using namespace AutoDocProd;
 
 bool ClsAutoDocProd::GravaCabecalho()

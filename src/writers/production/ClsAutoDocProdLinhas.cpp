@@ -13,6 +13,7 @@
 #include "platform/system/RuntimeError.h"
 #include "stock/AcumuladosAdiados.h"
 
+using namespace AutoDoc;
 using namespace AutoDocProd;
 
 namespace {
