@@ -104,7 +104,6 @@ void ContadorSimples(benchmark::State &state, const Motor *m)
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    IniciaNomesTabelas();
     UserTarvo().setCODIGO(QStringLiteral("SUP"));
     QTemporaryDir dir;
     const BasesBench bases(dir);

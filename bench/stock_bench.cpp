@@ -141,7 +141,6 @@ void Posta(benchmark::State &state, const Plant *p)
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    IniciaNomesTabelas();
     UserTarvo().setCODIGO(QStringLiteral("SUP"));
     ConfigBase &cfg = ConfigGlobal();
     cfg.setTemArmazens(true);

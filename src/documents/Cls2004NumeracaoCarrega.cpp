@@ -103,8 +103,6 @@ bool Cls2004Numeracao::CarregaDocumento(qint32 IdTipoDoc, const QString &CodDoc)
 bool Cls2004Numeracao::CarregaDocumento(qint32 IdTipoDoc, QString &CodDoc)
 {
     m_IdTipoDoc = IdTipoDoc;
-    if (TbTipoDocumento.isEmpty())
-        IniciaNomesTabelas();
 
     const QString sql = consultaTipo(IdTipoDoc, CodDoc);
     // Within a registration a type is loaded once for each operator (LeiturasRegisto).

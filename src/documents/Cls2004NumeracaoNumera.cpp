@@ -96,8 +96,6 @@ bool Cls2004Numeracao::CarregaNovosNumeros(qint32 quantos)
         m_DescErro = QStringLiteral("FALHA AO GERAR NÚMERO SEQUÊNCIAL:Invalid procedure call or argument");
         return false;
     }
-    if (TbTipoDocumento.isEmpty())
-        IniciaNomesTabelas();
     const auto recusa = [this](const QString &texto) {
         m_Erro = 2;
         m_DescErro = texto;
@@ -163,8 +161,6 @@ bool Cls2004Numeracao::CarregaNovosNumeros(qint32 quantos)
 
 bool Cls2004Numeracao::CarregaNovoProcessamento()
 {
-    if (TbTipoDocumento.isEmpty())
-        IniciaNomesTabelas();
     try {
         Connection &db = ligacao(m_adoNum);
         esqueceCarregados();

@@ -42,8 +42,6 @@ bool NumeracaoAdiada::Numera()
         return true;
     m_DescErro.clear();
     try {
-        if (TbDocumento.isEmpty())
-            IniciaNomesTabelas();
         // Each counter's documents in the order written; the counters by key.
         std::map<qint32, QList<Documento>> series;
         for (const Documento &d : std::as_const(m_documentos)) {

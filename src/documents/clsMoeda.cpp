@@ -159,8 +159,6 @@ void clsMoeda::CarregaInfo(qint16 iTipoMoeda, qint32 MoedaActualID)
 
     if (m_mAdoCn == nullptr)
         throw RuntimeError(91, QStringLiteral("Object variable or With block variable not set"));
-    if (TbMoeda.isEmpty())
-        IniciaNomesTabelas();
     const Recordset rs = m_mAdoCn->Query(QStringLiteral("SELECT TxConvEsc,TxConvEuro, CodMoeda FROM ") + TbMoeda +
                                              QStringLiteral(" WHERE IdMoeda = ?"),
                                          {MoedaActualID});

@@ -113,8 +113,6 @@ bool AcumuladosAdiados::DescarregaLidos(Connection &db, Recordset &rs, const QSt
     AcumuladosAdiados *a = Activa(db);
     if (a == nullptr || a->m_produtos.isEmpty() || preco.isEmpty())
         return false;
-    if (TbProduto.isEmpty())
-        IniciaNomesTabelas();
     QList<qint32> lidos;
     for (rs.MoveFirst(); !rs.IsEOF(); rs.MoveNext())
         if (const auto p = qint32(rs.Int(coluna)); a->m_produtos.contains(p) && !lidos.contains(p))
@@ -373,8 +371,6 @@ bool AcumuladosAdiados::Fecha()
 {
     if (!m_registo.Activa())
         return true;
-    if (TbProduto.isEmpty())
-        IniciaNomesTabelas();
     bool ok = m_DescErro.isEmpty();
     if (ok && !m_frases.isEmpty()) {
         reclama();

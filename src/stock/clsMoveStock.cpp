@@ -229,8 +229,6 @@ QString clsMoveStock::ListaDocProcessados() const
 
 void clsMoveStock::PrepararComandos()
 {
-    if (TbMovimento.isEmpty())
-        IniciaNomesTabelas();
     const auto prepara = [&](Command &cmd, const QString &sql) {
         cmd.setCommandText(sql);
         cmd.setPrepared(true);

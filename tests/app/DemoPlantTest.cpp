@@ -79,7 +79,6 @@ TEST(DemoPlant, TheFirstPieceCutPutsTheOrdersPhasesIntoProduction)
     ASSERT_EQ(tool.Run({QStringLiteral("init-demo"), dir.path()}), 0) << err.join(u'\n').toStdString();
     Connection db(QStringLiteral("Driver=SQLite3;Database=") + dir.filePath(QStringLiteral("plant.db")));
     db.Open();
-    IniciaNomesTabelas();
     UserTarvo().setCODIGO(QStringLiteral("ANA"));
     DataTrabalho = QDate(2026, 12, 14);
 

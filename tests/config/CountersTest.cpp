@@ -14,6 +14,7 @@
 #include <QSet>
 
 #include <thread>
+#include <type_traits>
 
 namespace {
 
@@ -170,7 +171,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(ConfigTableNames, EveryVariableHoldsItsTable)
 {
-    IniciaNomesTabelas();
+    // Nothing can change a table's name once the program runs.
+    static_assert(std::is_const_v<decltype(TbProduto)> && std::is_const_v<decltype(TbConcessionarioMarca)>);
     EXPECT_EQ(TbProduto, QStringLiteral("Produto"));
     EXPECT_EQ(TbOrdemFase_In, QStringLiteral("OrdemFase_In"));
     EXPECT_EQ(TbTabDescontos, QStringLiteral("TabDescontos"));

@@ -14,7 +14,6 @@ void DocumentTest::SetUp()
     EngineTest::SetUp();
     if (IsSkipped())
         return;
-    IniciaNomesTabelas();
     UserTarvo().setCODIGO(QStringLiteral("ANA"));
     ConfigGlobal().setTemArmazens(true);
     m_dialecto.Iniciar(cls2004MotorSQL::KindFor(Db().Engine()));

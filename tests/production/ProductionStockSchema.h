@@ -13,7 +13,6 @@
 // created on `db` with the names and dialect of a fresh process.
 inline void CreateProductionStockSchema(Connection &db)
 {
-    IniciaNomesTabelas();
     SchemaCatalogue c;
     AddOperationLogTables(c);
     AddStockTables(c);

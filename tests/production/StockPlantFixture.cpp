@@ -34,7 +34,6 @@ void StockPlantTest::SetUp()
     PlantTest::SetUp();
     if (IsSkipped())
         return;
-    IniciaNomesTabelas();
     // The engine moves phases through the stock poster itself.
     MovimentoProducao::DefineFabrica({});
     ConfigBase &cfg = ConfigGlobal();

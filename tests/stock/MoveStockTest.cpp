@@ -207,7 +207,6 @@ protected:
         EngineTest::SetUp();
         if (IsSkipped())
             return;
-        IniciaNomesTabelas();
         cls2004MotorSQL dialecto;
         dialecto.Iniciar(cls2004MotorSQL::KindFor(Db().Engine()));
         SchemaCatalogue catalogo;

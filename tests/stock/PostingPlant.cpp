@@ -76,7 +76,6 @@ void PostingPlant::SetUp()
     EngineTest::SetUp();
     if (IsSkipped())
         return;
-    IniciaNomesTabelas();
     cls2004MotorSQL m;
     m.Iniciar(cls2004MotorSQL::KindFor(Db().Engine()));
     SchemaCatalogue c;

@@ -132,7 +132,6 @@ int ArranquePrograma::Main()
         }
 
         MotorSQL.Iniciar(cls2004MotorSQL::KindFor(ConnectionString::Parse(TextoLigacao).engine()));
-        IniciaNomesTabelas();
 
         janela = std::make_unique<frmMain>();
         DataTrabalho = DataTrabalhoVazia();

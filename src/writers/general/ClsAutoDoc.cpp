@@ -134,8 +134,6 @@ bool ClsAutoDoc::gravar(qint16 destino, const QDate &DataEmi, qint32 IdTipoDoc, 
                         qint32 IdOrigem)
 {
     try {
-        if (TbDocumento.isEmpty())
-            IniciaNomesTabelas();
         m_TipoDestino = destino;
         clsProcessa processados;
         processados.Limpar();

@@ -78,8 +78,6 @@ bool ClsAutoDocProd::GeraDocumentoProducao(Cls2004Numeracao &myDoc, qint32 IdOrd
         const qint32 idTipoDoc = myDoc.IdTipoDoc();
         if (m_AdoCn == nullptr)
             throw DbError(QStringLiteral("No connection"));
-        if (TbOrdemProducao.isEmpty())
-            IniciaNomesTabelas();
 
         // Within a registration the order is read once: what is taken from it here, its code
         // and description, no registration writes.

@@ -48,8 +48,6 @@ using namespace AutoDocProd;
 bool ClsAutoDocProd::GravaCabecalho()
 {
     try {
-        if (TbDocumento.isEmpty())
-            IniciaNomesTabelas();
         m_DocTexto =
             m_numeroAdiado ? QString() : Cls2004Numeracao::FormataNumero(m_DocNumero, m_doc->FormatoDoc()).left(50);
         const AutoDoc::Registo i = RegistoCabecalho(*m_doc, m_moeda, m_entidade, m_Contexto, "0", m_Observacoes);

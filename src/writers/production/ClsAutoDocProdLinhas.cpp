@@ -126,8 +126,6 @@ QString colunaPreco(qint16 tipoPreco)
 bool ClsAutoDocProd::GeraLinhasConsumo(qint32 IdFase)
 {
     LimpaLinhas();
-    if (TbOrdemFase_In.isEmpty())
-        IniciaNomesTabelas();
     const QString sql = consultaFase(TbOrdemFase_In,
                                      QStringLiteral(" AND ABS(COALESCE(NCatFaseIN,0)) <> 1 ") +
                                          QStringLiteral(" AND ABS(COALESCE(OffStFaseIN,0)) <> 1 ") +
@@ -152,8 +150,6 @@ bool ClsAutoDocProd::GeraLinhasConsumo(qint32 IdFase)
 bool ClsAutoDocProd::GeraLinhasEntrada(qint32 IdFase, const Currency &QuantidadeProduzida)
 {
     LimpaLinhas();
-    if (TbOrdemFase_Out.isEmpty())
-        IniciaNomesTabelas();
     Totais t = leTotais(*m_AdoCn, QStringLiteral("PUCProduto"), consultaFase(TbOrdemFase_Out, QString()), {IdFase});
     Recordset &rs = t.rs;
     m_ArmazemID = 0;
@@ -183,8 +179,6 @@ bool ClsAutoDocProd::GeraLinhasEntrada(qint32 IdFase, const Currency &Quantidade
 bool ClsAutoDocProd::CarregaMovimentos(qint32 IdOrdem, qint32 IdFase, bool consumos)
 {
     LimpaLinhas();
-    if (TbMovimento.isEmpty())
-        IniciaNomesTabelas();
     const QString preco = colunaPreco(m_doc->TipoPreco());
     const QString lido = preco == QLatin1String("Preco7") ? QStringLiteral("PUCProduto")
         : preco == QLatin1String("Preco8")                ? QStringLiteral("PMCProduto")
@@ -232,8 +226,6 @@ bool ClsAutoDocProd::CustoFase(qint32 IdOrdem, qint32 IdFase)
         m_CustoEquipamento = Currency();
         m_CustoPessoal = Currency();
         m_CustoConsumos = Currency();
-        if (TbOrdemFase.isEmpty())
-            IniciaNomesTabelas();
 
         // The keys stand in WHERE as well as in HAVING, so that one phase's rows are read.
         const Recordset consumos = m_AdoCn->Query(

@@ -63,7 +63,6 @@ void LoadPlant::Configure()
 {
     // The terminals and the checks post production documents, as the terminal does.
     clsMoveStockProducao::Instala();
-    IniciaNomesTabelas();
     ConfigBase &cfg = ConfigGlobal();
     cfg.setTemArmazens(true);
     cfg.setPmcData(QStringLiteral("1900-01-01"));

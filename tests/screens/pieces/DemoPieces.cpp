@@ -14,7 +14,6 @@ void DemoPiecesTest::SetUp()
     if (IsSkipped())
         return;
     UseGlobalDialect([](SchemaCatalogue &c) { c = FullCatalogue(); });
-    IniciaNomesTabelas();
     SeedDemoPlant(Db());
     UserTarvo().setCODIGO(QStringLiteral("ANA"));
     DataTrabalho = QDate(2026, 12, 14);

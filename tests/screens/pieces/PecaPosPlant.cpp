@@ -27,7 +27,6 @@ void PecaPosPlant::SetUp()
         return;
     UseGlobalDialect();
     FullCatalogue().Create(Db(), cls2004MotorSQL::For(Db()));
-    IniciaNomesTabelas();
     SeedDemoCompany(Db());
     SeedDemoConfig(Db());
     SeedDemoDocuments(Db());

@@ -15,7 +15,6 @@ void ShippingPlant::SetUp()
     if (IsSkipped())
         return;
     UseGlobalDialect([](SchemaCatalogue &c) { c = FullCatalogue(); });
-    IniciaNomesTabelas();
     SeedDemoPlant(Db());
     UserTarvo().setCODIGO(QStringLiteral("RUI"));
     DataTrabalho = today;

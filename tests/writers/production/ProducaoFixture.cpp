@@ -26,7 +26,6 @@ void ProducaoDocTest::SetUp()
     m_prFin = ConfigGlobal().PrFinFormato();
     m_moedaBase = DadosEmpresa().MoedaBase();
 
-    IniciaNomesTabelas();
     UserTarvo().setCODIGO(QStringLiteral("ANA"));
     ConfigGlobal().setTemArmazens(true);
     ConfigGlobal().setVendasFormato(QStringLiteral("#,##0.00"));
