@@ -79,20 +79,20 @@ TableDef &TableDef::Key(const QStringList &columns)
 
 TableDef &TableDef::Index(const QString &name, const QStringList &columns, bool unique)
 {
-    m_indexes.append(IndexDef {name, columns, unique, false});
+    m_indexes.append(IndexDef {name, columns, unique, false, {}});
     return *this;
 }
 
 TableDef &TableDef::IndexNoCase(const QString &name, const QStringList &columns, bool unique)
 {
-    m_indexes.append(IndexDef {name, columns, unique, true});
+    m_indexes.append(IndexDef {name, columns, unique, true, {}});
     return *this;
 }
 
 TableDef &TableDef::IndexWhere(const QString &name, const QStringList &columns,
                                std::function<QString(const cls2004MotorSQL &)> where)
 {
-    IndexDef i {name, columns, false, false};
+    IndexDef i {name, columns, false, false, {}};
     i.where = std::move(where);
     return Index(i);
 }

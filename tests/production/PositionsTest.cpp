@@ -153,7 +153,8 @@ TEST_P(PositionsTest, TheScratchCopyOfPositionsFollows)
     Db().Execute(
         QStringLiteral("INSERT INTO Z_WorkPeca_3 SELECT IdWPeca, IdDoc, IdLinha, IdWPT, Estado, Qt, QtFeito, DataExp "
                        "FROM WorkPeca"));
-    ClsProdItens e(Db(), ContextoTrabalhoTerminal(), {.TabelaProduto = QStringLiteral("Z_WorkPeca_3")});
+    ClsProdItens e(Db(), ContextoTrabalhoTerminal(),
+                   {.TabelaProduto = QStringLiteral("Z_WorkPeca_3"), .TabelaPecas = {}});
     ASSERT_TRUE(e.RegistarPoduto(doc, line1, mont, pos1, 1, Currency(2.0), -1)) << e.Mensagem().toStdString();
     EXPECT_EQ(Db().Scalar(QStringLiteral("SELECT Estado FROM Z_WorkPeca_3 WHERE IdWPeca = ?"), {pos1}).toInt(), 2);
     ASSERT_TRUE(e.RegistoSimplesProduto(doc, line2, mont, pos2, 0, Currency(), -1));

@@ -334,8 +334,9 @@ TEST_P(RegisterPiecesTest, TheScratchCopyFollowsEveryChangeOfTheLine)
         return Db().Scalar(
             QStringLiteral("SELECT %1 FROM Z_WorkPecaLinha_7 WHERE IdWPecaLin = ?").arg(QLatin1String(column)), {line});
     };
-    engine = std::make_unique<ClsProdItens>(Db(), ContextoTrabalhoTerminal(),
-                                            ClsProdItens::Copias {.TabelaPecas = QStringLiteral("Z_WorkPecaLinha_7")});
+    engine = std::make_unique<ClsProdItens>(
+        Db(), ContextoTrabalhoTerminal(),
+        ClsProdItens::Copias {.TabelaProduto = {}, .TabelaPecas = QStringLiteral("Z_WorkPecaLinha_7")});
     ASSERT_TRUE(engine->RegistarPecaPeca(0, 0, doc, corte, piece2, 1, Currency(2.0), -1)) << Message().toStdString();
     EXPECT_EQ(copyOf("Estado", piece2).toInt(), 2);
     EXPECT_DOUBLE_EQ(copyOf("QtFeito", piece2).toDouble(), 2);
@@ -344,7 +345,7 @@ TEST_P(RegisterPiecesTest, TheScratchCopyFollowsEveryChangeOfTheLine)
 
     engine = std::make_unique<ClsProdItens>(
         Db(), ContextoTrabalhoTerminal(),
-        ClsProdItens::Copias {.TabelaPecas = QStringLiteral("Z_x; DROP TABLE WorkHist")});
+        ClsProdItens::Copias {.TabelaProduto = {}, .TabelaPecas = QStringLiteral("Z_x; DROP TABLE WorkHist")});
     const RecordedQtMessages logged(QStringLiteral("(ER)REGISTAR PEÇA:"));
     EXPECT_FALSE(engine->RegistarPecaPeca(0, 0, doc, corte, piece1, 1, Currency(1.0), -1));
     EXPECT_TRUE(Message().startsWith(QStringLiteral("(ER)REGISTAR PEÇA:"))) << Message().toStdString();

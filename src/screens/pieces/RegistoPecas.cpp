@@ -102,7 +102,7 @@ bool RegistoPecas::Gravar(qint16 &docEstado, const std::function<bool(ClsProdIte
 {
     // The piece screen gives the engine its pieces table only: a piece registration never
     // writes the position copy, which is the position screen's.
-    ClsProdItens motor(m_db, m_contexto, {.TabelaPecas = m_tabelaPecas});
+    ClsProdItens motor(m_db, m_contexto, {.TabelaProduto = {}, .TabelaPecas = m_tabelaPecas});
     motor.setEventos(m_eventos);
     Transaction t(m_db);
     const bool colocar1 = docEstado == -1;
