@@ -76,8 +76,7 @@ void Listagem(benchmark::State &state, const Motor *m)
             state.SkipWithError("listing not loaded");
         lista.setSQLFinal(lista.cmdSQL());
         lista.setParametros(&p);
-        lista.setAdoCn(&db);
-        lista.ImprimirListagem();
+        lista.ImprimirListagem(db);
         if (!lista.Impresso())
             state.SkipWithError("not printed");
     }
@@ -111,8 +110,7 @@ void Etiqueta(benchmark::State &state, const Motor *m)
         if (!lista.LoadFicheiro(DemoModeloEtiqueta()))
             state.SkipWithError("label not loaded");
         lista.setParametros(&p);
-        lista.setAdoCn(&db);
-        lista.ImpressaoDirectaListagem();
+        lista.ImpressaoDirectaListagem(db);
         if (!lista.Impresso())
             state.SkipWithError("label not printed");
     }

@@ -280,7 +280,7 @@ void cls2004ListaDOS::LerLinhaFicheiro(const QString &linha)
     }
 }
 
-bool cls2004ListaDOS::ImpressaoDirectaListagem()
+bool cls2004ListaDOS::ImpressaoDirectaListagem(Connection &adoCn)
 {
     m_ClsSQL->ListaParametros = m_parametros;
     try {
@@ -290,7 +290,7 @@ bool cls2004ListaDOS::ImpressaoDirectaListagem()
         MostraErro(QStringLiteral("FALHA AO IMPRIMIR LISTAGEM"), 0);
         return false;
     }
-    ImprimirListagem();
+    ImprimirListagem(adoCn);
     return false;
 }
 
@@ -306,11 +306,11 @@ qint16 cls2004ListaDOS::ctrLinha() const
     }
 }
 
-void cls2004ListaDOS::ImprimirListagem()
+void cls2004ListaDOS::ImprimirListagem(Connection &adoCn)
 {
     m_impresso = false;
     try {
-        Imprime();
+        Imprime(adoCn);
     } catch (...) {
         // No listing ends the terminal, however it fails (out of memory included).
         if (m_saida)
@@ -319,14 +319,8 @@ void cls2004ListaDOS::ImprimirListagem()
     }
 }
 
-void cls2004ListaDOS::Imprime()
+void cls2004ListaDOS::Imprime(Connection &db)
 {
-    if (!m_adoCn) {
-        MostraErro(QStringLiteral("FALHA AO IMPRIMIR LISTAGEM"), 0, 91,
-                   QStringLiteral("Object variable or With block variable not set"));
-        return;
-    }
-    Connection &db = *m_adoCn;
     QString copia = m_sqlFinal;
     m_ClsSQL->setUso(true);
     m_ClsSQL->ListaParametros = m_parametros;

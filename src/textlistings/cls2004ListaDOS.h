@@ -76,11 +76,9 @@ public:
 
     bool Directa() const { return m_directa; }
     void setDirecta(bool v) { m_directa = v; }
-    // The run's parameters and connection: borrowed, set before printing.
+    // The run's parameters: borrowed, set before printing.
     const Cls2004ListaParSql *Parametros() const { return m_parametros; }
     void setParametros(const Cls2004ListaParSql *v) { m_parametros = v; }
-    Connection *AdoCn() const { return m_adoCn; }
-    void setAdoCn(Connection *v) { m_adoCn = v; }
     QString Config() const { return m_config; }
     void setConfig(const QString &v) { m_config = v; }
     QString MsgErro() const { return m_msgErro; }
@@ -112,10 +110,12 @@ public:
     // wider than a printer line (clsCtrImp::MaximoColunas) refuses the file with the error box
     // "CARREGAR LISTAGEM".
     bool LoadFicheiro(const QString &ficheiro);
-    // Runs SQLFinal on AdoCn and prints. Reports its own outcome.
-    void ImprimirListagem();
-    // Prepares cmdSQL from the parameters alone and prints. Always false.
-    bool ImpressaoDirectaListagem();
+    // Loading a listing and reading what it asks for need no database: the connection of
+    // the run is handed to the print itself, so a print can never go without one.
+    // Runs SQLFinal on `adoCn` and prints. Reports its own outcome.
+    void ImprimirListagem(Connection &adoCn);
+    // Prepares cmdSQL from the parameters alone and prints on `adoCn`. Always false.
+    bool ImpressaoDirectaListagem(Connection &adoCn);
     // True when the last ImprimirListagem wrote its whole output.
     bool Impresso() const { return m_impresso; }
 
@@ -142,7 +142,7 @@ public:
 
 private:
     bool CarregaFicheiro(const QString &ficheiro);
-    void Imprime();
+    void Imprime(Connection &db);
     void LimparListagem();
     void LerLinhaFicheiro(const QString &linha);
     // Why a printed line of the listing asks for more columns than a printer line holds (its
@@ -167,7 +167,6 @@ private:
     std::array<GrupoListagem, 4> m_grupos;
     QList<LinhaListagem> m_linhasCabecalho, m_linhasDetalhe, m_linhasRodape, m_linhasGrupo, m_linhasFimGrupo;
     std::array<QList<LinhaListagem>, 4> m_totais;
-    Connection *m_adoCn = nullptr;
     const Cls2004ListaParSql *m_parametros = nullptr;
     QString m_versao, m_data, m_titulo, m_cmdSQL, m_sqlFinal, m_msgErro, m_config;
     qint32 m_numero = 0;

@@ -37,8 +37,7 @@ TEST_P(DemoEtiqueta, PrintsAPieceLineOfTheDemoPlantToTheDemoFolder)
     ASSERT_TRUE(lista.LoadFicheiro(DemoModeloEtiqueta())) << lista.MsgErro().toStdString();
     EXPECT_TRUE(lista.Directa());
     lista.setParametros(&p);
-    lista.setAdoCn(&Db());
-    lista.ImpressaoDirectaListagem();
+    lista.ImpressaoDirectaListagem(Db());
     EXPECT_TRUE(lista.Impresso());
     QFile f(QDir(Folder()).filePath(QStringLiteral("etiquetas.prn")));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));

@@ -75,8 +75,7 @@ protected:
         lista.Empresa[0] = QStringLiteral("ACME");
         ASSERT_TRUE(lista.LoadFicheiro(modelo)) << lista.MsgErro().toStdString();
         lista.setParametros(&params);
-        lista.setAdoCn(&Db());
-        lista.ImpressaoDirectaListagem();
+        lista.ImpressaoDirectaListagem(Db());
     }
 
     ComVirgula pt;

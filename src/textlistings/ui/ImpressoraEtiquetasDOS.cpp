@@ -43,8 +43,7 @@ bool ImpressoraEtiquetasDOS::Imprimir(Connection &db, const EtiquetaPeca &etique
     if (lista.Directa()) {
         lista.Empresa = EmpresaTerminal();
         lista.setParametros(&parametros);
-        lista.setAdoCn(&db);
-        lista.ImpressaoDirectaListagem();
+        lista.ImpressaoDirectaListagem(db);
         // The engine has reported the outcome itself.
         return true;
     }

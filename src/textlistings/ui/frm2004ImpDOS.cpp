@@ -218,9 +218,8 @@ void frm2004ImpDOS::Imprimir()
     auto cn = std::make_unique<Connection>(Ligacao, TempoLigacao);
     cn->Open();
     m_lista->setParametros(&Parametros);
-    m_lista->setAdoCn(cn.get());
     m_cn = std::move(cn);
-    m_lista->ImprimirListagem();
+    m_lista->ImprimirListagem(*m_cn);
 }
 
 void frm2004ImpDOS::Botao_Click(int indice)

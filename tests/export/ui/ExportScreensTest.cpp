@@ -537,8 +537,7 @@ protected:
         Cls2004ListaParSql params;
         ASSERT_TRUE(lista.LoadFicheiro(QStringLiteral("ETIQ"))) << lista.MsgErro().toStdString();
         lista.setParametros(&params);
-        lista.setAdoCn(&Db());
-        lista.ImpressaoDirectaListagem();
+        lista.ImpressaoDirectaListagem(Db());
         EXPECT_TRUE(lista.Impresso());
     }
 
