@@ -62,21 +62,20 @@ QString Cls2004DadosEmpresa::MoedaSiglaOpcao() const
     return m_moedaSigla == QStringLiteral("€") ? QStringLiteral("Euro") : m_moedaSigla;
 }
 
-const cls2004MotorSQL &Cls2004DadosEmpresa::dialect(cls2004MotorSQL &fallback) const
+const cls2004MotorSQL &Cls2004DadosEmpresa::dialect(const Connection &db, cls2004MotorSQL &fallback) const
 {
     if (m_motor && m_motor->SQLEngine() != 0)
         return *m_motor;
-    fallback = cls2004MotorSQL::For(*m_adoCn);
+    fallback = cls2004MotorSQL::For(db);
     return fallback;
 }
 
-bool Cls2004DadosEmpresa::addMissingColumns(const QString &table, const QList<ColumnDef> &columns)
+bool Cls2004DadosEmpresa::addMissingColumns(Connection &db, const QString &table, const QList<ColumnDef> &columns)
 {
-    if (!m_adoCn || !m_adoCn->IsOpen() || !cls2004MotorSQL::IsPlainName(table))
+    if (!db.IsOpen() || !cls2004MotorSQL::IsPlainName(table))
         return false;
-    Connection &db = *m_adoCn;
     cls2004MotorSQL fallback;
-    const cls2004MotorSQL &d = dialect(fallback);
+    const cls2004MotorSQL &d = dialect(db, fallback);
     try {
         // Probing first keeps every statement one that cannot fail for an existing column,
         // so a PostgreSQL transaction is never aborted on purpose.
@@ -107,32 +106,31 @@ bool Cls2004DadosEmpresa::addMissingColumns(const QString &table, const QList<Co
     }
 }
 
-bool Cls2004DadosEmpresa::ActualizaTabelaConfig()
+bool Cls2004DadosEmpresa::ActualizaTabelaConfig(Connection &adoCn)
 {
-    return addMissingColumns(m_appConfig,
+    return addMissingColumns(adoCn, m_appConfig,
                              {optionalText("Localidade", 150), optionalText("Actividade", 150),
                               optionalText("CAE", 150), optionalText("NSS", 150)});
 }
 
-bool Cls2004DadosEmpresa::ActualizaTabelaConfigBase()
+bool Cls2004DadosEmpresa::ActualizaTabelaConfigBase(Connection &adoCn)
 {
     if (m_appID != 2)
         return true;
     // A 16-bit column: the dialect writes "Short" on Access and "SmallInt" elsewhere.
     const ColumnDef tpLigCtb {QStringLiteral("TpLigCTB"), ColumnType::SmallInt, 0, true, QStringLiteral("0")};
-    return addMissingColumns(QStringLiteral("ConfigBase"),
+    return addMissingColumns(adoCn, QStringLiteral("ConfigBase"),
                              {optionalText("DirFiles", 150), optionalText("DirImagens", 150), tpLigCtb,
                               optionalText("LigacaoCTB", 150), optionalText("FileLogo", 150),
                               optionalText("ChaveLogo", 20)});
 }
 
-bool Cls2004DadosEmpresa::CarregarEmpresa()
+bool Cls2004DadosEmpresa::CarregarEmpresa(Connection &db)
 {
-    if (!m_adoCn || !m_adoCn->IsOpen() || !cls2004MotorSQL::IsPlainName(m_appConfig))
+    if (!db.IsOpen() || !cls2004MotorSQL::IsPlainName(m_appConfig))
         return false;
-    Connection &db = *m_adoCn;
     cls2004MotorSQL fallback;
-    const cls2004MotorSQL &d = dialect(fallback);
+    const cls2004MotorSQL &d = dialect(db, fallback);
     try {
         if (!d.TableExists(db, m_appConfig))
             return false;
@@ -141,7 +139,7 @@ bool Cls2004DadosEmpresa::CarregarEmpresa()
             if (!d.ColumnExists(db, m_appConfig, QString::fromLatin1(column)))
                 upgrade = true;
         }
-        if (upgrade && !ActualizaTabelaConfig())
+        if (upgrade && !ActualizaTabelaConfig(db))
             return false;
 
         const Recordset rs =
@@ -190,17 +188,11 @@ void Cls2004DadosEmpresa::PreencherArranque(const InstallationIdentity &installa
     // The start-up connection lives only for this read: a connection kept in this program-long
     // object would be destroyed after Qt's connection registry at exit, and crash the exit.
     Connection startup(TextoLigacao, TempoLigacao);
-    struct Solta
-    {
-        Connection *&cn;
-        ~Solta() { cn = nullptr; }
-    } solta {m_adoCn};
     startup.Open();
-    m_adoCn = &startup;
     m_motor = &MotorSQL;
 
     // A missing or unreadable company row leaves the company members as they were.
-    CarregarEmpresa();
+    CarregarEmpresa(startup);
 
     m_moedaBase = installation.euros ? 2 : 1;
     m_euros = installation.euros;

@@ -72,8 +72,6 @@ public:
     void setAppLigacao(qint16 v) { m_appLigacao = v; }
     cls2004MotorSQL *Motor() const { return m_motor; }
     void setMotor(cls2004MotorSQL *v) { m_motor = v; }
-    Connection *AdoCn() const { return m_adoCn; }
-    void setAdoCn(Connection *v) { m_adoCn = v; }
 
     // --- Company, as read from the company row ---------------------------------------------
     QString EmpresaNome() const { return m_empresaNome; }
@@ -196,37 +194,40 @@ public:
     void setArkivoErro(const QString &v) { m_arkivoErro = v; }
 
     // --- Operations ---------------------------------------------------------------------------
+    //
+    // The record lives the whole program and is read with no database; only these operations
+    // need one, so each takes the connection it works on, and none is kept.
 
-    // Reads the company row (Id 2) of the table named by AppConfig on AdoCn into the Empresa
+    // Reads the company row (Id 2) of the table named by AppConfig on `adoCn` into the Empresa
     // members, trimmed (NULL reads as ""), and copies them into the AppEmp group. A database
     // whose table lacks Localidade, Actividade, CAE or NSS gets them first
-    // (ActualizaTabelaConfig). Answers false, showing nothing, when AdoCn is not open,
+    // (ActualizaTabelaConfig). Answers false, showing nothing, when `adoCn` is not open,
     // AppConfig is not a plain name, the table or the row is missing, or reading fails; the
     // AppEmp group is then left as it was.
-    bool CarregarEmpresa();
+    bool CarregarEmpresa(Connection &adoCn);
 
     // Adds to the AppConfig table whichever of Localidade, Actividade, CAE and NSS it lacks
-    // (text of 150, nulls allowed), in one transaction on AdoCn (or in the caller's, when
+    // (text of 150, nulls allowed), in one transaction on `adoCn` (or in the caller's, when
     // one is open). Answers false, having changed nothing, when the table is missing or a
     // statement fails. Only CarregarEmpresa calls it.
-    bool ActualizaTabelaConfig();
+    bool ActualizaTabelaConfig(Connection &adoCn);
 
     // Adds to ConfigBase the columns that the back-office application (AppID 2) keeps there;
     // under any other AppID it adds nothing and answers true. Same result rules as
     // ActualizaTabelaConfig. Nothing in this system calls it.
-    bool ActualizaTabelaConfigBase();
+    bool ActualizaTabelaConfigBase(Connection &adoCn);
 
-    // The start-up fill, after the connection test: AppID 28, the start-up connection on
-    // TextoLigacao (owned by the record, closed again before returning), Motor the global
+    // The start-up fill, after the connection test: AppID 28, a start-up connection of its own on
+    // TextoLigacao (closed again before returning, never kept), Motor the global
     // dialect, the company row, then the installation's currency and titles and the
     // certification texts. A missing company row leaves the company members as they were.
     // Throws DbError when the connection cannot be opened.
     void PreencherArranque(const InstallationIdentity &installation = InstallationIdentity());
 
 private:
-    // The dialect of AdoCn: Motor when start-up set it, else the one of AdoCn's driver.
-    const cls2004MotorSQL &dialect(cls2004MotorSQL &fallback) const;
-    bool addMissingColumns(const QString &table, const QList<ColumnDef> &columns);
+    // The dialect of `db`: Motor when start-up set it, else the one of db's driver.
+    const cls2004MotorSQL &dialect(const Connection &db, cls2004MotorSQL &fallback) const;
+    bool addMissingColumns(Connection &db, const QString &table, const QList<ColumnDef> &columns);
 
     qint16 m_appID = 0;
     qint32 m_appIDInterna = -1;
@@ -237,7 +238,6 @@ private:
     QString m_appConfig = QStringLiteral("Config");
     qint16 m_appLigacao = 0;
     cls2004MotorSQL *m_motor = nullptr;
-    Connection *m_adoCn = nullptr;
 
     QString m_empresaNome = QStringLiteral("Marovell");
     QString m_empresaMorada = QStringLiteral("Avenida da Indústria, 120");

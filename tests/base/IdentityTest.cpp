@@ -37,7 +37,6 @@ TEST(DadosEmpresa, AfterCreationHoldsTheMakersDefaults)
     EXPECT_EQ(d.PaisSigla(), QStringLiteral("PT"));
     EXPECT_EQ(d.AppEmpMorada(), QString());
     EXPECT_EQ(d.Motor(), nullptr);
-    EXPECT_EQ(d.AdoCn(), nullptr);
 }
 
 TEST(DadosEmpresa, AppVersaoIsTheProgramVersionWithAFourDigitMajor)
@@ -158,10 +157,8 @@ TEST(DadosEmpresa, EmpresaNCtrAlsoWritesAppEmpNCtrButNotTheOtherWay)
 TEST(DadosEmpresa, LoadWithoutAConnectionAnswersFalse)
 {
     Cls2004DadosEmpresa d;
-    EXPECT_FALSE(d.CarregarEmpresa());
     Connection closed(QStringLiteral("Driver=SQLite3;Database=/nonexistent/plant.db"));
-    d.setAdoCn(&closed);
-    EXPECT_FALSE(d.CarregarEmpresa());
+    EXPECT_FALSE(d.CarregarEmpresa(closed));
     EXPECT_EQ(d.AppEmpresa(), QStringLiteral("Marovell"));
 }
 
@@ -176,7 +173,6 @@ protected:
         if (IsSkipped())
             return;
         m_dialect.Iniciar(cls2004MotorSQL::KindFor(Db().Engine()));
-        m_record.setAdoCn(&Db());
         m_record.setMotor(&m_dialect);
     }
 
@@ -220,7 +216,7 @@ TEST_P(IdentityTest, LoadsRowTwoTrimmedIntoBothGroups)
          QStringLiteral("253 000 000"), QStringLiteral(" Obs "), QStringLiteral("Braga"), QStringLiteral("Mobiliário"),
          QStringLiteral("31091"), QStringLiteral("2000")});
 
-    ASSERT_TRUE(m_record.CarregarEmpresa());
+    ASSERT_TRUE(m_record.CarregarEmpresa(Db()));
     EXPECT_EQ(m_record.EmpresaNome(), QStringLiteral("Móveis Lusos, S.A."));
     EXPECT_EQ(m_record.EmpresaMorada(), QStringLiteral("Rua Direita, 5"));
     EXPECT_EQ(m_record.EmpresaCPostal(), QStringLiteral("4700-001 Braga"));
@@ -248,7 +244,7 @@ TEST_P(IdentityTest, NullColumnsReadAsEmpty)
     Db().Execute(QStringLiteral("INSERT INTO Config (Id, NomeEmpresa) VALUES (2, 'Só o nome')"));
     m_record.setAppEmpLocal(QStringLiteral("antes"));
 
-    ASSERT_TRUE(m_record.CarregarEmpresa());
+    ASSERT_TRUE(m_record.CarregarEmpresa(Db()));
     EXPECT_EQ(m_record.EmpresaNome(), QStringLiteral("Só o nome"));
     EXPECT_EQ(m_record.EmpresaMorada(), QString());
     EXPECT_EQ(m_record.EmpresaLocalidade(), QString());
@@ -258,10 +254,10 @@ TEST_P(IdentityTest, NullColumnsReadAsEmpty)
 
 TEST_P(IdentityTest, MissingRowOrTableAnswersFalseAndLeavesTheShownGroup)
 {
-    EXPECT_FALSE(m_record.CarregarEmpresa()) << "no table";
+    EXPECT_FALSE(m_record.CarregarEmpresa(Db())) << "no table";
     create(ConfigTable());
     Db().Execute(QStringLiteral("INSERT INTO Config (Id, NomeEmpresa) VALUES (1, 'Linha errada')"));
-    EXPECT_FALSE(m_record.CarregarEmpresa()) << "no row 2";
+    EXPECT_FALSE(m_record.CarregarEmpresa(Db())) << "no row 2";
     EXPECT_EQ(m_record.AppEmpresa(), QStringLiteral("Marovell"));
     EXPECT_EQ(m_record.EmpresaNome(), QStringLiteral("Marovell"));
 }
@@ -271,7 +267,7 @@ TEST_P(IdentityTest, TableNameThatIsNotAPlainNameIsRefused)
     create(ConfigTable());
     Db().Execute(QStringLiteral("INSERT INTO Config (Id, NomeEmpresa) VALUES (2, 'X')"));
     m_record.setAppConfig(QStringLiteral("Config; DROP TABLE Config"));
-    EXPECT_FALSE(m_record.CarregarEmpresa());
+    EXPECT_FALSE(m_record.CarregarEmpresa(Db()));
     EXPECT_TRUE(m_dialect.TableExists(Db(), QStringLiteral("Config")));
 }
 
@@ -280,7 +276,7 @@ TEST_P(IdentityTest, LoadAddsTheMissingColumnsOfAnOlderDatabase)
     create(oldConfig().Text(QStringLiteral("CAE"), 150));
     Db().Execute(QStringLiteral("INSERT INTO Config (Id, NomeEmpresa, CAE) VALUES (2, 'Antiga, Lda', '16230')"));
 
-    ASSERT_TRUE(m_record.CarregarEmpresa());
+    ASSERT_TRUE(m_record.CarregarEmpresa(Db()));
     EXPECT_EQ(m_record.AppEmpresa(), QStringLiteral("Antiga, Lda"));
     EXPECT_EQ(m_record.EmpresaCAE(), QStringLiteral("16230"));
     EXPECT_EQ(m_record.EmpresaLocalidade(), QString());
@@ -288,7 +284,7 @@ TEST_P(IdentityTest, LoadAddsTheMissingColumnsOfAnOlderDatabase)
         EXPECT_TRUE(hasColumn(QStringLiteral("Config"), QString::fromLatin1(column))) << column;
     // The added columns hold texts of 150 characters.
     Db().Execute(QStringLiteral("UPDATE Config SET NSS = ? WHERE Id = 2"), {QString(150, QLatin1Char('9'))});
-    ASSERT_TRUE(m_record.CarregarEmpresa());
+    ASSERT_TRUE(m_record.CarregarEmpresa(Db()));
     EXPECT_EQ(m_record.AppEmpNSS().size(), 150);
 }
 
@@ -296,18 +292,18 @@ TEST_P(IdentityTest, UpgradeInsideTheCallersTransactionKeepsItUsable)
 {
     create(oldConfig());
     Db().BeginTrans();
-    EXPECT_TRUE(m_record.ActualizaTabelaConfig());
-    EXPECT_TRUE(m_record.ActualizaTabelaConfig()) << "a second run finds nothing to add";
+    EXPECT_TRUE(m_record.ActualizaTabelaConfig(Db()));
+    EXPECT_TRUE(m_record.ActualizaTabelaConfig(Db())) << "a second run finds nothing to add";
     // Nothing failed on purpose: the transaction still takes statements and commits.
     Db().Execute(QStringLiteral("INSERT INTO Config (Id, NomeEmpresa, NSS) VALUES (2, 'Nova', '123')"));
     Db().CommitTrans();
-    ASSERT_TRUE(m_record.CarregarEmpresa());
+    ASSERT_TRUE(m_record.CarregarEmpresa(Db()));
     EXPECT_EQ(m_record.AppEmpNSS(), QStringLiteral("123"));
 }
 
 TEST_P(IdentityTest, UpgradeOfAMissingTableAnswersFalse)
 {
-    EXPECT_FALSE(m_record.ActualizaTabelaConfig());
+    EXPECT_FALSE(m_record.ActualizaTabelaConfig(Db()));
 }
 
 TEST_P(IdentityTest, ConfigBaseUpgradeAddsItsColumnsOnlyUnderApplicationTwo)
@@ -317,12 +313,12 @@ TEST_P(IdentityTest, ConfigBaseUpgradeAddsItsColumnsOnlyUnderApplicationTwo)
                              QStringLiteral("FileLogo"), QStringLiteral("ChaveLogo")};
 
     m_record.setAppID(28);
-    EXPECT_TRUE(m_record.ActualizaTabelaConfigBase());
+    EXPECT_TRUE(m_record.ActualizaTabelaConfigBase(Db()));
     for (const QString &column : added)
         EXPECT_FALSE(hasColumn(QStringLiteral("ConfigBase"), column)) << column.toStdString();
 
     m_record.setAppID(2);
-    EXPECT_TRUE(m_record.ActualizaTabelaConfigBase());
+    EXPECT_TRUE(m_record.ActualizaTabelaConfigBase(Db()));
     for (const QString &column : added)
         EXPECT_TRUE(hasColumn(QStringLiteral("ConfigBase"), column)) << column.toStdString();
     // TpLigCTB defaults to 0 in new rows.
@@ -365,8 +361,6 @@ TEST_P(IdentityTest, StartUpFillReadsTheDemoCompanyAndTheInstallation)
     EXPECT_EQ(d.CertificadoMsg(), QStringLiteral("Programa certificado no.0000/AT"));
     EXPECT_EQ(d.CertificadoMapa(), QStringLiteral("Processado por programa certificado no.0000/AT"));
     EXPECT_EQ(d.Motor(), &MotorSQL);
-    // Closed and let go: a connection kept in the program-long object crashed the exit.
-    EXPECT_EQ(d.AdoCn(), nullptr) << "the start-up connection is not kept";
 }
 
 TEST_P(IdentityTest, StartUpFillWithoutACompanyRowKeepsTheDefaults)
