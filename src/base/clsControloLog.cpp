@@ -19,8 +19,9 @@ const QString InsertColumns = QStringLiteral(
 
 } // namespace
 
-clsControloLog::clsControloLog(const ContextoTrabalho &contexto)
-    : m_operador(contexto.Operador)
+clsControloLog::clsControloLog(Connection &AdoCn, const ContextoTrabalho &contexto)
+    : m_adoCn(&AdoCn)
+    , m_operador(contexto.Operador)
 {
 }
 
@@ -52,7 +53,7 @@ bool clsControloLog::inserirRegisto(qint16 local, qint32 idRef, qint16 estado, c
                                     const QString &obs)
 {
     m_status = true;
-    if (!m_adoCn || !m_adoCn->IsOpen()) {
+    if (!m_adoCn->IsOpen()) {
         m_status = false;
         m_message = QStringLiteral("Ligação à Base dados não estabelecida(001).");
         return false;

@@ -13,7 +13,8 @@ class Connection;
 // Appends audit rows to InfoBase: who did what to which record, and when (the database
 // server's date and time). Each Log... method writes one row for one kind of record.
 //
-// The rows go on the caller's connection (AdoCn, borrowed, never closed here) and inside
+// The rows go on the caller's connection (AdoCn, given at construction, borrowed, never
+// closed here; setAdoCn re-points it after a reconnect) and inside
 // the caller's transaction: the caller commits or rolls them back with its own work. The
 // table is created, in that transaction too, when a catalogue probe finds it missing;
 // nothing is made to fail on purpose, so a PostgreSQL transaction is never aborted by the
@@ -29,14 +30,14 @@ class Connection;
 class clsControloLog
 {
 public:
-    explicit clsControloLog(const ContextoTrabalho &contexto);
+    clsControloLog(Connection &AdoCn, const ContextoTrabalho &contexto);
 
     bool Status() const { return m_status; }
     void setStatus(bool v) { m_status = v; }
     QString Message() const { return m_message; }
     void setMessage(const QString &v) { m_message = v; }
     Connection *AdoCn() const { return m_adoCn; }
-    void setAdoCn(Connection *v) { m_adoCn = v; }
+    void setAdoCn(Connection &v) { m_adoCn = &v; }
 
     // LocalST 1: a commercial document; EstadoST the new state, DescST the description.
     bool LogDocFacturacao(qint16 novoEstado, qint32 idDocumento, Currency valor, const QString &descricao);
@@ -73,6 +74,6 @@ private:
 
     bool m_status = false;
     QString m_message;
-    Connection *m_adoCn = nullptr;
+    Connection *m_adoCn;
     const QString m_operador;
 };

@@ -138,8 +138,7 @@ bool ClsProdItens::AlterarDataEncomenda(qint32 idDoc, const QDate &data)
 bool ClsProdItens::RegistarLogAlteracao(qint32 idDoc, qint16 tipo)
 {
     try {
-        clsControloLog log(m_contexto);
-        log.setAdoCn(&db());
+        clsControloLog log(db(), m_contexto);
         const QString texto = QStringLiteral("MUDOU ") +
             (tipo == 0       ? QStringLiteral("PRIORIDADE")
                  : tipo == 2 ? QStringLiteral("ENTR+PRIO")

@@ -225,8 +225,7 @@ bool ClsProdItens::ColocarGrupo(qint32 idGrupo, qint32 idPrio)
 bool ClsProdItens::RegistarLogProducao(qint32 idDoc)
 {
     try {
-        clsControloLog log(m_contexto);
-        log.setAdoCn(&db());
+        clsControloLog log(db(), m_contexto);
         if (!log.LogDocFacturacao(8, idDoc, Currency(), QStringLiteral("PRODUÇÃO")))
             return recusa(log.Message());
         return true;

@@ -252,8 +252,7 @@ bool clsMoveStockProducao::ActualizaEstadoOrdem(qint32 NovoEstado, qint32 IdOrde
                                  fim + QStringLiteral(" WHERE IdOrdem = ?"),
                              {Chave(NovoEstado), Chave(IdOrdem)}) < 1)
             return false;
-        clsControloLog log(Contexto());
-        log.setAdoCn(m_AdoST);
+        clsControloLog log(*m_AdoST, Contexto());
         if (!log.LogOrdemProducao(qint16(NovoEstado), IdOrdem, Currency(), QStringLiteral("NOVO ESTADO"), QString())) {
             m_MsgErro = log.Message();
             return false;

@@ -48,8 +48,7 @@ bool clsMoveStockProducao::RegistarEntradaProducao(LinhaStock &lin, bool &Entrou
                 QStringLiteral("Verifique a situação da fase de produção.");
             return false;
         }
-        clsControloLog log(Contexto());
-        log.setAdoCn(m_AdoST);
+        clsControloLog log(*m_AdoST, Contexto());
         if (!log.LogOrdemProducao(3, lin.Entidade, Currency(), QStringLiteral("ENTRADA EM PRODUÇÃO"), QString()))
             return false;
         db.Execute(QStringLiteral(" UPDATE OrdemProducao SET EstadoOrdem = 3  ") +

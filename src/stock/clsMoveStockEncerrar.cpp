@@ -77,8 +77,7 @@ bool clsMoveStock::EncerraDocumento(LinhaStock &lin, bool todasLinhas)
                                  linhas + QStringLiteral(">= 2 ) AND NOT EXISTS") + linhas + QStringLiteral("< 2 )"),
                              {TextoLigado(m_DATA), doc, doc, doc});
         if (n == 1) {
-            clsControloLog log(Contexto());
-            log.setAdoCn(m_AdoST);
+            clsControloLog log(*m_AdoST, Contexto());
             if (log.LogDocFacturacao(3, lin.DocActual, Currency(), QStringLiteral("ENCOMENDA")))
                 return true;
             m_MsgErro = log.Message();

@@ -14,20 +14,24 @@
 #include <QRegularExpression>
 
 #include <functional>
+#include <memory>
+#include <type_traits>
 
 namespace {
+
+// A log without its connection cannot be made at all.
+static_assert(!std::is_constructible_v<clsControloLog, const ContextoTrabalho &>);
 
 const QString NoConnection = QStringLiteral("Ligação à Base dados não estabelecida(001).");
 
 TEST(ControloLog, WithoutAnOpenConnectionNothingIsWritten)
 {
-    clsControloLog log(ContextoTrabalho {{}, QStringLiteral("OP7")});
+    Connection closed(QStringLiteral("Driver=SQLite3;Database=/nonexistent/plant.db"));
+    clsControloLog log(closed, ContextoTrabalho {{}, QStringLiteral("OP7")});
     EXPECT_FALSE(log.LogDocFacturacao(3, 1, Currency(), QStringLiteral("ENCOMENDA")));
     EXPECT_FALSE(log.Status());
     EXPECT_EQ(log.Message(), NoConnection);
 
-    Connection closed(QStringLiteral("Driver=SQLite3;Database=/nonexistent/plant.db"));
-    log.setAdoCn(&closed);
     log.setMessage({});
     EXPECT_FALSE(log.LogOrdemProducao(-2, 1, Currency(), {}, {}));
     EXPECT_EQ(log.Message(), NoConnection) << "the per-order rows are not tried either";
@@ -51,7 +55,7 @@ protected:
         m_dialect.Iniciar(cls2004MotorSQL::KindFor(Db().Engine()));
         // The terminal has someone else logged in: the rows are the log's own operator's.
         DefineCodigoUtilizadorLog([] { return QStringLiteral("RUI"); });
-        m_log.setAdoCn(&Db());
+        m_log = std::make_unique<clsControloLog>(Db(), ContextoTrabalho {{}, QStringLiteral("OP7")});
     }
 
     void TearDown() override
@@ -71,14 +75,14 @@ protected:
     int rowCount() { return Db().Scalar(QStringLiteral("SELECT COUNT(*) FROM InfoBase")).toInt(); }
 
     cls2004MotorSQL m_dialect;
-    clsControloLog m_log {ContextoTrabalho {{}, QStringLiteral("OP7")}};
+    std::unique_ptr<clsControloLog> m_log;
 };
 
 TEST_P(OperationLogTest, FirstCallCreatesTheTableAndWritesItsRow)
 {
     ASSERT_FALSE(tableExists());
-    EXPECT_TRUE(m_log.LogDocFacturacao(3, 4711, Currency(), QStringLiteral("ENCOMENDA")));
-    EXPECT_TRUE(m_log.Status());
+    EXPECT_TRUE(m_log->LogDocFacturacao(3, 4711, Currency(), QStringLiteral("ENCOMENDA")));
+    EXPECT_TRUE(m_log->Status());
     ASSERT_TRUE(tableExists());
 
     Recordset rs = rows();
@@ -152,7 +156,7 @@ TEST_P(OperationLogTest, EachMethodWritesItsKindOfRecord)
     };
     for (const MethodCase &c : cases) {
         SCOPED_TRACE(c.name);
-        ASSERT_TRUE(c.call(m_log)) << m_log.Message().toStdString();
+        ASSERT_TRUE(c.call(*m_log)) << m_log->Message().toStdString();
         const Recordset rs =
             Db().Query(QStringLiteral("SELECT * FROM InfoBase WHERE IdST = (SELECT MAX(IdST) FROM InfoBase)"));
         EXPECT_EQ(rs.Int("LocalST"), c.local);
@@ -168,15 +172,15 @@ TEST_P(OperationLogTest, EachMethodWritesItsKindOfRecord)
 
 TEST_P(OperationLogTest, LogEspecialRefusesAnOperationBeyondSixteenBits)
 {
-    EXPECT_THROW(m_log.LogEspecial(40000, {}, {}), RuntimeError);
+    EXPECT_THROW(m_log->LogEspecial(40000, {}, {}), RuntimeError);
     EXPECT_FALSE(tableExists());
 }
 
 TEST_P(OperationLogTest, ApostrophesAreStoredAsAcuteAccentsAndNeverReachTheStatement)
 {
     const QString hostile = QStringLiteral("O'Neil'); DROP TABLE InfoBase; --");
-    ASSERT_TRUE(m_log.LogCliente(1, 2, Currency(), QStringLiteral("D'Ávila"), hostile))
-        << m_log.Message().toStdString();
+    ASSERT_TRUE(m_log->LogCliente(1, 2, Currency(), QStringLiteral("D'Ávila"), hostile))
+        << m_log->Message().toStdString();
     const Recordset rs = rows();
     EXPECT_EQ(rs.Text("DescST"), QStringLiteral("D´Ávila"));
     EXPECT_EQ(rs.Text("ObsST"), QStringLiteral("O´Neil´); DROP TABLE InfoBase; --"));
@@ -186,7 +190,7 @@ TEST_P(OperationLogTest, RowsRollBackWithTheCallersTransaction)
 {
     {
         Transaction t(Db());
-        ASSERT_TRUE(m_log.LogDocFacturacao(3, 1, Currency(), QStringLiteral("ENCOMENDA")));
+        ASSERT_TRUE(m_log->LogDocFacturacao(3, 1, Currency(), QStringLiteral("ENCOMENDA")));
         // The caller's transaction is still usable after the table was created in it.
         EXPECT_EQ(rowCount(), 1);
         t.Rollback();
@@ -196,7 +200,7 @@ TEST_P(OperationLogTest, RowsRollBackWithTheCallersTransaction)
     create(InfoBaseTable());
     {
         Transaction t(Db());
-        ASSERT_TRUE(m_log.LogDocFacturacao(3, 1, Currency(), QStringLiteral("ENCOMENDA")));
+        ASSERT_TRUE(m_log->LogDocFacturacao(3, 1, Currency(), QStringLiteral("ENCOMENDA")));
     }
     EXPECT_EQ(rowCount(), 0) << "an uncommitted transaction takes the row with it";
 }
@@ -207,18 +211,21 @@ TEST_P(OperationLogTest, TableMadeInARolledBackTransactionIsMadeAgainOnTheSameCo
 {
     for (int i = 0; i < 2; ++i) {
         Transaction t(Db());
-        ASSERT_TRUE(m_log.LogDocFacturacao(3, 1, Currency(), QStringLiteral("ENCOMENDA")));
+        ASSERT_TRUE(m_log->LogDocFacturacao(3, 1, Currency(), QStringLiteral("ENCOMENDA")));
         t.Rollback();
     }
-    EXPECT_TRUE(m_log.LogDocFacturacao(3, 2, Currency(), QStringLiteral("ENCOMENDA"))) << m_log.Message().toStdString();
-    EXPECT_TRUE(m_log.LogDocFacturacao(3, 3, Currency(), QStringLiteral("ENCOMENDA"))) << m_log.Message().toStdString();
+    EXPECT_TRUE(m_log->LogDocFacturacao(3, 2, Currency(), QStringLiteral("ENCOMENDA")))
+        << m_log->Message().toStdString();
+    EXPECT_TRUE(m_log->LogDocFacturacao(3, 3, Currency(), QStringLiteral("ENCOMENDA")))
+        << m_log->Message().toStdString();
     EXPECT_EQ(rowCount(), 2);
 
     // Dropped by someone else while the connection lives: the next connection finds out.
     Db().Execute(QStringLiteral("DROP TABLE InfoBase"));
     Db().Close();
     Db().Open();
-    EXPECT_TRUE(m_log.LogDocFacturacao(3, 4, Currency(), QStringLiteral("ENCOMENDA"))) << m_log.Message().toStdString();
+    EXPECT_TRUE(m_log->LogDocFacturacao(3, 4, Currency(), QStringLiteral("ENCOMENDA")))
+        << m_log->Message().toStdString();
 }
 
 TEST_P(OperationLogTest, RowsCommitWithTheCallersTransaction)
@@ -227,8 +234,8 @@ TEST_P(OperationLogTest, RowsCommitWithTheCallersTransaction)
     {
         Transaction t(Db());
         Db().Execute(QStringLiteral("INSERT INTO Work (Id) VALUES (1)"));
-        ASSERT_TRUE(m_log.LogOrdemProducao(5, 9, Currency(), QStringLiteral("NOVO ESTADO"), {}));
-        ASSERT_TRUE(m_log.LogOrdemProducao(6, 9, Currency(), QStringLiteral("NOVO ESTADO"), {}));
+        ASSERT_TRUE(m_log->LogOrdemProducao(5, 9, Currency(), QStringLiteral("NOVO ESTADO"), {}));
+        ASSERT_TRUE(m_log->LogOrdemProducao(6, 9, Currency(), QStringLiteral("NOVO ESTADO"), {}));
         Db().Execute(QStringLiteral("INSERT INTO Work (Id) VALUES (2)"));
         t.Commit();
     }
@@ -243,15 +250,15 @@ TEST_P(OperationLogTest, ABrokenTableGivesTheErrorAfterOneAttempt)
 {
     // An InfoBase of another shape: the table exists, so nothing is created, and the insert fails.
     Db().Execute(QStringLiteral("CREATE TABLE InfoBase (IdST INT, DataST VARCHAR(10))"));
-    EXPECT_FALSE(m_log.LogDocFacturacao(3, 1, Currency(), QStringLiteral("ENCOMENDA")));
-    EXPECT_FALSE(m_log.Status());
-    EXPECT_TRUE(m_log.Message().startsWith(QStringLiteral("INFO(001):"))) << m_log.Message().toStdString();
-    EXPECT_GT(m_log.Message().size(), QStringLiteral("INFO(001):").size()) << "the engine's reason follows";
+    EXPECT_FALSE(m_log->LogDocFacturacao(3, 1, Currency(), QStringLiteral("ENCOMENDA")));
+    EXPECT_FALSE(m_log->Status());
+    EXPECT_TRUE(m_log->Message().startsWith(QStringLiteral("INFO(001):"))) << m_log->Message().toStdString();
+    EXPECT_GT(m_log->Message().size(), QStringLiteral("INFO(001):").size()) << "the engine's reason follows";
 
     // The next call reports afresh.
-    m_log.setMessage({});
-    EXPECT_FALSE(m_log.LogCliente(1, 1, Currency(), {}, {}));
-    EXPECT_TRUE(m_log.Message().startsWith(QStringLiteral("INFO(001):")));
+    m_log->setMessage({});
+    EXPECT_FALSE(m_log->LogCliente(1, 1, Currency(), {}, {}));
+    EXPECT_TRUE(m_log->Message().startsWith(QStringLiteral("INFO(001):")));
 }
 
 class DocumentOrdersLogTest : public OperationLogTest
@@ -274,8 +281,8 @@ protected:
 
 TEST_P(DocumentOrdersLogTest, MinusTwoAddsOneRowPerProductionOrderOfTheDocument)
 {
-    ASSERT_TRUE(m_log.LogOrdemProducao(-2, 77, Currency(), QStringLiteral("ENVIAR"), {}))
-        << m_log.Message().toStdString();
+    ASSERT_TRUE(m_log->LogOrdemProducao(-2, 77, Currency(), QStringLiteral("ENVIAR"), {}))
+        << m_log->Message().toStdString();
     Recordset rs = rows();
     ASSERT_EQ(rs.RecordCount(), 3);
     EXPECT_EQ(rs.Int("LocalST"), 10);
@@ -302,17 +309,17 @@ TEST_P(DocumentOrdersLogTest, MinusTwoAddsOneRowPerProductionOrderOfTheDocument)
 
 TEST_P(DocumentOrdersLogTest, MinusTwoForADocumentWithoutOrdersAnswersFalseAfterItsOwnRow)
 {
-    EXPECT_FALSE(m_log.LogOrdemProducao(-2, 99, Currency(), QStringLiteral("ENVIAR"), {}));
-    EXPECT_EQ(m_log.Message(), QStringLiteral("LOG:Não foram encontradas ordens para o documento"));
-    EXPECT_TRUE(m_log.Status()) << "the document's own row was written";
+    EXPECT_FALSE(m_log->LogOrdemProducao(-2, 99, Currency(), QStringLiteral("ENVIAR"), {}));
+    EXPECT_EQ(m_log->Message(), QStringLiteral("LOG:Não foram encontradas ordens para o documento"));
+    EXPECT_TRUE(m_log->Status()) << "the document's own row was written";
     EXPECT_EQ(rowCount(), 1);
 }
 
 TEST_P(DocumentOrdersLogTest, MinusTwoWithoutTheOrdersTableGivesTheDocumentProductionError)
 {
     Db().Execute(QStringLiteral("DROP TABLE OrdemProducao"));
-    EXPECT_FALSE(m_log.LogOrdemProducao(-2, 77, Currency(), QStringLiteral("ENVIAR"), {}));
-    EXPECT_TRUE(m_log.Message().startsWith(QStringLiteral("(ER) LOG DOC PROD:"))) << m_log.Message().toStdString();
+    EXPECT_FALSE(m_log->LogOrdemProducao(-2, 77, Currency(), QStringLiteral("ENVIAR"), {}));
+    EXPECT_TRUE(m_log->Message().startsWith(QStringLiteral("(ER) LOG DOC PROD:"))) << m_log->Message().toStdString();
 }
 
 TEST_P(DocumentOrdersLogTest, MinusTwoIsNotReportedAsSuccessWhenTheDocumentsOwnRowFails)
@@ -321,8 +328,8 @@ TEST_P(DocumentOrdersLogTest, MinusTwoIsNotReportedAsSuccessWhenTheDocumentsOwnR
     Db().Execute(QStringLiteral("CREATE TABLE InfoBase (IdST INT, DataST VARCHAR(10), UserST VARCHAR(10), "
                                 "HoraST VARCHAR(10), LocalST SMALLINT CHECK (LocalST <> 10), IdRefST INT, "
                                 "DescST VARCHAR(50), EstadoST SMALLINT, ValorST NUMERIC(19,4), ObsST VARCHAR(250))"));
-    EXPECT_FALSE(m_log.LogOrdemProducao(-2, 77, Currency(), QStringLiteral("ENVIAR"), {}));
-    EXPECT_TRUE(m_log.Message().startsWith(QStringLiteral("INFO(001):"))) << m_log.Message().toStdString();
+    EXPECT_FALSE(m_log->LogOrdemProducao(-2, 77, Currency(), QStringLiteral("ENVIAR"), {}));
+    EXPECT_TRUE(m_log->Message().startsWith(QStringLiteral("INFO(001):"))) << m_log->Message().toStdString();
     EXPECT_EQ(rowCount(), 0);
 }
 
