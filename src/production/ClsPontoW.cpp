@@ -21,11 +21,16 @@ QString ClsPontoW::NomeTabela(const Connection &db)
     return cls2004MotorSQL::For(db).TempTableName(QString::fromLatin1(Tabela));
 }
 
+ClsPontoW::ClsPontoW(Connection &AdoCn)
+    : m_adoCn(&AdoCn)
+{
+}
+
 QString ClsPontoW::Gerardados(qint32 &NumeroEncomenda)
 {
     m_mensagem.clear();
     m_erro = 0;
-    if (!m_adoCn || !m_adoCn->IsOpen())
+    if (!m_adoCn->IsOpen())
         throw RuntimeError(RuntimeError::InvalidProcedureCall,
                            QStringLiteral("Ligação à base de dados não estabelecida."));
     Connection &db = *m_adoCn;

@@ -18,8 +18,9 @@ class Connection;
 class ClsPontoW
 {
 public:
-    // Borrowed; must be open when Gerardados runs.
-    void setAdoCn(Connection *ligacao) { m_adoCn = ligacao; }
+    // Borrowed; must be open when Gerardados runs. setAdoCn re-points it after a reconnect.
+    explicit ClsPontoW(Connection &AdoCn);
+    void setAdoCn(Connection &ligacao) { m_adoCn = &ligacao; }
     Connection *AdoCn() const { return m_adoCn; }
     // Emptied by Gerardados and never set otherwise.
     QString Mensagem() const { return m_mensagem; }
@@ -35,7 +36,7 @@ public:
     static QString NomeTabela(const Connection &db);
 
 private:
-    Connection *m_adoCn = nullptr;
+    Connection *m_adoCn;
     QString m_mensagem;
     qint16 m_erro = 0;
 };

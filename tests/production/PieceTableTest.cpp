@@ -11,7 +11,12 @@
 
 #include <QStringList>
 
+#include <type_traits>
+
 namespace {
+
+// The piece table cannot be made without its connection.
+static_assert(!std::is_default_constructible_v<ClsPontoW>);
 
 // Customer orders (type EC) with production orders whose first phase holds a cut list.
 class PieceTableTest : public EngineTest
@@ -78,8 +83,7 @@ protected:
     // The listing of order `number` on `db` as "code|product|piece|qt|notes|cut length|week" rows, in its order.
     QStringList Listing(Connection &db, qint32 number)
     {
-        ClsPontoW lista;
-        lista.setAdoCn(&db);
+        ClsPontoW lista(db);
         const QString sql = lista.Gerardados(number);
         EXPECT_EQ(lista.Erro(), 0);
         EXPECT_EQ(lista.Mensagem(), QString());
@@ -168,8 +172,7 @@ TEST_P(PieceTableTest, EachConnectionListsItsOwnOrder)
     Connection second(ConnectionText());
     second.Open();
 
-    ClsPontoW first;
-    first.setAdoCn(&Db());
+    ClsPontoW first(Db());
     qint32 seven = 7;
     const QString sql = first.Gerardados(seven);
     // Another terminal lists another order before the first one reads its list.
