@@ -12,6 +12,11 @@ namespace {
 const QString SemCircuito = QStringLiteral("Encomenda sem cuicuito de produção associado");
 }
 
+ClsEncControlo::ClsEncControlo(Connection &AdoCn)
+    : m_adoCn(&AdoCn)
+{
+}
+
 QString ClsEncControlo::TabelaE() const
 {
     return cls2004MotorSQL::For(*m_adoCn).TempTableName(QStringLiteral("Z_IE"));

@@ -18,7 +18,8 @@ class Connection;
 class ClsEncControlo
 {
 public:
-    ClsEncControlo() = default;
+    // The connection is borrowed; setAdoCn re-points it after a reconnect.
+    explicit ClsEncControlo(Connection &AdoCn);
 
     QString ClienteFinal() const { return m_clienteFinal; }
     QString Cliente() const { return m_cliente; }
@@ -32,7 +33,7 @@ public:
     // The scratch table's name in statements.
     QString TabelaE() const;
     Connection *AdoCn() const { return m_adoCn; }
-    void setAdoCn(Connection *cn) { m_adoCn = cn; }
+    void setAdoCn(Connection &cn) { m_adoCn = &cn; }
 
     // Drops the scratch table; false when that failed (nothing is thrown).
     bool RemoverTabela();
@@ -55,7 +56,7 @@ private:
 
     QString m_clienteFinal, m_cliente, m_dataEntrega, m_dataEmissao, m_txtDocumento, m_mensagem;
     qint32 m_encomendaID = 0;
-    Connection *m_adoCn = nullptr;
+    Connection *m_adoCn;
     QList<Posto> m_postos;
     QList<qint32> m_idPostos;
 };

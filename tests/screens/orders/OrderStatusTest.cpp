@@ -4,7 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <type_traits>
+
 namespace {
+
+// The matrix cannot be made without its connection.
+static_assert(!std::is_default_constructible_v<ClsEncControlo>);
 
 class OrderStatus : public DemoListTest
 {
@@ -35,8 +40,7 @@ protected:
 
 TEST_P(OrderStatus, EveryLineAtEveryStationOfItsRouteInRouteOrder)
 {
-    ClsEncControlo c;
-    c.setAdoCn(&Db());
+    ClsEncControlo c(Db());
     ASSERT_TRUE(c.PrepararDados(Encomenda(1))) << c.Mensagem().toStdString();
     EXPECT_EQ(c.txtDocumento(), "ENC 2026/1");
     EXPECT_EQ(c.ClienteFinal(), "Hotel Miramar");
@@ -53,8 +57,7 @@ TEST_P(OrderStatus, EveryLineAtEveryStationOfItsRouteInRouteOrder)
 
 TEST_P(OrderStatus, AMissingOrderOrRouteIsSaidAndNothingIsLeftOpen)
 {
-    ClsEncControlo c;
-    c.setAdoCn(&Db());
+    ClsEncControlo c(Db());
     EXPECT_FALSE(c.PrepararDados(999999));
     EXPECT_EQ(c.Mensagem(), QString::fromUtf8("Documento não foi encontrado"));
     EXPECT_EQ(c.txtDocumento(), QString::fromUtf8("Documento não Existe"));
@@ -71,8 +74,7 @@ TEST_P(OrderStatus, AMissingOrderOrRouteIsSaidAndNothingIsLeftOpen)
 TEST_P(OrderStatus, AnOrderWithoutItsFinalClientRowHasItsMatrix)
 {
     Db().Execute("DELETE FROM U_Documento WHERE IdDocumento = ?", {Encomenda(1)});
-    ClsEncControlo c;
-    c.setAdoCn(&Db());
+    ClsEncControlo c(Db());
     ASSERT_TRUE(c.PrepararDados(Encomenda(1))) << c.Mensagem().toStdString();
     EXPECT_EQ(c.txtDocumento(), "ENC 2026/1");
     EXPECT_EQ(c.Cliente(), Db().Scalar("SELECT NomeCliente FROM Documento WHERE NumDocumento = 1").toString());
@@ -87,9 +89,7 @@ TEST_P(OrderStatus, EachConnectionHasItsOwnMatrix)
 {
     Connection outra(ConnectionText());
     outra.Open();
-    ClsEncControlo a, b;
-    a.setAdoCn(&Db());
-    b.setAdoCn(&outra);
+    ClsEncControlo a(Db()), b(outra);
     ASSERT_TRUE(a.PrepararDados(Encomenda(1)));
     ASSERT_TRUE(b.PrepararDados(Encomenda(3)));
     EXPECT_EQ(Matriz(a, Db()).at(1), "Roupeiro 2 portas: 2 2 0 -5 -1");

@@ -43,7 +43,6 @@ QString frmEncStatus::EstiloCelula(int valor)
 
 frmEncStatus::frmEncStatus(QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)
-    , m_controlo(std::make_unique<ClsEncControlo>())
     , m_base(new QFrame(this))
     , m_titulo(new QLabel(m_base))
     , m_notas(new QLabel(m_base))
@@ -140,8 +139,7 @@ void frmEncStatus::resizeEvent(QResizeEvent *event)
 void frmEncStatus::PreparaDados()
 {
     GuardaHandler(QStringLiteral("PREPARAR DADOS DA ENCOMENDA"), [this] {
-        m_controlo->setAdoCn(AdoCn);
-        const bool ok = m_controlo->PrepararDados(DocID);
+        const bool ok = Controlo().PrepararDados(DocID);
         m_titulo->setText(m_controlo->txtDocumento() + QStringLiteral(" "));
         if (!ok) {
             m_notas->setText(m_controlo->Mensagem());
@@ -152,6 +150,15 @@ void frmEncStatus::PreparaDados()
                          m_controlo->DataEntrega());
         MostraDados();
     });
+}
+
+ClsEncControlo &frmEncStatus::Controlo()
+{
+    if (!m_controlo)
+        m_controlo = std::make_unique<ClsEncControlo>(*AdoCn);
+    else
+        m_controlo->setAdoCn(*AdoCn);
+    return *m_controlo;
 }
 
 void frmEncStatus::MostraDados()
@@ -173,9 +180,8 @@ void frmEncStatus::MostraDados()
 
 void frmEncStatus::ExitForm()
 {
-    m_controlo->setAdoCn(AdoCn);
     if (AdoCn)
-        m_controlo->RemoverTabela();
+        Controlo().RemoverTabela();
     hide();
     done(Accepted);
 }

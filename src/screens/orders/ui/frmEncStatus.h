@@ -45,6 +45,9 @@ protected:
 
 private:
     void MostraDados();
+    // The matrix on AdoCn: made on first use, since the caller sets AdoCn after
+    // construction, and re-pointed at AdoCn each time after that.
+    ClsEncControlo &Controlo();
     std::unique_ptr<ClsEncControlo> m_controlo;
     QFrame *m_base;
     QLabel *m_titulo;
