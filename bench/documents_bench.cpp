@@ -52,8 +52,7 @@ void CarregaTipo(benchmark::State &state, const Motor *m)
 {
     Connection db(m->ligacao);
     db.Open();
-    Cls2004Numeracao t;
-    t.setadoNum(&db);
+    Cls2004Numeracao t(db);
     for (auto _ : state)
         benchmark::DoNotOptimize(t.CarregaDocumento(1));
 }
@@ -81,8 +80,7 @@ void TiraNumero(benchmark::State &state, const Motor *m)
 {
     Connection db(m->ligacao);
     db.Open();
-    Cls2004Numeracao t;
-    t.setadoNum(&db);
+    Cls2004Numeracao t(db);
     t.CarregaDocumento(2);
     for (auto _ : state)
         benchmark::DoNotOptimize(t.CarregaNovoNumero());

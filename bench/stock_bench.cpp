@@ -113,8 +113,7 @@ void Posta(benchmark::State &state, const Plant *p)
         ligacao->Open();
     }
     Connection &db = *ligacao;
-    Cls2004Numeracao tipo;
-    tipo.setadoNum(&db);
+    Cls2004Numeracao tipo(db);
     tipo.CarregaDocumento(1);
     clsMoveStock ms(db, ContextoTrabalho {{}, UserTarvo().CODIGO()});
     clsProcessa proc;

@@ -19,11 +19,12 @@ namespace {
 
 } // namespace
 
-Cls2004Numeracao::Cls2004Numeracao()
+Cls2004Numeracao::Cls2004Numeracao(Connection &adoNum)
     : m_CODIGO(QStringLiteral("[n/a]"))
     , m_Erro(-1)
     , m_DescErro(QStringLiteral("Número não gerado"))
     , m_DefaultVer(1)
+    , m_adoNum(&adoNum)
 {
 }
 

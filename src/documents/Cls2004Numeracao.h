@@ -27,7 +27,7 @@ private:                                                                        
 // One document type: a TipoDocumento row with its attached TipoDocAnexo texts turned into
 // typed fields, plus the outcome of the last load or numbering call.
 //
-// The caller creates one object per use, sets adoNum to its open connection, loads a type
+// The caller creates one object per use on its open connection (adoNum), loads a type
 // with CarregaDocumento and then reads the switches while it writes a document, and asks
 // for the document's number with CarregaNovoNumero. Every statement runs on adoNum inside
 // the caller's transaction: the class opens, commits and rolls back nothing and shows no
@@ -50,7 +50,8 @@ public:
     // Attempts of a counter's compare-and-set before the number is given up.
     static constexpr int TentativasNumeracao = 25;
 
-    Cls2004Numeracao();
+    // The connection is borrowed; setadoNum re-points it after a reconnect.
+    explicit Cls2004Numeracao(Connection &adoNum);
     ~Cls2004Numeracao();
     // A copy is the same type on the same connection, for numbering it later (the
     // connection stays the caller's).
@@ -59,7 +60,7 @@ public:
 
     // --- Connection ------------------------------------------------------------------------
     Connection *adoNum() const { return m_adoNum; }
-    void setadoNum(Connection *db) { m_adoNum = db; }
+    void setadoNum(Connection &db) { m_adoNum = &db; }
     // The caller's work context: its operator is the one whose right to the type the load
     // checks (UserDoc) and who starts a per-entity series (ControloUser). An object given
     // none checks an empty operator.
@@ -360,7 +361,7 @@ private:
     void desempacotaOpcoes(const QString &b);
     void falhaLeitura();
 
-    Connection *m_adoNum = nullptr;
+    Connection *m_adoNum;
     ContextoTrabalho m_Contexto;
     qint16 m_NumDigitos = 8;
     bool m_AssinaSAFT = false;

@@ -12,7 +12,6 @@
 #include "config/ConfigBase.h"
 #include "config/Tarvo2004Rotinas.h"
 #include "platform/db/Connection.h"
-#include "platform/db/DbError.h"
 
 #include <exception>
 
@@ -106,7 +105,7 @@ bool Cls2004Numeracao::CarregaDocumento(qint32 IdTipoDoc, QString &CodDoc)
 
     const QString sql = consultaTipo(IdTipoDoc, CodDoc);
     // Within a registration a type is loaded once for each operator (LeiturasRegisto).
-    LeiturasRegisto *leituras = m_adoNum != nullptr ? LeiturasRegisto::Activa(*m_adoNum) : nullptr;
+    LeiturasRegisto *leituras = LeiturasRegisto::Activa(*m_adoNum);
     if (leituras != nullptr) {
         if (const Cls2004Numeracao *carregado = leituras->Tipo(sql, m_Contexto.Operador)) {
             tomaCarga(*carregado);
@@ -115,8 +114,6 @@ bool Cls2004Numeracao::CarregaDocumento(qint32 IdTipoDoc, QString &CodDoc)
     }
     Recordset rs;
     try {
-        if (m_adoNum == nullptr)
-            throw DbError(QStringLiteral("No connection"));
         rs = m_adoNum->Query(sql);
     } catch (const std::exception &e) {
         PassaLigacaoPerdida(e);

@@ -33,13 +33,6 @@ qint32 seguinte(const QString &texto, qint32 quantos = 1)
     return actual + 1;
 }
 
-Connection &ligacao(Connection *db)
-{
-    if (db == nullptr)
-        throw DbError(QStringLiteral("No connection"));
-    return *db;
-}
-
 // A date bound as the text its literal (DataSQL) holds: 'yyyy-MM-dd', the zero date for none.
 QString dataGravada(const QDate &d)
 {
@@ -79,7 +72,7 @@ int insereProtegido(Connection &db, const QString &sql, const QVariantList &valo
 void Cls2004Numeracao::esqueceCarregados()
 {
     // The counters are columns of the loaded row: a load kept from before would hand them on.
-    if (LeiturasRegisto *leituras = LeiturasRegisto::Activa(ligacao(m_adoNum)))
+    if (LeiturasRegisto *leituras = LeiturasRegisto::Activa(*m_adoNum))
         leituras->EsqueceTipos();
 }
 
@@ -103,7 +96,7 @@ bool Cls2004Numeracao::CarregaNovosNumeros(qint32 quantos)
         return false;
     };
     try {
-        Connection &db = ligacao(m_adoNum);
+        Connection &db = *m_adoNum;
         esqueceCarregados();
         qint32 contador = m_IdTipoDoc;
         if (m_DocAssociado > 0) {
@@ -162,7 +155,7 @@ bool Cls2004Numeracao::CarregaNovosNumeros(qint32 quantos)
 bool Cls2004Numeracao::CarregaNovoProcessamento()
 {
     try {
-        Connection &db = ligacao(m_adoNum);
+        Connection &db = *m_adoNum;
         esqueceCarregados();
         const QString chave = QStringLiteral(" WHERE IdTipoDoc = ?");
         const QVariant tipo = m_IdTipoDoc;
@@ -210,7 +203,7 @@ bool Cls2004Numeracao::CarregaNovoProcessamento()
 bool Cls2004Numeracao::GeraNumeroEntidade()
 {
     try {
-        Connection &db = ligacao(m_adoNum);
+        Connection &db = *m_adoNum;
         const QString chave = QStringLiteral(" WHERE IdTipoDoc = ? AND IdEntidade = ? AND TipoEntidade = ?");
         const QVariantList valoresChave {m_IdTipoDoc, m_EntidadeID, m_TipoEntidade};
         bool insercaoRecusada = false;
@@ -268,9 +261,9 @@ bool Cls2004Numeracao::GeraNumeroEntidade()
 
 bool Cls2004Numeracao::AssociadoNaoCertificado()
 {
-    return ligacao(m_adoNum).Execute(QStringLiteral(" UPDATE TipoDocumento SET Registo = Registo ") +
-                                         QStringLiteral(" WHERE IdTipoDoc = ? AND DestTipoDoc = 1 "),
-                                     {m_DocAssociado}) == 0;
+    return m_adoNum->Execute(QStringLiteral(" UPDATE TipoDocumento SET Registo = Registo ") +
+                                 QStringLiteral(" WHERE IdTipoDoc = ? AND DestTipoDoc = 1 "),
+                             {m_DocAssociado}) == 0;
 }
 
 // --- Checks of a document against its type -------------------------------------------------
@@ -289,7 +282,7 @@ bool Cls2004Numeracao::EntidadeValida(qint32 mEntidade)
         }
         // The filter is the type's own SQL, kept by the ERP's administrators: the one piece of
         // the statement that stays a text of its own.
-        return executaProtegido(ligacao(m_adoNum),
+        return executaProtegido(*m_adoNum,
                                 QStringLiteral("UPDATE ") + tabela +
                                     QStringLiteral(" SET ActivaEntidade = ActivaEntidade") + QStringLiteral(" WHERE ") +
                                     RepoeApostrofos(m_FiltroEntSQL) + QStringLiteral(" AND IdEntidade = ?"),
@@ -313,12 +306,12 @@ bool Cls2004Numeracao::ValidarDataDocumento(const QDate &DataEmissao, const bool
     default: coluna = QStringLiteral("NaoTesouraria"); break;
     }
     const QString data = dataGravada(DataEmissao);
-    const int linhas = ligacao(m_adoNum).Execute(
-        QStringLiteral("UPDATE ") + TbPeriodo + QStringLiteral(" SET Registo = Registo ") +
-            QStringLiteral(" WHERE ( ActivoPeriodo = 0 OR AbertoPeriodo = 0 OR ") +
-            QStringLiteral(" ( AbertoPeriodo = 1 AND ") + coluna + QStringLiteral(" = 1  ) ) ") +
-            QStringLiteral(" AND DtIniPeriodo <= ? AND DtFimPeriodo >= ?"),
-        {data, data});
+    const int linhas =
+        m_adoNum->Execute(QStringLiteral("UPDATE ") + TbPeriodo + QStringLiteral(" SET Registo = Registo ") +
+                              QStringLiteral(" WHERE ( ActivoPeriodo = 0 OR AbertoPeriodo = 0 OR ") +
+                              QStringLiteral(" ( AbertoPeriodo = 1 AND ") + coluna + QStringLiteral(" = 1  ) ) ") +
+                              QStringLiteral(" AND DtIniPeriodo <= ? AND DtFimPeriodo >= ?"),
+                          {data, data});
     if (linhas > 0) {
         m_DescErro = QStringLiteral("Data pertence a um período encerrado ou inactivo.!");
         return false;
@@ -344,7 +337,7 @@ bool Cls2004Numeracao::ValidarNumeracao(qint32 Numero, const QDate &DataEmissao)
             QStringLiteral(" ( ") + QStringLiteral(" ( NumDocCC < ? AND DatEmiDocCC > ? ) ") + QStringLiteral(" OR ") +
             QStringLiteral(" ( NumDocCC > ? AND DatEmiDocCC < ? ) ") + QStringLiteral(")");
     }
-    if (ligacao(m_adoNum).Execute(sql, {m_IdTipoDoc, Numero, data, Numero, data}) == 0)
+    if (m_adoNum->Execute(sql, {m_IdTipoDoc, Numero, data, Numero, data}) == 0)
         return true;
     m_DescErro = QStringLiteral("Sequência de numeração/Data de emissão é inválida.");
     return false;
@@ -356,7 +349,7 @@ bool Cls2004Numeracao::PodeImprimir(qint32 EntID)
         return true;
     try {
         const bool listadas = m_TipoImpressao == 1;
-        const int linhas = executaProtegido(ligacao(m_adoNum),
+        const int linhas = executaProtegido(*m_adoNum,
                                             QStringLiteral("UPDATE EntidadeImp SET Registo=Registo ") +
                                                 (listadas ? QStringLiteral(" WHERE TipoDoc  = 0 AND StatusImp = 1 ")
                                                           : QStringLiteral(" WHERE TipoDoc  = 0 AND StatusImp = 0 ")) +

@@ -57,8 +57,7 @@ void SeedDemoDocuments(Connection &db)
                    {t.id, QString::fromLatin1(t.codigo), QString::fromUtf8(t.designacao),
                     QString::fromUtf8(t.impressao), t.entidade, t.movimento, t.campo, t.quantidades, t.valores, armazem,
                     semFlags, semOpcoes});
-        Cls2004Numeracao tipo;
-        tipo.setadoNum(&db);
+        Cls2004Numeracao tipo(db);
         if (!tipo.CarregaDocumento(0, QString::fromLatin1(t.codigo)))
             throw RuntimeError(RuntimeError::InvalidProcedureCall, tipo.DescErro());
     }

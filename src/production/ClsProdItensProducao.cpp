@@ -197,8 +197,7 @@ bool ClsProdItens::RegistarProducao(qint32 idOrdem, Currency &quantidade, const 
         objDoc.setEventos(&relayDoc);
         clsMoveStockProducao objMov(db(), m_contexto);
         objMov.setEventos(&m_relayMov);
-        Cls2004Numeracao tipo;
-        tipo.setadoNum(&db());
+        Cls2004Numeracao tipo(db());
         tipo.setContexto(m_contexto);
 
         Recordset falta =

@@ -313,8 +313,7 @@ bool clsMoveStockProducao::ValorizaFase(qint32 IdOrdem, qint32 IdFase, bool Valo
     return ComErroProducao(QStringLiteral("Falha inesperada a processar valorização."), 6009, [&] {
         // Loaded for the writer's operator, as the writer loads it again: within a
         // registration both are one load.
-        Cls2004Numeracao tipo;
-        tipo.setadoNum(m_AdoST);
+        Cls2004Numeracao tipo(*m_AdoST);
         tipo.setContexto(m_Contexto);
         ClsAutoDocProd doc(*m_AdoST, m_Contexto);
         doc.setDocData(TextoParaData(m_DATA));

@@ -29,8 +29,7 @@ TEST_P(DemoDocumentos, ProductionTypesCarryTheirStockOperations)
          {Caso {"CPR", 10, true, false, 1}, Caso {"EPR", 0, true, false, 2}, Caso {"VSP", 10, false, true, 1},
           Caso {"VEP", 0, false, true, 1}, Caso {"EC", 12, true, false, 1}}) {
         SCOPED_TRACE(c.codigo);
-        Cls2004Numeracao t;
-        t.setadoNum(&Db());
+        Cls2004Numeracao t(Db());
         ASSERT_TRUE(t.CarregaDocumento(0, QString::fromLatin1(c.codigo)));
         EXPECT_TRUE(t.MovStock());
         EXPECT_EQ(t.OperacaoStock(), c.operacao);

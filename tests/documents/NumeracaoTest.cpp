@@ -12,6 +12,7 @@
 
 #include <QSet>
 
+#include <memory>
 #include <thread>
 #include <vector>
 
@@ -60,8 +61,7 @@ protected:
 
     Cls2004Numeracao &Carregado(int id)
     {
-        m_tipo = std::make_unique<Cls2004Numeracao>();
-        m_tipo->setadoNum(&Db());
+        m_tipo = std::make_unique<Cls2004Numeracao>(Db());
         m_tipo->setContexto({QDate(), QStringLiteral("ANA"), 0});
         EXPECT_TRUE(m_tipo->CarregaDocumento(id)) << m_tipo->DescErro().toStdString();
         return *m_tipo;
@@ -221,11 +221,9 @@ TEST_P(Numeracao, DocumentsNumberedLastTakeTheirCountersInOrderAndReachTheirCopi
             .toString();
     };
     Cls2004Numeracao &proprio = Carregado(10);
-    Cls2004Numeracao partilhado;
-    partilhado.setadoNum(&Db());
+    Cls2004Numeracao partilhado(Db());
     ASSERT_TRUE(partilhado.CarregaDocumento(11));
-    Cls2004Numeracao entidade;
-    entidade.setadoNum(&Db());
+    Cls2004Numeracao entidade(Db());
     ASSERT_TRUE(entidade.CarregaDocumento(12));
 
     Transaction t(Db());
@@ -302,8 +300,7 @@ TEST_P(Numeracao, TwoTerminalsShareOneSeriesWithoutDuplicatesOrGaps)
                                    QStringList &falhas) {
         Connection db(texto);
         db.Open();
-        Cls2004Numeracao t;
-        t.setadoNum(&db);
+        Cls2004Numeracao t(db);
         if (!t.CarregaDocumento(tipo)) {
             falhas.append(t.DescErro());
             return;
@@ -351,8 +348,7 @@ TEST_P(Numeracao, CompareAndSetRetriesOutsideTransactions)
     const auto terminal = [&texto](std::vector<qint32> &numeros, std::vector<qint32> &entidade) {
         Connection db(texto);
         db.Open();
-        Cls2004Numeracao t;
-        t.setadoNum(&db);
+        Cls2004Numeracao t(db);
         if (!t.CarregaDocumento(12))
             return;
         for (int i = 0; i < 100; ++i) {
@@ -399,23 +395,23 @@ protected:
                     {QStringLiteral("CodTipoDoc"), QStringLiteral("FT")},
                     {QStringLiteral("CtrNumeracaoDoc"), 1},
                     {QStringLiteral("CtrDataDoc"), 2}});
-        t.setadoNum(&Db());
-        ASSERT_TRUE(t.CarregaDocumento(1));
+        t = std::make_unique<Cls2004Numeracao>(Db());
+        ASSERT_TRUE(t->CarregaDocumento(1));
     }
 
     ScriptedPrompter prompter;
-    Cls2004Numeracao t;
+    std::unique_ptr<Cls2004Numeracao> t;
 };
 
 TEST_P(VerificacoesTipo, DateInABlockedPeriodIsRefused)
 {
     Db().Execute(QStringLiteral("INSERT INTO Periodo VALUES (1, 1, 0, 1, 0, 0, '2026-03-01', '2026-03-31', '')"));
-    EXPECT_FALSE(t.ValidarDataDocumento(QDate(2026, 3, 3), false));
-    EXPECT_EQ(t.DescErro(), QStringLiteral("Data pertence a um período encerrado ou inactivo.!"));
-    EXPECT_TRUE(t.ValidarDataDocumento(QDate(2026, 3, 3), true)) << "advance documents pass";
-    EXPECT_TRUE(t.ValidarDataDocumento(QDate(2026, 4, 1), false));
-    t.setControloData(1);
-    EXPECT_TRUE(t.ValidarDataDocumento(QDate(2026, 3, 3), false)) << "billing is not blocked";
+    EXPECT_FALSE(t->ValidarDataDocumento(QDate(2026, 3, 3), false));
+    EXPECT_EQ(t->DescErro(), QStringLiteral("Data pertence a um período encerrado ou inactivo.!"));
+    EXPECT_TRUE(t->ValidarDataDocumento(QDate(2026, 3, 3), true)) << "advance documents pass";
+    EXPECT_TRUE(t->ValidarDataDocumento(QDate(2026, 4, 1), false));
+    t->setControloData(1);
+    EXPECT_TRUE(t->ValidarDataDocumento(QDate(2026, 3, 3), false)) << "billing is not blocked";
 }
 
 TEST_P(VerificacoesTipo, NumberAndDateMustKeepTheirOrder)
@@ -430,31 +426,31 @@ TEST_P(VerificacoesTipo, NumberAndDateMustKeepTheirOrder)
     for (const Caso &c : {Caso {QDate(2026, 3, 3), true}, Caso {QDate(2026, 3, 5), true},
                           Caso {QDate(2026, 3, 6), false}, Caso {QDate(2026, 2, 28), false}}) {
         SCOPED_TRACE(c.data.toString(Qt::ISODate).toStdString());
-        EXPECT_EQ(t.ValidarNumeracao(11, c.data), c.valido);
+        EXPECT_EQ(t->ValidarNumeracao(11, c.data), c.valido);
     }
-    t.setNumeracaoSeq(false);
-    EXPECT_TRUE(t.ValidarNumeracao(11, QDate(2026, 3, 6)));
+    t->setNumeracaoSeq(false);
+    EXPECT_TRUE(t->ValidarNumeracao(11, QDate(2026, 3, 6)));
 }
 
 TEST_P(VerificacoesTipo, ValueLimitsAndPrinting)
 {
-    EXPECT_TRUE(t.ValorValido(Currency(1)));
+    EXPECT_TRUE(t->ValorValido(Currency(1)));
     Db().Execute(QStringLiteral("UPDATE TipoDocumento SET Extra3Doc = ?, VMinTipoDoc = 10, DImpTipoDoc = 1"),
                  {QString(QString(30, u'0') + u'1')});
-    ASSERT_TRUE(t.CarregaDocumento(1));
-    EXPECT_TRUE(t.ValorValido(Currency(1000000)));
-    EXPECT_FALSE(t.ValorValido(Currency(9.99)));
-    EXPECT_FALSE(t.PodeImprimir(4)) << "print type 1 needs a listed entity";
+    ASSERT_TRUE(t->CarregaDocumento(1));
+    EXPECT_TRUE(t->ValorValido(Currency(1000000)));
+    EXPECT_FALSE(t->ValorValido(Currency(9.99)));
+    EXPECT_FALSE(t->PodeImprimir(4)) << "print type 1 needs a listed entity";
     Db().Execute(QStringLiteral("INSERT INTO EntidadeImp VALUES (0, 1, 4, 1, '')"));
-    EXPECT_TRUE(t.PodeImprimir(4));
-    EXPECT_TRUE(t.EntidadeValida(4)) << "no filter: every entity";
+    EXPECT_TRUE(t->PodeImprimir(4));
+    EXPECT_TRUE(t->EntidadeValida(4)) << "no filter: every entity";
 }
 
 TEST_P(VerificacoesTipo, BrokenEntityFilterShowsTheErrorBox)
 {
     Db().Execute(QStringLiteral("UPDATE TipoDocumento SET FiltroSQLDoc = 'Zona = 1', DestTipoDoc = 4"));
-    ASSERT_TRUE(t.CarregaDocumento(1));
-    EXPECT_FALSE(t.EntidadeValida(4));
+    ASSERT_TRUE(t->CarregaDocumento(1));
+    EXPECT_FALSE(t->EntidadeValida(4));
     ASSERT_EQ(prompter.Count(QStringLiteral("ErrorBox")), 1);
     EXPECT_EQ(prompter.asked.at(0).message, QStringLiteral("ERRO NO SQL DE FILTRO DA ENTIDADE"));
 }
@@ -462,12 +458,12 @@ TEST_P(VerificacoesTipo, BrokenEntityFilterShowsTheErrorBox)
 TEST_P(VerificacoesTipo, FailedChecksRefuseAndLeaveTheTransactionUsable)
 {
     Db().Execute(QStringLiteral("UPDATE TipoDocumento SET FiltroSQLDoc = 'Zona = 1', DImpTipoDoc = 2"));
-    ASSERT_TRUE(t.CarregaDocumento(1));
+    ASSERT_TRUE(t->CarregaDocumento(1));
     Db().Execute(QStringLiteral("DROP TABLE EntidadeImp"));
     Db().BeginTrans();
     Db().Execute(QStringLiteral("INSERT INTO Documento (IdTipoDoc, NumDocumento) VALUES (1, 5)"));
-    EXPECT_FALSE(t.PodeImprimir(4)) << "a print control that could not be checked does not allow printing";
-    EXPECT_FALSE(t.EntidadeValida(4));
+    EXPECT_FALSE(t->PodeImprimir(4)) << "a print control that could not be checked does not allow printing";
+    EXPECT_FALSE(t->EntidadeValida(4));
     ASSERT_EQ(prompter.Count(QStringLiteral("ErrorBox")), 2);
     EXPECT_EQ(prompter.asked.at(0).message, QStringLiteral("CONTROLO DE IMPRESSÃO EM TIPO DE DOCUMENTO"));
     EXPECT_EQ(Db().Execute(QStringLiteral("UPDATE Documento SET Facturado = 1 WHERE NumDocumento = 5")), 1)

@@ -8,11 +8,18 @@
 #include "config/cls2004UserTarvo.h"
 #include "documents/Cls2004Numeracao.h"
 #include "documents/DocumentSchema.h"
+#include "platform/db/Connection.h"
 #include "platform/system/RuntimeError.h"
 
 #include <functional>
+#include <type_traits>
 
 namespace {
+
+// A type cannot be made without its connection; one that never opens stands in where none
+// is reached.
+static_assert(!std::is_default_constructible_v<Cls2004Numeracao>);
+const QString SemBase = QStringLiteral("Driver=SQLite3;Database=/nonexistent/plant.db");
 
 // ---------------------------------------------------------------------------------------
 // One stored row against the attributes it must give.
@@ -260,8 +267,7 @@ TEST_P(TipoDocumentoCarga, StoredRowsGiveTheirAttributes)
         colunas.insert(QStringLiteral("IdTipoDoc"), 1);
         colunas.insert(QStringLiteral("CodTipoDoc"), QStringLiteral("T1"));
         InsereTipo(colunas);
-        Cls2004Numeracao t;
-        t.setadoNum(&Db());
+        Cls2004Numeracao t(Db());
         ASSERT_TRUE(t.CarregaDocumento(1)) << t.DescErro().toStdString();
         caso.verifica(t);
     }
@@ -272,8 +278,7 @@ TEST_P(TipoDocumentoCarga, UnknownTypeIsRefusedWithItsText)
     InsereTipo({{QStringLiteral("IdTipoDoc"), 1}, {QStringLiteral("CodTipoDoc"), QStringLiteral("FT")}});
     for (const auto &[id, codigo] :
          {std::pair {0, QString()}, std::pair {99, QString()}, std::pair {0, QStringLiteral("XX")}}) {
-        Cls2004Numeracao t;
-        t.setadoNum(&Db());
+        Cls2004Numeracao t(Db());
         EXPECT_FALSE(t.CarregaDocumento(id, codigo));
         EXPECT_EQ(t.Erro(), 3);
         EXPECT_EQ(t.DescErro(), QStringLiteral("Tipo de Documento não existe."));
@@ -285,8 +290,7 @@ TEST_P(TipoDocumentoCarga, ByCodeOrByIdWithTheIdWinning)
 {
     InsereTipo({{QStringLiteral("IdTipoDoc"), 1}, {QStringLiteral("CodTipoDoc"), QStringLiteral("FT")}});
     InsereTipo({{QStringLiteral("IdTipoDoc"), 2}, {QStringLiteral("CodTipoDoc"), QStringLiteral("O´B")}});
-    Cls2004Numeracao t;
-    t.setadoNum(&Db());
+    Cls2004Numeracao t(Db());
     ASSERT_TRUE(t.CarregaDocumento(0, QStringLiteral("FT")));
     EXPECT_EQ(t.IdTipoDoc(), 1);
     ASSERT_TRUE(t.CarregaDocumento(2, QStringLiteral("FT")));
@@ -302,8 +306,7 @@ TEST_P(TipoDocumentoCarga, AttachedTextsComeFromTheAnnexRow)
     InsereTipo({{QStringLiteral("IdTipoDoc"), 1},
                 {QStringLiteral("CodTipoDoc"), QStringLiteral("FT")},
                 {QStringLiteral("TBTipoDoc"), QStringLiteral(" Garantia ")}});
-    Cls2004Numeracao t;
-    t.setadoNum(&Db());
+    Cls2004Numeracao t(Db());
     ASSERT_TRUE(t.CarregaDocumento(1));
     EXPECT_EQ(t.Notas(1), QString());
     EXPECT_EQ(t.TituloTexto(2), QStringLiteral("Garantia"));
@@ -327,8 +330,7 @@ TEST_P(TipoDocumentoCarga, AutomaticProcessingNeedsARule)
                 {QStringLiteral("TipoMovDoc"), 1},
                 {QStringLiteral("ProcDoc"), 1},
                 {QStringLiteral("PodeSerProc"), 1}});
-    Cls2004Numeracao t;
-    t.setadoNum(&Db());
+    Cls2004Numeracao t(Db());
     ASSERT_TRUE(t.CarregaDocumento(1));
     EXPECT_FALSE(t.PodeProcessar());
     EXPECT_FALSE(t.PodeSerProcessado());
@@ -347,8 +349,7 @@ TEST_P(TipoDocumentoCarga, UserPermissionAndDefaultWarehouse)
     // The right checked is that of the operator of the work context, not the terminal's.
     UserTarvo().setCODIGO(QStringLiteral("RUI"));
     Db().Execute(QStringLiteral("INSERT INTO UserDoc (IdTipoDoc, CodUser) VALUES (1, 'RUI')"));
-    Cls2004Numeracao t;
-    t.setadoNum(&Db());
+    Cls2004Numeracao t(Db());
     t.setContexto({QDate(), QStringLiteral("ANA"), 0});
     ASSERT_TRUE(t.CarregaDocumento(1));
     EXPECT_FALSE(t.UserDoc());
@@ -393,8 +394,7 @@ TEST_P(TipoDocumentoCarga, OlderLayoutsLoadWithoutTheirMissingGroups)
                 {QStringLiteral("ListagemTipoDoc"), 12},
                 {QStringLiteral("TpPvpTipoDoc"), 3},
                 {QStringLiteral("SAFTTipoDoc"), 1}});
-    Cls2004Numeracao t;
-    t.setadoNum(&Db());
+    Cls2004Numeracao t(Db());
     ASSERT_TRUE(t.CarregaDocumento(1));
     ASSERT_EQ(t.ListagemNumero(), 12);
 
@@ -424,7 +424,8 @@ TEST_P(TipoDocumentoCarga, OlderLayoutsLoadWithoutTheirMissingGroups)
 
 TEST_P(TipoDocumentoCarga, WithoutConnectionTheLoadFailsWithItsText)
 {
-    Cls2004Numeracao t;
+    Connection nenhuma(SemBase);
+    Cls2004Numeracao t(nenhuma);
     EXPECT_FALSE(t.CarregaDocumento(1));
     EXPECT_EQ(t.Erro(), -2);
     EXPECT_EQ(t.DescErro(), QStringLiteral("Ligação à base de dados não foi estabelecida."));
@@ -437,7 +438,8 @@ VORTA_INSTANTIATE_ENGINES(TipoDocumentoCarga);
 
 TEST(TipoDocumentoRegras, NewObjectState)
 {
-    Cls2004Numeracao t;
+    Connection nenhuma(SemBase);
+    Cls2004Numeracao t(nenhuma);
     EXPECT_EQ(t.Erro(), -1);
     EXPECT_EQ(t.DescErro(), QStringLiteral("Número não gerado"));
     EXPECT_EQ(t.CODIGO(), QStringLiteral("[n/a]"));
@@ -474,7 +476,8 @@ TEST(TipoDocumentoRegras, MaskTable)
 
 TEST(TipoDocumentoRegras, SignatureDateAndWritableFlag)
 {
-    Cls2004Numeracao t;
+    Connection nenhuma(SemBase);
+    Cls2004Numeracao t(nenhuma);
     t.setSAFTAssinarProperty(QStringLiteral("True"));
     ConfigGlobal().setDtCertificacao(QDate(2010, 6, 1));
     EXPECT_TRUE(t.SAFTAssinar(QDate(2010, 6, 1)));

@@ -242,8 +242,7 @@ TEST_P(DeferredTotalsTest, TwoRegistrationsInterleavedOnTheSameMaterialAreBothEx
             Transaction t(db);
             NumeracaoAdiada numbering(db);
             AcumuladosAdiados totals(db);
-            Cls2004Numeracao type;
-            type.setadoNum(&db);
+            Cls2004Numeracao type(db);
             type.setContexto(ContextoTrabalhoTerminal());
             ASSERT_TRUE(type.CarregaDocumento(0, QStringLiteral("CPR"))) << type.DescErro().toStdString();
             ClsAutoDocProd writer(db, ContextoTrabalhoTerminal());

@@ -89,8 +89,7 @@ protected:
     // A consumption document of a phase written on `db` as the registration writes it.
     qint32 WriteConsumption(Connection &db, qint32 productionOrder, qint32 phase)
     {
-        Cls2004Numeracao type;
-        type.setadoNum(&db);
+        Cls2004Numeracao type(db);
         type.setContexto(ContextoTrabalhoTerminal());
         EXPECT_TRUE(type.CarregaDocumento(0, QStringLiteral("CPR"))) << type.DescErro().toStdString();
         ClsAutoDocProd writer(db, ContextoTrabalhoTerminal());
@@ -235,8 +234,7 @@ TEST_P(ProductionRegistrationTest, TheDocumentsAreNumberedGapFreeInTheOrderWritt
                                                  "FROM Documento AS D INNER JOIN TipoDocumento AS T "
                                                  "ON D.IDTipoDoc = T.IdTipoDoc WHERE D.TipoDestDocumento = 4"));
          !r.IsEOF(); r.MoveNext()) {
-        Cls2004Numeracao type;
-        type.setadoNum(&Db());
+        Cls2004Numeracao type(Db());
         ASSERT_TRUE(type.CarregaDocumento(0, r.Text(QStringLiteral("CodTipoDoc"))));
         EXPECT_EQ(r.Text(QStringLiteral("TxtNumDocumento")),
                   Cls2004Numeracao::FormataNumero(qint32(r.Int(QStringLiteral("NumDocumento"))), type.FormatoDoc()));
@@ -546,8 +544,7 @@ TEST_P(ProductionRegistrationTest, ASecondRegistrationSeesTheTypeAndOrderAsChang
 
     Db().Execute(QStringLiteral("UPDATE TipoDocumento SET TipoStockDoc = 0 WHERE CodTipoDoc = 'EPR'"));
     const auto cprFormat = [&] {
-        Cls2004Numeracao cpr;
-        cpr.setadoNum(&Db());
+        Cls2004Numeracao cpr(Db());
         EXPECT_TRUE(cpr.CarregaDocumento(0, QStringLiteral("CPR")));
         return cpr.FormatoDoc();
     };
@@ -560,8 +557,7 @@ TEST_P(ProductionRegistrationTest, ASecondRegistrationSeesTheTypeAndOrderAsChang
     EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM Documento WHERE IDEntidade = ? AND NomeCliente = 'RENOMEADA'"),
                     {op2}),
               Count(QStringLiteral("SELECT COUNT(*) FROM Documento WHERE IDEntidade = ?"), {op2}));
-    Cls2004Numeracao cpr;
-    cpr.setadoNum(&Db());
+    Cls2004Numeracao cpr(Db());
     ASSERT_TRUE(cpr.CarregaDocumento(0, QStringLiteral("CPR")));
     const QStringList texts = [&] {
         QStringList t;

@@ -769,8 +769,7 @@ TEST_P(ProductionStockTest, ProductionDocumentPostsThroughTheIssue)
          "IdMoedaDocumento, CambioDocumento, JaProcDoc) VALUES (70, 7, 1, 4, 11, '2026-12-14', 1, 1, 0)");
     Exec("INSERT INTO LinhaDocumento (IdLinhaDoc, IdDocumento, NumLinhaDoc, IdProduto, RefProduto, QuantLinhaDoc, "
          "IdArmazemLinhaDoc) VALUES (701, 70, 1, 1, 'MAT', 4, 1)");
-    Cls2004Numeracao tipo;
-    tipo.setadoNum(&Db());
+    Cls2004Numeracao tipo(Db());
     ASSERT_TRUE(tipo.CarregaDocumento(7)) << tipo.DescErro().toStdString();
     clsMoveStockProducao ms(Db(), ContextoTrabalhoTerminal());
     ms.setSemControlo(true);

@@ -396,8 +396,7 @@ TEST_P(DocumentPosting, TwoTerminalsRacingForTheLastUnitsNeverTakeStockBelowZero
     const auto terminal = [&](qint32 doc) {
         Connection c(ConnectionText());
         c.Open();
-        Cls2004Numeracao t;
-        t.setadoNum(&c);
+        Cls2004Numeracao t(c);
         if (!t.CarregaDocumento(7))
             return;
         clsMoveStock ms(c, ContextoTrabalho {{}, UserTarvo().CODIGO()});
@@ -579,8 +578,7 @@ TEST_P(DocumentPosting, ALineMadeFromMoreOriginDocumentsThanOneSliceClosesThemAl
 TEST_P(DocumentPosting, AnOperatorWithoutACodeIsStampedAsAnEmptyText)
 {
     const auto posta = [&](qint32 doc, qint32 tipo, qint16 entidade) {
-        Cls2004Numeracao t;
-        t.setadoNum(&Db());
+        Cls2004Numeracao t(Db());
         EXPECT_TRUE(t.CarregaDocumento(tipo)) << t.DescErro().toStdString();
         clsMoveStock ms(Db(), ContextoTrabalho {});
         clsProcessa p;

@@ -185,8 +185,7 @@ ContextoTrabalho PostingPlant::Operador()
 bool PostingPlant::Posta(qint32 doc, qint32 tipo, qint16 entidade, clsMoveStock *ms, clsProcessa *proc, Connection *db)
 {
     Connection &c = db != nullptr ? *db : Db();
-    Cls2004Numeracao t;
-    t.setadoNum(&c);
+    Cls2004Numeracao t(c);
     EXPECT_TRUE(t.CarregaDocumento(tipo)) << t.DescErro().toStdString();
     std::unique_ptr<clsMoveStock> proprio;
     if (ms == nullptr) {
@@ -220,8 +219,7 @@ void PostingPlant::EncomendaReservada()
 
 void PostingPlant::Descreve(clsMoveStock &ms, qint32 doc, qint32 tipo, qint16 entidade, qint32 linha)
 {
-    Cls2004Numeracao t;
-    t.setadoNum(&Db());
+    Cls2004Numeracao t(Db());
     EXPECT_TRUE(t.CarregaDocumento(tipo)) << t.DescErro().toStdString();
     ms.setActExi(t.ActExi());
     ms.setActQt(t.ActQuantidade());

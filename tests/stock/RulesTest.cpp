@@ -201,8 +201,7 @@ TEST_P(Rules, TheBatchMovementsOfADocumentFollowItsStationeryLinesOnly)
     Documento(100, 7, 5);
     Linha(100, LinhaDoc {.qt = 4, .valor = 16, .lote = 77});
     Linha(100, LinhaDoc {.id = 1001, .num = 2, .produto = 2, .ref = QStringLiteral("P2"), .qt = 1, .lote = 77});
-    Cls2004Numeracao tipo;
-    tipo.setadoNum(&Db());
+    Cls2004Numeracao tipo(Db());
     ASSERT_TRUE(tipo.CarregaDocumento(7));
     clsMoveStock ms(Db(), Operador());
     clsProcessa origens;

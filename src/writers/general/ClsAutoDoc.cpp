@@ -38,11 +38,10 @@ qint16 inteiro(const Recordset &r, const QString &coluna)
 
 ClsAutoDoc::ClsAutoDoc(Connection &db, const ContextoTrabalho &contexto)
     : CabecalhoAutoDoc(db)
-    , m_doc(std::make_unique<Cls2004Numeracao>())
+    , m_doc(std::make_unique<Cls2004Numeracao>(db))
     , m_stock(clsMoveStock::Novo(db, contexto))
     , m_Contexto(contexto)
 {
-    m_doc->setadoNum(&db);
     m_moeda.setmAdoCn(&db);
     // A new writer holds no entity record yet.
     m_EntidadeID = QStringLiteral("0");

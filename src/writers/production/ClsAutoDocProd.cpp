@@ -24,7 +24,7 @@ using namespace AutoDocProd;
 
 ClsAutoDocProd::ClsAutoDocProd(Connection &db, const ContextoTrabalho &contexto)
     : CabecalhoAutoDoc(db)
-    , m_numeracaoPropria(std::make_unique<Cls2004Numeracao>())
+    , m_numeracaoPropria(std::make_unique<Cls2004Numeracao>(db))
     , m_stock(clsMoveStock::Novo(db, contexto))
     , m_Contexto(contexto)
 {

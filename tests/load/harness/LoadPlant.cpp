@@ -179,8 +179,7 @@ QList<qint32> LoadPlant::Materials(Connection &db)
 bool LoadPlant::Receive(Connection &db, qint32 productId, Currency qt, Currency price, QString &message)
 {
     const ContextoTrabalho context = ContextoTrabalhoTerminal();
-    Cls2004Numeracao type;
-    type.setadoNum(&db);
+    Cls2004Numeracao type(db);
     type.setContexto(context);
     if (!type.CarregaDocumento(0, QString::fromLatin1(Compra)) || !type.CarregaNovoNumero()) {
         message = type.DescErro();

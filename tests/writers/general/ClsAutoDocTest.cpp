@@ -330,8 +330,7 @@ TEST_P(AutoDoc, AnEntityFilterOfTheTypeIsCheckedOnEveryEntityTable)
         SCOPED_TRACE(c.nome);
         Db().Execute(QStringLiteral("UPDATE TipoDocumento SET FiltroSQLDoc = ? WHERE IdTipoDoc = ?"),
                      {QString::fromUtf8(c.filtro), c.tipo});
-        Cls2004Numeracao t;
-        t.setadoNum(&Db());
+        Cls2004Numeracao t(Db());
         ASSERT_TRUE(t.CarregaDocumento(c.tipo)) << qPrintable(t.DescErro());
         EXPECT_TRUE(t.EntidadeValida(c.dentro));
         EXPECT_FALSE(t.EntidadeValida(c.fora));

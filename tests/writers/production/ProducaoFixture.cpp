@@ -77,8 +77,7 @@ void ProducaoDocTest::TearDown()
 
 std::unique_ptr<Cls2004Numeracao> ProducaoDocTest::Tipo(const QString &codigo)
 {
-    auto t = std::make_unique<Cls2004Numeracao>();
-    t->setadoNum(&Db());
+    auto t = std::make_unique<Cls2004Numeracao>(Db());
     t->CarregaDocumento(0, codigo);
     return t;
 }
