@@ -212,7 +212,7 @@ QString clsCfgVorta::GetSQLLista() const
 
 // --- Work stations --------------------------------------------------------------------------
 
-bool clsCfgVorta::LoadDadosPontos()
+bool clsCfgVorta::LoadDadosPontos(Connection &adoCn)
 {
     const QStringList codigos = LoadLista();
     m_posto = 0;
@@ -220,7 +220,7 @@ bool clsCfgVorta::LoadDadosPontos()
 
     bool resultado = false;
     try {
-        if (!m_adoCn || !m_adoCn->IsOpen())
+        if (!adoCn.IsOpen())
             throw DbError(QStringLiteral("The connection is closed."));
         // The codes are bound, never pasted (a code ending in a backslash widened the list on
         // a PostgreSQL server without standard strings), in slices so that no statement grows
@@ -235,7 +235,7 @@ bool clsCfgVorta::LoadDadosPontos()
                                                " WHERE ") +
                 MotorSQL.InNoCase(QStringLiteral("W.CodWPT"), int(lote.size())) +
                 QStringLiteral(" AND W.ActivoWPT = 1");
-            Recordset rs = m_adoCn->Query(sql, QVariantList(lote.cbegin(), lote.cend()));
+            Recordset rs = adoCn.Query(sql, QVariantList(lote.cbegin(), lote.cend()));
             for (; !rs.IsEOF(); rs.MoveNext()) {
                 PostoTrabalho p;
                 p.id = static_cast<qint32>(rs.Int(QStringLiteral("IdWPT")));
@@ -267,14 +267,14 @@ bool clsCfgVorta::LoadDadosPontos()
         return false;
     }
     if (resultado && m_expedicao)
-        resultado = LoadExpedicaoID();
+        resultado = LoadExpedicaoID(adoCn);
     return resultado;
 }
 
-bool clsCfgVorta::LoadExpedicaoID()
+bool clsCfgVorta::LoadExpedicaoID(Connection &adoCn)
 {
     try {
-        if (!m_adoCn || !m_adoCn->IsOpen())
+        if (!adoCn.IsOpen())
             throw DbError(QStringLiteral("The connection is closed."));
         const QString sql = QStringLiteral("SELECT W.IdWPT, W.CodWPT, W.DescWPT, W.TipoWPT, "
                                            " W.IdAssWPT, W.FinalWPT "
@@ -282,7 +282,7 @@ bool clsCfgVorta::LoadExpedicaoID()
                                            " WHERE ") +
             MotorSQL.EqualsNoCase(QStringLiteral("W.CodWPT"), QStringLiteral("?")) +
             QStringLiteral(" AND W.ActivoWPT = 1 ");
-        const Recordset rs = m_adoCn->Query(sql, {TextoComoGravado(m_embalagemPosto)});
+        const Recordset rs = adoCn.Query(sql, {TextoComoGravado(m_embalagemPosto)});
         if (rs.IsEOF()) {
             m_embalagemPostoID = 0;
             m_embalagemPostoTipo = 0;

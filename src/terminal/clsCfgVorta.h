@@ -110,19 +110,19 @@ public:
     // (LotesPostos) instead.
     QString GetSQLLista() const;
 
-    // The connection the loaders use; not owned, never opened or closed here.
-    Connection *AdoCn() const { return m_adoCn; }
-    void setAdoCn(Connection *cn) { m_adoCn = cn; }
+    // The configuration is read from its file before the database is known (and when it
+    // cannot be reached), so the object keeps no connection: the two station loaders take
+    // the one they read, never opened or closed here. A closed one is reported as a failure.
 
     // Loads the active stations whose codes the object holds, once each, in code order,
     // each with its associated (twin) station. True when at least one was found and, on a
     // shipping terminal, the packing station was found too. Errors: the error box
     // "CARREGAR INFORMAÇÃO DOS POSTOS" and false.
-    bool LoadDadosPontos();
+    bool LoadDadosPontos(Connection &adoCn);
     // Looks up the packing station EmbalagemPosto among the active stations. Not found:
     // its id and type become 0, Expedicao false, result false. Errors: the error box
     // "CARREGAR POSTO EXPEDIÇÃO", false, nothing changed.
-    bool LoadExpedicaoID();
+    bool LoadExpedicaoID(Connection &adoCn);
 
     qint16 NumLocais() const { return static_cast<qint16>(m_postos.size()); }
     // The selected station, 1 to NumLocais (0 selects the empty entry).
@@ -267,7 +267,6 @@ private:
     qint16 m_posto = 0;
     qint32 m_embalagemPostoID = 0;
     qint16 m_embalagemPostoTipo = 0;
-    Connection *m_adoCn = nullptr;
 
     // Hand-over fields
     qint16 m_statusSaida = 1;

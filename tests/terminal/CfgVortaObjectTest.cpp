@@ -23,7 +23,6 @@ TEST(CfgVortaObject, NewObjectHoldsTheDefaults)
     EXPECT_EQ(c.TamanhoEC(), 0);
     EXPECT_EQ(c.ListagemEC(1), 0);
     EXPECT_EQ(c.GetWPT(1), QString());
-    EXPECT_EQ(c.AdoCn(), nullptr);
     EXPECT_FALSE(c.DataInferior().isValid());
 }
 

@@ -318,8 +318,7 @@ protected:
                      {QStringLiteral("P1"), QStringLiteral("Posto"), tipo, twin});
         clsCfgVorta &cfg = NovaCfgVorta();
         cfg.PutWPT(QStringLiteral("P1"));
-        cfg.setAdoCn(&Db());
-        ASSERT_TRUE(cfg.LoadDadosPontos());
+        ASSERT_TRUE(cfg.LoadDadosPontos(Db()));
         cfg.setPosto(1);
         ASSERT_EQ(cfg.Tipo(), tipo);
         cfg.setExpedicao(expedicao);

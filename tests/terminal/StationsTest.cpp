@@ -38,7 +38,6 @@ protected:
         clsCfgVorta c;
         for (const QString &code : codes)
             c.PutWPT(code);
-        c.setAdoCn(&Db());
         return c;
     }
 };
@@ -51,7 +50,7 @@ TEST_P(Stations, ActiveStationsNamedInTheFileLoadOnceInCodeOrder)
     add(QStringLiteral("D"), 0); // active, but not this terminal's
     clsCfgVorta c = cfgWith({QStringLiteral("B"), QStringLiteral("A"), QStringLiteral("C"), QStringLiteral("A")});
     ScriptedPrompter prompter;
-    EXPECT_TRUE(c.LoadDadosPontos());
+    EXPECT_TRUE(c.LoadDadosPontos(Db()));
     EXPECT_EQ(c.NumLocais(), 2);
     EXPECT_EQ(c.LoadLista(), (QStringList {"A", "C"}));
     EXPECT_EQ(c.Posto(), 1);
@@ -63,7 +62,7 @@ TEST_P(Stations, CodesMatchWithoutRegardToCaseAndTrimmed)
 {
     add(QStringLiteral("CORTE"), 0);
     clsCfgVorta c = cfgWith({QStringLiteral("corte")});
-    EXPECT_TRUE(c.LoadDadosPontos());
+    EXPECT_TRUE(c.LoadDadosPontos(Db()));
     EXPECT_EQ(c.CODIGO(), QStringLiteral("CORTE"));
 }
 
@@ -72,7 +71,7 @@ TEST_P(Stations, NoCodesLoadNothing)
     add(QStringLiteral("A"), 1);
     clsCfgVorta c = cfgWith({});
     EXPECT_TRUE(c.GetSQLLista() == QStringLiteral("('')"));
-    EXPECT_FALSE(c.LoadDadosPontos());
+    EXPECT_FALSE(c.LoadDadosPontos(Db()));
     EXPECT_EQ(c.Posto(), 0);
     EXPECT_EQ(c.CODIGO(), QString());
     EXPECT_EQ(c.Titulo(), QStringLiteral(" - "));
@@ -84,7 +83,7 @@ TEST_P(Stations, TwinModeAnswersForTheAssociatedStation)
     const qint32 z = add(QStringLiteral("Z"), 0, true, false, QStringLiteral("Têmpera - Peças"));
     pair(a, z);
     clsCfgVorta c = cfgWith({QStringLiteral("A")});
-    ASSERT_TRUE(c.LoadDadosPontos());
+    ASSERT_TRUE(c.LoadDadosPontos(Db()));
 
     EXPECT_EQ(c.Tipo(), 2);
     EXPECT_EQ(c.ID(), a);
@@ -107,7 +106,7 @@ TEST_P(Stations, StationWithoutTwin)
 {
     add(QStringLiteral("A"), 3);
     clsCfgVorta c = cfgWith({QStringLiteral("A")});
-    ASSERT_TRUE(c.LoadDadosPontos());
+    ASSERT_TRUE(c.LoadDadosPontos(Db()));
     EXPECT_EQ(c.IdAss(), 0);
     c.setGemeo(true);
     EXPECT_EQ(c.CODIGO(), QString());
@@ -133,7 +132,7 @@ TEST_P(Stations, PackingStationOfAShippingTerminal)
         c.setExpedicao(true);
         c.setEmbalagemPosto(QString::fromUtf8(k.packing));
         c.setEmbalagemPostoID(77);
-        EXPECT_EQ(c.LoadDadosPontos(), k.found);
+        EXPECT_EQ(c.LoadDadosPontos(Db()), k.found);
         EXPECT_EQ(c.NumLocais(), 1); // the stations loaded either way
         EXPECT_EQ(c.Expedicao(), k.found);
         EXPECT_EQ(c.EmbalagemPostoID(), k.found ? emb : 0);
@@ -147,7 +146,7 @@ TEST_P(Stations, OrdinaryTerminalDoesNotLookForThePackingStation)
     clsCfgVorta c = cfgWith({QStringLiteral("A")});
     c.setEmbalagemPosto(QStringLiteral("NOPE"));
     c.setEmbalagemPostoID(5);
-    EXPECT_TRUE(c.LoadDadosPontos());
+    EXPECT_TRUE(c.LoadDadosPontos(Db()));
     EXPECT_EQ(c.EmbalagemPostoID(), 5);
 }
 
@@ -156,7 +155,7 @@ TEST_P(Stations, ApostropheInACodeIsSentAsAnAcuteAccent)
     add(QStringLiteral("O´K"), 0);
     add(QStringLiteral("X"), 0);
     clsCfgVorta c = cfgWith({QStringLiteral("O'K"), QStringLiteral("') OR 1=1 --")});
-    EXPECT_TRUE(c.LoadDadosPontos());
+    EXPECT_TRUE(c.LoadDadosPontos(Db()));
     EXPECT_EQ(c.LoadLista(), (QStringList {QStringLiteral("O´K")}));
 }
 
@@ -168,9 +167,8 @@ TEST_P(Stations, CodesAreBoundAndThousandsOfThemLoad)
     add(QStringLiteral("OFF"), 1, false);
     const std::unique_ptr<Connection> db = OpenWithBackslashEscapes();
     clsCfgVorta hostile = cfgWith({QStringLiteral("Z\\"), QStringLiteral(" OR 1=1 OR W.CodWPT <> ")});
-    hostile.setAdoCn(db.get());
     ScriptedPrompter prompter;
-    EXPECT_FALSE(hostile.LoadDadosPontos());
+    EXPECT_FALSE(hostile.LoadDadosPontos(*db));
     EXPECT_EQ(hostile.NumLocais(), 0);
 
     QStringList many;
@@ -178,8 +176,7 @@ TEST_P(Stations, CodesAreBoundAndThousandsOfThemLoad)
         many << QStringLiteral("N%1").arg(i);
     many << QStringLiteral("a");
     clsCfgVorta c = cfgWith(many);
-    c.setAdoCn(db.get());
-    EXPECT_TRUE(c.LoadDadosPontos());
+    EXPECT_TRUE(c.LoadDadosPontos(*db));
     EXPECT_EQ(c.LoadLista(), (QStringList {QStringLiteral("A")}));
     EXPECT_TRUE(prompter.asked.isEmpty());
 }
@@ -190,18 +187,18 @@ TEST_P(Stations, FailuresAreReportedAndAnswerFalse)
     ScriptedPrompter prompter;
 
     clsCfgVorta noConnection = cfgWith({QStringLiteral("A")});
-    noConnection.setAdoCn(nullptr);
-    EXPECT_FALSE(noConnection.LoadDadosPontos());
+    Connection closed(QStringLiteral("Driver=SQLite3;Database=/nonexistent/plant.db"));
+    EXPECT_FALSE(noConnection.LoadDadosPontos(closed));
     EXPECT_EQ(noConnection.Posto(), 0);
 
     clsCfgVorta packing = cfgWith({QStringLiteral("A")});
     packing.setExpedicao(true);
     packing.setEmbalagemPostoID(9);
     Db().Execute(QStringLiteral("DROP TABLE WorkPT"));
-    EXPECT_FALSE(packing.LoadExpedicaoID());
+    EXPECT_FALSE(packing.LoadExpedicaoID(Db()));
     EXPECT_TRUE(packing.Expedicao()); // left as it was
     EXPECT_EQ(packing.EmbalagemPostoID(), 9);
-    EXPECT_FALSE(packing.LoadDadosPontos());
+    EXPECT_FALSE(packing.LoadDadosPontos(Db()));
 
     EXPECT_EQ(
         prompter.Messages(),
@@ -220,8 +217,7 @@ TEST_P(Stations, DemoPlantLoadsThroughTheTerminalsOwnFile)
     clsCfgVorta c;
     ASSERT_TRUE(c.LoadCfgRecolha(Folder()));
     EXPECT_EQ(c.NumeroPosto(), 1);
-    c.setAdoCn(&Db());
-    ASSERT_TRUE(c.LoadDadosPontos());
+    ASSERT_TRUE(c.LoadDadosPontos(Db()));
     EXPECT_TRUE(prompter.asked.isEmpty());
     // The shipping station is not among the main terminal's stations.
     EXPECT_EQ(c.LoadLista(), (QStringList {"CORTE", "EMBAL", "MONT", "TEMP"}));
@@ -240,7 +236,7 @@ TEST_P(Stations, DemoPlantLoadsThroughTheTerminalsOwnFile)
     EXPECT_EQ(types, (QList<int> {0, 1, 2, 3}));
 
     EXPECT_EQ(c.EmbalagemPosto(), QStringLiteral("EMBAL"));
-    EXPECT_TRUE(c.LoadExpedicaoID());
+    EXPECT_TRUE(c.LoadExpedicaoID(Db()));
     EXPECT_NE(c.EmbalagemPostoID(), 0);
 }
 

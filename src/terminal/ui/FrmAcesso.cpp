@@ -363,9 +363,8 @@ void FrmAcesso::IniciaAcesso()
 {
     clsCfgVorta &cfg = CfgVorta();
     if (LigaServidor(m_cn)) {
-        cfg.setAdoCn(m_cn.get());
         cfg.LoadCfgRecolha();
-        cfg.LoadDadosPontos();
+        cfg.LoadDadosPontos(*m_cn);
         CarregaUtilizadores();
     } else {
         cfg.LoadCfgRecolha();
@@ -393,7 +392,6 @@ void FrmAcesso::CarregaUtilizadores()
             SairParaReiniciar();
         return;
     }
-    CfgVorta().setAdoCn(m_cn.get());
     try {
         // Only code and name reach the screen: passwords, levels, seals and rights stay in
         // the database.
@@ -572,7 +570,6 @@ bool FrmAcesso::ValidaUtilizador(bool testaPostos)
                 SairParaReiniciar();
             return false;
         }
-        CfgVorta().setAdoCn(m_cn.get());
     }
     ResultadoLogin r;
     try {
@@ -631,7 +628,6 @@ void FrmAcesso::FechaAcesso()
 {
     FechaLigacao(m_cn);
     m_cn.reset();
-    CfgVorta().setAdoCn(nullptr);
     Responde(CfgVorta().StatusSaida());
 }
 

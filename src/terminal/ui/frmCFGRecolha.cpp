@@ -879,8 +879,14 @@ void frmCFGRecolha::Aplicar()
 
     // Both report their own failures; the dialog closes all the same.
     m_cfg.EscreverCFgRecolha();
-    m_cfg.setAdoCn(AdoCn);
-    m_cfg.LoadDadosPontos();
+    if (AdoCn) {
+        m_cfg.LoadDadosPontos(*AdoCn);
+    } else {
+        // Without the caller's connection the reload fails as on a closed one: the stations
+        // are emptied and the error box says so.
+        Connection semLigacao {QString()};
+        m_cfg.LoadDadosPontos(semLigacao);
+    }
 
     Aplicado = true;
     hide();

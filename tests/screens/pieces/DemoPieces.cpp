@@ -67,8 +67,7 @@ void DemoPiecesTest::ChooseStation(const char *code)
 {
     clsCfgVorta &cfg = NovaCfgVorta();
     cfg.PutWPT(QString::fromLatin1(code));
-    cfg.setAdoCn(&Db());
-    ASSERT_TRUE(cfg.LoadDadosPontos());
+    ASSERT_TRUE(cfg.LoadDadosPontos(Db()));
     cfg.setPosto(1);
 }
 

@@ -135,8 +135,7 @@ protected:
     {
         NovaCfgVorta();
         CfgVorta().LoadCfgRecolha(Folder());
-        CfgVorta().setAdoCn(&Db());
-        CfgVorta().LoadDadosPontos();
+        CfgVorta().LoadDadosPontos(Db());
         QString message;
         ASSERT_EQ(ValidaLogin(Db(), code, QStringLiteral("1234"), true, CfgVorta().LoadLista(), UserTarvo(), message),
                   ResultadoLogin::Aceite);

@@ -99,8 +99,7 @@ protected:
         seed.AddMapaDT(3);
         ASSERT_TRUE(seed.EscreverCFgRecolha());
         cfg.LoadCfgRecolha();
-        cfg.setAdoCn(&Db());
-        cfg.LoadDadosPontos();
+        cfg.LoadDadosPontos(Db());
         fileBefore = ReadFile(clsCfgVorta::CaminhoFicheiro());
         ASSERT_FALSE(fileBefore.isEmpty());
     }

@@ -66,8 +66,7 @@ protected:
         cfg.SaveLista({QStringLiteral("CORTE"), QStringLiteral("EMBAL")});
         cfg.setMostraGrupo(true);
         cfg.setDiasVisiveis(10);
-        cfg.setAdoCn(&Db());
-        ASSERT_TRUE(cfg.LoadDadosPontos());
+        ASSERT_TRUE(cfg.LoadDadosPontos(Db()));
         cfg.setPosto(1);
         cfg.setGemeo(false);
         cfg.setDocID(-1);
@@ -77,7 +76,6 @@ protected:
     {
         RegistaEcra(WorkScreen::frmListaPecaPeca, {});
         RegistaEcra(WorkScreen::frmListaPecaPos, {});
-        CfgVorta().setAdoCn(nullptr);
         CfgVorta().setGemeo(false);
         CfgVorta().setJuntaPostoLinha(false);
         CfgVorta().setMapaEncomenda(0);

@@ -67,8 +67,7 @@ protected:
     {
         clsCfgVorta &cfg = CfgVorta();
         cfg.SaveLista({codigo});
-        cfg.setAdoCn(&Db());
-        ASSERT_TRUE(cfg.LoadDadosPontos());
+        ASSERT_TRUE(cfg.LoadDadosPontos(Db()));
         cfg.setPosto(1);
         cfg.setTempoRefresh(1);
         cfg.setDocID(-1);

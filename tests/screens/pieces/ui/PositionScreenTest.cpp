@@ -70,8 +70,7 @@ protected:
         clsCfgVorta &cfg = NovaCfgVorta();
         cfg.setNumeroPosto(7);
         cfg.SaveLista({station});
-        cfg.setAdoCn(&Db());
-        ASSERT_TRUE(cfg.LoadDadosPontos());
+        ASSERT_TRUE(cfg.LoadDadosPontos(Db()));
         cfg.setPosto(1);
         cfg.setDocID(enc1);
         cfg.setDocNumero(QStringLiteral("000001"));

@@ -57,10 +57,9 @@ protected:
         cfg.SaveLista({QStringLiteral("EXPED")});
         cfg.setExpedicao(true);
         cfg.setEmbalagemPosto(QStringLiteral("EMBAL"));
-        cfg.setAdoCn(&Db());
-        ASSERT_TRUE(cfg.LoadDadosPontos());
+        ASSERT_TRUE(cfg.LoadDadosPontos(Db()));
         cfg.setPosto(1);
-        ASSERT_TRUE(cfg.LoadExpedicaoID());
+        ASSERT_TRUE(cfg.LoadExpedicaoID(Db()));
     }
     void TearDown() override
     {
