@@ -8,7 +8,7 @@ void RegistaEcrasPecaPos()
 {
     RegistaEcra(WorkScreen::frmListaPecaPos, [] {
         auto screen = std::make_unique<frmListaPecaPos>();
-        // Carregar throws when the connection will not open; the main loop then starts over.
+        // A connection that will not open throws out of Carregar: the main loop starts over.
         screen->Carregar();
         return DialogScreen::Of(screen.release());
     });

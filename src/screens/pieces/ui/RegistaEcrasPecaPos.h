@@ -1,6 +1,5 @@
 #pragma once
 
-// Registers the position work screen with the terminal's screen factory. Called once at
-// start-up, before the main loop: the terminal
-// itself does not link the screen libraries, so it cannot make the screen on its own.
+// Gives the terminal's screen factory the position work screen. The terminal does not link
+// the screen libraries, so the program's main() calls this once, before the main loop starts.
 void RegistaEcrasPecaPos();
