@@ -14,6 +14,7 @@
 #include "export/ui/frm07OCX.h"
 #include "gridviews/report/ui/frm2004ArPreview.h"
 #include "gridviews/GridViewsSchema.h"
+#include "listings/ui/frm2004ListaPreview.h"
 #include "mail/ListasEnderecos.h"
 #include "mail/ProgramaCorreio.h"
 #include "platform/grid/GridView.h"
@@ -39,6 +40,7 @@
 #include <QMap>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QSettings>
 #include <QTest>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -472,6 +474,34 @@ TEST(PortugueseDialogs, TheExportsAndThePreviewsDialogsShowNoEnglishWord)
         EXPECT_EQ(prompter.Count(QStringLiteral("AskPrint")), 1) << key << ": a touch dialog of ours";
     }
     EXPECT_EQ(EnglishWords(prompter.texts + prompter.Messages()), QStringList {});
+    ProgramFolder::SetPath({});
+}
+
+// The folders an administrator allows reach the export check from the settings file, under
+// the key the administration page names; a folder not listed stays refused.
+TEST(ExportSettings, TheAllowedFoldersOfTheSettingsFileAreWhereExportsMayGo)
+{
+    QTemporaryDir dir, config, stick, other;
+    ProgramFolder::SetPath(dir.path());
+    ASSERT_TRUE(CriaPastaExportacao());
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, config.path());
+    const QString organisation = QCoreApplication::organizationName();
+    const QString application = QCoreApplication::applicationName();
+    QCoreApplication::setOrganizationName(QStringLiteral("Marovell"));
+    QCoreApplication::setApplicationName(QStringLiteral("vorta"));
+    QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Marovell"), QStringLiteral("vorta"))
+        .setValue(QStringLiteral("Export/AllowedFolders"), QStringList {stick.path()});
+
+    frm07Export::Instalar();
+    EXPECT_TRUE(DestinoExportacaoPermitido(QDir(stick.path()).filePath(QStringLiteral("mapa.pdf"))));
+    EXPECT_TRUE(PastasDeExportacao().contains(stick.path()));
+    EXPECT_FALSE(DestinoExportacaoPermitido(QDir(other.path()).filePath(QStringLiteral("mapa.pdf"))));
+
+    PoliticaExportacao::Define({});
+    frm2004ArPreview::DefineExportador({});
+    frm2004ListaPreview::DefineExportador({});
+    QCoreApplication::setOrganizationName(organisation);
+    QCoreApplication::setApplicationName(application);
     ProgramFolder::SetPath({});
 }
 
