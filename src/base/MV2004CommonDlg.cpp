@@ -2,6 +2,7 @@
 
 #include "DestinoExportacao.h"
 #include "MV2004RotinasBaseFicheiros.h"
+#include "MV2004RotinasBaseMensagens.h"
 #include "Prompter.h"
 
 #include "platform/system/ProgramFolder.h"
@@ -147,7 +148,9 @@ bool GravaFicheiroCFS(QString &path, QWidget *owner)
     qint32 index = 1;
     qint32 flags = 0;
     request.FileName = path;
-    if (!PreparaEscolhaExportacao(request)) {
+    // Without its export folder there is nowhere the file may go: say why, not a silent cancel.
+    if (QString porque; !PreparaEscolhaExportacao(request, &porque)) {
+        MostraErro(QStringLiteral("FALHA AO EXPORTAR CONFIGURAÇÃO"), 0, 0, porque);
         path.clear();
         return false;
     }

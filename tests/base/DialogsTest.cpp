@@ -5,6 +5,7 @@
 #include "platform/system/ProgramFolder.h"
 #include "platform/system/RuntimeError.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -130,6 +131,27 @@ TEST(FileDialogs, CfsDialogsCutTheExtension)
     prompter.fileAnswers.push_back(Chosen(QStringLiteral("/dados/semext")));
     path.clear();
     EXPECT_FALSE(GravaFicheiroCFS(path, nullptr));
+    ProgramFolder::SetPath({});
+}
+
+TEST(FileDialogs, ACfsExportWithoutItsExportFolderSaysWhyAndAsksNothing)
+{
+    QTemporaryDir home;
+    ProgramFolder::SetPath(home.path());
+    // A file where the export folder should be: the folder cannot be made.
+    QFile blocker(home.filePath(QStringLiteral("Exportacao")));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    FilePrompter prompter;
+    prompter.errorBoxAnswers.push_back(false);
+    QString path = QStringLiteral("vista1");
+    EXPECT_FALSE(GravaFicheiroCFS(path, nullptr));
+    EXPECT_TRUE(path.isEmpty());
+    EXPECT_EQ(prompter.Count(QStringLiteral("AskFile")), 0);
+    ASSERT_EQ(prompter.Count(QStringLiteral("ErrorBox")), 1);
+    EXPECT_EQ(prompter.asked.first().message, QStringLiteral("FALHA AO EXPORTAR CONFIGURAÇÃO"));
+    EXPECT_TRUE(prompter.asked.first().detail.contains(QStringLiteral("Exportacao")))
+        << prompter.asked.first().detail.toStdString();
     ProgramFolder::SetPath({});
 }
 
