@@ -9,7 +9,6 @@
 #include "documents/LeiturasRegisto.h"
 #include "documents/NumeracaoAdiada.h"
 #include "platform/db/Connection.h"
-#include "platform/db/DbError.h"
 #include "platform/system/Clock.h"
 #include "stock/clsMoveStock.h"
 #include "stock/clsProcessa.h"
@@ -76,8 +75,6 @@ bool ClsAutoDocProd::GeraDocumentoProducao(Cls2004Numeracao &myDoc, qint32 IdOrd
         clsProcessa processados;
         m_doc = &myDoc;
         const qint32 idTipoDoc = myDoc.IdTipoDoc();
-        if (m_AdoCn == nullptr)
-            throw DbError(QStringLiteral("No connection"));
 
         // Within a registration the order is read once: what is taken from it here, its code
         // and description, no registration writes.
