@@ -331,8 +331,10 @@ QString cls2004ListaFazSQL::RetiraComandosSQL(const QString &script) const
         inicio = pos = fecha + 2;
     }
     QString final = t.mid(inicio);
+    // The filter goes in held like a value, so that giving the values back leaves it as the
+    // caller wrote it.
     if (ListaParametros)
-        final.replace(QLatin1String("[$$]"), ListaParametros->SQLFiltro());
+        final.replace(QLatin1String("[$$]"), ValorNoScript(ListaParametros->SQLFiltro()));
     final.replace(QLatin1String("[$$]"), QLatin1String("1=0"));
     return ParaServidor(final);
 }

@@ -218,6 +218,19 @@ TEST(FinalSelect, WithoutAListTheFilterIsClosed)
     EXPECT_EQ(f.RetiraComandosSQL(QStringLiteral("SELECT 1 WHERE [$$]")), QStringLiteral("SELECT 1 WHERE A = 1"));
 }
 
+TEST(FinalSelect, TheFilterReachesTheServerAsTheCallerWroteIt)
+{
+    // The filter is no value of the script: a text of it that looks like a value's stand-ins
+    // (private-use characters an ERP field may hold) is not read back as "#", "*" or "[".
+    cls2004ListaFazSQL f(contexto());
+    Cls2004ListaParSql p;
+    const QString filtro =
+        QStringLiteral("A = '") + QChar(0xE000) + QChar(0xE001) + QChar(0xE000) + QChar(0xE003) + QStringLiteral("'");
+    p.setSQLFiltro(filtro);
+    f.ListaParametros = &p;
+    EXPECT_EQ(f.RetiraComandosSQL(QStringLiteral("SELECT 1 WHERE [$$]")), QStringLiteral("SELECT 1 WHERE ") + filtro);
+}
+
 TEST(Commands, AreCountedWhenComplete)
 {
     EXPECT_EQ(cls2004ListaFazSQL::ContaComandos(QStringLiteral("SELECT 1")), 0);
