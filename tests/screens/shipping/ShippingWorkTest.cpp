@@ -198,6 +198,7 @@ TEST_P(ShippingWork, PackingIsNotTakenBackBelowWhatWasShipped)
     ASSERT_EQ(State(7, "COM4G", embal), "2/2");
     ASSERT_EQ(State(7, "COM4G", exped), "2/2");
     const QString before = Snapshot();
+    const QString figures = Figures(7);
     QString message;
     EXPECT_EQ(Reverse(History(7, "COM4G", embal), message), HistoricoPecas::Resultado::Recusado);
     EXPECT_EQ(message, ClsProdItens::TextoJaExpedido());
@@ -230,6 +231,7 @@ TEST_P(ShippingWork, PackingIsNotTakenBackBelowWhatWasShipped)
     EXPECT_EQ(State(7, "COM4G", exped), "2/2");
     EXPECT_EQ(State(7, "ROUP2P", embal), "2/1");
     EXPECT_EQ(State(7, "ROUP2P", exped), "0/0");
+    EXPECT_EQ(Figures(7), figures);
     // Packed again, shipped again: taking the packing back is refused again.
     EXPECT_EQ(Reverse(History(7, "COM4G", embal), message), HistoricoPecas::Resultado::Recusado);
 }
