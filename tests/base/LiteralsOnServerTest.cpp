@@ -1,6 +1,11 @@
 #include "EngineFixture.h"
+#include "TestPace.h"
 
 #include "base/MV2004RotinasBase.h"
+#include "platform/db/DbError.h"
+
+#include <QDeadlineTimer>
+#include <QThread>
 
 #include <memory>
 
@@ -51,6 +56,26 @@ TEST_P(LiteralsOnServer, ATextIsItsTextWhateverTheServerReadsInLiterals)
         ASSERT_EQ(rs.RecordCount(), 1);
         EXPECT_EQ(rs.Text(QStringLiteral("Nome")), QStringLiteral("x\\"));
     }
+}
+
+// The setting belongs to each session, not to the connection object: a session the server
+// ended comes back, on the next statement, reading literals the standard way again.
+TEST_P(LiteralsOnServer, ASessionOpenedAgainAfterTheServerEndedItReadsLiteralsTheStandardWay)
+{
+    if (Engine() != TestEngine::PostgreSQL)
+        GTEST_SKIP() << "only a server ends a session";
+    const std::unique_ptr<Connection> escapes = OpenWithBackslashEscapes();
+    const QString literal = QStringLiteral("SELECT ") + TextoSQL(QStringLiteral("x\\"));
+    EXPECT_EQ(escapes->Scalar(literal).toString(), QStringLiteral("x\\"));
+    const int pid = escapes->Scalar(QStringLiteral("SELECT pg_backend_pid()")).toInt();
+    ASSERT_TRUE(Db().Scalar(QStringLiteral("SELECT pg_terminate_backend(?)"), {pid}).toBool());
+    for (const QDeadlineTimer ended(PacedMs(5000)); !ended.hasExpired() &&
+         Db().Scalar(QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE pid = ?"), {pid}).toInt() > 0;)
+        QThread::msleep(10);
+    EXPECT_THROW(escapes->Execute(QStringLiteral("SELECT 1")), DbError);
+    EXPECT_EQ(escapes->Scalar(literal).toString(), QStringLiteral("x\\"));
+    EXPECT_EQ(escapes->Scalar(QStringLiteral("SHOW standard_conforming_strings")).toString(), QStringLiteral("on"));
+    EXPECT_NE(escapes->Scalar(QStringLiteral("SELECT pg_backend_pid()")).toInt(), pid);
 }
 
 VORTA_INSTANTIATE_ENGINES(LiteralsOnServer);
