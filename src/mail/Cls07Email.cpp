@@ -136,7 +136,8 @@ bool Cls07Email::EnviarMAPI(const QString &assunto, const QString &corpo, const 
 QString Cls07Email::LerTextoMail() const
 {
     QByteArray bytes;
-    if (!ReadRegularFile(ProgramFolder::File(QStringLiteral("ac.txt")), MaxTextFileBytes, bytes))
+    // An empty file has no line, so no line end either.
+    if (!ReadRegularFile(ProgramFolder::File(QStringLiteral("ac.txt")), MaxTextFileBytes, bytes) || bytes.isEmpty())
         return {};
     QList<QByteArray> linhas = bytes.split('\n');
     if (bytes.endsWith('\n'))

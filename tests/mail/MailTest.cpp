@@ -290,6 +290,23 @@ TEST(MailSettings, ALineReadsBackWithItsItemsInAnyCaseAndTLSRequiredUnlessTurned
     EXPECT_FALSE(LerServidorMail(QString()).Definido());
 }
 
+TEST_F(Mail, TheMailTextHasEachLineOfTheFileFollowedByCrLf)
+{
+    const std::pair<QByteArray, QString> casos[] = {
+        {"", QString()},
+        {"a", QStringLiteral("a\r\n")},
+        {"a\r\nb\n", QStringLiteral("a\r\nb\r\n")},
+        {"a\n\n", QStringLiteral("a\r\n\r\n")},
+    };
+    for (const auto &[ficheiro, texto] : casos) {
+        SCOPED_TRACE(ficheiro.toStdString());
+        Write(QDir(dir.path()).filePath(QStringLiteral("ac.txt")), ficheiro);
+        EXPECT_EQ(Cls07Email().LerTextoMail(), texto);
+    }
+    QFile::remove(QDir(dir.path()).filePath(QStringLiteral("ac.txt")));
+    EXPECT_EQ(Cls07Email().LerTextoMail(), QString()) << "no file";
+}
+
 TEST(MailMessage, KindsOutsideToCcBccStoreNothingAndPositionsOutsideTheListGiveEmptyText)
 {
     Cls07Email mail;
