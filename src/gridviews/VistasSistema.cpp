@@ -94,7 +94,7 @@ GridLayout ListaPosicoes()
         {"Qtfeito", "Feito", 900, GridDataType::Number, ""},
         {"Estado", "Estado", 1300, GridDataType::Number, ""},
         {"StateEmb", "Embalagem", 1300, GridDataType::Number, ""},
-        {"NEnc", "Encomenda", 900, GridDataType::Text, ""},
+        {"NEnc", "Encomenda", 1050, GridDataType::Text, ""},
         {"DataExp", "", 0, GridDataType::Text, ""},
         {"QtFeitoEmb", "", 0, GridDataType::Number, ""},
         {"NomeProduto", "", 0, GridDataType::Text, ""},

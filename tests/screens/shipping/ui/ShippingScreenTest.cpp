@@ -1,4 +1,5 @@
 #include "GloveAudit.h"
+#include "GridAudit.h"
 #include "ShippingPlant.h"
 #include "ScriptedPrompter.h"
 
@@ -486,6 +487,9 @@ TEST_P(ShippingScreens, FitForGlovesAtBothSizes)
             // separately; every key and row of these screens is checked here.
             const QStringList small = GloveAudit(screen).filter(QRegularExpression(QStringLiteral("^(?!QScrollBar)")));
             EXPECT_EQ(small, QStringList());
+            // A long name may end in an ellipsis; a column's caption is read whole.
+            for (const GridView *g : screen->findChildren<GridView *>())
+                EXPECT_EQ(ClippedCells(*g).filter(QRegularExpression(QStringLiteral("^header "))), QStringList());
             for (const TouchButton *b : screen->findChildren<TouchButton *>()) {
                 if (!b->isVisibleTo(screen) || b->width() == 0)
                     continue;
