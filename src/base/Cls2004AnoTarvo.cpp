@@ -19,6 +19,7 @@ void splitFormat(const QString &setting, QString *format, qint16 *places)
         try {
             n = LeadingNumber(setting.mid(colon + 1));
         } catch (const std::exception &) {
+            // Places beyond a double's range are no setting: none, as for a text without a number.
         }
         n = std::nearbyint(n);
         // Decimal places beyond 16 bits are no setting: keep none rather than wrap.

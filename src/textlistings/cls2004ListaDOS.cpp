@@ -364,6 +364,7 @@ void cls2004ListaDOS::Imprime(Connection &db)
                     try {
                         lido = m_registos.Text(g.Campo);
                     } catch (const DbError &) {
+                        // A group field the records lack: the value read last stands for it.
                     }
                     if (lido != g.ValorAnterior || g.Primeiro) {
                         if (!g.Primeiro) {
