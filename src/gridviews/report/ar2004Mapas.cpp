@@ -217,9 +217,12 @@ GridReportContext ar2004Mapas::ContextoTerminal(const QString &sqlLista)
     return c;
 }
 
-GridPrintSource ar2004Mapas::GrelhaTerminal()
+GridPrintSource ar2004Mapas::GrelhaTerminal(const QString &layoutLista)
 {
-    return GridPrintSource::FromLayout(GrelhaLogo().Layout());
+    // Read as a stored layout is, into a scratch grid of this print's own.
+    GrelhaRascunho grelha;
+    grelha.CarregaTexto(layoutLista);
+    return GridPrintSource::FromLayout(grelha.Layout());
 }
 
 QString ar2004Mapas::Caption() const

@@ -28,9 +28,10 @@ public:
     // The context of the running terminal for printing the list that `sqlLista` read:
     // connection string, identity, work date, the operator and the page margins.
     static GridReportContext ContextoTerminal(const QString &sqlLista);
-    // The printed list's grid as the scratch grid holds it (GrelhaLogo()); pictures of value
-    // lists are not part of a layout, so a caller that prints them passes its grid's own.
-    static GridPrintSource GrelhaTerminal();
+    // The grid of the printed list, from its layout text (`layoutLista`, as the list's grid
+    // gives it; one that is no layout of ours prints no columns); pictures of value lists are
+    // not part of a layout, so a caller that prints them passes its grid's own.
+    static GridPrintSource GrelhaTerminal(const QString &layoutLista);
     // A printer's paper as a page size (the nearest standard size when it is one).
     static QPageSize PapelDe(const Printers::Paper &papel);
 

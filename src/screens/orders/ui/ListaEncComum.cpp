@@ -8,7 +8,6 @@
 #include "base/MVGlobais.h"
 #include "base/Prompter.h"
 #include "config/cls2004UserTarvo.h"
-#include "gridviews/GrelhaRascunho.h"
 #include "gridviews/TextoCelula.h"
 #include "gridviews/report/ar2004Mapas.h"
 #include "gridviews/report/ui/frm2004ArPreview.h"
@@ -673,8 +672,7 @@ void ListaEncComum::ImprimeLista()
 
 void ListaEncComum::ImprimeGrelha()
 {
-    GrelhaLogo().CarregaTexto(m_grelha->LayoutString());
-    ar2004Mapas relatorio(ar2004Mapas::GrelhaTerminal(), ar2004Mapas::ContextoTerminal(m_sql));
+    ar2004Mapas relatorio(ar2004Mapas::GrelhaTerminal(m_grelha->LayoutString()), ar2004Mapas::ContextoTerminal(m_sql));
     frm2004ArPreview previsao(Dono());
     previsao.RunReport(&relatorio);
     ExecutaDialogo(previsao);

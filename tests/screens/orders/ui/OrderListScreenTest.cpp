@@ -16,6 +16,8 @@
 #include "screens/orders/ui/RegistaEcrasEncomendas.h"
 #include "config/ConfigBase.h"
 #include "config/cls2004ListaCfg.h"
+#include "gridviews/GrelhaRascunho.h"
+#include "gridviews/report/ui/frm2004ArPreview.h"
 #include "listings/ListingsDemo.h"
 #include "listings/cls2004ListaFazSQL.h"
 #include "listings/ui/frm2004ListaPreview.h"
@@ -514,6 +516,30 @@ TEST_P(OrderListScreen, AListingRunFromTheScreenCarriesTheConfigurationValues)
     EXPECT_EQ(script,
               QStringLiteral("SELECT 'pvp1=Revenda', 'pvp4=Público', 'dec=2/3', 'Família', 'Zona' "
                              "FROM CTB2026.dbo.Conta"));
+}
+
+// IMPRIMIR without a listing prints the list as the grid shows it: the grid report gets the
+// list's own grid and SQL from the screen, and the scratch grid that layouts are read through
+// keeps what its last user left there.
+TEST_P(OrderListScreen, TheGridReportPrintsTheListsOwnGrid)
+{
+    CfgVorta().setMapaVistas(0);
+    GrelhaLogo().Layout().tag = QStringLiteral("ANTES");
+    frmListaEnc &e = Abre();
+    ASSERT_GT(e.GridEX1()->DataRowCount(), 0);
+    QStringList textos;
+    frmListaEnc::DefineExecutaDialogo([&](QDialog &d) {
+        if (auto *p = qobject_cast<frm2004ArPreview *>(&d); p && p->arv()->HasDocument())
+            for (int i = 0; i < p->arv()->Document().PageCount(); ++i)
+                textos << p->arv()->Document().PageTexts(i);
+        return 1;
+    });
+    e.Botao_Click(14);
+    frmListaEnc::DefineExecutaDialogo({});
+    EXPECT_EQ(prompter.Count(QStringLiteral("ErrorBox")), 0) << prompter.Messages().join(u'\n').toStdString();
+    for (const QString &documento : Documentos())
+        EXPECT_TRUE(textos.contains(documento)) << documento.toStdString() << " in " << textos.join(u'|').toStdString();
+    EXPECT_EQ(GrelhaLogo().Layout().tag, "ANTES");
 }
 
 TEST_P(OrderListScreen, TheStatusWindowShowsTheCurrentOrdersMatrix)
