@@ -86,11 +86,11 @@ awk -v floors="$floors" -v uses="$uses" -v map="$map" '
 files=$(find . -type f \( -name '*.h' -o -name '*.cpp' \) | sed 's#^\./##' | sort)
 [ -n "$files" ] || { echo "$top/src: no sources" >&2; exit 1; }
 
-# Every quoted include, "file:line:text"; an include resolves next to its file first, then
-# from src/ (the include path of every library); one that resolves to neither (a generated
-# header) is not ours to place.
+# Every include, "file:line:text": one in quotes resolves next to its file first, then from
+# src/ (the include path of every library); one in angle brackets from src/ only. One that
+# resolves to neither (a system or generated header) is not ours to place.
 # shellcheck disable=SC2086
-{ grep -Hn '^[[:space:]]*#[[:space:]]*include[[:space:]]*"' $files || [ $? -eq 1 ]; } | awk -v floors="$floors" -v uses="$uses" -v files="$files" '
+{ grep -Hn '^[[:space:]]*#[[:space:]]*include[[:space:]]*["<]' $files || [ $? -eq 1 ]; } | awk -v floors="$floors" -v uses="$uses" -v files="$files" '
   function dir(path) { return path ~ /\// ? substr(path, 1, match(path, /\/[^\/]*$/) - 1) : "" }
   function norm(path,   part, n, i, k, out) {
     n = split(path, part, "/"); k = 0
@@ -124,10 +124,13 @@ files=$(find . -type f \( -name '*.h' -o -name '*.cpp' \) | sed 's#^\./##' | sor
     file = $0; sub(/:.*/, "", file)
     line = $0; sub(/^[^:]*:/, "", line); sub(/:.*/, "", line)
     text = $0; sub(/^[^:]*:[^:]*:/, "", text)
-    inc = text; sub(/^[^"]*"/, "", inc); sub(/".*/, "", inc)
+    angle = (text ~ /^[[:space:]]*#[[:space:]]*include[[:space:]]*</)
+    inc = text
+    if (angle) { sub(/^[^<]*</, "", inc); sub(/>.*/, "", inc); shown = "<" inc ">" }
+    else { sub(/^[^"]*"/, "", inc); sub(/".*/, "", inc); shown = "\"" inc "\"" }
     here = dir(file)
     target = ""
-    if (norm(here "/" inc) in exists) target = norm(here "/" inc)
+    if (!angle && norm(here "/" inc) in exists) target = norm(here "/" inc)
     else if (norm(inc) in exists) target = norm(inc)
     if (target == "") next
     mine = floorof(here); myhome = home
@@ -141,10 +144,10 @@ files=$(find . -type f \( -name '*.h' -o -name '*.cpp' \) | sed 's#^\./##' | sor
       next
     }
     if (theirs > mine) {
-      printf "src/%s:%s: includes \"%s\": %s (floor %d) may not use %s (floor %d)\n", file, line, inc, myhome, mine, theirhome, theirs
+      printf "src/%s:%s: includes %s: %s (floor %d) may not use %s (floor %d)\n", file, line, shown, myhome, mine, theirhome, theirs
       bad = 1
     } else if (theirs == mine && myhome != theirhome && !((myhome " " theirhome) in drawn)) {
-      printf "src/%s:%s: includes \"%s\": %s may not use %s beside it on floor %d (the map draws no such use)\n", file, line, inc, myhome, theirhome, mine
+      printf "src/%s:%s: includes %s: %s may not use %s beside it on floor %d (the map draws no such use)\n", file, line, shown, myhome, theirhome, mine
       bad = 1
     }
   }

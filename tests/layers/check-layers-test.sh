@@ -36,7 +36,11 @@ run_case() {
     mkdir -p "$(dirname "$top/src/$file")"
     : >"$top/src/$file"
     for include in $includes; do
-      printf '#include "%s"\n' "$include" >>"$top/src/$file"
+      # <...> is written as it is; any other name in quotes.
+      case $include in
+        '<'*) printf '#include %s\n' "$include" >>"$top/src/$file" ;;
+        *) printf '#include "%s"\n' "$include" >>"$top/src/$file" ;;
+      esac
     done
   done <<<"$sources"
   local out status
@@ -61,7 +65,7 @@ low/Near.h: Low.h low/Low.h
 low/ui/Window.h: low/Low.h ../Near.h
 side/Side.h: low/Low.h low/ui/Window.h
 edge/Edge.cpp: side/Side.h low/Low.h
-high/engine/Engine.h: low/Low.h side/Side.h edge/Edge.h ../engine/Engine.h Generated.h
+high/engine/Engine.h: low/Low.h side/Side.h edge/Edge.h ../engine/Engine.h Generated.h <QString> <low/Low.h>
 edge/Edge.h:
 high/engine/work/Work.cpp: high/engine/Engine.h low/ui/Window.h' \
   "No folder of src/ includes from a floor above its own, or from one beside it that the map does not draw."
@@ -91,6 +95,15 @@ low/Low.cpp: low/Low.h high/engine/Engine.h
 side/Side.h:
 high/engine/Engine.h: low/Low.h' \
   'src/low/Low.cpp:2: includes "high/engine/Engine.h": low (floor 1) may not use high/engine (floor 2)'
+
+# An include in angle brackets finds our headers through the include path as well.
+run_case angle-brackets-from-above-and-beside "$map" fail '
+low/Low.cpp: <QString> <high/engine/Engine.h>
+side/Side.h: <edge/Edge.h>
+edge/Edge.h:
+high/engine/Engine.h:' \
+  'src/low/Low.cpp:2: includes <high/engine/Engine.h>: low (floor 1) may not use high/engine (floor 2)' \
+  'src/side/Side.h:1: includes <edge/Edge.h>: side may not use edge beside it on floor 1 (the map draws no such use)'
 
 run_case subfolders-sit-on-their-parents-floor "$map" fail '
 low/ui/Window.cpp: high/engine/work/Work.h
