@@ -36,6 +36,7 @@
 #include <QFileInfo>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMap>
 #include <QRadioButton>
@@ -367,11 +368,18 @@ TEST_F(ExportScreen, AMissingMailProgramIsNamedWhenTheOperatorChoosesToSendAndNo
     EXPECT_TRUE(prompter.asked.isEmpty());
 }
 
-// Every text a window shows: its title, labels, buttons, combo entries. Tokens that hold a
+// Every text a window shows: its title, labels, buttons, combo entries, the tool tips of its
+// widgets and the texts and tool tips of its actions (tool bars, menus). Tokens that hold a
 // folder ("/tmp/...") are the machine's, not the window's, and are left out.
 QStringList TextsOf(QWidget *w)
 {
-    QStringList out {w->windowTitle()};
+    QStringList out {w->windowTitle(), w->toolTip()};
+    for (const QWidget *c : w->findChildren<QWidget *>())
+        out << c->toolTip();
+    for (const QAction *a : w->findChildren<QAction *>())
+        out << a->text() << a->toolTip();
+    for (const QLineEdit *e : w->findChildren<QLineEdit *>())
+        out << e->placeholderText();
     for (const QLabel *l : w->findChildren<QLabel *>())
         out << l->text();
     for (const QAbstractButton *b : w->findChildren<QAbstractButton *>())
@@ -387,7 +395,8 @@ QStringList TextsOf(QWidget *w)
     return out;
 }
 
-// The English words of desktop dialogs, as they would show on a terminal.
+// The English words of desktop dialogs and of Qt's own keys and tool tips, as they would show
+// on a terminal.
 QStringList EnglishWords(const QStringList &texts)
 {
     static const QStringList english = {
@@ -396,6 +405,10 @@ QStringList EnglishWords(const QStringList &texts)
         u"portrait"_s, u"landscape"_s, u"margins"_s, u"print"_s,    u"printer"_s,  u"cancel"_s,     u"ok"_s,
         u"save"_s,     u"open"_s,      u"file"_s,    u"name"_s,     u"folder"_s,   u"copies"_s,     u"source"_s,
         u"left"_s,     u"right"_s,     u"top"_s,     u"bottom"_s,   u"options"_s,  u"properties"_s, u"reverse"_s,
+        u"close"_s,    u"help"_s,      u"exit"_s,    u"previous"_s, u"next"_s,     u"first"_s,      u"last"_s,
+        u"contents"_s, u"undo"_s,      u"redo"_s,    u"cut"_s,      u"copy"_s,     u"paste"_s,      u"delete"_s,
+        u"select"_s,   u"all"_s,       u"show"_s,    u"yes"_s,      u"apply"_s,    u"scroll"_s,     u"here"_s,
+        u"send"_s,     u"cannot"_s,    u"missing"_s, u"install"_s,
     };
     QStringList found;
     for (const QString &t : texts)
@@ -451,6 +464,7 @@ TEST(PortugueseDialogs, TheExportsAndThePreviewsDialogsShowNoEnglishWord)
     QTemporaryDir dir;
     ProgramFolder::SetPath(dir.path());
     WalkingPrompter prompter;
+    DefineComponentes(QList<ComponenteVerificado> {{QStringLiteral("xdg-email"), QStringLiteral("correio"), false}});
     report::ReportViewer viewer;
     viewer.SetDocument(FivePages());
     for (const char *kind : {"EXCEL", "RTF", "PDF", "HTML", "TXT", "TXT2"}) {
@@ -460,13 +474,19 @@ TEST(PortugueseDialogs, TheExportsAndThePreviewsDialogsShowNoEnglishWord)
         form.Form_Load();
         prompter.texts << TextsOf(&form);
         form.BtFile_Click();
+        // Sending by e-mail on a machine without the desktop's mail program says so.
+        form.chkMail()->click();
     }
     ASSERT_EQ(prompter.Count(QStringLiteral("AskFile")), 6);
+    ASSERT_EQ(prompter.Count(QStringLiteral("InfoBox")), 6);
 
     OnePage report;
     frm2004ArPreview preview;
     preview.RunReport(&report);
+    // The preview's own keys, their tool tips and its export menu.
+    prompter.texts << TextsOf(&preview);
     for (const char *key : {"SETUP", "PRINT"}) {
+        prompter.texts << prompter.Messages();
         prompter.asked.clear();
         QAction *a = preview.Botao(QLatin1String(key));
         ASSERT_NE(a, nullptr) << key;
@@ -474,6 +494,7 @@ TEST(PortugueseDialogs, TheExportsAndThePreviewsDialogsShowNoEnglishWord)
         EXPECT_EQ(prompter.Count(QStringLiteral("AskPrint")), 1) << key << ": a touch dialog of ours";
     }
     EXPECT_EQ(EnglishWords(prompter.texts + prompter.Messages()), QStringList {});
+    DefineComponentes(std::nullopt);
     ProgramFolder::SetPath({});
 }
 
