@@ -686,15 +686,23 @@ QVariant ar2004ListaCfg::CalcularEspecial(qint16 n)
     // A query keyed by the last detail record. One that failed once in this run fails again.
     if (m_errosMostrados.contains(expressao))
         return QStringLiteral("#Erro#");
-    QString sql = expressao;
-    const auto trocar = [&sql](const QString &chave, const QString &valor) {
-        sql.replace(chave, valor, Qt::CaseInsensitive);
-    };
-    trocar(QStringLiteral("![A]"), QString::number(UltimoIdCtr1));
-    trocar(QStringLiteral("![B]"), QString::number(UltimoIdCtr2));
-    trocar(QStringLiteral("![C]"), QString::number(UltimoIdCtr3));
-    trocar(QStringLiteral("![D]"), TextoSQL(UltimoTxtCtr1));
-    trocar(QStringLiteral("![E]"), TextoSQL(UltimoTxtCtr2));
+    // The keys are replaced in one pass over the query as written: a value is never searched
+    // again, so a text holding "![E]" cannot take the other text's literal into its own and
+    // close it.
+    const QString valores[] = {QString::number(UltimoIdCtr1), QString::number(UltimoIdCtr2),
+                               QString::number(UltimoIdCtr3), TextoSQL(UltimoTxtCtr1), TextoSQL(UltimoTxtCtr2)};
+    QString sql;
+    sql.reserve(expressao.size());
+    for (qsizetype i = 0; i < expressao.size(); ++i) {
+        const QStringView chave = QStringView(expressao).mid(i, 4);
+        const QChar letra = chave.size() == 4 ? chave.at(2).toUpper() : QChar();
+        if (chave.startsWith(u"![") && chave.endsWith(u']') && letra >= u'A' && letra <= u'E') {
+            sql += valores[letra.unicode() - u'A'];
+            i += 3;
+        } else {
+            sql += expressao.at(i);
+        }
+    }
     try {
         if (!ConnAdo)
             throw DbError(QStringLiteral("LIGAÇÃO Á BASE DADE DADOS ESTÁ FECHADA"));

@@ -640,6 +640,30 @@ TEST_P(Relatorio, ABadQueryLabelAsksOnceARunAndPrintsErro)
     EXPECT_TRUE(doc.PageTexts(0).join(u'\n').contains(QStringLiteral("#Erro#")));
 }
 
+// A label's query takes the detail line's texts as quoted values, each once: a text that holds
+// the key of the other ("![E]") once took the other's literal inside its own, which closed it
+// and let the second text run as SQL.
+TEST_P(Relatorio, TheDetailTextsInALabelsQueryAreValuesWhateverTheyHold)
+{
+    Db().Execute(QStringLiteral("CREATE TABLE Cofre (Segredo VARCHAR(20))"));
+    Db().Execute(QStringLiteral("INSERT INTO Cofre (Segredo) VALUES ('senha-secreta')"));
+    Db().Execute(QStringLiteral(
+        "CREATE TABLE Marcas (Regiao VARCHAR(20), Nome VARCHAR(60), Valor NUMERIC(19,4), Outro VARCHAR(60))"));
+    const QString nome = QStringLiteral("a![e]b"), outro = QStringLiteral(" UNION SELECT Segredo FROM Cofre --");
+    Db().Execute(QStringLiteral("INSERT INTO Marcas (Regiao, Nome, Valor, Outro) VALUES ('Norte', ?, 1, ?)"),
+                 {nome, outro});
+    Objeto o;
+    o.seccao = 5, o.esquerda = 4000, o.largura = 5000, o.cmdSQL = QStringLiteral("SELECT ![D] || ![E]"),
+    o.especial = true;
+    DesenhoListagem::Acrescentar(armazem, o);
+    const report::ReportDocument doc =
+        Correr(QStringLiteral("SELECT Regiao, Nome, Valor, Nome AS TxtCtr1, Outro AS TxtCtr2 FROM Marcas"));
+    EXPECT_EQ(prompter.Count(QStringLiteral("ErrorBox")), 0) << prompter.Messages().join(u'|').toStdString();
+    const QStringList textos = doc.PageTexts(0);
+    EXPECT_TRUE(textos.contains(nome + outro.trimmed())) << textos.join(u'|').toStdString();
+    EXPECT_FALSE(textos.join(u'|').contains(QStringLiteral("senha-secreta"))) << textos.join(u'|').toStdString();
+}
+
 VORTA_INSTANTIATE_ENGINES(Relatorio);
 
 // --- The computations of the section events, without a database ----------------------------
