@@ -296,9 +296,7 @@ void frmListaEnc::VisualizaEncomenda()
         p.numero = numero;
         p.parametros = ParametrosListagem();
         p.escolher = true;
-        if (!Listagem())
-            throw RuntimeError(RuntimeError::InvalidProcedureCall, QStringLiteral("frmSelMapa"));
-        Listagem()(p);
+        ListagemEcra::Corre(p, Listagem());
     } else {
         ActivaListagem(numero);
     }

@@ -5,6 +5,7 @@
 
 #include "base/MVGlobais.h"
 #include "platform/db/Connection.h"
+#include "platform/db/DbError.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/Transaction.h"
 #include "platform/grid/GridView.h"
@@ -60,6 +61,7 @@ protected:
     {
         ecra.reset();
         CfgVorta().SaveLista({});
+        CfgVorta().ClearListasMapas();
         UserTarvo().setPropriedades(QString());
         TextoLigacao.clear();
         DemoListTest::TearDown();
@@ -421,6 +423,36 @@ TEST_P(OrderListScreen, StoredListingsRunOnlyWhenAllowedAndGetTheScreensParamete
     EXPECT_EQ(corridas.size(), 1);
     EXPECT_EQ(prompter.Messages().last(), QString::fromUtf8("TIPO DE LISTAGEM NÃO AUTORIZADA"));
     frmListaEnc::DefineListagem({});
+}
+
+// With order maps for the chooser, VER hands the order map and the list's parameters to the
+// chooser, which reads and checks each listing it runs; a failure to open it is told as every
+// listing road of the screens tells it, and the list stays open.
+TEST_P(OrderListScreen, VerWithOrderMapsGoesThroughTheChooserOnTheListingsRoad)
+{
+    CfgVorta().AddMapaEC(240012);
+    QList<frmListaEnc::PedidoListagem> corridas;
+    bool falha = false;
+    frmListaEnc::DefineListagem([&](const frmListaEnc::PedidoListagem &p) {
+        corridas << p;
+        if (falha)
+            throw DbError(QStringLiteral("sem ecrã"));
+    });
+    frmListaEnc &e = Abre();
+    e.Botao_Click(7); // VER
+    ASSERT_EQ(corridas.size(), 1);
+    EXPECT_TRUE(corridas[0].escolher);
+    EXPECT_EQ(corridas[0].numero, 240011); // 240010 + the station's type
+    EXPECT_EQ(corridas[0].parametros.size(), 7);
+    EXPECT_EQ(prompter.Count(QStringLiteral("ErrorBox")), 0);
+    falha = true;
+    e.Botao_Click(7);
+    frmListaEnc::DefineListagem({});
+    EXPECT_EQ(corridas.size(), 2);
+    EXPECT_EQ(prompter.Count(QStringLiteral("ErrorBox")), 1);
+    EXPECT_EQ(prompter.Messages().filter(QString::fromUtf8("FALHA AO CARREGAR NOVO ECRÃ")).size(), 1)
+        << prompter.Messages().join(u'\n').toStdString();
+    EXPECT_FALSE(e.Resposta());
 }
 
 TEST_P(OrderListScreen, VerOpensTheOrderMapThroughTheListingWindow)
