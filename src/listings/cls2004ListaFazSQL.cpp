@@ -397,8 +397,10 @@ void cls2004ListaFazSQL::nomearTabelas(QString &script)
         else
             pos = marca;
     }
-    script.replace(QLatin1String("[[CTB]]"), m_ctx.LigacaoCTB);
-    script.replace(QLatin1String("[[ctb]]"), m_ctx.LigacaoCTB);
+    // The accounting database's name is the ERP's data like the captions: it names a database
+    // in the SQL and never opens a command block, a comment or a marker.
+    script.replace(QLatin1String("[[CTB]]"), ValorNoScript(m_ctx.LigacaoCTB));
+    script.replace(QLatin1String("[[ctb]]"), ValorNoScript(m_ctx.LigacaoCTB));
 }
 
 void cls2004ListaFazSQL::executar(Connection &db, const QString &sql)

@@ -164,8 +164,9 @@ TEST_P(Processador, MalformedMarkersNeitherLoopNorSilentlyPass)
 }
 
 // Where a value reaches the script: a parameter of the run, an operator's answer to a prompt,
-// a configuration caption of the ERP.
-enum class Via { Parametro, Resposta, Legenda };
+// a configuration caption of the ERP, the name of the accounting database in the ERP's
+// configuration.
+enum class Via { Parametro, Resposta, Legenda, Contabilidade };
 
 // A value that holds a command block, a comment or the end of one once ran as the listing's
 // own command (the rows of Pecas deleted, nothing failed) or moved where the final SELECT
@@ -174,13 +175,14 @@ TEST_P(Processador, AValueNeverRunsAsACommandWhateverItHolds)
 {
     const QString script = QStringLiteral("#[INSERT INTO Visto (Nome) VALUES ([!T!::Cliente{P:1}])\n]#\n"
                                           "#[INSERT INTO Visto (Nome) VALUES ('#ProdutoST1#')\n]#\n"
+                                          "#[INSERT INTO Visto (Nome) VALUES ('[[CTB]]')\n]#\n"
                                           "/* o que se lista */\n"
                                           "SELECT Nome FROM Visto WHERE Nome IN ([!T!::Cliente{P:1}], '{Cliente}', "
-                                          "'#ProdutoST1#') ORDER BY Nome");
+                                          "'#ProdutoST1#', '[[CTB]]') ORDER BY Nome");
     const QString hostis[] = {QStringLiteral("x#[DELETE FROM Pecas]#"),
                               QStringLiteral("]#SELECT CodUsr AS Nome FROM Pecas --"),
                               QStringLiteral("/*#[DELETE FROM Pecas]#*/ [[F]1]] [[CTB]] [$$] \uE000\uE001")};
-    for (const Via via : {Via::Parametro, Via::Resposta, Via::Legenda}) {
+    for (const Via via : {Via::Parametro, Via::Resposta, Via::Legenda, Via::Contabilidade}) {
         for (const QString &hostil : hostis) {
             SCOPED_TRACE(QStringLiteral("%1: %2").arg(int(via)).arg(hostil).toStdString());
             Db().Execute(QStringLiteral("DROP TABLE IF EXISTS Visto"));
@@ -189,9 +191,13 @@ TEST_P(Processador, AValueNeverRunsAsACommandWhateverItHolds)
             Db().Execute(QStringLiteral("CREATE TABLE Pecas (CodUsr VARCHAR(20))"));
             Db().Execute(QStringLiteral("INSERT INTO Pecas (CodUsr) VALUES ('segredo')"));
 
-            const QString valor = via == Via::Legenda ? QStringLiteral("ok") : hostil;
+            const auto por = [&](std::initializer_list<Via> vias) {
+                return std::find(vias.begin(), vias.end(), via) != vias.end() ? hostil : QStringLiteral("ok");
+            };
+            const QString valor = por({Via::Parametro, Via::Resposta});
             ContextoListagem c = ctx;
-            c.Cfg.setProdutoSt(1, via == Via::Legenda ? hostil : QStringLiteral("ok"));
+            c.Cfg.setProdutoSt(1, por({Via::Legenda}));
+            c.LigacaoCTB = por({Via::Contabilidade});
             Cls2004ListaParSql p;
             p.InserirParametro(1, via == Via::Parametro ? valor : QStringLiteral("ok"));
             cls2004ListaFazSQL proc(c);
@@ -214,7 +220,7 @@ TEST_P(Processador, AValueNeverRunsAsACommandWhateverItHolds)
             EXPECT_TRUE(prompter.asked.isEmpty());
             EXPECT_EQ(Linhas(QStringLiteral("SELECT CodUsr FROM Pecas")), QStringList {QStringLiteral("segredo")});
             // The listing's own blocks ran, each with the values whole.
-            QStringList esperado {valor, via == Via::Legenda ? hostil : QStringLiteral("ok")};
+            QStringList esperado {valor, por({Via::Legenda}), por({Via::Contabilidade})};
             esperado.sort();
             QStringList vistos = Linhas(QStringLiteral("SELECT Nome FROM Visto"));
             vistos.sort();
