@@ -49,7 +49,7 @@ struct BotaoBarra
 };
 
 constexpr BotaoBarra BotoesBarra[] = {
-    {"SELECCIONAR", "OK", "Confirmar"},
+    {"SELECCIONAR", "Confirmar", "Confirmar"},
     {"ELIMINAR", "Limpar", "Limpar endereços de email"},
     {"COLUNAS", "Colunas", "Configurar Colunas"},
     {"AGRUPAR", "Grupos", "Grupos Sim/Não"},

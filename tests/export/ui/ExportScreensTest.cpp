@@ -686,6 +686,23 @@ protected:
     ScriptedPrompter prompter;
 };
 
+// The picker the export's recipients key opens, with a list loaded, and the grid tools it
+// opens in turn (columns, search, filter, sort, views): no English word on any of them.
+TEST_P(AddressPicker, ItAndTheGridToolsItOpensShowNoEnglishWord)
+{
+    WalkingPrompter walker;
+    Cls07Email mail;
+    frm07EMailAdress p;
+    p.EmailAdress = &mail;
+    p.Form_Load();
+    Choose(p, QStringLiteral("Clientes"));
+    walker.texts << TextsOf(&p);
+    for (const char *key : {"COLUNAS", "PROCURAR", "FILTRAR", "ORDENAR", "LAYOUT"})
+        p.TBar_ButtonClick(QLatin1String(key));
+    EXPECT_TRUE(walker.texts.contains(QStringLiteral("Definição do filtro"))) << "the tools were read";
+    EXPECT_EQ(EnglishWords(walker.texts + walker.Messages()), QStringList {});
+}
+
 TEST_P(AddressPicker, RowsGoToTheTargetListsOnceAndConfirmingMakesThemTheRecipients)
 {
     Cls07Email mail;
