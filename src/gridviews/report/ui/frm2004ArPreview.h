@@ -36,7 +36,8 @@ struct PedidoExportacao
 };
 
 // The modal window that shows a run-time report: toolbar, zoom list, page box "n de N",
-// contents pane, printing, the printer's page set-up and export. Touch-sized.
+// contents pane, printing, the choice of printer and copies on the touch print dialog (SETUP)
+// and export. Touch-sized.
 //
 // The caller creates the window, hands the report to RunReport (the report must outlive
 // the window) and shows it modally. Nothing here shows a message. User-interface thread only.

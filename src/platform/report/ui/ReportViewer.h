@@ -18,8 +18,8 @@ class PageArea;
 
 // Shows a report document: pages one under the other in a scrolling area, a contents pane
 // built from the document's table of contents, zoom in percent (10 to 800) or by fit
-// (ZoomPageWidth, ZoomWholePage), page moves, printing through the system's printers
-// (CUPS) and the printer's page set-up. User-interface thread only.
+// (ZoomPageWidth, ZoomWholePage), page moves and printing through the system's printers
+// (CUPS) on the printer and copies it keeps. User-interface thread only.
 class ReportViewer : public QWidget
 {
     Q_OBJECT
