@@ -1,5 +1,6 @@
 #include "EngineFixture.h"
 #include "GloveAudit.h"
+#include "PortugueseAudit.h"
 #include "ScriptedPrompter.h"
 #include "TestPace.h"
 
@@ -366,56 +367,6 @@ TEST_F(ExportScreen, AMissingMailProgramIsNamedWhenTheOperatorChoosesToSendAndNo
     ready.chkMail()->click();
     EXPECT_TRUE(ready.chkMail()->isChecked());
     EXPECT_TRUE(prompter.asked.isEmpty());
-}
-
-// Every text a window shows: its title, labels, buttons, combo entries, the tool tips of its
-// widgets and the texts and tool tips of its actions (tool bars, menus). Tokens that hold a
-// folder ("/tmp/...") are the machine's, not the window's, and are left out.
-QStringList TextsOf(QWidget *w)
-{
-    QStringList out {w->windowTitle(), w->toolTip()};
-    for (const QWidget *c : w->findChildren<QWidget *>())
-        out << c->toolTip();
-    for (const QAction *a : w->findChildren<QAction *>())
-        out << a->text() << a->toolTip();
-    for (const QLineEdit *e : w->findChildren<QLineEdit *>())
-        out << e->placeholderText();
-    for (const QLabel *l : w->findChildren<QLabel *>())
-        out << l->text();
-    for (const QAbstractButton *b : w->findChildren<QAbstractButton *>())
-        out << b->text();
-    for (const QComboBox *c : w->findChildren<QComboBox *>())
-        for (int i = 0; i < c->count(); ++i)
-            out << c->itemText(i);
-    for (QString &t : out) {
-        QStringList words = t.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
-        words.removeIf([](const QString &word) { return word.contains(u'/'); });
-        t = words.join(u' ');
-    }
-    return out;
-}
-
-// The English words of desktop dialogs and of Qt's own keys and tool tips, as they would show
-// on a terminal.
-QStringList EnglishWords(const QStringList &texts)
-{
-    static const QStringList english = {
-        u"export"_s,   u"to"_s,        u"format"_s,  u"portable"_s, u"document"_s, u"rich"_s,       u"text"_s,
-        u"hyper"_s,    u"language"_s,  u"page"_s,    u"setup"_s,    u"paper"_s,    u"size"_s,       u"orientation"_s,
-        u"portrait"_s, u"landscape"_s, u"margins"_s, u"print"_s,    u"printer"_s,  u"cancel"_s,     u"ok"_s,
-        u"save"_s,     u"open"_s,      u"file"_s,    u"name"_s,     u"folder"_s,   u"copies"_s,     u"source"_s,
-        u"left"_s,     u"right"_s,     u"top"_s,     u"bottom"_s,   u"options"_s,  u"properties"_s, u"reverse"_s,
-        u"close"_s,    u"help"_s,      u"exit"_s,    u"previous"_s, u"next"_s,     u"first"_s,      u"last"_s,
-        u"contents"_s, u"undo"_s,      u"redo"_s,    u"cut"_s,      u"copy"_s,     u"paste"_s,      u"delete"_s,
-        u"select"_s,   u"all"_s,       u"show"_s,    u"yes"_s,      u"apply"_s,    u"scroll"_s,     u"here"_s,
-        u"send"_s,     u"cannot"_s,    u"missing"_s, u"install"_s,
-    };
-    QStringList found;
-    for (const QString &t : texts)
-        for (const QString &w : t.split(QRegularExpression(QStringLiteral("[^\\p{L}]+")), Qt::SkipEmptyParts))
-            if (english.contains(w.toLower()))
-                found << w + u" (in \""_s + t + u"\")"_s;
-    return found;
 }
 
 // Opens the touch dialog each question asks for, reads it and answers as the operator who
