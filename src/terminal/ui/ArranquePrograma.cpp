@@ -22,6 +22,7 @@
 #include "platform/system/SystemPower.h"
 #include "platform/system/SingleInstance.h"
 #include "platform/ui/PlainTextLabels.h"
+#include "platform/ui/QtTranslations.h"
 #include "platform/ui/TapGuard.h"
 #include "platform/ui/Twips.h"
 #include "terminal/CicloPrincipal.h"
@@ -196,6 +197,8 @@ int ExecutaTerminal()
     qApp->installEventFilter(toques);
     // Names from the ERP and typed texts are shown as they are, never drawn as HTML.
     InstallPlainTextLabels();
+    // Qt's own texts (a text field's context menu, standard buttons) in the terminal's language.
+    InstallQtTranslations(RegionalSettings::Current().localeName);
 
     FabricaEcrasTerminal fabrica;
     ArranquePrograma arranque(fabrica, ArranquePrograma::OpcoesDoProcesso());
