@@ -117,12 +117,8 @@ frm07Export::frm07Export(QWidget *parent)
     // The desktop's mail program is asked for when the operator chooses to send, not before:
     // a file written to the disk needs none of it.
     connect(m_chkMail, &QCheckBox::clicked, this, [this](bool on) {
-        const QString falta = on ? AvisoEmFalta(QLatin1String(ProgramaCorreioDesktop)) : QString();
-        if (falta.isEmpty())
-            return;
-        MostraMensagem(QStringLiteral("Não é possível enviar por e-mail.\n") + falta, QStringLiteral("Marovell"), 2, 0,
-                       this);
-        m_chkMail->setChecked(false);
+        if (on && !ProgramaCorreioPresente())
+            m_chkMail->setChecked(false);
     });
     raiz->addWidget(m_chkMail);
 
@@ -236,7 +232,7 @@ void frm07Export::Form_Load()
         CriaPastaExportacao();
         m_exp.CaminhoExportacao = QDir(PastaExportacao()).filePath(NomeFicheiro);
         m_file->setText(m_exp.CaminhoExportacao);
-        m_chkMail->setChecked(true);
+        m_chkMail->setChecked(ProgramaCorreioPresente());
         m_botao[0]->setEnabled(true);
     }
     if (!NomeFicheiro.trimmed().isEmpty() && NomeFicheiro.size() > 5) {
@@ -248,6 +244,16 @@ void frm07Export::Form_Load()
     }
     m_frAnexos->hide();
     m_frEnderecos->show();
+}
+
+bool frm07Export::ProgramaCorreioPresente()
+{
+    const QString falta = AvisoEmFalta(QLatin1String(ProgramaCorreioDesktop));
+    if (falta.isEmpty())
+        return true;
+    MostraMensagem(QStringLiteral("Não é possível enviar por e-mail.\n") + falta, QStringLiteral("Marovell"), 2, 0,
+                   this);
+    return false;
 }
 
 void frm07Export::showEvent(QShowEvent *event)

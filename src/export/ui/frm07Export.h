@@ -41,9 +41,10 @@ public:
     bool Ok = false;
 
     // Opening: title and name by kind, the message emptied, the direct mode and a preset
-    // name taken (a bare name, and the direct mode's, in the export folder). Nothing is
-    // checked here: ticking "Enviar por E-Mail" names a missing mail program, with what to
-    // install, and leaves the box clear.
+    // name taken (a bare name, and the direct mode's, in the export folder). The mail program
+    // is looked for when sending is chosen: by ticking "Enviar por E-Mail", or here in the
+    // direct mode, which chooses it for the operator; a missing one is named, with what to
+    // install, and the box stays clear (the direct mode's file is still written).
     void Form_Load();
 
     void BtFile_Click();
@@ -84,6 +85,9 @@ public:
     static void Instalar();
 
 private:
+    // True when the desktop's mail program is there; else says so, with its package.
+    bool ProgramaCorreioPresente();
+
     ExportacaoDocumento m_exp;
     std::unique_ptr<Cls07Email> m_mail;
     bool m_activado = false;

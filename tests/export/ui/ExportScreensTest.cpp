@@ -369,6 +369,37 @@ TEST_F(ExportScreen, AMissingMailProgramIsNamedWhenTheOperatorChoosesToSendAndNo
     EXPECT_TRUE(prompter.asked.isEmpty());
 }
 
+// The direct mode chooses to send for the operator, so it is told there, in the words the
+// tick gives, what is missing and what to install; the file is still written.
+TEST_F(ExportScreen, DirectModeNamesAMissingMailProgramAsTickingDoesAndStillWritesTheFile)
+{
+    DefineComponentes(QList<ComponenteVerificado> {{QStringLiteral("xdg-email"), QStringLiteral("correio"), false}});
+    frm07Export ticked;
+    ticked.Folhas = &viewer;
+    ticked.TipoExport = QStringLiteral("PDF");
+    ticked.Form_Load();
+    ticked.chkMail()->click();
+    ASSERT_EQ(prompter.asked.size(), 1);
+    const ScriptedPrompter::Asked byTicking = prompter.asked.at(0);
+    ASSERT_TRUE(byTicking.message.contains(QStringLiteral("(instale o pacote xdg-utils)")))
+        << byTicking.message.toStdString();
+
+    prompter.asked.clear();
+    frm07Export form;
+    LoadDirect(form, QStringLiteral("Guia"), QStringLiteral("cliente@plant.test"));
+    ASSERT_EQ(prompter.asked.size(), 1) << prompter.Messages().join(u'|').toStdString();
+    EXPECT_EQ(prompter.asked.at(0).kind, byTicking.kind);
+    EXPECT_EQ(prompter.asked.at(0).message, byTicking.message);
+    EXPECT_FALSE(form.chkMail()->isChecked());
+
+    prompter.asked.clear();
+    form.Botao_Click(0);
+    EXPECT_TRUE(form.Ok);
+    EXPECT_EQ(prompter.Messages(), QStringList {QStringLiteral("Exportado para ") + Path(QStringLiteral("Guia.pdf"))});
+    EXPECT_TRUE(QFile::exists(Path(QStringLiteral("Guia.pdf"))));
+    EXPECT_TRUE(sent.isEmpty());
+}
+
 // Opens the touch dialog each question asks for, reads it and answers as the operator who
 // cancels; any other modal window that opens (a desktop dialog) is read and closed, so the
 // walk never hangs.
