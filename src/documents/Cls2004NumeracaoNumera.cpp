@@ -16,6 +16,10 @@
 #include "platform/system/Clock.h"
 #include "platform/system/RuntimeError.h"
 
+#include <QRandomGenerator>
+#include <QThread>
+
+#include <algorithm>
 #include <exception>
 #include <limits>
 
@@ -63,6 +67,15 @@ int insereProtegido(Connection &db, const QString &sql, const QVariantList &valo
             throw;
         return -1;
     }
+}
+
+// After a lost compare-and-set: a short pause, random and growing with each loss, so that
+// a terminal the machine runs slower than its rival is not beaten at every try (without it a
+// busy server let one terminal lose all its tries while the other kept numbering).
+void pausaAposCorridaPerdida(int tentativa)
+{
+    const int limite = 1 << std::min(tentativa, 5);
+    QThread::usleep(QRandomGenerator::global()->bounded(limite * 1000));
 }
 
 } // namespace
@@ -130,8 +143,11 @@ bool Cls2004Numeracao::CarregaNovosNumeros(qint32 quantos)
             const int linhas = db.Execute(QStringLiteral("UPDATE TipoDocumento SET NumUltDoc = ?") + chave +
                                               QStringLiteral(" and COALESCE(NumUltDoc, 0) = ?"),
                                           {n + quantos - 1, contador, n - 1});
-            if (linhas != 1)
-                continue; // another terminal moved it between the read and the write
+            if (linhas != 1) {
+                // another terminal moved it between the read and the write
+                pausaAposCorridaPerdida(tentativa);
+                continue;
+            }
             m_TipoEntidade = LeadingInteger<qint16>(rs.Text(QStringLiteral("DestTipoDoc")));
             m_NumeroGerado = n;
             const bool resultado = m_NumeraEntidade ? GeraNumeroEntidade() : true;
@@ -183,6 +199,7 @@ bool Cls2004Numeracao::CarregaNovoProcessamento()
                 m_ProcessamentoGerado = n;
                 return true;
             }
+            pausaAposCorridaPerdida(tentativa);
         }
         m_Erro = 3;
         m_DescErro = QStringLiteral("FALHA AO GERAR Nº SEQUÊNCIAL PARA Documento") + CR +
@@ -246,6 +263,7 @@ bool Cls2004Numeracao::GeraNumeroEntidade()
                 m_NumeroGeradoEntidade = u + 1;
                 return true;
             }
+            pausaAposCorridaPerdida(tentativa);
         }
         m_NumeroGeradoEntidade = -1;
         m_DescErro = QStringLiteral("FALHA AO ACTUALIZAR NUMERAÇÃO PARA ESTA ENTIDADE") + CR +
