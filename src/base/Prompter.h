@@ -11,7 +11,7 @@ class QWidget;
 
 // Every modal question the system asks goes through one Prompter: the error box, the
 // information box, the touch message box, numeric entry, the supervisor authorisation, the
-// date and month dialogs, the text viewer and the file dialogs.
+// date and month dialogs, the text viewer, the file, print, colour and font dialogs.
 //
 // The program installs the widget implementation at start-up; tests install a scripted one
 // that answers and records what was asked. Without an installed prompter a silent one
@@ -106,6 +106,48 @@ struct PrintAnswer
     int LastPage = 0; // counted from 1; 0 to the end
 };
 
+// The colour choice. Colours are the stored values (&H00BBGGRR, or &H800000nn for a system
+// colour); the one the dialog starts from is kept as a choice, so confirming it gives the
+// same value back, a system colour included.
+struct ColourRequest
+{
+    QString Title;
+    qint32 Colour = 0;
+    QWidget *Owner = nullptr;
+};
+
+struct ColourAnswer
+{
+    bool Ok = false;
+    qint32 Colour = 0;
+};
+
+// A font as the grids keep it, with its text colour (a stored value, as above).
+struct FontChoice
+{
+    QString Name;
+    double Size = 8.25; // points
+    bool Bold = false;
+    bool Italic = false;
+    bool Underline = false;
+    bool Strikeout = false;
+    qint32 Colour = 0;
+};
+
+// The font choice: name, size, bold, italic, underline, strikethrough and colour.
+struct FontRequest
+{
+    QString Title;
+    FontChoice Font; // the font the dialog starts from
+    QWidget *Owner = nullptr;
+};
+
+struct FontAnswer
+{
+    bool Ok = false;
+    FontChoice Font;
+};
+
 class Prompter
 {
 public:
@@ -133,6 +175,8 @@ public:
     virtual void ShowText(const QString &text, int kind, qint32 backColor) = 0;
     virtual FileDialogAnswer AskFile(const FileDialogRequest &request) = 0;
     virtual PrintAnswer AskPrint(const PrintRequest &request) = 0;
+    virtual ColourAnswer AskColour(const ColourRequest &request) = 0;
+    virtual FontAnswer AskFont(const FontRequest &request) = 0;
 
     // The prompter in use; never null.
     static Prompter &Current();
@@ -154,4 +198,6 @@ public:
     void ShowText(const QString &, int, qint32) override { }
     FileDialogAnswer AskFile(const FileDialogRequest &) override { return {}; }
     PrintAnswer AskPrint(const PrintRequest &) override { return {}; }
+    ColourAnswer AskColour(const ColourRequest &request) override { return {false, request.Colour}; }
+    FontAnswer AskFont(const FontRequest &request) override { return {false, request.Font}; }
 };

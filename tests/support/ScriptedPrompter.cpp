@@ -97,3 +97,15 @@ PrintAnswer ScriptedPrompter::AskPrint(const PrintRequest &request)
     asked.append({QStringLiteral("AskPrint"), request.Title, request.PageCount, request.Printer});
     return take(printAnswers, [] { return PrintAnswer {}; });
 }
+
+ColourAnswer ScriptedPrompter::AskColour(const ColourRequest &request)
+{
+    asked.append({QStringLiteral("AskColour"), request.Title, int(request.Colour), QString()});
+    return take(colourAnswers, [&] { return ColourAnswer {false, request.Colour}; });
+}
+
+FontAnswer ScriptedPrompter::AskFont(const FontRequest &request)
+{
+    asked.append({QStringLiteral("AskFont"), request.Title, int(request.Font.Colour), request.Font.Name});
+    return take(fontAnswers, [&] { return FontAnswer {false, request.Font}; });
+}

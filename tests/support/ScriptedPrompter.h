@@ -35,6 +35,8 @@ public:
     std::deque<DateAnswer> dateAnswers;
     std::deque<FileDialogAnswer> fileAnswers;
     std::deque<PrintAnswer> printAnswers;
+    std::deque<ColourAnswer> colourAnswers;
+    std::deque<FontAnswer> fontAnswers;
 
     // The messages of every question asked, in order.
     QStringList Messages() const;
@@ -50,6 +52,8 @@ public:
     void ShowText(const QString &text, int kind, qint32 backColor) override;
     FileDialogAnswer AskFile(const FileDialogRequest &request) override;
     PrintAnswer AskPrint(const PrintRequest &request) override;
+    ColourAnswer AskColour(const ColourRequest &request) override;
+    FontAnswer AskFont(const FontRequest &request) override;
 
 private:
     SilentPrompter m_silent;

@@ -8,18 +8,18 @@
 #include "base/DestinoExportacao.h"
 #include "base/MV2004CommonDlg.h"
 #include "base/MV2004RotinasBase.h"
+#include "base/Prompter.h"
 #include "platform/grid/GridView.h"
 #include "platform/system/FontFamilies.h"
+#include "platform/ui/OleColor.h"
 #include "platform/ui/TouchButton.h"
 #include "platform/ui/TouchScrollBars.h"
 #include "platform/ui/Twips.h"
 #include "terminal/MsgBoxToque.h"
 
 #include <QCheckBox>
-#include <QColorDialog>
 #include <QComboBox>
 #include <QDoubleSpinBox>
-#include <QFontDialog>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -150,12 +150,22 @@ frm2004VerColunas::frm2004VerColunas(QWidget *parent)
 {
     setWindowTitle(QStringLiteral(" Configurar grelha"));
     PerguntaFonte = [this](const Fonte &actual) -> std::optional<Fonte> {
-        bool ok = false;
-        const QFont f = QFontDialog::getFont(&ok, actual.font, this);
-        if (!ok)
+        FontRequest pedido;
+        pedido.Title = actual.titulo;
+        pedido.Font = {actual.font.family(),           actual.font.pointSizeF(), actual.font.bold(),
+                       actual.font.italic(),           actual.font.underline(),  actual.font.strikeOut(),
+                       OleColor::FromColor(actual.cor)};
+        pedido.Owner = this;
+        const FontAnswer r = Prompter::Current().AskFont(pedido);
+        if (!r.Ok)
             return std::nullopt;
-        const QColor c = QColorDialog::getColor(actual.cor, this);
-        return Fonte {f, c.isValid() ? c : actual.cor};
+        QFont f(r.Font.Name);
+        f.setPointSizeF(r.Font.Size);
+        f.setBold(r.Font.Bold);
+        f.setItalic(r.Font.Italic);
+        f.setUnderline(r.Font.Underline);
+        f.setStrikeOut(r.Font.Strikeout);
+        return Fonte {f, OleColor::ToColor(r.Font.Colour, palette()), actual.titulo};
     };
     auto *top = new QVBoxLayout(this);
     Cabecalho(top, QStringLiteral("Configuração da Grelha de Dados"));
@@ -219,6 +229,7 @@ frm2004VerColunas::frm2004VerColunas(QWidget *parent)
         auto *f = new QGroupBox(frames.at(i), t1);
         auto *fl = new QGridLayout(f);
         auto *b = Botao(QStringLiteral("Tipo Letra..."));
+        b->setObjectName(QStringLiteral("cmdfont%1").arg(i));
         connect(b, &TouchButton::clicked, this, [this, i] { cmdfont_Click(i); });
         m_sample[i] = new QLabel(QStringLiteral("Tipo de letra actual"), f);
         fl->addWidget(b, 0, 0);
@@ -613,7 +624,9 @@ void frm2004VerColunas::cmdfont_Click(int index)
 {
     GridLayout &r = GrelhaLogo().Layout();
     GridFont &g = index == 0 ? r.headerFont : r.dataFont;
-    const auto escolha = PerguntaFonte ? PerguntaFonte(Fonte {ParaQFont(g), m_cor[index]}) : std::nullopt;
+    const QString titulo = QStringLiteral("TIPO DE LETRA: ") +
+        (index == 0 ? QStringLiteral("TÍTULOS DAS COLUNAS") : QStringLiteral("LINHAS DE DADOS"));
+    const auto escolha = PerguntaFonte ? PerguntaFonte(Fonte {ParaQFont(g), m_cor[index], titulo}) : std::nullopt;
     if (!escolha)
         return;
     g = ParaGridFont(escolha->font, g);
@@ -714,10 +727,14 @@ void frm2004VerColunas::ExportarVista_Click()
     if (!MV2004CommonDlg::GravaFicheiroCFS(caminho, this))
         return;
     GrelhaLogo().CarregaTexto(grid->LayoutString());
+    const QString ficheiro = caminho + QStringLiteral(".CFS");
     QString porque;
-    if (!DestinoExportacaoPermitido(caminho + QStringLiteral(".CFS"), &porque) ||
-        !GrelhaLogo().Layout().WriteFile(caminho + QStringLiteral(".CFS"), &porque))
+    if (!DestinoExportacaoPermitido(ficheiro, &porque) || !GrelhaLogo().Layout().WriteFile(ficheiro, &porque)) {
         MostraErro(QStringLiteral("FALHA AO EXPORTAR CONFIGURAÇÃO"), 0, 0, porque);
+        return;
+    }
+    // As the export screen does: the operator is told where to find the file.
+    MsgBoxToque(QStringLiteral("Exportado para ") + ficheiro, 64, windowTitle());
 }
 
 void frm2004VerColunas::ImportVista_Click()

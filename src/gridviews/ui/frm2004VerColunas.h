@@ -44,12 +44,13 @@ public:
     // In: 1 shows Guardar. Out: 1 after Guardar, 0 after Aplicar or Cancelar.
     qint16 Operacao = 0;
 
-    // The font question (the font dialog with its colour); nothing when cancelled. Tests
-    // replace it.
+    // The font question (the touch font dialog, through the prompter, with its colour);
+    // nothing when cancelled. Tests may replace it.
     struct Fonte
     {
         QFont font;
         QColor cor;
+        QString titulo; // which of the two fonts is asked, as the dialog's heading
     };
     std::function<std::optional<Fonte>(const Fonte &)> PerguntaFonte;
 

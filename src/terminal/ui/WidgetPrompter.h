@@ -17,4 +17,6 @@ public:
     void ShowText(const QString &text, int kind, qint32 backColor) override;
     FileDialogAnswer AskFile(const FileDialogRequest &request) override;
     PrintAnswer AskPrint(const PrintRequest &request) override;
+    ColourAnswer AskColour(const ColourRequest &request) override;
+    FontAnswer AskFont(const FontRequest &request) override;
 };

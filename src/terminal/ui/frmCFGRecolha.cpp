@@ -18,7 +18,6 @@
 #include "touch/ui/frmMain.h"
 
 #include <QCheckBox>
-#include <QColorDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -58,11 +57,6 @@ frmCFGRecolha::ColourChooser &Chooser()
 {
     static frmCFGRecolha::ColourChooser chooser;
     return chooser;
-}
-
-QColor DefaultChooser(const QColor &initial, QWidget *parent)
-{
-    return QColorDialog::getColor(initial, parent, QString(), QColorDialog::DontUseNativeDialog);
 }
 
 // A colour slot: its name centred in bold, in the slot's text colour on the slot's back
@@ -812,14 +806,28 @@ void frmCFGRecolha::escolheCor(int i, bool fundo)
     if (!label)
         return;
     const qint32 actual = fundo ? label->fundo : label->texto;
-    const ColourChooser &chooser = Chooser() ? Chooser() : ColourChooser(DefaultChooser);
-    const QColor c = chooser(OleColor::ToColor(actual), this);
-    if (!c.isValid())
-        return; // cancelled: the label stays as it was
+    qint32 nova = actual;
+    if (Chooser()) {
+        const QColor c = Chooser()(OleColor::ToColor(actual), this);
+        if (!c.isValid())
+            return; // cancelled: the label stays as it was
+        nova = OleColor::FromColor(c);
+    } else {
+        // The touch colour dialog keeps the stored value it starts from among its choices, so
+        // confirming it leaves a system colour a system colour.
+        ColourRequest pedido;
+        pedido.Title = (fundo ? QStringLiteral("COR DE FUNDO: ") : QStringLiteral("COR DO TEXTO: ")) + label->text();
+        pedido.Colour = actual;
+        pedido.Owner = this;
+        const ColourAnswer r = Prompter::Current().AskColour(pedido);
+        if (!r.Ok)
+            return;
+        nova = r.Colour;
+    }
     if (fundo)
-        label->setColours(OleColor::FromColor(c), label->texto);
+        label->setColours(nova, label->texto);
     else
-        label->setColours(label->fundo, OleColor::FromColor(c));
+        label->setColours(label->fundo, nova);
 }
 
 void frmCFGRecolha::pedeNumero(TouchSpinBox *campo, const QString &titulo)

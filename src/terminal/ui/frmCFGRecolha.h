@@ -55,7 +55,8 @@ public:
     static constexpr int HelpTopic = 10006;
 
     // The colour chooser: the colour to start from, the dialog's parent; an invalid colour
-    // means cancelled. The default is QColorDialog; tests install their own.
+    // means cancelled. Without one the prompter asks (the touch colour dialog, which keeps a
+    // system colour as it is stored); tests may install their own.
     using ColourChooser = std::function<QColor(const QColor &initial, QWidget *parent)>;
     static void SetColourChooser(ColourChooser chooser);
 

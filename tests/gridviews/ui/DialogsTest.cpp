@@ -1,3 +1,4 @@
+#include "DesktopDialogWatch.h"
 #include "EngineFixture.h"
 #include "GloveAudit.h"
 #include "ScriptedPrompter.h"
@@ -17,7 +18,12 @@
 #include "platform/grid/DataCombo.h"
 #include "platform/grid/GridView.h"
 #include "platform/system/ProgramFolder.h"
+#include "platform/ui/OleColor.h"
 #include "platform/ui/TouchButton.h"
+#include "platform/ui/TouchSpinBox.h"
+#include "touch/ui/ColourSwatches.h"
+#include "touch/ui/MVVisto3D.h"
+#include "touch/ui/TouchFontDialog.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -26,6 +32,7 @@
 #include <QDoubleSpinBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QSqlError>
@@ -426,7 +433,7 @@ TEST(ColumnsDialog, SEtFontesGridPutsTheChosenFontsAndColoursOnTheGrid)
         QFont f("Liberation Serif");
         f.setPointSizeF(14);
         f.setBold(true);
-        return std::optional<frm2004VerColunas::Fonte>({f, QColor(0, 0, 255)});
+        return std::optional<frm2004VerColunas::Fonte>({f, QColor(0, 0, 255), QString()});
     };
     dlg.cmdfont_Click(1);
     EXPECT_EQ(g.CurrentLayout().dataFont.size, GridLayout().dataFont.size) << "nothing reaches the grid before";
@@ -435,6 +442,114 @@ TEST(ColumnsDialog, SEtFontesGridPutsTheChosenFontsAndColoursOnTheGrid)
     EXPECT_EQ(out.dataFont.name, "Liberation Serif");
     EXPECT_TRUE(out.dataFont.bold);
     EXPECT_EQ(out.dataColor, qint32(0xFF0000));
+}
+
+void Tap(QWidget *w)
+{
+    QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());
+}
+
+// The operator at the font keys: each question opens the touch font dialog, which `operate`
+// works by touch.
+class FontOperator : public ScriptedPrompter
+{
+public:
+    FontAnswer AskFont(const FontRequest &request) override
+    {
+        ScriptedPrompter::AskFont(request);
+        TouchFontDialog dlg(request);
+        dlg.show();
+        operate(dlg);
+        return dlg.Answer();
+    }
+    std::function<void(TouchFontDialog &)> operate;
+};
+
+// Another family than the one shown, whichever the machine has; "" when it has no other.
+QString TapAnotherFamily(TouchFontDialog &d)
+{
+    QListWidget *l = d.FamilyList();
+    if (l->count() < 2)
+        return {};
+    QListWidgetItem *item = l->item(l->currentRow() == 0 ? 1 : 0);
+    l->scrollToItem(item);
+    QTest::mouseClick(l->viewport(), Qt::LeftButton, {}, l->visualItemRect(item).center());
+    return item->text();
+}
+
+TEST(ColumnsDialog, AFontChosenByTouchReachesTheGridOnAplicarAndCancelarChangesNothing)
+{
+    DesktopDialogWatch watch;
+    FontOperator prompter;
+    GridView g;
+    Build(g);
+    const GridLayout before = g.CurrentLayout();
+    const qint32 green = OleColor::Rgb(150, 230, 150);
+    QString family;
+    prompter.operate = [&](TouchFontDialog &d) {
+        family = TapAnotherFamily(d);
+        Tap(d.SizeField()->plusButton());
+        Tap(d.Bold()->Botao());
+        Tap(d.Colours()->KeyOf(green));
+        Tap(d.ConfirmButton());
+    };
+    auto open = [&](frm2004VerColunas &dlg) {
+        dlg.grid = &g;
+        dlg.Form_Load();
+        dlg.show();
+        dlg.Tabs()->setCurrentIndex(1);
+    };
+    const double size = Currency::RoundHalfEven(before.dataFont.size) + 1;
+    {
+        frm2004VerColunas dlg;
+        open(dlg);
+        Tap(dlg.findChild<TouchButton *>(QStringLiteral("cmdfont1")));
+        ASSERT_EQ(watch.seen, QStringList {}) << "no desktop font or colour dialog";
+        ASSERT_FALSE(family.isEmpty()) << "the machine offers a second font family";
+        EXPECT_EQ(dlg.lblcurrfont(1)->text(), frm2004VerColunas::LegendaFonte(size, family));
+        EXPECT_EQ(g.CurrentLayout().dataFont, before.dataFont) << "nothing reaches the grid before Aplicar";
+        Tap(dlg.botao(0));
+    }
+    GridLayout out = g.CurrentLayout();
+    EXPECT_EQ(out.dataFont.name, family);
+    EXPECT_EQ(out.dataFont.size, size);
+    EXPECT_TRUE(out.dataFont.bold);
+    EXPECT_EQ(out.dataFont.italic, before.dataFont.italic);
+    EXPECT_EQ(out.dataColor, green);
+    EXPECT_EQ(out.headerFont, before.headerFont);
+
+    // The same choice for the column titles, then the dialog's Cancelar: the grid keeps its fonts.
+    {
+        frm2004VerColunas dlg;
+        open(dlg);
+        Tap(dlg.findChild<TouchButton *>(QStringLiteral("cmdfont0")));
+        Tap(dlg.botao(1));
+    }
+    EXPECT_EQ(g.CurrentLayout().headerFont, out.headerFont);
+    EXPECT_EQ(g.CurrentLayout().headerColor, out.headerColor);
+
+    // The font dialog's CANCELAR: the sample stays as it was, and so does the grid after Aplicar.
+    prompter.operate = [&](TouchFontDialog &d) {
+        TapAnotherFamily(d);
+        Tap(d.Italic()->Botao());
+        Tap(d.Colours()->KeyOf(OleColor::Rgb(255, 0, 0)));
+        Tap(d.CancelButton());
+    };
+    {
+        frm2004VerColunas dlg;
+        open(dlg);
+        const QString caption = dlg.lblcurrfont(1)->text();
+        const QFont font = dlg.lblcurrfont(1)->font();
+        Tap(dlg.findChild<TouchButton *>(QStringLiteral("cmdfont1")));
+        EXPECT_EQ(dlg.lblcurrfont(1)->text(), caption);
+        EXPECT_EQ(dlg.lblcurrfont(1)->font(), font);
+        Tap(dlg.botao(0));
+    }
+    EXPECT_EQ(g.CurrentLayout().dataFont, out.dataFont);
+    EXPECT_EQ(g.CurrentLayout().dataColor, green);
+
+    EXPECT_EQ(prompter.Count(QStringLiteral("AskFont")), 3) << "every font key asks the touch font dialog";
+    EXPECT_EQ(watch.seen, QStringList {});
 }
 
 TEST(ColumnsDialog, CardsShowOneCardPerColumnAndCarryTheEditsBothWays)
@@ -501,8 +616,13 @@ TEST(ColumnsDialog, ExportThenImportCarriesTheLayoutAndAForeignFileIsRefused)
         EXPECT_EQ(prompter.asked.last().message, "FALHA AO EXPORTAR CONFIGURAÇÃO");
         EXPECT_FALSE(QFile::exists(programa.filePath("vista.CFS")));
         prompter.fileAnswers.push_back({true, QDir(PastaExportacao()).filePath("vista.CFS"), "vista.CFS", 1});
+        prompter.asked.clear();
         dlg.ExportarVista_Click();
-        EXPECT_EQ(prompter.asked.last().detail, PastaExportacao()) << "the dialog starts in the export folder";
+        ASSERT_EQ(prompter.asked.size(), 2);
+        EXPECT_EQ(prompter.asked.at(0).detail, PastaExportacao()) << "the dialog starts in the export folder";
+        // The operator is told where the file went, as the export screen tells it.
+        EXPECT_EQ(prompter.asked.at(1).kind, "TouchMessage");
+        EXPECT_EQ(prompter.asked.at(1).message, "Exportado para " + QDir(PastaExportacao()).filePath("vista.CFS"));
         dlg.botao_Click(1);
     }
     const QDir dir(PastaExportacao());
@@ -525,7 +645,7 @@ TEST(ColumnsDialog, ExportThenImportCarriesTheLayoutAndAForeignFileIsRefused)
     third.Form_Load();
     prompter.fileAnswers.push_back({true, foreign.fileName(), "outro.CFS", 1});
     third.ImportVista_Click();
-    EXPECT_EQ(prompter.Count("TouchMessage"), 1);
+    EXPECT_EQ(prompter.asked.last().message, "O ficheiro não é uma configuração de grelha deste programa.");
     EXPECT_EQ(g.CurrentLayout().ColumnByKey("C")->caption, "Exportada");
     ProgramFolder::SetPath({});
 }

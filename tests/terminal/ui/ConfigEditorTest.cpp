@@ -1,3 +1,4 @@
+#include "DesktopDialogWatch.h"
 #include "GloveAudit.h"
 #include "EngineFixture.h"
 #include "QtPrinters.h"
@@ -13,9 +14,12 @@
 #include "platform/ui/TouchButton.h"
 #include "platform/ui/TouchComboBox.h"
 #include "platform/ui/TouchSpinBox.h"
+#include "terminal/TerminalDemo.h"
 #include "terminal/TerminalSchema.h"
 #include "terminal/clsCfgVorta.h"
 #include "terminal/ui/frmCFGRecolha.h"
+#include "touch/ui/ColourSwatches.h"
+#include "touch/ui/TouchColourDialog.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -25,6 +29,7 @@
 #include <QListWidget>
 #include <QSpinBox>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -441,6 +446,53 @@ TEST_P(ConfigEditor, ATouchHeldOnAColourEditsTheTextColour)
     EXPECT_EQ(dlg->CorTexto(0), Red);
     EXPECT_EQ(dlg->CorFundo(0), Blue);
     EXPECT_EQ(chooser.opened.size(), 1);
+}
+
+// Without a chooser of its own the editor asks the prompter, which opens the touch colour
+// dialog, with the slot's stored value (a system colour as it is stored); never the toolkit's
+// desktop colour dialog.
+TEST_P(ConfigEditor, AColourSlotAsksTheTouchColourDialogForItsStoredValue)
+{
+    frmCFGRecolha::SetColourChooser({});
+    DesktopDialogWatch watch;
+    auto dlg = open();
+    dlg->SSTab1()->setCurrentIndex(0);
+    dlg->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(dlg.get()));
+    QLabel *parcial = dlg->CorSel(0);
+    const qint32 green = OleColor::Rgb(150, 230, 150);
+    prompter.asked.clear();
+    prompter.colourAnswers.push_back({true, green});
+    QTest::mouseClick(parcial, Qt::LeftButton);
+    // The text colour, cancelled.
+    QTest::mousePress(parcial, Qt::RightButton);
+    QTest::mouseRelease(parcial, Qt::RightButton);
+
+    EXPECT_EQ(watch.seen, QStringList {});
+    ASSERT_EQ(prompter.Count(QStringLiteral("AskColour")), 2);
+    EXPECT_EQ(prompter.asked.at(0).message, QStringLiteral("COR DE FUNDO: Parcial"));
+    EXPECT_EQ(prompter.asked.at(0).code, Blue);
+    EXPECT_EQ(prompter.asked.at(1).message, QStringLiteral("COR DO TEXTO: Parcial"));
+    EXPECT_EQ(prompter.asked.at(1).code, OleColor::ButtonText);
+    EXPECT_EQ(dlg->CorFundo(0), green);
+    EXPECT_EQ(dlg->CorTexto(0), OleColor::ButtonText) << "cancelled: as it was";
+}
+
+// The colours a plant gives its work lines, as the demo terminals set them, are each one of
+// the touch colour dialog's own swatches.
+TEST(ColourChoice, TheDemoWorkLineColoursAreAmongTheSwatches)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(WriteDemoCfgVorta(dir.path()));
+    clsCfgVorta cfg;
+    ASSERT_TRUE(cfg.LoadCfgRecolha(dir.path()));
+    for (int slot = 4; slot <= 7; ++slot) {
+        for (const qint32 colour : {cfg.Cor(slot), cfg.TextoCor(slot)}) {
+            TouchColourDialog d({QStringLiteral("COR"), colour, nullptr});
+            EXPECT_EQ(d.Swatches()->Swatches().size(), ColourSwatches::Usual().size())
+                << "slot " << slot << ": " << colour << " is none of the usual colours";
+        }
+    }
 }
 
 TEST_P(ConfigEditor, AStationComboThatCannotLoadShowsItsErrorAndTheEditorStillOpens)

@@ -8,6 +8,9 @@
 #include "terminal/ui/PintaBotoes.h"
 #include "terminal/ui/WidgetPrompter.h"
 #include "terminal/ui/frmMsgBox.h"
+#include "touch/ui/ColourSwatches.h"
+#include "touch/ui/TouchColourDialog.h"
+#include "touch/ui/TouchFontDialog.h"
 #include "touch/ui/TouchPictures.h"
 
 #include <QApplication>
@@ -16,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -153,6 +157,45 @@ TEST(MsgBox, WidgetPrompterOpensTheTouchBox)
     });
     EXPECT_EQ(prompter.TouchMessage(QStringLiteral("Sair?"), 36, QStringLiteral("Marovell")), 7);
     EXPECT_EQ(seenTitle, QStringLiteral("Marovell"));
+}
+
+// The terminal's prompter asks for a colour and a font on the touch dialogs of ours.
+TEST(WidgetPrompterChoices, ColourAndFontOpenTheTouchDialogs)
+{
+    WidgetPrompter prompter;
+    // Closes whatever else opened, so that a wrong dialog fails the test instead of hanging it.
+    auto operate = [](auto *dialog, const std::function<void()> &work) {
+        QWidget *open = QApplication::activeModalWidget();
+        if (!dialog) {
+            if (auto *d = qobject_cast<QDialog *>(open))
+                d->reject();
+            return;
+        }
+        work();
+    };
+    const qint32 blue = OleColor::Rgb(0, 0, 255);
+    QTimer::singleShot(0, [&] {
+        auto *d = qobject_cast<TouchColourDialog *>(QApplication::activeModalWidget());
+        operate(d, [&] {
+            QTest::mouseClick(d->Swatches()->KeyOf(blue), Qt::LeftButton);
+            QTest::mouseClick(d->ConfirmButton(), Qt::LeftButton);
+        });
+    });
+    const ColourAnswer cor = prompter.AskColour({QStringLiteral("COR DE FUNDO"), OleColor::ButtonFace, nullptr});
+    EXPECT_TRUE(cor.Ok);
+    EXPECT_EQ(cor.Colour, blue);
+
+    FontRequest pedido;
+    pedido.Font.Name = QStringLiteral("Letra Que Nao Existe");
+    pedido.Font.Colour = blue;
+    QTimer::singleShot(0, [&] {
+        auto *d = qobject_cast<TouchFontDialog *>(QApplication::activeModalWidget());
+        operate(d, [&] { QTest::mouseClick(d->ConfirmButton(), Qt::LeftButton); });
+    });
+    const FontAnswer letra = prompter.AskFont(pedido);
+    EXPECT_TRUE(letra.Ok);
+    EXPECT_EQ(letra.Font.Name, pedido.Font.Name);
+    EXPECT_EQ(letra.Font.Colour, blue);
 }
 
 // --- Button painters -------------------------------------------------------------------------------

@@ -1,9 +1,15 @@
 #include "GloveAudit.h"
+#include "PortugueseAudit.h"
 #include "QtPrinters.h"
 #include "ScriptedPrompter.h"
 
 #include "platform/system/Printers.h"
+#include "platform/ui/OleColor.h"
+#include "touch/ui/ColourSwatches.h"
 #include "touch/ui/MVTecladoIncCtrl.h"
+#include "touch/ui/MVVisto3D.h"
+#include "touch/ui/TouchColourDialog.h"
+#include "touch/ui/TouchFontDialog.h"
 #include "touch/ui/TouchFileDialog.h"
 #include "touch/ui/TouchPrintDialog.h"
 #include "touch/ui/frmMain.h"
@@ -17,6 +23,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QRadioButton>
+#include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -75,8 +82,8 @@ class PrintDialog : public ::testing::Test
 protected:
     PrintDialog()
     {
-        printers.printers = {{QStringLiteral("Armazem"), {}}, {QStringLiteral("Escritorio"), {}},
-                             {QStringLiteral("Linha"), {}}};
+        printers.printers = {
+            {QStringLiteral("Armazem"), {}}, {QStringLiteral("Escritorio"), {}}, {QStringLiteral("Linha"), {}}};
         printers.defaultName = QStringLiteral("Escritorio");
         Printers::Install(&printers);
     }
@@ -179,14 +186,22 @@ TEST(TouchFileDialog, ChosenPath)
         const char *ext;
         const char *expected;
     } cases[] = {
-        {"Mapa", "*.PDF", "/exp/Mapa.PDF"}, {"Mapa", ".pdf", "/exp/Mapa.pdf"}, {"Mapa", "txt", "/exp/Mapa.txt"},
-        {"Mapa.rtf", "*.PDF", "/exp/Mapa.rtf"}, {"  Mapa  ", "", "/exp/Mapa"}, {"", "*.PDF", ""},
-        {"   ", "*.PDF", ""}, {"..", "", ""}, {".", "", ""}, {"../etc/passwd", "", ""}, {"/tmp/x", "", ""},
+        {"Mapa", "*.PDF", "/exp/Mapa.PDF"},
+        {"Mapa", ".pdf", "/exp/Mapa.pdf"},
+        {"Mapa", "txt", "/exp/Mapa.txt"},
+        {"Mapa.rtf", "*.PDF", "/exp/Mapa.rtf"},
+        {"  Mapa  ", "", "/exp/Mapa"},
+        {"", "*.PDF", ""},
+        {"   ", "*.PDF", ""},
+        {"..", "", ""},
+        {".", "", ""},
+        {"../etc/passwd", "", ""},
+        {"/tmp/x", "", ""},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(TouchFileDialog::ChosenPath(QStringLiteral("/exp"), QString::fromUtf8(c.name),
-                                              QString::fromUtf8(c.ext)),
-                  QString::fromUtf8(c.expected))
+        EXPECT_EQ(
+            TouchFileDialog::ChosenPath(QStringLiteral("/exp"), QString::fromUtf8(c.name), QString::fromUtf8(c.ext)),
+            QString::fromUtf8(c.expected))
             << c.name << " " << c.ext;
 }
 
@@ -246,8 +261,9 @@ TEST_F(FileDialog, ShowsTheProposedFolderAndNameAndTheFilesOfTheKind)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
     EXPECT_EQ(dlg.Folder(), exp);
     EXPECT_EQ(dlg.NameField()->text(), QStringLiteral("Exportacao-2026-12-15-1000.pdf"));
-    EXPECT_EQ(Rows(dlg.Entries()), (QStringList {QStringLiteral("Pasta acima"), QStringLiteral("antigas"),
-                                                 QStringLiteral("a.pdf"), QStringLiteral("B.PDF")}));
+    EXPECT_EQ(Rows(dlg.Entries()),
+              (QStringList {QStringLiteral("Pasta acima"), QStringLiteral("antigas"), QStringLiteral("a.pdf"),
+                            QStringLiteral("B.PDF")}));
     EXPECT_EQ(dlg.ConfirmButton()->text(), QStringLiteral("GRAVAR"));
     ASSERT_NE(dlg.Keyboard(), nullptr) << "a name is typed on the on-screen keyboard";
     EXPECT_TRUE(dlg.Keyboard()->isVisible());
@@ -350,59 +366,233 @@ TEST_F(FileDialog, OpeningAFileThatMustExistTakesATapAndNoKeyboard)
     dlg.show();
     EXPECT_EQ(dlg.Keyboard(), nullptr);
     EXPECT_EQ(dlg.ConfirmButton()->text(), QStringLiteral("ABRIR"));
-    EXPECT_EQ(Rows(dlg.Entries()), (QStringList {QStringLiteral("Pasta acima"), QStringLiteral("antigas"),
-                                                 QStringLiteral("notas.txt")}));
+    EXPECT_EQ(Rows(dlg.Entries()),
+              (QStringList {QStringLiteral("Pasta acima"), QStringLiteral("antigas"), QStringLiteral("notas.txt")}));
     TapRow(dlg.Entries(), QStringLiteral("notas.txt"));
     Tap(dlg.ConfirmButton());
     EXPECT_EQ(dlg.Answer().Path, QDir(exp).filePath(QStringLiteral("notas.txt")));
 }
 
+// --- The choice dialogs on the plants' two screens -----------------------------------------
 
-// --- Both dialogs on the plants' two screens ------------------------------------------------
+// What a gloved operator would find wrong with a dialog shown over `main`: targets under 9 mm,
+// captions cut, the dialog outside the main window. With $VORTA_SCREENSHOT_DIR set its picture
+// is saved there for a person to look at.
+QStringList FitFindings(frmMain &main, QDialog &w, const QString &name)
+{
+    const QString tag = QStringLiteral("%1x%2").arg(main.width()).arg(main.height());
+    QStringList findings;
+    w.show();
+    main.CentrarForm(&w);
+    if (!QTest::qWaitForWindowExposed(&w))
+        return {name + QStringLiteral(" ") + tag + QStringLiteral(": not shown")};
+    QTest::qWait(20);
+    for (const QString &f : AuditOutsideKeyboard(&w) + ClippedCaptions(&w))
+        findings << name + QStringLiteral(" ") + tag + QStringLiteral(": ") + f;
+    if (!main.frameGeometry().contains(w.frameGeometry()))
+        findings << name + QStringLiteral(" ") + tag + QStringLiteral(": outside the main window");
+    const QString folder = qEnvironmentVariable("VORTA_SCREENSHOT_DIR");
+    if (!folder.isEmpty()) {
+        EXPECT_TRUE(w.grab().save(QDir(folder).filePath(QStringLiteral("%1-%2.png").arg(name, tag))));
+    }
+    w.reject();
+    return findings;
+}
 
-// The file and print dialogs over a main window of 800 x 600 and of 1280 x 1024, audited
-// for gloved hands: targets 9 mm, captions whole, the dialog inside the main window. With
-// $VORTA_SCREENSHOT_DIR set their pictures are saved there for a person to look at.
-TEST_F(FileDialog, TheChoiceDialogsFitBothScreenSizes)
+// Runs `each` over a main window of 800 x 600 and one of 1280 x 1024.
+template<typename F>
+void OnBothScreens(F each)
 {
     QTemporaryDir settings;
     frmMain::SetSettingsFile(settings.filePath(QStringLiteral("s.ini")));
-    FixedPrinters printers;
-    printers.printers = {{QStringLiteral("Armazem"), {}}, {QStringLiteral("Escritorio"), {}}};
-    printers.defaultName = QStringLiteral("Escritorio");
-    Printers::Install(&printers);
-    const QString folder = qEnvironmentVariable("VORTA_SCREENSHOT_DIR");
-    QStringList findings;
     for (const QSize size : {QSize(800, 600), QSize(1280, 1024)}) {
-        const QString tag = QStringLiteral("%1x%2").arg(size.width()).arg(size.height());
         frmMain main;
         main.show();
         main.OcupaEcra(QRect(QPoint(0, 0), size));
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
-        auto audit = [&](QDialog &w, const QString &name) {
-            w.show();
-            main.CentrarForm(&w);
-            ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
-            QTest::qWait(20);
-            for (const QString &f : AuditOutsideKeyboard(&w) + ClippedCaptions(&w))
-                findings << name + QStringLiteral(" ") + tag + QStringLiteral(": ") + f;
-            if (!main.frameGeometry().contains(w.frameGeometry()))
-                findings << name + QStringLiteral(" ") + tag + QStringLiteral(": outside the main window");
-            if (!folder.isEmpty()) {
-                EXPECT_TRUE(w.grab().save(QDir(folder).filePath(QStringLiteral("%1-%2.png").arg(name, tag))));
-            }
-            w.reject();
-        };
+        each(main);
+    }
+    frmMain::SetSettingsFile(QString());
+}
+
+// The file and print dialogs, audited for gloved hands on both screens.
+TEST_F(FileDialog, TheChoiceDialogsFitBothScreenSizes)
+{
+    FixedPrinters printers;
+    printers.printers = {{QStringLiteral("Armazem"), {}}, {QStringLiteral("Escritorio"), {}}};
+    printers.defaultName = QStringLiteral("Escritorio");
+    Printers::Install(&printers);
+    QStringList findings;
+    OnBothScreens([&](frmMain &main) {
         TouchFileDialog ficheiro(pedido, dir.path(), &main);
-        audit(ficheiro, QStringLiteral("TouchFileDialog"));
+        findings << FitFindings(main, ficheiro, QStringLiteral("TouchFileDialog"));
         PrintRequest impressao;
         impressao.PageCount = 5;
         TouchPrintDialog imprimir(impressao, &main);
-        audit(imprimir, QStringLiteral("TouchPrintDialog"));
-    }
+        findings << FitFindings(main, imprimir, QStringLiteral("TouchPrintDialog"));
+    });
     Printers::Install(nullptr);
-    frmMain::SetSettingsFile(QString());
     EXPECT_EQ(findings, QStringList());
+}
+
+// The colour and font dialogs on both screens: fit for gloved hands, and every word Portuguese.
+// They start from a colour that is none of the usual ones, so the kept one shows too.
+TEST(GloveFit, ColourAndFontDialogsAtBothScreenSizesInPortuguese)
+{
+    QStringList findings;
+    QStringList texts;
+    OnBothScreens([&](frmMain &main) {
+        TouchColourDialog cor({QStringLiteral("COR DE FUNDO: Linha Concluída"), OleColor::ButtonFace, nullptr}, &main);
+        findings << FitFindings(main, cor, QStringLiteral("TouchColourDialog"));
+        texts << TextsOf(&cor);
+        FontRequest pedido;
+        pedido.Title = QStringLiteral("TIPO DE LETRA: LINHAS DE DADOS");
+        pedido.Font = {
+            TouchFontDialog::InstalledFamilies().value(0), 8.25, true, false, false, false, OleColor::WindowText};
+        TouchFontDialog letra(pedido, &main);
+        findings << FitFindings(main, letra, QStringLiteral("TouchFontDialog"));
+        texts << TextsOf(&letra);
+    });
+    EXPECT_EQ(findings, QStringList());
+    EXPECT_EQ(EnglishWords(texts), QStringList {});
+}
+
+// --- Colour choice ---------------------------------------------------------------------------
+
+// The colour the choice starts from is always among the swatches, chosen, and confirming it
+// gives the stored value back: a system colour stays one.
+TEST(TouchColourDialog, TheStartingColourIsKeptAndChosenAndATappedOneIsAnswered)
+{
+    const int usual = int(ColourSwatches::Usual().size());
+    const struct
+    {
+        qint32 start;
+        bool extra; // none of the usual colours: a swatch of its own first
+    } cases[] = {
+        {OleColor::ButtonFace, true},
+        {OleColor::Rgb(255, 220, 120), false},
+        {OleColor::Rgb(1, 2, 3), true},
+    };
+    for (const auto &c : cases) {
+        TouchColourDialog dlg({QStringLiteral("COR"), c.start, nullptr});
+        dlg.show();
+        ColourSwatches *s = dlg.Swatches();
+        EXPECT_EQ(s->Swatches().size(), usual + (c.extra ? 1 : 0)) << c.start;
+        EXPECT_EQ(s->Chosen(), c.start);
+        ASSERT_NE(s->KeyOf(c.start), nullptr);
+        EXPECT_EQ(s->KeyOf(c.start)->text(), QStringLiteral("\u2713")) << "the chosen swatch shows a tick";
+        Tap(dlg.ConfirmButton());
+        EXPECT_EQ(dlg.result(), QDialog::Accepted);
+        EXPECT_TRUE(dlg.Answer().Ok);
+        EXPECT_EQ(dlg.Answer().Colour, c.start);
+    }
+
+    TouchColourDialog dlg({QStringLiteral("COR"), OleColor::ButtonFace, nullptr});
+    dlg.show();
+    Tap(dlg.Swatches()->KeyOf(OleColor::Rgb(0, 0, 255)));
+    EXPECT_EQ(dlg.ChosenName()->text(), QStringLiteral("Cor escolhida: Azul"));
+    EXPECT_TRUE(dlg.Swatches()->KeyOf(OleColor::ButtonFace)->text().isEmpty());
+    Tap(dlg.ConfirmButton());
+    EXPECT_EQ(dlg.Answer().Colour, OleColor::Rgb(0, 0, 255));
+
+    TouchColourDialog cancelled({QStringLiteral("COR"), OleColor::ButtonFace, nullptr});
+    cancelled.show();
+    Tap(cancelled.Swatches()->KeyOf(OleColor::Rgb(0, 0, 255)));
+    Tap(cancelled.CancelButton());
+    EXPECT_EQ(cancelled.result(), QDialog::Rejected);
+    EXPECT_FALSE(cancelled.Answer().Ok);
+}
+
+// --- Font choice -----------------------------------------------------------------------------
+
+TEST(TouchFontDialog, TheFamiliesAreTheInstalledOnesOnceInOrderAndTheCurrentIsKept)
+{
+    const QStringList installed {QStringLiteral("Beta"), QStringLiteral("Alfa"), QStringLiteral("alfa"),
+                                 QStringLiteral("Gama"), QStringLiteral(" ")};
+    const QStringList sorted {QStringLiteral("Alfa"), QStringLiteral("Beta"), QStringLiteral("Gama")};
+    EXPECT_EQ(TouchFontDialog::Families(installed, QString()), sorted);
+    EXPECT_EQ(TouchFontDialog::Families(installed, QStringLiteral("gama")), sorted) << "installed: listed once";
+    EXPECT_EQ(TouchFontDialog::Families(installed, QStringLiteral("Zeta")),
+              QStringList {QStringLiteral("Zeta")} + sorted)
+        << "not installed: kept first, so that confirming keeps it";
+    EXPECT_EQ(TouchFontDialog::Families({}, QStringLiteral("Zeta")), QStringList {QStringLiteral("Zeta")});
+}
+
+bool operator==(const FontChoice &a, const FontChoice &b)
+{
+    return a.Name == b.Name && a.Size == b.Size && a.Bold == b.Bold && a.Italic == b.Italic &&
+        a.Underline == b.Underline && a.Strikeout == b.Strikeout && a.Colour == b.Colour;
+}
+
+// A font that is not installed, a size between whole points and a system colour: the dialog
+// shows them, and confirming without a touch gives each back as it came.
+TEST(TouchFontDialog, ConfirmingWithoutATouchGivesTheFontBackAsItCame)
+{
+    FontRequest pedido;
+    pedido.Font = {QStringLiteral("Letra Que Nao Existe"), 8.25, true, false, true, false, OleColor::WindowText};
+    TouchFontDialog dlg(pedido);
+    dlg.show();
+    EXPECT_EQ(dlg.Heading()->text(), QStringLiteral("TIPO DE LETRA"));
+    EXPECT_EQ(dlg.FamilyList()->currentItem()->text(), pedido.Font.Name);
+    EXPECT_EQ(dlg.SizeField()->value(), 8);
+    EXPECT_EQ(dlg.Bold()->Value(), 1);
+    EXPECT_EQ(dlg.Italic()->Value(), 0);
+    EXPECT_EQ(dlg.Underline()->Value(), 1);
+    EXPECT_EQ(dlg.Strikeout()->Value(), 0);
+    EXPECT_EQ(dlg.Colours()->Chosen(), OleColor::WindowText);
+    Tap(dlg.ConfirmButton());
+    ASSERT_TRUE(dlg.Answer().Ok);
+    EXPECT_TRUE(dlg.Answer().Font == pedido.Font);
+}
+
+// Family, size (keys and number pad), effects and colour chosen by touch reach the sample and
+// the answer; a size off the pad's range is refused with a message; CANCELAR answers nothing.
+TEST(TouchFontDialog, TheOperatorsChoiceShowsInTheSampleAndIsAnswered)
+{
+    ScriptedPrompter prompter;
+    FontRequest pedido;
+    pedido.Font = {QStringLiteral("Letra Que Nao Existe"), 8.25, false, false, false, false, OleColor::Rgb(0, 0, 0)};
+    TouchFontDialog dlg(pedido);
+    dlg.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+    ASSERT_GE(dlg.FamilyList()->count(), 2) << "the machine offers a font family";
+    const QString family = dlg.FamilyList()->item(1)->text();
+    TapRow(dlg.FamilyList(), family);
+    Tap(dlg.SizeField()->plusButton());
+    Tap(dlg.SizeField()->plusButton());
+    Tap(dlg.Bold()->Botao());
+    Tap(dlg.Strikeout()->Botao());
+    const qint32 green = OleColor::Rgb(150, 230, 150);
+    Tap(dlg.Colours()->KeyOf(green));
+
+    const QFont shown = dlg.Sample()->font();
+    EXPECT_EQ(shown.family(), family);
+    EXPECT_EQ(shown.pointSizeF(), 10);
+    EXPECT_TRUE(shown.bold());
+    EXPECT_FALSE(shown.italic());
+    EXPECT_TRUE(shown.strikeOut());
+    EXPECT_TRUE(dlg.Sample()->styleSheet().contains(OleColor::ToColor(green).name()));
+
+    // The number pad, from a tap on the size.
+    prompter.numberAnswers = {{true, Currency(14), false, false}, {true, Currency(200), false, false}};
+    Tap(dlg.SizeField()->field()->findChild<QLineEdit *>());
+    EXPECT_EQ(dlg.SizeField()->value(), 14);
+    Tap(dlg.SizeField()->field()->findChild<QLineEdit *>());
+    EXPECT_EQ(dlg.SizeField()->value(), 14);
+    EXPECT_EQ(prompter.Messages(),
+              (QStringList {QStringLiteral("TAMANHO DA LETRA"), QStringLiteral("TAMANHO DA LETRA"),
+                            QStringLiteral("O tamanho da letra vai de 6 a 72 pontos.")}));
+
+    Tap(dlg.ConfirmButton());
+    ASSERT_TRUE(dlg.Answer().Ok);
+    EXPECT_TRUE(dlg.Answer().Font == (FontChoice {family, 14, true, false, false, true, green}));
+
+    TouchFontDialog cancelled(pedido);
+    cancelled.show();
+    Tap(cancelled.Bold()->Botao());
+    Tap(cancelled.CancelButton());
+    EXPECT_EQ(cancelled.result(), QDialog::Rejected);
+    EXPECT_FALSE(cancelled.Answer().Ok);
 }
 
 } // namespace
