@@ -626,7 +626,11 @@ void frm2004VerColunas::cmdfont_Click(int index)
     GridFont &g = index == 0 ? r.headerFont : r.dataFont;
     const QString titulo = QStringLiteral("TIPO DE LETRA: ") +
         (index == 0 ? QStringLiteral("TÍTULOS DAS COLUNAS") : QStringLiteral("LINHAS DE DADOS"));
-    const auto escolha = PerguntaFonte ? PerguntaFonte(Fonte {ParaQFont(g), m_cor[index], titulo}) : std::nullopt;
+    // The question starts from the name the layout stores, not the twin the screen draws it
+    // with, so that confirming without a change leaves the stored name as it was.
+    QFont actual = ParaQFont(g);
+    actual.setFamily(g.name);
+    const auto escolha = PerguntaFonte ? PerguntaFonte(Fonte {actual, m_cor[index], titulo}) : std::nullopt;
     if (!escolha)
         return;
     g = ParaGridFont(escolha->font, g);

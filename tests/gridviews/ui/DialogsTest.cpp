@@ -552,6 +552,35 @@ TEST(ColumnsDialog, AFontChosenByTouchReachesTheGridOnAplicarAndCancelarChangesN
     EXPECT_EQ(watch.seen, QStringList {});
 }
 
+// Confirming the font dialog without a touch keeps the font as the layout stores it: a name
+// the screen draws with its metric twin ("Sans Serif", "Arial") stays that name, and the size
+// between whole points stays.
+TEST(ColumnsDialog, ConfirmingTheFontDialogUntouchedKeepsTheStoredFont)
+{
+    FontOperator prompter;
+    prompter.operate = [](TouchFontDialog &d) { Tap(d.ConfirmButton()); };
+    for (const QString &name : {QStringLiteral("Sans Serif"), QStringLiteral("Arial"), QStringLiteral("Courier New")}) {
+        GridView g;
+        Build(g);
+        GridLayout l = g.CurrentLayout();
+        l.dataFont.name = name;
+        l.dataFont.size = 8.25;
+        g.ApplyLayout(l);
+        const GridFont before = g.CurrentLayout().dataFont;
+        {
+            frm2004VerColunas dlg;
+            dlg.grid = &g;
+            dlg.Form_Load();
+            dlg.show();
+            dlg.Tabs()->setCurrentIndex(1);
+            Tap(dlg.findChild<TouchButton *>(QStringLiteral("cmdfont1")));
+            EXPECT_EQ(prompter.asked.last().detail, name) << "the dialog starts from the stored name";
+            Tap(dlg.botao(0));
+        }
+        EXPECT_EQ(g.CurrentLayout().dataFont, before) << name.toStdString();
+    }
+}
+
 TEST(ColumnsDialog, CardsShowOneCardPerColumnAndCarryTheEditsBothWays)
 {
     GridView g;
