@@ -103,11 +103,6 @@ QColor Cor(qint32 v)
     return QColor(v & 0xFF, (v >> 8) & 0xFF, (v >> 16) & 0xFF);
 }
 
-qint32 Guardada(const QColor &c)
-{
-    return qint32(c.red() | (c.green() << 8) | (c.blue() << 16));
-}
-
 } // namespace
 
 QList<frm2004VerColunas::ValorLista> frm2004VerColunas::ListaAlinhamentoCab()
@@ -152,9 +147,8 @@ frm2004VerColunas::frm2004VerColunas(QWidget *parent)
     PerguntaFonte = [this](const Fonte &actual) -> std::optional<Fonte> {
         FontRequest pedido;
         pedido.Title = actual.titulo;
-        pedido.Font = {actual.font.family(),           actual.font.pointSizeF(), actual.font.bold(),
-                       actual.font.italic(),           actual.font.underline(),  actual.font.strikeOut(),
-                       OleColor::FromColor(actual.cor)};
+        pedido.Font = {actual.font.family(),    actual.font.pointSizeF(), actual.font.bold(), actual.font.italic(),
+                       actual.font.underline(), actual.font.strikeOut(),  actual.cor};
         pedido.Owner = this;
         const FontAnswer r = Prompter::Current().AskFont(pedido);
         if (!r.Ok)
@@ -165,7 +159,7 @@ frm2004VerColunas::frm2004VerColunas(QWidget *parent)
         f.setItalic(r.Font.Italic);
         f.setUnderline(r.Font.Underline);
         f.setStrikeOut(r.Font.Strikeout);
-        return Fonte {f, OleColor::ToColor(r.Font.Colour, palette()), actual.titulo};
+        return Fonte {f, r.Font.Colour, actual.titulo};
     };
     auto *top = new QVBoxLayout(this);
     Cabecalho(top, QStringLiteral("Configuração da Grelha de Dados"));
@@ -602,8 +596,8 @@ void frm2004VerColunas::GetFontesGrid()
     GridLayout &rascunho = GrelhaLogo().Layout();
     rascunho.headerFont = l.headerFont;
     rascunho.dataFont = l.dataFont;
-    m_cor[0] = Cor(l.headerColor);
-    m_cor[1] = Cor(l.dataColor);
+    m_cor[0] = l.headerColor;
+    m_cor[1] = l.dataColor;
     MostraFontes();
 }
 
@@ -616,7 +610,7 @@ void frm2004VerColunas::MostraFontes()
         f.setPointSizeF(m_sample[i]->font().pointSizeF());
         m_sample[i]->setFont(f);
         m_sample[i]->setText(LegendaFonte(fontes[i]->size, fontes[i]->name));
-        m_sample[i]->setStyleSheet(QStringLiteral("color: %1;").arg(m_cor[i].name()));
+        m_sample[i]->setStyleSheet(QStringLiteral("color: %1;").arg(Cor(m_cor[i]).name()));
     }
 }
 
@@ -630,11 +624,15 @@ void frm2004VerColunas::cmdfont_Click(int index)
     // with, so that confirming without a change leaves the stored name as it was.
     QFont actual = ParaQFont(g);
     actual.setFamily(g.name);
-    const auto escolha = PerguntaFonte ? PerguntaFonte(Fonte {actual, m_cor[index], titulo}) : std::nullopt;
+    // The palette's colour is asked as the system's window text, the colour it is drawn in; an
+    // answer of the colour asked leaves the stored value as it was.
+    const qint32 cor = m_cor[index] == -1 ? OleColor::WindowText : m_cor[index];
+    const auto escolha = PerguntaFonte ? PerguntaFonte(Fonte {actual, cor, titulo}) : std::nullopt;
     if (!escolha)
         return;
     g = ParaGridFont(escolha->font, g);
-    m_cor[index] = escolha->cor;
+    if (escolha->cor != cor)
+        m_cor[index] = escolha->cor;
     MostraFontes();
 }
 
@@ -643,8 +641,8 @@ void frm2004VerColunas::SEtFontesGrid()
     GridLayout l = grid->CurrentLayout();
     l.headerFont = GrelhaLogo().Layout().headerFont;
     l.dataFont = GrelhaLogo().Layout().dataFont;
-    l.headerColor = Guardada(m_cor[0]);
-    l.dataColor = Guardada(m_cor[1]);
+    l.headerColor = m_cor[0];
+    l.dataColor = m_cor[1];
     grid->ApplyLayout(l);
 }
 

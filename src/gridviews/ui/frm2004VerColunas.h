@@ -49,7 +49,7 @@ public:
     struct Fonte
     {
         QFont font;
-        QColor cor;
+        qint32 cor; // the stored value (&H00BBGGRR, &H800000nn for a system colour)
         QString titulo; // which of the two fonts is asked, as the dialog's heading
     };
     std::function<std::optional<Fonte>(const Fonte &)> PerguntaFonte;
@@ -144,7 +144,8 @@ private:
     QCheckBox *m_roda[5];
     QCheckBox *m_grelha, *m_icons, *m_limites, *m_resumo, *m_totais;
     QLabel *m_sample[2];
-    QColor m_cor[2];
+    // The two text colours as the layout stores them (-1: the palette's).
+    qint32 m_cor[2] = {-1, -1};
     QPlainTextEdit *m_sql;
     TouchButton *m_aplicar;
     TouchButton *m_guardar;

@@ -433,7 +433,7 @@ TEST(ColumnsDialog, SEtFontesGridPutsTheChosenFontsAndColoursOnTheGrid)
         QFont f("Liberation Serif");
         f.setPointSizeF(14);
         f.setBold(true);
-        return std::optional<frm2004VerColunas::Fonte>({f, QColor(0, 0, 255), QString()});
+        return std::optional<frm2004VerColunas::Fonte>({f, OleColor::Rgb(0, 0, 255), QString()});
     };
     dlg.cmdfont_Click(1);
     EXPECT_EQ(g.CurrentLayout().dataFont.size, GridLayout().dataFont.size) << "nothing reaches the grid before";
@@ -578,6 +578,34 @@ TEST(ColumnsDialog, ConfirmingTheFontDialogUntouchedKeepsTheStoredFont)
             Tap(dlg.botao(0));
         }
         EXPECT_EQ(g.CurrentLayout().dataFont, before) << name.toStdString();
+    }
+}
+
+// The text colours go back to the grid as the layout stores them: the palette's (-1), a system
+// colour, a plain one. Aplicar leaves the one nobody touched, and so does confirming the font
+// dialog without choosing a colour.
+TEST(ColumnsDialog, TheStoredTextColoursSurviveAplicarAndAnUntouchedFontDialog)
+{
+    FontOperator prompter;
+    prompter.operate = [](TouchFontDialog &d) { Tap(d.ConfirmButton()); };
+    for (const qint32 stored : {qint32(-1), OleColor::WindowText, OleColor::Rgb(1, 2, 3)}) {
+        GridView g;
+        Build(g);
+        GridLayout l = g.CurrentLayout();
+        l.headerColor = stored;
+        l.dataColor = stored;
+        g.ApplyLayout(l);
+        {
+            frm2004VerColunas dlg;
+            dlg.grid = &g;
+            dlg.Form_Load();
+            dlg.show();
+            dlg.Tabs()->setCurrentIndex(1);
+            Tap(dlg.findChild<TouchButton *>(QStringLiteral("cmdfont1")));
+            Tap(dlg.botao(0));
+        }
+        EXPECT_EQ(g.CurrentLayout().headerColor, stored) << "Aplicar alone";
+        EXPECT_EQ(g.CurrentLayout().dataColor, stored) << "the font dialog confirmed as it opened";
     }
 }
 
