@@ -1,5 +1,6 @@
 #pragma once
 
-// Gives the terminal's screen factory the position work screen. The terminal does not link
-// the screen libraries, so the program's main() calls this once, before the main loop starts.
+// The position work screen for the terminal's screen factory. The terminal sits below the
+// screen libraries and cannot name their screens itself, so main() hands this one over once,
+// before the main loop starts.
 void RegistaEcrasPecaPos();
