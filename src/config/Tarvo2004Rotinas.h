@@ -92,11 +92,3 @@ inline const QString TbTipoAssistencia = QStringLiteral("TipoAssistencia");
 inline const QString TbConcessionarioAssistencia = QStringLiteral("ConcessionarioAssistencia");
 inline const QString TbConcessionarioZona = QStringLiteral("ConcessionarioZona");
 inline const QString TbConcessionarioMarca = QStringLiteral("ConcessionarioMarca");
-
-// Every constant with its table name, in the order above (86 entries).
-struct NomeTabela
-{
-    const char *variavel;
-    const QString *valor;
-};
-const NomeTabela *NomesTabelas(int *quantos);

@@ -177,14 +177,108 @@ TEST(ConfigTableNames, EveryVariableHoldsItsTable)
     EXPECT_EQ(TbOrdemFase_In, QStringLiteral("OrdemFase_In"));
     EXPECT_EQ(TbTabDescontos, QStringLiteral("TabDescontos"));
     EXPECT_EQ(TbTabDescontos2, QStringLiteral("TabDescontos"));
-    int n = 0;
-    const NomeTabela *nomes = NomesTabelas(&n);
-    EXPECT_EQ(n, 86);
-    for (int i = 0; i < n; ++i) {
-        const QString var = QString::fromLatin1(nomes[i].variavel);
+    struct Constante
+    {
+        const char *nome;
+        const QString *valor;
+    };
+#define CONSTANTE(x)                                                                                                   \
+    Constante                                                                                                          \
+    {                                                                                                                  \
+#x, &x                                                                                                         \
+    }
+    const Constante constantes[] = {CONSTANTE(TbDocumento),
+                                    CONSTANTE(TbAutoProcessa),
+                                    CONSTANTE(TbTipoDocumento),
+                                    CONSTANTE(TbMapaImpressao),
+                                    CONSTANTE(TbTipoProduto),
+                                    CONSTANTE(TbTabDescontos),
+                                    CONSTANTE(TbTabDescontos2),
+                                    CONSTANTE(TbFamilia),
+                                    CONSTANTE(TbProduto),
+                                    CONSTANTE(TbTipoIva),
+                                    CONSTANTE(TbTipoBanco),
+                                    CONSTANTE(TbPaises),
+                                    CONSTANTE(TbFornecedorProduto),
+                                    CONSTANTE(TbEncomenda),
+                                    CONSTANTE(TbLinhaDocumento),
+                                    CONSTANTE(TbMovimento),
+                                    CONSTANTE(TbProcessa),
+                                    CONSTANTE(TbLiquidaCC),
+                                    CONSTANTE(TbCliente),
+                                    CONSTANTE(TbClienteContacto),
+                                    CONSTANTE(TbFornecedor),
+                                    CONSTANTE(TbFornecedorContacto),
+                                    CONSTANTE(TbFornecedorCompra),
+                                    CONSTANTE(TbModoPagamento),
+                                    CONSTANTE(TbTipoCliente),
+                                    CONSTANTE(TbPessoa),
+                                    CONSTANTE(TbCCorrente),
+                                    CONSTANTE(TbDescViaDoc),
+                                    CONSTANTE(TbControloVia),
+                                    CONSTANTE(TbControloLinha),
+                                    CONSTANTE(TbLayout),
+                                    CONSTANTE(TbEntidade),
+                                    CONSTANTE(TbZona),
+                                    CONSTANTE(TbProdutoLinear),
+                                    CONSTANTE(TbMoeda),
+                                    CONSTANTE(TbArmazem),
+                                    CONSTANTE(TbVendedor),
+                                    CONSTANTE(TbComissoes),
+                                    CONSTANTE(TbGrupoVendedores),
+                                    CONSTANTE(TbArmProd),
+                                    CONSTANTE(TbFamiliaDesconto),
+                                    CONSTANTE(TbClienteDesconto),
+                                    CONSTANTE(TbTipoClienteDesconto),
+                                    CONSTANTE(TbContabanco),
+                                    CONSTANTE(TbMovimentoContaB),
+                                    CONSTANTE(TbTipoPagamento),
+                                    CONSTANTE(TbTipoConta),
+                                    CONSTANTE(TbCCusto),
+                                    CONSTANTE(TbCategoria),
+                                    CONSTANTE(TbTipoLinhaCC),
+                                    CONSTANTE(TbLinhaCCorrente),
+                                    CONSTANTE(TbReservas),
+                                    CONSTANTE(TbVendedorVendas),
+                                    CONSTANTE(TbCCorrenteVendedor),
+                                    CONSTANTE(TbPeriodo),
+                                    CONSTANTE(TbEncomendaProduto),
+                                    CONSTANTE(TbFolhaFase),
+                                    CONSTANTE(TbFolhaFase_Equip),
+                                    CONSTANTE(TbFolhaFase_In),
+                                    CONSTANTE(TbFolhaFase_Out),
+                                    CONSTANTE(TbFolhaFase_Pessoa),
+                                    CONSTANTE(TbFolhaSaidas_Finais),
+                                    CONSTANTE(TbFolhaProducao),
+                                    CONSTANTE(TbOrdemFase),
+                                    CONSTANTE(TbOrdemFase_Equip),
+                                    CONSTANTE(TbOrdemFase_In),
+                                    CONSTANTE(TbOrdemFase_Out),
+                                    CONSTANTE(TbOrdemFase_Pessoa),
+                                    CONSTANTE(TbOrdemSaidas_Finais),
+                                    CONSTANTE(TbOrdemProducao),
+                                    CONSTANTE(TbTipoEquipamento),
+                                    CONSTANTE(TbEquipamento),
+                                    CONSTANTE(TbTipoPessoa),
+                                    CONSTANTE(TbMercado),
+                                    CONSTANTE(TbRHumanos),
+                                    CONSTANTE(TbHumidade),
+                                    CONSTANTE(TbDescontoDoc),
+                                    CONSTANTE(TbDocumentoDesconto),
+                                    CONSTANTE(TbMarca),
+                                    CONSTANTE(TbHistoria),
+                                    CONSTANTE(TbTipoHistoria),
+                                    CONSTANTE(TbTipoContacto),
+                                    CONSTANTE(TbTipoAssistencia),
+                                    CONSTANTE(TbConcessionarioAssistencia),
+                                    CONSTANTE(TbConcessionarioZona),
+                                    CONSTANTE(TbConcessionarioMarca)};
+#undef CONSTANTE
+    for (const Constante &c : constantes) {
+        const QString var = QString::fromLatin1(c.nome);
         if (var == QLatin1String("TbTabDescontos2"))
             continue;
-        EXPECT_EQ(QStringLiteral("Tb") + *nomes[i].valor, var);
+        EXPECT_EQ(QStringLiteral("Tb") + *c.valor, var);
     }
 }
 
