@@ -78,6 +78,29 @@ TEST_P(LiteralsOnServer, ASessionOpenedAgainAfterTheServerEndedItReadsLiteralsTh
     EXPECT_NE(escapes->Scalar(QStringLiteral("SELECT pg_backend_pid()")).toInt(), pid);
 }
 
+// The session's own setting joins the server options the plant gives libpq in PGOPTIONS
+// (a schema search path, say) instead of replacing them, and wins over one there that asks
+// for backslash escapes.
+TEST_P(LiteralsOnServer, TheEnvironmentsServerOptionsStayBesideTheStandardLiterals)
+{
+    if (Engine() != TestEngine::PostgreSQL)
+        GTEST_SKIP() << "server options are PostgreSQL's";
+    const QByteArray antes = qgetenv("PGOPTIONS");
+    const bool tinha = qEnvironmentVariableIsSet("PGOPTIONS");
+    qputenv("PGOPTIONS",
+            "-c search_path=erp,public -c application_name=linha\\ 2's -c standard_conforming_strings=off");
+    Connection db(ConnectionText());
+    db.Open();
+    if (tinha)
+        qputenv("PGOPTIONS", antes);
+    else
+        qunsetenv("PGOPTIONS");
+    EXPECT_EQ(db.Scalar(QStringLiteral("SHOW search_path")).toString(), QStringLiteral("erp,public"));
+    EXPECT_EQ(db.Scalar(QStringLiteral("SHOW application_name")).toString(), QStringLiteral("linha 2's"));
+    EXPECT_EQ(db.Scalar(QStringLiteral("SHOW standard_conforming_strings")).toString(), QStringLiteral("on"));
+    EXPECT_EQ(db.Scalar(QStringLiteral("SELECT ") + TextoSQL(QStringLiteral("x\\"))).toString(), QStringLiteral("x\\"));
+}
+
 VORTA_INSTANTIATE_ENGINES(LiteralsOnServer);
 
 } // namespace

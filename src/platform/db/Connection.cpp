@@ -34,6 +34,17 @@ QAtomicInteger<quint64> g_statements;
 QAtomicInteger<quint64> g_prepares;
 Connection::Activity *g_activity = nullptr;
 
+// libpq's "options" keyword, as a connection option: the server options the plant gives in
+// PGOPTIONS (an explicit "options" replaces them, so they are carried over), then the
+// session's own, which win over any there.
+QString serverOptions(const QString &own)
+{
+    QString options = qEnvironmentVariable("PGOPTIONS").trimmed();
+    options += (options.isEmpty() ? QString() : QStringLiteral(" ")) + own;
+    options.replace(u'\\', QStringLiteral("\\\\")).replace(u'\'', QStringLiteral("\\'"));
+    return QStringLiteral("options='") + options + u'\'';
+}
+
 void tellActivity()
 {
     if (g_activity)
@@ -171,12 +182,12 @@ void Connection::Open()
         // as SQLite and SQL Server do; it is asked at the start, so that Qt's driver, which
         // escapes bound texts by what it finds when it connects, sees the same setting.
         db.setConnectOptions(QStringLiteral("connect_timeout=%1;keepalives=1;keepalives_idle=%2;"
-                                            "keepalives_interval=%3;keepalives_count=3;tcp_user_timeout=%4;"
-                                            "options='-c standard_conforming_strings=on'")
+                                            "keepalives_interval=%3;keepalives_count=3;tcp_user_timeout=%4;")
                                  .arg(qMax(2, m_timeout))
                                  .arg(qMax(1, m_timeout / 3))
                                  .arg(qMax(1, m_timeout / 9))
-                                 .arg(m_timeout * 1000));
+                                 .arg(m_timeout * 1000) +
+                             serverOptions(QStringLiteral("-c standard_conforming_strings=on")));
         break;
     }
     case ConnectionString::Engine::SqlServer:
