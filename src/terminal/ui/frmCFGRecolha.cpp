@@ -30,6 +30,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <functional>
 
 namespace {
 
@@ -51,12 +52,6 @@ QFont ControlFont(double points = 11, bool bold = true)
     f.setPointSizeF(Twips::FontPoints(points));
     f.setBold(bold);
     return f;
-}
-
-frmCFGRecolha::ColourChooser &Chooser()
-{
-    static frmCFGRecolha::ColourChooser chooser;
-    return chooser;
 }
 
 // A colour slot: its name centred in bold, in the slot's text colour on the slot's back
@@ -339,11 +334,6 @@ frmCFGRecolha::frmCFGRecolha(clsCfgVorta &cfg, QWidget *owner)
 {
     setWindowTitle(QStringLiteral("Configurações do Posto de Recolha"));
     build();
-}
-
-void frmCFGRecolha::SetColourChooser(ColourChooser chooser)
-{
-    Chooser() = std::move(chooser);
 }
 
 QLabel *frmCFGRecolha::CorSel(int i) const
@@ -806,24 +796,16 @@ void frmCFGRecolha::escolheCor(int i, bool fundo)
     if (!label)
         return;
     const qint32 actual = fundo ? label->fundo : label->texto;
-    qint32 nova = actual;
-    if (Chooser()) {
-        const QColor c = Chooser()(OleColor::ToColor(actual), this);
-        if (!c.isValid())
-            return; // cancelled: the label stays as it was
-        nova = OleColor::FromColor(c);
-    } else {
-        // The touch colour dialog keeps the stored value it starts from among its choices, so
-        // confirming it leaves a system colour a system colour.
-        ColourRequest pedido;
-        pedido.Title = (fundo ? QStringLiteral("COR DE FUNDO: ") : QStringLiteral("COR DO TEXTO: ")) + label->text();
-        pedido.Colour = actual;
-        pedido.Owner = this;
-        const ColourAnswer r = Prompter::Current().AskColour(pedido);
-        if (!r.Ok)
-            return;
-        nova = r.Colour;
-    }
+    // The touch colour dialog keeps the stored value it starts from among its choices, so
+    // confirming it leaves a system colour a system colour.
+    ColourRequest pedido;
+    pedido.Title = (fundo ? QStringLiteral("COR DE FUNDO: ") : QStringLiteral("COR DO TEXTO: ")) + label->text();
+    pedido.Colour = actual;
+    pedido.Owner = this;
+    const ColourAnswer r = Prompter::Current().AskColour(pedido);
+    if (!r.Ok)
+        return; // cancelled: the label stays as it was
+    const qint32 nova = r.Colour;
     if (fundo)
         label->setColours(nova, label->texto);
     else

@@ -8,8 +8,6 @@
 #include <QSizeF>
 #include <QString>
 
-#include <functional>
-
 class Connection;
 class QCheckBox;
 class QLabel;
@@ -53,12 +51,6 @@ public:
     static bool Mostra(Connection *adoCn, QWidget *owner = nullptr);
 
     static constexpr int HelpTopic = 10006;
-
-    // The colour chooser: the colour to start from, the dialog's parent; an invalid colour
-    // means cancelled. Without one the prompter asks (the touch colour dialog, which keeps a
-    // system colour as it is stored); tests may install their own.
-    using ColourChooser = std::function<QColor(const QColor &initial, QWidget *parent)>;
-    static void SetColourChooser(ColourChooser chooser);
 
     // The active work stations (WorkPT.ActivoWPT = 1) by code, as the station combos list
     // them. Throws DbError.

@@ -58,13 +58,6 @@ QStringList Lines(const QListWidget *l)
     return out;
 }
 
-// The colour chooser answers from a queue and records the colour it was opened with.
-struct FakeChooser
-{
-    QList<QColor> answers;
-    QList<QColor> opened;
-};
-
 // The editor over a terminal configuration read from CFGVORTA.txt of the test's program
 // folder, with four work stations in WorkPT (one inactive).
 class ConfigEditor : public EngineTest
@@ -82,10 +75,6 @@ protected:
         addStation("VELHO", "Posto antigo", false);
 
         Clock::SetSource([] { return QDateTime(QDate(2024, 5, 17), QTime(9, 30)); });
-        frmCFGRecolha::SetColourChooser([this](const QColor &initial, QWidget *) {
-            chooser.opened.append(initial);
-            return chooser.answers.isEmpty() ? QColor() : chooser.answers.takeFirst();
-        });
 
         clsCfgVorta seed;
         seed.PutWPT(QStringLiteral("CORTE"));
@@ -110,7 +99,6 @@ protected:
     }
     void TearDown() override
     {
-        frmCFGRecolha::SetColourChooser({});
         Clock::SetSource({});
         EngineTest::TearDown();
     }
@@ -137,8 +125,18 @@ protected:
             QString::number(c.StatusSaida()) + QString::number(c.DocID()) + c.EmbalagemPosto();
     }
 
+    // The colours asked for (each the stored value the question starts from), in order.
+    QList<qint32> coloursAsked() const
+    {
+        QList<qint32> out;
+        for (const ScriptedPrompter::Asked &a : prompter.asked)
+            if (a.kind == QLatin1String("AskColour"))
+                out << qint32(a.code);
+        return out;
+    }
+
+    // The colour dialog's answers, in order; once they are used up it is cancelled.
     ScriptedPrompter prompter;
-    FakeChooser chooser;
     clsCfgVorta cfg;
     QByteArray fileBefore;
 };
@@ -182,10 +180,10 @@ TEST_P(ConfigEditor, CancelAfterChangesLeavesTheFileAndTheObjectUnchanged)
     dlg->EcrTxt(0)->setText(QStringLiteral("OUTRO"));
     dlg->chkOutros()->setChecked(true);
     dlg->EcrList()->clear();
-    chooser.answers = {QColor(Qt::green)};
+    prompter.colourAnswers = {{true, OleColor::Rgb(0, 255, 0)}};
     dlg->SSTab1()->setCurrentIndex(0);
     QTest::mouseClick(dlg->CorSel(0), Qt::LeftButton);
-    ASSERT_TRUE(chooser.answers.isEmpty());
+    ASSERT_TRUE(prompter.colourAnswers.empty());
     dlg->show();
     QTest::mouseClick(dlg->CancelButton(), Qt::LeftButton);
 
@@ -231,9 +229,11 @@ TEST_P(ConfigEditor, ApplyPutsEveryEditIntoTheObjectWritesTheFileAndReloadsTheSt
     dlg->ChkEdit(1)->click();
     dlg->EditNum()->setValue(77);
     dlg->AdicionaMapa();
-    chooser.answers = {QColor(0, 128, 0)};
+    prompter.colourAnswers = {{true, OleColor::Rgb(0, 128, 0)}};
     dlg->SSTab1()->setCurrentIndex(0);
     QTest::mouseClick(dlg->CorSel(17), Qt::LeftButton); // "Entregar": slot 18
+    ASSERT_EQ(coloursAsked().size(), 1);
+    prompter.asked.clear(); // the colour question: no message follows
     dlg->show();
     QTest::mouseClick(dlg->OKButton(), Qt::LeftButton);
 
@@ -416,18 +416,18 @@ TEST_P(ConfigEditor, LeftPressEditsTheBackColourRightPressTheTextColour)
     QLabel *parcial = dlg->CorSel(0);
     ASSERT_EQ(parcial->text(), QStringLiteral("Parcial"));
 
-    chooser.answers = {QColor(255, 0, 0)};
+    prompter.colourAnswers = {{true, Red}};
     QTest::mousePress(parcial, Qt::RightButton);
     EXPECT_EQ(dlg->CorTexto(0), Red);
     EXPECT_EQ(dlg->CorFundo(0), Blue);
-    EXPECT_EQ(chooser.opened.value(0), OleColor::ToColor(OleColor::ButtonText));
+    EXPECT_EQ(coloursAsked().value(0), OleColor::ButtonText);
 
-    chooser.answers = {QColor(0, 255, 0)};
+    prompter.colourAnswers = {{true, OleColor::Rgb(0, 255, 0)}};
     QTest::mouseClick(parcial, Qt::LeftButton);
     EXPECT_EQ(dlg->CorFundo(0), OleColor::Rgb(0, 255, 0));
-    EXPECT_EQ(chooser.opened.value(1), OleColor::ToColor(Blue));
+    EXPECT_EQ(coloursAsked().value(1), Blue);
 
-    // A cancelled chooser leaves the label as it was; the object is untouched until Aplicar.
+    // A cancelled colour dialog leaves the label as it was; the object is untouched until Aplicar.
     QTest::mouseClick(parcial, Qt::LeftButton);
     EXPECT_EQ(dlg->CorFundo(0), OleColor::Rgb(0, 255, 0));
     EXPECT_EQ(cfg.Cor(1), Blue);
@@ -438,22 +438,20 @@ TEST_P(ConfigEditor, ATouchHeldOnAColourEditsTheTextColour)
 {
     auto dlg = open();
     dlg->SSTab1()->setCurrentIndex(0);
-    chooser.answers = {QColor(255, 0, 0)};
+    prompter.colourAnswers = {{true, Red}};
     QTest::mousePress(dlg->CorSel(0), Qt::LeftButton);
-    // Held until the hold has opened the chooser, however late its timer fires.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !chooser.opened.isEmpty(); }, PacedMs(5000)));
+    // Held until the hold has asked for the colour, however late its timer fires.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !coloursAsked().isEmpty(); }, PacedMs(5000)));
     QTest::mouseRelease(dlg->CorSel(0), Qt::LeftButton);
     EXPECT_EQ(dlg->CorTexto(0), Red);
     EXPECT_EQ(dlg->CorFundo(0), Blue);
-    EXPECT_EQ(chooser.opened.size(), 1);
+    EXPECT_EQ(coloursAsked().size(), 1);
 }
 
-// Without a chooser of its own the editor asks the prompter, which opens the touch colour
-// dialog, with the slot's stored value (a system colour as it is stored); never the toolkit's
-// desktop colour dialog.
+// The editor asks the prompter, which opens the touch colour dialog, with the slot's stored
+// value (a system colour as it is stored); never the toolkit's desktop colour dialog.
 TEST_P(ConfigEditor, AColourSlotAsksTheTouchColourDialogForItsStoredValue)
 {
-    frmCFGRecolha::SetColourChooser({});
     DesktopDialogWatch watch;
     auto dlg = open();
     dlg->SSTab1()->setCurrentIndex(0);
