@@ -203,6 +203,8 @@ int AdminTool::Run(const QStringList &arguments)
             }
             for (const QString &code : args.at(flag + 1).split(u',', Qt::SkipEmptyParts))
                 stations << code.trimmed();
+            // A station named twice is linked once (the link's key is operator and station).
+            stations.removeDuplicates();
             args.remove(flag, 2);
         }
         QString connectionText;

@@ -209,7 +209,7 @@ TEST_P(AddUser, LinksTheOperatorToTheStationsGivenOrWritesNothing)
     EXPECT_EQ(Db().Scalar(QStringLiteral("SELECT COUNT(*) FROM WorkUserPT")).toInt(), 0);
 
     t.input = QStringList {ConnectionText(), QStringLiteral("1234")};
-    ASSERT_EQ(t.tool.Run({QStringLiteral("add-user"), QStringLiteral("--stations"), QStringLiteral("CORTE,MONT"),
+    ASSERT_EQ(t.tool.Run({QStringLiteral("add-user"), QStringLiteral("--stations"), QStringLiteral("CORTE,MONT,CORTE"),
                           QStringLiteral("-"), QStringLiteral("ZE"), QStringLiteral("Zé"), QStringLiteral("0"),
                           QStringLiteral("443,452")}),
               0)
@@ -220,6 +220,8 @@ TEST_P(AddUser, LinksTheOperatorToTheStationsGivenOrWritesNothing)
     QString message;
     EXPECT_TRUE(ValidaAcessoPostos(Db(), QStringLiteral("ZE"), {QStringLiteral("CORTE")}, message));
     EXPECT_FALSE(ValidaAcessoPostos(Db(), QStringLiteral("ZE"), {QStringLiteral("EMBAL")}, message));
+    EXPECT_EQ(Db().Scalar(QStringLiteral("SELECT COUNT(*) FROM WorkUserPT")).toInt(), 2)
+        << "a station named twice is linked once";
 }
 
 VORTA_INSTANTIATE_ENGINES(AddUser);
