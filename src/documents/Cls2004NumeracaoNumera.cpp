@@ -71,9 +71,12 @@ int insereProtegido(Connection &db, const QString &sql, const QVariantList &valo
 
 // After a lost compare-and-set: a short pause, random and growing with each loss, so that
 // a terminal the machine runs slower than its rival is not beaten at every try (without it a
-// busy server let one terminal lose all its tries while the other kept numbering).
+// busy server let one terminal lose all its tries while the other kept numbering). None
+// after the last try: the refusal follows at once.
 void pausaAposCorridaPerdida(int tentativa)
 {
+    if (tentativa + 1 >= Cls2004Numeracao::TentativasNumeracao)
+        return;
     const int limite = 1 << std::min(tentativa, 5);
     QThread::usleep(QRandomGenerator::global()->bounded(limite * 1000));
 }
