@@ -50,7 +50,7 @@ public:
     // Attempts of a counter's compare-and-set before the number is given up.
     static constexpr int TentativasNumeracao = 25;
 
-    // The connection is borrowed; setadoNum re-points it after a reconnect.
+    // The connection is borrowed.
     explicit Cls2004Numeracao(Connection &adoNum);
     ~Cls2004Numeracao();
     // A copy is the same type on the same connection, for numbering it later (the
@@ -60,7 +60,6 @@ public:
 
     // --- Connection ------------------------------------------------------------------------
     Connection *adoNum() const { return m_adoNum; }
-    void setadoNum(Connection &db) { m_adoNum = &db; }
     // The caller's work context: its operator is the one whose right to the type the load
     // checks (UserDoc) and who starts a per-entity series (ControloUser). An object given
     // none checks an empty operator.

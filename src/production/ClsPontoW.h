@@ -18,9 +18,8 @@ class Connection;
 class ClsPontoW
 {
 public:
-    // Borrowed; must be open when Gerardados runs. setAdoCn re-points it after a reconnect.
+    // Borrowed; must be open when Gerardados runs.
     explicit ClsPontoW(Connection &AdoCn);
-    void setAdoCn(Connection &ligacao) { m_adoCn = &ligacao; }
     Connection *AdoCn() const { return m_adoCn; }
     // Emptied by Gerardados and never set otherwise.
     QString Mensagem() const { return m_mensagem; }
