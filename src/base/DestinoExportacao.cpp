@@ -3,7 +3,7 @@
 #include "MVGlobais.h"
 #include "Prompter.h"
 
-#include "platform/db/ConnectionString.h"
+#include "platform/db/Connection.h"
 #include "platform/system/ProgramFolder.h"
 
 #include <QDir>
@@ -58,10 +58,7 @@ QString destinoReal(const QString &absoluto, QString &porque)
 // the connection (with the journals SQLite keeps beside it) and the settings file.
 bool ficheiroDoPrograma(const QString &real)
 {
-    const ConnectionString ligacao = ConnectionString::Parse(TextoLigacao);
-    if (ligacao.engine() == ConnectionString::Engine::SQLite) {
-        const QString base = QFileInfo(QDir(ProgramFolder::Path()), ligacao.value({"Database", "Data Source", "DBQ"}))
-                                 .absoluteFilePath();
+    if (const QString base = Connection::SQLiteFile(ConnectionString::Parse(TextoLigacao)); !base.isEmpty()) {
         QString nada;
         const QString bd = destinoReal(base, nada);
         for (const char *sufixo : {"", "-wal", "-shm", "-journal"})

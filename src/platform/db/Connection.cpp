@@ -125,7 +125,12 @@ Connection::~Connection()
 
 QString Connection::SQLiteFile() const
 {
-    return m_cs.engine() == ConnectionString::Engine::SQLite ? sqliteFilePath(m_cs) : QString();
+    return SQLiteFile(m_cs);
+}
+
+QString Connection::SQLiteFile(const ConnectionString &settings)
+{
+    return settings.engine() == ConnectionString::Engine::SQLite ? sqliteFilePath(settings) : QString();
 }
 
 void Connection::Open()

@@ -65,6 +65,9 @@ public:
     QString DriverName() const { return m_cs.qtDriver(); }
     // The file of a SQLite connection, absolute; "" for the other engines.
     QString SQLiteFile() const;
+    // The same for a connection string, opened or not (a relative file is the program
+    // folder's).
+    static QString SQLiteFile(const ConnectionString &settings);
 
     // Runs one statement and returns the number of rows it changed.
     int Execute(const QString &sql, const QVariantList &params = {});
