@@ -93,6 +93,7 @@ struct PrintRequest
     QString Title;
     QString Printer; // preselected; "" or a printer not installed: the default printer
     int PageCount = 0; // pages of the document; 0 when pages cannot be chosen
+    int Copies = 1; // the copies the dialog starts from
     QString ConfirmText; // the confirm key; "" is "IMPRIMIR"
     QWidget *Owner = nullptr;
 };

@@ -95,6 +95,7 @@ FileDialogAnswer ScriptedPrompter::AskFile(const FileDialogRequest &request)
 PrintAnswer ScriptedPrompter::AskPrint(const PrintRequest &request)
 {
     asked.append({QStringLiteral("AskPrint"), request.Title, request.PageCount, request.Printer});
+    printRequests.append(request);
     return take(printAnswers, [] { return PrintAnswer {}; });
 }
 

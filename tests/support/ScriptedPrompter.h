@@ -25,6 +25,8 @@ public:
         QString detail; // error description, title...
     };
     QList<Asked> asked;
+    // Every print request, whole (the copies it starts from too).
+    QList<PrintRequest> printRequests;
 
     // Answers, taken in order.
     std::deque<bool> errorBoxAnswers;

@@ -57,7 +57,7 @@ TouchPrintDialog::TouchPrintDialog(const PrintRequest &request, QWidget *parent)
     grelha->addWidget(new QLabel(QStringLiteral("Cópias:"), this), 0, 0);
     m_copies->setObjectName(QStringLiteral("Copias"));
     m_copies->setRange(1, 999);
-    m_copies->setValue(1);
+    m_copies->setValue(std::clamp(request.Copies, 1, 999));
     m_copies->setMinimumSize(largo, alto);
     grelha->addWidget(m_copies, 0, 1, 1, 3);
 
@@ -117,6 +117,8 @@ bool PrintWithChoice(report::ReportViewer &viewer, QWidget *owner)
     pedido.Title = QStringLiteral("IMPRIMIR");
     pedido.Printer = viewer.Printer().printerName();
     pedido.PageCount = viewer.PageCount();
+    // As SETUP left them.
+    pedido.Copies = viewer.Printer().copyCount();
     pedido.Owner = owner;
     const PrintAnswer r = Prompter::Current().AskPrint(pedido);
     if (!r.Ok)
@@ -130,6 +132,7 @@ bool PrinterSetup(report::ReportViewer &viewer, QWidget *owner)
     pedido.Title = QStringLiteral("CONFIGURAR IMPRESSORA");
     pedido.ConfirmText = QStringLiteral("CONFIRMAR");
     pedido.Printer = viewer.Printer().printerName();
+    pedido.Copies = viewer.Printer().copyCount();
     pedido.Owner = owner;
     const PrintAnswer r = Prompter::Current().AskPrint(pedido);
     if (!r.Ok)

@@ -15,6 +15,7 @@
 #include <QTemporaryDir>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPrinter>
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
@@ -299,6 +300,22 @@ TEST_P(PreviewOfGridReport, ShowsTheGridReportsPages)
 }
 
 VORTA_INSTANTIATE_ENGINES(PreviewOfGridReport);
+
+// SETUP chooses the printer and the copies; PRINT then starts from them.
+TEST_F(Preview, PrintStartsFromThePrinterSetUp)
+{
+    ScriptedPrompter prompter;
+    PrintAnswer setup;
+    setup.Ok = true;
+    setup.Printer = form->arv()->Printer().printerName();
+    setup.Copies = 3;
+    prompter.printAnswers = {setup, PrintAnswer {}};
+    Click("SETUP");
+    Click("PRINT");
+    ASSERT_EQ(prompter.printRequests.size(), 2);
+    EXPECT_EQ(prompter.printRequests.at(1).Copies, 3);
+    EXPECT_EQ(prompter.printRequests.at(1).Printer, setup.Printer);
+}
 
 TEST_F(Preview, WithoutAnExportDialogTheExportAsksForAFileAndWritesIt)
 {

@@ -145,6 +145,19 @@ TEST_F(PrintDialog, ThePrinterAskedForIsPreselectedAndAllPagesAreTheDefault)
     EXPECT_EQ(a.LastPage, 0) << "to the end";
 }
 
+// The copies asked for (those the printer set-up left) are where the dialog starts, and what
+// confirming without a touch answers.
+TEST_F(PrintDialog, TheCopiesAskedForAreWhereTheDialogStarts)
+{
+    PrintRequest pedido;
+    pedido.Copies = 3;
+    TouchPrintDialog dlg(pedido);
+    dlg.show();
+    EXPECT_EQ(dlg.Copies()->value(), 3);
+    Tap(dlg.ConfirmButton());
+    EXPECT_EQ(dlg.Answer().Copies, 3);
+}
+
 TEST_F(PrintDialog, CancelAnswersNothingAndADocumentWithoutPagesOffersNoRange)
 {
     TouchPrintDialog dlg(PrintRequest {});
