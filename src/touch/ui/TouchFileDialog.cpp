@@ -4,6 +4,7 @@
 #include "cls2004Keyboard.h"
 
 #include "base/GuardaHandler.h"
+#include "platform/ui/TapGuard.h"
 #include "platform/ui/TouchButton.h"
 #include "platform/ui/Twips.h"
 
@@ -13,6 +14,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QListWidget>
 #include <QRegularExpression>
 #include <QStyle>
@@ -165,6 +167,7 @@ TouchFileDialog::TouchFileDialog(const FileDialogRequest &request, const QString
     }
     connect(m_name, &QLineEdit::returnPressed, this, [this] { Confirm(); });
     connect(m_list, &QListWidget::itemClicked, this, [this](QListWidgetItem *item) { Tapped(item); });
+    m_list->viewport()->installEventFilter(this);
 
     for (const QString &root : request.Roots)
         if (const QString real = realFolder(root); !real.isEmpty())
@@ -229,10 +232,41 @@ void TouchFileDialog::Tapped(QListWidgetItem *item)
     if (!item)
         return;
     const QString path = item->data(PathRole).toString();
-    if (item->data(FolderRole).toBool())
+    if (item->data(FolderRole).toBool()) {
+        m_opened = true;
+        m_openedAt = m_lastRelease;
         OpenFolder(path);
-    else
+    } else
         m_name->setText(QFileInfo(path).fileName());
+}
+
+bool TouchFileDialog::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_list->viewport()) {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick: {
+            const quint64 t = static_cast<QInputEvent *>(event)->timestamp();
+            m_dropping = m_opened && t >= m_openedAt && t - m_openedAt < quint64(TapGuard::DefaultBounceMs);
+            if (m_dropping)
+                return true;
+            break;
+        }
+        case QEvent::MouseMove:
+            if (m_dropping)
+                return true;
+            break;
+        case QEvent::MouseButtonRelease:
+            if (m_dropping) {
+                m_dropping = false;
+                return true;
+            }
+            m_lastRelease = static_cast<QInputEvent *>(event)->timestamp();
+            break;
+        default: break;
+        }
+    }
+    return TouchDialog::eventFilter(watched, event);
 }
 
 void TouchFileDialog::Confirm()

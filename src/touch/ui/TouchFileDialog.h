@@ -51,6 +51,7 @@ public:
 
 protected:
     void Confirm() override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void Fill();
@@ -67,4 +68,11 @@ private:
     QLineEdit *m_name;
     MVTecladoIncCtrl *m_keyboard = nullptr;
     FileDialogAnswer m_answer;
+    // A tap that opens a folder fills the list anew under the finger: the bounce of that tap
+    // (a press within the bounce interval of its release, by the events' time stamps) would
+    // choose whatever row now lies there, so it is dropped, with the rest of its touch.
+    quint64 m_lastRelease = 0;
+    quint64 m_openedAt = 0;
+    bool m_opened = false;
+    bool m_dropping = false;
 };

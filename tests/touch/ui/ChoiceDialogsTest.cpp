@@ -16,12 +16,14 @@
 #include "platform/ui/TouchButton.h"
 #include "platform/ui/TouchSpinBox.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTemporaryDir>
@@ -336,6 +338,43 @@ TEST_F(FileDialog, RootsKeepTheDialogInsideThemAndLeadFromOneToTheOther)
     TapRow(dlg.Entries(), QStringLiteral("Pasta acima"));
     TapRow(dlg.Entries(), QDir::toNativeSeparators(QFileInfo(stick.path()).canonicalFilePath()));
     EXPECT_EQ(QFileInfo(dlg.Folder()).canonicalFilePath(), QFileInfo(stick.path()).canonicalFilePath());
+}
+
+// A press or release on `list` at `pos`, at time `ms` of the input's own clock.
+void Touch(QListWidget *list, QEvent::Type type, QPoint pos, quint64 ms)
+{
+    QMouseEvent e(type, pos, list->viewport()->mapToGlobal(pos), Qt::LeftButton,
+                  type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+    e.setTimestamp(ms);
+    QApplication::sendEvent(list->viewport(), &e);
+}
+
+// A glove that bounces on a folder taps twice: the second tap lands on the listing the first
+// opened and would open, or choose, the row now under the finger. It is dropped; a tap after
+// the bounce interval is the operator's own.
+TEST_F(FileDialog, TheBounceOfATapThatOpensAFolderChoosesNothingInIt)
+{
+    ASSERT_TRUE(QDir(exp).mkpath(QStringLiteral("antigas/2025")));
+    ASSERT_TRUE(QDir(exp).mkpath(QStringLiteral("antigas/2026")));
+    TouchFileDialog dlg(pedido, dir.path());
+    dlg.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+    QListWidget *l = dlg.Entries();
+    const QList<QListWidgetItem *> antigas = l->findItems(QStringLiteral("antigas"), Qt::MatchExactly);
+    ASSERT_EQ(antigas.size(), 1);
+    const QPoint onAntigas = l->visualItemRect(antigas.first()).center();
+    const quint64 t = 1000000;
+    Touch(l, QEvent::MouseButtonPress, onAntigas, t);
+    Touch(l, QEvent::MouseButtonRelease, onAntigas, t + 60);
+    const QString antigasPath = QDir(exp).filePath(QStringLiteral("antigas"));
+    ASSERT_EQ(dlg.Folder(), antigasPath);
+    ASSERT_EQ(l->itemAt(onAntigas)->text(), QStringLiteral("2025")) << "a folder lies under the finger now";
+    Touch(l, QEvent::MouseButtonPress, onAntigas, t + 160);
+    Touch(l, QEvent::MouseButtonRelease, onAntigas, t + 220);
+    EXPECT_EQ(dlg.Folder(), antigasPath) << "the bounce opened the folder under the finger";
+    Touch(l, QEvent::MouseButtonPress, onAntigas, t + 1500);
+    Touch(l, QEvent::MouseButtonRelease, onAntigas, t + 1560);
+    EXPECT_EQ(dlg.Folder(), QDir(antigasPath).filePath(QStringLiteral("2025"))) << "a later tap opens it";
 }
 
 TEST_F(FileDialog, AnExistingFileIsReplacedOnlyWhenTheOperatorSaysSo)
