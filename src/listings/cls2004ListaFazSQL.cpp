@@ -143,8 +143,10 @@ QString cls2004ListaFazSQL::ParaServidor(const QString &texto)
 QString cls2004ListaFazSQL::SubstituirConfiguracoes(QString &script) const
 {
     const cls2004ListaCfg &cfg = m_ctx.Cfg;
-    // The captions are the ERP's data, values like any other.
-    const auto valor = &cls2004ListaFazSQL::ValorNoScript;
+    // The captions and period texts are the ERP's data, values like any other, with their
+    // apostrophes as acute accents as the ERP stores texts: one never ends the quoted text
+    // of the script it stands in.
+    const auto valor = [](const QString &texto) { return ValorNoScript(TextoComoGravado(texto)); };
     for (int i = 1; i <= 5; ++i)
         script.replace(QStringLiteral("#ProdutoST%1#").arg(i), valor(cfg.ProdutoSt(i == 5 ? 4 : i)));
     for (int i = 1; i <= 5; ++i)

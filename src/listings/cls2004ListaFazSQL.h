@@ -71,6 +71,8 @@ public:
     // --- The language (pure text operations) --------------------------------------------
 
     // Replaces every configuration token; the variable receives the new text, also returned.
+    // A caption's apostrophes stand as acute accents (TextoComoGravado), as in every text
+    // value of a script.
     QString SubstituirConfiguracoes(QString &script) const;
     // The next placeholder from `inicio` (1-based; receives the position of its "[!", 0
     // when none). True when a complete placeholder of an accepted type was read; `fim`

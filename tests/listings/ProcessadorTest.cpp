@@ -234,6 +234,31 @@ TEST_P(Processador, AValueNeverRunsAsACommandWhateverItHolds)
     }
 }
 
+// The ERP's captions and period texts stand in a script as its other texts do, with their
+// apostrophes as acute accents: one that held an apostrophe ended the listing's quoted text
+// and the rest of it ran as SQL (here it read every row instead of none).
+TEST_P(Processador, AnApostropheInTheErpsCaptionsNeverEndsTheScriptsQuotedText)
+{
+    Db().Execute(QStringLiteral("CREATE TABLE Visto (Nome VARCHAR(120))"));
+    Db().Execute(QStringLiteral("INSERT INTO Visto (Nome) VALUES ('linha')"));
+    ContextoListagem c = ctx;
+    c.Cfg.setProdutoSt(1, QStringLiteral("Cor d'Ouro"));
+    c.Cfg.setPvp1(QStringLiteral("x' OR 'a'='a"));
+    c.Cfg.setMesActual(QStringLiteral("Mar'co"));
+    cls2004ListaFazSQL proc(c);
+    QString script = QStringLiteral("#[INSERT INTO Visto (Nome) VALUES ('#ProdutoST1#')\n]#\n"
+                                    "#[INSERT INTO Visto (Nome) VALUES ('#MES#')\n]#\n"
+                                    "SELECT Nome FROM Visto WHERE Nome = '#Pvp1#' OR Nome = '#ProdutoST1#'");
+    proc.SubstituirConfiguracoes(script);
+    proc.ProcessarComandos(script, Db());
+    EXPECT_FALSE(proc.Erros());
+    EXPECT_TRUE(prompter.asked.isEmpty());
+    QStringList vistos = Linhas(QStringLiteral("SELECT Nome FROM Visto"));
+    vistos.sort();
+    EXPECT_EQ(vistos, (QStringList {QStringLiteral("Cor d´Ouro"), QStringLiteral("Mar´co"), QStringLiteral("linha")}));
+    EXPECT_EQ(Linhas(proc.RetiraComandosSQL(script)), QStringList {QStringLiteral("Cor d´Ouro")});
+}
+
 VORTA_INSTANTIATE_ENGINES(Processador);
 
 } // namespace
