@@ -96,11 +96,10 @@ QFont ParaQFont(const GridFont &g)
     return f;
 }
 
-QColor Cor(qint32 v)
+// A text colour as the grid draws it: the palette's (-1) is the system's window text.
+QColor CorTexto(qint32 v, const QPalette &palette)
 {
-    if (v == -1 || (quint32(v) & 0xFF000000u) != 0)
-        return QColor(Qt::black);
-    return QColor(v & 0xFF, (v >> 8) & 0xFF, (v >> 16) & 0xFF);
+    return OleColor::ToColor(v == -1 ? OleColor::WindowText : v, palette);
 }
 
 } // namespace
@@ -610,7 +609,7 @@ void frm2004VerColunas::MostraFontes()
         f.setPointSizeF(m_sample[i]->font().pointSizeF());
         m_sample[i]->setFont(f);
         m_sample[i]->setText(LegendaFonte(fontes[i]->size, fontes[i]->name));
-        m_sample[i]->setStyleSheet(QStringLiteral("color: %1;").arg(Cor(m_cor[i]).name()));
+        m_sample[i]->setStyleSheet(QStringLiteral("color: %1;").arg(CorTexto(m_cor[i], palette()).name()));
     }
 }
 

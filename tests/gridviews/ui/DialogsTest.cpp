@@ -609,6 +609,33 @@ TEST(ColumnsDialog, TheStoredTextColoursSurviveAplicarAndAnUntouchedFontDialog)
     }
 }
 
+// The samples of the two fonts show their stored text colours as the grid draws them: a system
+// colour in the palette's colour, the palette's (-1) in its window text, a plain one as it is.
+TEST(ColumnsDialog, TheFontSamplesShowTheStoredTextColours)
+{
+    GridView g;
+    Build(g);
+    GridLayout l = g.CurrentLayout();
+    l.headerColor = OleColor::ButtonFace;
+    l.dataColor = OleColor::Rgb(1, 2, 3);
+    g.ApplyLayout(l);
+    frm2004VerColunas dlg;
+    dlg.grid = &g;
+    dlg.Form_Load();
+    const QString face = OleColor::ToColor(OleColor::ButtonFace, dlg.palette()).name();
+    ASSERT_NE(face, QColor(Qt::black).name()) << "a palette whose button face is not black";
+    EXPECT_TRUE(dlg.lblcurrfont(0)->styleSheet().contains(face)) << dlg.lblcurrfont(0)->styleSheet().toStdString();
+    EXPECT_TRUE(dlg.lblcurrfont(1)->styleSheet().contains(QColor(1, 2, 3).name()));
+
+    l.headerColor = -1;
+    g.ApplyLayout(l);
+    frm2004VerColunas janela;
+    janela.grid = &g;
+    janela.Form_Load();
+    EXPECT_TRUE(
+        janela.lblcurrfont(0)->styleSheet().contains(OleColor::ToColor(OleColor::WindowText, janela.palette()).name()));
+}
+
 TEST(ColumnsDialog, CardsShowOneCardPerColumnAndCarryTheEditsBothWays)
 {
     GridView g;
