@@ -61,8 +61,9 @@ bool FiltroListagem::RegistarCampoFiltro(qint16 indice)
     const CampoFiltro &c = m_campos.at(indice - 1);
     PromptFiltro p;
     p.tipo = c.tipo.trimmed();
-    p.etiqueta = c.etiqueta.trimmed();
-    p.valor = c.valor.trimmed();
+    // Shown and proposed as written: a caption the script holds is given back.
+    p.etiqueta = cls2004ListaFazSQL::ParaServidor(c.etiqueta);
+    p.valor = cls2004ListaFazSQL::ParaServidor(c.valor.trimmed());
     m_prompts.append(p);
     return true;
 }
@@ -72,7 +73,7 @@ qint16 FiltroListagem::ProcurarCampoFiltro(qint16 indice) const
     const CampoFiltro &c = m_campos.at(indice - 1);
     const QString tipo = c.tipo.trimmed();
     for (qsizetype n = 0; n < m_prompts.size(); ++n) {
-        if (m_prompts.at(n).tipo == tipo && m_prompts.at(n).etiqueta == c.etiqueta)
+        if (m_prompts.at(n).tipo == tipo && m_prompts.at(n).etiqueta == cls2004ListaFazSQL::ParaServidor(c.etiqueta))
             return qint16(n + 1);
     }
     return 0;
@@ -198,7 +199,7 @@ QString FiltroListagem::ConstruirSQLFinal(QString &script, QString &resumo)
         if (n > 0 && Prompt(n).TemControlo()) {
             const PromptFiltro &p = Prompt(n);
             if (!RegistarEtiquetaValor(c.etiqueta)) {
-                resumo += c.etiqueta + QLatin1Char('[') + TextoMostrado(p) + QLatin1String("] ");
+                resumo += p.etiqueta + QLatin1Char('[') + TextoMostrado(p) + QLatin1String("] ");
                 m_etiquetas.last().second = cls2004ListaFazSQL::ValorNoScript(ValorEtiqueta(p));
             }
             // The answer is a value of the script: it never opens a command or a marker.

@@ -218,14 +218,16 @@ bool cls2004ListaFazSQL::ValorPlaceholder(const QString &tipo, const QString &va
                                           QString &guardado) const
 {
     const QString t = tipo.toUpper();
-    const auto resolvido = [this, &valor] {
-        return ListaParametros ? ListaParametros->ParametroInterno(valor) : valor;
+    // The value as written in the script, captions given back (it is held again below).
+    const QString escrito = ParaServidor(valor);
+    const auto resolvido = [this, &escrito] {
+        return ListaParametros ? ListaParametros->ParametroInterno(escrito) : escrito;
     };
     if (t == QLatin1String("D")) {
         QDate data;
-        if (valor.trimmed().isEmpty())
+        if (escrito.trimmed().isEmpty())
             data = m_ctx.Hoje.isValid() ? m_ctx.Hoje : Clock::Today();
-        else if (valor.trimmed().toUpper() == QLatin1String("PMC"))
+        else if (escrito.trimmed().toUpper() == QLatin1String("PMC"))
             data = TextoParaData(m_ctx.PmcData);
         else
             data = TextoParaData(resolvido());

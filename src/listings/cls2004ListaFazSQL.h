@@ -101,7 +101,8 @@ public:
     // marker: the listing's own text alone says what runs. ParaServidor gives the value back
     // as a command or the final SELECT leaves the script.
     static QString ValorNoScript(const QString &valor);
-    // A piece of a script as the server receives it: every value as it was given.
+    // A piece of a script as the server receives it: every value as it was given. So too a
+    // placeholder's label and default, which may hold captions, before they are shown or used.
     static QString ParaServidor(const QString &texto);
 
     // The SQL value and the value kept for label tokens of a placeholder of the type,

@@ -1,4 +1,5 @@
 #include "listings/FiltroListagem.h"
+#include "listings/cls2004ListaFazSQL.h"
 
 #include <gtest/gtest.h>
 
@@ -157,6 +158,26 @@ TEST(Filtro, TheFocusOrderWrapsAtBothEnds)
         EXPECT_EQ(FiltroListagem::PosicaoAnterior(c.atual, c.total), c.anterior) << c.atual << "/" << c.total;
         EXPECT_EQ(FiltroListagem::PosicaoSeguinte(c.atual, c.total), c.seguinte) << c.atual << "/" << c.total;
     }
+}
+
+// A caption in a placeholder's label or default is shown, proposed and sent as it is: its
+// "#", "*" and "[" are not the marks that held it in the script.
+TEST(Filtro, ACaptionInALabelOrDefaultIsShownAndSentAsItIs)
+{
+    ContextoListagem c = contexto();
+    c.Cfg.setProdutoSt(1, QStringLiteral("Cat #1 [*]"));
+    Cls2004ListaParSql parametros;
+    FiltroListagem f(c, &parametros, portugal());
+    f.CriarCamposFiltro(QStringLiteral("SELECT 1 WHERE [!T!Est1:=:#ProdutoST1#{#ProdutoST1#}]"));
+    ASSERT_EQ(f.NumeroPrompts(), 1);
+    EXPECT_EQ(f.Prompt(1).etiqueta, QStringLiteral("Cat #1 [*]"));
+    EXPECT_EQ(f.Prompt(1).texto, QStringLiteral("Cat #1 [*]"));
+    QString script = f.Script(), resumo;
+    const QString sql = f.ConstruirSQLFinal(script, resumo);
+    EXPECT_EQ(resumo, QStringLiteral("Cat #1 [*][Cat #1 [*]] "));
+    cls2004ListaFazSQL processador(c);
+    processador.ListaParametros = &parametros;
+    EXPECT_EQ(processador.RetiraComandosSQL(sql), QStringLiteral("SELECT 1 WHERE Est1 = 'Cat #1 [*]'"));
 }
 
 } // namespace

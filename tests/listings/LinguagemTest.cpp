@@ -163,6 +163,21 @@ TEST(Placeholders, ALabelValueHoldingItsOwnTokenDoesNotLoop)
     EXPECT_EQ(t, QStringLiteral("x{a} and x{a}"));
 }
 
+// A caption in a placeholder's label or default is the listing's text once the captions are
+// in: its "#", "*" and "[" reach the server as they are, not as the marks that held them.
+TEST(Placeholders, ACaptionInAPlaceholderReachesTheServerAsItIs)
+{
+    ContextoListagem c = contexto();
+    c.Cfg.setProdutoSt(1, QStringLiteral("Cat #1 [*]"));
+    cls2004ListaFazSQL f(c);
+    Cls2004ListaParSql p;
+    f.ListaParametros = &p;
+    QString script = QStringLiteral("SELECT '{#ProdutoST1#}' WHERE [!T!Est1:=:#ProdutoST1#{#ProdutoST1#}]");
+    f.SubstituirConfiguracoes(script);
+    script = f.ProcessarSQLFiltro(script);
+    EXPECT_EQ(f.RetiraComandosSQL(script), QStringLiteral("SELECT 'Cat #1 [*]' WHERE Est1 = 'Cat #1 [*]'"));
+}
+
 // --- Comments, final SELECT, command counting -------------------------------------------
 
 class Comentarios : public ::testing::TestWithParam<Caso>
