@@ -218,8 +218,12 @@ bool cls2004ListaFazSQL::ValorPlaceholder(const QString &tipo, const QString &va
                                           QString &guardado) const
 {
     const QString t = tipo.toUpper();
-    // The value as written in the script, captions given back (it is held again below).
-    const QString escrito = ParaServidor(valor);
+    // The value as written in the script, with its configuration tokens whether or not the
+    // captions went in before (the SQL editor fills the placeholders first), and captions
+    // given back (it is held again below).
+    QString escrito = valor;
+    SubstituirConfiguracoes(escrito);
+    escrito = ParaServidor(escrito);
     const auto resolvido = [this, &escrito] {
         return ListaParametros ? ListaParametros->ParametroInterno(escrito) : escrito;
     };

@@ -178,6 +178,24 @@ TEST(Placeholders, ACaptionInAPlaceholderReachesTheServerAsItIs)
     EXPECT_EQ(f.RetiraComandosSQL(script), QStringLiteral("SELECT 'Cat #1 [*]' WHERE Est1 = 'Cat #1 [*]'"));
 }
 
+// The SQL editor's run fills the placeholders before the captions: a configuration token in a
+// placeholder's default is the listing's own text and still becomes its value there, as it
+// does when the captions go in first.
+TEST(Placeholders, AConfigurationTokenInADefaultIsReplacedInEitherOrder)
+{
+    cls2004ListaFazSQL f(contexto());
+    Cls2004ListaParSql p;
+    f.ListaParametros = &p;
+    const QString escrito = QStringLiteral("SELECT 1 WHERE [!T!Ano:=:Ano{#ANO#}] AND [!N!Mes:=:Mês{#MES#}]");
+    const QString esperado = QStringLiteral("SELECT 1 WHERE Ano = '2005' AND Mes = 3");
+    QString filtroPrimeiro = f.ProcessarSQLFiltro(escrito);
+    f.SubstituirConfiguracoes(filtroPrimeiro);
+    EXPECT_EQ(f.RetiraComandosSQL(filtroPrimeiro), esperado);
+    QString configuracoesPrimeiro = escrito;
+    f.SubstituirConfiguracoes(configuracoesPrimeiro);
+    EXPECT_EQ(f.RetiraComandosSQL(f.ProcessarSQLFiltro(configuracoesPrimeiro)), esperado);
+}
+
 // --- Comments, final SELECT, command counting -------------------------------------------
 
 class Comentarios : public ::testing::TestWithParam<Caso>
