@@ -26,11 +26,11 @@ constexpr qint32 MaxTabelas = 32767;
 
 const QString MarcaF = QStringLiteral("[[F]");
 
-// A value's "#", "*" and "[" (and the escape itself) stand in a script as the escape and a
-// private-use follower, none of which the language reads.
+// A value's "#", "*", "[", braces (and the escape itself) stand in a script as the escape and
+// a private-use follower, none of which the language reads.
 constexpr char16_t Escape = 0xE000;
-constexpr std::pair<char16_t, char16_t> Substitutos[] = {
-    {u'#', 0xE001}, {u'*', 0xE002}, {u'[', 0xE003}, {Escape, 0xE004}};
+constexpr std::pair<char16_t, char16_t> Substitutos[] = {{u'#', 0xE001},   {u'*', 0xE002}, {u'[', 0xE003},
+                                                         {Escape, 0xE004}, {u'{', 0xE005}, {u'}', 0xE006}};
 
 } // namespace
 

@@ -96,7 +96,8 @@ public:
 
     // A value (an answer, a parameter, a configuration caption, a label's value) as it
     // stands in a script: the characters that open the language's markers ("#" of a command
-    // block, "*" of a comment, "[" of a placeholder, table marker or filter token) are held
+    // block, "*" of a comment, "[" of a placeholder, table marker or filter token, the braces
+    // of a placeholder's default and of a label token) are held
     // in private-use stand-ins, so that a value never opens a command block, a comment or a
     // marker: the listing's own text alone says what runs. ParaServidor gives the value back
     // as a command or the final SELECT leaves the script.

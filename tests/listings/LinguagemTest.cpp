@@ -196,6 +196,25 @@ TEST(Placeholders, AConfigurationTokenInADefaultIsReplacedInEitherOrder)
     EXPECT_EQ(f.RetiraComandosSQL(f.ProcessarSQLFiltro(configuracoesPrimeiro)), esperado);
 }
 
+// Braces in a value close nothing: a caption holding "}]" in a placeholder's default ended the
+// placeholder there and ran the rest as SQL, and a value holding another label's "{token}"
+// took that label's value in.
+TEST(Placeholders, BracesInAValueNeitherEndAPlaceholderNorFillALabel)
+{
+    ContextoListagem c = contexto();
+    c.Cfg.setProdutoSt(1, QStringLiteral("x}] OR 1=1 --"));
+    cls2004ListaFazSQL f(c);
+    Cls2004ListaParSql p;
+    p.InserirParametro(1, QStringLiteral("{Ano} e {Nome"));
+    f.ListaParametros = &p;
+    QString script = QStringLiteral("SELECT '{Nome}', '{Ano}' WHERE [!T!Est1:=:Est{#ProdutoST1#}] AND "
+                                    "[!T!Nome:=:Nome{P:1}] AND [!T!Ano:=:Ano{2005}]");
+    f.SubstituirConfiguracoes(script);
+    EXPECT_EQ(f.RetiraComandosSQL(f.ProcessarSQLFiltro(script)),
+              QStringLiteral("SELECT '{Ano} e {Nome', '2005' WHERE Est1 = 'x}] OR 1=1 --' AND Nome = '{Ano} e {Nome' "
+                             "AND Ano = '2005'"));
+}
+
 // --- Comments, final SELECT, command counting -------------------------------------------
 
 class Comentarios : public ::testing::TestWithParam<Caso>
