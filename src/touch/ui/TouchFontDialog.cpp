@@ -65,6 +65,11 @@ TouchFontDialog::TouchFontDialog(const FontRequest &request, QWidget *parent)
     , m_sample(new QLabel(QStringLiteral("AaBbÇç 0123"), this))
 {
     m_families->setObjectName(QStringLiteral("TiposDeLetra"));
+    // Some families have names longer than the list is wide: such a row grows to the lines
+    // its name needs, instead of ending in an ellipsis that hides which family it is.
+    m_families->setUniformItemSizes(false);
+    m_families->setWordWrap(true);
+    m_families->setTextElideMode(Qt::ElideNone);
     const QStringList familias = Families(InstalledFamilies(), m_start.Name);
     m_families->addItems(familias);
     for (int i = 0; i < familias.size(); ++i) {

@@ -570,6 +570,27 @@ TEST(TouchFontDialog, TheFamiliesAreTheInstalledOnesOnceInOrderAndTheCurrentIsKe
     EXPECT_EQ(TouchFontDialog::Families({}, QStringLiteral("Zeta")), QStringList {QStringLiteral("Zeta")});
 }
 
+// A family with a long name (some plants install such fonts) is read whole in the list at
+// both screen sizes: its row grows to as many lines as the name needs.
+TEST(TouchFontDialog, ALongFamilyNameIsReadWholeAtBothScreenSizes)
+{
+    const QString longa = QStringLiteral("Letra Condensada Institucional Semi Negrito Extra Largo Com Nome Longo");
+    OnBothScreens([&](frmMain &main) {
+        FontRequest pedido;
+        pedido.Font = {longa, 10, false, false, false, false, OleColor::WindowText};
+        TouchFontDialog dlg(pedido, &main);
+        dlg.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+        QListWidget *lista = dlg.FamilyList();
+        const QRect linha = lista->visualItemRect(lista->currentItem());
+        const QRect precisa = lista->fontMetrics().boundingRect(QRect(0, 0, linha.width() - 8, 10000), Qt::TextWordWrap,
+                                                                lista->currentItem()->text());
+        EXPECT_LE(precisa.width(), linha.width()) << main.width();
+        EXPECT_LE(precisa.height(), linha.height()) << main.width();
+        dlg.reject();
+    });
+}
+
 bool operator==(const FontChoice &a, const FontChoice &b)
 {
     return a.Name == b.Name && a.Size == b.Size && a.Bold == b.Bold && a.Italic == b.Italic &&
