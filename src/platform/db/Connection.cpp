@@ -236,7 +236,7 @@ void Connection::setUpSession()
         Execute(QStringLiteral("PRAGMA foreign_keys=ON"));
         break;
     case ConnectionString::Engine::PostgreSQL:
-        // Qt's option string cannot carry it, so the session sets its own command time-out.
+        // The server itself ends a statement that outlasts the connection's time-out.
         Execute(QStringLiteral("SET statement_timeout = %1").arg(m_timeout * 1000));
         break;
     case ConnectionString::Engine::SqlServer:
