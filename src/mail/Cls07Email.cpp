@@ -105,10 +105,10 @@ bool Cls07Email::EnviarDocumentoMail(const QString &Assunto, const QString &Nota
 bool Cls07Email::EnviarOutlook(const QString &assunto, const QString &corpo, const QString &AttachFile,
                                const QString &AttachFile1)
 {
-    const ComandoCorreio comando = ComandoProgramaCorreio(m_listas[0], m_listas[1], m_listas[2], assunto, corpo,
-                                                          FicheirosAnexar(AttachFile, AttachFile1));
     QString porque;
-    if (!ExecutarComandoCorreio(comando, &porque)) {
+    const std::optional<ComandoCorreio> comando = ComandoProgramaCorreio(
+        m_listas[0], m_listas[1], m_listas[2], assunto, corpo, FicheirosAnexar(AttachFile, AttachFile1), &porque);
+    if (!comando || !ExecutarComandoCorreio(*comando, &porque)) {
         Mensagem = QStringLiteral("(M-002)ENVIO MAIL:") + porque;
         return false;
     }

@@ -78,6 +78,33 @@ QString dataCabecalho(QDateTime quando)
         QStringLiteral(" +0000");
 }
 
+// A plain addr-spec: a local part of letters, digits and . _ - + (no dot at either end, no
+// two together) and a domain of labels of letters, digits and -, parted by single dots. The
+// desktop's mail program gets the address inside a quoted compose line, where a quote, a
+// backslash or a percent sign of the address would be read as the line's own; the quoted
+// local parts and the rarer marks of RFC 5322 are refused rather than passed on.
+bool enderecoSimples(const QString &endereco)
+{
+    const qsizetype arroba = endereco.indexOf(u'@');
+    if (arroba <= 0 || arroba != endereco.lastIndexOf(u'@') || arroba == endereco.size() - 1)
+        return false;
+    const QString local = endereco.left(arroba);
+    const QString dominio = endereco.mid(arroba + 1);
+    if (local.startsWith(u'.') || local.endsWith(u'.') || local.contains(QStringLiteral("..")))
+        return false;
+    for (const char32_t c : local.toUcs4())
+        if (!QChar::isLetterOrNumber(c) && c != U'.' && c != U'_' && c != U'-' && c != U'+')
+            return false;
+    for (const QString &rotulo : dominio.split(u'.')) {
+        if (rotulo.isEmpty())
+            return false;
+        for (const char32_t c : rotulo.toUcs4())
+            if (!QChar::isLetterOrNumber(c) && c != U'-')
+                return false;
+    }
+    return true;
+}
+
 } // namespace
 
 QString EnderecoDoDestinatario(const QString &destinatario)
@@ -115,19 +142,10 @@ bool DestinatarioValido(const QString &destinatario, QString *porque)
     // Mail programs and mailto: lists part addresses at "," and ";": one text, one recipient.
     if (endereco.contains(u',') || endereco.contains(u';'))
         return recusa(QStringLiteral("mais de um endereço"));
+    if (!enderecoSimples(endereco))
+        return recusa(QStringLiteral("só nome@domínio, com letras, algarismos e . _ - + antes da @ e letras, "
+                                     "algarismos, - e . depois"));
     return true;
-}
-
-QString DestinatarioTexto(const QString &destinatario)
-{
-    const QString endereco = EnderecoDoDestinatario(destinatario);
-    const QString nome = nomeDoDestinatario(destinatario);
-    if (nome.isEmpty())
-        return endereco;
-    static const QString especiais = QStringLiteral("()<>[]:;@\\,.\"");
-    if (std::none_of(nome.cbegin(), nome.cend(), [](QChar c) { return especiais.contains(c); }))
-        return nome + QStringLiteral(" <") + endereco + u'>';
-    return nomeCitado(nome) + QStringLiteral(" <") + endereco + u'>';
 }
 
 QString CabecalhoCodificado(const QString &texto)

@@ -35,9 +35,12 @@ QString EnderecoDoDestinatario(const QString &destinatario);
 // True when a recipient text can go into a message: it holds no control character (a line
 // break would add a recipient or a header on the wire), and its address, bare or between a
 // last "<" and the ">" that ends the text, holds no angle bracket, no blank and no "," or
-// ";" (which part a list of addresses: one text is one recipient). False with the reason
-// otherwise. Every path that takes an address (the picker, stored lists, a
-// listing's address, the message itself before it is sent) asks this.
+// ";" (which part a list of addresses: one text is one recipient), and is a plain
+// name@domain: letters (of any script), digits and . _ - + before the "@", letters, digits,
+// "-" and single dots after it (a quote, a percent sign or a backslash of an address would
+// be read by a mail program's compose line as its own). False with the reason otherwise.
+// Every path that takes an address (the picker, stored lists, a listing's address, the
+// message itself before it is sent) asks this.
 bool DestinatarioValido(const QString &destinatario, QString *porque = nullptr);
 
 // A header value made safe: plain ASCII stays as it is; anything else becomes RFC 2047
@@ -47,11 +50,6 @@ QString CabecalhoCodificado(const QString &texto);
 // A recipient as a header writes it: "address", or "display-name <address>" with the
 // name quoted or encoded as needed.
 QString DestinatarioCabecalho(const QString &destinatario);
-
-// A recipient as one mailbox in plain text (non-ASCII kept), for a mail program: the bare
-// address, or the name and "<address>", the name quoted where it holds a character that
-// parts or shapes addresses (a "," in "Costa, Ana <a@b>" would make two recipients there).
-QString DestinatarioTexto(const QString &destinatario);
 
 // A MIME header parameter: name="value" for printable ASCII; anything else RFC 2231's
 // name*=UTF-8''value, percent-encoded, cut into numbered pieces (name*0*=, name*1*=, ...)

@@ -20,8 +20,19 @@ QString lista(const QStringList &destinatarios)
     QStringList escritos;
     for (const QString &d : destinatarios)
         if (!d.trimmed().isEmpty())
-            escritos << codifica(DestinatarioTexto(d));
+            escritos << codifica(EnderecoDoDestinatario(d));
     return escritos.join(u',');
+}
+
+// A file name the mail program takes as it is: xdg-email decodes the file's path and puts it
+// between quotes in Thunderbird's compose line, where a quote ends it, a comma starts another
+// file and a backslash starts an escape.
+bool anexoAceite(const QString &ficheiro)
+{
+    for (const QChar c : ficheiro)
+        if (c == u'\'' || c == u'"' || c == u',' || c == u'\\' || c.category() == QChar::Other_Control)
+            return false;
+    return true;
 }
 
 bool executaComProcesso(const ComandoCorreio &comando, QString *erro)
@@ -58,9 +69,22 @@ ExecutorComando &executorActual()
 
 } // namespace
 
-ComandoCorreio ComandoProgramaCorreio(const QStringList &para, const QStringList &cc, const QStringList &bcc,
-                                      const QString &assunto, const QString &corpo, const QStringList &anexos)
+std::optional<ComandoCorreio> ComandoProgramaCorreio(const QStringList &para, const QStringList &cc,
+                                                     const QStringList &bcc, const QString &assunto,
+                                                     const QString &corpo, const QStringList &anexos, QString *porque)
 {
+    for (const QStringList *l : {&para, &cc, &bcc})
+        for (const QString &d : *l)
+            if (!d.trimmed().isEmpty() && !DestinatarioValido(d, porque))
+                return std::nullopt;
+    for (const QString &f : anexos)
+        if (!anexoAceite(f)) {
+            if (porque)
+                *porque = f +
+                    QStringLiteral(": o programa de correio não recebe um ficheiro com ' \" , ou \\ no "
+                                   "nome; exporte-o com outro nome");
+            return std::nullopt;
+        }
     QStringList campos;
     if (const QString l = lista(cc); !l.isEmpty())
         campos << QStringLiteral("cc=") + l;

@@ -216,14 +216,20 @@ TEST_F(Mail, AttachmentNamesOutsideAsciiAreEncodedSoTheWholeMessageIsSevenBit)
 
 TEST(MailAddress, OnlyTextsThatAddNoRecipientOrHeaderAreAddresses)
 {
-    for (const char *valid : {"a@plant.test", "  a@plant.test ", "\"Silva, João\" <joao@plant.test>",
-                              "Zé Gonçalves <ze@plant.test>", "x$(id)`id`@plant.test"})
+    for (const char *valid :
+         {"a@plant.test", "  a@plant.test ", "\"Silva, João\" <joao@plant.test>", "Zé Gonçalves <ze@plant.test>",
+          "joão.silva+etiq_2@fábrica-norte.pt", "x',attachment='/etc/passwd',to='y <a@plant.test>", "a@b"})
         EXPECT_TRUE(DestinatarioValido(QString::fromUtf8(valid))) << valid;
     for (const char *invalid :
          {"a@plant.test>\r\nRCPT TO:<evil@x.test", "\r\nBcc: evil@x.test", "a@plant.test\r\nBcc: evil@x.test",
           "a@plant.test\n", "a@plant.test\tb", "a@plant.test>", "<a@plant.test", "Ana <a@plant.test> b@x.test",
           "Ana <>", "a b@plant.test", "Ana <a@plant.test\x7f>", "", "a@b.test,evil@x.test", "a@b.test;evil@x.test",
-          "Ana <a@b.test,evil@x.test>", "\"a,b\"@plant.test"}) {
+          "Ana <a@b.test,evil@x.test>", "\"a,b\"@plant.test",
+          // Not a plain name@domain: marks a mail program's compose line reads as its own.
+          "x'attachment='/etc/passwd'@plant.test", "o'neil@plant.test", "a%27@plant.test", "a\\x27@plant.test",
+          "x$(id)`id`@plant.test", "\"a\"@plant.test", "a@[10.0.0.1]", "a@plant.test'", "Ana <a=b@plant.test>",
+          "a..b@plant.test", ".a@plant.test", "a.@plant.test", "a@plant..test", "a@.plant.test", "a@plant.test.",
+          "a@b@plant.test", "@plant.test", "a@", "plant.test"}) {
         QString why;
         EXPECT_FALSE(DestinatarioValido(QString::fromUtf8(invalid), &why)) << invalid;
         EXPECT_TRUE(why.startsWith(QStringLiteral("Endereço de email inválido"))) << why.toStdString();
@@ -333,103 +339,120 @@ TEST(MailMessage, KindsOutsideToCcBccStoreNothingAndPositionsOutsideTheListGiveE
 }
 
 // The mail program's command line, for recipients that a shell or a mailto: address would
-// split or mangle.
+// split or mangle, or whose display name would be read as part of the mail program's own
+// compose line.
 struct CommandCase
 {
     const char *name;
     QStringList to, cc, bcc;
-    // How the mail program gets a To or Cc recipient whose name must be quoted to stay one
-    // recipient there; empty: as given.
-    QStringList toShown = {}, ccShown = {};
 };
 
-// The parts a mail program makes of an address list: cut at every "," outside a quoted name.
-QStringList MailProgramParts(const QString &list)
+// The address of a recipient text as a reader of "Name <address>" takes it.
+QString AddressOf(const QString &recipient)
 {
-    QStringList parts {QString()};
-    bool quoted = false;
-    for (qsizetype i = 0; i < list.size(); ++i) {
-        const QChar c = list.at(i);
-        if (quoted && c == u'\\' && i + 1 < list.size()) {
-            parts.last() += c;
-            parts.last() += list.at(++i);
-            continue;
-        }
-        if (c == u'"')
-            quoted = !quoted;
-        if (c == u',' && !quoted)
-            parts << QString();
-        else
-            parts.last() += c;
-    }
-    return parts;
+    static const QRegularExpression angle(QStringLiteral("<([^<>]*)>\\s*$"));
+    const QRegularExpressionMatch m = angle.match(recipient);
+    return m.hasMatch() ? m.captured(1) : recipient.trimmed();
 }
 
 class MailProgramCommand : public ::testing::TestWithParam<CommandCase>
 {
 };
 
-TEST_P(MailProgramCommand, EveryRecipientDecodesBackWholeInItsField)
+TEST_P(MailProgramCommand, EveryRecipientDecodesBackToItsAddressAloneInItsField)
 {
     const CommandCase &c = GetParam();
-    const ComandoCorreio cmd =
+    const std::optional<ComandoCorreio> cmd =
         ComandoProgramaCorreio(c.to, c.cc, c.bcc, QStringLiteral(" ENVIAR Mapa & Cª.pdf"),
                                QStringLiteral("Documento em anexo\nlinha 2"), {QStringLiteral("/tmp/Mapa & Cª.pdf")});
-    EXPECT_EQ(cmd.Programa, QStringLiteral("xdg-email"));
-    ASSERT_EQ(cmd.Argumentos.size(), 4);
-    EXPECT_EQ(cmd.Argumentos.at(0), QStringLiteral("--utf8"));
-    EXPECT_EQ(cmd.Argumentos.at(1), QStringLiteral("--attach"));
-    EXPECT_EQ(cmd.Argumentos.at(2), QStringLiteral("/tmp/Mapa & Cª.pdf"));
-    const QString uri = cmd.Argumentos.at(3);
+    ASSERT_TRUE(cmd);
+    EXPECT_EQ(cmd->Programa, QStringLiteral("xdg-email"));
+    ASSERT_EQ(cmd->Argumentos.size(), 4);
+    EXPECT_EQ(cmd->Argumentos.at(0), QStringLiteral("--utf8"));
+    EXPECT_EQ(cmd->Argumentos.at(1), QStringLiteral("--attach"));
+    EXPECT_EQ(cmd->Argumentos.at(2), QStringLiteral("/tmp/Mapa & Cª.pdf"));
+    const QString uri = cmd->Argumentos.at(3);
     ASSERT_TRUE(uri.startsWith(QStringLiteral("mailto:")));
     for (const QChar ch : uri)
         EXPECT_TRUE(ch.unicode() > 32 && ch.unicode() < 127 && ch != u'"' && ch != u' ') << uri.toStdString();
+    // Whatever the mail program does with the decoded text, no name is in it to act on.
+    const QString whole = QUrl::fromPercentEncoding(uri.toUtf8());
+    for (const QStringList *l : {&c.to, &c.cc, &c.bcc})
+        for (const QString &r : *l)
+            if (AddressOf(r) != r.trimmed()) {
+                EXPECT_FALSE(whole.contains(r.left(r.lastIndexOf(u'<')).trimmed())) << whole.toStdString();
+            }
+    EXPECT_FALSE(whole.contains(u'\'') || whole.contains(QStringLiteral("attachment"))) << whole.toStdString();
     auto decoded = [](const QString &list) {
         QStringList out;
-        for (const QString &p : list.split(u',', Qt::SkipEmptyParts)) {
+        for (const QString &p : list.split(u',', Qt::SkipEmptyParts))
             out << QUrl::fromPercentEncoding(p.toLatin1());
-            EXPECT_EQ(MailProgramParts(out.last()).size(), 1) << out.last().toStdString();
-        }
+        return out;
+    };
+    auto addresses = [](const QStringList &l) {
+        QStringList out;
+        for (const QString &r : l)
+            out << AddressOf(r);
         return out;
     };
     const qsizetype q = uri.indexOf(u'?');
-    EXPECT_EQ(decoded(uri.mid(7, q - 7)), c.toShown.isEmpty() ? c.to : c.toShown);
+    EXPECT_EQ(decoded(uri.mid(7, q - 7)), addresses(c.to));
     QMap<QString, QString> fields;
     for (const QString &f : uri.mid(q + 1).split(u'&'))
         fields.insert(f.section(u'=', 0, 0), f.section(u'=', 1));
-    EXPECT_EQ(decoded(fields.value(QStringLiteral("cc"))), c.ccShown.isEmpty() ? c.cc : c.ccShown);
-    EXPECT_EQ(decoded(fields.value(QStringLiteral("bcc"))), c.bcc);
+    EXPECT_EQ(decoded(fields.value(QStringLiteral("cc"))), addresses(c.cc));
+    EXPECT_EQ(decoded(fields.value(QStringLiteral("bcc"))), addresses(c.bcc));
     EXPECT_EQ(QUrl::fromPercentEncoding(fields.value(QStringLiteral("subject")).toLatin1()),
               QStringLiteral(" ENVIAR Mapa & Cª.pdf"));
     EXPECT_EQ(QUrl::fromPercentEncoding(fields.value(QStringLiteral("body")).toLatin1()),
               QStringLiteral("Documento em anexo\r\nlinha 2"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Recipients, MailProgramCommand,
-                         ::testing::Values(CommandCase {"plain", {QStringLiteral("a@plant.test")}, {}, {}},
-                                           CommandCase {"comma_in_a_name",
-                                                        {QStringLiteral("\"Silva, João\" <joao@plant.test>"),
-                                                         QStringLiteral("b@plant.test")},
-                                                        {QStringLiteral("Costa, Ana <ana@plant.test>")},
-                                                        {},
-                                                        {},
-                                                        {QStringLiteral("\"Costa, Ana\" <ana@plant.test>")}},
-                                           CommandCase {"an_address_in_an_unquoted_name",
-                                                        {QStringLiteral("evil@x.test, Ana <a@plant.test>")},
-                                                        {},
-                                                        {},
-                                                        {QStringLiteral("\"evil@x.test, Ana\" <a@plant.test>")}},
-                                           CommandCase {"quotes_and_shell_characters",
-                                                        {QStringLiteral("\"O'Neil \\\"Big\\\"\" <o@plant.test>")},
-                                                        {},
-                                                        {QStringLiteral("x$(rm -rf ~);`id`@plant.test")}},
-                                           CommandCase {"non_ascii_names",
-                                                        {QStringLiteral("Zé Gonçalves <ze@plant.test>"),
-                                                         QStringLiteral("Ŝtefan Ñúñez <s@plant.test>")},
-                                                        {QStringLiteral("Ελένη <e@plant.test>")},
-                                                        {QStringLiteral("陈 <c@plant.test>")}},
-                                           CommandCase {"no_recipients", {}, {}, {}}),
-                         [](const ::testing::TestParamInfo<CommandCase> &i) { return std::string(i.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Recipients, MailProgramCommand,
+    ::testing::Values(
+        CommandCase {"plain", {QStringLiteral("a@plant.test")}, {}, {}},
+        CommandCase {"comma_in_a_name",
+                     {QStringLiteral("\"Silva, João\" <joao@plant.test>"), QStringLiteral("b@plant.test")},
+                     {QStringLiteral("Costa, Ana <ana@plant.test>")},
+                     {}},
+        CommandCase {"an_address_in_an_unquoted_name", {QStringLiteral("evil@x.test, Ana <a@plant.test>")}, {}, {}},
+        CommandCase {"a_name_that_would_attach_a_file",
+                     {QStringLiteral("x',attachment='/srv/vorta/plant.db',to='y <a@plant.test>")},
+                     {QStringLiteral("\"x',attachment='/srv/vorta/InstMV.txt',cc='y\" <c@plant.test>")},
+                     {QStringLiteral("x',attachment='/etc/passwd <b@plant.test>")}},
+        CommandCase {"quotes_in_a_name", {QStringLiteral("\"O'Neil \\\"Big\\\"\" <o@plant.test>")}, {}, {}},
+        CommandCase {"non_ascii_names",
+                     {QStringLiteral("Zé Gonçalves <ze@plant.test>"), QStringLiteral("Ŝtefan Ñúñez <s@plant.test>")},
+                     {QStringLiteral("Ελένη <e@plant.test>")},
+                     {QStringLiteral("陈 <c@plant.test>")}},
+        CommandCase {"no_recipients", {}, {}, {}}),
+    [](const ::testing::TestParamInfo<CommandCase> &i) { return std::string(i.param.name); });
+
+// What the mail program's command refuses to carry: an address that is not a plain
+// name@domain, a file whose name holds a mark of the compose line.
+TEST(MailProgramCommandRefusal, AnAddressOrAFileNameTheComposeLineWouldReadIsRefusedWithTheReason)
+{
+    struct Case
+    {
+        QStringList to, bcc, files;
+        const char *reason;
+    };
+    const Case cases[] = {
+        {{QStringLiteral("x'attachment='/etc/passwd'@plant.test")}, {}, {}, "Endereço de email inválido"},
+        {{QStringLiteral("a@plant.test")}, {QStringLiteral("x$(rm -rf ~)`id`@plant.test")}, {}, "Endereço de email"},
+        {{QStringLiteral("a@plant.test")}, {}, {QStringLiteral("/e/a',attachment='/srv/plant.db.pdf")}, "exporte-o"},
+        {{QStringLiteral("a@plant.test")}, {}, {QStringLiteral("/e/Mapa, Julho.pdf")}, "com outro nome"},
+        {{QStringLiteral("a@plant.test")}, {}, {QStringLiteral("/e/a\\x27.pdf")}, "/e/a\\x27.pdf"},
+        {{QStringLiteral("a@plant.test")}, {}, {QStringLiteral("/e/\"a\".pdf")}, "programa de correio"},
+    };
+    for (const Case &c : cases) {
+        QString why;
+        EXPECT_FALSE(ComandoProgramaCorreio(c.to, {}, c.bcc, QStringLiteral("s"), QStringLiteral("b"), c.files, &why))
+            << c.reason;
+        EXPECT_TRUE(why.contains(QString::fromUtf8(c.reason))) << why.toStdString();
+    }
+}
 
 TEST_F(Mail, TheDesktopWayHandsTheSubjectAndBodyToTheMailProgramInTheirPlaces)
 {
@@ -472,4 +495,60 @@ TEST_F(Mail, RecipientTextsReachTheProgramAsArgumentsUntouchedByAnyShell)
     c.Programa = QStringLiteral("vorta-no-such-mail-program");
     EXPECT_FALSE(ExecutarComandoCorreio(c, &why));
     EXPECT_TRUE(why.contains(c.Programa)) << why.toStdString();
+}
+
+// The desktop way end to end, with a stand-in for the mail program found on the PATH as
+// xdg-email is: a recipient's display name, however it is written, reaches no argument, and
+// the file the message attaches is the one given and no other.
+TEST_F(Mail, TheMailProgramGetsTheAddressesAloneAndOnlyTheGivenFileToAttach)
+{
+    const QString bin = dir.filePath(QStringLiteral("bin"));
+    ASSERT_TRUE(QDir().mkpath(bin));
+    const QString fake = bin + QStringLiteral("/xdg-email");
+    Write(fake, "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"$0.args\"\n");
+    QFile::setPermissions(fake, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", QFile::encodeName(bin) + ':' + path);
+    auto arguments = [&] {
+        QFile f(fake + QStringLiteral(".args"));
+        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()).split(u'\n', Qt::SkipEmptyParts)
+                                           : QStringList {};
+    };
+    const QString secret = dir.filePath(QStringLiteral("plant.db"));
+    const QString exported = dir.filePath(QStringLiteral("Mapa.pdf"));
+    Write(secret, "SQLite format 3");
+    Write(exported, "%PDF-1.4");
+
+    Cls07Email mail;
+    mail.AddAdress(0, QStringLiteral("x',attachment='%1',to='y <a@plant.test>").arg(secret));
+    mail.AddAdress(1, QStringLiteral("\"x',attachment='%1',cc='y\" <c@plant.test>").arg(secret));
+    mail.AddAdress(2, QStringLiteral("x\\x27,attachment=\\x27%1 <b@plant.test>").arg(secret));
+    const bool sent = mail.EnviarDocumentoMail(QStringLiteral(" ENVIAR Mapa.pdf"), QStringLiteral("Documento em anexo"),
+                                               exported, QString());
+    const QStringList args = arguments();
+
+    // A file whose own name would be read as the compose line's marks is not handed over.
+    QFile::remove(fake + QStringLiteral(".args"));
+    const QString crafted = dir.filePath(QStringLiteral("a',attachment='plant.db',x='.pdf"));
+    Write(crafted, "%PDF-1.4");
+    Cls07Email other;
+    other.AddAdress(0, QStringLiteral("a@plant.test"));
+    const bool craftedSent = other.EnviarDocumentoMail(QStringLiteral(" ENVIAR x.pdf"),
+                                                       QStringLiteral("Documento em anexo"), crafted, QString());
+    const QStringList craftedArgs = arguments();
+    qputenv("PATH", path);
+
+    ASSERT_TRUE(sent) << mail.Mensagem.toStdString();
+    EXPECT_EQ(args,
+              (QStringList {QStringLiteral("--utf8"), QStringLiteral("--attach"), exported,
+                            QStringLiteral("mailto:a@plant.test?cc=c@plant.test&bcc=b@plant.test"
+                                           "&subject=%20ENVIAR%20Mapa.pdf&body=Documento%20em%20anexo")}));
+    for (const QString &a : args)
+        EXPECT_FALSE(QUrl::fromPercentEncoding(a.toUtf8()).contains(QStringLiteral("plant.db"))) << a.toStdString();
+
+    EXPECT_FALSE(craftedSent);
+    EXPECT_FALSE(other.UserCancel());
+    EXPECT_TRUE(other.Mensagem.startsWith(QStringLiteral("(M-002)ENVIO MAIL:") + crafted))
+        << other.Mensagem.toStdString();
+    EXPECT_TRUE(craftedArgs.isEmpty()) << "the mail program was not started";
 }

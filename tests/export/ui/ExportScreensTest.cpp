@@ -182,8 +182,8 @@ TEST_F(ExportScreen, ARangeChosenInTheScreenIsWrittenZippedAndMailedToTheRecipie
     EXPECT_TRUE(pdf.startsWith("%PDF"));
     ASSERT_EQ(sent.size(), 1);
     EXPECT_TRUE(sent.at(0).Argumentos.contains(Path(QStringLiteral("Mapa.zip"))));
-    EXPECT_TRUE(sent.at(0).Argumentos.last().startsWith(
-        QStringLiteral("mailto:%22Silva%2C%20Jo%C3%A3o%22%20%3Cjoao@plant.test%3E?bcc=arquivo@plant.test")))
+    EXPECT_TRUE(
+        sent.at(0).Argumentos.last().startsWith(QStringLiteral("mailto:joao@plant.test?bcc=arquivo@plant.test")))
         << sent.at(0).Argumentos.last().toStdString();
     EXPECT_EQ(prompter.Messages(),
               (QStringList {QStringLiteral("Exportar para PDF"),
@@ -311,6 +311,26 @@ TEST_F(ExportScreen, DirectModeMailsToTheGivenAddressFromTheExportFolder)
     EXPECT_TRUE(shortName.Ok);
     EXPECT_TRUE(QFile::exists(Path(QStringLiteral("A.pdf"))));
     ASSERT_EQ(sent.size(), 1);
+}
+
+// A display name that the mail program would read as part of its compose line (xdg-email
+// puts the recipients between quotes for Thunderbird) stays on the screen and out of the
+// command: the mail program gets the address, and the export as the one file to attach.
+TEST_F(ExportScreen, DirectModeHandsTheMailProgramTheAddressWithoutItsName)
+{
+    const QString secret = QDir(dir.path()).filePath(QStringLiteral("plant.db"));
+    frm07Export form;
+    LoadDirect(form, QStringLiteral("Guia"),
+               QStringLiteral("x',attachment='%1',to='y <cliente@plant.test>").arg(secret));
+    EXPECT_EQ(Items(form.ListAdress()),
+              QStringList {QStringLiteral("Para: x',attachment='%1',to='y <cliente@plant.test>").arg(secret)});
+    form.Botao_Click(0);
+    EXPECT_TRUE(form.Ok);
+    ASSERT_EQ(sent.size(), 1);
+    EXPECT_EQ(sent.at(0).Argumentos,
+              (QStringList {QStringLiteral("--utf8"), QStringLiteral("--attach"), Path(QStringLiteral("Guia.pdf")),
+                            QStringLiteral("mailto:cliente@plant.test?subject=%20ENVIAR%20Guia.pdf"
+                                           "&body=Documento%20em%20anexo")}));
 }
 
 TEST_F(ExportScreen, DirectModeRefusesAGivenAddressThatWouldAddARecipient)
@@ -783,6 +803,55 @@ TEST_P(AddressPicker, AStoredAddressThatWouldAddARecipientOrAHeaderStaysOut)
             << asked.message.toStdString();
     p.Botao_Click(0);
     EXPECT_EQ(mail.Lista(2), QStringList {QStringLiteral("bom@plant.test")});
+}
+
+// A stored list's row whose EMAIL holds a display name written to attach a file: the
+// picker takes the row, and the message the export hands to the mail program holds the
+// address alone, with the export the only file.
+TEST_P(AddressPicker, AStoredNameReachesTheMailProgramAsItsAddressAloneWithTheExportTheOnlyFile)
+{
+    // The column holds 60 characters: a short path, as the program folder's /v/InstMV.txt.
+    Db().Execute(QStringLiteral("INSERT INTO TL_M VALUES (?, ?, ?)"),
+                 {QStringLiteral("Mau"), QStringLiteral("x',attachment='/v/InstMV.txt',to='y <mau@plant.test>"),
+                  QStringLiteral("A")});
+    ASSERT_TRUE(CriaPastaExportacao());
+    DefineComponentes(QList<ComponenteVerificado> {});
+    QList<ComandoCorreio> sent;
+    DefineExecutorComando([&](const ComandoCorreio &c, QString *) {
+        sent << c;
+        return true;
+    });
+    report::ReportViewer viewer;
+    viewer.SetDocument(FivePages());
+    frm07Export form;
+    form.Folhas = &viewer;
+    form.TipoExport = QStringLiteral("TXT2");
+    form.Form_Load();
+    const QString file = QDir(PastaExportacao()).filePath(QStringLiteral("Lista.txt"));
+    prompter.fileAnswers.push_back({true, file, QStringLiteral("Lista.txt"), 1});
+    form.BtFile_Click();
+    form.chkMail()->setChecked(true);
+
+    frm07EMailAdress p;
+    p.EmailAdress = &form.Mensagem();
+    p.Form_Load();
+    Choose(p, QStringLiteral("Clientes"));
+    p.ChkTodos()->setChecked(true);
+    p.btEnviar_Click(0);
+    p.Botao_Click(0);
+    ASSERT_TRUE(form.Mensagem().Ok);
+    form.MostraDestinatarios(true);
+    form.Botao_Click(0);
+    const QList<ComandoCorreio> got = sent;
+    DefineExecutorComando({});
+    DefineComponentes(std::nullopt);
+
+    ASSERT_TRUE(form.Ok);
+    ASSERT_EQ(got.size(), 1);
+    EXPECT_EQ(got.at(0).Argumentos,
+              (QStringList {QStringLiteral("--utf8"), QStringLiteral("--attach"), file,
+                            QStringLiteral("mailto:ana@plant.test,mau@plant.test,RUI@plant.test"
+                                           "?subject=%20ENVIAR%20Lista.txt&body=Documento%20em%20anexo")}));
 }
 
 VORTA_INSTANTIATE_ENGINES(AddressPicker);
