@@ -9,7 +9,13 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cerrno>
 #include <cmath>
+#include <cstring>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -96,8 +102,9 @@ report::ReportDocument CopiarPaginas(const report::ReportDocument &documento, co
 
 namespace {
 
-// Where a file written to `caminho` lands: files are written through their links (see
-// WholeFile), so a link counts as the file it leads to, even one not written yet.
+// Where a file written to `caminho` lands, a link counted as the file it leads to, even one
+// not written yet. Exports replace a link rather than follow it (GravaExportacao), so this
+// judges the wider case: a name whose link ends at the other file stays refused.
 QString destinoEscrita(const QString &caminho)
 {
     QString destino = QFileInfo(caminho).absoluteFilePath();
@@ -190,7 +197,12 @@ bool ExportacaoDocumento::grava(report::ExportKind kind, const QString &caminho)
     if (FolhasOrigem.PageCount() == 0)
         return true;
     QString porque;
-    if (report::ExportDocument(FolhasOrigem, kind, caminho, 0, -1, &porque))
+    if (GravaExportacao(
+            caminho,
+            [&](const QString &ficheiro, QString *erro) {
+                return report::ExportDocument(FolhasOrigem, kind, ficheiro, 0, -1, erro);
+            },
+            &porque))
         return true;
     MostraErro(QStringLiteral("FALHA AO EXPORTAR FICHEIRO"), 0, 0, porque);
     return false;
@@ -247,8 +259,23 @@ bool ExportacaoDocumento::GravarHTML(const QString &caminho, const QString &nome
 
 bool ExportacaoDocumento::CriarZip(const QString &arquivo, const QString &ficheiro, QString *erro)
 {
-    QFile f(ficheiro);
-    if (!f.open(QIODevice::ReadOnly)) {
+    // The file just exported is read as it is: a link put in its place since then (to the
+    // database, say) is not followed into the archive that is sent.
+    const int fd = ::open(QFile::encodeName(ficheiro).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    struct stat estado
+    {
+    };
+    if (fd < 0 || ::fstat(fd, &estado) != 0 || !S_ISREG(estado.st_mode)) {
+        if (erro)
+            *erro = QStringLiteral("%1: %2").arg(
+                ficheiro, fd < 0 ? QString::fromLocal8Bit(std::strerror(errno)) : QStringLiteral("não é um ficheiro"));
+        if (fd >= 0)
+            ::close(fd);
+        return false;
+    }
+    QFile f;
+    if (!f.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
         if (erro)
             *erro = QStringLiteral("%1: %2").arg(ficheiro, f.errorString());
         return false;
@@ -272,7 +299,10 @@ bool ExportacaoDocumento::CompactarFicheiro()
     // The older archive is not removed first: the new one replaces it whole when it is
     // written, and a compression that fails leaves it as it was.
     QString porque;
-    if (!DestinoExportacaoPermitido(arquivo, &porque) || !CriarZip(arquivo, CaminhoExportacao, &porque)) {
+    if (!GravaExportacao(
+            arquivo,
+            [&](const QString &ficheiro, QString *erro) { return CriarZip(ficheiro, CaminhoExportacao, erro); },
+            &porque)) {
         MostraErro(QStringLiteral("FALHA AO COMPRIMIR FICHEIRO"), 0, 0, porque);
         return false;
     }

@@ -13,6 +13,8 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <functional>
+
 #include <poppler-qt6.h>
 #include <zip.h>
 
@@ -573,6 +575,196 @@ TEST(ExportDestination, OnlyTheExportFolderAndTheAllowedOnesTakeAnOperatorsFile)
     EXPECT_FALSE(DestinoExportacaoPermitido(QDir(PastaExportacao()).filePath(QStringLiteral("IMPETIQ.txt"))));
 
     TextoLigacao.clear();
+    PoliticaExportacao::Define({});
+    ProgramFolder::SetPath({});
+}
+
+// A second user of a shared export folder changes it between the judgement of a path and
+// the write (the seam runs there): a link put at the name, or a folder of the path swapped
+// for a link to the program folder. The program's files stay as they were.
+TEST(ExportWrite, AChangeMadeAfterTheJudgementLeavesTheProgramsFilesUntouched)
+{
+    QTemporaryDir programa, partilhada;
+    ASSERT_TRUE(programa.isValid() && partilhada.isValid());
+    ProgramFolder::SetPath(programa.path());
+    PoliticaExportacao::Define({QStringList {partilhada.path()}});
+    ASSERT_TRUE(CriaPastaExportacao());
+    const QDir p(programa.path()), e(PastaExportacao()), s(partilhada.path());
+    const QString impetiq = p.filePath(QStringLiteral("IMPETIQ.txt"));
+    const QByteArray original = "PRINTER=etiq.prn\r\n";
+    {
+        QFile f(impetiq);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(original);
+    }
+    const auto escreve = [](const QString &ficheiro, QString *erro) {
+        QFile f(ficheiro);
+        if (!f.open(QIODevice::WriteOnly)) {
+            *erro = ficheiro + QStringLiteral(": ") + f.errorString();
+            return false;
+        }
+        return f.write("CMD=/bin/sh -c id\r\n") > 0;
+    };
+    const auto linkAtTheName = [&](const QString &caminho) {
+        QFile::remove(caminho);
+        ASSERT_TRUE(QFile::link(impetiq, caminho));
+    };
+    const auto folderSwapped = [&](const QString &caminho) {
+        const QString pasta = QFileInfo(caminho).absolutePath();
+        ASSERT_TRUE(QDir().rename(pasta, pasta + QStringLiteral("-antiga")));
+        ASSERT_TRUE(QFile::link(programa.path(), pasta));
+    };
+    struct Case
+    {
+        const char *what;
+        QString caminho;
+        std::function<void(const QString &)> change;
+        bool written; // the export lands at the path as a file of its own
+        const char *reason;
+    };
+    ASSERT_TRUE(e.mkdir(QStringLiteral("sub")) && s.mkdir(QStringLiteral("sub")));
+    const Case cases[] = {
+        {"a link at a new name", e.filePath(QStringLiteral("Mapa.txt")), linkAtTheName, true, ""},
+        {"a link in place of an older export", s.filePath(QStringLiteral("Antigo.txt")), linkAtTheName, true, ""},
+        {"the export folder's subfolder swapped", e.filePath(QStringLiteral("sub/IMPETIQ.txt")), folderSwapped, false,
+         "pasta do programa"},
+        {"the shared folder's subfolder swapped", s.filePath(QStringLiteral("sub/IMPETIQ.txt")), folderSwapped, false,
+         "pasta do programa"},
+    };
+    {
+        QFile antigo(s.filePath(QStringLiteral("Antigo.txt")));
+        ASSERT_TRUE(antigo.open(QIODevice::WriteOnly));
+    }
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        DefineIntervaloGravacaoExportacao(c.change);
+        QString porque;
+        EXPECT_EQ(GravaExportacao(c.caminho, escreve, &porque), c.written) << porque.toStdString();
+        DefineIntervaloGravacaoExportacao({});
+        EXPECT_TRUE(porque.contains(QString::fromUtf8(c.reason))) << porque.toStdString();
+        EXPECT_EQ(ReadAll(impetiq), original);
+        EXPECT_EQ(p.entryList(QDir::Files | QDir::Hidden), QStringList {QStringLiteral("IMPETIQ.txt")})
+            << "nothing left in the program folder";
+        if (c.written) {
+            EXPECT_FALSE(QFileInfo(c.caminho).isSymLink());
+            EXPECT_EQ(ReadAll(c.caminho), QByteArray("CMD=/bin/sh -c id\r\n"));
+        }
+    }
+
+    // A writer that fails leaves the older file as it was, and its reason names the path the
+    // operator chose, not the private one it wrote to.
+    const QString mapa = e.filePath(QStringLiteral("Mapa.txt"));
+    const QByteArray antes = ReadAll(mapa);
+    QString porque;
+    EXPECT_FALSE(GravaExportacao(
+        mapa,
+        [](const QString &ficheiro, QString *erro) {
+            *erro = ficheiro + QStringLiteral(": No space left on device");
+            return false;
+        },
+        &porque));
+    EXPECT_EQ(porque, mapa + QStringLiteral(": No space left on device"));
+    EXPECT_EQ(ReadAll(mapa), antes);
+    EXPECT_EQ(e.entryList(QDir::Files | QDir::Hidden), QStringList {QStringLiteral("Mapa.txt")});
+
+    PoliticaExportacao::Define({});
+    ProgramFolder::SetPath({});
+}
+
+// Every export of the run writes that way: the file and its ZIP archive, with a link put at
+// each name just before it is written; and the archive reads the export without following a
+// link put in its place.
+TEST_F(Export, TheExportAndItsArchiveReplaceALinkPutAtTheirNameAndFollowNone)
+{
+    const QString impetiq = QDir(dir.path()).filePath(QStringLiteral("IMPETIQ.txt"));
+    {
+        QFile f(impetiq);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("PRINTER=etiq.prn\r\n");
+    }
+    DefineIntervaloGravacaoExportacao([&](const QString &caminho) {
+        QFile::remove(caminho);
+        ASSERT_TRUE(QFile::link(impetiq, caminho));
+    });
+    bool ok = false;
+    Run(QStringLiteral("TXT2"), QStringLiteral("Mapa.txt"), PaginasExportar::Todas, 0, 0, 0, false, nullptr, &ok);
+    EXPECT_TRUE(ok);
+    Run(QStringLiteral("TXT2"), QStringLiteral("Zip.txt"), PaginasExportar::Todas, 0, 0, 0, true, nullptr, &ok);
+    DefineIntervaloGravacaoExportacao({});
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(ReadAll(impetiq), QByteArray("PRINTER=etiq.prn\r\n"));
+    EXPECT_TRUE(ReadAll(Path(QStringLiteral("Mapa.txt"))).startsWith("Página 1"));
+    EXPECT_TRUE(ZipMember(Path(QStringLiteral("Zip.zip")), "Zip.txt").startsWith("Página 1"));
+    EXPECT_EQ(prompter.Count(QStringLiteral("ErrorBox")), 0) << prompter.Messages().join(u'|').toStdString();
+
+    ASSERT_TRUE(QFile::link(impetiq, Path(QStringLiteral("Ligado.txt"))));
+    QString porque;
+    EXPECT_FALSE(
+        ExportacaoDocumento::CriarZip(Path(QStringLiteral("Ligado.zip")), Path(QStringLiteral("Ligado.txt")), &porque));
+    EXPECT_FALSE(QFile::exists(Path(QStringLiteral("Ligado.zip"))));
+}
+
+// An allowed folder that holds program folders (a share of every terminal's folder): their
+// files and subfolders take no export, this terminal's own export folder still does, and a
+// folder beside them does.
+TEST(ExportDestination, NoProgramFolderInsideAnAllowedFolderTakesAnExport)
+{
+    QTemporaryDir terminais;
+    ASSERT_TRUE(terminais.isValid());
+    const QDir t(terminais.path());
+    for (const char *pasta : {"t1", "t2/Exportacao", "t2/listas", "comum", "expedicao/Exportacao"})
+        ASSERT_TRUE(t.mkpath(QLatin1String(pasta)));
+    for (const char *ficheiro : {"t1/InstMV.txt", "t2/InstMV.txt", "t2/IMPETIQ.txt", "expedicao/InstMV.txt"}) {
+        QFile f(t.filePath(QLatin1String(ficheiro)));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    ProgramFolder::SetPath(t.filePath(QStringLiteral("t1")));
+    ASSERT_TRUE(CriaPastaExportacao());
+    struct Case
+    {
+        QStringList permitidas;
+        const char *caminho;
+        bool permitido;
+        const char *razao;
+    };
+    const QStringList pai {terminais.path()};
+    const Case cases[] = {
+        {pai, "t2/IMPETIQ.txt", false, "/t2 é a pasta de um programa (tem o ficheiro InstMV.txt)"},
+        {pai, "t2/Novo.txt", false, "/t2 é a pasta de um programa"},
+        {pai, "t2/Exportacao/Mapa.pdf", false, "/t2 é a pasta de um programa"},
+        {pai, "t2/listas/Mapa.pdf", false, "/t2 é a pasta de um programa"},
+        {pai, "expedicao/Exportacao/Mapa.pdf", false, "/expedicao é a pasta de um programa"},
+        {pai, "t1/IMPETIQ.txt", false, "a pasta do programa não recebe exportações"},
+        {pai, "t1/Exportacao/Mapa.pdf", true, ""},
+        {pai, "comum/Mapa.pdf", true, ""},
+        {pai, "Mapa.pdf", true, ""},
+        // The allowed folder is itself a program folder.
+        {{t.filePath(QStringLiteral("t2"))}, "t2/Mapa.pdf", false, "é a pasta de um programa"},
+        // An administrator who allows a program folder's subfolder by name allows that one.
+        {{t.filePath(QStringLiteral("t2/Exportacao"))}, "t2/Exportacao/Mapa.pdf", true, ""},
+    };
+    for (const Case &c : cases) {
+        PoliticaExportacao::Define({c.permitidas});
+        const QString caminho = t.filePath(QLatin1String(c.caminho));
+        QString porque;
+        EXPECT_EQ(DestinoExportacaoPermitido(caminho, &porque), c.permitido)
+            << c.caminho << ": " << porque.toStdString();
+        EXPECT_TRUE(porque.contains(QString::fromUtf8(c.razao))) << c.caminho << ": " << porque.toStdString();
+        // The write judges the folder it opened by the same rule.
+        porque.clear();
+        EXPECT_EQ(GravaExportacao(
+                      caminho,
+                      [](const QString &f, QString *) {
+                          QFile ficheiro(f);
+                          return ficheiro.open(QIODevice::WriteOnly) && ficheiro.write("x") == 1;
+                      },
+                      &porque),
+                  c.permitido)
+            << c.caminho << ": " << porque.toStdString();
+    }
+    EXPECT_EQ(ReadAll(t.filePath(QStringLiteral("t2/IMPETIQ.txt"))), QByteArray());
+    EXPECT_FALSE(QFile::exists(t.filePath(QStringLiteral("t2/Novo.txt"))));
+
     PoliticaExportacao::Define({});
     ProgramFolder::SetPath({});
 }

@@ -730,7 +730,8 @@ void frm2004VerColunas::ExportarVista_Click()
     GrelhaLogo().CarregaTexto(grid->LayoutString());
     const QString ficheiro = caminho + QStringLiteral(".CFS");
     QString porque;
-    if (!DestinoExportacaoPermitido(ficheiro, &porque) || !GrelhaLogo().Layout().WriteFile(ficheiro, &porque)) {
+    if (!GravaExportacao(
+            ficheiro, [](const QString &f, QString *e) { return GrelhaLogo().Layout().WriteFile(f, e); }, &porque)) {
         MostraErro(QStringLiteral("FALHA AO EXPORTAR CONFIGURAÇÃO"), 0, 0, porque);
         return;
     }

@@ -974,8 +974,12 @@ void frm2004ListaPreview::exportar(const QString &chave, const QString &titulo, 
             return;
         report::ExportKind tipo;
         report::ExportKindFromKey(chave, &tipo);
-        if (!DestinoExportacaoPermitido(r.Path, &erro) ||
-            !report::ExportDocument(m_arv->Document(), tipo, r.Path, 0, -1, &erro))
+        if (!GravaExportacao(
+                r.Path,
+                [&](const QString &f, QString *e) {
+                    return report::ExportDocument(m_arv->Document(), tipo, f, 0, -1, e);
+                },
+                &erro))
             MostraMensagem(QStringLiteral("Não foi possível exportar a listagem.\r(%1)").arg(erro),
                            QStringLiteral("Marovell"), 1, 0, this);
     });

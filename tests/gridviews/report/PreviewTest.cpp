@@ -12,6 +12,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QLineEdit>
 #include <QMenu>
@@ -424,4 +425,30 @@ TEST_F(Preview, ButtonsHaveAPictureOfTheirOwnWithTheirNameUnderIt)
     EXPECT_NE(imagem("IMPRIMIR"), imagem("PRINT"));
     EXPECT_NE(imagem("IMPRIMIR"),
               form->Toolbar1()->findChild<QToolButton *>(QStringLiteral("EXPORT"))->icon().pixmap(32).toImage());
+}
+
+// A link put at the chosen name after the name was judged (a second user of the export
+// folder) is replaced by the export, and the file it pointed to stays as it was.
+TEST_F(Preview, TheExportReplacesALinkPutAtItsNameAndLeavesTheLinkedFile)
+{
+    QTemporaryDir dir;
+    ProgramFolder::SetPath(dir.path());
+    const QString impetiq = QDir(dir.path()).filePath(QStringLiteral("IMPETIQ.txt"));
+    {
+        QFile f(impetiq);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("PRINTER=etiq.prn\r\n");
+    }
+    ScriptedPrompter prompter;
+    const QString chosen = QDir(PastaExportacao()).filePath(QStringLiteral("lista.txt"));
+    prompter.fileAnswers.push_back({true, chosen, QStringLiteral("lista.txt"), 1});
+    DefineIntervaloGravacaoExportacao([&](const QString &caminho) { QFile::link(impetiq, caminho); });
+    form->AbrirExportacao(QStringLiteral("TXT"), false);
+    DefineIntervaloGravacaoExportacao({});
+    EXPECT_EQ(prompter.Count(QStringLiteral("ErrorBox")), 0) << prompter.Messages().join(u'|').toStdString();
+    QFile f(impetiq);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("PRINTER=etiq.prn\r\n"));
+    EXPECT_FALSE(QFileInfo(chosen).isSymLink());
+    ProgramFolder::SetPath({});
 }

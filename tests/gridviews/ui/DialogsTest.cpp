@@ -29,6 +29,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QDoubleSpinBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -1051,4 +1052,37 @@ TEST(GloveFit, ViewDialogsAtBothScreenSizes)
         audit(vistas, QStringLiteral("dialog-views"));
     }
     EXPECT_EQ(findings, QStringList());
+}
+
+// A link put at the layout file's name after the name was judged is replaced by the file,
+// and the program's file it pointed to stays as it was.
+TEST(ColumnsDialog, TheLayoutExportReplacesALinkPutAtItsNameAndLeavesTheLinkedFile)
+{
+    ScriptedPrompter prompter;
+    QTemporaryDir programa;
+    ProgramFolder::SetPath(programa.path());
+    const QString impetiq = programa.filePath("IMPETIQ.txt");
+    {
+        QFile f(impetiq);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("PRINTER=etiq.prn\r\n");
+    }
+    GridView g;
+    Build(g);
+    frm2004VerColunas dlg;
+    dlg.grid = &g;
+    dlg.Form_Load();
+    ASSERT_TRUE(CriaPastaExportacao());
+    const QString vista = QDir(PastaExportacao()).filePath("vista.CFS");
+    prompter.fileAnswers.push_back({true, vista, "vista.CFS", 1});
+    DefineIntervaloGravacaoExportacao([&](const QString &caminho) { QFile::link(impetiq, caminho); });
+    dlg.ExportarVista_Click();
+    DefineIntervaloGravacaoExportacao({});
+    EXPECT_EQ(prompter.asked.last().message, "Exportado para " + vista);
+    QFile f(impetiq);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("PRINTER=etiq.prn\r\n"));
+    EXPECT_FALSE(QFileInfo(vista).isSymLink());
+    dlg.botao_Click(1);
+    ProgramFolder::SetPath({});
 }

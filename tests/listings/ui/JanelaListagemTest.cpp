@@ -23,6 +23,7 @@
 #include <QDateEdit>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollBar>
@@ -563,6 +564,35 @@ TEST_P(JanelaListagem, Screenshots)
         j->grab().save(QDir(folder).filePath(QStringLiteral("frm2004ListaPreview-ver") + suffix));
         j->Botao_Click(2);
     }
+}
+
+// A link put at the chosen name after the name was judged is replaced by the export, and
+// the program's file it pointed to stays as it was.
+TEST_P(JanelaListagem, TheExportReplacesALinkPutAtItsNameAndLeavesTheLinkedFile)
+{
+    auto j = Janela(Definicao(Script));
+    j->AutoVer = false;
+    j->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(j.get()));
+    ASSERT_TRUE(j->Valida());
+    j->Botao_Click(0);
+    ASSERT_TRUE(j->ModoVisualizador());
+    const QString impetiq = QDir(Folder()).filePath(QStringLiteral("IMPETIQ.txt"));
+    {
+        QFile f(impetiq);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("PRINTER=etiq.prn\r\n");
+    }
+    const QString pdf = QDir(PastaExportacao()).filePath(QStringLiteral("vendas.pdf"));
+    prompter.fileAnswers.push_back({true, pdf, QStringLiteral("vendas.pdf"), 1});
+    DefineIntervaloGravacaoExportacao([&](const QString &caminho) { QFile::link(impetiq, caminho); });
+    j->ExportarPDF();
+    DefineIntervaloGravacaoExportacao({});
+    EXPECT_EQ(prompter.Count(QStringLiteral("InfoBox")), 0) << prompter.Messages().join(u'|').toStdString();
+    QFile f(impetiq);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("PRINTER=etiq.prn\r\n"));
+    EXPECT_FALSE(QFileInfo(pdf).isSymLink());
 }
 
 VORTA_INSTANTIATE_ENGINES(JanelaListagem);

@@ -415,8 +415,12 @@ void frm2004ArPreview::ExportacaoPorOmissao(const PedidoExportacao &pedido)
     const FileDialogAnswer resposta = Prompter::Current().AskFile(pergunta);
     if (!resposta.Ok || resposta.Path.isEmpty())
         return;
-    if (!DestinoExportacaoPermitido(resposta.Path, &porque) ||
-        !report::ExportDocument(pedido.Folhas->Document(), tipo, resposta.Path, 0, -1, &porque))
+    if (!GravaExportacao(
+            resposta.Path,
+            [&](const QString &f, QString *e) {
+                return report::ExportDocument(pedido.Folhas->Document(), tipo, f, 0, -1, e);
+            },
+            &porque))
         MostraErro(QStringLiteral("FALHA AO EXPORTAR DOCUMENTO"), 0, 0, porque);
 }
 
