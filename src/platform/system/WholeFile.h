@@ -12,7 +12,9 @@
 //
 // Symbolic links: a link to a file is written through (the file it points to is replaced
 // and the link stays); a link that points to nothing is refused. The same rule for every
-// file the program writes whole.
+// file the program writes whole but the operator's exports, which go through
+// GravaExportacao: there a link at the name is replaced, never followed, since the export
+// folder may be shared and the link may have been put there after the name was judged.
 //
 // Failures are texts that name the file and the reason the system gave, as
 // "<file>: No space left on device".
