@@ -6,6 +6,7 @@
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
+#include <QAbstractScrollArea>
 #include <QAbstractSpinBox>
 #include <QCheckBox>
 #include <QComboBox>
@@ -13,6 +14,7 @@
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QStyleOptionSpinBox>
+#include <QTabBar>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QHeaderView>
@@ -21,9 +23,11 @@
 #include <QStringList>
 #include <QWidget>
 
+#include <utility>
+
 // The touch targets of a shown dialog that a gloved finger cannot hit: every enabled button,
-// check box, radio button, combo box, text field, spin arrow, scroll bar and item-view row
-// under `root` narrower or lower than 9 mm at the touch scale in use. One line per target,
+// check box, radio button, combo box, text field, spin arrow, scroll bar, tab and item-view
+// row under `root` narrower or lower than 9 mm at the touch scale in use. One line per target,
 // "class name: what w x h"; empty when every target fits.
 inline QStringList GloveAudit(const QWidget *root)
 {
@@ -64,6 +68,13 @@ inline QStringList GloveAudit(const QWidget *root)
                     const QRect r = s->style()->subControlRect(QStyle::CC_SpinBox, &o, arrow, s);
                     report(w, QStringLiteral("arrow"), r.width(), r.height());
                 }
+            }
+        } else if (const auto *tabs = qobject_cast<const QTabBar *>(w)) {
+            for (int i = 0; i < tabs->count(); ++i) {
+                if (!tabs->isTabVisible(i) || !tabs->isTabEnabled(i))
+                    continue;
+                const QRect r = tabs->tabRect(i);
+                report(w, QStringLiteral("tab \"%1\"").arg(tabs->tabText(i)), r.width(), r.height());
             }
         } else if (const auto *bar = qobject_cast<const QScrollBar *>(w)) {
             report(w, QStringLiteral("scroll bar"), bar->orientation() == Qt::Vertical ? bar->width() : bar->height(),
@@ -173,4 +184,58 @@ inline QStringList ClippedCaptions(const QWidget *root)
         }
     }
     return found;
+}
+
+// The visible controls of a shown window that do not lie whole on `screen` (global pixels): a
+// control (button, box, list, text area, tab bar, label with a text) partly or wholly outside
+// the screen, or outside a widget that holds it (which cuts it off), cannot be reached or read
+// whole. Containers count only through the controls they hold; what scrolls inside a view's
+// viewport is the view's business. One line per control, "class name "caption": x,y w x h";
+// empty when every control lies inside.
+inline QStringList OutsideScreen(const QWidget *root, const QRect &screen)
+{
+    QStringList outside;
+    auto globalRect = [](const QWidget *w) { return QRect(w->mapToGlobal(QPoint(0, 0)), w->size()); };
+    auto isControl = [](const QWidget *w) {
+        if (qobject_cast<const QLineEdit *>(w))
+            // A field inside a spin box or combo box is that control's business.
+            return !qobject_cast<const QAbstractSpinBox *>(w->parentWidget()) &&
+                !qobject_cast<const QComboBox *>(w->parentWidget());
+        if (const auto *l = qobject_cast<const QLabel *>(w))
+            return !l->text().isEmpty() || !l->pixmap().isNull();
+        return qobject_cast<const QAbstractButton *>(w) || qobject_cast<const QComboBox *>(w) ||
+            qobject_cast<const QAbstractSpinBox *>(w) || qobject_cast<const QTabBar *>(w) ||
+            (qobject_cast<const QAbstractScrollArea *>(w) && !qobject_cast<const QAbstractScrollArea *>(w->parentWidget()));
+    };
+    for (const QWidget *w : root->findChildren<QWidget *>()) {
+        if (w->isWindow() || !w->isVisibleTo(root) || w->width() == 0 || w->height() == 0 || !isControl(w))
+            continue;
+        QRect room = screen & globalRect(root);
+        bool scrolled = false;
+        for (const QWidget *p = w->parentWidget(); p && p != root; p = p->parentWidget()) {
+            if (const auto *area = qobject_cast<const QAbstractScrollArea *>(p->parentWidget());
+                area && area->viewport() == p) {
+                scrolled = true;
+                break;
+            }
+            room &= globalRect(p);
+        }
+        if (scrolled)
+            continue;
+        const QRect r = globalRect(w);
+        if (room.contains(r))
+            continue;
+        QString text;
+        if (const auto *b = qobject_cast<const QAbstractButton *>(w))
+            text = b->text();
+        else if (const auto *l = qobject_cast<const QLabel *>(w))
+            text = l->text();
+        outside << QStringLiteral("%1 %2 \"%3\": %4,%5 %6 x %7")
+                       .arg(QString::fromLatin1(w->metaObject()->className()), w->objectName(), text.simplified())
+                       .arg(r.x())
+                       .arg(r.y())
+                       .arg(r.width())
+                       .arg(r.height());
+    }
+    return outside;
 }

@@ -30,6 +30,7 @@
 #include "touch/ui/TouchPictures.h"
 #include "touch/ui/TouchPrintDialog.h"
 #include "touch/ui/cls2004Keyboard.h"
+#include "touch/ui/frmMain.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -162,7 +163,7 @@ void frm2004ListaPreview::DefineImpressao(std::function<bool(const report::Repor
 }
 
 frm2004ListaPreview::frm2004ListaPreview(QWidget *parent)
-    : QDialog(parent)
+    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)
 {
     setWindowTitle(QStringLiteral("Listagem"));
     resize(Twips::ToPixels(QSizeF(10200, 6700)));
@@ -780,6 +781,12 @@ void frm2004ListaPreview::Form_Load()
         m_listaPrinters->setCurrentIndex(m_listaPrinters->findText(escolhida));
     });
     passo([&] { m_teclado->MostraNumerico(); });
+    // The window lies over the main window's work area, as every screen of the terminal,
+    // and follows it when the screen changes.
+    passo([&] {
+        if (frmMain *principal = frmMain::Instance(); principal && !isMinimized())
+            principal->PosicionarForm(this);
+    });
     passo([&] { InicializarEcra(); });
     passo([&] { m_valida = CarregarListagem(); });
     passo([&] { AjustarImagem(); });
@@ -839,9 +846,7 @@ void frm2004ListaPreview::Botao_Click(int indice)
             std::unique_ptr<ar2004ListaCfg> mapa = novoMapa();
             const report::ReportDocument doc = mapa->Run();
             if (!Impressao()(doc, m_listaPrinters->currentText()))
-                MostraMensagem(QStringLiteral("Falha ao produzir o mapa ou listagem.\r(impressora %1 indisponível)")
-                                   .arg(m_listaPrinters->currentText()),
-                               QStringLiteral("Marovell"), 1, 0, this);
+                PrinterNotStarted(m_listaPrinters->currentText(), this);
             break;
         }
         case 2: reject(); break;

@@ -329,7 +329,7 @@ frmCFGRecolha::frmCFGRecolha(QWidget *owner)
 }
 
 frmCFGRecolha::frmCFGRecolha(clsCfgVorta &cfg, QWidget *owner)
-    : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+    : QDialog(owner, Qt::Dialog | Qt::FramelessWindowHint)
     , m_cfg(cfg)
 {
     setWindowTitle(QStringLiteral("Configurações do Posto de Recolha"));

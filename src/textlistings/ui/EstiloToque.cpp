@@ -1,16 +1,26 @@
 #include "EstiloToque.h"
 
 #include "platform/ui/Twips.h"
+#include "touch/ui/frmMain.h"
 
 #include <QWidget>
 
 void AplicarEstiloToque(QWidget *janela)
 {
+    // Tabs are drawn a little lower than the room they take; they get a little more.
     const int alto = Twips::ToPixels(510);
-    janela->setStyleSheet(QStringLiteral("QTabBar::tab { min-height: %1px; padding: 0 %2px; }"
+    const int aba = Twips::ToPixels(570);
+    janela->setStyleSheet(QStringLiteral("QTabBar::tab { min-height: %3px; padding: 0 %2px; }"
                                          "QListWidget::item, QComboBox QAbstractItemView::item { min-height: %1px; }"
                                          "QCheckBox::indicator { width: %1px; height: %1px; }"
                                          "QComboBox, QLineEdit, QSpinBox, QDateEdit { min-height: %1px; }")
                               .arg(alto)
-                              .arg(alto / 3));
+                              .arg(alto / 3)
+                              .arg(aba));
+}
+
+void OcupaAreaDeTrabalho(QWidget *janela)
+{
+    if (frmMain *principal = frmMain::Instance())
+        principal->PosicionarForm(janela);
 }

@@ -10,7 +10,6 @@
 #include "terminal/Principal.h"
 #include "terminal/ui/FrmAcesso.h"
 #include "textlistings/cls2004ListaDOS.h"
-#include "touch/ui/frmMain.h"
 
 #include "textlistings/SaidaImpressora.h"
 
@@ -66,11 +65,5 @@ void RegistaImpressoraEtiquetas()
     PoliticaImpressao politica;
     politica.PastasPermitidas = definicoes.value(QStringLiteral("AllowedFolders")).toStringList();
     PoliticaImpressao::Define(politica);
-    FrmAcesso::DefineEditorListagens([](QWidget *dono, Connection *ligacao) {
-        frm2004EditorMapas editor(frmMain::Instance() ? static_cast<QWidget *>(frmMain::Instance()) : dono);
-        editor.Master = false;
-        editor.AdoCn = ligacao;
-        editor.setWindowState(Qt::WindowMaximized);
-        editor.exec();
-    });
+    FrmAcesso::DefineEditorListagens(&frm2004EditorMapas::Mostra);
 }

@@ -15,6 +15,7 @@
 #include "platform/ui/Twips.h"
 #include "terminal/MsgBoxToque.h"
 #include "textlistings/clsCtrImp.h"
+#include "touch/ui/frmMain.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -28,7 +29,6 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QTabWidget>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -45,21 +45,44 @@ QString doEcra(QString t)
     return t.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
 }
 
+// The keys' height (twips): over a gloved finger's 9 mm, low enough that the window's three
+// text areas with their tabs keep room on an 800 x 600 screen.
+constexpr double AltoTecla = 540;
+
 TouchButton *botao(const QString &texto, QWidget *pai)
 {
     auto *b = new TouchButton(texto, pai);
-    b->setMinimumSize(Twips::ToPixels(QSizeF(1200, 600)));
+    b->setContentMargins(QMargins(6, 2, 6, 2));
+    QFont letra = b->font();
+    letra.setPointSizeF(Twips::FontPoints(10));
+    b->setFont(letra);
+    // One line: a key this low has no room for a second.
+    b->setMinimumSize(std::max(Twips::ToPixels(AltoTecla), b->fontMetrics().horizontalAdvance(texto) + 26),
+                      Twips::ToPixels(AltoTecla));
+    b->setFixedHeight(Twips::ToPixels(AltoTecla));
     return b;
+}
+
+QGridLayout *grelha(QWidget *pagina)
+{
+    auto *g = new QGridLayout(pagina);
+    const int m = Twips::ToPixels(60);
+    g->setContentsMargins(m, m, m, m);
+    g->setSpacing(m);
+    return g;
 }
 
 } // namespace
 
 frm2004EditorMapas::frm2004EditorMapas(QWidget *parent)
-    : QDialog(parent)
+    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)
     , Ligacao(TextoLigacao)
 {
     setWindowTitle(QStringLiteral("Editor de Relatorios"));
     auto *raiz = new QVBoxLayout(this);
+    const int margem = Twips::ToPixels(60);
+    raiz->setContentsMargins(margem, margem, margem, margem);
+    raiz->setSpacing(margem);
     auto *barra = new QHBoxLayout;
     const char *const chaves[][2] = {
         {"OPEN", "Abrir modelo"}, {"NEW", "Novo "}, {"SAVE", "Guardar"}, {"SAVEAS", "Guardar como"}, {"SAIR", "Sair"}};
@@ -104,19 +127,17 @@ frm2004EditorMapas::frm2004EditorMapas(QWidget *parent)
                                    {"ESP5", "«[ESP5]»"},
                                    {"ESP6", "«[ESP6]»"},
                                    {"GAVETA", "«[GAVETA]»"}};
+    // The key opens its menu: there is no separate arrow to aim at.
     auto menu = [this, barra](const QString &texto, const QString &dica, const auto &entradas) {
-        auto *b = new QToolButton(this);
-        b->setText(texto);
+        TouchButton *b = botao(texto + QStringLiteral(" \u25BE"), this);
         b->setToolTip(dica);
-        b->setMinimumSize(Twips::ToPixels(QSizeF(1600, 600)));
-        b->setPopupMode(QToolButton::InstantPopup);
         auto *m = new QMenu(b);
         TouchMenu(m);
         for (const auto &e : entradas) {
             const QString token = QString::fromUtf8(e[1]);
             m->addAction(QString::fromUtf8(e[0]), this, [this, token] { ColocarCampo(m_areaActiva, false, token); });
         }
-        b->setMenu(m);
+        connect(b, &TouchButton::clicked, m, [b, m] { m->popup(b->mapToGlobal(QPoint(0, b->height()))); });
         barra->addWidget(b);
     };
     menu(QStringLiteral("Empresa"), QStringLiteral("Campos comuns "), empresa);
@@ -133,7 +154,7 @@ frm2004EditorMapas::frm2004EditorMapas(QWidget *parent)
     raiz->addWidget(base, 1);
     // RELATÓRIO
     auto *relatorio = new QWidget;
-    auto *gr = new QGridLayout(relatorio);
+    auto *gr = grelha(relatorio);
     m_tabCab = new QTabWidget(relatorio);
     auto *tabLinha = new QTabWidget(relatorio);
     auto *tabRoda = new QTabWidget(relatorio);
@@ -141,14 +162,21 @@ frm2004EditorMapas::frm2004EditorMapas(QWidget *parent)
     const char *const lin[] = {"Detalhes", "Linha Tipo 1", "Linha Tipo 2", "Linha Tipo 3"};
     const char *const rod[] = {"Roda-pé", "Grupo 1", "Grupo 2", "Grupo 3"};
     for (int i = 0; i < 4; ++i) {
+        // The lines on the left; the group column and the totals beside them, each caption
+        // on the left of its box so that the page keeps its height low.
         auto *pagina = new QWidget;
-        auto *g = new QGridLayout(pagina);
+        auto *g = grelha(pagina);
         m_editCab[size_t(i)] = area(pagina);
         m_editCab[size_t(i)]->setFont(fixo);
-        g->addWidget(m_editCab[size_t(i)], 0, 0, 3, 1);
+        g->addWidget(m_editCab[size_t(i)], 0, 0, 2, 1);
+        g->setColumnStretch(0, 3);
+        g->setColumnStretch(2, 2);
         m_ecrGrupo[size_t(i)] = new QComboBox(pagina);
         m_ecrGrupo[size_t(i)]->setEditable(true);
         m_ecrGrupo[size_t(i)]->setMinimumHeight(Twips::ToPixels(520));
+        // A long column name scrolls in the box instead of widening the window.
+        m_ecrGrupo[size_t(i)]->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        m_ecrGrupo[size_t(i)]->setMinimumContentsLength(8);
         if (i > 0) {
             g->addWidget(new QLabel(QStringLiteral(" Coluna"), pagina), 0, 1);
             g->addWidget(m_ecrGrupo[size_t(i)], 0, 2);
@@ -158,11 +186,13 @@ frm2004EditorMapas::frm2004EditorMapas(QWidget *parent)
         }
         m_editTot[size_t(i)] = new QListWidget(pagina);
         m_editTot[size_t(i)]->setFont(fixo);
+        m_editTot[size_t(i)]->setMinimumHeight(Twips::ToPixels(540));
         m_editTot[size_t(i)]->installEventFilter(this);
         connect(m_editTot[size_t(i)], &QListWidget::itemClicked, this, [this] { MarcarAlterado(); });
         g->addWidget(new QLabel(i < 2 ? QStringLiteral(" Totalizadores") : QStringLiteral(" TOTALIZADORES"), pagina), 1,
-                     1);
-        g->addWidget(m_editTot[size_t(i)], 2, 1, 1, 2);
+                     1, Qt::AlignTop);
+        g->addWidget(m_editTot[size_t(i)], 1, 2);
+        g->setRowStretch(1, 1);
         m_tabCab->addTab(pagina, QString::fromUtf8(cab[i]));
         m_editLinha[size_t(i)] = area(nullptr);
         m_editLinha[size_t(i)]->setFont(fixo);
@@ -174,6 +204,9 @@ frm2004EditorMapas::frm2004EditorMapas(QWidget *parent)
     gr->addWidget(m_tabCab, 0, 0);
     gr->addWidget(tabLinha, 1, 0);
     gr->addWidget(tabRoda, 2, 0);
+    gr->setColumnStretch(0, 1);
+    for (QTabWidget *t : {m_tabCab, tabLinha, tabRoda})
+        t->setUsesScrollButtons(true);
     auto *colunas = new QVBoxLayout;
     m_ecrCampo = new QLineEdit(relatorio);
     m_ecrCampo->setMinimumHeight(Twips::ToPixels(520));
@@ -181,6 +214,8 @@ frm2004EditorMapas::frm2004EditorMapas(QWidget *parent)
     auto *campo = botao(QStringLiteral("Campo (F10)"), relatorio);
     auto *total = botao(QStringLiteral("Total (F11)"), relatorio);
     m_listCampo = new QListWidget(relatorio);
+    m_listCampo->setMinimumHeight(Twips::ToPixels(540));
+    m_listCampo->setMaximumWidth(Twips::ToPixels(3000));
     colunas->addWidget(m_ecrCampo);
     colunas->addWidget(btTot);
     colunas->addWidget(campo);
@@ -194,18 +229,21 @@ frm2004EditorMapas::frm2004EditorMapas(QWidget *parent)
     base->addTab(relatorio, QStringLiteral("RELATÓRIO"));
     // COMANDO SQL
     auto *sql = new QWidget;
-    auto *gs = new QVBoxLayout(sql);
-    gs->addWidget(new QLabel(QStringLiteral("Comando SQL de suporte ao relatório"), sql));
+    auto *gs = grelha(sql);
+    gs->addWidget(new QLabel(QStringLiteral("Comando SQL de suporte ao relatório"), sql), 0, 0);
     m_ecrSQL = area(sql);
     m_ecrSQL->setFont(fixo);
-    gs->addWidget(m_ecrSQL, 1);
+    gs->addWidget(m_ecrSQL, 1, 0, 1, 2);
+    gs->setRowStretch(1, 1);
     auto *btSql = botao(QStringLiteral("Editar SQL"), sql);
-    gs->addWidget(btSql);
+    btSql->setMinimumWidth(Twips::ToPixels(2400));
+    gs->addWidget(btSql, 0, 1, Qt::AlignRight);
     connect(btSql, &TouchButton::clicked, this, [this] { EditarSQL(); });
     base->addTab(sql, QStringLiteral("COMANDO SQL"));
     // INFORMAÇÕES/CONFIGURAÇÕES
     auto *info = new QWidget;
-    auto *gi = new QGridLayout(info);
+    auto *gi = grelha(info);
+    gi->setVerticalSpacing(Twips::ToPixels(30));
     gi->addWidget(new QLabel(QStringLiteral("Informações Gerais"), info), 0, 0, 1, 2);
     const char *const rotulos[] = {" Titulo da Listagem", " Data", " Número", " Autor", " Comentários"};
     for (int i = 0; i < 5; ++i) {
@@ -228,12 +266,15 @@ frm2004EditorMapas::frm2004EditorMapas(QWidget *parent)
     linhaImp->addWidget(loadImp);
     gi->addLayout(linhaImp, 7, 1);
     connect(loadImp, &TouchButton::clicked, this, [this] { EscolherImpressora(); });
-    gi->addWidget(new QLabel(QStringLiteral(" Configuração de caracteres especiais para o relatório"), info), 8, 0, 1,
-                  2);
+    // The printer control text on the right of the information, as tall as the page.
+    gi->addWidget(new QLabel(QStringLiteral(" Configuração de caracteres especiais para o relatório"), info), 0, 2);
     m_editImpressora = new QPlainTextEdit(info);
     m_editImpressora->setFont(fixo);
-    gi->addWidget(m_editImpressora, 9, 0, 1, 2);
-    gi->setRowStretch(9, 1);
+    m_editImpressora->setLineWrapMode(QPlainTextEdit::NoWrap);
+    gi->addWidget(m_editImpressora, 1, 2, 8, 1);
+    gi->setRowStretch(8, 1);
+    gi->setColumnStretch(1, 3);
+    gi->setColumnStretch(2, 2);
     base->addTab(info, QStringLiteral("INFORMAÇÕES/CONFIGURAÇÕES"));
 
     auto *estado = new QHBoxLayout;
@@ -409,6 +450,20 @@ bool frm2004EditorMapas::GuardarRelatorio(bool GuardarComo)
     m_ficheiro->setText(m_ficheiroActual);
     m_bAlterado = false;
     return true;
+}
+
+void frm2004EditorMapas::Mostra(QWidget *dono, Connection *ligacao)
+{
+    frm2004EditorMapas editor(frmMain::Instance() ? static_cast<QWidget *>(frmMain::Instance()) : dono);
+    editor.Master = false;
+    editor.AdoCn = ligacao;
+    editor.exec();
+}
+
+void frm2004EditorMapas::showEvent(QShowEvent *e)
+{
+    OcupaAreaDeTrabalho(this);
+    QDialog::showEvent(e);
 }
 
 void frm2004EditorMapas::FecharEditor()

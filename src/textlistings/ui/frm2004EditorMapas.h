@@ -28,6 +28,10 @@ class frm2004EditorMapas : public QDialog
 public:
     explicit frm2004EditorMapas(QWidget *parent = nullptr);
 
+    // The access screen's F5: the editor over the main window's work area (`dono` when there
+    // is no main window), with the caller's connection, modally; Master false.
+    static void Mostra(QWidget *dono, Connection *ligacao);
+
     bool Master = false;
     Connection *AdoCn = nullptr;
     // The connection string of the column list's connection (TextoLigacao by default).
@@ -67,6 +71,7 @@ public:
     QLabel *Status() const { return m_status; }
 
 protected:
+    void showEvent(QShowEvent *e) override;
     void closeEvent(QCloseEvent *e) override;
     bool eventFilter(QObject *o, QEvent *e) override;
 

@@ -13,6 +13,7 @@
 #include "platform/system/ProgramFolder.h"
 #include "platform/system/WholeFile.h"
 #include "platform/ui/TouchButton.h"
+#include "platform/ui/TouchSpinBox.h"
 #include "platform/ui/Twips.h"
 #include "terminal/MsgBoxToque.h"
 #include "textlistings/ConsultaTeste.h"
@@ -24,7 +25,6 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
-#include <QSpinBox>
 #include <QStackedWidget>
 #include <QStringEncoder>
 #include <QTabWidget>
@@ -33,11 +33,31 @@
 
 namespace {
 
+// The keys' height (twips): over a gloved finger's 9 mm, low enough that the script's column
+// of keys fits an 800 x 600 screen.
+constexpr double AltoTecla = 540;
+
 TouchButton *botao(const QString &texto, QWidget *pai)
 {
     auto *b = new TouchButton(texto, pai);
-    b->setMinimumSize(Twips::ToPixels(QSizeF(1400, 600)));
+    b->setContentMargins(QMargins(6, 2, 6, 2));
+    QFont letra = b->font();
+    letra.setPointSizeF(Twips::FontPoints(10));
+    b->setFont(letra);
+    // One line: a key this low has no room for a second.
+    b->setMinimumSize(std::max(Twips::ToPixels(AltoTecla), b->fontMetrics().horizontalAdvance(texto) + 26),
+                      Twips::ToPixels(AltoTecla));
+    b->setFixedHeight(Twips::ToPixels(AltoTecla));
     return b;
+}
+
+QGridLayout *grelha(QWidget *pagina)
+{
+    auto *g = new QGridLayout(pagina);
+    const int m = Twips::ToPixels(60);
+    g->setContentsMargins(m, m, m, m);
+    g->setSpacing(m);
+    return g;
 }
 
 } // namespace
@@ -102,7 +122,7 @@ QStringList frm2004ListaEscSQL::ElementosSQL()
 }
 
 frm2004ListaEscSQL::frm2004ListaEscSQL(QWidget *parent)
-    : QDialog(parent)
+    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)
     , Ligacao(TextoLigacao)
 {
     setWindowTitle(QStringLiteral("Editor de Comandos SQL"));
@@ -110,6 +130,9 @@ frm2004ListaEscSQL::frm2004ListaEscSQL(QWidget *parent)
     arial.setBold(true);
     arial.setPointSizeF(Twips::FontPoints(9.75));
     auto *raiz = new QVBoxLayout(this);
+    const int margem = Twips::ToPixels(60);
+    raiz->setContentsMargins(margem, margem, margem, margem);
+    raiz->setSpacing(margem);
     auto *barra = new QHBoxLayout;
     auto *gravar = botao(QStringLiteral("Validar SQL"), this);
     auto *anular = botao(QStringLiteral("Anular"), this);
@@ -130,10 +153,9 @@ frm2004ListaEscSQL::frm2004ListaEscSQL(QWidget *parent)
 
     // Page 0: the script.
     auto *pagina0 = new QWidget;
-    auto *g0 = new QGridLayout(pagina0);
+    auto *g0 = grelha(pagina0);
     m_txtCmd = new QPlainTextEdit(pagina0);
     m_txtCmd->setFont(arial);
-    g0->addWidget(m_txtCmd, 0, 0, 12, 1);
     auto *maior = botao(QStringLiteral("A+"), pagina0);
     auto *menor = botao(QStringLiteral("A-"), pagina0);
     auto *senha = botao(QStringLiteral("Senha"), pagina0);
@@ -144,35 +166,43 @@ frm2004ListaEscSQL::frm2004ListaEscSQL(QWidget *parent)
     auto *exportar = botao(QStringLiteral("Exportar para Listagem"), pagina0);
     auto *cancel = botao(QStringLiteral("Cancel"), pagina0);
     auto *ok = botao(QStringLiteral("OK"), pagina0);
+    // The script on the left; its keys in a column of two on the right, low enough for the
+    // smallest screen.
+    auto *coluna = new QGridLayout;
+    coluna->setSpacing(margem);
     auto *linhaLetra = new QHBoxLayout;
     linhaLetra->addWidget(maior);
     linhaLetra->addWidget(menor);
-    linhaLetra->addWidget(senha);
-    g0->addLayout(linhaLetra, 0, 1);
-    g0->addWidget(campoFiltro, 1, 1);
-    g0->addWidget(novoComando, 2, 1);
+    linhaLetra->addWidget(senha, 1);
+    coluna->addLayout(linhaLetra, 0, 0, 1, 2);
+    coluna->addWidget(campoFiltro, 1, 0);
+    coluna->addWidget(ficheiroTemp, 1, 1);
+    coluna->addWidget(novoComando, 2, 0, 1, 2);
     for (int i = 0; i < 2; ++i) {
         m_listaCmds[i] = new QComboBox(pagina0);
-        m_listaCmds[i]->setMinimumHeight(Twips::ToPixels(600));
+        m_listaCmds[i]->setMinimumHeight(Twips::ToPixels(AltoTecla));
         m_listaCmds[i]->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-        m_listaCmds[i]->setMinimumContentsLength(16);
+        m_listaCmds[i]->setMinimumContentsLength(12);
         m_listaCmds[i]->addItems(i == 0 ? ComandosSQL() : ElementosSQL());
         m_listaCmds[i]->model()->sort(0);
         m_listaCmds[i]->setCurrentIndex(-1);
         auto *linha = new QHBoxLayout;
         linha->addWidget(m_listaCmds[i], 1);
         auto *b = botao(QStringLiteral("<"), pagina0);
-        b->setMinimumWidth(Twips::ToPixels(600));
         linha->addWidget(b);
         connect(b, &TouchButton::clicked, this, [this, i] { InserirComando(i); });
-        g0->addLayout(linha, i == 0 ? 3 : 5, 1);
+        coluna->addLayout(linha, 3 + i, 0, 1, 2);
     }
-    g0->addWidget(ficheiroTemp, 4, 1);
-    g0->addWidget(vaiSQL, 6, 1);
-    g0->addWidget(exportar, 7, 1);
-    g0->addWidget(cancel, 9, 1);
-    g0->addWidget(ok, 10, 1);
-    g0->setColumnStretch(0, 3);
+    auto *linhaExportar = new QHBoxLayout;
+    linhaExportar->addWidget(vaiSQL);
+    linhaExportar->addWidget(exportar, 1);
+    coluna->addLayout(linhaExportar, 5, 0, 1, 2);
+    coluna->setRowStretch(6, 1);
+    coluna->addWidget(cancel, 7, 0);
+    coluna->addWidget(ok, 7, 1);
+    g0->addWidget(m_txtCmd, 0, 0);
+    g0->addLayout(coluna, 0, 1);
+    g0->setColumnStretch(0, 2);
     g0->setColumnStretch(1, 1);
     m_tabs->addTab(pagina0, QStringLiteral("EDIÇÃO DE COMANDOS"));
     connect(m_txtCmd, &QPlainTextEdit::textChanged, this, [this] { m_bAlterado = true; });
@@ -206,7 +236,7 @@ frm2004ListaEscSQL::frm2004ListaEscSQL(QWidget *parent)
 
     // Page 1: test statements.
     auto *pagina1 = new QWidget;
-    auto *g1 = new QGridLayout(pagina1);
+    auto *g1 = grelha(pagina1);
     m_txtSQL = new QPlainTextEdit(pagina1);
     m_txtSQL->setFont(arial);
     m_grelha = new QTableWidget(pagina1);
@@ -215,15 +245,17 @@ frm2004ListaEscSQL::frm2004ListaEscSQL(QWidget *parent)
     g1->addWidget(m_grelha, 3, 0, 6, 1);
     auto *sel = botao(QStringLiteral("SELECT (F10)"), pagina1);
     auto *saiSQL = botao(QStringLiteral("<<"), pagina1);
-    m_numSeg = new QSpinBox(pagina1);
+    m_numSeg = new TouchSpinBox(pagina1);
     m_numSeg->setRange(0, 9999);
+    m_numSeg->setSingleStep(15);
     m_numSeg->setSuffix(QStringLiteral(" Seg."));
-    m_numSeg->setMinimumHeight(Twips::ToPixels(600));
+    // Wide enough for "120 Seg." between its keys, tall enough for its field.
+    m_numSeg->setMinimumSize(Twips::ToPixels(QSizeF(2500, 600)));
     auto *tempo = botao(QStringLiteral("<>"), pagina1);
     auto *loadTab = botao(QStringLiteral("..."), pagina1);
     m_listaTabelas = new QComboBox(pagina1);
     m_listaTabelas->setEditable(true);
-    m_listaTabelas->setMinimumHeight(Twips::ToPixels(600));
+    m_listaTabelas->setMinimumHeight(Twips::ToPixels(AltoTecla));
     m_listaTabelas->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     m_listaTabelas->setMinimumContentsLength(12);
     m_listaCampos = new QListWidget(pagina1);
@@ -231,7 +263,7 @@ frm2004ListaEscSQL::frm2004ListaEscSQL(QWidget *parent)
     g1->addWidget(saiSQL, 1, 1);
     auto *linhaTempo = new QHBoxLayout;
     linhaTempo->addWidget(new QLabel(QStringLiteral("Tempo"), pagina1));
-    linhaTempo->addWidget(m_numSeg);
+    linhaTempo->addWidget(m_numSeg, 1);
     linhaTempo->addWidget(tempo);
     g1->addLayout(linhaTempo, 2, 1);
     auto *linhaTab = new QHBoxLayout;
@@ -239,7 +271,7 @@ frm2004ListaEscSQL::frm2004ListaEscSQL(QWidget *parent)
     linhaTab->addWidget(m_listaTabelas, 1);
     g1->addLayout(linhaTab, 3, 1);
     g1->addWidget(m_listaCampos, 4, 1, 5, 1);
-    g1->setColumnStretch(0, 3);
+    g1->setColumnStretch(0, 2);
     g1->setColumnStretch(1, 1);
     m_tabs->addTab(pagina1, QStringLiteral("ANALIZAR TABELAS"));
     connect(sel, &TouchButton::clicked, this, [this] { ExecutarSQL(); });
@@ -268,7 +300,7 @@ frm2004ListaEscSQL::frm2004ListaEscSQL(QWidget *parent)
     for (QLineEdit *e : {m_txtSenha, m_txtConf}) {
         e->setEchoMode(QLineEdit::Password);
         e->setMaxLength(8);
-        e->setMinimumHeight(Twips::ToPixels(600));
+        e->setMinimumHeight(Twips::ToPixels(AltoTecla));
     }
     ge->addWidget(m_txtSenha, 1, 1);
     ge->addWidget(m_lblConf, 2, 0);
@@ -286,6 +318,12 @@ frm2004ListaEscSQL::frm2004ListaEscSQL(QWidget *parent)
 }
 
 frm2004ListaEscSQL::~frm2004ListaEscSQL() = default;
+
+void frm2004ListaEscSQL::showEvent(QShowEvent *e)
+{
+    OcupaAreaDeTrabalho(this);
+    QDialog::showEvent(e);
+}
 
 bool frm2004ListaEscSQL::EmEdicao() const
 {

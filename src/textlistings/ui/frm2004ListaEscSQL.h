@@ -9,11 +9,11 @@ class QComboBox;
 class QLineEdit;
 class QListWidget;
 class QPlainTextEdit;
-class QSpinBox;
 class QStackedWidget;
 class QTableWidget;
 class QTabWidget;
 class TouchButton;
+class TouchSpinBox;
 class cls2004ListaProp;
 
 // "Editor de Comandos SQL": edits the script of a listing properties object, inserts
@@ -62,6 +62,7 @@ public:
     static QStringList ElementosSQL();
 
 protected:
+    void showEvent(QShowEvent *e) override;
     void closeEvent(QCloseEvent *e) override;
     void keyPressEvent(QKeyEvent *e) override;
 
@@ -82,7 +83,7 @@ private:
     QComboBox *m_listaCmds[2] = {};
     QComboBox *m_listaTabelas = nullptr;
     QListWidget *m_listaCampos = nullptr;
-    QSpinBox *m_numSeg = nullptr;
+    TouchSpinBox *m_numSeg = nullptr;
     QLineEdit *m_txtSenha = nullptr;
     QLineEdit *m_txtConf = nullptr;
     QWidget *m_lblConf = nullptr;

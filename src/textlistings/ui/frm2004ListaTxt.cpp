@@ -1,5 +1,7 @@
 #include "frm2004ListaTxt.h"
 
+#include "EstiloToque.h"
+
 #include "base/MV2004RotinasBaseMensagens.h"
 #include "base/Prompter.h"
 #include "platform/system/FontFamilies.h"
@@ -10,7 +12,7 @@
 #include <QPlainTextEdit>
 
 frm2004ListaTxt::frm2004ListaTxt(QWidget *parent)
-    : QDialog(parent)
+    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)
 {
     setWindowTitle(QStringLiteral("Visualizador para Texto"));
     m_editor = new QPlainTextEdit(this);
@@ -63,6 +65,12 @@ void frm2004ListaTxt::ImportarSQL()
         return;
     }
     m_editor->setPlainText(LinhasSQL(texto));
+}
+
+void frm2004ListaTxt::showEvent(QShowEvent *e)
+{
+    OcupaAreaDeTrabalho(this);
+    QDialog::showEvent(e);
 }
 
 void frm2004ListaTxt::resizeEvent(QResizeEvent *e)

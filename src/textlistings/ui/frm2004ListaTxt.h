@@ -25,6 +25,7 @@ public:
     QPlainTextEdit *Editor() const { return m_editor; }
 
 protected:
+    void showEvent(QShowEvent *e) override;
     void resizeEvent(QResizeEvent *e) override;
 
 private:

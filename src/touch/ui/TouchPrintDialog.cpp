@@ -1,5 +1,6 @@
 #include "TouchPrintDialog.h"
 
+#include "base/MV2004RotinasBaseMensagens.h"
 #include "platform/report/ui/ReportViewer.h"
 #include "platform/system/Printers.h"
 #include "platform/ui/TouchButton.h"
@@ -123,7 +124,31 @@ bool PrintWithChoice(report::ReportViewer &viewer, QWidget *owner)
     const PrintAnswer r = Prompter::Current().AskPrint(pedido);
     if (!r.Ok)
         return false;
-    return viewer.PrintOn(r.Printer, r.Copies, r.FirstPage - 1, r.LastPage > 0 ? r.LastPage - 1 : -1);
+    if (viewer.PrintOn(r.Printer, r.Copies, r.FirstPage - 1, r.LastPage > 0 ? r.LastPage - 1 : -1))
+        return true;
+    PrinterNotStarted(viewer.Printer().printerName(), owner);
+    return false;
+}
+
+bool PrintWhole(report::ReportViewer &viewer, QWidget *owner)
+{
+    if (viewer.Print())
+        return true;
+    PrinterNotStarted(viewer.Printer().printerName(), owner);
+    return false;
+}
+
+QString PrinterNotStartedText(const QString &printerName)
+{
+    // The printer's name is the print system's, shown as it is.
+    if (printerName.trimmed().isEmpty())
+        return QStringLiteral("Não há impressora disponível neste posto.\rNada foi impresso.");
+    return QStringLiteral("Não foi possível iniciar a impressora «%1».\rNada foi impresso.").arg(printerName);
+}
+
+void PrinterNotStarted(const QString &printerName, QWidget *owner)
+{
+    MostraMensagem(PrinterNotStartedText(printerName), QStringLiteral("Marovell"), 4, 0, owner);
 }
 
 bool PrinterSetup(report::ReportViewer &viewer, QWidget *owner)

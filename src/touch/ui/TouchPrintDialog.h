@@ -56,8 +56,19 @@ private:
 
 // PRINT in a report window: the prompter asks for the printer (the viewer's own preselected),
 // copies and pages, and the viewer's document is printed there. False when the operator
-// cancelled or the printer could not start.
+// cancelled or the printer could not start; the second the operator is told (PrinterNotStarted).
 bool PrintWithChoice(report::ReportViewer &viewer, QWidget *owner);
+
+// "Imprimir Tudo" in a report window: every page of the viewer's document on the printer it
+// prints with, without a dialog. False when the printer could not start, which the operator
+// is told (PrinterNotStarted).
+bool PrintWhole(report::ReportViewer &viewer, QWidget *owner);
+
+// What the operator reads when a printer could not start (none installed, none reachable,
+// an output it cannot write): which printer, and that nothing was printed.
+QString PrinterNotStartedText(const QString &printerName);
+// Tells it through the prompter's information box (stop kind), owned by `owner`.
+void PrinterNotStarted(const QString &printerName, QWidget *owner);
 
 // SETUP in a report window: the prompter asks for the printer the viewer prints with and the
 // copies, which the viewer keeps for its next print. The page itself is the document's own.

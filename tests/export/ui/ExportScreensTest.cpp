@@ -490,9 +490,9 @@ TEST(PortugueseDialogs, TheExportsAndThePreviewsDialogsShowNoEnglishWord)
     for (const char *key : {"SETUP", "PRINT"}) {
         prompter.texts << prompter.Messages();
         prompter.asked.clear();
-        QAction *a = preview.Botao(QLatin1String(key));
-        ASSERT_NE(a, nullptr) << key;
-        a->trigger();
+        TouchButton *b = preview.Botao(QLatin1String(key));
+        ASSERT_NE(b, nullptr) << key;
+        b->click();
         EXPECT_EQ(prompter.Count(QStringLiteral("AskPrint")), 1) << key << ": a touch dialog of ours";
     }
     EXPECT_EQ(EnglishWords(prompter.texts + prompter.Messages()), QStringList {});

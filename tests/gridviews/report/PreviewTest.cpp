@@ -1,12 +1,17 @@
 #include "GridReportFixture.h"
 
 #include "EngineFixture.h"
+#include "GloveAudit.h"
+#include "QtMessageGuard.h"
 #include "base/DestinoExportacao.h"
 #include "ScriptedPrompter.h"
 #include "gridviews/report/ar2004Mapas.h"
 #include "gridviews/report/ui/frm2004ArPreview.h"
 #include "platform/report/ui/ReportViewer.h"
 #include "platform/system/ProgramFolder.h"
+#include "platform/ui/TouchButton.h"
+#include "touch/ui/TouchPrintDialog.h"
+#include "touch/ui/frmMain.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -18,8 +23,6 @@
 #include <QMenu>
 #include <QPrinter>
 #include <QTest>
-#include <QToolBar>
-#include <QToolButton>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
@@ -77,9 +80,9 @@ protected:
 
     void Click(const char *key)
     {
-        QAction *a = form->Botao(QLatin1String(key));
-        ASSERT_NE(a, nullptr) << key;
-        a->trigger();
+        TouchButton *b = form->Botao(QLatin1String(key));
+        ASSERT_NE(b, nullptr) << key;
+        QTest::mouseClick(b, Qt::LeftButton);
     }
 
     void Key(int key, Qt::KeyboardModifiers mods = Qt::NoModifier)
@@ -236,18 +239,23 @@ TEST_F(Preview, ShiftF4DoesNothingAndF4Maximises)
     EXPECT_TRUE(form->windowState() & Qt::WindowMaximized);
 }
 
-TEST_F(Preview, ExportMenuHandsTheKindPageAndCleanFileName)
+// "Exportar" does what its face says: a tap on the key opens its choices (a finger finds no
+// separate arrow); a choice hands the kind, the page and a clean file name to the export.
+TEST_F(Preview, ExportKeyOpensItsChoicesAndAChoiceHandsTheKindPageAndCleanFileName)
 {
     Exports exports;
     Click("NEXTPAGE");
     form->Ficheiro = QStringLiteral("a/b*c");
-    auto *button = form->Toolbar1()->findChild<QToolButton *>(QStringLiteral("EXPORT"));
-    ASSERT_NE(button, nullptr);
-    button->click(); // the button part does nothing
-    EXPECT_TRUE(exports.asked.isEmpty());
-    QAction *plain = button->menu()->findChild<QAction *>(QStringLiteral("TXT2"));
+    QMenu *choices = form->MenuExportar();
+    ASSERT_NE(choices, nullptr);
+    EXPECT_FALSE(choices->isVisible());
+    Click("EXPORT");
+    EXPECT_TRUE(choices->isVisible());
+    EXPECT_TRUE(exports.asked.isEmpty()) << "the key opens the choices, it exports nothing itself";
+    QAction *plain = choices->findChild<QAction *>(QStringLiteral("TXT2"));
     ASSERT_NE(plain, nullptr);
     plain->trigger();
+    choices->hide();
     ASSERT_EQ(exports.asked.size(), 1);
     EXPECT_EQ(exports.asked.at(0).TipoExport, QStringLiteral("TXT2"));
     EXPECT_EQ(exports.asked.at(0).PagActual, 2);
@@ -400,31 +408,113 @@ TEST(PreviewProgress, TheFirstPageShowsWhileTheRestIsLaidOut)
     EXPECT_EQ(form.windowTitle(), QStringLiteral("Três Páginas"));
 }
 
-TEST_F(Preview, ButtonsHaveAPictureOfTheirOwnWithTheirNameUnderIt)
+TEST_F(Preview, KeysHaveAPictureOfTheirOwnWithTheirNameUnderIt)
 {
-    EXPECT_EQ(form->Toolbar1()->toolButtonStyle(), Qt::ToolButtonTextUnderIcon);
     QStringList figuras;
     for (const auto &[chave, figura] : frm2004ArPreview::FigurasBarra()) {
         SCOPED_TRACE(chave.toStdString());
         EXPECT_FALSE(figuras.contains(figura)) << "shared picture " << figura.toStdString();
         figuras << figura;
-        QIcon icone;
-        QString nome;
-        if (QAction *a = form->Botao(chave)) {
-            icone = a->icon();
-            nome = a->text();
-        } else if (auto *b = form->Toolbar1()->findChild<QToolButton *>(chave)) {
-            icone = b->icon();
-            nome = b->text();
-        }
-        EXPECT_FALSE(icone.isNull());
-        EXPECT_GE(nome.size(), 2) << "a name, not a sign";
+        TouchButton *b = form->Botao(chave);
+        ASSERT_NE(b, nullptr);
+        EXPECT_FALSE(b->picture().isNull());
+        EXPECT_EQ(b->pictureSide(), TouchButton::PictureSide::Top);
+        EXPECT_GE(b->text().size(), 2) << "a name, not a sign";
     }
-    auto imagem = [&](const char *chave) { return form->Botao(QLatin1String(chave))->icon().pixmap(32).toImage(); };
+    auto imagem = [&](const char *chave) { return form->Botao(QLatin1String(chave))->picture().pixmap(32).toImage(); };
     EXPECT_NE(imagem("ZOOM-"), imagem("ZOOM+"));
     EXPECT_NE(imagem("IMPRIMIR"), imagem("PRINT"));
-    EXPECT_NE(imagem("IMPRIMIR"),
-              form->Toolbar1()->findChild<QToolButton *>(QStringLiteral("EXPORT"))->icon().pixmap(32).toImage());
+    EXPECT_NE(imagem("IMPRIMIR"), imagem("EXPORT"));
+}
+
+namespace {
+
+// A printer that cannot start: its output is a file in a folder that does not exist.
+void CannotStart(QPrinter &printer, const QString &folder)
+{
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(QDir(folder).filePath(QStringLiteral("missing/out.pdf")));
+}
+
+} // namespace
+
+// Each print road of the preview with a printer that cannot start tells the operator which
+// printer and that nothing was printed, and writes nothing.
+TEST_F(Preview, APrintWhosePrinterCannotStartSaysSoAndPrintsNothing)
+{
+    struct Road
+    {
+        const char *name;
+        std::function<void()> print;
+    };
+    const Road roads[] = {
+        {"Imprimir", [&] { Click("IMPRIMIR"); }},
+        {"Páginas", [&] { Click("PRINT"); }},
+        {"F5", [&] { Key(Qt::Key_F5); }},
+    };
+    QTemporaryDir dir;
+    for (const Road &road : roads) {
+        SCOPED_TRACE(road.name);
+        CannotStart(form->arv()->Printer(), dir.path());
+        ScriptedPrompter prompter;
+        PrintAnswer escolha;
+        escolha.Ok = true;
+        escolha.Printer = form->arv()->Printer().printerName();
+        escolha.Copies = 1;
+        prompter.printAnswers = {escolha};
+        ExpectedQtMessage painter(QRegularExpression(QStringLiteral("QPainter::begin")));
+        road.print();
+        ASSERT_EQ(prompter.Count(QStringLiteral("InfoBox")), 1) << prompter.Messages().join(u'|').toStdString();
+        EXPECT_EQ(prompter.Messages().last(), PrinterNotStartedText(escolha.Printer));
+        EXPECT_TRUE(prompter.Messages().last().contains(QStringLiteral("Nada foi impresso")));
+        EXPECT_FALSE(QFile::exists(form->arv()->Printer().outputFileName()));
+    }
+}
+
+TEST(PrinterNotStarted, NamesThePrinterOrSaysThereIsNone)
+{
+    EXPECT_EQ(PrinterNotStartedText(QStringLiteral("Escritorio")),
+              QStringLiteral("Não foi possível iniciar a impressora «Escritorio».\rNada foi impresso."));
+    EXPECT_EQ(PrinterNotStartedText(QString()),
+              QStringLiteral("Não há impressora disponível neste posto.\rNada foi impresso."));
+}
+
+// On the main window of either screen size every key of the preview is a touch key of 9 mm,
+// none hides behind another or beyond the window, and the zoom list and the page box are as
+// tall as the keys. With $VORTA_SCREENSHOT_DIR set, the pictures are saved there.
+TEST(PreviewFit, EveryKeyIsWholeAndTouchSizedAtBothScreenSizes)
+{
+    QTemporaryDir settings;
+    frmMain::SetSettingsFile(settings.filePath(QStringLiteral("s.ini")));
+    const QString folder = qEnvironmentVariable("VORTA_SCREENSHOT_DIR");
+    QStringList findings;
+    for (const QSize size : {QSize(800, 600), QSize(1280, 1024)}) {
+        const QString tag = QStringLiteral("%1x%2").arg(size.width()).arg(size.height());
+        frmMain main;
+        main.show();
+        main.OcupaEcra(QRect(QPoint(0, 0), size));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
+        FivePages report;
+        frm2004ArPreview form(&main);
+        form.RunReport(&report);
+        form.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+        QTest::qWait(50);
+        for (const QString &f : GloveAudit(&form) + ClippedCaptions(&form) + OutsideScreen(&form, main.geometry()))
+            findings << tag + QStringLiteral(": ") + f;
+        for (const auto &[chave, figura] : frm2004ArPreview::FigurasBarra())
+            if (!form.Botao(chave) || !form.Botao(chave)->isVisible())
+                findings << tag + QStringLiteral(": no key ") + chave;
+        for (QWidget *box : {static_cast<QWidget *>(form.ListZoom()), static_cast<QWidget *>(form.NumPag()),
+                             static_cast<QWidget *>(form.MaxPag())})
+            if (!box->isVisible() || box->height() < Twips::ToPixels(Twips::MinTouchTarget))
+                findings << tag + QStringLiteral(": %1 %2 px high").arg(box->objectName()).arg(box->height());
+        if (!folder.isEmpty()) {
+            EXPECT_TRUE(form.grab().save(QDir(folder).filePath(QStringLiteral("frm2004ArPreview-%1.png").arg(tag))));
+        }
+    }
+    frmMain::SetSettingsFile(QString());
+    EXPECT_EQ(findings, QStringList());
 }
 
 // A link put at the chosen name after the name was judged (a second user of the export

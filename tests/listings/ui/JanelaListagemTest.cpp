@@ -1,5 +1,6 @@
 #include "EngineFixture.h"
 #include "GloveAudit.h"
+#include "QtMessageGuard.h"
 #include "ScriptedPrompter.h"
 
 #include "base/DestinoExportacao.h"
@@ -13,6 +14,8 @@
 #include "listings/ui/frm2004ListaPreview.h"
 #include "listings/ui/frm2004ListaSobre.h"
 #include "touch/ui/MVTecladoIncCtrl.h"
+#include "touch/ui/TouchPrintDialog.h"
+#include "touch/ui/frmMain.h"
 #include "platform/report/ui/ReportViewer.h"
 #include "platform/system/HelpViewer.h"
 #include "platform/system/Printers.h"
@@ -26,7 +29,9 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPrinter>
 #include <QScrollBar>
+#include <QTemporaryDir>
 #include <QUrl>
 #include <QTest>
 
@@ -544,11 +549,17 @@ TEST_P(JanelaListagem, Screenshots)
     const QString muitos = QStringLiteral("SELECT Nome, Valor FROM Vendas WHERE [!N!Valor:>=:Mínimo{20}] AND "
                                           "[!T!Nome:LIKE:Nome{%}] AND [!D!'2026-01-01':<=:Desde{}] AND "
                                           "[!L!1:=:Estado{Aberta;1;Fechada;2;}] ORDER BY Nome");
+    QTemporaryDir settings;
+    frmMain::SetSettingsFile(settings.filePath(QStringLiteral("s.ini")));
     for (const QSize size : {QSize(800, 600), QSize(1280, 1024)}) {
         const QString suffix = QStringLiteral("-%1x%2.png").arg(size.width()).arg(size.height());
+        // Over the main window of a screen of that size, as the terminal shows it.
+        frmMain main;
+        main.show();
+        main.OcupaEcra(QRect(QPoint(0, 0), size));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
         auto j = Janela(Definicao(muitos));
         j->AutoVer = false;
-        j->resize(size);
         j->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(j.get()));
         QTest::qWait(50);
@@ -564,6 +575,86 @@ TEST_P(JanelaListagem, Screenshots)
         j->grab().save(QDir(folder).filePath(QStringLiteral("frm2004ListaPreview-ver") + suffix));
         j->Botao_Click(2);
     }
+    frmMain::SetSettingsFile(QString());
+}
+
+// Over the main window of either screen size the run window takes the work area, as every
+// screen of the terminal does, and its preview shows the page at the page's width, its text
+// big enough to read.
+TEST_P(JanelaListagem, FillsTheWorkAreaAndShowsThePageAtItsWidthAtBothSizes)
+{
+    if (Engine() != TestEngine::SQLite)
+        GTEST_SKIP() << "the window is the same on every engine";
+    QTemporaryDir settings;
+    frmMain::SetSettingsFile(settings.filePath(QStringLiteral("s.ini")));
+    for (const QSize size : {QSize(800, 600), QSize(1280, 1024)}) {
+        SCOPED_TRACE(testing::Message() << size.width() << "x" << size.height());
+        frmMain main;
+        main.show();
+        main.OcupaEcra(QRect(QPoint(0, 0), size));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
+        QWidget probe;
+        main.PosicionarForm(&probe);
+        auto j = Janela(Definicao(Script));
+        j->AutoVer = false;
+        j->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(j.get()));
+        EXPECT_EQ(j->geometry(), probe.geometry());
+        j->Botao_Click(0);
+        ASSERT_TRUE(j->ModoVisualizador());
+        QTest::qWait(20);
+        report::ReportViewer *v = j->Visualizador();
+        EXPECT_EQ(v->Zoom(), report::ReportViewer::ZoomPageWidth);
+        // The page as wide as the viewer, and a 9-point line of the listing 10 pixels or more.
+        const double pagina = v->Document().paperSize.width() / 1440.0 * 96.0 * v->EffectiveZoom() / 100.0;
+        EXPECT_GE(pagina, 0.9 * v->width()) << v->EffectiveZoom() << " %";
+        EXPECT_GE(9.0 / 72.0 * 96.0 * v->EffectiveZoom() / 100.0, 10.0) << v->EffectiveZoom() << " %";
+        EXPECT_EQ(OutsideScreen(j.get(), main.geometry()), QStringList());
+        j->Botao_Click(2);
+    }
+    frmMain::SetSettingsFile(QString());
+}
+
+namespace {
+
+// A printer that cannot start: its output is a file in a folder that does not exist.
+void CannotStart(QPrinter &printer, const QString &folder)
+{
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(QDir(folder).filePath(QStringLiteral("missing/out.pdf")));
+}
+
+} // namespace
+
+// The direct print and the viewer's print with a printer that cannot start tell the operator
+// which printer and that nothing was printed.
+TEST_P(JanelaListagem, APrintWhosePrinterCannotStartSaysSo)
+{
+    frm2004ListaPreview::DefineImpressao([](const report::ReportDocument &, const QString &) { return false; });
+    auto j = Janela(Definicao(Script));
+    j->AutoVer = false;
+    j->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(j.get()));
+    j->Botao_Click(1);
+    ASSERT_EQ(prompter.Count(QStringLiteral("InfoBox")), 1) << prompter.Messages().join(u'|').toStdString();
+    EXPECT_EQ(prompter.Messages().last(), PrinterNotStartedText(QStringLiteral("Escritorio")));
+
+    j->Botao_Click(0);
+    ASSERT_TRUE(j->ModoVisualizador());
+    QTemporaryDir dir;
+    CannotStart(j->Visualizador()->Printer(), dir.path());
+    PrintAnswer escolha;
+    escolha.Ok = true;
+    escolha.Printer = j->Visualizador()->Printer().printerName();
+    escolha.Copies = 1;
+    prompter.printAnswers = {escolha};
+    ExpectedQtMessage painter(QRegularExpression(QStringLiteral("QPainter::begin")));
+    j->Toolbar1_ButtonClick(QStringLiteral("PRINT"));
+    EXPECT_EQ(prompter.Count(QStringLiteral("AskPrint")), 1);
+    ASSERT_EQ(prompter.Count(QStringLiteral("InfoBox")), 2) << prompter.Messages().join(u'|').toStdString();
+    EXPECT_EQ(prompter.Messages().last(), PrinterNotStartedText(escolha.Printer));
+    EXPECT_FALSE(QFile::exists(j->Visualizador()->Printer().outputFileName()));
+    EXPECT_EQ(prompter.Count(QStringLiteral("ErrorBox")), 0);
 }
 
 // A link put at the chosen name after the name was judged is replaced by the export, and

@@ -24,8 +24,10 @@
 #include "terminal/ui/frmLogo.h"
 #include "terminal/ui/frmMsgBox.h"
 #include "terminal/ui/frmSelPosto.h"
+#include "terminal/ui/WidgetPrompter.h"
 #include "terminal/ui/frmStop.h"
 #include "terminal/ui/frmSenhaTouch.h"
+#include "textlistings/ui/frm2004EditorMapas.h"
 #include "touch/ui/MVTecladoIncCtrl.h"
 #include "touch/ui/MVVisto3D.h"
 #include "touch/ui/cls2004Keyboard.h"
@@ -38,6 +40,7 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QListWidget>
+#include <QTabWidget>
 #include <QTest>
 #include <QTimer>
 #include <QTreeView>
@@ -568,6 +571,9 @@ protected:
         QTest::qWait(50);
         for (const QString &f : GloveAudit(&w) + ClippedCaptions(&w))
             findings << name + QStringLiteral(": ") + f;
+        // The main window takes the whole screen: no control of the screen lies beyond it.
+        for (const QString &f : OutsideScreen(&w, main.geometry()))
+            findings << name + QStringLiteral(": off the screen: ") + f;
         if (!main.frameGeometry().contains(w.frameGeometry()))
             findings << name +
                     QStringLiteral(": outside the main window, %1,%2 %3 x %4")
@@ -686,6 +692,122 @@ TEST_P(GloveFit, AuthorisationPasswordAndExitDialogs)
         }
     }
     EXPECT_EQ(findings, QStringList());
+}
+
+// Runs `step` on the next modal window that opens over `below`, once it shows.
+void OnNextModal(QWidget *below, std::function<void(QWidget *)> step)
+{
+    auto *poll = new QTimer;
+    poll->setInterval(10);
+    QObject::connect(poll, &QTimer::timeout, [poll, below, step] {
+        QWidget *shown = QApplication::activeModalWidget();
+        if (!shown || shown == below || !shown->isVisible())
+            return;
+        poll->stop();
+        poll->deleteLater();
+        step(shown);
+    });
+    poll->start();
+}
+
+// The shown key of `w` with the caption, as an operator finds it.
+TouchButton *KeyOf(QWidget *w, const QString &caption)
+{
+    for (TouchButton *b : w->findChildren<TouchButton *>())
+        if (b->isVisible() && b->text() == caption)
+            return b;
+    ADD_FAILURE() << "no key " << caption.toStdString();
+    return nullptr;
+}
+
+// Leaves a tool without a change.
+void Leave(QWidget *tool)
+{
+    if (auto *d = qobject_cast<QDialog *>(tool))
+        d->done(QDialog::Rejected);
+}
+
+void Tap(TouchButton *key)
+{
+    if (key)
+        QTest::mouseClick(key, Qt::LeftButton);
+}
+
+// The tools the access screen's keys open for a supervisor, F3 the terminal configuration,
+// F4 the work date, F5 the listing editor with its SQL editor and text window, F6 the
+// password, each at both screen sizes with every page of its tabs: every target 9 mm, every
+// caption whole, every control on the screen.
+TEST_P(GloveFit, TheAccessScreenToolsFitBothScreens)
+{
+    FrmAcesso::DefineEditorListagens(&frm2004EditorMapas::Mostra);
+    for (const QSize size : ScreenSizes) {
+        frmMain main;
+        main.show();
+        main.OcupaEcra(QRect(QPoint(0, 0), size)); // a screen of that size
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
+        FrmAcesso access;
+        access.Carregar();
+        access.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&access));
+        access.EcrCodigo()->setText(QStringLiteral("SUP"));
+        access.Visor()->setText(QStringLiteral("1234"));
+        // Every page of every tab control the window shows.
+        auto auditPages = [&](QWidget *w, const QString &name) {
+            Audit(*w, main, QStringLiteral("%1-%2.png").arg(name, Tag(size)));
+            const QList<QTabWidget *> tabControls = w->findChildren<QTabWidget *>();
+            for (qsizetype k = 0; k < tabControls.size(); ++k) {
+                QTabWidget *tabs = tabControls.at(k);
+                if (!tabs->isVisible())
+                    continue;
+                for (int i = 1; i < tabs->count(); ++i) {
+                    tabs->setCurrentIndex(i);
+                    Audit(*w, main, QStringLiteral("%1-tab%2-%3-%4.png").arg(name).arg(k).arg(i).arg(Tag(size)));
+                }
+                tabs->setCurrentIndex(0);
+            }
+        };
+        OnNextModal(&access, [&](QWidget *cfg) {
+            auditPages(cfg, QStringLiteral("frmCFGRecolha"));
+            Leave(cfg);
+        });
+        access.TeclaFuncao(Qt::Key_F3);
+        {
+            // The work date is asked through the prompter: the terminal's own.
+            WidgetPrompter widgets;
+            Prompter::Install(&widgets);
+            OnNextModal(&access, [&](QWidget *month) {
+                auditPages(month, QStringLiteral("frmVerMes-F4"));
+                Leave(month);
+            });
+            access.TeclaFuncao(Qt::Key_F4);
+            Prompter::Install(&prompter);
+        }
+        OnNextModal(&access, [&](QWidget *editor) {
+            auditPages(editor, QStringLiteral("frm2004EditorMapas"));
+            OnNextModal(editor, [&](QWidget *sql) {
+                auditPages(sql, QStringLiteral("frm2004ListaEscSQL"));
+                OnNextModal(sql, [&](QWidget *text) {
+                    auditPages(text, QStringLiteral("frm2004ListaTxt"));
+                    Tap(KeyOf(text, QStringLiteral("Cancel")));
+                });
+                Tap(KeyOf(sql, QStringLiteral("Exportar para Listagem")));
+                Tap(KeyOf(sql, QStringLiteral("Cancel")));
+            });
+            editor->findChild<QTabWidget *>()->setCurrentIndex(1); // "COMANDO SQL"
+            Tap(KeyOf(editor, QStringLiteral("Editar SQL")));
+            Tap(KeyOf(editor, QStringLiteral("Sair")));
+        });
+        access.TeclaFuncao(Qt::Key_F5);
+        OnNextModal(&access, [&](QWidget *password) {
+            auditPages(password, QStringLiteral("frmSenhaTouch-F6"));
+            Leave(password);
+        });
+        access.TeclaFuncao(Qt::Key_F6);
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "a tool stayed open";
+    }
+    FrmAcesso::DefineEditorListagens({});
+    EXPECT_EQ(findings, QStringList());
+    EXPECT_TRUE(prompter.asked.isEmpty()) << prompter.Messages().join(u'|').toStdString();
 }
 
 VORTA_INSTANTIATE_ENGINES(GloveFit);

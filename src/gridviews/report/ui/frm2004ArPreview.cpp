@@ -6,6 +6,7 @@
 #include "base/Prompter.h"
 #include "platform/report/ReportExport.h"
 #include "platform/report/ui/ReportViewer.h"
+#include "platform/ui/TouchButton.h"
 #include "platform/ui/TouchStyle.h"
 #include "platform/ui/Twips.h"
 #include "terminal/Principal.h"
@@ -17,15 +18,13 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QElapsedTimer>
+#include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QShortcut>
-#include <QStatusBar>
 #include <QStyle>
-#include <QToolBar>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -35,6 +34,12 @@ namespace {
 constexpr int LarguraMinima = 10200; // twips
 constexpr int AlturaMinima = 6000;
 constexpr int TopicoAjuda = 10008;
+// The bar's keys (twips): a touch key of 52 px at 96 dpi, over a gloved finger's 9 mm, with
+// its picture and its name under it; the zoom list's rows.
+constexpr double AlturaTecla = 780;
+constexpr double FiguraTecla = 360;
+constexpr double AlturaLinhaLista = 600;
+constexpr int EspacoBarra = 3; // pixels between the keys
 // How often, in milliseconds, the pages laid out so far are shown while a report runs.
 constexpr qint64 IntervaloPaginas = 300;
 
@@ -62,47 +67,66 @@ frm2004ArPreview::frm2004ArPreview(QWidget *parent)
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    m_toolbar = new QToolBar(this);
+    // The bar: touch keys, each a picture with its name under it, and the zoom list and the
+    // page row "n de N" in the places of their placeholders.
+    m_toolbar = new QWidget(this);
     m_toolbar->setObjectName(QStringLiteral("Toolbar1"));
-    const int icone = Twips::ToPixels(600);
-    m_toolbar->setIconSize(QSize(icone, icone));
+    auto *linhas = new QVBoxLayout(m_toolbar);
+    linhas->setContentsMargins(EspacoBarra, EspacoBarra, EspacoBarra, EspacoBarra);
+    linhas->setSpacing(EspacoBarra);
+    for (QHBoxLayout *&linha : m_linhas) {
+        linha = new QHBoxLayout;
+        linha->setSpacing(EspacoBarra);
+        linhas->addLayout(linha);
+    }
+    const QSize tamanhoTecla = Twips::ToPixels(QSizeF(AlturaTecla, AlturaTecla));
+    QFont fonteTecla = font();
+    fonteTecla.setPointSizeF(Twips::FontPoints(9));
     QFont fonteToque = font();
     fonteToque.setPointSizeF(Twips::FontPoints(12));
-
-    // Pictures with their names under them, as the touch buttons of the other screens.
-    m_toolbar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     auto botao = [&](const QString &chave, const QString &dica, const QString &texto) {
-        QAction *a = m_toolbar->addAction(texto);
-        a->setObjectName(chave);
-        a->setToolTip(dica);
-        connect(a, &QAction::triggered, this, [this, chave] { Toolbar1_ButtonClick(chave); });
-        return a;
+        auto *b = new TouchButton(texto, m_toolbar);
+        b->setObjectName(chave);
+        b->setToolTip(dica);
+        b->setFont(fonteTecla);
+        b->setPictureSize(Twips::ToPixels(QSizeF(FiguraTecla, FiguraTecla)));
+        b->setContentMargins(QMargins(4, 3, 4, 3));
+        b->setMinimumSize(tamanhoTecla);
+        b->setFocusPolicy(Qt::NoFocus);
+        m_itens << b;
+        return b;
     };
-    botao(QStringLiteral("CONTEUDOS"), QStringLiteral("Conteúdo (On/Off)"), QStringLiteral("Conteúdo"));
-    botao(QStringLiteral("IMPRIMIR"), QStringLiteral("Imprimir Tudo"), QStringLiteral("Imprimir"));
-    botao(QStringLiteral("PRINT"), QStringLiteral("Imprimir com Selecção de Páginas"), QStringLiteral("Páginas"));
-    botao(QStringLiteral("SETUP"), QStringLiteral("Configuar Página"), QStringLiteral("Página"));
-    m_toolbar->addSeparator();
-    botao(QStringLiteral("ZOOM-"), QStringLiteral("Reduzir"), QStringLiteral("Reduzir"));
-    botao(QStringLiteral("ZOOM+"), QStringLiteral("Ampliar"), QStringLiteral("Ampliar"));
+    auto accao = [&](const QString &chave, const QString &dica, const QString &texto) {
+        TouchButton *b = botao(chave, dica, texto);
+        connect(b, &TouchButton::clicked, this, [this, chave] { Toolbar1_ButtonClick(chave); });
+        return b;
+    };
+    accao(QStringLiteral("CONTEUDOS"), QStringLiteral("Conteúdo (On/Off)"), QStringLiteral("Conteúdo"));
+    accao(QStringLiteral("IMPRIMIR"), QStringLiteral("Imprimir Tudo"), QStringLiteral("Imprimir"));
+    accao(QStringLiteral("PRINT"), QStringLiteral("Imprimir com Selecção de Páginas"), QStringLiteral("Páginas"));
+    accao(QStringLiteral("SETUP"), QStringLiteral("Configuar Página"), QStringLiteral("Página"));
+    accao(QStringLiteral("ZOOM-"), QStringLiteral("Reduzir"), QStringLiteral("Reduzir"));
+    accao(QStringLiteral("ZOOM+"), QStringLiteral("Ampliar"), QStringLiteral("Ampliar"));
     m_listZoom = new QComboBox(m_toolbar);
     m_listZoom->setObjectName(QStringLiteral("ListZoom"));
     m_listZoom->setEditable(true);
     m_listZoom->setInsertPolicy(QComboBox::NoInsert);
     m_listZoom->addItems(EntradasZoom);
     m_listZoom->setFont(fonteToque);
-    m_listZoom->setMinimumWidth(Twips::ToPixels(2000));
+    // Its rows as tall as a gloved finger needs, as the keys beside it.
+    for (int i = 0; i < m_listZoom->count(); ++i)
+        m_listZoom->setItemData(i, QSize(0, Twips::ToPixels(AlturaLinhaLista)), Qt::SizeHintRole);
     m_listZoom->installEventFilter(this);
     m_listZoom->lineEdit()->installEventFilter(this);
-    m_zoomPlaceholder = m_toolbar->addWidget(m_listZoom);
-    m_zoomPlaceholder->setObjectName(QStringLiteral("ZOOM"));
     connect(m_listZoom, &QComboBox::activated, this, [this] { ZoomDaLista(); });
-    m_toolbar->addSeparator();
-    botao(QStringLiteral("FIRSTPAGE"), QStringLiteral("1ª Página"), QStringLiteral("1ª"));
-    botao(QStringLiteral("PREVIEWPAGE"), QStringLiteral("Página Anterior"), QStringLiteral("Anterior"));
+    m_itens << m_listZoom;
+    accao(QStringLiteral("FIRSTPAGE"), QStringLiteral("1ª Página"), QStringLiteral("1ª"));
+    accao(QStringLiteral("PREVIEWPAGE"), QStringLiteral("Página Anterior"), QStringLiteral("Anterior"));
     auto *caixa = new QWidget(m_toolbar);
+    caixa->setObjectName(QStringLiteral("NUMPAG"));
     auto *linha = new QHBoxLayout(caixa);
     linha->setContentsMargins(0, 0, 0, 0);
+    linha->setSpacing(2);
     m_numPag = new QLineEdit(QStringLiteral("1"), caixa);
     m_numPag->setObjectName(QStringLiteral("NumPag"));
     m_pagDe = new QLineEdit(QStringLiteral("de"), caixa);
@@ -122,19 +146,15 @@ frm2004ArPreview::frm2004ArPreview(QWidget *parent)
     m_numPag->installEventFilter(this);
     connect(m_numPag, &QLineEdit::editingFinished, this, [this] { ValidaNumPag(); });
     m_numPagPlaceholder = caixa;
-    m_toolbar->addWidget(caixa)->setObjectName(QStringLiteral("NUMPAG"));
-    botao(QStringLiteral("NEXTPAGE"), QStringLiteral("Página Seguinte"), QStringLiteral("Seguinte"));
-    botao(QStringLiteral("LASTPAGE"), QStringLiteral("Última Página"), QStringLiteral("Última"));
-    m_toolbar->addSeparator();
+    m_itens << caixa;
+    accao(QStringLiteral("NEXTPAGE"), QStringLiteral("Página Seguinte"), QStringLiteral("Seguinte"));
+    accao(QStringLiteral("LASTPAGE"), QStringLiteral("Última Página"), QStringLiteral("Última"));
 
-    auto *exportar = new QToolButton(m_toolbar);
-    exportar->setObjectName(QStringLiteral("EXPORT"));
-    exportar->setToolTip(QStringLiteral("Exportar Documento"));
-    exportar->setText(QStringLiteral("Exportar"));
-    exportar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    exportar->setPopupMode(QToolButton::MenuButtonPopup);
-    auto *menu = new QMenu(exportar);
-    TouchMenu(menu);
+    // "Exportar" opens its choices: a finger finds no separate arrow to aim at.
+    TouchButton *exportar = botao(QStringLiteral("EXPORT"), QStringLiteral("Exportar Documento"),
+                                  QStringLiteral("Exportar"));
+    m_menuExportar = new QMenu(exportar);
+    TouchMenu(m_menuExportar);
     const QList<QPair<QString, QString>> entradas = {
         {QStringLiteral("Microsoft &Excel"), QStringLiteral("EXCEL")},
         {QStringLiteral("Formato &HTML"), QStringLiteral("HTML")},
@@ -145,17 +165,18 @@ frm2004ArPreview::frm2004ArPreview(QWidget *parent)
         {QStringLiteral("Documento Te&xto Plano"), QStringLiteral("TXT2")}};
     for (const auto &[texto, chave] : entradas) {
         if (chave.isEmpty()) {
-            menu->addSeparator();
+            m_menuExportar->addSeparator();
             continue;
         }
-        QAction *a = menu->addAction(texto);
+        QAction *a = m_menuExportar->addAction(texto);
         a->setObjectName(chave);
         connect(a, &QAction::triggered, this, [this, chave] { AbrirExportacao(chave.toUpper(), false); });
     }
-    exportar->setMenu(menu);
-    m_toolbar->addWidget(exportar);
-    botao(QStringLiteral("HELP"), QStringLiteral("Ajuda"), QStringLiteral("Ajuda"));
-    botao(QStringLiteral("SAIR"), QStringLiteral("Sair"), QStringLiteral("Sair"));
+    connect(exportar, &TouchButton::clicked, this, [this, exportar] {
+        m_menuExportar->popup(exportar->mapToGlobal(QPoint(0, exportar->height())));
+    });
+    accao(QStringLiteral("HELP"), QStringLiteral("Ajuda"), QStringLiteral("Ajuda"));
+    accao(QStringLiteral("SAIR"), QStringLiteral("Sair"), QStringLiteral("Sair"));
     layout->addWidget(m_toolbar);
 
     m_arv = new report::ReportViewer(this);
@@ -164,14 +185,22 @@ frm2004ArPreview::frm2004ArPreview(QWidget *parent)
     connect(m_arv, &report::ReportViewer::documentComplete, this, [this] { DocumentoCompleto(); });
     connect(m_arv, &report::ReportViewer::pageChanged, this, [this] { MostraPagina(); });
 
-    m_status = new QStatusBar(this);
+    // The function keys, on one line or two as the width allows.
+    m_status = new QWidget(this);
     m_status->setObjectName(QStringLiteral("StBarView"));
-    m_status->setSizeGripEnabled(false);
+    m_estado = new QGridLayout(m_status);
+    m_estado->setContentsMargins(2, 1, 2, 1);
+    m_estado->setHorizontalSpacing(Twips::ToPixels(90));
+    m_estado->setVerticalSpacing(1);
+    QFont fonteEstado = font();
+    fonteEstado.setPointSizeF(Twips::FontPoints(10));
     for (const char *painel : {"F5 - Imprimir", "F4 - Maximizar/Restaurar", "F10 - Larg. Página",
                                "F3 - Conteúdo ON/OFF", "F11 - 200%", "F9 - 100%", "F8 - Pág. Inteira"}) {
         auto *l = new QLabel(QString::fromUtf8(painel), m_status);
-        l->setFont(fonteToque);
-        m_status->addWidget(l, 1);
+        l->setFont(fonteEstado);
+        l->setFrameShape(QFrame::Panel);
+        l->setFrameShadow(QFrame::Sunken);
+        m_paineis << l;
     }
     layout->addWidget(m_status);
 
@@ -200,6 +229,8 @@ frm2004ArPreview::frm2004ArPreview(QWidget *parent)
     AjustaBarra();
     setMinimumSize(Twips::ToPixels(QSizeF(LarguraMinima, AlturaMinima)));
     CarregaImagensBarra();
+    ArrumaBarra();
+    ArrumaEstado();
     Redimensionar(true);
 }
 
@@ -209,11 +240,11 @@ frm2004ArPreview::~frm2004ArPreview()
         QApplication::restoreOverrideCursor();
 }
 
-QAction *frm2004ArPreview::Botao(const QString &chave) const
+TouchButton *frm2004ArPreview::Botao(const QString &chave) const
 {
-    for (QAction *a : m_toolbar->actions())
-        if (a->objectName() == chave)
-            return a;
+    for (QWidget *w : m_itens)
+        if (auto *b = qobject_cast<TouchButton *>(w); b && b->objectName() == chave)
+            return b;
     return nullptr;
 }
 
@@ -341,7 +372,7 @@ void frm2004ArPreview::Toolbar1_ButtonClick(const QString &chave)
         m_arv->SetContentsVisible(!m_arv->ContentsVisible());
     } else if (chave == QLatin1String("IMPRIMIR")) {
         if (m_relatorio)
-            m_arv->Print();
+            PrintWhole(*m_arv, this);
         else
             PrintWithChoice(*m_arv, this);
     } else if (chave == QLatin1String("PRINT")) {
@@ -457,16 +488,64 @@ void frm2004ArPreview::resizeEvent(QResizeEvent *event)
 {
     QDialog::resizeEvent(event);
     Redimensionar(false);
+    ArrumaBarra();
+    ArrumaEstado();
 }
 
 void frm2004ArPreview::AjustaBarra()
 {
-    // The zoom list and the page row "n de N" sit in the toolbar in place of their buttons.
-    m_listZoom->setFixedWidth(Twips::ToPixels(1800));
-    m_numPag->setFixedWidth(Twips::ToPixels(900));
-    m_pagDe->setFixedWidth(Twips::ToPixels(450));
-    m_maxPag->setFixedWidth(Twips::ToPixels(900));
-    m_numPagPlaceholder->setFixedWidth(m_numPag->width() + m_pagDe->width() + m_maxPag->width() + 8);
+    // The zoom list and the page row "n de N" sit in the bar in place of their buttons, as
+    // tall as its keys.
+    const int alto = Twips::ToPixels(AlturaTecla);
+    // The zoom list as wide as its longest entry beside its arrow, which takes about a square.
+    int entrada = 0;
+    for (const QString &z : EntradasZoom)
+        entrada = std::max(entrada, m_listZoom->fontMetrics().horizontalAdvance(z));
+    m_listZoom->setFixedSize(std::max(Twips::ToPixels(1800), entrada + alto + 16), alto);
+    m_numPag->setFixedSize(Twips::ToPixels(900), alto);
+    m_pagDe->setFixedSize(Twips::ToPixels(450), alto);
+    m_maxPag->setFixedSize(Twips::ToPixels(900), alto);
+    m_numPagPlaceholder->setFixedSize(m_numPag->width() + m_pagDe->width() + m_maxPag->width() + 4, alto);
+}
+
+void frm2004ArPreview::ArrumaBarra()
+{
+    // One row where the window is wide enough, else two: the printing and zoom keys above,
+    // the pages, the export, the help and the exit below.
+    int preciso = 2 * EspacoBarra;
+    for (QWidget *w : std::as_const(m_itens))
+        preciso += std::max(w->sizeHint().width(), w->minimumWidth()) + EspacoBarra;
+    const bool umaLinha = preciso <= width();
+    if (m_barraArrumada && umaLinha == m_barraUmaLinha)
+        return;
+    m_barraArrumada = true;
+    m_barraUmaLinha = umaLinha;
+    for (QHBoxLayout *linha : m_linhas)
+        while (QLayoutItem *item = linha->takeAt(0))
+            delete item;
+    const qsizetype quebra = m_itens.indexOf(Botao(QStringLiteral("FIRSTPAGE")));
+    const qsizetype ajuda = m_itens.indexOf(Botao(QStringLiteral("HELP")));
+    for (qsizetype i = 0; i < m_itens.size(); ++i) {
+        QHBoxLayout *linha = m_linhas[umaLinha || i < quebra ? 0 : 1];
+        // The help and the exit stand at the right.
+        if (i == ajuda)
+            linha->addStretch(1);
+        linha->addWidget(m_itens.at(i));
+    }
+    if (!umaLinha)
+        m_linhas[0]->addStretch(1);
+}
+
+void frm2004ArPreview::ArrumaEstado()
+{
+    int preciso = 0;
+    for (QLabel *l : std::as_const(m_paineis))
+        preciso += l->sizeHint().width() + m_estado->horizontalSpacing();
+    const int porLinha = preciso <= width() - 8 ? int(m_paineis.size()) : 4;
+    for (QLabel *l : std::as_const(m_paineis))
+        m_estado->removeWidget(l);
+    for (qsizetype k = 0; k < m_paineis.size(); ++k)
+        m_estado->addWidget(m_paineis.at(k), int(k / porLinha), int(k % porLinha));
 }
 
 void frm2004ArPreview::CarregaImagensBarra()
@@ -476,11 +555,9 @@ void frm2004ArPreview::CarregaImagensBarra()
     Q_INIT_RESOURCE(preview_glyphs);
     for (const auto &[chave, figura] : FigurasBarra())
         ImageList1.Add(chave, TouchPictures::Glyph(figura));
-    for (QAction *a : m_toolbar->actions())
-        if (ImageList1.Contains(a->objectName()))
-            a->setIcon(ImageList1.Icon(a->objectName()));
-    if (auto *exportar = m_toolbar->findChild<QToolButton *>(QStringLiteral("EXPORT")))
-        exportar->setIcon(ImageList1.Icon(QStringLiteral("EXPORT")));
+    for (QWidget *w : std::as_const(m_itens))
+        if (auto *b = qobject_cast<TouchButton *>(w); b && ImageList1.Contains(b->objectName()))
+            b->setPicture(ImageList1.Icon(b->objectName()));
 }
 
 void frm2004ArPreview::Redimensionar(bool centrar)

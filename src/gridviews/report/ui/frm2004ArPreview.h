@@ -10,11 +10,12 @@
 #include <functional>
 
 class QComboBox;
+class QGridLayout;
+class QHBoxLayout;
+class QLabel;
 class QLineEdit;
-class QStatusBar;
-class QToolBar;
-class QToolButton;
-class QAction;
+class QMenu;
+class TouchButton;
 
 namespace report {
 class Report;
@@ -35,12 +36,14 @@ struct PedidoExportacao
     QWidget *Dono = nullptr;
 };
 
-// The modal window that shows a run-time report: toolbar, zoom list, page box "n de N",
-// contents pane, printing, the choice of printer and copies on the touch print dialog (SETUP)
-// and export. Touch-sized.
+// The modal window that shows a run-time report: a bar of touch keys with the zoom list and
+// the page box "n de N", the contents pane, printing, the choice of printer and copies on the
+// touch print dialog (SETUP) and export. Every key is a touch key of 9 mm or more; the bar
+// takes two rows where one is too narrow for it, so that no key hides behind another.
 //
 // The caller creates the window, hands the report to RunReport (the report must outlive
-// the window) and shows it modally. Nothing here shows a message. User-interface thread only.
+// the window) and shows it modally. Its one message is the printer's: a print whose printer
+// could not start says so. User-interface thread only.
 class frm2004ArPreview : public QDialog
 {
     Q_OBJECT
@@ -76,10 +79,15 @@ public:
     QComboBox *ListZoom() const { return m_listZoom; }
     QLineEdit *NumPag() const { return m_numPag; }
     QLineEdit *MaxPag() const { return m_maxPag; }
-    QToolBar *Toolbar1() const { return m_toolbar; }
-    QStatusBar *StBarView() const { return m_status; }
-    // The toolbar action of a button key ("CONTEUDOS", "NEXTPAGE", ...); null when none.
-    QAction *Botao(const QString &chave) const;
+    QWidget *Toolbar1() const { return m_toolbar; }
+    QWidget *StBarView() const { return m_status; }
+    QList<QLabel *> PaineisEstado() const { return m_paineis; }
+    // The key of a button key ("CONTEUDOS", "NEXTPAGE", "EXPORT", ...); null when none.
+    TouchButton *Botao(const QString &chave) const;
+    // The choices of "EXPORT", which its key opens.
+    QMenu *MenuExportar() const { return m_menuExportar; }
+    // Whether the bar takes one row at the window's width.
+    bool BarraNumaLinha() const { return m_barraUmaLinha; }
 
     void AbrirExportacao(const QString &tipo, bool directo);
 
@@ -99,16 +107,24 @@ private:
     void AjustaBarra();
     void CarregaImagensBarra();
     void DocumentoCompleto();
+    void ArrumaBarra();
+    void ArrumaEstado();
 
     report::ReportViewer *m_arv = nullptr;
     report::Report *m_relatorio = nullptr;
-    QToolBar *m_toolbar = nullptr;
+    QWidget *m_toolbar = nullptr;
+    QHBoxLayout *m_linhas[2] = {};
+    QList<QWidget *> m_itens; // the bar's keys and boxes, in their order
+    bool m_barraArrumada = false;
+    bool m_barraUmaLinha = true;
     QComboBox *m_listZoom = nullptr;
     QLineEdit *m_numPag = nullptr;
     QLineEdit *m_pagDe = nullptr;
     QLineEdit *m_maxPag = nullptr;
-    QStatusBar *m_status = nullptr;
-    QAction *m_zoomPlaceholder = nullptr;
+    QMenu *m_menuExportar = nullptr;
+    QWidget *m_status = nullptr;
+    QGridLayout *m_estado = nullptr;
+    QList<QLabel *> m_paineis;
     QWidget *m_numPagPlaceholder = nullptr;
     ImageList ImageList1;
     bool m_cursorOcupado = false;

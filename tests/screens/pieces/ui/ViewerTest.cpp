@@ -1,4 +1,5 @@
 #include "DemoPieces.h"
+#include "QtMessageGuard.h"
 #include "SamplePdf.h"
 #include "ScriptedPrompter.h"
 
@@ -140,6 +141,22 @@ TEST_F(Viewer, ADrawingThatCannotBePrintedTellsTheOperatorWhy)
     EXPECT_EQ(prompter.Messages(),
               QStringList {QStringLiteral(
                   "Não foi possível imprimir o desenho: a página 2 do desenho não pode ser desenhada.")});
+}
+
+// A printer that cannot start (its output a file in a folder that does not exist) is told to
+// the operator, and nothing is printed.
+TEST_F(Viewer, APrinterThatCannotStartTellsTheOperator)
+{
+    ScriptedPrompter prompter;
+    Open(2);
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(dir.filePath(QStringLiteral("missing/printed.pdf")));
+    ExpectedQtMessage painter(QRegularExpression(QStringLiteral("QPainter::begin")));
+    EXPECT_FALSE(viewer.Imprimir(printer));
+    EXPECT_EQ(prompter.Messages(),
+              QStringList {QStringLiteral("Não foi possível imprimir o desenho: a impressora não está disponível.")});
+    EXPECT_FALSE(QFile::exists(printer.outputFileName()));
 }
 
 TEST(ViewerTexts, ZoomIsTheWholePerCentCut)
