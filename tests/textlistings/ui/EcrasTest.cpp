@@ -74,9 +74,13 @@ protected:
         const QString pasta = qEnvironmentVariable("VORTA_SCREENSHOT_DIR");
         if (pasta.isEmpty() || Engine() != TestEngine::SQLite)
             return;
+        // A frameless window is placed over the main window's work area; alone here it would
+        // show at its own size under a screen size's name. The access screen's fit test
+        // takes its pictures over the main window at both sizes.
+        if (w.windowFlags() & Qt::FramelessWindowHint)
+            return;
         for (const QSize tamanho : {QSize(800, 600), QSize(1280, 1024)}) {
-            if (!(w.windowFlags() & Qt::FramelessWindowHint))
-                w.resize(tamanho);
+            w.resize(tamanho);
             w.show();
             ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
             QTest::qWait(50);
