@@ -1,6 +1,7 @@
 #include "TouchPrintDialog.h"
 
 #include "platform/report/ui/ReportViewer.h"
+#include "platform/report/ui/SystemPrinters.h"
 #include "platform/system/Printers.h"
 #include "platform/ui/TouchButton.h"
 #include "platform/ui/TouchSpinBox.h"
@@ -137,7 +138,7 @@ bool PrinterSetup(report::ReportViewer &viewer, QWidget *owner)
     const PrintAnswer r = Prompter::Current().AskPrint(pedido);
     if (!r.Ok)
         return false;
-    viewer.Printer().setPrinterName(r.Printer);
+    SelectPrinter(viewer.Printer(), r.Printer);
     viewer.Printer().setCopyCount(std::max(1, r.Copies));
     return true;
 }
