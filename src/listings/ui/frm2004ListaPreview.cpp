@@ -527,6 +527,10 @@ frm2004ListaPreview::~frm2004ListaPreview()
     // The boxes lose the focus as the children go: their "left" handlers must not run then.
     m_listZoom->lineEdit()->disconnect(this);
     m_numPag->disconnect(this);
+    // The prompts write into the filter, which goes before the children do: a number prompt
+    // that held the focus would write into it as it loses the focus.
+    delete m_painel;
+    m_painel = nullptr;
     fechar();
 }
 
