@@ -44,6 +44,8 @@ void SelectPrinter(QPrinter &printer, const QString &name)
 {
     const QString file = Printers::Current().OutputFile(name);
     if (file.isEmpty()) {
+        // A printer that printed to a file before prints on the print system's printer now.
+        printer.setOutputFileName(QString());
         printer.setPrinterName(name);
         return;
     }

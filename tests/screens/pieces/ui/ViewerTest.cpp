@@ -9,6 +9,7 @@
 #include "platform/grid/GridView.h"
 #include "platform/pdf/PdfDocument.h"
 #include "platform/pdf/ui/PdfView.h"
+#include "platform/report/ui/SystemPrinters.h"
 #include "platform/system/Printers.h"
 #include "platform/system/ProgramFolder.h"
 #include "platform/ui/TouchButton.h"
@@ -170,6 +171,16 @@ TEST(FilePrinterList, AddsItsPrinterToTheOthersAndIsTheDefaultOnlyWhereThereIsNo
     ASSERT_TRUE(withCups.PaperOf(QStringLiteral("Ficheiro PDF")).has_value());
     const FixedPrinters none;
     EXPECT_EQ(FilePrinter(none, QStringLiteral("/tmp/x.pdf")).Default(), QStringLiteral("Ficheiro PDF"));
+
+    // A printer object reused (the report viewer keeps one) prints on the printer chosen
+    // last, not on the file of the one before.
+    Printers::Install(&withCups);
+    QPrinter printer(QPrinter::HighResolution);
+    SelectPrinter(printer, QStringLiteral("Ficheiro PDF"));
+    EXPECT_EQ(printer.outputFileName(), QStringLiteral("/tmp/x.pdf"));
+    SelectPrinter(printer, QStringLiteral("Escritorio"));
+    EXPECT_EQ(printer.outputFileName(), QString());
+    Printers::Install(nullptr);
 }
 
 TEST_F(Viewer, ADrawingThatCannotBePrintedTellsTheOperatorWhy)
