@@ -13,7 +13,10 @@ namespace {
 class Pagina
 {
 public:
-    void rect(double x, double y, double w, double h) { m_s += QStringLiteral("%1 %2 %3 %4 re S\n").arg(x).arg(y).arg(w).arg(h); }
+    void rect(double x, double y, double w, double h)
+    {
+        m_s += QStringLiteral("%1 %2 %3 %4 re S\n").arg(x).arg(y).arg(w).arg(h);
+    }
     void linha(double x1, double y1, double x2, double y2)
     {
         m_s += QStringLiteral("%1 %2 m %3 %4 l S\n").arg(x1).arg(y1).arg(x2).arg(y2);
@@ -148,8 +151,7 @@ QByteArray DesenhoDemoPdf()
     objectos << "<< /Type /Catalog /Pages 2 0 R >>";
     objectos << "<< /Type /Pages /Kids [ " + filhos + "] /Count " + QByteArray::number(paginas.size()) + " >>";
     for (const char *face : {"Helvetica", "Helvetica-Bold"})
-        objectos << QByteArray("<< /Type /Font /Subtype /Type1 /BaseFont /") + face +
-                " /Encoding /WinAnsiEncoding >>";
+        objectos << QByteArray("<< /Type /Font /Subtype /Type1 /BaseFont /") + face + " /Encoding /WinAnsiEncoding >>";
     for (qsizetype i = 0; i < paginas.size(); ++i) {
         objectos << "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 842 595] /Resources << /Font << /F1 3 0 R "
                     "/F2 4 0 R >> >> /Contents " +
@@ -174,8 +176,9 @@ QByteArray DesenhoDemoPdf()
 
 qint32 SeedDemoDesenho(Connection &db)
 {
-    return qint32(db.InsertReturningId(QStringLiteral("INSERT INTO ") + ClsArkivTabelas().Desenhos() +
-                                           QStringLiteral(" (NomeGLin, ObsGLin, ObjGLin, ZipObjGLin) VALUES (?, ?, ?, 0)"),
-                                       {QString::fromLatin1(DemoDesenho::Nome), QStringLiteral("Rev. A"), DesenhoDemoPdf()},
-                                       QStringLiteral("IdGLin")));
+    return qint32(
+        db.InsertReturningId(QStringLiteral("INSERT INTO ") + ClsArkivTabelas().Desenhos() +
+                                 QStringLiteral(" (NomeGLin, ObsGLin, ObjGLin, ZipObjGLin) VALUES (?, ?, ?, 0)"),
+                             {QString::fromLatin1(DemoDesenho::Nome), QStringLiteral("Rev. A"), DesenhoDemoPdf()},
+                             QStringLiteral("IdGLin")));
 }

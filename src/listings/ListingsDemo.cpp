@@ -149,8 +149,9 @@ QString ScriptMapaGrupo()
 QString ScriptListaProdutos()
 {
     return QStringLiteral(
-        "SELECT P.RefProduto AS Referencia, P.DescProduto AS Descricao, (SELECT COALESCE(SUM(L.QuantLinhaDoc), 0) FROM LinhaDocumento L "
-        "INNER JOIN Documento D ON D.IdDocumento = L.IdDocumento WHERE L.IdProduto = P.IdProduto AND "
+        "SELECT P.RefProduto AS Referencia, P.DescProduto AS Descricao, "
+        "(SELECT COALESCE(SUM(L.QuantLinhaDoc), 0) FROM LinhaDocumento L INNER JOIN Documento D "
+        "ON D.IdDocumento = L.IdDocumento WHERE L.IdProduto = P.IdProduto AND "
         "[!D!D.DataCarga:<=:Carga até{}]) AS Encomendado FROM Produto P WHERE "
         "[!T!P.RefProduto:>=:Referência desde{A}] AND [!N!P.TipoProdProduto:>=:Tipo mínimo{0}] ORDER BY P.RefProduto");
 }

@@ -164,8 +164,9 @@ TEST_P(DemoListings, TheProductListAsksATextANumberAndADateAndTheOrderListsOffer
     QStringList prompts;
     for (qint16 n = 1; n <= filtro.NumeroPrompts(); ++n)
         prompts << filtro.Prompt(n).Tipo() + u' ' + filtro.Prompt(n).etiqueta;
-    EXPECT_EQ(prompts, (QStringList {QStringLiteral("D Carga até"), QStringLiteral("T Referência desde"),
-                                     QStringLiteral("N Tipo mínimo")}));
+    EXPECT_EQ(prompts,
+              (QStringList {QStringLiteral("D Carga até"), QStringLiteral("T Referência desde"),
+                            QStringLiteral("N Tipo mínimo")}));
     // From "P", of type 1 (made here), with the orders loading up to 22 December 2026: the
     // first two orders, of one and of two wardrobes.
     filtro.Prompt(1).data = QDate(2026, 12, 22);

@@ -290,9 +290,7 @@ protected:
         // Where the terminal offers listings beside the order map (the demo's order lists),
         // VER opens the chooser, whose own VER runs the map, its first entry.
         expectScreen(
-            [](const QJsonObject &s) {
-                return topClass(s) == u"frmSelMapa" || topClass(s) == u"frm2004ListaPreview";
-            },
+            [](const QJsonObject &s) { return topClass(s) == u"frmSelMapa" || topClass(s) == u"frm2004ListaPreview"; },
             "the listing chooser or the listing");
         const bool chooser = topClass(m_driver->Screen()) == u"frmSelMapa";
         if (chooser)
@@ -834,9 +832,7 @@ void MainRoadTest::WalkADrawingAndAListingWithPrompts()
         tap(QStringLiteral("1"), true);
         tap(QStringLiteral("Outras_1")); // the pad's Enter
         expectScreen(
-            [&](const QJsonObject &s) {
-                return topClass(s) == u"frm2004ListaPreview" && field(s, "prompt3") == u"1";
-            },
+            [&](const QJsonObject &s) { return topClass(s) == u"frm2004ListaPreview" && field(s, "prompt3") == u"1"; },
             "the number typed");
         m_driver->Refresh();
         const QString date = field(m_driver->Screen(), "prompt1");
@@ -851,8 +847,8 @@ void MainRoadTest::WalkADrawingAndAListingWithPrompts()
                 return topClass(s) == u"frm2004ListaPreview" &&
                     TouchDriver::FindWidget(TouchDriver::TopWindow(s), QStringLiteral("FILTRAR")).has_value() &&
                     std::any_of(all.cbegin(), all.cend(), [](const QJsonValue &v) {
-                        return pages.match(v.toObject().value(QStringLiteral("text")).toString()).hasMatch();
-                    });
+                           return pages.match(v.toObject().value(QStringLiteral("text")).toString()).hasMatch();
+                       });
             },
             "the listing run with the key back to its prompts");
         shot(QStringLiteral("listing-run"));
