@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
 # Runs every command the README shows, in the order it shows them, so that the README stays
 # true: the lines of its "sh" blocks and its inline commands that start with scripts/ or
-# build/. The test command itself is left out (it is what runs this). The commands run in a
+# build/. The test command itself is left out (it is what runs this). Its "sql" blocks are
+# statements for the database's own query tool: each runs, in its place among the commands,
+# on the demo plant the commands made (sqlite3 demo/plant.db), and a statement the engine
+# refuses fails the check as a failing command does. The commands run in a
 # scratch copy of the top folder (scripts/ copied, build/ linked), so a developer's own
 # demo/ is never touched, and without a display, so the demo terminal saves its picture and
 # ends instead of waiting for an operator. Last, the operator the README's add-user example
@@ -16,10 +19,16 @@ cp -r "$top/scripts" "$scratch/scripts"
 ln -s "$top/build" "$scratch/build"
 
 # The commands in document order, each once: lines of sh blocks (a trailing "  # ..." is a
-# comment), then inline code that starts with scripts/ or build/ (after VAR=value words).
+# comment), each sql block as one line marked "sql: ", then inline code that starts with
+# scripts/ or build/ (after VAR=value words).
 mapfile -t commands < <(
   awk '
-    /^[[:space:]]*```/ { insh = (!insh && $0 ~ /```(sh|bash)[[:space:]]*$/); next }
+    /^[[:space:]]*```/ {
+      if (insql) { print "sql: " sql; insql = 0; next }
+      insql = (!insh && $0 ~ /```sql[[:space:]]*$/); sql = ""
+      insh = (!insh && !insql && $0 ~ /```(sh|bash)[[:space:]]*$/); next
+    }
+    insql { gsub(/^[[:space:]]+|[[:space:]]+$/, ""); sql = (sql == "" ? $0 : sql " " $0); next }
     insh { sub(/  +#.*$/, ""); gsub(/^[[:space:]]+|[[:space:]]+$/, ""); if ($0 != "") print; next }
     {
       line = $0
@@ -38,6 +47,15 @@ mapfile -t commands < <(
 cd "$scratch"
 for command in "${commands[@]}"; do
   echo "README: $command"
+  if [[ $command == "sql: "* ]]; then
+    [ -f demo/plant.db ] || { echo "README shows SQL before any command made the demo plant" >&2; exit 1; }
+    sqlite3 -bail demo/plant.db <<<"${command#sql: }" >"$scratch/out.txt" 2>&1 || {
+      cat "$scratch/out.txt" >&2
+      echo "README SQL failed on the demo plant: ${command#sql: }" >&2
+      exit 1
+    }
+    continue
+  fi
   env -u DISPLAY -u WAYLAND_DISPLAY bash -c "set -euo pipefail; $command" </dev/null >"$scratch/out.txt" 2>&1 || {
     cat "$scratch/out.txt" >&2
     echo "README command failed: $command" >&2

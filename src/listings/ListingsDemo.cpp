@@ -46,8 +46,10 @@ void folha(Connection &db, const QString &codigo, qint32 feito, const QList<std:
     db.Execute(QStringLiteral("UPDATE Produto SET IdFolhaRef = ? WHERE IdProduto = ?"), {id, feito});
 }
 
+// A listing that runs at once, or with `pergunta` one that asks its prompts first however
+// it is opened (every screen asks for a run at once).
 void gravar(Connection &db, qint32 numero, const QString &titulo, const QString &script,
-            const ArmazemListagem &desenho = {})
+            const ArmazemListagem &desenho = {}, bool pergunta = false)
 {
     cls2004ListaProp d;
     d.Numero = numero;
@@ -56,7 +58,8 @@ void gravar(Connection &db, qint32 numero, const QString &titulo, const QString 
     d.DATA = QDate(2026, 1, 5);
     d.AutorCopyright = QStringLiteral("Marovell");
     d.AutorNome = QStringLiteral("Demonstração");
-    d.AutoVer = 1;
+    d.AutoVer = pergunta ? 0 : 1;
+    d.AutoVerDisable = pergunta ? 1 : 0;
     d.cmdSQL = script;
     QString erro;
     if (!ListagensGuardadas::Gravar(db, d, desenho, &erro))
@@ -143,6 +146,16 @@ QString ScriptMapaGrupo()
         "ORDER BY D.TxtNumDocumento, L.NumLinhaDoc");
 }
 
+QString ScriptListaProdutos()
+{
+    return QStringLiteral(
+        "SELECT P.RefProduto AS Referencia, P.DescProduto AS Descricao, "
+        "(SELECT COALESCE(SUM(L.QuantLinhaDoc), 0) FROM LinhaDocumento L INNER JOIN Documento D "
+        "ON D.IdDocumento = L.IdDocumento WHERE L.IdProduto = P.IdProduto AND "
+        "[!D!D.DataCarga:<=:Carga até{}]) AS Encomendado FROM Produto P WHERE "
+        "[!T!P.RefProduto:>=:Referência desde{A}] AND [!N!P.TipoProdProduto:>=:Tipo mínimo{0}] ORDER BY P.RefProduto");
+}
+
 void SeedDemoListings(Connection &db)
 {
     Transaction t(db);
@@ -165,9 +178,7 @@ void SeedDemoListings(Connection &db)
                DesenhoMapaEncomenda());
     }
 
-    gravar(db, DemoListagens::ListaProdutos, QStringLiteral("Lista de produtos"),
-           QStringLiteral("SELECT RefProduto, DescProduto FROM Produto WHERE [!T!RefProduto:LIKE:Referência{%}] "
-                          "AND [!N!TipoProdProduto:>=:Tipo mínimo{0}] ORDER BY RefProduto"));
+    gravar(db, DemoListagens::ListaProdutos, QStringLiteral("Lista de produtos"), ScriptListaProdutos(), {}, true);
 
     gravar(db, DemoListagens::Etiquetas, QStringLiteral("Etiquetas dos produtos fabricados"),
            QStringLiteral("#[CREATE TABLE [[F]1]] (IDP VARCHAR(30), CTR INT, QT INT)\n]#\n"

@@ -2,6 +2,7 @@
 
 #include "ClsProdItens.h"
 
+#include "config/ArkivDemo.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Transaction.h"
 #include "platform/system/RuntimeError.h"
@@ -116,6 +117,10 @@ void SeedDemoProduction(Connection &db, const ContextoTrabalho &contexto)
         tipos << inserir(db, QStringLiteral("INSERT INTO TabPrdPeca (CodPeca, DescPeca) VALUES (?, ?)"),
                          {QString::fromLatin1(t[0]), QString::fromLatin1(t[1])}, QStringLiteral("IdPeca"));
 
+    // The wardrobe's workshop drawing: its production orders carry it, so every position of a
+    // wardrobe lists it at its stations (the drawings list of the position screens).
+    const qint32 desenhoRoupeiro = SeedDemoDesenho(db);
+
     QList<qint32> encomendas, roupeiros;
     const PecaDemo corpo[] = {{1, 2, 2000, 580}, {2, 2, 900, 580}, {3, 4, 1960, 445}};
     const PecaDemo gavetas[] = {{1, 2, 800, 450}, {4, 8, 740, 160}};
@@ -136,13 +141,13 @@ void SeedDemoProduction(Connection &db, const ContextoTrabalho &contexto)
                                "QuantLinhaDoc, IdCCustoLinhaDoc) VALUES (?, ?, ?, ?, ?, ?)"),
                 {enc, num, prod, desc, qt, posto}, QStringLiteral("IdLinhaDoc"));
         };
-        auto ordem = [&](qint32 idLinha, qint32 prod, qint32 idRota, const auto &lista) {
+        auto ordem = [&](qint32 idLinha, qint32 prod, qint32 idRota, const auto &lista, qint32 desenho) {
             const qint32 op =
                 inserir(db,
                         QStringLiteral("INSERT INTO OrdemProducao (CodOrdem, TipoDestOrdem, IdEntidade, IdLinhaDoc, "
-                                       "IdProduto, EstadoOrdem, StatusOrdem, IdWFL, SetWorkOrdem, IdGrupo) "
-                                       "VALUES (?, 2, ?, ?, ?, 1, 0, ?, 1, ?)"),
-                        {QStringLiteral("OP %1/%2").arg(n).arg(idLinha), enc, idLinha, prod, idRota, grupo},
+                                       "IdProduto, EstadoOrdem, StatusOrdem, IdWFL, SetWorkOrdem, IdGrupo, IdGLin) "
+                                       "VALUES (?, 2, ?, ?, ?, 1, 0, ?, 1, ?, ?)"),
+                        {QStringLiteral("OP %1/%2").arg(n).arg(idLinha), enc, idLinha, prod, idRota, grupo, desenho},
                         QStringLiteral("IdOrdem"));
             if (grupo > 0)
                 db.Execute(QStringLiteral("INSERT INTO PrdGrupoDetail (IdGrupo, IdOrdem) VALUES (?, ?)"), {grupo, op});
@@ -169,8 +174,8 @@ void SeedDemoProduction(Connection &db, const ContextoTrabalho &contexto)
         linha(2, 0, QStringLiteral("Lacado branco mate"), 0, 0);
         const qint32 l3 = linha(3, comoda, QStringLiteral("Cómoda 4 gavetas"), 1, 0);
         linha(4, puxador, QStringLiteral("Puxador 128 mm"), 4 * n, 0);
-        ordem(l1, roupeiro, lacado, corpo);
-        ordem(l3, comoda, pecas, gavetas);
+        ordem(l1, roupeiro, lacado, corpo, desenhoRoupeiro);
+        ordem(l3, comoda, pecas, gavetas, 0);
         return std::pair {enc, l1};
     };
     auto enviar = [&](const std::function<bool(ClsProdItens &)> &envio) {

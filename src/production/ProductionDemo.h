@@ -13,6 +13,8 @@ struct ContextoTrabalho;
 // line, the later ones work waiting. Needs the demo stations. Throws
 // RuntimeError when the engine refuses an order. The orders are sent in the caller's work
 // context; the work already done is registered by the demo's supervisor "SUP" on its date.
+// The wardrobes' production orders carry the demo's drawing (SeedDemoDesenho), which their
+// positions list at every station of their route.
 void SeedDemoProduction(Connection &db, const ContextoTrabalho &contexto);
 
 class ClsProdItens;

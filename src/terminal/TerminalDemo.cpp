@@ -136,6 +136,9 @@ bool WriteDemoCfgVorta(const QString &folder)
     cfg.setMostraGrupo(true);
     // The piece label of the demo (written by the text listings' demo files).
     cfg.setModeloPecas(QStringLiteral("ETIQPECA"));
+    // VER on an order list offers the order map and the demo's product list, which asks its
+    // prompts (the listings' demo, number 240100).
+    cfg.AddMapaEC(DemoListaProdutos);
     coresDasLinhas(cfg);
     return cfg.EscreverCFgRecolha(folder);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QtGlobal>
 
 class Connection;
 
@@ -22,9 +23,13 @@ void SeedDemoStationUsers(Connection &db);
 // Writes CFGVORTA.txt of terminal 1 into `folder`, naming the demo's production stations
 // (CORTE, MONT, TEMP, EMBAL; not the shipping station EXPED) and the packing station,
 // through the terminal configuration's own writer. Both demo terminals colour the work lines
-// by state (slots 4 to 7), as a plant sets them. False (after the
-// error box) when the file could not be written.
+// by state (slots 4 to 7), as a plant sets them. VER on an order list opens the listing
+// chooser with the order map and the demo's product list (DemoListaProdutos). False (after
+// the error box) when the file could not be written.
 bool WriteDemoCfgVorta(const QString &folder);
+// The number of the listings' demo product list (seeded with the listings), which the
+// terminal's order lists offer.
+inline constexpr qint32 DemoListaProdutos = 240100;
 // The demo's shipping terminal: its own program folder, whose CFGVORTA.txt offers EXPED as a
 // shipping station with EMBAL as its packing station (terminal number 2).
 bool WriteDemoCfgExpedicao(const QString &folder);

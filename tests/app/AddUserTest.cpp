@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QMutex>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QThread>
 
 #include <gtest/gtest.h>
@@ -222,6 +223,45 @@ TEST_P(AddUser, LinksTheOperatorToTheStationsGivenOrWritesNothing)
     EXPECT_FALSE(ValidaAcessoPostos(Db(), QStringLiteral("ZE"), {QStringLiteral("EMBAL")}, message));
     EXPECT_EQ(Db().Scalar(QStringLiteral("SELECT COUNT(*) FROM WorkUserPT")).toInt(), 2)
         << "a station named twice is linked once";
+}
+
+// The README's statement for linking by hand: the README's own text, run as an administrator
+// runs it in the engine's query tool. It links an operator added without --stations, and run
+// again, or for an operator --stations linked already, it leaves the links there as they are
+// instead of failing on the link's key.
+TEST_P(AddUser, TheReadmesLinkStatementLinksOnceAndRunsAgain)
+{
+    QFile readme(QStringLiteral(VORTA_README));
+    ASSERT_TRUE(readme.open(QIODevice::ReadOnly | QIODevice::Text));
+    const QString text = QString::fromUtf8(readme.readAll());
+    static const QRegularExpression block(QStringLiteral("```sql\\n(.*?)```"),
+                                          QRegularExpression::DotMatchesEverythingOption);
+    const QRegularExpressionMatch m = block.match(text);
+    ASSERT_TRUE(m.hasMatch()) << "the README shows no SQL";
+    QString statement = m.captured(1).trimmed();
+    if (statement.endsWith(u';'))
+        statement.chop(1);
+    const QRegularExpression code(QStringLiteral("CodUsr = '([A-Z]+)'"));
+    const QString user = code.match(statement).captured(1);
+    ASSERT_FALSE(user.isEmpty()) << statement.toStdString();
+
+    SeedDemoStations(Db());
+    Tool t;
+    ASSERT_EQ(add(t, user, QStringLiteral("Joana Silva")), 0) << t.err.join(u'\n').toStdString();
+    const auto links = [&] {
+        return Db()
+            .Scalar(QStringLiteral("SELECT COUNT(*) FROM WorkUserPT W INNER JOIN Users U ON U.IdUsr = W.IdWUser "
+                                   "WHERE U.CodUsr = ?"),
+                    {user})
+            .toInt();
+    };
+    ASSERT_EQ(links(), 0);
+    EXPECT_EQ(Db().Execute(statement), 2);
+    EXPECT_EQ(links(), 2);
+    QString message;
+    EXPECT_TRUE(ValidaAcessoPostos(Db(), user, {QStringLiteral("MONT")}, message));
+    EXPECT_EQ(Db().Execute(statement), 0) << "the links there are kept, none doubled";
+    EXPECT_EQ(links(), 2);
 }
 
 VORTA_INSTANTIATE_ENGINES(AddUser);

@@ -10,6 +10,7 @@
 #include "config/ConfigSchema.h"
 #include "config/CriaUtilizador.h"
 #include "documents/DocumentDemo.h"
+#include "listings/FiltroListagem.h"
 #include "listings/ListagensGuardadas.h"
 #include "listings/ListingsDemo.h"
 #include "listings/cls2004ListaFazSQL.h"
@@ -18,6 +19,9 @@
 #include "production/ProductionDemo.h"
 #include "stock/StockDemo.h"
 #include "terminal/TerminalDemo.h"
+#include "terminal/clsCfgVorta.h"
+
+#include <QTemporaryDir>
 
 namespace {
 
@@ -138,6 +142,52 @@ TEST_P(DemoListings, ThePromptsTheLabelsAndTheRequirementsRun)
     EXPECT_TRUE(nec.at(1).startsWith(QStringLiteral("1|MDF19|")));
     EXPECT_TRUE(nec.at(1).endsWith(QStringLiteral("|1")));
     EXPECT_TRUE(nec.at(3).startsWith(QStringLiteral("0|MDF19|")));
+}
+
+// The product list asks its prompts however a screen opens it (each asks for a run at once):
+// a text, a number and a date, each of which narrows the list; and the demo terminal's order
+// lists offer it beside the order map.
+TEST_P(DemoListings, TheProductListAsksATextANumberAndADateAndTheOrderListsOfferIt)
+{
+    QString erro;
+    auto armazem = ListagensGuardadas::Ler(Db(), DemoListagens::ListaProdutos, &erro);
+    ASSERT_TRUE(armazem) << erro.toStdString();
+    cls2004ListaProp d;
+    ASSERT_TRUE(d.LoadDadosListagem(*armazem)) << d.MSG().toStdString();
+    EXPECT_EQ(d.AutoVer, 0) << "the listing itself asks to run at once";
+    EXPECT_NE(d.AutoVerDisable, 0) << "a screen's request to run at once is taken";
+
+    ContextoListagem ctx;
+    ctx.DataTrabalho = QDate(2026, 12, 1);
+    FiltroListagem filtro(ctx);
+    filtro.CriarCamposFiltro(d.cmdSQL);
+    QStringList prompts;
+    for (qint16 n = 1; n <= filtro.NumeroPrompts(); ++n)
+        prompts << filtro.Prompt(n).Tipo() + u' ' + filtro.Prompt(n).etiqueta;
+    EXPECT_EQ(prompts,
+              (QStringList {QStringLiteral("D Carga até"), QStringLiteral("T Referência desde"),
+                            QStringLiteral("N Tipo mínimo")}));
+    // From "P", of type 1 (made here), with the orders loading up to 22 December 2026: the
+    // first two orders, of one and of two wardrobes.
+    filtro.Prompt(1).data = QDate(2026, 12, 22);
+    filtro.Prompt(2).texto = QStringLiteral("P");
+    filtro.Prompt(3).numero = 1;
+    QString script = filtro.Script(), resumo;
+    QString final = filtro.ConstruirSQLFinal(script, resumo);
+    cls2004ListaFazSQL f(ctx);
+    f.ProcessarComandos(final, Db());
+    EXPECT_FALSE(f.Erros());
+    const QStringList linhas = Linhas(Db(), f.RetiraComandosSQL(final));
+    ASSERT_EQ(linhas.size(), 2) << linhas.join(u'\n').toStdString();
+    EXPECT_TRUE(linhas.at(0).startsWith(QStringLiteral("PORTA-RP|"))) << linhas.at(0).toStdString();
+    EXPECT_TRUE(linhas.at(1).startsWith(QStringLiteral("ROUP2P|Roupeiro 2 portas|3"))) << linhas.at(1).toStdString();
+
+    QTemporaryDir pasta;
+    ASSERT_TRUE(WriteDemoCfgVorta(pasta.path()));
+    clsCfgVorta cfg;
+    ASSERT_TRUE(cfg.LoadCfgRecolha(pasta.path()));
+    ASSERT_EQ(cfg.TamanhoEC(), 1);
+    EXPECT_EQ(cfg.ListagemEC(1), DemoListagens::ListaProdutos);
 }
 
 VORTA_INSTANTIATE_ENGINES(DemoListings);

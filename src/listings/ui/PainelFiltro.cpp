@@ -89,7 +89,9 @@ void PainelFiltro::criar()
             controlo = d;
         } else if (tipo == QLatin1String("T")) {
             auto *t = new QLineEdit(m_area);
-            connect(t, &QLineEdit::textEdited, this, [this, n](const QString &v) { m_filtro.Prompt(n).texto = v; });
+            // Every change, the on-screen keyboard's clearing key's too; Atualizar's own
+            // writing is held back by its signal blocker.
+            connect(t, &QLineEdit::textChanged, this, [this, n](const QString &v) { m_filtro.Prompt(n).texto = v; });
             controlo = t;
         } else if (tipo == QLatin1String("N")) {
             auto *e = new QLineEdit(m_area);
@@ -262,6 +264,8 @@ bool PainelFiltro::eventFilter(QObject *objeto, QEvent *evento)
             perguntarData(posicao);
         else if (tipo == QLatin1String("N"))
             perguntarNumero(posicao);
+        else if (auto *e = qobject_cast<QLineEdit *>(m_foco.at(posicao - 1).data()); tipo == QLatin1String("T") && e)
+            emit TextoTocado(e);
     }
     return QWidget::eventFilter(objeto, evento);
 }

@@ -7,6 +7,7 @@
 
 class FiltroListagem;
 class QLabel;
+class QLineEdit;
 
 // Where prompt n (1-based) stands in the prompt area, in twips: odd prompts open a row at
 // the left, even ones take the right half of it. Rows are as tall as a gloved finger needs
@@ -24,8 +25,8 @@ double AlturaLinhaPrompt();
 // (date, text, number or list; a label alone for other letters), filled with the
 // prompt's default and writing every change back into it at once, so that the owner can
 // build the final SQL whenever it likes. Tapping a date asks for a day through the
-// Prompter (month calendar), tapping a number asks for it on the numeric keypad; texts are
-// typed, lists chosen. "LISTAGEM SEM PARÂMETROS" stands in the area when there is no prompt.
+// Prompter (month calendar), tapping a number asks for it on the numeric keypad, tapping a
+// text tells the owner (TextoTocado), which offers a keyboard; lists are chosen. "LISTAGEM SEM PARÂMETROS" stands in the area when there is no prompt.
 //
 // The focus order holds the prompts' inputs and the controls the owner appends after them
 // (the run window's printer list, emission date and connection time); the previous/next
@@ -53,6 +54,10 @@ public:
     void EnviarTecla(int tecla);
     // Shows the answers of the FiltroListagem again (after the owner changed them).
     void Atualizar();
+
+signals:
+    // A finger touched a text prompt: the owner brings up a keyboard that types into it.
+    void TextoTocado(QLineEdit *campo);
 
 protected:
     bool eventFilter(QObject *objeto, QEvent *evento) override;

@@ -21,6 +21,7 @@
 #include "platform/report/ReportExport.h"
 #include "platform/report/ReportPainter.h"
 #include "platform/report/ui/ReportViewer.h"
+#include "platform/report/ui/SystemPrinters.h"
 #include "platform/system/Clock.h"
 #include "platform/system/Printers.h"
 #include "platform/ui/TouchButton.h"
@@ -62,7 +63,7 @@ std::function<bool(const report::ReportDocument &, const QString &)> &Impressao(
     static std::function<bool(const report::ReportDocument &, const QString &)> imprime =
         [](const report::ReportDocument &doc, const QString &impressora) {
             QPrinter printer(QPrinter::HighResolution);
-            printer.setPrinterName(impressora);
+            SelectPrinter(printer, impressora);
             printer.setFullPage(true);
             const QPageSize tamanho(doc.paperSize / 20.0, QPageSize::Point, QString(), QPageSize::ExactMatch);
             printer.setPageLayout(QPageLayout(tamanho, QPageLayout::Portrait, QMarginsF()));
@@ -254,6 +255,45 @@ frm2004ListaPreview::frm2004ListaPreview(QWidget *parent)
     m_barra = new QProgressBar;
     m_barra->hide();
     ver->addWidget(m_barra);
+
+    // A text prompt is typed on the letters keyboard, which its touch brings up under the
+    // prompts; the listing's picture and data step aside meanwhile, so that the keys fit the
+    // small screen. Its ENTER moves on to the next field, as Enter does, and puts it away.
+    m_tecladoFiltro = new MVTecladoIncCtrl;
+    m_tecladoFiltro->setObjectName(QStringLiteral("TecladoFiltro"));
+    m_tecladoFiltro->setNumerico(false);
+    m_tecladoFiltro->ConfiguraBotoes();
+    m_tecladoFiltro->setFixedSize(Twips::ToPixels(MVTecladoIncCtrl::OuterSize(QSizeF(60, 60))));
+    m_tecladoFiltro->hide();
+    ver->addWidget(m_tecladoFiltro, 0, Qt::AlignHCenter);
+    const auto campo = [this]() -> QLineEdit * {
+        if (m_campoTexto)
+            m_campoTexto->setFocus(Qt::OtherFocusReason);
+        return m_campoTexto.data();
+    };
+    connect(m_tecladoFiltro, &MVTecladoIncCtrl::OnCaracter, this, [campo](const QString &c) {
+        GuardaHandler(QStringLiteral("TECLADO"), [&] {
+            if (campo())
+                TecladoVirtual().PressString(c, true);
+        });
+    });
+    connect(m_tecladoFiltro, &MVTecladoIncCtrl::OnKeyDown, this, [this, campo](int tecla, int) {
+        GuardaHandler(QStringLiteral("TECLADO"), [&] {
+            if (!campo())
+                return;
+            if (tecla == cls2004Keyboard::VK_RETURN) {
+                EsconderTecladoFiltro();
+                focusNextChild();
+            } else {
+                TecladoVirtual().PressKeyVK(tecla);
+            }
+        });
+    });
+    connect(m_tecladoFiltro, &MVTecladoIncCtrl::OnAnula, this, [campo] {
+        if (QLineEdit *e = campo())
+            e->clear();
+    });
+    connect(m_tecladoFiltro, &MVTecladoIncCtrl::OnHide, this, [this] { EsconderTecladoFiltro(); });
 
     // The touch buttons under the prompts, in their designed order: help, previous, current,
     // next, up, down, then preview, print and close at the right.
@@ -488,6 +528,10 @@ frm2004ListaPreview::~frm2004ListaPreview()
     // The boxes lose the focus as the children go: their "left" handlers must not run then.
     m_listZoom->lineEdit()->disconnect(this);
     m_numPag->disconnect(this);
+    // The prompts write into the filter, which goes before the children do: a number prompt
+    // that held the focus would write into it as it loses the focus.
+    delete m_painel;
+    m_painel = nullptr;
     fechar();
 }
 
@@ -601,6 +645,20 @@ void frm2004ListaPreview::btAbout_Click()
         std::unique_ptr<frm2004ListaSobre> sobre = NovoSobre();
         sobre->exec();
     });
+}
+
+void frm2004ListaPreview::MostrarTecladoFiltro(QLineEdit *campo)
+{
+    m_campoTexto = campo;
+    m_frInfo->hide();
+    m_tecladoFiltro->show();
+    campo->setFocus(Qt::MouseFocusReason);
+}
+
+void frm2004ListaPreview::EsconderTecladoFiltro()
+{
+    m_tecladoFiltro->hide();
+    m_frInfo->show();
 }
 
 void frm2004ListaPreview::AlternarTeclado()
@@ -810,6 +868,7 @@ void frm2004ListaPreview::Form_Load()
     });
     m_painel = new PainelFiltro(*m_filtro);
     m_frFiltro->layout()->addWidget(m_painel);
+    connect(m_painel, &PainelFiltro::TextoTocado, this, [this](QLineEdit *e) { MostrarTecladoFiltro(e); });
     m_painel->AcrescentarFoco(m_listaPrinters);
     m_painel->AcrescentarFoco(m_dtEmi);
     m_painel->AcrescentarFoco(m_tmpCn);

@@ -102,6 +102,10 @@ public:
     void btAbout_Click();
     // Shows or hides the on-screen keyboard (the tool bar's "TECLADO").
     void AlternarTeclado();
+    // The letters keyboard of the prompts, typing into `campo`; put away by its ENTER or its
+    // hide key.
+    void MostrarTecladoFiltro(QLineEdit *campo);
+    void EsconderTecladoFiltro();
 
     // For tests and callers.
     bool Valida() const { return m_valida; }
@@ -120,6 +124,8 @@ public:
     QWidget *BarraEstado() const { return m_stBarView; }
     QList<QLabel *> PaineisEstado() const { return m_paineis; }
     MVTecladoIncCtrl *Teclado() const { return m_teclado; }
+    // The letters keyboard of the prompts, shown while a text prompt is typed into.
+    MVTecladoIncCtrl *TecladoFiltro() const { return m_tecladoFiltro; }
     QLabel *ImagemListagem() const { return m_imgLis; }
     QLabel *FundoImagem() const { return m_lblFundoImg; }
     TouchButton *BotaoSobre() const { return m_btAbout; }
@@ -190,6 +196,9 @@ private:
     QGridLayout *m_estado = nullptr;
     QList<QLabel *> m_paineis;
     MVTecladoIncCtrl *m_teclado = nullptr;
+    MVTecladoIncCtrl *m_tecladoFiltro = nullptr;
+    // The text prompt the letters keyboard types into.
+    QPointer<QLineEdit> m_campoTexto;
     QWidget *m_frInfo = nullptr;
     QLabel *m_lblFundoImg = nullptr;
     QLabel *m_imgLis = nullptr;

@@ -181,7 +181,13 @@ void InstalaServicosTerminal()
     static auto *power = new LogindSystemPower;
     SystemPower::Install(power);
     static auto *impressoras = new SystemPrinters;
-    Printers::Install(impressoras);
+    // VORTA_PRINT_FILE adds a printer that writes a PDF file, for a machine without one.
+    if (const QString ficheiro = qEnvironmentVariable("VORTA_PRINT_FILE"); !ficheiro.isEmpty()) {
+        static auto *comFicheiro = new FilePrinter(*impressoras, ficheiro);
+        Printers::Install(comFicheiro);
+    } else {
+        Printers::Install(impressoras);
+    }
     static auto *espera = new EsperaServidor;
     Connection::SetActivity(espera);
     QuitRequest::InstallSignalHandlers();

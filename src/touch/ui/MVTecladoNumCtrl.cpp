@@ -108,6 +108,11 @@ MVTecladoNumCtrl::MVTecladoNumCtrl(QWidget *parent)
     for (const KeyDef &def : Keys()) {
         auto *key = new TouchButton(m_bloco);
         key->setTag(QString::number(def.tag));
+        // Named as the letters keyboard names its keys, so that a key without a caption (the
+        // Enter's arrow) can be told from the others.
+        key->setObjectName(QStringLiteral("%1_%2")
+                               .arg(def.array == KeyArray::Teclas ? QStringLiteral("Teclas") : QStringLiteral("Outras"))
+                               .arg(def.index));
         key->setFocusPolicy(Qt::NoFocus);
         key->setCaption(QString::fromLatin1(def.caption));
         if (!def.rect.isNull())

@@ -2,6 +2,7 @@
 
 #include "base/MV2004RotinasBaseMensagens.h"
 #include "platform/report/ui/ReportViewer.h"
+#include "platform/report/ui/SystemPrinters.h"
 #include "platform/system/Printers.h"
 #include "platform/ui/TouchButton.h"
 #include "platform/ui/TouchSpinBox.h"
@@ -162,7 +163,7 @@ bool PrinterSetup(report::ReportViewer &viewer, QWidget *owner)
     const PrintAnswer r = Prompter::Current().AskPrint(pedido);
     if (!r.Ok)
         return false;
-    viewer.Printer().setPrinterName(r.Printer);
+    SelectPrinter(viewer.Printer(), r.Printer);
     viewer.Printer().setCopyCount(std::max(1, r.Copies));
     return true;
 }

@@ -6,6 +6,7 @@
 #include "admin/AdminTool.h"
 #include "admin/Catalogue.h"
 #include "platform/db/Recordset.h"
+#include "platform/pdf/PdfDocument.h"
 #include "terminal/TerminalDemo.h"
 #include "textlistings/TextListingsDemo.h"
 
@@ -26,6 +27,13 @@
 #include <optional>
 
 namespace {
+
+// The pages of a PDF file; 0 for a file that is not (yet) a whole PDF.
+int PdfPages(const QString &file)
+{
+    PdfDocument pdf;
+    return pdf.Open(file) ? pdf.PageCount() : 0;
+}
 
 // The demo plant's main road walked on the real terminal, on a private X display, only
 // through touches, as a new operator walks it: RUI cuts "ENC 2026/3" at CORTE, ANA assembles
@@ -111,6 +119,8 @@ protected:
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
         env.insert(QStringLiteral("DISPLAY"), m_display.Name());
         env.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_runtime.path());
+        // The machine may have no printer: the terminal offers one that writes this file.
+        env.insert(QStringLiteral("VORTA_PRINT_FILE"), printFile());
         m_terminal.setProcessEnvironment(env);
         // Into a file, not a pipe: a pipe nobody reads while the walk waits would fill and
         // stop the terminal in the middle of a write.
@@ -123,6 +133,7 @@ protected:
     }
 
     QString terminalLog() const { return Folder() + QStringLiteral("/terminal.log"); }
+    QString printFile() const { return Folder() + QStringLiteral("/impresso.pdf"); }
     QString terminalOutput() const
     {
         QFile f(terminalLog());
@@ -276,6 +287,15 @@ protected:
     void seeListing(const QString &screen)
     {
         tap(QStringLiteral("VER"));
+        // Where the terminal offers listings beside the order map (the demo's order lists),
+        // VER opens the chooser, whose own VER runs the map, its first entry.
+        expectScreen(
+            [](const QJsonObject &s) { return topClass(s) == u"frmSelMapa" || topClass(s) == u"frm2004ListaPreview"; },
+            "the listing chooser or the listing");
+        const bool chooser = topClass(m_driver->Screen()) == u"frmSelMapa";
+        if (chooser)
+            tap(QStringLiteral("VER"));
+        const QString back = chooser ? QStringLiteral("frmSelMapa") : screen;
         expectScreen(
             [](const QJsonObject &s) {
                 static const QRegularExpression pages(QStringLiteral("^de [1-9][0-9]*$"));
@@ -291,7 +311,7 @@ protected:
         tap(QStringLiteral("SAIR"));
         // A touch the run window took while it still laid its pages out may do nothing, as
         // it may for an operator, who touches SAIR again: only the run window's own SAIR.
-        for (int n = 0; n < 3 && !m_driver->WaitFor([&](const QJsonObject &s) { return topClass(s) == screen; }, 5000);
+        for (int n = 0; n < 3 && !m_driver->WaitFor([&](const QJsonObject &s) { return topClass(s) == back; }, 5000);
              ++n) {
             const QJsonObject s = m_driver->Screen();
             const auto sair = TouchDriver::FindWidget(TouchDriver::TopWindow(s), QStringLiteral("SAIR"));
@@ -300,7 +320,11 @@ protected:
             std::printf("SAIR of the listing touched again at %s\n", qPrintable(screen));
             m_driver->Tap(TouchDriver::RectOf(*sair).center());
         }
-        expectScreen(screen);
+        expectScreen(back);
+        if (chooser) {
+            tap(QStringLiteral("SAIR"));
+            expectScreen(screen);
+        }
     }
 
     // The authorisation dialog: the supervisor's code on the letters, the password on the
@@ -392,6 +416,7 @@ protected:
     }
 
     void WalkTheMainRoad();
+    void WalkADrawingAndAListingWithPrompts();
 
     PrivateDisplay m_display;
     QTemporaryDir m_runtime;
@@ -421,6 +446,11 @@ protected:
 TEST_P(MainRoadOnALargeScreen, ANewOperatorsWalkFromCuttingToShipping)
 {
     WalkTheMainRoad();
+}
+
+TEST_P(MainRoadOnALargeScreen, ADrawingOpensTurnsAndPrintsAndAListingAsksItsPromptsByTouch)
+{
+    WalkADrawingAndAListingWithPrompts();
 }
 
 VORTA_INSTANTIATE_ENGINES(MainRoadOnALargeScreen);
@@ -706,6 +736,181 @@ void MainRoadTest::WalkTheMainRoad()
     for (qint64 ms : m_tapTimes)
         std::printf("tap on the registration key to the new state shown: %lld ms (%s)\n", static_cast<long long>(ms),
                     Engine() == TestEngine::SQLite ? "SQLite" : "PostgreSQL");
+}
+
+// Beside the main road, on the demo as shipped: ANA at MONT runs the product list from the
+// order list's VER, fills its prompts by touch (a date on the calendar, a text on the letters
+// keyboard, a number on the pad), runs it, goes back to the prompts and finds her answers
+// there; then opens the wardrobe's drawing from its position, turns its page, zooms and
+// prints it (on the file printer the walk gives the terminal, which shows up on the print
+// dialog as a plant's printer does). Its pictures go to the subfolder drawing-and-prompts.
+TEST_P(MainRoadTest, ADrawingOpensTurnsAndPrintsAndAListingAsksItsPromptsByTouch)
+{
+    WalkADrawingAndAListingWithPrompts();
+}
+
+void MainRoadTest::WalkADrawingAndAListingWithPrompts()
+{
+    m_shots += QStringLiteral("/drawing-and-prompts");
+    QDir().mkpath(m_shots);
+    const auto field = [](const QJsonObject &s, const char *name) {
+        const auto w = TouchDriver::FindWidget(TouchDriver::TopWindow(s), QString::fromLatin1(name));
+        return w ? w->value(QStringLiteral("text")).toString() : QString();
+    };
+    // The text of the top window's widget that matches, enabled or not (the viewer's page
+    // and zoom indicators are not).
+    const auto shown = [](const QJsonObject &s, const QString &pattern) {
+        const QRegularExpression re(pattern);
+        for (const QJsonValue &v : widgets(s)) {
+            const QString text = v.toObject().value(QStringLiteral("text")).toString();
+            if (re.match(text).hasMatch())
+                return text;
+        }
+        return QString();
+    };
+    const auto keyboard = [](const QJsonObject &s) {
+        return TouchDriver::FindWidget(TouchDriver::TopWindow(s), QStringLiteral("Outras_10")).has_value();
+    };
+    StartTerminal();
+    try {
+        login(QStringLiteral("ANA"), QStringLiteral("MONT - Montagem de Posições"));
+        expectScreen(QStringLiteral("frmListaEnc"));
+        chooseRow({QStringLiteral("ENC 2026/2")});
+        tap(QStringLiteral("VER"));
+        expectScreen(QStringLiteral("frmSelMapa"));
+        chooseRow({QStringLiteral("Lista de produtos")});
+        shot(QStringLiteral("listing-chooser"));
+        tap(QStringLiteral("VER"));
+        // The listing asks its prompts: the panel shows, with its defaults.
+        expectScreen(
+            [&](const QJsonObject &s) {
+                return topClass(s) == u"frm2004ListaPreview" && field(s, "prompt2") == u"A" &&
+                    field(s, "prompt3") == u"0";
+            },
+            "the product list's prompts");
+        shot(QStringLiteral("listing-prompts"));
+
+        // The date: the calendar, a month on, OK.
+        m_driver->Refresh();
+        const QString today = field(m_driver->Screen(), "prompt1");
+        tap(QStringLiteral("prompt1"));
+        expectScreen(QStringLiteral("frmVerMes"));
+        // A day of the month shown other than today's, late in it (the demo's orders load at the
+        // end of December): its cell on the calendar's row.
+        const QString day = today.startsWith(QStringLiteral("28")) ? QStringLiteral("27") : QStringLiteral("28");
+        expectScreen(
+            [&](const QJsonObject &s) { return TouchDriver::FindRow(TouchDriver::TopWindow(s), {day}).has_value(); },
+            "the calendar's days");
+        {
+            const auto row = TouchDriver::FindRow(TouchDriver::TopWindow(m_driver->Screen()), {day});
+            const QJsonArray cells = row->value(QStringLiteral("cells")).toArray();
+            const qsizetype column = cells.toVariantList().indexOf(day);
+            ASSERT_GE(column, 0);
+            ASSERT_TRUE(m_driver->TapRow({day}, (double(column) + 0.5) / double(cells.size()), Bound));
+        }
+        shot(QStringLiteral("listing-date"));
+        tap(QStringLiteral("OK"));
+        expectScreen(
+            [&](const QJsonObject &s) {
+                return topClass(s) == u"frm2004ListaPreview" && !field(s, "prompt1").isEmpty() &&
+                    field(s, "prompt1") != today;
+            },
+            "the date chosen");
+        // The text: the letters keyboard under the prompts, cleared, "P", its ENTER.
+        tap(QStringLiteral("prompt2"));
+        expectScreen(keyboard, "the letters keyboard");
+        tap(QStringLiteral("Outras_33")); // clears the field
+        expectScreen([&](const QJsonObject &s) { return field(s, "prompt2").isEmpty(); }, "the text cleared");
+        tap(QStringLiteral("P"), true);
+        expectScreen([&](const QJsonObject &s) { return field(s, "prompt2") == u"P"; }, "the text typed");
+        shot(QStringLiteral("listing-text"));
+        tap(QStringLiteral("Outras_10")); // ENTER of the letters
+        expectScreen([&](const QJsonObject &s) { return !keyboard(s); }, "the keyboard put away");
+        // The number: the pad, 1, its Enter.
+        tap(QStringLiteral("prompt3"));
+        expectScreen(QStringLiteral("frmPedidoNum"));
+        tap(QStringLiteral("1"), true);
+        tap(QStringLiteral("Outras_1")); // the pad's Enter
+        expectScreen(
+            [&](const QJsonObject &s) { return topClass(s) == u"frm2004ListaPreview" && field(s, "prompt3") == u"1"; },
+            "the number typed");
+        m_driver->Refresh();
+        const QString date = field(m_driver->Screen(), "prompt1");
+        shot(QStringLiteral("listing-prompts-filled"));
+
+        // The run, and back to the prompts with the answers kept.
+        tap(QStringLiteral("VISUALIZAR"));
+        expectScreen(
+            [](const QJsonObject &s) {
+                static const QRegularExpression pages(QStringLiteral("^de [1-9][0-9]*$"));
+                const QJsonArray all = widgets(s);
+                return topClass(s) == u"frm2004ListaPreview" &&
+                    TouchDriver::FindWidget(TouchDriver::TopWindow(s), QStringLiteral("FILTRAR")).has_value() &&
+                    std::any_of(all.cbegin(), all.cend(), [](const QJsonValue &v) {
+                           return pages.match(v.toObject().value(QStringLiteral("text")).toString()).hasMatch();
+                       });
+            },
+            "the listing run with the key back to its prompts");
+        shot(QStringLiteral("listing-run"));
+        tap(QStringLiteral("FILTRAR"));
+        expectScreen(
+            [&](const QJsonObject &s) {
+                return field(s, "prompt1") == date && field(s, "prompt2") == u"P" && field(s, "prompt3") == u"1";
+            },
+            "the prompts again, with the answers given");
+        tap(QStringLiteral("SAIR"));
+        expectScreen(QStringLiteral("frmSelMapa"));
+        tap(QStringLiteral("SAIR"));
+        expectScreen(QStringLiteral("frmListaEnc"));
+
+        // The wardrobe's drawing, from its position.
+        chooseRow({QStringLiteral("ENC 2026/2")});
+        tap(QStringLiteral("VISTO"));
+        expectScreen(QStringLiteral("frmListaPecaPos"));
+        chooseRow({QStringLiteral("ROUP2P")});
+        tap(QStringLiteral("Desenho(s)"));
+        expectScreen(QStringLiteral("frmListaDesenhos"));
+        chooseRow({QStringLiteral("Roupeiro 2 portas - desenho de montagem")});
+        shot(QStringLiteral("drawings"));
+        tap(QStringLiteral("Desenho"));
+        expectScreen(
+            [&](const QJsonObject &s) {
+                return topClass(s) == u"frmVerPDF" && shown(s, QStringLiteral("^1/2$")) == u"1/2";
+            },
+            "the drawing's first page");
+        shot(QStringLiteral("drawing"));
+        tap(QStringLiteral("DOWN"));
+        expectScreen([&](const QJsonObject &s) { return shown(s, QStringLiteral("^2/2$")) == u"2/2"; },
+                     "the page turned");
+        m_driver->Refresh();
+        const QString zoom = shown(m_driver->Screen(), QStringLiteral("^[0-9]+%$"));
+        tap(QStringLiteral("Z+"));
+        expectScreen(
+            [&](const QJsonObject &s) {
+                const QString now = shown(s, QStringLiteral("^[0-9]+%$"));
+                return !now.isEmpty() && now != zoom;
+            },
+            "the drawing zoomed");
+        shot(QStringLiteral("drawing-page-2"));
+        tap(QStringLiteral("PRINT"));
+        expectScreen(QStringLiteral("TouchPrintDialog"));
+        shot(QStringLiteral("drawing-print"));
+        tap(QStringLiteral("IMPRIMIR"));
+        expectScreen(QStringLiteral("frmVerPDF"));
+        const QDeadlineTimer printed(PacedMs(Bound));
+        while (!printed.hasExpired() && PdfPages(printFile()) != 2)
+            m_driver->WaitFor([](const QJsonObject &) { return false; }, 200);
+        EXPECT_EQ(PdfPages(printFile()), 2) << "both pages of the drawing printed to the file";
+        tap(QStringLiteral("EXIT"));
+        expectScreen(QStringLiteral("frmListaDesenhos"));
+        tap(QStringLiteral("Sair"));
+        expectScreen(QStringLiteral("frmListaPecaPos"));
+        tap(QStringLiteral("Abandonar"));
+        expectScreen(QStringLiteral("frmListaEnc"));
+        tap(QStringLiteral("SAIR"));
+        expectScreen(QStringLiteral("FrmAcesso"));
+    } catch (const std::runtime_error &) {
+    }
 }
 
 // The view tools answer the right mouse button on a list's title; a finger holds the title

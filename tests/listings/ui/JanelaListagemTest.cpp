@@ -540,6 +540,46 @@ TEST_P(JanelaListagem, TheWindowsFitGlovesAtBothSizes)
     }
 }
 
+// A finger on a text prompt brings up the letters keyboard under the prompts, which fits
+// gloves at both sizes; its keys type into the prompt, its clearing key empties it, and its
+// ENTER puts it away and moves on. A touch on a number prompt asks on the pad instead.
+TEST_P(JanelaListagem, ATouchOnATextPromptBringsUpTheLettersKeyboardThatTypesIntoIt)
+{
+    for (const QSize size : {QSize(800, 600), QSize(1280, 1024)}) {
+        SCOPED_TRACE(testing::Message() << size.width() << "x" << size.height());
+        auto j = Janela(Definicao(VariosPrompts));
+        j->AutoVer = false;
+        j->resize(size);
+        j->show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(j.get()));
+        MVTecladoIncCtrl *teclado = j->TecladoFiltro();
+        EXPECT_FALSE(teclado->isVisible());
+        auto *texto = qobject_cast<QLineEdit *>(j->Painel()->ControloPrompt(2));
+        ASSERT_TRUE(texto);
+        QTest::mouseClick(texto, Qt::LeftButton);
+        QCoreApplication::processEvents(); // the focus's selection of the text, as after a real touch
+        ASSERT_TRUE(teclado->isVisible());
+        EXPECT_FALSE(teclado->Numerico());
+        EXPECT_EQ(GloveAudit(j.get()), QStringList());
+        EXPECT_EQ(ClippedCaptions(j.get()), QStringList());
+
+        QTest::mouseClick(teclado->findChild<TouchButton *>(QStringLiteral("Outras_33")), Qt::LeftButton);
+        EXPECT_EQ(j->Filtro()->Prompt(2).texto, QString());
+        for (const char *letra : {"C", "L"})
+            QTest::mouseClick(teclado->TeclaOf(QString::fromLatin1(letra)), Qt::LeftButton);
+        EXPECT_EQ(texto->text().toUpper(), QStringLiteral("CL"));
+        EXPECT_EQ(j->Filtro()->Prompt(2).texto, texto->text());
+        QTest::mouseClick(teclado->findChild<TouchButton *>(QStringLiteral("Outras_10")), Qt::LeftButton);
+        EXPECT_FALSE(teclado->isVisible());
+        EXPECT_NE(QApplication::focusWidget(), texto);
+
+        QTest::mouseClick(j->Painel()->ControloPrompt(1), Qt::LeftButton);
+        EXPECT_FALSE(teclado->isVisible());
+        EXPECT_EQ(prompter.Count(QStringLiteral("AskNumber")), 1);
+        prompter.asked.clear();
+    }
+}
+
 // Pictures for a person to look at: set VORTA_SCREENSHOTS to a folder to write them.
 TEST_P(JanelaListagem, Screenshots)
 {

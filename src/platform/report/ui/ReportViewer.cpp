@@ -1,5 +1,6 @@
 #include "platform/report/ui/ReportViewer.h"
 
+#include "SystemPrinters.h"
 #include "platform/report/ReportPainter.h"
 #include "platform/ui/TouchScrollBars.h"
 
@@ -290,7 +291,7 @@ bool ReportViewer::Print(int first, int last)
 bool ReportViewer::PrintOn(const QString &printerName, int copies, int first, int last)
 {
     QPrinter &printer = Printer();
-    printer.setPrinterName(printerName);
+    SelectPrinter(printer, printerName);
     printer.setCopyCount(std::max(1, copies));
     return Print(first, last);
 }

@@ -39,3 +39,16 @@ std::optional<Printers::Paper> SystemPrinters::PaperOf(const QString &name) cons
     p.printable = QRectF(paint.topLeft() * TwipsPerPoint, paint.size() * TwipsPerPoint);
     return p;
 }
+
+void SelectPrinter(QPrinter &printer, const QString &name)
+{
+    const QString file = Printers::Current().OutputFile(name);
+    if (file.isEmpty()) {
+        // A printer that printed to a file before prints on the print system's printer now.
+        printer.setOutputFileName(QString());
+        printer.setPrinterName(name);
+        return;
+    }
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(file);
+}

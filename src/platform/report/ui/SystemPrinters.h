@@ -12,3 +12,10 @@ public:
     QString Default() const override;
     std::optional<Paper> PaperOf(const QString &name) const override;
 };
+
+class QPrinter;
+
+// Points the printer at the printer of the list in use (Printers::Current()) named `name`:
+// a printer of the print system, or the PDF file of a file printer. Every print road chooses
+// its printer through this, so that each can print on every printer the dialogs offer.
+void SelectPrinter(QPrinter &printer, const QString &name);

@@ -16,6 +16,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Recordset.h"
+#include "platform/report/ui/SystemPrinters.h"
 #include "platform/grid/GridView.h"
 #include "platform/system/Printers.h"
 #include "platform/ui/OleColor.h"
@@ -431,7 +432,7 @@ void ListaGruposEcra::ImprimeGrelhaPredefinida()
         return;
     }
     QPrinter printer(QPrinter::HighResolution);
-    printer.setPrinterName(nome);
+    SelectPrinter(printer, nome);
     printer.setDocName(windowTitle().isEmpty() ? objectName() : windowTitle());
     if (ImprimeGrelha(printer) == 0)
         MostraMensagem(QStringLiteral("NÃO FOI POSSÍVEL IMPRIMIR EM ") + nome, Marovell, 1, 0);

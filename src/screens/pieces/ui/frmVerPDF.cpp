@@ -4,6 +4,7 @@
 #include "base/MV2004RotinasBaseMensagens.h"
 #include "base/Prompter.h"
 #include "platform/pdf/ui/PdfView.h"
+#include "platform/report/ui/SystemPrinters.h"
 #include "platform/system/ProgramFolder.h"
 #include "platform/ui/TouchButton.h"
 #include "platform/ui/Twips.h"
@@ -276,7 +277,7 @@ void frmVerPDF::Imprimir()
     if (!escolha.Ok)
         return;
     QPrinter printer(QPrinter::HighResolution);
-    printer.setPrinterName(escolha.Printer);
+    SelectPrinter(printer, escolha.Printer);
     printer.setCopyCount(escolha.Copies);
     Imprimir(printer, escolha.FirstPage - 1, escolha.LastPage > 0 ? escolha.LastPage - 1 : -1);
 }

@@ -3,11 +3,15 @@
 #include "SamplePdf.h"
 #include "ScriptedPrompter.h"
 
+#include "config/ArkivDemo.h"
 #include "config/ClsArkivEditSys.h"
 #include "config/ClsArkivTabelas.h"
 #include "platform/db/Connection.h"
 #include "platform/grid/GridView.h"
+#include "platform/pdf/PdfDocument.h"
 #include "platform/pdf/ui/PdfView.h"
+#include "platform/report/ui/SystemPrinters.h"
+#include "platform/system/Printers.h"
 #include "platform/system/ProgramFolder.h"
 #include "platform/ui/TouchButton.h"
 #include "base/MVGlobais.h"
@@ -129,6 +133,57 @@ TEST_F(Viewer, PrintsTheDrawingOnAPdfPrinter)
     EXPECT_EQ(printed.PageCount(), 4);
 }
 
+// A machine without a printer prints on the file printer: the key PRINT, the printer chosen
+// on the dialog, and the pages asked for are in the file.
+TEST_F(Viewer, ThePrintKeyPrintsOnTheFilePrinterChosen)
+{
+    Open(3);
+    const FixedPrinters none;
+    const QString out = dir.filePath(QStringLiteral("impresso.pdf"));
+    const FilePrinter printers(none, out);
+    Printers::Install(&printers);
+    ScriptedPrompter prompter;
+    PrintAnswer answer;
+    answer.Ok = true;
+    answer.Printer = QString::fromLatin1(FilePrinter::Name);
+    answer.FirstPage = 2;
+    answer.LastPage = 3;
+    prompter.printAnswers.push_back(answer);
+    viewer.Accao(QStringLiteral("PRINT"));
+    Printers::Install(nullptr);
+    ASSERT_EQ(prompter.printRequests.size(), 1);
+    PdfDocument printed;
+    ASSERT_TRUE(printed.Open(out)) << int(printed.LastFailure());
+    EXPECT_EQ(printed.PageCount(), 2);
+    EXPECT_EQ(prompter.Messages(), QStringList {QStringLiteral("IMPRIMIR DESENHO")}) << "nothing else asked or said";
+}
+
+TEST(FilePrinterList, AddsItsPrinterToTheOthersAndIsTheDefaultOnlyWhereThereIsNone)
+{
+    FixedPrinters cups;
+    cups.printers = {{QStringLiteral("Escritorio"), {QSizeF(11906, 16838), QRectF(0, 0, 11906, 16838)}}};
+    const FilePrinter withCups(cups, QStringLiteral("/tmp/x.pdf"));
+    EXPECT_EQ(withCups.Names(), (QStringList {QStringLiteral("Escritorio"), QStringLiteral("Ficheiro PDF")}));
+    EXPECT_EQ(withCups.Default(), QString());
+    cups.defaultName = QStringLiteral("Escritorio");
+    EXPECT_EQ(withCups.Default(), QStringLiteral("Escritorio"));
+    EXPECT_EQ(withCups.OutputFile(QStringLiteral("Escritorio")), QString());
+    EXPECT_EQ(withCups.OutputFile(QStringLiteral("Ficheiro PDF")), QStringLiteral("/tmp/x.pdf"));
+    ASSERT_TRUE(withCups.PaperOf(QStringLiteral("Ficheiro PDF")).has_value());
+    const FixedPrinters none;
+    EXPECT_EQ(FilePrinter(none, QStringLiteral("/tmp/x.pdf")).Default(), QStringLiteral("Ficheiro PDF"));
+
+    // A printer object reused (the report viewer keeps one) prints on the printer chosen
+    // last, not on the file of the one before.
+    Printers::Install(&withCups);
+    QPrinter printer(QPrinter::HighResolution);
+    SelectPrinter(printer, QStringLiteral("Ficheiro PDF"));
+    EXPECT_EQ(printer.outputFileName(), QStringLiteral("/tmp/x.pdf"));
+    SelectPrinter(printer, QStringLiteral("Escritorio"));
+    EXPECT_EQ(printer.outputFileName(), QString());
+    Printers::Install(nullptr);
+}
+
 TEST_F(Viewer, ADrawingThatCannotBePrintedTellsTheOperatorWhy)
 {
     ScriptedPrompter prompter;
@@ -179,7 +234,9 @@ protected:
         ProgramFolder::SetPath(Folder());
         TextoLigacao = ConnectionText();
         // The position of the first order's wardrobe at MONT: its own drawing and one of a
-        // piece line, and the same drawing on another station that must not show.
+        // piece line, and the same drawing on another station that must not show. The demo's
+        // own drawing of the wardrobes is taken off first.
+        Db().Execute(QStringLiteral("UPDATE WorkPeca SET IdGlin = 0"));
         line = Db().Scalar(QStringLiteral("SELECT MIN(IdLinha) FROM WorkPeca WHERE IdDoc = ? AND IdWPT = ?"),
                            {Order(1), Station("MONT")})
                    .toInt();
@@ -267,5 +324,81 @@ TEST_P(DrawingsList, ADrawingMissingFromTheStoreIsNotListedAndNothingToShowIsSai
 }
 
 VORTA_INSTANTIATE_ENGINES(DrawingsList);
+
+// The demo plant as vorta-db makes it carries the wardrobe's drawing: its position at MONT
+// lists it, and it opens as a PDF of two pages with something drawn on them; the chest of
+// drawers beside it has none.
+class DemoDrawing : public DemoPiecesTest
+{
+protected:
+    void SetUp() override
+    {
+        DemoPiecesTest::SetUp();
+        if (IsSkipped())
+            return;
+        ProgramFolder::SetPath(Folder());
+        TextoLigacao = ConnectionText();
+        ChooseStation("MONT");
+        editor.setTArkiv(&ArkivTabelas());
+        editor.setDirTmp(Folder());
+        frmListaDesenhos::DefineVisualizador([this](QWidget *, const QString &file) { shown << file; });
+    }
+    void TearDown() override
+    {
+        frmListaDesenhos::DefineVisualizador({});
+        editor.RemoveAllFiles();
+        ProgramFolder::SetPath({});
+        TextoLigacao.clear();
+        DemoPiecesTest::TearDown();
+    }
+    qint32 Position(const QString &product)
+    {
+        return Db()
+            .Scalar(QStringLiteral("SELECT MIN(W.IdLinha) FROM WorkPeca W INNER JOIN Produto P ON P.IdProduto = "
+                                   "W.IdProd WHERE W.IdDoc = ? AND W.IdWPT = ? AND P.RefProduto = ?"),
+                    {Order(3), Station("MONT"), product})
+            .toInt();
+    }
+    ClsArkivEditSys editor;
+    ScriptedPrompter prompter;
+    QStringList shown;
+};
+
+TEST_P(DemoDrawing, TheWardrobesPositionAtMontListsItsDrawingOfTwoPages)
+{
+    const qint32 wardrobe = Position(QStringLiteral("ROUP2P"));
+    ASSERT_GT(wardrobe, 0);
+    EXPECT_TRUE(ListaDesenhos::TemDesenhos(Db(), wardrobe, Station("MONT")));
+    EXPECT_FALSE(ListaDesenhos::TemDesenhos(Db(), Position(QStringLiteral("COM4G")), Station("MONT")));
+
+    frmListaDesenhos list;
+    list.ObEditar = &editor;
+    list.LinhaID = wardrobe;
+    list.Carregar();
+    GridView *g = list.GridEX1();
+    ASSERT_EQ(g->DataRowCount(), 1);
+    EXPECT_EQ(g->ValueAt(1, QStringLiteral("NomeGLin")).toString(), QString::fromLatin1(DemoDesenho::Nome));
+    g->SetCurrentRow(1);
+    list.BotaoClick(1);
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_TRUE(prompter.asked.isEmpty()) << prompter.Messages().join(u'\n').toStdString();
+
+    PdfDocument pdf;
+    ASSERT_TRUE(pdf.Open(shown.first())) << int(pdf.LastFailure());
+    ASSERT_EQ(pdf.PageCount(), DemoDesenho::Paginas);
+    for (int page = 0; page < pdf.PageCount(); ++page) {
+        const QSizeF size = pdf.PageSize(page);
+        EXPECT_GT(size.width(), size.height()) << "a landscape sheet";
+        const QImage image = pdf.Render(page, 24);
+        ASSERT_FALSE(image.isNull());
+        int dark = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                dark += qGray(image.pixel(x, y)) < 128;
+        EXPECT_GT(dark, image.width() * image.height() / 100) << "page " << page + 1 << " has its drawing";
+    }
+}
+
+VORTA_INSTANTIATE_ENGINES(DemoDrawing);
 
 } // namespace
