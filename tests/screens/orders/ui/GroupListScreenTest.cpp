@@ -447,11 +447,6 @@ TEST_P(GroupListScreenTest, OrderDataChangeShowsEveryCaptionWhole)
         EXPECT_EQ(captions,
                   (QStringList {QStringLiteral("Estado"), QStringLiteral("Codigo"), QStringLiteral("Descrição"),
                                 QStringLiteral("Número")}));
-        const QString pasta = qEnvironmentVariable("VORTA_SCREENSHOT_DIR");
-        if (!pasta.isEmpty() && Engine() == TestEngine::SQLite) {
-            EXPECT_TRUE(dlg.grab().save(
-                QDir(pasta).filePath(QStringLiteral("frmMudaDados-%1x%2.png").arg(size.width()).arg(size.height()))));
-        }
     }
 }
 

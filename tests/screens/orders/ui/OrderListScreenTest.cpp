@@ -602,11 +602,10 @@ TEST_P(OrderListScreen, TheStatusWindowShowsTheCurrentOrdersMatrix)
 
 // The status window at the terminal's two sizes: the order's dates in the terminal's short
 // date form (not as the ERP stores them, 2026-12-10), and every station's caption whole (they
-// were cut at a fixed width: "Corte por P"). With VORTA_SCREENSHOT_DIR set, its pictures.
+// were cut at a fixed width: "Corte por P"). The pictures are GroupListScreenTest's.
 TEST_P(OrderListScreen, TheStatusWindowShowsShortDatesAndWholeStationCaptions)
 {
     Db().Execute(QStringLiteral("UPDATE WorkPT SET DescWPT = 'Corte por Pantógrafo' WHERE CodWPT = 'CORTE'"));
-    const QString pasta = qEnvironmentVariable("VORTA_SCREENSHOT_DIR");
     QStringList vistos;
     QSize tamanho;
     frmListaEnc::DefineExecutaDialogo([&](QDialog &d) {
@@ -624,10 +623,6 @@ TEST_P(OrderListScreen, TheStatusWindowShowsShortDatesAndWholeStationCaptions)
                 }
                 if (titulo.startsWith(QLatin1String("Corte")))
                     vistos << titulo;
-            }
-            if (!pasta.isEmpty() && Engine() == TestEngine::SQLite) {
-                EXPECT_TRUE(s->grab().save(QDir(pasta).filePath(
-                    QStringLiteral("frmEncStatus-%1x%2.png").arg(tamanho.width()).arg(tamanho.height()))));
             }
             s->ExitForm();
         }
