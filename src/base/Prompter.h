@@ -23,6 +23,8 @@ struct NumberRequest
 {
     QString Titulo;
     QString ValorIN = QStringLiteral("0");
+    // ValorIN is the value the field holds: the first key typed replaces it.
+    bool SubstituiValorIN = false;
     bool UsoDecimal = false;
     bool TeclaAnula = false;
     bool TeclaFeito = false;

@@ -19,7 +19,9 @@ struct TipoExportacao
     QString Titulo; // the screen's title
     QString Extensao; // appended to the proposed name
     QString TituloDialogo; // the save dialog's title
-    QString ExtensaoOmissao; // the save dialog's default extension
+    // The save dialog's default extension as the screen gives it; the touch dialog adds
+    // Extensao to a bare name.
+    QString ExtensaoOmissao;
     QString Filtro; // the save dialog's filter
     report::ExportKind Kind = report::ExportKind::Pdf;
 };

@@ -293,7 +293,9 @@ bool frm07Export::EscolherFicheiroExportacao(const QString &tipo)
         CaminhoPropostoExportacao(m_exp.CaminhoExportacao, t->Extensao, ProgramFolder::Path(), Clock::Now());
     pedido.Title = t->TituloDialogo;
     pedido.Filter = t->Filtro;
-    pedido.DefaultExtension = t->ExtensaoOmissao;
+    // A bare name typed in the dialog gets the kind's own extension, as the proposed name has
+    // it: the filter's pattern in capitals made "mapa.PDF".
+    pedido.DefaultExtension = t->Extensao;
     pedido.OverwritePrompt = true;
     pedido.Owner = this;
     if (QString porque; !PreparaEscolhaExportacao(pedido, &porque)) {

@@ -9,6 +9,8 @@
 #include "platform/ui/TouchButton.h"
 #include "platform/ui/Twips.h"
 #include "terminal/MsgBoxToque.h"
+#include "touch/ui/MVTecladoIncCtrl.h"
+#include "touch/ui/TecladoCampo.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -93,6 +95,11 @@ frm2004Filtrar::frm2004Filtrar(QWidget *parent)
         connect(r.listaLimite, &QComboBox::activated, this, [this, i](int) { ListaLimite_Click(i); });
         m_rows.append(r);
     }
+    // The values are typed on the on-screen keyboard: a touch terminal has no other.
+    QList<QLineEdit *> campos;
+    for (const Linha &r : std::as_const(m_rows))
+        campos << r.valor << r.limite;
+    top->addWidget(TecladoParaCampos(this, campos), 0, Qt::AlignHCenter);
     Botoes(top, {QStringLiteral("&Aplicar"), QStringLiteral("&Limpar"), QStringLiteral("Cancelar")},
            QStringLiteral("Botao"), [this](int i) { Botao_Click(i); });
 }

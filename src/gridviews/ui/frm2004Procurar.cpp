@@ -3,6 +3,8 @@
 #include "platform/grid/GridView.h"
 #include "platform/ui/TouchButton.h"
 #include "platform/ui/Twips.h"
+#include "touch/ui/MVTecladoIncCtrl.h"
+#include "touch/ui/TecladoCampo.h"
 #include "touch/ui/cls2004Keyboard.h"
 
 #include <QComboBox>
@@ -62,6 +64,8 @@ frm2004Procurar::frm2004Procurar(QWidget *parent)
     m_msg = new QLabel(QStringLiteral("  MANTEVE POSIÇÃO NA LISTA"), this);
     m_msg->setStyleSheet(QStringLiteral("color: #B00000; font-weight: bold;"));
     top->addWidget(m_msg);
+    // The values are typed on the on-screen keyboard: a touch terminal has no other.
+    top->addWidget(TecladoParaCampos(this, {m_valor, m_limite}), 0, Qt::AlignHCenter);
     Botoes(top, {QStringLiteral("&Seguinte"), QStringLiteral("&Anterior"), QStringLiteral("&Fechar")},
            QStringLiteral("Botao"), [this](int i) { Botao_Click(i); });
     connect(m_field, &QComboBox::activated, this, [this](int) { cbField_LostFocus(); });

@@ -9,6 +9,7 @@
 #include "base/MV2004CommonDlg.h"
 #include "base/MV2004RotinasBase.h"
 #include "base/Prompter.h"
+#include "base/RegionalSettings.h"
 #include "platform/grid/GridView.h"
 #include "platform/system/FontFamilies.h"
 #include "platform/ui/OleColor.h"
@@ -35,6 +36,46 @@
 #include <QVBoxLayout>
 
 namespace {
+
+// A height in twips as every number of the terminal is shown: through the regional settings
+// (decimal comma, dot grouping), not Qt's own locale, which a machine under LANG=C gives a
+// decimal point.
+class SpinRegional : public QDoubleSpinBox
+{
+public:
+    using QDoubleSpinBox::QDoubleSpinBox;
+
+    QString textFromValue(double value) const override { return RegionalSettings::Current().Number(value, decimals()); }
+    double valueFromText(const QString &text) const override
+    {
+        bool ok = false;
+        const double v = Normal(text).toDouble(&ok);
+        return ok ? v : 0;
+    }
+    QValidator::State validate(QString &text, int &) const override
+    {
+        const QString n = Normal(text);
+        if (n.isEmpty() || n == QLatin1String("-"))
+            return QValidator::Intermediate;
+        bool ok = false;
+        const double v = n.toDouble(&ok);
+        if (!ok)
+            return QValidator::Invalid;
+        return v >= minimum() && v <= maximum() ? QValidator::Acceptable : QValidator::Intermediate;
+    }
+
+private:
+    QString Normal(QString text) const
+    {
+        const RegionalSettings r = RegionalSettings::Current();
+        for (const QString &parte : {prefix(), suffix()})
+            if (!parte.isEmpty())
+                text.remove(parte);
+        text.remove(r.groupMark);
+        text.replace(r.decimalMark, QLatin1Char('.'));
+        return text.trimmed();
+    }
+};
 
 enum Col { cColuna, cVer, cTitulo, cFormato, cPrefixo, cFuncao, cTotais, cGrupo, cCab, cConteudo };
 constexpr int NumCols = 10;
@@ -228,7 +269,7 @@ frm2004VerColunas::frm2004VerColunas(QWidget *parent)
         fl->addWidget(b, 0, 0);
         fl->addWidget(m_sample[i], 0, 1);
         fl->addWidget(new QLabel(QStringLiteral("  Altura "), f), 1, 0);
-        auto *h = new QDoubleSpinBox(f);
+        auto *h = new SpinRegional(f);
         h->setRange(0, 5000);
         h->setDecimals(1);
         h->setSingleStep(15);

@@ -234,6 +234,7 @@ void PainelFiltro::perguntarNumero(qint16 n)
     NumberRequest pedido;
     pedido.Titulo = m_filtro.Prompt(n).etiqueta;
     pedido.ValorIN = QString::number(m_filtro.Prompt(n).numero, 'g', 15);
+    pedido.SubstituiValorIN = true;
     pedido.UsoDecimal = true;
     const NumberAnswer r = Prompter::Current().AskNumber(pedido);
     if (r.Valido && !r.AnularValor && !r.FeitoValor) {

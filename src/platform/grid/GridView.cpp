@@ -436,6 +436,7 @@ void GridView::keyPressEvent(QKeyEvent *event)
 void GridView::resizeEvent(QResizeEvent *event)
 {
     QTreeView::resizeEvent(event);
+    stretchColumn();
     placeFrozen();
     if (m_cards)
         m_cards->setGeometry(rect());
@@ -444,6 +445,8 @@ void GridView::resizeEvent(QResizeEvent *event)
 void GridView::updateGeometries()
 {
     QTreeView::updateGeometries();
+    // A vertical scroll bar that comes or goes changes the room there is.
+    stretchColumn();
     placeFrozen();
 }
 
@@ -564,6 +567,53 @@ void GridView::SetFormatter(GridTreeModel::Formatter formatter)
     viewport()->update();
 }
 
+void GridView::SetStretchColumn(const QString &key)
+{
+    m_stretch = true;
+    m_stretchKey = key;
+    applyToView();
+}
+
+void GridView::stretchColumn()
+{
+    const int n = m_model->columnCount();
+    if (!m_stretch || m_stretching || n == 0 || m_layout.cardView)
+        return;
+    const int frozen = FrozenShownColumns();
+    int section = -1;
+    if (!m_stretchKey.isEmpty())
+        if (const GridColumnLayout *c = m_layout.ColumnByKey(m_stretchKey); c && c->visible)
+            section = m_model->ModelColumnOf(c->index);
+    if (section < frozen)
+        section = n - 1;
+    const GridColumnLayout *chosen = m_layout.ColumnByIndex(m_model->ColumnIndexAt(section));
+    if (section < frozen || !chosen)
+        return;
+    int total = 0;
+    for (int s = 0; s < n; ++s)
+        if (const GridColumnLayout *c = m_layout.ColumnByIndex(m_model->ColumnIndexAt(s)))
+            total += Twips::ToPixels(c->width);
+    const int own = Twips::ToPixels(chosen->width);
+    // Lent, not arranged: the layout keeps the column's own width. A scroll bar that comes or
+    // goes with the new width changes the room: measured again, a few times at most.
+    m_stretching = true;
+    const bool applying = m_applying;
+    m_applying = true;
+    for (int pass = 0; pass < 3; ++pass) {
+        // The room of a vertical scroll bar stays free while there is none: rows that come
+        // later never push the columns past the grid.
+        const QScrollBar *bar = verticalScrollBar();
+        const int reserve =
+            bar->isVisible() || verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOff ? 0 : bar->sizeHint().width();
+        const int wanted = own + std::max(0, viewport()->width() - reserve - total);
+        if (header()->sectionSize(section) == wanted)
+            break;
+        header()->resizeSection(section, wanted);
+    }
+    m_applying = applying;
+    m_stretching = false;
+}
+
 void GridView::applyToView()
 {
     m_applying = true;
@@ -571,6 +621,7 @@ void GridView::applyToView()
     for (int s = 0; s < m_model->columnCount(); ++s)
         if (const GridColumnLayout *c = m_layout.ColumnByIndex(m_model->ColumnIndexAt(s)))
             header()->resizeSection(s, Twips::ToPixels(c->width));
+    stretchColumn();
     setFont(ToFont(m_layout.dataFont, QWidget::font()));
     header()->setFont(ToFont(m_layout.headerFont, QWidget::font()));
     header()->setFixedHeight(std::max(Twips::ToPixels(m_layout.headerHeight), header()->fontMetrics().height() + 4));

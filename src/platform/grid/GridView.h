@@ -58,6 +58,13 @@ public:
     GridColumnLayout *ColumnByIndex(int index) { return m_layout.ColumnByIndex(index); }
     GridColumnLayout *ColumnAtPosition(int position) { return m_layout.ColumnAtPosition(position); }
     int ColumnCount() const { return int(m_layout.columns.size()); }
+    // From now on the column (by key) takes the width the shown columns leave free in the
+    // view, so that a long name is not cut while the grid stands half empty on a large screen;
+    // "", or a column not shown or frozen, gives it to the last shown column. Off until asked
+    // (the room then stays empty, a touch there meaning the row). The layout keeps its own
+    // widths (views and prints are as arranged): the view only lends the room.
+    void SetStretchColumn(const QString &key);
+    QString StretchColumn() const { return m_stretchKey; }
     // Takes the edited columns and settings into the view.
     void Refresh();
 
@@ -153,6 +160,7 @@ private:
     friend class GridCards;
 
     void applyToView();
+    void stretchColumn();
     void applyFrozen();
     void placeFrozen();
     void spanGroupHeaders(const QModelIndex &parent);
@@ -168,4 +176,7 @@ private:
     QString m_sourceText;
     bool m_applying = false;
     bool m_rowChosen = false;
+    bool m_stretch = false;
+    QString m_stretchKey;
+    bool m_stretching = false;
 };

@@ -1,11 +1,16 @@
 #include "TapGuard.h"
 
+#include "Twips.h"
+
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QInputEvent>
 #include <QLoggingCategory>
 #include <QSettings>
+#include <QTimer>
 #include <QWidget>
+
+#include <cmath>
 
 Q_LOGGING_CATEGORY(lcTapGuard, "vorta.ui.tapguard", QtWarningMsg)
 
@@ -40,15 +45,26 @@ int TapGuard::BounceFrom(const QSettings &settings)
     return ok && ms >= 0 && ms <= 5000 ? ms : DefaultBounceMs;
 }
 
-bool TapGuard::bounced(quint64 timestamp) const
+bool TapGuard::WithinReach(const QPointF &closing, const QPointF &place)
+{
+    // A key is at least 9 mm wide: a glove's bounce comes down on the key it left.
+    const double reach = Twips::ToPixels(510);
+    return std::abs(place.x() - closing.x()) <= reach && std::abs(place.y() - closing.y()) <= reach;
+}
+
+bool TapGuard::bounced(quint64 timestamp, const QPointF &place) const
 {
     if (!m_closed || m_bounceMs == 0)
         return false;
-    if (m_clock() - m_closedAt < m_bounceMs)
+    if (m_closing)
         return true;
-    // Queued behind the work the dialog's answer started: its own time tells.
-    return timestamp != 0 && m_closingRelease != 0 && timestamp >= m_closingRelease &&
-        timestamp - m_closingRelease < quint64(m_bounceMs);
+    // Only the touch that closed the window bounces; a window closed otherwise has none.
+    if (m_closingRelease == 0 || !WithinReach(m_closingPlace, place))
+        return false;
+    // The input's own time tells, also for a touch queued behind the work the answer started.
+    if (timestamp != 0)
+        return timestamp >= m_closingRelease && timestamp - m_closingRelease < quint64(m_bounceMs);
+    return m_clock() - m_closedAt < m_bounceMs;
 }
 
 bool TapGuard::eventFilter(QObject *receiver, QEvent *event)
@@ -60,6 +76,11 @@ bool TapGuard::eventFilter(QObject *receiver, QEvent *event)
             m_closed = true;
             m_closedAt = m_clock();
             m_closingRelease = m_lastRelease;
+            m_closingPlace = m_lastPlace;
+            m_closing = true;
+            // The event loop runs again: the closing is over, and what comes now was made
+            // with the screen beneath in sight.
+            QTimer::singleShot(0, this, [this] { m_closing = false; });
             qCInfo(lcTapGuard) << "modal window closed:" << w->metaObject()->className() << "last touch at"
                                << m_lastRelease;
         }
@@ -80,6 +101,12 @@ bool TapGuard::eventFilter(QObject *receiver, QEvent *event)
     if (!qobject_cast<QWidget *>(receiver))
         return false;
     const auto *input = static_cast<QInputEvent *>(event);
+    QPointF place;
+    if (input->isPointerEvent()) {
+        const auto *pointer = static_cast<const QPointerEvent *>(input);
+        if (!pointer->points().isEmpty())
+            place = pointer->points().constFirst().globalPosition();
+    }
     const bool begins =
         type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick || type == QEvent::TouchBegin;
     const bool ends = type == QEvent::MouseButtonRelease || type == QEvent::TouchEnd || type == QEvent::TouchCancel;
@@ -87,7 +114,7 @@ bool TapGuard::eventFilter(QObject *receiver, QEvent *event)
     // have gone to a window the busy hold holds).
     if (begins) {
         const bool wasSwallowing = m_swallowing;
-        m_swallowing = bounced(input->timestamp());
+        m_swallowing = bounced(input->timestamp(), place);
         if (m_swallowing && !(wasSwallowing && type == QEvent::MouseButtonDblClick))
             qCInfo(lcTapGuard) << "touch dropped on" << receiver->metaObject()->className() << "at"
                                << input->timestamp();
@@ -102,7 +129,9 @@ bool TapGuard::eventFilter(QObject *receiver, QEvent *event)
         return true;
     }
     // The closing touch: a key may act on its press, the dialog closing before the release.
-    if (begins || ends)
+    if (begins || ends) {
         m_lastRelease = input->timestamp();
+        m_lastPlace = place;
+    }
     return false;
 }

@@ -25,6 +25,28 @@ QColor Greyed(const QColor &c)
     return QColor((c.red() + 2 * grey) / 3, (c.green() + 2 * grey) / 3, (c.blue() + 2 * grey) / 3);
 }
 
+// `a` moved the fraction `t` of the way to `b`.
+QColor Blend(const QColor &a, const QColor &b, double t)
+{
+    return QColor::fromRgbF(float(a.redF() + (b.redF() - a.redF()) * t),
+                            float(a.greenF() + (b.greenF() - a.greenF()) * t),
+                            float(a.blueF() + (b.blueF() - a.blueF()) * t));
+}
+
+// A disabled key must read as one at a glance whatever its colours: a white or grey face
+// greys no further, and black greyed stays black. So the face is greyed and dimmed, and the
+// texts fade most of the way into it.
+QColor DisabledFace(const QColor &face)
+{
+    return Blend(Greyed(face), QColor(128, 128, 128), 0.2);
+}
+
+// `face`: the disabled face the text lies on.
+QColor DisabledText(const QColor &text, const QColor &face)
+{
+    return Blend(text, face, 0.6);
+}
+
 } // namespace
 
 TouchButton::TouchButton(QWidget *parent)
@@ -248,7 +270,7 @@ QColor TouchButton::stateFace() const
     if (m_sameLook)
         return face;
     if (!isEnabled())
-        return Greyed(face);
+        return DisabledFace(face);
     if (isDown() || isChecked())
         return m_pressed.isValid() ? m_pressed : face.darker(125);
     if (m_hovered)
@@ -265,20 +287,24 @@ void TouchButton::paintEvent(QPaintEvent *)
 
     const bool down = !m_sameLook && (isDown() || isChecked());
     const QColor face = stateFace();
-    QRectF faceRect = QRectF(rect()).adjusted(0.5, 0.5, -0.5 - m_shadowDepth, -0.5 - m_shadowDepth);
+    const bool enabledLook = isEnabled() || m_sameLook;
+    // A disabled key lies flat: no shadow and no bevel invite a finger.
+    const int shadowDepth = enabledLook ? m_shadowDepth : 0;
+    const int depth = enabledLook ? m_depth : 0;
+    QRectF faceRect = QRectF(rect()).adjusted(0.5, 0.5, -0.5 - shadowDepth, -0.5 - shadowDepth);
     const qreal radius = std::min<qreal>(m_radius, std::min(faceRect.width(), faceRect.height()) / 4);
 
-    if (m_shadowDepth > 0 && !down) {
+    if (shadowDepth > 0 && !down) {
         QPainterPath shadow;
-        shadow.addRoundedRect(faceRect.translated(m_shadowDepth, m_shadowDepth), radius, radius);
+        shadow.addRoundedRect(faceRect.translated(shadowDepth, shadowDepth), radius, radius);
         p.fillPath(shadow, QColor(0, 0, 0, 70));
     }
-    if (down && m_shadowDepth > 0)
-        faceRect.translate(m_shadowDepth / 2.0, m_shadowDepth / 2.0);
+    if (down && shadowDepth > 0)
+        faceRect.translate(shadowDepth / 2.0, shadowDepth / 2.0);
 
     QPainterPath path;
     path.addRoundedRect(faceRect, radius, radius);
-    if (m_kind == Kind::Enhanced3D) {
+    if (m_kind == Kind::Enhanced3D && enabledLook) {
         // Large faces (panel bases) get a gentler sheen than finger-sized buttons.
         const bool large = faceRect.height() > 160;
         const int up = large ? 108 : 125;
@@ -294,10 +320,10 @@ void TouchButton::paintEvent(QPaintEvent *)
 
     // The bevel: light along the top and left edges, dark along the bottom and right edges;
     // reversed while pressed.
-    if (m_depth > 0) {
+    if (depth > 0) {
         const QColor light = m_highlight.isValid() ? m_highlight : QColor(255, 255, 255, 150);
         const QColor dark = m_shadow.isValid() ? m_shadow : QColor(0, 0, 0, 90);
-        const qreal d = m_depth;
+        const qreal d = depth;
         const QRectF in = faceRect.adjusted(d / 2, d / 2, -d / 2, -d / 2);
         QPainterPath bevel;
         const qreal r2 = std::max<qreal>(0, radius - d / 2);
@@ -325,7 +351,7 @@ void TouchButton::paintEvent(QPaintEvent *)
     }
 
     // Content.
-    const int inset = m_depth + m_borderWidth;
+    const int inset = depth + m_borderWidth;
     QRect inner = faceRect.toRect().adjusted(inset + m_margins.left(), inset + m_margins.top(),
                                              -inset - m_margins.right(), -inset - m_margins.bottom());
     if (down)
@@ -345,9 +371,11 @@ void TouchButton::paintEvent(QPaintEvent *)
     }
     const ContentRects r = ArrangeContent(inner, pic, cap, des, m_pictureSide, m_pictureOffsetY, m_descrOffsetY);
 
-    const bool enabledLook = isEnabled() || m_sameLook;
+    // A disabled picture that is the normal one (a key without a picture of its own for the
+    // state) is drawn greyed like no picture at all.
+    const bool ownDisabled = !m_pictureDisabled.isNull() && m_pictureDisabled.cacheKey() != m_picture.cacheKey();
     if (!pic.isEmpty()) {
-        if (enabledLook || m_pictureDisabled.isNull())
+        if (enabledLook || !ownDisabled)
             m_picture.paint(&p, r.picture, Qt::AlignCenter, enabledLook ? QIcon::Normal : QIcon::Disabled);
         else
             m_pictureDisabled.paint(&p, r.picture, Qt::AlignCenter);
@@ -355,13 +383,13 @@ void TouchButton::paintEvent(QPaintEvent *)
     const QColor textColor = m_text.isValid() ? m_text : palette().color(QPalette::ButtonText);
     if (!cap.isEmpty()) {
         p.setFont(font());
-        p.setPen(enabledLook ? textColor : Greyed(textColor).lighter(130));
+        p.setPen(enabledLook ? textColor : DisabledText(textColor, face));
         p.drawText(r.caption, TextFlags, text());
     }
     if (!des.isEmpty()) {
         const QColor descrColor = m_descrColor.isValid() ? m_descrColor : textColor;
         p.setFont(m_descrFont);
-        p.setPen(enabledLook ? descrColor : Greyed(descrColor).lighter(130));
+        p.setPen(enabledLook ? descrColor : DisabledText(descrColor, face));
         p.drawText(r.description, TextFlags, m_descr);
     }
 }

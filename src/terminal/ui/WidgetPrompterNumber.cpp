@@ -10,6 +10,7 @@ NumberAnswer WidgetPrompter::AskNumber(const NumberRequest &request)
     frmPedidoNum dialog(frmMain::Instance());
     dialog.Titulo = request.Titulo;
     dialog.ValorIN = request.ValorIN;
+    dialog.SubstituiValorIN = request.SubstituiValorIN;
     dialog.UsoDecimal = request.UsoDecimal;
     dialog.TeclaAnula = request.TeclaAnula;
     dialog.TeclaFeito = request.TeclaFeito;

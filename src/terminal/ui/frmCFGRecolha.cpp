@@ -10,6 +10,7 @@
 #include "platform/db/Recordset.h"
 #include "platform/ui/OleColor.h"
 #include "platform/ui/TouchButton.h"
+#include "platform/ui/TouchCheckBox.h"
 #include "platform/ui/TouchSpinBox.h"
 #include "platform/ui/TouchScrollBars.h"
 #include "platform/ui/Twips.h"
@@ -142,7 +143,7 @@ QLabel *Heading(const QString &text, QWidget *parent)
 
 QCheckBox *Check(const QString &text, QWidget *parent)
 {
-    auto *c = new QCheckBox(text.trimmed(), parent);
+    auto *c = new TouchCheckBox(text.trimmed(), parent);
     c->setFont(ControlFont(10.5));
     const int alvo = Twips::ToPixels(Twips::MinTouchTarget);
     c->setStyleSheet(QStringLiteral("QCheckBox { spacing: %1px; min-height: %2px; }"
@@ -817,6 +818,8 @@ void frmCFGRecolha::pedeNumero(TouchSpinBox *campo, const QString &titulo)
     NumberRequest pedido;
     pedido.Titulo = titulo;
     pedido.ValorIN = QString::number(campo->value());
+    // The field's number shows on the pad; the operator types a new one in its place.
+    pedido.SubstituiValorIN = true;
     const NumberAnswer r = Prompter::Current().AskNumber(pedido);
     if (!r.Valido || r.AnularValor || r.FeitoValor)
         return;

@@ -6,7 +6,6 @@
 #include "platform/ui/Twips.h"
 #include "platform/ui/TouchButton.h"
 
-#include <QIntValidator>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -36,7 +35,7 @@ Frm2004Move::Frm2004Move(QWidget *parent)
     : QDialog(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
 {
     setWindowTitle(QStringLiteral(" Mover Ecrã"));
-    setFixedSize(Twips::ToPixels(QSizeF(2760, 3060)));
+    setFixedSize(Twips::ToPixels(QSizeF(2760, 3720)));
     for (int i = 0; i < 6; ++i) {
         auto *b = new TouchButton(this);
         b->setTag(QString::fromLatin1(Buttons[i].tag));
@@ -55,33 +54,36 @@ Frm2004Move::Frm2004Move(QWidget *parent)
     m_check->setGeometry(Twips::ToPixels(QRectF(1035, 975, Side, Side)));
     connect(m_check, &TouchButton::toggled, this, [this] { CarregaImagens(); });
 
-    auto *fechar = new TouchButton(QStringLiteral("Fechar"), this);
-    fechar->setGeometry(Twips::ToPixels(QRectF(90, 2460, 1635, 555)));
-    connect(fechar, &TouchButton::clicked, this, &QDialog::accept);
-
+    // The step row: "−", the step, "+", each key as large as a glove needs, and the step
+    // changed by them alone (the terminal has no keyboard to type it with). "Fechar" below.
     m_text = new QLineEdit(QStringLiteral("50"), this);
-    m_text->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    m_text->setObjectName(QStringLiteral("Passo"));
+    m_text->setAlignment(Qt::AlignCenter);
+    m_text->setReadOnly(true);
+    m_text->setFocusPolicy(Qt::NoFocus);
     QFont f = m_text->font();
     f.setPointSizeF(Twips::FontPoints(12));
     f.setBold(true);
     m_text->setFont(f);
-    m_text->setGeometry(Twips::ToPixels(QRectF(1800, 2460, 570, 555)));
-    // The up-down control: one small button above the other against the text's right edge.
-    auto *up = new TouchButton(QStringLiteral("+"), this);
+    m_text->setGeometry(Twips::ToPixels(QRectF(855, 2460, 1035, 555)));
     auto *down = new TouchButton(QStringLiteral("−"), this);
-    for (TouchButton *b : {up, down}) {
-        b->setCornerRadius(2);
-        b->setDepth(1);
-        b->setContentMargins(QMargins());
-    }
-    up->setGeometry(Twips::ToPixels(QRectF(2370, 2460, 300, 278)));
-    down->setGeometry(Twips::ToPixels(QRectF(2370, 2738, 300, 277)));
+    auto *up = new TouchButton(QStringLiteral("+"), this);
+    down->setObjectName(QStringLiteral("PassoMenos"));
+    up->setObjectName(QStringLiteral("PassoMais"));
+    for (TouchButton *b : {up, down})
+        b->setFont(f);
+    down->setGeometry(Twips::ToPixels(QRectF(90, 2460, Side, 555)));
+    up->setGeometry(Twips::ToPixels(QRectF(1950, 2460, Side, 555)));
     auto bump = [this](int delta) {
         const int v = std::clamp(StepFromText(m_text->text()) + delta, 1, 2000);
         m_text->setText(QString::number(v));
     };
     connect(up, &TouchButton::clicked, this, [bump] { bump(10); });
     connect(down, &TouchButton::clicked, this, [bump] { bump(-10); });
+
+    auto *fechar = new TouchButton(QStringLiteral("Fechar"), this);
+    fechar->setGeometry(Twips::ToPixels(QRectF(90, 3075, 2565, 555)));
+    connect(fechar, &TouchButton::clicked, this, &QDialog::accept);
     CarregaImagens();
 }
 

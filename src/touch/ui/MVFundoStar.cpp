@@ -232,8 +232,22 @@ void MVFundoStar::PintaLinhas()
 
 // --- Painting ------------------------------------------------------------------------------
 
+bool MVFundoStar::event(QEvent *event)
+{
+    // Qt tells every widget of a window that a modal window now blocks it, and when no more.
+    if (event->type() == QEvent::WindowBlocked || event->type() == QEvent::WindowUnblocked) {
+        m_aside = event->type() == QEvent::WindowBlocked;
+        m_frBase->setVisible(m_mensagemVisible && !m_aside);
+        setAttribute(Qt::WA_OpaquePaintEvent, m_backStyle == 1 && !m_aside);
+        update();
+    }
+    return QWidget::event(event);
+}
+
 void MVFundoStar::paintEvent(QPaintEvent *)
 {
+    if (m_aside)
+        return;
     QPainter p(this);
     if (m_backStyle == 1)
         p.fillRect(rect(), OleColor::ToColor(m_backColor, palette()));
@@ -273,7 +287,7 @@ void MVFundoStar::Changed(const char *name)
 void MVFundoStar::setBackStyle(int style)
 {
     m_backStyle = style == 0 ? 0 : 1;
-    setAttribute(Qt::WA_OpaquePaintEvent, m_backStyle == 1);
+    setAttribute(Qt::WA_OpaquePaintEvent, m_backStyle == 1 && !m_aside);
     update();
     Changed("BackStyle");
 }
@@ -397,7 +411,7 @@ void MVFundoStar::setMensagemFont(const QFont &font)
 void MVFundoStar::setMensagemVisible(bool visible)
 {
     m_mensagemVisible = visible;
-    m_frBase->setVisible(visible);
+    m_frBase->setVisible(visible && !m_aside);
     LayoutAll();
     Changed("MensagemVisible");
 }

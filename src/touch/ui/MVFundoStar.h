@@ -146,11 +146,17 @@ public:
     QProgressBar *Bar() const { return m_bar; }
     QProgressBar *Barra() const { return m_barra; }
 
+    // True while a window opened over the overlay's own (a question, a number pad, an
+    // error box) blocks it: the overlay then paints nothing, so that the operator sees the
+    // list he answers about, and comes back when that window closes.
+    bool SteppedAside() const { return m_aside; }
+
 signals:
     // A property was set (the host's "property changed" notice); `name` is the property's.
     void PropertyChanged(const QString &name);
 
 protected:
+    bool event(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
@@ -192,6 +198,7 @@ private:
     float m_barraMax = 100, m_barraMin = 0, m_barraValor = 0;
     float m_barMax = 100, m_barMin = 0, m_barValor = 0;
     int m_busyDepth = 0;
+    bool m_aside = false;
 };
 
 // Shows an overlay and holds input for the life of the scope (MVFundoStar::BeginBusy and

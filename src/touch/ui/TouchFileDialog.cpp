@@ -1,9 +1,8 @@
 #include "TouchFileDialog.h"
 
 #include "MVTecladoIncCtrl.h"
-#include "cls2004Keyboard.h"
+#include "TecladoCampo.h"
 
-#include "base/GuardaHandler.h"
 #include "platform/ui/TapGuard.h"
 #include "platform/ui/TouchButton.h"
 #include "platform/ui/Twips.h"
@@ -94,6 +93,17 @@ QString TouchFileDialog::ChosenPath(const QString &folder, const QString &name, 
     return QDir(folder).filePath(file);
 }
 
+QString TouchFileDialog::InvalidNameMessage(const QString &name, const QString &folder)
+{
+    const QString aviso = QStringLiteral("Indique um nome de ficheiro válido.");
+    if (name.trimmed().isEmpty())
+        return aviso;
+    return aviso +
+        QStringLiteral("\nEscreva só o nome do ficheiro, sem pasta (sem \"/\" nem \"..\"): o ficheiro fica na "
+                       "pasta %1. Para outra pasta, escolha-a na lista.")
+            .arg(QDir::toNativeSeparators(folder));
+}
+
 TouchFileDialog::TouchFileDialog(const FileDialogRequest &request, const QString &fallbackFolder, QWidget *parent)
     : TouchDialog(parent,
                   !request.Title.isEmpty() ? request.Title
@@ -135,37 +145,12 @@ TouchFileDialog::TouchFileDialog(const FileDialogRequest &request, const QString
 
     // A name is typed only where a file that does not exist yet may be chosen.
     if (request.Save || !request.MustExist) {
-        m_keyboard = new MVTecladoIncCtrl(this);
-        m_keyboard->setObjectName(QStringLiteral("Teclado"));
-        m_keyboard->setNumerico(false);
-        m_keyboard->ConfiguraBotoes();
-        m_keyboard->setFixedSize(Twips::ToPixels(MVTecladoIncCtrl::OuterSize(QSizeF(60, 60))));
+        m_keyboard = TecladoParaCampo(this, m_name, [this] { Confirm(); });
         Body()->addWidget(m_keyboard, 0, Qt::AlignHCenter);
-        const auto field = [this] {
-            m_name->setFocus(Qt::OtherFocusReason);
-            return m_name;
-        };
-        connect(m_keyboard, &MVTecladoIncCtrl::OnCaracter, this, [field](const QString &c) {
-            GuardaHandler(QStringLiteral("TECLADO"), [&] {
-                field();
-                TecladoVirtual().PressString(c, true);
-            });
-        });
-        connect(m_keyboard, &MVTecladoIncCtrl::OnKeyDown, this, [this, field](int keyCode, int) {
-            GuardaHandler(QStringLiteral("TECLADO"), [&] {
-                field();
-                // The keyboard's ENTER confirms, once (it also tells OnReturn).
-                if (keyCode == cls2004Keyboard::VK_RETURN)
-                    Confirm();
-                else
-                    TecladoVirtual().PressKeyVK(keyCode);
-            });
-        });
-        connect(m_keyboard, &MVTecladoIncCtrl::OnAnula, this, [field] { field()->clear(); });
     } else {
         m_name->setReadOnly(true);
+        connect(m_name, &QLineEdit::returnPressed, this, [this] { Confirm(); });
     }
-    connect(m_name, &QLineEdit::returnPressed, this, [this] { Confirm(); });
     connect(m_list, &QListWidget::itemClicked, this, [this](QListWidgetItem *item) { Tapped(item); });
     m_list->viewport()->installEventFilter(this);
 
@@ -273,7 +258,7 @@ void TouchFileDialog::Confirm()
 {
     const QString path = ChosenPath(m_folder, m_name->text(), m_request.DefaultExtension);
     if (path.isEmpty()) {
-        Prompter::Current().TouchMessage(QStringLiteral("Indique um nome de ficheiro válido."), 48, QString());
+        Prompter::Current().TouchMessage(InvalidNameMessage(m_name->text(), m_folder), 48, QString());
         return;
     }
     const QFileInfo info(path);

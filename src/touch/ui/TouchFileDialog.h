@@ -40,6 +40,11 @@ public:
     // plain file name ("/" in it, "." or "..").
     static QString ChosenPath(const QString &folder, const QString &name, const QString &defaultExtension);
 
+    // What the operator is told when `name` is no file name for `folder` (ChosenPath gave
+    // ""): the system's words, and for a name that holds a folder, why it is refused and
+    // where the file goes.
+    static QString InvalidNameMessage(const QString &name, const QString &folder);
+
     FileDialogAnswer Answer() const { return m_answer; }
 
     QString Folder() const { return m_folder; }

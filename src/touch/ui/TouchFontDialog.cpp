@@ -177,6 +177,7 @@ void TouchFontDialog::AskSize()
     NumberRequest pedido;
     pedido.Titulo = QStringLiteral("TAMANHO DA LETRA");
     pedido.ValorIN = QString::number(m_size->value());
+    pedido.SubstituiValorIN = true;
     const NumberAnswer r = Prompter::Current().AskNumber(pedido);
     if (!r.Valido || r.AnularValor || r.FeitoValor)
         return;

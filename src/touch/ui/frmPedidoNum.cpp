@@ -79,6 +79,7 @@ void frmPedidoNum::Carregar()
         main->CentrarForm(this);
     m_visor->setValorFormat(UsoDecimal ? FormatoQuantidade : QStringLiteral("##0"));
     SetTexto(ValorIN);
+    m_substitui = SubstituiValorIN;
     m_teclado->setAnula(TeclaAnula);
     m_teclado->setExecuta(TeclaFeito);
     m_teclado->setTextoAnula(QStringLiteral("Anula"));
@@ -106,13 +107,15 @@ void frmPedidoNum::SetTexto(const QString &text)
 
 void frmPedidoNum::Caracter(const QString &key)
 {
-    QString text = m_texto;
+    QString text = m_substitui ? QString() : m_texto;
+    m_substitui = false;
     if (NumericEntryText::Type(text, key, UsoDecimal))
         SetTexto(text);
 }
 
 void frmPedidoNum::KeyDown(qint32 keyCode)
 {
+    m_substitui = false;
     QString text = m_texto;
     if (NumericEntryText::KeyDown(text, keyCode))
         SetTexto(text);

@@ -27,6 +27,9 @@ public:
     bool Valido = false;
     // In: the starting text (callers pass "0").
     QString ValorIN;
+    // In: ValorIN is a value the field holds, shown for what it is: the first digit or "."
+    // typed replaces it instead of being appended to it (backspace edits it).
+    bool SubstituiValorIN = false;
     // Out: the value after Enter; 0 after Anula or Feito.
     Currency ValorOUT;
     // In.
@@ -73,6 +76,7 @@ private:
     MVViewValor *m_visor;
     MVTecladoNumCtrl *m_teclado;
     QString m_texto;
+    bool m_substitui = false;
     bool m_loaded = false;
     bool m_ending = false;
 };

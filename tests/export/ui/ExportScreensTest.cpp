@@ -291,6 +291,38 @@ TEST_F(ExportScreen, TheFileChoiceProposesANameMadeForTheOperatorInTheExportFold
     EXPECT_TRUE(QFileInfo(PastaExportacao()).isDir()) << "the folder is there to start in";
 }
 
+// The operator types a bare name in the export's file dialog: the file gets the kind's own
+// extension as the name the screen proposes has it ("mapa.pdf"), not the dialog filter's
+// pattern in capitals ("mapa.PDF").
+TEST_F(ExportScreen, ABareNameTypedInTheFileDialogGetsTheKindsOwnExtension)
+{
+    class TypingPrompter : public ScriptedPrompter
+    {
+    public:
+        FileDialogAnswer AskFile(const FileDialogRequest &request) override
+        {
+            ScriptedPrompter::AskFile(request);
+            TouchFileDialog dlg(request, ProgramFolder::Path());
+            dlg.show();
+            dlg.NameField()->setText(QStringLiteral("mapa"));
+            QTest::mouseClick(dlg.ConfirmButton(), Qt::LeftButton);
+            return dlg.Answer();
+        }
+    };
+    const std::pair<const char *, const char *> kinds[] = {
+        {"PDF", "mapa.pdf"}, {"RTF", "mapa.rtf"}, {"HTML", "mapa.html"}, {"EXCEL", "mapa.xlsx"}, {"TXT", "mapa.txt"}};
+    for (const auto &[kind, file] : kinds) {
+        TypingPrompter typing;
+        frm07Export form;
+        form.Folhas = &viewer;
+        form.TipoExport = QString::fromLatin1(kind);
+        form.Form_Load();
+        form.BtFile_Click();
+        EXPECT_EQ(form.CaminhoExportacao(), Path(QString::fromLatin1(file))) << kind;
+    }
+    Prompter::Install(&prompter);
+}
+
 TEST_F(ExportScreen, DirectModeMailsToTheGivenAddressFromTheExportFolder)
 {
     frm07Export form;

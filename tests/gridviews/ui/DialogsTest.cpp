@@ -5,6 +5,7 @@
 
 #include "base/DestinoExportacao.h"
 #include "base/MVGlobais.h"
+#include "base/RegionalSettings.h"
 #include "base/SchemaCatalogue.h"
 #include "gridviews/FiltroColuna.h"
 #include "gridviews/GridViewsSchema.h"
@@ -22,6 +23,7 @@
 #include "platform/ui/TouchButton.h"
 #include "platform/ui/TouchSpinBox.h"
 #include "touch/ui/ColourSwatches.h"
+#include "touch/ui/MVTecladoIncCtrl.h"
 #include "touch/ui/MVVisto3D.h"
 #include "touch/ui/TouchFontDialog.h"
 
@@ -272,6 +274,43 @@ TEST(FilterDialog, AValueThatCannotFilterItsColumnIsToldAndTheDialogStays)
     }
 }
 
+// The values of a search and of a filter are typed on the on-screen keyboard, into the
+// field the operator touched last: a touch terminal has no other (the e-mail address picker
+// of an export opens both for an operator).
+TEST(FindDialog, ValuesAreTypedOnTheOnScreenKeyboardIntoTheFieldTouched)
+{
+    GridView g;
+    Build(g);
+    frm2004Procurar find;
+    find.grid = &g;
+    frm2004Filtrar filter;
+    filter.grid = &g;
+    const auto type = [](QDialog &dlg, QLineEdit *field, QLineEdit *other, const char *keys) {
+        dlg.show();
+        dlg.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&dlg));
+        QCoreApplication::processEvents(); // the dialog's own first focus
+        auto *keyboard = dlg.findChild<MVTecladoIncCtrl *>(QStringLiteral("Teclado"));
+        ASSERT_NE(keyboard, nullptr) << "an on-screen keyboard";
+        EXPECT_TRUE(keyboard->isVisible());
+        field->setVisible(true);
+        field->clear();
+        other->clear();
+        QTest::mouseClick(field, Qt::LeftButton);
+        for (const char *k = keys; *k; ++k) {
+            TouchButton *key = keyboard->TeclaOf(QString(QLatin1Char(*k)));
+            ASSERT_NE(key, nullptr) << *k;
+            if (!key->isVisible())
+                keyboard->MostraAlfaNumerico();
+            QTest::mouseClick(key, Qt::LeftButton);
+        }
+        EXPECT_EQ(field->text().toUpper(), QString::fromLatin1(keys));
+        EXPECT_EQ(other->text(), QString());
+    };
+    type(find, find.txtValor(), find.txtLimite(), "AB");
+    type(filter, filter.txtLimite(0), filter.txtValor(0), "RUI");
+}
+
 TEST(FindDialog, SaysWhenTheRowStayedAndMovesWhenFound)
 {
     GridView g;
@@ -385,6 +424,32 @@ TEST(ColumnsDialog, ApplyWritesColumnsTitlesOptionsAndHeights)
     EXPECT_EQ(out.rowHeight, 286);
     EXPECT_EQ(out.headerHeight, 284);
     EXPECT_EQ(dlg.Operacao, 0);
+}
+
+// The heights of the "Outros" page are numbers the operator reads: the terminal's decimal
+// comma and dot grouping, whatever the machine's own locale (a decimal point under LANG=C),
+// and what they show is what Aplicar takes.
+TEST(ColumnsDialog, TheHeightsShowTheTerminalsDecimalComma)
+{
+    RegionalSettings::SetCurrent(RegionalSettings::Portuguese(QLocale(QStringLiteral("pt_PT"))));
+    GridView g;
+    Build(g);
+    GridLayout l = g.CurrentLayout();
+    l.rowHeight = 285;
+    l.headerHeight = 1000;
+    g.ApplyLayout(l);
+    frm2004VerColunas dlg;
+    dlg.grid = &g;
+    dlg.Form_Load();
+    EXPECT_EQ(dlg.AltRow()->text(), QStringLiteral("285,0"));
+    EXPECT_EQ(dlg.AltCol()->text(), QStringLiteral("1.000,0"));
+    dlg.AltRow()->findChild<QLineEdit *>()->setText(QStringLiteral("300,5"));
+    dlg.AltRow()->interpretText();
+    EXPECT_DOUBLE_EQ(dlg.AltRow()->value(), 300.5);
+    dlg.botao_Click(0);
+    EXPECT_EQ(g.CurrentLayout().rowHeight, 300);
+    EXPECT_EQ(g.CurrentLayout().headerHeight, 1000);
+    RegionalSettings::ResetToSystem();
 }
 
 TEST(ColumnsDialog, ApplyKeepsCodesTheListsDoNotShow)

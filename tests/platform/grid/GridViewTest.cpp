@@ -1,5 +1,6 @@
 #include "platform/grid/DataCombo.h"
 #include "platform/grid/GridView.h"
+#include "platform/ui/Twips.h"
 
 #include <QAbstractItemModelTester>
 #include <QHeaderView>
@@ -292,6 +293,50 @@ void Wide(GridView &g, int frozen)
 }
 
 } // namespace
+
+// On a large screen the chosen column (a client's name) takes the room the columns leave
+// beside the grid, and the last shown one when none is named; on a small screen the
+// columns keep their widths and the grid scrolls. The layout keeps its own widths either way:
+// a view saved or printed from a large screen is as it was arranged.
+TEST(GridView, TheNameColumnTakesTheFreeWidthWithoutChangingTheLayout)
+{
+    struct Case
+    {
+        const char *stretch;
+        int section; // the column given the room
+    };
+    for (const Case c : {Case {"Cliente", 1}, Case {"", 3}, Case {"Nada", 3}}) {
+        SCOPED_TRACE(c.stretch);
+        GridView g;
+        Columns(g);
+        g.SetRecordset(Orders());
+        g.SetStretchColumn(QString::fromLatin1(c.stretch));
+        const GridLayout arranged = g.CurrentLayout();
+        g.resize(900, 300);
+        g.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&g));
+        QHeaderView *h = g.header();
+        int total = 0;
+        for (int s = 0; s < h->count(); ++s)
+            total += h->sectionSize(s);
+        const QScrollBar *bar = g.verticalScrollBar();
+        EXPECT_EQ(total, g.viewport()->width() - (bar->isVisible() ? 0 : bar->sizeHint().width()))
+            << "no room left beside the grid but a scroll bar's";
+        for (int s = 0; s < h->count(); ++s) {
+            if (s != c.section) {
+                EXPECT_EQ(h->sectionSize(s), Twips::ToPixels(arranged.columns.at(s).width)) << s;
+            }
+        }
+        EXPECT_EQ(g.CurrentLayout(), arranged) << "the room is lent, not arranged";
+        // A small screen: the columns as arranged, the grid scrolls sideways.
+        g.resize(150, 300);
+        QTest::qWait(0);
+        for (int s = 0; s < h->count(); ++s) {
+            EXPECT_EQ(h->sectionSize(s), Twips::ToPixels(arranged.columns.at(s).width)) << s;
+        }
+        EXPECT_EQ(g.CurrentLayout(), arranged);
+    }
+}
 
 TEST(GridView, FrozenColumnsStayAtTheLeftWhileTheOthersScroll)
 {

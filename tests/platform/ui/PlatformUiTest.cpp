@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 namespace {
 
 // --- Colour values ------------------------------------------------------------------------------
@@ -239,6 +241,44 @@ TEST(TouchButton, DrawsItsFaceColourAndDisabledLook)
     EXPECT_NE(disabled.pixelColor(50, 30), QColor(0, 128, 0));
     b.setSameLookInEveryState(true);
     EXPECT_EQ(b.grab().toImage().pixelColor(50, 30), QColor(0, 128, 0));
+}
+
+// The piece screen's keys, painted as the terminal paints them (a white face, a black
+// description, the key's picture given for both states): disabled, "Concluir" must not look
+// like a key to press. Greying a white face and black text changed nothing before.
+TEST(TouchButton, ADisabledKeyInTheTerminalsColoursLooksDisabled)
+{
+    QPixmap red(32, 32);
+    red.fill(Qt::red);
+    const QIcon picture(red);
+    TouchButton b;
+    b.resize(140, 110);
+    b.setFaceColor(Qt::white);
+    b.setDescriptionColor(Qt::black);
+    b.setDescriptionText(QStringLiteral("Concluir"));
+    b.setPicture(picture);
+    b.setPictureDisabled(picture);
+    b.setPictureSize(QSize(32, 32));
+    const auto look = [&b] {
+        const QImage i = b.grab().toImage();
+        int darkest = 255;
+        int reddest = 0;
+        for (int y = 0; y < i.height(); ++y)
+            for (int x = 0; x < i.width(); ++x) {
+                const QColor c = i.pixelColor(x, y);
+                darkest = std::min(darkest, qGray(c.rgb()));
+                reddest = std::max(reddest, c.red() - std::max(c.green(), c.blue()));
+            }
+        return std::tuple {i.pixelColor(8, i.height() / 2), darkest, reddest};
+    };
+    const auto [faceOn, darkOn, redOn] = look();
+    b.setEnabled(false);
+    const auto [faceOff, darkOff, redOff] = look();
+    EXPECT_GE(qGray(faceOn.rgb()) - qGray(faceOff.rgb()), 20) << "the face dims";
+    EXPECT_LE(darkOn, 30);
+    EXPECT_GE(darkOff, 90) << "the description fades: nothing on the key is black";
+    EXPECT_GE(redOn, 200);
+    EXPECT_LE(redOff, 40) << "the picture is greyed";
 }
 
 } // namespace

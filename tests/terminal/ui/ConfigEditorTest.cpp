@@ -17,10 +17,15 @@
 #include "terminal/TerminalDemo.h"
 #include "terminal/TerminalSchema.h"
 #include "terminal/clsCfgVorta.h"
+#include "terminal/ui/WidgetPrompter.h"
 #include "terminal/ui/frmCFGRecolha.h"
+#include "touch/NumericKeypadLayout.h"
+#include "touch/ui/MVTecladoNumCtrl.h"
+#include "touch/ui/frmPedidoNum.h"
 #include "touch/ui/ColourSwatches.h"
 #include "touch/ui/TouchColourDialog.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
@@ -28,6 +33,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QSpinBox>
+#include <QTimer>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -517,6 +523,65 @@ TEST_P(ConfigEditor, TouchingANumberOpensTheKeypad)
     QTest::mouseClick(edit, Qt::LeftButton);
     EXPECT_EQ(prompter.Count(QStringLiteral("AskNumber")), 1);
     EXPECT_EQ(dlg->EcrValor(3)->value(), 42);
+}
+
+// The listing number on the "Mapas" page: the pad shows the number the field holds (1000)
+// and the operator types the listing's number in its place. Appended to it, "24010" became
+// 100024010.
+TEST_P(ConfigEditor, AListingNumberTypedOnThePadReplacesTheNumberShown)
+{
+    if (Engine() != TestEngine::SQLite)
+        GTEST_SKIP() << "the editor is the same on every engine";
+    auto dlg = open();
+    dlg->SSTab1()->setCurrentIndex(4);
+    dlg->ChkEdit(0)->click();
+    ASSERT_EQ(dlg->EditNum()->value(), 1000);
+    QLineEdit *edit = dlg->EditNum()->field()->findChild<QLineEdit *>();
+    ASSERT_NE(edit, nullptr);
+    WidgetPrompter real;
+    Prompter::Install(&real);
+    QString shown;
+    QTimer typing;
+    typing.setInterval(0);
+    QObject::connect(&typing, &QTimer::timeout, [&] {
+        auto *pad = qobject_cast<frmPedidoNum *>(QApplication::activeModalWidget());
+        if (!pad || !pad->isVisible())
+            return;
+        typing.stop();
+        shown = pad->Texto();
+        for (const QChar c : QStringLiteral("24010"))
+            for (const NumericKeypadLayout::KeyDef &def : NumericKeypadLayout::Keys())
+                if (def.array == NumericKeypadLayout::KeyArray::Teclas && QLatin1Char(def.caption[0]) == c)
+                    QTest::mouseClick(pad->Teclado()->Tecla(def.index), Qt::LeftButton);
+        QTest::mouseClick(pad->Teclado()->Outra(NumericKeypadLayout::Enter), Qt::LeftButton);
+    });
+    typing.start();
+    QTest::mouseClick(edit, Qt::LeftButton);
+    Prompter::Install(&prompter);
+    EXPECT_EQ(shown, QStringLiteral("1000")) << "the pad opens on the field's number";
+    EXPECT_EQ(dlg->EditNum()->value(), 24010);
+}
+
+// A check box row of the editor is one target: a glove landing right of a short caption
+// toggles it, as one on the box does. Only the box and its text reacted before.
+TEST_P(ConfigEditor, TheWholeRowOfACheckBoxTogglesIt)
+{
+    if (Engine() != TestEngine::SQLite)
+        GTEST_SKIP() << "the editor is the same on every engine";
+    auto dlg = open();
+    dlg->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(dlg.get()));
+    const std::pair<int, QCheckBox *> rows[] = {
+        {1, dlg->ChkGrupo()}, {2, dlg->chkImpLista()}, {3, dlg->chkExpedicao()}, {4, dlg->ChkEdit(1)}};
+    for (const auto &[page, box] : rows) {
+        SCOPED_TRACE(box->text().toStdString());
+        dlg->SSTab1()->setCurrentIndex(page);
+        QTest::qWait(0);
+        ASSERT_GT(box->width(), box->sizeHint().width() + 20) << "the row is wider than its caption";
+        const bool before = box->isChecked();
+        QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(box->width() - 6, box->height() / 2));
+        EXPECT_NE(box->isChecked(), before);
+    }
 }
 
 // Pictures of every tab for a person to look at, in $VORTA_SCREENSHOT_DIR (skipped when unset).

@@ -13,6 +13,7 @@
 #include <QSignalSpy>
 #include <QTableWidget>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -363,6 +364,31 @@ TEST(MVFundoStar, AWindowTheWorkOpensTakesInputWhileTheBusyScreenStaysHeld)
     EXPECT_EQ(confirmed.count(), 1);
     QTest::mouseClick(behind, Qt::LeftButton);
     EXPECT_EQ(behindClicked.count(), 0);
+}
+
+// The work asks a question over the busy screen (the authorisation, a message box): the
+// operator must see the list he answers about, so the overlay steps aside while the
+// question is up and covers the list again once it is answered and the work goes on.
+TEST(MVFundoStar, TheListBehindAQuestionStaysInSight)
+{
+    Host h;
+    for (int r = 0; r < 8; ++r)
+        for (int c = 0; c < 4; ++c)
+            h.grid->setItem(r, c, new QTableWidgetItem(QStringLiteral("Móveis %1-%2").arg(r).arg(c)));
+    h.overlay->hide();
+    const QImage list = h.screen.grab().toImage();
+    BusyScope busy(*h.overlay, true, true, true);
+    ASSERT_NE(h.screen.grab().toImage(), list) << "the overlay covers the list while the work runs";
+    QDialog question(&h.screen);
+    question.resize(200, 100);
+    QImage behind;
+    QTimer::singleShot(0, &question, [&] {
+        behind = h.screen.grab().toImage();
+        question.accept();
+    });
+    question.exec();
+    EXPECT_EQ(behind, list) << "the list shows whole beneath the question";
+    EXPECT_NE(h.screen.grab().toImage(), list) << "the overlay is back once the question is answered";
 }
 
 TEST(MVFundoStar, Screenshot)

@@ -408,6 +408,29 @@ TEST_F(FileDialog, AnEmptyNameIsRefusedWithAWord)
     EXPECT_FALSE(dlg.Answer().Ok);
 }
 
+// A name that holds a folder is refused with the reason: a file name alone, and the file
+// goes into the folder shown (the export folder). "Indique um nome de ficheiro válido." alone
+// left the operator guessing what was wrong with "../IMPETIQ.txt".
+TEST_F(FileDialog, ANameWithAFolderIsRefusedWithWhyAndWhereTheFileGoes)
+{
+    TouchFileDialog dlg(pedido, dir.path());
+    dlg.show();
+    for (const char *nome : {"../IMPETIQ.txt", "antigas/a.pdf", ".."}) {
+        prompter.asked.clear();
+        dlg.NameField()->setText(QString::fromLatin1(nome));
+        prompter.touchAnswers.push_back(1);
+        Tap(dlg.ConfirmButton());
+        EXPECT_TRUE(dlg.isVisible()) << nome;
+        ASSERT_EQ(prompter.asked.size(), 1) << nome;
+        const QString m = prompter.asked.at(0).message;
+        EXPECT_TRUE(m.startsWith(QStringLiteral("Indique um nome de ficheiro válido.\n"))) << m.toStdString();
+        EXPECT_TRUE(m.contains(QStringLiteral("sem pasta"))) << m.toStdString();
+        EXPECT_TRUE(m.contains(QDir::toNativeSeparators(exp))) << "where the file goes: " << m.toStdString();
+    }
+    EXPECT_FALSE(dlg.Answer().Ok);
+    EXPECT_FALSE(QFileInfo::exists(QDir(dir.path()).filePath(QStringLiteral("IMPETIQ.txt"))));
+}
+
 TEST_F(FileDialog, OpeningAFileThatMustExistTakesATapAndNoKeyboard)
 {
     FileDialogRequest abrir;

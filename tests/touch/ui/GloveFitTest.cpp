@@ -2,6 +2,7 @@
 #include "QtPrinters.h"
 
 #include "platform/ui/Twips.h"
+#include "touch/ui/Frm2004Move.h"
 #include "touch/ui/frmDataToutch.h"
 #include "touch/ui/frmMain.h"
 #include "touch/ui/frmPedidoNum.h"
@@ -15,7 +16,7 @@
 
 namespace {
 
-// The number pad and the date dialogs over a main window of the plants' two screen sizes,
+// The number pad, the date dialogs and the window mover over a main window of the plants' two screen sizes,
 // audited for gloved hands: every target 9 mm at the touch scale, captions whole, nothing
 // over its neighbour, the dialog inside the main window. With $VORTA_SCREENSHOT_DIR set,
 // their pictures are saved there for a person to look at.
@@ -59,6 +60,10 @@ TEST(GloveFit, NumberPadAndDateDialogsAtBothScreenSizes)
         month.CurrentDate = QDate(2026, 12, 15);
         month.MostraData();
         audit(month, QStringLiteral("frmVerMes"));
+        // F11's window mover: its step keys were 20 x 19 px.
+        Frm2004Move mover(&main);
+        mover.Obj = &main;
+        audit(mover, QStringLiteral("Frm2004Move"));
     }
     frmMain::SetSettingsFile(QString());
     EXPECT_EQ(findings, QStringList());

@@ -117,6 +117,8 @@ ListaEncComum::ListaEncComum(QWidget *owner, const QString &titulo, const QList<
     , m_timer1(new QTimer(this))
 {
     setWindowTitle(titulo);
+    // On a large screen the client's name takes the room the columns leave.
+    m_grelha->SetStretchColumn(QStringLiteral("Cliente"));
     m_lblTitulo->setText(QStringLiteral("Análise de Encomendas"));
     m_lblTitulo->setAlignment(Qt::AlignCenter);
     m_lblTitulo->setFrameShape(QFrame::Box);

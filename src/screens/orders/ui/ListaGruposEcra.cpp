@@ -163,6 +163,8 @@ ListaGruposEcra::ListaGruposEcra(Tipo tipo, QWidget *parent)
     , m_timer1(new QTimer(this))
 {
     PreparaGrelha(*m_grelha);
+    // On a large screen the client's name takes the room the columns leave.
+    m_grelha->SetStretchColumn(QStringLiteral("Cliente"));
     setObjectName(m_tipo == Tipo::Pecas ? QStringLiteral("frmListaGrpEnc") : QStringLiteral("frmListaGrpPos"));
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
     m_titulo->setObjectName(QStringLiteral("lblTitulo0"));

@@ -2,6 +2,7 @@
 
 #include "base/GuardaHandler.h"
 #include "base/MV2004RotinasBaseMensagens.h"
+#include "base/RegionalSettings.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
 #include "platform/grid/GridView.h"
@@ -11,10 +12,15 @@
 #include "touch/ui/frmMain.h"
 #include "gridviews/ui/PreparaGrelha.h"
 
+#include <QFontMetrics>
 #include <QFrame>
+#include <QHeaderView>
 #include <QGridLayout>
 #include <QLabel>
 #include <QTimer>
+
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -146,8 +152,8 @@ void frmEncStatus::PreparaDados()
             return;
         }
         m_notas->setText(m_controlo->Cliente() + QStringLiteral("\n( ") + m_controlo->ClienteFinal() +
-                         QStringLiteral(" )\nData: ") + m_controlo->DataEmissao() + QStringLiteral("   Entrega: ") +
-                         m_controlo->DataEntrega());
+                         QStringLiteral(" )\nData: ") + DataMostrada(m_controlo->DataEmissao()) +
+                         QStringLiteral("   Entrega: ") + DataMostrada(m_controlo->DataEntrega()));
         MostraDados();
     });
 }
@@ -175,7 +181,31 @@ void frmEncStatus::MostraDados()
         l.styles = m_grelha->CurrentLayout().styles;
         m_grelha->ApplyLayout(l);
         m_grelha->SetRecordset(r);
+        // The designation and the stations take the width their caption and cells need: a
+        // station is known by its whole description ("Corte por Pantógrafo").
+        const QFontMetrics letra(m_grelha->font());
+        const int margem = Twips::ToPixels(240);
+        for (int c = 2; c <= l.columns.size(); ++c) {
+            GridColumnLayout *coluna = l.ColumnByIndex(c);
+            const int secao = coluna ? m_grelha->Model()->ModelColumnOf(c) : -1;
+            if (secao < 0)
+                continue;
+            int precisa = m_grelha->header()->sectionSizeHint(secao);
+            // The stations' cells are blocks of colour; the designations are read.
+            if (c == 2)
+                for (int linha = 1; linha <= m_grelha->DataRowCount(); ++linha)
+                    precisa = std::max(
+                        precisa, letra.horizontalAdvance(m_grelha->ValueAt(linha, coluna->key).toString()) + margem);
+            coluna->width = std::max(coluna->width, std::ceil(Twips::FromPixels(double(precisa))));
+        }
+        m_grelha->ApplyLayout(l);
     });
+}
+
+QString frmEncStatus::DataMostrada(const QString &guardada)
+{
+    const QDate d = QDate::fromString(guardada.trimmed().left(10), QStringLiteral("yyyy-MM-dd"));
+    return d.isValid() ? RegionalSettings::Current().Date(d) : guardada;
 }
 
 void frmEncStatus::ExitForm()

@@ -38,6 +38,9 @@ public:
     // The style name of a matrix value: "VAZIO", "ESPERA", "LINHA", "PARCIAL", "CONCLUIDA",
     // "ANULADA"; empty for any other value.
     static QString EstiloCelula(int valor);
+    // A date as the ERP stores it ("yyyy-MM-dd", a time may follow) in the terminal's short
+    // date form; any other text as it is (the class's "  -  -   " for none).
+    static QString DataMostrada(const QString &guardada);
 
 protected:
     void showEvent(QShowEvent *event) override;

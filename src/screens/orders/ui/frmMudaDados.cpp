@@ -80,9 +80,21 @@ frmMudaDados::frmMudaDados(QWidget *parent)
         connect(b, &TouchButton::clicked, this, [this, i] { Botao_Click(i); });
         m_botoes << b;
     }
-    for (const char *c : {"IdWPrio", "Estado", "CodWPrio", "DescWPrio", "NumWPrio"}) {
-        const QString k = QString::fromLatin1(c);
-        m_grelha->AddColumn(k, k, k, 1500,
+    // The columns the dialog does not set itself show these captions, not their field names,
+    // until a stored view gives others.
+    const struct
+    {
+        const char *campo;
+        const char *legenda;
+        double largura;
+    } colunas[] = {{"IdWPrio", "", 1500},
+                   {"Estado", "Estado", 1500},
+                   {"CodWPrio", "Codigo", 1500},
+                   {"DescWPrio", "Descrição", 3000},
+                   {"NumWPrio", "Número", 1500}};
+    for (const auto &c : colunas) {
+        const QString k = QString::fromLatin1(c.campo);
+        m_grelha->AddColumn(k, QString::fromUtf8(c.legenda), k, c.largura,
                             k == QLatin1String("DescWPrio") || k == QLatin1String("CodWPrio") ? GridDataType::Text
                                                                                               : GridDataType::Number);
     }

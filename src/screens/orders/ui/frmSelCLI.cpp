@@ -3,6 +3,8 @@
 #include "platform/ui/TouchButton.h"
 #include "platform/ui/Twips.h"
 #include "terminal/clsCfgVorta.h"
+#include "touch/ui/MVTecladoIncCtrl.h"
+#include "touch/ui/TecladoCampo.h"
 #include "touch/ui/frmMain.h"
 
 #include <QButtonGroup>
@@ -15,7 +17,10 @@ frmSelCLI::frmSelCLI(QWidget *parent)
     , m_tipo2(new QPushButton(QStringLiteral("Cliente Final"), this))
     , m_filtro(new QLineEdit(this))
 {
-    setFixedSize(Twips::ToPixels(QSizeF(7140, 2580)));
+    // The text is typed on the on-screen keyboard under the keys: a touch terminal has no other.
+    const QSizeF teclado = TamanhoTeclado();
+    const double largura = teclado.width() + 240;
+    setFixedSize(Twips::ToPixels(QSizeF(largura, 2580 + teclado.height() + 120)));
     QFont f = font();
     f.setBold(true);
     f.setPointSizeF(Twips::FontPoints(12));
@@ -25,16 +30,17 @@ frmSelCLI::frmSelCLI(QWidget *parent)
         b->setFont(f);
         grupo->addButton(b);
     }
-    m_tipo1->setGeometry(Twips::ToPixels(QRectF(120, 120, 3000, 600)));
-    m_tipo2->setGeometry(Twips::ToPixels(QRectF(3240, 120, 3000, 600)));
+    m_tipo1->setGeometry(Twips::ToPixels(QRectF(120, 120, 3600, 600)));
+    m_tipo2->setGeometry(Twips::ToPixels(QRectF(3840, 120, 3600, 600)));
     QFont grande = f;
     grande.setPointSizeF(Twips::FontPoints(16));
     m_filtro->setFont(grande);
-    m_filtro->setGeometry(Twips::ToPixels(QRectF(120, 840, 6900, 660)));
+    m_filtro->setGeometry(Twips::ToPixels(QRectF(120, 840, largura - 240, 660)));
     const char *const textos[] = {"Aplicar", "Remover", "Abandonar"};
+    const double botao = (largura - 240 - 2 * 120) / 3;
     for (int i = 0; i < 3; ++i) {
         auto *b = new TouchButton(QString::fromLatin1(textos[i]), this);
-        b->setGeometry(Twips::ToPixels(QRectF(120 + i * 2340, 1680, 2220, 780)));
+        b->setGeometry(Twips::ToPixels(QRectF(120 + i * (botao + 120), 1680, botao, 780)));
         connect(b, &TouchButton::clicked, this, [this, i] {
             if (i == 0)
                 OKButton_Click();
@@ -44,7 +50,8 @@ frmSelCLI::frmSelCLI(QWidget *parent)
                 CancelButton_Click();
         });
     }
-    connect(m_filtro, &QLineEdit::returnPressed, this, &frmSelCLI::OKButton_Click);
+    m_teclado = TecladoParaCampo(this, m_filtro, [this] { OKButton_Click(); });
+    m_teclado->move(Twips::ToPixels(QPointF(120, 2580)));
 }
 
 void frmSelCLI::Carregar()

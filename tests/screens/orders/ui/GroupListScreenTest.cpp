@@ -435,12 +435,18 @@ TEST_P(GroupListScreenTest, OrderDataChangeShowsEveryCaptionWhole)
         EXPECT_LE(dlg.height(), size.height());
         EXPECT_EQ(ClippedCaptions(&dlg), QStringList {}) << size.width();
         QHeaderView *h = dlg.Grelha()->header();
+        QStringList captions;
         for (int s = 0; s < h->count(); ++s) {
             if (h->isSectionHidden(s) || h->sectionSize(s) == 0)
                 continue;
+            captions << h->model()->headerData(s, Qt::Horizontal).toString();
             EXPECT_GE(h->sectionSize(s), h->sectionSizeHint(s))
                 << h->model()->headerData(s, Qt::Horizontal).toString().toStdString() << " at " << size.width();
         }
+        // Captions an operator reads, not the table's field names.
+        EXPECT_EQ(captions,
+                  (QStringList {QStringLiteral("Estado"), QStringLiteral("Codigo"), QStringLiteral("Descrição"),
+                                QStringLiteral("Número")}));
     }
 }
 

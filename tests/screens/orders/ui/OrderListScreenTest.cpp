@@ -9,6 +9,7 @@
 #include "platform/db/Recordset.h"
 #include "platform/db/Transaction.h"
 #include "platform/grid/GridView.h"
+#include "platform/ui/Twips.h"
 #include "platform/ui/TouchButton.h"
 #include "screens/orders/ui/PadraoListaUi.h"
 #include "screens/orders/ui/frmEncStatus.h"
@@ -29,7 +30,11 @@
 
 #include <QAbstractButton>
 #include <QDir>
+#include <QFontMetrics>
 #include <QLabel>
+#include <QHeaderView>
+#include <QRegularExpression>
+#include <QScrollBar>
 #include <QTest>
 #include <QTimer>
 
@@ -595,6 +600,47 @@ TEST_P(OrderListScreen, TheStatusWindowShowsTheCurrentOrdersMatrix)
     EXPECT_TRUE(e.Timer_Act()->isActive());
 }
 
+// The status window at the terminal's two sizes: the order's dates in the terminal's short
+// date form (not as the ERP stores them, 2026-12-10), and every station's caption whole (they
+// were cut at a fixed width: "Corte por P"). The pictures are GroupListScreenTest's.
+TEST_P(OrderListScreen, TheStatusWindowShowsShortDatesAndWholeStationCaptions)
+{
+    Db().Execute(QStringLiteral("UPDATE WorkPT SET DescWPT = 'Corte por Pantógrafo' WHERE CodWPT = 'CORTE'"));
+    QStringList vistos;
+    QSize tamanho;
+    frmListaEnc::DefineExecutaDialogo([&](QDialog &d) {
+        if (auto *s = qobject_cast<frmEncStatus *>(&d)) {
+            s->resize(tamanho);
+            s->show();
+            s->PreparaDados();
+            QTest::qWait(20);
+            vistos << s->NotasDoc()->text().section(QLatin1Char('\n'), 2);
+            QHeaderView *h = s->GridEX1()->header();
+            for (int c = 0; c < h->count(); ++c) {
+                const QString titulo = h->model()->headerData(c, Qt::Horizontal).toString();
+                if (!h->isSectionHidden(c)) {
+                    EXPECT_GE(h->sectionSize(c), h->sectionSizeHint(c)) << titulo.toStdString();
+                }
+                if (titulo.startsWith(QLatin1String("Corte")))
+                    vistos << titulo;
+            }
+            s->ExitForm();
+        }
+        return 1;
+    });
+    frmListaEnc &e = Abre();
+    for (const QSize t : {QSize(800, 600), QSize(1280, 1024)}) {
+        tamanho = t;
+        e.Botao_Click(12);
+    }
+    frmListaEnc::DefineExecutaDialogo({});
+    ASSERT_EQ(vistos.size(), 4);
+    const QRegularExpression curta(QStringLiteral("^Data: \\d\\d-\\d\\d-\\d{4}   Entrega: \\d\\d-\\d\\d-\\d{4}$"));
+    for (int i : {0, 2})
+        EXPECT_TRUE(curta.match(vistos.at(i)).hasMatch()) << vistos.at(i).toStdString();
+    EXPECT_EQ(vistos.at(1), QStringLiteral("Corte por Pantógrafo"));
+}
+
 // The order's number, its client and its final client come from the ERP: text that looks
 // like HTML shows as its characters in the status window.
 TEST_P(OrderListScreen, TheStatusWindowShowsMarkedUpNamesAsTheirCharacters)
@@ -656,6 +702,35 @@ VORTA_INSTANTIATE_ENGINES(OrderListScreen);
 } // namespace
 
 namespace {
+
+// At 1280 x 1024 the client's name is whole ("Móveis Atlântico, Lda", cut to "Móveis
+// Atlântic…" while some 500 px stood empty beside the grid): the client column takes the room
+// the columns leave. At 800 x 600 the columns keep the view's widths.
+TEST_P(OrderListScreen, TheClientsNameIsWholeOnTheLargeScreen)
+{
+    if (Engine() != TestEngine::SQLite)
+        GTEST_SKIP() << "one engine is enough for the picture";
+    frmListaEnc &e = Abre();
+    e.show();
+    GridView *g = e.GridEX1();
+    const GridColumnLayout *cliente = g->ColumnByKey(QStringLiteral("Cliente"));
+    ASSERT_NE(cliente, nullptr);
+    const int secao = g->Model()->ModelColumnOf(cliente->index);
+    ASSERT_GE(secao, 0);
+    e.resize(1280, 1024);
+    QTest::qWait(0);
+    EXPECT_GE(g->header()->length() + g->verticalScrollBar()->sizeHint().width(), g->viewport()->width())
+        << "no room left empty beside the grid";
+    const QFontMetrics letra(g->font());
+    for (int linha = 1; linha <= g->DataRowCount(); ++linha) {
+        const QString nome = g->ValueAt(linha, QStringLiteral("Cliente")).toString();
+        EXPECT_GT(g->header()->sectionSize(secao), letra.horizontalAdvance(nome)) << "whole: " << nome.toStdString();
+    }
+    e.resize(800, 600);
+    QTest::qWait(0);
+    const double largura = g->CurrentLayout().ColumnByKey(QStringLiteral("Cliente"))->width;
+    EXPECT_GE(g->header()->sectionSize(secao), Twips::ToPixels(largura));
+}
 
 // At both screen sizes every touch target is at least 9 mm (34 px at the scale 1) and the
 // bottom bar's items stand apart inside the bar; with VORTA_SCREENSHOT_DIR set the screen

@@ -247,6 +247,50 @@ TEST_P(PieceScreen, AnOperatorWithoutTheRightIsRefused)
     EXPECT_FALSE(screen->SelecaoMultipla);
 }
 
+// With several lines chosen the keys that act on one line are disabled, and look it at both
+// screen sizes: their texts fade and nothing on them is black, as on the keys that still act.
+// They looked like enabled ones. With VORTA_SCREENSHOT_DIR set, the pictures are saved there.
+TEST_P(PieceScreen, TheKeysDisabledBySeveralLinesChosenLookDisabled)
+{
+    if (Engine() != TestEngine::SQLite)
+        GTEST_SKIP() << "the screen is the same on every engine";
+    screen->BotaoClick(13);
+    ASSERT_TRUE(screen->SelecaoMultipla);
+    screen->show();
+    const auto darkest = [](const QImage &i) {
+        int d = 255;
+        for (int y = 0; y < i.height(); ++y)
+            for (int x = 0; x < i.width(); ++x)
+                d = std::min(d, qGray(i.pixel(x, y)));
+        return d;
+    };
+    const QString pasta = qEnvironmentVariable("VORTA_SCREENSHOT_DIR");
+    for (const QSize size : {QSize(800, 600), QSize(1280, 1024)}) {
+        screen->resize(size);
+        QTest::qWait(20);
+        int disabled = 0;
+        for (int i = 0; i < 20; ++i) {
+            TouchButton *b = screen->Botao(i);
+            if (!b || !b->isVisible() || b->descriptionText().isEmpty())
+                continue;
+            const int d = darkest(b->grab().toImage());
+            if (b->isEnabled()) {
+                EXPECT_LE(d, 60) << b->descriptionText().toStdString() << " at " << size.width();
+            } else {
+                ++disabled;
+                EXPECT_GE(d, 90) << b->descriptionText().toStdString() << " at " << size.width();
+            }
+        }
+        EXPECT_GT(disabled, 0);
+        if (!pasta.isEmpty()) {
+            EXPECT_TRUE(screen->grab().save(QStringLiteral("%1/frmListaPecaPeca-seleccao-%2x%3.png")
+                                                .arg(pasta)
+                                                .arg(size.width())
+                                                .arg(size.height())));
+        }
+    }
+}
+
 // The selection mode annuls every eligible selected line, one transaction each, then ends;
 // ending it never switches it on.
 TEST_P(PieceScreen, AnnulsTheSelectedLinesAndEndsTheSelectionMode)

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QList>
+#include <QSizeF>
+
+#include <functional>
+
+class MVTecladoIncCtrl;
+class QLineEdit;
+class QWidget;
+
+// The on-screen keyboard of a touch dialog that asks for text (a file name, a client to look
+// for, the values of a search): a new letter keyboard under `parent` whose touches go to one
+// of `campos`, the one the operator last touched (the first until then). The field takes the
+// focus first, so the cursor and the selection are the field's own: a selected text gives way
+// to the first character. The clearing key empties the field. The keyboard's ENTER runs
+// `aoEnter` once, where one is given (the field's own Enter then runs it too); without one it
+// is the field's own Enter. The caller places the keyboard (TamanhoTeclado, in twips).
+MVTecladoIncCtrl *TecladoParaCampos(QWidget *parent, const QList<QLineEdit *> &campos,
+                                    std::function<void()> aoEnter = {});
+inline MVTecladoIncCtrl *TecladoParaCampo(QWidget *parent, QLineEdit *campo, std::function<void()> aoEnter = {})
+{
+    return TecladoParaCampos(parent, {campo}, std::move(aoEnter));
+}
+
+// The outer size of such a keyboard, twips.
+QSizeF TamanhoTeclado();
