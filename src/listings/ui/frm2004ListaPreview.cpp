@@ -1012,8 +1012,7 @@ void frm2004ListaPreview::DefineExportador(Exportador exportador)
     exportadorListagem = std::move(exportador);
 }
 
-void frm2004ListaPreview::exportar(const QString &chave, const QString &titulo, const QString &filtro,
-                                   const QString &extensao)
+void frm2004ListaPreview::exportar(const QString &chave, const QString &titulo, const QString &filtro)
 {
     GuardaHandler(QStringLiteral("FALHA AO EXECUTAR OPÇÃO"), [&] {
         if (!m_arv->HasDocument() || m_arv->PageCount() == 0)
@@ -1024,7 +1023,11 @@ void frm2004ListaPreview::exportar(const QString &chave, const QString &titulo, 
         pedido.Save = true;
         pedido.Title = titulo;
         pedido.Filter = filtro;
-        pedido.DefaultExtension = extensao;
+        report::ExportKind tipo;
+        report::ExportKindFromKey(chave, &tipo);
+        // A bare name typed in the dialog gets the kind's own extension, as the export screen
+        // gives it: the filter's pattern in capitals named the order map "mapa.PDF".
+        pedido.DefaultExtension = report::ExportExtension(tipo);
         pedido.OverwritePrompt = true;
         pedido.Owner = this;
         QString erro;
@@ -1036,8 +1039,6 @@ void frm2004ListaPreview::exportar(const QString &chave, const QString &titulo, 
         const FileDialogAnswer r = Prompter::Current().AskFile(pedido);
         if (!r.Ok || r.Path.isEmpty())
             return;
-        report::ExportKind tipo;
-        report::ExportKindFromKey(chave, &tipo);
         if (!GravaExportacao(
                 r.Path,
                 [&](const QString &f, QString *e) {
@@ -1067,33 +1068,31 @@ void frm2004ListaPreview::MenuExportar(const QString &chave)
 
 void frm2004ListaPreview::ExportarPDF()
 {
-    exportar(QStringLiteral("PDF"), QStringLiteral("Exportar para PDF"), QStringLiteral("Documento PDF (*.PDF)| *.PDF"),
-             QStringLiteral("*.PDF"));
+    exportar(QStringLiteral("PDF"), QStringLiteral("Exportar para PDF"), QStringLiteral("Documento PDF (*.PDF)| *.PDF"));
 }
 
 void frm2004ListaPreview::ExportarExcel()
 {
     // The spreadsheet library writes the current format, not the old .xls one.
     exportar(QStringLiteral("EXCEL"), QStringLiteral("Exportar para Excel"),
-             QStringLiteral("Folha de cálculo Excel (*.xlsx)| *.xlsx"), QStringLiteral("*.xlsx"));
+             QStringLiteral("Folha de cálculo Excel (*.xlsx)| *.xlsx"));
 }
 
 void frm2004ListaPreview::ExportarRTF()
 {
     exportar(QStringLiteral("RTF"), QStringLiteral("Exportar para RTF"),
-             QStringLiteral("Texto formatado RTF (*.RTF)| *.RTF"), QStringLiteral("*.RTF"));
+             QStringLiteral("Texto formatado RTF (*.RTF)| *.RTF"));
 }
 
 void frm2004ListaPreview::ExportarHTML()
 {
-    exportar(QStringLiteral("HTML"), QStringLiteral("Exportar para HTML"), QStringLiteral("Página HTML (*.HTM)| *.HTM"),
-             QStringLiteral("*.HTM"));
+    exportar(QStringLiteral("HTML"), QStringLiteral("Exportar para HTML"), QStringLiteral("Página HTML (*.HTM)| *.HTM"));
 }
 
 void frm2004ListaPreview::ExportarTexto(qint16 tipo)
 {
     exportar(tipo == 1 ? QStringLiteral("TXT") : QStringLiteral("TXT2"), QStringLiteral("Exportar para TXT"),
-             QStringLiteral("Ficheiro de Texto(*.txt)| *.txt"), QStringLiteral("*.txt"));
+             QStringLiteral("Ficheiro de Texto(*.txt)| *.txt"));
 }
 
 void frm2004ListaPreview::keyPressEvent(QKeyEvent *event)

@@ -150,7 +150,7 @@ private:
     void InicializarEcra();
     bool CarregarListagem();
     std::unique_ptr<ar2004ListaCfg> novoMapa();
-    void exportar(const QString &chave, const QString &titulo, const QString &filtro, const QString &extensao);
+    void exportar(const QString &chave, const QString &titulo, const QString &filtro);
     void fechar();
     void teclaVisualizador(int tecla);
     void arrumarEstado();

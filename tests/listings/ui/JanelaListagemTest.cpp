@@ -14,10 +14,12 @@
 #include "listings/ui/frm2004ListaPreview.h"
 #include "listings/ui/frm2004ListaSobre.h"
 #include "touch/ui/MVTecladoIncCtrl.h"
+#include "touch/ui/TouchFileDialog.h"
 #include "touch/ui/TouchPrintDialog.h"
 #include "touch/ui/frmMain.h"
 #include "platform/report/ui/ReportViewer.h"
 #include "platform/system/HelpViewer.h"
+#include "platform/system/ProgramFolder.h"
 #include "platform/system/Printers.h"
 #include "base/MV2004RotinasBaseMensagens.h"
 #include "platform/ui/TouchButton.h"
@@ -724,6 +726,46 @@ TEST_P(JanelaListagem, TheExportReplacesALinkPutAtItsNameAndLeavesTheLinkedFile)
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), QByteArray("PRINTER=etiq.prn\r\n"));
     EXPECT_FALSE(QFileInfo(pdf).isSymLink());
+}
+
+// A bare name typed in the file dialog of the window's own export gets the kind's extension
+// as the export screen gives it ("mapa.pdf"), not the filter's capitals ("mapa.PDF").
+TEST_P(JanelaListagem, ABareNameTypedForTheExportGetsTheKindsOwnExtension)
+{
+    class TypingPrompter : public ScriptedPrompter
+    {
+    public:
+        FileDialogAnswer AskFile(const FileDialogRequest &request) override
+        {
+            ScriptedPrompter::AskFile(request);
+            TouchFileDialog dlg(request, ProgramFolder::Path());
+            dlg.show();
+            dlg.NameField()->setText(QStringLiteral("mapa"));
+            QTest::mouseClick(dlg.ConfirmButton(), Qt::LeftButton);
+            return dlg.Answer();
+        }
+    };
+    auto j = Janela(Definicao(Script));
+    j->AutoVer = false;
+    j->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(j.get()));
+    ASSERT_TRUE(j->Valida());
+    j->Botao_Click(0);
+    ASSERT_TRUE(j->ModoVisualizador());
+    const std::pair<std::function<void()>, const char *> kinds[] = {
+        {[&] { j->ExportarPDF(); }, "mapa.pdf"},
+        {[&] { j->ExportarRTF(); }, "mapa.rtf"},
+        {[&] { j->ExportarHTML(); }, "mapa.html"},
+        {[&] { j->ExportarExcel(); }, "mapa.xlsx"},
+        {[&] { j->ExportarTexto(1); }, "mapa.txt"}};
+    TypingPrompter typing;
+    Prompter::Install(&typing);
+    for (const auto &[exporta, file] : kinds) {
+        exporta();
+        EXPECT_TRUE(QFileInfo::exists(QDir(PastaExportacao()).filePath(QString::fromLatin1(file)))) << file;
+    }
+    Prompter::Install(&prompter);
+    EXPECT_EQ(typing.Count(QStringLiteral("InfoBox")), 0) << typing.Messages().join(u'|').toStdString();
 }
 
 VORTA_INSTANTIATE_ENGINES(JanelaListagem);
