@@ -9,6 +9,7 @@
 #include "base/cls2004MotorSQL.h"
 #include "config/ConfigBase.h"
 #include "platform/db/Connection.h"
+#include "platform/db/ExternalText.h"
 #include "platform/db/Savepoint.h"
 #include "platform/db/Transaction.h"
 #include "platform/system/Clock.h"
@@ -97,8 +98,11 @@ QString cls2004ListaFazSQL::NomeTemporario(qint32 n) const
 
 // --- The language ---------------------------------------------------------------------------
 
-QString cls2004ListaFazSQL::ValorNoScript(const QString &valor)
+QString cls2004ListaFazSQL::ValorNoScript(const QString &texto)
 {
+    // What any literal carries: a NUL cut the statement short on both engines, and half of a
+    // surrogate pair ended the quoted text around the value on SQLite.
+    const QString valor = CleanExternalText(texto);
     QString saida;
     saida.reserve(valor.size());
     for (const QChar c : valor) {
@@ -303,8 +307,9 @@ void cls2004ListaFazSQL::InsereValorCmdSQL(QString &texto, const QString &etique
     if (etiqueta.trimmed().isEmpty())
         return;
     // QString::replace never searches the text it has just put in, so a value that holds
-    // its own token cannot make this loop.
-    texto.replace(QLatin1Char('{') + etiqueta.trimmed() + QLatin1Char('}'), valor.trimmed());
+    // its own token cannot make this loop. The value mostly stands in a quoted text ('{A}'):
+    // it carries what a literal carries (no NUL, which cut the statement short).
+    texto.replace(QLatin1Char('{') + etiqueta.trimmed() + QLatin1Char('}'), CleanExternalText(valor).trimmed());
 }
 
 QString cls2004ListaFazSQL::RetiraComentarios(const QString &texto)
