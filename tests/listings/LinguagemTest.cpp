@@ -154,6 +154,16 @@ TEST(Placeholders, APositionBeyondThirtyTwoThousandIsFine)
     EXPECT_EQ(f.ProcessarSQLFiltro(longo + QStringLiteral("[!N!Qt:=:Q{3}]")), longo + QStringLiteral("Qt = 3"));
 }
 
+// The value a label token receives stands in a quoted text: a NUL in it cut the statement short
+// and half of a surrogate pair took the closing apostrophe on SQLite.
+TEST(Placeholders, ALabelTokensValueLosesANulAndAHalfPair)
+{
+    QString t = QStringLiteral("SELECT '{A}', '{B}'");
+    cls2004ListaFazSQL::InsereValorCmdSQL(t, QStringLiteral("A"), QStringLiteral("x") + QChar(0) + QStringLiteral("y "));
+    cls2004ListaFazSQL::InsereValorCmdSQL(t, QStringLiteral("B"), QStringLiteral("z") + QChar(0xDC00));
+    EXPECT_EQ(t, QStringLiteral("SELECT 'xy', 'z") + QChar(0xFFFD) + QStringLiteral("'"));
+}
+
 TEST(Placeholders, ALabelValueHoldingItsOwnTokenDoesNotLoop)
 {
     QString t = QStringLiteral("{a} and {a}");
