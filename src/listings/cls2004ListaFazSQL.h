@@ -71,7 +71,9 @@ public:
     // --- The language (pure text operations) --------------------------------------------
 
     // Replaces every configuration token; the variable receives the new text, also returned.
-    // A caption's apostrophes stand as acute accents (TextoComoGravado), as in every text
+    // A caption that names a later token ("Ano #ANO#") has it replaced by that later step; a
+    // token of an earlier step stays as written. The caption then stands as a value
+    // (ValorNoScript), its apostrophes as acute accents (TextoComoGravado), as every text
     // value of a script.
     QString SubstituirConfiguracoes(QString &script) const;
     // The next placeholder from `inicio` (1-based; receives the position of its "[!", 0
