@@ -56,8 +56,8 @@ int ClsProdItens::actualizarComCopia(const QString &tabela, const QString &copia
     return ActualizarComCopia(db(), tabela, copia, resto, valores);
 }
 
-int ClsProdItens::ActualizarComCopia(Connection &db, const QString &tabela, const QString &copia,
-                                     const QString &resto, const QVariantList &valores)
+int ClsProdItens::ActualizarComCopia(Connection &db, const QString &tabela, const QString &copia, const QString &resto,
+                                     const QVariantList &valores)
 {
     // The copy's name comes from the terminal's configuration, but it still becomes part of
     // a statement: only a plain name may, or SQL Server's name of a connection's scratch

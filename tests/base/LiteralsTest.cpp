@@ -204,7 +204,9 @@ TEST(TextoSQL, ALoneSurrogateAnywhereBecomesTheReplacementCharacter)
 {
     const QString alta(QChar(0xD800)), baixa(QChar(0xDC00)), fffd(QChar(0xFFFD));
     const QString par = QString::fromUtf8("\U0001F600");
-    const auto entre = [](const QString &texto) -> QString { return QStringLiteral("'") + texto + QStringLiteral("'"); };
+    const auto entre = [](const QString &texto) -> QString {
+        return QStringLiteral("'") + texto + QStringLiteral("'");
+    };
     struct Caso
     {
         const char *nome;

@@ -200,7 +200,8 @@ TEST(Placeholders, APositionBeyondThirtyTwoThousandIsFine)
 TEST(Placeholders, ALabelTokensValueLosesANulAndAHalfPair)
 {
     QString t = QStringLiteral("SELECT '{A}', '{B}'");
-    cls2004ListaFazSQL::InsereValorCmdSQL(t, QStringLiteral("A"), QStringLiteral("x") + QChar(0) + QStringLiteral("y "));
+    cls2004ListaFazSQL::InsereValorCmdSQL(t, QStringLiteral("A"),
+                                          QStringLiteral("x") + QChar(0) + QStringLiteral("y "));
     cls2004ListaFazSQL::InsereValorCmdSQL(t, QStringLiteral("B"), QStringLiteral("z") + QChar(0xDC00));
     EXPECT_EQ(t, QStringLiteral("SELECT 'xy', 'z") + QChar(0xFFFD) + QStringLiteral("'"));
 }
