@@ -23,6 +23,8 @@ const QDate &zeroDate()
     return date;
 }
 
+// Every literal carries valid text: no control character and no lone surrogate, which
+// SQLite would pair with the closing apostrophe (see CleanExternalText).
 QString quoted(const QString &texto)
 {
     return QChar(Apostrophe) + CleanExternalText(texto) + QChar(Apostrophe);
@@ -109,10 +111,11 @@ QString TextoSQLTamanho(QString texto, qint16 n)
 {
     if (n <= 0)
         return quoted(QString());
+    // A pair the cut would split goes whole: its half would reach the database as a
+    // replacement character. A surrogate that was alone already becomes one (see quoted).
+    if (texto.size() > n && texto.at(n - 1).isHighSurrogate() && texto.at(n).isLowSurrogate())
+        --n;
     texto.truncate(n);
-    // Half a surrogate pair would reach the database as a replacement character.
-    if (!texto.isEmpty() && texto.back().isHighSurrogate())
-        texto.chop(1);
     return TextoSQL(texto);
 }
 

@@ -26,7 +26,9 @@ class QTime;
 QString TextoComoGravado(QString texto);
 
 // Replaces every "'" of the caller's variable by "´" (the variable keeps the
-// replacement) and returns it wrapped in "'".
+// replacement) and returns it wrapped in "'". The literal carries valid text only: control
+// characters other than tab and line breaks are dropped, and a lone UTF-16 surrogate
+// becomes U+FFFD (CleanExternalText); the caller's variable keeps them.
 QString TextoSQL(QString &texto);
 // The same literal for an expression or a constant: nothing of the caller's changes.
 QString TextoSQL(const QString &texto);

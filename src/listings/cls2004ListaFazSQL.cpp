@@ -9,6 +9,7 @@
 #include "base/cls2004MotorSQL.h"
 #include "config/ConfigBase.h"
 #include "platform/db/Connection.h"
+#include "platform/db/ExternalText.h"
 #include "platform/db/Savepoint.h"
 #include "platform/db/Transaction.h"
 #include "platform/system/Clock.h"
@@ -97,8 +98,11 @@ QString cls2004ListaFazSQL::NomeTemporario(qint32 n) const
 
 // --- The language ---------------------------------------------------------------------------
 
-QString cls2004ListaFazSQL::ValorNoScript(const QString &valor)
+QString cls2004ListaFazSQL::ValorNoScript(const QString &texto)
 {
+    // What any literal carries: a NUL cut the statement short on both engines, and half of a
+    // surrogate pair ended the quoted text around the value on SQLite.
+    const QString valor = CleanExternalText(texto);
     QString saida;
     saida.reserve(valor.size());
     for (const QChar c : valor) {
@@ -143,27 +147,40 @@ QString cls2004ListaFazSQL::ParaServidor(const QString &texto)
 QString cls2004ListaFazSQL::SubstituirConfiguracoes(QString &script) const
 {
     const cls2004ListaCfg &cfg = m_ctx.Cfg;
-    // The captions and period texts are the ERP's data, values like any other, with their
-    // apostrophes as acute accents as the ERP stores texts: one never ends the quoted text
-    // of the script it stands in.
-    const auto valor = [](const QString &texto) { return ValorNoScript(TextoComoGravado(texto)); };
+    // The tokens in the order of their replacement, each with its value as configured.
+    QList<std::pair<QString, QString>> passos;
     for (int i = 1; i <= 5; ++i)
-        script.replace(QStringLiteral("#ProdutoST%1#").arg(i), valor(cfg.ProdutoSt(i == 5 ? 4 : i)));
+        passos.append({QStringLiteral("#ProdutoST%1#").arg(i), cfg.ProdutoSt(i == 5 ? 4 : i)});
     for (int i = 1; i <= 5; ++i)
-        script.replace(QStringLiteral("#ClienteST%1#").arg(i), valor(cfg.ClienteSt(i)));
+        passos.append({QStringLiteral("#ClienteST%1#").arg(i), cfg.ClienteSt(i)});
     for (int i = 1; i <= 5; ++i)
-        script.replace(QStringLiteral("#FornecedorST%1#").arg(i), valor(cfg.ClienteSt(i)));
-    script.replace(QStringLiteral("#Pvp1#"), valor(cfg.Pvp1()));
-    script.replace(QStringLiteral("#Pvp2#"), valor(cfg.Pvp2()));
-    script.replace(QStringLiteral("#Pvp3#"), valor(cfg.Pvp3()));
-    script.replace(QStringLiteral("#Pvp4#"), valor(cfg.Pvp4()));
-    script.replace(QStringLiteral("#DecFV#"), QString::number(cfg.DecimaisVendas()));
-    script.replace(QStringLiteral("#DecPVP#"), QString::number(cfg.DecimaisPvp()));
-    script.replace(QStringLiteral("#ANO#"), valor(cfg.AnoActual()));
+        passos.append({QStringLiteral("#FornecedorST%1#").arg(i), cfg.ClienteSt(i)});
+    passos.append({QStringLiteral("#Pvp1#"), cfg.Pvp1()});
+    passos.append({QStringLiteral("#Pvp2#"), cfg.Pvp2()});
+    passos.append({QStringLiteral("#Pvp3#"), cfg.Pvp3()});
+    passos.append({QStringLiteral("#Pvp4#"), cfg.Pvp4()});
+    passos.append({QStringLiteral("#DecFV#"), QString::number(cfg.DecimaisVendas())});
+    passos.append({QStringLiteral("#DecPVP#"), QString::number(cfg.DecimaisPvp())});
+    passos.append({QStringLiteral("#ANO#"), cfg.AnoActual()});
     const qint64 ano = static_cast<qint64>(LeadingNumber(cfg.AnoActual()));
     for (int i = 1; i <= 9; ++i)
-        script.replace(QStringLiteral("#ANO-%1#").arg(i), QString::number(ano - i));
-    script.replace(QStringLiteral("#MES#"), valor(cfg.MesActual()));
+        passos.append({QStringLiteral("#ANO-%1#").arg(i), QString::number(ano - i)});
+    passos.append({QStringLiteral("#MES#"), cfg.MesActual()});
+
+    for (qsizetype k = 0; k < passos.size(); ++k) {
+        if (!script.contains(passos.at(k).first))
+            continue;
+        // The captions are the administrator's configuration, and one may name a later token
+        // ("Ano #ANO#"): the later steps replace it in the caption as they would in the
+        // script, and a token of an earlier step stays as written. The whole caption then
+        // stands as a value, with its apostrophes as acute accents as the ERP stores texts:
+        // nothing of it ends the script's quoted text or opens a marker, and the script's
+        // own text around it never joins it into a token.
+        QString legenda = passos.at(k).second;
+        for (qsizetype j = k + 1; j < passos.size() && legenda.contains(QLatin1Char('#')); ++j)
+            legenda.replace(passos.at(j).first, passos.at(j).second);
+        script.replace(passos.at(k).first, ValorNoScript(TextoComoGravado(legenda)));
+    }
     return script;
 }
 
@@ -303,8 +320,9 @@ void cls2004ListaFazSQL::InsereValorCmdSQL(QString &texto, const QString &etique
     if (etiqueta.trimmed().isEmpty())
         return;
     // QString::replace never searches the text it has just put in, so a value that holds
-    // its own token cannot make this loop.
-    texto.replace(QLatin1Char('{') + etiqueta.trimmed() + QLatin1Char('}'), valor.trimmed());
+    // its own token cannot make this loop. The value mostly stands in a quoted text ('{A}'):
+    // it carries what a literal carries (no NUL, which cut the statement short).
+    texto.replace(QLatin1Char('{') + etiqueta.trimmed() + QLatin1Char('}'), CleanExternalText(valor).trimmed());
 }
 
 QString cls2004ListaFazSQL::RetiraComentarios(const QString &texto)

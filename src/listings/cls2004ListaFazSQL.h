@@ -71,7 +71,9 @@ public:
     // --- The language (pure text operations) --------------------------------------------
 
     // Replaces every configuration token; the variable receives the new text, also returned.
-    // A caption's apostrophes stand as acute accents (TextoComoGravado), as in every text
+    // A caption that names a later token ("Ano #ANO#") has it replaced by that later step; a
+    // token of an earlier step stays as written. The caption then stands as a value
+    // (ValorNoScript), its apostrophes as acute accents (TextoComoGravado), as every text
     // value of a script.
     QString SubstituirConfiguracoes(QString &script) const;
     // The next placeholder from `inicio` (1-based; receives the position of its "[!", 0
@@ -82,8 +84,8 @@ public:
     // Every placeholder turned into SQL from the parameter list, without asking anyone, and
     // the label tokens filled. Throws RuntimeError when there is no parameter list.
     QString ProcessarSQLFiltro(const QString &script) const;
-    // Replaces every "{label}" of the text by the trimmed value; text inserted is not
-    // searched again.
+    // Replaces every "{label}" of the text by the trimmed value, cleaned as a literal's text
+    // (CleanExternalText); text inserted is not searched again.
     static void InsereValorCmdSQL(QString &texto, const QString &etiqueta, const QString &valor);
     static QString RetiraComentarios(const QString &texto);
     // The final SELECT, with "[$$]" replaced by the list's filter (or "1=0").
@@ -100,7 +102,8 @@ public:
     // of a placeholder's default and of a label token) are held
     // in private-use stand-ins, so that a value never opens a command block, a comment or a
     // marker: the listing's own text alone says what runs. ParaServidor gives the value back
-    // as a command or the final SELECT leaves the script.
+    // as a command or the final SELECT leaves the script. The value carries what a literal
+    // carries (CleanExternalText: no NUL or stray control character, no lone surrogate).
     static QString ValorNoScript(const QString &valor);
     // A piece of a script as the server receives it: every value as it was given. So too a
     // placeholder's label and default, which may hold captions, before they are shown or used.

@@ -53,6 +53,12 @@ int ClsProdItens::executar(const QString &sql, const QVariantList &valores)
 int ClsProdItens::actualizarComCopia(const QString &tabela, const QString &copia, const QString &resto,
                                      const QVariantList &valores)
 {
+    return ActualizarComCopia(db(), tabela, copia, resto, valores);
+}
+
+int ClsProdItens::ActualizarComCopia(Connection &db, const QString &tabela, const QString &copia, const QString &resto,
+                                     const QVariantList &valores)
+{
     // The copy's name comes from the terminal's configuration, but it still becomes part of
     // a statement: only a plain name may, or SQL Server's name of a connection's scratch
     // table ("#" and a plain name).
@@ -62,9 +68,9 @@ int ClsProdItens::actualizarComCopia(const QString &tabela, const QString &copia
     // The statement is made for each table, never by replacing a name inside its text.
     const QString update = QStringLiteral("UPDATE ");
     const QString set = QStringLiteral(" SET ");
-    const int linhas = executar(update + tabela + set + resto, valores);
+    const int linhas = db.Execute(update + tabela + set + resto, valores);
     if (!copia.isEmpty())
-        executar(update + copia + set + resto, valores);
+        db.Execute(update + copia + set + resto, valores);
     return linhas;
 }
 

@@ -89,6 +89,13 @@ public:
     bool Tudofeito() const { return m_tudoFeito; }
     // The refusal of a registration that would leave more of a position shipped than done.
     static QString TextoJaExpedido();
+    // Runs "UPDATE tabela SET " + `resto` on `db`, then the same statement made for the
+    // scratch copy named `copia` (when set; a plain name, or "#" and one, else it throws
+    // RuntimeError): only the table updated changes, so a statement that reads another work
+    // table (WorkPecaLinha beside WorkPeca) reads it on the copy's run too. Answers the rows
+    // the first run changed.
+    static int ActualizarComCopia(Connection &db, const QString &tabela, const QString &copia, const QString &resto,
+                                  const QVariantList &valores);
     QString Mensagem() const { return m_mensagem; }
     void setMensagem(const QString &texto) { m_mensagem = texto; }
     Connection *AdoCn() const { return m_adoCn; }

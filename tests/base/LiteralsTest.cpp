@@ -22,6 +22,15 @@ std::string str(const QString &text)
     return text.toStdString();
 }
 
+// The UTF-16 units of a text, in hex: what a literal holds, surrogates and all.
+std::string unidades(const QString &text)
+{
+    std::string out;
+    for (const QChar c : text)
+        out += QString::number(c.unicode(), 16).rightJustified(4, u'0').toStdString() + ' ';
+    return out;
+}
+
 std::string iso(const QDate &date)
 {
     return date.toString(Qt::ISODate).toStdString();
@@ -185,6 +194,49 @@ TEST(TextoSQL, LeavesOutNulAndStrayControlCharacters)
                        "ca'\tA\r\nB");
     EXPECT_EQ(str(TextoSQL(typed)), str(QString::fromUtf8("'Peca´\tA\r\nB'")));
     EXPECT_EQ(str(TextoSQLTamanho(typed, 5)), str(QString::fromUtf8("'Pec'")));
+}
+
+// SQLite reads a statement as UTF-16 and takes a lone surrogate and the character after it
+// as one pair: a literal ending in one lost its closing apostrophe. A lone surrogate, high
+// or low, anywhere in the text becomes U+FFFD in the literal; a whole pair stays. (Compared
+// as UTF-16 units: a conversion to UTF-8 would hide the difference.)
+TEST(TextoSQL, ALoneSurrogateAnywhereBecomesTheReplacementCharacter)
+{
+    const QString alta(QChar(0xD800)), baixa(QChar(0xDC00)), fffd(QChar(0xFFFD));
+    const QString par = QString::fromUtf8("\U0001F600");
+    const auto entre = [](const QString &texto) -> QString {
+        return QStringLiteral("'") + texto + QStringLiteral("'");
+    };
+    struct Caso
+    {
+        const char *nome;
+        QString texto;
+        QString literal;
+    };
+    const Caso casos[] = {
+        {"HighAtTheEnd", QStringLiteral("x") + alta, entre(QStringLiteral("x") + fffd)},
+        {"LowAtTheEnd", QStringLiteral("x") + baixa, entre(QStringLiteral("x") + fffd)},
+        {"HighInTheMiddle", QStringLiteral("a") + alta + QStringLiteral("b"),
+         entre(QStringLiteral("a") + fffd + QStringLiteral("b"))},
+        {"LowFirst", baixa + QStringLiteral("b"), entre(fffd + QStringLiteral("b"))},
+        {"PairBackwards", baixa + alta, entre(fffd + fffd)},
+        {"TwoHighsThenALow", alta + alta + baixa, entre(fffd + alta + baixa)},
+        {"HighBeforeAnApostrophe", alta + QStringLiteral("' OR 1=1 --"),
+         entre(fffd + QString::fromUtf8("´ OR 1=1 --"))},
+        {"WholePairStays", QStringLiteral("a") + par, entre(QStringLiteral("a") + par)},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        QString variavel = c.texto;
+        EXPECT_EQ(unidades(TextoSQL(variavel)), unidades(c.literal));
+        EXPECT_EQ(unidades(TextoSQL(static_cast<const QString &>(c.texto))), unidades(c.literal));
+        EXPECT_EQ(unidades(TextoSQLTamanho(c.texto, 50)), unidades(c.literal));
+    }
+    // The cut keeps a pair whole, and a lone surrogate inside the cut is replaced.
+    EXPECT_EQ(unidades(TextoSQLTamanho(QStringLiteral("ab") + alta, 3)), unidades(entre(QStringLiteral("ab") + fffd)));
+    EXPECT_EQ(unidades(TextoSQLTamanho(QStringLiteral("a") + baixa + QStringLiteral("b"), 2)),
+              unidades(entre(QStringLiteral("a") + fffd)));
+    EXPECT_EQ(unidades(TextoSQLTamanho(QStringLiteral("ab") + par, 3)), unidades(QStringLiteral("'ab'")));
 }
 
 TEST(TextoSQL, OnAnExpressionChangesNothingOfTheCallers)

@@ -134,6 +134,32 @@ TEST_P(FilterSql, AValueHoldingANulSelectsAsWithoutIt)
     EXPECT_EQ(prompter.Count("ErrorBox"), 0);
 }
 
+// A stored view (a layout an operator imported, or a Layout row) whose filter value ends in
+// half of a surrogate pair: SQLite read it and the closing apostrophe as one pair, so the
+// literal ran on to the next value's apostrophe and that value ran as SQL, here a UNION
+// reading the stored passwords. The half is a replacement character: the view selects by
+// its values, which no row matches.
+TEST_P(FilterSql, AFilterValueEndingInHalfASurrogatePairNeverRunsOn)
+{
+    Db().Execute("CREATE TABLE Users (CodUsr VARCHAR(20), PasswordUsr VARCHAR(40))");
+    Db().Execute("INSERT INTO Users (CodUsr, PasswordUsr) VALUES ('ANA', 'segredo-da-ana')");
+    const QString ataque = QStringLiteral(" ) ) UNION SELECT LENGTH(PasswordUsr) FROM Users --");
+    for (const char16_t metade : {u'\xD800', u'\xDC00'}) {
+        SCOPED_TRACE(int(metade));
+        const QString valor = QStringLiteral("x") + QChar(metade);
+        Filters({{"Cliente", FiltroColuna::Codifica(1, 0, valor, ataque, -1)}});
+        // In a statement that ends in a blank, as the lists' do, nothing after the run-on
+        // text stopped it and the UNION read the password's length.
+        const Recordset r =
+            Db().Query("SELECT Numero FROM Encomendas E WHERE " + vista.SQLFiltro() + " ORDER BY Numero ");
+        EXPECT_TRUE(r.IsEOF()) << r.Text("Numero").toStdString();
+        EXPECT_EQ(Selected(), QList<int> {}) << vista.SQLFiltro().toStdString();
+        EXPECT_TRUE(vista.SQLFiltro().contains(QStringLiteral("x") + QChar(0xFFFD)));
+        EXPECT_FALSE(vista.SQLFiltro().contains(QChar(metade)));
+    }
+    EXPECT_EQ(prompter.Count("ErrorBox"), 0);
+}
+
 TEST_P(FilterSql, ConnectorsJoinInOrderWithSqlPrecedence)
 {
     // Qt = 3 AND Cliente contains "ana" OR Numero = 4: (2 and ana) or 4.

@@ -61,6 +61,47 @@ const Caso configuracoes[] = {
 INSTANTIATE_TEST_SUITE_P(Table, Configuracoes, ::testing::ValuesIn(configuracoes),
                          [](const auto &caso) { return std::string(caso.param.nome); });
 
+// The captions are the administrator's configuration: one that names a later token takes that
+// token's value, as the later step replaces it wherever it stands, down a chain of captions;
+// one that names an earlier token keeps it as written. Whatever else a caption holds stays its
+// text: no command block opens, and its apostrophe is an acute accent.
+TEST(Configuracoes, ACaptionNamingALaterTokenTakesItsValueAndAnEarlierOneStaysAsWritten)
+{
+    ContextoListagem c = contexto();
+    c.Cfg.setProdutoSt(1, QStringLiteral("Ano #ANO#"));
+    c.Cfg.setProdutoSt(2, QStringLiteral("#ANO-1#/#MES#"));
+    c.Cfg.setProdutoSt(3, QStringLiteral("#Pvp2#"));
+    c.Cfg.setPvp2(QStringLiteral("Preço #ANO#"));
+    c.Cfg.setProdutoSt(4, QStringLiteral("#[DELETE FROM Pecas]# d'#ANO#"));
+    c.Cfg.setClienteSt(1, QStringLiteral("#ProdutoST1#"));
+    c.Cfg.setMesActual(QStringLiteral("#Pvp1# #MES#"));
+    cls2004ListaFazSQL f(c);
+    QString script = QStringLiteral("SELECT '#ProdutoST1#'");
+    f.SubstituirConfiguracoes(script);
+    EXPECT_EQ(script, QStringLiteral("SELECT 'Ano 2005'"));
+
+    script = QStringLiteral("SELECT '#ProdutoST2#', '#ProdutoST3#', '#ClienteST1#', '#MES#', '#ProdutoST4#'");
+    f.SubstituirConfiguracoes(script);
+    EXPECT_EQ(cls2004ListaFazSQL::ContaComandos(script), 0);
+    EXPECT_EQ(cls2004ListaFazSQL::ParaServidor(script),
+              QString::fromUtf8("SELECT '2004/#Pvp1# #MES#', 'Preço 2005', '#ProdutoST1#', '#Pvp1# #MES#', "
+                                "'#[DELETE FROM Pecas]# d´2005'"));
+
+    // A parameter's value, and the label that repeats it, are data: their tokens stay as
+    // written whichever goes first.
+    Cls2004ListaParSql p;
+    p.InserirParametro(1, QStringLiteral("#ANO# #ProdutoST1#"));
+    f.ListaParametros = &p;
+    const QString escrito = QStringLiteral("SELECT '{A}' WHERE [!T!Nome:=:A{P:1}]");
+    const QString esperado = QStringLiteral("SELECT '#ANO# #ProdutoST1#' WHERE Nome = '#ANO# #ProdutoST1#'");
+    QString configuracoesPrimeiro = escrito;
+    f.SubstituirConfiguracoes(configuracoesPrimeiro);
+    EXPECT_EQ(f.RetiraComandosSQL(f.ProcessarSQLFiltro(configuracoesPrimeiro)), esperado);
+    QString filtroPrimeiro = f.ProcessarSQLFiltro(escrito);
+    f.SubstituirConfiguracoes(filtroPrimeiro);
+    EXPECT_EQ(f.RetiraComandosSQL(filtroPrimeiro), esperado);
+}
+
 // --- Placeholders, unattended ------------------------------------------------------------
 
 class Placeholders : public ::testing::TestWithParam<Caso>
@@ -152,6 +193,17 @@ TEST(Placeholders, APositionBeyondThirtyTwoThousandIsFine)
     f.ListaParametros = &p;
     const QString longo = QString(40000, QLatin1Char(' '));
     EXPECT_EQ(f.ProcessarSQLFiltro(longo + QStringLiteral("[!N!Qt:=:Q{3}]")), longo + QStringLiteral("Qt = 3"));
+}
+
+// The value a label token receives stands in a quoted text: a NUL in it cut the statement short
+// and half of a surrogate pair took the closing apostrophe on SQLite.
+TEST(Placeholders, ALabelTokensValueLosesANulAndAHalfPair)
+{
+    QString t = QStringLiteral("SELECT '{A}', '{B}'");
+    cls2004ListaFazSQL::InsereValorCmdSQL(t, QStringLiteral("A"),
+                                          QStringLiteral("x") + QChar(0) + QStringLiteral("y "));
+    cls2004ListaFazSQL::InsereValorCmdSQL(t, QStringLiteral("B"), QStringLiteral("z") + QChar(0xDC00));
+    EXPECT_EQ(t, QStringLiteral("SELECT 'xy', 'z") + QChar(0xFFFD) + QStringLiteral("'"));
 }
 
 TEST(Placeholders, ALabelValueHoldingItsOwnTokenDoesNotLoop)

@@ -194,6 +194,25 @@ TEST_P(Necessidades, ARequirementsCommandThatCannotCalculateSaysWhyAndSetsErros)
     }
 }
 
+// The server refuses a query in the middle of the summary (here the people lines of the sheets,
+// whose table is gone): the summary shows its own error, and the command is the listing's
+// failure (Erros) without a second box for the same fault.
+TEST_P(Necessidades, ASummaryTheServerRefusesMidwaySetsErrosAndIsToldOnce)
+{
+    Db().Execute(QStringLiteral("DROP TABLE FolhaFase_PESSOA"));
+    ctx.CodigoOperador = QStringLiteral("OP");
+    cls2004ListaFazSQL f(ctx);
+    Cls2004ListaParSql p;
+    f.ListaParametros = &p;
+    QString s = QStringLiteral("#[RECURSOS [[F]1]], 10, A]#SELECT * FROM [[F]1]]");
+    f.ProcessarComandos(s, Db());
+    EXPECT_TRUE(f.Erros());
+    ASSERT_EQ(prompter.asked.size(), 1);
+    EXPECT_EQ(prompter.asked.at(0).kind, QStringLiteral("ErrorBox"));
+    EXPECT_EQ(prompter.asked.at(0).message, QStringLiteral("FALHA A INESPERADA A PROCESSAR NECESSIDADES"));
+    f.DropTables(Db());
+}
+
 TEST_P(Necessidades, ValidaComposicaoRefusesCycles)
 {
     // B contains C, C contains A.

@@ -259,6 +259,49 @@ TEST_P(Processador, AnApostropheInTheErpsCaptionsNeverEndsTheScriptsQuotedText)
     EXPECT_EQ(Linhas(proc.RetiraComandosSQL(script)), QStringList {QStringLiteral("Cor d´Ouro")});
 }
 
+// A NUL in a value that a label token repeats ('{A}') cut the statement short on both engines,
+// where the placeholder's own literal left it out; half of a surrogate pair there ended the
+// quoted text on SQLite. The label's value carries what the literal carries, whether it is a
+// parameter of an unattended run or an operator's answer.
+TEST_P(Processador, ALabelsValueCarriesWhatThePlaceholdersLiteralCarries)
+{
+    Db().Execute(QStringLiteral("CREATE TABLE Visto (Nome VARCHAR(120))"));
+    Db().Execute(QStringLiteral("INSERT INTO Visto (Nome) VALUES ('AB')"));
+    const QString script =
+        QStringLiteral("SELECT Nome FROM Visto WHERE Nome = '{A}' AND [!T!Nome:=:A{P:1}] AND Nome <> '{A}x'");
+    struct Caso
+    {
+        QString valor;
+        QStringList linhas;
+    };
+    const Caso casos[] = {{QStringLiteral("A") + QChar(0) + QStringLiteral("B"), {QStringLiteral("AB")}},
+                          {QStringLiteral("AB") + QChar(0xD800), {}},
+                          {QStringLiteral("AB") + QChar(0xDC00), {}}};
+    for (const Caso &c : casos) {
+        for (const bool resposta : {false, true}) {
+            SCOPED_TRACE(resposta ? "answer" : "parameter");
+            Cls2004ListaParSql p;
+            p.InserirParametro(1, resposta ? QStringLiteral("AB") : c.valor);
+            QString composto;
+            if (resposta) {
+                FiltroListagem filtro(ctx, &p);
+                filtro.CriarCamposFiltro(script);
+                ASSERT_EQ(filtro.NumeroPrompts(), 1);
+                filtro.Prompt(1).texto = c.valor;
+                QString texto = filtro.Script(), resumo;
+                composto = filtro.ConstruirSQLFinal(texto, resumo);
+            } else {
+                cls2004ListaFazSQL proc(ctx);
+                proc.ListaParametros = &p;
+                composto = proc.ProcessarSQLFiltro(script);
+            }
+            const QString final = f->RetiraComandosSQL(composto);
+            EXPECT_FALSE(final.contains(QChar(0)));
+            EXPECT_EQ(Linhas(final), c.linhas) << final.toStdString();
+        }
+    }
+}
+
 VORTA_INSTANTIATE_ENGINES(Processador);
 
 } // namespace

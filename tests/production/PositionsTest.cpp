@@ -215,6 +215,22 @@ TEST_P(PositionsTest, EachScratchCopyFollowsItsOwnTableOnly)
     EXPECT_EQ(changed(positionsCopy, rows(QStringLiteral("Z_WorkPeca_3"), positions)), QList<qint32> {pos1});
     EXPECT_EQ(rows(QStringLiteral("Z_WorkPeca_3"), positions).value(pos1),
               rows(QStringLiteral("WorkPeca"), positions).value(pos1));
+
+    // A statement on WorkPeca that also reads WorkPecaLinha: the copy's run changes the copy
+    // of WorkPeca and still reads WorkPecaLinha itself (replacing the table's name inside
+    // the text made it read "Z_WorkPeca_3Linha").
+    const auto positionsBefore = rows(QStringLiteral("Z_WorkPeca_3"), positions);
+    const auto piecesBefore = rows(QStringLiteral("Z_WorkPecaLinha_7"), pieces);
+    EXPECT_EQ(ClsProdItens::ActualizarComCopia(Db(), QStringLiteral("WorkPeca"), QStringLiteral("Z_WorkPeca_3"),
+                                               QStringLiteral("Estado = 3 WHERE IdWPeca = ? AND (SELECT COUNT(*) "
+                                                              "FROM WorkPecaLinha WHERE IdWPecaLin = ?) = 1"),
+                                               {pos2, piece1}),
+              1);
+    EXPECT_EQ(changed(positionsBefore, rows(QStringLiteral("Z_WorkPeca_3"), positions)), QList<qint32> {pos2});
+    EXPECT_EQ(rows(QStringLiteral("Z_WorkPeca_3"), positions).value(pos2),
+              rows(QStringLiteral("WorkPeca"), positions).value(pos2));
+    EXPECT_TRUE(rows(QStringLiteral("Z_WorkPeca_3"), positions).value(pos2).startsWith(u'3'));
+    EXPECT_EQ(rows(QStringLiteral("Z_WorkPecaLinha_7"), pieces), piecesBefore);
 }
 
 VORTA_INSTANTIATE_ENGINES(PositionsTest);

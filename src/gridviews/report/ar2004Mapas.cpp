@@ -22,6 +22,8 @@
 
 #include <QFontMetricsF>
 
+#include <algorithm>
+
 using namespace report;
 
 namespace {
@@ -794,11 +796,20 @@ QString ar2004Mapas::SubstituiConstantes(const QString &texto) const
         {QStringLiteral("![U]"), m_ctx.utilizador},
         {QStringLiteral("![M]"), m_ctx.nomeMoeda.trimmed()},
     };
-    QString r = texto;
-    for (const auto &[token, valor] : constantes) {
-        const qsizetype i = r.toUpper().indexOf(token);
+    // The first occurrence of each key (in any case) in the title as written, all replaced in
+    // one pass: a value is never searched again, so a user code holding "![M]" stays as it is.
+    QList<std::pair<qsizetype, qsizetype>> lugares; // position in the title, key
+    for (qsizetype k = 0; k < constantes.size(); ++k) {
+        const qsizetype i = texto.indexOf(constantes.at(k).first, 0, Qt::CaseInsensitive);
         if (i >= 0)
-            r = r.left(i) + valor + r.mid(i + 4);
+            lugares.append({i, k});
     }
-    return r;
+    std::sort(lugares.begin(), lugares.end());
+    QString r;
+    qsizetype de = 0;
+    for (const auto &[i, k] : lugares) {
+        r += QStringView(texto).mid(de, i - de) + constantes.at(k).second;
+        de = i + 4;
+    }
+    return r + QStringView(texto).mid(de);
 }

@@ -85,7 +85,8 @@ bool bindAndExec(QSqlQuery &query, const QVariantList &params)
         if (value.typeId() == QMetaType::QString && !value.isNull()) {
             const QString text = value.toString();
             const QString clean = CleanExternalText(text);
-            if (clean.size() != text.size()) {
+            // A clean text comes back shared; a lone surrogate's replacement keeps the size.
+            if (!clean.isSharedWith(text)) {
                 query.bindValue(i, clean);
                 continue;
             }
@@ -350,6 +351,14 @@ void Connection::fail(const QSqlQuery &query, const QString &sql)
 QSqlQuery &Connection::run(const QString &sql, const QVariantList &params, std::unique_ptr<QSqlQuery> &holder,
                            Prepared **kept)
 {
+    // The last guard for a literal built without the literal routines: SQLite would read a
+    // lone surrogate and the character after it (a literal's closing apostrophe) as one pair.
+    qsizetype broken = 0;
+    if (!IsValidUtf16(sql, &broken))
+        throw DbError(QStringLiteral("The statement was not sent: its text holds half of a UTF-16 surrogate pair at "
+                                     "character %1 [%2]")
+                          .arg(broken + 1)
+                          .arg(CleanExternalText(sql.left(500))));
     ensureOpen();
     tellActivity();
     g_statements.fetchAndAddRelaxed(1);

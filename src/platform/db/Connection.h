@@ -18,7 +18,8 @@ class QSqlQuery;
 // uses its connections on the user-interface thread only.
 //
 // Every failure throws DbError. Values from outside are passed as `params` and bound to
-// the "?" placeholders of the statement, in order.
+// the "?" placeholders of the statement, in order (their texts cleaned, see ExternalText.h).
+// A statement whose text is not valid UTF-16 (a lone surrogate) is refused, not sent.
 class Connection
 {
 public:

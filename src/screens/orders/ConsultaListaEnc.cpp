@@ -4,6 +4,7 @@
 #include "base/cls2004MotorSQL.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
+#include "platform/db/ExternalText.h"
 #include "platform/db/Recordset.h"
 #include "base/RegionalSettings.h"
 
@@ -112,7 +113,9 @@ QString CondicaoSubconjunto(const FiltroListaEnc &f)
 
 QString PadraoPesquisa(const QString &texto)
 {
-    QString t = TextoComoGravado(texto);
+    // A literal of its own: it carries what any literal carries (no NUL, which cut the
+    // statement short, and no half of a surrogate pair, which SQLite paired with the quote).
+    QString t = CleanExternalText(TextoComoGravado(texto));
     t.replace(QLatin1Char('!'), QStringLiteral("!!"))
         .replace(QLatin1Char('%'), QStringLiteral("!%"))
         .replace(QLatin1Char('_'), QStringLiteral("!_"))

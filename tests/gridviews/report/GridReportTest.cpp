@@ -160,6 +160,22 @@ TEST(GridReportText, ConstantsReplaceTheirFirstOccurrenceInAnyCase)
     EXPECT_EQ(quebras, QStringLiteral("a  b c"));
 }
 
+// The keys are replaced in one pass over the title as written: a value that holds a later key
+// (a user code, the year text) took that key's text in, and a title with a letter that grows
+// when upper-cased ("ß") had its key cut at the wrong place.
+TEST(GridReportText, AValueHoldingAKeyKeepsItAndEachKeyIsFoundWhereItStands)
+{
+    QString sql;
+    GridReportContext ctx = GridReportFixture::Context(QString(), sql);
+    ctx.ano = QStringLiteral("![u]");
+    ctx.utilizador = QStringLiteral("x![M]");
+    ctx.nomeMoeda = QStringLiteral(" Euro ");
+    ar2004Mapas r(GridPrintSource(), ctx);
+    EXPECT_EQ(r.SubstituiConstantes(QStringLiteral("![A] ![U] ![M] ![A]")), QStringLiteral("![u] x![M] Euro ![A]"));
+    EXPECT_EQ(r.SubstituiConstantes(QString::fromUtf8("Straße ![m] / ![d]")),
+              QString::fromUtf8("Straße Euro / 14-12-2026"));
+}
+
 namespace {
 
 // The column cells that the report built in its detail section, left to right.

@@ -388,6 +388,45 @@ TEST_P(ConnectionTest, BoundTextsLoseNulAndStrayControlCharacters)
     EXPECT_EQ(db.Scalar(QStringLiteral("SELECT COUNT(*) FROM Peca WHERE Nome IS NULL")).toInt(), 1);
 }
 
+// A statement whose text is not valid UTF-16 is refused before it is sent: SQLite read a
+// lone surrogate and the apostrophe after it as one pair, so a literal built without the
+// literal routines ran on into the rest of the statement. A bound text is cleaned instead:
+// its lone surrogate is stored as U+FFFD on every engine.
+TEST_P(ConnectionTest, AStatementWithALoneSurrogateIsRefusedUnsent)
+{
+    auto &db = Db();
+    db.Execute(QStringLiteral("INSERT INTO Peca (Id, Nome) VALUES (1, 'segredo')"));
+    for (const char16_t metade : {u'\xD800', u'\xDBFF', u'\xDC00', u'\xDFFF'}) {
+        SCOPED_TRACE(int(metade));
+        const QString sql = QStringLiteral("SELECT Nome FROM Peca WHERE Nome = 'x") + QChar(metade) +
+            QStringLiteral("' UNION SELECT Nome FROM Peca WHERE Id = 1 --'");
+        const quint64 antes = Connection::Count().statements;
+        try {
+            db.Query(sql);
+            ADD_FAILURE() << "the statement ran";
+        } catch (const DbError &e) {
+            EXPECT_TRUE(e.Text().contains(QStringLiteral("surrogate"))) << e.Text().toStdString();
+            EXPECT_TRUE(e.Text().contains(QStringLiteral("character 38"))) << e.Text().toStdString();
+        }
+        EXPECT_THROW(db.Execute(QStringLiteral("INSERT INTO Peca (Id, Nome) VALUES (?, '") + QChar(metade) +
+                                    QStringLiteral("')"),
+                                {2}),
+                     DbError);
+        EXPECT_EQ(Connection::Count().statements, antes);
+        EXPECT_EQ(db.Scalar(QStringLiteral("SELECT COUNT(*) FROM Peca")).toInt(), 1);
+
+        EXPECT_EQ(db.Execute(QStringLiteral("INSERT INTO Peca (Id, Nome) VALUES (?, ?)"),
+                             {2, QString(QStringLiteral("x") + QChar(metade))}),
+                  1);
+        EXPECT_EQ(db.Scalar(QStringLiteral("SELECT Nome FROM Peca WHERE Id = 2")).toString(),
+                  QString(QStringLiteral("x") + QChar(0xFFFD)));
+        db.Execute(QStringLiteral("DELETE FROM Peca WHERE Id = 2"));
+    }
+    // A whole pair is text like any other.
+    const QString par = QString::fromUtf8("x\U0001F600");
+    EXPECT_EQ(db.Scalar(QStringLiteral("SELECT '") + par + QStringLiteral("'")).toString(), par);
+}
+
 // A routine that caught a lost connection leaves the connection to the next action: the
 // server ended the session while a bound statement was prepared on it, and the next bound
 // statement runs on a fresh session instead of on the old session's prepared forms.

@@ -109,6 +109,21 @@ TEST_P(OrderListQuery, ClientSearchMatchesTheTextAsStoredAndTakesWildcardsLitera
     }
 }
 
+// The search is a literal like any other: a NUL in it cut the statement short on both engines,
+// and half of a surrogate pair ended the pattern early on SQLite. A NUL is left out, the half
+// is a replacement character that no name holds.
+TEST_P(OrderListQuery, ASearchHoldingANulOrHalfASurrogatePairSelectsByItsText)
+{
+    FiltroListaEnc f = Filtro("EMBAL", SubconjuntoEnc::EmLinha);
+    f.tipoPesquisa = 1;
+    f.pesquisa = QStringLiteral("L") + QChar(0) + QStringLiteral("DA");
+    EXPECT_EQ(Linhas(f), (QStringList {"ENC 2026/1 Em Linha ABERTA", "ENC 2026/4 Em Linha ABERTA"}));
+    for (const char16_t metade : {u'\xD800', u'\xDC00'}) {
+        f.pesquisa = QStringLiteral("LDA") + QChar(metade);
+        EXPECT_EQ(Linhas(f), QStringList {});
+    }
+}
+
 TEST_P(OrderListQuery, PeriodFiltersOnIssueOrDeliveryDateBothDaysIncluded)
 {
     FiltroListaEnc f = Filtro("EMBAL", SubconjuntoEnc::EmLinha);
