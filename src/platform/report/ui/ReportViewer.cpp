@@ -278,8 +278,21 @@ QTreeWidget *ReportViewer::ContentsTree() const
 
 QPrinter &ReportViewer::Printer()
 {
-    if (!m_printer)
+    if (!m_printer) {
         m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    } else if (m_printer->printerState() != QPrinter::Idle) {
+        // Printing is over when this is asked. A print whose printer could not start leaves
+        // Qt's printer in an error or active state for good, refusing every later change of
+        // printer, file or copies: the next print starts from a new one with the same choice.
+        auto fresh = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        fresh->setOutputFormat(m_printer->outputFormat());
+        if (m_printer->outputFormat() == QPrinter::PdfFormat)
+            fresh->setOutputFileName(m_printer->outputFileName());
+        else
+            fresh->setPrinterName(m_printer->printerName());
+        fresh->setCopyCount(m_printer->copyCount());
+        m_printer = std::move(fresh);
+    }
     return *m_printer;
 }
 

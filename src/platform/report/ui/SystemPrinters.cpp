@@ -44,8 +44,10 @@ void SelectPrinter(QPrinter &printer, const QString &name)
 {
     const QString file = Printers::Current().OutputFile(name);
     if (file.isEmpty()) {
-        // A printer that printed to a file before prints on the print system's printer now.
+        // A printer that printed to a file before prints on the print system's printer now
+        // (a PDF printer left without its file could never start again).
         printer.setOutputFileName(QString());
+        printer.setOutputFormat(QPrinter::NativeFormat);
         printer.setPrinterName(name);
         return;
     }
