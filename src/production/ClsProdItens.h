@@ -89,6 +89,9 @@ public:
     bool Tudofeito() const { return m_tudoFeito; }
     // The refusal of a registration that would leave more of a position shipped than done.
     static QString TextoJaExpedido();
+    // The refusal of a reversal or a reopening whose history entry is no longer there: another
+    // terminal corrected the same line first, and the operator is to look at it again.
+    static QString TextoAlteradaNoutroTerminal();
     QString Mensagem() const { return m_mensagem; }
     void setMensagem(const QString &texto) { m_mensagem = texto; }
     Connection *AdoCn() const { return m_adoCn; }
