@@ -112,6 +112,12 @@ std::vector<qint64> BasesBench::TamanhosPlanta()
     return tamanhos;
 }
 
+void BasesBench::Estatisticas(Connection &db)
+{
+    if (qEnvironmentVariable("VORTA_BENCH_ANALYZE") != QLatin1String("0"))
+        db.Execute(QStringLiteral("ANALYZE"));
+}
+
 void BasesBench::CriaTabelas(Connection &db, std::initializer_list<void (*)(SchemaCatalogue &)> partes)
 {
     SchemaCatalogue catalogo;

@@ -97,7 +97,7 @@ void prepareLists(Connection &db, bool historia)
         db.Execute(QStringLiteral("INSERT INTO PrdGrupo (CodGrupo, DescGrupo, ActivoGrupo) VALUES (?, ?, 2)"),
                    {QStringLiteral("G%1").arg(g), QStringLiteral("Grupo %1").arg(g)});
     if (d.IsPostgreSQL())
-        db.Execute(QStringLiteral("ANALYZE"));
+        BasesBench::Estatisticas(db);
 }
 
 qint32 post(Connection &db, const char *code)
