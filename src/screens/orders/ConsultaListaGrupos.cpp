@@ -436,9 +436,14 @@ QString SQLPostoAssociado(const cls2004MotorSQL &m, const ParametrosListaGrupos 
             " INNER JOIN OrdemProducao AS OP ON ( W.IdDoc = OP.IdEntidade AND OP.TipoDestOrdem = 2 ) "
             " WHERE W.IdWPT = ? AND W.Tipo = 1 ") +
         estado +
-        // Only positions with piece lines count; asked per position, the lines are looked up in
-        // their index instead of being read whole (the maxima do not change).
-        QStringLiteral(" AND EXISTS ( SELECT 1 FROM WorkPecaLinha AS WL WHERE WL.IdWPeca = W.IdWPeca ) "
+        // Only positions with piece lines count (the maxima do not change). Asked of each of the
+        // station's positions as a value, not as EXISTS: a server may turn EXISTS into a join
+        // led by the piece lines, and where most lines belong to no position (IdWPeca 0, the
+        // lines of the pieces-only posts) its statistics promise a match at once for any id, and
+        // it reads the whole table for none. The lower bound tells the planner that few lines
+        // match, so the lookup stays in the index of IdWPeca whatever the statistics say.
+        QStringLiteral(" AND ( SELECT MIN(WL.IdWPeca) FROM WorkPecaLinha AS WL WHERE WL.IdWPeca = W.IdWPeca "
+                       " AND WL.IdWPeca > 0 ) IS NOT NULL "
                        " GROUP BY W.IdDoc, W.IdWPT ");
     const QString x = QStringLiteral(" SELECT 'Encomenda' AS DescTipo, 0 AS TipoI, 0 AS IdGrp, F.IdDoc, F.MyState, ") +
         ColunasEncomenda + QStringLiteral(" F.StatusOrdem, F.IdWPrio, F.DtEndOrdem, ") +
