@@ -131,12 +131,11 @@ TEST_P(PositionsTest, ACorrectionOfAnEntryAnotherTerminalTookAwayFirstSaysTheLin
             ASSERT_TRUE(Register(line1, pos1, op, qt, -1, shipping)) << Message().toStdString();
             const qint32 entry = LastEntry(pos1);
             const qint16 correction = op == 0 ? 2 : 1;
-            const Outcome other = OnAnotherTerminal([&](ClsProdItens &e) {
-                                      return shipping ? e.RegistoSimplesProduto(doc, line1, mont, pos1, correction,
-                                                                                Currency(-qt), entry)
-                                                      : e.RegistarPoduto(doc, line1, mont, pos1, correction,
-                                                                         Currency(-qt), entry);
-                                  }).get();
+            const Outcome other =
+                OnAnotherTerminal([&](ClsProdItens &e) {
+                    return shipping ? e.RegistoSimplesProduto(doc, line1, mont, pos1, correction, Currency(-qt), entry)
+                                    : e.RegistarPoduto(doc, line1, mont, pos1, correction, Currency(-qt), entry);
+                }).get();
             ASSERT_TRUE(other.done) << other.message.toStdString();
 
             EXPECT_FALSE(Register(line1, pos1, correction, -qt, entry, shipping));

@@ -168,10 +168,10 @@ TEST_P(RegisterPiecesTest, ACorrectionOfAnEntryAnotherTerminalTookAwayFirstSaysT
         const qint32 entry = LastEntry(piece1); // as both screens read it
         const int entries = Count(QStringLiteral("SELECT COUNT(*) FROM WorkHist"));
 
-        const Outcome other = OnAnotherTerminal([&](ClsProdItens &e) {
-                                  return e.RegistarPecaPeca(0, 0, doc, corte, piece1, c.correction, Currency(-c.qt),
-                                                            entry);
-                              }).get();
+        const Outcome other =
+            OnAnotherTerminal([&](ClsProdItens &e) {
+                return e.RegistarPecaPeca(0, 0, doc, corte, piece1, c.correction, Currency(-c.qt), entry);
+            }).get();
         ASSERT_TRUE(other.done) << other.message.toStdString();
         ASSERT_EQ(PieceState(piece1), c.state);
 

@@ -52,7 +52,8 @@ QString CondicaoData(const FiltroListaEncExp &f)
 // " UNION " inside the list; " UNION ALL " when they are read ahead and made distinct by the
 // reader (the server's DISTINCT would be sized by the planner's guess of the irregular end
 // dates, which no statistics tell, as if every order had one).
-QString Candidatas(const FiltroListaEncExp &f, const cls2004MotorSQL &m, const QString &uniao = QStringLiteral(" UNION "))
+QString Candidatas(const FiltroListaEncExp &f, const cls2004MotorSQL &m,
+                   const QString &uniao = QStringLiteral(" UNION "))
 {
     if (!f.hoje.isValid())
         return {};

@@ -225,9 +225,8 @@ TEST_P(GroupListQueryTest, TheTwinStationCountsOnlyPositionsWithPieceLines)
     const qint32 enc2 = Db().Scalar(QStringLiteral("SELECT IdDocumento FROM Documento WHERE NumDocumento = 2")).toInt();
     const QString twin = QStringLiteral("Encomenda ENC 2026/2 0 MONT");
     ASSERT_TRUE(Corte(ModoListaGrupos::Posto).contains(twin));
-    const QString positions = QStringLiteral("SELECT IdWPeca FROM WorkPeca WHERE IdWPT = %1 AND IdDoc = %2")
-                                  .arg(mont)
-                                  .arg(enc2);
+    const QString positions =
+        QStringLiteral("SELECT IdWPeca FROM WorkPeca WHERE IdWPT = %1 AND IdDoc = %2").arg(mont).arg(enc2);
     const qint32 line =
         Db().Scalar(QStringLiteral("SELECT MIN(IdWPecaLin) FROM WorkPecaLinha WHERE IdWPeca IN ( %1 )").arg(positions))
             .toInt();
