@@ -91,6 +91,15 @@ QString SoCandidatas(const FiltroListaEncExp &f, const cls2004MotorSQL &m, const
                        : QStringLiteral(" AND ") + coluna + QStringLiteral(" IN ( ") + c + QStringLiteral(" )");
 }
 
+// "<coluna> = <station>" of a statement's items. With the candidates read ahead, the items are
+// taken by their orders (IX_WorkPeca_Doc) and the station only checked: written as "+ 0" it
+// is no index's range, so that no server reads a station's whole history through it because
+// its statistics, older than the station's rows, promise it almost empty.
+QString DoPosto(const FiltroListaEncExp &f, const QString &coluna, qint32 posto)
+{
+    return coluna + (f.candidatas ? QStringLiteral(" + 0 = ") : QStringLiteral(" = ")) + n(posto);
+}
+
 // Above this many candidates the statement looks them up itself: a list that long reads
 // much of the station anyway, and the text stays short.
 constexpr qsizetype MaxCandidatasLidas = 300;
@@ -119,7 +128,8 @@ QString EstadoEmbalagem(const FiltroListaEncExp &f, const cls2004MotorSQL &m)
         s << QStringLiteral("INNER JOIN WorkPecaLinha AS WL ON W.IdWPeca = WL.IdWPeca");
     s << QStringLiteral("LEFT JOIN OrdemProducao AS OP ON")
       << QStringLiteral("( W.IdDoc = OP.IdEntidade AND W.IdLinha = OP.IdLinhaDoc AND OP.TipoDestOrdem = 2 )")
-      << QStringLiteral("WHERE W.Tipo = %1 AND W.IdWPT = %2").arg(n(f.tipoEmbalagem), n(f.idEmbalagem))
+      << QStringLiteral("WHERE W.Tipo = %1 AND %2")
+             .arg(n(f.tipoEmbalagem), DoPosto(f, QStringLiteral("W.IdWPT"), f.idEmbalagem))
       << QStringLiteral("AND ( OP.IdOrdem IS NOT NULL OR W.Origem = 1 ) AND W.Origem IN ( 0, 1)") +
             SoCandidatas(f, m, QStringLiteral("W.IdDoc"));
     const QString data = CondicaoData(f);
@@ -136,8 +146,8 @@ QString TotaisExpedicao(const FiltroListaEncExp &f, const cls2004MotorSQL &m)
     return QStringLiteral(
                "SELECT W.IdDoc, SUM(W.Qt - CASE WHEN W.Estado = 3 THEN W.Qt ELSE W.QtFeito END) AS PorExpedir, "
                "SUM(CASE WHEN W.Estado = 3 THEN W.Qt ELSE W.QtFeito END) AS JaExpedido, "
-               "MAX(COALESCE(W.DataExp,'')) AS DtExpedida FROM WorkPeca AS W WHERE W.IdWPT = %1%2 GROUP BY W.IdDoc")
-        .arg(n(f.idPosto), SoCandidatas(f, m, QStringLiteral("W.IdDoc")));
+               "MAX(COALESCE(W.DataExp,'')) AS DtExpedida FROM WorkPeca AS W WHERE %1%2 GROUP BY W.IdDoc")
+        .arg(DoPosto(f, QStringLiteral("W.IdWPT"), f.idPosto), SoCandidatas(f, m, QStringLiteral("W.IdDoc")));
 }
 
 QString DiasDesde(const cls2004MotorSQL &m, const QString &coluna, const QString &hoje)
