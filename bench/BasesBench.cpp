@@ -3,6 +3,7 @@
 #include "base/SchemaCatalogue.h"
 #include "base/cls2004MotorSQL.h"
 #include "platform/db/Connection.h"
+#include "platform/db/Recordset.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -110,6 +111,24 @@ std::vector<qint64> BasesBench::TamanhosPlanta()
     for (const QString &t : pedidos.split(QLatin1Char(','), Qt::SkipEmptyParts))
         tamanhos.push_back(t.trimmed().toLongLong());
     return tamanhos;
+}
+
+void BasesBench::Estatisticas(Connection &db)
+{
+    if (qEnvironmentVariable("VORTA_BENCH_ANALYZE") != QLatin1String("0")) {
+        db.Execute(QStringLiteral("ANALYZE"));
+        return;
+    }
+    // The server's own ANALYZE would come at a moment of its choosing, in the middle of the
+    // measurements: the tables keep the statistics of the load throughout.
+    if (!cls2004MotorSQL::For(db).IsPostgreSQL())
+        return;
+    QStringList tabelas;
+    for (Recordset r = db.Query(QStringLiteral("SELECT tablename FROM pg_tables WHERE schemaname = 'public'"));
+         !r.IsEOF(); r.MoveNext())
+        tabelas << r.Text(0);
+    for (const QString &t : tabelas)
+        db.Execute(QStringLiteral("ALTER TABLE %1 SET (autovacuum_enabled = off)").arg(t));
 }
 
 void BasesBench::CriaTabelas(Connection &db, std::initializer_list<void (*)(SchemaCatalogue &)> partes)

@@ -53,6 +53,11 @@ public:
     static std::vector<qint64> Tamanhos();
     // VORTA_BENCH_PLANT_LINES, comma-separated (default 10000), in the order given.
     static std::vector<qint64> TamanhosPlanta();
+    // Brings the planner's statistics up to the plant as the benchmark left it (ANALYZE),
+    // unless VORTA_BENCH_ANALYZE is 0: the plant is then measured with the statistics its
+    // bulk load left, before the benchmark reshaped it (a plant whose tables changed since
+    // the server last looked at them).
+    static void Estatisticas(Connection &db);
     // The tables of the catalogue parts on `db`, rendered for its engine.
     static void CriaTabelas(Connection &db, std::initializer_list<void (*)(SchemaCatalogue &)> partes);
 

@@ -23,6 +23,7 @@
 #include "base/cls2004MotorSQL.h"
 #include "config/cls2004UserTarvo.h"
 #include "platform/db/Connection.h"
+#include "platform/db/DbError.h"
 #include "platform/db/Recordset.h"
 #include "platform/system/ProgramFolder.h"
 #include "production/ProductionSchema.h"
@@ -97,7 +98,7 @@ void prepareLists(Connection &db, bool historia)
         db.Execute(QStringLiteral("INSERT INTO PrdGrupo (CodGrupo, DescGrupo, ActivoGrupo) VALUES (?, ?, 2)"),
                    {QStringLiteral("G%1").arg(g), QStringLiteral("Grupo %1").arg(g)});
     if (d.IsPostgreSQL())
-        db.Execute(QStringLiteral("ANALYZE"));
+        BasesBench::Estatisticas(db);
 }
 
 qint32 post(Connection &db, const char *code)
@@ -157,7 +158,14 @@ void oneStatement(benchmark::State &state, const std::string &key, Lista lista)
         QVariantList values;
         const ParametrosListaGrupos &par = p.par[int(lista)];
         const QString sql = lista == Lista::GrpPos ? SQLListaGrpPos(d, par, values) : SQLListaGrpEnc(d, par, values);
-        rows = p.db->Query(sql, values).RecordCount();
+        // With the load's statistics (VORTA_BENCH_ANALYZE=0) the former way can outlast the
+        // connection's statement time-out: the reference is then left out, the run goes on.
+        try {
+            rows = p.db->Query(sql, values).RecordCount();
+        } catch (const DbError &e) {
+            state.SkipWithError(e.what());
+            break;
+        }
         benchmark::DoNotOptimize(rows);
     }
     state.counters["rows"] = double(rows);

@@ -78,7 +78,7 @@ void completePlant(Connection &db, qint64 orders)
             "'2026-10-02' FROM WorkPeca WHERE IdWPT = ? AND IdDoc <= ?")
             .arg(Exped),
         {PlantGenerator::Mont, history});
-    db.Execute(QStringLiteral("ANALYZE"));
+    BasesBench::Estatisticas(db);
 }
 
 std::unique_ptr<Plant> makePlant(BasesBench &bases, const std::string &engine, qint64 lines)

@@ -96,6 +96,9 @@ public:
     // the first run changed.
     static int ActualizarComCopia(Connection &db, const QString &tabela, const QString &copia, const QString &resto,
                                   const QVariantList &valores);
+    // The refusal of a reversal or a reopening whose history entry is no longer there: another
+    // terminal corrected the same line first, and the operator is to look at it again.
+    static QString TextoAlteradaNoutroTerminal();
     QString Mensagem() const { return m_mensagem; }
     void setMensagem(const QString &texto) { m_mensagem = texto; }
     Connection *AdoCn() const { return m_adoCn; }

@@ -133,6 +133,9 @@ bool ClsProdItens::manterHistorico(qint16 tipoWHT, qint32 idTipo, qint16 operaca
                                    qint32 idHistorico)
 {
     int linhas = 0;
+    // Every operation but a registration takes an entry away.
+    const bool apaga =
+        operacao == 2 || quantidade < Currency() || (quantidade == Currency() && operacao == 1 && idHistorico > 0);
     if (operacao == 2) {
         // Reopening takes away the annulment entry of this item, and only that.
         linhas = executar(
@@ -150,7 +153,7 @@ bool ClsProdItens::manterHistorico(qint16 tipoWHT, qint32 idTipo, qint16 operaca
         if (linhas > 0)
             executar(QStringLiteral("DELETE FROM WorkHist WHERE TipoWHT = ? AND IdTipo = ? AND OpWHT = 0"),
                      {int(tipoWHT), idTipo});
-    } else if (quantidade == Currency() && operacao == 1 && idHistorico > 0) {
+    } else if (apaga) {
         // A registration of nothing (the number pad confirmed on 0) is reversed by taking
         // that entry away: its negative is 0 again, which would only add another.
         linhas =
@@ -166,9 +169,16 @@ bool ClsProdItens::manterHistorico(qint16 tipoWHT, qint32 idTipo, qint16 operaca
                 dialecto.ServerTimeText() + QLatin1Char(')'),
             {int(tipoWHT), idTipo, int(operacao), quantidade.ToString(), TextoComoGravado(m_contexto.Operador)});
     }
-    if (linhas < 1)
-        return recusa(FalhaHistorico);
-    return true;
+    if (linhas > 0)
+        return true;
+    // A deletion that found nothing: when the entry is gone, another terminal took it away
+    // (its own reopening or reversal of the same line) after this one read it, and this work
+    // is refused as stale. An entry that is there but not of this item or quantity, or none
+    // given, is a fault of the call.
+    if (apaga && idHistorico > 0 &&
+        contar(QStringLiteral("SELECT COUNT(*) FROM WorkHist WHERE IdWHT = ?"), {idHistorico}) == 0)
+        return recusa(TextoAlteradaNoutroTerminal());
+    return recusa(FalhaHistorico);
 }
 
 ContagemEstados ClsProdItens::contarEstados(const QString &filtro, const QVariantList &valores)
@@ -200,6 +210,11 @@ bool ClsProdItens::postoCompleto(const QString &tabela, qint32 idDoc, qint32 idW
                    {idDoc, idWPT});
     const qint64 todos = r.Int(QStringLiteral("Todos"));
     return todos > 0 && r.Int(QStringLiteral("Feitos")) == todos;
+}
+
+QString ClsProdItens::TextoAlteradaNoutroTerminal()
+{
+    return QStringLiteral("Esta linha foi alterada noutro terminal entretanto. Veja-a de novo como está agora.");
 }
 
 // --- Shipped above done ------------------------------------------------------------------

@@ -34,6 +34,21 @@ TEST_P(ConcurrencyTest, OfTwoRegistrationsOfTheLastPiecesOfALineExactlyOneGetsTh
     EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM WorkHist")), 1);
 }
 
+// Two terminals reopen the same annulled line at once: the second finds the annulment entry
+// gone once the first commits, and says that the line was changed at another terminal.
+TEST_P(ConcurrencyTest, OfTwoReopeningsOfOneLineTheSecondSaysTheLineChangedAtAnotherTerminal)
+{
+    ClsProdItens annul(Db(), ContextoTrabalhoTerminal());
+    ASSERT_TRUE(InTransaction([&] { return annul.RegistarPecaPeca(0, 0, doc, corte, piece1, 0, Currency(), -1); }));
+    const qint32 entry = Db().Scalar(QStringLiteral("SELECT MAX(IdWHT) FROM WorkHist")).toInt();
+    auto reopen = [&](ClsProdItens &e) { return e.RegistarPecaPeca(0, 0, doc, corte, piece1, 2, Currency(), entry); };
+    const Outcome second = Race(reopen, reopen);
+    EXPECT_FALSE(second.done);
+    EXPECT_EQ(second.message, ClsProdItens::TextoAlteradaNoutroTerminal());
+    EXPECT_EQ(State(QStringLiteral("WorkPecaLinha"), QStringLiteral("IdWPecaLin"), piece1), 0);
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM WorkHist")), 0);
+}
+
 TEST_P(ConcurrencyTest, TheSecondOfTwoLastLinesSeesTheFirstAndCompletesThePost)
 {
     Db().Execute(QStringLiteral("UPDATE WorkPecaLinha SET Estado = 2, QtFeito = Qt WHERE IdWPecaLin = ?"), {piece3});

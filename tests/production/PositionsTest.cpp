@@ -118,6 +118,34 @@ TEST_P(PositionsTest, RefusalsLeaveNothingBehind)
     EXPECT_EQ(Message(), QStringLiteral("Existem ordens em estado inválido para esta operação"));
 }
 
+// The other terminal reopened (or reversed) the position's entry first: this one's
+// correction is refused with what happened, in both variants, and writes nothing.
+TEST_P(PositionsTest, ACorrectionOfAnEntryAnotherTerminalTookAwayFirstSaysTheLineChangedThere)
+{
+    for (const bool shipping : {false, true}) {
+        for (const qint16 op : {qint16(0), qint16(1)}) {
+            SCOPED_TRACE(std::string(shipping ? "shipping " : "production ") + (op == 0 ? "reopen" : "reversal"));
+            Db().Execute(QStringLiteral("DELETE FROM WorkHist"));
+            Db().Execute(QStringLiteral("UPDATE WorkPeca SET Estado = 0, QtFeito = 0 WHERE IdWPeca = ?"), {pos1});
+            const double qt = op == 0 ? 0 : 1;
+            ASSERT_TRUE(Register(line1, pos1, op, qt, -1, shipping)) << Message().toStdString();
+            const qint32 entry = LastEntry(pos1);
+            const qint16 correction = op == 0 ? 2 : 1;
+            const Outcome other =
+                OnAnotherTerminal([&](ClsProdItens &e) {
+                    return shipping ? e.RegistoSimplesProduto(doc, line1, mont, pos1, correction, Currency(-qt), entry)
+                                    : e.RegistarPoduto(doc, line1, mont, pos1, correction, Currency(-qt), entry);
+                }).get();
+            ASSERT_TRUE(other.done) << other.message.toStdString();
+
+            EXPECT_FALSE(Register(line1, pos1, correction, -qt, entry, shipping));
+            EXPECT_EQ(Message(), ClsProdItens::TextoAlteradaNoutroTerminal());
+            EXPECT_EQ(PositionState(pos1), 0);
+            EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM WorkHist")), 0);
+        }
+    }
+}
+
 TEST_P(PositionsTest, TheShippingVariantStampsAndClearsTheShippingDate)
 {
     Db().Execute(QStringLiteral("UPDATE OrdemProducao SET EstadoOrdem = 0")); // production orders are not looked at

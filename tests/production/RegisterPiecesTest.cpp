@@ -127,7 +127,7 @@ TEST_P(RegisterPiecesTest, AnnulReverseAndReopenKeepTheHistoryStraight)
     EXPECT_EQ(Entries(piece1, 1), 1) << "the quantity entry is kept";
 
     EXPECT_FALSE(Register(piece1, 2, 0, annulment)) << "that entry is gone";
-    EXPECT_EQ(Message(), QStringLiteral("FALHA AO INSERIR REGISTO HISTÓRICO"));
+    EXPECT_EQ(Message(), ClsProdItens::TextoAlteradaNoutroTerminal());
 
     ASSERT_TRUE(Register(piece1, 0, 0));
     ASSERT_TRUE(Register(piece1, 1, -1, quantityEntry)) << "reverse: " << Message().toStdString();
@@ -136,7 +136,50 @@ TEST_P(RegisterPiecesTest, AnnulReverseAndReopenKeepTheHistoryStraight)
     EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM WorkHist WHERE IdTipo = ?"), {piece1}), 0);
 
     EXPECT_FALSE(Register(piece1, 1, -1, quantityEntry)) << "a second reversal of the same entry";
-    EXPECT_EQ(Message(), QStringLiteral("FALHA AO INSERIR REGISTO HISTÓRICO"));
+    EXPECT_EQ(Message(), ClsProdItens::TextoAlteradaNoutroTerminal());
+}
+
+// Two terminals show the same history entry; the other one reopens or reverses it first.
+// This one's correction then finds the entry gone: it is refused with what happened (not
+// that the history could not be written), and nothing of it stays.
+TEST_P(RegisterPiecesTest, ACorrectionOfAnEntryAnotherTerminalTookAwayFirstSaysTheLineChangedThere)
+{
+    struct Case
+    {
+        const char *what;
+        qint16 first; // the registration the entry comes from
+        double qt;
+        qint16 correction; // and how it is corrected (with the entry's quantity negated)
+        int state; // the line's state after the other terminal's correction
+    };
+    const Case cases[] = {
+        {"reopening an annulment", 0, 0, 2, 1},
+        {"reversing a quantity", 1, 1, 1, 0},
+        {"reversing a registration of nothing", 1, 0, 1, 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        Db().Execute(QStringLiteral("DELETE FROM WorkHist"));
+        Db().Execute(QStringLiteral("UPDATE WorkPecaLinha SET Estado = 0, QtFeito = 0 WHERE IdWPecaLin = ?"), {piece1});
+        if (c.first == 0) {
+            ASSERT_TRUE(Register(piece1, 1, 1)) << Message().toStdString();
+        }
+        ASSERT_TRUE(Register(piece1, c.first, c.qt)) << Message().toStdString();
+        const qint32 entry = LastEntry(piece1); // as both screens read it
+        const int entries = Count(QStringLiteral("SELECT COUNT(*) FROM WorkHist"));
+
+        const Outcome other =
+            OnAnotherTerminal([&](ClsProdItens &e) {
+                return e.RegistarPecaPeca(0, 0, doc, corte, piece1, c.correction, Currency(-c.qt), entry);
+            }).get();
+        ASSERT_TRUE(other.done) << other.message.toStdString();
+        ASSERT_EQ(PieceState(piece1), c.state);
+
+        EXPECT_FALSE(Register(piece1, c.correction, -c.qt, entry));
+        EXPECT_EQ(Message(), ClsProdItens::TextoAlteradaNoutroTerminal());
+        EXPECT_EQ(PieceState(piece1), c.state) << "as the other terminal left it";
+        EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM WorkHist")), entries - 1);
+    }
 }
 
 TEST_P(RegisterPiecesTest, AHistoryEntryOfAnotherLineIsNeverTouched)

@@ -253,6 +253,9 @@ QString estadoAssociado(const ParametrosListaGrupos &p)
     return {};
 }
 
+// Above this many rows of one state range the keys are not read ahead.
+constexpr int MaxLinhasLidas = 20000;
+
 // Above this many keys a list looks its rows up itself: the statement stays within every
 // engine's count of bound values, and a list that long reads much of the station anyway.
 constexpr qsizetype MaxChavesLidas = 300;
@@ -284,12 +287,27 @@ void LeChavesAbertas(Connection &cn, ListaGrupos lista, ParametrosListaGrupos &p
     p.docsAssociado.reset();
     if (p.modo == ModoListaGrupos::Feitas)
         return;
-    // The unfinished items, each state range on the station's state index.
-    auto abertos = [](const QString &colunas, const QString &tabela, int tipo) -> QString {
-        const QString s = QStringLiteral(" SELECT ") + colunas + QStringLiteral(" FROM ") + tabela +
-            QStringLiteral(" WHERE IdWPT = ? AND Tipo = %1 AND Estado ").arg(tipo);
-        return s + QStringLiteral("<= 1 UNION ALL ") + s + QStringLiteral("IS NULL");
+    const cls2004MotorSQL m = cls2004MotorSQL::For(cn);
+    // One state range of the station's state index, at most MaxLinhasLidas rows in the index's
+    // order. The bound keeps the range in the index whatever the statistics say: a server whose
+    // statistics are older than the station's work (every item still waiting, as the load left
+    // them) would otherwise read the whole table for what it believes is all of it.
+    auto faixa = [&m](const QString &colunas, const QString &tabela, const QString &onde) -> QString {
+        return QStringLiteral(" SELECT * FROM ( ") +
+            m.SelectTop(MaxLinhasLidas,
+                        colunas + QStringLiteral(" FROM ") + tabela + QStringLiteral(" WHERE ") + onde +
+                            QStringLiteral(" ORDER BY IdWPT, Tipo, Estado")) +
+            QStringLiteral(" ) AS F ");
     };
+    // The unfinished items, each state range on the station's state index.
+    auto abertos = [&faixa](const QString &colunas, const QString &tabela, int tipo) -> QString {
+        const QString s = QStringLiteral("IdWPT = ? AND Tipo = %1 AND Estado ").arg(tipo);
+        return faixa(colunas, tabela, s + QStringLiteral("<= 1")) + QStringLiteral(" UNION ALL ") +
+            faixa(colunas, tabela, s + QStringLiteral("IS NULL"));
+    };
+    // A range that filled its bound has more rows than are read ahead: the list looks them up.
+    // The rows come as they are (no DISTINCT, which would hide that); doCampo keeps each once.
+    auto inteiro = [](const Recordset &r) { return r.RecordCount() < MaxLinhasLidas; };
     // The distinct values of one column of a statement whose other values are `chaves`.
     auto le = [&](const QString &sql, QVariantList valores, const std::optional<QList<qint64>> &chaves,
                   const QString &campo) -> std::optional<QList<qint64>> {
@@ -299,10 +317,12 @@ void LeChavesAbertas(Connection &cn, ListaGrupos lista, ParametrosListaGrupos &p
         return doCampo(cn.Query(texto, valores), campo, false, false);
     };
     if (lista == ListaGrupos::Pecas) {
-        const Recordset r = cn.Query(QStringLiteral(" SELECT DISTINCT C.IdGrp, C.IdDoc FROM ( ") +
+        const Recordset r = cn.Query(QStringLiteral(" SELECT C.IdGrp, C.IdDoc FROM ( ") +
                                          abertos(QStringLiteral("IdGrp, IdDoc"), QStringLiteral("WorkPecaLinha"), 0) +
                                          QStringLiteral(" ) AS C "),
                                      {p.idPosto, p.idPosto});
+        if (!inteiro(r))
+            return;
         p.docsAbertos = doCampo(r, QStringLiteral("IdDoc"), false, p.mostraGrupo);
         if (p.mostraGrupo) {
             p.gruposAbertos = doCampo(r, QStringLiteral("IdGrp"), true, false);
@@ -312,18 +332,21 @@ void LeChavesAbertas(Connection &cn, ListaGrupos lista, ParametrosListaGrupos &p
                    {p.idPosto}, p.gruposAbertos, QStringLiteral("IdDoc"));
         }
         if (p.idAss > 0) {
-            const Recordset a = cn.Query(
-                QStringLiteral(" SELECT IdDoc FROM WorkPeca WHERE IdWPT = ? AND Tipo = 1 AND ") + estadoAssociado(p),
-                {p.idAss});
-            p.docsAssociado = doCampo(a, QStringLiteral("IdDoc"), false, false);
+            const Recordset a = cn.Query(faixa(QStringLiteral("IdDoc"), QStringLiteral("WorkPeca"),
+                                               QStringLiteral("IdWPT = ? AND Tipo = 1 AND ") + estadoAssociado(p)),
+                                         {p.idAss});
+            if (inteiro(a))
+                p.docsAssociado = doCampo(a, QStringLiteral("IdDoc"), false, false);
         }
         return;
     }
-    p.docsAbertos = doCampo(cn.Query(QStringLiteral(" SELECT DISTINCT C.IdDoc FROM ( ") +
-                                         abertos(QStringLiteral("IdDoc"), QStringLiteral("WorkPeca"), 3) +
-                                         QStringLiteral(" ) AS C "),
-                                     {p.idPosto, p.idPosto}),
-                            QStringLiteral("IdDoc"), false, false);
+    const Recordset r =
+        cn.Query(QStringLiteral(" SELECT C.IdDoc FROM ( ") +
+                     abertos(QStringLiteral("IdDoc"), QStringLiteral("WorkPeca"), 3) + QStringLiteral(" ) AS C "),
+                 {p.idPosto, p.idPosto});
+    if (!inteiro(r))
+        return;
+    p.docsAbertos = doCampo(r, QStringLiteral("IdDoc"), false, false);
     if (p.mostraGrupo) {
         // The production groups of those orders, and every order of those groups.
         // Without DISTINCT, which would have SQLite read a whole index in its order.
@@ -436,9 +459,14 @@ QString SQLPostoAssociado(const cls2004MotorSQL &m, const ParametrosListaGrupos 
             " INNER JOIN OrdemProducao AS OP ON ( W.IdDoc = OP.IdEntidade AND OP.TipoDestOrdem = 2 ) "
             " WHERE W.IdWPT = ? AND W.Tipo = 1 ") +
         estado +
-        // Only positions with piece lines count; asked per position, the lines are looked up in
-        // their index instead of being read whole (the maxima do not change).
-        QStringLiteral(" AND EXISTS ( SELECT 1 FROM WorkPecaLinha AS WL WHERE WL.IdWPeca = W.IdWPeca ) "
+        // Only positions with piece lines count (the maxima do not change). Asked of each of the
+        // station's positions as a value, not as EXISTS: a server may turn EXISTS into a join
+        // led by the piece lines, and where most lines belong to no position (IdWPeca 0, the
+        // lines of the pieces-only posts) its statistics promise a match at once for any id, and
+        // it reads the whole table for none. The lower bound tells the planner that few lines
+        // match, so the lookup stays in the index of IdWPeca whatever the statistics say.
+        QStringLiteral(" AND ( SELECT MIN(WL.IdWPeca) FROM WorkPecaLinha AS WL WHERE WL.IdWPeca = W.IdWPeca "
+                       " AND WL.IdWPeca > 0 ) IS NOT NULL "
                        " GROUP BY W.IdDoc, W.IdWPT ");
     const QString x = QStringLiteral(" SELECT 'Encomenda' AS DescTipo, 0 AS TipoI, 0 AS IdGrp, F.IdDoc, F.MyState, ") +
         ColunasEncomenda + QStringLiteral(" F.StatusOrdem, F.IdWPrio, F.DtEndOrdem, ") +

@@ -10,7 +10,10 @@
 #include "production/ProductionSchema.h"
 #include "screens/orders/ConsultaListaEnc.h"
 
+#include <QSet>
 #include <QStringList>
+
+#include <algorithm>
 
 namespace {
 
@@ -45,32 +48,61 @@ QString CondicaoData(const FiltroListaEncExp &f)
 // histogram of a column's values, still takes through the index. Each branch is one index range
 // (production orders by state, by end date; this station's direct-send lines): the cost
 // follows the work in progress and the recent days, not the years behind them. Blank
-// without a date of today (the caller then reads every order).
-QString Candidatas(const FiltroListaEncExp &f, const cls2004MotorSQL &m)
+// without a date of today (the caller then reads every order). `uniao` joins the branches:
+// " UNION " inside the list; " UNION ALL " when they are read ahead and made distinct by the
+// reader (the server's DISTINCT would be sized by the planner's guess of the irregular end
+// dates, which no statistics tell, as if every order had one).
+QString Candidatas(const FiltroListaEncExp &f, const cls2004MotorSQL &m,
+                   const QString &uniao = QStringLiteral(" UNION "))
 {
     if (!f.hoje.isValid())
         return {};
     const QString corte = DataSQL(f.hoje.addDays(-qint64(f.diasVisiveis)));
-    return QStringLiteral(
-               "SELECT IdEntidade FROM OrdemProducao WHERE EstadoOrdem >= 1 AND EstadoOrdem < 2 AND TipoDestOrdem = 2 "
-               "UNION SELECT IdEntidade FROM OrdemProducao WHERE EstadoOrdem > 2 AND EstadoOrdem <= 3 "
-               "AND TipoDestOrdem = 2 UNION SELECT IdEntidade FROM OrdemProducao WHERE DtFimOrdem >= %1 AND "
-               "TipoDestOrdem = 2 "
-               "UNION SELECT IdEntidade FROM OrdemProducao WHERE DtFimOrdem IS NULL AND TipoDestOrdem = 2 "
-               "UNION SELECT IdEntidade FROM OrdemProducao WHERE %3 AND TipoDestOrdem = 2 "
-               "UNION SELECT C.IdDoc FROM WorkPeca AS C WHERE C.IdWPT = %2 AND C.Origem = 1 AND NOT EXISTS ( "
-               "SELECT 1 FROM OrdemProducao AS CO WHERE CO.IdEntidade = C.IdDoc AND CO.TipoDestOrdem = 2 "
-               "AND CO.IdLinhaDoc = C.IdLinha )")
-        .arg(corte, n(f.idEmbalagem), FimOrdemIrregular(m));
+    return QStringList {
+        QStringLiteral("SELECT IdEntidade FROM OrdemProducao WHERE EstadoOrdem >= 1 AND EstadoOrdem < 2 "
+                       "AND TipoDestOrdem = 2"),
+        QStringLiteral("SELECT IdEntidade FROM OrdemProducao WHERE EstadoOrdem > 2 AND EstadoOrdem <= 3 "
+                       "AND TipoDestOrdem = 2"),
+        QStringLiteral("SELECT IdEntidade FROM OrdemProducao WHERE DtFimOrdem >= %1 AND TipoDestOrdem = 2").arg(corte),
+        QStringLiteral("SELECT IdEntidade FROM OrdemProducao WHERE DtFimOrdem IS NULL AND TipoDestOrdem = 2"),
+        QStringLiteral("SELECT IdEntidade FROM OrdemProducao WHERE %1 AND TipoDestOrdem = 2").arg(FimOrdemIrregular(m)),
+        QStringLiteral("SELECT C.IdDoc FROM WorkPeca AS C WHERE C.IdWPT = %1 AND C.Origem = 1 AND NOT EXISTS ( "
+                       "SELECT 1 FROM OrdemProducao AS CO WHERE CO.IdEntidade = C.IdDoc AND CO.TipoDestOrdem = 2 "
+                       "AND CO.IdLinhaDoc = C.IdLinha )")
+            .arg(n(f.idEmbalagem))}
+        .join(uniao);
 }
 
-// " AND <coluna> IN ( candidates )", or blank.
+// " AND <coluna> IN ( candidates )", or blank. Read ahead, the candidates are written as
+// numbers (ids read from the database, never text), so that the statement stays one text the
+// listings can run again; none matches nothing.
 QString SoCandidatas(const FiltroListaEncExp &f, const cls2004MotorSQL &m, const QString &coluna)
 {
-    const QString c = Candidatas(f, m);
+    QString c;
+    if (f.candidatas) {
+        QStringList ids;
+        for (qint64 id : *f.candidatas)
+            ids << n(id);
+        c = ids.isEmpty() ? QStringLiteral("NULL") : ids.join(QStringLiteral(", "));
+    } else {
+        c = Candidatas(f, m);
+    }
     return c.isEmpty() ? QString()
                        : QStringLiteral(" AND ") + coluna + QStringLiteral(" IN ( ") + c + QStringLiteral(" )");
 }
+
+// "<coluna> = <station>" of a statement's items. With the candidates read ahead, the items are
+// taken by their orders (IX_WorkPeca_Doc) and the station only checked: written as "+ 0" it
+// is no index's range, so that no server reads a station's whole history through it because
+// its statistics, older than the station's rows, promise it almost empty.
+QString DoPosto(const FiltroListaEncExp &f, const QString &coluna, qint32 posto)
+{
+    return coluna + (f.candidatas ? QStringLiteral(" + 0 = ") : QStringLiteral(" = ")) + n(posto);
+}
+
+// Above this many candidates the statement looks them up itself: a list that long reads
+// much of the station anyway, and the text stays short.
+constexpr qsizetype MaxCandidatasLidas = 300;
 
 // The packing station's counted lines per order, and its state there.
 QString EstadoEmbalagem(const FiltroListaEncExp &f, const cls2004MotorSQL &m)
@@ -96,7 +128,8 @@ QString EstadoEmbalagem(const FiltroListaEncExp &f, const cls2004MotorSQL &m)
         s << QStringLiteral("INNER JOIN WorkPecaLinha AS WL ON W.IdWPeca = WL.IdWPeca");
     s << QStringLiteral("LEFT JOIN OrdemProducao AS OP ON")
       << QStringLiteral("( W.IdDoc = OP.IdEntidade AND W.IdLinha = OP.IdLinhaDoc AND OP.TipoDestOrdem = 2 )")
-      << QStringLiteral("WHERE W.Tipo = %1 AND W.IdWPT = %2").arg(n(f.tipoEmbalagem), n(f.idEmbalagem))
+      << QStringLiteral("WHERE W.Tipo = %1 AND %2")
+             .arg(n(f.tipoEmbalagem), DoPosto(f, QStringLiteral("W.IdWPT"), f.idEmbalagem))
       << QStringLiteral("AND ( OP.IdOrdem IS NOT NULL OR W.Origem = 1 ) AND W.Origem IN ( 0, 1)") +
             SoCandidatas(f, m, QStringLiteral("W.IdDoc"));
     const QString data = CondicaoData(f);
@@ -113,8 +146,8 @@ QString TotaisExpedicao(const FiltroListaEncExp &f, const cls2004MotorSQL &m)
     return QStringLiteral(
                "SELECT W.IdDoc, SUM(W.Qt - CASE WHEN W.Estado = 3 THEN W.Qt ELSE W.QtFeito END) AS PorExpedir, "
                "SUM(CASE WHEN W.Estado = 3 THEN W.Qt ELSE W.QtFeito END) AS JaExpedido, "
-               "MAX(COALESCE(W.DataExp,'')) AS DtExpedida FROM WorkPeca AS W WHERE W.IdWPT = %1%2 GROUP BY W.IdDoc")
-        .arg(n(f.idPosto), SoCandidatas(f, m, QStringLiteral("W.IdDoc")));
+               "MAX(COALESCE(W.DataExp,'')) AS DtExpedida FROM WorkPeca AS W WHERE %1%2 GROUP BY W.IdDoc")
+        .arg(DoPosto(f, QStringLiteral("W.IdWPT"), f.idPosto), SoCandidatas(f, m, QStringLiteral("W.IdDoc")));
 }
 
 QString DiasDesde(const cls2004MotorSQL &m, const QString &coluna, const QString &hoje)
@@ -186,6 +219,30 @@ QString SQLListaEncExp(const FiltroListaEncExp &f, const cls2004MotorSQL &m)
     return Lista(f, m, {});
 }
 
+void LeCandidatasEncExp(Connection &cn, FiltroListaEncExp &f, const cls2004MotorSQL &m)
+{
+    f.candidatas.reset();
+    const QString sql = Candidatas(f, m, QStringLiteral(" UNION ALL "));
+    if (sql.isEmpty())
+        return;
+    QList<qint64> ids;
+    QSet<qint64> vistos;
+    for (Recordset r = cn.Query(sql); !r.IsEOF(); r.MoveNext()) {
+        const QVariant v = r.Value(0);
+        if (v.isNull())
+            continue;
+        const qint64 id = v.toLongLong();
+        if (vistos.contains(id))
+            continue;
+        vistos.insert(id);
+        ids << id;
+        if (ids.size() > MaxCandidatasLidas)
+            return;
+    }
+    std::sort(ids.begin(), ids.end());
+    f.candidatas = ids;
+}
+
 namespace {
 
 // The server's date, read once, so that the list and its choice of orders count days from
@@ -204,7 +261,8 @@ FiltroListaEncExp ComHoje(Connection &cn, const FiltroListaEncExp &filtro, const
 Recordset ExecutaListaEncExp(Connection &cn, const FiltroListaEncExp &dado, const cls2004MotorSQL &motor, QString &sql,
                              bool &vistaRecusada)
 {
-    const FiltroListaEncExp filtro = ComHoje(cn, dado, motor);
+    FiltroListaEncExp filtro = ComHoje(cn, dado, motor);
+    LeCandidatasEncExp(cn, filtro, motor);
     vistaRecusada = false;
     sql = SQLListaEncExp(filtro, motor);
     try {
@@ -250,6 +308,7 @@ int ProcuraEncomendaExp(Connection &cn, const FiltroListaEncExp &filtro, qint32 
     f.diasVisiveis = filtro.diasVisiveis;
     const cls2004MotorSQL m = cls2004MotorSQL::For(cn);
     f.hoje = ComHoje(cn, filtro, m).hoje;
+    LeCandidatasEncExp(cn, f, m);
     const QString estados = filtro.juntaPostoLinha ? QStringLiteral("0, 1, -1") : QStringLiteral("0, 1");
     Recordset r = cn.Query(
         Lista(f, m, QStringLiteral(" AND Numero = ? AND MyState IN ( %1 ) ORDER BY IdDoc").arg(estados)), {numero});

@@ -6,6 +6,8 @@
 #include <QString>
 #include <QVariant>
 
+#include <optional>
+
 class Connection;
 class Recordset;
 class cls2004MotorSQL;
@@ -33,7 +35,15 @@ struct FiltroListaEncExp
     QDate dataInferior;
     QDate dataSuperior;
     QDate hoje; // invalid: the server's date
+    // The orders the list can show, read ahead (LeCandidatasEncExp) and written into the
+    // statement; unset: the statement looks them up itself.
+    std::optional<QList<qint64>> candidatas;
 };
+
+// Reads ahead the orders the list can show into `filtro.candidatas` (needs `filtro.hoje`):
+// on every engine the list is then led by those orders through the indexes, whatever the
+// planner believes of the tables. Left unset when there are more than a list reads one by one.
+void LeCandidatasEncExp(Connection &cn, FiltroListaEncExp &filtro, const cls2004MotorSQL &motor);
 
 // The list SQL, one self-contained text (the listings receive it as parameter 7). Columns:
 // IdDoc, MyState, Designacao, DataX, Semana, Cliente, Numero, ClienteFinal, IdWPrio,

@@ -217,6 +217,28 @@ TEST_P(GroupListQueryTest, OneUnfinishedLineKeepsAGroupOrAnOrderListedAndCounted
     EXPECT_TRUE(Corte(ModoListaGrupos::Feitas, {}, 0).contains(grupo + QStringLiteral("2 CORTE")));
 }
 
+// The twin station lists an order by its positions there that have piece lines; a position
+// without any (its lines all of no position, IdWPeca 0, as at a pieces-only post) counts no
+// more, and one line given back to it lists the order again.
+TEST_P(GroupListQueryTest, TheTwinStationCountsOnlyPositionsWithPieceLines)
+{
+    const qint32 enc2 = Db().Scalar(QStringLiteral("SELECT IdDocumento FROM Documento WHERE NumDocumento = 2")).toInt();
+    const QString twin = QStringLiteral("Encomenda ENC 2026/2 0 MONT");
+    ASSERT_TRUE(Corte(ModoListaGrupos::Posto).contains(twin));
+    const QString positions =
+        QStringLiteral("SELECT IdWPeca FROM WorkPeca WHERE IdWPT = %1 AND IdDoc = %2").arg(mont).arg(enc2);
+    const qint32 line =
+        Db().Scalar(QStringLiteral("SELECT MIN(IdWPecaLin) FROM WorkPecaLinha WHERE IdWPeca IN ( %1 )").arg(positions))
+            .toInt();
+    const qint32 position =
+        Db().Scalar(QStringLiteral("SELECT IdWPeca FROM WorkPecaLinha WHERE IdWPecaLin = ?"), {line}).toInt();
+    ASSERT_GT(position, 0);
+    Db().Execute(QStringLiteral("UPDATE WorkPecaLinha SET IdWPeca = 0 WHERE IdWPeca IN ( %1 )").arg(positions));
+    EXPECT_FALSE(Corte(ModoListaGrupos::Posto).contains(twin));
+    Db().Execute(QStringLiteral("UPDATE WorkPecaLinha SET IdWPeca = ? WHERE IdWPecaLin = ?"), {position, line});
+    EXPECT_TRUE(Corte(ModoListaGrupos::Posto).contains(twin));
+}
+
 // A row's header is part of the row: a group without its PrdGrupo row and an order without
 // its Documento row are not listed, at either list and at the twin station; an order without
 // its U_Documento row is listed with an empty final client on a station's own rows, and not

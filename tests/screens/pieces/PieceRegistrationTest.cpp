@@ -2,6 +2,7 @@
 
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
+#include "production/ClsProdItens.h"
 #include "screens/pieces/HistoricoPecas.h"
 #include "screens/pieces/RegistoPecas.h"
 #include "terminal/Principal.h"
@@ -215,7 +216,7 @@ TEST_P(PieceRegistration, ReversesHistoryEntriesOneByOneAndRegistersAgain)
     EXPECT_EQ(
         HistoricoPecas::Reverter(Db(), ContextoTrabalhoTerminal(), p, EntradaHistorico {99999, Currency(1.0), 1}, text),
         HistoricoPecas::Resultado::Recusado);
-    EXPECT_EQ(text, QStringLiteral("FALHA AO INSERIR REGISTO HISTÓRICO"));
+    EXPECT_EQ(text, ClsProdItens::TextoAlteradaNoutroTerminal());
     EXPECT_EQ(Work(line.IdWPecaLin), QStringLiteral("1 2"));
 }
 

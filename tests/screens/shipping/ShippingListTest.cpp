@@ -28,11 +28,24 @@ protected:
         return f;
     }
     // "Designacao MyState StateExp style ClienteFinal"
+    // The screen reads its candidate orders ahead; the statement that looks them up itself (a
+    // station with more of them than are read ahead) must list the same rows.
     QStringList Rows(const FiltroListaEncExp &f)
     {
         QString sql;
         bool refused = false;
-        Recordset r = ExecutaListaEncExp(Db(), f, cls2004MotorSQL::For(Db()), sql, refused);
+        const QStringList read = Read(ExecutaListaEncExp(Db(), f, cls2004MotorSQL::For(Db()), sql, refused));
+        if (!refused) {
+            EXPECT_FALSE(sql.contains(QLatin1String("UNION"))) << "the candidates are written into the list";
+            FiltroListaEncExp itself = f;
+            itself.candidatas.reset();
+            EXPECT_EQ(Read(Db().Query(SQLListaEncExp(itself, cls2004MotorSQL::For(Db())))), read)
+                << "looked up by the statement itself";
+        }
+        return read;
+    }
+    static QStringList Read(Recordset r)
+    {
         QStringList out;
         for (; !r.IsEOF(); r.MoveNext())
             out << QStringLiteral("%1 %2 %3 %4 %5")

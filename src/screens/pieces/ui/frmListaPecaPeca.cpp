@@ -707,7 +707,11 @@ void frmListaPecaPeca::CorrigirFeitos()
     frmPecasEdit::Executa(dialogo);
     if (dialogo.alterado) {
         IdPecaActual = linha.IdWPecaLin;
-        ActualizarLinha();
+        // After a refusal, what another terminal did meanwhile shows, as after a registration.
+        if (dialogo.recusado)
+            CarregarLista(false);
+        else
+            ActualizarLinha();
     }
 }
 

@@ -170,7 +170,15 @@ void frmPecasEdit::RemoverRegisto()
         if (!CarregarHistorico())
             hide();
         return;
-    case HistoricoPecas::Resultado::Recusado: MsgBoxToque(mensagem, 16, QString()); return;
+    case HistoricoPecas::Resultado::Recusado:
+        MsgBoxToque(mensagem, 16, QString());
+        // Nothing was written, but the history may have changed at another terminal (the
+        // entry taken away there): it is shown again as it is, and the caller's list with it.
+        alterado = true;
+        recusado = true;
+        if (!CarregarHistorico())
+            hide();
+        return;
     }
 }
 

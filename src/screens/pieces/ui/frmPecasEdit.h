@@ -15,8 +15,11 @@ class TouchButton;
 // (TipoTab 0) or one position (TipoTab 1) at a station, newest first; REMOVER reverses the
 // current entry through the production engine in a transaction on the caller's connection
 // (the caller has none open). Set the public variables, show it modally (Executa), read
-// `alterado`. Executa reads the history first: an empty one is said ("Linha sem registos
-// associados!") and the dialog does not open; once the last entry is reversed it closes.
+// `alterado` (and `recusado`). Executa reads the history first: an empty one is said ("Linha
+// sem registos associados!") and the dialog does not open; once the last entry is reversed it
+// closes. A refused reversal shows the engine's text and the history again as it now is
+// (another terminal may have taken the entry away), and sets `alterado` and `recusado` so
+// that the caller's list shows the line again too.
 class frmPecasEdit : public QDialog
 {
     Q_OBJECT
@@ -36,6 +39,9 @@ public:
     QString TabelaPecas;
     QString TabelaProduto;
     bool alterado = false;
+    // A reversal was refused: the history may have changed at another terminal, and a caller
+    // whose list only this connection keeps up to date makes it again from the database.
+    bool recusado = false;
 
     // Shows the dialog modally; tests replace how (the default runs exec()).
     static void Executa(frmPecasEdit &dialogo);

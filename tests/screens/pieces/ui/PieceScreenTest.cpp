@@ -11,6 +11,7 @@
 #include "platform/grid/GridView.h"
 #include "platform/ui/OleColor.h"
 #include "platform/ui/TouchButton.h"
+#include "production/ClsProdItens.h"
 #include "screens/pieces/HistoricoPecas.h"
 #include "screens/pieces/ui/frmListaPecaPeca.h"
 #include "screens/pieces/ui/frmPecasEdit.h"
@@ -370,6 +371,48 @@ TEST_P(PieceScreen, CorrectsTheHistoryAndTheRowFollows)
     Current(0);
     screen->BotaoClick(0);
     EXPECT_EQ(prompter.Messages().last(), QStringLiteral("Linha sem registos associados!"));
+}
+
+// The dialog shows two entries; another terminal reverses the newest before this one does.
+// REMOVER is refused with what happened, and the dialog and the list show the line again as
+// it now is.
+TEST_P(PieceScreen, ACorrectionOfAnEntryTakenAwayElsewhereShowsTheLineAgain)
+{
+    Current(0);
+    const qint32 line = LineId(0);
+    for (int n = 0; n < 2; ++n) {
+        prompter.numberAnswers = {Typed(1)};
+        Current(0);
+        screen->BotaoClick(1);
+    }
+    ASSERT_EQ(Shown(0), QStringLiteral("1 2"));
+    ASSERT_EQ(History(line), 2);
+    int shownAfter = -1;
+    frmPecasEdit::DefineExecucao([&](frmPecasEdit &d) {
+        d.Carregar();
+        EntradaHistorico e;
+        e.IdWHT = d.ValorColuna(QStringLiteral("IdWHT")).toInt();
+        e.QtWHT = Currency(d.ValorColuna(QStringLiteral("QtWHT")).toDouble());
+        e.OpWHT = qint16(d.ValorColuna(QStringLiteral("OpWHT")).toInt());
+        PedidoHistorico pedido;
+        pedido.TabID = line;
+        pedido.DocID = d.DocID;
+        pedido.WptID = d.WptID;
+        pedido.GrpID = d.GrpID;
+        pedido.TopPecaID = d.TopPecaID;
+        QString recusa;
+        ASSERT_EQ(HistoricoPecas::Reverter(Db(), ContextoTrabalhoTerminal(), pedido, e, recusa),
+                  HistoricoPecas::Resultado::Revertido)
+            << recusa.toStdString();
+        d.RemoverRegisto();
+        shownAfter = d.GridEX1()->DataRowCount();
+    });
+    screen->BotaoClick(0);
+    EXPECT_EQ(prompter.Messages().last(), ClsProdItens::TextoAlteradaNoutroTerminal());
+    EXPECT_EQ(shownAfter, 1) << "the dialog shows the entry that is left";
+    EXPECT_EQ(Work(line), QStringLiteral("1 1"));
+    EXPECT_EQ(History(line), 1);
+    EXPECT_EQ(Shown(0), QStringLiteral("1 1")) << "the list shows the line again";
 }
 
 // Another terminal corrected away the only entry of a line that this screen still shows as
