@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/ui/Ampulheta.h"
 #include "platform/ui/ImageList.h"
 
 #include <QDialog>
@@ -8,6 +9,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 class QComboBox;
 class QLineEdit;
@@ -111,5 +113,5 @@ private:
     QAction *m_zoomPlaceholder = nullptr;
     QWidget *m_numPagPlaceholder = nullptr;
     ImageList ImageList1;
-    bool m_cursorOcupado = false;
+    std::optional<Ampulheta> m_ampulheta;
 };
