@@ -81,8 +81,7 @@ bool Cls2004DadosEmpresa::addMissingColumns(Connection &db, const QString &table
         // so a PostgreSQL transaction is never aborted on purpose.
         if (!d.TableExists(db, table))
             return false;
-        const QString add =
-            d.SQLEngine() == cls2004MotorSQL::MotorAccess ? QStringLiteral(" ADD COLUMN ") : QStringLiteral(" ADD ");
+        const QString add = d.AddColumnClause();
         QStringList statements;
         for (const ColumnDef &c : columns) {
             if (!d.ColumnExists(db, table, c.name))

@@ -2,12 +2,46 @@
 
 #include "MV2004RotinasBaseMensagens.h"
 
+#include "platform/db/DbError.h"
+
+#include <utility>
+
+namespace {
+
+CaminhoLigacaoPerdida &caminhoInstalado()
+{
+    static CaminhoLigacaoPerdida caminho;
+    return caminho;
+}
+
+// Inside a catch block: whether the error in flight is a lost connection.
+bool ligacaoPerdida()
+{
+    try {
+        throw;
+    } catch (const DbError &e) {
+        return e.IsConnectionLost();
+    } catch (...) {
+        return false;
+    }
+}
+
+} // namespace
+
+CaminhoLigacaoPerdida DefineCaminhoLigacaoPerdida(CaminhoLigacaoPerdida caminho)
+{
+    return std::exchange(caminhoInstalado(), std::move(caminho));
+}
+
 void GuardaHandler(const QString &contexto, const std::function<void()> &work)
 {
     try {
         work();
     } catch (...) {
         try {
+            // A copy: the path may install another while it runs.
+            if (const CaminhoLigacaoPerdida caminho = caminhoInstalado(); caminho && ligacaoPerdida() && caminho())
+                return;
             // MostraErro reads the error in flight: its number and description.
             MostraErro(contexto, 0);
         } catch (...) {

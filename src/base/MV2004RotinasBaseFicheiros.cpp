@@ -76,10 +76,7 @@ QString TabelaListagens(const QString &baseDados)
     // The database name comes from the configuration and lands in SQL: only plain names.
     const cls2004MotorSQL sqlServer;
     const cls2004MotorSQL &motor = DadosEmpresa().Motor() ? *DadosEmpresa().Motor() : sqlServer;
-    const QString name = motor.CrossDatabaseName(baseDados.trimmed(), tabela);
-    if (motor.IsSQLite() || motor.IsPostgreSQL())
-        return name;
-    return QLatin1Char('[') + baseDados.trimmed() + QStringLiteral("]..") + tabela;
+    return motor.CrossDatabaseNameBracketed(baseDados.trimmed(), tabela);
 }
 
 bool ExisteFicheiro(const QString &caminho)

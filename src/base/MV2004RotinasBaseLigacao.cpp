@@ -9,6 +9,7 @@
 
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
+#include "platform/db/Savepoint.h"
 #include "platform/system/ProgramFolder.h"
 #include "platform/system/RegularFile.h"
 
@@ -89,19 +90,14 @@ bool dropObject(Connection &db, QLatin1StringView kind, const QString &name)
         const QString sql = QStringLiteral("DROP ") + kind + u' ' + name;
         // PostgreSQL aborts the whole transaction on a failed statement (DROP TABLE on a
         // view, a table that a view depends on); a savepoint keeps the caller's work.
-        if (db.InTransaction() && db.Engine() == ConnectionString::Engine::PostgreSQL) {
-            db.Execute(QStringLiteral("SAVEPOINT vorta_drop"));
-            try {
-                db.Execute(sql);
-            } catch (const DbError &) {
-                db.Execute(QStringLiteral("ROLLBACK TO SAVEPOINT vorta_drop"));
-                db.Execute(QStringLiteral("RELEASE SAVEPOINT vorta_drop"));
-                return false;
-            }
-            db.Execute(QStringLiteral("RELEASE SAVEPOINT vorta_drop"));
-            return true;
+        Savepoint guarda(db, QStringLiteral("vorta_drop"));
+        try {
+            db.Execute(sql);
+        } catch (const DbError &) {
+            guarda.Rollback();
+            return false;
         }
-        db.Execute(sql);
+        guarda.Release();
         return true;
     } catch (const RuntimeError &) {
         return false;

@@ -132,8 +132,8 @@ QStringList TableDef::CreateStatements(const cls2004MotorSQL &dialect) const
         if (c.type == ColumnType::Identity)
             identity = c.name;
     }
-    // On SQLite the identity column is the primary key itself; saying so twice is an error.
-    const bool keyIsInline = dialect.IsSQLite() && !identity.isEmpty();
+    // Where the identity column is the primary key itself, saying so twice is an error.
+    const bool keyIsInline = dialect.IdentityIsKey() && !identity.isEmpty();
     if (!m_key.isEmpty() && !keyIsInline)
         items.append(QStringLiteral("CONSTRAINT PK_%1 PRIMARY KEY (%2)").arg(m_name, m_key.join(QStringLiteral(", "))));
 
@@ -150,12 +150,12 @@ QString TableDef::IndexStatement(const IndexDef &index, const cls2004MotorSQL &d
     for (const QString &column : index.columns) {
         const ColumnDef *c = FindColumn(column);
         const bool text = c && (c->type == ColumnType::Text || c->type == ColumnType::Memo);
-        keys << (index.noCase && text && dialect.IsPostgreSQL() ? QStringLiteral("LOWER(%1)").arg(column) : column);
+        keys << (index.noCase && text ? dialect.IndexKeyNoCase(column) : column);
     }
     QString sql = QStringLiteral("CREATE %1INDEX %2 ON %3 (%4)")
                       .arg(index.unique ? QStringLiteral("UNIQUE ") : QString(), index.name, m_name,
                            keys.join(QStringLiteral(", ")));
-    if (index.where && (dialect.IsSQLite() || dialect.IsPostgreSQL()))
+    if (index.where && dialect.PartialIndexes())
         sql += QStringLiteral(" WHERE ") + index.where(dialect);
     return sql;
 }

@@ -418,6 +418,109 @@ QString cls2004MotorSQL::CrossDatabaseName(const QString &database, const QStrin
     return database + QStringLiteral("..") + table;
 }
 
+QString cls2004MotorSQL::CrossDatabaseNameBracketed(const QString &database, const QString &table) const
+{
+    const QString name = CrossDatabaseName(database, table);
+    if (IsSQLite() || IsPostgreSQL())
+        return name;
+    return QLatin1Char('[') + database + QStringLiteral("]..") + table;
+}
+
+QString cls2004MotorSQL::AttachDatabase(const QString &name) const
+{
+    if (!OtherDatabasesAreFiles())
+        return {};
+    if (!IsPlainName(name))
+        throw RuntimeError(RuntimeError::InvalidProcedureCall, QStringLiteral("Invalid database name \"%1\".").arg(name));
+    return QStringLiteral("ATTACH DATABASE ? AS ") + name;
+}
+
+QString cls2004MotorSQL::AttachedDatabaseQuery() const
+{
+    if (!OtherDatabasesAreFiles())
+        return {};
+    return QStringLiteral("SELECT COUNT(*) FROM pragma_database_list WHERE name = ? COLLATE NOCASE");
+}
+
+QString cls2004MotorSQL::CreateSchema(const QString &name) const
+{
+    if (!IsPostgreSQL())
+        return {};
+    if (!IsPlainName(name))
+        throw RuntimeError(RuntimeError::InvalidProcedureCall, QStringLiteral("Invalid database name \"%1\".").arg(name));
+    return QStringLiteral("CREATE SCHEMA IF NOT EXISTS ") + name;
+}
+
+QString cls2004MotorSQL::UseSchema(const QString &name) const
+{
+    if (!IsPostgreSQL())
+        return {};
+    if (!IsPlainName(name))
+        throw RuntimeError(RuntimeError::InvalidProcedureCall, QStringLiteral("Invalid database name \"%1\".").arg(name));
+    return QStringLiteral("SET search_path TO ") + name;
+}
+
+QString cls2004MotorSQL::TableExistsInDatabaseQuery(const QString &database) const
+{
+    if (!IsPlainName(database))
+        throw RuntimeError(RuntimeError::InvalidProcedureCall,
+                           QStringLiteral("Invalid database name \"%1\".").arg(database));
+    // The store's name is a prefix on SQLite and SQL Server; PostgreSQL keeps it as a schema,
+    // whose unquoted name the catalogue holds in lower case.
+    if (IsSQLite())
+        return QStringLiteral("SELECT COUNT(*) FROM %1.sqlite_master WHERE type IN ('table', 'view') "
+                              "AND name = ? COLLATE NOCASE")
+            .arg(database);
+    if (IsPostgreSQL())
+        return QStringLiteral("SELECT COUNT(*) FROM information_schema.tables WHERE table_schema = '%1' "
+                              "AND LOWER(table_name) = LOWER(?)")
+            .arg(database.toLower());
+    return QStringLiteral("SELECT COUNT(*) FROM %1.INFORMATION_SCHEMA.TABLES WHERE TABLE_NAME = ?").arg(database);
+}
+
+QString cls2004MotorSQL::IdentityKeyColumn() const
+{
+    const QString identity = ColumnTypeName(ColumnType::Identity);
+    return IdentityIsKey() ? identity : identity + QStringLiteral(" PRIMARY KEY");
+}
+
+QString cls2004MotorSQL::AlterColumnType(const QString &table, const QString &column, ColumnType type, int size) const
+{
+    // SQLite keeps no declared width; PostgreSQL alone wants TYPE before the new type.
+    if (IsSQLite())
+        return {};
+    return QStringLiteral("ALTER TABLE ") + table + QStringLiteral(" ALTER COLUMN ") + column + u' ' +
+        (IsPostgreSQL() ? QStringLiteral("TYPE ") : QString()) + ColumnTypeName(type, size);
+}
+
+QString cls2004MotorSQL::AddColumnClause() const
+{
+    return m_sqlEngine == MotorAccess ? QStringLiteral(" ADD COLUMN ") : QStringLiteral(" ADD ");
+}
+
+QString cls2004MotorSQL::IndexKeyNoCase(const QString &column) const
+{
+    return IsPostgreSQL() ? QStringLiteral("LOWER(%1)").arg(column) : column;
+}
+
+QStringList cls2004MotorSQL::ReadOnlyTransactionBegin() const
+{
+    // SQLite has no read-only transaction; the connection's query_only setting stands in for
+    // one, and must be set back before the connection goes on.
+    if (IsSQLite())
+        return {QStringLiteral("PRAGMA query_only = ON")};
+    if (IsPostgreSQL())
+        return {QStringLiteral("SET TRANSACTION READ ONLY")};
+    return {};
+}
+
+QStringList cls2004MotorSQL::ReadOnlyTransactionEnd() const
+{
+    if (IsSQLite())
+        return {QStringLiteral("PRAGMA query_only = OFF")};
+    return {};
+}
+
 QString cls2004MotorSQL::ColumnExistsQuery() const
 {
     if (IsSQLite())

@@ -147,6 +147,25 @@ public:
     QString NumberOrZero(const QString &textExpr) const;
     // The column type text; `size` is the length of Text columns.
     QString ColumnTypeName(ColumnType type, int size = 0) const;
+    // True where an identity column's type makes it the table's primary key by itself
+    // (SQLite's INTEGER PRIMARY KEY): a key constraint beside it would say so twice.
+    bool IdentityIsKey() const { return IsSQLite(); }
+    // The column definition of an identity column that is the table's key.
+    QString IdentityKeyColumn() const;
+    // "ALTER TABLE table ALTER COLUMN column <type>" giving an existing column a new type;
+    // empty on SQLite, which keeps no declared width and has nothing to change.
+    QString AlterColumnType(const QString &table, const QString &column, ColumnType type, int size = 0) const;
+    // The words between "ALTER TABLE table" and a new column's definition.
+    QString AddColumnClause() const;
+    // An index key column compared without regard to case: LOWER(column) on PostgreSQL, whose
+    // comparisons are case-sensitive; the column itself where the column's collation is.
+    QString IndexKeyNoCase(const QString &column) const;
+    // True where an index may carry a WHERE (a partial index).
+    bool PartialIndexes() const { return IsSQLite() || IsPostgreSQL(); }
+    // The statements that make the running transaction read-only, and those that end it again
+    // before its rollback; either may be empty.
+    QStringList ReadOnlyTransactionBegin() const;
+    QStringList ReadOnlyTransactionEnd() const;
     // Case-insensitive equality and LIKE, as SQL Server's default collation compares.
     QString EqualsNoCase(const QString &left, const QString &right) const;
     QString LikeNoCase(const QString &expr, const QString &pattern) const;
@@ -159,9 +178,26 @@ public:
     // most MaxBoundList: SQL Server takes 2,100 parameters a statement.
     QString InNoCase(const QString &column, int count) const;
     static constexpr int MaxBoundList = 500;
-    // A table of another database on the same server ("[BD]..table"). Throws
+    // A table of another database on the same server ("BD..table"). Throws
     // RuntimeError when `database` is not a plain name.
     QString CrossDatabaseName(const QString &database, const QString &table) const;
+    // The same, in the form the ERP's listing and view tables are named on SQL Server
+    // ("[BD]..table"); the other engines' own form elsewhere.
+    QString CrossDatabaseNameBracketed(const QString &database, const QString &table) const;
+    // How another database of the installation (the document store) is reached. SQLite: a
+    // file beside the main one, attached to the connection under its name (`AttachDatabase`,
+    // the file bound; `AttachedDatabaseQuery` counts, with the name bound, whether it is
+    // already). PostgreSQL: a schema of the same database (`CreateSchema` makes it,
+    // `UseSchema` makes it the session's first). SQL Server: a database of the same server,
+    // reached by name. Statements an engine does not need are empty.
+    bool OtherDatabasesAreFiles() const { return IsSQLite(); }
+    QString AttachDatabase(const QString &name) const;
+    QString AttachedDatabaseQuery() const;
+    QString CreateSchema(const QString &name) const;
+    QString UseSchema(const QString &name) const;
+    // A catalogue query with one bound parameter (table) counting the tables and views of that
+    // name in the other database `database` (a plain name, else RuntimeError).
+    QString TableExistsInDatabaseQuery(const QString &database) const;
 
     // A catalogue query with two bound parameters (table, column) whose first column counts
     // the matching columns.
@@ -177,6 +213,20 @@ public:
     bool ColumnExists(Connection &db, const QString &table, const QString &column) const;
     bool TableExists(Connection &db, const QString &table) const;
     bool IndexExists(Connection &db, const QString &index) const;
+
+    // Fragments of the work screens' list tables.
+    // Makes this connection's scratch table `table` (the plain name) from a query, whose columns
+    // it takes: "SELECT * INTO #table FROM (select) AS TZ" on SQL Server, a temporary
+    // "CREATE ... AS" elsewhere.
+    QString CreateTempTableAs(const QString &table, const QString &select) const;
+    // Drops this connection's scratch table when it has one; never a permanent table of the
+    // same name.
+    QString DropTempTableIfExists(const QString &table) const;
+    // A number as text, as SQL Server's CAST(x AS NVARCHAR) writes it (no ".0" on whole numbers).
+    QString NumberText(const QString &expr) const;
+    // The text right-aligned in `width` characters (blanks in front; a longer text keeps its last
+    // `width` characters, as RIGHT(SPACE(n) + x, n) does).
+    QString PadLeft(const QString &textExpr, int width) const;
 
     // True when `name` is a plain identifier ([A-Za-z0-9_], not empty).
     static bool IsPlainName(const QString &name);

@@ -77,8 +77,7 @@ QStringList CriaBaseArkiv(const QString &ligacao, const QString &bd)
 
     Connection erp(ligacao);
     cls2004MotorSQL motor = cls2004MotorSQL::For(erp);
-    switch (erp.Engine()) {
-    case ConnectionString::Engine::SQLite: {
+    if (motor.OtherDatabasesAreFiles()) {
         // The store's file is a database of its own: its tables are made there under their
         // plain names, and the terminal attaches it when it needs it.
         Connection store(QStringLiteral("Driver=SQLite3;Database=") + ClsArkivTabelas::StoreFile(erp, nome),
@@ -86,16 +85,14 @@ QStringList CriaBaseArkiv(const QString &ligacao, const QString &bd)
         store.Open();
         return catalogue.Create(store, motor);
     }
-    case ConnectionString::Engine::PostgreSQL:
+    if (const QString schema = motor.CreateSchema(nome); !schema.isEmpty()) {
         erp.Open();
-        erp.Execute(QStringLiteral("CREATE SCHEMA IF NOT EXISTS ") + nome);
+        erp.Execute(schema);
         // This connection is dropped afterwards, so its search path may point at the store.
-        erp.Execute(QStringLiteral("SET search_path TO ") + nome);
+        erp.Execute(motor.UseSchema(nome));
         return catalogue.Create(erp, motor);
-    default: {
-        Connection store(DefineBaseDados(ligacao, nome));
-        store.Open();
-        return catalogue.Create(store, motor);
     }
-    }
+    Connection store(DefineBaseDados(ligacao, nome));
+    store.Open();
+    return catalogue.Create(store, motor);
 }

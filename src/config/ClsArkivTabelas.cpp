@@ -39,26 +39,20 @@ void ClsArkivTabelas::LigaArkiv(Connection &db, const QString &bd, bool create)
         throw RuntimeError(RuntimeError::InvalidProcedureCall,
                            QStringLiteral("Invalid database name \"%1\".").arg(name));
 
-    switch (db.Engine()) {
-    case ConnectionString::Engine::SQLite: {
-        const QVariant attached = db.Scalar(
-            QStringLiteral("SELECT COUNT(*) FROM pragma_database_list WHERE name = ? COLLATE NOCASE"), {name});
-        if (attached.toInt() > 0)
+    const cls2004MotorSQL motor = cls2004MotorSQL::For(db);
+    if (motor.OtherDatabasesAreFiles()) {
+        if (db.Scalar(motor.AttachedDatabaseQuery(), {name}).toInt() > 0)
             return;
         const QString file = StoreFile(db, name);
         // ATTACH makes an empty file where none is; a store that is not there must show as
         // missing, not as empty.
         if (!create && !QFileInfo::exists(file))
             throw RuntimeError(53, QStringLiteral("File not found: %1").arg(QDir::toNativeSeparators(file)));
-        db.Execute(QStringLiteral("ATTACH DATABASE ? AS ") + name, {file});
-        break;
+        db.Execute(motor.AttachDatabase(name), {file});
+        return;
     }
-    case ConnectionString::Engine::PostgreSQL:
-        if (create)
-            db.Execute(QStringLiteral("CREATE SCHEMA IF NOT EXISTS ") + name);
-        break;
-    default: break;
-    }
+    if (const QString schema = motor.CreateSchema(name); create && !schema.isEmpty())
+        db.Execute(schema);
 }
 
 bool ClsArkivTabelas::ExisteTabela(Connection &db, const cls2004MotorSQL &motor, const QString &bd,
@@ -70,19 +64,7 @@ bool ClsArkivTabelas::ExisteTabela(Connection &db, const cls2004MotorSQL &motor,
     if (!cls2004MotorSQL::IsPlainName(name) || !cls2004MotorSQL::IsPlainName(tabela))
         throw RuntimeError(RuntimeError::InvalidProcedureCall,
                            QStringLiteral("Invalid table name \"%1.%2\".").arg(name, tabela));
-    // The store's name is a prefix on SQLite and SQL Server; PostgreSQL keeps it as a schema,
-    // which the catalogue is asked for as a value.
-    if (motor.IsPostgreSQL())
-        return db.Scalar(QStringLiteral("SELECT COUNT(*) FROM information_schema.tables WHERE table_schema = LOWER(?) "
-                                        "AND LOWER(table_name) = LOWER(?)"),
-                         {name, tabela})
-                   .toInt() > 0;
-    const QString sql = motor.IsSQLite()
-        ? QStringLiteral("SELECT COUNT(*) FROM %1.sqlite_master WHERE type IN ('table', 'view') "
-                         "AND name = ? COLLATE NOCASE")
-              .arg(name)
-        : QStringLiteral("SELECT COUNT(*) FROM %1.INFORMATION_SCHEMA.TABLES WHERE TABLE_NAME = ?").arg(name);
-    return db.Scalar(sql, {tabela}).toInt() > 0;
+    return db.Scalar(motor.TableExistsInDatabaseQuery(name), {tabela}).toInt() > 0;
 }
 
 ClsArkivTabelas &ArkivTabelas()

@@ -148,13 +148,10 @@ bool cls2004UserTarvo::ReconverterTabelaUsers(Connection &db)
     cls2004MotorSQL motor = cls2004MotorSQL::For(db);
 
     Transaction trans(db);
-    // SQLite keeps no declared width, so there is nothing to widen there. PostgreSQL alone
-    // wants TYPE before the new type.
-    if (!motor.IsSQLite()) {
-        db.Execute(QStringLiteral("ALTER TABLE Users ALTER COLUMN Permissoes ") +
-                   (motor.IsPostgreSQL() ? QStringLiteral("TYPE ") : QString()) +
-                   motor.ColumnTypeName(ColumnType::Text, TamanhoDireitos));
-    }
+    if (const QString alarga =
+            motor.AlterColumnType(QStringLiteral("Users"), QStringLiteral("Permissoes"), ColumnType::Text, TamanhoDireitos);
+        !alarga.isEmpty())
+        db.Execute(alarga);
     // Probed, not provoked: a failing ADD would abort the transaction on PostgreSQL.
     if (!motor.ColumnExists(db, QStringLiteral("Users"), QStringLiteral("CtrlUsr"))) {
         db.Execute(QStringLiteral("ALTER TABLE Users ADD CtrlUsr ") + motor.ColumnTypeName(ColumnType::Text, 10) +

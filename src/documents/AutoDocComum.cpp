@@ -5,6 +5,7 @@
 #include "config/Tarvo2004Rotinas.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
+#include "platform/system/RuntimeError.h"
 
 #include <bit>
 
@@ -94,6 +95,13 @@ InsercaoEmLotes::InsercaoEmLotes(Connection &db, const QString &tabela)
 
 void InsercaoEmLotes::Junta(qsizetype posicao, const Registo &registo)
 {
+    // The columns and which of them are bound: the statement takes the first row's.
+    const QString forma = registo.ListaColunas() + registo.Marcas();
+    if (m_forma.isEmpty()) {
+        m_forma = forma;
+        m_colunas = registo.Colunas();
+    }
+    VORTA_GARANTE_OU(forma == m_forma, RecusaColunas(m_tabela, registo.Colunas(), m_colunas));
     if (m_pendentes.size() >= LinhasPorInsercao)
         enviaPrimeiras(LinhasPorInsercao);
     m_pendentes << registo;
@@ -181,8 +189,18 @@ Registo RegistoLinha(const LinhaDocumento &l)
     r.fixo("AEspLinhaDoc", "0");
     if (l.IdLote)
         r.numero("IdLote", *l.IdLote);
-    VORTA_GARANTE(r.Colunas() == (l.IdLote ? 53 : 52));
+    const qsizetype esperadas = l.IdLote ? 53 : 52;
+    VORTA_GARANTE_OU(r.Colunas() == esperadas, RecusaColunas(TbLinhaDocumento, r.Colunas(), esperadas));
     return r;
+}
+
+void RecusaColunas(const QString &tabela, qsizetype colunas, qsizetype esperadas)
+{
+    throw RuntimeError(RuntimeError::InvalidProcedureCall,
+                       QStringLiteral("O registo de %1 tem %2 colunas em vez de %3: não foi gravado.")
+                           .arg(tabela)
+                           .arg(colunas)
+                           .arg(esperadas));
 }
 
 void GravaTotais(Connection &db, qint32 IdDocumento, const TotaisDocumento &totais,

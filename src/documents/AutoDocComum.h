@@ -117,8 +117,14 @@ struct LinhaDocumento
     std::optional<qint32> IdLote;
 };
 
-// The one LinhaDocumento row both writers insert, so that a column reaches both.
+// The one LinhaDocumento row both writers insert, so that a column reaches both. A row whose
+// columns are not the table's (a change that forgot one) is refused: RecusaColunas.
 Registo RegistoLinha(const LinhaDocumento &l);
+
+// The refusal of a row built with other columns than its table takes: a RuntimeError naming
+// the table and both counts, which the writer's handler turns into its failure text, so that
+// no such row is ever stored.
+[[noreturn]] void RecusaColunas(const QString &tabela, qsizetype colunas, qsizetype esperadas);
 
 // Lines go as multi-row INSERTs of at most this many rows (within SQL Server's 2,100
 // parameters at the lines' width).
@@ -128,8 +134,9 @@ inline constexpr int LinhasPorInsercao = 32;
 // wait, the rest at the end in statements of the powers of two that make it up, so that a
 // writer sends a handful of statement texts, each prepared once on its connection, and a
 // document of n lines takes about n / 32 + log2(32) round trips at most. Every row of
-// one inserter has the same columns. A failed statement throws the database's error and
-// leaves its rows among the pending ones.
+// one inserter has the same columns: a row with others is refused (RecusaColunas) before it
+// waits, since its values would land under the first row's columns. A failed statement
+// throws the database's error and leaves its rows among the pending ones.
 class InsercaoEmLotes
 {
 public:
@@ -153,6 +160,9 @@ private:
 
     Connection &m_db;
     QString m_tabela;
+    // The first row's columns and marks, which every row's must be, and its column count.
+    QString m_forma;
+    qsizetype m_colunas = 0;
     QList<Registo> m_pendentes;
     QList<qsizetype> m_posicoes;
     qsizetype m_enviadas = 0;

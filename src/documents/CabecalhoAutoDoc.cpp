@@ -3,6 +3,7 @@
 #include "base/Cls2004DadosEmpresa.h"
 #include "base/Garante.h"
 #include "base/LeadingNumber.h"
+#include "config/Tarvo2004Rotinas.h"
 #include "documents/Cls2004Numeracao.h"
 #include "documents/Tarvo2004RotinasDoc.h"
 #include "documents/clsFichaEntidade.h"
@@ -92,6 +93,6 @@ AutoDoc::Registo CabecalhoAutoDoc::RegistoCabecalho(const Cls2004Numeracao &doc,
     // Not closed: the empty text that a reopened document gets too, whatever default an
     // older database gave the column.
     c.fixo("DataFimDocumento", "''");
-    VORTA_GARANTE(c.Colunas() == 82);
+    VORTA_GARANTE_OU(c.Colunas() == 82, AutoDoc::RecusaColunas(TbDocumento, c.Colunas(), 82));
     return c;
 }

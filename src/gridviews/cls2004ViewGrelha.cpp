@@ -100,7 +100,9 @@ QString cls2004ViewGrelha::NomeTabelaLayout() const
     const QString base = m_dono->property("BaseDados").toString().trimmed();
     if (base.isEmpty() || !cls2004MotorSQL::IsPlainName(base))
         return QStringLiteral("Layout");
-    return QLatin1Char('[') + base + QStringLiteral("]..") + QStringLiteral("Layout");
+    cls2004MotorSQL dialecto;
+    dialecto.Iniciar(motor());
+    return dialecto.CrossDatabaseNameBracketed(base, QStringLiteral("Layout"));
 }
 
 int cls2004ViewGrelha::motor() const

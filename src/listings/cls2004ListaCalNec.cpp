@@ -71,8 +71,7 @@ bool cls2004ListaCalNec::CriarTabelaNecessidades(QString &nome)
             m_tabela = nome.trimmed();
         }
         const cls2004MotorSQL d = cls2004MotorSQL::For(m_db);
-        const QString chave = d.IsSQLite() ? d.ColumnTypeName(ColumnType::Identity)
-                                           : d.ColumnTypeName(ColumnType::Identity) + QStringLiteral(" PRIMARY KEY");
+        const QString chave = d.IdentityKeyColumn();
         const QString inteiroT = d.ColumnTypeName(ColumnType::Int);
         const QString curto = d.ColumnTypeName(ColumnType::SmallInt);
         m_db.Execute(QStringLiteral(" CREATE TABLE ") + m_tabela + QStringLiteral(" ( IdNecessidade ") + chave +

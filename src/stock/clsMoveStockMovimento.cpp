@@ -4,8 +4,10 @@
 #include "clsMoveStock.h"
 #include "clsMoveStockSql.h"
 
+#include "base/Garante.h"
 #include "config/Tarvo2004Rotinas.h"
 #include "platform/db/Connection.h"
+#include "platform/system/RuntimeError.h"
 
 #include <algorithm>
 
@@ -154,6 +156,13 @@ bool clsMoveStock::InsereMovimento(LinhaStock &lin, RegistoMovimento &reg)
         QList<QVariantList> linhas {valores(reg, false)};
         if (reg.TipoEntMov == 3)
             linhas << valores(reg, true);
+        // Rows wait to go as one INSERT of ColunasPorMovimento marks a row: a row of another
+        // width would shift every value after it into the next column.
+        VORTA_GARANTE_OU(linhas.first().size() == ColunasPorMovimento,
+                         throw RuntimeError(RuntimeError::InvalidProcedureCall,
+                                            QStringLiteral("O movimento tem %1 valores em vez de %2: não foi gravado.")
+                                                .arg(linhas.first().size())
+                                                .arg(ColunasPorMovimento)));
         if (m_AdiaMovimentos && !lin.UniLinear) {
             m_MovimentosPendentes += linhas;
             return true;

@@ -4,8 +4,12 @@
 #include "Principal.h"
 #include "clsCfgVorta.h"
 
+#include "base/GuardaHandler.h"
 #include "base/MV2004RotinasBaseMensagens.h"
 #include "platform/system/QuitRequest.h"
+
+#include <exception>
+#include <utility>
 
 LoopScreen::~LoopScreen() = default;
 ScreenFactory::~ScreenFactory() = default;
@@ -51,17 +55,50 @@ namespace {
 
 const QString Marovell = QStringLiteral("Marovell");
 
+// While a screen shows, the handler guards' lost-connection path: the first loss ends the
+// screen and is kept, for the loop to take as the screen's failure once it has returned.
+class LigacaoPerdidaNoEcra
+{
+public:
+    explicit LigacaoPerdidaNoEcra(LoopScreen &ecra)
+        : m_anterior(DefineCaminhoLigacaoPerdida([this, &ecra] {
+            if (!m_erro) {
+                m_erro = std::current_exception();
+                ecra.Termina();
+            }
+            return true;
+        }))
+    {
+    }
+    ~LigacaoPerdidaNoEcra() { DefineCaminhoLigacaoPerdida(std::move(m_anterior)); }
+    LigacaoPerdidaNoEcra(const LigacaoPerdidaNoEcra &) = delete;
+    LigacaoPerdidaNoEcra &operator=(const LigacaoPerdidaNoEcra &) = delete;
+
+    std::exception_ptr Erro() const { return m_erro; }
+
+private:
+    std::exception_ptr m_erro;
+    CaminhoLigacaoPerdida m_anterior;
+};
+
 // Shows a screen and answers what it answered; false when the factory has none. The
 // screen is released before its answer is acted on, as the loop unloads every screen
-// before it creates the next.
+// before it creates the next. A connection lost in one of its handlers is thrown once it is.
 template<typename Create>
 bool mostra(Create create, ScreenAnswer &resposta)
 {
     std::unique_ptr<LoopScreen> ecra = create();
     if (!ecra)
         return false;
-    resposta = ecra->Show();
+    std::exception_ptr perdida;
+    {
+        const LigacaoPerdidaNoEcra caminho(*ecra);
+        resposta = ecra->Show();
+        perdida = caminho.Erro();
+    }
     ecra.reset();
+    if (perdida)
+        std::rethrow_exception(perdida);
     return true;
 }
 

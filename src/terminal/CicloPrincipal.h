@@ -28,6 +28,10 @@ public:
     // unloaded itself, with the exit value it chose or no answer. An exception (a lost
     // connection while loading, for instance) reaches the loop, which recovers.
     virtual ScreenAnswer Show() = 0;
+    // Ends the showing from inside, without an answer: the windows opened over the screen
+    // close, then the screen, and Show returns once the handler that asked has returned. The
+    // loop asks it for a lost connection met in one of the screen's handlers.
+    virtual void Termina() { }
 };
 
 // The list screens, by the system's form names.
@@ -92,5 +96,8 @@ inline constexpr int LimiteFalhasSeguidas = 3;
 // An error raised while a screen is created, shown or unloaded shows the lost-connection
 // message (the error goes to the error log too) and the loop goes back to the access
 // screen; after LimiteFalhasSeguidas failures in a row it also sets the restart request and
-// ends, instead of retrying without end. Throws nothing but what the message boxes throw.
+// ends, instead of retrying without end. A lost connection that a handler's guard caught
+// while a screen showed (GuardaHandler) is one of these too: the loop ends that screen
+// (LoopScreen::Termina) and, once it has returned, takes the loss as its failure. Throws
+// nothing but what the message boxes throw.
 void CicloPrincipal(ScreenFactory &fabrica);

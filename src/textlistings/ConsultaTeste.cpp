@@ -1,5 +1,6 @@
 #include "ConsultaTeste.h"
 
+#include "base/cls2004MotorSQL.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 
@@ -28,23 +29,22 @@ Recordset ExecutarSQLTeste(Connection &db, const QString &sql)
     const QString texto = sql.trimmed();
     if (!SoLeitura(texto))
         throw DbError(QStringLiteral("Só são permitidas consultas (SELECT) no teste de comandos."));
-    const bool sqlite = db.Engine() == ConnectionString::Engine::SQLite;
+    const cls2004MotorSQL motor = cls2004MotorSQL::For(db);
+    auto executa = [&db](const QStringList &comandos) {
+        for (const QString &c : comandos)
+            db.Execute(c);
+    };
     Recordset resultado;
     db.BeginTrans();
     try {
-        if (sqlite)
-            db.Execute(QStringLiteral("PRAGMA query_only = ON"));
-        else if (db.Engine() == ConnectionString::Engine::PostgreSQL)
-            db.Execute(QStringLiteral("SET TRANSACTION READ ONLY"));
+        executa(motor.ReadOnlyTransactionBegin());
         resultado = db.Query(texto);
     } catch (...) {
-        if (sqlite)
-            db.Execute(QStringLiteral("PRAGMA query_only = OFF"));
+        executa(motor.ReadOnlyTransactionEnd());
         db.RollbackTrans();
         throw;
     }
-    if (sqlite)
-        db.Execute(QStringLiteral("PRAGMA query_only = OFF"));
+    executa(motor.ReadOnlyTransactionEnd());
     db.RollbackTrans();
     return resultado;
 }

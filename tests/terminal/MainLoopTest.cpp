@@ -3,9 +3,11 @@
 #include "QuitRequestReset.h"
 #include "ScriptedPrompter.h"
 
+#include "base/GuardaHandler.h"
 #include "base/MV2004RotinasBaseMensagens.h"
 #include "base/MVGlobais.h"
 #include "base/SchemaCatalogue.h"
+#include "platform/db/DbError.h"
 #include "platform/system/ProgramFolder.h"
 #include "platform/system/RuntimeError.h"
 #include "platform/system/QuitRequest.h"
@@ -43,6 +45,7 @@ struct Step
     bool noAnswer = false; // the showing ends without the screen answering
     bool quits = false; // the program is asked to quit while the screen shows
     bool restarts = false; // the screen announces a restart (ReiniciarPrograma)
+    bool losesInHandler = false; // a handler of the screen meets a lost connection
 };
 
 class FakeFactory : public ScreenFactory
@@ -64,11 +67,21 @@ public:
             ++m_f.live;
         }
         ~Screen() override { --m_f.live; }
+        void Termina() override { m_terminado = true; }
         ScreenAnswer Show() override
         {
             m_f.shown << m_s.screen + (CfgVorta().Gemeo() ? Twin : QString());
             if (m_s.throws)
                 throw RuntimeError(3709, QStringLiteral("A ligação não pode ser usada"));
+            if (m_s.losesInHandler) {
+                // As a key's handler meets it (a listing's VER), behind the screens' one guard.
+                GuardaHandler(QStringLiteral("VER"), [] {
+                    throw DbError(QStringLiteral("server closed the connection unexpectedly"),
+                                  QStringLiteral("08006"));
+                });
+                if (m_terminado)
+                    return std::nullopt;
+            }
             if (m_s.gemeo)
                 CfgVorta().setGemeo(true);
             if (m_s.restarts)
@@ -86,6 +99,7 @@ public:
     private:
         FakeFactory &m_f;
         Step m_s;
+        bool m_terminado = false;
     };
 
     std::unique_ptr<LoopScreen> CreateAccess() override { return make(A); }
@@ -408,6 +422,35 @@ TEST_P(MainLoop, LostConnectionIsShownAsInformationAndWrittenToTheErrorLog)
     const QString text = QString::fromLatin1(log.readAll());
     EXPECT_TRUE(text.contains(QStringLiteral("3709"))) << qPrintable(text);
     EXPECT_TRUE(text.contains(QStringLiteral("FOI PERDIDA A LIGA"))) << qPrintable(text);
+}
+
+// A lost connection that a handler's guard catches is the loop's, as one that leaves the
+// screen: the screen ends there without its answer (it would have opened the work screen),
+// the loss is told once, in the loop's words, and the loop goes back to the access screen.
+TEST_P(MainLoop, ALostConnectionInAHandlerEndsTheScreenAndGoesBackToAccess)
+{
+    station(1, false, false);
+    ScriptedPrompter prompter;
+    FakeFactory factory;
+    Step perde {Enc, 2};
+    perde.losesInHandler = true;
+    factory.script = {{A, 1}, perde, {A, -1}};
+    CicloPrincipal(factory);
+    EXPECT_EQ(factory.shown, (QStringList {A, Enc, A}));
+    EXPECT_EQ(prompter.Count(QStringLiteral("ErrorBox")), 0) << prompter.Messages().join(u'|').toStdString();
+    ASSERT_EQ(prompter.Count(QStringLiteral("InfoBox")), 1);
+    EXPECT_EQ(prompter.asked.first().message, LostText);
+    EXPECT_FALSE(ReiniciarPrograma);
+
+    QFile log(ProgramFolder::File(QString::fromLatin1(NomeLogErros)));
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly)) << "the error log was not written";
+    EXPECT_TRUE(QString::fromLatin1(log.readAll()).contains(QStringLiteral("server closed the connection")));
+
+    // Outside the loop the guard shows the box, as for any error.
+    GuardaHandler(QStringLiteral("VER"), [] {
+        throw DbError(QStringLiteral("server closed the connection unexpectedly"), QStringLiteral("08006"));
+    });
+    EXPECT_EQ(prompter.Count(QStringLiteral("ErrorBox")), 1);
 }
 
 TEST_P(MainLoop, MissingScreensGiveATouchNoticeAndReturnToAccess)

@@ -1,5 +1,6 @@
 #include "frm07EMailAdress.h"
 
+#include "base/ui/Ampulheta.h"
 #include "EstiloExportacao.h"
 
 #include "base/MV2004RotinasBaseMensagens.h"
@@ -386,7 +387,7 @@ void frm07EMailAdress::MoverLinha(int n)
 
 void frm07EMailAdress::GridDados_ColumnHeaderClick(int columnIndex)
 {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const Ampulheta ampulheta;
     const QList<GridSortKey> grupos = m_grid->Groups();
     bool emGrupo = false;
     for (int g = 0; g < grupos.size(); ++g) {
@@ -406,7 +407,6 @@ void frm07EMailAdress::GridDados_ColumnHeaderClick(int columnIndex)
         m_grid->AddSortKey(columnIndex, ordem, 0);
     }
     m_grid->Refresh();
-    QApplication::restoreOverrideCursor();
 }
 
 void frm07EMailAdress::cbViews_Change()

@@ -1,5 +1,6 @@
 #include "frm2004ListaPreview.h"
 
+#include "base/ui/Ampulheta.h"
 #include "PainelFiltro.h"
 #include "frm2004ListaSobre.h"
 
@@ -492,7 +493,6 @@ frm2004ListaPreview::frm2004ListaPreview(QWidget *parent)
     connect(m_arv, &ReportViewer::documentComplete, this, [this] {
         m_numPag->setText(QString::number(m_arv->CurrentPage() + 1));
         m_maxPag->setText(QStringLiteral("de %1").arg(m_arv->PageCount()));
-        QApplication::restoreOverrideCursor();
     });
     // A typed zoom or page is taken when the box is left (Enter leaves it too).
     connect(m_listZoom->lineEdit(), &QLineEdit::editingFinished, this, [this] {
@@ -950,7 +950,7 @@ std::unique_ptr<ar2004ListaCfg> frm2004ListaPreview::novoMapa()
 void frm2004ListaPreview::RunReport()
 {
     GuardaHandler(QStringLiteral("FALHA AO CONSTRUIR LISTAGEM"), [&] {
-        QApplication::setOverrideCursor(Qt::WaitCursor);
+        const Ampulheta ampulheta;
         m_mapa = novoMapa();
         m_paginas->setCurrentIndex(1);
         report::ReportDocument doc = m_mapa->RunShowingPages([this](const report::ReportDocument &ate) {
@@ -960,7 +960,6 @@ void frm2004ListaPreview::RunReport()
         m_arv->SetDocument(std::move(doc));
         m_listZoom->setCurrentIndex(0);
         m_listZoom->setCurrentIndex(9);
-        QApplication::restoreOverrideCursor();
     });
 }
 

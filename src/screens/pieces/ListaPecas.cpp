@@ -1,6 +1,5 @@
 #include "ListaPecas.h"
 
-#include "base/MotorSQLListas.h"
 #include "base/cls2004MotorSQL.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
@@ -55,7 +54,7 @@ QString ListaPecas::SQLLista(const cls2004MotorSQL &motor, const PedidoListaPeca
 {
     const QString semCodigo =
         motor.Length(motor.Coalesce(QStringLiteral("Obs4Produto"), QStringLiteral("''"))) + QStringLiteral(" = 0");
-    auto medida = [&](const char *coluna) { return PadLeft(motor, NumberText(motor, QLatin1String(coluna)), 15); };
+    auto medida = [&](const char *coluna) { return motor.PadLeft(motor.NumberText(QLatin1String(coluna)), 15); };
     const QString medidas =
         motor.Concat({QStringLiteral("'[ '"), medida("CompFaseIn"), QStringLiteral("' | '"), medida("LargFaseIn"),
                       QStringLiteral("' | '"), medida("AltuFaseIn"), QStringLiteral("' ] - [ '"), medida("CompCorte"),
@@ -99,8 +98,8 @@ void ListaPecas::Construir(Connection &db, qint32 numeroPosto, const PedidoLista
 {
     const cls2004MotorSQL motor = cls2004MotorSQL::For(db);
     const QString tabela = NomeTabela(numeroPosto);
-    db.Execute(DropTempTableIfExists(motor, tabela));
-    db.Execute(CreateTempTableAs(motor, tabela, SQLLista(motor, pedido, temClienteFinal(db, motor))));
+    db.Execute(motor.DropTempTableIfExists(tabela));
+    db.Execute(motor.CreateTempTableAs(tabela, SQLLista(motor, pedido, temClienteFinal(db, motor))));
     db.Execute(
         QStringLiteral("CREATE UNIQUE INDEX key%1 ON %2 ( IdWPecaLin ) ").arg(tabela, motor.TempTableName(tabela)));
 }

@@ -36,6 +36,9 @@ public:
     ~DialogScreen() override;
 
     ScreenAnswer Show() override;
+    // Rejects every modal dialog opened over the screen, the newest first, then the screen:
+    // each showing ends, and the screen gives no answer.
+    void Termina() override;
 
     // Wraps a new dialog for a factory: `return DialogScreen::Of(new frmSelPosto(parent));`
     static std::unique_ptr<LoopScreen> Of(LoopDialog *dialog);

@@ -1,5 +1,6 @@
 #include "frm2004ImpDOS.h"
 
+#include "base/ui/Ampulheta.h"
 // First: the prompts' list item type shares its name with the routine ItemLista.
 #include "listings/FiltroListagem.h"
 #include "listings/ui/PainelFiltro.h"
@@ -127,7 +128,7 @@ frm2004ImpDOS::~frm2004ImpDOS() = default;
 
 void frm2004ImpDOS::Carregar()
 {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const Ampulheta ampulheta;
     const int ligacaoLida = m_tmpCn->value();
     QPalette p = palette();
     p.setColor(QPalette::Window, OleColor::ToColor(CfgVorta().Cor(3)));
@@ -165,7 +166,6 @@ void frm2004ImpDOS::Carregar()
     }
     if (frmMain *m = frmMain::Instance())
         m->CentrarForm(this);
-    QApplication::restoreOverrideCursor();
 }
 
 bool frm2004ImpDOS::CarregarListagem()

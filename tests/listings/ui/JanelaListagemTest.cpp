@@ -4,6 +4,7 @@
 #include "ScriptedPrompter.h"
 
 #include "base/DestinoExportacao.h"
+#include "base/ui/Ampulheta.h"
 #include "base/RegionalSettings.h"
 #include "base/SchemaCatalogue.h"
 #include "base/cls2004MotorSQL.h"
@@ -27,6 +28,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDir>
+#include <QGuiApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
@@ -38,6 +40,8 @@
 #include <QTest>
 
 #include <poppler-qt6.h>
+
+#include <stdexcept>
 
 namespace {
 
@@ -196,6 +200,45 @@ TEST_P(JanelaListagem, PromptsThenPreviewPrintExportAndTheTablesGoWhenItCloses)
     EXPECT_FALSE(cls2004MotorSQL::For(Db()).TableExists(Db(), tabela));
     EXPECT_TRUE(Db().IsOpen());
     EXPECT_EQ(prompter.Count(QStringLiteral("ErrorBox")), 0) << prompter.Messages().join(u'\n').toStdString();
+}
+
+// The run shows the wait cursor while it works and takes away that one only, once, whether it
+// ends well or fails: the cursor of a work around it stays until that work ends.
+TEST_P(JanelaListagem, TheRunTakesAwayItsOwnWaitCursorOnceWhateverTheEnd)
+{
+    Ampulheta fora;
+    auto j = Janela(Definicao(Script));
+    j->AutoVer = false;
+    j->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(j.get()));
+    ASSERT_EQ(j->Filtro()->NumeroPrompts(), 1);
+    j->Filtro()->Prompt(1).numero = 30;
+    j->Botao_Click(0);
+    ASSERT_TRUE(j->ModoVisualizador());
+    QCoreApplication::processEvents();
+    EXPECT_NE(QGuiApplication::overrideCursor(), nullptr) << "the run took away the cursor of the work around it";
+
+    fora.Liberta();
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+
+    // A run that fails on its way (here the box that tells of the listing's failed query fails
+    // itself) is shown by the guard, and its cursor goes with it.
+    auto k = Janela(Definicao(QStringLiteral("SELECT Nome FROM NaoExiste")));
+    k->AutoVer = false;
+    k->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(k.get()));
+    struct CaixaQueFalha : ScriptedPrompter
+    {
+        bool InfoBox(const QString &, const QString &, int, int, QWidget *) override
+        {
+            throw std::runtime_error("a caixa falhou");
+        }
+    } falha;
+    k->Botao_Click(0);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(falha.Count(QStringLiteral("ErrorBox")), 1) << falha.Messages().join(u'|').toStdString();
+    EXPECT_EQ(falha.asked.first().message, QStringLiteral("FALHA AO CONSTRUIR LISTAGEM"));
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr) << "the failed run left its wait cursor on";
 }
 
 TEST_P(JanelaListagem, ADefinitionThatRunsAtOnceShowsTheViewerWithTheDefaults)

@@ -61,8 +61,9 @@ frm2004ArPreview::frm2004ArPreview(QWidget *parent)
 {
     setWindowTitle(QStringLiteral("Pré-Visualização de Documentos"));
     setObjectName(QStringLiteral("frm2004ArPreview"));
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    m_cursorOcupado = true;
+    // Until the report is complete (DocumentoCompleto); a constructor that fails takes it
+    // away with its members.
+    m_ampulheta.emplace();
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -234,11 +235,7 @@ frm2004ArPreview::frm2004ArPreview(QWidget *parent)
     Redimensionar(true);
 }
 
-frm2004ArPreview::~frm2004ArPreview()
-{
-    if (m_cursorOcupado)
-        QApplication::restoreOverrideCursor();
-}
+frm2004ArPreview::~frm2004ArPreview() = default;
 
 TouchButton *frm2004ArPreview::Botao(const QString &chave) const
 {
@@ -290,10 +287,7 @@ void frm2004ArPreview::DocumentoCompleto()
 {
     m_maxPag->setText(QString::number(m_arv->PageCount()));
     MostraPagina();
-    if (m_cursorOcupado) {
-        QApplication::restoreOverrideCursor();
-        m_cursorOcupado = false;
-    }
+    m_ampulheta.reset();
     if (UsoMail)
         AbrirExportacao(QStringLiteral("PDF"), true);
 }

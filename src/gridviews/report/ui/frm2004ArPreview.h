@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/ui/Ampulheta.h"
 #include "platform/ui/ImageList.h"
 
 #include <QDialog>
@@ -8,6 +9,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 class QComboBox;
 class QGridLayout;
@@ -127,5 +129,5 @@ private:
     QList<QLabel *> m_paineis;
     QWidget *m_numPagPlaceholder = nullptr;
     ImageList ImageList1;
-    bool m_cursorOcupado = false;
+    std::optional<Ampulheta> m_ampulheta;
 };

@@ -1,5 +1,6 @@
 #include "ListaEncComum.h"
 
+#include "CarregaComReligacao.h"
 #include "PadraoListaUi.h"
 
 #include "base/GuardaHandler.h"
@@ -454,16 +455,10 @@ void ListaEncComum::CarregaLista(bool aplicarVista)
     m_lblMsg[1]->setText(CfgVorta().Titulo());
     Redimensionar(); // the texts share the title bar by their widths
 
-    // A load that fails is offered again (the connection opened anew) for as long as the
-    // operator does not choose TERMINAR; TERMINAR leaves as SAIR does.
-    for (;;) {
-        try {
-            if (!m_cn || !m_cn->IsOpen()) {
-                if (!LigaServidor(m_cn)) {
-                    Sair();
-                    return;
-                }
-            }
+    // The screens' one load rule; TERMINAR, and a server that stays away, leave as SAIR does.
+    const FimCarga fim = CarregaComReligacao(
+        QStringLiteral("FALHA AO CARREGAR LISTA DE ENCOMENDAS"),
+        [&] {
             bool recusada = false;
             const Recordset r = ExecutaLista(m_sql, recusada);
             m_grelha->SetRecordset(r);
@@ -473,18 +468,11 @@ void ListaEncComum::CarregaLista(bool aplicarVista)
                 MostraMensagem(QStringLiteral("O filtro da vista não é válido; a lista é mostrada sem ele."),
                                QStringLiteral("Marovell"), 2, 0, this);
             }
-            break;
-        } catch (...) {
-            if (MostraErro(QStringLiteral("FALHA AO CARREGAR LISTA DE ENCOMENDAS"), 1)) {
-                Sair();
-                return;
-            }
-            try {
-                AbreLigacao();
-            } catch (...) {
-                // The next try reports it.
-            }
-        }
+        },
+        ReligacaoDe(m_cn, [this] { m_padrao->Vistas().Controlador().setAdoCn(m_cn.get()); }));
+    if (fim != FimCarga::Carregada) {
+        Sair();
+        return;
     }
 
     GridLayout l = m_grelha->CurrentLayout();

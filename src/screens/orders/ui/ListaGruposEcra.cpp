@@ -2,6 +2,7 @@
 
 #include "ListagensTerminal.h"
 
+#include "CarregaComReligacao.h"
 #include "PadraoListaUi.h"
 #include "frmEncStatus.h"
 #include "frmMudaDados.h"
@@ -332,8 +333,10 @@ ParametrosListaGrupos ListaGruposEcra::Parametros() const
 
 void ListaGruposEcra::CarregaLista(bool novaVista)
 {
-    for (int tentativa = 0; tentativa < 3; ++tentativa) {
-        try {
+    // The screens' one load rule; TERMINAR, and a server that stays away, leave through Sair.
+    const FimCarga fim = CarregaComReligacao(
+        QStringLiteral("FALHA AO CARREGAR LISTA DE ENCOMENDAS"),
+        [&] {
             ParametrosListaGrupos p = Parametros();
             p.filtroVista = m_padrao->Vistas().SQLFiltro();
             const QString mantida = m_grelha->LayoutString();
@@ -341,14 +344,6 @@ void ListaGruposEcra::CarregaLista(bool novaVista)
             m_msg0->setText(LegendaModo(m_modo));
             m_msg1->setText(CfgVorta().Titulo());
             Redimensionar(); // the texts share the title bar by their widths
-            if (!m_cn || !m_cn->IsOpen()) {
-                try {
-                    AbreLigacao(m_cn);
-                } catch (const DbError &) {
-                    Sair();
-                    return;
-                }
-            }
             const Recordset r =
                 AbreListaGrupos(*m_cn, m_tipo == Tipo::Pecas ? ListaGrupos::Pecas : ListaGrupos::Posicoes, p, &m_sql);
             m_grelha->SetSourceText(m_sql);
@@ -383,18 +378,13 @@ void ListaGruposEcra::CarregaLista(bool novaVista)
                 vista.setStringLayout(m_grelha->LayoutString());
             }
             m_padrao->CabecalhoParaToque();
-            m_timer1->start();
-            return;
-        } catch (const DbError &e) {
-            if (e.IsConnectionLost())
-                throw;
-            if (MostraErro(QStringLiteral("FALHA AO CARREGAR LISTA DE ENCOMENDAS"), 1, e.Number(), e.Description())) {
-                Sair();
-                return;
-            }
-            AbreLigacao(m_cn);
-        }
+        },
+        ReligacaoDe(m_cn, [this] { m_padrao->Vistas().Controlador().setAdoCn(m_cn.get()); }));
+    if (fim != FimCarga::Carregada) {
+        Sair();
+        return;
     }
+    m_timer1->start();
 }
 
 QString ListaGruposEcra::ValorColuna(const QString &coluna) const

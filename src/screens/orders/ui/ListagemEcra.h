@@ -32,7 +32,9 @@ using ExecutorListagem = std::function<void(const PedidoListagemEcra &)>;
 
 // The screens' one road to a stored listing, user-interface thread only: the row read once,
 // each refusal in one place, the run behind one guard. Every refusal and failure is shown to
-// the operator (touch message or error box); a lost connection is thrown on to the main loop.
+// the operator (touch message or error box); a lost connection is thrown on, to the handler's
+// guard (GuardaHandler), which hands it to the main loop: the screen ends, and the loop
+// reports the loss and goes back to the access screen.
 class ListagemEcra
 {
 public:

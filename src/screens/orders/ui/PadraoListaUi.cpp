@@ -1,5 +1,6 @@
 #include "PadraoListaUi.h"
 
+#include "base/ui/Ampulheta.h"
 #include "base/GuardaHandler.h"
 #include "config/cls2004UserTarvo.h"
 #include "gridviews/ui/frm2004Filtrar.h"
@@ -31,13 +32,6 @@ namespace {
 
 const QStringList TagsVistas = {QStringLiteral("COLUNAS"), QStringLiteral("ORDENAR"), QStringLiteral("LAYOUT"),
                                 QStringLiteral("AGRUPAR"), QStringLiteral("FILTRAR")};
-
-// The hourglass while a handler works; back to the default however it ends.
-struct Ampulheta
-{
-    Ampulheta() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~Ampulheta() { QApplication::restoreOverrideCursor(); }
-};
 
 } // namespace
 

@@ -1,5 +1,6 @@
 #include "frmMudaDados.h"
 
+#include "CarregaComReligacao.h"
 #include "PadraoListaUi.h"
 
 #include "base/GuardaHandler.h"
@@ -158,8 +159,12 @@ void frmMudaDados::setEcrData(const QDate &d)
 
 void frmMudaDados::CarregaLista()
 {
-    for (int tentativa = 0; tentativa < 3; ++tentativa) {
-        try {
+    // The screens' one load rule, without opening the connection again: it is the caller's
+    // (AdoCn), not this dialog's. A failure, a lost connection too, is offered again until
+    // TERMINAR, which leaves the dialog open with the list as the failure left it.
+    const FimCarga fim = CarregaComReligacao(
+        QStringLiteral("FALHA AO CARREGAR LISTA DE PRIORIDADES"),
+        [&] {
             QVariantList valores;
             const QString sql = SQLListaPrioridades(PrioID, m_padrao->Vistas().SQLFiltro(), valores);
             const Recordset r = AdoCn->Query(sql, valores);
@@ -199,15 +204,10 @@ void frmMudaDados::CarregaLista()
             else
                 vista.setStringLayout(m_grelha->LayoutString());
             m_padrao->CabecalhoParaToque();
-            m_timer1->start();
-            return;
-        } catch (const DbError &e) {
-            if (e.IsConnectionLost())
-                throw;
-            if (MostraErro(QStringLiteral("FALHA AO CARREGAR LISTA DE PRIORIDADES"), 1, e.Number(), e.Description()))
-                return;
-        }
-    }
+        },
+        {});
+    if (fim == FimCarga::Carregada)
+        m_timer1->start();
 }
 
 void frmMudaDados::Timer1_Timer()

@@ -118,25 +118,12 @@ void EcraPecaPosComum::RepoeOpcoes()
     m_idLinhaActual = 0;
 }
 
-EcraPecaPosComum::FimCarga EcraPecaPosComum::CarregaComReligacao(const std::function<void()> &carga)
+FimCarga EcraPecaPosComum::CarregaComReligacao(const std::function<void()> &carga)
 {
-    for (bool religada = false;;) {
-        try {
-            if (!m_cn->IsOpen() && !Religar())
-                return FimCarga::Abandonada;
-            carga();
-            return FimCarga::Carregada;
-        } catch (const DbError &e) {
-            if (e.IsConnectionLost()) {
-                if (!Religar())
-                    return FimCarga::Abandonada;
-                if (!std::exchange(religada, true))
-                    continue;
-            }
-            if (MostraErro(ContextoCarga, 1, e.Number(), e.Description()))
-                return FimCarga::Terminada;
-        }
-    }
+    Religacao religacao;
+    religacao.aberta = [this] { return m_cn && m_cn->IsOpen(); };
+    religacao.religar = [this] { return Religar(); };
+    return ::CarregaComReligacao(ContextoCarga, carga, religacao);
 }
 
 bool EcraPecaPosComum::Religar()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "screens/orders/ui/CarregaComReligacao.h"
 #include "screens/orders/ui/ListagemEcra.h"
 #include "screens/pieces/ListaPecaPosLayout.h"
 #include "screens/pieces/ListaPecaPosTrabalho.h"
@@ -117,15 +118,9 @@ protected:
     // cannot be yet.
     std::optional<LayoutPecaPos> DisporPainel(std::initializer_list<PadraoListaUi *> padroes);
 
-    // How a list's load ended: loaded; given up by the operator (TERMINAR), the list as the
-    // failure left it; or the screen left for the restart (the server stayed away).
-    enum class FimCarga { Carregada, Terminada, Abandonada };
-    // A list's load (`carga`, which throws its DbError) on the screen's connection. A connection
-    // closed or lost is the terminal's lost-connection path: opened again (Religar), or the
-    // screen leaves, instead of the load going on without one. A connection lost during the
-    // load is opened again and the load tried once more without a word; any other failure,
-    // or a second loss at once, is offered again in the error box for as long as the operator
-    // does not choose TERMINAR: the operator, not a count, decides when to give up.
+    // A list's load (`carga`) on the screen's connection, by the screens' one load rule
+    // (::CarregaComReligacao), the connection opened again through Religar, which leaves the
+    // screen when the server stays away.
     FimCarga CarregaComReligacao(const std::function<void()> &carga);
     // The connection closed or lost: opened again as the terminal does it, the positions'
     // views on the new one and what the screen made on the old session made again

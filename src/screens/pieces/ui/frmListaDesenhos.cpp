@@ -14,6 +14,7 @@
 #include "platform/ui/TouchButton.h"
 #include "platform/ui/Twips.h"
 #include "screens/orders/PadraoLista.h"
+#include "screens/orders/ui/CarregaComReligacao.h"
 #include "screens/orders/ui/PadraoListaUi.h"
 #include "screens/pieces/ListaDesenhos.h"
 #include "terminal/clsCfgVorta.h"
@@ -163,15 +164,13 @@ void frmListaDesenhos::CarregarLista(bool reporVista)
     const QString arranjo = m_grid->LayoutString();
     const QString sql =
         ListaDesenhos::SQLLista(LinhaID, CfgVorta().ID(), ArkivTabelas().Desenhos(), m_padrao->Vistas().SQLFiltro());
-    for (;;) {
-        try {
-            m_grid->SetRecordset(m_cn->Query(sql));
-            break;
-        } catch (const std::exception &) {
-            if (MostraErro(QStringLiteral("FALHA AO CARREGAR LISTA DE DESENHOS"), 1))
-                return;
-        }
-    }
+    // The screens' one load rule, without opening the connection again: the drawings list
+    // opens its connection once, at its load, and never after a failure. A failure, a lost
+    // connection too, is offered again until TERMINAR, which keeps what the grid showed.
+    const FimCarga fim = CarregaComReligacao(QStringLiteral("FALHA AO CARREGAR LISTA DE DESENHOS"),
+                                             [&] { m_grid->SetRecordset(m_cn->Query(sql)); }, {});
+    if (fim != FimCarga::Carregada)
+        return;
     m_grid->SetSourceText(sql);
     if (m_grid->ColumnCount() == 0) {
         m_grid->AddColumn(QStringLiteral("IdGLin"), QString(), QStringLiteral("IdGLin"), 0).visible = false;

@@ -15,6 +15,7 @@
 #include "platform/ui/Twips.h"
 #include "production/ClsProdItensEventos.h"
 #include "screens/orders/PadraoLista.h"
+#include "screens/orders/ui/CarregaComReligacao.h"
 #include "screens/orders/ui/PadraoListaUi.h"
 #include "screens/pieces/DisposicaoPecaPeca.h"
 #include "screens/pieces/ListaPecas.h"
@@ -280,24 +281,20 @@ void frmListaPecaPeca::CarregarLista(bool reporVista)
     pedido.Grupo = cfg.Grupo();
     pedido.IdWPT = cfg.ID();
     pedido.FiltroVista = filtro;
-    for (;;) {
-        pedido.OpcaoLista = OpcaoLista;
-        try {
-            if (!m_cn || !m_cn->IsOpen()) {
-                if (!LigaServidor(m_cn)) {
-                    Fechar();
-                    return;
-                }
-            }
+    // The screens' one load rule; a server that stays away hides the screen for the restart.
+    const FimCarga fim = CarregaComReligacao(
+        QStringLiteral("FALHA AO CARREGAR LISTA DE PEÇAS"),
+        [&] {
+            pedido.OpcaoLista = OpcaoLista;
             ListaPecas::Construir(*m_cn, cfg.NumeroPosto(), pedido);
             m_lblTitulo->setText({});
             m_grid->SetRecordset(ListaPecas::Ler(*m_cn, cfg.NumeroPosto()));
-            break;
-        } catch (const std::exception &) {
-            if (MostraErro(QStringLiteral("FALHA AO CARREGAR LISTA DE PEÇAS"), 1))
-                return;
-        }
-    }
+        },
+        ReligacaoDe(m_cn, [this] { m_padrao->Vistas().Controlador().setAdoCn(m_cn.get()); }));
+    if (fim == FimCarga::Abandonada)
+        Fechar();
+    if (fim != FimCarga::Carregada)
+        return;
     // Every column of the table, as the grid binds a recordset; then the fixed settings.
     GridLayout l = m_grid->CurrentLayout();
     for (const QString &campo : m_grid->Rows().FieldNames())

@@ -394,6 +394,22 @@ TEST_P(GroupListScreenTest, ChangingAnOrdersDate)
               QStringLiteral("2027-01-15"));
 }
 
+// A load that keeps failing is offered again for as long as the operator does not choose
+// TERMINAR, whatever the count; TERMINAR leaves the list as SAIR does.
+TEST_P(GroupListScreenTest, AFailingLoadIsAskedUntilTerminarWhichLeaves)
+{
+    frmListaGrpEnc list;
+    list.Carrega();
+    list.show();
+    ASSERT_EQ(prompter.Count(QStringLiteral("ErrorBox")), 0);
+    Db().Execute(QStringLiteral("DROP TABLE PrdGrupo"));
+    prompter.errorBoxAnswers = {false, false, false, false, true};
+    list.CarregaLista(false);
+    EXPECT_EQ(prompter.Messages().filter(QStringLiteral("FALHA AO CARREGAR LISTA DE ENCOMENDAS")).size(), 5);
+    EXPECT_EQ(list.Resposta(), ScreenAnswer(0));
+    EXPECT_EQ(CfgVorta().StatusSaida(), 0);
+}
+
 // A priority chosen with the keyboard's arrows is the operator's choice, as a touch is.
 TEST_P(GroupListScreenTest, APriorityChosenWithTheArrowsIsSaved)
 {
