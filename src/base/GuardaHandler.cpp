@@ -14,17 +14,6 @@ CaminhoLigacaoPerdida &caminhoInstalado()
     return caminho;
 }
 
-// Inside a catch block: whether the error in flight is a lost connection.
-bool ligacaoPerdida()
-{
-    try {
-        throw;
-    } catch (const DbError &e) {
-        return e.IsConnectionLost();
-    } catch (...) {
-        return false;
-    }
-}
 
 } // namespace
 
@@ -40,7 +29,7 @@ void GuardaHandler(const QString &contexto, const std::function<void()> &work)
     } catch (...) {
         try {
             // A copy: the path may install another while it runs.
-            if (const CaminhoLigacaoPerdida caminho = caminhoInstalado(); caminho && ligacaoPerdida() && caminho())
+            if (const CaminhoLigacaoPerdida caminho = caminhoInstalado(); caminho && InFlightErrorIsConnectionLost() && caminho())
                 return;
             // MostraErro reads the error in flight: its number and description.
             MostraErro(contexto, 0);

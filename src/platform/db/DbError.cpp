@@ -49,3 +49,14 @@ DbError DbError::FromQt(const QSqlError &error, const QString &context, bool nat
         text = text + QStringLiteral(" [") + context + QLatin1Char(']');
     return DbError(text, sqlState, numeric ? number : -1);
 }
+
+bool InFlightErrorIsConnectionLost()
+{
+    try {
+        throw;
+    } catch (const DbError &e) {
+        return e.IsConnectionLost();
+    } catch (...) {
+        return false;
+    }
+}

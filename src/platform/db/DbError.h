@@ -26,3 +26,6 @@ private:
     QString m_sqlState;
     bool m_connectionLost;
 };
+
+// Inside a catch block: whether the error in flight is a DbError of a lost connection.
+bool InFlightErrorIsConnectionLost();

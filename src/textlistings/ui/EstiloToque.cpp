@@ -1,9 +1,12 @@
 #include "EstiloToque.h"
 
+#include "platform/ui/TouchButton.h"
 #include "platform/ui/Twips.h"
 #include "touch/ui/frmMain.h"
 
 #include <QWidget>
+
+#include <algorithm>
 
 void AplicarEstiloToque(QWidget *janela)
 {
@@ -23,4 +26,18 @@ void OcupaAreaDeTrabalho(QWidget *janela)
 {
     if (frmMain *principal = frmMain::Instance())
         principal->PosicionarForm(janela);
+}
+
+TouchButton *TeclaEditor(const QString &texto, QWidget *pai)
+{
+    auto *b = new TouchButton(texto, pai);
+    b->setContentMargins(QMargins(6, 2, 6, 2));
+    QFont letra = b->font();
+    letra.setPointSizeF(Twips::FontPoints(10));
+    b->setFont(letra);
+    // One line: a key this low has no room for a second.
+    b->setMinimumSize(std::max(Twips::ToPixels(AltoTeclaEditor), b->fontMetrics().horizontalAdvance(texto) + 26),
+                      Twips::ToPixels(AltoTeclaEditor));
+    b->setFixedHeight(Twips::ToPixels(AltoTeclaEditor));
+    return b;
 }

@@ -45,24 +45,6 @@ QString doEcra(QString t)
     return t.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
 }
 
-// The keys' height (twips): over a gloved finger's 9 mm, low enough that the window's three
-// text areas with their tabs keep room on an 800 x 600 screen.
-constexpr double AltoTecla = 540;
-
-TouchButton *botao(const QString &texto, QWidget *pai)
-{
-    auto *b = new TouchButton(texto, pai);
-    b->setContentMargins(QMargins(6, 2, 6, 2));
-    QFont letra = b->font();
-    letra.setPointSizeF(Twips::FontPoints(10));
-    b->setFont(letra);
-    // One line: a key this low has no room for a second.
-    b->setMinimumSize(std::max(Twips::ToPixels(AltoTecla), b->fontMetrics().horizontalAdvance(texto) + 26),
-                      Twips::ToPixels(AltoTecla));
-    b->setFixedHeight(Twips::ToPixels(AltoTecla));
-    return b;
-}
-
 QGridLayout *grelha(QWidget *pagina)
 {
     auto *g = new QGridLayout(pagina);
@@ -87,7 +69,7 @@ frm2004EditorMapas::frm2004EditorMapas(QWidget *parent)
     const char *const chaves[][2] = {
         {"OPEN", "Abrir modelo"}, {"NEW", "Novo "}, {"SAVE", "Guardar"}, {"SAVEAS", "Guardar como"}, {"SAIR", "Sair"}};
     for (const auto &c : chaves) {
-        auto *b = botao(QString::fromUtf8(c[1]).trimmed(), this);
+        auto *b = TeclaEditor(QString::fromUtf8(c[1]).trimmed(), this);
         const QString chave = QString::fromLatin1(c[0]);
         barra->addWidget(b);
         connect(b, &TouchButton::clicked, this, [this, chave] {
@@ -129,7 +111,7 @@ frm2004EditorMapas::frm2004EditorMapas(QWidget *parent)
                                    {"GAVETA", "«[GAVETA]»"}};
     // The key opens its menu: there is no separate arrow to aim at.
     auto menu = [this, barra](const QString &texto, const QString &dica, const auto &entradas) {
-        TouchButton *b = botao(texto + QStringLiteral(" \u25BE"), this);
+        TouchButton *b = TeclaEditor(texto + QStringLiteral(" \u25BE"), this);
         b->setToolTip(dica);
         auto *m = new QMenu(b);
         TouchMenu(m);
@@ -210,9 +192,9 @@ frm2004EditorMapas::frm2004EditorMapas(QWidget *parent)
     auto *colunas = new QVBoxLayout;
     m_ecrCampo = new QLineEdit(relatorio);
     m_ecrCampo->setMinimumHeight(Twips::ToPixels(520));
-    auto *btTot = botao(QStringLiteral("T."), relatorio);
-    auto *campo = botao(QStringLiteral("Campo (F10)"), relatorio);
-    auto *total = botao(QStringLiteral("Total (F11)"), relatorio);
+    auto *btTot = TeclaEditor(QStringLiteral("T."), relatorio);
+    auto *campo = TeclaEditor(QStringLiteral("Campo (F10)"), relatorio);
+    auto *total = TeclaEditor(QStringLiteral("Total (F11)"), relatorio);
     m_listCampo = new QListWidget(relatorio);
     m_listCampo->setMinimumHeight(Twips::ToPixels(540));
     m_listCampo->setMaximumWidth(Twips::ToPixels(3000));
@@ -235,7 +217,7 @@ frm2004EditorMapas::frm2004EditorMapas(QWidget *parent)
     m_ecrSQL->setFont(fixo);
     gs->addWidget(m_ecrSQL, 1, 0, 1, 2);
     gs->setRowStretch(1, 1);
-    auto *btSql = botao(QStringLiteral("Editar SQL"), sql);
+    auto *btSql = TeclaEditor(QStringLiteral("Editar SQL"), sql);
     btSql->setMinimumWidth(Twips::ToPixels(2400));
     gs->addWidget(btSql, 0, 1, Qt::AlignRight);
     connect(btSql, &TouchButton::clicked, this, [this] { EditarSQL(); });
@@ -261,7 +243,7 @@ frm2004EditorMapas::frm2004EditorMapas(QWidget *parent)
     auto *linhaImp = new QHBoxLayout;
     m_ecrImp = new QLineEdit(info);
     m_ecrImp->setMinimumHeight(Twips::ToPixels(520));
-    auto *loadImp = botao(QStringLiteral("..."), info);
+    auto *loadImp = TeclaEditor(QStringLiteral("..."), info);
     linhaImp->addWidget(m_ecrImp, 1);
     linhaImp->addWidget(loadImp);
     gi->addLayout(linhaImp, 7, 1);

@@ -33,24 +33,6 @@
 
 namespace {
 
-// The keys' height (twips): over a gloved finger's 9 mm, low enough that the script's column
-// of keys fits an 800 x 600 screen.
-constexpr double AltoTecla = 540;
-
-TouchButton *botao(const QString &texto, QWidget *pai)
-{
-    auto *b = new TouchButton(texto, pai);
-    b->setContentMargins(QMargins(6, 2, 6, 2));
-    QFont letra = b->font();
-    letra.setPointSizeF(Twips::FontPoints(10));
-    b->setFont(letra);
-    // One line: a key this low has no room for a second.
-    b->setMinimumSize(std::max(Twips::ToPixels(AltoTecla), b->fontMetrics().horizontalAdvance(texto) + 26),
-                      Twips::ToPixels(AltoTecla));
-    b->setFixedHeight(Twips::ToPixels(AltoTecla));
-    return b;
-}
-
 QGridLayout *grelha(QWidget *pagina)
 {
     auto *g = new QGridLayout(pagina);
@@ -134,8 +116,8 @@ frm2004ListaEscSQL::frm2004ListaEscSQL(QWidget *parent)
     raiz->setContentsMargins(margem, margem, margem, margem);
     raiz->setSpacing(margem);
     auto *barra = new QHBoxLayout;
-    auto *gravar = botao(QStringLiteral("Validar SQL"), this);
-    auto *anular = botao(QStringLiteral("Anular"), this);
+    auto *gravar = TeclaEditor(QStringLiteral("Validar SQL"), this);
+    auto *anular = TeclaEditor(QStringLiteral("Anular"), this);
     barra->addWidget(gravar);
     barra->addWidget(anular);
     barra->addStretch();
@@ -156,16 +138,16 @@ frm2004ListaEscSQL::frm2004ListaEscSQL(QWidget *parent)
     auto *g0 = grelha(pagina0);
     m_txtCmd = new QPlainTextEdit(pagina0);
     m_txtCmd->setFont(arial);
-    auto *maior = botao(QStringLiteral("A+"), pagina0);
-    auto *menor = botao(QStringLiteral("A-"), pagina0);
-    auto *senha = botao(QStringLiteral("Senha"), pagina0);
-    auto *campoFiltro = botao(QStringLiteral("Campo de Filtro"), pagina0);
-    auto *novoComando = botao(QStringLiteral("Novo Comando SQL"), pagina0);
-    auto *ficheiroTemp = botao(QStringLiteral("Ficheiro Temp."), pagina0);
-    auto *vaiSQL = botao(QStringLiteral(">>"), pagina0);
-    auto *exportar = botao(QStringLiteral("Exportar para Listagem"), pagina0);
-    auto *cancel = botao(QStringLiteral("Cancel"), pagina0);
-    auto *ok = botao(QStringLiteral("OK"), pagina0);
+    auto *maior = TeclaEditor(QStringLiteral("A+"), pagina0);
+    auto *menor = TeclaEditor(QStringLiteral("A-"), pagina0);
+    auto *senha = TeclaEditor(QStringLiteral("Senha"), pagina0);
+    auto *campoFiltro = TeclaEditor(QStringLiteral("Campo de Filtro"), pagina0);
+    auto *novoComando = TeclaEditor(QStringLiteral("Novo Comando SQL"), pagina0);
+    auto *ficheiroTemp = TeclaEditor(QStringLiteral("Ficheiro Temp."), pagina0);
+    auto *vaiSQL = TeclaEditor(QStringLiteral(">>"), pagina0);
+    auto *exportar = TeclaEditor(QStringLiteral("Exportar para Listagem"), pagina0);
+    auto *cancel = TeclaEditor(QStringLiteral("Cancel"), pagina0);
+    auto *ok = TeclaEditor(QStringLiteral("OK"), pagina0);
     // The script on the left; its keys in a column of two on the right, low enough for the
     // smallest screen.
     auto *coluna = new QGridLayout;
@@ -180,7 +162,7 @@ frm2004ListaEscSQL::frm2004ListaEscSQL(QWidget *parent)
     coluna->addWidget(novoComando, 2, 0, 1, 2);
     for (int i = 0; i < 2; ++i) {
         m_listaCmds[i] = new QComboBox(pagina0);
-        m_listaCmds[i]->setMinimumHeight(Twips::ToPixels(AltoTecla));
+        m_listaCmds[i]->setMinimumHeight(Twips::ToPixels(AltoTeclaEditor));
         m_listaCmds[i]->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
         m_listaCmds[i]->setMinimumContentsLength(12);
         m_listaCmds[i]->addItems(i == 0 ? ComandosSQL() : ElementosSQL());
@@ -188,7 +170,7 @@ frm2004ListaEscSQL::frm2004ListaEscSQL(QWidget *parent)
         m_listaCmds[i]->setCurrentIndex(-1);
         auto *linha = new QHBoxLayout;
         linha->addWidget(m_listaCmds[i], 1);
-        auto *b = botao(QStringLiteral("<"), pagina0);
+        auto *b = TeclaEditor(QStringLiteral("<"), pagina0);
         linha->addWidget(b);
         connect(b, &TouchButton::clicked, this, [this, i] { InserirComando(i); });
         coluna->addLayout(linha, 3 + i, 0, 1, 2);
@@ -243,19 +225,19 @@ frm2004ListaEscSQL::frm2004ListaEscSQL(QWidget *parent)
     m_grelha->setEditTriggers(QAbstractItemView::NoEditTriggers);
     g1->addWidget(m_txtSQL, 0, 0, 3, 1);
     g1->addWidget(m_grelha, 3, 0, 6, 1);
-    auto *sel = botao(QStringLiteral("SELECT (F10)"), pagina1);
-    auto *saiSQL = botao(QStringLiteral("<<"), pagina1);
+    auto *sel = TeclaEditor(QStringLiteral("SELECT (F10)"), pagina1);
+    auto *saiSQL = TeclaEditor(QStringLiteral("<<"), pagina1);
     m_numSeg = new TouchSpinBox(pagina1);
     m_numSeg->setRange(0, 9999);
     m_numSeg->setSingleStep(15);
     m_numSeg->setSuffix(QStringLiteral(" Seg."));
     // Wide enough for "120 Seg." between its keys, tall enough for its field.
     m_numSeg->setMinimumSize(Twips::ToPixels(QSizeF(2500, 600)));
-    auto *tempo = botao(QStringLiteral("<>"), pagina1);
-    auto *loadTab = botao(QStringLiteral("..."), pagina1);
+    auto *tempo = TeclaEditor(QStringLiteral("<>"), pagina1);
+    auto *loadTab = TeclaEditor(QStringLiteral("..."), pagina1);
     m_listaTabelas = new QComboBox(pagina1);
     m_listaTabelas->setEditable(true);
-    m_listaTabelas->setMinimumHeight(Twips::ToPixels(AltoTecla));
+    m_listaTabelas->setMinimumHeight(Twips::ToPixels(AltoTeclaEditor));
     m_listaTabelas->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     m_listaTabelas->setMinimumContentsLength(12);
     m_listaCampos = new QListWidget(pagina1);
@@ -300,13 +282,13 @@ frm2004ListaEscSQL::frm2004ListaEscSQL(QWidget *parent)
     for (QLineEdit *e : {m_txtSenha, m_txtConf}) {
         e->setEchoMode(QLineEdit::Password);
         e->setMaxLength(8);
-        e->setMinimumHeight(Twips::ToPixels(AltoTecla));
+        e->setMinimumHeight(Twips::ToPixels(AltoTeclaEditor));
     }
     ge->addWidget(m_txtSenha, 1, 1);
     ge->addWidget(m_lblConf, 2, 0);
     ge->addWidget(m_txtConf, 2, 1);
-    auto *confirmar = botao(QStringLiteral("Confirmar"), entrada);
-    auto *abandonar = botao(QStringLiteral("Abandonar"), entrada);
+    auto *confirmar = TeclaEditor(QStringLiteral("Confirmar"), entrada);
+    auto *abandonar = TeclaEditor(QStringLiteral("Abandonar"), entrada);
     ge->addWidget(confirmar, 3, 0);
     ge->addWidget(abandonar, 3, 1);
     ge->setRowStretch(4, 1);

@@ -7,22 +7,6 @@
 
 #include <utility>
 
-namespace {
-
-// Inside a catch block: whether the error in flight is a lost connection.
-bool ligacaoPerdida()
-{
-    try {
-        throw;
-    } catch (const DbError &e) {
-        return e.IsConnectionLost();
-    } catch (...) {
-        return false;
-    }
-}
-
-} // namespace
-
 Religacao ReligacaoDe(std::unique_ptr<Connection> &cn, std::function<void()> religada)
 {
     Religacao r;
@@ -46,7 +30,7 @@ FimCarga CarregaComReligacao(const QString &contexto, const std::function<void()
             carga();
             return FimCarga::Carregada;
         } catch (...) {
-            if (religacao && ligacaoPerdida()) {
+            if (religacao && InFlightErrorIsConnectionLost()) {
                 if (!religacao.religar())
                     return FimCarga::Abandonada;
                 if (!std::exchange(religada, true))
