@@ -7,9 +7,10 @@
 
 #include <utility>
 
-Religacao ReligacaoDe(std::unique_ptr<Connection> &cn, std::function<void()> religada)
+Religacao ReligacaoDe(std::unique_ptr<Connection> &cn, std::function<void()> religada, bool antesDeCadaTentativa)
 {
     Religacao r;
+    r.antesDeCadaTentativa = antesDeCadaTentativa;
     r.aberta = [&cn] { return cn && cn->IsOpen(); };
     r.religar = [&cn, religada = std::move(religada)] {
         if (!LigaServidor(cn))
@@ -39,6 +40,8 @@ FimCarga CarregaComReligacao(const QString &contexto, const std::function<void()
             // MostraErro reads the error in flight: its number and description.
             if (MostraErro(contexto, 1))
                 return FimCarga::Terminada;
+            if (religacao && religacao.antesDeCadaTentativa && !religacao.religar())
+                return FimCarga::Abandonada;
         }
     }
 }

@@ -22,6 +22,10 @@ struct Religacao
     // the screen had on the old session (its views, its scratch tables); false when the
     // server stays away.
     std::function<bool()> religar;
+    // The order and group lists open their connection again before every try the operator
+    // asks for in the error box, whatever failed, as their screens always did; the other
+    // screens only when it was closed or lost.
+    bool antesDeCadaTentativa = false;
 
     explicit operator bool() const { return bool(religar); }
 };
@@ -29,7 +33,9 @@ struct Religacao
 // The terminal's way of opening a screen's connection `cn` again (LigaServidor), then
 // `religada`, what the screen makes again on it (the views put on the connection, say). The
 // screen keeps `cn` for as long as the answer is used.
-Religacao ReligacaoDe(std::unique_ptr<Connection> &cn, std::function<void()> religada = {});
+// `antesDeCadaTentativa`: the order and group lists' rule (see Religacao).
+Religacao ReligacaoDe(std::unique_ptr<Connection> &cn, std::function<void()> religada = {},
+                      bool antesDeCadaTentativa = false);
 
 // The one rule of the list and work screens for a list's load (`carga`, which throws on a
 // failure) on their connection. A closed connection is opened again first; a connection lost
@@ -40,5 +46,4 @@ Religacao ReligacaoDe(std::unique_ptr<Connection> &cn, std::function<void()> rel
 // to give up. Without `religacao` (a screen whose connection is not opened again) a lost
 // connection is a failure like any other: the next try's statement opens the session anew.
 // User-interface thread only.
-FimCarga CarregaComReligacao(const QString &contexto, const std::function<void()> &carga,
-                             const Religacao &religacao);
+FimCarga CarregaComReligacao(const QString &contexto, const std::function<void()> &carga, const Religacao &religacao);

@@ -469,7 +469,9 @@ void ListaEncComum::CarregaLista(bool aplicarVista)
                                QStringLiteral("Marovell"), 2, 0, this);
             }
         },
-        ReligacaoDe(m_cn, [this] { m_padrao->Vistas().Controlador().setAdoCn(m_cn.get()); }));
+        // A try the operator asks for after any failure runs on a connection made anew.
+        ReligacaoDe(
+            m_cn, [this] { m_padrao->Vistas().Controlador().setAdoCn(m_cn.get()); }, true));
     if (fim != FimCarga::Carregada) {
         Sair();
         return;

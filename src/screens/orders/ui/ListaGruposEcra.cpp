@@ -379,7 +379,9 @@ void ListaGruposEcra::CarregaLista(bool novaVista)
             }
             m_padrao->CabecalhoParaToque();
         },
-        ReligacaoDe(m_cn, [this] { m_padrao->Vistas().Controlador().setAdoCn(m_cn.get()); }));
+        // A try the operator asks for after any failure runs on a connection made anew.
+        ReligacaoDe(
+            m_cn, [this] { m_padrao->Vistas().Controlador().setAdoCn(m_cn.get()); }, true));
     if (fim != FimCarga::Carregada) {
         Sair();
         return;

@@ -28,6 +28,7 @@ struct Caso
     int cargas; // tries of the load
     int religacoes;
     int caixas;
+    bool antesDeCadaTentativa = false; // the order and group lists' rule
 };
 
 std::ostream &operator<<(std::ostream &os, const Caso &c)
@@ -49,6 +50,7 @@ TEST_P(RegraCarga, ReopensAsksAndEndsByTheOneRule)
     bool aberta = c.aberta;
     Religacao religacao;
     if (c.comReligacao) {
+        religacao.antesDeCadaTentativa = c.antesDeCadaTentativa;
         religacao.aberta = [&] { return aberta; };
         religacao.religar = [&] {
             ++religacoes;
@@ -94,6 +96,10 @@ const Caso Casos[] = {
      FimCarga::Terminada, 2, 0, 2},
     {"without_reopening_a_loss_is_asked_like_any_failure", false, true, {Falha::Perdida}, {}, {false},
      FimCarga::Carregada, 2, 0, 1},
+    {"the_order_lists_reopen_before_every_try_asked", true, true, {Falha::Outra, Falha::Outra}, {}, {false, false},
+     FimCarga::Carregada, 3, 2, 2, true},
+    {"the_order_lists_abandon_when_the_reopening_before_a_try_fails", true, true, {Falha::Outra}, {false}, {false},
+     FimCarga::Abandonada, 1, 1, 1, true},
 };
 
 INSTANTIATE_TEST_SUITE_P(Casos, RegraCarga, ::testing::ValuesIn(Casos),
