@@ -8,7 +8,8 @@ void RegistaEcrasPecaPos()
 {
     RegistaEcra(WorkScreen::frmListaPecaPos, [] {
         auto screen = std::make_unique<frmListaPecaPos>();
-        // A connection that will not open throws out of Carregar: the main loop starts over.
+        // A connection that will not open throws out of Carregar, and the main loop starts
+        // over at the access screen.
         screen->Carregar();
         return DialogScreen::Of(screen.release());
     });

@@ -1,6 +1,6 @@
 #pragma once
 
-// The position work screen for the terminal's screen factory. The terminal sits below the
-// screen libraries and cannot name their screens itself, so main() hands this one over once,
-// before the main loop starts.
+// Hands the position work screen to the terminal, which opens it by its number: the screen
+// libraries are built on top of the terminal, so the terminal cannot include them. main()
+// calls this once, before the main loop starts.
 void RegistaEcrasPecaPos();
