@@ -4,6 +4,7 @@
 #include "platform/ui/Twips.h"
 #include "touch/ui/frmMain.h"
 
+#include <QGridLayout>
 #include <QWidget>
 
 #include <algorithm>
@@ -40,4 +41,13 @@ TouchButton *TeclaEditor(const QString &texto, QWidget *pai)
                       Twips::ToPixels(AltoTeclaEditor));
     b->setFixedHeight(Twips::ToPixels(AltoTeclaEditor));
     return b;
+}
+
+QGridLayout *GrelhaEditor(QWidget *pagina)
+{
+    auto *g = new QGridLayout(pagina);
+    const int m = Twips::ToPixels(60);
+    g->setContentsMargins(m, m, m, m);
+    g->setSpacing(m);
+    return g;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+class QGridLayout;
 class QString;
 class QWidget;
 class TouchButton;
@@ -19,3 +20,6 @@ constexpr double AltoTeclaEditor = 540;
 
 // A key of the editor windows, one line of text AltoTeclaEditor high.
 TouchButton *TeclaEditor(const QString &texto, QWidget *pai);
+
+// The grid of an editor window's page, with the editors' margins and spacing.
+QGridLayout *GrelhaEditor(QWidget *pagina);

@@ -45,14 +45,6 @@ QString doEcra(QString t)
     return t.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
 }
 
-QGridLayout *grelha(QWidget *pagina)
-{
-    auto *g = new QGridLayout(pagina);
-    const int m = Twips::ToPixels(60);
-    g->setContentsMargins(m, m, m, m);
-    g->setSpacing(m);
-    return g;
-}
 
 } // namespace
 
@@ -136,7 +128,7 @@ frm2004EditorMapas::frm2004EditorMapas(QWidget *parent)
     raiz->addWidget(base, 1);
     // RELATÓRIO
     auto *relatorio = new QWidget;
-    auto *gr = grelha(relatorio);
+    auto *gr = GrelhaEditor(relatorio);
     m_tabCab = new QTabWidget(relatorio);
     auto *tabLinha = new QTabWidget(relatorio);
     auto *tabRoda = new QTabWidget(relatorio);
@@ -147,7 +139,7 @@ frm2004EditorMapas::frm2004EditorMapas(QWidget *parent)
         // The lines on the left; the group column and the totals beside them, each caption
         // on the left of its box so that the page keeps its height low.
         auto *pagina = new QWidget;
-        auto *g = grelha(pagina);
+        auto *g = GrelhaEditor(pagina);
         m_editCab[size_t(i)] = area(pagina);
         m_editCab[size_t(i)]->setFont(fixo);
         g->addWidget(m_editCab[size_t(i)], 0, 0, 2, 1);
@@ -211,7 +203,7 @@ frm2004EditorMapas::frm2004EditorMapas(QWidget *parent)
     base->addTab(relatorio, QStringLiteral("RELATÓRIO"));
     // COMANDO SQL
     auto *sql = new QWidget;
-    auto *gs = grelha(sql);
+    auto *gs = GrelhaEditor(sql);
     gs->addWidget(new QLabel(QStringLiteral("Comando SQL de suporte ao relatório"), sql), 0, 0);
     m_ecrSQL = area(sql);
     m_ecrSQL->setFont(fixo);
@@ -224,7 +216,7 @@ frm2004EditorMapas::frm2004EditorMapas(QWidget *parent)
     base->addTab(sql, QStringLiteral("COMANDO SQL"));
     // INFORMAÇÕES/CONFIGURAÇÕES
     auto *info = new QWidget;
-    auto *gi = grelha(info);
+    auto *gi = GrelhaEditor(info);
     gi->setVerticalSpacing(Twips::ToPixels(30));
     gi->addWidget(new QLabel(QStringLiteral("Informações Gerais"), info), 0, 0, 1, 2);
     const char *const rotulos[] = {" Titulo da Listagem", " Data", " Número", " Autor", " Comentários"};

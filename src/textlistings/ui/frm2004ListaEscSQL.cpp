@@ -31,19 +31,6 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-namespace {
-
-QGridLayout *grelha(QWidget *pagina)
-{
-    auto *g = new QGridLayout(pagina);
-    const int m = Twips::ToPixels(60);
-    g->setContentsMargins(m, m, m, m);
-    g->setSpacing(m);
-    return g;
-}
-
-} // namespace
-
 QStringList frm2004ListaEscSQL::ComandosSQL()
 {
     return {QStringLiteral("INSERT INTO <Tab> ( <Campos> ) "),
@@ -135,7 +122,7 @@ frm2004ListaEscSQL::frm2004ListaEscSQL(QWidget *parent)
 
     // Page 0: the script.
     auto *pagina0 = new QWidget;
-    auto *g0 = grelha(pagina0);
+    auto *g0 = GrelhaEditor(pagina0);
     m_txtCmd = new QPlainTextEdit(pagina0);
     m_txtCmd->setFont(arial);
     auto *maior = TeclaEditor(QStringLiteral("A+"), pagina0);
@@ -218,7 +205,7 @@ frm2004ListaEscSQL::frm2004ListaEscSQL(QWidget *parent)
 
     // Page 1: test statements.
     auto *pagina1 = new QWidget;
-    auto *g1 = grelha(pagina1);
+    auto *g1 = GrelhaEditor(pagina1);
     m_txtSQL = new QPlainTextEdit(pagina1);
     m_txtSQL->setFont(arial);
     m_grelha = new QTableWidget(pagina1);
