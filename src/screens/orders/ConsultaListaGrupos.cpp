@@ -239,15 +239,18 @@ QString metade(const cls2004MotorSQL &m, const ParametrosListaGrupos &p, const M
         dias(m, p, QStringLiteral("F")) + h.fim + QStringLiteral(" FROM ( ") + f + QStringLiteral(" ) AS F ") + h.junta;
 }
 
-// The states of the associated station's positions that the mode lists; empty in FEITAS,
-// which lists by the production orders too.
-QString estadoAssociado(const ParametrosListaGrupos &p)
+// The states of the associated station's positions that the mode lists, of `coluna`; empty in
+// FEITAS, which lists by the production orders too. Written as one range of the state (states
+// are whole numbers), not as a list: a list of states is no range of the station's state
+// index in its order, and a bounded read in that order would filter the station's whole
+// history instead.
+QString estadoAssociado(const ParametrosListaGrupos &p, const QString &coluna)
 {
     switch (p.modo) {
     case ModoListaGrupos::Posto:
-        return QStringLiteral(" Estado IN ( 0, 1") + (p.juntaPostoLinha ? QStringLiteral(", -1") : QString()) +
-            QStringLiteral(" ) ");
-    case ModoListaGrupos::EmLinha: return QStringLiteral(" Estado = -1 ");
+        return QStringLiteral(" %1 >= %2 AND %1 <= 1 ")
+            .arg(coluna, p.juntaPostoLinha ? QStringLiteral("-1") : QStringLiteral("0"));
+    case ModoListaGrupos::EmLinha: return QStringLiteral(" %1 = -1 ").arg(coluna);
     case ModoListaGrupos::Feitas: break;
     }
     return {};
@@ -332,9 +335,10 @@ void LeChavesAbertas(Connection &cn, ListaGrupos lista, ParametrosListaGrupos &p
                    {p.idPosto}, p.gruposAbertos, QStringLiteral("IdDoc"));
         }
         if (p.idAss > 0) {
-            const Recordset a = cn.Query(faixa(QStringLiteral("IdDoc"), QStringLiteral("WorkPeca"),
-                                               QStringLiteral("IdWPT = ? AND Tipo = 1 AND ") + estadoAssociado(p)),
-                                         {p.idAss});
+            const Recordset a = cn.Query(
+                faixa(QStringLiteral("IdDoc"), QStringLiteral("WorkPeca"),
+                      QStringLiteral("IdWPT = ? AND Tipo = 1 AND ") + estadoAssociado(p, QStringLiteral("Estado"))),
+                {p.idAss});
             if (inteiro(a))
                 p.docsAssociado = doCampo(a, QStringLiteral("IdDoc"), false, false);
         }
@@ -432,7 +436,7 @@ QString SQLPostoAssociado(const cls2004MotorSQL &m, const ParametrosListaGrupos 
 {
     if (p.idAss < 1)
         return {};
-    const QString itens = estadoAssociado(p);
+    const QString itens = estadoAssociado(p, QStringLiteral("W.Estado"));
     QString estado = p.modo == ModoListaGrupos::Feitas
         ? QStringLiteral(" AND ( ( W.Estado > 1 AND OP.EstadoOrdem IN ( 1, 3 ) ) OR OP.EstadoOrdem IN ( 4, 5, 6 ) ) ")
         : QStringLiteral(" AND OP.EstadoOrdem IN ( 1, 3 ) ");
@@ -440,12 +444,12 @@ QString SQLPostoAssociado(const cls2004MotorSQL &m, const ParametrosListaGrupos 
     // Unfinished positions are found through the station's state index (or read ahead), then
     // read by order.
     if (!itens.isEmpty()) {
-        estado += QStringLiteral(" AND W.") + itens + QStringLiteral(" AND W.IdDoc IN ( ");
+        estado += QStringLiteral(" AND ") + itens + QStringLiteral(" AND W.IdDoc IN ( ");
         if (p.docsAssociado) {
             estado += marcas(*p.docsAssociado, valores);
         } else {
-            estado +=
-                QStringLiteral(" SELECT C.IdDoc FROM WorkPeca AS C WHERE C.IdWPT = ? AND C.Tipo = 1 AND C.") + itens;
+            estado += QStringLiteral(" SELECT C.IdDoc FROM WorkPeca AS C WHERE C.IdWPT = ? AND C.Tipo = 1 AND ") +
+                estadoAssociado(p, QStringLiteral("C.Estado"));
             valores << p.idAss;
         }
         estado += QStringLiteral(" ) ");

@@ -48,29 +48,47 @@ QString CondicaoData(const FiltroListaEncExp &f)
 // histogram of a column's values, still takes through the index. Each branch is one index range
 // (production orders by state, by end date; this station's direct-send lines): the cost
 // follows the work in progress and the recent days, not the years behind them. Blank
-// without a date of today (the caller then reads every order). `uniao` joins the branches:
-// " UNION " inside the list; " UNION ALL " when they are read ahead and made distinct by the
-// reader (the server's DISTINCT would be sized by the planner's guess of the irregular end
-// dates, which no statistics tell, as if every order had one).
-QString Candidatas(const FiltroListaEncExp &f, const cls2004MotorSQL &m,
-                   const QString &uniao = QStringLiteral(" UNION "))
+// without a date of today (the caller then reads every order).
+//
+// Inside the list the branches are joined by UNION. Read ahead (`limite` above 0) they are
+// joined by UNION ALL and made distinct by the reader (the server's DISTINCT would be sized by
+// the planner's guess of the irregular end dates, which no statistics tell, as if every order
+// had one), and each reads at most `limite` rows in its index's order. The bound keeps every
+// branch in its index whatever the statistics say: a server whose statistics are older than
+// the orders (every order still open, as the load left them) would otherwise read the whole
+// table for what it believes is most of it, and no statistics tell how few end dates are
+// irregular.
+QString Candidatas(const FiltroListaEncExp &f, const cls2004MotorSQL &m, int limite = 0)
 {
     if (!f.hoje.isValid())
         return {};
     const QString corte = DataSQL(f.hoje.addDays(-qint64(f.diasVisiveis)));
+    auto ramo = [&m, limite](const QString &sql, const QString &ordem) -> QString {
+        if (limite <= 0)
+            return QStringLiteral("SELECT ") + sql;
+        return QStringLiteral("SELECT * FROM ( ") + m.SelectTop(limite, sql + QStringLiteral(" ORDER BY ") + ordem) +
+            QStringLiteral(" ) AS R");
+    };
+    const QString porEstado = QStringLiteral("EstadoOrdem, TipoDestOrdem");
+    const QString porFim = QStringLiteral("DtFimOrdem, TipoDestOrdem");
     return QStringList {
-        QStringLiteral("SELECT IdEntidade FROM OrdemProducao WHERE EstadoOrdem >= 1 AND EstadoOrdem < 2 "
-                       "AND TipoDestOrdem = 2"),
-        QStringLiteral("SELECT IdEntidade FROM OrdemProducao WHERE EstadoOrdem > 2 AND EstadoOrdem <= 3 "
-                       "AND TipoDestOrdem = 2"),
-        QStringLiteral("SELECT IdEntidade FROM OrdemProducao WHERE DtFimOrdem >= %1 AND TipoDestOrdem = 2").arg(corte),
-        QStringLiteral("SELECT IdEntidade FROM OrdemProducao WHERE DtFimOrdem IS NULL AND TipoDestOrdem = 2"),
-        QStringLiteral("SELECT IdEntidade FROM OrdemProducao WHERE %1 AND TipoDestOrdem = 2").arg(FimOrdemIrregular(m)),
-        QStringLiteral("SELECT C.IdDoc FROM WorkPeca AS C WHERE C.IdWPT = %1 AND C.Origem = 1 AND NOT EXISTS ( "
-                       "SELECT 1 FROM OrdemProducao AS CO WHERE CO.IdEntidade = C.IdDoc AND CO.TipoDestOrdem = 2 "
-                       "AND CO.IdLinhaDoc = C.IdLinha )")
-            .arg(n(f.idEmbalagem))}
-        .join(uniao);
+        ramo(QStringLiteral("IdEntidade FROM OrdemProducao WHERE EstadoOrdem >= 1 AND EstadoOrdem < 2 "
+                            "AND TipoDestOrdem = 2"),
+             porEstado),
+        ramo(QStringLiteral("IdEntidade FROM OrdemProducao WHERE EstadoOrdem > 2 AND EstadoOrdem <= 3 "
+                            "AND TipoDestOrdem = 2"),
+             porEstado),
+        ramo(QStringLiteral("IdEntidade FROM OrdemProducao WHERE DtFimOrdem >= %1 AND TipoDestOrdem = 2").arg(corte),
+             porFim),
+        ramo(QStringLiteral("IdEntidade FROM OrdemProducao WHERE DtFimOrdem IS NULL AND TipoDestOrdem = 2"), porFim),
+        ramo(QStringLiteral("IdEntidade FROM OrdemProducao WHERE %1 AND TipoDestOrdem = 2").arg(FimOrdemIrregular(m)),
+             QStringLiteral("TipoDestOrdem, IdEntidade")),
+        ramo(QStringLiteral("C.IdDoc FROM WorkPeca AS C WHERE C.IdWPT = %1 AND C.Origem = 1 AND NOT EXISTS ( "
+                            "SELECT 1 FROM OrdemProducao AS CO WHERE CO.IdEntidade = C.IdDoc AND CO.TipoDestOrdem = 2 "
+                            "AND CO.IdLinhaDoc = C.IdLinha )")
+                 .arg(n(f.idEmbalagem)),
+             QStringLiteral("C.IdWPT, C.Origem"))}
+        .join(limite > 0 ? QStringLiteral(" UNION ALL ") : QStringLiteral(" UNION "));
 }
 
 // " AND <coluna> IN ( candidates )", or blank. Read ahead, the candidates are written as
@@ -222,12 +240,16 @@ QString SQLListaEncExp(const FiltroListaEncExp &f, const cls2004MotorSQL &m)
 void LeCandidatasEncExp(Connection &cn, FiltroListaEncExp &f, const cls2004MotorSQL &m)
 {
     f.candidatas.reset();
-    const QString sql = Candidatas(f, m, QStringLiteral(" UNION ALL "));
+    const QString sql = Candidatas(f, m, MaxLinhasCandidatasEncExp);
     if (sql.isEmpty())
+        return;
+    Recordset r = cn.Query(sql);
+    // A branch that filled its bound may have more rows than were read.
+    if (r.RecordCount() >= MaxLinhasCandidatasEncExp)
         return;
     QList<qint64> ids;
     QSet<qint64> vistos;
-    for (Recordset r = cn.Query(sql); !r.IsEOF(); r.MoveNext()) {
+    for (; !r.IsEOF(); r.MoveNext()) {
         const QVariant v = r.Value(0);
         if (v.isNull())
             continue;

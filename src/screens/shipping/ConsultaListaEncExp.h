@@ -42,7 +42,10 @@ struct FiltroListaEncExp
 
 // Reads ahead the orders the list can show into `filtro.candidatas` (needs `filtro.hoje`):
 // on every engine the list is then led by those orders through the indexes, whatever the
-// planner believes of the tables. Left unset when there are more than a list reads one by one.
+// planner believes of the tables. Left unset when there are more than a list reads one by one,
+// or when the ways of finding them (open production orders, recent ends, ...) give
+// MaxLinhasCandidatasEncExp rows together: each way reads at most that many.
+constexpr int MaxLinhasCandidatasEncExp = 5000;
 void LeCandidatasEncExp(Connection &cn, FiltroListaEncExp &filtro, const cls2004MotorSQL &motor);
 
 // The list SQL, one self-contained text (the listings receive it as parameter 7). Columns:

@@ -30,13 +30,13 @@ protected:
     // "Designacao MyState StateExp style ClienteFinal"
     // The screen reads its candidate orders ahead; the statement that looks them up itself (a
     // station with more of them than are read ahead) must list the same rows.
-    QStringList Rows(const FiltroListaEncExp &f)
+    QStringList Rows(const FiltroListaEncExp &f, bool readAhead = true)
     {
         QString sql;
         bool refused = false;
         const QStringList read = Read(ExecutaListaEncExp(Db(), f, cls2004MotorSQL::For(Db()), sql, refused));
         if (!refused) {
-            EXPECT_FALSE(sql.contains(QLatin1String("UNION"))) << "the candidates are written into the list";
+            EXPECT_NE(sql.contains(QLatin1String("UNION")), readAhead) << "the candidates are written into the list";
             FiltroListaEncExp itself = f;
             itself.candidatas.reset();
             EXPECT_EQ(Read(Db().Query(SQLListaEncExp(itself, cls2004MotorSQL::For(Db())))), read)
@@ -158,6 +158,27 @@ TEST_P(ShippingList, APackedOrderStaysForTheVisibleDaysAfterItsProductionEnded)
         EXPECT_EQ(rows.contains(QStringLiteral("ENC 2026/7 2 0 PARTE Loja Centro")), c.listed)
             << rows.join(" | ").toStdString();
     }
+}
+
+// Each way of finding the candidates reads a bounded number of production orders in its
+// index's order; a plant with more of them than that (many order lines ended on the first
+// visible day, before this order's end) must still list the order.
+TEST_P(ShippingList, AnOrderBeyondTheReadAheadsBoundIsStillListed)
+{
+    Db().Execute("UPDATE OrdemProducao SET EstadoOrdem = 5, DtFimOrdem = ? WHERE IdEntidade = ? AND TipoDestOrdem = 2",
+                 {today.addDays(-3).toString(Qt::ISODate), Order(7)});
+    ASSERT_TRUE(Rows(Filter()).contains(QStringLiteral("ENC 2026/7 2 0 PARTE Loja Centro")));
+    // One order of many lines, ended earlier within the visible days: few orders, many rows.
+    Db().Execute(QStringLiteral("WITH RECURSIVE N(i) AS ( SELECT 1 UNION ALL SELECT i + 1 FROM N WHERE i < %1 ) "
+                                "INSERT INTO OrdemProducao (TipoDestOrdem, EstadoOrdem, IdEntidade, IdLinhaDoc, "
+                                "DtFimOrdem) SELECT 2, 5, 999999, i, ? FROM N")
+                     .arg(MaxLinhasCandidatasEncExp),
+                 {today.addDays(-9).toString(Qt::ISODate)});
+    FiltroListaEncExp f = Filter();
+    LeCandidatasEncExp(Db(), f, cls2004MotorSQL::For(Db()));
+    EXPECT_FALSE(f.candidatas.has_value()) << "more rows than are read ahead: the statement looks them up";
+    const QStringList rows = Rows(Filter(), false);
+    EXPECT_TRUE(rows.contains(QStringLiteral("ENC 2026/7 2 0 PARTE Loja Centro"))) << rows.join(" | ").toStdString();
 }
 
 TEST_P(ShippingList, PositionsShowThePackedQuantityBesideWhatWasShipped)
