@@ -115,13 +115,21 @@ std::vector<qint64> BasesBench::TamanhosPlanta()
 
 void BasesBench::Estatisticas(Connection &db)
 {
-    if (qEnvironmentVariable("VORTA_BENCH_ANALYZE") != QLatin1String("0")) {
-        db.Execute(QStringLiteral("ANALYZE"));
-        return;
+    const QString modo = qEnvironmentVariable("VORTA_BENCH_ANALYZE");
+    const bool postgres = cls2004MotorSQL::For(db).IsPostgreSQL();
+    if (modo != QLatin1String("0")) {
+        // The reshaping rewrote most rows: on a server of default settings the autovacuum
+        // daemon comes within the minute and clears the old versions as it gathers the
+        // statistics. Done here, so that no measurement races it; "analyze" gathers the
+        // statistics alone, as a plant between the change and that pass.
+        db.Execute(postgres && modo != QLatin1String("analyze") ? QStringLiteral("VACUUM ANALYZE")
+                                                                 : QStringLiteral("ANALYZE"));
+        if (!postgres || modo != QLatin1String("analyze"))
+            return;
     }
-    // The server's own ANALYZE would come at a moment of its choosing, in the middle of the
-    // measurements: the tables keep the statistics of the load throughout.
-    if (!cls2004MotorSQL::For(db).IsPostgreSQL())
+    // The server's own pass would come at a moment of its choosing, in the middle of the
+    // measurements: the tables keep these statistics and the old row versions throughout.
+    if (!postgres)
         return;
     QStringList tabelas;
     for (Recordset r = db.Query(QStringLiteral("SELECT tablename FROM pg_tables WHERE schemaname = 'public'"));

@@ -126,6 +126,13 @@ QString marcas(const QList<qint64> &chaves, QVariantList &valores)
 // in a group with unfinished work.
 struct Conta
 {
+    // The items' station. With the keys read ahead a station's positions are taken by their
+    // orders and the station only checked: written as "+ 0" it is no index's range, so that
+    // no server reads the station's history through it in the index's order because its
+    // statistics, older than the station's items, promise it almost empty. An order has a few
+    // positions at each station, but piece lines by the thousand: those keep the station in
+    // the range of their order's index.
+    QString posto;
     QString itens;
     QVariantList valoresItens;
     QString ordens;
@@ -134,7 +141,7 @@ struct Conta
 
 Conta contaDaMetade(const ParametrosListaGrupos &p, const Metade &h)
 {
-    Conta r {h.ondeItens, {}, h.ondeOrdens, {}};
+    Conta r {QStringLiteral(" W.IdWPT = ? "), h.ondeItens, {}, h.ondeOrdens, {}};
     const bool grupoItem = h.grupo && !h.chaveNaOrdem;
     // The production orders of the orders whose items are counted, looked up from them.
     auto ordensDosItens = [&] {
@@ -151,6 +158,8 @@ Conta contaDaMetade(const ParametrosListaGrupos &p, const Metade &h)
     const auto &docs = h.grupo ? p.docsDosGrupos : p.docsAbertos;
     if (chaves && docs) {
         // Read ahead: every key bound, so that each engine takes them one by one.
+        if (h.tabela == QLatin1String("WorkPeca"))
+            r.posto = QStringLiteral(" W.IdWPT + 0 = ? ");
         if (h.chaveNaOrdem) {
             r.ordens +=
                 QStringLiteral(" AND P.IdGrupo IN ( ") + marcas(*chaves, r.valoresOrdens) + QStringLiteral(" ) ");
@@ -207,7 +216,7 @@ QString metade(const cls2004MotorSQL &m, const ParametrosListaGrupos &p, const M
         (h.comIdGlin ? QStringLiteral(", MAX(") + m.Coalesce(QStringLiteral("W.IdGlin"), QStringLiteral("0")) +
                  QStringLiteral(") AS IdGlin")
                      : QString()) +
-        QStringLiteral(" FROM ") + h.tabela + QStringLiteral(" AS W WHERE W.IdWPT = ? ") + itens +
+        QStringLiteral(" FROM ") + h.tabela + QStringLiteral(" AS W WHERE ") + conta.posto + itens +
         QStringLiteral(" GROUP BY ") + (grupoItem ? QStringLiteral("W.IdGrp, ") : QString()) +
         QStringLiteral("W.IdDoc, W.IdWPT");
     const QString o = QStringLiteral(" SELECT P.IdEntidade") +
@@ -353,9 +362,12 @@ void LeChavesAbertas(Connection &cn, ListaGrupos lista, ParametrosListaGrupos &p
     p.docsAbertos = doCampo(r, QStringLiteral("IdDoc"), false, false);
     if (p.mostraGrupo) {
         // The production groups of those orders, and every order of those groups.
-        // Without DISTINCT, which would have SQLite read a whole index in its order.
+        // Without DISTINCT, which would have SQLite read a whole index in its order. The orders
+        // lead, "+ 0" keeping the group out of any index range: statistics gathered before the
+        // plant had groups promise almost none above 0, and the server would read every
+        // grouped production order for these few orders.
         p.gruposAbertos = le(QStringLiteral(" SELECT IdGrupo FROM OrdemProducao WHERE TipoDestOrdem = 2 "
-                                            " AND IdGrupo > 0 AND IdEntidade IN ( %1 ) "),
+                                            " AND IdGrupo + 0 > 0 AND IdEntidade IN ( %1 ) "),
                              {}, p.docsAbertos, QStringLiteral("IdGrupo"));
         p.docsDosGrupos = le(QStringLiteral(" SELECT IdEntidade FROM OrdemProducao WHERE TipoDestOrdem = 2 "
                                             " AND IdGrupo IN ( %1 ) "),
