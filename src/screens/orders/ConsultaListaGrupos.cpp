@@ -127,9 +127,10 @@ QString marcas(const QList<qint64> &chaves, QVariantList &valores)
 struct Conta
 {
     // The items' station. With the keys read ahead a station's positions are taken by their
-    // orders and the station only checked: written as "+ 0" it is no index's range, so that
-    // no server reads the station's history through it in the index's order because its
-    // statistics, older than the station's items, promise it almost empty. An order has a few
+    // orders and the station and type only checked: written as "+ 0" they are no index's
+    // range (nor a key of a whole index's scan), so that no server reads the station's history
+    // through them in the index's order because its statistics, older than the station's
+    // items, promise it almost empty. An order has a few
     // positions at each station, but piece lines by the thousand: those keep the station in
     // the range of their order's index.
     QString posto;
@@ -158,8 +159,10 @@ Conta contaDaMetade(const ParametrosListaGrupos &p, const Metade &h)
     const auto &docs = h.grupo ? p.docsDosGrupos : p.docsAbertos;
     if (chaves && docs) {
         // Read ahead: every key bound, so that each engine takes them one by one.
-        if (h.tabela == QLatin1String("WorkPeca"))
+        if (h.tabela == QLatin1String("WorkPeca")) {
             r.posto = QStringLiteral(" W.IdWPT + 0 = ? ");
+            r.itens.replace(QLatin1String(" W.Tipo = "), QLatin1String(" W.Tipo + 0 = "));
+        }
         if (h.chaveNaOrdem) {
             r.ordens +=
                 QStringLiteral(" AND P.IdGrupo IN ( ") + marcas(*chaves, r.valoresOrdens) + QStringLiteral(" ) ");
@@ -473,7 +476,11 @@ QString SQLPostoAssociado(const cls2004MotorSQL &m, const ParametrosListaGrupos 
             " MAX(CASE WHEN OP.EstadoOrdem IN ( 1, 3 ) THEN '' ELSE OP.DtFimOrdem END) AS DtEndOrdem, W.IdWPT "
             " FROM WorkPeca AS W "
             " INNER JOIN OrdemProducao AS OP ON ( W.IdDoc = OP.IdEntidade AND OP.TipoDestOrdem = 2 ) "
-            " WHERE W.IdWPT = ? AND W.Tipo = 1 ") +
+            " WHERE ") +
+        // Read ahead, the positions are taken by their orders and the station and type only
+        // checked, as in the station's own half.
+        (!itens.isEmpty() && p.docsAssociado ? QStringLiteral(" W.IdWPT + 0 = ? AND W.Tipo + 0 = 1 ")
+                                             : QStringLiteral(" W.IdWPT = ? AND W.Tipo = 1 ")) +
         estado +
         // Only positions with piece lines count (the maxima do not change). Asked of each of the
         // station's positions as a value, not as EXISTS: a server may turn EXISTS into a join
