@@ -130,9 +130,8 @@ struct Conta
     // orders and the station and type only checked: written as "+ 0" they are no index's
     // range (nor a key of a whole index's scan), so that no server reads the station's history
     // through them in the index's order because its statistics, older than the station's
-    // items, promise it almost empty. An order has a few
-    // positions at each station, but piece lines by the thousand: those keep the station in
-    // the range of their order's index.
+    // items, promise it almost empty. An order has a few positions at each station, but piece
+    // lines by the thousand: those keep the station in the range of their order's index.
     QString posto;
     QString itens;
     QVariantList valoresItens;
