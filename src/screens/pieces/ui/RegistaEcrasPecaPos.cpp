@@ -8,8 +8,8 @@ void RegistaEcrasPecaPos()
 {
     RegistaEcra(WorkScreen::frmListaPecaPos, [] {
         auto screen = std::make_unique<frmListaPecaPos>();
-        // A connection that will not open throws out of Carregar, and the main loop starts
-        // over at the access screen.
+        // Carregar throws when the connection cannot be opened; the main loop catches it and
+        // goes back to the access screen.
         screen->Carregar();
         return DialogScreen::Of(screen.release());
     });

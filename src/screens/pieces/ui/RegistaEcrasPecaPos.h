@@ -1,6 +1,6 @@
 #pragma once
 
-// Hands the position work screen to the terminal, which opens it by its number: the screen
-// libraries are built on top of the terminal, so the terminal cannot include them. main()
-// calls this once, before the main loop starts.
+// Puts frmListaPecaPos into the terminal's screen factory. The terminal library is linked
+// below the screen libraries and cannot construct their forms, so the program registers this
+// one itself, once, at start-up.
 void RegistaEcrasPecaPos();
