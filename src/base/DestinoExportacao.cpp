@@ -4,6 +4,7 @@
 #include "Prompter.h"
 
 #include "platform/db/Connection.h"
+#include "platform/system/FileDescriptor.h"
 #include "platform/system/ProgramFolder.h"
 
 #include <QDir>
@@ -141,23 +142,6 @@ std::function<void(const QString &)> &intervaloGravacao()
     return f;
 }
 
-// A file descriptor closed with its owner.
-struct Descritor
-{
-    int fd;
-    explicit Descritor(int f)
-        : fd(f)
-    {
-    }
-    ~Descritor()
-    {
-        if (fd >= 0)
-            ::close(fd);
-    }
-    Descritor(const Descritor &) = delete;
-    Descritor &operator=(const Descritor &) = delete;
-};
-
 // Where an open folder really is, as the system names it; "" when it cannot say.
 QString caminhoDoDescritor(int fd)
 {
@@ -257,11 +241,11 @@ bool GravaExportacao(const QString &caminho, const EscritorExportacao &escreve, 
 
     // The folder is judged by the one opened: a folder of the path swapped for a link after
     // the judgement above is judged where it really leads.
-    const Descritor pasta(
+    const FileDescriptor pasta(
         ::open(QFile::encodeName(info.absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (pasta.fd < 0)
+    if (pasta.Get() < 0)
         return erroSistema(errno);
-    const QString pastaAberta = caminhoDoDescritor(pasta.fd);
+    const QString pastaAberta = caminhoDoDescritor(pasta.Get());
     if (pastaAberta.isEmpty())
         return falha(caminho + QStringLiteral(": não foi possível saber onde fica a pasta"));
     if (razao = recusaReal(QDir(pastaAberta).filePath(nome), caminho); !razao.isEmpty())
@@ -270,25 +254,25 @@ bool GravaExportacao(const QString &caminho, const EscritorExportacao &escreve, 
     // A new file of a name nobody else knows, never a link (O_EXCL), renamed over the name:
     // whatever stands at the name now is replaced, not followed.
     QByteArray temporario;
-    Descritor novo(-1);
-    for (int tentativa = 0; novo.fd < 0 && tentativa < 20; ++tentativa) {
+    FileDescriptor novo;
+    for (int tentativa = 0; novo.Get() < 0 && tentativa < 20; ++tentativa) {
         temporario = QByteArrayLiteral(".vorta-") + QByteArray::number(QRandomGenerator::global()->generate64(), 36) +
             QByteArrayLiteral(".tmp");
-        novo.fd =
-            ::openat(pasta.fd, temporario.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-        if (novo.fd < 0 && errno != EEXIST)
+        novo.Reset(
+            ::openat(pasta.Get(), temporario.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
+        if (novo.Get() < 0 && errno != EEXIST)
             return erroSistema(errno);
     }
-    if (novo.fd < 0)
+    if (novo.Get() < 0)
         return erroSistema(EEXIST);
     const auto desiste = [&](int erro) {
-        ::unlinkat(pasta.fd, temporario.constData(), 0);
+        ::unlinkat(pasta.Get(), temporario.constData(), 0);
         return erroSistema(erro);
     };
     QByteArray bloco;
     while (!(bloco = origem.read(1 << 16)).isEmpty())
         for (qsizetype feito = 0; feito < bloco.size();) {
-            const ssize_t n = ::write(novo.fd, bloco.constData() + feito, size_t(bloco.size() - feito));
+            const ssize_t n = ::write(novo.Get(), bloco.constData() + feito, size_t(bloco.size() - feito));
             if (n < 0 && errno == EINTR)
                 continue;
             if (n <= 0)
@@ -296,14 +280,14 @@ bool GravaExportacao(const QString &caminho, const EscritorExportacao &escreve, 
             feito += n;
         }
     if (origem.error() != QFileDevice::NoError) {
-        ::unlinkat(pasta.fd, temporario.constData(), 0);
+        ::unlinkat(pasta.Get(), temporario.constData(), 0);
         return falha(caminho + QStringLiteral(": ") + origem.errorString());
     }
-    if (::fsync(novo.fd) != 0)
+    if (::fsync(novo.Get()) != 0)
         return desiste(errno);
-    if (::close(std::exchange(novo.fd, -1)) != 0)
+    if (::close(novo.Release()) != 0)
         return desiste(errno);
-    if (::renameat(pasta.fd, temporario.constData(), pasta.fd, QFile::encodeName(nome).constData()) != 0)
+    if (::renameat(pasta.Get(), temporario.constData(), pasta.Get(), QFile::encodeName(nome).constData()) != 0)
         return desiste(errno);
     return true;
 }

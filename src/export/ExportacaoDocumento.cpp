@@ -2,6 +2,7 @@
 
 #include "base/MV2004RotinasBaseMensagens.h"
 #include "mail/Cls07Email.h"
+#include "platform/system/FileDescriptor.h"
 #include "platform/system/WholeFile.h"
 #include "platform/zip/ZipArchive.h"
 
@@ -261,25 +262,24 @@ bool ExportacaoDocumento::CriarZip(const QString &arquivo, const QString &fichei
 {
     // The file just exported is read as it is: a link put in its place since then (to the
     // database, say) is not followed into the archive that is sent.
-    const int fd = ::open(QFile::encodeName(ficheiro).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    FileDescriptor fd(::open(QFile::encodeName(ficheiro).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
     struct stat estado
     {
     };
-    if (fd < 0 || ::fstat(fd, &estado) != 0 || !S_ISREG(estado.st_mode)) {
+    if (fd.Get() < 0 || ::fstat(fd.Get(), &estado) != 0 || !S_ISREG(estado.st_mode)) {
         if (erro)
-            *erro = QStringLiteral("%1: %2").arg(
-                ficheiro, fd < 0 ? QString::fromLocal8Bit(std::strerror(errno)) : QStringLiteral("não é um ficheiro"));
-        if (fd >= 0)
-            ::close(fd);
+            *erro = QStringLiteral("%1: %2").arg(ficheiro,
+                                                 fd.Get() < 0 ? QString::fromLocal8Bit(std::strerror(errno))
+                                                              : QStringLiteral("não é um ficheiro"));
         return false;
     }
     QFile f;
-    if (!f.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        ::close(fd);
+    if (!f.open(fd.Get(), QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
         if (erro)
             *erro = QStringLiteral("%1: %2").arg(ficheiro, f.errorString());
         return false;
     }
+    fd.Release(); // the file closes it now
     QByteArray zip;
     if (!ZipArchive::Pack(QFileInfo(ficheiro).fileName(), f.readAll(), zip, erro))
         return false;

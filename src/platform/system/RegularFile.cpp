@@ -1,5 +1,7 @@
 #include "RegularFile.h"
 
+#include "FileDescriptor.h"
+
 #include <QDir>
 #include <QFile>
 
@@ -44,26 +46,6 @@ bool acceptable(const struct stat &state, const QString &path, qint64 limit, QSt
     return true;
 }
 
-class Descriptor
-{
-public:
-    explicit Descriptor(int fd)
-        : m_fd(fd)
-    {
-    }
-    ~Descriptor()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    Descriptor(const Descriptor &) = delete;
-    Descriptor &operator=(const Descriptor &) = delete;
-    int Get() const { return m_fd; }
-
-private:
-    int m_fd;
-};
-
 } // namespace
 
 bool ReadRegularFile(const QString &path, qint64 limit, QByteArray &bytes, QString *why)
@@ -81,7 +63,7 @@ bool ReadRegularFile(const QString &path, qint64 limit, QByteArray &bytes, QStri
         return false;
     // Judged again on what was opened, in case the name changed hands in between; the open
     // itself never waits.
-    const Descriptor fd(::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    const FileDescriptor fd(::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     if (fd.Get() < 0)
         return refuse(why, path, systemReason(errno));
     if (::fstat(fd.Get(), &state) != 0)

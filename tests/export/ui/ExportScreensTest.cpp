@@ -2,6 +2,7 @@
 #include "GloveAudit.h"
 #include "PortugueseAudit.h"
 #include "ScriptedPrompter.h"
+#include "TypingFilePrompter.h"
 #include "TestPace.h"
 
 #include "base/MVGlobais.h"
@@ -296,23 +297,10 @@ TEST_F(ExportScreen, TheFileChoiceProposesANameMadeForTheOperatorInTheExportFold
 // pattern in capitals ("mapa.PDF").
 TEST_F(ExportScreen, ABareNameTypedInTheFileDialogGetsTheKindsOwnExtension)
 {
-    class TypingPrompter : public ScriptedPrompter
-    {
-    public:
-        FileDialogAnswer AskFile(const FileDialogRequest &request) override
-        {
-            ScriptedPrompter::AskFile(request);
-            TouchFileDialog dlg(request, ProgramFolder::Path());
-            dlg.show();
-            dlg.NameField()->setText(QStringLiteral("mapa"));
-            QTest::mouseClick(dlg.ConfirmButton(), Qt::LeftButton);
-            return dlg.Answer();
-        }
-    };
     const std::pair<const char *, const char *> kinds[] = {
         {"PDF", "mapa.pdf"}, {"RTF", "mapa.rtf"}, {"HTML", "mapa.html"}, {"EXCEL", "mapa.xlsx"}, {"TXT", "mapa.txt"}};
     for (const auto &[kind, file] : kinds) {
-        TypingPrompter typing;
+        TypingFilePrompter typing(QStringLiteral("mapa"));
         frm07Export form;
         form.Folhas = &viewer;
         form.TipoExport = QString::fromLatin1(kind);

@@ -2,6 +2,7 @@
 #include "GloveAudit.h"
 #include "QtMessageGuard.h"
 #include "ScriptedPrompter.h"
+#include "TypingFilePrompter.h"
 
 #include "base/DestinoExportacao.h"
 #include "base/ui/Ampulheta.h"
@@ -775,19 +776,6 @@ TEST_P(JanelaListagem, TheExportReplacesALinkPutAtItsNameAndLeavesTheLinkedFile)
 // as the export screen gives it ("mapa.pdf"), not the filter's capitals ("mapa.PDF").
 TEST_P(JanelaListagem, ABareNameTypedForTheExportGetsTheKindsOwnExtension)
 {
-    class TypingPrompter : public ScriptedPrompter
-    {
-    public:
-        FileDialogAnswer AskFile(const FileDialogRequest &request) override
-        {
-            ScriptedPrompter::AskFile(request);
-            TouchFileDialog dlg(request, ProgramFolder::Path());
-            dlg.show();
-            dlg.NameField()->setText(QStringLiteral("mapa"));
-            QTest::mouseClick(dlg.ConfirmButton(), Qt::LeftButton);
-            return dlg.Answer();
-        }
-    };
     auto j = Janela(Definicao(Script));
     j->AutoVer = false;
     j->show();
@@ -801,7 +789,7 @@ TEST_P(JanelaListagem, ABareNameTypedForTheExportGetsTheKindsOwnExtension)
         {[&] { j->ExportarHTML(); }, "mapa.html"},
         {[&] { j->ExportarExcel(); }, "mapa.xlsx"},
         {[&] { j->ExportarTexto(1); }, "mapa.txt"}};
-    TypingPrompter typing;
+    TypingFilePrompter typing(QStringLiteral("mapa"));
     Prompter::Install(&typing);
     for (const auto &[exporta, file] : kinds) {
         exporta();
