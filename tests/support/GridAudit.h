@@ -82,3 +82,20 @@ inline QStringList ClippedCells(const GridView &grid)
         found << QStringLiteral("the columns run %1 px past the grid's %2 px").arg(right - width).arg(width);
     return found;
 }
+
+// A shown grid that cuts a value while room stands empty beside its columns: on a large screen
+// a column takes that room, so that a name is not cut where the grid stands half empty. One
+// line; empty when the columns fill the grid or nothing is cut.
+inline QStringList RoomLeftBesideCutCells(const GridView &grid)
+{
+    QStringList cut;
+    for (const QString &f : ClippedCells(grid))
+        if (f.startsWith(u'"'))
+            cut << f;
+    const QScrollBar *bar = grid.verticalScrollBar();
+    const int width = grid.viewport()->width() - (bar->isVisible() ? 0 : bar->sizeHint().width());
+    const int empty = width - grid.header()->length();
+    if (cut.isEmpty() || empty <= 2)
+        return {};
+    return {QStringLiteral("%1 px stand empty beside the columns while %2").arg(empty).arg(cut.first())};
+}

@@ -144,6 +144,8 @@ PainelPecaPos PainelPecaPos::Constroi(QWidget *ecra, const std::function<void(in
     PreparaGrelha(*p.grid1);
     p.grid1->setObjectName(QStringLiteral("GridEX1"));
     p.grid1->setSelectionMode(QAbstractItemView::SingleSelection);
+    // On a large screen the position's description takes the room the columns leave.
+    p.grid1->SetStretchColumn(QStringLiteral("Notas"));
 
     p.frBotoes = new QWidget(p.frFicha);
     p.frOpV = new TouchButton(p.frBotoes);

@@ -104,6 +104,8 @@ frmListaPecaPeca::frmListaPecaPeca(QWidget *owner)
     PreparaGrelha(*m_grid);
     m_grid->setObjectName(QStringLiteral("GridEX1"));
     m_grid->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    // On a large screen the piece's description takes the room the columns leave.
+    m_grid->SetStretchColumn(QStringLiteral("DescPeca"));
     m_frBotoes = new QFrame(m_frFicha);
     m_frOpV = new QFrame(m_frBotoes);
     m_frOpV->setFrameShape(QFrame::Panel);

@@ -86,6 +86,8 @@ frmListaPecaPos::frmListaPecaPos(QWidget *owner)
     m_grid2->setObjectName(QStringLiteral("GridEX2"));
     m_grid2->setSelectionMode(QAbstractItemView::SingleSelection);
     m_grid2->installEventFilter(this);
+    // On a large screen the piece's description takes the room the columns leave.
+    m_grid2->SetStretchColumn(QStringLiteral("DescPeca"));
 
     // The pieces panel's keys move between the positions of that level.
     for (int i : {11, 12})

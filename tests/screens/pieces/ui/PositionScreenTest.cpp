@@ -1,4 +1,5 @@
 #include "GloveAudit.h"
+#include "GridAudit.h"
 #include "PecaPosPlant.h"
 #include "ScriptedPrompter.h"
 
@@ -820,7 +821,11 @@ TEST_P(PositionScreenTest, FitsGlovedHandsAt800x600And1280x1024)
             screen->show();
             ASSERT_TRUE(QTest::qWaitForWindowExposed(screen.get()));
             QTest::qWait(100);
-            for (const QString &f : GloveAudit(screen.get()) + ClippedCaptions(screen.get()))
+            QStringList found = GloveAudit(screen.get()) + ClippedCaptions(screen.get());
+            for (const GridView *g : screen->findChildren<GridView *>())
+                if (g->isVisibleTo(screen.get()))
+                    found += RoomLeftBesideCutCells(*g);
+            for (const QString &f : found)
                 findings << name + QLatin1Char('-') + tag + QStringLiteral(": ") + f;
             if (!folder.isEmpty()) {
                 EXPECT_TRUE(

@@ -1,5 +1,6 @@
 #include "DemoPieces.h"
 #include "GloveAudit.h"
+#include "GridAudit.h"
 #include "SamplePdf.h"
 #include "ScriptedPrompter.h"
 
@@ -57,7 +58,11 @@ protected:
         w.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
         QTest::qWait(100);
-        for (const QString &f : GloveAudit(&w) + ClippedCaptions(&w))
+        QStringList found = GloveAudit(&w) + ClippedCaptions(&w);
+        for (const GridView *g : w.findChildren<GridView *>())
+            if (g->isVisibleTo(&w))
+                found += RoomLeftBesideCutCells(*g);
+        for (const QString &f : found)
             findings << name + QStringLiteral(": ") + f;
         if (!folder.isEmpty()) {
             EXPECT_TRUE(w.grab().save(QDir(folder).filePath(name)));

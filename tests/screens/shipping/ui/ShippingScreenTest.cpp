@@ -487,9 +487,14 @@ TEST_P(ShippingScreens, FitForGlovesAtBothSizes)
             // separately; every key and row of these screens is checked here.
             const QStringList small = GloveAudit(screen).filter(QRegularExpression(QStringLiteral("^(?!QScrollBar)")));
             EXPECT_EQ(small, QStringList());
-            // A long name may end in an ellipsis; a column's caption is read whole.
-            for (const GridView *g : screen->findChildren<GridView *>())
+            // A long name may end in an ellipsis where the columns fill the grid, never beside empty
+            // room; a column's caption is read whole.
+            for (const GridView *g : screen->findChildren<GridView *>()) {
                 EXPECT_EQ(ClippedCells(*g).filter(QRegularExpression(QStringLiteral("^header "))), QStringList());
+                if (g->isVisibleTo(screen)) {
+                    EXPECT_EQ(RoomLeftBesideCutCells(*g), QStringList());
+                }
+            }
             for (const TouchButton *b : screen->findChildren<TouchButton *>()) {
                 if (!b->isVisibleTo(screen) || b->width() == 0)
                     continue;
