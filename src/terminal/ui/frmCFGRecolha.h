@@ -15,6 +15,7 @@ class QLineEdit;
 class QListWidget;
 class QTabWidget;
 class QWidget;
+class MVTecladoIncCtrl;
 class TouchButton;
 class TouchSpinBox;
 class clsCfgVorta;
@@ -113,6 +114,8 @@ public:
     TouchSpinBox *EcrValor(int i) const { return m_ecrValor[i]; }
     TouchSpinBox *EditNum() const { return m_editNum; }
     QLineEdit *EcrTxt(int i) const { return m_ecrTxt[i]; }
+    // The letters keyboard a touch on a text field brings up (hidden until then).
+    MVTecladoIncCtrl *Teclado() const { return m_teclado; }
     QLabel *CorSel(int i) const;
     QListWidget *EcrMapa(int i) const { return m_ecrMapa[i]; }
     QCheckBox *ChkEdit(int i) const { return m_chkEdit[i]; }
@@ -153,6 +156,7 @@ private:
     void mudaSeparador(int index);
     void escolheCor(int i, bool fundo);
     void pedeNumero(TouchSpinBox *campo, const QString &titulo);
+    void mostraTeclado(QLineEdit *campo);
 
     clsCfgVorta &m_cfg;
     bool m_loaded = false;
@@ -172,6 +176,7 @@ private:
     TouchSpinBox *m_ecrValor[7] = {};
     TouchSpinBox *m_editNum = nullptr;
     QLineEdit *m_ecrTxt[3] = {};
+    MVTecladoIncCtrl *m_teclado = nullptr;
     QList<QLabel *> m_corSel;
     QList<QLabel *> m_colourHeadings;
     QListWidget *m_ecrMapa[2] = {};

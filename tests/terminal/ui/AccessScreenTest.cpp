@@ -1,5 +1,6 @@
 #include "EngineFixture.h"
 #include "GloveAudit.h"
+#include "KeyboardTaps.h"
 #include "PlainTextAudit.h"
 #include "QtPrinters.h"
 #include "ScriptedPrompter.h"
@@ -53,33 +54,6 @@ namespace {
 // A PostgreSQL socket folder where no server listens: the server cannot be reached.
 const QString UnreachableServer = QStringLiteral("Driver=PostgreSQL;Server=/nonexistent/vorta-socket;Port=5432;"
                                                  "Database=erp;UID=u");
-
-// Presses the on-screen keyboard's keys that type `text` (digits on the number panel,
-// letters on the letter panel), as an operator's finger does.
-void touchKeys(MVTecladoIncCtrl *kb, const QString &text)
-{
-    for (const QChar c : text) {
-        if (c.isDigit())
-            kb->MostraNumerico();
-        else
-            kb->MostraAlfaNumerico();
-        TouchButton *key = kb->TeclaOf(QString(c));
-        ASSERT_NE(key, nullptr) << QString(c).toStdString();
-        QTest::mouseClick(key, Qt::LeftButton);
-    }
-}
-
-void touchEnter(MVTecladoIncCtrl *kb)
-{
-    const auto panel = kb->Numerico() ? MVTecladoIncCtrl::Panel::Numeros : MVTecladoIncCtrl::Panel::Letras;
-    for (const MVTecladoIncCtrl::KeyPlace &k : MVTecladoIncCtrl::KeyPlaces()) {
-        if (!k.character && k.panel == panel && k.command == MVTecladoIncCtrl::Command::Return) {
-            QTest::mouseClick(kb->Outra(k.index), Qt::LeftButton);
-            return;
-        }
-    }
-    FAIL() << "no ENTER key";
-}
 
 // The demo plant on the test's engine: operators SUP (supervisor), ANA (CORTE, MONT, EMBAL)
 // and RUI (TEMP, EXPED, CORTE), all with "1234"; terminal 1 serves CORTE, MONT, TEMP and EMBAL
@@ -192,15 +166,15 @@ TEST_P(AccessScreen, MarkedUpNamesShowAsTheirCharacters)
 TEST_P(AccessScreen, TouchKeysLogInAndSendTheOperatorToTheStationChoice)
 {
     auto f = open();
-    touchKeys(f->Teclado(), QStringLiteral("ANA"));
+    TapKeys(*f->Teclado(), QStringLiteral("ANA"));
     EXPECT_EQ(f->EcrCodigo()->text().toUpper(), QStringLiteral("ANA"));
     // ENTER in the code box moves to the password and logs nobody in yet.
-    touchEnter(f->Teclado());
+    TapEnter(*f->Teclado());
     EXPECT_EQ(f->CampoActivo(), f->Visor());
     EXPECT_TRUE(prompter.asked.isEmpty()) << prompter.Messages().join(u'|').toStdString();
-    touchKeys(f->Teclado(), QStringLiteral("1234"));
+    TapKeys(*f->Teclado(), QStringLiteral("1234"));
     EXPECT_EQ(f->Visor()->text(), QStringLiteral("1234"));
-    touchEnter(f->Teclado());
+    TapEnter(*f->Teclado());
     EXPECT_EQ(CfgVorta().StatusSaida(), 2);
     EXPECT_FALSE(f->isVisible());
     EXPECT_EQ(UserTarvo().CODIGO(), QStringLiteral("ANA"));
@@ -364,9 +338,9 @@ TEST_P(AccessScreen, AuthorisationForARightTheOperatorLacks)
         a.activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(&a));
         a.TxtUser()->setFocus();
-        touchKeys(a.Teclado(), QStringLiteral("SUP"));
-        touchEnter(a.Teclado()); // ENTER switches to the password
-        touchKeys(a.Teclado(), QStringLiteral("1234"));
+        TapKeys(*a.Teclado(), QStringLiteral("SUP"));
+        TapEnter(*a.Teclado()); // ENTER switches to the password
+        TapKeys(*a.Teclado(), QStringLiteral("1234"));
         // Every key, field, button and the tick fits a gloved finger.
         EXPECT_EQ(GloveAudit(&a), QStringList());
         if (sqlite())

@@ -1,5 +1,6 @@
 #include "DesktopDialogWatch.h"
 #include "GloveAudit.h"
+#include "KeyboardTaps.h"
 #include "EngineFixture.h"
 #include "QtPrinters.h"
 #include "ScriptedPrompter.h"
@@ -20,6 +21,7 @@
 #include "terminal/ui/WidgetPrompter.h"
 #include "terminal/ui/frmCFGRecolha.h"
 #include "touch/NumericKeypadLayout.h"
+#include "touch/ui/MVTecladoIncCtrl.h"
 #include "touch/ui/MVTecladoNumCtrl.h"
 #include "touch/ui/frmPedidoNum.h"
 #include "touch/ui/ColourSwatches.h"
@@ -560,6 +562,54 @@ TEST_P(ConfigEditor, AListingNumberTypedOnThePadReplacesTheNumberShown)
     Prompter::Install(&prompter);
     EXPECT_EQ(shown, QStringLiteral("1000")) << "the pad opens on the field's number";
     EXPECT_EQ(dlg->EditNum()->value(), 24010);
+}
+
+// The editor's texts (the print models and the special listing's designation) are typed on the
+// letters keyboard a touch on the field brings up: it lies inside the editor clear of the field
+// it types into, with glove-sized keys, and its ENTER puts it away. A touch screen had no way to
+// type them.
+TEST_P(ConfigEditor, TextsAreTypedOnTheKeyboardATouchOnTheFieldBringsUp)
+{
+    if (Engine() != TestEngine::SQLite)
+        GTEST_SKIP() << "the editor is the same on every engine";
+    auto dlg = open();
+    dlg->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(dlg.get()));
+    dlg->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dlg.get()));
+    MVTecladoIncCtrl *teclado = dlg->Teclado();
+    ASSERT_NE(teclado, nullptr);
+    EXPECT_FALSE(teclado->isVisible()) << "only a touch on a text brings it up";
+    const std::tuple<int, int, const char *> campos[] = {{1, 0, "PX2"}, {2, 1, "LISTA"}, {2, 2, "GEM"}};
+    for (const auto &[pagina, i, texto] : campos) {
+        SCOPED_TRACE(i);
+        dlg->SSTab1()->setCurrentIndex(pagina);
+        QTest::qWait(0);
+        QLineEdit *campo = dlg->EcrTxt(i);
+        QTest::mouseClick(campo, Qt::LeftButton);
+        ASSERT_TRUE(teclado->isVisible());
+        const QRect sitio(teclado->mapTo(dlg.get(), QPoint(0, 0)), teclado->size());
+        EXPECT_TRUE(dlg->rect().contains(sitio));
+        EXPECT_FALSE(sitio.intersects(QRect(campo->mapTo(dlg.get(), QPoint(0, 0)), campo->size())));
+        EXPECT_EQ(GloveAudit(teclado), QStringList());
+        campo->selectAll();
+        TapKeys(*teclado, QString::fromLatin1(texto));
+        EXPECT_EQ(campo->text().toUpper(), QString::fromLatin1(texto));
+        if (const QString pasta = qEnvironmentVariable("VORTA_SCREENSHOT_DIR"); !pasta.isEmpty()) {
+            EXPECT_TRUE(dlg->grab().save(QDir(pasta).filePath(QStringLiteral("frmConfigTeclado%1.png").arg(i))));
+        }
+        TapEnter(*teclado);
+        EXPECT_FALSE(teclado->isVisible());
+    }
+    // A touch elsewhere puts it away too.
+    QTest::mouseClick(dlg->EcrTxt(1), Qt::LeftButton);
+    ASSERT_TRUE(teclado->isVisible());
+    QTest::mouseClick(dlg->ChkAutoImpG(), Qt::LeftButton);
+    EXPECT_FALSE(teclado->isVisible());
+    dlg->Aplicar();
+    EXPECT_EQ(cfg.ModeloPecas().toUpper(), QStringLiteral("PX2"));
+    EXPECT_EQ(cfg.MapaEspDesign().toUpper(), QStringLiteral("LISTA"));
+    EXPECT_EQ(cfg.ModeloGemeo().toUpper(), QStringLiteral("GEM"));
 }
 
 // A check box row of the editor is one target: a glove landing right of a short caption

@@ -1,3 +1,4 @@
+#include "KeyboardTaps.h"
 #include "QtPrinters.h"
 #include "QuitRequestReset.h"
 #include "ScriptedPrompter.h"
@@ -33,29 +34,6 @@
 #include <functional>
 
 namespace {
-
-void touch(MVTecladoIncCtrl *kb, const QString &text)
-{
-    for (const QChar c : text) {
-        if (c.isDigit())
-            kb->MostraNumerico();
-        else
-            kb->MostraAlfaNumerico();
-        if (TouchButton *key = kb->TeclaOf(QString(c)))
-            QTest::mouseClick(key, Qt::LeftButton);
-    }
-}
-
-void enter(MVTecladoIncCtrl *kb)
-{
-    const auto panel = kb->Numerico() ? MVTecladoIncCtrl::Panel::Numeros : MVTecladoIncCtrl::Panel::Letras;
-    for (const MVTecladoIncCtrl::KeyPlace &k : MVTecladoIncCtrl::KeyPlaces()) {
-        if (!k.character && k.panel == panel && k.command == MVTecladoIncCtrl::Command::Return) {
-            QTest::mouseClick(kb->Outra(k.index), Qt::LeftButton);
-            return;
-        }
-    }
-}
 
 // The real program's start-up and main loop on a demo plant made by the administrator's
 // tool, in a program folder of its own; the program's globals are put back afterwards.
@@ -135,12 +113,12 @@ TEST(EndToEnd, DemoOperatorLogsInThroughTheTouchKeysAndReachesTheStationChoice)
         if (auto *access = qobject_cast<FrmAcesso *>(modal); access && access->isVisible()) {
             if (stage == 0 && access->CampoActivo() == access->EcrCodigo()) {
                 seen << QStringLiteral("access") + state();
-                touch(access->Teclado(), QStringLiteral("RUI"));
-                enter(access->Teclado());
-                touch(access->Teclado(), QStringLiteral("1234"));
+                TapKeys(*access->Teclado(), QStringLiteral("RUI"));
+                TapEnter(*access->Teclado());
+                TapKeys(*access->Teclado(), QStringLiteral("1234"));
                 stage = 1;
                 QTimer::singleShot(20, step);
-                enter(access->Teclado());
+                TapEnter(*access->Teclado());
                 return;
             }
             if (stage == 2) {

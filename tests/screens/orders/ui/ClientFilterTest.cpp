@@ -1,4 +1,5 @@
 #include "GloveAudit.h"
+#include "KeyboardTaps.h"
 
 #include "platform/ui/TouchButton.h"
 #include "screens/orders/ui/frmSelCLI.h"
@@ -15,15 +16,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-TouchButton *EnterKey(const MVTecladoIncCtrl &k)
-{
-    for (const MVTecladoIncCtrl::KeyPlace &p : MVTecladoIncCtrl::KeyPlaces())
-        if (!p.character && p.command == MVTecladoIncCtrl::Command::Return && k.Outra(p.index) &&
-            k.Outra(p.index)->isVisible())
-            return k.Outra(p.index);
-    return nullptr;
-}
 
 // The client search on a touch terminal: the operator types the client on the on-screen
 // keyboard (the text of the last search, selected, gives way to the first letter) and the
