@@ -8,6 +8,8 @@
 #include "platform/grid/GridHost.h"
 #include "platform/ui/TouchButton.h"
 #include "terminal/MsgBoxToque.h"
+#include "touch/ui/MVTecladoIncCtrl.h"
+#include "touch/ui/TecladoCampo.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -33,6 +35,10 @@ frm2004Layout::frm2004Layout(QWidget *parent)
     m_sys->hide();
     fl->addWidget(m_sys);
     top->addWidget(frame);
+    // A view named by the operator is named on the on-screen keyboard: a touch terminal has no
+    // other.
+    m_teclado = TecladoParaCampo(this, m_nome);
+    top->addWidget(m_teclado, 0, Qt::AlignHCenter);
     const QList<TouchButton *> botoes = Botoes(top,
                                                {QStringLiteral("&Actualizar"), QStringLiteral("&Eliminar"),
                                                 QStringLiteral("&Nova"), QStringLiteral("Cancelar")},
@@ -94,6 +100,8 @@ void frm2004Layout::Form_Load()
         m_nome->setReadOnly(true);
         m_nome->setEnabled(false);
         m_nome->setFocusPolicy(Qt::NoFocus);
+        m_teclado->hide();
+        adjustSize();
     }
 }
 

@@ -9,6 +9,7 @@ class DataBoundList;
 class GridLayoutHost;
 class QCheckBox;
 class QLineEdit;
+class MVTecladoIncCtrl;
 class TouchButton;
 
 // " Gestão de Vistas": saves the live grid's arrangement as a new view of the owner,
@@ -46,6 +47,8 @@ public:
     void ActualizaListaVistas();
 
     QLineEdit *txtVista() const { return m_nome; }
+    // The letters keyboard the view's name is typed on; hidden while the name is fixed.
+    MVTecladoIncCtrl *Teclado() const { return m_teclado; }
     QCheckBox *ChkVistaSYS() const { return m_sys; }
     TouchButton *BotaoN(int i) const { return m_botoes[i]; }
 
@@ -62,6 +65,7 @@ private:
     qint32 m_idForm = 0;
     qint32 m_idVista = 0;
     QLineEdit *m_nome;
+    MVTecladoIncCtrl *m_teclado;
     QCheckBox *m_sys;
     TouchButton *m_botoes[4] = {};
     std::unique_ptr<Connection> m_cn;

@@ -1,6 +1,7 @@
 #include "DesktopDialogWatch.h"
 #include "EngineFixture.h"
 #include "GloveAudit.h"
+#include "KeyboardTaps.h"
 #include "ScriptedPrompter.h"
 
 #include "base/DestinoExportacao.h"
@@ -297,13 +298,7 @@ TEST(FindDialog, ValuesAreTypedOnTheOnScreenKeyboardIntoTheFieldTouched)
         field->clear();
         other->clear();
         QTest::mouseClick(field, Qt::LeftButton);
-        for (const char *k = keys; *k; ++k) {
-            TouchButton *key = keyboard->TeclaOf(QString(QLatin1Char(*k)));
-            ASSERT_NE(key, nullptr) << *k;
-            if (!key->isVisible())
-                keyboard->MostraAlfaNumerico();
-            QTest::mouseClick(key, Qt::LeftButton);
-        }
+        TapKeys(*keyboard, QString::fromLatin1(keys));
         EXPECT_EQ(field->text().toUpper(), QString::fromLatin1(keys));
         EXPECT_EQ(other->text(), QString());
     };
@@ -920,6 +915,33 @@ TEST_P(ViewManager, WithSystemViewsTheOwnerKeepsOneViewOfHisOwnUnderTheFixedName
     const QVariant guardada = Db().Scalar("SELECT TxtLayout FROM Layout WHERE CodUsr = 'CORTE'");
     EXPECT_EQ(GridLayout::FromText(GridLayout::TextFromBytes(guardada.toByteArray())), grid.CurrentLayout());
     EXPECT_EQ(combo.BoundText(), propria.toString());
+}
+
+// Where the station lets the operator name his views ("Pode Personalizar a Lista"), he names
+// them on the on-screen keyboard, as a touch terminal has no other; a fixed name needs none.
+TEST_P(ViewManager, AViewNamedByTheOperatorIsTypedOnTheKeyboard)
+{
+    List();
+    {
+        frm2004Layout dlg;
+        Open(dlg);
+        EXPECT_TRUE(dlg.Teclado()->isHidden()) << "the name is fixed";
+    }
+    frm2004Layout dlg;
+    dlg.LocalUser = "CORTE";
+    dlg.setMyIdForm(305001);
+    dlg.myGrelha = &grid;
+    dlg.myObj = &combo;
+    dlg.show();
+    dlg.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dlg));
+    ASSERT_TRUE(dlg.Teclado()->isVisible());
+    QTest::mouseClick(dlg.txtVista(), Qt::LeftButton);
+    dlg.txtVista()->clear();
+    TapKeys(*dlg.Teclado(), QStringLiteral("MESA"));
+    dlg.Botao_Click(2);
+    EXPECT_EQ(Db().Scalar("SELECT DescLayout FROM Layout WHERE CodUsr = 'CORTE'").toString().toUpper(), "MESA");
+    EXPECT_EQ(prompter.Count("TouchMessage"), 0) << prompter.Messages().join(u'\n').toStdString();
 }
 
 TEST_P(ViewManager, OwnViewIsUpdatedAndDeleted)
