@@ -17,6 +17,8 @@
 #include "platform/ui/TouchScrollBars.h"
 #include "platform/ui/Twips.h"
 #include "terminal/MsgBoxToque.h"
+#include "touch/ui/MVTecladoIncCtrl.h"
+#include "touch/ui/TecladoCampo.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -205,6 +207,10 @@ frm2004VerColunas::frm2004VerColunas(QWidget *parent)
     Cabecalho(top, QStringLiteral("Configuração da Grelha de Dados"));
     m_tabs = new QTabWidget(this);
     top->addWidget(m_tabs, 1);
+    // The titles and the columns' captions, formats and prefixes are typed on the on-screen
+    // keyboard, which comes up over the dialog when one is touched.
+    m_teclado = TecladoAoToque(this);
+    connect(m_tabs, &QTabWidget::currentChanged, m_teclado, &QWidget::hide);
 
     // Columns
     auto *t0 = new QWidget;

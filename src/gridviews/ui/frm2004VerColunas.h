@@ -12,6 +12,7 @@
 #include <optional>
 
 class GridView;
+class MVTecladoIncCtrl;
 class QCheckBox;
 class QDoubleSpinBox;
 class QLabel;
@@ -101,6 +102,8 @@ public:
     QLabel *lblcurrfont(int i) const { return m_sample[i]; }
     QPlainTextEdit *Text1() const { return m_sql; }
     QTabWidget *Tabs() const { return m_tabs; }
+    // The letters keyboard a touch on a title, or on a cell being edited, brings up.
+    MVTecladoIncCtrl *Teclado() const { return m_teclado; }
     bool Cartao() const { return m_cartao; }
     TouchButton *botao(int i) const;
 
@@ -128,6 +131,7 @@ private:
 
     QList<Linha> m_linhas_;
     QTabWidget *m_tabs;
+    MVTecladoIncCtrl *m_teclado = nullptr;
     QTableWidget *m_table;
     bool m_pintaLigada = false;
     TouchButton *m_btTab;

@@ -20,7 +20,6 @@
 #include "touch/ui/TouchPictures.h"
 #include "touch/ui/frmMain.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -530,31 +529,8 @@ void frmCFGRecolha::build()
 
     // Texts are typed on the letters keyboard, which comes up over the editor when a text field
     // is touched and goes with its ENTER, its own hide key, a touch elsewhere or another page.
-    m_teclado = TecladoParaCampos(this, {m_ecrTxt[0], m_ecrTxt[1], m_ecrTxt[2]}, [this] { m_teclado->hide(); });
-    m_teclado->setAutoFillBackground(true);
-    m_teclado->hide();
-    connect(m_teclado, &MVTecladoIncCtrl::OnHide, m_teclado, &QWidget::hide);
+    m_teclado = TecladoAoToque(this);
     connect(m_tabs, &QTabWidget::currentChanged, m_teclado, &QWidget::hide);
-    connect(qApp, &QApplication::focusChanged, m_teclado, [this](QWidget *, QWidget *agora) {
-        if (agora && isAncestorOf(agora) && !std::count(std::begin(m_ecrTxt), std::end(m_ecrTxt), agora))
-            m_teclado->hide();
-    });
-    for (QLineEdit *campo : m_ecrTxt)
-        campo->installEventFilter(this);
-}
-
-void frmCFGRecolha::mostraTeclado(QLineEdit *campo)
-{
-    // Under the field where there is room, else over it: the text typed stays in sight.
-    const QRect r(campo->mapTo(this, QPoint(0, 0)), campo->size());
-    const int margem = Twips::ToPixels(60);
-    const int x = std::max(0, (width() - m_teclado->width()) / 2);
-    int y = height() - m_teclado->height() - margem;
-    if (y < r.bottom() + margem)
-        y = std::max(0, r.top() - m_teclado->height() - margem);
-    m_teclado->move(x, y);
-    m_teclado->show();
-    m_teclado->raise();
 }
 
 void frmCFGRecolha::resizeEvent(QResizeEvent *event)
@@ -565,9 +541,6 @@ void frmCFGRecolha::resizeEvent(QResizeEvent *event)
 
 bool frmCFGRecolha::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::MouseButtonRelease)
-        if (auto *campo = qobject_cast<QLineEdit *>(watched); campo && std::count(std::begin(m_ecrTxt), std::end(m_ecrTxt), campo))
-            mostraTeclado(campo);
     if (event->type() == QEvent::Resize && watched == m_tabs->currentWidget())
         arrangePages();
     return QDialog::eventFilter(watched, event);

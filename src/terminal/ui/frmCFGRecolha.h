@@ -156,7 +156,6 @@ private:
     void mudaSeparador(int index);
     void escolheCor(int i, bool fundo);
     void pedeNumero(TouchSpinBox *campo, const QString &titulo);
-    void mostraTeclado(QLineEdit *campo);
 
     clsCfgVorta &m_cfg;
     bool m_loaded = false;

@@ -6,10 +6,14 @@
 #include "base/GuardaHandler.h"
 #include "platform/ui/Twips.h"
 
+#include <QAbstractSpinBox>
 #include <QApplication>
+#include <QComboBox>
+#include <QEvent>
 #include <QLineEdit>
 #include <QPointer>
 
+#include <algorithm>
 #include <memory>
 
 QSizeF TamanhoTeclado()
@@ -63,5 +67,102 @@ MVTecladoIncCtrl *TecladoParaCampos(QWidget *parent, const QList<QLineEdit *> &c
     if (aoEnter)
         for (QLineEdit *campo : campos)
             QObject::connect(campo, &QLineEdit::returnPressed, teclado, [aoEnter] { aoEnter(); });
+    return teclado;
+}
+
+namespace {
+
+// A field the floating keyboard types into: a text field of `janela` that takes typing, not
+// the field of a spin box or a combo box (those have pads of their own).
+QLineEdit *CampoDeTexto(QWidget *janela, QWidget *w)
+{
+    auto *campo = qobject_cast<QLineEdit *>(w);
+    if (!campo || campo->isReadOnly() || !campo->isEnabled() || !janela->isAncestorOf(campo))
+        return nullptr;
+    if (qobject_cast<QAbstractSpinBox *>(campo->parentWidget()) || qobject_cast<QComboBox *>(campo->parentWidget()))
+        return nullptr;
+    return campo;
+}
+
+// Shows the keyboard over its window, under the field where there is room, else over it, so
+// that the text typed stays in sight.
+void MostraJunto(MVTecladoIncCtrl *teclado, QWidget *janela, const QWidget *campo)
+{
+    const QRect r(campo->mapTo(janela, QPoint(0, 0)), campo->size());
+    const int margem = Twips::ToPixels(60);
+    const int x = std::max(0, (janela->width() - teclado->width()) / 2);
+    int y = janela->height() - teclado->height() - margem;
+    if (y < r.bottom() + margem)
+        y = std::max(0, r.top() - teclado->height() - margem);
+    teclado->move(x, y);
+    teclado->show();
+    teclado->raise();
+}
+
+// Watches the touches on the window's text fields; a tap on a field brings the keyboard up.
+class ToqueCampos : public QObject
+{
+public:
+    ToqueCampos(MVTecladoIncCtrl *teclado, QWidget *janela)
+        : QObject(teclado)
+        , m_teclado(teclado)
+        , m_janela(janela)
+    {
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::MouseButtonRelease && watched->isWidgetType())
+            if (QLineEdit *campo = CampoDeTexto(m_janela, static_cast<QWidget *>(watched)))
+                MostraJunto(m_teclado, m_janela, campo);
+        return false;
+    }
+
+private:
+    MVTecladoIncCtrl *m_teclado;
+    QWidget *m_janela;
+};
+
+} // namespace
+
+MVTecladoIncCtrl *TecladoAoToque(QWidget *janela)
+{
+    auto *teclado = TecladoParaCampos(janela, {});
+    teclado->setAutoFillBackground(true);
+    teclado->hide();
+    qApp->installEventFilter(new ToqueCampos(teclado, janela));
+    const auto campo = [janela] { return CampoDeTexto(janela, QApplication::focusWidget()); };
+    QObject::connect(qApp, &QApplication::focusChanged, teclado, [teclado, janela](QWidget *antes, QWidget *agora) {
+        if (!agora || !janela->isAncestorOf(agora) || teclado->isAncestorOf(agora))
+            return;
+        if (QLineEdit *novo = CampoDeTexto(janela, agora)) {
+            // A cell editor opened by a touch on its table takes the focus from the table.
+            if (antes && !CampoDeTexto(janela, antes) && antes->isAncestorOf(novo))
+                MostraJunto(teclado, janela, novo);
+            return;
+        }
+        teclado->hide();
+    });
+    QObject::connect(teclado, &MVTecladoIncCtrl::OnCaracter, teclado, [campo](const QString &c) {
+        GuardaHandler(QStringLiteral("TECLADO"), [&] {
+            if (campo())
+                TecladoVirtual().PressString(c, true);
+        });
+    });
+    QObject::connect(teclado, &MVTecladoIncCtrl::OnKeyDown, teclado, [teclado, campo](int keyCode, int) {
+        GuardaHandler(QStringLiteral("TECLADO"), [&] {
+            if (!campo())
+                return;
+            TecladoVirtual().PressKeyVK(keyCode);
+            if (keyCode == cls2004Keyboard::VK_RETURN)
+                teclado->hide();
+        });
+    });
+    QObject::connect(teclado, &MVTecladoIncCtrl::OnAnula, teclado, [campo] {
+        if (QLineEdit *c = campo())
+            c->clear();
+    });
+    QObject::connect(teclado, &MVTecladoIncCtrl::OnHide, teclado, &QWidget::hide);
     return teclado;
 }

@@ -1141,6 +1141,62 @@ TEST(GloveFit, ViewDialogsAtBothScreenSizes)
     EXPECT_EQ(findings, QStringList());
 }
 
+// The grid's settings are typed on the on-screen keyboard: a touch on a page's title brings it
+// up clear of the field, and so does a cell of the columns table opened for editing; its ENTER
+// gives the field its Enter (the cell keeps what was typed) and puts the keyboard away.
+TEST(ColumnsDialog, TitlesAndCellsAreTypedOnTheKeyboardATouchBringsUp)
+{
+    ScriptedPrompter quiet;
+    GridView g;
+    Build(g);
+    frm2004VerColunas dlg;
+    dlg.grid = &g;
+    dlg.show();
+    dlg.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dlg));
+    MVTecladoIncCtrl *teclado = dlg.Teclado();
+    ASSERT_NE(teclado, nullptr);
+    EXPECT_FALSE(teclado->isVisible()) << "only a touch on a text brings it up";
+    dlg.Tabs()->setCurrentIndex(1);
+    QTest::qWait(0);
+    QLineEdit *titulo = dlg.Titulo(0);
+    QTest::mouseClick(titulo, Qt::LeftButton);
+    ASSERT_TRUE(teclado->isVisible());
+    const QRect sitio(teclado->mapTo(&dlg, QPoint(0, 0)), teclado->size());
+    EXPECT_TRUE(dlg.rect().contains(sitio));
+    EXPECT_FALSE(sitio.intersects(QRect(titulo->mapTo(&dlg, QPoint(0, 0)), titulo->size())));
+    TapKeys(*teclado, QStringLiteral("MAPA"));
+    EXPECT_EQ(titulo->text().toUpper(), QStringLiteral("MAPA"));
+    TapEnter(*teclado);
+    EXPECT_FALSE(teclado->isVisible());
+
+    dlg.Tabs()->setCurrentIndex(0);
+    QTest::qWait(0);
+    auto *tabela = dlg.findChild<QTableWidget *>();
+    ASSERT_NE(tabela, nullptr);
+    int coluna = -1;
+    for (int c = 0; c < tabela->columnCount(); ++c)
+        if (tabela->horizontalHeaderItem(c) && tabela->horizontalHeaderItem(c)->text() == QStringLiteral("Titulo"))
+            coluna = c;
+    ASSERT_GE(coluna, 0);
+    QTableWidgetItem *celula = tabela->item(0, coluna);
+    ASSERT_NE(celula, nullptr);
+    tabela->scrollToItem(celula);
+    tabela->setFocus();
+    // As a double tap on the cell opens it.
+    tabela->editItem(celula);
+    auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+    ASSERT_NE(editor, nullptr) << "the cell opens for editing";
+    ASSERT_TRUE(teclado->isVisible());
+    editor->selectAll();
+    TapKeys(*teclado, QStringLiteral("NOVO"));
+    EXPECT_EQ(editor->text().toUpper(), QStringLiteral("NOVO"));
+    TapEnter(*teclado);
+    EXPECT_FALSE(teclado->isVisible());
+    QTest::qWait(0); // the table commits a cell on Enter once back in the event loop
+    EXPECT_EQ(celula->text().toUpper(), QStringLiteral("NOVO"));
+}
+
 // A link put at the layout file's name after the name was judged is replaced by the file,
 // and the program's file it pointed to stays as it was.
 TEST(ColumnsDialog, TheLayoutExportReplacesALinkPutAtItsNameAndLeavesTheLinkedFile)
