@@ -136,6 +136,32 @@ TEST_F(Preview, ATypedPageIsValidatedWhenEnterLeavesTheBox)
     EXPECT_EQ(form->NumPag()->text(), QStringLiteral("1"));
 }
 
+// A touch on the page box asks the page on the number pad, starting from the page shown: a
+// touch terminal has no keys to type one. A page past the last goes to the first, as a typed one
+// does; a pad left with Escape changes nothing.
+TEST_F(Preview, ATouchOnThePageBoxAsksThePageOnTheNumberPad)
+{
+    ScriptedPrompter prompter;
+    for (const int page : {4, 9}) {
+        NumberAnswer a;
+        a.Valido = true;
+        a.ValorOUT = Currency(page);
+        prompter.numberAnswers.push_back(a);
+    }
+    QTest::mouseClick(form->NumPag(), Qt::LeftButton);
+    ASSERT_EQ(prompter.Count("AskNumber"), 1);
+    EXPECT_EQ(prompter.asked.at(0).detail, QStringLiteral("1"));
+    EXPECT_EQ(form->arv()->CurrentPage(), 3);
+    EXPECT_EQ(form->NumPag()->text(), QStringLiteral("4"));
+    QTest::mouseClick(form->NumPag(), Qt::LeftButton);
+    EXPECT_EQ(prompter.asked.at(1).detail, QStringLiteral("4"));
+    EXPECT_EQ(form->arv()->CurrentPage(), 0);
+    QTest::mouseClick(form->NumPag(), Qt::LeftButton);
+    EXPECT_EQ(prompter.Count("AskNumber"), 3);
+    EXPECT_EQ(form->arv()->CurrentPage(), 0);
+    EXPECT_EQ(form->NumPag()->text(), QStringLiteral("1"));
+}
+
 struct PageTextCase
 {
     const char *name;

@@ -1,6 +1,7 @@
 #include "gridviews/report/ui/frm2004ArPreview.h"
 
 #include "base/DestinoExportacao.h"
+#include "base/GuardaHandler.h"
 #include "base/MV2004RotinasBaseFicheiros.h"
 #include "base/MV2004RotinasBaseMensagens.h"
 #include "base/Prompter.h"
@@ -354,6 +355,20 @@ void frm2004ArPreview::ValidaNumPag()
     m_arv->SetCurrentPage(pagina - 1);
 }
 
+// A touch on the page box asks the page on the number pad, as a touch terminal has no keys.
+void frm2004ArPreview::PedePagina()
+{
+    NumberRequest pedido;
+    pedido.Titulo = QStringLiteral("Página");
+    pedido.ValorIN = m_numPag->text().trimmed();
+    pedido.SubstituiValorIN = true;
+    const NumberAnswer r = Prompter::Current().AskNumber(pedido);
+    if (!r.Valido || r.AnularValor || r.FeitoValor)
+        return;
+    m_numPag->setText(QString::number(std::llround(r.ValorOUT.toDouble())));
+    ValidaNumPag();
+}
+
 void frm2004ArPreview::ImprimirDocumento()
 {
     PrintWithChoice(*m_arv, this);
@@ -462,6 +477,9 @@ bool frm2004ArPreview::eventFilter(QObject *watched, QEvent *event)
         }
     } else if (event->type() == QEvent::FocusOut && (watched == m_listZoom || watched == m_listZoom->lineEdit())) {
         AplicaZoomTexto();
+    } else if (event->type() == QEvent::MouseButtonRelease && watched == m_numPag && m_numPag->isEnabled()) {
+        GuardaHandler(QStringLiteral("PRÉ-VISUALIZAÇÃO"), [this] { PedePagina(); });
+        return true;
     }
     return QDialog::eventFilter(watched, event);
 }

@@ -104,6 +104,7 @@ private:
     void AplicaZoomTexto();
     void MostraPagina();
     void ValidaNumPag();
+    void PedePagina();
     void ImprimirDocumento();
     void Redimensionar(bool centrar);
     void AjustaBarra();
