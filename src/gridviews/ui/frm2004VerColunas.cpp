@@ -207,10 +207,6 @@ frm2004VerColunas::frm2004VerColunas(QWidget *parent)
     Cabecalho(top, QStringLiteral("Configuração da Grelha de Dados"));
     m_tabs = new QTabWidget(this);
     top->addWidget(m_tabs, 1);
-    // The titles and the columns' captions, formats and prefixes are typed on the on-screen
-    // keyboard, which comes up over the dialog when one is touched.
-    m_teclado = TecladoAoToque(this);
-    connect(m_tabs, &QTabWidget::currentChanged, m_teclado, &QWidget::hide);
 
     // Columns
     auto *t0 = new QWidget;
@@ -371,6 +367,9 @@ frm2004VerColunas::frm2004VerColunas(QWidget *parent)
     buttons->addWidget(m_cancelar);
     top->addLayout(buttons);
     resize(Twips::ToPixels(QSizeF(18750, 9900)));
+    // The titles and the columns' captions, formats and prefixes are typed on the on-screen
+    // keyboard, which comes up over the dialog when one is touched.
+    m_teclado = TecladoAoToque(this);
 }
 
 TouchButton *frm2004VerColunas::botao(int i) const

@@ -530,7 +530,6 @@ void frmCFGRecolha::build()
     // Texts are typed on the letters keyboard, which comes up over the editor when a text field
     // is touched and goes with its ENTER, its own hide key, a touch elsewhere or another page.
     m_teclado = TecladoAoToque(this);
-    connect(m_tabs, &QTabWidget::currentChanged, m_teclado, &QWidget::hide);
 }
 
 void frmCFGRecolha::resizeEvent(QResizeEvent *event)

@@ -16,6 +16,8 @@
 #include "terminal/MsgBoxToque.h"
 #include "textlistings/clsCtrImp.h"
 #include "touch/ui/frmMain.h"
+#include "touch/ui/MVTecladoIncCtrl.h"
+#include "touch/ui/TecladoCampo.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -261,6 +263,8 @@ frm2004EditorMapas::frm2004EditorMapas(QWidget *parent)
     AplicarEstiloToque(this);
     resize(Twips::ToPixels(QSizeF(15000, 10500)));
     LimparRelatorio();
+    // Texts, scripts and passwords are typed on the on-screen keyboard a touch on them brings up.
+    m_teclado = TecladoAoToque(this);
 }
 
 QPlainTextEdit *frm2004EditorMapas::area(QWidget *pai)

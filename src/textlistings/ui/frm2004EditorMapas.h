@@ -14,6 +14,7 @@ class QLineEdit;
 class QListWidget;
 class QPlainTextEdit;
 class QTabWidget;
+class MVTecladoIncCtrl;
 class TouchButton;
 
 // "Editor de Relatorios": edits one text listing file (information, SQL script, header,
@@ -70,6 +71,9 @@ public:
     QPlainTextEdit *EditImpressora() const { return m_editImpressora; }
     QLabel *Status() const { return m_status; }
 
+    // The letters keyboard a touch on a text brings up.
+    MVTecladoIncCtrl *Teclado() const { return m_teclado; }
+
 protected:
     void showEvent(QShowEvent *e) override;
     void closeEvent(QCloseEvent *e) override;
@@ -101,4 +105,5 @@ private:
     bool m_bNovo = true;
     bool m_bAlterado = false;
     bool m_aCarregar = false;
+    MVTecladoIncCtrl *m_teclado = nullptr;
 };

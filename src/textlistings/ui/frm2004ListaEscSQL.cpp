@@ -17,6 +17,8 @@
 #include "platform/ui/Twips.h"
 #include "terminal/MsgBoxToque.h"
 #include "textlistings/ConsultaTeste.h"
+#include "touch/ui/MVTecladoIncCtrl.h"
+#include "touch/ui/TecladoCampo.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -284,6 +286,8 @@ frm2004ListaEscSQL::frm2004ListaEscSQL(QWidget *parent)
     connect(abandonar, &TouchButton::clicked, this, [this] { Botao_Click(1); });
     AplicarEstiloToque(this);
     resize(Twips::ToPixels(QSizeF(12000, 8400)));
+    // Texts, scripts and passwords are typed on the on-screen keyboard a touch on them brings up.
+    m_teclado = TecladoAoToque(this);
 }
 
 frm2004ListaEscSQL::~frm2004ListaEscSQL() = default;

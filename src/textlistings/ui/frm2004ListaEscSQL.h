@@ -12,6 +12,7 @@ class QPlainTextEdit;
 class QStackedWidget;
 class QTableWidget;
 class QTabWidget;
+class MVTecladoIncCtrl;
 class TouchButton;
 class TouchSpinBox;
 class cls2004ListaProp;
@@ -61,6 +62,9 @@ public:
     static QStringList ComandosSQL();
     static QStringList ElementosSQL();
 
+    // The letters keyboard a touch on a text brings up.
+    MVTecladoIncCtrl *Teclado() const { return m_teclado; }
+
 protected:
     void showEvent(QShowEvent *e) override;
     void closeEvent(QCloseEvent *e) override;
@@ -87,4 +91,5 @@ private:
     QLineEdit *m_txtSenha = nullptr;
     QLineEdit *m_txtConf = nullptr;
     QWidget *m_lblConf = nullptr;
+    MVTecladoIncCtrl *m_teclado = nullptr;
 };

@@ -6,11 +6,15 @@
 #include "base/GuardaHandler.h"
 #include "platform/ui/Twips.h"
 
+#include <QAbstractScrollArea>
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
 #include <QEvent>
 #include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTabWidget>
+#include <QTextEdit>
 #include <QPointer>
 
 #include <algorithm>
@@ -72,28 +76,41 @@ MVTecladoIncCtrl *TecladoParaCampos(QWidget *parent, const QList<QLineEdit *> &c
 
 namespace {
 
-// A field the floating keyboard types into: a text field of `janela` that takes typing, not
-// the field of a spin box or a combo box (those have pads of their own).
-QLineEdit *CampoDeTexto(QWidget *janela, QWidget *w)
+// A field the floating keyboard types into: a text field or text area of `janela` that takes
+// typing (a touch on an area lands on its viewport), not the field of a spin box or a combo box
+// (those have pads of their own).
+QWidget *CampoDeTexto(QWidget *janela, QWidget *w)
 {
-    auto *campo = qobject_cast<QLineEdit *>(w);
-    if (!campo || campo->isReadOnly() || !campo->isEnabled() || !janela->isAncestorOf(campo))
+    if (!w || !w->isEnabled() || !janela->isAncestorOf(w))
         return nullptr;
-    if (qobject_cast<QAbstractSpinBox *>(campo->parentWidget()) || qobject_cast<QComboBox *>(campo->parentWidget()))
-        return nullptr;
-    return campo;
+    if (auto *linha = qobject_cast<QLineEdit *>(w)) {
+        if (linha->isReadOnly() || qobject_cast<QAbstractSpinBox *>(w->parentWidget()) ||
+            qobject_cast<QComboBox *>(w->parentWidget()))
+            return nullptr;
+        return linha;
+    }
+    QWidget *area = w;
+    if (auto *dono = qobject_cast<QAbstractScrollArea *>(w->parentWidget()); dono && dono->viewport() == w)
+        area = dono;
+    if (auto *p = qobject_cast<QPlainTextEdit *>(area))
+        return p->isReadOnly() ? nullptr : p;
+    if (auto *t = qobject_cast<QTextEdit *>(area))
+        return t->isReadOnly() ? nullptr : t;
+    return nullptr;
 }
 
 // Shows the keyboard over its window, under the field where there is room, else over it, so
-// that the text typed stays in sight.
+// that the text typed stays in sight; a text area too tall for either has it at the window's
+// foot, over the area's lower lines.
 void MostraJunto(MVTecladoIncCtrl *teclado, QWidget *janela, const QWidget *campo)
 {
     const QRect r(campo->mapTo(janela, QPoint(0, 0)), campo->size());
     const int margem = Twips::ToPixels(60);
     const int x = std::max(0, (janela->width() - teclado->width()) / 2);
-    int y = janela->height() - teclado->height() - margem;
-    if (y < r.bottom() + margem)
-        y = std::max(0, r.top() - teclado->height() - margem);
+    const int fundo = std::max(0, janela->height() - teclado->height() - margem);
+    int y = fundo;
+    if (y < r.bottom() + margem && r.top() - teclado->height() - margem >= 0)
+        y = r.top() - teclado->height() - margem;
     teclado->move(x, y);
     teclado->show();
     teclado->raise();
@@ -114,7 +131,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         if (event->type() == QEvent::MouseButtonRelease && watched->isWidgetType())
-            if (QLineEdit *campo = CampoDeTexto(m_janela, static_cast<QWidget *>(watched)))
+            if (QWidget *campo = CampoDeTexto(m_janela, static_cast<QWidget *>(watched)))
                 MostraJunto(m_teclado, m_janela, campo);
         return false;
     }
@@ -136,7 +153,7 @@ MVTecladoIncCtrl *TecladoAoToque(QWidget *janela)
     QObject::connect(qApp, &QApplication::focusChanged, teclado, [teclado, janela](QWidget *antes, QWidget *agora) {
         if (!agora || !janela->isAncestorOf(agora) || teclado->isAncestorOf(agora))
             return;
-        if (QLineEdit *novo = CampoDeTexto(janela, agora)) {
+        if (QWidget *novo = CampoDeTexto(janela, agora)) {
             // A cell editor opened by a touch on its table takes the focus from the table.
             if (antes && !CampoDeTexto(janela, antes) && antes->isAncestorOf(novo))
                 MostraJunto(teclado, janela, novo);
@@ -152,17 +169,24 @@ MVTecladoIncCtrl *TecladoAoToque(QWidget *janela)
     });
     QObject::connect(teclado, &MVTecladoIncCtrl::OnKeyDown, teclado, [teclado, campo](int keyCode, int) {
         GuardaHandler(QStringLiteral("TECLADO"), [&] {
-            if (!campo())
+            QWidget *c = campo();
+            if (!c)
                 return;
             TecladoVirtual().PressKeyVK(keyCode);
-            if (keyCode == cls2004Keyboard::VK_RETURN)
+            // In a text area ENTER starts a new line and the typing goes on.
+            if (keyCode == cls2004Keyboard::VK_RETURN && qobject_cast<QLineEdit *>(c))
                 teclado->hide();
         });
     });
+    // The clearing key empties a field; a text area (a listing's script) is never wiped by one
+    // touch.
     QObject::connect(teclado, &MVTecladoIncCtrl::OnAnula, teclado, [campo] {
-        if (QLineEdit *c = campo())
+        if (auto *c = qobject_cast<QLineEdit *>(campo()))
             c->clear();
     });
     QObject::connect(teclado, &MVTecladoIncCtrl::OnHide, teclado, &QWidget::hide);
+    // A touch on a tab takes no focus: another page puts the keyboard away by itself.
+    for (QTabWidget *paginas : janela->findChildren<QTabWidget *>())
+        QObject::connect(paginas, &QTabWidget::currentChanged, teclado, &QWidget::hide);
     return teclado;
 }

@@ -26,12 +26,15 @@ inline MVTecladoIncCtrl *TecladoParaCampo(QWidget *parent, QLineEdit *campo, std
 // The outer size of such a keyboard, twips.
 QSizeF TamanhoTeclado();
 
-// The on-screen keyboard of a window whose text fields are few among many other controls (the
-// terminal's configuration, the grid's settings with the cells of its columns table): a letter
-// keyboard under `janela`, hidden until a text field of the window that can be typed into is
-// touched (or takes the focus from a touch elsewhere in the window, as a table's cell editor
-// does), then shown over the window clear of that field. Its keys type into the field with the
-// focus; its ENTER gives the field its Enter and puts the keyboard away, as do its hide key, a
-// touch on any other control of the window and a field that leaves. Fields of spin boxes and
-// combo boxes have pads of their own and bring up nothing.
+// The on-screen keyboard of a window whose text fields stand among many other controls (the
+// terminal's configuration, the grid's settings with the cells of its columns table, the listing
+// editors): a letter keyboard under `janela`, hidden until a text field or text area of the
+// window that can be typed into is touched (or takes the focus from a control that holds it, as
+// a table's cell editor does), then shown over the window clear of that field where there is
+// room. Its keys type into the field with the focus; its hide key, a touch on any other control
+// of the window or another page put it away. In a text field its ENTER gives the field its Enter
+// and puts the keyboard away, and its clearing key empties the field; in a text area ENTER
+// starts a new line and the clearing key does nothing. Fields of spin boxes and combo boxes have
+// pads of their own and bring up nothing. Made once the window's pages are in place: their
+// tabs are what it watches.
 MVTecladoIncCtrl *TecladoAoToque(QWidget *janela);

@@ -1,4 +1,5 @@
 #include "EngineFixture.h"
+#include "KeyboardTaps.h"
 #include "ScriptedPrompter.h"
 
 #include "base/MVGlobais.h"
@@ -15,6 +16,7 @@
 #include "textlistings/ui/frm2004ImpDOS.h"
 #include "textlistings/ui/frm2004ListaEscSQL.h"
 #include "textlistings/ui/frm2004ListaTxt.h"
+#include "touch/ui/MVTecladoIncCtrl.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -212,6 +214,57 @@ TEST_P(Ecras, SqlEditorAsksThePasswordAndClosesAfterThreeWrongTries)
     editor.Botao_Click(0);
     EXPECT_FALSE(editor.bOk);
     EXPECT_FALSE(editor.EmEdicao());
+}
+
+// The listing editors' scripts, lines and password are typed on the on-screen keyboard a touch
+// on them brings up: in a script ENTER starts a new line and the keyboard stays; in the password
+// field ENTER puts it away; another page puts it away too.
+TEST_P(Ecras, ScriptsLinesAndThePasswordAreTypedOnTheKeyboardATouchBringsUp)
+{
+    if (Engine() != TestEngine::SQLite)
+        GTEST_SKIP() << "the editors are the same on every engine";
+    const auto mostra = [](QWidget &w) {
+        w.show();
+        w.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    };
+    {
+        cls2004ListaProp prop;
+        prop.Senha = QStringLiteral("ABC");
+        frm2004ListaEscSQL editor;
+        editor.myLista = &prop;
+        editor.Carregar();
+        mostra(editor);
+        MVTecladoIncCtrl *teclado = editor.Teclado();
+        ASSERT_NE(teclado, nullptr);
+        EXPECT_FALSE(teclado->isVisible());
+        QTest::mouseClick(editor.txtSenha(), Qt::LeftButton);
+        ASSERT_TRUE(teclado->isVisible());
+        TapKeys(*teclado, QStringLiteral("ABC"));
+        EXPECT_EQ(editor.txtSenha()->text(), QStringLiteral("ABC"));
+        TapEnter(*teclado);
+        EXPECT_FALSE(teclado->isVisible());
+        editor.Botao_Click(0);
+        ASSERT_TRUE(editor.EmEdicao());
+        editor.TxtCmd()->clear();
+        QTest::mouseClick(editor.TxtCmd()->viewport(), Qt::LeftButton);
+        ASSERT_TRUE(teclado->isVisible());
+        EXPECT_TRUE(editor.rect().contains(QRect(teclado->mapTo(&editor, QPoint(0, 0)), teclado->size())));
+        TapKeys(*teclado, QStringLiteral("SELECT"));
+        TapEnter(*teclado);
+        EXPECT_TRUE(teclado->isVisible()) << "a script goes on after a new line";
+        TapKeys(*teclado, QStringLiteral("1"));
+        EXPECT_EQ(editor.TxtCmd()->toPlainText().toUpper(), QStringLiteral("SELECT\n1"));
+        editor.findChild<QTabWidget *>()->setCurrentIndex(1);
+        EXPECT_FALSE(teclado->isVisible());
+    }
+    frm2004EditorMapas editor;
+    mostra(editor);
+    ASSERT_NE(editor.Teclado(), nullptr);
+    QTest::mouseClick(editor.EditLinha(0)->viewport(), Qt::LeftButton);
+    ASSERT_TRUE(editor.Teclado()->isVisible());
+    TapKeys(*editor.Teclado(), QStringLiteral("PECA"));
+    EXPECT_EQ(editor.EditLinha(0)->toPlainText().toUpper(), QStringLiteral("PECA"));
 }
 
 TEST_P(Ecras, EditorOpensAndSavesTheSameFile)
