@@ -20,6 +20,22 @@
 #include <algorithm>
 #include <memory>
 
+namespace {
+
+// The keyboard's characters are typed into the field `alvo` names; none, nothing is typed.
+template<typename Alvo>
+void TeclaCaracteres(MVTecladoIncCtrl *teclado, Alvo alvo)
+{
+    QObject::connect(teclado, &MVTecladoIncCtrl::OnCaracter, teclado, [alvo](const QString &c) {
+        GuardaHandler(QStringLiteral("TECLADO"), [&] {
+            if (alvo())
+                TecladoVirtual().PressString(c, true);
+        });
+    });
+}
+
+} // namespace
+
 QSizeF TamanhoTeclado()
 {
     return MVTecladoIncCtrl::OuterSize(QSizeF(60, 60));
@@ -47,12 +63,7 @@ MVTecladoIncCtrl *TecladoParaCampos(QWidget *parent, const QList<QLineEdit *> &c
             campo->setFocus(Qt::OtherFocusReason);
         return campo;
     };
-    QObject::connect(teclado, &MVTecladoIncCtrl::OnCaracter, teclado, [foco](const QString &c) {
-        GuardaHandler(QStringLiteral("TECLADO"), [&] {
-            if (foco())
-                TecladoVirtual().PressString(c, true);
-        });
-    });
+    TeclaCaracteres(teclado, foco);
     QObject::connect(teclado, &MVTecladoIncCtrl::OnKeyDown, teclado, [foco, aoEnter](int keyCode, int) {
         GuardaHandler(QStringLiteral("TECLADO"), [&] {
             if (!foco())
@@ -161,12 +172,7 @@ MVTecladoIncCtrl *TecladoAoToque(QWidget *janela)
         }
         teclado->hide();
     });
-    QObject::connect(teclado, &MVTecladoIncCtrl::OnCaracter, teclado, [campo](const QString &c) {
-        GuardaHandler(QStringLiteral("TECLADO"), [&] {
-            if (campo())
-                TecladoVirtual().PressString(c, true);
-        });
-    });
+    TeclaCaracteres(teclado, campo);
     QObject::connect(teclado, &MVTecladoIncCtrl::OnKeyDown, teclado, [teclado, campo](int keyCode, int) {
         GuardaHandler(QStringLiteral("TECLADO"), [&] {
             QWidget *c = campo();
