@@ -8,8 +8,8 @@ void RegistaEcrasPecaPos()
 {
     RegistaEcra(WorkScreen::frmListaPecaPos, [] {
         auto screen = std::make_unique<frmListaPecaPos>();
-        // Carregar throws when the connection cannot be opened; the main loop catches it and
-        // goes back to the access screen.
+        // Without a database the load throws; the main loop shows the error and returns to
+        // the access screen.
         screen->Carregar();
         return DialogScreen::Of(screen.release());
     });

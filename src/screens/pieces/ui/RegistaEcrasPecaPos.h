@@ -1,6 +1,5 @@
 #pragma once
 
-// Puts frmListaPecaPos into the terminal's screen factory. The terminal library is linked
-// below the screen libraries and cannot construct their forms, so the program registers this
-// one itself, once, at start-up.
+// Lets the main loop open the position screen. The main loop lives in a library that cannot
+// see the screens, so vorta's main() calls this once at start-up.
 void RegistaEcrasPecaPos();
