@@ -7,9 +7,9 @@
 class Connection;
 class DataBoundList;
 class GridLayoutHost;
+class MVTecladoIncCtrl;
 class QCheckBox;
 class QLineEdit;
-class MVTecladoIncCtrl;
 class TouchButton;
 
 // " Gestão de Vistas": saves the live grid's arrangement as a new view of the owner,
