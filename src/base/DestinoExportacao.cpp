@@ -6,7 +6,10 @@
 #include "platform/db/Connection.h"
 #include "platform/system/FileDescriptor.h"
 #include "platform/system/ProgramFolder.h"
+#include "platform/system/SystemErrorText.h"
+#include "platform/system/WholeFile.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -17,10 +20,12 @@
 
 #include <cerrno>
 #include <climits>
-#include <cstring>
+#include <optional>
 #include <utility>
+#include <vector>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -66,75 +71,6 @@ QString destinoReal(const QString &absoluto, QString &porque)
     return QDir(pasta).filePath(info.fileName());
 }
 
-// A file the program reads that may lie outside the program folder: the SQLite database of
-// the connection (with the journals SQLite keeps beside it) and the settings file.
-bool ficheiroDoPrograma(const QString &real)
-{
-    if (const QString base = Connection::SQLiteFile(ConnectionString::Parse(TextoLigacao)); !base.isEmpty()) {
-        QString nada;
-        const QString bd = destinoReal(base, nada);
-        for (const char *sufixo : {"", "-wal", "-shm", "-journal"})
-            if (!bd.isEmpty() && real == bd + QLatin1String(sufixo))
-                return true;
-    }
-    const QString definicoes = QFileInfo(QSettings().fileName()).canonicalFilePath();
-    return !definicoes.isEmpty() && real == definicoes;
-}
-
-// The nearest folder from `pasta` up to `raiz` (both real paths, `pasta` inside `raiz`),
-// `raiz` included, that is a terminal's program folder; "" when there is none.
-QString pastaDeProgramaAte(QString pasta, const QString &raiz)
-{
-    for (;;) {
-        if (QFileInfo::exists(QDir(pasta).filePath(QString::fromLatin1(FicheiroPastaPrograma))))
-            return pasta;
-        if (pasta == raiz || !dentroDe(pasta, raiz))
-            return {};
-        const QString acima = QFileInfo(pasta).path();
-        if (acima == pasta)
-            return {};
-        pasta = acima;
-    }
-}
-
-// Why an operator's file may not be at `real` (where it really lands), "" when it may. The
-// reason names `caminho`, the path as the operator gave it.
-QString recusaReal(const QString &real, const QString &caminho)
-{
-    const QString programa = pastaReal(ProgramFolder::Path());
-    const QString exportacao = pastaReal(PastaExportacao());
-    // The export folder lends its place to the operator only while it really is a folder of
-    // its own below the program folder (not a link to the program folder or above it).
-    const bool exportacaoPropria = exportacao != programa && dentroDe(exportacao, programa);
-    const bool daPastaPrograma = dentroDe(real, programa) && !(exportacaoPropria && dentroDe(real, exportacao));
-    if (daPastaPrograma)
-        return caminho + QStringLiteral(": a pasta do programa não recebe exportações; use a pasta ") +
-            PastaExportacao();
-    if (ficheiroDoPrograma(real))
-        return caminho + QStringLiteral(": é um ficheiro do programa; uma exportação não o pode substituir");
-
-    // An allowed folder may hold other terminals' program folders (a share of them all):
-    // their files are no more an operator's to replace than this terminal's. A folder is
-    // taken when, from the file's folder up to it, none is a program folder.
-    QStringList raizes {exportacao};
-    for (const QString &p : politica().PastasPermitidas)
-        raizes << pastaReal(p);
-    const QString pastaFicheiro = QFileInfo(real).path();
-    QString alheia;
-    for (const QString &raiz : std::as_const(raizes)) {
-        if (!dentroDe(real, raiz))
-            continue;
-        const QString dePrograma = pastaDeProgramaAte(pastaFicheiro, raiz);
-        if (dePrograma.isEmpty())
-            return {};
-        alheia = dePrograma;
-    }
-    if (!alheia.isEmpty())
-        return caminho + QStringLiteral(": a pasta ") + alheia +
-            QStringLiteral(" é a pasta de um programa (tem o ficheiro %1) e não recebe exportações")
-                .arg(QString::fromLatin1(FicheiroPastaPrograma));
-    return caminho + QStringLiteral(": fora da pasta de exportação (") + PastaExportacao() + QLatin1Char(')');
-}
 
 std::function<void(const QString &)> &intervaloGravacao()
 {
@@ -142,7 +78,8 @@ std::function<void(const QString &)> &intervaloGravacao()
     return f;
 }
 
-// Where an open folder really is, as the system names it; "" when it cannot say.
+// Where an open folder really is, as the system names it; "" when it cannot say. For the
+// messages only: a name read back can change under the reader, identities cannot.
 QString caminhoDoDescritor(int fd)
 {
     char alvo[PATH_MAX + 1];
@@ -153,7 +90,193 @@ QString caminhoDoDescritor(int fd)
     return QFile::decodeName(QByteArray(alvo, n));
 }
 
+// A file or folder told by what it is, not by its name.
+struct Identidade
+{
+    dev_t dispositivo = 0;
+    ino_t inode = 0;
+    bool operator==(const Identidade &) const = default;
+};
+
+Identidade identidadeDe(const struct stat &estado)
+{
+    return {estado.st_dev, estado.st_ino};
+}
+
+// The identity of what a path leads to (links followed: these are the administrator's paths).
+std::optional<Identidade> identidadeDoCaminho(const QString &caminho)
+{
+    struct stat estado
+    {
+    };
+    if (caminho.isEmpty() || ::stat(QFile::encodeName(caminho).constData(), &estado) != 0)
+        return std::nullopt;
+    return identidadeDe(estado);
+}
+
+// One folder of the way up from an opened folder.
+struct Degrau
+{
+    Identidade identidade;
+    bool dePrograma = false; // holds InstMV.txt
+    FileDescriptor descritor;
+};
+
+// The opened folder and every folder above it up to the root, each as it stands now and told
+// by its identity. Each step up is taken from the one below ("..", relative to its
+// descriptor), so no name is resolved again on the way.
+std::vector<Degrau> subidaDesde(int pasta)
+{
+    std::vector<Degrau> degraus;
+    FileDescriptor actual(::fcntl(pasta, F_DUPFD_CLOEXEC, 0));
+    // A bound on the climb: no real folder is this deep.
+    for (int passo = 0; actual.Get() >= 0 && passo < 4096; ++passo) {
+        struct stat estado
+        {
+        };
+        if (::fstat(actual.Get(), &estado) != 0)
+            break;
+        const Identidade identidade = identidadeDe(estado);
+        if (!degraus.empty() && degraus.back().identidade == identidade)
+            break; // the root is its own parent
+        struct stat marca
+        {
+        };
+        const bool dePrograma = ::fstatat(actual.Get(), FicheiroPastaPrograma, &marca, AT_SYMLINK_NOFOLLOW) == 0;
+        FileDescriptor acima(::openat(actual.Get(), "..", O_PATH | O_DIRECTORY | O_CLOEXEC));
+        degraus.push_back({identidade, dePrograma, std::move(actual)});
+        actual = std::move(acima);
+    }
+    return degraus;
+}
+
+// Why the name `nome` of the opened folder `pasta` may not take an operator's file: it is the
+// database of the connection (or a journal of it) or the settings file, by its place or by
+// its identity (a hard link to one). "" when it may.
+QString recusaNome(int pasta, const QString &nome, const QString &caminho)
+{
+    struct stat estado
+    {
+    };
+    if (::fstat(pasta, &estado) != 0)
+        return caminho + QStringLiteral(": ") + SystemErrorText(errno);
+    const Identidade daPasta = identidadeDe(estado);
+    struct stat doNome
+    {
+    };
+    const bool existe =
+        ::fstatat(pasta, QFile::encodeName(nome).constData(), &doNome, AT_SYMLINK_NOFOLLOW) == 0;
+    for (const QString &ficheiro : FicheirosDoProgramaForaDaPasta()) {
+        const QFileInfo info(ficheiro);
+        const bool noLugar = info.fileName() == nome && identidadeDoCaminho(info.path()) == daPasta;
+        const bool mesmo = existe && identidadeDoCaminho(ficheiro) == identidadeDe(doNome);
+        if (noLugar || mesmo)
+            return caminho + QStringLiteral(": é um ficheiro do programa; uma exportação não o pode substituir");
+    }
+    return {};
+}
+
+// Why an operator's file `nome` may not be written in the opened folder `pasta` ("" for the
+// folder alone), "" when it may. The reason names `caminho`, the path as the operator gave it.
+//
+// Never inside the program folder but in its own export folder (while that really is a folder
+// of its own below it, not a link to the program folder or above it), never one of the
+// program's files elsewhere. An allowed folder may hold other terminals' program folders (a
+// share of them all): their files are no more an operator's to replace than this terminal's,
+// so a folder is taken when, from it up to an allowed folder, none is a program folder. All
+// of it judged on the folder and the folders above it by their identities.
+QString recusaPasta(int pasta, const QString &caminho, const QString &nome = {})
+{
+    const std::vector<Degrau> subida = subidaDesde(pasta);
+    if (subida.empty())
+        return caminho + QStringLiteral(": não foi possível saber onde fica a pasta");
+    const auto degrau = [&](const std::optional<Identidade> &procurada) -> qsizetype {
+        if (procurada)
+            for (size_t i = 0; i < subida.size(); ++i)
+                if (subida[i].identidade == *procurada)
+                    return qsizetype(i);
+        return -1;
+    };
+    const QString caminhoPrograma = pastaReal(ProgramFolder::Path());
+    const QString caminhoExportacao = pastaReal(PastaExportacao());
+    const std::optional<Identidade> programa = identidadeDoCaminho(caminhoPrograma);
+    const std::optional<Identidade> exportacao = identidadeDoCaminho(caminhoExportacao);
+    const bool exportacaoPropria =
+        caminhoExportacao != caminhoPrograma && dentroDe(caminhoExportacao, caminhoPrograma);
+    if (degrau(programa) >= 0 && !(exportacaoPropria && degrau(exportacao) >= 0))
+        return caminho + QStringLiteral(": a pasta do programa não recebe exportações; use a pasta ") +
+            PastaExportacao();
+    if (!nome.isEmpty())
+        if (QString razao = recusaNome(pasta, nome, caminho); !razao.isEmpty())
+            return razao;
+
+    QList<std::optional<Identidade>> raizes {exportacao};
+    for (const QString &p : politica().PastasPermitidas)
+        raizes << identidadeDoCaminho(pastaReal(p));
+    qsizetype alheia = -1;
+    for (const std::optional<Identidade> &raiz : std::as_const(raizes)) {
+        const qsizetype ate = degrau(raiz);
+        if (ate < 0)
+            continue;
+        qsizetype dePrograma = -1;
+        for (qsizetype i = 0; i <= ate && dePrograma < 0; ++i)
+            if (subida[size_t(i)].dePrograma)
+                dePrograma = i;
+        if (dePrograma < 0)
+            return {};
+        alheia = dePrograma;
+    }
+    if (alheia >= 0)
+        return caminho + QStringLiteral(": a pasta ") + caminhoDoDescritor(subida[size_t(alheia)].descritor.Get()) +
+            QStringLiteral(" é a pasta de um programa (tem o ficheiro %1) e não recebe exportações")
+                .arg(QString::fromLatin1(FicheiroPastaPrograma));
+    return caminho + QStringLiteral(": fora da pasta de exportação (") + PastaExportacao() + QLatin1Char(')');
+}
+
+// A new folder that only this user can reach, for a copy handed to another program: the
+// user's runtime folder when the session has one, else the temporary folder. Copies older
+// than a day are removed then: the program they were handed to has long read them.
+QString PastaPrivadaNova(QString *porque)
+{
+    QString base = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (base.isEmpty() || !QFileInfo(base).isDir())
+        base = QDir::tempPath();
+    const QString prefixo = QStringLiteral("vorta-anexo-");
+    const QDateTime limite = QDateTime::currentDateTimeUtc().addDays(-1);
+    for (const QFileInfo &antiga : QDir(base).entryInfoList({prefixo + u'*'}, QDir::Dirs | QDir::NoSymLinks)) {
+        struct stat estado
+        {
+        };
+        if (::lstat(QFile::encodeName(antiga.filePath()).constData(), &estado) == 0 && S_ISDIR(estado.st_mode) &&
+            estado.st_uid == ::getuid() && antiga.lastModified().toUTC() < limite)
+            QDir(antiga.filePath()).removeRecursively();
+    }
+    // mkdtemp: a new folder of mode 0700 under a name nobody could guess.
+    QTemporaryDir pasta(QDir(base).filePath(prefixo + QStringLiteral("XXXXXX")));
+    if (!pasta.isValid()) {
+        if (porque)
+            *porque = base + QStringLiteral(": ") + pasta.errorString();
+        return {};
+    }
+    pasta.setAutoRemove(false);
+    return pasta.path();
+}
+
 } // namespace
+
+QStringList FicheirosDoProgramaForaDaPasta()
+{
+    QStringList ficheiros;
+    if (const QString base = Connection::SQLiteFile(ConnectionString::Parse(TextoLigacao)); !base.isEmpty()) {
+        QString nada;
+        if (const QString bd = destinoReal(base, nada); !bd.isEmpty())
+            for (const char *sufixo : {"", "-wal", "-shm", "-journal"})
+                ficheiros << bd + QLatin1String(sufixo);
+    }
+    if (const QString definicoes = QFileInfo(QSettings().fileName()).canonicalFilePath(); !definicoes.isEmpty())
+        ficheiros << definicoes;
+    return ficheiros;
+}
 
 PoliticaExportacao PoliticaExportacao::Actual()
 {
@@ -203,21 +326,23 @@ bool DestinoExportacaoPermitido(const QString &caminho, QString *porque)
     const QString real = destinoReal(QFileInfo(caminho).absoluteFilePath(), razao);
     if (real.isEmpty())
         return recusa(razao);
-    if (razao = recusaReal(real, caminho); !razao.isEmpty())
+    const QFileInfo onde(real);
+    const FileDescriptor pasta(::open(QFile::encodeName(onde.path()).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    if (pasta.Get() < 0)
+        return recusa(caminho + QStringLiteral(": ") + SystemErrorText(errno));
+    if (razao = recusaPasta(pasta.Get(), caminho, onde.fileName()); !razao.isEmpty())
         return recusa(razao);
     return true;
 }
 
-bool GravaExportacao(const QString &caminho, const EscritorExportacao &escreve, QString *porque)
+bool GravaExportacao(const QString &caminho, const EscritorExportacao &escreve, QString *porque,
+                     std::shared_ptr<PastaExportacaoAberta> *aberta)
 {
     QString razao;
     const auto falha = [&](const QString &texto) {
         if (porque)
             *porque = texto;
         return false;
-    };
-    const auto erroSistema = [&](int erro) {
-        return falha(caminho + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(erro)));
     };
     if (!DestinoExportacaoPermitido(caminho, &razao))
         return falha(razao);
@@ -239,16 +364,62 @@ bool GravaExportacao(const QString &caminho, const EscritorExportacao &escreve, 
     if (intervaloGravacao())
         intervaloGravacao()(caminho);
 
-    // The folder is judged by the one opened: a folder of the path swapped for a link after
-    // the judgement above is judged where it really leads.
-    const FileDescriptor pasta(
-        ::open(QFile::encodeName(info.absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (pasta.Get() < 0)
-        return erroSistema(errno);
-    const QString pastaAberta = caminhoDoDescritor(pasta.Get());
-    if (pastaAberta.isEmpty())
-        return falha(caminho + QStringLiteral(": não foi possível saber onde fica a pasta"));
-    if (razao = recusaReal(QDir(pastaAberta).filePath(nome), caminho); !razao.isEmpty())
+    const std::shared_ptr<PastaExportacaoAberta> pasta =
+        PastaExportacaoAberta::abre(info.absolutePath(), caminho, &razao);
+    if (!pasta || !pasta->Grava(nome, origem, &razao))
+        return falha(razao);
+    if (aberta)
+        *aberta = pasta;
+    return true;
+}
+
+PastaExportacaoAberta::PastaExportacaoAberta(QString pasta, FileDescriptor descritor)
+    : m_pasta(std::move(pasta))
+    , m_descritor(std::move(descritor))
+{
+}
+
+std::shared_ptr<PastaExportacaoAberta> PastaExportacaoAberta::Abre(const QString &caminho, QString *porque)
+{
+    if (!DestinoExportacaoPermitido(caminho, porque))
+        return nullptr;
+    return abre(QFileInfo(QFileInfo(caminho).absoluteFilePath()).absolutePath(), caminho, porque);
+}
+
+std::shared_ptr<PastaExportacaoAberta> PastaExportacaoAberta::abre(const QString &pasta, const QString &caminho,
+                                                                   QString *porque)
+{
+    // The path is followed once, here: whatever folder this opens is the one judged and the
+    // one every later step works in.
+    FileDescriptor descritor(::open(QFile::encodeName(pasta).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    QString razao = descritor.Get() < 0 ? caminho + QStringLiteral(": ") + SystemErrorText(errno)
+                                        : recusaPasta(descritor.Get(), caminho);
+    if (!razao.isEmpty()) {
+        if (porque)
+            *porque = razao;
+        return nullptr;
+    }
+    return std::shared_ptr<PastaExportacaoAberta>(new PastaExportacaoAberta(pasta, std::move(descritor)));
+}
+
+QString PastaExportacaoAberta::Caminho(const QString &nome) const
+{
+    return QDir(m_pasta).filePath(nome);
+}
+
+bool PastaExportacaoAberta::Grava(const QString &nome, QIODevice &conteudo, QString *porque) const
+{
+    const int pasta = m_descritor.Get();
+    const QString caminho = Caminho(nome);
+    const auto falha = [&](const QString &texto) {
+        if (porque)
+            *porque = texto;
+        return false;
+    };
+    const auto erroSistema = [&](int erro) { return falha(caminho + QStringLiteral(": ") + SystemErrorText(erro)); };
+    // Judged again: the folder may have been moved, or made a program folder, since it was
+    // opened; and the name must not be one of the program's files.
+    if (QString razao = recusaPasta(pasta, caminho, nome); !razao.isEmpty())
         return falha(razao);
 
     // A new file of a name nobody else knows, never a link (O_EXCL), renamed over the name:
@@ -258,19 +429,18 @@ bool GravaExportacao(const QString &caminho, const EscritorExportacao &escreve, 
     for (int tentativa = 0; novo.Get() < 0 && tentativa < 20; ++tentativa) {
         temporario = QByteArrayLiteral(".vorta-") + QByteArray::number(QRandomGenerator::global()->generate64(), 36) +
             QByteArrayLiteral(".tmp");
-        novo.Reset(
-            ::openat(pasta.Get(), temporario.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
+        novo.Reset(::openat(pasta, temporario.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
         if (novo.Get() < 0 && errno != EEXIST)
             return erroSistema(errno);
     }
     if (novo.Get() < 0)
         return erroSistema(EEXIST);
     const auto desiste = [&](int erro) {
-        ::unlinkat(pasta.Get(), temporario.constData(), 0);
+        ::unlinkat(pasta, temporario.constData(), 0);
         return erroSistema(erro);
     };
     QByteArray bloco;
-    while (!(bloco = origem.read(1 << 16)).isEmpty())
+    while (!(bloco = conteudo.read(1 << 16)).isEmpty())
         for (qsizetype feito = 0; feito < bloco.size();) {
             const ssize_t n = ::write(novo.Get(), bloco.constData() + feito, size_t(bloco.size() - feito));
             if (n < 0 && errno == EINTR)
@@ -279,17 +449,73 @@ bool GravaExportacao(const QString &caminho, const EscritorExportacao &escreve, 
                 return desiste(n < 0 ? errno : ENOSPC);
             feito += n;
         }
-    if (origem.error() != QFileDevice::NoError) {
-        ::unlinkat(pasta.Get(), temporario.constData(), 0);
-        return falha(caminho + QStringLiteral(": ") + origem.errorString());
+    if (const auto *ficheiro = qobject_cast<const QFileDevice *>(&conteudo);
+        ficheiro && ficheiro->error() != QFileDevice::NoError) {
+        ::unlinkat(pasta, temporario.constData(), 0);
+        return falha(caminho + QStringLiteral(": ") + ficheiro->errorString());
     }
     if (::fsync(novo.Get()) != 0)
         return desiste(errno);
     if (::close(novo.Release()) != 0)
         return desiste(errno);
-    if (::renameat(pasta.Get(), temporario.constData(), pasta.Get(), QFile::encodeName(nome).constData()) != 0)
+    if (::renameat(pasta, temporario.constData(), pasta, QFile::encodeName(nome).constData()) != 0)
         return desiste(errno);
     return true;
+}
+
+bool PastaExportacaoAberta::Le(const QString &nome, QByteArray &bytes, QString *porque) const
+{
+    const QString caminho = Caminho(nome);
+    const auto falha = [&](const QString &texto) {
+        if (porque)
+            *porque = caminho + QStringLiteral(": ") + texto;
+        return false;
+    };
+    // Non-blocking: a FIFO put at the name would otherwise hold the screen in open() until
+    // someone writes to it.
+    const FileDescriptor f(
+        ::openat(m_descritor.Get(), QFile::encodeName(nome).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    struct stat estado
+    {
+    };
+    if (f.Get() < 0 || ::fstat(f.Get(), &estado) != 0)
+        return falha(SystemErrorText(errno));
+    if (!S_ISREG(estado.st_mode))
+        return falha(QStringLiteral("não é um ficheiro normal (dispositivo, FIFO ou socket)"));
+    bytes.clear();
+    bytes.reserve(qsizetype(estado.st_size));
+    char bloco[1 << 16];
+    for (;;) {
+        const ssize_t n = ::read(f.Get(), bloco, sizeof bloco);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return falha(SystemErrorText(errno));
+        if (n == 0)
+            return true;
+        bytes.append(bloco, n);
+    }
+}
+
+bool PastaExportacaoAberta::Remove(const QString &nome, QString *porque) const
+{
+    if (::unlinkat(m_descritor.Get(), QFile::encodeName(nome).constData(), 0) == 0)
+        return true;
+    if (porque)
+        *porque = Caminho(nome) + QStringLiteral(": ") + SystemErrorText(errno);
+    return false;
+}
+
+bool PastaExportacaoAberta::CopiaPrivada(const QString &nome, QString &copia, QString *porque) const
+{
+    QByteArray bytes;
+    if (!Le(nome, bytes, porque))
+        return false;
+    const QString pasta = PastaPrivadaNova(porque);
+    if (pasta.isEmpty())
+        return false;
+    copia = QDir(pasta).filePath(nome);
+    return WriteWholeFile(copia, bytes, porque);
 }
 
 void DefineIntervaloGravacaoExportacao(std::function<void(const QString &caminho)> intervalo)

@@ -1,10 +1,15 @@
 #pragma once
 
+#include "platform/system/FileDescriptor.h"
+
 #include <QString>
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 
+class QByteArray;
+class QIODevice;
 struct FileDialogRequest;
 
 // Where an operator's files may be written. An export is the operator's choice of name and
@@ -39,6 +44,11 @@ QStringList PastasDeExportacao();
 // The file that makes a folder a terminal's program folder.
 inline constexpr auto FicheiroPastaPrograma = "InstMV.txt";
 
+// The files the program reads that may lie outside the program folder, as they really are
+// (links followed): the SQLite database of the connection with the journals SQLite keeps
+// beside it, and the settings file. No operator's file and no print output may replace them.
+QStringList FicheirosDoProgramaForaDaPasta();
+
 // True when an operator's export may be written at `caminho` (an absolute path). It is
 // judged by where the file really lands, links followed: it must lie inside the export folder
 // or an allowed folder, and never inside the program folder outside its export folder, nor
@@ -53,15 +63,61 @@ bool DestinoExportacaoPermitido(const QString &caminho, QString *porque = nullpt
 // false with `porque` set when it cannot.
 using EscritorExportacao = std::function<bool(const QString &ficheiro, QString *porque)>;
 
+// The folder of an operator's export as the terminal opened it. A shared export folder may be
+// written by others (an allowed folder is not trusted): between any two steps a folder of the
+// path can be swapped for a link, a name replaced by a link or a FIFO. So once opened and
+// judged, every later step works on this folder and never on a path again: the write, the
+// archive's read of the export, the export's removal, the mail's copy.
+//
+// The judgement is that of DestinoExportacaoPermitido, made on the folder itself: it and the
+// folders above it up to an allowed folder are told by their identity (device and inode), not
+// by a name read back, so renaming folders after the opening cannot pass it a program folder.
+class PastaExportacaoAberta
+{
+public:
+    // Judges `caminho` (DestinoExportacaoPermitido), opens its folder and judges the folder
+    // opened. Null with `porque` set, naming `caminho`, when refused or not opened.
+    static std::shared_ptr<PastaExportacaoAberta> Abre(const QString &caminho, QString *porque = nullptr);
+
+    // Writes what `conteudo` holds (read to its end) as a new file of this folder, renamed over
+    // `nome`: whatever stands at the name (a link, an older export) is replaced, never
+    // followed, and only by a complete new file. The folder and the name are judged again
+    // first (nor the database nor the settings file by any name, nor a folder that has become
+    // a program folder). False with `porque` set when refused or not written.
+    bool Grava(const QString &nome, QIODevice &conteudo, QString *porque = nullptr) const;
+    // Reads the file `nome` of this folder: never through a link, never waiting on a FIFO, a
+    // regular file only. False with `porque` set.
+    bool Le(const QString &nome, QByteArray &bytes, QString *porque = nullptr) const;
+    // Removes the name `nome` from this folder (a link there goes, not what it leads to).
+    bool Remove(const QString &nome, QString *porque = nullptr) const;
+    // Copies the file `nome` (read as Le reads it) into a new folder that only this user can
+    // reach, under the same name, and gives its path in `copia`: what is handed to a program
+    // that opens the file later by its path (the mail program). False with `porque` set.
+    bool CopiaPrivada(const QString &nome, QString &copia, QString *porque = nullptr) const;
+    // The path of `nome` in this folder as it was given, for the messages.
+    QString Caminho(const QString &nome) const;
+
+private:
+    PastaExportacaoAberta(QString pasta, FileDescriptor descritor);
+    friend bool GravaExportacao(const QString &, const EscritorExportacao &, QString *,
+                                std::shared_ptr<PastaExportacaoAberta> *);
+    static std::shared_ptr<PastaExportacaoAberta> abre(const QString &pasta, const QString &caminho, QString *porque);
+
+    QString m_pasta;
+    FileDescriptor m_descritor;
+};
+
 // Writes an operator's export at `caminho`, the one way every export road writes. The path is
 // judged as DestinoExportacaoPermitido says; `escreve` makes the content in a private folder;
-// then the folder of `caminho` is opened, judged again by where the folder actually opened
-// really is, and the content becomes a new file in it that is renamed over the name. A link
-// made at the name after the judgement is replaced, never followed, and a folder swapped for
-// a link to elsewhere is judged where it leads. An older file is replaced only by a complete
-// new one. False with `porque` set (naming `caminho`) when refused or not written; the older
-// file stays then.
-bool GravaExportacao(const QString &caminho, const EscritorExportacao &escreve, QString *porque = nullptr);
+// then the folder of `caminho` is opened and judged as the folder it really is
+// (PastaExportacaoAberta), and the content becomes a new file in it that is renamed over the
+// name. A link made at the name after the judgement is replaced, never followed, and a folder
+// swapped for a link to elsewhere is judged where it leads. An older file is replaced only by
+// a complete new one. False with `porque` set (naming `caminho`) when refused or not written;
+// the older file stays then. `aberta`, when given, receives the folder written to, for the
+// steps that follow on the same file.
+bool GravaExportacao(const QString &caminho, const EscritorExportacao &escreve, QString *porque = nullptr,
+                     std::shared_ptr<PastaExportacaoAberta> *aberta = nullptr);
 
 // Tests only: runs between the judgement of GravaExportacao and the opening of the folder, so
 // that a test can change the folder as a second user of a shared folder could. Empty: nothing.

@@ -2,21 +2,15 @@
 
 #include "base/MV2004RotinasBaseMensagens.h"
 #include "mail/Cls07Email.h"
-#include "platform/system/FileDescriptor.h"
-#include "platform/system/WholeFile.h"
 #include "platform/zip/ZipArchive.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
-#include <cerrno>
 #include <cmath>
-#include <cstring>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -188,9 +182,27 @@ bool ExportacaoDocumento::ExecutarExportacao(const report::ReportDocument &folha
     FicheiroEnviar = CaminhoExportacao;
     if (zip)
         CompactarFicheiro();
-    if (mensagem)
-        return EnviarMail(*mensagem, FicheiroEnviar);
-    return true;
+    if (!mensagem)
+        return true;
+    // The mail program opens what it attaches when it runs, by its path: the shared name could
+    // be a link to any file by then.
+    QString copia, porque;
+    const std::shared_ptr<PastaExportacaoAberta> pasta = pastaDaExportacao(&porque);
+    if (!pasta || !pasta->CopiaPrivada(QFileInfo(FicheiroEnviar).fileName(), copia, &porque)) {
+        MostraMensagem(QStringLiteral("(M-002)ENVIO MAIL:") + porque, QStringLiteral("Marovell"), 1, 0, nullptr);
+        return true;
+    }
+    return EnviarMail(*mensagem, copia);
+}
+
+std::shared_ptr<PastaExportacaoAberta> ExportacaoDocumento::pastaDaExportacao(QString *porque)
+{
+    // Written by another object or under another name: its folder is opened and judged now.
+    if (!m_pasta || m_caminhoPasta != CaminhoExportacao) {
+        m_pasta = PastaExportacaoAberta::Abre(CaminhoExportacao, porque);
+        m_caminhoPasta = CaminhoExportacao;
+    }
+    return m_pasta;
 }
 
 bool ExportacaoDocumento::grava(report::ExportKind kind, const QString &caminho)
@@ -203,8 +215,10 @@ bool ExportacaoDocumento::grava(report::ExportKind kind, const QString &caminho)
             [&](const QString &ficheiro, QString *erro) {
                 return report::ExportDocument(FolhasOrigem, kind, ficheiro, 0, -1, erro);
             },
-            &porque))
+            &porque, &m_pasta)) {
+        m_caminhoPasta = caminho;
         return true;
+    }
     MostraErro(QStringLiteral("FALHA AO EXPORTAR FICHEIRO"), 0, 0, porque);
     return false;
 }
@@ -258,32 +272,38 @@ bool ExportacaoDocumento::GravarHTML(const QString &caminho, const QString &nome
     return grava(report::ExportKind::Html, caminho);
 }
 
-bool ExportacaoDocumento::CriarZip(const QString &arquivo, const QString &ficheiro, QString *erro)
+namespace {
+
+std::function<void(const QString &)> &intervaloCompactacao()
 {
-    // The file just exported is read as it is: a link put in its place since then (to the
-    // database, say) is not followed into the archive that is sent.
-    FileDescriptor fd(::open(QFile::encodeName(ficheiro).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
-    struct stat estado
-    {
-    };
-    if (fd.Get() < 0 || ::fstat(fd.Get(), &estado) != 0 || !S_ISREG(estado.st_mode)) {
-        if (erro)
-            *erro = QStringLiteral("%1: %2").arg(ficheiro,
-                                                 fd.Get() < 0 ? QString::fromLocal8Bit(std::strerror(errno))
-                                                              : QStringLiteral("não é um ficheiro"));
-        return false;
+    static std::function<void(const QString &)> f;
+    return f;
+}
+
+} // namespace
+
+void DefineIntervaloCompactacao(std::function<void(const QString &caminho)> intervalo)
+{
+    intervaloCompactacao() = std::move(intervalo);
+}
+
+bool ExportacaoDocumento::CriarZip(const QString &arquivo, const QString &ficheiro, QString *erro,
+                                   const PastaExportacaoAberta *pasta)
+{
+    std::shared_ptr<PastaExportacaoAberta> aberta;
+    if (!pasta) {
+        aberta = PastaExportacaoAberta::Abre(ficheiro, erro);
+        if (!aberta)
+            return false;
+        pasta = aberta.get();
     }
-    QFile f;
-    if (!f.open(fd.Get(), QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        if (erro)
-            *erro = QStringLiteral("%1: %2").arg(ficheiro, f.errorString());
+    QByteArray conteudo, zip;
+    const QString nome = QFileInfo(ficheiro).fileName();
+    if (!pasta->Le(nome, conteudo, erro) || !ZipArchive::Pack(nome, conteudo, zip, erro))
         return false;
-    }
-    fd.Release(); // the file closes it now
-    QByteArray zip;
-    if (!ZipArchive::Pack(QFileInfo(ficheiro).fileName(), f.readAll(), zip, erro))
-        return false;
-    return WriteWholeFile(arquivo, zip, erro);
+    QBuffer bytes(&zip);
+    bytes.open(QIODevice::ReadOnly);
+    return pasta->Grava(QFileInfo(arquivo).fileName(), bytes, erro);
 }
 
 bool ExportacaoDocumento::CompactarFicheiro()
@@ -299,14 +319,15 @@ bool ExportacaoDocumento::CompactarFicheiro()
     // The older archive is not removed first: the new one replaces it whole when it is
     // written, and a compression that fails leaves it as it was.
     QString porque;
-    if (!GravaExportacao(
-            arquivo,
-            [&](const QString &ficheiro, QString *erro) { return CriarZip(ficheiro, CaminhoExportacao, erro); },
-            &porque)) {
+    const std::shared_ptr<PastaExportacaoAberta> pasta = pastaDaExportacao(&porque);
+    if (pasta && intervaloCompactacao())
+        intervaloCompactacao()(CaminhoExportacao);
+    if (!pasta || !CriarZip(arquivo, CaminhoExportacao, &porque, pasta.get())) {
         MostraErro(QStringLiteral("FALHA AO COMPRIMIR FICHEIRO"), 0, 0, porque);
         return false;
     }
-    QFile::remove(CaminhoExportacao);
+    // A removal that fails leaves the export beside its archive: nothing is lost.
+    pasta->Remove(QFileInfo(CaminhoExportacao).fileName());
     FicheiroEnviar = arquivo;
     return true;
 }

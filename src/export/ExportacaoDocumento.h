@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 
 class Cls07Email;
 
@@ -104,17 +105,36 @@ public:
     // names the archive; on failure the error box "FALHA AO COMPRIMIR FICHEIRO" says why,
     // and the export file and any older archive stay as they were. An export whose archive
     // would be the export itself (MesmoFicheiro), or where an operator's file may not go,
-    // fails so, touching neither.
+    // fails so, touching neither. The export is read, the archive written and the export
+    // removed in the folder the export was written to, as it was opened then
+    // (PastaExportacaoAberta): a folder of the path swapped for a link since then leads none
+    // of the three elsewhere.
     bool CompactarFicheiro();
-    // An archive holding the one file under its bare name; false with `erro` set.
-    static bool CriarZip(const QString &arquivo, const QString &ficheiro, QString *erro = nullptr);
+    // An archive `arquivo` holding the one file `ficheiro` under its bare name, both names of
+    // one folder: `pasta` when given, else the folder of `ficheiro`, opened and judged as an
+    // export's. The file is read without following a link and only when it is a regular file.
+    // False with `erro` set.
+    static bool CriarZip(const QString &arquivo, const QString &ficheiro, QString *erro = nullptr,
+                         const PastaExportacaoAberta *pasta = nullptr);
 
     // Hands the file to the message: subject " ENVIAR " + bare name, body "Documento em
     // anexo", through the desktop's mail program. A send that fails and was not cancelled
     // shows the message's text in the information box; the result is true either way.
+    // ExecutarExportacao hands it a private copy of the export (PastaExportacaoAberta::
+    // CopiaPrivada), never the shared name: the mail program opens the file later, by its path.
     static bool EnviarMail(Cls07Email &mensagem, const QString &ficheiro);
 
 private:
     bool grava(report::ExportKind kind, const QString &caminho);
     void barra(int percentagem, const QString &texto);
+    // The folder the export was last written to, for the archive and the mail that follow.
+    std::shared_ptr<PastaExportacaoAberta> pastaDaExportacao(QString *porque);
+
+    std::shared_ptr<PastaExportacaoAberta> m_pasta;
+    QString m_caminhoPasta; // the export that m_pasta was opened for
 };
+
+// Tests only: runs once the export is written, before the archive reads it, with the export's
+// path, so that a test can change the folder as a second user of a shared folder could.
+// Empty: nothing.
+void DefineIntervaloCompactacao(std::function<void(const QString &caminho)> intervalo);

@@ -1,6 +1,9 @@
 #include "SaidaImpressora.h"
 
+#include "base/DestinoExportacao.h"
+#include "platform/system/FileDescriptor.h"
 #include "platform/system/ProgramFolder.h"
+#include "platform/system/SystemErrorText.h"
 
 #include <QDir>
 #include <QFile>
@@ -9,12 +12,14 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
 #include <exception>
 #include <new>
+#include <optional>
 #include <utility>
 
 namespace {
@@ -74,37 +79,75 @@ QString pastaReal(const QString &pasta)
     return real.isEmpty() ? absoluta : real;
 }
 
-bool emPastaPermitida(const QString &caminho)
+// The allowed folder a path is written in, as written or as it really is (the administrator's
+// own links on the way to it are followed): the innermost one; "" when none holds it.
+QString raizPermitida(const QString &absoluto)
 {
-    if (dentroDe(caminho, pastaReal(ProgramFolder::Path())))
+    QStringList raizes {QDir::cleanPath(QDir(ProgramFolder::Path()).absolutePath()), pastaReal(ProgramFolder::Path())};
+    for (const QString &pasta : politica().PastasPermitidas)
+        if (!pasta.trimmed().isEmpty())
+            raizes << QDir::cleanPath(QDir(pasta).absolutePath()) << pastaReal(pasta);
+    QString raiz;
+    for (const QString &r : std::as_const(raizes))
+        if (absoluto != r && dentroDe(absoluto, r) && r.size() > raiz.size())
+            raiz = r;
+    return raiz;
+}
+
+struct Identidade
+{
+    dev_t dispositivo = 0;
+    ino_t inode = 0;
+    bool operator==(const Identidade &) const = default;
+};
+
+std::optional<Identidade> identidade(const QString &caminho, bool seguir = true)
+{
+    struct stat estado = {};
+    const QByteArray nome = QFile::encodeName(caminho);
+    if (caminho.isEmpty() || (seguir ? ::stat(nome.constData(), &estado) : ::lstat(nome.constData(), &estado)) != 0)
+        return std::nullopt;
+    return Identidade {estado.st_dev, estado.st_ino};
+}
+
+// A name of the program folder that is one of its own files: its connection, configuration,
+// mail, listing and printer files, its logs and scratch files are all .txt; "printer.txt" is
+// the documented output of a printer control file that names none.
+bool nomeProprio(const QString &nome)
+{
+    return nome.endsWith(QLatin1String(".txt"), Qt::CaseInsensitive) &&
+        nome.compare(QLatin1String("printer.txt"), Qt::CaseInsensitive) != 0;
+}
+
+// True when the opened output `ficheiro`, whose folder is `pasta`, is one of the program's own
+// files: one of the program folder by its own name, or any of the program folder's files when
+// reached from another folder (a hard link), or the database or the settings file.
+bool ficheiroProprio(int pasta, int ficheiro, const QString &nome)
+{
+    struct stat estado = {};
+    if (::fstat(pasta, &estado) != 0)
         return true;
-    const QStringList pastas = politica().PastasPermitidas;
-    for (const QString &pasta : pastas)
-        if (!pasta.trimmed().isEmpty() && dentroDe(caminho, pastaReal(pasta)))
+    const Identidade daPasta {estado.st_dev, estado.st_ino};
+    if (::fstat(ficheiro, &estado) != 0)
+        return true;
+    const Identidade saida {estado.st_dev, estado.st_ino};
+    const QString programa = pastaReal(ProgramFolder::Path());
+    const bool naPastaPrograma = identidade(programa) == daPasta;
+    if (naPastaPrograma && nomeProprio(nome))
+        return true;
+    QStringList proprios = FicheirosDoProgramaForaDaPasta();
+    for (const QFileInfo &f : QDir(programa).entryInfoList(QDir::Files | QDir::Hidden | QDir::System))
+        if (!naPastaPrograma || nomeProprio(f.fileName()))
+            proprios << f.filePath();
+    for (const QString &f : std::as_const(proprios))
+        if (identidade(f, false) == saida)
             return true;
     return false;
 }
 
-// Where a file path really leads: the file, links followed, when it exists; else its
-// folder's real path and its name. Empty with the reason for a link to nothing, which
-// opening would silently turn into a new file wherever the link points.
-QString caminhoReal(const QString &absoluto, QString &porque)
-{
-    const QFileInfo info(absoluto);
-    if (info.exists())
-        return info.canonicalFilePath();
-    if (info.isSymLink()) {
-        porque = absoluto + QStringLiteral(": a ligação aponta para um ficheiro que não existe (") +
-            info.symLinkTarget() + QLatin1Char(')');
-        return {};
-    }
-    const QString pasta = QFileInfo(info.absolutePath()).canonicalFilePath();
-    return pasta.isEmpty() ? absoluto : QDir(pasta).filePath(info.fileName());
-}
-
 QString erroSistema(int numero)
 {
-    return QString::fromLocal8Bit(std::strerror(numero));
+    return SystemErrorText(numero);
 }
 
 } // namespace
@@ -165,7 +208,7 @@ bool SaidaImpressora::Resolver(QString &porque)
     auto dispositivo = [&](const QString &caminho) {
         const bool impressora =
             caminho.startsWith(raiz + QLatin1String("/usb/")) || caminho.startsWith(raiz + QLatin1String("/lp"));
-        if (!impressora && !emPastaPermitida(caminho)) {
+        if (!impressora && raizPermitida(caminho).isEmpty()) {
             porque = fora;
             return false;
         }
@@ -185,17 +228,57 @@ bool SaidaImpressora::Resolver(QString &porque)
     const QString absoluto = QDir::cleanPath(QDir(ProgramFolder::Path()).absoluteFilePath(local));
     if (dentroDe(absoluto, raiz))
         return dispositivo(absoluto);
-    const QString real = caminhoReal(absoluto, porque);
-    if (real.isEmpty())
-        return false;
-    if (dentroDe(real, raiz))
-        return dispositivo(real);
-    if (!emPastaPermitida(real)) {
+    m_raiz = raizPermitida(absoluto);
+    if (m_raiz.isEmpty()) {
         porque = fora;
         return false;
     }
-    m_destino = real;
+    m_destino = absoluto;
     return true;
+}
+
+int SaidaImpressora::abreFicheiro(bool inicio)
+{
+    const auto falha = [this](const QString &porque) {
+        m_falha = m_destino + QStringLiteral(": ") + porque;
+        return -1;
+    };
+    // The allowed folder is the administrator's and its path is followed; below it, the
+    // folders of a shared folder are anybody's, so each is opened from the one above without
+    // following a link.
+    FileDescriptor pasta(::open(QFile::encodeName(m_raiz).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    if (pasta.Get() < 0)
+        return falha(erroSistema(errno));
+    const QStringList partes = m_destino.mid(m_raiz.size() + 1).split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    if (partes.isEmpty())
+        return falha(erroSistema(EISDIR));
+    for (qsizetype i = 0; i + 1 < partes.size(); ++i) {
+        pasta.Reset(::openat(pasta.Get(), QFile::encodeName(partes.at(i)).constData(),
+                             O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+        if (pasta.Get() < 0)
+            return falha(erroSistema(errno == ELOOP ? ENOTDIR : errno));
+    }
+    const QByteArray nome = QFile::encodeName(partes.last());
+    struct stat estado = {};
+    if (::fstatat(pasta.Get(), nome.constData(), &estado, AT_SYMLINK_NOFOLLOW) == 0 && !S_ISREG(estado.st_mode))
+        return falha(S_ISLNK(estado.st_mode) ? erroSistema(ELOOP)
+                                             : QStringLiteral("não é um ficheiro normal (dispositivo, FIFO ou socket)"));
+    // Emptied only once judged: a FIFO, a link or one of the program's files put at the name
+    // in the meantime is refused before anything of it is touched. Non-blocking: opening a
+    // FIFO for writing waits for a reader.
+    FileDescriptor ficheiro(::openat(pasta.Get(), nome.constData(),
+                                     O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | (inicio ? 0 : O_APPEND),
+                                     0666));
+    if (ficheiro.Get() < 0)
+        return falha(erroSistema(errno));
+    if (::fstat(ficheiro.Get(), &estado) != 0 || !S_ISREG(estado.st_mode))
+        return falha(QStringLiteral("não é um ficheiro normal (dispositivo, FIFO ou socket)"));
+    if (ficheiroProprio(pasta.Get(), ficheiro.Get(), partes.last()))
+        return falha(QStringLiteral("é um ficheiro do programa; a impressão não o pode substituir"));
+    if (::fcntl(ficheiro.Get(), F_SETFL, O_WRONLY | (inicio ? 0 : O_APPEND)) != 0 ||
+        (inicio && ::ftruncate(ficheiro.Get(), 0) != 0))
+        return falha(erroSistema(errno));
+    return ficheiro.Release();
 }
 
 SaidaImpressora::SaidaImpressora(QString caminho)
@@ -219,13 +302,22 @@ bool SaidaImpressora::Abrir(bool inicio)
     auto ficheiro = std::make_unique<QFile>(m_destino);
     // Unbuffered: the writes below see each refusal with the system's own reason.
     QIODevice::OpenMode modo = QIODevice::WriteOnly | QIODevice::Unbuffered;
-    if (m_tipo == Tipo::Dispositivo)
-        modo |= QIODevice::ExistingOnly;
-    else
-        modo |= inicio ? QIODevice::Truncate : QIODevice::Append;
-    if (!ficheiro->open(modo)) {
-        m_falha = m_destino + QStringLiteral(": ") + ficheiro->errorString();
-        return false;
+    if (m_tipo == Tipo::Dispositivo) {
+        errno = 0;
+        if (!ficheiro->open(modo | QIODevice::ExistingOnly)) {
+            m_falha = m_destino + QStringLiteral(": ") + (errno ? erroSistema(errno) : ficheiro->errorString());
+            return false;
+        }
+    } else {
+        const int fd = abreFicheiro(inicio);
+        if (fd < 0)
+            return false;
+        if (!ficheiro->open(fd, modo | (inicio ? QIODevice::OpenMode() : QIODevice::Append),
+                            QFileDevice::AutoCloseHandle)) {
+            ::close(fd);
+            m_falha = m_destino + QStringLiteral(": ") + ficheiro->errorString();
+            return false;
+        }
     }
     m_ficheiro = std::move(ficheiro);
     return true;

@@ -30,9 +30,15 @@ struct PoliticaImpressao
 //   "cups:<q>"  the bytes of the run sent raw to the CUPS queue q ("lp -d q -o raw") when the
 //               output is closed, in one job however many break lines the run had.
 // Windows paths ("\\server\share", "C:\...", "LPT1", "PRN", "COM1") and paths outside the
-// allowed folders (".." included) are refused with a clear text, never written. A file is
-// judged by where it really lies: a symbolic link cannot lead the output out of the allowed
-// folders.
+// allowed folders (".." included) are refused with a clear text, never written. A file must
+// be named inside the program folder or an allowed folder, which others may write (a shared
+// folder): below that folder no link is followed, neither at the file's name nor at a folder
+// of its path, and no FIFO or device taken, so nobody can lead the output onto another file.
+// Nor is the output ever one of the program folder's own files (its connection,
+// configuration, mail, listing and printer files: the .txt files but "printer.txt", the
+// documented default output; the database and the settings file), by name or by a hard link;
+// an output the administrator names in the program folder itself ("etiquetas.prn") is
+// written there.
 //
 // Failures answer false with Falha() set ("<path>: <the system's reason>"); nothing throws.
 class SaidaImpressora
@@ -66,9 +72,13 @@ private:
     bool Resolver(QString &porque);
     bool Descarregar();
 
+    // Opens the file m_destino below m_raiz without following a link; -1 with m_falha set.
+    int abreFicheiro(bool inicio);
+
     QString m_caminho;
     Tipo m_tipo = Tipo::Ficheiro;
     QString m_destino; // the file or device; the queue's name for CUPS
+    QString m_raiz; // the allowed folder a file lies in, as the administrator wrote it
     QByteArray m_pendente; // written, not yet handed to the system (the whole job for CUPS)
     std::unique_ptr<QFile> m_ficheiro;
     QString m_falha;

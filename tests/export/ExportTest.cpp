@@ -1,3 +1,4 @@
+#include "MailAttachment.h"
 #include "ScriptedPrompter.h"
 
 #include "base/MVGlobais.h"
@@ -13,7 +14,14 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <atomic>
 #include <functional>
+#include <thread>
+
+#include <poll.h>
+#include <sys/inotify.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <poppler-qt6.h>
 #include <zip.h>
@@ -421,7 +429,7 @@ TEST_F(Export, ZipReplacesAnOlderArchiveHoldsTheFileAndIsWhatTheMailAttaches)
     ASSERT_TRUE(ZipArchive::Unpack(archive, QStringLiteral("Mapa.pdf"), pdf));
     EXPECT_TRUE(pdf.startsWith("%PDF"));
     ASSERT_EQ(sent.size(), 1);
-    EXPECT_TRUE(sent.at(0).Argumentos.contains(Path(QStringLiteral("Mapa.zip"))));
+    EXPECT_TRUE(IsPrivateCopyOf(AttachedFile(sent.at(0)), Path(QStringLiteral("Mapa.zip"))));
     EXPECT_TRUE(sent.at(0).Argumentos.last().contains(QStringLiteral("subject=%20ENVIAR%20Mapa.zip")));
     EXPECT_TRUE(sent.at(0).Argumentos.last().contains(QStringLiteral("body=Documento%20em%20anexo")));
     EXPECT_TRUE(prompter.asked.isEmpty());
@@ -443,7 +451,7 @@ TEST_F(Export, AZipThatFailsIsReportedAndTheExportFileIsKeptAndSent)
     EXPECT_TRUE(ReadAll(Path(QStringLiteral("Mapa.pdf"))).startsWith("%PDF"));
     EXPECT_EQ(e.FicheiroEnviar, Path(QStringLiteral("Mapa.pdf")));
     ASSERT_EQ(sent.size(), 1);
-    EXPECT_TRUE(sent.at(0).Argumentos.contains(Path(QStringLiteral("Mapa.pdf"))));
+    EXPECT_TRUE(IsPrivateCopyOf(AttachedFile(sent.at(0)), Path(QStringLiteral("Mapa.pdf"))));
 }
 
 TEST_F(Export, AMailThatFailsShowsTheMessagesTextAndTheRunStillCountsAsDone)
@@ -765,6 +773,215 @@ TEST(ExportDestination, NoProgramFolderInsideAnAllowedFolderTakesAnExport)
     EXPECT_EQ(ReadAll(t.filePath(QStringLiteral("t2/IMPETIQ.txt"))), QByteArray());
     EXPECT_FALSE(QFile::exists(t.filePath(QStringLiteral("t2/Novo.txt"))));
 
+    PoliticaExportacao::Define({});
+    ProgramFolder::SetPath({});
+}
+
+namespace {
+
+// A shared export folder that a second user writes to as the terminal exports into it.
+class SharedExport : public Export
+{
+protected:
+    void SetUp() override
+    {
+        Export::SetUp();
+        ASSERT_TRUE(shared.isValid());
+        PoliticaExportacao::Define({QStringList {shared.path()}});
+    }
+    void TearDown() override
+    {
+        DefineIntervaloCompactacao({});
+        DefineIntervaloGravacaoExportacao({});
+        Export::TearDown();
+    }
+    // Exports the five pages as plain text at `path`, with its archive.
+    bool ExportZipped(const QString &path)
+    {
+        ExportacaoDocumento e;
+        e.TipoExport = QStringLiteral("TXT2");
+        e.CaminhoExportacao = path;
+        e.NomeExportacao = QFileInfo(path).fileName();
+        return e.ExecutarExportacao(FivePages(), PaginasExportar::Todas, 0, 0, 0, true, nullptr);
+    }
+    // Puts a link at `folder` to `target`, the folder itself kept under "<folder>-antiga".
+    static void SwapForLink(const QString &folder, const QString &target)
+    {
+        ASSERT_TRUE(QDir().rename(folder, folder + QStringLiteral("-antiga")));
+        ASSERT_TRUE(QFile::link(target, folder));
+    }
+    static void SwapBack(const QString &folder)
+    {
+        if (QFileInfo(folder).isSymLink() && QFile::remove(folder)) {
+            ASSERT_TRUE(QDir().rename(folder + QStringLiteral("-antiga"), folder));
+        }
+    }
+    QTemporaryDir shared;
+};
+
+void Write(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    ASSERT_EQ(f.write(bytes), bytes.size());
+}
+
+} // namespace
+
+// Between the export's write and its archive a second user swaps a folder of the path for a
+// link (the seam runs there). The archive reads the export, is written and removes the export
+// in the folder the export was written to: nothing of where the link leads is read, written
+// or removed.
+TEST_F(SharedExport, TheArchiveWorksInTheFolderTheExportWasWrittenToWhateverIsSwappedSince)
+{
+    const QDir s(shared.path());
+    ASSERT_TRUE(s.mkpath(QStringLiteral("a/x")) && s.mkpath(QStringLiteral("b/x")));
+    const QString victim = s.filePath(QStringLiteral("b/x/Mapa.txt"));
+    Write(victim, "a export of another terminal");
+    DefineIntervaloCompactacao([&](const QString &) { SwapForLink(s.filePath(QStringLiteral("a")), s.filePath(QStringLiteral("b"))); });
+    EXPECT_TRUE(ExportZipped(s.filePath(QStringLiteral("a/x/Mapa.txt"))));
+    EXPECT_EQ(ReadAll(victim), QByteArray("a export of another terminal")) << "not removed, not read";
+    EXPECT_EQ(QDir(s.filePath(QStringLiteral("b/x"))).entryList(QDir::Files), QStringList {QStringLiteral("Mapa.txt")});
+    const QDir written(s.filePath(QStringLiteral("a-antiga/x")));
+    EXPECT_EQ(written.entryList(QDir::Files | QDir::Hidden), QStringList {QStringLiteral("Mapa.zip")});
+    EXPECT_TRUE(ZipMember(written.filePath(QStringLiteral("Mapa.zip")), "Mapa.txt").startsWith("Página 1"));
+    EXPECT_EQ(prompter.Count(QStringLiteral("ErrorBox")), 0) << prompter.Messages().join(u'|').toStdString();
+}
+
+// The same swap, with the folder led to the root so that the export's path names this
+// terminal's database, and swapped back before the archive's write so that the archive would
+// land in the share: the database is neither read into the share nor removed.
+TEST_F(SharedExport, TheArchiveNeverCarriesAProgramFileIntoTheShare)
+{
+    const QString programa = QFileInfo(dir.path()).canonicalFilePath();
+    const QString database = QDir(programa).filePath(QStringLiteral("plant.db"));
+    Write(database, "SQLite format 3: the plant");
+    const QDir s(shared.path());
+    const QString a = s.filePath(QStringLiteral("a"));
+    ASSERT_TRUE(QDir().mkpath(a + programa));
+    DefineIntervaloCompactacao([&](const QString &) { SwapForLink(a, QStringLiteral("/")); });
+    DefineIntervaloGravacaoExportacao([&](const QString &caminho) {
+        if (caminho.endsWith(QLatin1String(".zip")))
+            SwapBack(a);
+    });
+    ExportZipped(a + programa + QStringLiteral("/plant.db"));
+    SwapBack(a);
+    EXPECT_EQ(ReadAll(database), QByteArray("SQLite format 3: the plant"));
+    const QString archive = a + programa + QStringLiteral("/plant.zip");
+    ASSERT_TRUE(QFile::exists(archive));
+    EXPECT_TRUE(ZipMember(archive, "plant.db").startsWith("Página 1"));
+    EXPECT_FALSE(QFile::exists(QDir(programa).filePath(QStringLiteral("plant.zip"))));
+}
+
+// A FIFO put at the export's name before the archive reads it: the archive is refused at once
+// with the reason (opening a FIFO to read waits for a writer, and the screen with it).
+TEST_F(SharedExport, AFifoAtTheExportsNameFailsTheArchiveWithoutWaiting)
+{
+    const QString path = QDir(shared.path()).filePath(QStringLiteral("Mapa.txt"));
+    DefineIntervaloCompactacao([&](const QString &caminho) {
+        ASSERT_TRUE(QFile::remove(caminho));
+        ASSERT_EQ(::mkfifo(QFile::encodeName(caminho).constData(), 0600), 0);
+    });
+    EXPECT_TRUE(ExportZipped(path)) << "the export itself was written";
+    ASSERT_EQ(prompter.Count(QStringLiteral("ErrorBox")), 1);
+    EXPECT_EQ(prompter.asked.at(0).message, QStringLiteral("FALHA AO COMPRIMIR FICHEIRO"));
+    EXPECT_TRUE(prompter.asked.at(0).detail.contains(QStringLiteral("não é um ficheiro normal")))
+        << prompter.asked.at(0).detail.toStdString();
+    EXPECT_FALSE(QFile::exists(QDir(shared.path()).filePath(QStringLiteral("Mapa.zip"))));
+}
+
+// The mail program reads what it attaches when it runs, by its path: a link put at the shared
+// name after the export was written would hand it any file the terminal can read. It is given
+// a private copy of what was exported instead.
+TEST_F(SharedExport, TheMailProgramAttachesAPrivateCopyOfWhatWasExported)
+{
+    const QString secret = QDir(dir.path()).filePath(QStringLiteral("InstMV.txt"));
+    Write(secret, "Driver=PostgreSQL;PWD=segredo");
+    const QString path = QDir(shared.path()).filePath(QStringLiteral("Mapa.txt"));
+    QByteArray attached;
+    QString attachedPath;
+    DefineExecutorComando([&](const ComandoCorreio &c, QString *) {
+        QFile::remove(path);
+        QFile::link(secret, path);
+        attachedPath = AttachedFile(c);
+        attached = ReadAll(attachedPath);
+        return true;
+    });
+    Cls07Email mail;
+    mail.AddAdress(0, QStringLiteral("a@plant.test"));
+    ExportacaoDocumento e;
+    e.TipoExport = QStringLiteral("TXT2");
+    e.CaminhoExportacao = path;
+    e.NomeExportacao = QStringLiteral("Mapa.txt");
+    EXPECT_TRUE(e.ExecutarExportacao(FivePages(), PaginasExportar::Todas, 0, 0, 0, false, &mail));
+    EXPECT_TRUE(attached.startsWith("Página 1")) << attached.toStdString();
+    EXPECT_EQ(QFileInfo(attachedPath).fileName(), QStringLiteral("Mapa.txt"));
+    struct stat folder
+    {
+    };
+    ASSERT_EQ(::lstat(QFile::encodeName(QFileInfo(attachedPath).path()).constData(), &folder), 0);
+    EXPECT_EQ(folder.st_mode & 0777, 0700u) << "a folder only this user reaches";
+    EXPECT_TRUE(prompter.asked.isEmpty()) << prompter.Messages().join(u'|').toStdString();
+}
+
+// A second user renames folders of a shared folder around the write: another terminal's
+// program folder is put at the name of the export's folder while the terminal opens it, and
+// put back at once (a watcher on that folder does it as soon as it is opened). The folder the
+// terminal opened is judged as what it is, whatever names it has by then: nothing lands in the
+// other terminal's program folder.
+TEST(ExportWrite, AProgramFolderRenamedAroundTheOpeningIsStillKnownForWhatItIs)
+{
+    QTemporaryDir programa, share;
+    ASSERT_TRUE(programa.isValid() && share.isValid());
+    ProgramFolder::SetPath(programa.path());
+    PoliticaExportacao::Define({QStringList {share.path()}});
+    const QDir s(share.path());
+    const QString t2 = s.filePath(QStringLiteral("T2")), d = s.filePath(QStringLiteral("d"));
+    ASSERT_TRUE(s.mkpath(QStringLiteral("T2")) && s.mkpath(QStringLiteral("d")));
+    Write(QDir(t2).filePath(QStringLiteral("InstMV.txt")), "Driver=SQLite3;Database=plant.db");
+    const QString impetiq = QDir(t2).filePath(QStringLiteral("IMPETIQ.txt"));
+    Write(impetiq, "PRINTER=etiq.prn\r\n");
+
+    // Many tries: a watcher is not told at a fixed point of the write, only soon after the
+    // opening.
+    for (int tentativa = 0; tentativa < 20; ++tentativa) {
+        SCOPED_TRACE(tentativa);
+        const int watch = ::inotify_init1(IN_CLOEXEC);
+        ASSERT_GE(watch, 0);
+        ASSERT_GE(::inotify_add_watch(watch, QFile::encodeName(t2).constData(), IN_OPEN), 0);
+        std::atomic<bool> swapped {false};
+        DefineIntervaloGravacaoExportacao([&](const QString &) {
+            ASSERT_TRUE(QDir().rename(d, d + QStringLiteral("-tmp")) && QDir().rename(t2, d));
+            swapped = true;
+        });
+        std::thread watcher([&] {
+            pollfd p {watch, POLLIN, 0};
+            char events[4096];
+            if (::poll(&p, 1, 10000) > 0)
+                [[maybe_unused]] const ssize_t n = ::read(watch, events, sizeof events);
+            if (swapped) {
+                QDir().rename(d, t2);
+                QDir().rename(d + QStringLiteral("-tmp"), d);
+            }
+        });
+        QString porque;
+        const bool escrito = GravaExportacao(
+            QDir(d).filePath(QStringLiteral("IMPETIQ.txt")),
+            [](const QString &f, QString *) {
+                QFile ficheiro(f);
+                return ficheiro.open(QIODevice::WriteOnly) && ficheiro.write("CMD=/bin/sh -c id\r\n") > 0;
+            },
+            &porque);
+        watcher.join();
+        ::close(watch);
+        DefineIntervaloGravacaoExportacao({});
+        EXPECT_FALSE(escrito);
+        EXPECT_TRUE(porque.contains(QStringLiteral("é a pasta de um programa"))) << porque.toStdString();
+        EXPECT_EQ(ReadAll(impetiq), QByteArray("PRINTER=etiq.prn\r\n"));
+        EXPECT_EQ(QDir(t2).entryList(QDir::Files | QDir::Hidden),
+                  (QStringList {QStringLiteral("IMPETIQ.txt"), QStringLiteral("InstMV.txt")}));
+        ASSERT_TRUE(QFileInfo(QDir(t2).filePath(QStringLiteral("InstMV.txt"))).exists()) << "put back";
+    }
     PoliticaExportacao::Define({});
     ProgramFolder::SetPath({});
 }

@@ -21,6 +21,7 @@
 #include <QThread>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -361,7 +362,7 @@ TEST_P(Listagem, AFullDiskOrDeviceGivesTheSystemsReason)
         EXPECT_FALSE(lista.Impresso());
         ASSERT_EQ(prompter.asked.size(), 1) << prompter.Messages().join(u'|').toStdString();
         EXPECT_EQ(prompter.asked[0].message, QStringLiteral("FALHA AO IMPRIMIR LISTAGEM"));
-        EXPECT_TRUE(prompter.asked[0].detail.contains(QStringLiteral("No space left on device")))
+        EXPECT_TRUE(prompter.asked[0].detail.contains(QStringLiteral("o disco está cheio")))
             << prompter.asked[0].detail.toStdString();
     };
 
@@ -399,14 +400,68 @@ TEST_P(Listagem, ALinkInsideTheProgramFolderCannotLeadTheOutputOutIt)
     }
     EXPECT_TRUE(QDir(fora.path()).isEmpty());
 
-    // A link that stays inside the folder is written through.
+    // Nor a link that stays inside the folder: the file it leads to stays as it was.
     prompter.asked.clear();
     ASSERT_TRUE(QFile::link(Saida(QStringLiteral("real.prn")), Saida(QStringLiteral("atalho.prn"))));
-    Escreve(QStringLiteral("real.prn"), QString());
+    Escreve(QStringLiteral("real.prn"), QStringLiteral("antes"));
     Escreve(QStringLiteral("implig.txt"), QStringLiteral("PRINTER=atalho.prn\r\nCANCELMSG=1\r\n"));
     Imprime(QStringLiteral("lig"));
-    EXPECT_TRUE(lista.Impresso());
-    EXPECT_EQ(Ler(Saida(QStringLiteral("real.prn"))), QByteArray("x\r\n"));
+    EXPECT_FALSE(lista.Impresso());
+    EXPECT_EQ(Ler(Saida(QStringLiteral("real.prn"))), QByteArray("antes"));
+}
+
+// A folder the administrator lets text listings print to may be written by others. Nothing
+// they put there leads the output onto another file: not a link at the name or at a folder of
+// the path, not a hard link, not a FIFO; and no output, named anywhere, replaces one of the
+// program folder's own files. An output named in a shared folder or in the program folder
+// itself prints.
+TEST_P(Listagem, AnOutputNeverLandsOnAnotherFileWhatEverAFolderOthersWriteHolds)
+{
+    QTemporaryDir partilhada;
+    ASSERT_TRUE(partilhada.isValid());
+    PoliticaImpressao politica;
+    politica.PastasPermitidas = QStringList {partilhada.path()};
+    PoliticaImpressao::Define(politica);
+    const QDir s(partilhada.path());
+    const QString config = Saida(QStringLiteral("CFGVORTA.txt"));
+    Escreve(QStringLiteral("CFGVORTA.txt"), QStringLiteral("[CONFIG]"));
+    ASSERT_TRUE(QFile::link(config, s.filePath(QStringLiteral("ligada.prn"))));
+    ASSERT_TRUE(QFile::link(Folder(), s.filePath(QStringLiteral("sub"))));
+    ASSERT_EQ(::link(QFile::encodeName(config).constData(), QFile::encodeName(s.filePath(QStringLiteral("dura.prn"))).constData()), 0);
+    ASSERT_EQ(::mkfifo(QFile::encodeName(s.filePath(QStringLiteral("fifo.prn"))).constData(), 0600), 0);
+    Escreve(QStringLiteral("partilha.txt"), QStringLiteral("#PI:impp\r\n#SL:SELECT 1 AS X\r\n#L0:x\r\n"));
+    struct Case
+    {
+        const char *what;
+        QString caminho;
+        bool impresso;
+    };
+    const Case cases[] = {
+        {"a link at the name", s.filePath(QStringLiteral("ligada.prn")), false},
+        {"a folder of the path that is a link", s.filePath(QStringLiteral("sub/CFGVORTA.txt")), false},
+        {"a hard link to a program file", s.filePath(QStringLiteral("dura.prn")), false},
+        {"a FIFO", s.filePath(QStringLiteral("fifo.prn")), false},
+        {"a program file named in the program folder", QStringLiteral("CFGVORTA.txt"), false},
+        {"a file of the shared folder", s.filePath(QStringLiteral("saida.prn")), true},
+        {"an output named in the program folder", QStringLiteral("etiquetas.prn"), true},
+        {"the default output", QStringLiteral("printer.txt"), true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        prompter.asked.clear();
+        Escreve(QStringLiteral("impp.txt"), QStringLiteral("PRINTER=") + c.caminho + QStringLiteral("\r\nCANCELMSG=1\r\n"));
+        Imprime(QStringLiteral("partilha"));
+        EXPECT_EQ(lista.Impresso(), c.impresso);
+        EXPECT_EQ(Ler(config), QByteArray("[CONFIG]"));
+        if (c.impresso) {
+            EXPECT_EQ(Ler(QDir(Folder()).absoluteFilePath(c.caminho)), QByteArray("x\r\n"));
+        } else {
+            ASSERT_EQ(prompter.asked.size(), 1) << prompter.Messages().join(u'|').toStdString();
+            EXPECT_EQ(prompter.asked[0].message, QStringLiteral("FALHA AO IMPRIMIR LISTAGEM"));
+            EXPECT_TRUE(prompter.asked[0].detail.contains(c.caminho)) << prompter.asked[0].detail.toStdString();
+        }
+    }
+    EXPECT_TRUE(QFileInfo(s.filePath(QStringLiteral("ligada.prn"))).isSymLink());
 }
 
 TEST_P(Listagem, ALineWiderThanAPrinterLineRefusesTheListingBeforeAnythingPrints)

@@ -355,8 +355,8 @@ QSqlQuery &Connection::run(const QString &sql, const QVariantList &params, std::
     // lone surrogate and the character after it (a literal's closing apostrophe) as one pair.
     qsizetype broken = 0;
     if (!IsValidUtf16(sql, &broken))
-        throw DbError(QStringLiteral("The statement was not sent: its text holds half of a UTF-16 surrogate pair at "
-                                     "character %1 [%2]")
+        throw DbError(QStringLiteral("A instrução não foi enviada: o seu texto tem meio par de substituição UTF-16 "
+                                     "(um carácter incompleto) na posição %1 [%2]")
                           .arg(broken + 1)
                           .arg(CleanExternalText(sql.left(500))));
     ensureOpen();

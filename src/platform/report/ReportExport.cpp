@@ -1,6 +1,7 @@
 #include "platform/report/ReportExport.h"
 
 #include "platform/report/ReportPainter.h"
+#include "platform/system/SystemErrorText.h"
 #include "platform/system/WholeFile.h"
 
 #include <QDir>
@@ -118,7 +119,7 @@ bool WriteXlsx(const ReportDocument &document, const QString &path, int first, i
         if (error)
             *error = path + QStringLiteral(": ") + QString::fromUtf8(lxw_strerror(result)) +
                 (systemError
-                     ? QStringLiteral(" (") + QString::fromLocal8Bit(std::strerror(systemError)) + QLatin1Char(')')
+                     ? QStringLiteral(" (") + SystemErrorText(systemError) + QLatin1Char(')')
                      : QString());
         return false;
     }

@@ -1,6 +1,7 @@
 #include "RegularFile.h"
 
 #include "FileDescriptor.h"
+#include "SystemErrorText.h"
 
 #include <QDir>
 #include <QFile>
@@ -23,7 +24,7 @@ bool refuse(QString *why, const QString &path, const QString &reason)
 
 QString systemReason(int error)
 {
-    return QString::fromLocal8Bit(std::strerror(error));
+    return SystemErrorText(error);
 }
 
 QString tooLarge(qint64 limit)

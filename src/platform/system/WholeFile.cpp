@@ -1,5 +1,7 @@
 #include "WholeFile.h"
 
+#include "SystemErrorText.h"
+
 #include <QDir>
 #include <QFileInfo>
 
@@ -68,12 +70,15 @@ bool WholeFile::Open(QString *why)
         return false;
     }
     if (QFileInfo(target).isDir())
-        return fail(why, QStringLiteral("is a folder"));
+        return fail(why, SystemErrorText(EISDIR));
     m_file.setFileName(target);
     // Unbuffered: each write reaches the system at once, so a refusal is seen at the write
     // that met it, with the system's reason.
-    if (!m_file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return fail(why, m_file.errorString());
+    errno = 0;
+    if (!m_file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
+        const int systemError = errno;
+        return fail(why, systemError ? SystemErrorText(systemError) : m_file.errorString());
+    }
     return true;
 }
 
@@ -96,7 +101,7 @@ qint64 WholeFile::writeWhole(const char *data, qint64 size)
         const qint64 n = m_file.write(data + done, size - done);
         if (n <= 0) {
             const int systemError = errno;
-            m_failure = systemError ? QString::fromLocal8Bit(std::strerror(systemError)) : m_file.errorString();
+            m_failure = systemError ? SystemErrorText(systemError) : m_file.errorString();
             return -1;
         }
         done += n;
@@ -115,11 +120,13 @@ bool WholeFile::Commit(QString *why)
 {
     if (!m_failure.isEmpty())
         return fail(why, m_failure);
+    errno = 0;
     if (!m_file.commit()) {
-        const QString reason = m_file.errorString();
+        const int systemError = errno;
+        const QString reason = systemError ? SystemErrorText(systemError) : m_file.errorString();
         if (why)
             *why = QDir::toNativeSeparators(m_path) + QStringLiteral(": ") +
-                (reason.isEmpty() ? QStringLiteral("cannot replace the file") : reason);
+                (reason.isEmpty() ? QStringLiteral("não foi possível substituir o ficheiro") : reason);
         return false;
     }
     return true;

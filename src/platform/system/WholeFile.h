@@ -16,8 +16,8 @@
 // GravaExportacao: there a link at the name is replaced, never followed, since the export
 // folder may be shared and the link may have been put there after the name was judged.
 //
-// Failures are texts that name the file and the reason the system gave, as
-// "<file>: No space left on device".
+// Failures are texts that name the file and the reason in the terminal's words
+// (SystemErrorText), as "<file>: o disco está cheio".
 
 // Writes `bytes` to `path`. False with `why` (may be null) set when the file was not replaced.
 bool WriteWholeFile(const QString &path, const QByteArray &bytes, QString *why = nullptr);

@@ -1,5 +1,6 @@
 #include "EngineFixture.h"
 #include "GloveAudit.h"
+#include "MailAttachment.h"
 #include "PortugueseAudit.h"
 #include "ScriptedPrompter.h"
 #include "TypingFilePrompter.h"
@@ -182,7 +183,7 @@ TEST_F(ExportScreen, ARangeChosenInTheScreenIsWrittenZippedAndMailedToTheRecipie
     ASSERT_TRUE(ZipArchive::Unpack(zip.readAll(), QStringLiteral("Mapa.pdf"), pdf));
     EXPECT_TRUE(pdf.startsWith("%PDF"));
     ASSERT_EQ(sent.size(), 1);
-    EXPECT_TRUE(sent.at(0).Argumentos.contains(Path(QStringLiteral("Mapa.zip"))));
+    EXPECT_TRUE(IsPrivateCopyOf(AttachedFile(sent.at(0)), Path(QStringLiteral("Mapa.zip"))));
     EXPECT_TRUE(
         sent.at(0).Argumentos.last().startsWith(QStringLiteral("mailto:joao@plant.test?bcc=arquivo@plant.test")))
         << sent.at(0).Argumentos.last().toStdString();
@@ -240,7 +241,7 @@ TEST_F(ExportScreen, ARunThatCannotBeDoneAsAskedSaysWhySendsNothingAndTheScreenS
         EXPECT_TRUE(form.Ok) << c.what;
         EXPECT_TRUE(QFile::exists(folder.filePath(QStringLiteral("Guia.zip")))) << c.what;
         ASSERT_EQ(sent.size(), 1) << c.what;
-        EXPECT_TRUE(sent.at(0).Argumentos.contains(folder.filePath(QStringLiteral("Guia.zip")))) << c.what;
+        EXPECT_TRUE(IsPrivateCopyOf(AttachedFile(sent.at(0)), folder.filePath(QStringLiteral("Guia.zip")))) << c.what;
     }
 }
 
@@ -347,8 +348,9 @@ TEST_F(ExportScreen, DirectModeHandsTheMailProgramTheAddressWithoutItsName)
     form.Botao_Click(0);
     EXPECT_TRUE(form.Ok);
     ASSERT_EQ(sent.size(), 1);
+    EXPECT_TRUE(IsPrivateCopyOf(AttachedFile(sent.at(0)), Path(QStringLiteral("Guia.pdf"))));
     EXPECT_EQ(sent.at(0).Argumentos,
-              (QStringList {QStringLiteral("--utf8"), QStringLiteral("--attach"), Path(QStringLiteral("Guia.pdf")),
+              (QStringList {QStringLiteral("--utf8"), QStringLiteral("--attach"), AttachedFile(sent.at(0)),
                             QStringLiteral("mailto:cliente@plant.test?subject=%20ENVIAR%20Guia.pdf"
                                            "&body=Documento%20em%20anexo")}));
 }
@@ -868,8 +870,9 @@ TEST_P(AddressPicker, AStoredNameReachesTheMailProgramAsItsAddressAloneWithTheEx
 
     ASSERT_TRUE(form.Ok);
     ASSERT_EQ(got.size(), 1);
+    EXPECT_TRUE(IsPrivateCopyOf(AttachedFile(got.at(0)), file));
     EXPECT_EQ(got.at(0).Argumentos,
-              (QStringList {QStringLiteral("--utf8"), QStringLiteral("--attach"), file,
+              (QStringList {QStringLiteral("--utf8"), QStringLiteral("--attach"), AttachedFile(got.at(0)),
                             QStringLiteral("mailto:ana@plant.test,mau@plant.test,RUI@plant.test"
                                            "?subject=%20ENVIAR%20Lista.txt&body=Documento%20em%20anexo")}));
 }

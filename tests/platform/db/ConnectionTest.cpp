@@ -405,8 +405,9 @@ TEST_P(ConnectionTest, AStatementWithALoneSurrogateIsRefusedUnsent)
             db.Query(sql);
             ADD_FAILURE() << "the statement ran";
         } catch (const DbError &e) {
-            EXPECT_TRUE(e.Text().contains(QStringLiteral("surrogate"))) << e.Text().toStdString();
-            EXPECT_TRUE(e.Text().contains(QStringLiteral("character 38"))) << e.Text().toStdString();
+            // Said in the terminal's words: the operator reads it in the error box.
+            EXPECT_TRUE(e.Text().startsWith(QStringLiteral("A instrução não foi enviada"))) << e.Text().toStdString();
+            EXPECT_TRUE(e.Text().contains(QStringLiteral("na posição 38"))) << e.Text().toStdString();
         }
         EXPECT_THROW(db.Execute(QStringLiteral("INSERT INTO Peca (Id, Nome) VALUES (?, '") + QChar(metade) +
                                     QStringLiteral("')"),

@@ -470,7 +470,7 @@ TEST(ReportExport, OnAFullDiskEveryKindSaysNoSpaceAndKeepsTheOldFile)
         QString why;
         EXPECT_FALSE(ExportDocument(doc, AllKinds[i], paths.at(i), 0, -1, &why)) << paths.at(i).toStdString();
         EXPECT_EQ(FileBytes(paths.at(i)), QByteArray("old"));
-        EXPECT_TRUE(why.contains(QStringLiteral("No space left on device"))) << why.toStdString();
+        EXPECT_TRUE(why.contains(QStringLiteral("o disco está cheio"))) << why.toStdString();
         EXPECT_FALSE(why.contains(QStringLiteral("Unknown error"))) << why.toStdString();
     }
 }
