@@ -934,17 +934,25 @@ TEST(ExportWrite, AProgramFolderRenamedAroundTheOpeningIsStillKnownForWhatItIs)
     QTemporaryDir programa, share;
     ASSERT_TRUE(programa.isValid() && share.isValid());
     ProgramFolder::SetPath(programa.path());
-    PoliticaExportacao::Define({QStringList {share.path()}});
     const QDir s(share.path());
+    // A long list of deep allowed folders: the judgement takes its time over them, as it may
+    // on a plant's share, which is all a watcher needs to act in the middle of it.
+    QString fundo = QStringLiteral("fundo");
+    for (int nivel = 0; nivel < 30; ++nivel)
+        fundo += QStringLiteral("/n%1").arg(nivel);
+    ASSERT_TRUE(s.mkpath(fundo));
+    QStringList permitidas {share.path()};
+    for (int i = 0; i < 400; ++i)
+        permitidas << s.filePath(fundo);
+    PoliticaExportacao::Define({permitidas});
     const QString t2 = s.filePath(QStringLiteral("T2")), d = s.filePath(QStringLiteral("d"));
     ASSERT_TRUE(s.mkpath(QStringLiteral("T2")) && s.mkpath(QStringLiteral("d")));
     Write(QDir(t2).filePath(QStringLiteral("InstMV.txt")), "Driver=SQLite3;Database=plant.db");
     const QString impetiq = QDir(t2).filePath(QStringLiteral("IMPETIQ.txt"));
     Write(impetiq, "PRINTER=etiq.prn\r\n");
 
-    // Many tries: a watcher is not told at a fixed point of the write, only soon after the
-    // opening.
-    for (int tentativa = 0; tentativa < 20; ++tentativa) {
+    // A few tries: a watcher is not told at a fixed point of the write.
+    for (int tentativa = 0; tentativa < 5; ++tentativa) {
         SCOPED_TRACE(tentativa);
         const int watch = ::inotify_init1(IN_CLOEXEC);
         ASSERT_GE(watch, 0);
