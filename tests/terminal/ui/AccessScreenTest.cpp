@@ -45,6 +45,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTabWidget>
 #include <QTest>
@@ -700,6 +701,13 @@ TEST_P(GloveFit, MessageBoxes)
                 break;
             }
             Audit(*box, main, name);
+            // The information and error boxes stand centred on their owner, where the owner
+            // lies on the screen (the offscreen platform's screen is 800 x 600: a larger main
+            // window runs past it, and a dialog is kept on its screen).
+            const QPoint off = box->frameGeometry().center() - main.frameGeometry().center();
+            const bool onScreen = box->screen()->geometry().contains(main.frameGeometry());
+            if (b.caixa != Caixa::Toque && onScreen && (std::abs(off.x()) > 1 || std::abs(off.y()) > 1))
+                findings << name + QStringLiteral(": %1,%2 off the owner's centre").arg(off.x()).arg(off.y());
             QWidget *control = nullptr;
             const QStringList lines = ShownLines(box.get(), control);
             const QStringList wanted = message.split(QRegularExpression(QStringLiteral("\r\n|\r|\n")));
