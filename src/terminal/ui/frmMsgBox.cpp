@@ -24,6 +24,8 @@ constexpr double TextLeft = 870;
 constexpr double TextTop = 300;
 const QRectF IconRect(240, 180, 480, 480);
 constexpr double Gap = 120;
+constexpr double TextToButtons = 240; // the message's foot to the button row
+constexpr double BottomMargin = 120; // under the button row
 
 QFont BoxFont(double points)
 {
@@ -113,7 +115,7 @@ frmMsgBox::Arrangement frmMsgBox::Arrange(const QSizeF &text, double titleWidth,
     const double wl = borderW + 120 + titleWidth;
     const double outerWidth = std::max({wt, wl, MinWidth});
     const double innerWidth = outerWidth - borderW;
-    const double top = a.text.bottom() + 240;
+    const double top = a.text.bottom() + TextToButtons;
     const double margin = std::trunc(std::nearbyint(TextLeft) / 2);
     QRectF bt[3];
     for (int i = 0; i < 3; ++i)
@@ -125,7 +127,7 @@ frmMsgBox::Arrangement frmMsgBox::Arrange(const QSizeF &text, double titleWidth,
         bt[1].moveLeft(bt[0].left());
         bt[0].moveLeft(bt[0].left() - (bt[0].width() + Gap));
     }
-    const double outerHeight = bt[1].bottom() + borderH + 120;
+    const double outerHeight = bt[1].bottom() + borderH + BottomMargin;
     a.client = QSizeF(innerWidth, outerHeight - borderH);
     for (int i = 0; i < 3; ++i)
         a.buttons[i] = bt[i];
@@ -143,7 +145,7 @@ double frmMsgBox::TextHeightRoom(double areaHeight)
 {
     // Above the text its top margin, below it the button row with its gaps (as Arrange puts
     // them); a gap to the area's edges.
-    return std::max(0.0, areaHeight - TextTop - 240 - ButtonHeight - 120 - 2 * Gap);
+    return std::max(0.0, areaHeight - TextTop - TextToButtons - ButtonHeight - BottomMargin - 2 * Gap);
 }
 
 void frmMsgBox::Carregar()

@@ -88,15 +88,21 @@ INSTANTIATE_TEST_SUITE_P(
         SizeCase {"short_is_widened_and_raised", {1200, 285}, {1200}, 285, {3765, 495}, false},
         SizeCase {"middle_width_kept", {5000, 570}, {5000, 4000}, 285, {5000, 570}, false},
         SizeCase {"reference_width_is_not_wrapped", {6645, 285}, {6645}, 285, {6645, 495}, false},
-        SizeCase {"many_short_lines_cut_at_3225", {3000, 285 * 20}, QList<int>(20, 3000), 285, {3765, 3225}, false, 0,
+        SizeCase {
+            "many_short_lines_cut_at_3225", {3000, 285 * 20}, QList<int>(20, 3000), 285, {3765, 3225}, false, 0, true},
+        SizeCase {"many_lines_make_room_for_the_scroll_bar",
+                  {5000, 285 * 20},
+                  QList<int>(20, 5000),
+                  285,
+                  {5000 + 510, 3225},
+                  false,
+                  510,
                   true},
-        SizeCase {"many_lines_make_room_for_the_scroll_bar", {5000, 285 * 20}, QList<int>(20, 5000), 285,
-                  {5000 + 510, 3225}, false, 510, true},
         SizeCase {"no_scroll_bar_room_where_all_lines_show", {5000, 570}, {5000, 4000}, 285, {5000, 570}, false, 510},
         SizeCase {"wide_wraps_with_gaps", {14000, 570}, {2000, 14000}, 285, {6645, 4 * 285 + 3 * 15}, true},
         SizeCase {"wide_wrapped_cut_at_3225", {70000, 285}, {70000}, 285, {6645, 3225}, true, 0, true},
-        SizeCase {"wide_wrapped_scrolls_beside_its_lines", {70000, 285}, {70000}, 285, {6645 + 510, 3225}, true, 510,
-                  true},
+        SizeCase {
+            "wide_wrapped_scrolls_beside_its_lines", {70000, 285}, {70000}, 285, {6645 + 510, 3225}, true, 510, true},
         SizeCase {"wrapped_single_line_raised", {6700, 240}, {6700}, 200, {6645, 495}, true}),
     [](const auto &p) { return std::string(p.param.name); });
 

@@ -671,8 +671,7 @@ TEST_P(GloveFit, MessageBoxes)
          "DA ENCOMENDA 2026/3 NO POSTO MONT. A QUANTIDADE REGISTADA É SUPERIOR À QUANTIDADE EM FALTA.)"},
         {"frmMsgBox-muitaslinhas", Caixa::Toque, 16, muitas.constData()},
         {"frm2004Info-muitaslinhas", Caixa::Informacao, 1, muitas.constData()},
-        {"frm2004Msg-duaslinhas", Caixa::Erro, 0,
-         "SELECT * FROM Mapas WHERE\rFALHA NO EXECUÇÃO DO COMANDO SQL"},
+        {"frm2004Msg-duaslinhas", Caixa::Erro, 0, "SELECT * FROM Mapas WHERE\rFALHA NO EXECUÇÃO DO COMANDO SQL"},
     };
     for (const QSize size : ScreenSizes) {
         frmMain main;
@@ -696,9 +695,7 @@ TEST_P(GloveFit, MessageBoxes)
             case Caixa::Informacao:
                 box = std::make_unique<frm2004Info>(b.flags, message, 0, QStringLiteral("Marovell"), &main);
                 break;
-            case Caixa::Erro:
-                box = std::make_unique<frm2004Msg>(message, 0, QString(), false, &main);
-                break;
+            case Caixa::Erro: box = std::make_unique<frm2004Msg>(message, 0, QString(), false, &main); break;
             }
             Audit(*box, main, name);
             // The information and error boxes stand centred on their owner, where the owner

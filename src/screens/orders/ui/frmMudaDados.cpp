@@ -192,15 +192,19 @@ void frmMudaDados::CarregaLista()
             // which the dialog leaves to the grid, take just their captions' width, and
             // Descrição is lent the room the grid has left (SetStretchColumn): at their first
             // widths they ran past the grid, Número behind a sideways scroll bar.
+            const struct
+            {
+                const char *campo;
+                bool soLegenda; // exactly the caption's width, else at least it
+            } larguras[] = {{"Estado", false}, {"DescWPrio", true}, {"NumWPrio", true}};
             bool mudou = false;
-            for (const char *k : {"Estado", "DescWPrio", "NumWPrio"}) {
-                GridColumnLayout *c = layout.ColumnByKey(QString::fromLatin1(k));
+            for (const auto &l : larguras) {
+                GridColumnLayout *c = layout.ColumnByKey(QString::fromLatin1(l.campo));
                 const int secao = c ? m_grelha->Model()->ModelColumnOf(c->index) : -1;
                 if (secao < 0)
                     continue;
-                const double precisa =
-                    std::ceil(Twips::FromPixels(double(m_grelha->header()->sectionSizeHint(secao))));
-                if (precisa > c->width || (qstrcmp(k, "Estado") != 0 && precisa != c->width)) {
+                const double precisa = std::ceil(Twips::FromPixels(double(m_grelha->header()->sectionSizeHint(secao))));
+                if (precisa > c->width || (l.soLegenda && precisa < c->width)) {
                     c->width = precisa;
                     mudou = true;
                 }
