@@ -12,6 +12,11 @@ QStringList SplitLines(const QString &message)
     return message.split(lineBreak);
 }
 
+QString LabelText(const QString &message)
+{
+    return SplitLines(message).join(u'\n');
+}
+
 int WrappedLineCount(const QList<int> &lineWidths)
 {
     int count = 0;
@@ -20,9 +25,9 @@ int WrappedLineCount(const QList<int> &lineWidths)
     return count;
 }
 
-MessageSize SizeMessage(const QSize &natural, const QList<int> &lineWidths, int lineHeight)
+MessageSize SizeMessage(const QSize &natural, const QList<int> &lineWidths, int lineHeight, int scrollBarWidth)
 {
-    MessageSize out {natural, false};
+    MessageSize out {natural, false, false};
     if (natural.width() > WideReference) {
         const int count = std::max(1, WrappedLineCount(lineWidths));
         out.size = QSize(WideReference, count * lineHeight + LineGap * (count - 1));
@@ -30,6 +35,9 @@ MessageSize SizeMessage(const QSize &natural, const QList<int> &lineWidths, int 
     } else if (natural.width() < NarrowReference) {
         out.size.setWidth(NarrowReference);
     }
+    out.scrolls = out.size.height() > MaxMessageHeight;
+    if (out.scrolls)
+        out.size.rwidth() += scrollBarWidth;
     out.size.setHeight(std::clamp(out.size.height(), MinMessageHeight, MaxMessageHeight));
     return out;
 }

@@ -25,6 +25,12 @@ constexpr QSize ButtonSize {1500, 900};
 // The message's lines, split at each CR LF, lone CR or lone LF.
 QStringList SplitLines(const QString &message);
 
+// The message as a plain-text label must be given it to show each of its lines: a label
+// starts a new line at a line feed only and draws a carriage return as a blank, which runs
+// "...neste posto.\rNada foi impresso." together into one line wider than the box. The
+// message boxes of the terminal show their messages through this.
+QString LabelText(const QString &message);
+
 // How many lines the wrapped message takes: a line no wider than WideReference counts 1,
 // a wider one (width - 1) / WideReference + 1. Widths in whole twips.
 int WrappedLineCount(const QList<int> &lineWidths);
@@ -33,13 +39,16 @@ struct MessageSize
 {
     QSize size; // the message area, twips
     bool wrapped = false; // the words wrap inside WideReference
+    bool scrolls = false; // taller than MaxMessageHeight: the rest scrolls
 };
 
 // The message area from the message's natural (unwrapped) size, the width of each of its
 // lines and the height of one line, all in twips: wider than WideReference wraps to
 // WideReference × (count lines + gaps); narrower than NarrowReference widens to it; the
-// height is then held between MinMessageHeight and MaxMessageHeight.
-MessageSize SizeMessage(const QSize &natural, const QList<int> &lineWidths, int lineHeight);
+// height is then held between MinMessageHeight and MaxMessageHeight. A message cut at
+// MaxMessageHeight scrolls, and its area is wider by the scroll bar (`scrollBarWidth`), so
+// that the bar takes nothing of the lines' width.
+MessageSize SizeMessage(const QSize &natural, const QList<int> &lineWidths, int lineHeight, int scrollBarWidth = 0);
 
 struct Arrangement
 {

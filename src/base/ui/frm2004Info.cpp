@@ -13,9 +13,8 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QStyle>
-
-#include <algorithm>
 
 namespace {
 
@@ -149,19 +148,19 @@ void frm2004Info::Carrega(const QString &titulo)
     using namespace InfoBoxLayout;
     setWindowTitle(titulo);
 
-    // Measure the message as a label sizing itself would, without wrapping.
+    // The message label sizes itself to the message without wrapping; each line is measured
+    // alone for the count of wrapped lines.
+    m_lblMsg->setWordWrap(false);
+    m_lblMsg->setText(LabelText(m_mensagem));
+    const QSize natural = m_lblMsg->sizeHint();
     const QFontMetrics fm(m_lblMsg->font());
-    const QStringList lines = SplitLines(m_mensagem);
     QList<int> widths;
-    int widest = 0;
-    for (const QString &line : lines) {
+    for (const QString &line : SplitLines(m_mensagem))
         widths << twips(fm.horizontalAdvance(line));
-        widest = std::max(widest, widths.last());
-    }
-    const int lineHeight = twips(fm.height());
-    const MessageSize message = SizeMessage(QSize(widest, lineHeight * int(lines.size())), widths, lineHeight);
+    const MessageSize message =
+        SizeMessage(QSize(twips(natural.width()), twips(natural.height())), widths, twips(fm.height()),
+                    twips(m_msgArea->verticalScrollBar()->sizeHint().width()));
     m_lblMsg->setWordWrap(message.wrapped);
-    m_lblMsg->setText(m_mensagem);
 
     const bool question = m_ecraTipo == 3 || m_ecraTipo == 5;
     const bool help = m_helpID >= 1;

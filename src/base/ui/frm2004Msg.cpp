@@ -2,6 +2,7 @@
 
 #include "MessageBoxLook.h"
 #include "platform/ui/TouchScrollBars.h"
+#include "platform/ui/TouchStyle.h"
 #include "platform/ui/Twips.h"
 
 #include <QHBoxLayout>
@@ -54,6 +55,8 @@ frm2004Msg::frm2004Msg(const QString &mensagem, int numero, const QString &descr
     setObjectName(QStringLiteral("frm2004Msg"));
     setWindowTitle(QStringLiteral("Ocorrência/Anomalia"));
     MessageBoxLook::Apply(this);
+    // The page tabs and the text boxes' scroll bars a gloved finger's size.
+    setStyleSheet(TouchStyleSheet());
     setFixedSize(Twips::ToPixels(WindowSize));
 
     const int gap = Twips::ToPixels(120);

@@ -1,8 +1,10 @@
 #include "frmMsgBox.h"
 
 #include "base/Cls2004DadosEmpresa.h"
+#include "base/ui/InfoBoxLayout.h"
 #include "platform/ui/OleColor.h"
 #include "platform/ui/TouchButton.h"
+#include "platform/ui/TouchScrollBars.h"
 #include "platform/ui/Twips.h"
 #include "touch/ui/TouchPictures.h"
 #include "touch/ui/frmMain.h"
@@ -10,6 +12,8 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 
 #include <cmath>
 
@@ -20,6 +24,8 @@ constexpr double TextLeft = 870;
 constexpr double TextTop = 300;
 const QRectF IconRect(240, 180, 480, 480);
 constexpr double Gap = 120;
+constexpr double TextToButtons = 240; // the message's foot to the button row
+constexpr double BottomMargin = 120; // under the button row
 
 QFont BoxFont(double points)
 {
@@ -35,7 +41,8 @@ QFont BoxFont(double points)
 frmMsgBox::frmMsgBox(QWidget *owner)
     : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
     , m_img(new QLabel(this))
-    , m_msgText(new QLabel(this))
+    , m_msgArea(new QScrollArea(this))
+    , m_msgText(new QLabel)
     , m_lblTitulo(new QLabel(this))
 {
     setAutoFillBackground(true);
@@ -50,6 +57,15 @@ frmMsgBox::frmMsgBox(QWidget *owner)
     white.setColor(QPalette::WindowText, Qt::white);
     m_msgText->setPalette(white);
     m_msgText->setTextFormat(Qt::PlainText);
+    m_msgText->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    // A message taller than the screen allows scrolls under a finger's scroll bar.
+    TouchScrollBars(m_msgArea);
+    m_msgArea->setFrameShape(QFrame::NoFrame);
+    m_msgArea->setFocusPolicy(Qt::NoFocus);
+    m_msgArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_msgArea->setWidget(m_msgText);
+    m_msgArea->viewport()->setAutoFillBackground(false);
+    m_msgText->setAutoFillBackground(false);
     m_lblTitulo->setFont(BoxFont(9.75));
     m_lblTitulo->setTextFormat(Qt::PlainText);
     m_lblTitulo->hide();
@@ -99,7 +115,7 @@ frmMsgBox::Arrangement frmMsgBox::Arrange(const QSizeF &text, double titleWidth,
     const double wl = borderW + 120 + titleWidth;
     const double outerWidth = std::max({wt, wl, MinWidth});
     const double innerWidth = outerWidth - borderW;
-    const double top = a.text.bottom() + 240;
+    const double top = a.text.bottom() + TextToButtons;
     const double margin = std::trunc(std::nearbyint(TextLeft) / 2);
     QRectF bt[3];
     for (int i = 0; i < 3; ++i)
@@ -111,7 +127,7 @@ frmMsgBox::Arrangement frmMsgBox::Arrange(const QSizeF &text, double titleWidth,
         bt[1].moveLeft(bt[0].left());
         bt[0].moveLeft(bt[0].left() - (bt[0].width() + Gap));
     }
-    const double outerHeight = bt[1].bottom() + borderH + 120;
+    const double outerHeight = bt[1].bottom() + borderH + BottomMargin;
     a.client = QSizeF(innerWidth, outerHeight - borderH);
     for (int i = 0; i < 3; ++i)
         a.buttons[i] = bt[i];
@@ -125,6 +141,13 @@ double frmMsgBox::TextRoom(double areaWidth)
     return std::max(0.0, areaWidth - 1.5 * TextLeft - 2 * Gap);
 }
 
+double frmMsgBox::TextHeightRoom(double areaHeight)
+{
+    // Above the text its top margin, below it the button row with its gaps (as Arrange puts
+    // them); a gap to the area's edges.
+    return std::max(0.0, areaHeight - TextTop - TextToButtons - ButtonHeight - BottomMargin - 2 * Gap);
+}
+
 void frmMsgBox::Carregar()
 {
     if (m_loaded)
@@ -134,16 +157,29 @@ void frmMsgBox::Carregar()
         MyTitle = DadosEmpresa().AppNome();
     setWindowTitle(MyTitle);
     m_lblTitulo->setText(MyTitle);
-    m_msgText->setText(MyMsg);
+    m_msgText->setText(InfoBoxLayout::LabelText(MyMsg));
     m_msgText->adjustSize();
-    // A message longer than the screen is wide breaks between words instead of running off it.
+    // A message longer than the screen is wide breaks between words instead of running off it;
+    // one taller than the screen is high scrolls, its bar beside the lines.
     const QWidget *area = parentWidget() ? parentWidget()->window() : nullptr;
-    const int areaWidth = area ? area->width() : (screen() ? screen()->availableGeometry().width() : 0);
-    const int room = Twips::ToPixels(TextRoom(Twips::FromPixels(areaWidth)));
-    if (areaWidth > 0 && m_msgText->width() > room) {
+    const QSize areaSize = area ? area->size() : (screen() ? screen()->availableGeometry().size() : QSize());
+    const int room = Twips::ToPixels(TextRoom(Twips::FromPixels(areaSize.width())));
+    const int heightRoom = Twips::ToPixels(TextHeightRoom(Twips::FromPixels(areaSize.height())));
+    QSize text = m_msgText->size();
+    auto wrapAt = [&](int width) {
         m_msgText->setWordWrap(true);
-        m_msgText->resize(room, m_msgText->heightForWidth(room));
+        text = QSize(width, m_msgText->heightForWidth(width));
+    };
+    if (areaSize.width() > 0 && text.width() > room)
+        wrapAt(room);
+    int bar = 0;
+    if (areaSize.height() > 0 && text.height() > heightRoom) {
+        bar = m_msgArea->verticalScrollBar()->sizeHint().width();
+        if (text.width() + bar > room)
+            wrapAt(room - bar);
     }
+    m_msgText->resize(text);
+    const QSize shown(text.width() + bar, bar > 0 ? heightRoom : text.height());
     m_lblTitulo->adjustSize();
 
     m_iconKey = IconKeyFor(myButton);
@@ -171,8 +207,8 @@ void frmMsgBox::Carregar()
     }
     myResp = 1;
 
-    const Arrangement a = Arrange(Twips::FromPixels(m_msgText->size()), Twips::FromPixels(m_lblTitulo->width()), m_set);
-    m_msgText->move(Twips::ToPixels(a.text.topLeft()));
+    const Arrangement a = Arrange(Twips::FromPixels(shown), Twips::FromPixels(m_lblTitulo->width()), m_set);
+    m_msgArea->setGeometry(QRect(Twips::ToPixels(a.text.topLeft()), shown));
     for (int i = 0; i < 3; ++i)
         m_bt[i]->setGeometry(Twips::ToPixels(a.buttons[i]));
     setFixedSize(Twips::ToPixels(a.client));

@@ -6,6 +6,7 @@
 #include <QString>
 
 class QLabel;
+class QScrollArea;
 class TouchButton;
 
 // The touch message box: a dark box with an icon, the text in white and big touch buttons,
@@ -48,6 +49,9 @@ public:
     // The widest message line that keeps the box inside an area `areaWidth` twips wide; a
     // longer message breaks between words.
     static double TextRoom(double areaWidth);
+    // The tallest message that keeps the box inside an area `areaHeight` twips high; the rest
+    // of a taller one scrolls.
+    static double TextHeightRoom(double areaHeight);
 
     static constexpr double MinWidth = 7000;
     // The buttons are made for a gloved finger: wider and taller than the old design's
@@ -72,6 +76,7 @@ private:
     void Responde(int index);
 
     QLabel *m_img;
+    QScrollArea *m_msgArea;
     QLabel *m_msgText;
     QLabel *m_lblTitulo;
     TouchButton *m_bt[3];

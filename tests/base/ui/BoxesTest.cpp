@@ -65,6 +65,8 @@ struct SizeCase
     int lineHeight;
     QSize size;
     bool wrapped;
+    int scrollBar = 0;
+    bool scrolls = false;
 };
 
 class MessageArea : public ::testing::TestWithParam<SizeCase>
@@ -74,9 +76,10 @@ class MessageArea : public ::testing::TestWithParam<SizeCase>
 TEST_P(MessageArea, Size)
 {
     const SizeCase &c = GetParam();
-    const MessageSize m = SizeMessage(c.natural, c.widths, c.lineHeight);
+    const MessageSize m = SizeMessage(c.natural, c.widths, c.lineHeight, c.scrollBar);
     EXPECT_EQ(m.size, c.size);
     EXPECT_EQ(m.wrapped, c.wrapped);
+    EXPECT_EQ(m.scrolls, c.scrolls);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -85,9 +88,21 @@ INSTANTIATE_TEST_SUITE_P(
         SizeCase {"short_is_widened_and_raised", {1200, 285}, {1200}, 285, {3765, 495}, false},
         SizeCase {"middle_width_kept", {5000, 570}, {5000, 4000}, 285, {5000, 570}, false},
         SizeCase {"reference_width_is_not_wrapped", {6645, 285}, {6645}, 285, {6645, 495}, false},
-        SizeCase {"many_short_lines_cut_at_3225", {3000, 285 * 20}, QList<int>(20, 3000), 285, {3765, 3225}, false},
+        SizeCase {
+            "many_short_lines_cut_at_3225", {3000, 285 * 20}, QList<int>(20, 3000), 285, {3765, 3225}, false, 0, true},
+        SizeCase {"many_lines_make_room_for_the_scroll_bar",
+                  {5000, 285 * 20},
+                  QList<int>(20, 5000),
+                  285,
+                  {5000 + 510, 3225},
+                  false,
+                  510,
+                  true},
+        SizeCase {"no_scroll_bar_room_where_all_lines_show", {5000, 570}, {5000, 4000}, 285, {5000, 570}, false, 510},
         SizeCase {"wide_wraps_with_gaps", {14000, 570}, {2000, 14000}, 285, {6645, 4 * 285 + 3 * 15}, true},
-        SizeCase {"wide_wrapped_cut_at_3225", {70000, 285}, {70000}, 285, {6645, 3225}, true},
+        SizeCase {"wide_wrapped_cut_at_3225", {70000, 285}, {70000}, 285, {6645, 3225}, true, 0, true},
+        SizeCase {
+            "wide_wrapped_scrolls_beside_its_lines", {70000, 285}, {70000}, 285, {6645 + 510, 3225}, true, 510, true},
         SizeCase {"wrapped_single_line_raised", {6700, 240}, {6700}, 200, {6645, 495}, true}),
     [](const auto &p) { return std::string(p.param.name); });
 
@@ -342,10 +357,11 @@ TEST(InfoBox, ALongMessageWrapsAtTheWideReferenceAndScrollsBeyondTheLimit)
         QStringLiteral("A quantidade indicada excede a quantidade em falta nesta operação. ").repeated(30);
     frm2004Info box(2, longText, 0, QStringLiteral("Marovell"));
     box.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
     auto *area = box.findChild<QScrollArea *>();
     ASSERT_NE(area, nullptr);
     EXPECT_TRUE(box.LblMsg()->wordWrap());
-    EXPECT_EQ(area->width(), Twips::ToPixels(WideReference));
+    EXPECT_EQ(area->viewport()->width(), Twips::ToPixels(WideReference)) << "the scroll bar stands beside the lines";
     EXPECT_EQ(area->height(), Twips::ToPixels(MaxMessageHeight));
     EXPECT_GT(box.LblMsg()->height(), area->viewport()->height()) << "the rest scrolls instead of being lost";
 }

@@ -10,6 +10,8 @@
 #include "base/Cls2004DadosEmpresa.h"
 #include "base/MVGlobais.h"
 #include "base/SchemaCatalogue.h"
+#include "base/ui/frm2004Info.h"
+#include "base/ui/frm2004Msg.h"
 #include "config/CriaUtilizador.h"
 #include "config/cls2004UserTarvo.h"
 #include "platform/system/ProgramFolder.h"
@@ -41,13 +43,19 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QListWidget>
+#include <QPlainTextEdit>
+#include <QRegularExpression>
+#include <QScreen>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTest>
+#include <QTextBlock>
 #include <QTimer>
 #include <QTreeView>
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 namespace {
 
@@ -595,20 +603,75 @@ TEST_P(GloveFit, AccessAndStationScreens)
     EXPECT_EQ(findings, QStringList());
 }
 
+// The boxes a message reaches the operator in: the touch message box, the information box
+// and the error box.
+enum class Caixa { Toque, Informacao, Erro };
+
+// The lines of the message a shown box draws, top to bottom, and the control that draws them.
+// A plain-text label starts a new line at a line feed only (a carriage return is drawn as a
+// blank); the error box's text box at every line break.
+QStringList ShownLines(QWidget *box, QWidget *&control)
+{
+    if (auto *info = qobject_cast<frm2004Info *>(box)) {
+        control = info->LblMsg();
+        return info->LblMsg()->text().split(u'\n');
+    }
+    if (auto *touch = qobject_cast<frmMsgBox *>(box)) {
+        control = touch->MsgText();
+        return touch->MsgText()->text().split(u'\n');
+    }
+    auto *error = qobject_cast<frm2004Msg *>(box);
+    control = error->lblMsg();
+    QStringList lines;
+    for (QTextBlock b = error->lblMsg()->document()->begin(); b.isValid(); b = b.next())
+        lines << b.text();
+    return lines;
+}
+
+// What of `w` is not cut off by the widgets that hold it, in global pixels.
+QRect VisiblePart(const QWidget *w)
+{
+    QRect shown(w->mapToGlobal(QPoint(0, 0)), w->size());
+    for (const QWidget *p = w->parentWidget(); p; p = p->parentWidget())
+        shown &= QRect(p->mapToGlobal(QPoint(0, 0)), p->size());
+    return shown;
+}
+
+// Each box at both sizes: every line of its message, broken where the message breaks it (CR,
+// CR LF or LF) and a long line wrapped inside the box, with the box and its message on the
+// screen.
 TEST_P(GloveFit, MessageBoxes)
 {
     struct Box
     {
         const char *name;
-        int flags;
+        Caixa caixa;
+        int flags; // the touch box's flags, the information box's kind
         const char *text;
     };
+    const char *const longo =
+        "A QUANTIDADE REGISTADA É SUPERIOR À QUANTIDADE EM FALTA NA LINHA DA ENCOMENDA 2026/3 NO POSTO MONT.";
+    // A database's refusal as the engine hands it on, line after line.
+    QByteArray muitas = "Falha ao gravar o registo.";
+    for (int i = 1; i <= 40; ++i)
+        muitas += "\nDETAIL: linha " + QByteArray::number(i) + " da resposta do servidor";
     const Box boxes[] = {
-        {"frmMsgBox-fechar", 64, "Registo gravado com sucesso."},
-        {"frmMsgBox-simnao", 36, "Deseja concluir a encomenda 2024/0153\nno posto CORTE?"},
-        {"frmMsgBox-simnaocancelar", 35, "Existem alterações não gravadas.\nGravar antes de sair?"},
-        {"frmMsgBox-longo", 48,
-         "A QUANTIDADE REGISTADA É SUPERIOR À QUANTIDADE EM FALTA NA LINHA DA ENCOMENDA 2026/3 NO POSTO MONT."},
+        {"frmMsgBox-fechar", Caixa::Toque, 64, "Registo gravado com sucesso."},
+        {"frmMsgBox-simnao", Caixa::Toque, 36, "Deseja concluir a encomenda 2024/0153\nno posto CORTE?"},
+        {"frmMsgBox-simnaocancelar", Caixa::Toque, 35, "Existem alterações não gravadas.\nGravar antes de sair?"},
+        {"frmMsgBox-longo", Caixa::Toque, 48, longo},
+        {"frmMsgBox-duaslinhas", Caixa::Toque, 16,
+         "Número sequêncial da Listagem incorrecto.\rContacte o seu revendedor ou os n/ serviços técnicos."},
+        {"frm2004Info-impressora", Caixa::Informacao, 4,
+         "Não há impressora disponível neste posto.\rNada foi impresso."},
+        {"frm2004Info-simnao", Caixa::Informacao, 5,
+         "A encomenda 2024/0153 ainda tem peças por terminar.\r\nDeseja fechá-la mesmo assim?"},
+        {"frm2004Info-longo", Caixa::Informacao, 2,
+         "Falha ao produzir o mapa ou listagem.\r(A QUANTIDADE REGISTADA É SUPERIOR À QUANTIDADE EM FALTA NA LINHA "
+         "DA ENCOMENDA 2026/3 NO POSTO MONT. A QUANTIDADE REGISTADA É SUPERIOR À QUANTIDADE EM FALTA.)"},
+        {"frmMsgBox-muitaslinhas", Caixa::Toque, 16, muitas.constData()},
+        {"frm2004Info-muitaslinhas", Caixa::Informacao, 1, muitas.constData()},
+        {"frm2004Msg-duaslinhas", Caixa::Erro, 0, "SELECT * FROM Mapas WHERE\rFALHA NO EXECUÇÃO DO COMANDO SQL"},
     };
     for (const QSize size : ScreenSizes) {
         frmMain main;
@@ -616,12 +679,66 @@ TEST_P(GloveFit, MessageBoxes)
         main.OcupaEcra(QRect(QPoint(0, 0), size)); // a screen of that size
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
         for (const Box &b : boxes) {
-            frmMsgBox box(&main);
-            box.myButton = b.flags;
-            box.MyMsg = QString::fromUtf8(b.text);
-            box.show();
-            main.CentrarForm(&box);
-            Audit(box, main, QStringLiteral("%1-%2.png").arg(QString::fromLatin1(b.name), Tag(size)));
+            const QString message = QString::fromUtf8(b.text);
+            const QString name = QStringLiteral("%1-%2.png").arg(QString::fromLatin1(b.name), Tag(size));
+            std::unique_ptr<QDialog> box;
+            switch (b.caixa) {
+            case Caixa::Toque: {
+                auto *touch = new frmMsgBox(&main);
+                touch->myButton = b.flags;
+                touch->MyMsg = message;
+                box.reset(touch);
+                box->show();
+                main.CentrarForm(box.get());
+                break;
+            }
+            case Caixa::Informacao:
+                box = std::make_unique<frm2004Info>(b.flags, message, 0, QStringLiteral("Marovell"), &main);
+                break;
+            case Caixa::Erro: box = std::make_unique<frm2004Msg>(message, 0, QString(), false, &main); break;
+            }
+            Audit(*box, main, name);
+            // The information and error boxes stand centred on their owner, where the owner
+            // lies on the screen (the offscreen platform's screen is 800 x 600: a larger main
+            // window runs past it, and a dialog is kept on its screen).
+            const QPoint off = box->frameGeometry().center() - main.frameGeometry().center();
+            const bool onScreen = box->screen()->geometry().contains(main.frameGeometry());
+            if (b.caixa != Caixa::Toque && onScreen && (std::abs(off.x()) > 1 || std::abs(off.y()) > 1))
+                findings << name + QStringLiteral(": %1,%2 off the owner's centre").arg(off.x()).arg(off.y());
+            QWidget *control = nullptr;
+            const QStringList lines = ShownLines(box.get(), control);
+            const QStringList wanted = message.split(QRegularExpression(QStringLiteral("\r\n|\r|\n")));
+            if (lines != wanted)
+                findings << name + QStringLiteral(": shows the lines \"%1\"").arg(lines.join(QStringLiteral("|")));
+            // Every line whole across: nothing of the message is cut at the sides, nor by the
+            // screen's edge; at least the first two lines in sight.
+            const QRect visible = VisiblePart(control) & main.geometry();
+            const QRect whole(control->mapToGlobal(QPoint(0, 0)), control->size());
+            const int twoLines = std::min(whole.height(), 2 * control->fontMetrics().lineSpacing());
+            if (visible.left() != whole.left() || visible.right() != whole.right() || visible.height() < twoLines)
+                findings << name +
+                        QStringLiteral(": the message shows %1,%2 %3 x %4 of %5,%6 %7 x %8")
+                            .arg(visible.x())
+                            .arg(visible.y())
+                            .arg(visible.width())
+                            .arg(visible.height())
+                            .arg(whole.x())
+                            .arg(whole.y())
+                            .arg(whole.width())
+                            .arg(whole.height());
+            if (auto *label = qobject_cast<QLabel *>(control)) {
+                // A line wider than the label is cut, unless the label breaks it between words.
+                const QFontMetrics fm = label->fontMetrics();
+                for (const QString &line : lines) {
+                    if (!label->wordWrap() && fm.horizontalAdvance(line) > label->contentsRect().width())
+                        findings << name + QStringLiteral(": \"%1\" wider than the label").arg(line);
+                }
+                if (label->height() < std::min(int(lines.size()), 2) * fm.lineSpacing())
+                    findings << name + QStringLiteral(": the label is %1 high").arg(label->height());
+            } else if (auto *text = qobject_cast<QPlainTextEdit *>(control)) {
+                if (text->horizontalScrollBar()->maximum() > 0)
+                    findings << name + QStringLiteral(": the message scrolls sideways");
+            }
         }
     }
     EXPECT_EQ(findings, QStringList());

@@ -100,6 +100,7 @@ frmMudaDados::frmMudaDados(QWidget *parent)
                                                                                               : GridDataType::Number);
     }
     m_grelha->MarkOwnLayout();
+    m_grelha->SetStretchColumn(QStringLiteral("DescWPrio"));
     // A row the operator touches is his choice; the dialog's own positioning is not.
     connect(m_grelha, &QAbstractItemView::pressed, this, [this] { m_escolheu = true; });
 
@@ -186,17 +187,30 @@ void frmMudaDados::CarregaLista()
             coluna("Estado", QStringLiteral("Estado"), 500, 2, true, GridDataType::Boolean);
             coluna("CodWPrio", QStringLiteral("Codigo"), 1000, 3, true, GridDataType::Text);
             m_grelha->ApplyLayout(layout);
-            // At 500 twips the Estado caption is cut in the touch header font: the column
-            // takes the width its caption needs.
-            if (GridColumnLayout *estado = layout.ColumnByKey(QStringLiteral("Estado"))) {
-                const int secao = m_grelha->Model()->ModelColumnOf(estado->index);
-                const double precisa =
-                    secao < 0 ? 0 : std::ceil(Twips::FromPixels(double(m_grelha->header()->sectionSizeHint(secao))));
-                if (precisa > estado->width) {
-                    estado->width = precisa;
-                    m_grelha->ApplyLayout(layout);
+            // Widths from the captions in the touch header font. At 500 twips the Estado
+            // caption is cut: the column takes what its caption needs. Descrição and Número,
+            // which the dialog leaves to the grid, take just their captions' width, and
+            // Descrição is lent the room the grid has left (SetStretchColumn): at their first
+            // widths they ran past the grid, Número behind a sideways scroll bar.
+            const struct
+            {
+                const char *campo;
+                bool soLegenda; // exactly the caption's width, else at least it
+            } larguras[] = {{"Estado", false}, {"DescWPrio", true}, {"NumWPrio", true}};
+            bool mudou = false;
+            for (const auto &l : larguras) {
+                GridColumnLayout *c = layout.ColumnByKey(QString::fromLatin1(l.campo));
+                const int secao = c ? m_grelha->Model()->ModelColumnOf(c->index) : -1;
+                if (secao < 0)
+                    continue;
+                const double precisa = std::ceil(Twips::FromPixels(double(m_grelha->header()->sectionSizeHint(secao))));
+                if (precisa > c->width || (l.soLegenda && precisa < c->width)) {
+                    c->width = precisa;
+                    mudou = true;
                 }
             }
+            if (mudou)
+                m_grelha->ApplyLayout(layout);
             m_grelha->SetRecordset(r);
             cls2004ViewGrelha &vista = m_padrao->Vistas().Controlador();
             if (vista.Activa())

@@ -30,6 +30,7 @@
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPrinter>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -435,34 +436,62 @@ TEST_P(GroupListScreenTest, APriorityChosenWithTheArrowsIsSaved)
 }
 
 // Nothing of the order data change dialog is cut at the terminal's two sizes: its captions,
-// and the priority grid's column headers (Estado was cut at its 500 twips).
+// and the priority grid's columns, each whole inside the grid with no sideways scroll bar
+// (Estado was cut at its 500 twips, Número behind a scroll bar at 800 x 600): with the demo's
+// one priority, with more priorities than the grid shows at once (a scroll bar down its side)
+// and with a description near the 50 letters the table holds, longer than the grid is wide.
 TEST_P(GroupListScreenTest, OrderDataChangeShowsEveryCaptionWhole)
 {
+    struct Case
+    {
+        const char *name;
+        int more; // priorities beside the demo's "Normal"
+        const char *descricao;
+    };
+    const Case cases[] = {
+        {"the demo's priority", 0, ""},
+        {"more priorities than rows in sight", 12, "Prioridade"},
+        {"the longest description", 1, "Urgente: entregar ao cliente antes do fim do mês"},
+    };
     frmListaGrpEnc list;
     list.Carrega();
     ASSERT_TRUE(Select(list, QStringLiteral("Numero"), 3));
-    for (const QSize size : {QSize(800, 600), QSize(1280, 1024)}) {
-        list.resize(size);
-        list.show();
-        frmMudaDados dlg;
-        ShowOrderDataChange(dlg, list);
-        QTest::qWait(50);
-        EXPECT_LE(dlg.width(), size.width());
-        EXPECT_LE(dlg.height(), size.height());
-        EXPECT_EQ(ClippedCaptions(&dlg), QStringList {}) << size.width();
-        QHeaderView *h = dlg.Grelha()->header();
-        QStringList captions;
-        for (int s = 0; s < h->count(); ++s) {
-            if (h->isSectionHidden(s) || h->sectionSize(s) == 0)
-                continue;
-            captions << h->model()->headerData(s, Qt::Horizontal).toString();
-            EXPECT_GE(h->sectionSize(s), h->sectionSizeHint(s))
-                << h->model()->headerData(s, Qt::Horizontal).toString().toStdString() << " at " << size.width();
+    for (const Case &c : cases) {
+        Db().Execute(QStringLiteral("DELETE FROM WorkPrio WHERE CodWPrio <> 'N'"));
+        for (int i = 1; i <= c.more; ++i)
+            Db().Execute(QStringLiteral("INSERT INTO WorkPrio (CodWPrio, DescWPrio, OrdWPrio, NumWPrio) "
+                                        "VALUES (?, ?, ?, ?)"),
+                         {QStringLiteral("P%1").arg(i), QString::fromUtf8(c.descricao), i + 1, 100 * i});
+        for (const QSize size : {QSize(800, 600), QSize(1280, 1024)}) {
+            SCOPED_TRACE(std::string(c.name) + " at " + std::to_string(size.width()));
+            list.resize(size);
+            list.show();
+            frmMudaDados dlg;
+            ShowOrderDataChange(dlg, list);
+            QTest::qWait(50);
+            EXPECT_LE(dlg.width(), size.width());
+            EXPECT_LE(dlg.height(), size.height());
+            EXPECT_EQ(ClippedCaptions(&dlg), QStringList {});
+            EXPECT_EQ(dlg.Grelha()->DataRowCount(), 1 + c.more);
+            GridView *g = dlg.Grelha();
+            EXPECT_FALSE(g->horizontalScrollBar()->isVisible()) << "a column lies behind a sideways scroll bar";
+            QHeaderView *h = g->header();
+            QStringList captions;
+            for (int s = 0; s < h->count(); ++s) {
+                if (h->isSectionHidden(s) || h->sectionSize(s) == 0)
+                    continue;
+                const QString caption = h->model()->headerData(s, Qt::Horizontal).toString();
+                captions << caption;
+                EXPECT_GE(h->sectionSize(s), h->sectionSizeHint(s)) << caption.toStdString();
+                EXPECT_GE(h->sectionViewportPosition(s), 0) << caption.toStdString();
+                EXPECT_LE(h->sectionViewportPosition(s) + h->sectionSize(s), g->viewport()->width())
+                    << caption.toStdString() << " runs past the grid's right edge";
+            }
+            // Captions an operator reads, not the table's field names.
+            EXPECT_EQ(captions,
+                      (QStringList {QStringLiteral("Estado"), QStringLiteral("Codigo"), QStringLiteral("Descrição"),
+                                    QStringLiteral("Número")}));
         }
-        // Captions an operator reads, not the table's field names.
-        EXPECT_EQ(captions,
-                  (QStringList {QStringLiteral("Estado"), QStringLiteral("Codigo"), QStringLiteral("Descrição"),
-                                QStringLiteral("Número")}));
     }
 }
 
