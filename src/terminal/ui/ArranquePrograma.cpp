@@ -21,6 +21,7 @@
 #include "platform/system/RuntimeError.h"
 #include "platform/system/SystemPower.h"
 #include "platform/system/SingleInstance.h"
+#include "platform/ui/FocusAfterModal.h"
 #include "platform/ui/PlainTextLabels.h"
 #include "platform/ui/QtTranslations.h"
 #include "platform/ui/TapGuard.h"
@@ -201,6 +202,8 @@ int ExecutaTerminal()
     // Alive until the process ends, like the services above.
     static auto *toques = new TapGuard(TapGuard::BounceFrom(*frmMain::OpenSettings()));
     qApp->installEventFilter(toques);
+    // No window manager gives the screen beneath a closed dialog the keyboard back.
+    ReturnFocusAfterModalWindows();
     // Names from the ERP and typed texts are shown as they are, never drawn as HTML.
     InstallPlainTextLabels();
     // Qt's own texts (a text field's context menu, standard buttons) in the terminal's language.

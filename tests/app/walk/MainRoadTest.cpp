@@ -262,15 +262,22 @@ protected:
         expectScreen([&](const QJsonObject &s) { return rowSelected(s, cells); }, "the row tapped shown as chosen");
     }
 
-    // The access screen: the operator from the list, the password on the keypad, ENTER; the
-    // station from the list, VISTO. A terminal of one station (no `station`) asks none.
-    void login(const QString &user, const QString &station, const QString &password = QStringLiteral("1234"))
+    // The access screen's code and password: the operator from the list, the password on
+    // the keypad.
+    void typeCredentials(const QString &user, const QString &password)
     {
         expectScreen(QStringLiteral("FrmAcesso"));
         chooseRow({user});
         expectScreen([&](const QJsonObject &s) { return fields(s).value(0) == user; }, "the operator's code");
         for (const QChar c : password)
             typeKey(QString(c), 1);
+    }
+
+    // The access screen: the operator from the list, the password on the keypad, ENTER; the
+    // station from the list, VISTO. A terminal of one station (no `station`) asks none.
+    void login(const QString &user, const QString &station, const QString &password = QStringLiteral("1234"))
+    {
+        typeCredentials(user, password);
         shot(QStringLiteral("access-") + user.toLower());
         tap(QStringLiteral("Outras_27")); // ENTER
         if (station.isEmpty())
@@ -977,6 +984,51 @@ TEST_P(MainRoadTest, AFingerHeldOnTheTitleOpensTheViewToolsAndAViewSavedThereIsK
         tap(QStringLiteral("Botao0"));
         expectScreen(QStringLiteral("frmListaEnc"));
         EXPECT_EQ(count(views), viewsBefore + 1);
+    } catch (const std::runtime_error &) {
+    }
+}
+
+// Each tool of the access screen closed, the next function key is tapped once, a moment
+// later, and opens its window. The tap is a quick one, the finger off the glass before the
+// terminal has handled the press, as a glove taps or a busy machine sees it: a screen that
+// only then asks for the keyboard gets it after the key was typed into no window.
+TEST_P(MainRoadTest, TheFirstTapAfterAToolClosesOpensTheNextTool)
+{
+    StartTerminal();
+    try {
+        typeCredentials(QStringLiteral("SUP"), QStringLiteral("1234"));
+        const struct
+        {
+            const char *key;
+            const char *tool;
+            const char *close;
+        } steps[] = {
+            {"F4", "frmVerMes", "Cancelar"},
+            {"F6", "frmSenhaTouch", "Esc"},
+            {"F4", "frmVerMes", "Cancelar"},
+            {"F3", "frmCFGRecolha", "Cancel"},
+            {"F4", "frmVerMes", "Cancelar"},
+        };
+        for (const auto &step : steps) {
+            const QString key = QString::fromLatin1(step.key);
+            const QString tool = QString::fromLatin1(step.tool);
+            expectScreen(
+                [&](const QJsonObject &s) {
+                    return topClass(s) == u"FrmAcesso" && TouchDriver::TakesInput(s) &&
+                        TouchDriver::FindWidget(TouchDriver::TopWindow(s), key, {}, true).has_value();
+                },
+                "the access screen's function key");
+            // The moment an operator takes to find the key.
+            m_driver->WaitFor([](const QJsonObject &) { return false; }, 500);
+            const auto w = TouchDriver::FindWidget(TouchDriver::TopWindow(m_driver->Screen()), key, {}, true);
+            ASSERT_TRUE(w.has_value()) << m_driver->Explain().toStdString();
+            // Once: a tap the terminal took that did nothing fails the walk.
+            ASSERT_TRUE(m_driver->Tap(TouchDriver::RectOf(*w).center(), 0)) << step.key << " taken";
+            const std::string opened = step.key + std::string(" opening ") + step.tool;
+            expectScreen([&](const QJsonObject &s) { return topClass(s) == tool; }, opened.c_str());
+            tap(QString::fromLatin1(step.close), true);
+        }
+        expectScreen(QStringLiteral("FrmAcesso"));
     } catch (const std::runtime_error &) {
     }
 }
