@@ -13,7 +13,6 @@ QString SystemErrorText(int error)
 #ifdef EDQUOT
     case EDQUOT: return QStringLiteral("a quota de disco do utilizador está esgotada");
 #endif
-    case EFBIG: return QStringLiteral("o ficheiro passa do tamanho que o sistema permite");
     case EROFS: return QStringLiteral("o disco só permite leitura");
     // Every open below the terminal's own folders refuses to follow a link at the name, and
     // ELOOP is how the system says it met one.

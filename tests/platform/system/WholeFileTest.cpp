@@ -56,7 +56,7 @@ TEST(WholeFile, AWriteRefusedPartWayLeavesTheOldFile)
     }
     EXPECT_EQ(contents(path), QByteArray("old complete contents\r\n"));
     EXPECT_TRUE(why.startsWith(path + QStringLiteral(": "))) << why.toStdString();
-    EXPECT_TRUE(why.contains(QStringLiteral("passa do tamanho que o sistema permite"))) << why.toStdString();
+    EXPECT_TRUE(why.contains(QStringLiteral("File too large"))) << why.toStdString();
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList {QStringLiteral("InstMV.txt")})
         << "no temporary file left behind";
     // And once there is room, the same write goes through whole.
