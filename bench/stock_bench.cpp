@@ -152,6 +152,7 @@ int main(int argc, char **argv)
     const int grandesMovimentos = grandesProdutos * 10;
 
     QTemporaryDir dir;
+    BasesBench::MantemPasta(dir);
     BasesBench bases(dir.path());
     const std::vector<std::string> motores = BasesBench::Motores();
     for (const std::string &m : motores)
