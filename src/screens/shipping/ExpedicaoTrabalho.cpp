@@ -72,15 +72,15 @@ FrasesPreparacaoExp FrasesPrepararExpedicao(qint32 docId, qint32 idPosto, qint16
         return QStringLiteral("UPDATE WorkPeca SET Directa = Directa WHERE ") +
             ItensDaEncomenda(QString(), docId, posto);
     };
-    return {reclama(idEmbalagem), reclama(idPosto),
-            QStringLiteral(
-                "INSERT INTO WorkPeca ( IdWPT, IdDoc, IdLinha, IdProd, Tipo, Estado, Qt, QtFeito, Notas, "
-                "IdGlin, Origem, Directa, IdPrio ) SELECT %1, P.IdDoc, P.IdLinha, MAX(P.IdProd), %2, 0, "
-                "MAX(P.Qt), 0, MAX(P.Notas), MAX(P.IdGlin), 2, MAX(P.Directa), MAX(P.IdPrio) FROM WorkPeca AS P "
-                "WHERE %3 AND NOT EXISTS ( SELECT 1 FROM WorkPeca AS S WHERE %4 AND S.IdLinha = P.IdLinha ) "
-                "GROUP BY P.IdDoc, P.IdLinha")
-                .arg(n(idPosto), n(tipo), ItensDaEncomenda(QStringLiteral("P."), docId, idEmbalagem),
-                     ItensDaEncomenda(QStringLiteral("S."), docId, idPosto))};
+    return {
+        reclama(idEmbalagem), reclama(idPosto),
+        QStringLiteral("INSERT INTO WorkPeca ( IdWPT, IdDoc, IdLinha, IdProd, Tipo, Estado, Qt, QtFeito, Notas, "
+                       "IdGlin, Origem, Directa, IdPrio ) SELECT %1, P.IdDoc, P.IdLinha, MAX(P.IdProd), %2, 0, "
+                       "MAX(P.Qt), 0, MAX(P.Notas), MAX(P.IdGlin), 2, MAX(P.Directa), MAX(P.IdPrio) FROM WorkPeca AS P "
+                       "WHERE %3 AND NOT EXISTS ( SELECT 1 FROM WorkPeca AS S WHERE %4 AND S.IdLinha = P.IdLinha ) "
+                       "GROUP BY P.IdDoc, P.IdLinha")
+            .arg(n(idPosto), n(tipo), ItensDaEncomenda(QStringLiteral("P."), docId, idEmbalagem),
+                 ItensDaEncomenda(QStringLiteral("S."), docId, idPosto))};
 }
 
 PreparacaoExp PrepararExpedicao(Connection &cn, qint32 docId, qint32 idPosto, qint16 tipo, qint32 idEmbalagem)

@@ -518,52 +518,55 @@ TEST_P(ShippingWork, TheOpeningTakesTheOrdersItemsByTheOrderWhateverTheStatistic
             Db().Query(QStringLiteral("SELECT idx, stat FROM sqlite_stat1 WHERE tbl = 'WorkPeca' AND idx IS NOT NULL"));
         for (int r = 0; r < indexes.RecordCount(); ++r) {
             const QString idx = indexes.At(r, 0).toString();
-            const bool porPosto = idx.startsWith(QLatin1String("IX_WorkPeca_Posto")) ||
-                idx == QLatin1String("IX_WorkPeca_Origem");
+            const bool byStation =
+                idx.startsWith(QLatin1String("IX_WorkPeca_Posto")) || idx == QLatin1String("IX_WorkPeca_Origem");
             QString stat = QStringLiteral("1000000");
             for (qsizetype c = indexes.At(r, 1).toString().count(u' '); c > 0; --c)
-                stat += porPosto ? QStringLiteral(" 1") : QStringLiteral(" 100000");
+                stat += byStation ? QStringLiteral(" 1") : QStringLiteral(" 100000");
             Db().Execute(QStringLiteral("UPDATE sqlite_stat1 SET stat = ? WHERE tbl = 'WorkPeca' AND idx = ?"),
                          {stat, idx});
         }
         Db().Execute(QStringLiteral("ANALYZE sqlite_schema"));
     }
-    const FrasesPreparacaoExp frases = FrasesPrepararExpedicao(order, station, 3, embal);
-    PedidoPosicoesExp pedido;
-    pedido.docId = order;
-    pedido.tipo = 3;
-    pedido.idPosto = station;
-    pedido.tipoEmbalagem = 3;
-    pedido.idEmbalagem = embal;
-    const ConsultaLista lista = ConsultaPosicoesExp(cls2004MotorSQL::For(Db()), pedido);
-    const QString positions = QStringLiteral("SELECT ") + lista.colunas + u' ' + lista.resto;
+    const FrasesPreparacaoExp statements = FrasesPrepararExpedicao(order, station, 3, embal);
+    PedidoPosicoesExp request;
+    request.docId = order;
+    request.tipo = 3;
+    request.idPosto = station;
+    request.tipoEmbalagem = 3;
+    request.idEmbalagem = embal;
+    const ConsultaLista list = ConsultaPosicoesExp(cls2004MotorSQL::For(Db()), request);
+    const QString positions = QStringLiteral("SELECT ") + list.colunas + u' ' + list.resto;
     // Each index read of WorkPeca and its key: SQLite "INDEX IX_WorkPeca_Doc (IdDoc=?)",
     // PostgreSQL the index's line and its "Index Cond" below it.
-    static const QRegularExpression leitura(
+    static const QRegularExpression indexRead(
         QStringLiteral("(ix_workpeca_\\w+)(?: \\(([^)]*)\\)|[^\\n]*\\n[^\\n]*Index Cond: ([^\\n]*))"),
         QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression passagem(QStringLiteral("seq scan on workpeca|^SCAN (WorkPeca|W|S)\\b"),
+    static const QRegularExpression fullPass(QStringLiteral("seq scan on workpeca|^SCAN (WorkPeca|W|S)\\b"),
                                              QRegularExpression::CaseInsensitiveOption |
                                                  QRegularExpression::MultilineOption);
-    for (const QString &sql : {frases.reclamaEmbalagem, frases.reclamaProprios, frases.copia, positions}) {
-        const Recordset rs = Db().Query((pg ? QStringLiteral("EXPLAIN ") : QStringLiteral("EXPLAIN QUERY PLAN ")) + sql);
+    for (const QString &sql : {statements.reclamaEmbalagem, statements.reclamaProprios, statements.copia, positions}) {
+        const Recordset rs =
+            Db().Query((pg ? QStringLiteral("EXPLAIN ") : QStringLiteral("EXPLAIN QUERY PLAN ")) + sql);
         QStringList plan;
         for (int r = 0; r < rs.RecordCount(); ++r)
             plan << rs.At(r, pg ? 0 : rs.FieldCount() - 1).toString().trimmed();
         const QString text = plan.join(u'\n');
         const std::string context = sql.toStdString() + "\n" + text.toStdString();
-        EXPECT_FALSE(passagem.match(text).hasMatch()) << context;
-        int leituras = 0;
-        for (auto m = leitura.globalMatch(text); m.hasNext(); ++leituras) {
+        EXPECT_FALSE(fullPass.match(text).hasMatch()) << context;
+        int reads = 0;
+        for (auto m = indexRead.globalMatch(text); m.hasNext(); ++reads) {
             const QRegularExpressionMatch r = m.next();
-            const QString chave = r.captured(2) + r.captured(3);
-            EXPECT_TRUE(chave.contains(QLatin1String("IdDoc"), Qt::CaseInsensitive) ||
-                        chave.contains(QLatin1String("IdLinha"), Qt::CaseInsensitive))
-                << r.captured(1).toStdString() << " is read by " << chave.toStdString() << "\n" << context;
-            EXPECT_FALSE(chave.contains(QLatin1String("IdWPT"), Qt::CaseInsensitive))
-                << r.captured(1).toStdString() << " is read by " << chave.toStdString() << "\n" << context;
+            const QString key = r.captured(2) + r.captured(3);
+            EXPECT_TRUE(key.contains(QLatin1String("IdDoc"), Qt::CaseInsensitive) ||
+                        key.contains(QLatin1String("IdLinha"), Qt::CaseInsensitive))
+                << r.captured(1).toStdString() << " is read by " << key.toStdString() << "\n"
+                << context;
+            EXPECT_FALSE(key.contains(QLatin1String("IdWPT"), Qt::CaseInsensitive))
+                << r.captured(1).toStdString() << " is read by " << key.toStdString() << "\n"
+                << context;
         }
-        EXPECT_GT(leituras, 0) << context;
+        EXPECT_GT(reads, 0) << context;
     }
     // And the opening does what it did.
     EXPECT_EQ(PrepararExpedicao(Db(), order, station, 3, embal), PreparacaoExp::Copiada);
