@@ -139,6 +139,15 @@ void BasesBench::Estatisticas(Connection &db)
         db.Execute(QStringLiteral("ALTER TABLE %1 SET (autovacuum_enabled = off)").arg(t));
 }
 
+bool BasesBench::MantemPasta(QTemporaryDir &dir)
+{
+    const bool manter = !qEnvironmentVariableIsEmpty("VORTA_BENCH_KEEP");
+    dir.setAutoRemove(!manter);
+    if (manter)
+        std::fprintf(stderr, "kept: SQLite plants in %s\n", qPrintable(dir.path()));
+    return manter;
+}
+
 void BasesBench::CriaTabelas(Connection &db, std::initializer_list<void (*)(SchemaCatalogue &)> partes)
 {
     SchemaCatalogue catalogo;

@@ -58,6 +58,9 @@ public:
     // bulk load left, before the benchmark reshaped it (a plant whose tables changed since
     // the server last looked at them).
     static void Estatisticas(Connection &db);
+    // With VORTA_BENCH_KEEP set, `dir` (the run's SQLite plants) stays after the run and is
+    // named, for a look at the query plans; answers whether it stays.
+    static bool MantemPasta(QTemporaryDir &dir);
     // The tables of the catalogue parts on `db`, rendered for its engine.
     static void CriaTabelas(Connection &db, std::initializer_list<void (*)(SchemaCatalogue &)> partes);
 

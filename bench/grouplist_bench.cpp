@@ -203,8 +203,7 @@ int main(int argc, char **argv)
     QTemporaryDir dir;
     // VORTA_BENCH_KEEP keeps the SQLite plants (and prints the statements) for a look at the
     // query plans.
-    const bool manter = !qEnvironmentVariable("VORTA_BENCH_KEEP").isEmpty();
-    dir.setAutoRemove(!manter);
+    const bool manter = BasesBench::MantemPasta(dir);
     ProgramFolder::SetPath(dir.path());
     UserTarvo().setCODIGO(QStringLiteral("BENCH"));
     const std::vector<qint64> sizes = BasesBench::TamanhosPlanta();

@@ -3,7 +3,7 @@
 // the median of 20 postings each, and the ratio of the large plant to the small one. Each
 // posting runs in a transaction that is rolled back, so every run meets the same plant, on
 // one connection a plant as a terminal keeps its own. The statements of a posting and the
-// prepares among them are counted.
+// prepares among them are counted. Goal: ratio under 1.5.
 // PostgreSQL runs when VORTA_BENCH_PG (else VORTA_TEST_PG) holds a connection string to a
 // server where a database may be created.
 #include "BasesBench.h"
@@ -152,6 +152,7 @@ int main(int argc, char **argv)
     const int grandesMovimentos = grandesProdutos * 10;
 
     QTemporaryDir dir;
+    BasesBench::MantemPasta(dir);
     BasesBench bases(dir.path());
     const std::vector<std::string> motores = BasesBench::Motores();
     for (const std::string &m : motores)

@@ -61,7 +61,13 @@ TableDef MovimentoTable()
     t.Key({QStringLiteral("IdMov")})
         .Index(QStringLiteral("ChaveMovimentoLinhaQt"), {QStringLiteral("IdLinDocQtMov")})
         .Index(QStringLiteral("ChaveMovimentoLinhaVal"), {QStringLiteral("IdLinDocValMov")})
-        .Index(QStringLiteral("IX_Movimento_Produto"), {QStringLiteral("IdProduto"), QStringLiteral("TipoOpMov")})
+        // A product's movements by kind and date, with what the last valued purchase is
+        // judged by: the price reads find them here without the ledger's rows (it takes the
+        // place of IX_Movimento_Produto, on product and kind alone, which older databases
+        // keep beside it).
+        .Index(QStringLiteral("IX_Movimento_ProdutoData"),
+               {QStringLiteral("IdProduto"), QStringLiteral("TipoOpMov"), QStringLiteral("DataMov"),
+                QStringLiteral("IdDocValMov")})
         .Index(QStringLiteral("IX_Movimento_Entidade"), {QStringLiteral("IdEntidade"), QStringLiteral("TipoEntMov")})
         .Index(QStringLiteral("IX_Movimento_DocQt"), {QStringLiteral("IdDocQtMov")})
         .Index(QStringLiteral("IX_Movimento_DocVal"), {QStringLiteral("IdDocValMov")});

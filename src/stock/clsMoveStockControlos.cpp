@@ -59,23 +59,10 @@ bool clsMoveStock::VerificaPVPMinimo(LinhaStock &lin)
         const QVariant p = NumLigado(lin.Preco);
         Frase clausulas;
         if (lin.ControloMargem != 0) {
-            QString sql;
-            if (ConfigGlobal().PUCProduto()) {
-                sql = QStringLiteral("SELECT PUCProduto AS PvpMov FROM ") + TbProduto +
-                    QStringLiteral(" WHERE IdProduto = ?");
-            } else {
-                // The last valued purchase of the product: the latest date per movement kind,
-                // the highest id on that date, kind 1. The product is filtered before
-                // grouping, so only its own movements are read.
-                sql = QStringLiteral("SELECT DataMov, TipoOpMov, PvpMov FROM ( SELECT MAX(MM.IdMov) AS X, "
-                                     "MM.TipoOpMov AS TPM FROM ( SELECT MAX(DATAMOV) AS Y, TIPOOPMOV AS TPX, "
-                                     "IDPRODUTO AS IDP FROM ") +
-                    TbMovimento + QStringLiteral(" WHERE IdDocValMov > 0 AND IdProduto = ?") +
-                    QStringLiteral(" GROUP BY TipoOPMov, IdProduto ) AS R INNER JOIN ") + TbMovimento +
-                    QStringLiteral(" AS MM ON ( R.Y = MM.DataMov AND R.TPX = MM.TipoOpMov AND R.IDP = "
-                                   "MM.IdProduto ) WHERE MM.TipoOpMov = 1 GROUP BY MM.TipoOpMov ) AS L INNER JOIN ") +
-                    TbMovimento + QStringLiteral(" AS M ON L.X = M.IdMov");
-            }
+            const QString sql = ConfigGlobal().PUCProduto()
+                ? QString(QStringLiteral("SELECT PUCProduto AS PvpMov FROM ") + TbProduto +
+                          QStringLiteral(" WHERE IdProduto = ?"))
+                : UltimaCompraValorizada(1);
             Recordset rs = m_AdoST->Query(sql, {qint64(lin.Produto)});
             const double custo = rs.IsEOF() ? 0.0 : TextoParaValor(rs.Text(QStringLiteral("PvpMov"))).toDouble();
             clausulas += Frase {QStringLiteral(" AND ? * (1 + MargMinProduto / 100.0 ) <= ? AND PUCProduto >= 0"),

@@ -176,19 +176,10 @@ QHash<qint32, LinhaStock::Leitura> clsMoveStock::LeituraPrevia(const QList<Linha
             comMargem << qint64(p.Produto);
     for (qsizetype inicio = 0; inicio < comMargem.size(); inicio += cls2004MotorSQL::MaxBoundList) {
         const QVariantList fatia = comMargem.mid(inicio, cls2004MotorSQL::MaxBoundList);
-        const QString em = QStringLiteral(" IN ( ") + Marcas(int(fatia.size())) + QStringLiteral(" )");
         const QString sql = ConfigGlobal().PUCProduto()
             ? QString(QStringLiteral("SELECT IdProduto, PUCProduto AS PvpMov FROM ") + TbProduto +
-                      QStringLiteral(" WHERE IdProduto") + em)
-            : QString(QStringLiteral("SELECT L.IDP AS IdProduto, M.PvpMov FROM ( SELECT MAX(MM.IdMov) AS X, "
-                                     "MM.IdProduto AS IDP FROM ( SELECT MAX(DATAMOV) AS Y, TIPOOPMOV AS TPX, "
-                                     "IDPRODUTO AS IDP FROM ") +
-                      TbMovimento + QStringLiteral(" WHERE IdDocValMov > 0 AND IdProduto") + em +
-                      QStringLiteral(" GROUP BY TipoOPMov, IdProduto ) AS R INNER JOIN ") + TbMovimento +
-                      QStringLiteral(" AS MM ON ( R.Y = MM.DataMov AND R.TPX = MM.TipoOpMov AND R.IDP = "
-                                     "MM.IdProduto ) WHERE MM.TipoOpMov = 1 GROUP BY MM.TipoOpMov, MM.IdProduto ) "
-                                     "AS L INNER JOIN ") +
-                      TbMovimento + QStringLiteral(" AS M ON L.X = M.IdMov"));
+                      QStringLiteral(" WHERE IdProduto IN ( ") + Marcas(int(fatia.size())) + QStringLiteral(" )"))
+            : UltimaCompraValorizada(int(fatia.size()));
         for (Recordset rs = m_AdoST->Query(sql, fatia); !rs.IsEOF(); rs.MoveNext())
             custos.insert(qint32(rs.Int(QStringLiteral("IdProduto"))),
                           TextoParaValor(rs.Text(QStringLiteral("PvpMov"))).toDouble());

@@ -1,6 +1,7 @@
 #include "clsMoveStockSql.h"
 
 #include "base/MV2004RotinasBase.h"
+#include "config/Tarvo2004Rotinas.h"
 #include "platform/db/Connection.h"
 #include "platform/system/Clock.h"
 
@@ -50,6 +51,19 @@ QString Marcas(int n)
     for (int i = 0; i < n; ++i)
         s += i == 0 ? QStringLiteral("?") : QStringLiteral(", ?");
     return s;
+}
+
+QString UltimaCompraValorizada(int n)
+{
+    // The product and the kind filter before grouping, so only the product's purchases are
+    // read (the join keeps kind 1 alone: the other kinds' latest dates were never used).
+    return QStringLiteral("SELECT L.IDP AS IdProduto, M.PvpMov FROM ( SELECT MAX(MM.IdMov) AS X, MM.IdProduto AS IDP "
+                          "FROM ( SELECT MAX(DATAMOV) AS Y, TIPOOPMOV AS TPX, IDPRODUTO AS IDP FROM ") +
+        TbMovimento + QStringLiteral(" WHERE IdDocValMov > 0 AND TipoOpMov = 1 AND IdProduto IN ( ") + Marcas(n) +
+        QStringLiteral(" ) GROUP BY TipoOPMov, IdProduto ) AS R INNER JOIN ") + TbMovimento +
+        QStringLiteral(" AS MM ON ( R.Y = MM.DataMov AND R.TPX = MM.TipoOpMov AND R.IDP = MM.IdProduto ) WHERE "
+                       "MM.TipoOpMov = 1 GROUP BY MM.TipoOpMov, MM.IdProduto ) AS L INNER JOIN ") +
+        TbMovimento + QStringLiteral(" AS M ON L.X = M.IdMov");
 }
 
 Frase MaisLigado(const char *coluna, const QVariant &valor)

@@ -43,6 +43,12 @@ inline QVariant NumLigado(double v)
 }
 // "?, ?, ..., ?": n placeholders.
 QString Marcas(int n);
+// The price of the last valued purchase of each of `n` products, bound in order: rows
+// (IdProduto, PvpMov), none for a product without one. The last is the latest date per
+// movement kind, the highest id on that date, kind 1; each product's ledger rows are read
+// in the index of product, kind and date (IX_Movimento_ProdutoData) alone, the ledger itself
+// only for the row found, so that the cost stays the product's, whatever the ledger holds.
+QString UltimaCompraValorizada(int n);
 // A piece of a statement and the values of its placeholders, in order; joined pieces join
 // their values. A statement made of them has a text that depends on its columns only.
 struct Frase

@@ -8,6 +8,7 @@
 #include "documents/DocumentSchema.h"
 #include "platform/db/Connection.h"
 #include "stock/StockSchema.h"
+#include "stock/clsMoveStockSql.h"
 
 #include <QTemporaryDir>
 
@@ -15,18 +16,36 @@
 
 namespace {
 
-TEST(Indices, KeyStatementsSearchAnIndex)
+// An empty SQLite database with the document and stock tables.
+class Indices : public ::testing::Test
 {
+protected:
+    void SetUp() override
+    {
+        db.Open();
+        cls2004MotorSQL dialecto;
+        dialecto.Iniciar(cls2004MotorSQL::KindFor(db.Engine()));
+        SchemaCatalogue catalogo;
+        AddDocumentTables(catalogo);
+        AddStockTables(catalogo);
+        catalogo.Create(db, dialecto);
+    }
+    // The steps of SQLite's plan of `sql`.
+    QStringList Plano(const QString &sql, const QVariantList &valores = {})
+    {
+        QStringList passos;
+        for (Recordset plano = db.Query(QStringLiteral("EXPLAIN QUERY PLAN ") + sql, valores); !plano.IsEOF();
+             plano.MoveNext())
+            passos.append(plano.Text(QStringLiteral("detail")));
+        return passos;
+    }
     QTemporaryDir dir;
-    Connection db(QStringLiteral("Driver=SQLite3;Database=") + dir.filePath(QStringLiteral("plan.db")),
-                  Connection::DefaultTimeout, Connection::Create::IfMissing);
-    db.Open();
-    cls2004MotorSQL dialecto;
-    dialecto.Iniciar(cls2004MotorSQL::KindFor(db.Engine()));
-    SchemaCatalogue catalogo;
-    AddDocumentTables(catalogo);
-    AddStockTables(catalogo);
-    catalogo.Create(db, dialecto);
+    Connection db {QStringLiteral("Driver=SQLite3;Database=") + dir.filePath(QStringLiteral("plan.db")),
+                   Connection::DefaultTimeout, Connection::Create::IfMissing};
+};
+
+TEST_F(Indices, KeyStatementsSearchAnIndex)
+{
 
     const char *consultas[] = {
         "SELECT * FROM Movimento WHERE IdLinDocQtMov = 1",
@@ -63,13 +82,33 @@ TEST(Indices, KeyStatementsSearchAnIndex)
         "SELECT * FROM NumeraDoc WHERE IdTipoDoc = 1 AND IdEntidade = 1 AND TipoEntidade = 0",
     };
     for (const char *sql : consultas) {
-        Recordset plano = db.Query(QStringLiteral("EXPLAIN QUERY PLAN ") + QString::fromLatin1(sql));
-        QStringList passos;
-        for (; !plano.IsEOF(); plano.MoveNext())
-            passos.append(plano.Text(QStringLiteral("detail")));
-        const QString texto = passos.join(QStringLiteral("; "));
+        const QString texto = Plano(QString::fromLatin1(sql)).join(QStringLiteral("; "));
         EXPECT_TRUE(texto.startsWith(QStringLiteral("SEARCH "))) << sql << "\n  plan: " << texto.toStdString();
     }
+}
+
+// The margin test's cost, each product's last valued purchase, reads the product's
+// purchases in one index and the ledger only for the row it finds: at a million ledger
+// rows, reading the ledger row of every purchase of the posted products cost most of a
+// posting.
+TEST_F(Indices, TheLastPurchaseIsReadInTheIndexAndOneLedgerRow)
+{
+    const QStringList passos = Plano(StockSql::UltimaCompraValorizada(3), {1, 2, 3});
+    const QString texto = passos.join(QStringLiteral("; "));
+    int leituras = 0;
+    for (const QString &p : passos) {
+        if (p.startsWith(QLatin1String("SEARCH Movimento ")) || p.startsWith(QLatin1String("SEARCH MM "))) {
+            ++leituras;
+            EXPECT_TRUE(p.contains(QLatin1String(" USING COVERING INDEX "))) << texto.toStdString();
+        } else if (p.startsWith(QLatin1String("SEARCH M "))) {
+            ++leituras;
+            EXPECT_TRUE(p.contains(QLatin1String("INTEGER PRIMARY KEY"))) << texto.toStdString();
+        }
+        EXPECT_FALSE(p.startsWith(QLatin1String("SCAN Movimento")) || p.startsWith(QLatin1String("SCAN MM")) ||
+                     p.startsWith(QLatin1String("SCAN M ")) || p == QLatin1String("SCAN M"))
+            << texto.toStdString();
+    }
+    EXPECT_EQ(leituras, 3) << texto.toStdString();
 }
 
 } // namespace

@@ -235,6 +235,12 @@ void Connection::setUpSession()
     case ConnectionString::Engine::SQLite:
         Query(QStringLiteral("PRAGMA journal_mode=WAL"));
         Execute(QStringLiteral("PRAGMA foreign_keys=ON"));
+        // 16 MB of pages instead of SQLite's 2 MB: at plant scale a posting's reads alone
+        // filled the smaller cache, which then wrote the transaction's changed pages out to
+        // the WAL before the commit to make room and read again what it had dropped, so that
+        // a 20-line posting cost twice as much at a million ledger rows as at ten thousand.
+        // Pages are taken only as they are used.
+        Execute(QStringLiteral("PRAGMA cache_size=-16384"));
         break;
     case ConnectionString::Engine::PostgreSQL:
         // The server itself ends a statement that outlasts the connection's time-out.

@@ -1,5 +1,7 @@
 #include "ExpedicaoTrabalho.h"
 
+#include "ListaPecaExpListas.h"
+
 #include "base/MV2004RotinasBase.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
@@ -62,28 +64,36 @@ bool DentroDoEmbalado(const ContextoEcraExp &ctx, qint32 idWPeca)
 
 } // namespace
 
+FrasesPreparacaoExp FrasesPrepararExpedicao(qint32 docId, qint32 idPosto, qint16 tipo, qint32 idEmbalagem)
+{
+    // Each statement takes the order's items by the order: the packing station's, this
+    // station's, and in the copy's anti-join this station's item of each line.
+    const auto reclama = [&](qint32 posto) -> QString {
+        return QStringLiteral("UPDATE WorkPeca SET Directa = Directa WHERE ") +
+            ItensDaEncomenda(QString(), docId, posto);
+    };
+    return {
+        reclama(idEmbalagem), reclama(idPosto),
+        QStringLiteral("INSERT INTO WorkPeca ( IdWPT, IdDoc, IdLinha, IdProd, Tipo, Estado, Qt, QtFeito, Notas, "
+                       "IdGlin, Origem, Directa, IdPrio ) SELECT %1, P.IdDoc, P.IdLinha, MAX(P.IdProd), %2, 0, "
+                       "MAX(P.Qt), 0, MAX(P.Notas), MAX(P.IdGlin), 2, MAX(P.Directa), MAX(P.IdPrio) FROM WorkPeca AS P "
+                       "WHERE %3 AND NOT EXISTS ( SELECT 1 FROM WorkPeca AS S WHERE %4 AND S.IdLinha = P.IdLinha ) "
+                       "GROUP BY P.IdDoc, P.IdLinha")
+            .arg(n(idPosto), n(tipo), ItensDaEncomenda(QStringLiteral("P."), docId, idEmbalagem),
+                 ItensDaEncomenda(QStringLiteral("S."), docId, idPosto))};
+}
+
 PreparacaoExp PrepararExpedicao(Connection &cn, qint32 docId, qint32 idPosto, qint16 tipo, qint32 idEmbalagem)
 {
+    const FrasesPreparacaoExp frases = FrasesPrepararExpedicao(docId, idPosto, tipo, idEmbalagem);
     Transaction t(cn);
     // The packing items first: a second terminal opening the same order waits here and then
     // finds this station's items, instead of copying them a second time.
-    const qint64 embalagem = cn.Execute(
-        QStringLiteral("UPDATE WorkPeca SET Directa = Directa WHERE IdDoc = ? AND IdWPT = ?"), {docId, idEmbalagem});
-    const qint64 proprios = cn.Execute(
-        QStringLiteral("UPDATE WorkPeca SET Directa = Directa WHERE IdDoc = ? AND IdWPT = ?"), {docId, idPosto});
+    const qint64 embalagem = cn.Execute(frases.reclamaEmbalagem);
+    const qint64 proprios = cn.Execute(frases.reclamaProprios);
     // Every line the packing station has and this station has not yet, at every opening: a
     // line that reaches packing after the first opening gets its item then, and ships.
-    const qint64 copiadas = embalagem < 1
-        ? 0
-        : cn.Execute(
-              QStringLiteral(
-                  "INSERT INTO WorkPeca ( IdWPT, IdDoc, IdLinha, IdProd, Tipo, Estado, Qt, QtFeito, Notas, "
-                  "IdGlin, Origem, Directa, IdPrio ) SELECT %1, P.IdDoc, P.IdLinha, MAX(P.IdProd), %2, 0, "
-                  "MAX(P.Qt), 0, MAX(P.Notas), MAX(P.IdGlin), 2, MAX(P.Directa), MAX(P.IdPrio) FROM WorkPeca AS P "
-                  "WHERE P.IdDoc = %3 AND P.IdWPT = %4 AND NOT EXISTS ( SELECT 1 FROM WorkPeca AS S "
-                  "WHERE S.IdDoc = P.IdDoc AND S.IdLinha = P.IdLinha AND S.IdWPT = %1 ) "
-                  "GROUP BY P.IdDoc, P.IdLinha")
-                  .arg(n(idPosto), n(tipo), n(docId), n(idEmbalagem)));
+    const qint64 copiadas = embalagem < 1 ? 0 : cn.Execute(frases.copia);
     t.Commit();
     if (copiadas > 0)
         return PreparacaoExp::Copiada;

@@ -34,6 +34,15 @@ enum class PreparacaoExp {
 // opening, so that a line packed after the first opening ships too. One transaction; on
 // any failure it is rolled back whole and the error thrown (DbError).
 PreparacaoExp PrepararExpedicao(Connection &cn, qint32 docId, qint32 idPosto, qint16 tipo, qint32 idEmbalagem);
+// The statements PrepararExpedicao runs, in their order; each reads the order's items only
+// (ItensDaEncomenda), however many items the stations have of other orders.
+struct FrasesPreparacaoExp
+{
+    QString reclamaEmbalagem; // the packing station's items, claimed (a no-op UPDATE)
+    QString reclamaProprios; // this station's, claimed
+    QString copia; // the INSERT of the lines this station lacks
+};
+FrasesPreparacaoExp FrasesPrepararExpedicao(qint32 docId, qint32 idPosto, qint16 tipo, qint32 idEmbalagem);
 // The information shown when the order has nothing at the packing station.
 QString TextoSemEmbalagem();
 

@@ -10,16 +10,20 @@ QString n(qint64 v)
 }
 } // namespace
 
+QString ItensDaEncomenda(const QString &prefixo, qint32 docId, qint32 posto)
+{
+    return QStringLiteral("%1IdDoc = %2 AND %1IdWPT + 0 = %3").arg(prefixo, n(docId), n(posto));
+}
+
 ConsultaLista ConsultaPosicoesExp(const cls2004MotorSQL &d, const PedidoPosicoesExp &p)
 {
-    // This station's items per position (E) and the packing station's (X); the keys filter
-    // in WHERE so that each reads one order's rows.
+    // This station's items per position (E) and the packing station's (X), each taken by
+    // the order.
     const QString e =
         QStringLiteral("SELECT MAX(W.IdWPeca) AS IdWPeca, W.IdWPT, W.IdLinha, W.IdDoc, MAX(W.Estado) AS Estado, "
                        "W.Tipo, MAX(W.QtFeito) AS QtFeito, MAX(W.Qt) AS Qt, MAX(W.DataExp) AS DataExp "
-                       "FROM WorkPeca AS W WHERE W.IdDoc = %1 AND W.IdWPT = %2 AND W.Tipo = %3 "
-                       "GROUP BY W.IdWPT, W.Tipo, W.IdLinha, W.IdDoc")
-            .arg(n(p.docId), n(p.idPosto), n(p.tipo));
+                       "FROM WorkPeca AS W WHERE %1 AND W.Tipo = %2 GROUP BY W.IdWPT, W.Tipo, W.IdLinha, W.IdDoc")
+            .arg(ItensDaEncomenda(QStringLiteral("W."), p.docId, p.idPosto), n(p.tipo));
     // An annulled packing item has packed nothing that may be shipped.
     const QString x =
         QStringLiteral(
@@ -27,11 +31,10 @@ ConsultaLista ConsultaPosicoesExp(const cls2004MotorSQL &d, const PedidoPosicoes
             "MAX(W.Estado) AS Estado, MAX(CASE WHEN W.Estado = 3 THEN 0 ELSE W.QtFeito END) AS QtFeito, "
             "MAX(CASE WHEN %1 IN (1,3) THEN 0 ELSE 1 END) AS StatusOrdem, MAX(%2) AS IdGLin FROM WorkPeca AS W "
             "LEFT JOIN OrdemProducao AS OP ON ( OP.IdEntidade = W.IdDoc AND OP.IdLinhaDoc = W.IdLinha ) "
-            "WHERE W.IdDoc = %3 AND W.IdWPT = %4 AND W.Tipo = %5 GROUP BY W.IdWPT, W.Tipo, W.IdLinha, W.IdDoc, "
-            "W.IdProd")
+            "WHERE %3 AND W.Tipo = %4 GROUP BY W.IdWPT, W.Tipo, W.IdLinha, W.IdDoc, W.IdProd")
             .arg(d.Coalesce(QStringLiteral("OP.EstadoOrdem"), QStringLiteral("3")),
-                 d.Coalesce(QStringLiteral("W.IdGlin"), QStringLiteral("0")), n(p.docId), n(p.idEmbalagem),
-                 n(p.tipoEmbalagem));
+                 d.Coalesce(QStringLiteral("W.IdGlin"), QStringLiteral("0")),
+                 ItensDaEncomenda(QStringLiteral("W."), p.docId, p.idEmbalagem), n(p.tipoEmbalagem));
     const QString lista =
         QStringLiteral("SELECT P.RefProduto AS CodProduto, P.DescProduto AS NomeProduto, D.NumDocumento AS NEnc, ") +
         d.NumberOrZero(QStringLiteral("L.ObsLinhaDoc")) +

@@ -23,6 +23,13 @@ struct PedidoPosicoesExp
     QString filtroVista;
 };
 
+// "<prefixo>IdDoc = <docId> AND <prefixo>IdWPT + 0 = <posto>": a station's items of one order,
+// taken by the order (IX_WorkPeca_Doc) and the station only checked. Written as "+ 0" the
+// station is no index's range, so that no server reads a station's whole history through its
+// station indexes because statistics older than the station's rows promise it almost empty
+// (a shipping station gathers years of shipped items; an order has a few hundred at most).
+QString ItensDaEncomenda(const QString &prefixo, qint32 docId, qint32 posto);
+
 // Columns: CodProduto, NomeProduto, NEnc, Posicao, QT, IdWPeca, Notas, IdLinha, IdDoc, Tipo,
 // IdProd, IdWPT, Estado, Qtfeito, StatusOrdem, IdGLIN, StateEmb, DataExp, QtFeitoEmb (the
 // packed quantity: the highest QtFeito of the packing station's items that are not annulled).

@@ -5,11 +5,15 @@
 #include "platform/db/Transaction.h"
 #include "platform/db/Recordset.h"
 #include "production/ClsProdItens.h"
+#include "base/cls2004MotorSQL.h"
 #include "screens/pieces/HistoricoPecas.h"
 #include "screens/shipping/ExpedicaoTrabalho.h"
+#include "screens/shipping/ListaPecaExpListas.h"
 #include "terminal/Principal.h"
 
 #include <gtest/gtest.h>
+
+#include <QRegularExpression>
 
 #include <functional>
 #include <future>
@@ -486,6 +490,87 @@ TEST_P(ShippingWork, PreparationCopiesThePackingItemsOnce)
     const QString before = Snapshot();
     EXPECT_EQ(PrepararExpedicao(Db(), order, exped, 3, embal), PreparacaoExp::SemEmbalagem);
     EXPECT_EQ(Snapshot(), before);
+}
+
+// A shipping station's years of shipped items came after the server last gathered the
+// table's statistics, which then promise the station almost empty: the opening (the claims,
+// the copy with its anti-join, the positions list) still takes the order's items by the
+// order. The station is never an index key, so no plan can read the station's history
+// through a station index (PostgreSQL did, at a million items: a whole station's rows for
+// one order). SQLite is given statistics that say the same (a station one item, an order a
+// hundred thousand); PostgreSQL gathers them before the history comes.
+TEST_P(ShippingWork, TheOpeningTakesTheOrdersItemsByTheOrderWhateverTheStatistics)
+{
+    const qint32 order = Order(6);
+    constexpr qint32 station = 9901; // a shipping station the statistics have not seen
+    const bool pg = Engine() == TestEngine::PostgreSQL;
+    if (pg) {
+        Db().Execute(QStringLiteral("ALTER TABLE WorkPeca SET (autovacuum_enabled = off)"));
+        Db().Execute(QStringLiteral("ANALYZE WorkPeca"));
+    }
+    Db().Execute(QStringLiteral("WITH RECURSIVE N(i) AS ( SELECT 1 UNION ALL SELECT i + 1 FROM N WHERE i < 5000 ) "
+                                "INSERT INTO WorkPeca (IdWPT, IdDoc, IdLinha, IdProd, Tipo, Estado, Qt, QtFeito, "
+                                "Origem) SELECT ?, 100000 + i / 5, 100000 + i, 1, 3, 2, 1, 1, 2 FROM N"),
+                 {station});
+    if (!pg) {
+        Db().Execute(QStringLiteral("ANALYZE"));
+        const Recordset indexes =
+            Db().Query(QStringLiteral("SELECT idx, stat FROM sqlite_stat1 WHERE tbl = 'WorkPeca' AND idx IS NOT NULL"));
+        for (int r = 0; r < indexes.RecordCount(); ++r) {
+            const QString idx = indexes.At(r, 0).toString();
+            const bool byStation =
+                idx.startsWith(QLatin1String("IX_WorkPeca_Posto")) || idx == QLatin1String("IX_WorkPeca_Origem");
+            QString stat = QStringLiteral("1000000");
+            for (qsizetype c = indexes.At(r, 1).toString().count(u' '); c > 0; --c)
+                stat += byStation ? QStringLiteral(" 1") : QStringLiteral(" 100000");
+            Db().Execute(QStringLiteral("UPDATE sqlite_stat1 SET stat = ? WHERE tbl = 'WorkPeca' AND idx = ?"),
+                         {stat, idx});
+        }
+        Db().Execute(QStringLiteral("ANALYZE sqlite_schema"));
+    }
+    const FrasesPreparacaoExp statements = FrasesPrepararExpedicao(order, station, 3, embal);
+    PedidoPosicoesExp request;
+    request.docId = order;
+    request.tipo = 3;
+    request.idPosto = station;
+    request.tipoEmbalagem = 3;
+    request.idEmbalagem = embal;
+    const ConsultaLista list = ConsultaPosicoesExp(cls2004MotorSQL::For(Db()), request);
+    const QString positions = QStringLiteral("SELECT ") + list.colunas + u' ' + list.resto;
+    // Each index read of WorkPeca and its key: SQLite "INDEX IX_WorkPeca_Doc (IdDoc=?)",
+    // PostgreSQL the index's line and its "Index Cond" below it.
+    static const QRegularExpression indexRead(
+        QStringLiteral("(ix_workpeca_\\w+)(?: \\(([^)]*)\\)|[^\\n]*\\n[^\\n]*Index Cond: ([^\\n]*))"),
+        QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression fullPass(QStringLiteral("seq scan on workpeca|^SCAN (WorkPeca|W|S)\\b"),
+                                             QRegularExpression::CaseInsensitiveOption |
+                                                 QRegularExpression::MultilineOption);
+    for (const QString &sql : {statements.reclamaEmbalagem, statements.reclamaProprios, statements.copia, positions}) {
+        const Recordset rs =
+            Db().Query((pg ? QStringLiteral("EXPLAIN ") : QStringLiteral("EXPLAIN QUERY PLAN ")) + sql);
+        QStringList plan;
+        for (int r = 0; r < rs.RecordCount(); ++r)
+            plan << rs.At(r, pg ? 0 : rs.FieldCount() - 1).toString().trimmed();
+        const QString text = plan.join(u'\n');
+        const std::string context = sql.toStdString() + "\n" + text.toStdString();
+        EXPECT_FALSE(fullPass.match(text).hasMatch()) << context;
+        int reads = 0;
+        for (auto m = indexRead.globalMatch(text); m.hasNext(); ++reads) {
+            const QRegularExpressionMatch r = m.next();
+            const QString key = r.captured(2) + r.captured(3);
+            EXPECT_TRUE(key.contains(QLatin1String("IdDoc"), Qt::CaseInsensitive) ||
+                        key.contains(QLatin1String("IdLinha"), Qt::CaseInsensitive))
+                << r.captured(1).toStdString() << " is read by " << key.toStdString() << "\n"
+                << context;
+            EXPECT_FALSE(key.contains(QLatin1String("IdWPT"), Qt::CaseInsensitive))
+                << r.captured(1).toStdString() << " is read by " << key.toStdString() << "\n"
+                << context;
+        }
+        EXPECT_GT(reads, 0) << context;
+    }
+    // And the opening does what it did.
+    EXPECT_EQ(PrepararExpedicao(Db(), order, station, 3, embal), PreparacaoExp::Copiada);
+    EXPECT_EQ(PrepararExpedicao(Db(), order, station, 3, embal), PreparacaoExp::JaPreparada);
 }
 
 // A line sent to production after the shipping station first opened its order reaches the
