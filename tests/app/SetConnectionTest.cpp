@@ -204,7 +204,7 @@ TEST(SetConnection, AWriteRefusedPartWayKeepsTheOldFileAndFails)
         EXPECT_NE(rc, 0);
         EXPECT_TRUE(t.out.isEmpty()) << t.out.join(u'\n').toStdString();
         ASSERT_EQ(t.err.size(), 1);
-        EXPECT_TRUE(t.err.first().contains(path + QStringLiteral(": File too large"))) << t.err.first().toStdString();
+        EXPECT_TRUE(t.err.first().contains(path + QStringLiteral(": erro do sistema: File too large"))) << t.err.first().toStdString();
         if (existing)
             EXPECT_EQ(readAll(path), before);
         else

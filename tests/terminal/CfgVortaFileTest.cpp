@@ -471,7 +471,7 @@ TEST_F(CfgVortaWrite, AWriteRefusedPartWayKeepsTheOldFileAndSaysWhy)
     }
     EXPECT_EQ(readAll(path), before);
     ASSERT_EQ(prompter.Count(QStringLiteral("ErrorBox")), 1);
-    EXPECT_TRUE(prompter.asked.first().detail.contains(path + QStringLiteral(": File too large")))
+    EXPECT_TRUE(prompter.asked.first().detail.contains(path + QStringLiteral(": erro do sistema: File too large")))
         << prompter.asked.first().detail.toStdString();
     clsCfgVorta back;
     ASSERT_TRUE(back.LoadCfgRecolha(dir.path()));
