@@ -4,12 +4,15 @@
 # compile_commands.json. The build and the tests use GCC, but the fuzz build (docs/
 # architecture.md, "Fuzzing") compiles with clang, which reads some C++20 otherwise and warns
 # otherwise: without this pass an error that only clang sees stays hidden until someone
-# fuzzes. Every source of src/, tests/ and bench/ is read, and the fuzz harnesses with the
-# flags of the text listings, which they link.
+# fuzzes. Every source of src/ is read (the fuzz build compiles the libraries the harnesses
+# link, the programs' code beside them), and the fuzz harnesses with the flags of the text
+# listings, which they link. The tests and the benchmarks, which only GCC ever compiles,
+# would add as much again: VORTA_CLANG_ALL=1 reads them too.
 #
 # The Qt modules a source's target uses (and GoogleTest for the tests) are read once per set
 # of compile definitions into a precompiled header, so that each source parses only its
-# own code: the pass takes a few minutes on two cores instead of a quarter of an hour.
+# own code and the Qt headers it uses are read a few times, not once a source: about six
+# minutes on two cores of a busy machine (ten with the tests and benchmarks).
 #
 # Usage: scripts/check-clang.sh [build folder]  (build/ by default; configured and built, since
 # some sources include the files moc generates). VORTA_JOBS: parallel jobs (all cores).
@@ -43,22 +46,26 @@ add_source() { # flags file, precompiled header number, source
 args=()
 for command in "${commands[@]}"; do
   eval "args=($command)"
-  flags=() key=() src=""
+  flags=() pflags=() key=() src=""
   for ((i = 1; i < ${#args[@]}; i++)); do
     case ${args[i]} in
       -o) i=$((i + 1)) ;;
       -c) src=${args[i + 1]}; i=$((i + 1)) ;;
-      -I | -isystem) flags+=("${args[i]}" "${args[i + 1]}"); i=$((i + 1)) ;;
-      -I*) flags+=("${args[i]}") ;;
-      *) flags+=("${args[i]}"); key+=("${args[i]}") ;;
+      -I | -isystem) flags+=("${args[i]}" "${args[i + 1]}"); pflags+=("${args[i]}" "${args[i + 1]}"); i=$((i + 1)) ;;
+      -I*) flags+=("${args[i]}"); pflags+=("${args[i]}") ;;
+      # A definition that names a path (a test's data folder) is its target's own and no
+      # header's business: the precompiled header leaves it to the sources.
+      -D*/*) flags+=("${args[i]}") ;;
+      *) flags+=("${args[i]}"); pflags+=("${args[i]}"); key+=("${args[i]}") ;;
     esac
   done
   case $src in
-    "$top"/src/* | "$top"/tests/* | "$top"/bench/*) ;;
+    "$top"/src/*) ;;
+    "$top"/tests/* | "$top"/bench/*) [ "${VORTA_CLANG_ALL:-0}" = 1 ] || continue ;;
     *) continue ;; # moc's and CMake's generated sources
   esac
-  # A precompiled header serves the sources whose definitions and options are the same:
-  # clang refuses it otherwise.
+  # A precompiled header serves the sources whose other definitions and options are the
+  # same: clang refuses one whose definitions differ.
   case $src in "$top"/tests/*) key+=(gtest) ;; esac
   k="${key[*]}"
   if [ -z "${pchId[$k]:-}" ]; then
@@ -73,7 +80,7 @@ for command in "${commands[@]}"; do
         printf '#include <gmock/gmock.h>\n#include <gtest/gtest.h>\n'
       fi
     } >"$work/pch$npch.h"
-    printf '%s\n' "${flags[@]}" >"$work/pchflags$npch"
+    printf '%s\n' "${pflags[@]}" >"$work/pchflags$npch"
     echo "$npch" >>"$work/headers"
   fi
   f="${flags[*]}"

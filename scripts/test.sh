@@ -18,7 +18,7 @@
 # these test programs and what they link are built in build-asan/.
 #
 # Before the tests, every source of the project is parsed once with clang, the fuzz build's
-# compiler (scripts/check-clang.sh; a few minutes on two cores). VORTA_CLANG=0 leaves it out.
+# compiler (scripts/check-clang.sh; about six minutes on two cores). VORTA_CLANG=0 leaves it out.
 asan_tests=(test_platform_db test_platform_report test_platform_zip test_base test_config test_listings
   test_textlistings test_export test_mail test_stock test_documents test_writers_general
   test_writers_production test_production)
