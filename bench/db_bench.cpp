@@ -142,8 +142,8 @@ int main(int argc, char **argv)
                  {"PlainFetch", PlainFetch},
                  {"OursUpdate", OursUpdate},
                  {"PlainUpdate", PlainUpdate}})
-            benchmark::RegisterBenchmark((engine + "/" + name).c_str(), [fn, t](benchmark::State &s) {
-                fn(s, t);
+            benchmark::RegisterBenchmark((engine + "/" + name).c_str(), [f = fn, t](benchmark::State &s) {
+                f(s, t);
             })->Unit(benchmark::kMillisecond);
     }
 
@@ -154,8 +154,8 @@ int main(int argc, char **argv)
 
     std::printf("\n");
     for (const auto &[engine, text] : bases.Ligacoes()) {
-        const auto ratio = [&](const char *ours, const char *plain) {
-            return reporter.Ratio(engine + "/" + ours, engine + "/" + plain);
+        const auto ratio = [&reporter, &e = engine](const char *ours, const char *plain) {
+            return reporter.Ratio(e + "/" + ours, e + "/" + plain);
         };
         std::printf("%-10s ratio fetch %d rows (ours / plain Qt SQL): %.2f\n", engine.c_str(), FetchRows,
                     ratio("OursFetch", "PlainFetch"));

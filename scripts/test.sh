@@ -16,6 +16,9 @@
 # document and production engines (every posting). The windows, screens and touch widgets,
 # the walk through the display and the load runs are tested in the normal build only. Only
 # these test programs and what they link are built in build-asan/.
+#
+# Before the tests, every source of the project is parsed once with clang, the fuzz build's
+# compiler (scripts/check-clang.sh; about six minutes on two cores). VORTA_CLANG=0 leaves it out.
 asan_tests=(test_platform_db test_platform_report test_platform_zip test_base test_config test_listings
   test_textlistings test_export test_mail test_stock test_documents test_writers_general
   test_writers_production test_production)
@@ -24,6 +27,9 @@ top=$(cd "$(dirname "$0")/.." && pwd)
 cd "$top"
 scripts/install-deps.sh
 scripts/build.sh
+# The fuzz build's compiler over the project's own sources (scripts/check-clang.sh says why);
+# VORTA_CLANG=0 leaves it out of a quick run, CI always runs it.
+if [ "${VORTA_CLANG:-1}" = 1 ]; then scripts/check-clang.sh; fi
 if [ "${VORTA_ASAN:-1}" = 1 ]; then
   # Its own folder and compiler flags; ccache keeps both builds' objects.
   [ -f build-asan/build.ninja ] || cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \

@@ -14,11 +14,10 @@ class Connection;
 // server's date and time). Each Log... method writes one row for one kind of record.
 //
 // The rows go on the caller's connection (AdoCn, given at construction, borrowed, never
-// closed here; setAdoCn re-points it after a reconnect) and inside
-// the caller's transaction: the caller commits or rolls them back with its own work. The
-// table is created, in that transaction too, when a catalogue probe finds it missing;
-// nothing is made to fail on purpose, so a PostgreSQL transaction is never aborted by the
-// log itself.
+// closed here) and inside the caller's transaction: the caller commits or rolls them back
+// with its own work. The table is created, in that transaction too, when a catalogue probe
+// finds it missing; nothing is made to fail on purpose, so a PostgreSQL transaction is never
+// aborted by the log itself.
 //
 // Every row is the operator's of the work context the log is made with (UserST), never the
 // terminal's logged-in user: a log written for an engine carries that engine's operator.
@@ -37,7 +36,6 @@ public:
     QString Message() const { return m_message; }
     void setMessage(const QString &v) { m_message = v; }
     Connection *AdoCn() const { return m_adoCn; }
-    void setAdoCn(Connection &v) { m_adoCn = &v; }
 
     // LocalST 1: a commercial document; EstadoST the new state, DescST the description.
     bool LogDocFacturacao(qint16 novoEstado, qint32 idDocumento, Currency valor, const QString &descricao);

@@ -28,6 +28,8 @@ public:
         QString chave; // "E" + n
         QMap<QString, QString> propriedades; // the column's texts (dimension and attribute records...)
         QMap<QString, QString> estilo; // the format style "F" + n
+
+        friend bool operator==(const Coluna &, const Coluna &) = default;
     };
 
     // Printer header and footer texts 1 to 3 (index 0 to 2).
@@ -47,7 +49,3 @@ public:
     friend bool operator==(const ArmazemListagem &, const ArmazemListagem &) = default;
 };
 
-inline bool operator==(const ArmazemListagem::Coluna &a, const ArmazemListagem::Coluna &b)
-{
-    return a.chave == b.chave && a.propriedades == b.propriedades && a.estilo == b.estilo;
-}

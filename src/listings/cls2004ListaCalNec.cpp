@@ -8,6 +8,7 @@
 #include "base/cls2004MotorSQL.h"
 #include "config/ConfigBase.h"
 #include "platform/db/Connection.h"
+#include "platform/db/DbError.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/Savepoint.h"
 #include "platform/db/Transaction.h"
@@ -84,6 +85,8 @@ bool cls2004ListaCalNec::CriarTabelaNecessidades(QString &nome)
                      QStringLiteral(" NULL, FaseMove ") + inteiroT + QStringLiteral(" NULL )"));
         return true;
     } catch (...) {
+        if (InFlightErrorIsConnectionLost())
+            throw;
         m_msgErro = QStringLiteral("Falha ao criar tabela de necessidades !");
         return false;
     }

@@ -16,7 +16,8 @@ class Connection;
 // Works on the caller's connection, inside no transaction of its own; refusals are left
 // in MsgErro. A composition that contains itself stops the explosion with MsgErro naming
 // the product. Database errors of the explosion reach the caller (the script processor);
-// the resources summary shows its own through the error box.
+// the resources summary shows its own through the error box, but for a lost connection
+// (DbError::IsConnectionLost), which reaches the caller too.
 class cls2004ListaCalNec
 {
 public:

@@ -8,6 +8,7 @@
 #include "base/MV2004RotinasBaseMensagens.h"
 #include "base/cls2004MotorSQL.h"
 #include "platform/db/Connection.h"
+#include "platform/db/DbError.h"
 #include "platform/db/Recordset.h"
 
 namespace {
@@ -41,6 +42,8 @@ bool cls2004ListaCalNec::CriarResumoNecessidades(const QString &refProduto, Curr
         QList<qint32> caminho;
         return CalcularRecursos(ObterIdProduto(refProduto), Currency(1.0), qt, caminho);
     } catch (...) {
+        if (InFlightErrorIsConnectionLost())
+            throw;
         m_msgErro = ErroCorrente().Descricao;
         m_erroMostrado = true;
         MostraErro(QStringLiteral("FALHA AO PROCESSAR NECESSIDADES"), 0);
@@ -97,6 +100,8 @@ bool cls2004ListaCalNec::RegistarNecessidade(qint32 id, Currency quantidade, qin
                      {id, tipo});
         return true;
     } catch (...) {
+        if (InFlightErrorIsConnectionLost())
+            throw;
         m_msgErro = QStringLiteral("(CN)/SYS=") + ErroCorrente().Descricao;
         m_erroMostrado = true;
         MostraErro(QStringLiteral("FALHA AO REGISTAR NECESSIDADE"), 0);
@@ -164,6 +169,8 @@ bool cls2004ListaCalNec::CalcularRecursos(qint32 produto, Currency quantidade, C
         caminho.removeLast();
         return ok;
     } catch (...) {
+        if (InFlightErrorIsConnectionLost())
+            throw;
         m_msgErro = QStringLiteral("(PN)/SYS=") + ErroCorrente().Descricao;
         m_erroMostrado = true;
         MostraErro(QStringLiteral("FALHA A INESPERADA A PROCESSAR NECESSIDADES"), 0);

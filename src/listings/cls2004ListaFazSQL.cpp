@@ -9,6 +9,7 @@
 #include "base/cls2004MotorSQL.h"
 #include "config/ConfigBase.h"
 #include "platform/db/Connection.h"
+#include "platform/db/DbError.h"
 #include "platform/db/ExternalText.h"
 #include "platform/db/Savepoint.h"
 #include "platform/db/Transaction.h"
@@ -73,6 +74,8 @@ void cls2004ListaFazSQL::InicializaSequencia(Connection &db)
     try {
         m_sequencia = ConfigBase::NumSeqMapa(db);
     } catch (...) {
+        if (InFlightErrorIsConnectionLost())
+            throw;
         Prompter::Current().TouchMessage(QStringLiteral("Número sequêncial da Listagem incorrecto.\r"
                                                         "Contacte o seu revendedor ou os n/ serviços técnicos."),
                                          16, QStringLiteral("Emissão de Mapas"));
@@ -498,13 +501,15 @@ void cls2004ListaFazSQL::comandoDeEscrita(Connection &db, const std::function<vo
     } catch (...) {
         // Failed in one transaction: run again below statement by statement, which tells the failure.
         m_emEnsaio = false;
+        if (InFlightErrorIsConnectionLost())
+            throw;
     }
     comando();
 }
 
 void cls2004ListaFazSQL::falhaDoComando(const QString &mensagem)
 {
-    if (m_emEnsaio)
+    if (m_emEnsaio || InFlightErrorIsConnectionLost())
         throw;
     MostraErro(mensagem, 0);
 }
@@ -546,6 +551,9 @@ bool cls2004ListaFazSQL::correrComando(const QString &comando, Connection &db)
             executar(db, comando);
         return true;
     } catch (...) {
+        // A lost connection is no failed command: it goes on to the main loop's restart.
+        if (InFlightErrorIsConnectionLost())
+            throw;
         if (comando.trimmed().toUpper().startsWith(QLatin1String("DROP")))
             return true;
         m_erros = true;

@@ -35,7 +35,9 @@ public:
 // inside a caller's transaction each command sits behind a savepoint, so that a failing
 // one (a DROP of a missing table above all) never aborts the caller's work on PostgreSQL.
 // Failures are shown through the Prompter (the error box); the processor never throws
-// out of ProcessarComandos or DropTables. User-interface thread only.
+// out of ProcessarComandos, DropTables or InicializaSequencia, but for a lost connection
+// (DbError::IsConnectionLost), which goes on to the caller's lost-connection path.
+// User-interface thread only.
 class cls2004ListaFazSQL
 {
 public:
@@ -133,7 +135,7 @@ private:
     // Runs a data-shaping command that writes row by row (see the .cpp).
     void comandoDeEscrita(Connection &db, const std::function<void()> &comando);
     // Called from a data-shaping command's handler: tells its failure, or hands it on while
-    // the command is tried in one transaction.
+    // the command is tried in one transaction and when it is a lost connection.
     void falhaDoComando(const QString &mensagem);
 
     // The data-shaping commands (cls2004ListaFazSQLComandos.cpp).

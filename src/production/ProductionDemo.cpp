@@ -186,7 +186,7 @@ void SeedDemoProduction(Connection &db, const ContextoTrabalho &contexto)
     for (int n = 1; n <= 3; ++n) {
         Transaction t(db);
         const auto [enc, l1] = novaEncomenda(n, 0);
-        enviar([&](ClsProdItens &m) { return m.ColocarEncomenda(enc, prioridade, true); });
+        enviar([&, id = enc](ClsProdItens &m) { return m.ColocarEncomenda(id, prioridade, true); });
         t.Commit();
         encomendas << enc;
         roupeiros << l1;

@@ -3,6 +3,7 @@
 #include "listings/ArmazemListagem.h"
 #include "listings/cls2004ListaProp.h"
 
+#include "base/ComErro.h"
 #include "base/FormatoPadrao.h"
 #include "base/LeadingNumber.h"
 // The base routine ItemLista shares its name with the list prompt's item; both are meant.
@@ -31,7 +32,6 @@ using report::Section;
 namespace {
 
 const char *const NomesSeccao[11] = {"RH", "PH", "GH1", "GH2", "GH3", "Detail", "GF3", "GF2", "GF1", "PF", "RF"};
-const char *const TextosGrupo[3] = {"txtGroupUm", "txtGroupDois", "txtGroupTres"};
 
 // A stored colour &H00BBGGRR; system colours (&H800000nn) are the window's: white behind,
 // black in front.
@@ -522,6 +522,9 @@ report::ReportDocument ar2004ListaCfg::RunShowingPages(const report::PageReady &
         try {
             dados = ConnAdo->Query(m_sqlFinal);
         } catch (const DbError &e) {
+            // A lost connection is no failed listing: it goes on to the main loop's restart.
+            if (e.IsConnectionLost())
+                throw;
             m_erroPreparacao = true;
             if (OnError)
                 OnError(e.Description());
@@ -716,6 +719,7 @@ QVariant ar2004ListaCfg::CalcularEspecial(qint16 n)
         }
         return saida;
     } catch (const std::exception &e) {
+        PassaLigacaoPerdida(e);
         // Once per expression and run: a bad query in a detail line must not ask once a record.
         m_errosMostrados.insert(expressao);
         Prompter::Current().ErrorBox(QStringLiteral("ERRO NO CAMPO ESPECIAL DA LISTAGEM"), 0,

@@ -74,8 +74,9 @@ struct ControloVisibilidade
 // script's command blocks run on the connection through the owner's processor, the final
 // SELECT is read and laid out, and the section events compute the special controls and the
 // visibility codes. A failed preparation prints "LISTAGEM COM ERRO(S) NA PREPARAÇÃO..." and
-// drops the tables the commands made. Errors are shown through the Prompter; Run() never
-// throws. UI thread only; one object serves one run.
+// drops the tables the commands made. Errors are shown through the Prompter; Run() throws
+// only a lost connection (DbError::IsConnectionLost), for the caller's lost-connection path.
+// UI thread only; one object serves one run.
 class ar2004ListaCfg : public report::Report
 {
 public:

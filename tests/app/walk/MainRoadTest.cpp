@@ -544,7 +544,8 @@ void MainRoadTest::WalkTheMainRoad()
         tap(QStringLiteral("VISTO"));
         const QList<QPair<QString, QString>> mont {{QStringLiteral("ROUP2P"), QStringLiteral("Roupeiro 2 portas")},
                                                    {QStringLiteral("COM4G"), QStringLiteral("Cómoda 4 gavetas")}};
-        for (const auto &[position, description] : mont) {
+        for (const QPair<QString, QString> &entry : mont) {
+            const QString &position = entry.first, &description = entry.second;
             // The position chosen is the one opened, even when the list was made again
             // (back from the pieces) just before the touch.
             expectScreen(QStringLiteral("frmListaPecaPos"));

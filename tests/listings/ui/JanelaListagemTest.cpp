@@ -5,6 +5,7 @@
 #include "TypingFilePrompter.h"
 
 #include "base/DestinoExportacao.h"
+#include "base/GuardaHandler.h"
 #include "base/ui/Ampulheta.h"
 #include "base/RegionalSettings.h"
 #include "base/SchemaCatalogue.h"
@@ -286,6 +287,59 @@ TEST_P(JanelaListagem, AnUnreadableDefinitionSaysSoAndRunsNothing)
     EXPECT_EQ(j->Painel()->TamanhoFoco(), 3);
     j->Botao_Click(0);
     EXPECT_FALSE(j->ModoVisualizador());
+}
+
+// A connection lost while the run window runs its listing is the main loop's (its restart),
+// not a failed listing, wherever the run meets it first: no box is shown, the lost-connection
+// path takes it once. On PostgreSQL the server ends the window's session; on SQLite the
+// window's connection is one whose server cannot be reached when it opens.
+TEST_P(JanelaListagem, ALostConnectionInTheRunGoesToTheMainLoopsRestart)
+{
+    const QString select = QStringLiteral("SELECT Nome, Valor FROM Vendas ORDER BY Nome");
+    struct Caso
+    {
+        const char *onde;
+        QString script;
+        bool segundaCorrida; // lost after a first run, which took the listing's sequence number
+    };
+    const Caso casos[] = {
+        {"the listing's sequence number", select, false},
+        {"a command block", QStringLiteral("#[UPDATE Vendas SET Valor = Valor\n]#\n") + select, true},
+        {"the final SELECT", select, true},
+    };
+    const bool sqlite = Engine() == TestEngine::SQLite;
+    const QString inalcancavel =
+        QStringLiteral("Driver=PostgreSQL;Server=/nonexistent/vorta-socket;Port=5432;Database=erp;UID=u");
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.onde);
+        Connection propria(ConnectionText());
+        propria.Open();
+        Connection perdida(inalcancavel);
+        auto j = Janela(Definicao(c.script));
+        j->AdoCn = &propria;
+        j->AutoVer = false;
+        j->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(j.get()));
+        if (c.segundaCorrida) {
+            j->Botao_Click(0);
+            ASSERT_TRUE(j->ModoVisualizador());
+        }
+        prompter.asked.clear();
+        int tomadas = 0;
+        const CaminhoLigacaoPerdida antes = DefineCaminhoLigacaoPerdida([&tomadas] {
+            ++tomadas;
+            return true;
+        });
+        if (sqlite)
+            j->AdoCn = &perdida;
+        else
+            Db().Execute(QStringLiteral("SELECT pg_terminate_backend(pid) FROM pg_stat_activity "
+                                        "WHERE datname = current_database() AND pid <> pg_backend_pid()"));
+        j->Botao_Click(0);
+        DefineCaminhoLigacaoPerdida(antes);
+        EXPECT_EQ(tomadas, 1);
+        EXPECT_TRUE(prompter.asked.isEmpty()) << prompter.Messages().join(u'|').toStdString();
+    }
 }
 
 TEST_P(JanelaListagem, TheDisplayAndTheInformationBoxShowNumberVersionDateAndAuthor)

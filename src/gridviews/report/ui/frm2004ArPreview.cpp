@@ -172,7 +172,7 @@ frm2004ArPreview::frm2004ArPreview(QWidget *parent)
         }
         QAction *a = m_menuExportar->addAction(texto);
         a->setObjectName(chave);
-        connect(a, &QAction::triggered, this, [this, chave] { AbrirExportacao(chave.toUpper(), false); });
+        connect(a, &QAction::triggered, this, [this, k = chave] { AbrirExportacao(k.toUpper(), false); });
     }
     connect(exportar, &TouchButton::clicked, this, [this, exportar] {
         m_menuExportar->popup(exportar->mapToGlobal(QPoint(0, exportar->height())));

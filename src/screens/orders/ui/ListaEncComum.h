@@ -15,7 +15,7 @@
 class Connection;
 class GridView;
 struct GridColumnLayout;
-struct GridLayout;
+class GridLayout;
 class MVFundoStar;
 class PadraoListaUi;
 class QAbstractButton;

@@ -21,7 +21,7 @@
 class ClsArkivEditSys;
 class Connection;
 class GridView;
-struct GridLayout;
+class GridLayout;
 class MVFundoStar;
 class Recordset;
 class TouchButton;

@@ -443,7 +443,7 @@ void frmListaPecaPeca::BotaoClick(int index)
         return;
     m_aGravar = true;
     GuardaHandler(QStringLiteral("LISTA DE PEÇAS"), [&] {
-        auto recusa = [this] {
+        auto recusa = [] {
             MostraMensagem(QStringLiteral("NÃO TEM PERMISSÃO PARA ESTA OPERAÇÃO"), marovell(), 1, 0, nullptr);
         };
         auto tecla = [this](int key) {
