@@ -439,7 +439,7 @@ void frm07EMailAdress::Botao_Click(int index)
 
 void frm07EMailAdress::TBar_ButtonClick(const QString &chave)
 {
-    auto dialogo = [this](QDialog &d) { d.exec(); };
+    auto dialogo = [](QDialog &d) { d.exec(); };
     if (chave == QLatin1String("SELECCIONAR")) {
         if (m_botao[0]->isEnabled())
             Botao_Click(0);
