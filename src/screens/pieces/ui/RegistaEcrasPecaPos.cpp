@@ -8,8 +8,8 @@ void RegistaEcrasPecaPos()
 {
     RegistaEcra(WorkScreen::frmListaPecaPos, [] {
         auto screen = std::make_unique<frmListaPecaPos>();
-        // Without a database the load throws; the main loop shows the error and returns to
-        // the access screen.
+        // A load that fails (no database) throws: the loop shows the error box and the
+        // operator is back at the access screen.
         screen->Carregar();
         return DialogScreen::Of(screen.release());
     });

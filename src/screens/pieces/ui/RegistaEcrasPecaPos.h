@@ -1,5 +1,6 @@
 #pragma once
 
-// Lets the main loop open the position screen. The main loop lives in a library that cannot
-// see the screens, so vorta's main() calls this once at start-up.
+// Hands the position screen's maker to the terminal's loop, which opens screens by their
+// kind: the terminal's library does not link the screens, so vorta's main() calls this once
+// before the first login.
 void RegistaEcrasPecaPos();
