@@ -5,6 +5,7 @@
 
 #include "platform/db/Connection.h"
 #include "platform/system/FileDescriptor.h"
+#include "platform/system/FileIdentity.h"
 #include "platform/system/ProgramFolder.h"
 #include "platform/system/SystemErrorText.h"
 #include "platform/system/WholeFile.h"
@@ -71,7 +72,6 @@ QString destinoReal(const QString &absoluto, QString &porque)
     return QDir(pasta).filePath(info.fileName());
 }
 
-
 std::function<void(const QString &)> &intervaloGravacao()
 {
     static std::function<void(const QString &)> f;
@@ -90,34 +90,10 @@ QString caminhoDoDescritor(int fd)
     return QFile::decodeName(QByteArray(alvo, n));
 }
 
-// A file or folder told by what it is, not by its name.
-struct Identidade
-{
-    dev_t dispositivo = 0;
-    ino_t inode = 0;
-    bool operator==(const Identidade &) const = default;
-};
-
-Identidade identidadeDe(const struct stat &estado)
-{
-    return {estado.st_dev, estado.st_ino};
-}
-
-// The identity of what a path leads to (links followed: these are the administrator's paths).
-std::optional<Identidade> identidadeDoCaminho(const QString &caminho)
-{
-    struct stat estado
-    {
-    };
-    if (caminho.isEmpty() || ::stat(QFile::encodeName(caminho).constData(), &estado) != 0)
-        return std::nullopt;
-    return identidadeDe(estado);
-}
-
 // One folder of the way up from an opened folder.
 struct Degrau
 {
-    Identidade identidade;
+    FileIdentity identidade;
     bool dePrograma = false; // holds InstMV.txt
     FileDescriptor descritor;
 };
@@ -136,7 +112,7 @@ std::vector<Degrau> subidaDesde(int pasta)
         };
         if (::fstat(actual.Get(), &estado) != 0)
             break;
-        const Identidade identidade = identidadeDe(estado);
+        const FileIdentity identidade = FileIdentity::Of(estado);
         if (!degraus.empty() && degraus.back().identidade == identidade)
             break; // the root is its own parent
         struct stat marca
@@ -155,12 +131,9 @@ std::vector<Degrau> subidaDesde(int pasta)
 // its identity (a hard link to one). "" when it may.
 QString recusaNome(int pasta, const QString &nome, const QString &caminho)
 {
-    struct stat estado
-    {
-    };
-    if (::fstat(pasta, &estado) != 0)
+    const std::optional<FileIdentity> daPasta = IdentityOf(pasta);
+    if (!daPasta)
         return caminho + QStringLiteral(": ") + SystemErrorText(errno);
-    const Identidade daPasta = identidadeDe(estado);
     struct stat doNome
     {
     };
@@ -168,8 +141,8 @@ QString recusaNome(int pasta, const QString &nome, const QString &caminho)
         ::fstatat(pasta, QFile::encodeName(nome).constData(), &doNome, AT_SYMLINK_NOFOLLOW) == 0;
     for (const QString &ficheiro : FicheirosDoProgramaForaDaPasta()) {
         const QFileInfo info(ficheiro);
-        const bool noLugar = info.fileName() == nome && identidadeDoCaminho(info.path()) == daPasta;
-        const bool mesmo = existe && identidadeDoCaminho(ficheiro) == identidadeDe(doNome);
+        const bool noLugar = info.fileName() == nome && IdentityOf(info.path()) == daPasta;
+        const bool mesmo = existe && IdentityOf(ficheiro) == FileIdentity::Of(doNome);
         if (noLugar || mesmo)
             return caminho + QStringLiteral(": é um ficheiro do programa; uma exportação não o pode substituir");
     }
@@ -190,7 +163,7 @@ QString recusaPasta(int pasta, const QString &caminho, const QString &nome = {})
     const std::vector<Degrau> subida = subidaDesde(pasta);
     if (subida.empty())
         return caminho + QStringLiteral(": não foi possível saber onde fica a pasta");
-    const auto degrau = [&](const std::optional<Identidade> &procurada) -> qsizetype {
+    const auto degrau = [&](const std::optional<FileIdentity> &procurada) -> qsizetype {
         if (procurada)
             for (size_t i = 0; i < subida.size(); ++i)
                 if (subida[i].identidade == *procurada)
@@ -199,8 +172,8 @@ QString recusaPasta(int pasta, const QString &caminho, const QString &nome = {})
     };
     const QString caminhoPrograma = pastaReal(ProgramFolder::Path());
     const QString caminhoExportacao = pastaReal(PastaExportacao());
-    const std::optional<Identidade> programa = identidadeDoCaminho(caminhoPrograma);
-    const std::optional<Identidade> exportacao = identidadeDoCaminho(caminhoExportacao);
+    const std::optional<FileIdentity> programa = IdentityOf(caminhoPrograma);
+    const std::optional<FileIdentity> exportacao = IdentityOf(caminhoExportacao);
     const bool exportacaoPropria =
         caminhoExportacao != caminhoPrograma && dentroDe(caminhoExportacao, caminhoPrograma);
     if (degrau(programa) >= 0 && !(exportacaoPropria && degrau(exportacao) >= 0))
@@ -210,11 +183,11 @@ QString recusaPasta(int pasta, const QString &caminho, const QString &nome = {})
         if (QString razao = recusaNome(pasta, nome, caminho); !razao.isEmpty())
             return razao;
 
-    QList<std::optional<Identidade>> raizes {exportacao};
+    QList<std::optional<FileIdentity>> raizes {exportacao};
     for (const QString &p : politica().PastasPermitidas)
-        raizes << identidadeDoCaminho(pastaReal(p));
+        raizes << IdentityOf(pastaReal(p));
     qsizetype alheia = -1;
-    for (const std::optional<Identidade> &raiz : std::as_const(raizes)) {
+    for (const std::optional<FileIdentity> &raiz : std::as_const(raizes)) {
         const qsizetype ate = degrau(raiz);
         if (ate < 0)
             continue;
@@ -236,7 +209,7 @@ QString recusaPasta(int pasta, const QString &caminho, const QString &nome = {})
 // A new folder that only this user can reach, for a copy handed to another program: the
 // user's runtime folder when the session has one, else the temporary folder. Copies older
 // than a day are removed then: the program they were handed to has long read them.
-QString PastaPrivadaNova(QString *porque)
+QString pastaPrivadaNova(QString *porque)
 {
     QString base = qEnvironmentVariable("XDG_RUNTIME_DIR");
     if (base.isEmpty() || !QFileInfo(base).isDir())
@@ -511,7 +484,7 @@ bool PastaExportacaoAberta::CopiaPrivada(const QString &nome, QString &copia, QS
     QByteArray bytes;
     if (!Le(nome, bytes, porque))
         return false;
-    const QString pasta = PastaPrivadaNova(porque);
+    const QString pasta = pastaPrivadaNova(porque);
     if (pasta.isEmpty())
         return false;
     copia = QDir(pasta).filePath(nome);

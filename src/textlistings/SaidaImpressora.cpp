@@ -2,6 +2,7 @@
 
 #include "base/DestinoExportacao.h"
 #include "platform/system/FileDescriptor.h"
+#include "platform/system/FileIdentity.h"
 #include "platform/system/ProgramFolder.h"
 #include "platform/system/SystemErrorText.h"
 
@@ -94,22 +95,6 @@ QString raizPermitida(const QString &absoluto)
     return raiz;
 }
 
-struct Identidade
-{
-    dev_t dispositivo = 0;
-    ino_t inode = 0;
-    bool operator==(const Identidade &) const = default;
-};
-
-std::optional<Identidade> identidade(const QString &caminho, bool seguir = true)
-{
-    struct stat estado = {};
-    const QByteArray nome = QFile::encodeName(caminho);
-    if (caminho.isEmpty() || (seguir ? ::stat(nome.constData(), &estado) : ::lstat(nome.constData(), &estado)) != 0)
-        return std::nullopt;
-    return Identidade {estado.st_dev, estado.st_ino};
-}
-
 // A name of the program folder that is one of its own files: its connection, configuration,
 // mail, listing and printer files, its logs and scratch files are all .txt; "printer.txt" is
 // the documented output of a printer control file that names none.
@@ -124,15 +109,11 @@ bool nomeProprio(const QString &nome)
 // reached from another folder (a hard link), or the database or the settings file.
 bool ficheiroProprio(int pasta, int ficheiro, const QString &nome)
 {
-    struct stat estado = {};
-    if (::fstat(pasta, &estado) != 0)
+    const std::optional<FileIdentity> daPasta = IdentityOf(pasta), saida = IdentityOf(ficheiro);
+    if (!daPasta || !saida)
         return true;
-    const Identidade daPasta {estado.st_dev, estado.st_ino};
-    if (::fstat(ficheiro, &estado) != 0)
-        return true;
-    const Identidade saida {estado.st_dev, estado.st_ino};
     const QString programa = pastaReal(ProgramFolder::Path());
-    const bool naPastaPrograma = identidade(programa) == daPasta;
+    const bool naPastaPrograma = IdentityOf(programa) == daPasta;
     if (naPastaPrograma && nomeProprio(nome))
         return true;
     QStringList proprios = FicheirosDoProgramaForaDaPasta();
@@ -140,7 +121,7 @@ bool ficheiroProprio(int pasta, int ficheiro, const QString &nome)
         if (!naPastaPrograma || nomeProprio(f.fileName()))
             proprios << f.filePath();
     for (const QString &f : std::as_const(proprios))
-        if (identidade(f, false) == saida)
+        if (IdentityOf(f, false) == saida)
             return true;
     return false;
 }

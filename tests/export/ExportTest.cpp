@@ -21,6 +21,7 @@
 #include <poll.h>
 #include <sys/inotify.h>
 #include <sys/stat.h>
+#include <sys/time.h>
 #include <unistd.h>
 
 #include <poppler-qt6.h>
@@ -897,6 +898,23 @@ TEST_F(SharedExport, TheMailProgramAttachesAPrivateCopyOfWhatWasExported)
 {
     const QString secret = QDir(dir.path()).filePath(QStringLiteral("InstMV.txt"));
     Write(secret, "Driver=PostgreSQL;PWD=segredo");
+    // The session's runtime folder takes the copies; a copy of two days ago has long been
+    // read and goes, what else the folder holds stays.
+    QTemporaryDir runtime;
+    ASSERT_TRUE(runtime.isValid());
+    const QByteArray runtimeBefore = qgetenv("XDG_RUNTIME_DIR");
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
+    const QDir r(runtime.path());
+    ASSERT_TRUE(r.mkdir(QStringLiteral("vorta-anexo-antiga")) && r.mkdir(QStringLiteral("vorta-anexo-ontem")) &&
+                r.mkdir(QStringLiteral("outra")));
+    Write(r.filePath(QStringLiteral("vorta-anexo-antiga/Mapa.txt")), "old copy");
+    const auto age = [&](const char *folder, int hours) {
+        const timeval then[2] = {{::time(nullptr) - hours * 3600, 0}, {::time(nullptr) - hours * 3600, 0}};
+        ASSERT_EQ(::utimes(QFile::encodeName(r.filePath(QLatin1String(folder))).constData(), then), 0);
+    };
+    age("vorta-anexo-antiga", 48);
+    age("outra", 48);
+    age("vorta-anexo-ontem", 12);
     const QString path = QDir(shared.path()).filePath(QStringLiteral("Mapa.txt"));
     QByteArray attached;
     QString attachedPath;
@@ -921,7 +939,14 @@ TEST_F(SharedExport, TheMailProgramAttachesAPrivateCopyOfWhatWasExported)
     };
     ASSERT_EQ(::lstat(QFile::encodeName(QFileInfo(attachedPath).path()).constData(), &folder), 0);
     EXPECT_EQ(folder.st_mode & 0777, 0700u) << "a folder only this user reaches";
+    EXPECT_EQ(QFileInfo(QFileInfo(attachedPath).path()).path(), runtime.path());
+    EXPECT_FALSE(r.exists(QStringLiteral("vorta-anexo-antiga")));
+    EXPECT_TRUE(r.exists(QStringLiteral("vorta-anexo-ontem")) && r.exists(QStringLiteral("outra")));
     EXPECT_TRUE(prompter.asked.isEmpty()) << prompter.Messages().join(u'|').toStdString();
+    if (runtimeBefore.isNull())
+        qunsetenv("XDG_RUNTIME_DIR");
+    else
+        qputenv("XDG_RUNTIME_DIR", runtimeBefore);
 }
 
 // A second user renames folders of a shared folder around the write: another terminal's
