@@ -240,6 +240,10 @@ int SaidaImpressora::abreFicheiro(bool inicio)
             return falha(erroSistema(errno == ELOOP ? ENOTDIR : errno));
     }
     const QByteArray nome = QFile::encodeName(partes.last());
+    // By its name before anything is made: a program file missing from the program folder
+    // (no mail file, say) is not made there empty by a print that is then refused.
+    if (nomeProprio(partes.last()) && IdentityOf(pasta.Get()) == IdentityOf(pastaReal(ProgramFolder::Path())))
+        return falha(QStringLiteral("é um ficheiro do programa; a impressão não o pode substituir"));
     struct stat estado = {};
     if (::fstatat(pasta.Get(), nome.constData(), &estado, AT_SYMLINK_NOFOLLOW) == 0 && !S_ISREG(estado.st_mode))
         return falha(S_ISLNK(estado.st_mode) ? erroSistema(ELOOP)

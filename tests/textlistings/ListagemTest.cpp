@@ -442,6 +442,7 @@ TEST_P(Listagem, AnOutputNeverLandsOnAnotherFileWhatEverAFolderOthersWriteHolds)
         {"a hard link to a program file", s.filePath(QStringLiteral("dura.prn")), false},
         {"a FIFO", s.filePath(QStringLiteral("fifo.prn")), false},
         {"a program file named in the program folder", QStringLiteral("CFGVORTA.txt"), false},
+        {"a program file the program folder lacks", QStringLiteral("MailMV.txt"), false},
         {"a file of the shared folder", s.filePath(QStringLiteral("saida.prn")), true},
         {"an output named in the program folder", QStringLiteral("etiquetas.prn"), true},
         {"the default output", QStringLiteral("printer.txt"), true},
@@ -462,6 +463,7 @@ TEST_P(Listagem, AnOutputNeverLandsOnAnotherFileWhatEverAFolderOthersWriteHolds)
         }
     }
     EXPECT_TRUE(QFileInfo(s.filePath(QStringLiteral("ligada.prn"))).isSymLink());
+    EXPECT_FALSE(QFileInfo::exists(Saida(QStringLiteral("MailMV.txt"))));
 }
 
 TEST_P(Listagem, ALineWiderThanAPrinterLineRefusesTheListingBeforeAnythingPrints)
