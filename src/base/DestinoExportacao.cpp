@@ -225,10 +225,12 @@ QString pastaPrivadaNova(QString *porque)
             QDir(antiga.filePath()).removeRecursively();
     }
     // mkdtemp: a new folder of mode 0700 under a name nobody could guess.
+    errno = 0;
     QTemporaryDir pasta(QDir(base).filePath(prefixo + QStringLiteral("XXXXXX")));
     if (!pasta.isValid()) {
+        const int erro = errno;
         if (porque)
-            *porque = base + QStringLiteral(": ") + pasta.errorString();
+            *porque = base + QStringLiteral(": ") + SystemErrorText(erro, pasta.errorString());
         return {};
     }
     pasta.setAutoRemove(false);
@@ -324,15 +326,21 @@ bool GravaExportacao(const QString &caminho, const EscritorExportacao &escreve, 
 
     // The writers make their file in a folder only this program reaches, so whatever they do
     // with the name (a save file beside it, a link followed) happens there.
+    errno = 0;
     QTemporaryDir privada(QDir::tempPath() + QStringLiteral("/vorta-exportacao-XXXXXX"));
-    if (!privada.isValid())
-        return falha(caminho + QStringLiteral(": ") + privada.errorString());
+    if (!privada.isValid()) {
+        const int erro = errno;
+        return falha(caminho + QStringLiteral(": ") + SystemErrorText(erro, privada.errorString()));
+    }
     const QString conteudo = privada.filePath(nome);
     if (!escreve(conteudo, &razao))
         return falha(razao.replace(conteudo, caminho));
     QFile origem(conteudo);
-    if (!origem.open(QIODevice::ReadOnly))
-        return falha(caminho + QStringLiteral(": ") + origem.errorString());
+    errno = 0;
+    if (!origem.open(QIODevice::ReadOnly)) {
+        const int erro = errno;
+        return falha(caminho + QStringLiteral(": ") + SystemErrorText(erro, origem.errorString()));
+    }
 
     if (intervaloGravacao())
         intervaloGravacao()(caminho);

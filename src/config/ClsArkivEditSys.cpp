@@ -9,12 +9,15 @@
 #include "platform/system/ProgramFolder.h"
 #include "platform/system/RuntimeError.h"
 #include "platform/system/ShellOpen.h"
+#include "platform/system/SystemErrorText.h"
 #include "platform/system/WholeFile.h"
 #include "platform/zip/ZipArchive.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+
+#include <cerrno>
 
 namespace {
 
@@ -129,13 +132,17 @@ void ClsArkivEditSys::RemoveAllFiles()
 bool ClsArkivEditSys::ReadFicheiro(const QString &NomeFicheiro, QByteArray &ObjFile)
 {
     QFile f(NomeFicheiro);
+    errno = 0;
     if (!f.open(QIODevice::ReadOnly)) {
-        m_mensagem = QStringLiteral("FALHA AO LER FICHEIRO:") + f.errorString();
+        const int erro = errno;
+        m_mensagem = QStringLiteral("FALHA AO LER FICHEIRO:") + SystemErrorText(erro, f.errorString());
         return false;
     }
+    errno = 0;
     const QByteArray bytes = f.readAll();
     if (f.error() != QFileDevice::NoError) {
-        m_mensagem = QStringLiteral("FALHA AO LER FICHEIRO:") + f.errorString();
+        const int erro = errno;
+        m_mensagem = QStringLiteral("FALHA AO LER FICHEIRO:") + SystemErrorText(erro, f.errorString());
         return false;
     }
     ObjFile = bytes;

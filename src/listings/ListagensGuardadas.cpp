@@ -7,10 +7,13 @@
 #include "platform/db/Recordset.h"
 #include "platform/db/Transaction.h"
 #include "platform/system/RegularFile.h"
+#include "platform/system/SystemErrorText.h"
 
 #include "base/MV2004RotinasBase.h"
 
 #include <QSaveFile>
+
+#include <cerrno>
 
 namespace ListagensGuardadas {
 
@@ -115,11 +118,18 @@ bool Exportar(Connection &db, qint32 numero, const QString &ficheiro, QString *e
     if (!armazem)
         return false;
     QSaveFile f(ficheiro);
+    const auto falha = [&] {
+        const int sistema = errno;
+        return recusa(erro, QStringLiteral("Não foi possível escrever %1: %2")
+                                .arg(ficheiro, SystemErrorText(sistema, f.errorString())));
+    };
+    errno = 0;
     if (!f.open(QIODevice::WriteOnly))
-        return recusa(erro, QStringLiteral("Não foi possível escrever %1: %2").arg(ficheiro, f.errorString()));
+        return falha();
     f.write(armazem->ParaTexto().toUtf8());
+    errno = 0;
     if (!f.commit())
-        return recusa(erro, QStringLiteral("Não foi possível escrever %1: %2").arg(ficheiro, f.errorString()));
+        return falha();
     return true;
 }
 

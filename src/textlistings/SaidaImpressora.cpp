@@ -126,11 +126,6 @@ bool ficheiroProprio(int pasta, int ficheiro, const QString &nome)
     return false;
 }
 
-QString erroSistema(int numero)
-{
-    return SystemErrorText(numero);
-}
-
 } // namespace
 
 PoliticaImpressao PoliticaImpressao::Actual()
@@ -195,7 +190,7 @@ bool SaidaImpressora::Resolver(QString &porque)
         }
         struct stat estado = {};
         if (::stat(QFile::encodeName(caminho).constData(), &estado) != 0) {
-            porque = caminho + QStringLiteral(": ") + erroSistema(errno) + QStringLiteral(" (impressora não ligada?)");
+            porque = caminho + QStringLiteral(": ") + SystemErrorText(errno) + QStringLiteral(" (impressora não ligada?)");
             return false;
         }
         if (!S_ISCHR(estado.st_mode)) {
@@ -229,15 +224,15 @@ int SaidaImpressora::abreFicheiro(bool inicio)
     // following a link.
     FileDescriptor pasta(::open(QFile::encodeName(m_raiz).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC));
     if (pasta.Get() < 0)
-        return falha(erroSistema(errno));
+        return falha(SystemErrorText(errno));
     const QStringList partes = m_destino.mid(m_raiz.size() + 1).split(QLatin1Char('/'), Qt::SkipEmptyParts);
     if (partes.isEmpty())
-        return falha(erroSistema(EISDIR));
+        return falha(SystemErrorText(EISDIR));
     for (qsizetype i = 0; i + 1 < partes.size(); ++i) {
         pasta.Reset(::openat(pasta.Get(), QFile::encodeName(partes.at(i)).constData(),
                              O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
         if (pasta.Get() < 0)
-            return falha(erroSistema(errno == ELOOP ? ENOTDIR : errno));
+            return falha(SystemErrorText(errno == ELOOP ? ENOTDIR : errno));
     }
     const QByteArray nome = QFile::encodeName(partes.last());
     // By its name before anything is made: a program file missing from the program folder
@@ -246,7 +241,7 @@ int SaidaImpressora::abreFicheiro(bool inicio)
         return falha(QStringLiteral("é um ficheiro do programa; a impressão não o pode substituir"));
     struct stat estado = {};
     if (::fstatat(pasta.Get(), nome.constData(), &estado, AT_SYMLINK_NOFOLLOW) == 0 && !S_ISREG(estado.st_mode))
-        return falha(S_ISLNK(estado.st_mode) ? erroSistema(ELOOP)
+        return falha(S_ISLNK(estado.st_mode) ? SystemErrorText(ELOOP)
                                              : QStringLiteral("não é um ficheiro normal (dispositivo, FIFO ou socket)"));
     // Emptied only once judged: a FIFO, a link or one of the program's files put at the name
     // in the meantime is refused before anything of it is touched. Non-blocking: opening a
@@ -255,14 +250,14 @@ int SaidaImpressora::abreFicheiro(bool inicio)
                                      O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | (inicio ? 0 : O_APPEND),
                                      0666));
     if (ficheiro.Get() < 0)
-        return falha(erroSistema(errno));
+        return falha(SystemErrorText(errno));
     if (::fstat(ficheiro.Get(), &estado) != 0 || !S_ISREG(estado.st_mode))
         return falha(QStringLiteral("não é um ficheiro normal (dispositivo, FIFO ou socket)"));
     if (ficheiroProprio(pasta.Get(), ficheiro.Get(), partes.last()))
         return falha(QStringLiteral("é um ficheiro do programa; a impressão não o pode substituir"));
     if (::fcntl(ficheiro.Get(), F_SETFL, O_WRONLY | (inicio ? 0 : O_APPEND)) != 0 ||
         (inicio && ::ftruncate(ficheiro.Get(), 0) != 0))
-        return falha(erroSistema(errno));
+        return falha(SystemErrorText(errno));
     return ficheiro.Release();
 }
 
@@ -290,7 +285,8 @@ bool SaidaImpressora::Abrir(bool inicio)
     if (m_tipo == Tipo::Dispositivo) {
         errno = 0;
         if (!ficheiro->open(modo | QIODevice::ExistingOnly)) {
-            m_falha = m_destino + QStringLiteral(": ") + (errno ? erroSistema(errno) : ficheiro->errorString());
+            const int numero = errno;
+            m_falha = m_destino + QStringLiteral(": ") + SystemErrorText(numero, ficheiro->errorString());
             return false;
         }
     } else {
@@ -331,7 +327,7 @@ bool SaidaImpressora::Descarregar()
         const qint64 n = m_ficheiro->write(bytes.constData() + feito, bytes.size() - feito);
         if (n <= 0) {
             const int numero = errno;
-            m_falha = m_destino + QStringLiteral(": ") + (numero ? erroSistema(numero) : m_ficheiro->errorString());
+            m_falha = m_destino + QStringLiteral(": ") + SystemErrorText(numero, m_ficheiro->errorString());
             return false;
         }
         feito += n;

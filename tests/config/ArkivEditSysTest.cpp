@@ -334,7 +334,8 @@ TEST_P(ArkivEditSysTest, ExportAndZipHelpers)
     ASSERT_TRUE(edit.ReadFicheiroZip(true, 8, ClsArkivEditSys::TipoDesenho, target, bytes));
     EXPECT_EQ(ZipArchive::MemberNames(bytes), QStringList {QStringLiteral("TMP_PRD_8.txt")});
     EXPECT_FALSE(edit.ReadFicheiroZip(true, 8, 0, target + QStringLiteral(".none"), bytes));
-    EXPECT_TRUE(edit.Mensagem().startsWith(QStringLiteral("FALHA AO LER FICHEIRO:")));
+    // The reason in the terminal's words, whatever language the machine runs in.
+    EXPECT_EQ(edit.Mensagem(), QStringLiteral("FALHA AO LER FICHEIRO:o ficheiro ou a pasta não existe"));
 }
 
 VORTA_INSTANTIATE_ENGINES(ArkivEditSysTest);

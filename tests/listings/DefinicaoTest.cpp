@@ -300,6 +300,9 @@ TEST_P(Guardadas, ExportedAndImportedDefinitionsOpenAndStayTheSame)
     QString erro;
     ASSERT_TRUE(ListagensGuardadas::Gravar(Db(), d, {}, &erro)) << erro.toStdString();
     const QString ficheiro = Folder() + QStringLiteral("/mapa.vlst");
+    const QString semPasta = Folder() + QStringLiteral("/nenhuma/mapa.vlst");
+    EXPECT_FALSE(ListagensGuardadas::Exportar(Db(), 240011, semPasta, &erro));
+    EXPECT_EQ(erro, QStringLiteral("Não foi possível escrever %1: o ficheiro ou a pasta não existe").arg(semPasta));
     ASSERT_TRUE(ListagensGuardadas::Exportar(Db(), 240011, ficheiro, &erro)) << erro.toStdString();
     const auto antes = ListagensGuardadas::Ler(Db(), 240011);
     Db().Execute(QStringLiteral("DELETE FROM Listagens"));

@@ -87,9 +87,11 @@ bool WriteXlsx(const ReportDocument &document, const QString &path, int first, i
     // replace the target as every other kind does, so that a full disk, a link and a failure
     // half way are handled alike.
     QTemporaryFile temp(QDir::tempPath() + QStringLiteral("/vorta-export-XXXXXX.xlsx"));
+    errno = 0;
     if (!temp.open()) {
+        const int systemError = errno;
         if (error)
-            *error = temp.fileName() + QStringLiteral(": ") + temp.errorString();
+            *error = temp.fileName() + QStringLiteral(": ") + SystemErrorText(systemError, temp.errorString());
         return false;
     }
     const QByteArray tempName = QFile::encodeName(temp.fileName());
@@ -124,9 +126,11 @@ bool WriteXlsx(const ReportDocument &document, const QString &path, int first, i
         return false;
     }
     QFile written(temp.fileName());
+    errno = 0;
     if (!written.open(QIODevice::ReadOnly)) {
+        const int systemError = errno;
         if (error)
-            *error = temp.fileName() + QStringLiteral(": ") + written.errorString();
+            *error = temp.fileName() + QStringLiteral(": ") + SystemErrorText(systemError, written.errorString());
         return false;
     }
     return WriteWholeFile(path, written.readAll(), error);

@@ -7,3 +7,11 @@
 // LANG=C, where the system says "Permission denied"); any other is the system's own text
 // after a Portuguese lead, so the box still says what the system saw.
 QString SystemErrorText(int error);
+
+// The reason of a failed QFile, QSaveFile or QTemporaryDir call: SystemErrorText of the errno
+// the call left (the caller clears errno before it), else `otherwise`, the object's own text
+// for a failure that is not the system's.
+inline QString SystemErrorText(int error, const QString &otherwise)
+{
+    return error ? SystemErrorText(error) : otherwise;
+}
