@@ -8,8 +8,7 @@ void RegistaEcrasPecaPos()
 {
     RegistaEcra(WorkScreen::frmListaPecaPos, [] {
         auto screen = std::make_unique<frmListaPecaPos>();
-        // A load that fails (no database) throws: the loop shows the error box and the
-        // operator is back at the access screen.
+        // Carregar throws when the order cannot be read; whoever opens the screen shows why.
         screen->Carregar();
         return DialogScreen::Of(screen.release());
     });

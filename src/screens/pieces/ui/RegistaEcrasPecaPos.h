@@ -1,6 +1,5 @@
 #pragma once
 
-// Hands the position screen's maker to the terminal's loop, which opens screens by their
-// kind: the terminal's library does not link the screens, so vorta's main() calls this once
-// before the first login.
+// Registers the position screen (frmListaPecaPos) with the terminal's screen factory
+// (RegistaEcra). Called once from the program's main() before the terminal starts.
 void RegistaEcrasPecaPos();
