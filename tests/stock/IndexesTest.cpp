@@ -46,7 +46,6 @@ protected:
 
 TEST_F(Indices, KeyStatementsSearchAnIndex)
 {
-
     const char *consultas[] = {
         "SELECT * FROM Movimento WHERE IdLinDocQtMov = 1",
         "SELECT * FROM Movimento WHERE IdLinDocValMov = 1",
