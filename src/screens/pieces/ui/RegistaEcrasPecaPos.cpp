@@ -8,7 +8,8 @@ void RegistaEcrasPecaPos()
 {
     RegistaEcra(WorkScreen::frmListaPecaPos, [] {
         auto screen = std::make_unique<frmListaPecaPos>();
-        // Carregar throws when the order cannot be read; whoever opens the screen shows why.
+        // A connection that does not open, or a list that cannot be read, throws into the main
+        // loop, which says the connection was lost and starts again at the access screen.
         screen->Carregar();
         return DialogScreen::Of(screen.release());
     });

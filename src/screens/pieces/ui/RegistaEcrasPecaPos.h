@@ -1,5 +1,5 @@
 #pragma once
 
-// Registers the position screen (frmListaPecaPos) with the terminal's screen factory
-// (RegistaEcra). Called once from the program's main() before the terminal starts.
+// Lets the main loop open the position work screen. The loop lives in a library that cannot
+// see the screens, so main() calls this once at start-up, beside the other screen libraries.
 void RegistaEcrasPecaPos();
