@@ -8,7 +8,6 @@
 #include "platform/system/FileIdentity.h"
 #include "platform/system/ProgramFolder.h"
 #include "platform/system/SystemErrorText.h"
-#include "platform/system/WholeFile.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -230,7 +229,8 @@ QString pastaPrivadaNova(QString *porque)
     if (!pasta.isValid()) {
         const int erro = errno;
         if (porque)
-            *porque = base + QStringLiteral(": ") + SystemErrorText(erro, pasta.errorString());
+            *porque = base + QStringLiteral(": ") +
+                SystemErrorText(erro, QStringLiteral("não foi possível criar a pasta privada"));
         return {};
     }
     pasta.setAutoRemove(false);
@@ -251,6 +251,26 @@ QStringList FicheirosDoProgramaForaDaPasta()
     if (const QString definicoes = QFileInfo(QSettings().fileName()).canonicalFilePath(); !definicoes.isEmpty())
         ficheiros << definicoes;
     return ficheiros;
+}
+
+SubidaAteRaiz SobeAteRaiz(int pasta, int raiz)
+{
+    SubidaAteRaiz subida;
+    const std::optional<FileIdentity> ate = IdentityOf(raiz);
+    const std::optional<FileIdentity> proprio = IdentityOf(pastaReal(ProgramFolder::Path()));
+    if (!ate)
+        return subida;
+    for (const Degrau &degrau : subidaDesde(pasta)) {
+        if (degrau.dePrograma && !subida.programaAlheio && degrau.identidade != proprio) {
+            subida.programaAlheio = true;
+            subida.caminhoPrograma = caminhoDoDescritor(degrau.descritor.Get());
+        }
+        if (degrau.identidade == *ate) {
+            subida.abaixoDaRaiz = true;
+            break;
+        }
+    }
+    return subida;
 }
 
 PoliticaExportacao PoliticaExportacao::Actual()
@@ -330,7 +350,8 @@ bool GravaExportacao(const QString &caminho, const EscritorExportacao &escreve, 
     QTemporaryDir privada(QDir::tempPath() + QStringLiteral("/vorta-exportacao-XXXXXX"));
     if (!privada.isValid()) {
         const int erro = errno;
-        return falha(caminho + QStringLiteral(": ") + SystemErrorText(erro, privada.errorString()));
+        return falha(caminho + QStringLiteral(": ") +
+                     SystemErrorText(erro, QStringLiteral("não foi possível criar a pasta privada")));
     }
     const QString conteudo = privada.filePath(nome);
     if (!escreve(conteudo, &razao))
@@ -339,7 +360,7 @@ bool GravaExportacao(const QString &caminho, const EscritorExportacao &escreve, 
     errno = 0;
     if (!origem.open(QIODevice::ReadOnly)) {
         const int erro = errno;
-        return falha(caminho + QStringLiteral(": ") + SystemErrorText(erro, origem.errorString()));
+        return falha(caminho + QStringLiteral(": ") + SystemErrorText(erro, origem));
     }
 
     if (intervaloGravacao())
@@ -359,6 +380,8 @@ PastaExportacaoAberta::PastaExportacaoAberta(QString pasta, FileDescriptor descr
     , m_descritor(std::move(descritor))
 {
 }
+
+PastaExportacaoAberta::~PastaExportacaoAberta() = default;
 
 std::shared_ptr<PastaExportacaoAberta> PastaExportacaoAberta::Abre(const QString &caminho, QString *porque)
 {
@@ -388,6 +411,25 @@ QString PastaExportacaoAberta::Caminho(const QString &nome) const
     return QDir(m_pasta).filePath(nome);
 }
 
+namespace {
+
+// Writes all of `tamanho` bytes to `fd`; the errno of the refusal otherwise (ENOSPC for a disk
+// that takes nothing more without saying why).
+int escreveTudo(int fd, const char *dados, qsizetype tamanho)
+{
+    for (qsizetype feito = 0; feito < tamanho;) {
+        const ssize_t n = ::write(fd, dados + feito, size_t(tamanho - feito));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return n < 0 ? errno : ENOSPC;
+        feito += n;
+    }
+    return 0;
+}
+
+} // namespace
+
 bool PastaExportacaoAberta::Grava(const QString &nome, QIODevice &conteudo, QString *porque) const
 {
     const int pasta = m_descritor.Get();
@@ -403,6 +445,25 @@ bool PastaExportacaoAberta::Grava(const QString &nome, QIODevice &conteudo, QStr
     if (QString razao = recusaPasta(pasta, caminho, nome); !razao.isEmpty())
         return falha(razao);
 
+    // The bytes go to the private folder too: the archive and the mail's copy are made of what
+    // the terminal wrote, since whoever else writes this folder can replace the name as soon
+    // as it lands.
+    if (!m_feitos) {
+        errno = 0;
+        auto feitos = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/vorta-exportacao-XXXXXX"));
+        if (!feitos->isValid()) {
+            const int erro = errno;
+            return falha(caminho + QStringLiteral(": ") +
+                         SystemErrorText(erro, QStringLiteral("não foi possível criar a pasta privada")));
+        }
+        m_feitos = std::move(feitos);
+    }
+    m_escritos.remove(nome);
+    const QByteArray privado = QFile::encodeName(m_feitos->filePath(nome));
+    FileDescriptor copia(::open(privado.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600));
+    if (copia.Get() < 0)
+        return falha(m_feitos->filePath(nome) + QStringLiteral(": ") + SystemErrorText(errno));
+
     // A new file of a name nobody else knows, never a link (O_EXCL), renamed over the name:
     // whatever stands at the name now is replaced, not followed.
     QByteArray temporario;
@@ -411,92 +472,95 @@ bool PastaExportacaoAberta::Grava(const QString &nome, QIODevice &conteudo, QStr
         temporario = QByteArrayLiteral(".vorta-") + QByteArray::number(QRandomGenerator::global()->generate64(), 36) +
             QByteArrayLiteral(".tmp");
         novo.Reset(::openat(pasta, temporario.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
-        if (novo.Get() < 0 && errno != EEXIST)
+        if (novo.Get() < 0 && errno != EEXIST) {
+            ::unlink(privado.constData());
             return erroSistema(errno);
-    }
-    if (novo.Get() < 0)
-        return erroSistema(EEXIST);
-    const auto desiste = [&](int erro) {
-        ::unlinkat(pasta, temporario.constData(), 0);
-        return erroSistema(erro);
-    };
-    QByteArray bloco;
-    while (!(bloco = conteudo.read(1 << 16)).isEmpty())
-        for (qsizetype feito = 0; feito < bloco.size();) {
-            const ssize_t n = ::write(novo.Get(), bloco.constData() + feito, size_t(bloco.size() - feito));
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n <= 0)
-                return desiste(n < 0 ? errno : ENOSPC);
-            feito += n;
         }
-    if (const auto *ficheiro = qobject_cast<const QFileDevice *>(&conteudo);
-        ficheiro && ficheiro->error() != QFileDevice::NoError) {
-        ::unlinkat(pasta, temporario.constData(), 0);
-        return falha(caminho + QStringLiteral(": ") + ficheiro->errorString());
     }
-    if (::fsync(novo.Get()) != 0)
-        return desiste(errno);
-    if (::close(novo.Release()) != 0)
-        return desiste(errno);
+    if (novo.Get() < 0) {
+        ::unlink(privado.constData());
+        return erroSistema(EEXIST);
+    }
+    const auto desiste = [&](const QString &razao) {
+        ::unlinkat(pasta, temporario.constData(), 0);
+        ::unlink(privado.constData());
+        return falha(caminho + QStringLiteral(": ") + razao);
+    };
+    char bloco[1 << 16];
+    for (;;) {
+        errno = 0;
+        const qint64 lido = conteudo.read(bloco, sizeof bloco);
+        if (lido < 0) {
+            const int erro = errno;
+            const auto *ficheiro = qobject_cast<const QFileDevice *>(&conteudo);
+            return desiste(ficheiro ? SystemErrorText(erro, *ficheiro)
+                                    : SystemErrorText(erro, QStringLiteral("não foi possível ler o conteúdo")));
+        }
+        if (lido == 0)
+            break;
+        if (const int erro = escreveTudo(novo.Get(), bloco, lido))
+            return desiste(SystemErrorText(erro));
+        if (const int erro = escreveTudo(copia.Get(), bloco, lido))
+            return desiste(SystemErrorText(erro));
+    }
+    const std::optional<FileIdentity> escrito = IdentityOf(novo.Get());
+    if (!escrito)
+        return desiste(SystemErrorText(errno));
+    if (::fsync(novo.Get()) != 0 || ::close(novo.Release()) != 0 || ::close(copia.Release()) != 0)
+        return desiste(SystemErrorText(errno));
     if (::renameat(pasta, temporario.constData(), pasta, QFile::encodeName(nome).constData()) != 0)
-        return desiste(errno);
+        return desiste(SystemErrorText(errno));
+    m_escritos.insert(nome, *escrito);
     return true;
 }
 
-bool PastaExportacaoAberta::Le(const QString &nome, QByteArray &bytes, QString *porque) const
+QString PastaExportacaoAberta::Feito(const QString &nome) const
 {
-    const QString caminho = Caminho(nome);
-    const auto falha = [&](const QString &texto) {
-        if (porque)
-            *porque = caminho + QStringLiteral(": ") + texto;
-        return false;
-    };
-    // Non-blocking: a FIFO put at the name would otherwise hold the screen in open() until
-    // someone writes to it.
-    const FileDescriptor f(
-        ::openat(m_descritor.Get(), QFile::encodeName(nome).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
-    struct stat estado
-    {
-    };
-    if (f.Get() < 0 || ::fstat(f.Get(), &estado) != 0)
-        return falha(SystemErrorText(errno));
-    if (!S_ISREG(estado.st_mode))
-        return falha(QStringLiteral("não é um ficheiro normal (dispositivo, FIFO ou socket)"));
-    bytes.clear();
-    bytes.reserve(qsizetype(estado.st_size));
-    char bloco[1 << 16];
-    for (;;) {
-        const ssize_t n = ::read(f.Get(), bloco, sizeof bloco);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            return falha(SystemErrorText(errno));
-        if (n == 0)
-            return true;
-        bytes.append(bloco, n);
-    }
+    return m_feitos && m_escritos.contains(nome) ? m_feitos->filePath(nome) : QString();
 }
 
 bool PastaExportacaoAberta::Remove(const QString &nome, QString *porque) const
 {
-    if (::unlinkat(m_descritor.Get(), QFile::encodeName(nome).constData(), 0) == 0)
+    const QByteArray nomeLocal = QFile::encodeName(nome);
+    struct stat estado
+    {
+    };
+    QString razao;
+    if (!m_escritos.contains(nome))
+        razao = QStringLiteral("não foi gravado pelo terminal nesta exportação");
+    else if (::fstatat(m_descritor.Get(), nomeLocal.constData(), &estado, AT_SYMLINK_NOFOLLOW) != 0)
+        razao = SystemErrorText(errno);
+    else if (FileIdentity::Of(estado) != m_escritos.value(nome))
+        razao = QStringLiteral("foi substituído depois de gravado e fica como está");
+    else if (::unlinkat(m_descritor.Get(), nomeLocal.constData(), 0) != 0)
+        razao = SystemErrorText(errno);
+    if (razao.isEmpty())
         return true;
     if (porque)
-        *porque = Caminho(nome) + QStringLiteral(": ") + SystemErrorText(errno);
+        *porque = Caminho(nome) + QStringLiteral(": ") + razao;
     return false;
 }
 
 bool PastaExportacaoAberta::CopiaPrivada(const QString &nome, QString &copia, QString *porque) const
 {
-    QByteArray bytes;
-    if (!Le(nome, bytes, porque))
+    const QString feito = Feito(nome);
+    if (feito.isEmpty()) {
+        if (porque)
+            *porque = Caminho(nome) + QStringLiteral(": não foi gravado pelo terminal nesta exportação");
         return false;
+    }
     const QString pasta = pastaPrivadaNova(porque);
     if (pasta.isEmpty())
         return false;
     copia = QDir(pasta).filePath(nome);
-    return WriteWholeFile(copia, bytes, porque);
+    errno = 0;
+    if (QFile::copy(feito, copia))
+        return true;
+    const int erro = errno;
+    if (porque)
+        *porque =
+            copia + QStringLiteral(": ") + SystemErrorText(erro, QStringLiteral("não foi possível copiar o ficheiro"));
+    return false;
 }
 
 void DefineIntervaloGravacaoExportacao(std::function<void(const QString &caminho)> intervalo)

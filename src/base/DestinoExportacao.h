@@ -1,7 +1,9 @@
 #pragma once
 
 #include "platform/system/FileDescriptor.h"
+#include "platform/system/FileIdentity.h"
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -10,6 +12,7 @@
 
 class QByteArray;
 class QIODevice;
+class QTemporaryDir;
 struct FileDialogRequest;
 
 // Where an operator's files may be written. An export is the operator's choice of name and
@@ -49,6 +52,19 @@ inline constexpr auto FicheiroPastaPrograma = "InstMV.txt";
 // beside it, and the settings file. No operator's file and no print output may replace them.
 QStringList FicheirosDoProgramaForaDaPasta();
 
+// The way up from an opened folder to an opened allowed folder above it, climbing ".." and
+// telling each folder by its identity (device and inode), never by a name read back, so that
+// folders renamed around the judgement cannot pass it another terminal's program folder.
+struct SubidaAteRaiz
+{
+    bool abaixoDaRaiz = false; // the allowed folder was met on the way up
+    // A folder on the way, the allowed one included, is a terminal's program folder (holds
+    // InstMV.txt) other than this terminal's own; caminhoPrograma names it for the messages.
+    bool programaAlheio = false;
+    QString caminhoPrograma;
+};
+SubidaAteRaiz SobeAteRaiz(int pasta, int raiz);
+
 // True when an operator's export may be written at `caminho` (an absolute path). It is
 // judged by where the file really lands, links followed: it must lie inside the export folder
 // or an allowed folder, and never inside the program folder outside its export folder, nor
@@ -65,9 +81,11 @@ using EscritorExportacao = std::function<bool(const QString &ficheiro, QString *
 
 // The folder of an operator's export as the terminal opened it. A shared export folder may be
 // written by others (an allowed folder is not trusted): between any two steps a folder of the
-// path can be swapped for a link, a name replaced by a link or a FIFO. So once opened and
-// judged, every later step works on this folder and never on a path again: the write, the
-// archive's read of the export, the export's removal, the mail's copy.
+// path can be swapped for a link, a name replaced by a link, a FIFO or a file of theirs. So once
+// opened and judged, every later step works on this folder and never on a path again: the
+// write, the archive's write, the export's removal. And what the terminal wrote here is kept
+// beside, in a folder only this program reaches: the archive and the mail's copy are made of
+// that, never of what stands at the shared name afterwards, which nothing reads back.
 //
 // The judgement is that of DestinoExportacaoPermitido, made on the folder itself: it and the
 // folders above it up to an allowed folder are told by their identity (device and inode), not
@@ -75,6 +93,10 @@ using EscritorExportacao = std::function<bool(const QString &ficheiro, QString *
 class PastaExportacaoAberta
 {
 public:
+    ~PastaExportacaoAberta();
+    PastaExportacaoAberta(const PastaExportacaoAberta &) = delete;
+    PastaExportacaoAberta &operator=(const PastaExportacaoAberta &) = delete;
+
     // Judges `caminho` (DestinoExportacaoPermitido), opens its folder and judges the folder
     // opened. Null with `porque` set, naming `caminho`, when refused or not opened.
     static std::shared_ptr<PastaExportacaoAberta> Abre(const QString &caminho, QString *porque = nullptr);
@@ -83,16 +105,20 @@ public:
     // `nome`: whatever stands at the name (a link, an older export) is replaced, never
     // followed, and only by a complete new file. The folder and the name are judged again
     // first (nor the database nor the settings file by any name, nor a folder that has become
-    // a program folder). False with `porque` set when refused or not written.
+    // a program folder). The bytes written are kept privately as Feito(nome). False with
+    // `porque` set when refused or not written.
     bool Grava(const QString &nome, QIODevice &conteudo, QString *porque = nullptr) const;
-    // Reads the file `nome` of this folder: never through a link, never waiting on a FIFO, a
-    // regular file only. False with `porque` set.
-    bool Le(const QString &nome, QByteArray &bytes, QString *porque = nullptr) const;
-    // Removes the name `nome` from this folder (a link there goes, not what it leads to).
+    // The file `nome` as the terminal last wrote it here (Grava), a path in a folder only this
+    // program reaches; "" when the terminal wrote no `nome` here.
+    QString Feito(const QString &nome) const;
+    // Removes the file the terminal wrote as `nome` from this folder. A file put at the name
+    // since (by whoever else writes the folder) is not the terminal's to remove: it stays, and
+    // the answer is false with `porque` set.
     bool Remove(const QString &nome, QString *porque = nullptr) const;
-    // Copies the file `nome` (read as Le reads it) into a new folder that only this user can
-    // reach, under the same name, and gives its path in `copia`: what is handed to a program
-    // that opens the file later by its path (the mail program). False with `porque` set.
+    // Copies Feito(nome) into a new folder that only this user can reach, under the same name,
+    // and gives its path in `copia`: what is handed to a program that opens the file later by
+    // its path (the mail program). False with `porque` set, also when the terminal wrote no
+    // `nome` here.
     bool CopiaPrivada(const QString &nome, QString &copia, QString *porque = nullptr) const;
     // The path of `nome` in this folder as it was given, for the messages.
     QString Caminho(const QString &nome) const;
@@ -105,6 +131,10 @@ private:
 
     QString m_pasta;
     FileDescriptor m_descritor;
+    // What Grava wrote: each name's bytes in a private folder (made at the first write) and the
+    // identity of the file it left at the name.
+    mutable std::unique_ptr<QTemporaryDir> m_feitos;
+    mutable QHash<QString, FileIdentity> m_escritos;
 };
 
 // Writes an operator's export at `caminho`, the one way every export road writes. The path is
@@ -114,8 +144,8 @@ private:
 // name. A link made at the name after the judgement is replaced, never followed, and a folder
 // swapped for a link to elsewhere is judged where it leads. An older file is replaced only by
 // a complete new one. False with `porque` set (naming `caminho`) when refused or not written;
-// the older file stays then. `aberta`, when given, receives the folder written to, for the
-// steps that follow on the same file.
+// the older file stays then. `aberta`, when given, receives the folder written to, with what
+// was written there (Feito), for the steps that follow on the same export.
 bool GravaExportacao(const QString &caminho, const EscritorExportacao &escreve, QString *porque = nullptr,
                      std::shared_ptr<PastaExportacaoAberta> *aberta = nullptr);
 

@@ -118,6 +118,14 @@ QString FicheiroDaChave(const QString &chave)
     return {};
 }
 
+QStringList FicheirosDasChaves()
+{
+    QStringList nomes;
+    for (const KeyFile &k : KeyFiles)
+        nomes << QString::fromLatin1(k.file);
+    return nomes;
+}
+
 QString LerFicheiroChave(const QString &chave, const QString &senha)
 {
     const QString name = FicheiroDaChave(chave);

@@ -19,6 +19,8 @@ class Connection;
 
 // The file name of a key ("OBDC" is "InstMV.txt"), "" for a key not in the table.
 QString FicheiroDaChave(const QString &chave);
+// Every key's file name, in the table's order: the connection files of the program folder.
+QStringList FicheirosDasChaves();
 
 // The first line of the key's file, followed by ";PWD=" and the password when the
 // password is not empty, without leading and trailing spaces. "" on any failure: a key

@@ -135,14 +135,14 @@ bool ClsArkivEditSys::ReadFicheiro(const QString &NomeFicheiro, QByteArray &ObjF
     errno = 0;
     if (!f.open(QIODevice::ReadOnly)) {
         const int erro = errno;
-        m_mensagem = QStringLiteral("FALHA AO LER FICHEIRO:") + SystemErrorText(erro, f.errorString());
+        m_mensagem = QStringLiteral("FALHA AO LER FICHEIRO:") + SystemErrorText(erro, f);
         return false;
     }
     errno = 0;
     const QByteArray bytes = f.readAll();
     if (f.error() != QFileDevice::NoError) {
         const int erro = errno;
-        m_mensagem = QStringLiteral("FALHA AO LER FICHEIRO:") + SystemErrorText(erro, f.errorString());
+        m_mensagem = QStringLiteral("FALHA AO LER FICHEIRO:") + SystemErrorText(erro, f);
         return false;
     }
     ObjFile = bytes;

@@ -2,6 +2,7 @@
 
 #include "base/MV2004RotinasBaseMensagens.h"
 #include "mail/Cls07Email.h"
+#include "platform/system/SystemErrorText.h"
 #include "platform/zip/ZipArchive.h"
 
 #include <QBuffer>
@@ -9,6 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cerrno>
 #include <cmath>
 
 
@@ -42,7 +44,18 @@ const QList<TipoExportacao> &tipos()
     return t;
 }
 
+std::function<void(const QString &)> &intervaloAposExportacao()
+{
+    static std::function<void(const QString &)> f;
+    return f;
+}
+
 } // namespace
+
+void DefineIntervaloAposExportacao(std::function<void(const QString &caminho)> intervalo)
+{
+    intervaloAposExportacao() = std::move(intervalo);
+}
 
 const TipoExportacao *ProcuraTipoExportacao(const QString &tipo)
 {
@@ -180,12 +193,15 @@ bool ExportacaoDocumento::ExecutarExportacao(const report::ReportDocument &folha
     if (!ExportarFicheiro(TipoExport))
         return false;
     FicheiroEnviar = CaminhoExportacao;
+    if (intervaloAposExportacao())
+        intervaloAposExportacao()(CaminhoExportacao);
     if (zip)
         CompactarFicheiro();
     if (!mensagem)
         return true;
     // The mail program opens what it attaches when it runs, by its path: the shared name could
-    // be a link to any file by then.
+    // be a link to any file by then, or a file of whoever else writes the folder. It gets a
+    // private copy of what the terminal wrote.
     QString copia, porque;
     const std::shared_ptr<PastaExportacaoAberta> pasta = pastaDaExportacao(&porque);
     if (!pasta || !pasta->CopiaPrivada(QFileInfo(FicheiroEnviar).fileName(), copia, &porque)) {
@@ -197,7 +213,8 @@ bool ExportacaoDocumento::ExecutarExportacao(const report::ReportDocument &folha
 
 std::shared_ptr<PastaExportacaoAberta> ExportacaoDocumento::pastaDaExportacao(QString *porque)
 {
-    // Written by another object or under another name: its folder is opened and judged now.
+    // Written by another object or under another name: its folder is opened and judged now,
+    // and holds nothing this object wrote, so the archive and the mail's copy refuse it.
     if (!m_pasta || m_caminhoPasta != CaminhoExportacao) {
         m_pasta = PastaExportacaoAberta::Abre(CaminhoExportacao, porque);
         m_caminhoPasta = CaminhoExportacao;
@@ -272,38 +289,30 @@ bool ExportacaoDocumento::GravarHTML(const QString &caminho, const QString &nome
     return grava(report::ExportKind::Html, caminho);
 }
 
-namespace {
-
-std::function<void(const QString &)> &intervaloCompactacao()
+bool ExportacaoDocumento::CriarZip(const QString &arquivo, const QString &ficheiro, const PastaExportacaoAberta &pasta,
+                                   QString *erro)
 {
-    static std::function<void(const QString &)> f;
-    return f;
-}
-
-} // namespace
-
-void DefineIntervaloCompactacao(std::function<void(const QString &caminho)> intervalo)
-{
-    intervaloCompactacao() = std::move(intervalo);
-}
-
-bool ExportacaoDocumento::CriarZip(const QString &arquivo, const QString &ficheiro, QString *erro,
-                                   const PastaExportacaoAberta *pasta)
-{
-    std::shared_ptr<PastaExportacaoAberta> aberta;
-    if (!pasta) {
-        aberta = PastaExportacaoAberta::Abre(ficheiro, erro);
-        if (!aberta)
-            return false;
-        pasta = aberta.get();
-    }
-    QByteArray conteudo, zip;
     const QString nome = QFileInfo(ficheiro).fileName();
-    if (!pasta->Le(nome, conteudo, erro) || !ZipArchive::Pack(nome, conteudo, zip, erro))
+    const QString feito = pasta.Feito(nome);
+    if (feito.isEmpty()) {
+        if (erro)
+            *erro = ficheiro + QStringLiteral(": não foi gravado pelo terminal nesta exportação; nada foi compactado");
+        return false;
+    }
+    QFile origem(feito);
+    errno = 0;
+    if (!origem.open(QIODevice::ReadOnly)) {
+        const int sistema = errno;
+        if (erro)
+            *erro = feito + QStringLiteral(": ") + SystemErrorText(sistema, origem);
+        return false;
+    }
+    QByteArray zip;
+    if (!ZipArchive::Pack(nome, origem.readAll(), zip, erro))
         return false;
     QBuffer bytes(&zip);
     bytes.open(QIODevice::ReadOnly);
-    return pasta->Grava(QFileInfo(arquivo).fileName(), bytes, erro);
+    return pasta.Grava(QFileInfo(arquivo).fileName(), bytes, erro);
 }
 
 bool ExportacaoDocumento::CompactarFicheiro()
@@ -320,13 +329,12 @@ bool ExportacaoDocumento::CompactarFicheiro()
     // written, and a compression that fails leaves it as it was.
     QString porque;
     const std::shared_ptr<PastaExportacaoAberta> pasta = pastaDaExportacao(&porque);
-    if (pasta && intervaloCompactacao())
-        intervaloCompactacao()(CaminhoExportacao);
-    if (!pasta || !CriarZip(arquivo, CaminhoExportacao, &porque, pasta.get())) {
+    if (!pasta || !CriarZip(arquivo, CaminhoExportacao, *pasta, &porque)) {
         MostraErro(QStringLiteral("FALHA AO COMPRIMIR FICHEIRO"), 0, 0, porque);
         return false;
     }
-    // A removal that fails leaves the export beside its archive: nothing is lost.
+    // A removal that fails leaves the export beside its archive: nothing is lost. Nor is a
+    // file put at the export's name since it was written: it is not the terminal's.
     pasta->Remove(QFileInfo(CaminhoExportacao).fileName());
     FicheiroEnviar = arquivo;
     return true;

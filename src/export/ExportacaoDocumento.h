@@ -105,17 +105,18 @@ public:
     // names the archive; on failure the error box "FALHA AO COMPRIMIR FICHEIRO" says why,
     // and the export file and any older archive stay as they were. An export whose archive
     // would be the export itself (MesmoFicheiro), or where an operator's file may not go,
-    // fails so, touching neither. The export is read, the archive written and the export
-    // removed in the folder the export was written to, as it was opened then
-    // (PastaExportacaoAberta): a folder of the path swapped for a link since then leads none
-    // of the three elsewhere.
+    // fails so, touching neither; so does an export this object did not write. The archive is
+    // made of what the export wrote (PastaExportacaoAberta::Feito), never of what stands at
+    // the export's name by then, and it is written and the export removed in the folder the
+    // export was written to, as it was opened then: a folder of the path swapped for a link
+    // since leads neither elsewhere, and a file put at the export's name since stays.
     bool CompactarFicheiro();
-    // An archive `arquivo` holding the one file `ficheiro` under its bare name, both names of
-    // one folder: `pasta` when given, else the folder of `ficheiro`, opened and judged as an
-    // export's. The file is read without following a link and only when it is a regular file.
-    // False with `erro` set.
-    static bool CriarZip(const QString &arquivo, const QString &ficheiro, QString *erro = nullptr,
-                         const PastaExportacaoAberta *pasta = nullptr);
+    // An archive `arquivo` holding the export `ficheiro` under its bare name, both names of
+    // the folder `pasta` the export was written to: made of the bytes the terminal wrote
+    // there as `ficheiro` (Feito), in a private folder, and written into `pasta` as an export
+    // is (Grava). False with `erro` set, also when the terminal wrote no such file there.
+    static bool CriarZip(const QString &arquivo, const QString &ficheiro, const PastaExportacaoAberta &pasta,
+                         QString *erro = nullptr);
 
     // Hands the file to the message: subject " ENVIAR " + bare name, body "Documento em
     // anexo", through the desktop's mail program. A send that fails and was not cancelled
@@ -134,7 +135,7 @@ private:
     QString m_caminhoPasta; // the export that m_pasta was opened for
 };
 
-// Tests only: runs once the export is written, before the archive reads it, with the export's
-// path, so that a test can change the folder as a second user of a shared folder could.
-// Empty: nothing.
-void DefineIntervaloCompactacao(std::function<void(const QString &caminho)> intervalo);
+// Tests only: runs in ExecutarExportacao once the export is written, before the archive and
+// the mail's copy are made, with the export's path, so that a test can change the folder as a
+// second user of a shared folder could. Empty: nothing.
+void DefineIntervaloAposExportacao(std::function<void(const QString &caminho)> intervalo);

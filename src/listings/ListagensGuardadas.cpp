@@ -120,8 +120,8 @@ bool Exportar(Connection &db, qint32 numero, const QString &ficheiro, QString *e
     QSaveFile f(ficheiro);
     const auto falha = [&] {
         const int sistema = errno;
-        return recusa(erro, QStringLiteral("Não foi possível escrever %1: %2")
-                                .arg(ficheiro, SystemErrorText(sistema, f.errorString())));
+        return recusa(erro,
+                      QStringLiteral("Não foi possível escrever %1: %2").arg(ficheiro, SystemErrorText(sistema, f)));
     };
     errno = 0;
     if (!f.open(QIODevice::WriteOnly))

@@ -2,6 +2,8 @@
 
 #include "EnvioSMTP.h"
 
+#include "platform/system/SystemErrorText.h"
+
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
@@ -52,11 +54,13 @@ bool executaComProcesso(const ComandoCorreio &comando, QString *erro)
     p.setProcessChannelMode(QProcess::ForwardedChannels);
     p.start();
     if (!p.waitForStarted(30000))
-        return falha(QStringLiteral("%1: %2").arg(comando.Programa, p.errorString()));
+        return falha(QStringLiteral("%1: %2").arg(comando.Programa, ProcessErrorText(p)));
     // The mail program usually hands the message to the running client and ends at once.
     if (!p.waitForFinished(120000))
         return falha(QStringLiteral("%1 não terminou").arg(comando.Programa));
-    if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+    if (p.exitStatus() != QProcess::NormalExit)
+        return falha(QStringLiteral("%1: %2").arg(comando.Programa, ProcessErrorText(p)));
+    if (p.exitCode() != 0)
         return falha(QStringLiteral("%1 terminou com o código %2").arg(comando.Programa).arg(p.exitCode()));
     return true;
 }

@@ -1,6 +1,7 @@
 #include "SaidaImpressora.h"
 
 #include "base/DestinoExportacao.h"
+#include "base/MV2004RotinasBaseLigacao.h"
 #include "platform/system/FileDescriptor.h"
 #include "platform/system/FileIdentity.h"
 #include "platform/system/ProgramFolder.h"
@@ -42,14 +43,22 @@ bool enviarLp(const QString &fila, const QByteArray &bytes, QString &porque)
     QProcess lp;
     lp.start(QStringLiteral("lp"), {QStringLiteral("-d"), fila, QStringLiteral("-o"), QStringLiteral("raw")});
     if (!lp.waitForStarted(10000)) {
-        porque = QStringLiteral("lp: ") + lp.errorString();
+        porque = QStringLiteral("lp: ") + ProcessErrorText(lp);
         return false;
     }
     lp.write(bytes);
     lp.closeWriteChannel();
     if (!lp.waitForFinished(30000) || lp.exitStatus() != QProcess::NormalExit || lp.exitCode() != 0) {
-        porque = QStringLiteral("lp -d ") + fila + QStringLiteral(": ") +
-            QString::fromLocal8Bit(lp.readAllStandardError()).trimmed();
+        // lp's own words, when it said any, follow the terminal's lead: they name the queue's
+        // or the job's trouble as only the print system knows it.
+        const QString dito = QString::fromLocal8Bit(lp.readAllStandardError()).trimmed();
+        porque = QStringLiteral("lp -d ") + fila + QStringLiteral(": ");
+        if (lp.state() != QProcess::NotRunning || lp.exitStatus() != QProcess::NormalExit)
+            porque += ProcessErrorText(lp);
+        else
+            porque += QStringLiteral("o sistema de impressão recusou o trabalho (código %1)").arg(lp.exitCode());
+        if (!dito.isEmpty())
+            porque += QStringLiteral(": ") + dito;
         return false;
     }
     return true;
@@ -95,32 +104,59 @@ QString raizPermitida(const QString &absoluto)
     return raiz;
 }
 
-// A name of the program folder that is one of its own files: its connection, configuration,
-// mail, listing and printer files, its logs and scratch files are all .txt; "printer.txt" is
-// the documented output of a printer control file that names none.
-bool nomeProprio(const QString &nome)
+// The names of the program folder's own files that no print may replace, whoever names them:
+// the connection files (InstMV.txt and the other keys'), the terminal's configuration, the
+// mail server's settings and the mail text. Any other name there is the administrator's to
+// give an output ("ETIQ.TXT", the documented "printer.txt"); the printer control file and
+// the listing of the run are added by the run.
+QStringList nomesProprios()
 {
-    return nome.endsWith(QLatin1String(".txt"), Qt::CaseInsensitive) &&
-        nome.compare(QLatin1String("printer.txt"), Qt::CaseInsensitive) != 0;
+    return FicheirosDasChaves() +
+        QStringList {QStringLiteral("CFGVORTA.txt"), QStringLiteral("MailMV.txt"), QStringLiteral("ac.txt")};
 }
 
-// True when the opened output `ficheiro`, whose folder is `pasta`, is one of the program's own
-// files: one of the program folder by its own name, or any of the program folder's files when
-// reached from another folder (a hard link), or the database or the settings file.
-bool ficheiroProprio(int pasta, int ficheiro, const QString &nome)
+// The files of a run that its output may never be, as they really are: the program folder's
+// own, the database and the settings file (FicheirosDoProgramaForaDaPasta), and the run's
+// printer control file and listing.
+QStringList ficheirosProprios(const QStringList &daImpressao)
 {
-    const std::optional<FileIdentity> daPasta = IdentityOf(pasta), saida = IdentityOf(ficheiro);
-    if (!daPasta || !saida)
+    const QDir programa(pastaReal(ProgramFolder::Path()));
+    QStringList ficheiros = FicheirosDoProgramaForaDaPasta();
+    for (const QString &nome : nomesProprios())
+        ficheiros << programa.filePath(nome);
+    for (const QString &f : daImpressao)
+        if (!f.isEmpty())
+            ficheiros << QFileInfo(f).absoluteFilePath();
+    return ficheiros;
+}
+
+// True when `nome` of the folder told by `pasta` is one of `proprios` by its place (the same
+// folder, the same name in any letter case: the files were named on a system that ignores it).
+bool nomeProprio(int pasta, const QString &nome, const QStringList &proprios)
+{
+    const std::optional<FileIdentity> daPasta = IdentityOf(pasta);
+    for (const QString &f : proprios) {
+        const QFileInfo info(f);
+        if (info.fileName().compare(nome, Qt::CaseInsensitive) == 0 && IdentityOf(info.path()) == daPasta)
+            return true;
+    }
+    return false;
+}
+
+// True when the opened output `ficheiro` is one of the program's own files by what it is: one
+// of `proprios` through any name (a hard link), or, from a folder other than the program
+// folder, any file of the program folder.
+bool ficheiroProprio(int ficheiro, bool naPastaPrograma, const QStringList &proprios)
+{
+    const std::optional<FileIdentity> saida = IdentityOf(ficheiro);
+    if (!saida)
         return true;
-    const QString programa = pastaReal(ProgramFolder::Path());
-    const bool naPastaPrograma = IdentityOf(programa) == daPasta;
-    if (naPastaPrograma && nomeProprio(nome))
-        return true;
-    QStringList proprios = FicheirosDoProgramaForaDaPasta();
-    for (const QFileInfo &f : QDir(programa).entryInfoList(QDir::Files | QDir::Hidden | QDir::System))
-        if (!naPastaPrograma || nomeProprio(f.fileName()))
-            proprios << f.filePath();
-    for (const QString &f : std::as_const(proprios))
+    QStringList candidatos = proprios;
+    if (!naPastaPrograma)
+        for (const QFileInfo &f :
+             QDir(pastaReal(ProgramFolder::Path())).entryInfoList(QDir::Files | QDir::Hidden | QDir::System))
+            candidatos << f.filePath();
+    for (const QString &f : std::as_const(candidatos))
         if (IdentityOf(f, false) == saida)
             return true;
     return false;
@@ -219,30 +255,55 @@ int SaidaImpressora::abreFicheiro(bool inicio)
         m_falha = m_destino + QStringLiteral(": ") + porque;
         return -1;
     };
+    const QString proprio = QStringLiteral("é um ficheiro do programa; a impressão não o pode substituir");
+    const QString normal = QStringLiteral("não é um ficheiro normal (dispositivo, FIFO ou socket)");
     // The allowed folder is the administrator's and its path is followed; below it, the
     // folders of a shared folder are anybody's, so each is opened from the one above without
     // following a link.
-    FileDescriptor pasta(::open(QFile::encodeName(m_raiz).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC));
-    if (pasta.Get() < 0)
+    const FileDescriptor raiz(::open(QFile::encodeName(m_raiz).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    if (raiz.Get() < 0)
         return falha(SystemErrorText(errno));
     const QStringList partes = m_destino.mid(m_raiz.size() + 1).split(QLatin1Char('/'), Qt::SkipEmptyParts);
     if (partes.isEmpty())
         return falha(SystemErrorText(EISDIR));
-    for (qsizetype i = 0; i + 1 < partes.size(); ++i) {
+    FileDescriptor pasta(::fcntl(raiz.Get(), F_DUPFD_CLOEXEC, 0));
+    for (qsizetype i = 0; pasta.Get() >= 0 && i + 1 < partes.size(); ++i) {
         pasta.Reset(::openat(pasta.Get(), QFile::encodeName(partes.at(i)).constData(),
                              O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
         if (pasta.Get() < 0)
             return falha(SystemErrorText(errno == ELOOP ? ENOTDIR : errno));
     }
+    if (pasta.Get() < 0)
+        return falha(SystemErrorText(errno));
+    // A shared print folder may hold other terminals' program folders, and a folder of it may
+    // be renamed to the one the path names: their files are no more a print's to write than
+    // this terminal's. Judged on the folder opened, by the identities on its way up, before
+    // anything is made in it.
+    const SubidaAteRaiz subida = SobeAteRaiz(pasta.Get(), raiz.Get());
+    if (!subida.abaixoDaRaiz)
+        return falha(QStringLiteral("a pasta já não fica dentro da pasta permitida ") + m_raiz);
+    if (subida.programaAlheio)
+        return falha(QStringLiteral("a pasta ") + subida.caminhoPrograma +
+                     QStringLiteral(" é a pasta de um programa (tem o ficheiro %1) e não recebe impressões")
+                         .arg(QLatin1String(FicheiroPastaPrograma)));
+    const bool naPastaPrograma = IdentityOf(pasta.Get()) == IdentityOf(pastaReal(ProgramFolder::Path()));
+    const QStringList proprios = ficheirosProprios(m_daImpressao);
     const QByteArray nome = QFile::encodeName(partes.last());
     // By its name before anything is made: a program file missing from the program folder
     // (no mail file, say) is not made there empty by a print that is then refused.
-    if (nomeProprio(partes.last()) && IdentityOf(pasta.Get()) == IdentityOf(pastaReal(ProgramFolder::Path())))
-        return falha(QStringLiteral("é um ficheiro do programa; a impressão não o pode substituir"));
+    if (nomeProprio(pasta.Get(), partes.last(), proprios))
+        return falha(proprio);
+    // A file with another name elsewhere (a hard link) may be anybody's: another terminal's
+    // printer file, a file of this program folder's subfolders. Only a file the administrator
+    // names in the program folder itself is taken as it is.
+    const QString ligado = QStringLiteral("tem outros nomes (ligações fixas) e pode ser o ficheiro de outro programa");
     struct stat estado = {};
-    if (::fstatat(pasta.Get(), nome.constData(), &estado, AT_SYMLINK_NOFOLLOW) == 0 && !S_ISREG(estado.st_mode))
-        return falha(S_ISLNK(estado.st_mode) ? SystemErrorText(ELOOP)
-                                             : QStringLiteral("não é um ficheiro normal (dispositivo, FIFO ou socket)"));
+    if (::fstatat(pasta.Get(), nome.constData(), &estado, AT_SYMLINK_NOFOLLOW) == 0) {
+        if (!S_ISREG(estado.st_mode))
+            return falha(S_ISLNK(estado.st_mode) ? SystemErrorText(ELOOP) : normal);
+        if (estado.st_nlink > 1 && !naPastaPrograma)
+            return falha(ligado);
+    }
     // Emptied only once judged: a FIFO, a link or one of the program's files put at the name
     // in the meantime is refused before anything of it is touched. Non-blocking: opening a
     // FIFO for writing waits for a reader.
@@ -252,20 +313,22 @@ int SaidaImpressora::abreFicheiro(bool inicio)
     if (ficheiro.Get() < 0)
         return falha(SystemErrorText(errno));
     if (::fstat(ficheiro.Get(), &estado) != 0 || !S_ISREG(estado.st_mode))
-        return falha(QStringLiteral("não é um ficheiro normal (dispositivo, FIFO ou socket)"));
-    if (ficheiroProprio(pasta.Get(), ficheiro.Get(), partes.last()))
-        return falha(QStringLiteral("é um ficheiro do programa; a impressão não o pode substituir"));
+        return falha(normal);
+    if (estado.st_nlink > 1 && !naPastaPrograma)
+        return falha(ligado);
+    if (ficheiroProprio(ficheiro.Get(), naPastaPrograma, proprios))
+        return falha(proprio);
     if (::fcntl(ficheiro.Get(), F_SETFL, O_WRONLY | (inicio ? 0 : O_APPEND)) != 0 ||
         (inicio && ::ftruncate(ficheiro.Get(), 0) != 0))
         return falha(SystemErrorText(errno));
     return ficheiro.Release();
 }
 
-SaidaImpressora::SaidaImpressora(QString caminho)
+SaidaImpressora::SaidaImpressora(QString caminho, QStringList daImpressao)
     : m_caminho(std::move(caminho))
+    , m_daImpressao(std::move(daImpressao))
 {
 }
-
 SaidaImpressora::~SaidaImpressora()
 {
     Fechar();
@@ -286,17 +349,19 @@ bool SaidaImpressora::Abrir(bool inicio)
         errno = 0;
         if (!ficheiro->open(modo | QIODevice::ExistingOnly)) {
             const int numero = errno;
-            m_falha = m_destino + QStringLiteral(": ") + SystemErrorText(numero, ficheiro->errorString());
+            m_falha = m_destino + QStringLiteral(": ") + SystemErrorText(numero, *ficheiro);
             return false;
         }
     } else {
         const int fd = abreFicheiro(inicio);
         if (fd < 0)
             return false;
+        errno = 0;
         if (!ficheiro->open(fd, modo | (inicio ? QIODevice::OpenMode() : QIODevice::Append),
                             QFileDevice::AutoCloseHandle)) {
+            const int numero = errno;
             ::close(fd);
-            m_falha = m_destino + QStringLiteral(": ") + ficheiro->errorString();
+            m_falha = m_destino + QStringLiteral(": ") + SystemErrorText(numero, *ficheiro);
             return false;
         }
     }
@@ -327,7 +392,7 @@ bool SaidaImpressora::Descarregar()
         const qint64 n = m_ficheiro->write(bytes.constData() + feito, bytes.size() - feito);
         if (n <= 0) {
             const int numero = errno;
-            m_falha = m_destino + QStringLiteral(": ") + SystemErrorText(numero, m_ficheiro->errorString());
+            m_falha = m_destino + QStringLiteral(": ") + SystemErrorText(numero, *m_ficheiro);
             return false;
         }
         feito += n;

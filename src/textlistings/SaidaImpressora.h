@@ -34,17 +34,22 @@ struct PoliticaImpressao
 // be named inside the program folder or an allowed folder, which others may write (a shared
 // folder): below that folder no link is followed, neither at the file's name nor at a folder
 // of its path, and no FIFO or device taken, so nobody can lead the output onto another file.
-// Nor is the output ever one of the program folder's own files (its connection,
-// configuration, mail, listing and printer files: the .txt files but "printer.txt", the
-// documented default output; the database and the settings file), by name or by a hard link;
-// an output the administrator names in the program folder itself ("etiquetas.prn") is
-// written there.
+// No folder from the file's up to that folder may be another terminal's program folder (one
+// holding InstMV.txt), judged on the folders opened, by their identity. Nor is the output ever
+// one of the program's own files: the program folder's connection files, configuration
+// (CFGVORTA.txt), mail files (MailMV.txt, ac.txt), the run's printer control file and listing,
+// the database and the settings file, by name or through another name (a hard link); nor,
+// outside the program folder, an existing file with more than one name, which may be any
+// program's. Any other output the administrator names in the program folder itself
+// ("etiquetas.prn", "ETIQ.TXT", the documented "printer.txt") is written there.
 //
 // Failures answer false with Falha() set ("<path>: <the system's reason>"); nothing throws.
 class SaidaImpressora
 {
 public:
-    explicit SaidaImpressora(QString caminho);
+    // `daImpressao`: the files the run reads (its printer control file and its listing), which
+    // its output may never replace.
+    SaidaImpressora(QString caminho, QStringList daImpressao);
     ~SaidaImpressora();
     SaidaImpressora(const SaidaImpressora &) = delete;
     SaidaImpressora &operator=(const SaidaImpressora &) = delete;
@@ -78,6 +83,7 @@ private:
     QString m_caminho;
     Tipo m_tipo = Tipo::Ficheiro;
     QString m_destino; // the file or device; the queue's name for CUPS
+    QStringList m_daImpressao;
     QString m_raiz; // the allowed folder a file lies in, as the administrator wrote it
     QByteArray m_pendente; // written, not yet handed to the system (the whole job for CUPS)
     std::unique_ptr<QFile> m_ficheiro;

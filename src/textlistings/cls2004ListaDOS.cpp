@@ -174,7 +174,8 @@ bool cls2004ListaDOS::CarregaFicheiro(const QString &ficheiro)
     LimparListagem();
     m_ClsSQL->setUso(true);
     QString texto, porque;
-    if (!clsCtrImp::LerFicheiroTexto(ProgramFolder::File(ficheiro + QStringLiteral(".txt")), texto, &porque)) {
+    m_ficheiroListagem = ProgramFolder::File(ficheiro + QStringLiteral(".txt"));
+    if (!clsCtrImp::LerFicheiroTexto(m_ficheiroListagem, texto, &porque)) {
         m_msgErro = porque;
         return false;
     }
@@ -342,7 +343,8 @@ void cls2004ListaDOS::Imprime(Connection &db)
 
     try {
         const QString select = m_ClsSQL->RetiraComandosSQL(copia);
-        m_saida = std::make_unique<SaidaImpressora>(m_ctrImp->Printer());
+        m_saida = std::make_unique<SaidaImpressora>(m_ctrImp->Printer(),
+                                                    QStringList {m_ctrImp->Ficheiro(), m_ficheiroListagem});
         if (!m_saida->Abrir(true))
             throw RuntimeError(75, m_saida->Falha());
         if (m_ctrImp->MsgBegin())

@@ -169,6 +169,7 @@ private:
     std::array<QList<LinhaListagem>, 4> m_totais;
     const Cls2004ListaParSql *m_parametros = nullptr;
     QString m_versao, m_data, m_titulo, m_cmdSQL, m_sqlFinal, m_msgErro, m_config;
+    QString m_ficheiroListagem; // the file the last load read
     qint32 m_numero = 0;
     bool m_activa = false;
     bool m_directa = false;

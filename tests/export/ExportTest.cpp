@@ -6,6 +6,7 @@
 #include "export/VerificacaoComponentes.h"
 #include "mail/Cls07Email.h"
 #include "mail/ProgramaCorreio.h"
+#include "platform/system/FileIdentity.h"
 #include "platform/system/ProgramFolder.h"
 #include "platform/zip/ZipArchive.h"
 
@@ -18,6 +19,7 @@
 #include <functional>
 #include <thread>
 
+#include <fcntl.h>
 #include <poll.h>
 #include <sys/inotify.h>
 #include <sys/stat.h>
@@ -681,8 +683,8 @@ TEST(ExportWrite, AChangeMadeAfterTheJudgementLeavesTheProgramsFilesUntouched)
 }
 
 // Every export of the run writes that way: the file and its ZIP archive, with a link put at
-// each name just before it is written; and the archive reads the export without following a
-// link put in its place.
+// each name just before it is written; and the archive is made of what the terminal wrote,
+// never of a file of the folder it did not write.
 TEST_F(Export, TheExportAndItsArchiveReplaceALinkPutAtTheirNameAndFollowNone)
 {
     const QString impetiq = QDir(dir.path()).filePath(QStringLiteral("IMPETIQ.txt"));
@@ -706,11 +708,20 @@ TEST_F(Export, TheExportAndItsArchiveReplaceALinkPutAtTheirNameAndFollowNone)
     EXPECT_TRUE(ZipMember(Path(QStringLiteral("Zip.zip")), "Zip.txt").startsWith("Página 1"));
     EXPECT_EQ(prompter.Count(QStringLiteral("ErrorBox")), 0) << prompter.Messages().join(u'|').toStdString();
 
-    ASSERT_TRUE(QFile::link(impetiq, Path(QStringLiteral("Ligado.txt"))));
+    // A file of the folder that the terminal did not write is nothing to archive.
+    {
+        QFile f(Path(QStringLiteral("Outro.txt")));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("not exported");
+    }
     QString porque;
-    EXPECT_FALSE(
-        ExportacaoDocumento::CriarZip(Path(QStringLiteral("Ligado.zip")), Path(QStringLiteral("Ligado.txt")), &porque));
-    EXPECT_FALSE(QFile::exists(Path(QStringLiteral("Ligado.zip"))));
+    const std::shared_ptr<PastaExportacaoAberta> pasta =
+        PastaExportacaoAberta::Abre(Path(QStringLiteral("Outro.txt")), &porque);
+    ASSERT_TRUE(pasta) << porque.toStdString();
+    EXPECT_FALSE(ExportacaoDocumento::CriarZip(Path(QStringLiteral("Outro.zip")), Path(QStringLiteral("Outro.txt")),
+                                               *pasta, &porque));
+    EXPECT_TRUE(porque.contains(QStringLiteral("não foi gravado pelo terminal"))) << porque.toStdString();
+    EXPECT_FALSE(QFile::exists(Path(QStringLiteral("Outro.zip"))));
 }
 
 // An allowed folder that holds program folders (a share of every terminal's folder): their
@@ -792,7 +803,7 @@ protected:
     }
     void TearDown() override
     {
-        DefineIntervaloCompactacao({});
+        DefineIntervaloAposExportacao({});
         DefineIntervaloGravacaoExportacao({});
         Export::TearDown();
     }
@@ -839,7 +850,8 @@ TEST_F(SharedExport, TheArchiveWorksInTheFolderTheExportWasWrittenToWhateverIsSw
     ASSERT_TRUE(s.mkpath(QStringLiteral("a/x")) && s.mkpath(QStringLiteral("b/x")));
     const QString victim = s.filePath(QStringLiteral("b/x/Mapa.txt"));
     Write(victim, "a export of another terminal");
-    DefineIntervaloCompactacao([&](const QString &) { SwapForLink(s.filePath(QStringLiteral("a")), s.filePath(QStringLiteral("b"))); });
+    DefineIntervaloAposExportacao(
+        [&](const QString &) { SwapForLink(s.filePath(QStringLiteral("a")), s.filePath(QStringLiteral("b"))); });
     EXPECT_TRUE(ExportZipped(s.filePath(QStringLiteral("a/x/Mapa.txt"))));
     EXPECT_EQ(ReadAll(victim), QByteArray("a export of another terminal")) << "not removed, not read";
     EXPECT_EQ(QDir(s.filePath(QStringLiteral("b/x"))).entryList(QDir::Files), QStringList {QStringLiteral("Mapa.txt")});
@@ -860,7 +872,7 @@ TEST_F(SharedExport, TheArchiveNeverCarriesAProgramFileIntoTheShare)
     const QDir s(shared.path());
     const QString a = s.filePath(QStringLiteral("a"));
     ASSERT_TRUE(QDir().mkpath(a + programa));
-    DefineIntervaloCompactacao([&](const QString &) { SwapForLink(a, QStringLiteral("/")); });
+    DefineIntervaloAposExportacao([&](const QString &) { SwapForLink(a, QStringLiteral("/")); });
     DefineIntervaloGravacaoExportacao([&](const QString &caminho) {
         if (caminho.endsWith(QLatin1String(".zip")))
             SwapBack(a);
@@ -874,21 +886,93 @@ TEST_F(SharedExport, TheArchiveNeverCarriesAProgramFileIntoTheShare)
     EXPECT_FALSE(QFile::exists(QDir(programa).filePath(QStringLiteral("plant.zip"))));
 }
 
-// A FIFO put at the export's name before the archive reads it: the archive is refused at once
-// with the reason (opening a FIFO to read waits for a writer, and the screen with it).
-TEST_F(SharedExport, AFifoAtTheExportsNameFailsTheArchiveWithoutWaiting)
+// As soon as the export lands in the shared folder a writer of the share puts something else
+// at its name (the seam runs there): a FIFO, a sparse file of 2 GiB, a file of their own, a
+// hard link to this terminal's database, each renamed over the export. Nothing of it is read:
+// the archive and the mail carry what the terminal exported, and what stands at the name is
+// not the terminal's to remove.
+TEST_F(SharedExport, WhatIsPutAtTheExportsNameAfterTheWriteIsNeitherArchivedNorMailed)
 {
+    const QString database = QDir(dir.path()).filePath(QStringLiteral("plant.db"));
+    Write(database, "SQLite format 3: the plant");
     const QString path = QDir(shared.path()).filePath(QStringLiteral("Mapa.txt"));
-    DefineIntervaloCompactacao([&](const QString &caminho) {
-        ASSERT_TRUE(QFile::remove(caminho));
-        ASSERT_EQ(::mkfifo(QFile::encodeName(caminho).constData(), 0600), 0);
-    });
-    EXPECT_TRUE(ExportZipped(path)) << "the export itself was written";
-    ASSERT_EQ(prompter.Count(QStringLiteral("ErrorBox")), 1);
-    EXPECT_EQ(prompter.asked.at(0).message, QStringLiteral("FALHA AO COMPRIMIR FICHEIRO"));
-    EXPECT_TRUE(prompter.asked.at(0).detail.contains(QStringLiteral("não é um ficheiro normal")))
-        << prompter.asked.at(0).detail.toStdString();
-    EXPECT_FALSE(QFile::exists(QDir(shared.path()).filePath(QStringLiteral("Mapa.zip"))));
+    const QString theirs = QDir(shared.path()).filePath(QStringLiteral(".deles"));
+    const auto renameOver = [&](const QString &caminho) {
+        ASSERT_EQ(::rename(QFile::encodeName(theirs).constData(), QFile::encodeName(caminho).constData()), 0);
+    };
+    struct Case
+    {
+        const char *what;
+        std::function<void(const QString &caminho)> put;
+        std::function<void(const QString &caminho)> check; // what stands at the name after the run
+    };
+    const Case cases[] = {
+        {"a FIFO",
+         [&](const QString &caminho) {
+             ASSERT_EQ(::mkfifo(QFile::encodeName(theirs).constData(), 0600), 0);
+             renameOver(caminho);
+         },
+         [](const QString &caminho) {
+             struct stat estado
+             {
+             };
+             ASSERT_EQ(::lstat(QFile::encodeName(caminho).constData(), &estado), 0);
+             EXPECT_TRUE(S_ISFIFO(estado.st_mode));
+         }},
+        {"a sparse file of 2 GiB",
+         [&](const QString &caminho) {
+             QFile f(theirs);
+             ASSERT_TRUE(f.open(QIODevice::WriteOnly) && f.resize(qint64(2) << 30));
+             f.close();
+             renameOver(caminho);
+         },
+         [](const QString &caminho) { EXPECT_EQ(QFileInfo(caminho).size(), qint64(2) << 30); }},
+        {"a file of their own",
+         [&](const QString &caminho) {
+             Write(theirs, "their own text");
+             renameOver(caminho);
+         },
+         [](const QString &caminho) { EXPECT_EQ(ReadAll(caminho), QByteArray("their own text")); }},
+        {"a hard link to the database",
+         [&](const QString &caminho) {
+             ASSERT_EQ(::link(QFile::encodeName(database).constData(), QFile::encodeName(theirs).constData()), 0);
+             renameOver(caminho);
+         },
+         [&](const QString &caminho) { EXPECT_EQ(IdentityOf(caminho, false), IdentityOf(database)); }},
+    };
+    for (const Case &c : cases)
+        for (const bool zip : {true, false}) {
+            SCOPED_TRACE(std::string(c.what) + (zip ? ", archived" : ", not archived"));
+            prompter.asked.clear();
+            QFile::remove(path);
+            QFile::remove(CaminhoZip(path));
+            QByteArray attached;
+            DefineExecutorComando([&](const ComandoCorreio &comando, QString *) {
+                attached = ReadAll(AttachedFile(comando));
+                return true;
+            });
+            DefineIntervaloAposExportacao(c.put);
+            Cls07Email mail;
+            mail.AddAdress(0, QStringLiteral("a@plant.test"));
+            ExportacaoDocumento e;
+            e.TipoExport = QStringLiteral("TXT2");
+            e.CaminhoExportacao = path;
+            e.NomeExportacao = QStringLiteral("Mapa.txt");
+            EXPECT_TRUE(e.ExecutarExportacao(FivePages(), PaginasExportar::Todas, 0, 0, 0, zip, &mail));
+            DefineIntervaloAposExportacao({});
+            DefineExecutorComando({});
+            EXPECT_TRUE(prompter.asked.isEmpty()) << prompter.Messages().join(u'|').toStdString();
+            if (zip) {
+                EXPECT_TRUE(ZipMember(CaminhoZip(path), "Mapa.txt").startsWith("Página 1"));
+                QByteArray member;
+                EXPECT_TRUE(ZipArchive::Unpack(attached, QStringLiteral("Mapa.txt"), member));
+                EXPECT_TRUE(member.startsWith("Página 1")) << member.left(40).toStdString();
+            } else {
+                EXPECT_TRUE(attached.startsWith("Página 1")) << attached.left(40).toStdString();
+            }
+            c.check(path);
+            EXPECT_EQ(ReadAll(database), QByteArray("SQLite format 3: the plant"));
+        }
 }
 
 // The mail program reads what it attaches when it runs, by its path: a link put at the shared
@@ -1015,6 +1099,32 @@ TEST(ExportWrite, AProgramFolderRenamedAroundTheOpeningIsStillKnownForWhatItIs)
                   (QStringList {QStringLiteral("IMPETIQ.txt"), QStringLiteral("InstMV.txt")}));
         ASSERT_TRUE(QFileInfo(QDir(t2).filePath(QStringLiteral("InstMV.txt"))).exists()) << "put back";
     }
+    PoliticaExportacao::Define({});
+    ProgramFolder::SetPath({});
+}
+
+// The export writer says why it could not read what it was to write in the terminal's words
+// (a kiosk under LANG=C would otherwise read Qt's "Is a directory"), and leaves nothing behind:
+// neither in the shared folder nor as what the terminal wrote.
+TEST(ExportWrite, AContentThatCannotBeReadIsSaidInTheTerminalsWordsAndLeavesNothing)
+{
+    QTemporaryDir programa, partilha;
+    ASSERT_TRUE(programa.isValid() && partilha.isValid());
+    ProgramFolder::SetPath(programa.path());
+    PoliticaExportacao::Define({QStringList {partilha.path()}});
+    const QString caminho = QDir(partilha.path()).filePath(QStringLiteral("Mapa.txt"));
+    QString porque;
+    const std::shared_ptr<PastaExportacaoAberta> pasta = PastaExportacaoAberta::Abre(caminho, &porque);
+    ASSERT_TRUE(pasta) << porque.toStdString();
+    // A folder opened as a file: every read of it fails with the system's EISDIR.
+    const int descritor = ::open(QFile::encodeName(programa.path()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(descritor, 0);
+    QFile conteudo;
+    ASSERT_TRUE(conteudo.open(descritor, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle));
+    EXPECT_FALSE(pasta->Grava(QStringLiteral("Mapa.txt"), conteudo, &porque));
+    EXPECT_EQ(porque, caminho + QStringLiteral(": é uma pasta, não um ficheiro"));
+    EXPECT_TRUE(QDir(partilha.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty());
+    EXPECT_TRUE(pasta->Feito(QStringLiteral("Mapa.txt")).isEmpty());
     PoliticaExportacao::Define({});
     ProgramFolder::SetPath({});
 }

@@ -497,6 +497,38 @@ TEST_F(Mail, RecipientTextsReachTheProgramAsArgumentsUntouchedByAnyShell)
     EXPECT_TRUE(why.contains(c.Programa)) << why.toStdString();
 }
 
+// A mail program that cannot be started or ends abnormally is said in the terminal's words,
+// not in Qt's English ("execve: ...", "Process crashed").
+TEST_F(Mail, AMailProgramThatFailsIsSaidInTheTerminalsWords)
+{
+    struct Case
+    {
+        const char *program;
+        const char *said;
+    };
+    const Case cases[] = {
+        {"#!/nonexistent/interpreter\n", "não foi possível iniciar o programa"},
+        {"#!/bin/sh\nkill -SEGV $$\n", "o programa terminou de forma anormal"},
+        {"#!/bin/sh\nexit 3\n", "terminou com o código 3"},
+    };
+    const QString fake = dir.filePath(QStringLiteral("xdg-email"));
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.program);
+        QFile::remove(fake);
+        Write(fake, c.program);
+        QFile::setPermissions(fake, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        ComandoCorreio comando;
+        comando.Programa = fake;
+        QString why;
+        EXPECT_FALSE(ExecutarComandoCorreio(comando, &why));
+        EXPECT_TRUE(why.startsWith(fake + QStringLiteral(": ")) || why.startsWith(fake + QStringLiteral(" ")))
+            << why.toStdString();
+        EXPECT_TRUE(why.contains(QString::fromUtf8(c.said))) << why.toStdString();
+        for (const char *english : {"execve", "rocess", "crashed"})
+            EXPECT_FALSE(why.contains(QLatin1String(english))) << why.toStdString();
+    }
+}
+
 // The desktop way end to end, with a stand-in for the mail program found on the PATH as
 // xdg-email is: a recipient's display name, however it is written, reaches no argument, and
 // the file the message attaches is the one given and no other.

@@ -183,6 +183,51 @@ TEST_P(Listagem, APrintToACupsQueueWithoutLpSaysWhatToInstall)
         << prompter.asked.at(0).detail.toStdString();
 }
 
+// Whatever becomes of lp, the operator reads why in the terminal's words, not Qt's English
+// ("execve: No such file or directory", "Process crashed"); lp's own words follow the lead.
+TEST_P(Listagem, APrintThatLpCannotTakeSaysWhyInTheTerminalsWords)
+{
+    QTemporaryDir bin;
+    ASSERT_TRUE(bin.isValid());
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", QFile::encodeName(bin.path()) + ':' + path);
+    Escreve(QStringLiteral("cupsl.txt"), QStringLiteral("#PI:impcl\r\n#SL:SELECT 1 AS X\r\n#L0:x\r\n"));
+    Escreve(QStringLiteral("impcl.txt"), QStringLiteral("PRINTER=cups:Etiquetas\r\nCANCELMSG=1\r\n"));
+    struct Case
+    {
+        const char *lp;
+        const char *said;
+    };
+    const Case cases[] = {
+        {"#!/nonexistent/interpreter\n", "lp: não foi possível iniciar o programa"},
+        {"#!/bin/sh\ncat >/dev/null\nkill -SEGV $$\n", "lp -d Etiquetas: o programa terminou de forma anormal"},
+        {"#!/bin/sh\ncat >/dev/null\necho 'lp: The printer or class does not exist.' >&2\nexit 1\n",
+         "lp -d Etiquetas: o sistema de impressão recusou o trabalho (código 1): lp: The printer or class does not "
+         "exist."},
+    };
+    const QString lp = QDir(bin.path()).filePath(QStringLiteral("lp"));
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.lp);
+        QFile::remove(lp);
+        QFile f(lp);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(c.lp);
+        f.close();
+        f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        prompter.asked.clear();
+        Imprime(QStringLiteral("cupsl"));
+        EXPECT_FALSE(lista.Impresso());
+        ASSERT_EQ(prompter.asked.size(), 1) << prompter.Messages().join(u'|').toStdString();
+        EXPECT_EQ(prompter.asked.at(0).message, QStringLiteral("FALHA AO IMPRIMIR LISTAGEM"));
+        EXPECT_TRUE(prompter.asked.at(0).detail.contains(QString::fromUtf8(c.said)))
+            << prompter.asked.at(0).detail.toStdString();
+        for (const char *ingles : {"execve", "rocess", "crashed"})
+            EXPECT_FALSE(prompter.asked.at(0).detail.contains(QLatin1String(ingles)))
+                << prompter.asked.at(0).detail.toStdString();
+    }
+    qputenv("PATH", path);
+}
+
 TEST_P(Listagem, AnAllocationFailureFailsThePrintAndTheTerminalGoesOn)
 {
     int envios = 0;
@@ -410,11 +455,14 @@ TEST_P(Listagem, ALinkInsideTheProgramFolderCannotLeadTheOutputOutIt)
     EXPECT_EQ(Ler(Saida(QStringLiteral("real.prn"))), QByteArray("antes"));
 }
 
-// A folder the administrator lets text listings print to may be written by others. Nothing
-// they put there leads the output onto another file: not a link at the name or at a folder of
-// the path, not a hard link, not a FIFO; and no output, named anywhere, replaces one of the
-// program folder's own files. An output named in a shared folder or in the program folder
-// itself prints.
+// A folder the administrator lets text listings print to may be written by others, and may
+// hold other terminals' program folders. Nothing they put there leads the output onto another
+// file: not a link at the name or at a folder of the path, not a hard link (to a program file,
+// to another terminal's printer file, to a file of a subfolder of the program folder), not a
+// FIFO, not another terminal's program folder at the path or renamed to the folder the path
+// names; and no output, named anywhere, replaces one of the program's own files (connection,
+// configuration, mail, the run's printer control file and listing). Any other output the
+// administrator names prints, in a shared folder or in the program folder itself.
 TEST_P(Listagem, AnOutputNeverLandsOnAnotherFileWhatEverAFolderOthersWriteHolds)
 {
     QTemporaryDir partilhada;
@@ -423,13 +471,42 @@ TEST_P(Listagem, AnOutputNeverLandsOnAnotherFileWhatEverAFolderOthersWriteHolds)
     politica.PastasPermitidas = QStringList {partilhada.path()};
     PoliticaImpressao::Define(politica);
     const QDir s(partilhada.path());
+    const auto escreveEm = [](const QString &caminho, const QByteArray &bytes) {
+        QFile f(caminho);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_EQ(f.write(bytes), bytes.size());
+    };
+    const auto liga = [](const QString &de, const QString &para) {
+        ASSERT_EQ(::link(QFile::encodeName(de).constData(), QFile::encodeName(para).constData()), 0);
+    };
     const QString config = Saida(QStringLiteral("CFGVORTA.txt"));
     Escreve(QStringLiteral("CFGVORTA.txt"), QStringLiteral("[CONFIG]"));
+    Escreve(QStringLiteral("InstMV.txt"), QStringLiteral("Driver=SQLite3;Database=plant.db"));
     ASSERT_TRUE(QFile::link(config, s.filePath(QStringLiteral("ligada.prn"))));
     ASSERT_TRUE(QFile::link(Folder(), s.filePath(QStringLiteral("sub"))));
-    ASSERT_EQ(::link(QFile::encodeName(config).constData(), QFile::encodeName(s.filePath(QStringLiteral("dura.prn"))).constData()), 0);
+    liga(config, s.filePath(QStringLiteral("dura.prn")));
     ASSERT_EQ(::mkfifo(QFile::encodeName(s.filePath(QStringLiteral("fifo.prn"))).constData(), 0600), 0);
-    Escreve(QStringLiteral("partilha.txt"), QStringLiteral("#PI:impp\r\n#SL:SELECT 1 AS X\r\n#L0:x\r\n"));
+    // Other terminals' program folders in the share: T2 as it is, T3 renamed by a writer of
+    // the share to the folder a print names ("d").
+    for (const char *pasta : {"T2/listas", "T3"})
+        ASSERT_TRUE(s.mkpath(QLatin1String(pasta)));
+    for (const char *t : {"T2", "T3"}) {
+        escreveEm(s.filePath(QLatin1String(t) + QStringLiteral("/InstMV.txt")), "Driver=SQLite3;Database=plant.db");
+        escreveEm(s.filePath(QLatin1String(t) + QStringLiteral("/IMPETIQ.txt")), "PRINTER=etiq.prn\r\n");
+    }
+    escreveEm(s.filePath(QStringLiteral("T3/etiq.prn")), "etiqueta de T3");
+    ASSERT_TRUE(QDir().rename(s.filePath(QStringLiteral("T3")), s.filePath(QStringLiteral("d"))));
+    liga(s.filePath(QStringLiteral("T2/IMPETIQ.txt")), s.filePath(QStringLiteral("impetiq.prn")));
+    ASSERT_TRUE(QDir(Folder()).mkpath(QStringLiteral("Exportacao")));
+    escreveEm(Saida(QStringLiteral("Exportacao/Mapa.txt")), "exportado");
+    liga(Saida(QStringLiteral("Exportacao/Mapa.txt")), s.filePath(QStringLiteral("mapa.prn")));
+    // Outputs the administrator names in the program folder, existing ones among them; the
+    // demo's label file has a second name, which in the program folder itself is no matter.
+    Escreve(QStringLiteral("lt.txt"), QStringLiteral("antes"));
+    Escreve(QStringLiteral("etiquetas.prn"), QStringLiteral("antes"));
+    liga(Saida(QStringLiteral("etiquetas.prn")), s.filePath(QStringLiteral("etiquetas-copia.prn")));
+    const QString listagem = QStringLiteral("#PI:impp\r\n#SL:SELECT 1 AS X\r\n#L0:x\r\n");
+    Escreve(QStringLiteral("partilha.txt"), listagem);
     struct Case
     {
         const char *what;
@@ -440,20 +517,35 @@ TEST_P(Listagem, AnOutputNeverLandsOnAnotherFileWhatEverAFolderOthersWriteHolds)
         {"a link at the name", s.filePath(QStringLiteral("ligada.prn")), false},
         {"a folder of the path that is a link", s.filePath(QStringLiteral("sub/CFGVORTA.txt")), false},
         {"a hard link to a program file", s.filePath(QStringLiteral("dura.prn")), false},
+        {"a hard link to another terminal's printer file", s.filePath(QStringLiteral("impetiq.prn")), false},
+        {"a hard link to a file of the export folder", s.filePath(QStringLiteral("mapa.prn")), false},
         {"a FIFO", s.filePath(QStringLiteral("fifo.prn")), false},
-        {"a program file named in the program folder", QStringLiteral("CFGVORTA.txt"), false},
-        {"a program file the program folder lacks", QStringLiteral("MailMV.txt"), false},
+        {"another terminal's printer file", s.filePath(QStringLiteral("T2/IMPETIQ.txt")), false},
+        {"a new file in another terminal's program folder", s.filePath(QStringLiteral("T2/Novo.txt")), false},
+        {"a subfolder of another terminal's program folder", s.filePath(QStringLiteral("T2/listas/x.prn")), false},
+        {"a program folder renamed to the folder named", s.filePath(QStringLiteral("d/etiq.prn")), false},
+        {"a new file in a program folder renamed so", s.filePath(QStringLiteral("d/Novo.txt")), false},
+        {"the connection file", QStringLiteral("InstMV.txt"), false},
+        {"the configuration file", QStringLiteral("CFGVORTA.txt"), false},
+        {"the mail file, missing", QStringLiteral("MailMV.txt"), false},
+        {"the printer control file itself", QStringLiteral("impp.txt"), false},
+        {"the listing file itself", QStringLiteral("partilha.txt"), false},
         {"a file of the shared folder", s.filePath(QStringLiteral("saida.prn")), true},
         {"an output named in the program folder", QStringLiteral("etiquetas.prn"), true},
         {"the default output", QStringLiteral("printer.txt"), true},
+        {"a new text output named in the program folder", QStringLiteral("ETIQ.TXT"), true},
+        {"an existing text output named in the program folder", QStringLiteral("lt.txt"), true},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         prompter.asked.clear();
-        Escreve(QStringLiteral("impp.txt"), QStringLiteral("PRINTER=") + c.caminho + QStringLiteral("\r\nCANCELMSG=1\r\n"));
+        const QString controlo = QStringLiteral("PRINTER=") + c.caminho + QStringLiteral("\r\nCANCELMSG=1\r\n");
+        Escreve(QStringLiteral("impp.txt"), controlo);
         Imprime(QStringLiteral("partilha"));
         EXPECT_EQ(lista.Impresso(), c.impresso);
         EXPECT_EQ(Ler(config), QByteArray("[CONFIG]"));
+        EXPECT_EQ(Ler(Saida(QStringLiteral("impp.txt"))), controlo.toLatin1());
+        EXPECT_EQ(Ler(Saida(QStringLiteral("partilha.txt"))), listagem.toLatin1());
         if (c.impresso) {
             EXPECT_EQ(Ler(QDir(Folder()).absoluteFilePath(c.caminho)), QByteArray("x\r\n"));
         } else {
@@ -464,6 +556,14 @@ TEST_P(Listagem, AnOutputNeverLandsOnAnotherFileWhatEverAFolderOthersWriteHolds)
     }
     EXPECT_TRUE(QFileInfo(s.filePath(QStringLiteral("ligada.prn"))).isSymLink());
     EXPECT_FALSE(QFileInfo::exists(Saida(QStringLiteral("MailMV.txt"))));
+    EXPECT_EQ(Ler(Saida(QStringLiteral("InstMV.txt"))), QByteArray("Driver=SQLite3;Database=plant.db"));
+    EXPECT_EQ(Ler(Saida(QStringLiteral("Exportacao/Mapa.txt"))), QByteArray("exportado"));
+    EXPECT_EQ(Ler(s.filePath(QStringLiteral("d/etiq.prn"))), QByteArray("etiqueta de T3"));
+    for (const char *t : {"T2", "d"})
+        EXPECT_EQ(Ler(s.filePath(QLatin1String(t) + QStringLiteral("/IMPETIQ.txt"))),
+                  QByteArray("PRINTER=etiq.prn\r\n"));
+    for (const char *nada : {"T2/Novo.txt", "T2/listas/x.prn", "d/Novo.txt"})
+        EXPECT_FALSE(QFileInfo::exists(s.filePath(QLatin1String(nada)))) << nada;
 }
 
 TEST_P(Listagem, ALineWiderThanAPrinterLineRefusesTheListingBeforeAnythingPrints)

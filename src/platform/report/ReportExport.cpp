@@ -91,7 +91,7 @@ bool WriteXlsx(const ReportDocument &document, const QString &path, int first, i
     if (!temp.open()) {
         const int systemError = errno;
         if (error)
-            *error = temp.fileName() + QStringLiteral(": ") + SystemErrorText(systemError, temp.errorString());
+            *error = temp.fileName() + QStringLiteral(": ") + SystemErrorText(systemError, temp);
         return false;
     }
     const QByteArray tempName = QFile::encodeName(temp.fileName());
@@ -99,8 +99,11 @@ bool WriteXlsx(const ReportDocument &document, const QString &path, int first, i
     errno = 0;
     lxw_workbook *book = workbook_new(tempName.constData());
     if (!book) {
+        // The library says nothing of why; the system's reason, when it left one, does.
+        const int systemError = errno;
         if (error)
-            *error = path + QStringLiteral(": cannot create the workbook");
+            *error = path + QStringLiteral(": não foi possível criar a folha de cálculo") +
+                (systemError ? QStringLiteral(" (") + SystemErrorText(systemError) + QLatin1Char(')') : QString());
         return false;
     }
     lxw_worksheet *sheet = workbook_add_worksheet(book, nullptr);
@@ -119,10 +122,9 @@ bool WriteXlsx(const ReportDocument &document, const QString &path, int first, i
         // system's reason says what went wrong.
         const int systemError = errno;
         if (error)
-            *error = path + QStringLiteral(": ") + QString::fromUtf8(lxw_strerror(result)) +
-                (systemError
-                     ? QStringLiteral(" (") + SystemErrorText(systemError) + QLatin1Char(')')
-                     : QString());
+            *error = path + QStringLiteral(": não foi possível gravar a folha de cálculo: ") +
+                QString::fromUtf8(lxw_strerror(result)) +
+                (systemError ? QStringLiteral(" (") + SystemErrorText(systemError) + QLatin1Char(')') : QString());
         return false;
     }
     QFile written(temp.fileName());
@@ -130,7 +132,7 @@ bool WriteXlsx(const ReportDocument &document, const QString &path, int first, i
     if (!written.open(QIODevice::ReadOnly)) {
         const int systemError = errno;
         if (error)
-            *error = temp.fileName() + QStringLiteral(": ") + SystemErrorText(systemError, written.errorString());
+            *error = temp.fileName() + QStringLiteral(": ") + SystemErrorText(systemError, written);
         return false;
     }
     return WriteWholeFile(path, written.readAll(), error);

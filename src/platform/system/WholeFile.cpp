@@ -77,7 +77,7 @@ bool WholeFile::Open(QString *why)
     errno = 0;
     if (!m_file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
         const int systemError = errno;
-        return fail(why, SystemErrorText(systemError, m_file.errorString()));
+        return fail(why, SystemErrorText(systemError, m_file));
     }
     return true;
 }
@@ -101,7 +101,7 @@ qint64 WholeFile::writeWhole(const char *data, qint64 size)
         const qint64 n = m_file.write(data + done, size - done);
         if (n <= 0) {
             const int systemError = errno;
-            m_failure = SystemErrorText(systemError, m_file.errorString());
+            m_failure = SystemErrorText(systemError, m_file);
             return -1;
         }
         done += n;
@@ -123,7 +123,7 @@ bool WholeFile::Commit(QString *why)
     errno = 0;
     if (!m_file.commit()) {
         const int systemError = errno;
-        const QString reason = SystemErrorText(systemError, m_file.errorString());
+        const QString reason = SystemErrorText(systemError, m_file);
         if (why)
             *why = QDir::toNativeSeparators(m_path) + QStringLiteral(": ") +
                 (reason.isEmpty() ? QStringLiteral("não foi possível substituir o ficheiro") : reason);
