@@ -371,6 +371,16 @@ TEST(InfoBox, ALongMessageWrapsAtTheWideReferenceAndScrollsBeyondTheLimit)
     EXPECT_GT(box.LblMsg()->height(), area->viewport()->height()) << "the rest scrolls instead of being lost";
 }
 
+// A message its reference size holds keeps that size: the label's height only ever adds.
+TEST(InfoBox, AShortMessageKeepsTheReferenceArea)
+{
+    frm2004Info box(1, QStringLiteral("Registo gravado."), 0, QStringLiteral("Marovell"));
+    auto *area = box.findChild<QScrollArea *>();
+    ASSERT_NE(area, nullptr);
+    EXPECT_EQ(area->geometry(),
+              Twips::ToPixels(QRectF(QPointF(MessageOrigin), QSizeF(NarrowReference, MinMessageHeight))));
+}
+
 // --- Screenshots to look at ------------------------------------------------------------------
 
 TEST(Screenshots, BothBoxes)
