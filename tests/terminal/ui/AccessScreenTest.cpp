@@ -741,7 +741,7 @@ TEST_P(GloveFit, MessageBoxes)
             }
             Audit(*box, main, name);
             // The information and error boxes stand centred on their owner, where the owner
-            // lies on the screen (the offscreen platform's screen is 800 x 600: a larger main
+            // lies on the screen (the offscreen platform's screen is 800 x 800: a larger main
             // window runs past it, and a dialog is kept on its screen).
             const QPoint off = box->frameGeometry().center() - main.frameGeometry().center();
             const bool onScreen = box->screen()->geometry().contains(main.frameGeometry());
