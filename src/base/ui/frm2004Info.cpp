@@ -10,11 +10,17 @@
 #include <QApplication>
 #include <QFontMetrics>
 #include <QFrame>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStyle>
+#include <QWindow>
+
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -48,6 +54,23 @@ TouchButton *makeButton(QWidget *parent, const QString &name)
     b->setFont(f);
     b->setFocusPolicy(Qt::StrongFocus);
     return b;
+}
+
+// Where the box may stand: the available area of the owner's screen (else of the primary
+// screen). A frameless window the owner lies in, as the terminal's kiosk main window, is the
+// screen the operator sees.
+QRect RoomOnTheScreen(const QWidget *owner)
+{
+    const QScreen *screen = owner ? owner->screen() : QGuiApplication::primaryScreen();
+    const QRect room = screen ? screen->availableGeometry() : QRect();
+    for (const QWidget *w = owner ? owner->window() : nullptr; w;
+         w = w->parentWidget() ? w->parentWidget()->window() : nullptr) {
+        if (w->isVisible() && w->windowFlags().testFlag(Qt::FramelessWindowHint)) {
+            const QRect kiosk = room & w->geometry();
+            return kiosk.isEmpty() ? room : kiosk;
+        }
+    }
+    return room;
 }
 
 } // namespace
@@ -164,7 +187,7 @@ void frm2004Info::Carrega(const QString &titulo)
 
     const bool question = m_ecraTipo == 3 || m_ecraTipo == 5;
     const bool help = m_helpID >= 1;
-    const Arrangement a = Arrange(message.size, question, help);
+    const Arrangement a = Arrange(GrowToTheLabel(message, question, help), question, help);
 
     // Text beyond the message area scrolls instead of being cut off.
     m_msgArea->setGeometry(Twips::ToPixels(QRectF(a.message)));
@@ -203,6 +226,50 @@ void frm2004Info::Carrega(const QString &titulo)
         m_btNao->setPicture(buttons.Icon(QStringLiteral("OK")));
     }
     m_btNao->setGeometry(Twips::ToPixels(QRectF(a.nao)));
+}
+
+QSize frm2004Info::GrowToTheLabel(const InfoBoxLayout::MessageSize &message, bool withSim, bool withHelp)
+{
+    using namespace InfoBoxLayout;
+    // The count of wrapped lines measures each line against the reference width, but the
+    // label breaks between words and may take more lines than that. The area grows to the
+    // height the label takes at its width, as far as the screen has room for the box, and
+    // only the rest scrolls.
+    const QRect area = Twips::ToPixels(QRectF(Arrange(message.size, withSim, withHelp).message));
+    const int taken = message.wrapped ? m_lblMsg->heightForWidth(area.width()) : m_lblMsg->sizeHint().height();
+    if (taken <= area.height())
+        return message.size;
+
+    const int screenHeight = RoomOnTheScreen(parentWidget()).height();
+    // The window's frame is known once the window system has decorated it; before, the
+    // style's title bar and frame stand for it.
+    int frame = 0;
+    if (const QWindow *w = windowHandle())
+        frame = w->frameMargins().top() + w->frameMargins().bottom();
+    if (frame == 0)
+        frame = style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this) +
+            2 * style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, this);
+
+    // The area `areaHeight` pixels high, never lower than the reference arithmetic's, in
+    // whole twips that come back to at least as many pixels.
+    QSize grown = message.size;
+    auto withHeight = [&](int areaHeight) {
+        return QSize(grown.width(), std::max(message.size.height(), int(std::ceil(Twips::FromPixels(areaHeight)))));
+    };
+    auto boxHeight = [&](const QSize &m) {
+        return Twips::ToPixels(QSizeF(Arrange(m, withSim, withHelp).client)).height() + frame;
+    };
+    if (screenHeight <= 0 || boxHeight(withHeight(taken)) <= screenHeight)
+        return withHeight(taken);
+    // Taller than the screen allows: the box takes the screen's height and the lines scroll,
+    // the bar beside them (the reference arithmetic has made room for it when its own count
+    // already scrolls).
+    if (!message.scrolls)
+        grown.rwidth() += twips(m_msgArea->verticalScrollBar()->sizeHint().width());
+    int height = taken - (boxHeight(withHeight(taken)) - screenHeight);
+    while (height > area.height() && boxHeight(withHeight(height)) > screenHeight)
+        --height; // the twips' rounding may leave a pixel over
+    return withHeight(height);
 }
 
 void frm2004Info::showEvent(QShowEvent *event)

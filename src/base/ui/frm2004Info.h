@@ -1,5 +1,6 @@
 #pragma once
 
+#include "InfoBoxLayout.h"
 #include "platform/ui/ImageList.h"
 
 #include <QDialog>
@@ -47,6 +48,9 @@ protected:
 
 private:
     void Carrega(const QString &titulo);
+    // The message area (twips) from the reference arithmetic's, made as high as the label
+    // takes at its width, as far as the owner's screen has room.
+    QSize GrowToTheLabel(const InfoBoxLayout::MessageSize &message, bool withSim, bool withHelp);
     void Sim();
     void Nao();
     void Ajuda();

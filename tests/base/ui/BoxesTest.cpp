@@ -13,7 +13,9 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -351,6 +353,7 @@ TEST_F(InfoBoxHelp, SingleButtonKindsPutHelpInTheSimPlace)
     EXPECT_EQ(box.BtHelp()->geometry(), question.btSim()->geometry());
 }
 
+// The box grows past the reference height as far as the screen has room; the rest scrolls.
 TEST(InfoBox, ALongMessageWrapsAtTheWideReferenceAndScrollsBeyondTheLimit)
 {
     const QString longText =
@@ -362,8 +365,20 @@ TEST(InfoBox, ALongMessageWrapsAtTheWideReferenceAndScrollsBeyondTheLimit)
     ASSERT_NE(area, nullptr);
     EXPECT_TRUE(box.LblMsg()->wordWrap());
     EXPECT_EQ(area->viewport()->width(), Twips::ToPixels(WideReference)) << "the scroll bar stands beside the lines";
-    EXPECT_EQ(area->height(), Twips::ToPixels(MaxMessageHeight));
+    EXPECT_GT(area->height(), Twips::ToPixels(MaxMessageHeight));
+    EXPECT_TRUE(box.screen()->availableGeometry().contains(box.frameGeometry()));
+    EXPECT_TRUE(area->verticalScrollBar()->isVisible());
     EXPECT_GT(box.LblMsg()->height(), area->viewport()->height()) << "the rest scrolls instead of being lost";
+}
+
+// A message its reference size holds keeps that size: the label's height only ever adds.
+TEST(InfoBox, AShortMessageKeepsTheReferenceArea)
+{
+    frm2004Info box(1, QStringLiteral("Registo gravado."), 0, QStringLiteral("Marovell"));
+    auto *area = box.findChild<QScrollArea *>();
+    ASSERT_NE(area, nullptr);
+    EXPECT_EQ(area->geometry(),
+              Twips::ToPixels(QRectF(QPointF(MessageOrigin), QSizeF(NarrowReference, MinMessageHeight))));
 }
 
 // --- Screenshots to look at ------------------------------------------------------------------

@@ -637,9 +637,28 @@ QRect VisiblePart(const QWidget *w)
     return shown;
 }
 
+// How much of a message its box shows at once.
+enum class Mostra {
+    Tudo, // every line in sight: the message is as high as it takes, no scroll bar
+    Rola, // taller than the screen: the rest scrolls
+    Qualquer, // either, as the screen's height decides
+};
+
+// The scroll bar the message `control` scrolls under, and whether it has anything to scroll.
+QScrollBar *MessageBar(QWidget *control, bool &scrolls)
+{
+    auto *area = qobject_cast<QAbstractScrollArea *>(control);
+    if (!area)
+        area = qobject_cast<QAbstractScrollArea *>(control->parentWidget()->parentWidget());
+    QScrollBar *bar = area->verticalScrollBar();
+    scrolls = bar->maximum() > 0;
+    return bar;
+}
+
 // Each box at both sizes: every line of its message, broken where the message breaks it (CR,
 // CR LF or LF) and a long line wrapped inside the box, with the box and its message on the
-// screen.
+// screen; a message the screen has room for shown whole, without a scroll bar, and only one
+// taller than the screen scrolled.
 TEST_P(GloveFit, MessageBoxes)
 {
     struct Box
@@ -648,6 +667,7 @@ TEST_P(GloveFit, MessageBoxes)
         Caixa caixa;
         int flags; // the touch box's flags, the information box's kind
         const char *text;
+        Mostra mostra = Mostra::Tudo;
     };
     const char *const longo =
         "A QUANTIDADE REGISTADA É SUPERIOR À QUANTIDADE EM FALTA NA LINHA DA ENCOMENDA 2026/3 NO POSTO MONT.";
@@ -655,6 +675,16 @@ TEST_P(GloveFit, MessageBoxes)
     QByteArray muitas = "Falha ao gravar o registo.";
     for (int i = 1; i <= 40; ++i)
         muitas += "\nDETAIL: linha " + QByteArray::number(i) + " da resposta do servidor";
+    // A line the words wrap to more lines than its width over the box's would say.
+    const char *const correio = "Não é possível enviar por e-mail.\nFalta xdg-email: programa de correio do ambiente "
+                                "de trabalho (instale o pacote xdg-utils)";
+    const char *const caminho = "/srv/partilha/exportacoes/posto de embalagem 2/Mapa de produção da semana 51 de "
+                                "2026.pdf: o disco está cheio";
+    const char *const cinco = "Linha um\nLinha dois\nLinha três\nLinha quatro\nLinha cinco";
+    // Taller than the largest screen.
+    QByteArray altas = "Falha ao gravar o registo.";
+    for (int i = 1; i <= 120; ++i)
+        altas += "\nDETAIL: linha " + QByteArray::number(i);
     const Box boxes[] = {
         {"frmMsgBox-fechar", Caixa::Toque, 64, "Registo gravado com sucesso."},
         {"frmMsgBox-simnao", Caixa::Toque, 36, "Deseja concluir a encomenda 2024/0153\nno posto CORTE?"},
@@ -669,9 +699,21 @@ TEST_P(GloveFit, MessageBoxes)
         {"frm2004Info-longo", Caixa::Informacao, 2,
          "Falha ao produzir o mapa ou listagem.\r(A QUANTIDADE REGISTADA É SUPERIOR À QUANTIDADE EM FALTA NA LINHA "
          "DA ENCOMENDA 2026/3 NO POSTO MONT. A QUANTIDADE REGISTADA É SUPERIOR À QUANTIDADE EM FALTA.)"},
-        {"frmMsgBox-muitaslinhas", Caixa::Toque, 16, muitas.constData()},
-        {"frm2004Info-muitaslinhas", Caixa::Informacao, 1, muitas.constData()},
+        {"frmMsgBox-muitaslinhas", Caixa::Toque, 16, muitas.constData(), Mostra::Qualquer},
+        {"frm2004Info-muitaslinhas", Caixa::Informacao, 1, muitas.constData(), Mostra::Qualquer},
         {"frm2004Msg-duaslinhas", Caixa::Erro, 0, "SELECT * FROM Mapas WHERE\rFALHA NO EXECUÇÃO DO COMANDO SQL"},
+        {"frmMsgBox-correio", Caixa::Toque, 16, correio},
+        {"frm2004Info-correio", Caixa::Informacao, 2, correio},
+        {"frm2004Msg-correio", Caixa::Erro, 0, correio},
+        {"frmMsgBox-caminho", Caixa::Toque, 16, caminho},
+        {"frm2004Info-caminho", Caixa::Informacao, 4, caminho},
+        {"frm2004Msg-caminho", Caixa::Erro, 0, caminho},
+        {"frmMsgBox-cinco", Caixa::Toque, 64, cinco},
+        {"frm2004Info-cinco", Caixa::Informacao, 1, cinco},
+        {"frm2004Msg-cinco", Caixa::Erro, 0, cinco},
+        {"frmMsgBox-altas", Caixa::Toque, 16, altas.constData(), Mostra::Rola},
+        {"frm2004Info-altas", Caixa::Informacao, 1, altas.constData(), Mostra::Rola},
+        {"frm2004Msg-altas", Caixa::Erro, 0, altas.constData(), Mostra::Rola},
     };
     for (const QSize size : ScreenSizes) {
         frmMain main;
@@ -699,7 +741,7 @@ TEST_P(GloveFit, MessageBoxes)
             }
             Audit(*box, main, name);
             // The information and error boxes stand centred on their owner, where the owner
-            // lies on the screen (the offscreen platform's screen is 800 x 600: a larger main
+            // lies on the screen (the offscreen platform's screen is 800 x 800: a larger main
             // window runs past it, and a dialog is kept on its screen).
             const QPoint off = box->frameGeometry().center() - main.frameGeometry().center();
             const bool onScreen = box->screen()->geometry().contains(main.frameGeometry());
@@ -738,6 +780,32 @@ TEST_P(GloveFit, MessageBoxes)
             } else if (auto *text = qobject_cast<QPlainTextEdit *>(control)) {
                 if (text->horizontalScrollBar()->maximum() > 0)
                     findings << name + QStringLiteral(": the message scrolls sideways");
+            }
+            // A label is as high as its lines take at its width, and the viewport holds all of
+            // it; the error box's text box keeps its bar (it is made so) with nothing to scroll.
+            bool scrolls = false;
+            const QScrollBar *bar = MessageBar(control, scrolls);
+            const auto *label = qobject_cast<QLabel *>(control);
+            if (b.mostra == Mostra::Tudo) {
+                if (scrolls || (label && bar->isVisible()))
+                    findings << name + QStringLiteral(": a message the screen has room for scrolls");
+                if (label) {
+                    const int needed =
+                        label->wordWrap() ? label->heightForWidth(label->width()) : label->sizeHint().height();
+                    const QWidget *viewport = label->parentWidget();
+                    if (label->height() < needed || needed > viewport->height())
+                        findings << name +
+                                QStringLiteral(": the label takes %1 px, is %2 high in a viewport %3 high")
+                                    .arg(needed)
+                                    .arg(label->height())
+                                    .arg(viewport->height());
+                }
+                // The area that shows the message, whole on the screen.
+                const QWidget *area = label ? control->parentWidget()->parentWidget() : control;
+                if ((VisiblePart(area) & main.geometry()) != QRect(area->mapToGlobal(QPoint(0, 0)), area->size()))
+                    findings << name + QStringLiteral(": the message's area is cut by the box or the screen");
+            } else if (b.mostra == Mostra::Rola && (!scrolls || !bar->isVisible())) {
+                findings << name + QStringLiteral(": a message taller than the screen does not scroll");
             }
         }
     }
