@@ -96,9 +96,10 @@ bool namesEntryOf(const QString &path, const FileDescriptor &opened, const QStri
     return IdentityOf(path, false) == FileIdentity::Of(inFolder);
 }
 
+// Without a trailing "/", which would make the system follow a link at the folder's name.
 QString folderOrDefault(const QString &folder)
 {
-    return folder.isEmpty() ? SingleInstance::DefaultFolder() : folder;
+    return folder.isEmpty() ? SingleInstance::DefaultFolder() : QDir::cleanPath(folder);
 }
 
 QString lockPathFor(const QString &key, const QString &folder)

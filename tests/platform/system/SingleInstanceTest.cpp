@@ -18,6 +18,7 @@
 
 #include <map>
 #include <optional>
+#include <ostream>
 
 #include <pwd.h>
 #include <sys/stat.h>
@@ -209,10 +210,15 @@ TEST_F(SharedTemporaryFolder, AnotherUsersLockThereDoesNotStopTheStart)
 struct SpoiledFolder
 {
     const char *name;
-    enum { AnotherUsers, OpenToOthers, LinkToAnotherUsers, File, GivenOpenToOthers } kind;
+    enum { AnotherUsers, OpenToOthers, LinkToAnotherUsers, File, GivenOpenToOthers, GivenLinkWithSlash } kind;
     const char *reason; // part of the reason given
     bool needsRoot;
 };
+
+void PrintTo(const SpoiledFolder &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
 class SpoiledLockFolder : public SharedTemporaryFolder, public ::testing::WithParamInterface<SpoiledFolder>
 {
@@ -243,10 +249,17 @@ TEST_P(SpoiledLockFolder, IsRefusedWithTheReason)
         folder = inside = Shared(QStringLiteral("bloqueios"));
         ASSERT_TRUE(QDir().mkdir(folder) && SetMode(folder, 0777));
         break;
+    case SpoiledFolder::GivenLinkWithSlash:
+        // "link/" names the folder the link leads to, not the link.
+        inside = Shared(QStringLiteral("alheia"));
+        ASSERT_TRUE(QDir().mkdir(inside) && SetMode(inside, 0700));
+        folder = Shared(QStringLiteral("bloqueios"));
+        ASSERT_TRUE(QFile::link(inside, folder));
+        break;
     }
 
-    SingleInstance instance(QStringLiteral("vorta-test"),
-                            c.kind == SpoiledFolder::GivenOpenToOthers ? folder : QString());
+    const bool given = c.kind == SpoiledFolder::GivenOpenToOthers || c.kind == SpoiledFolder::GivenLinkWithSlash;
+    SingleInstance instance(QStringLiteral("vorta-test"), given ? folder + QLatin1Char('/') : QString());
     EXPECT_FALSE(instance.TryRun());
     EXPECT_TRUE(instance.FailureReason().startsWith(folder + QStringLiteral(": ")))
         << instance.FailureReason().toStdString();
@@ -268,7 +281,9 @@ INSTANTIATE_TEST_SUITE_P(
                                      "é uma ligação simbólica", false},
                       SpoiledFolder {"AFileInItsPlace", SpoiledFolder::File, "não é uma pasta", false},
                       SpoiledFolder {"GivenFolderOpenToOthers", SpoiledFolder::GivenOpenToOthers,
-                                     "a pasta não é só deste utilizador", false}),
+                                     "a pasta não é só deste utilizador", false},
+                      SpoiledFolder {"GivenLinkWithATrailingSlash", SpoiledFolder::GivenLinkWithSlash,
+                                     "é uma ligação simbólica", false}),
     [](const ::testing::TestParamInfo<SpoiledFolder> &i) { return std::string(i.param.name); });
 
 TEST_F(SharedTemporaryFolder, RuntimeFolderIsUsedOnlyWhenItIsThisUsersAlone)
