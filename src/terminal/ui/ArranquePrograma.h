@@ -48,9 +48,9 @@ public:
     // error is shown ("(" step ")" description on the touch message box) and answered with
     // SaidaErro; nothing throws. A start that can neither take the single-instance lock nor
     // bring a running copy forward says why on the touch message box and answers
-    // SaidaSemArranque, before the database is touched. A failed connection test is written to the error log (the
-    // engine's reason, or what is wrong with InstMV.txt; the password masked) before its
-    // window shows. A restart request seen after the loop starts the relaunch program once
+    // SaidaSemArranque, before the database is touched. A failed connection test is
+    // written to the error log (the engine's reason, or what is wrong with InstMV.txt; the
+    // password masked) before its window shows. A restart request seen after the loop starts the relaunch program once
     // the main window is gone, and is then cleared.
     int Main();
 
