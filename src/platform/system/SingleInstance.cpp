@@ -1,22 +1,105 @@
 #include "SingleInstance.h"
 
+#include "FileDescriptor.h"
+#include "FileIdentity.h"
+#include "SystemErrorText.h"
+
 #include <QCryptographicHash>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QLockFile>
-#include <QStandardPaths>
 #include <QThread>
+
+#include <cerrno>
+
+#include <fcntl.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
 const QByteArray ActivateRequest = QByteArrayLiteral("activate\n");
 
+QString ownerName(uid_t uid)
+{
+    if (const passwd *entry = ::getpwuid(uid))
+        return QString::fromLocal8Bit(entry->pw_name);
+    return QString::number(uid);
+}
+
+// What makes the thing `state` describes unfit to hold the lock: "" when it is a folder of
+// this user's that no other user may enter, so that no one else can make, remove or replace
+// the lock and the socket in it.
+QString problemOf(const QString &folder, const struct stat &state)
+{
+    if (S_ISLNK(state.st_mode))
+        return folder + QStringLiteral(": é uma ligação simbólica, não uma pasta deste utilizador");
+    if (!S_ISDIR(state.st_mode))
+        return folder + QStringLiteral(": não é uma pasta");
+    if (state.st_uid != ::geteuid())
+        return folder +
+            QStringLiteral(": a pasta não pertence a este utilizador (pertence a %1)").arg(ownerName(state.st_uid));
+    if (state.st_mode & (S_IRWXG | S_IRWXO))
+        return folder +
+            QStringLiteral(": a pasta não é só deste utilizador (modo %1: outros utilizadores têm acesso)")
+                .arg(uint(state.st_mode & 07777), 4, 8, QLatin1Char('0'));
+    return {};
+}
+
+// Opens `folder` when it is this user's alone, judged on the opened folder itself so that a
+// link or another folder put at the name after a check never passes; with `create`, makes it
+// first (mode 0700) when it is missing. On refusal answers no descriptor and says why.
+FileDescriptor openPrivateFolder(const QString &folder, bool create, QString &why)
+{
+    const QByteArray name = QFile::encodeName(folder);
+    if (create && ::mkdir(name.constData(), 0700) != 0 && errno == ENOENT) {
+        QDir().mkpath(QFileInfo(folder).absolutePath());
+        ::mkdir(name.constData(), 0700);
+    }
+    FileDescriptor opened(::open(name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    struct stat state = {};
+    if (opened.Get() < 0 || ::fstat(opened.Get(), &state) != 0) {
+        const int error = errno;
+        // A link, a file, or a folder of another user's that we may not even open: say
+        // which, rather than the bare refusal of the open.
+        if (::lstat(name.constData(), &state) == 0)
+            why = problemOf(folder, state);
+        if (why.isEmpty())
+            why = folder + QStringLiteral(": ") + SystemErrorText(error);
+        return FileDescriptor();
+    }
+    why = problemOf(folder, state);
+    if (!why.isEmpty())
+        return FileDescriptor();
+    return opened;
+}
+
+// Whether `path` still names the folder opened as `opened`.
+bool stillNamesFolder(const QString &path, const FileDescriptor &opened)
+{
+    const auto named = IdentityOf(path, false);
+    return named && named == IdentityOf(opened.Get());
+}
+
+// Whether `path` names the very file `entry` of the folder opened as `opened`: the lock is
+// made by name, and must have landed in the folder that was judged.
+bool namesEntryOf(const QString &path, const FileDescriptor &opened, const QString &entry)
+{
+    struct stat inFolder = {};
+    if (::fstatat(opened.Get(), QFile::encodeName(entry).constData(), &inFolder, AT_SYMLINK_NOFOLLOW) != 0)
+        return false;
+    return IdentityOf(path, false) == FileIdentity::Of(inFolder);
+}
+
+// Without a trailing "/", which would make the system follow a link at the folder's name.
 QString folderOrDefault(const QString &folder)
 {
-    return folder.isEmpty() ? SingleInstance::DefaultFolder() : folder;
+    return folder.isEmpty() ? SingleInstance::DefaultFolder() : QDir::cleanPath(folder);
 }
 
 QString lockPathFor(const QString &key, const QString &folder)
@@ -54,10 +137,16 @@ QString SingleInstance::KeyForExecutable(const QString &executablePath, const QS
 
 QString SingleInstance::DefaultFolder()
 {
-    QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    if (folder.isEmpty())
-        folder = QDir::tempPath();
-    return folder;
+    // Read directly: Qt's runtime location, when the variable is unset, warns and makes
+    // "runtime-<user>" in the shared temporary folder, and gives that up for the temporary
+    // folder itself when another user made the name first.
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (QDir::isAbsolutePath(runtime)) {
+        struct stat state = {};
+        if (::lstat(QFile::encodeName(runtime).constData(), &state) == 0 && problemOf(runtime, state).isEmpty())
+            return QDir::cleanPath(runtime);
+    }
+    return QDir(QDir::tempPath()).filePath(QStringLiteral("vorta-%1").arg(::geteuid()));
 }
 
 QString SingleInstance::LockPath() const
@@ -74,13 +163,30 @@ bool SingleInstance::TryRun()
 {
     if (m_running)
         return true;
-    QDir().mkpath(m_folder);
+    m_failure.clear();
+    const FileDescriptor folder = openPrivateFolder(m_folder, true, m_failure);
+    if (folder.Get() < 0)
+        return false;
     auto lock = std::make_unique<QLockFile>(LockPath());
     // The terminal runs for days: the lock must never be taken over as "old"; only a lock
     // whose process is gone is stale.
     lock->setStaleLockTime(0);
-    if (!lock->tryLock(0))
+    const bool locked = lock->tryLock(0);
+    // The lock is made and read by name: a folder put at the name since it was judged
+    // would decide in place of ours.
+    if (locked ? !namesEntryOf(LockPath(), folder, m_key + QStringLiteral(".lock"))
+               : !stillNamesFolder(m_folder, folder)) {
+        m_failure = m_folder + QStringLiteral(": a pasta foi trocada por outra enquanto o terminal arrancava");
         return false;
+    }
+    if (!locked) {
+        if (lock->error() != QLockFile::LockFailedError)
+            m_failure = LockPath() + QStringLiteral(": não foi possível criar o bloqueio (") +
+                (lock->error() == QLockFile::PermissionError ? QStringLiteral("sem permissão")
+                                                             : QStringLiteral("erro desconhecido")) +
+                QLatin1Char(')');
+        return false;
+    }
     m_lock = std::move(lock);
     m_running = true;
 
@@ -99,6 +205,9 @@ bool SingleInstance::TryRun()
 bool SingleInstance::ActivateRunning(int timeoutMs) const
 {
     QDeadlineTimer deadline(timeoutMs);
+    QString why;
+    if (openPrivateFolder(m_folder, false, why).Get() < 0)
+        return false;
     QLocalSocket socket;
     socket.connectToServer(ServerPath());
     if (!socket.waitForConnected(int(deadline.remainingTime())))
@@ -112,6 +221,9 @@ bool SingleInstance::ActivateRunning(int timeoutMs) const
 bool SingleInstance::WaitUntilFree(const QString &key, const QString &folder, int timeoutMs)
 {
     QDeadlineTimer deadline(timeoutMs);
+    QString why;
+    if (openPrivateFolder(folderOrDefault(folder), false, why).Get() < 0)
+        return true;
     QLockFile lock(lockPathFor(key, folder));
     lock.setStaleLockTime(0);
     forever

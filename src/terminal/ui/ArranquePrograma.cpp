@@ -103,10 +103,19 @@ int ArranquePrograma::Main()
         CfgVorta().LoadCfgRecolha();
 
         // Before anything touches the database: a second copy only brings the first forward.
+        // A start that finds no copy to bring forward must not end unseen: the operator
+        // would be left before an empty screen with nothing to tell the plant's IT.
         SingleInstance instancia(m_opcoes.chaveInstancia, m_opcoes.pastaInstancia);
         if (!instancia.TryRun()) {
-            instancia.ActivateRunning();
-            return SaidaNormal;
+            QString motivo = instancia.FailureReason();
+            if (motivo.isEmpty()) {
+                if (instancia.ActivateRunning())
+                    return SaidaNormal;
+                motivo = QStringLiteral("outra cópia do terminal tem o bloqueio mas não responde (") +
+                    instancia.LockPath() + QLatin1Char(')');
+            }
+            MsgBoxToque(QStringLiteral("Não foi possível arrancar o terminal: ") + motivo, 0, QString());
+            return SaidaSemArranque;
         }
         QObject::connect(&instancia, &SingleInstance::activationRequested, [] {
             QWidget *frente = QApplication::activeModalWidget();

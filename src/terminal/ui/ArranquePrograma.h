@@ -33,6 +33,9 @@ public:
     static constexpr int SaidaNormal = 0; // the loop ended, or another copy was running
     static constexpr int SaidaSemLigacao = 1; // the connection test failed
     static constexpr int SaidaErro = 2; // a run-time error ended the start-up
+    // The single-instance lock could not be taken and no running copy answered, or its
+    // folder is not this user's alone; the touch message box said why.
+    static constexpr int SaidaSemArranque = 3;
 
     // The context of the error-log record of a failed connection test.
     static QString ContextoFalhaLigacao() { return QStringLiteral("FALHA NA LIGAÇÃO À BASE DE DADOS"); }
@@ -43,9 +46,11 @@ public:
 
     // Runs the whole start-up and the main loop; answers the process exit code. Every
     // error is shown ("(" step ")" description on the touch message box) and answered with
-    // SaidaErro; nothing throws. A failed connection test is written to the error log (the
-    // engine's reason, or what is wrong with InstMV.txt; the password masked) before its
-    // window shows. A restart request seen after the loop starts the relaunch program once
+    // SaidaErro; nothing throws. A start that can neither take the single-instance lock nor
+    // bring a running copy forward says why on the touch message box and answers
+    // SaidaSemArranque, before the database is touched. A failed connection test is
+    // written to the error log (the engine's reason, or what is wrong with InstMV.txt; the
+    // password masked) before its window shows. A restart request seen after the loop starts the relaunch program once
     // the main window is gone, and is then cleared.
     int Main();
 

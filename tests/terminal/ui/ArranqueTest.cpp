@@ -19,12 +19,15 @@
 
 #include <QDir>
 #include <QFile>
+#include <QLockFile>
 #include <QStringDecoder>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include <optional>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -143,6 +146,43 @@ TEST_F(Startup, SecondCopyEndsBeforeTouchingTheDatabase)
     EXPECT_TRUE(s.tested.isEmpty());
     EXPECT_EQ(m_factory.accessShown, 0);
     EXPECT_TRUE(m_prompter.asked.isEmpty());
+}
+
+// A start that can neither take the lock nor bring a running copy forward must not end
+// unseen: it says why and ends with its own exit value, before the database.
+TEST_F(Startup, StartThatCannotTakeTheLockSaysWhyAndFails)
+{
+    writeConnection(QStringLiteral("Driver=SQLite3;Database=plant.db"));
+    const QString lead = QStringLiteral("Não foi possível arrancar o terminal: ");
+    {
+        SCOPED_TRACE("a copy holds the lock but does not answer");
+        QLockFile hung(QDir(m_locks.path()).filePath(m_options.chaveInstancia + QStringLiteral(".lock")));
+        ASSERT_TRUE(hung.tryLock(0));
+        FakeStartup s(m_factory, m_options);
+        EXPECT_EQ(s.Main(), ArranquePrograma::SaidaSemArranque);
+        EXPECT_TRUE(s.tested.isEmpty());
+        ASSERT_EQ(m_prompter.Count(QStringLiteral("TouchMessage")), 1);
+        EXPECT_TRUE(m_prompter.asked.last().message.startsWith(
+            lead + QStringLiteral("outra cópia do terminal tem o bloqueio mas não responde")))
+            << m_prompter.asked.last().message.toStdString();
+    }
+    {
+        SCOPED_TRACE("the lock's folder is open to other users");
+        QTemporaryDir shared;
+        ASSERT_EQ(::chmod(QFile::encodeName(shared.path()).constData(), 0777), 0);
+        ArranquePrograma::Opcoes options = m_options;
+        options.pastaInstancia = shared.path();
+        FakeStartup s(m_factory, options);
+        EXPECT_EQ(s.Main(), ArranquePrograma::SaidaSemArranque);
+        EXPECT_TRUE(s.tested.isEmpty());
+        ASSERT_EQ(m_prompter.Count(QStringLiteral("TouchMessage")), 2);
+        EXPECT_TRUE(m_prompter.asked.last().message.startsWith(lead + shared.path() +
+                                                               QStringLiteral(": a pasta não é só deste utilizador")))
+            << m_prompter.asked.last().message.toStdString();
+        EXPECT_TRUE(QDir(shared.path()).isEmpty());
+    }
+    EXPECT_EQ(m_factory.accessShown, 0);
+    EXPECT_EQ(frmMain::Instance(), nullptr);
 }
 
 TEST_F(Startup, MissingInstMVShowsTheConnectionWindowWithAnEmptyString)
