@@ -6,6 +6,7 @@
 #include "platform/db/Connection.h"
 #include "platform/system/FileDescriptor.h"
 #include "platform/system/FileIdentity.h"
+#include "platform/system/PrivateFolder.h"
 #include "platform/system/ProgramFolder.h"
 #include "platform/system/SystemErrorText.h"
 
@@ -205,13 +206,15 @@ QString recusaPasta(int pasta, const QString &caminho, const QString &nome = {})
     return caminho + QStringLiteral(": fora da pasta de exportação (") + PastaExportacao() + QLatin1Char(')');
 }
 
-// A new folder that only this user can reach, for a copy handed to another program: the
-// user's runtime folder when the session has one, else the temporary folder. Copies older
-// than a day are removed then: the program they were handed to has long read them.
+// A new folder that only this user can reach, for a copy handed to another program: in the
+// user's runtime folder when the session has one that is this user's alone (whoever owns the
+// folder above could swap the copy's folder), else in the temporary folder, whose sticky bit
+// keeps others from renaming it. Copies older than a day are removed then: the program they
+// were handed to has long read them.
 QString pastaPrivadaNova(QString *porque)
 {
-    QString base = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    if (base.isEmpty() || !QFileInfo(base).isDir())
+    QString base = PrivateRuntimeFolder();
+    if (base.isEmpty())
         base = QDir::tempPath();
     const QString prefixo = QStringLiteral("vorta-anexo-");
     const QDateTime limite = QDateTime::currentDateTimeUtc().addDays(-1);

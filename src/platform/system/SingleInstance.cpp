@@ -2,6 +2,7 @@
 
 #include "FileDescriptor.h"
 #include "FileIdentity.h"
+#include "PrivateFolder.h"
 #include "SystemErrorText.h"
 
 #include <QCryptographicHash>
@@ -17,39 +18,12 @@
 #include <cerrno>
 
 #include <fcntl.h>
-#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
 
 const QByteArray ActivateRequest = QByteArrayLiteral("activate\n");
-
-QString ownerName(uid_t uid)
-{
-    if (const passwd *entry = ::getpwuid(uid))
-        return QString::fromLocal8Bit(entry->pw_name);
-    return QString::number(uid);
-}
-
-// What makes the thing `state` describes unfit to hold the lock: "" when it is a folder of
-// this user's that no other user may enter, so that no one else can make, remove or replace
-// the lock and the socket in it.
-QString problemOf(const QString &folder, const struct stat &state)
-{
-    if (S_ISLNK(state.st_mode))
-        return folder + QStringLiteral(": é uma ligação simbólica, não uma pasta deste utilizador");
-    if (!S_ISDIR(state.st_mode))
-        return folder + QStringLiteral(": não é uma pasta");
-    if (state.st_uid != ::geteuid())
-        return folder +
-            QStringLiteral(": a pasta não pertence a este utilizador (pertence a %1)").arg(ownerName(state.st_uid));
-    if (state.st_mode & (S_IRWXG | S_IRWXO))
-        return folder +
-            QStringLiteral(": a pasta não é só deste utilizador (modo %1: outros utilizadores têm acesso)")
-                .arg(uint(state.st_mode & 07777), 4, 8, QLatin1Char('0'));
-    return {};
-}
 
 // Opens `folder` when it is this user's alone, judged on the opened folder itself so that a
 // link or another folder put at the name after a check never passes; with `create`, makes it
@@ -68,12 +42,12 @@ FileDescriptor openPrivateFolder(const QString &folder, bool create, QString &wh
         // A link, a file, or a folder of another user's that we may not even open: say
         // which, rather than the bare refusal of the open.
         if (::lstat(name.constData(), &state) == 0)
-            why = problemOf(folder, state);
+            why = PrivateFolderProblem(folder, state);
         if (why.isEmpty())
             why = folder + QStringLiteral(": ") + SystemErrorText(error);
         return FileDescriptor();
     }
-    why = problemOf(folder, state);
+    why = PrivateFolderProblem(folder, state);
     if (!why.isEmpty())
         return FileDescriptor();
     return opened;
@@ -137,15 +111,8 @@ QString SingleInstance::KeyForExecutable(const QString &executablePath, const QS
 
 QString SingleInstance::DefaultFolder()
 {
-    // Read directly: Qt's runtime location, when the variable is unset, warns and makes
-    // "runtime-<user>" in the shared temporary folder, and gives that up for the temporary
-    // folder itself when another user made the name first.
-    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    if (QDir::isAbsolutePath(runtime)) {
-        struct stat state = {};
-        if (::lstat(QFile::encodeName(runtime).constData(), &state) == 0 && problemOf(runtime, state).isEmpty())
-            return QDir::cleanPath(runtime);
-    }
+    if (const QString runtime = PrivateRuntimeFolder(); !runtime.isEmpty())
+        return runtime;
     return QDir(QDir::tempPath()).filePath(QStringLiteral("vorta-%1").arg(::geteuid()));
 }
 
