@@ -807,15 +807,19 @@ protected:
         DefineIntervaloGravacaoExportacao({});
         Export::TearDown();
     }
-    // Exports the five pages as plain text at `path`, with its archive.
-    bool ExportZipped(const QString &path)
+    // Exports the five pages as plain text at `path`, with its archive when `zip`, mailed to
+    // one recipient when `mailed`.
+    static bool ExportText(const QString &path, bool zip, bool mailed)
     {
+        Cls07Email mail;
+        mail.AddAdress(0, QStringLiteral("a@plant.test"));
         ExportacaoDocumento e;
         e.TipoExport = QStringLiteral("TXT2");
         e.CaminhoExportacao = path;
         e.NomeExportacao = QFileInfo(path).fileName();
-        return e.ExecutarExportacao(FivePages(), PaginasExportar::Todas, 0, 0, 0, true, nullptr);
+        return e.ExecutarExportacao(FivePages(), PaginasExportar::Todas, 0, 0, 0, zip, mailed ? &mail : nullptr);
     }
+    static bool ExportZipped(const QString &path) { return ExportText(path, true, false); }
     // Puts a link at `folder` to `target`, the folder itself kept under "<folder>-antiga".
     static void SwapForLink(const QString &folder, const QString &target)
     {
@@ -952,13 +956,7 @@ TEST_F(SharedExport, WhatIsPutAtTheExportsNameAfterTheWriteIsNeitherArchivedNorM
                 return true;
             });
             DefineIntervaloAposExportacao(c.put);
-            Cls07Email mail;
-            mail.AddAdress(0, QStringLiteral("a@plant.test"));
-            ExportacaoDocumento e;
-            e.TipoExport = QStringLiteral("TXT2");
-            e.CaminhoExportacao = path;
-            e.NomeExportacao = QStringLiteral("Mapa.txt");
-            EXPECT_TRUE(e.ExecutarExportacao(FivePages(), PaginasExportar::Todas, 0, 0, 0, zip, &mail));
+            EXPECT_TRUE(ExportText(path, zip, true));
             DefineIntervaloAposExportacao({});
             DefineExecutorComando({});
             EXPECT_TRUE(prompter.asked.isEmpty()) << prompter.Messages().join(u'|').toStdString();
@@ -1009,13 +1007,7 @@ TEST_F(SharedExport, TheMailProgramAttachesAPrivateCopyOfWhatWasExported)
         attached = ReadAll(attachedPath);
         return true;
     });
-    Cls07Email mail;
-    mail.AddAdress(0, QStringLiteral("a@plant.test"));
-    ExportacaoDocumento e;
-    e.TipoExport = QStringLiteral("TXT2");
-    e.CaminhoExportacao = path;
-    e.NomeExportacao = QStringLiteral("Mapa.txt");
-    EXPECT_TRUE(e.ExecutarExportacao(FivePages(), PaginasExportar::Todas, 0, 0, 0, false, &mail));
+    EXPECT_TRUE(ExportText(path, false, true));
     EXPECT_TRUE(attached.startsWith("Página 1")) << attached.toStdString();
     EXPECT_EQ(QFileInfo(attachedPath).fileName(), QStringLiteral("Mapa.txt"));
     struct stat folder
