@@ -3,7 +3,7 @@
 #include "platform/ui/ScreenDescription.h"
 #include "screens/orders/ui/RegistaEcrasEncomendas.h"
 #include "production/clsMoveStockProducao.h"
-#include "screens/pieces/ui/RegistaEcrasPecaPos.h"
+#include "screens/pieces/ui/RegistaEcraPosicoes.h"
 #include "screens/pieces/ui/frmListaPecaPeca.h"
 #include "screens/shipping/ui/RegistaEcrasExpedicao.h"
 #include "terminal/ui/ArranquePrograma.h"
@@ -33,7 +33,7 @@ int main(int argc, char **argv)
     // The list and work screens, one line per screen library.
     RegistaEcrasEncomendas();
     RegistaEcrasPecas();
-    RegistaEcrasPecaPos();
+    RegistaEcraPosicoes();
     RegistaEcrasExpedicao();
     RegistaImpressoraEtiquetas();
     // The previews export through the export screen.

@@ -1,10 +1,10 @@
-#include "RegistaEcrasPecaPos.h"
+#include "RegistaEcraPosicoes.h"
 
 #include "frmListaPecaPos.h"
 
 #include "terminal/ui/FabricaEcrasTerminal.h"
 
-void RegistaEcrasPecaPos()
+void RegistaEcraPosicoes()
 {
     RegistaEcra(WorkScreen::frmListaPecaPos, [] {
         auto screen = std::make_unique<frmListaPecaPos>();
