@@ -143,20 +143,14 @@ bool nomeProprio(int pasta, const QString &nome, const QStringList &proprios)
     return false;
 }
 
-// True when the opened output `ficheiro` is one of the program's own files by what it is: one
-// of `proprios` through any name (a hard link), or, from a folder other than the program
-// folder, any file of the program folder.
-bool ficheiroProprio(int ficheiro, bool naPastaPrograma, const QStringList &proprios)
+// True when the opened output `ficheiro` is one of `proprios` through any of its names (a hard
+// link in the program folder; elsewhere a file with a second name is refused before).
+bool ficheiroProprio(int ficheiro, const QStringList &proprios)
 {
     const std::optional<FileIdentity> saida = IdentityOf(ficheiro);
     if (!saida)
         return true;
-    QStringList candidatos = proprios;
-    if (!naPastaPrograma)
-        for (const QFileInfo &f :
-             QDir(pastaReal(ProgramFolder::Path())).entryInfoList(QDir::Files | QDir::Hidden | QDir::System))
-            candidatos << f.filePath();
-    for (const QString &f : std::as_const(candidatos))
+    for (const QString &f : proprios)
         if (IdentityOf(f, false) == saida)
             return true;
     return false;
@@ -316,7 +310,7 @@ int SaidaImpressora::abreFicheiro(bool inicio)
         return falha(normal);
     if (estado.st_nlink > 1 && !naPastaPrograma)
         return falha(ligado);
-    if (ficheiroProprio(ficheiro.Get(), naPastaPrograma, proprios))
+    if (ficheiroProprio(ficheiro.Get(), proprios))
         return falha(proprio);
     if (::fcntl(ficheiro.Get(), F_SETFL, O_WRONLY | (inicio ? 0 : O_APPEND)) != 0 ||
         (inicio && ::ftruncate(ficheiro.Get(), 0) != 0))

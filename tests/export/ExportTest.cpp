@@ -1025,6 +1025,32 @@ TEST_F(SharedExport, TheMailProgramAttachesAPrivateCopyOfWhatWasExported)
         qputenv("XDG_RUNTIME_DIR", runtimeBefore);
 }
 
+// A runtime folder that others may enter (or another user's) is no place for the copy: whoever
+// can write it could put another file in the copy's place before the mail program reads it.
+// The copy goes to the temporary folder then.
+TEST_F(SharedExport, TheMailCopyKeepsOutOfARuntimeFolderOthersMayEnter)
+{
+    QTemporaryDir runtime;
+    ASSERT_TRUE(runtime.isValid());
+    ASSERT_EQ(::chmod(QFile::encodeName(runtime.path()).constData(), 0777), 0);
+    const QByteArray runtimeBefore = qgetenv("XDG_RUNTIME_DIR");
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
+    QString attachedPath;
+    DefineExecutorComando([&](const ComandoCorreio &c, QString *) {
+        attachedPath = AttachedFile(c);
+        return true;
+    });
+    EXPECT_TRUE(ExportText(QDir(shared.path()).filePath(QStringLiteral("Mapa.txt")), false, true));
+    DefineExecutorComando({});
+    if (runtimeBefore.isNull())
+        qunsetenv("XDG_RUNTIME_DIR");
+    else
+        qputenv("XDG_RUNTIME_DIR", runtimeBefore);
+    EXPECT_TRUE(QDir(runtime.path()).isEmpty()) << "nothing made in the open runtime folder";
+    EXPECT_EQ(QFileInfo(QFileInfo(attachedPath).path()).path(), QDir::tempPath()) << attachedPath.toStdString();
+    EXPECT_TRUE(IsPrivateCopyOf(attachedPath, QDir(shared.path()).filePath(QStringLiteral("Mapa.txt"))));
+}
+
 // A second user renames folders of a shared folder around the write: another terminal's
 // program folder is put at the name of the export's folder while the terminal opens it, and
 // put back at once (a watcher on that folder does it as soon as it is opened). The folder the
